@@ -1,0 +1,78 @@
+#pragma once
+
+#include "Model/ImageAsset.h"
+#include "Model/Run.h"
+#include "Model/TableDetail.h"
+
+#include <QString>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace lumera {
+
+// One block of a document: its kind with payload, and its text as styled runs.
+struct Block {
+    // A figure drawn from markup held in the block's single run.
+    enum class Embed { mermaid, math, html };
+
+    // What the block is. `which` names the case; only that case's payload members count
+    // (make values with the factories: Kind::heading(2), Kind::listItem(0, 3), ...).
+    struct Kind {
+        enum class Case {
+            paragraph,
+            heading,
+            listItem,
+            quote,
+            code,
+            table,
+            separator,
+            image,
+            embed
+        };
+
+        Case which = Case::paragraph;
+        int level = 0;                          // heading: 1 is the top level
+        int depth = 0;                          // listItem: 0 for an outermost list
+        std::optional<int> ordinal;             // listItem: number in a numbered list
+        std::optional<QString> language;        // code
+        std::vector<std::vector<QString>> rows; // table: plain cell texts, row by row
+        QString alt;                            // image
+        Embed embedKind = Embed::mermaid;       // embed
+
+        static Kind paragraph() { return {}; }
+        static Kind heading(int level);
+        static Kind listItem(int depth, std::optional<int> ordinal = std::nullopt);
+        static Kind quote();
+        static Kind code(std::optional<QString> language = std::nullopt);
+        static Kind table(std::vector<std::vector<QString>> rows);
+        static Kind separator();
+        static Kind image(QString alt);
+        static Kind embed(Embed kind);
+
+        bool is(Case c) const { return which == c; }
+
+        // Same case and equal payload of that case; members of other cases do not count.
+        friend bool operator==(const Kind& a, const Kind& b);
+    };
+
+    QString id; // "b" followed by a decimal number, unique within the document
+    Kind kind;
+    std::vector<Run> runs;
+    std::optional<bool> checked;      // task-list items only
+    std::optional<TableDetail> table; // styled cells and alignments, when a table needs them
+    std::optional<ImageAsset> asset;  // image blocks whose source is known
+
+    // The runs' texts joined: positions in a block are UTF-16 offsets into this.
+    QString text() const;
+    bool isHeading() const { return kind.is(Kind::Case::heading); }
+    // The blocks read word by word: paragraphs, headings, list items and quotes.
+    bool isReadable() const;
+
+    static std::optional<Embed> embedFromString(std::string_view text);
+    static std::string_view toString(Embed embed);
+
+    friend bool operator==(const Block&, const Block&) = default;
+};
+
+} // namespace lumera

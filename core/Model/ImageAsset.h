@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace lumera {
+
+// The picture behind an image block.
+struct ImageAsset {
+    QString source;              // as the source document named it: a link or a path
+    std::optional<QString> file; // name of the stored copy, once there is one
+    std::optional<double> width; // in points, read from the stored copy
+    std::optional<double> height;
+
+    friend bool operator==(const ImageAsset&, const ImageAsset&) = default;
+};
+
+} // namespace lumera

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Model/Marks.h"
+
+#include <QString>
+#include <optional>
+
+namespace lumera {
+
+// A stretch of a block's text that shares the same inline marks.
+struct Run {
+    QString text;
+    Marks marks;
+    std::optional<QString> url; // link target, set together with Marks::link
+
+    friend bool operator==(const Run&, const Run&) = default;
+};
+
+} // namespace lumera

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Model/Date.h"
+
+#include <QString>
+#include <optional>
+
+namespace lumera {
+
+// The stamp of a source file taken when it was imported, by which a changed file is known.
+struct SourceRecord {
+    Date at;                        // when the stamp was taken
+    std::optional<qint64> size;     // bytes
+    std::optional<double> modified; // seconds since 1970-01-01 UTC, nanoseconds as fraction
+    std::optional<QString> hash;    // SHA-256 of the bytes, lower-case hexadecimal
+
+    friend bool operator==(const SourceRecord&, const SourceRecord&) = default;
+};
+
+} // namespace lumera

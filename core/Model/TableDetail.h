@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Model/Run.h"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace lumera {
+
+// Styled cells and column alignments of a table block, kept only when plain cell texts
+// would lose something.
+struct TableDetail {
+    enum class Alignment { leading, center, trailing };
+
+    std::vector<std::vector<std::vector<Run>>> cells; // rows of cells of runs
+    std::vector<std::optional<Alignment>> alignments; // one per column from the left
+
+    // The cell's runs, only while they still spell `text` (the plain cell text of the kind).
+    std::optional<std::vector<Run>> runs(qsizetype row, qsizetype column,
+                                         const QString& text) const;
+    std::optional<Alignment> alignment(qsizetype column) const;
+
+    static std::optional<Alignment> alignmentFromString(std::string_view text);
+    static std::string_view toString(Alignment alignment);
+
+    friend bool operator==(const TableDetail&, const TableDetail&) = default;
+};
+
+} // namespace lumera
