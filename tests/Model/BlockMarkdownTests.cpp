@@ -1,0 +1,118 @@
+#include "Model/BlockMarkdown.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumera;
+
+namespace {
+
+Run plain(QString text) {
+    return Run{std::move(text), Marks(), std::nullopt};
+}
+Run marked(QString text, Marks marks, std::optional<QString> url = std::nullopt) {
+    return Run{std::move(text), marks, std::move(url)};
+}
+
+Block block(Block::Kind kind, std::vector<Run> runs = {}, std::optional<bool> checked = {}) {
+    return Block{"b1", std::move(kind), std::move(runs), checked, std::nullopt, std::nullopt};
+}
+
+struct Case {
+    const char* name;
+    Block block;
+    QString markdown;
+};
+
+} // namespace
+
+TEST(BlockMarkdown, WritesEachKindOfBlock) {
+    using Kind = Block::Kind;
+    Block pictured = block(Kind::image("A cat"));
+    pictured.asset = ImageAsset{"https://example.org/cat.png", "b1.png", 10, 20};
+    const Case cases[] = {
+        {"paragraph", block(Kind::paragraph(), {plain("Plain # > - + ! | 1. text")}),
+         "Plain # > - + ! | 1. text"},
+        {"heading 2", block(Kind::heading(2), {plain("Title")}), "## Title"},
+        {"heading 9 clamps to 6", block(Kind::heading(9), {plain("Deep")}), "###### Deep"},
+        {"heading 0 clamps to 1", block(Kind::heading(0), {plain("Top")}), "# Top"},
+        {"quote", block(Kind::quote(), {plain("Said so")}), "> Said so"},
+        {"bullet", block(Kind::listItem(0), {plain("Milk")}), "- Milk"},
+        {"open numbered task", block(Kind::listItem(0, 3), {plain("Buy milk")}, false),
+         "3. [ ] Buy milk"},
+        {"ticked bullet task", block(Kind::listItem(0), {plain("Done")}, true), "- [x] Done"},
+        {"depth is not written", block(Kind::listItem(2, 1), {plain("Nested")}), "1. Nested"},
+        {"code with language", block(Kind::code("swift"), {marked("let a_b = [1]", Marks::strong)}),
+         "```swift\nlet a_b = [1]\n```"},
+        {"code without language", block(Kind::code(), {plain("x")}), "```\nx\n```"},
+        {"html embed is raw", block(Kind::embed(Block::Embed::html), {plain("<b>*</b>")}),
+         "<b>*</b>"},
+        {"math embed", block(Kind::embed(Block::Embed::math), {plain("x^2")}), "```math\nx^2\n```"},
+        {"mermaid embed", block(Kind::embed(Block::Embed::mermaid), {plain("graph TD")}),
+         "```mermaid\ngraph TD\n```"},
+        {"image with asset", pictured, "![A cat](https://example.org/cat.png)"},
+        {"image without asset, alt not escaped", block(Kind::image("a_b")), "![a_b]()"},
+        {"separator", block(Kind::separator()), "---"},
+        {"table without rows", block(Kind::table({})), ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BlockMarkdown::text(c.block), c.markdown) << c.name;
+}
+
+TEST(BlockMarkdown, WritesRunsWithMarksAroundTheirCore) {
+    const Marks em = Marks::emphasis, strong = Marks::strong, code = Marks::code;
+    const struct {
+        const char* name;
+        lumera::Run run;
+        QString markdown;
+    } cases[] = {
+        {"escaping set", plain("a_b *c* [d] `e` ~f~ \\ # >"),
+         "a\\_b \\*c\\* \\[d\\] \\`e\\` \\~f\\~ \\\\ # >"},
+        {"strong and emphasis", marked("bold ", {em, strong}), "***bold*** "},
+        {"spaces stay outside", marked(" see note ", em), " *see note* "},
+        {"only spaces", marked("   ", strong), "   "},
+        {"empty", marked("", strong), ""},
+        {"code is not escaped", marked("a_b", code), "`a_b`"},
+        {"code inside strong", marked("x", {code, strong}), "**`x`**"},
+        {"code keeps its spaces inside", marked(" x ", code), "` x `"},
+        {"strike", marked("gone", Marks::strike), "~~gone~~"},
+        {"link", marked("site", Marks::link, "https://a.org/x_y"), "[site](https://a.org/x_y)"},
+        {"link wraps every mark", marked("site", {Marks::link, strong, Marks::strike}, "u"),
+         "[~~**site**~~](u)"},
+        {"link mark without url", marked("site", {Marks::link, em}), "*site*"},
+        {"url without link mark", marked("site", Marks(), "u"), "site"},
+        {"tab is not a space", marked("\tx", em), "*\tx*"},
+        {"unnamed bits are ignored", marked("x", Marks(32)), "x"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BlockMarkdown::inline_({c.run}), c.markdown) << c.name;
+    EXPECT_EQ(BlockMarkdown::inline_({plain("a "), marked("b", em), plain(" c")}), "a *b* c");
+}
+
+TEST(BlockMarkdown, WritesTablesWithAlignmentsAndStyledCells) {
+    Block table = block(Block::Kind::table(
+        {{"Name", "Size", "Note"}, {"a|b", "2", "plain_text"}, {"styled", "3"}}));
+    table.table = TableDetail{{{{plain("Name")}, {plain("Size")}, {plain("Note")}},
+                               {{plain("a|b")}, {plain("2")}, {plain("plain_text")}},
+                               {{marked("style", Marks::strong), plain("d")}, {plain("3x")}}},
+                              {std::nullopt, TableDetail::Alignment::center}};
+    EXPECT_EQ(BlockMarkdown::text(table), "| Name | Size | Note |\n"
+                                          "| --- | :---: | --- |\n"
+                                          "| a\\|b | 2 | plain\\_text |\n"
+                                          "| **style**d | 3 |");
+}
+
+TEST(BlockMarkdown, TableCellsFallBackToPlainTextWhenTheDetailNoLongerSpellsThem) {
+    Block table = block(Block::Kind::table({{"H_1", "H2"}, {"x*y", "z"}}));
+    // The detail's runs spell other texts: the plain texts are written, unescaped.
+    table.table = TableDetail{
+        {{{marked("H_1!", Marks::strong)}}, {{plain("x*y")}}},
+        {TableDetail::Alignment::leading, std::nullopt, TableDetail::Alignment::trailing}};
+    EXPECT_EQ(BlockMarkdown::text(table), "| H_1 | H2 |\n| :--- | --- |\n| x\\*y | z |");
+
+    table.table->alignments = {TableDetail::Alignment::trailing};
+    table.table->cells = {};
+    EXPECT_EQ(BlockMarkdown::text(table), "| H_1 | H2 |\n| ---: | --- |\n| x*y | z |");
+
+    table.table.reset();
+    EXPECT_EQ(BlockMarkdown::text(table), "| H_1 | H2 |\n| --- | --- |\n| x*y | z |");
+}
