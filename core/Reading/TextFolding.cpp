@@ -1,0 +1,133 @@
+#include "Reading/TextFolding.h"
+
+#include <algorithm>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+namespace lumera {
+
+namespace {
+
+const icu::Normalizer2& decomposition() {
+    static const icu::Normalizer2* nfd = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::Normalizer2* instance = icu::Normalizer2::getNFDInstance(status);
+        // ICU's own data ships with the library; without it no text can be compared.
+        if (U_FAILURE(status) || !instance) std::abort();
+        return instance;
+    }();
+    return *nfd;
+}
+
+char32_t codePointAt(QStringView text, qsizetype i) {
+    QChar unit = text[i];
+    if (unit.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(unit, text[i + 1]);
+    return unit.unicode();
+}
+
+qsizetype unitsOf(char32_t c) {
+    return c > 0xffff ? 2 : 1;
+}
+
+// The end of the character that starts at `start`: the next normalisation boundary.
+qsizetype characterEnd(QStringView text, qsizetype start, const icu::Normalizer2& nfd) {
+    qsizetype i = start + unitsOf(codePointAt(text, start));
+    while (i < text.size()) {
+        char32_t c = codePointAt(text, i);
+        if (nfd.hasBoundaryBefore(UChar32(c))) break;
+        i += unitsOf(c);
+    }
+    return i;
+}
+
+// NFD, then full case folding and NFD again, then without nonspacing marks.
+icu::UnicodeString reduced(QStringView character, Folding folding, const icu::Normalizer2& nfd) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString source(false, reinterpret_cast<const UChar*>(character.utf16()),
+                              int32_t(character.size()));
+    icu::UnicodeString result = nfd.normalize(source, status);
+    if (U_FAILURE(status)) return source;
+    if (folding == Folding::canonical) return result;
+    result.foldCase(U_FOLD_CASE_DEFAULT);
+    result = nfd.normalize(icu::UnicodeString(result), status);
+    icu::UnicodeString kept;
+    for (int32_t i = 0; i < result.length();) {
+        UChar32 c = result.char32At(i);
+        if (u_charType(c) != U_NON_SPACING_MARK) kept.append(c);
+        i += U16_LENGTH(c);
+    }
+    return kept;
+}
+
+} // namespace
+
+FoldedText::FoldedText(QStringView original, Folding folding) {
+    const icu::Normalizer2& nfd = decomposition();
+    text_.reserve(original.size());
+    starts_.reserve(std::size_t(original.size()));
+    ends_.reserve(std::size_t(original.size()));
+    qsizetype i = 0;
+    while (i < original.size()) {
+        char16_t unit = original[i].unicode();
+        // ASCII followed by ASCII is a whole character that only case can change.
+        if (unit < 0x80 && (i + 1 == original.size() || original[i + 1].unicode() < 0x80)) {
+            if (folding == Folding::caseAndDiacritics && unit >= 'A' && unit <= 'Z')
+                unit = char16_t(unit + ('a' - 'A'));
+            text_.append(QChar(unit));
+            starts_.push_back(i);
+            ends_.push_back(i + 1);
+            ++i;
+            continue;
+        }
+        qsizetype end = characterEnd(original, i, nfd);
+        icu::UnicodeString units = reduced(original.sliced(i, end - i), folding, nfd);
+        text_.append(reinterpret_cast<const QChar*>(units.getBuffer()), units.length());
+        starts_.insert(starts_.end(), std::size_t(units.length()), i);
+        ends_.insert(ends_.end(), std::size_t(units.length()), end);
+        i = end;
+    }
+}
+
+bool FoldedText::startsCharacter(qsizetype unit) const {
+    return unit == 0 || unit == text_.size() ||
+           starts_[std::size_t(unit)] != starts_[std::size_t(unit - 1)];
+}
+
+std::optional<TextSpan> FoldedText::find(QStringView needle, qsizetype from, qsizetype to) const {
+    if (needle.isEmpty()) return std::nullopt;
+    // Reduced units whose characters lie wholly inside [from, to).
+    qsizetype first = std::lower_bound(starts_.begin(), starts_.end(), from) - starts_.begin();
+    qsizetype last = std::upper_bound(ends_.begin(), ends_.end(), to) - ends_.begin();
+    qsizetype at = first;
+    while (at + needle.size() <= last) {
+        at = QStringView(text_).indexOf(needle, at);
+        if (at < 0 || at + needle.size() > last) return std::nullopt;
+        qsizetype after = at + needle.size();
+        if (startsCharacter(at) && startsCharacter(after)) {
+            std::size_t a = std::size_t(at);
+            return TextSpan{starts_[a], ends_[std::size_t(after - 1)] - starts_[a]};
+        }
+        ++at;
+    }
+    return std::nullopt;
+}
+
+namespace TextFolding {
+
+QString folded(QStringView text, Folding folding) {
+    return FoldedText(text, folding).text();
+}
+
+bool equivalent(QStringView a, QStringView b) {
+    return folded(a, Folding::canonical) == folded(b, Folding::canonical);
+}
+
+bool isAlphanumeric(char32_t c) {
+    return (U_GET_GC_MASK(UChar32(c)) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) != 0;
+}
+
+} // namespace TextFolding
+
+} // namespace lumera
