@@ -43,13 +43,12 @@ qsizetype characterEnd(QStringView text, qsizetype start, const icu::Normalizer2
 }
 
 // NFD, then full case folding and NFD again, then without nonspacing marks.
-icu::UnicodeString reduced(QStringView character, Folding folding, const icu::Normalizer2& nfd) {
+icu::UnicodeString reduced(QStringView character, const icu::Normalizer2& nfd) {
     UErrorCode status = U_ZERO_ERROR;
     icu::UnicodeString source(false, reinterpret_cast<const UChar*>(character.utf16()),
                               int32_t(character.size()));
     icu::UnicodeString result = nfd.normalize(source, status);
     if (U_FAILURE(status)) return source;
-    if (folding == Folding::canonical) return result;
     result.foldCase(U_FOLD_CASE_DEFAULT);
     result = nfd.normalize(icu::UnicodeString(result), status);
     icu::UnicodeString kept;
@@ -63,7 +62,7 @@ icu::UnicodeString reduced(QStringView character, Folding folding, const icu::No
 
 } // namespace
 
-FoldedText::FoldedText(QStringView original, Folding folding) {
+FoldedText::FoldedText(QStringView original) {
     const icu::Normalizer2& nfd = decomposition();
     text_.reserve(original.size());
     starts_.reserve(std::size_t(original.size()));
@@ -73,8 +72,7 @@ FoldedText::FoldedText(QStringView original, Folding folding) {
         char16_t unit = original[i].unicode();
         // ASCII followed by ASCII is a whole character that only case can change.
         if (unit < 0x80 && (i + 1 == original.size() || original[i + 1].unicode() < 0x80)) {
-            if (folding == Folding::caseAndDiacritics && unit >= 'A' && unit <= 'Z')
-                unit = char16_t(unit + ('a' - 'A'));
+            if (unit >= 'A' && unit <= 'Z') unit = char16_t(unit + ('a' - 'A'));
             text_.append(QChar(unit));
             starts_.push_back(i);
             ends_.push_back(i + 1);
@@ -82,7 +80,7 @@ FoldedText::FoldedText(QStringView original, Folding folding) {
             continue;
         }
         qsizetype end = characterEnd(original, i, nfd);
-        icu::UnicodeString units = reduced(original.sliced(i, end - i), folding, nfd);
+        icu::UnicodeString units = reduced(original.sliced(i, end - i), nfd);
         text_.append(reinterpret_cast<const QChar*>(units.getBuffer()), units.length());
         starts_.insert(starts_.end(), std::size_t(units.length()), i);
         ends_.insert(ends_.end(), std::size_t(units.length()), end);
@@ -95,7 +93,7 @@ bool FoldedText::startsCharacter(qsizetype unit) const {
            starts_[std::size_t(unit)] != starts_[std::size_t(unit - 1)];
 }
 
-std::optional<TextSpan> FoldedText::find(QStringView needle, qsizetype from, qsizetype to) const {
+std::optional<TextRange> FoldedText::find(QStringView needle, qsizetype from, qsizetype to) const {
     if (needle.isEmpty()) return std::nullopt;
     // Reduced units whose characters lie wholly inside [from, to).
     qsizetype first = std::lower_bound(starts_.begin(), starts_.end(), from) - starts_.begin();
@@ -107,7 +105,7 @@ std::optional<TextSpan> FoldedText::find(QStringView needle, qsizetype from, qsi
         qsizetype after = at + needle.size();
         if (startsCharacter(at) && startsCharacter(after)) {
             std::size_t a = std::size_t(at);
-            return TextSpan{starts_[a], ends_[std::size_t(after - 1)] - starts_[a]};
+            return TextRange{starts_[a], ends_[std::size_t(after - 1)] - starts_[a]};
         }
         ++at;
     }
@@ -116,12 +114,8 @@ std::optional<TextSpan> FoldedText::find(QStringView needle, qsizetype from, qsi
 
 namespace TextFolding {
 
-QString folded(QStringView text, Folding folding) {
-    return FoldedText(text, folding).text();
-}
-
-bool equivalent(QStringView a, QStringView b) {
-    return folded(a, Folding::canonical) == folded(b, Folding::canonical);
+QString folded(QStringView text) {
+    return FoldedText(text).text();
 }
 
 bool isAlphanumeric(char32_t c) {
