@@ -13,6 +13,10 @@ constexpr std::array<std::pair<Block::Embed, std::string_view>, 3> embedNames{{
     {Block::Embed::html, "html"},
 }};
 
+// Stored case names, in the order of Block::Kind::Case.
+const std::vector<std::string_view> caseNames{"paragraph", "heading",   "listItem", "quote", "code",
+                                              "table",     "separator", "image",    "embed"};
+
 Block::Kind kindOf(Block::Kind::Case which) {
     Block::Kind kind;
     kind.which = which;
@@ -110,15 +114,104 @@ bool Block::isReadable() const {
 }
 
 std::optional<Block::Embed> Block::embedFromString(std::string_view text) {
-    for (const auto& [value, name] : embedNames)
-        if (name == text) return value;
-    return std::nullopt;
+    return JsonCoding::enumFromString(embedNames, text);
 }
 
 std::string_view Block::toString(Embed embed) {
-    for (const auto& [value, name] : embedNames)
-        if (value == embed) return name;
-    return {};
+    return JsonCoding::enumToString(embedNames, embed);
+}
+
+Json JsonCodec<Block::Embed>::encode(const Block::Embed& value) {
+    return std::string(JsonCoding::enumToString(embedNames, value));
+}
+
+Block::Embed JsonCodec<Block::Embed>::decode(const Json& value) {
+    return JsonCoding::decodeEnum(embedNames, value);
+}
+
+Json JsonCodec<Block::Kind>::encode(const Block::Kind& value) {
+    using Case = Block::Kind::Case;
+    Json payload = Json::object();
+    switch (value.which) {
+    case Case::heading:
+        JsonCoding::put(payload, "level", value.level);
+        break;
+    case Case::listItem:
+        JsonCoding::put(payload, "depth", value.depth);
+        JsonCoding::putOptional(payload, "ordinal", value.ordinal);
+        break;
+    case Case::code:
+        JsonCoding::putOptional(payload, "language", value.language);
+        break;
+    case Case::table:
+        JsonCoding::put(payload, "rows", value.rows);
+        break;
+    case Case::image:
+        JsonCoding::put(payload, "alt", value.alt);
+        break;
+    case Case::embed:
+        JsonCoding::put(payload, "_0", value.embedKind);
+        break;
+    case Case::paragraph:
+    case Case::quote:
+    case Case::separator:
+        break;
+    }
+    return JsonCoding::writeCase(caseNames[std::size_t(value.which)], std::move(payload));
+}
+
+Block::Kind JsonCodec<Block::Kind>::decode(const Json& value) {
+    using Case = Block::Kind::Case;
+    const auto chosen = JsonCoding::readCase(value, caseNames);
+    const Json& payload = chosen.payload;
+    Block::Kind kind = kindOf(Case(chosen.index));
+    switch (kind.which) {
+    case Case::heading:
+        kind.level = JsonCoding::required<int>(payload, "level");
+        break;
+    case Case::listItem:
+        kind.depth = JsonCoding::required<int>(payload, "depth");
+        kind.ordinal = JsonCoding::optional<int>(payload, "ordinal");
+        break;
+    case Case::code:
+        kind.language = JsonCoding::optional<QString>(payload, "language");
+        break;
+    case Case::table:
+        kind.rows = JsonCoding::required<std::vector<std::vector<QString>>>(payload, "rows");
+        break;
+    case Case::image:
+        kind.alt = JsonCoding::required<QString>(payload, "alt");
+        break;
+    case Case::embed:
+        kind.embedKind = JsonCoding::required<Block::Embed>(payload, "_0");
+        break;
+    case Case::paragraph:
+    case Case::quote:
+    case Case::separator:
+        break;
+    }
+    return kind;
+}
+
+Json JsonCodec<Block>::encode(const Block& value) {
+    Json object = Json::object();
+    JsonCoding::put(object, "id", value.id);
+    JsonCoding::put(object, "kind", value.kind);
+    JsonCoding::put(object, "runs", value.runs);
+    JsonCoding::putOptional(object, "checked", value.checked);
+    JsonCoding::putOptional(object, "table", value.table);
+    JsonCoding::putOptional(object, "asset", value.asset);
+    return object;
+}
+
+Block JsonCodec<Block>::decode(const Json& value) {
+    JsonCoding::requireObject(value, "a block");
+    return {JsonCoding::required<QString>(value, "id"),
+            JsonCoding::required<Block::Kind>(value, "kind"),
+            JsonCoding::required<std::vector<Run>>(value, "runs"),
+            JsonCoding::optional<bool>(value, "checked"),
+            JsonCoding::optional<TableDetail>(value, "table"),
+            JsonCoding::optional<ImageAsset>(value, "asset")};
 }
 
 } // namespace lumera

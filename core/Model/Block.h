@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/ImageAsset.h"
+#include "Model/JsonCoding.h"
 #include "Model/Run.h"
 #include "Model/TableDetail.h"
 
@@ -73,6 +74,19 @@ struct Block {
     static std::string_view toString(Embed embed);
 
     friend bool operator==(const Block&, const Block&) = default;
+};
+
+template <> struct JsonCodec<Block::Embed> {
+    static Json encode(const Block::Embed& value);
+    static Block::Embed decode(const Json& value);
+};
+template <> struct JsonCodec<Block::Kind> {
+    static Json encode(const Block::Kind& value);
+    static Block::Kind decode(const Json& value);
+};
+template <> struct JsonCodec<Block> {
+    static Json encode(const Block& value);
+    static Block decode(const Json& value);
 };
 
 } // namespace lumera

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Model/JsonCoding.h"
+
 #include <QString>
 #include <optional>
 
@@ -13,6 +15,11 @@ struct ImageAsset {
     std::optional<double> height;
 
     friend bool operator==(const ImageAsset&, const ImageAsset&) = default;
+};
+
+template <> struct JsonCodec<ImageAsset> {
+    static Json encode(const ImageAsset& value);
+    static ImageAsset decode(const Json& value);
 };
 
 } // namespace lumera

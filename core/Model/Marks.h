@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Model/JsonCoding.h"
+
 #include <QtGlobal>
 #include <initializer_list>
 
@@ -53,5 +55,10 @@ inline constexpr Marks Marks::strong = Marks(qint64(2));
 inline constexpr Marks Marks::code = Marks(qint64(4));
 inline constexpr Marks Marks::link = Marks(qint64(8));
 inline constexpr Marks Marks::strike = Marks(qint64(16));
+
+template <> struct JsonCodec<Marks> {
+    static Json encode(const Marks& value);
+    static Marks decode(const Json& value);
+};
 
 } // namespace lumera

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Model/JsonCoding.h"
 #include "Model/Marks.h"
 
 #include <QString>
@@ -14,6 +15,11 @@ struct Run {
     std::optional<QString> url; // link target, set together with Marks::link
 
     friend bool operator==(const Run&, const Run&) = default;
+};
+
+template <> struct JsonCodec<Run> {
+    static Json encode(const Run& value);
+    static Run decode(const Json& value);
 };
 
 } // namespace lumera

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Model/JsonCoding.h"
 #include "Model/SourceRecord.h"
 
 #include <QString>
@@ -25,6 +26,15 @@ struct Source {
     static std::string_view toString(Kind kind);
 
     friend bool operator==(const Source&, const Source&) = default;
+};
+
+template <> struct JsonCodec<Source::Kind> {
+    static Json encode(const Source::Kind& value);
+    static Source::Kind decode(const Json& value);
+};
+template <> struct JsonCodec<Source> {
+    static Json encode(const Source& value);
+    static Source decode(const Json& value);
 };
 
 } // namespace lumera

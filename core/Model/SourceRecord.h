@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/Date.h"
+#include "Model/JsonCoding.h"
 
 #include <QString>
 #include <optional>
@@ -15,6 +16,11 @@ struct SourceRecord {
     std::optional<QString> hash;    // SHA-256 of the bytes, lower-case hexadecimal
 
     friend bool operator==(const SourceRecord&, const SourceRecord&) = default;
+};
+
+template <> struct JsonCodec<SourceRecord> {
+    static Json encode(const SourceRecord& value);
+    static SourceRecord decode(const Json& value);
 };
 
 } // namespace lumera

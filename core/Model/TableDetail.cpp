@@ -34,15 +34,33 @@ std::optional<TableDetail::Alignment> TableDetail::alignment(qsizetype column) c
 }
 
 std::optional<TableDetail::Alignment> TableDetail::alignmentFromString(std::string_view text) {
-    for (const auto& [value, name] : alignmentNames)
-        if (name == text) return value;
-    return std::nullopt;
+    return JsonCoding::enumFromString(alignmentNames, text);
 }
 
 std::string_view TableDetail::toString(Alignment alignment) {
-    for (const auto& [value, name] : alignmentNames)
-        if (value == alignment) return name;
-    return {};
+    return JsonCoding::enumToString(alignmentNames, alignment);
+}
+
+Json JsonCodec<TableDetail::Alignment>::encode(const TableDetail::Alignment& value) {
+    return std::string(JsonCoding::enumToString(alignmentNames, value));
+}
+
+TableDetail::Alignment JsonCodec<TableDetail::Alignment>::decode(const Json& value) {
+    return JsonCoding::decodeEnum(alignmentNames, value);
+}
+
+Json JsonCodec<TableDetail>::encode(const TableDetail& value) {
+    Json object = Json::object();
+    JsonCoding::put(object, "cells", value.cells);
+    JsonCoding::put(object, "alignments", value.alignments);
+    return object;
+}
+
+TableDetail JsonCodec<TableDetail>::decode(const Json& value) {
+    JsonCoding::requireObject(value, "a table detail");
+    return {JsonCoding::required<std::vector<std::vector<std::vector<Run>>>>(value, "cells"),
+            JsonCoding::required<std::vector<std::optional<TableDetail::Alignment>>>(value,
+                                                                                     "alignments")};
 }
 
 } // namespace lumera

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Model/JsonCoding.h"
 #include "Model/Run.h"
 
 #include <optional>
@@ -25,6 +26,15 @@ struct TableDetail {
     static std::string_view toString(Alignment alignment);
 
     friend bool operator==(const TableDetail&, const TableDetail&) = default;
+};
+
+template <> struct JsonCodec<TableDetail::Alignment> {
+    static Json encode(const TableDetail::Alignment& value);
+    static TableDetail::Alignment decode(const Json& value);
+};
+template <> struct JsonCodec<TableDetail> {
+    static Json encode(const TableDetail& value);
+    static TableDetail decode(const Json& value);
 };
 
 } // namespace lumera

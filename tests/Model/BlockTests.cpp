@@ -2,6 +2,7 @@
 #include "Model/Source.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace lumera;
 using Case = Block::Kind::Case;
@@ -74,4 +75,109 @@ TEST(Block, EnumerationsFromStrings) {
     EXPECT_FALSE(TableDetail::alignmentFromString("left"));
     EXPECT_EQ(Source::kindFromString("research"), Source::Kind::research);
     EXPECT_FALSE(Source::kindFromString(""));
+}
+
+namespace {
+
+Block::Kind decodeKind(const char* text) {
+    return JsonCoding::decode<Block::Kind>(JsonCoding::parse(text));
+}
+
+std::string failureOf(const char* text) {
+    try {
+        decodeKind(text);
+    } catch (const JsonDecodeError& error) {
+        return error.what();
+    }
+    return "decoded";
+}
+
+} // namespace
+
+TEST(BlockCoding, KindsHaveOneMemberNamedAfterTheCase) {
+    struct Row {
+        Block::Kind kind;
+        const char* json;
+    };
+    const Row rows[] = {
+        {Block::Kind::paragraph(), R"({"paragraph":{}})"},
+        {Block::Kind::heading(2), R"({"heading":{"level":2}})"},
+        {Block::Kind::listItem(0), R"({"listItem":{"depth":0}})"},
+        {Block::Kind::listItem(1, 3), R"({"listItem":{"depth":1,"ordinal":3}})"},
+        {Block::Kind::quote(), R"({"quote":{}})"},
+        {Block::Kind::code(), R"({"code":{}})"},
+        {Block::Kind::code("py"), R"({"code":{"language":"py"}})"},
+        {Block::Kind::table({{"a", "b"}, {"c"}}), R"({"table":{"rows":[["a","b"],["c"]]}})"},
+        {Block::Kind::separator(), R"({"separator":{}})"},
+        {Block::Kind::image(""), R"({"image":{"alt":""}})"},
+        {Block::Kind::embed(Block::Embed::mermaid), R"({"embed":{"_0":"mermaid"}})"},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(JsonCoding::compact(JsonCoding::encode(row.kind)), row.json);
+        EXPECT_EQ(decodeKind(row.json), row.kind) << row.json;
+    }
+}
+
+TEST(BlockCoding, KindPayloadsReadLeniently) {
+    EXPECT_EQ(decodeKind(R"({"paragraph":{},"colour":"red"})"), Block::Kind::paragraph());
+    EXPECT_EQ(decodeKind(R"({"listItem":{"depth":2,"ordinal":null,"extra":1}})"),
+              Block::Kind::listItem(2));
+    EXPECT_EQ(decodeKind(R"({"code":{"language":null}})"), Block::Kind::code());
+}
+
+TEST(BlockCoding, MalformedKindsFail) {
+    const std::string oneKey = "Invalid number of keys found, expected one.";
+    EXPECT_EQ(failureOf(R"({"paragraph":{},"quote":{}})"), oneKey);
+    EXPECT_EQ(failureOf(R"({"chapter":{}})"), oneKey);
+    EXPECT_EQ(failureOf(R"({})"), oneKey);
+    for (const char* bad :
+         {R"({"heading":{}})", R"({"heading":{"level":null}})", R"({"heading":{"level":"2"}})",
+          R"({"listItem":{"ordinal":1}})", R"({"table":{"rows":["a"]}})", R"({"image":{}})",
+          R"({"embed":{"_0":"svg"}})", R"({"embed":{}})", R"({"quote":true})", R"(["paragraph"])"})
+        EXPECT_NE(failureOf(bad), "decoded") << bad;
+}
+
+TEST(BlockCoding, BlocksWriteOptionalMembersOnlyWhenPresent) {
+    Block plain{"b1", Block::Kind::paragraph(), {lumera::Run{"Hi"}}};
+    EXPECT_EQ(JsonCoding::compact(JsonCoding::encode(plain)),
+              R"({"id":"b1","kind":{"paragraph":{}},"runs":[{"text":"Hi","marks":0}]})");
+
+    Block full{"b7",
+               Block::Kind::image("A cat"),
+               {lumera::Run{"see ", Marks(48)}, lumera::Run{"here", Marks::link, "https://x.org/"}},
+               false,
+               TableDetail{{{{lumera::Run{"x"}}}}, {std::nullopt, TableDetail::Alignment::center}},
+               ImageAsset{"cat.png", "b7.png", 400, 300.5}};
+    const Json encoded = JsonCoding::encode(full);
+    EXPECT_EQ(encoded["runs"][0]["marks"], 48);
+    EXPECT_EQ(JsonCoding::compact(encoded["table"]["alignments"]), R"([null,"center"])");
+    EXPECT_EQ(JsonCoding::decode<Block>(JsonCoding::parse(JsonCoding::compact(encoded))), full);
+
+    Json nulls = JsonCoding::parse(
+        R"({"runs":[],"kind":{"separator":{}},"id":"b2","checked":null,"table":null,"asset":null})");
+    EXPECT_EQ(JsonCoding::decode<Block>(nulls), (Block{"b2", Block::Kind::separator(), {}}));
+}
+
+TEST(BlockCoding, MissingOrMistypedMembersFail) {
+    for (
+        const char* bad : {
+            R"({"kind":{"quote":{}},"runs":[]})",
+            R"({"id":"b1","runs":[]})",
+            R"({"id":"b1","kind":{"quote":{}}})",
+            R"({"id":"b1","kind":{"quote":{}},"runs":null})",
+            R"({"id":"b1","kind":{"quote":{}},"runs":[{"text":"a"}]})",
+            R"({"id":"b1","kind":{"quote":{}},"runs":[{"text":"a","marks":1.5}]})",
+            R"({"id":"b1","kind":{"quote":{}},"runs":[],"checked":"yes"})",
+            R"({"id":"b1","kind":{"quote":{}},"runs":[],"table":{"cells":[]}})",
+            R"({"id":"b1","kind":{"quote":{}},"runs":[],"table":{"cells":[],"alignments":["left"]}})",
+            R"({"id":"b1","kind":{"quote":{}},"runs":[],"asset":{"file":"a.png"}})",
+            R"({"id":1,"kind":{"quote":{}},"runs":[]})",
+        })
+        EXPECT_THROW(JsonCoding::decode<Block>(JsonCoding::parse(bad)), JsonDecodeError) << bad;
+}
+
+TEST(BlockCoding, NonFiniteImageSizeCannotBeWritten) {
+    Block image{"b1", Block::Kind::image("x"), {}};
+    image.asset = ImageAsset{"x.png", std::nullopt, std::numeric_limits<double>::infinity()};
+    EXPECT_THROW(JsonCoding::encode(image), Error);
 }

@@ -32,3 +32,9 @@ TEST(Marks, UnnamedBitsAreKept) {
     stored.remove(Marks::strike);
     EXPECT_EQ(stored.rawValue, 33);
 }
+
+TEST(Marks, StoredAsTheirInteger) {
+    EXPECT_EQ(JsonCoding::encode(Marks{Marks::emphasis, Marks::strong}), Json(3));
+    EXPECT_EQ(JsonCoding::encode(JsonCoding::decode<Marks>(Json(48))), Json(48));
+    EXPECT_THROW(JsonCoding::decode<Marks>(Json("3")), JsonDecodeError);
+}
