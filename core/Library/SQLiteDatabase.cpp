@@ -185,3 +185,11 @@ void SQLiteDatabase::rollbackIfOpen() {
 }
 
 } // namespace lumera
+
+namespace lumera {
+
+std::int64_t SQLiteDatabase::lastInsertRowId() const {
+    return sqlite3_last_insert_rowid(handle_);
+}
+
+} // namespace lumera

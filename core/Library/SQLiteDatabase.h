@@ -108,6 +108,7 @@ public:
     }
 
     bool isAutocommit() const;
+    std::int64_t lastInsertRowId() const;
     sqlite3* handle() const { return handle_; }
 
 private:

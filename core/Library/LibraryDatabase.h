@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Library/SQLiteDatabase.h"
+#include "Model/Clock.h"
+#include "Model/Error.h"
+
+#include <QString>
+#include <QUuid>
+#include <exception>
+#include <memory>
+#include <optional>
+
+namespace lumera {
+
+// The open, migrated library: one connection brought to the current schema when opened.
+// Every SQL statement of the library is one of its methods. Used from the store's queue only.
+class LibraryDatabase {
+public:
+    // Wraps whatever failed while migrating, so the store can tell it from a failed open.
+    class MigrationFailed : public Error {
+    public:
+        explicit MigrationFailed(std::exception_ptr underlying);
+        std::exception_ptr underlying;
+    };
+
+    // Makes the folder, opens the file, refuses a newer schema, sets the pragmas and migrates.
+    explicit LibraryDatabase(const QString& path, Clock now = systemClock());
+    // Runs "PRAGMA optimize" when the migration had finished.
+    ~LibraryDatabase();
+    LibraryDatabase(const LibraryDatabase&) = delete;
+    LibraryDatabase& operator=(const LibraryDatabase&) = delete;
+
+    SQLiteDatabase& connection() { return *connection_; }
+    bool isMigrated() const { return isMigrated_; }
+    const Clock& clock() const { return now_; }
+
+    // Files a document in the given project (or the fallback one) unless it is filed already.
+    void place(std::int64_t documentKey, const std::optional<QUuid>& project, Date at);
+    // The first project by creation, skipping `excluding`; makes "Reading" when there is none.
+    static std::int64_t fallbackKey(SQLiteDatabase& database, std::optional<std::int64_t> excluding,
+                                    const Clock& now);
+    // Files every unplaced document and gives every highlight row a project (schema step 23).
+    static void placeStrays(SQLiteDatabase& database, const Clock& now);
+
+    static constexpr const char* pragmas = "PRAGMA journal_mode = WAL;\n"
+                                           "PRAGMA synchronous = NORMAL;\n"
+                                           "PRAGMA checkpoint_fullfsync = ON;\n"
+                                           "PRAGMA foreign_keys = ON;\n"
+                                           "PRAGMA secure_delete = ON;";
+
+private:
+    std::unique_ptr<SQLiteDatabase> connection_;
+    Clock now_;
+    bool isMigrated_ = false;
+};
+
+} // namespace lumera

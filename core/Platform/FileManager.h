@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Model/Error.h"
+
+#include <QString>
+#include <optional>
+
+namespace lumera {
+
+// A file operation that failed; the sentence names the item and the system's reason.
+class FileSystemError : public Error {
+public:
+    using Error::Error;
+};
+
+// The few file operations the store needs, each throwing FileSystemError.
+namespace FileManager {
+
+// Makes the folder and any missing parents; an existing folder is fine. `mode` applies to
+// the folder itself when it is made.
+void createFolder(const QString& path, std::optional<unsigned> mode = std::nullopt);
+// Moves an item; never replaces an existing item at the destination.
+void moveItem(const QString& from, const QString& to);
+// Copies a file; never replaces an existing item at the destination.
+void copyFile(const QString& from, const QString& to);
+// Removes a file, or a folder with everything inside it.
+void removeItem(const QString& path);
+bool exists(const QString& path);
+// There is no system-wide backup exclusion on Linux; the call stays so callers keep the step.
+inline void excludeFromBackups(const QString&) {}
+
+} // namespace FileManager
+
+} // namespace lumera
