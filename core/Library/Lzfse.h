@@ -1,0 +1,18 @@
+#pragma once
+
+// LZFSE streams: the compressed form of stored document bodies.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <optional>
+
+namespace lumera::Lzfse {
+
+// One LZFSE stream holding `input`; nullopt only when the input is too large for the format.
+std::optional<QByteArray> compress(QByteArrayView input);
+
+// The bytes a stream holds; nullopt when the stream is truncated or corrupt or would decode to
+// more than `limit` bytes. Never allocates much more than `limit`.
+std::optional<QByteArray> decompress(QByteArrayView input, qsizetype limit);
+
+} // namespace lumera::Lzfse
