@@ -1,0 +1,74 @@
+#include "Model/Document.h"
+
+#include "Reading/Words.h"
+
+namespace lumera {
+
+namespace {
+
+int blockWords(const Block& block) {
+    return int(Words::ranges(block).size());
+}
+
+} // namespace
+
+int Document::wordCount() const {
+    int count = 0;
+    for (const Block& block : blocks)
+        if (block.isReadable()) count += blockWords(block);
+    return count;
+}
+
+int Document::tokenCount() const {
+    int count = 0;
+    for (const Block& block : blocks) {
+        if (block.isReadable())
+            count += blockWords(block);
+        else if (!block.kind.is(Block::Kind::Case::separator))
+            count += 1; // code, table, image and embed blocks read as one card
+    }
+    return count;
+}
+
+Document Document::fromJson(std::string_view text) {
+    return JsonCoding::decode<Document>(JsonCoding::parse(text));
+}
+
+std::string Document::toJson() const {
+    return JsonCoding::compact(JsonCoding::encode(*this));
+}
+
+Json JsonCodec<Document>::encode(const Document& value) {
+    Json object = Json::object();
+    JsonCoding::put(object, "id", value.id);
+    JsonCoding::put(object, "title", value.title);
+    JsonCoding::put(object, "source", value.source);
+    JsonCoding::put(object, "createdAt", value.createdAt);
+    JsonCoding::put(object, "blocks", value.blocks);
+    JsonCoding::putOptional(object, "sectionPlan", value.sectionPlan);
+    JsonCoding::putOptional(object, "salience", value.salience);
+    JsonCoding::putOptional(object, "generated", value.generated);
+    JsonCoding::putOptional(object, "secretsConfirmed", value.secretsConfirmed);
+    JsonCoding::putOptional(object, "blocksMinted", value.blocksMinted);
+    JsonCoding::putOptional(object, "editedAt", value.editedAt);
+    return object;
+}
+
+Document JsonCodec<Document>::decode(const Json& value) {
+    JsonCoding::requireObject(value, "a document");
+    Document document;
+    document.id = JsonCoding::required<QUuid>(value, "id");
+    document.title = JsonCoding::required<QString>(value, "title");
+    document.source = JsonCoding::required<Source>(value, "source");
+    document.createdAt = JsonCoding::required<Date>(value, "createdAt");
+    document.blocks = JsonCoding::required<std::vector<Block>>(value, "blocks");
+    document.sectionPlan = JsonCoding::optional<SectionPlan>(value, "sectionPlan");
+    document.salience = JsonCoding::optional<Salience>(value, "salience");
+    document.generated = JsonCoding::optional<GeneratedPage>(value, "generated");
+    document.secretsConfirmed = JsonCoding::optional<bool>(value, "secretsConfirmed");
+    document.blocksMinted = JsonCoding::optional<int>(value, "blocksMinted");
+    document.editedAt = JsonCoding::optional<Date>(value, "editedAt");
+    return document;
+}
+
+} // namespace lumera

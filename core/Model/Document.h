@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Model/Block.h"
+#include "Model/Date.h"
+#include "Model/GeneratedPage.h"
+#include "Model/JsonCoding.h"
+#include "Model/Salience.h"
+#include "Model/SectionPlan.h"
+#include "Model/Source.h"
+
+#include <QString>
+#include <QUuid>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumera {
+
+// One imported document: the value every importer makes, the library stores and the reading
+// plan divides. Stored whole as one JSON text (its body), so its JSON form is a stored format.
+struct Document {
+    QUuid id;
+    QString title;
+    Source source;
+    Date createdAt;            // the import time
+    std::vector<Block> blocks; // in reading order; may be empty
+    std::optional<SectionPlan> sectionPlan;
+    std::optional<Salience> salience;
+    std::optional<GeneratedPage> generated; // present on a page written by Claude
+    std::optional<bool> secretsConfirmed;   // the reader allowed sending text that looks secret
+    std::optional<int> blocksMinted;        // the highest block number minted by edits so far
+    std::optional<Date> editedAt;           // when an edit was last applied or undone
+
+    // Words of the readable blocks; worked out afresh on every call.
+    int wordCount() const;
+    // The reading plan's token count: words of readable blocks, one card for each code,
+    // table, image and embed block, nothing for separators.
+    int tokenCount() const;
+
+    // The stored body. fromJson throws JsonDecodeError unless the whole document reads;
+    // toJson throws only for a number that is not finite.
+    static Document fromJson(std::string_view text);
+    std::string toJson() const;
+
+    friend bool operator==(const Document&, const Document&) = default;
+};
+
+template <> struct JsonCodec<Document> {
+    static Json encode(const Document& value);
+    static Document decode(const Json& value);
+};
+
+} // namespace lumera

@@ -1,0 +1,148 @@
+#include "Model/Document.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumera;
+
+namespace {
+
+const QUuid documentId("{0a1b2c3d-0000-4000-8000-00000000abcd}");
+
+Document makeDocument(std::vector<Block> blocks) {
+    return {documentId, "Notes", Source{Source::Kind::paste}, Date{100.5}, std::move(blocks)};
+}
+
+Block block(Block::Kind kind, QString text = {}) {
+    Block made{"b1", std::move(kind), {}};
+    if (!text.isEmpty()) made.runs.push_back(lumera::Run{text});
+    return made;
+}
+
+Json storedForm(const Document& document) {
+    return JsonCoding::parse(document.toJson());
+}
+
+} // namespace
+
+TEST(Document, CountsWordsOfReadableBlocksAndOneTokenPerCard) {
+    EXPECT_EQ(makeDocument({}).wordCount(), 0);
+    EXPECT_EQ(makeDocument({}).tokenCount(), 0);
+
+    const Document mixed = makeDocument({
+        block(Block::Kind::heading(1), "Two words"),
+        block(Block::Kind::separator()),
+        block(Block::Kind::code("sh"), "ls -la /tmp"),
+        block(Block::Kind::image("a picture of many words")),
+    });
+    EXPECT_EQ(mixed.wordCount(), 2);
+    EXPECT_EQ(mixed.tokenCount(), 4);
+
+    const Document all = makeDocument({
+        block(Block::Kind::paragraph(), "one two three"),
+        block(Block::Kind::listItem(0, 1), "four"),
+        block(Block::Kind::quote(), "  five  six "),
+        block(Block::Kind::table({{"x y", "z"}})),
+        block(Block::Kind::embed(Block::Embed::math), "e = m c^2"),
+        block(Block::Kind::paragraph()),
+    });
+    EXPECT_EQ(all.wordCount(), 6);
+    EXPECT_EQ(all.tokenCount(), 8);
+}
+
+TEST(DocumentCoding, FreshDocumentWritesOnlyRequiredMembers) {
+    const Document fresh = makeDocument({});
+    EXPECT_EQ(fresh.toJson(), R"({"id":"0A1B2C3D-0000-4000-8000-00000000ABCD","title":"Notes",)"
+                              R"("source":{"kind":"paste"},"createdAt":100.5,"blocks":[]})");
+
+    const char* withNulls =
+        R"({"blocks":[],"createdAt":100.5,"source":{"kind":"paste"},)"
+        R"("title":"Notes","id":"0a1b2c3d-0000-4000-8000-00000000abcd",)"
+        R"("sectionPlan":null,"salience":null,"generated":null,"claims":null,)"
+        R"("secretsConfirmed":null,"blocksMinted":null,"editedAt":null,"extra":[1]})";
+    EXPECT_EQ(Document::fromJson(withNulls), fresh);
+    EXPECT_EQ(Document::fromJson(fresh.toJson()), fresh);
+}
+
+TEST(DocumentCoding, EveryMemberRoundTrips) {
+    Block table = block(Block::Kind::table({{"Name", "Age"}, {"Ann", "4"}}));
+    table.table = TableDetail{{{{lumera::Run{"Name", Marks::strong}}, {lumera::Run{"Age"}}},
+                               {{lumera::Run{"Ann"}}, {lumera::Run{"4"}}}},
+                              {std::nullopt, TableDetail::Alignment::trailing}};
+    Block task = block(Block::Kind::listItem(1), QString::fromUtf16(u"naïve “quotes” \U0001F600"));
+    task.checked = true;
+    Block image = block(Block::Kind::image(""));
+    image.asset = ImageAsset{"https://example.com/a.png", "b4.png", 400, 300};
+
+    Document document =
+        makeDocument({block(Block::Kind::heading(2), "Title"), task, table, image,
+                      block(Block::Kind::embed(Block::Embed::mermaid), "graph TD")});
+    document.source =
+        Source{Source::Kind::file, "Files", QUrl::fromLocalFile("/home/a/b.md"), true};
+    document.source.record = SourceRecord{Date{99}, 12, 1.25, "ab"};
+    document.sectionPlan =
+        SectionPlan{{SectionPlan::Section{{"b2", 4}, "Start", {"An idea"}}}, "m1", Date{7}};
+    document.salience = Salience{"A gist", std::nullopt, std::nullopt, "m1", QString(64, 'a')};
+    document.generated = GeneratedPage{"Why?",   std::nullopt, std::nullopt, std::nullopt,
+                                       "claude", "m2",         "Answer",     Date{3}};
+    document.secretsConfirmed = false;
+    document.blocksMinted = 12;
+    document.editedAt = Date{0};
+
+    const Document read = Document::fromJson(document.toJson());
+    EXPECT_EQ(read, document);
+    EXPECT_EQ(read.editedAt->toQDateTime(), QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC));
+    const Json stored = storedForm(document);
+    EXPECT_EQ(stored["blocks"][0]["kind"], Json::parse(R"({"heading":{"level":2}})"));
+    EXPECT_EQ(stored["blocks"][4]["kind"], Json::parse(R"({"embed":{"_0":"mermaid"}})"));
+    EXPECT_EQ(stored["secretsConfirmed"], false);
+}
+
+TEST(DocumentCoding, AnyUnreadablePartFailsTheWholeDocument) {
+    Block table = block(Block::Kind::table({{"a"}}));
+    table.table = TableDetail{{{{lumera::Run{"a"}}}}, {TableDetail::Alignment::center}};
+    const Document document =
+        makeDocument({table, block(Block::Kind::embed(Block::Embed::html), "<b>")});
+    const std::string good = document.toJson();
+    ASSERT_NO_THROW(Document::fromJson(good));
+
+    struct Row {
+        std::string from, to;
+    };
+    const Row damages[] = {
+        {R"("kind":"paste")", R"("kind":"clipboard")"},
+        {R"("center")", R"("middle")"},
+        {R"("_0":"html")", R"("_0":"svg")"},
+        {R"({"paragraph":{}})", R"({"paragraph":{},"quote":{}})"},
+        {R"("id":"0A1B)", R"("id":"ZA1B)"},
+        {R"("title":"Notes")", R"("title":null)"},
+        {R"("createdAt":100.5)", R"("createdAt":"2001")"},
+        {R"("marks":0)", R"("marks":"0")"},
+        {R"("blocks":[)", R"("blocksMinted":1.5,"blocks":[)"},
+    };
+    std::string withParagraph = good;
+    withParagraph.replace(withParagraph.find(R"({"table":)"), 0, R"({"paragraph":{}},"old":)");
+    ASSERT_NO_THROW(Document::fromJson(withParagraph));
+    for (const Row& damage : damages) {
+        std::string text = withParagraph;
+        const auto at = text.find(damage.from);
+        ASSERT_NE(at, std::string::npos) << damage.from;
+        text.replace(at, damage.from.size(), damage.to);
+        EXPECT_THROW(Document::fromJson(text), JsonDecodeError) << damage.to;
+    }
+    EXPECT_THROW(Document::fromJson("{\"id\":"), JsonDecodeError);
+    EXPECT_THROW(Document::fromJson("[]"), JsonDecodeError);
+}
+
+TEST(DocumentCoding, TwoCaseNamesGiveTheKeyCountSentence) {
+    const std::string text =
+        R"({"id":"0A1B2C3D-0000-4000-8000-00000000ABCD","title":"t","source":{"kind":"web"},)"
+        R"("createdAt":0,"blocks":[{"id":"b1","kind":{"paragraph":{},"quote":{}},"runs":[]}]})";
+    try {
+        Document::fromJson(text);
+        FAIL();
+    } catch (const JsonDecodeError& error) {
+        EXPECT_NE(std::string(error.what()).find("Invalid number of keys found, expected one."),
+                  std::string::npos)
+            << error.what();
+    }
+}
