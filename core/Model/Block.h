@@ -12,6 +12,8 @@
 
 namespace lumera {
 
+struct BlockShape;
+
 // One block of a document: its kind with payload, and its text as styled runs.
 struct Block {
     // A figure drawn from markup held in the block's single run.
@@ -69,6 +71,8 @@ struct Block {
     bool isHeading() const { return kind.is(Kind::Case::heading); }
     // The blocks read word by word: paragraphs, headings, list items and quotes.
     bool isReadable() const;
+    // How the block reads (Reading/BlockShape.h): the same as BlockShape(block).
+    BlockShape shape() const;
 
     static std::optional<Embed> embedFromString(std::string_view text);
     static std::string_view toString(Embed embed);

@@ -135,6 +135,10 @@ BlockShape::BlockShape(const Block& block) {
     }
 }
 
+BlockShape Block::shape() const {
+    return BlockShape(*this);
+}
+
 BlockShape BlockShape::of(Case which) {
     BlockShape shape;
     shape.which = which;

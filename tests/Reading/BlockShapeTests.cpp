@@ -109,6 +109,8 @@ TEST(BlockShape, LabelsAreShortHeadsBeforeAColonAndASpace) {
 TEST(BlockShape, ListItemsCarryTheirLabel) {
     EXPECT_EQ(BlockShape(block(Block::Kind::listItem(0), "Term: meaning")),
               BlockShape::listItem(QStringLiteral("Term"), 6));
+    EXPECT_EQ(block(Block::Kind::listItem(0), "Term: meaning").shape(),
+              BlockShape::listItem(QStringLiteral("Term"), 6));
     EXPECT_EQ(BlockShape(block(Block::Kind::listItem(1, 3), "Term:meaning")),
               BlockShape::listItem(std::nullopt, 0));
     EXPECT_NE(BlockShape::listItem(std::nullopt, 0), BlockShape::listItem(QStringLiteral("T"), 3));
