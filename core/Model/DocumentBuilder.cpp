@@ -1,0 +1,158 @@
+#include "Model/DocumentBuilder.h"
+
+#include "Model/TextCleaning.h"
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+
+namespace lumera {
+
+namespace {
+
+using Case = Block::Kind::Case;
+
+bool isNewline(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
+}
+
+bool isSpaceOrTab(QChar c) {
+    return c.unicode() == 0x09 || u_charType(UChar32(c.unicode())) == U_SPACE_SEPARATOR;
+}
+
+template <class Predicate> QString trimmed(const QString& text, Predicate inSet) {
+    qsizetype start = 0, end = text.size();
+    while (start < end && inSet(text.at(start)))
+        ++start;
+    while (end > start && inSet(text.at(end - 1)))
+        --end;
+    return text.mid(start, end - start);
+}
+
+QString joined(const std::vector<Run>& runs) {
+    QString text;
+    for (const Run& run : runs)
+        text += run.text;
+    return text;
+}
+
+} // namespace
+
+Block& DocumentBuilder::append(Block::Kind kind, std::vector<Run> runs) {
+    blocks.push_back(
+        Block{"b" + QString::number(blocks.size() + 1), std::move(kind), std::move(runs)});
+    return blocks.back();
+}
+
+void DocumentBuilder::add(const Block::Kind& kind, const std::vector<Run>& runs) {
+    switch (kind.which) {
+    case Case::paragraph:
+    case Case::heading:
+    case Case::listItem:
+    case Case::quote:
+        if (auto cleaned = TextCleaning::normalize(runs); !cleaned.empty())
+            append(kind, std::move(cleaned));
+        break;
+    case Case::code:
+    case Case::embed:
+        addCode(kind, runs);
+        break;
+    case Case::table:
+        addPlainTable(kind.rows);
+        break;
+    case Case::image:
+        if (QString alt = TextCleaning::collapse(kind.alt); !alt.isEmpty())
+            append(Block::Kind::image(std::move(alt)), {});
+        break;
+    case Case::separator:
+        if (!blocks.empty() && !blocks.back().kind.is(Case::separator)) append(kind, {});
+        break;
+    }
+}
+
+void DocumentBuilder::add(const Block::Kind& kind, const std::vector<Run>& runs,
+                          std::optional<bool> checked) {
+    const std::size_t before = blocks.size();
+    add(kind, runs);
+    if (blocks.size() > before) blocks.back().checked = checked;
+}
+
+// Code and embeds keep their text as written, apart from line endings and blank lines at
+// either end; the first line keeps its indentation.
+void DocumentBuilder::addCode(const Block::Kind& kind, const std::vector<Run>& runs) {
+    QString text = joined(runs);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text = trimmed(text, isNewline);
+    if (trimmed(text, isSpaceOrTab).isEmpty()) return;
+    const Marks marks = kind.is(Case::code) ? Marks::code : Marks{};
+    append(kind, {Run{std::move(text), marks}});
+}
+
+void DocumentBuilder::addPlainTable(const std::vector<std::vector<QString>>& rows) {
+    std::vector<std::vector<QString>> kept;
+    for (const auto& row : rows) {
+        std::vector<QString> cells;
+        bool anyText = false;
+        for (const QString& cell : row) {
+            cells.push_back(TextCleaning::collapse(cell));
+            anyText = anyText || !cells.back().isEmpty();
+        }
+        if (anyText) kept.push_back(std::move(cells));
+    }
+    if (!kept.empty()) append(Block::Kind::table(std::move(kept)), {});
+}
+
+void DocumentBuilder::addImage(const QString& alt, const std::optional<QString>& source) {
+    QString cleanedAlt = TextCleaning::collapse(alt);
+    const QString trimmedSource = trimmed(source.value_or(QString()), isSpaceOrTab);
+    if (cleanedAlt.isEmpty() && trimmedSource.isEmpty()) return;
+    Block& image = append(Block::Kind::image(std::move(cleanedAlt)), {});
+    if (!trimmedSource.isEmpty()) image.asset = ImageAsset{trimmedSource};
+}
+
+void DocumentBuilder::addTable(
+    const Cells& cells, const std::vector<std::optional<TableDetail::Alignment>>& alignments) {
+    Cells kept;
+    for (const auto& row : cells) {
+        std::vector<std::vector<Run>> cleanedRow;
+        bool anyRun = false;
+        for (const auto& cell : row) {
+            cleanedRow.push_back(TextCleaning::normalize(cell));
+            anyRun = anyRun || !cleanedRow.back().empty();
+        }
+        if (anyRun) kept.push_back(std::move(cleanedRow));
+    }
+    if (kept.empty()) return;
+
+    std::vector<std::vector<QString>> rows;
+    bool anyMarks = false;
+    for (const auto& row : kept) {
+        std::vector<QString>& texts = rows.emplace_back();
+        for (const auto& cell : row) {
+            texts.push_back(joined(cell));
+            for (const Run& run : cell)
+                anyMarks = anyMarks || !run.marks.isEmpty();
+        }
+    }
+    const bool anyAlignment =
+        std::any_of(alignments.begin(), alignments.end(),
+                    [](const auto& alignment) { return alignment.has_value(); });
+    Block& table = append(Block::Kind::table(std::move(rows)), {});
+    if (anyMarks || anyAlignment) table.table = TableDetail{std::move(kept), alignments};
+}
+
+std::vector<Block> DocumentBuilder::build() const {
+    std::vector<Block> finished = blocks;
+    while (!finished.empty() && finished.back().kind.is(Case::separator))
+        finished.pop_back();
+    std::size_t leading = 0;
+    while (leading < finished.size() && finished[leading].kind.is(Case::separator))
+        ++leading;
+    finished.erase(finished.begin(), finished.begin() + std::ptrdiff_t(leading));
+    for (std::size_t i = 0; i < finished.size(); ++i)
+        finished[i].id = "b" + QString::number(i + 1);
+    return finished;
+}
+
+} // namespace lumera

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Model/Block.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace lumera {
+
+// The one way importers make blocks, so that documents from every source are alike: text
+// cleaned the same way, no empty blocks, no leading, trailing or doubled separators, no empty
+// table rows, and ids b1, b2, ... in reading order. It never fails: what is not wanted is
+// dropped.
+struct DocumentBuilder {
+    using Cells = std::vector<std::vector<std::vector<Run>>>;
+
+    std::vector<Block> blocks; // added so far, with provisional ids
+
+    void add(const Block::Kind& kind, const std::vector<Run>& runs);
+    void add(const Block::Kind& kind, const std::vector<Run>& runs, std::optional<bool> checked);
+    void addImage(const QString& alt, const std::optional<QString>& source);
+    void addTable(const Cells& cells,
+                  const std::vector<std::optional<TableDetail::Alignment>>& alignments);
+
+    // The finished blocks, numbered again; the builder stays as it is.
+    std::vector<Block> build() const;
+
+    friend bool operator==(const DocumentBuilder&, const DocumentBuilder&) = default;
+
+private:
+    Block& append(Block::Kind kind, std::vector<Run> runs);
+    void addCode(const Block::Kind& kind, const std::vector<Run>& runs);
+    void addPlainTable(const std::vector<std::vector<QString>>& rows);
+};
+
+} // namespace lumera

@@ -1,0 +1,75 @@
+#include "Model/TextCleaning.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumera;
+using Runs = std::vector<lumera::Run>;
+
+namespace {
+
+QString u(const char16_t* text) {
+    return QString::fromUtf16(text);
+}
+
+} // namespace
+
+TEST(TextCleaning, WhiteSpaceBecomesOneSpaceAcrossRuns) {
+    struct Row {
+        const char* what;
+        Runs input;
+        Runs expected;
+    };
+    const lumera::Run linkRun{"site", Marks::link, "https://a.org"};
+    const Row rows[] = {
+        {"runs with equal marks merge",
+         {lumera::Run{"  one "}, lumera::Run{"\n two"}},
+         {lumera::Run{"one two"}}},
+        {"an empty run between equal runs vanishes",
+         {lumera::Run{"a"}, lumera::Run{"", Marks::strong}, lumera::Run{"b"}},
+         {lumera::Run{"ab"}}},
+        {"the space stays where the stretch began",
+         {lumera::Run{"plain "}, lumera::Run{" bold", Marks::strong}},
+         {lumera::Run{"plain "}, lumera::Run{"bold", Marks::strong}}},
+        {"a trailing run of white space goes, with the space before it",
+         {lumera::Run{"end "}, lumera::Run{" \t ", Marks::emphasis}},
+         {lumera::Run{"end"}}},
+        {"a run of only spaces followed by text keeps nothing of its own",
+         {lumera::Run{"a"}, lumera::Run{"  ", Marks::strong}, lumera::Run{"b", Marks::strong}},
+         {lumera::Run{"a"}, lumera::Run{" b", Marks::strong}}},
+        {"links merge only with the same target",
+         {linkRun, linkRun, lumera::Run{"x", Marks::link, "https://b.org"}},
+         {lumera::Run{"sitesite", Marks::link, "https://a.org"},
+          lumera::Run{"x", Marks::link, "https://b.org"}}},
+        {"a link and a plain run with the same marks differ",
+         {lumera::Run{"a", Marks::link}, lumera::Run{"b", Marks::link, "https://a.org"}},
+         {lumera::Run{"a", Marks::link}, lumera::Run{"b", Marks::link, "https://a.org"}}},
+        {"nothing left", {lumera::Run{" \n "}, lumera::Run{u(u"\u200B")}}, {}},
+        {"no runs", {}, {}},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(TextCleaning::normalize(row.input), row.expected) << row.what;
+}
+
+TEST(TextCleaning, CollapseCleansPlainText) {
+    struct Row {
+        QString input;
+        QString expected;
+    };
+    const Row rows[] = {
+        {u(u"hy\u00ADphen"), "hyphen"},
+        {u(u"zero\u200B width"), "zero width"},
+        {u(u"\uFEFFstart"), "start"},
+        {u(u"object\uFFFC here"), "object here"},
+        {u(u"a\u200D"), u(u"a\u200D")}, // joiner clustered with the letter stays
+        {u(u"\u200Da"), "a"},           // alone at the start it goes
+        {u(u"\U0001F469\u200D\U0001F4BB"), u(u"\U0001F469\u200D\U0001F4BB")},
+        {u(u"no\u00A0break\ttab\u2028line"), "no break tab line"},
+        {u(u"crlf\r\n\r\nnext"), "crlf next"},
+        {u(u"ideo\u3000space \u200B next"), "ideo space next"},
+        {u(u"e\u0301 accent"), u(u"e\u0301 accent")},
+        {"   ", ""},
+        {"", ""},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(TextCleaning::collapse(row.input), row.expected) << row.input.toStdString();
+}
