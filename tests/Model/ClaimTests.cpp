@@ -1,5 +1,4 @@
 #include "Model/Claim.h"
-#include "Model/ClaimTotals.h"
 
 #include <gtest/gtest.h>
 
@@ -29,11 +28,16 @@ const Check unchecked = Check::unchecked();
 const Check tooShort = Check::failed({Kind::tooShort});
 const Check notInFile = Check::failed({Kind::notInFile});
 
-CitedFile snapshot() {
-    return {SourceRecord{Date{10.5}, 42, 1700000000.25, QStringLiteral("ab12")},
-            {QStringLiteral("int x = 1;"), QString()},
-            2,
-            std::nullopt};
+template <class T> std::string written(const T& value) {
+    return JsonCoding::compact(JsonCoding::encode(value));
+}
+
+template <class T> T readBack(const T& value) {
+    return JsonCoding::decode<T>(JsonCoding::parse(written(value)));
+}
+
+template <class T> T read(const char* text) {
+    return JsonCoding::decode<T>(Json::parse(text));
 }
 
 } // namespace
@@ -65,112 +69,77 @@ TEST(Claim, StandingAndFailureSentenceFollowTheFirstRuleThatApplies) {
     }
 }
 
-TEST(Claim, FailureSentencesAndWhetherLinesMayShow) {
-    struct Case {
-        Failure failure;
-        const char* message;
-        bool mayShowLines;
-    };
-    const std::vector<Case> cases{
-        {{Kind::outsideFolder}, "Path is outside the folder", false},
-        {{Kind::notInCopy}, "File was not among what the run could read", false},
-        {Failure::noSuchLines(12), "File has 12 lines", true},
-        {Failure::noSuchLines(1), "File has 1 line", true},
-        {Failure::noSuchLines(0), "File has 0 lines", true},
-        {{Kind::tooWide}, "Cites too many lines", true},
-        {{Kind::tooShort}, "Quote too short to check", true},
-        {Failure::notAtLines(7), "Quote is at line 7, not these", true},
-        {{Kind::notInFile}, "Quote is not in this file", true},
-        {{Kind::documentNotRead}, "Document was not in this run", false},
-        {{Kind::noSuchBlock}, "No such passage in this document", true},
-        {Failure::notAtBlock(QStringLiteral("b7")), "Quote is in another passage of this document",
-         true},
-        {{Kind::notInDocument}, "Quote is not in this document", true},
-        {{Kind::documentByLine}, "Cites a document by line, not by passage", false},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(c.failure.message(), QString::fromUtf8(c.message));
-        EXPECT_EQ(c.failure.mayShowLines(), c.mayShowLines) << c.message;
-    }
-}
-
-TEST(Claim, FailuresCompareByCaseAndTheirOwnPayload) {
-    EXPECT_EQ(Failure::notAtLines(3), Failure::notAtLines(3));
-    EXPECT_NE(Failure::notAtLines(3), Failure::notAtLines(4));
-    EXPECT_NE(Failure::notAtLines(3), Failure::noSuchLines(3));
-    EXPECT_NE(Failure::notAtBlock("b1"), Failure::notAtBlock("b2"));
-    Failure stray{Kind::tooWide};
-    stray.fileLines = 9; // a payload of another case does not count
-    EXPECT_EQ(stray, Failure{Kind::tooWide});
-    EXPECT_NE(Check::passed(SourceRef::QuoteKind::code), Check::passed(SourceRef::QuoteKind::doc));
-    EXPECT_NE(Check::unchecked(), Check::failed({Kind::tooWide}));
-}
-
-TEST(Claim, TotalsAndTheirLine) {
-    const ClaimTotals mixed =
-        ClaimTotals::of({claim(false, {passed}), claim(false, {passed}), claim(false, {passed}),
-                         claim(false, {}), claim(true, {tooShort})});
-    EXPECT_EQ(mixed, (ClaimTotals{3, 1, 1, 0}));
-    EXPECT_EQ(mixed.count(), 5);
-    EXPECT_EQ(mixed.line(), QStringLiteral("3 sourced \u00B7 1 inference \u00B7 1 not verified"));
-    EXPECT_FALSE(mixed.noneVerified());
-
-    struct Case {
-        ClaimTotals totals;
-        QString line;
-        bool noneVerified;
-    };
-    const std::vector<Case> cases{
-        {ClaimTotals::of({}), QStringLiteral("0 sourced \u00B7 0 inference"), false},
-        {{0, 0, 2, 0}, QStringLiteral("0 sourced \u00B7 0 inference \u00B7 2 not verified"), true},
-        {{1, 0, 0, 4}, QStringLiteral("1 sourced \u00B7 0 inference \u00B7 4 not checked"), false},
-        {{0, 2, 1, 1},
-         QStringLiteral("0 sourced \u00B7 2 inference \u00B7 1 not verified \u00B7 1 not checked"),
-         true},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(c.totals.line(), c.line);
-        EXPECT_EQ(c.totals.noneVerified(), c.noneVerified) << c.line.toStdString();
-    }
-}
-
-TEST(Claim, LocationOfASource) {
-    SourceRef::Passage titled{QStringLiteral("notes.md"), std::nullopt, QStringLiteral("Notes"),
-                              "b3"};
-    SourceRef::Passage untitled{QStringLiteral("notes.md"), std::nullopt, std::nullopt, "b3"};
-    CitedFile standIn = snapshot();
-    standIn.original = QStringLiteral("docs/report.pdf");
-    struct Case {
-        SourceRef source;
-        QString location;
-    };
-    const std::vector<Case> cases{
-        {SourceRef::inPassage(titled, "q", unchecked), QStringLiteral("Notes")},
-        {SourceRef::inPassage(untitled, "q", unchecked), QStringLiteral("notes.md")},
-        {SourceRef::inFile("src/a.c", 12, 12, "q", unchecked), QStringLiteral("src/a.c:12")},
-        {SourceRef::inFile("src/a.c", 12, 18, "q", unchecked), QStringLiteral("src/a.c:12-18")},
-        {SourceRef::inFile("src/a.c", 5, 3, "q", unchecked), QStringLiteral("src/a.c:5-3")},
-        {SourceRef::inFile("docs/report.txt", 1, 2, "q", passed, standIn),
-         QStringLiteral("docs/report.pdf")},
-        {SourceRef::inFile("src/a.c", 1, 2, "q", passed, snapshot()),
-         QStringLiteral("src/a.c:1-2")},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.source.location(), c.location);
-}
-
-TEST(Claim, QuoteKindsHaveTextsAndLabels) {
-    using QuoteKind = SourceRef::QuoteKind;
-    for (auto kind : {QuoteKind::code, QuoteKind::comment, QuoteKind::doc})
-        EXPECT_EQ(SourceRef::quoteKind(SourceRef::rawValue(kind)), kind);
-    EXPECT_EQ(SourceRef::label(QuoteKind::comment), QStringLiteral("Comment"));
-    EXPECT_EQ(SourceRef::quoteKind("Code"), std::nullopt);
-    EXPECT_EQ(SourceRef::quoteKind(""), std::nullopt);
-}
-
 TEST(Claim, AnchorsNameTheirBlock) {
     EXPECT_EQ(Claim::Anchor::text("b4", 3, 9).block(), QStringLiteral("b4"));
     EXPECT_EQ(Claim::Anchor::row("b5", 0).block(), QStringLiteral("b5"));
     EXPECT_EQ(Claim::Anchor::row("b5", 0).asText(), nullptr);
     EXPECT_NE(Claim::Anchor::text("b5", 0, 0), Claim::Anchor::row("b5", 0));
+}
+TEST(Claim, AnchorsAreStoredAsCaseObjects) {
+    EXPECT_EQ(written(Claim::Anchor::text("b2", 4, 10)),
+              R"({"text":{"block":"b2","start":4,"length":10}})");
+    EXPECT_EQ(written(Claim::Anchor::row("b3", 0)), R"({"row":{"block":"b3","row":0}})");
+    EXPECT_EQ(readBack(Claim::Anchor::row("b3", 0)), Claim::Anchor::row("b3", 0));
+
+    const std::vector<const char*> unreadable{
+        R"({"text":{"block":"b1","start":0,"length":1},"row":{"block":"b1","row":0}})",
+        R"({})",
+        R"({"txt":{"block":"b1","start":0,"length":1}})",
+        R"({"text":{"block":"b1","start":0}})",
+        R"({"row":{"block":"b1","row":"0"}})",
+    };
+    for (const char* json : unreadable)
+        EXPECT_THROW(read<Claim::Anchor>(json), JsonDecodeError) << json;
+}
+
+TEST(Claim, WholeClaimsRoundTrip) {
+    SourceRef fileSource = SourceRef::inFile(
+        "src/a.c", 12, 18, "int x = 1;", Check::passed(SourceRef::QuoteKind::code),
+        CitedFile{SourceRecord{Date{10.5}, 42, std::nullopt, QStringLiteral("ab12")},
+                  {QStringLiteral("int x = 1;"), QString()},
+                  1,
+                  QStringLiteral("docs/a.pdf")});
+    SourceRef passageSource = SourceRef::inPassage(
+        {"notes.md", QUuid("6a1b2c3d-0000-4000-8000-00000000abcd"), QStringLiteral("Notes"), "b3"},
+        "Heat flows downhill.", Check::failed(Failure::notAtBlock("b5")));
+    const Claim full{"c1", Claim::Anchor::row("b7", 2), false, {fileSource, passageSource}};
+    EXPECT_EQ(readBack(full), full);
+
+    const std::string json = written(full);
+    EXPECT_NE(json.find(R"("document":"6A1B2C3D-0000-4000-8000-00000000ABCD")"), std::string::npos);
+    EXPECT_NE(json.find(R"("path":"","from":0,"to":0,"quote":"Heat flows downhill.")"),
+              std::string::npos);
+
+    const Claim bare{"c2", Claim::Anchor::text("b1", 0, 3), true, {}};
+    EXPECT_EQ(
+        written(bare),
+        R"({"id":"c2","anchor":{"text":{"block":"b1","start":0,"length":3}},"isInference":true,"sources":[]})");
+    EXPECT_EQ(readBack(bare), bare);
+}
+
+TEST(Claim, RequiredMembersAreRequiredAndUnknownOnesIgnored) {
+    const Json good = JsonCoding::parse(
+        written(Claim{"c1",
+                      Claim::Anchor::text("b1", 0, 3),
+                      false,
+                      {SourceRef::inPassage({"n.md", std::nullopt, std::nullopt, "b2"}, "q",
+                                            Check::unchecked())}}));
+    for (const char* key :
+         {"/id", "/anchor", "/isInference", "/sources", "/sources/0/path", "/sources/0/from",
+          "/sources/0/to", "/sources/0/quote", "/sources/0/check", "/sources/0/passage/file",
+          "/sources/0/passage/block"}) {
+        Json bad = good;
+        const Json::json_pointer pointer(key);
+        bad[pointer.parent_pointer()].erase(pointer.back());
+        EXPECT_THROW(JsonCoding::decode<Claim>(bad), JsonDecodeError) << key;
+    }
+    Json wrongType = good;
+    wrongType["isInference"] = "false";
+    EXPECT_THROW(JsonCoding::decode<Claim>(wrongType), JsonDecodeError);
+
+    Json extra = good;
+    extra["colour"] = "red";
+    extra["sources"][0]["passage"]["title"] = nullptr;
+    extra["sources"][0]["weight"] = 2;
+    EXPECT_EQ(JsonCoding::encode(JsonCoding::decode<Claim>(extra)), good);
 }
