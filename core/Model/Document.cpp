@@ -48,6 +48,7 @@ Json JsonCodec<Document>::encode(const Document& value) {
     JsonCoding::putOptional(object, "sectionPlan", value.sectionPlan);
     JsonCoding::putOptional(object, "salience", value.salience);
     JsonCoding::putOptional(object, "generated", value.generated);
+    JsonCoding::putOptional(object, "claims", value.claims);
     JsonCoding::putOptional(object, "secretsConfirmed", value.secretsConfirmed);
     JsonCoding::putOptional(object, "blocksMinted", value.blocksMinted);
     JsonCoding::putOptional(object, "editedAt", value.editedAt);
@@ -65,6 +66,7 @@ Document JsonCodec<Document>::decode(const Json& value) {
     document.sectionPlan = JsonCoding::optional<SectionPlan>(value, "sectionPlan");
     document.salience = JsonCoding::optional<Salience>(value, "salience");
     document.generated = JsonCoding::optional<GeneratedPage>(value, "generated");
+    document.claims = JsonCoding::optional<std::vector<Claim>>(value, "claims");
     document.secretsConfirmed = JsonCoding::optional<bool>(value, "secretsConfirmed");
     document.blocksMinted = JsonCoding::optional<int>(value, "blocksMinted");
     document.editedAt = JsonCoding::optional<Date>(value, "editedAt");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/Block.h"
+#include "Model/Claim.h"
 #include "Model/Date.h"
 #include "Model/GeneratedPage.h"
 #include "Model/JsonCoding.h"
@@ -27,10 +28,11 @@ struct Document {
     std::vector<Block> blocks; // in reading order; may be empty
     std::optional<SectionPlan> sectionPlan;
     std::optional<Salience> salience;
-    std::optional<GeneratedPage> generated; // present on a page written by Claude
-    std::optional<bool> secretsConfirmed;   // the reader allowed sending text that looks secret
-    std::optional<int> blocksMinted;        // the highest block number minted by edits so far
-    std::optional<Date> editedAt;           // when an edit was last applied or undone
+    std::optional<GeneratedPage> generated;   // present on a page written by Claude
+    std::optional<std::vector<Claim>> claims; // the cited statements of a written page
+    std::optional<bool> secretsConfirmed;     // the reader allowed sending text that looks secret
+    std::optional<int> blocksMinted;          // the highest block number minted by edits so far
+    std::optional<Date> editedAt;             // when an edit was last applied or undone
 
     // Words of the readable blocks; worked out afresh on every call.
     int wordCount() const;

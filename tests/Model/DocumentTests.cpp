@@ -84,6 +84,8 @@ TEST(DocumentCoding, EveryMemberRoundTrips) {
     document.salience = Salience{"A gist", std::nullopt, std::nullopt, "m1", QString(64, 'a')};
     document.generated = GeneratedPage{"Why?",   std::nullopt, std::nullopt, std::nullopt,
                                        "claude", "m2",         "Answer",     Date{3}};
+    document.claims = std::vector<Claim>{Claim{"c1", Claim::Anchor::text("b1", 0, 5), true},
+                                         Claim{"c2", Claim::Anchor::row("b3", 0), false}};
     document.secretsConfirmed = false;
     document.blocksMinted = 12;
     document.editedAt = Date{0};
@@ -95,6 +97,7 @@ TEST(DocumentCoding, EveryMemberRoundTrips) {
     EXPECT_EQ(stored["blocks"][0]["kind"], Json::parse(R"({"heading":{"level":2}})"));
     EXPECT_EQ(stored["blocks"][4]["kind"], Json::parse(R"({"embed":{"_0":"mermaid"}})"));
     EXPECT_EQ(stored["secretsConfirmed"], false);
+    EXPECT_EQ(stored["claims"].size(), 2u);
 }
 
 TEST(DocumentCoding, AnyUnreadablePartFailsTheWholeDocument) {
