@@ -27,9 +27,22 @@ struct Stem {
     int k = 0;
     int j = 0;
 
-    explicit Stem(std::string_view word) {
-        std::memcpy(b.data(), word.data(), word.size());
-        k = static_cast<int>(word.size()) - 1;
+    // `word` is stemmable: 3 to 64 bytes of "a"-"z" and "0"-"9".
+    template <class Unit> Stem(const Unit* word, std::size_t size) {
+        for (std::size_t i = 0; i < size; ++i)
+            b[i] = char(word[i]);
+        k = static_cast<int>(size) - 1;
+    }
+
+    void run() {
+        step1ab();
+        if (k > 0) {
+            step1c();
+            step2();
+            step3();
+            step4();
+            step5();
+        }
     }
 
     bool isConsonant(int i) const {
@@ -240,15 +253,8 @@ struct Stem {
 
 std::string stem(std::string_view word) {
     if (!isStemmableWord(word)) return std::string(word);
-    Stem s(word);
-    s.step1ab();
-    if (s.k > 0) {
-        s.step1c();
-        s.step2();
-        s.step3();
-        s.step4();
-        s.step5();
-    }
+    Stem s(word.data(), word.size());
+    s.run();
     return std::string(s.b.data(), static_cast<std::size_t>(s.k + 1));
 }
 
@@ -257,7 +263,9 @@ QString stem(const QString& word) {
     if (word.size() < qsizetype(minimumBytes) || word.size() > qsizetype(maximumBytes)) return word;
     for (QChar c : word)
         if (c.unicode() > 0x7f || !isStemmable(char(c.unicode()))) return word;
-    return QString::fromLatin1(stem(word.toLatin1().toStdString()));
+    Stem s(word.utf16(), std::size_t(word.size()));
+    s.run();
+    return QString::fromLatin1(s.b.data(), s.k + 1);
 }
 
 } // namespace lumera::PorterStemmer

@@ -60,32 +60,43 @@ icu::UnicodeString reduced(QStringView character, const icu::Normalizer2& nfd) {
     return kept;
 }
 
-} // namespace
-
-FoldedText::FoldedText(QStringView original) {
+// Folds `original` into `text`; when `starts` and `ends` are given, records for each folded
+// unit the original character it came from.
+void fold(QStringView original, QString& text, std::vector<qsizetype>* starts,
+          std::vector<qsizetype>* ends) {
     const icu::Normalizer2& nfd = decomposition();
-    text_.reserve(original.size());
-    starts_.reserve(std::size_t(original.size()));
-    ends_.reserve(std::size_t(original.size()));
+    text.reserve(original.size());
     qsizetype i = 0;
     while (i < original.size()) {
         char16_t unit = original[i].unicode();
         // ASCII followed by ASCII is a whole character that only case can change.
         if (unit < 0x80 && (i + 1 == original.size() || original[i + 1].unicode() < 0x80)) {
             if (unit >= 'A' && unit <= 'Z') unit = char16_t(unit + ('a' - 'A'));
-            text_.append(QChar(unit));
-            starts_.push_back(i);
-            ends_.push_back(i + 1);
+            text.append(QChar(unit));
+            if (starts) {
+                starts->push_back(i);
+                ends->push_back(i + 1);
+            }
             ++i;
             continue;
         }
         qsizetype end = characterEnd(original, i, nfd);
         icu::UnicodeString units = reduced(original.sliced(i, end - i), nfd);
-        text_.append(reinterpret_cast<const QChar*>(units.getBuffer()), units.length());
-        starts_.insert(starts_.end(), std::size_t(units.length()), i);
-        ends_.insert(ends_.end(), std::size_t(units.length()), end);
+        text.append(reinterpret_cast<const QChar*>(units.getBuffer()), units.length());
+        if (starts) {
+            starts->insert(starts->end(), std::size_t(units.length()), i);
+            ends->insert(ends->end(), std::size_t(units.length()), end);
+        }
         i = end;
     }
+}
+
+} // namespace
+
+FoldedText::FoldedText(QStringView original) {
+    starts_.reserve(std::size_t(original.size()));
+    ends_.reserve(std::size_t(original.size()));
+    fold(original, text_, &starts_, &ends_);
 }
 
 bool FoldedText::startsCharacter(qsizetype unit) const {
