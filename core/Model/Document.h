@@ -39,6 +39,14 @@ struct Document {
     // The reading plan's token count: words of readable blocks, one card for each code,
     // table, image and embed block, nothing for separators.
     int tokenCount() const;
+    // Word tokens among the plan's tokens 0 ..< position; stops at the block holding it.
+    int words(int before) const;
+
+    // SHA-256 of a canonical encoding of the blocks only, as 64 lowercase hex digits: equal
+    // blocks give equal hashes across runs, so the encoding never changes.
+    QString blocksHash() const;
+    // The body text the document full-text index receives (the title goes in its own column).
+    QString searchText() const;
 
     // The stored body. fromJson throws JsonDecodeError unless the whole document reads;
     // toJson throws only for a number that is not finite.
