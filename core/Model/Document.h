@@ -18,6 +18,9 @@
 
 namespace lumera {
 
+struct BlockChange;
+struct BlockEdit;
+
 // One imported document: the value every importer makes, the library stores and the reading
 // plan divides. Stored whole as one JSON text (its body), so its JSON form is a stored format.
 struct Document {
@@ -47,6 +50,13 @@ struct Document {
     QString blocksHash() const;
     // The body text the document full-text index receives (the title goes in its own column).
     QString searchText() const;
+
+    // Block edits (BlockEdit.cpp). mintBlockID returns "b" + a number above every block
+    // number in use and above blocksMinted, which it raises. apply throws BlockEdit::Failure
+    // and then leaves the document unchanged; undo cannot fail.
+    QString mintBlockID();
+    BlockChange apply(const BlockEdit& edit, const std::optional<Block>& expecting, Date at);
+    void undo(const BlockChange& change, Date at);
 
     // The stored body. fromJson throws JsonDecodeError unless the whole document reads;
     // toJson throws only for a number that is not finite.
