@@ -215,3 +215,25 @@ Block JsonCodec<Block>::decode(const Json& value) {
 }
 
 } // namespace lumera
+
+std::size_t
+std::hash<lumera::Block::Kind>::operator()(const lumera::Block::Kind& value) const noexcept {
+    using Case = lumera::Block::Kind::Case;
+    using lumera::Hashing::of;
+    switch (value.which) {
+    case Case::heading:
+        return of(value.which, value.level);
+    case Case::listItem:
+        return of(value.which, value.depth, value.ordinal);
+    case Case::code:
+        return of(value.which, value.language);
+    case Case::table:
+        return of(value.which, value.rows);
+    case Case::image:
+        return of(value.which, value.alt);
+    case Case::embed:
+        return of(value.which, value.embedKind);
+    default:
+        return of(value.which);
+    }
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Model/Hashing.h"
 #include "Model/ImageAsset.h"
 #include "Model/JsonCoding.h"
 #include "Model/Run.h"
@@ -94,3 +95,13 @@ template <> struct JsonCodec<Block> {
 };
 
 } // namespace lumera
+
+template <> struct std::hash<lumera::Block::Kind> {
+    std::size_t operator()(const lumera::Block::Kind& value) const noexcept; // case payload only
+};
+template <> struct std::hash<lumera::Block> {
+    std::size_t operator()(const lumera::Block& value) const noexcept {
+        return lumera::Hashing::of(value.id, value.kind, value.runs, value.checked, value.table,
+                                   value.asset);
+    }
+};

@@ -4,6 +4,7 @@
 #include "Model/Claim.h"
 #include "Model/Date.h"
 #include "Model/GeneratedPage.h"
+#include "Model/Hashing.h"
 #include "Model/JsonCoding.h"
 #include "Model/Salience.h"
 #include "Model/SectionPlan.h"
@@ -72,3 +73,13 @@ template <> struct JsonCodec<Document> {
 };
 
 } // namespace lumera
+
+// Claude's records (section plan, salience, provenance, claims) are left out of the hash:
+// equal documents still hash equally, and those rarely tell two documents apart alone.
+template <> struct std::hash<lumera::Document> {
+    std::size_t operator()(const lumera::Document& value) const noexcept {
+        return lumera::Hashing::of(value.id, value.title, value.source, value.createdAt,
+                                   value.blocks, value.secretsConfirmed, value.blocksMinted,
+                                   value.editedAt);
+    }
+};

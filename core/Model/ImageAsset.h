@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Model/Hashing.h"
 #include "Model/JsonCoding.h"
 
 #include <QString>
@@ -23,3 +24,9 @@ template <> struct JsonCodec<ImageAsset> {
 };
 
 } // namespace lumera
+
+template <> struct std::hash<lumera::ImageAsset> {
+    std::size_t operator()(const lumera::ImageAsset& value) const noexcept {
+        return lumera::Hashing::of(value.source, value.file, value.width, value.height);
+    }
+};

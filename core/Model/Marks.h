@@ -62,3 +62,9 @@ template <> struct JsonCodec<Marks> {
 };
 
 } // namespace lumera
+
+template <> struct std::hash<lumera::Marks> {
+    std::size_t operator()(const lumera::Marks& value) const noexcept {
+        return std::hash<qint64>{}(value.rawValue);
+    }
+};

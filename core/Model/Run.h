@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Model/Hashing.h"
 #include "Model/JsonCoding.h"
 #include "Model/Marks.h"
 
@@ -23,3 +24,9 @@ template <> struct JsonCodec<Run> {
 };
 
 } // namespace lumera
+
+template <> struct std::hash<lumera::Run> {
+    std::size_t operator()(const lumera::Run& value) const noexcept {
+        return lumera::Hashing::of(value.text, value.marks, value.url);
+    }
+};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Model/Hashing.h"
 #include "Model/JsonCoding.h"
 #include "Model/SourceRecord.h"
 
@@ -38,3 +39,9 @@ template <> struct JsonCodec<Source> {
 };
 
 } // namespace lumera
+
+template <> struct std::hash<lumera::Source> {
+    std::size_t operator()(const lumera::Source& value) const noexcept {
+        return lumera::Hashing::of(value.kind, value.app, value.url, value.partial, value.record);
+    }
+};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/Date.h"
+#include "Model/Hashing.h"
 #include "Model/JsonCoding.h"
 
 #include <QString>
@@ -24,3 +25,9 @@ template <> struct JsonCodec<SourceRecord> {
 };
 
 } // namespace lumera
+
+template <> struct std::hash<lumera::SourceRecord> {
+    std::size_t operator()(const lumera::SourceRecord& value) const noexcept {
+        return lumera::Hashing::of(value.at, value.size, value.modified, value.hash);
+    }
+};

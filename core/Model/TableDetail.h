@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Model/Hashing.h"
 #include "Model/JsonCoding.h"
 #include "Model/Run.h"
 
@@ -38,3 +39,9 @@ template <> struct JsonCodec<TableDetail> {
 };
 
 } // namespace lumera
+
+template <> struct std::hash<lumera::TableDetail> {
+    std::size_t operator()(const lumera::TableDetail& value) const noexcept {
+        return lumera::Hashing::of(value.cells, value.alignments);
+    }
+};

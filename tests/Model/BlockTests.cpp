@@ -181,3 +181,18 @@ TEST(BlockCoding, NonFiniteImageSizeCannotBeWritten) {
     image.asset = ImageAsset{"x.png", std::nullopt, std::numeric_limits<double>::infinity()};
     EXPECT_THROW(JsonCoding::encode(image), Error);
 }
+
+TEST(Block, EqualValuesHashEqually) {
+    Block::Kind stray = Block::Kind::paragraph();
+    stray.level = 4;
+    EXPECT_EQ(std::hash<Block::Kind>{}(stray), std::hash<Block::Kind>{}(Block::Kind::paragraph()));
+
+    Block a{"b1", Block::Kind::listItem(0, 2), {lumera::Run{"x", Marks::link, "https://a"}}};
+    a.asset = ImageAsset{"a.png", std::nullopt, -0.0};
+    Block b = a;
+    b.asset->width = 0.0;
+    ASSERT_EQ(a, b);
+    EXPECT_EQ(std::hash<Block>{}(a), std::hash<Block>{}(b));
+    b.checked = false;
+    EXPECT_NE(std::hash<Block>{}(a), std::hash<Block>{}(b));
+}

@@ -92,6 +92,7 @@ TEST(DocumentCoding, EveryMemberRoundTrips) {
 
     const Document read = Document::fromJson(document.toJson());
     EXPECT_EQ(read, document);
+    EXPECT_EQ(std::hash<Document>{}(read), std::hash<Document>{}(document));
     EXPECT_EQ(read.editedAt->toQDateTime(), QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC));
     const Json stored = storedForm(document);
     EXPECT_EQ(stored["blocks"][0]["kind"], Json::parse(R"({"heading":{"level":2}})"));
