@@ -1,0 +1,208 @@
+#pragma once
+
+#include "Model/Document.h"
+#include "Model/Genre.h"
+#include "Model/Marks.h"
+#include "Model/SectionPlan.h"
+#include "Model/TextRange.h"
+
+#include <QString>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace lumera {
+
+class SentenceSegmenter;
+
+// A half-open range of indices (tokens, sentences or blocks): lower..<upper.
+struct IndexRange {
+    int lower = 0;
+    int upper = 0;
+
+    constexpr int count() const { return upper - lower; }
+    constexpr bool isEmpty() const { return upper <= lower; }
+    constexpr bool contains(int index) const { return index >= lower && index < upper; }
+    friend constexpr bool operator==(const IndexRange&, const IndexRange&) = default;
+};
+using TokenRange = IndexRange;
+
+// What a document is made of for reading: its tokens (one per word, one per card), its
+// sentences and its sections. Everything stored about reading (positions, word ranges,
+// section records, sentence ids) is in these coordinates, so the same document and options
+// always give the same plan, token for token. A plan is a value and never changes once built.
+struct ReadingPlan {
+    // Words per section.
+    struct Options {
+        int target = 600; // a section ends at the first block end where it holds this many
+        int min = 150;    // fewest words before a heading or block end may end a section
+        int max = 900;    // inside a block, a section ends at the first sentence end past this
+
+        friend bool operator==(const Options&, const Options&) = default;
+    };
+
+    struct Token {
+        enum class Kind { word, card };
+
+        int index = 0;
+        QString text; // the word as it stands in the block's text, or the card's label
+        Kind kind = Kind::word;
+        int block = 0;               // index into document.blocks
+        std::optional<int> sentence; // always absent for a card
+        Marks marks;                 // union over the word's characters; none for a card
+        bool startsBlock = false;
+        bool endsSentence = false;
+        bool endsBlock = false;
+        TextRange range; // in the block's text; (0, 0) for a card
+
+        bool isWord() const { return kind == Kind::word; }
+        friend bool operator==(const Token&, const Token&) = default;
+    };
+
+    struct Sentence {
+        int index = 0;
+        QString id; // "s1", "s2", … in document order
+        int block = 0;
+        QString text;      // trimmed of white space and new lines
+        IndexRange tokens; // its word tokens; never empty
+        TextRange range;   // its span in the block's text; a block's sentences tile its text
+
+        friend bool operator==(const Sentence&, const Sentence&) = default;
+    };
+
+    struct Term {
+        QString term; // as the section plan wrote it
+        int sentence = 0;
+
+        friend bool operator==(const Term&, const Term&) = default;
+    };
+
+    struct Shape {
+        SectionPlan::Shape::Kind kind = SectionPlan::Shape::Kind::table;
+        int sentence = 0;
+
+        friend bool operator==(const Shape&, const Shape&) = default;
+    };
+
+    struct Section {
+        int index = 0;
+        std::optional<QString> title;
+        IndexRange tokens; // never empty; sections tile 0..<token count
+        IndexRange blocks; // the blocks of its first through its last token
+        int wordCount = 0;
+        IndexRange sentences; // 0..<0 when no token has a sentence
+        std::vector<QString> keyIdeas;
+        std::vector<std::optional<int>> ideaSentences; // exactly one per key idea
+        std::vector<Term> terms;                       // at most SectionPlan::maxTerms
+        std::optional<Shape> shape;
+        std::optional<Genre> genre; // only for planned sections
+
+        Section() = default;
+        // Keeps ideaSentences exactly as long as keyIdeas: missing entries are absent,
+        // surplus ones are dropped.
+        Section(int index, std::optional<QString> title, IndexRange tokens, IndexRange blocks,
+                int wordCount, IndexRange sentences, std::vector<QString> keyIdeas,
+                std::vector<std::optional<int>> ideaSentences, std::vector<Term> terms,
+                std::optional<Shape> shape, std::optional<Genre> genre);
+
+        friend bool operator==(const Section&, const Section&) = default;
+    };
+
+    // A run of consecutive sentences of one block inside a section.
+    struct Paragraph {
+        int block = 0;
+        IndexRange sentences;
+        bool opens = false; // the run begins its block
+
+        friend bool operator==(const Paragraph&, const Paragraph&) = default;
+    };
+
+    // A place at which a planned section may end.
+    struct BreakCandidate {
+        int end = 0;   // token index just past the place
+        int words = 0; // word tokens from the start of the text to the place
+        SectionPlan::Anchor anchor;
+
+        friend bool operator==(const BreakCandidate&, const BreakCandidate&) = default;
+    };
+
+    using BlockTokens = std::map<QString, IndexRange>;
+
+    Document document;
+    std::vector<Token> tokens;
+    std::vector<Sentence> sentences;
+    std::vector<Section> sections;
+    BlockTokens blockTokens;
+    Options options;
+    bool isPlanned = false;
+
+    ReadingPlan(Document document, Options options, bool usesSectionPlan);
+
+    // The number of word tokens (cards do not count).
+    int wordCount() const { return words; }
+
+    // The section whose tokens hold `token`; the last section for an index outside every
+    // section; null only when there are no sections. Points into this plan.
+    const Section* section(int token) const;
+
+    // "s<n>" with 1 ≤ n ≤ the sentence count names sentence n − 1; anything else is absent.
+    const Sentence* sentence(const QString& id) const;
+
+    // The section's title, else its first `words` words (and "…" when it holds more), else
+    // "Section <n>".
+    QString label(const Section& section, int words) const;
+
+    // The section's sentences cut into runs of one block each.
+    std::vector<Paragraph> paragraphs(const Section& section) const;
+
+    // The places where a planned section of this plan may end.
+    std::vector<BreakCandidate> breakCandidates() const;
+
+    // The place just past the sentence's last word; absent without a word token.
+    std::optional<SectionPlan::Anchor> anchor(const Sentence& sentence) const;
+
+    // The token range of every block that has tokens; a later block with the same id wins.
+    static BlockTokens blockTokensOf(const Document& document, const std::vector<Token>& tokens);
+
+    // The token index just past the place an anchor names, or absent. An offset resolves only
+    // at a sentence end: after its last word and no later than the start of the next word.
+    static std::optional<int> resolve(const SectionPlan::Anchor& anchor,
+                                      const std::vector<Token>& tokens,
+                                      const BlockTokens& blockTokens);
+
+    // Every block end but a heading's, every sentence end inside a block of more than
+    // options.max words, and the end of the text; in token order.
+    static std::vector<BreakCandidate> breakCandidates(const Document& document,
+                                                       const std::vector<Token>& tokens,
+                                                       const std::vector<Sentence>& sentences,
+                                                       const Options& options);
+
+    // Why the section ends are unusable, in one sentence; absent when they are usable.
+    static std::optional<QString> problem(const std::vector<int>& ends,
+                                          const std::vector<BreakCandidate>& candidates,
+                                          const Options& options);
+
+    // Whether some choice of candidates divides the whole text into sections of allowed sizes.
+    static bool hasValidEnds(const std::vector<BreakCandidate>& candidates, const Options& options);
+
+private:
+    int words = 0;
+
+    void tokenizeBlocks();
+    void tokenize(int blockIndex, SentenceSegmenter& segmenter,
+                  const std::vector<TextRange>* claimed);
+    void divide(bool usesSectionPlan);
+
+    static std::vector<int> headingEnds(const Document& document, const std::vector<Token>& tokens);
+    static std::vector<int> chunkedEnds(const Document& document, const std::vector<Token>& tokens,
+                                        const Options& options);
+    std::optional<std::vector<int>> plannedEnds() const;
+    std::vector<Section> sectionsFor(const std::vector<int>& ends,
+                                     const std::vector<SectionPlan::Section>* planned) const;
+    Section plannedSection(Section section, const SectionPlan::Section& planned) const;
+    std::optional<int> ideaSentence(const QString& idea, const Section& section) const;
+    std::optional<int> sentenceWithin(const SectionPlan::Anchor& anchor,
+                                      const Section& section) const;
+};
+
+} // namespace lumera

@@ -1,0 +1,247 @@
+#include "Reading/ReadingPlan.h"
+#include "ReadingPlanTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumera;
+using namespace lumera::PlanTest;
+using Kind = ReadingPlan::Token::Kind;
+
+TEST(ReadingPlan, WordsAndSentencesOfOneParagraph) {
+    const auto built = plan(document({paragraph("Hello world. Again")}));
+
+    ASSERT_EQ(built.tokens.size(), 3u);
+    const TextRange ranges[] = {{0, 5}, {6, 6}, {13, 5}};
+    const char* texts[] = {"Hello", "world.", "Again"};
+    for (int i = 0; i < 3; ++i) {
+        const auto& token = built.tokens[size_t(i)];
+        EXPECT_EQ(token.index, i);
+        EXPECT_EQ(token.text, texts[i]);
+        EXPECT_EQ(token.range, ranges[i]);
+        EXPECT_EQ(token.kind, Kind::word);
+        EXPECT_EQ(token.startsBlock, i == 0);
+        EXPECT_EQ(token.endsBlock, i == 2);
+        EXPECT_EQ(token.endsSentence, i != 0);
+        EXPECT_EQ(token.sentence, i < 2 ? 0 : 1);
+    }
+    ASSERT_EQ(built.sentences.size(), 2u);
+    EXPECT_EQ(built.sentences[0].id, "s1");
+    EXPECT_EQ(built.sentences[0].text, "Hello world.");
+    EXPECT_EQ(built.sentences[0].range, (TextRange{0, 13}));
+    EXPECT_EQ(built.sentences[0].tokens, (IndexRange{0, 2}));
+    EXPECT_EQ(built.sentences[1].id, "s2");
+    EXPECT_EQ(built.sentences[1].text, "Again");
+    EXPECT_EQ(built.sentences[1].range, (TextRange{13, 5}));
+    EXPECT_EQ(built.sentences[1].tokens, (IndexRange{2, 3}));
+    EXPECT_EQ(built.wordCount(), 3);
+    EXPECT_EQ(built.blockTokens.at("b1"), (IndexRange{0, 3}));
+}
+
+TEST(ReadingPlan, SentencesTileTheBlockAndAreTrimmed) {
+    // Leading space joins the first sentence; a line break ends a sentence; new lines are
+    // trimmed from the sentence's text but stay in its range.
+    const QString text = "  First one here.\nSecond\r\nThird.  ";
+    const auto built = plan(document({paragraph(text), paragraph("Next block.")}));
+
+    ASSERT_EQ(built.sentences.size(), 4u);
+    const char* texts[] = {"First one here.", "Second", "Third.", "Next block."};
+    qsizetype expectedStart = 0;
+    for (int s = 0; s < 3; ++s) {
+        const auto& sentence = built.sentences[size_t(s)];
+        EXPECT_EQ(sentence.text, texts[s]);
+        EXPECT_EQ(sentence.block, 0);
+        EXPECT_EQ(sentence.range.location, expectedStart);
+        expectedStart = sentence.range.end();
+    }
+    EXPECT_EQ(expectedStart, text.size());
+    EXPECT_EQ(built.sentences[3].text, texts[3]);
+    EXPECT_EQ(built.sentences[3].id, "s4");
+    EXPECT_EQ(built.sentences[3].range.location, 0);
+}
+
+TEST(ReadingPlan, NothingToReadGivesAnEmptyPlan) {
+    const Document documents[] = {
+        document({}),
+        document({separator(), separator()}),
+        document({paragraph(""), paragraph(" \n\t "), heading(1, "\u00A0")}),
+    };
+    for (const Document& empty : documents) {
+        const auto built = plan(empty);
+        EXPECT_TRUE(built.tokens.empty());
+        EXPECT_TRUE(built.sentences.empty());
+        EXPECT_TRUE(built.sections.empty());
+        EXPECT_TRUE(built.blockTokens.empty());
+        EXPECT_EQ(built.wordCount(), 0);
+        for (int index : {-1, 0, 1})
+            EXPECT_EQ(built.section(index), nullptr);
+    }
+}
+
+TEST(ReadingPlan, CardsOnlyMakeOneUntitledSection) {
+    const auto built = plan(document({table({{"a", "b"}}), separator(), table({{"c"}, {"d"}})}));
+
+    ASSERT_EQ(built.tokens.size(), 2u);
+    for (const auto& card : built.tokens) {
+        EXPECT_EQ(card.kind, Kind::card);
+        EXPECT_FALSE(card.sentence);
+        EXPECT_TRUE(card.marks.isEmpty());
+        EXPECT_TRUE(card.startsBlock && card.endsSentence && card.endsBlock);
+        EXPECT_EQ(card.range, (TextRange{0, 0}));
+    }
+    EXPECT_EQ(built.tokens[0].text, "Table \u00B7 1 rows");
+    EXPECT_EQ(built.tokens[1].block, 2);
+    EXPECT_EQ(built.blockTokens.at("b3"), (IndexRange{1, 2}));
+    EXPECT_FALSE(built.blockTokens.contains("b2"));
+    EXPECT_TRUE(built.sentences.empty());
+    EXPECT_EQ(built.wordCount(), 0);
+    ASSERT_EQ(built.sections.size(), 1u);
+    const auto& section = built.sections[0];
+    EXPECT_EQ(section.wordCount, 0);
+    EXPECT_EQ(section.sentences, (IndexRange{0, 0}));
+    EXPECT_EQ(section.blocks, (IndexRange{0, 3}));
+    EXPECT_FALSE(section.title);
+    EXPECT_EQ(built.label(section, 6), "Section 1");
+}
+
+TEST(ReadingPlan, CardLabels) {
+    Block code = block(Block::Kind::code("python"), "print(1)");
+    Block image = block(Block::Kind::image("A red barn"));
+    struct Case {
+        Block block;
+        QString label;
+    };
+    const Case cases[] = {
+        {table({{"h"}}), "Table \u00B7 1 rows"},
+        {table({{"h", "i"}, {"1", "2"}, {}}), "Table \u00B7 3 rows"},
+        {table({}), "Table \u00B7 0 rows"},
+        {image, "A red barn"},
+        {block(Block::Kind::embed(Block::Embed::mermaid), "graph TD"), "Diagram"},
+        {block(Block::Kind::embed(Block::Embed::math), "x^2"), "Math"},
+        {block(Block::Kind::embed(Block::Embed::html), "<b>"), "Figure"},
+        {code, "python code"},
+        {block(Block::Kind::code(), "ls"), "Code"},
+        {block(Block::Kind::code(""), "ls"), " code"},
+        {paragraph("Plain words"), "Plain words"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.block.cardLabel(), c.label) << c.label.toStdString();
+}
+
+TEST(ReadingPlan, WordMarksAreTheUnionOfItsCharacters) {
+    Block mixed = block(Block::Kind::paragraph());
+    mixed.runs = {lumera::Run{"bo", Marks::strong}, lumera::Run{"ld it", Marks::emphasis},
+                  lumera::Run{"alic plain"}};
+    const auto built = plan(document({mixed}));
+
+    ASSERT_EQ(built.tokens.size(), 3u);
+    EXPECT_EQ(built.tokens[0].text, "bold");
+    EXPECT_EQ(built.tokens[0].marks, (Marks{Marks::strong, Marks::emphasis}));
+    EXPECT_EQ(built.tokens[1].text, "italic");
+    EXPECT_EQ(built.tokens[1].marks, Marks::emphasis);
+    EXPECT_TRUE(built.tokens[2].marks.isEmpty());
+}
+
+TEST(ReadingPlan, HeadingsAndListsAreReadWordByWord) {
+    const auto built =
+        plan(document({heading(2, "A Title"), block(Block::Kind::listItem(0, 1), "One item."),
+                       block(Block::Kind::quote(), "Quoted.")}));
+    ASSERT_EQ(built.tokens.size(), 5u);
+    for (const auto& token : built.tokens)
+        EXPECT_EQ(token.kind, Kind::word);
+    ASSERT_EQ(built.sentences.size(), 3u);
+    EXPECT_EQ(built.sentences[0].text, "A Title");
+    EXPECT_EQ(built.sentences[2].block, 2);
+}
+
+TEST(ReadingPlan, SentenceById) {
+    const auto built = plan(document({paragraph("One. Two. Three.")}));
+    ASSERT_EQ(built.sentences.size(), 3u);
+    struct Case {
+        const char* id;
+        int index; // -1: absent
+    };
+    const Case cases[] = {
+        {"s1", 0},   {"s3", 2},
+        {"s+2", 1},  {"s01", 0},
+        {"s0", -1},  {"s4", -1},
+        {"s", -1},   {"x3", -1},
+        {"S1", -1},  {"s-1", -1},
+        {"s 1", -1}, {"s1 ", -1},
+        {"s1a", -1}, {"s99999999999999999999", -1},
+        {"", -1},
+    };
+    for (const Case& c : cases) {
+        const auto* found = built.sentence(c.id);
+        if (c.index < 0) {
+            EXPECT_EQ(found, nullptr) << c.id;
+        } else {
+            ASSERT_NE(found, nullptr) << c.id;
+            EXPECT_EQ(found->index, c.index) << c.id;
+        }
+    }
+}
+
+TEST(ReadingPlan, SectionContainingBisectsAndFallsBackToTheLast) {
+    const auto built = plan(paragraphs({400, 300, 500, 300, 200}));
+    ASSERT_GE(built.sections.size(), 3u);
+    for (const auto& section : built.sections)
+        for (int token : {section.tokens.lower, section.tokens.upper - 1})
+            EXPECT_EQ(built.section(token)->index, section.index) << token;
+    const int count = int(built.tokens.size());
+    for (int outside : {-1, count, count + 5, -1000})
+        EXPECT_EQ(built.section(outside)->index, built.sections.back().index) << outside;
+}
+
+TEST(ReadingPlan, LabelOfASection) {
+    const auto tenWords =
+        plan(document({paragraph("one two three four five six seven eight nine ten")}));
+    const auto& section = tenWords.sections.at(0);
+    EXPECT_EQ(tenWords.label(section, 6), "one two three four five six\u2026");
+    EXPECT_EQ(tenWords.label(section, 10), "one two three four five six seven eight nine ten");
+    EXPECT_EQ(tenWords.label(section, 0), "\u2026");
+
+    const auto sixWords =
+        plan(document({table({{"x"}}), paragraph("one two three four five six")}));
+    EXPECT_EQ(sixWords.label(sixWords.sections.at(0), 6), "one two three four five six");
+
+    ReadingPlan::Section titled = section;
+    titled.title = QString();
+    EXPECT_EQ(tenWords.label(titled, 6), "");
+    titled.title = "Named";
+    EXPECT_EQ(tenWords.label(titled, 6), "Named");
+}
+
+TEST(ReadingPlan, ParagraphsOfASectionThatBeginsInsideABlock) {
+    // One 1,000-word block is cut at the first sentence end past 900 words, so the second
+    // section starts in the middle of it.
+    const auto built = plan(document({paragraph(prose(1000)), paragraph(prose(200))}));
+    ASSERT_EQ(built.sections.size(), 2u);
+
+    const auto first = built.paragraphs(built.sections[0]);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_TRUE(first[0].opens);
+    EXPECT_EQ(first[0].block, 0);
+
+    const auto second = built.paragraphs(built.sections[1]);
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_FALSE(second[0].opens);
+    EXPECT_EQ(second[0].block, 0);
+    EXPECT_EQ(second[0].sentences.lower, built.sections[1].sentences.lower);
+    EXPECT_TRUE(second[1].opens);
+    EXPECT_EQ(second[1].block, 1);
+    EXPECT_EQ(second[1].sentences.count(), 10);
+    EXPECT_EQ(second[1].sentences.upper, int(built.sentences.size()));
+
+    ReadingPlan::Section noSentences;
+    EXPECT_TRUE(built.paragraphs(noSentences).empty());
+}
+
+TEST(ReadingPlan, SectionInitKeepsOneIdeaSentencePerKeyIdea) {
+    const ReadingPlan::Section shorter(0, {}, {0, 1}, {0, 1}, 1, {0, 1}, {"a", "b", "c"}, {4}, {},
+                                       {}, {});
+    EXPECT_EQ(shorter.ideaSentences,
+              (std::vector<std::optional<int>>{4, std::nullopt, std::nullopt}));
+    const ReadingPlan::Section longer(0, {}, {0, 1}, {0, 1}, 1, {0, 1}, {"a"}, {1, 2, 3}, {}, {},
+                                      {});
+    EXPECT_EQ(longer.ideaSentences, (std::vector<std::optional<int>>{1}));
+}
