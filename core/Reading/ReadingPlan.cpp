@@ -16,7 +16,7 @@ std::map<QString, std::vector<TextRange>> claimedSentences(const Document& docum
     std::map<QString, std::vector<TextRange>> claimed;
     if (!document.claims) return claimed;
     for (const Claim& claim : *document.claims) {
-        if (const auto* text = claim.anchor.textAnchor())
+        if (const auto* text = claim.anchor.asText())
             claimed[text->block].push_back({text->start, text->length});
     }
     for (auto& [block, ranges] : claimed)
@@ -61,6 +61,11 @@ void ReadingPlan::tokenizeBlocks() {
     SentenceSegmenter segmenter;
     const auto claimed = claimedSentences(document);
     const auto& blocks = document.blocks;
+    // Room for about one token per six characters saves moving every token several times.
+    qsizetype characters = 0;
+    for (const Block& block : blocks)
+        for (const Run& run : block.runs) characters += run.text.size();
+    tokens.reserve(size_t(characters / 6) + blocks.size());
     for (int i = 0; i < int(blocks.size()); ++i) {
         const Block& block = blocks[size_t(i)];
         if (block.isReadable()) {
