@@ -22,12 +22,14 @@ struct Sequence {
 };
 
 const char* const vocabulary[] = {
-    "reading", "river", "the", "of", "and", "a", "to", "in", "was", "that", "light", "it",
-    "house", "stone", "morning", "quietly", "north", "because", "which", "under", "over",
-    "letters", "remember", "garden", "her", "his", "they", "would", "could", "window", "slow",
-    "measure", "twenty", "1776", "self-evident", "don't", "co-operate", "walked", "evening",
-    "thought", "across", "between", "whether", "people", "nation", "little", "great", "old",
-    "water", "fields", "(perhaps)", "said,", "again;", "village", "road", "years", "hands",
+    "reading", "river",   "the",          "of",     "and",        "a",       "to",       "in",
+    "was",     "that",    "light",        "it",     "house",      "stone",   "morning",  "quietly",
+    "north",   "because", "which",        "under",  "over",       "letters", "remember", "garden",
+    "her",     "his",     "they",         "would",  "could",      "window",  "slow",     "measure",
+    "twenty",  "1776",    "self-evident", "don't",  "co-operate", "walked",  "evening",  "thought",
+    "across",  "between", "whether",      "people", "nation",     "little",  "great",    "old",
+    "water",   "fields",  "(perhaps)",    "said,",  "again;",     "village", "road",     "years",
+    "hands",
 };
 constexpr int vocabularySize = int(sizeof vocabulary / sizeof *vocabulary);
 const char* const endings[] = {".", ".", ".", "?", "!", ".\"", "..."};
@@ -57,7 +59,8 @@ Document longDocument(int totalWords) {
     while (words < totalWords) {
         const int choice = random.below(40);
         if (choice == 0) {
-            document.blocks.push_back(block(Block::Kind::heading(1 + random.below(3)), sentence(random, 4)));
+            document.blocks.push_back(
+                block(Block::Kind::heading(1 + random.below(3)), sentence(random, 4)));
             words += 4;
         } else if (choice == 1) {
             document.blocks.push_back(block(Block::Kind::code(QStringLiteral("c")), "int x = 1;"));

@@ -74,6 +74,8 @@ struct Block {
     bool isReadable() const;
     // How the block reads (Reading/BlockShape.h): the same as BlockShape(block).
     BlockShape shape() const;
+    // The label of the block shown as one card in the reading plan (Reading/CardLabel.cpp).
+    QString cardLabel() const;
 
     static std::optional<Embed> embedFromString(std::string_view text);
     static std::string_view toString(Embed embed);

@@ -64,7 +64,8 @@ void ReadingPlan::tokenizeBlocks() {
     // Room for about one token per six characters saves moving every token several times.
     qsizetype characters = 0;
     for (const Block& block : blocks)
-        for (const Run& run : block.runs) characters += run.text.size();
+        for (const Run& run : block.runs)
+            characters += run.text.size();
     tokens.reserve(size_t(characters / 6) + blocks.size());
     for (int i = 0; i < int(blocks.size()); ++i) {
         const Block& block = blocks[size_t(i)];

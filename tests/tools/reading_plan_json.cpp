@@ -20,16 +20,27 @@ Json range(qsizetype location, qsizetype length) {
     return Json{{"location", location}, {"length", length}};
 }
 
-Json indices(const IndexRange& range) { return Json::array({range.lower, range.upper}); }
+Json indices(const IndexRange& range) {
+    return Json::array({range.lower, range.upper});
+}
 
-Json planJson(const ReadingPlan& plan) {
-    Json sentences = Json::array();
+// One sentence or section a line, so that two plans compare line by line.
+void printList(std::ostream& out, const char* name, const std::vector<Json>& entries, bool last) {
+    out << " \"" << name << "\": [";
+    for (size_t i = 0; i < entries.size(); ++i)
+        out << (i ? ",\n  " : "\n  ") << JsonCoding::compact(entries[i]);
+    out << (entries.empty() ? "]" : "\n ]") << (last ? "\n" : ",\n");
+}
+
+void printPlan(std::ostream& out, const ReadingPlan& plan) {
+    std::vector<Json> sentences;
     for (const auto& sentence : plan.sentences)
-        sentences.push_back({{"id", sentence.id.toStdString()},
-                             {"block", plan.document.blocks[size_t(sentence.block)].id.toStdString()},
-                             {"range", range(sentence.range.location, sentence.range.length)},
-                             {"tokens", indices(sentence.tokens)}});
-    Json sections = Json::array();
+        sentences.push_back(
+            {{"id", sentence.id.toStdString()},
+             {"block", plan.document.blocks[size_t(sentence.block)].id.toStdString()},
+             {"range", range(sentence.range.location, sentence.range.length)},
+             {"tokens", indices(sentence.tokens)}});
+    std::vector<Json> sections;
     for (const auto& section : plan.sections) {
         Json entry{{"tokens", indices(section.tokens)}};
         entry["title"] = section.title ? Json(section.title->toStdString()) : Json(nullptr);
@@ -37,11 +48,11 @@ Json planJson(const ReadingPlan& plan) {
         entry["planned"] = plan.isPlanned;
         sections.push_back(std::move(entry));
     }
-    return Json{{"tokenCount", plan.tokens.size()},
-                {"wordCount", plan.wordCount()},
-                {"isPlanned", plan.isPlanned},
-                {"sentences", std::move(sentences)},
-                {"sections", std::move(sections)}};
+    out << "{\n \"tokenCount\": " << plan.tokens.size() << ",\n \"wordCount\": " << plan.wordCount()
+        << ",\n \"isPlanned\": " << (plan.isPlanned ? "true" : "false") << ",\n";
+    printList(out, "sentences", sentences, false);
+    printList(out, "sections", sections, true);
+    out << "}\n";
 }
 
 bool readAll(const std::string& path, std::string& text) {
@@ -75,11 +86,11 @@ int main(int argc, char** argv) {
     try {
         document = JsonCoding::decode<Document>(JsonCoding::parse(text));
     } catch (const std::exception& error) {
-        std::cerr << "reading_plan_json: " << shown << " is not a readable document: "
-                  << error.what() << "\n";
+        std::cerr << "reading_plan_json: " << shown
+                  << " is not a readable document: " << error.what() << "\n";
         return 1;
     }
     const ReadingPlan plan(std::move(document), {}, true);
-    std::cout << planJson(plan).dump(1) << "\n";
+    printPlan(std::cout, plan);
     return 0;
 }
