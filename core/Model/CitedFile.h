@@ -20,6 +20,9 @@ struct CitedFile {
     friend bool operator==(const CitedFile&, const CitedFile&) = default;
 };
 
+// Equal snapshots hash equally, so sources can key a hash table.
+size_t qHash(const CitedFile& value, size_t seed = 0) noexcept;
+
 template <> struct JsonCodec<CitedFile> {
     static Json encode(const CitedFile& value);
     static CitedFile decode(const Json& value);

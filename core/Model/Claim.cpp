@@ -1,5 +1,7 @@
 #include "Model/Claim.h"
 
+#include <QHashFunctions>
+
 namespace lumera {
 
 using namespace JsonCoding;
@@ -25,6 +27,18 @@ std::optional<QString> Claim::failure() const {
     for (const auto& source : sources)
         if (const auto* failed = source.check.failure()) return failed->message();
     return std::nullopt;
+}
+
+size_t qHash(const Claim::Anchor& value, size_t seed) noexcept {
+    if (const auto* text = value.asText())
+        return qHashMulti(seed, 0, text->block, text->start, text->length);
+    const auto& row = std::get<Claim::Anchor::Row>(value.value);
+    return qHashMulti(seed, 1, row.block, row.row);
+}
+
+size_t qHash(const Claim& value, size_t seed) noexcept {
+    return qHashMulti(seed, value.id, value.anchor, value.isInference,
+                      qHashRange(value.sources.begin(), value.sources.end()));
 }
 
 Json JsonCodec<Claim::Anchor>::encode(const Claim::Anchor& value) {

@@ -59,6 +59,9 @@ struct Claim {
     friend bool operator==(const Claim&, const Claim&) = default;
 };
 
+size_t qHash(const Claim::Anchor& value, size_t seed = 0) noexcept;
+size_t qHash(const Claim& value, size_t seed = 0) noexcept;
+
 template <> struct JsonCodec<Claim::Anchor> {
     static Json encode(const Claim::Anchor& value);
     static Claim::Anchor decode(const Json& value);

@@ -1,5 +1,6 @@
 #include "Model/SourceRef.h"
 
+#include <QHashFunctions>
 #include <array>
 #include <utility>
 #include <vector>
@@ -99,6 +100,41 @@ bool operator==(const SourceRef::Failure& a, const SourceRef::Failure& b) {
     default:
         return true;
     }
+}
+
+size_t qHash(const SourceRef::Failure& value, size_t seed) noexcept {
+    seed = qHashMulti(seed, int(value.kind));
+    switch (value.kind) {
+    case FailureKind::noSuchLines:
+        return qHashMulti(seed, value.fileLines);
+    case FailureKind::notAtLines:
+        return qHashMulti(seed, value.foundLine);
+    case FailureKind::notAtBlock:
+        return qHashMulti(seed, value.foundBlock);
+    default:
+        return seed;
+    }
+}
+
+size_t qHash(const SourceRef::Check& value, size_t seed) noexcept {
+    seed = qHashMulti(seed, value.value.index());
+    if (const auto* kind = value.passedKind()) return qHashMulti(seed, int(*kind));
+    if (const auto* failure = value.failure()) return qHash(*failure, seed);
+    return seed;
+}
+
+size_t qHash(const SourceRef::Passage& value, size_t seed) noexcept {
+    return qHashMulti(seed, value.file, value.document.has_value(),
+                      value.document.value_or(QUuid()), value.title.has_value(),
+                      value.title.value_or(QString()), value.block);
+}
+
+size_t qHash(const SourceRef& value, size_t seed) noexcept {
+    seed = qHashMulti(seed, value.path, value.from, value.to, value.quote, value.check,
+                      value.passage.has_value(), value.file.has_value());
+    if (value.passage) seed = qHash(*value.passage, seed);
+    if (value.file) seed = qHash(*value.file, seed);
+    return seed;
 }
 
 SourceRef SourceRef::inFile(QString path, qint64 from, qint64 to, QString quote, Check check,

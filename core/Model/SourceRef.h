@@ -104,6 +104,13 @@ struct SourceRef {
     friend bool operator==(const SourceRef&, const SourceRef&) = default;
 };
 
+// Equal values hash equally: a source can key a hash table (a cache of verdicts, a set of
+// cited sources).
+size_t qHash(const SourceRef::Failure& value, size_t seed = 0) noexcept;
+size_t qHash(const SourceRef::Check& value, size_t seed = 0) noexcept;
+size_t qHash(const SourceRef::Passage& value, size_t seed = 0) noexcept;
+size_t qHash(const SourceRef& value, size_t seed = 0) noexcept;
+
 template <> struct JsonCodec<SourceRef::QuoteKind> {
     static Json encode(SourceRef::QuoteKind value) {
         return std::string(SourceRef::rawValue(value));

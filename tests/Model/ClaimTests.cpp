@@ -1,5 +1,6 @@
 #include "Model/Claim.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace lumera;
@@ -142,4 +143,13 @@ TEST(Claim, RequiredMembersAreRequiredAndUnknownOnesIgnored) {
     extra["sources"][0]["passage"]["title"] = nullptr;
     extra["sources"][0]["weight"] = 2;
     EXPECT_EQ(JsonCoding::encode(JsonCoding::decode<Claim>(extra)), good);
+}
+
+TEST(Claim, EqualClaimsHashEqually) {
+    const Claim one = claim(false, {passed, tooShort});
+    EXPECT_EQ(qHash(readBack(one)), qHash(one));
+    EXPECT_EQ(qHash(Claim::Anchor::row("b1", 2)), qHash(readBack(Claim::Anchor::row("b1", 2))));
+    QSet<Claim> claims{one, readBack(one), claim(true, {passed, tooShort})};
+    EXPECT_TRUE(claims.contains(claim(true, {passed, tooShort})));
+    EXPECT_FALSE(claims.contains(claim(false, {passed})));
 }

@@ -1,5 +1,6 @@
 #include "Model/SourceRef.h"
 
+#include <QHash>
 #include <gtest/gtest.h>
 
 using namespace lumera;
@@ -159,4 +160,29 @@ TEST(SourceRef, CheckObjectsNeedExactlyOneKnownCase) {
     }
     EXPECT_EQ(read<Check>(R"({"passed":{"_0":"doc"},"verdict":{}})"),
               Check::passed(SourceRef::QuoteKind::doc));
+}
+
+TEST(SourceRef, EqualSourcesHashEquallySoTheyCanKeyATable) {
+    Failure stray{Kind::tooWide};
+    stray.fileLines = 9; // not part of this case, so not part of its hash
+    EXPECT_EQ(qHash(stray), qHash(Failure{Kind::tooWide}));
+
+    const SourceRef base = SourceRef::inFile("src/a.c", 3, 4, "q", passed, snapshot());
+    SourceRef moved = base;
+    moved.check = Check::failed(Failure::notAtLines(30));
+    SourceRef movedElsewhere = base;
+    movedElsewhere.check = Check::failed(Failure::notAtLines(31));
+    const SourceRef passage =
+        SourceRef::inPassage({"n.md", std::nullopt, std::nullopt, "b2"}, "q", unchecked);
+
+    QHash<SourceRef, QString> verdicts;
+    verdicts.insert(base, "base");
+    verdicts.insert(moved, "moved");
+    verdicts.insert(movedElsewhere, "elsewhere");
+    verdicts.insert(passage, "passage");
+    verdicts.insert(readBack(moved), "moved again");
+    EXPECT_EQ(verdicts.value(base), QStringLiteral("base"));
+    EXPECT_EQ(verdicts.value(moved), QStringLiteral("moved again"));
+    EXPECT_EQ(verdicts.value(movedElsewhere), QStringLiteral("elsewhere"));
+    EXPECT_EQ(verdicts.value(readBack(passage)), QStringLiteral("passage"));
 }
