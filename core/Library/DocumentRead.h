@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Model/Date.h"
+#include "Library/ReadState.h"
 
 #include <optional>
 
@@ -14,6 +14,14 @@ struct DocumentRead {
     std::optional<Date> skimmedAt;
     std::optional<Date> readAt;
     std::optional<Date> lastAt;
+
+    // The latest milestone that has a date; `lastAt` takes no part.
+    ReadState state() const;
+    // The date of the milestone that decided the state; none for unread.
+    std::optional<Date> date() const;
+    // "Skimmed" and its date, the read date alone, or "Not yet" with how far through.
+    QString readLine(const std::optional<QString>& through, const Date& now,
+                     const Calendar& calendar) const;
 
     friend bool operator==(const DocumentRead&, const DocumentRead&) = default;
 };
