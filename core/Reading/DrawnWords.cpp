@@ -47,7 +47,7 @@ DrawnWords drawnWords(const ReadingPlan& plan, IndexRange tokens) {
     const auto start = PlanTokens::at(plan, tokens.lower).range.location;
     for (int t = tokens.lower; t < upper; ++t) {
         const auto& token = PlanTokens::at(plan, t);
-        if (!PlanTokens::isWord(token)) continue;
+        if (!token.isWord()) continue;
         const int lower = int(token.range.location - start);
         drawn.words.push_back({t, {lower, lower + int(token.range.length)}});
     }
@@ -66,7 +66,7 @@ DrawnWords drawnWords(const ReadingPlan& plan, const std::vector<int>& sentences
         const int base = offset - int(sentence.range.location) - lead;
         for (int t = sentence.tokens.lower; t < sentence.tokens.upper; ++t) {
             const auto& token = PlanTokens::at(plan, t);
-            if (!PlanTokens::isWord(token)) continue;
+            if (!token.isWord()) continue;
             const int start = base + int(token.range.location);
             if (start < removed) continue;
             const int moved = start + added - removed;

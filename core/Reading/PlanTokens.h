@@ -22,10 +22,6 @@ inline const ReadingPlan::Token& at(const ReadingPlan& plan, int index) {
     return plan.tokens[std::size_t(index)];
 }
 
-inline bool isWord(const ReadingPlan::Token& token) {
-    return token.kind == ReadingPlan::Token::Kind::word;
-}
-
 inline const Block& block(const ReadingPlan& plan, int index) {
     return plan.document.blocks[std::size_t(index)];
 }
@@ -38,10 +34,6 @@ inline std::optional<IndexRange> ofBlock(const ReadingPlan& plan, const QString&
     const auto found = plan.blockTokens.find(id);
     if (found == plan.blockTokens.end()) return std::nullopt;
     return found->second;
-}
-
-inline IndexRange ofSentence(const ReadingPlan& plan, int sentence) {
-    return plan.sentences[std::size_t(sentence)].tokens;
 }
 
 } // namespace lumera::PlanTokens

@@ -3,7 +3,9 @@
 #include "Reading/CanonicalText.h"
 #include "Reading/PlanTokens.h"
 
+#include <QHash>
 #include <QStringList>
+#include <algorithm>
 #include <cstdlib>
 
 namespace lumera {
@@ -54,7 +56,7 @@ QString quote(const ReadingPlan& plan, int first, int last) {
         while (end < last && PlanTokens::at(plan, end + 1).block == start.block)
             ++end;
         const auto& stop = PlanTokens::at(plan, end);
-        if (PlanTokens::isWord(start) && PlanTokens::isWord(stop)) {
+        if (start.isWord() && stop.isWord()) {
             const QString text = PlanTokens::blockText(plan, start.block);
             const qsizetype from = start.range.location;
             pieces << text.mid(from, stop.range.end() - from);
@@ -67,7 +69,7 @@ QString quote(const ReadingPlan& plan, int first, int last) {
 std::optional<QString> cardWords(const ReadingPlan& plan, int token, std::optional<int> row) {
     if (!PlanTokens::holds(plan, token, token)) return std::nullopt;
     const auto& card = PlanTokens::at(plan, token);
-    if (PlanTokens::isWord(card)) return std::nullopt;
+    if (card.isWord()) return std::nullopt;
     const Block& block = PlanTokens::block(plan, card.block);
     if (!block.kind.is(Block::Kind::Case::table)) return block.text();
     const auto& rows = block.kind.rows;
@@ -81,7 +83,7 @@ WordRange wordRange(const ReadingPlan& plan, int first, int last, std::optional<
 
 std::optional<WordRange> wordRange(const ReadingPlan& plan, int sentence) {
     if (sentence < 0 || std::size_t(sentence) >= plan.sentences.size()) return std::nullopt;
-    const auto tokens = PlanTokens::ofSentence(plan, sentence);
+    const auto tokens = plan.sentences[std::size_t(sentence)].tokens;
     if (tokens.lower >= tokens.upper) return std::nullopt;
     return wordRange(plan, tokens.lower, tokens.upper - 1);
 }
@@ -92,7 +94,7 @@ std::optional<ClosedRange> words(const ReadingPlan& plan, const QString& quote, 
     const int lower = std::max(in.lower, 0);
     const int upper = std::min(in.upper, PlanTokens::count(plan));
     int firstWord = lower;
-    while (firstWord < upper && !PlanTokens::isWord(PlanTokens::at(plan, firstWord)))
+    while (firstWord < upper && !PlanTokens::at(plan, firstWord).isWord())
         ++firstWord;
     if (firstWord >= upper) return std::nullopt;
     const int searched = PlanTokens::at(plan, firstWord).block;
@@ -105,7 +107,7 @@ std::optional<ClosedRange> words(const ReadingPlan& plan, const QString& quote, 
         for (int t = firstWord; t < upper; ++t) {
             const auto& token = PlanTokens::at(plan, t);
             // Offsets only mean something within the searched block's text.
-            if (!PlanTokens::isWord(token) || token.block != searched ||
+            if (!token.isWord() || token.block != searched ||
                 token.range.location < found.start || token.range.end() > found.end)
                 continue;
             if (!inside) inside = ClosedRange{t, t};
