@@ -107,8 +107,8 @@ std::optional<ClosedRange> words(const ReadingPlan& plan, const QString& quote, 
         for (int t = firstWord; t < upper; ++t) {
             const auto& token = PlanTokens::at(plan, t);
             // Offsets only mean something within the searched block's text.
-            if (!token.isWord() || token.block != searched ||
-                token.range.location < found.start || token.range.end() > found.end)
+            if (!token.isWord() || token.block != searched || token.range.location < found.start ||
+                token.range.end() > found.end)
                 continue;
             if (!inside) inside = ClosedRange{t, t};
             inside->last = t;

@@ -62,7 +62,7 @@ TEST(WordRangeTests, CardWordsOfTablesCodeAndImages) {
         {5, 2, std::nullopt}, // as many as the body rows: no such row
         {5, -2, std::nullopt},
         {10, std::nullopt, "let x = 1"},
-        {11, std::nullopt, "A cat"},
+        {11, std::nullopt, ""},          // an image's text, not its alt
         {0, std::nullopt, std::nullopt}, // a word token
         {12, std::nullopt, std::nullopt},
     };
