@@ -18,7 +18,7 @@ std::vector<QString> oldWords(const std::optional<Block>& old) {
     std::vector<QString> keys;
     if (!old) return keys;
     const QString text = old->text();
-    for (const auto& range : Words::ranges(text, Words::unitMarks(*old)))
+    for (const auto& range : Words::ranges(*old))
         keys.push_back(CanonicalText::decomposed(text.mid(range.location, range.length)));
     return keys;
 }
@@ -28,7 +28,7 @@ std::vector<NewWord> newWords(const std::vector<Block>& blocks) {
     for (std::size_t b = 0; b < blocks.size(); ++b) {
         if (!blocks[b].isReadable()) continue;
         const QString text = blocks[b].text();
-        for (const auto& range : Words::ranges(text, Words::unitMarks(blocks[b])))
+        for (const auto& range : Words::ranges(blocks[b]))
             words.push_back(
                 {b, range, CanonicalText::decomposed(text.mid(range.location, range.length))});
     }
