@@ -3,7 +3,6 @@
 #include "Reading/CanonicalText.h"
 #include "Reading/PlanTokens.h"
 
-#include <QHash>
 #include <QStringList>
 #include <algorithm>
 #include <cstdlib>
@@ -223,16 +222,3 @@ WordRange JsonCodec<WordRange>::decode(const Json& value) {
 }
 
 } // namespace lumera
-
-std::size_t std::hash<lumera::WordRange::Place>::operator()(
-    const lumera::WordRange::Place& place) const noexcept {
-    return qHashMulti(0, place.block, place.word, place.endBlock, place.endWord);
-}
-
-std::size_t
-std::hash<lumera::WordRange>::operator()(const lumera::WordRange& range) const noexcept {
-    const std::size_t placeHash =
-        range.place ? std::hash<lumera::WordRange::Place>()(*range.place) : 0;
-    return qHashMulti(0, range.first, range.last, range.quote, range.row.value_or(-1),
-                      range.row.has_value(), placeHash);
-}

@@ -5,6 +5,7 @@
 // The reading plan's operations that turn token indexes into quotes, places and ranges are
 // free functions here, taking the plan first.
 
+#include "Model/Hashing.h"
 #include "Model/JsonCoding.h"
 #include "Reading/ReadingPlan.h"
 
@@ -82,9 +83,13 @@ template <> struct JsonCodec<WordRange> {
 } // namespace lumera
 
 template <> struct std::hash<lumera::WordRange::Place> {
-    std::size_t operator()(const lumera::WordRange::Place& place) const noexcept;
+    std::size_t operator()(const lumera::WordRange::Place& value) const noexcept {
+        return lumera::Hashing::of(value.block, value.word, value.endBlock, value.endWord);
+    }
 };
 
 template <> struct std::hash<lumera::WordRange> {
-    std::size_t operator()(const lumera::WordRange& range) const noexcept;
+    std::size_t operator()(const lumera::WordRange& value) const noexcept {
+        return lumera::Hashing::of(value.first, value.last, value.quote, value.row, value.place);
+    }
 };
