@@ -1,6 +1,7 @@
 // Dividing a plan's tokens into sections: by headings for written pages, by the document's
 // section plan when it fits, else by size.
 
+#include "Reading/KeyIdeaPlace.h"
 #include "Reading/ReadingPlan.h"
 #include "Reading/ReadingPlanText.h"
 
@@ -165,9 +166,9 @@ std::optional<int> ReadingPlan::sentenceWithin(const SectionPlan::Anchor& anchor
 // A key idea without a usable anchor: the section's sentence that shares the most word
 // stems with it.
 std::optional<int> ReadingPlan::ideaSentence(const QString& idea, const Section& section) const {
-    (void)idea;
-    (void)section;
-    return std::nullopt;
+    const std::span<const Sentence> among(sentences.data() + section.sentences.lower,
+                                          std::size_t(section.sentences.count()));
+    return KeyIdeaPlace::sentenceForIdea(idea, among);
 }
 
 } // namespace lumera
