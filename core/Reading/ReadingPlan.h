@@ -126,6 +126,9 @@ struct ReadingPlan {
         friend bool operator==(const BreakCandidate&, const BreakCandidate&) = default;
     };
 
+    // A later use of a term that a planned section defines (Reading/TermUse.h).
+    struct TermUse;
+
     using BlockTokens = std::map<QString, IndexRange>;
 
     Document document;

@@ -245,3 +245,66 @@ TEST(ReadingPlan, SectionInitKeepsOneIdeaSentencePerKeyIdea) {
                                       {});
     EXPECT_EQ(longer.ideaSentences, (std::vector<std::optional<int>>{1}));
 }
+
+TEST(ReadingPlan, ClaimedTextsAreTheSentencesOfTheirBlock) {
+    // "Alpha beta. Gamma delta. Epsilon zeta. Eta." — claims on the second and fourth
+    // sentences only, given out of order, and a row claim that is passed over.
+    Document doc = document({paragraph("Alpha beta. Gamma delta. Epsilon zeta. Eta."),
+                             paragraph("Other block. Two sentences.")});
+    doc.claims = std::vector<Claim>{
+        {"c1", Claim::Anchor::text("b1", 39, 4), false, {}},
+        {"c2", Claim::Anchor::text("b1", 12, 12), false, {}},
+        {"c3", Claim::Anchor::row("b2", 0), false, {}},
+    };
+    const auto built = plan(doc);
+
+    // «Alpha beta.» lies before the first claimed range and joins its sentence; «Epsilon
+    // zeta.» lies between the claims and starts the sentence of the next claim.
+    ASSERT_EQ(built.sentences.size(), 4u);
+    const struct {
+        const char* text;
+        TextRange range;
+        IndexRange tokens;
+    } expected[] = {
+        {"Alpha beta. Gamma delta.", {0, 25}, {0, 4}},
+        {"Epsilon zeta. Eta.", {25, 18}, {4, 7}},
+    };
+    for (int s = 0; s < 2; ++s) {
+        EXPECT_EQ(built.sentences[size_t(s)].text, expected[s].text);
+        EXPECT_EQ(built.sentences[size_t(s)].range, expected[s].range);
+        EXPECT_EQ(built.sentences[size_t(s)].tokens, expected[s].tokens);
+    }
+    EXPECT_TRUE(built.tokens[3].endsSentence);
+    EXPECT_FALSE(built.tokens[1].endsSentence);
+    // The block without text claims keeps the segmenter's sentences.
+    EXPECT_EQ(built.sentences[2].text, "Other block.");
+}
+
+TEST(ReadingPlan, OddClaimedRangesStillTileTheBlock) {
+    const QString text = "One two. Three four. Five six.";
+    const std::vector<std::vector<std::pair<qint64, qint64>>> claimSets = {
+        {{0, 5}, {200, 5}},          // past the end of the text
+        {{-4, 10}, {-2, 12}},        // before its start, overlapping
+        {{3, 0}, {3, 0}, {25, -30}}, // empty and negative lengths
+        {{6, 10}},                   // cuts words in two
+    };
+    for (const auto& claims : claimSets) {
+        Document doc = document({paragraph(text)});
+        std::vector<Claim> made;
+        for (auto [start, length] : claims)
+            made.push_back({"c", Claim::Anchor::text("b1", start, length), false, {}});
+        doc.claims = made;
+        const auto built = plan(doc);
+        qsizetype at = 0;
+        for (const auto& sentence : built.sentences) {
+            EXPECT_EQ(sentence.range.location, at);
+            at = sentence.range.end();
+            for (int t = sentence.tokens.lower; t < sentence.tokens.upper; ++t) {
+                const TextRange word = built.tokens[size_t(t)].range;
+                EXPECT_GE(word.location, sentence.range.location);
+                EXPECT_LE(word.end(), sentence.range.end());
+            }
+        }
+        EXPECT_EQ(at, text.size());
+    }
+}
