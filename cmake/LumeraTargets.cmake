@@ -35,5 +35,13 @@ function(lumera_test_program name)
     target_compile_definitions(${name} PRIVATE
         LUMERA_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
         LUMERA_SHARED_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/../shared/fixtures")
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+    # A few shards per program: a process per case costs more than the cases themselves
+    # under the sanitizers, while one process per program leaves cores idle.
+    set(shards 4)
+    math(EXPR last "${shards} - 1")
+    foreach(shard RANGE ${last})
+        add_test(NAME ${name}_${shard} COMMAND ${name} --gtest_brief=1)
+        set_tests_properties(${name}_${shard} PROPERTIES
+            ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
 endfunction()
