@@ -9,6 +9,8 @@
 
 namespace lumera {
 
+struct ReadingPlan;
+
 // What is kept of Claude's reading of one whole document: a gist, up to four takeaways
 // each resting on one sentence, the model that wrote them, the hash of the text they were
 // written from, and markers of what else has been asked for this text. A record whose
@@ -40,6 +42,28 @@ struct Salience {
     std::optional<std::set<QString>> formatsAsked; // markers such as "guide/s12"
     QString model;
     QString contentHash; // 64 lower-case hexadecimal digits
+
+    // The hash of the plan's sentence texts, joined by line feeds: SHA-256 in lower-case
+    // hexadecimal. Changes with any sentence's text or division, and with nothing else.
+    static QString contentHashOf(const ReadingPlan& plan);
+
+    // No gist, no takeaways, no markers: the salience of a text not yet summarized.
+    static Salience empty(const ReadingPlan& plan, const QString& model);
+
+    // The checked record of a model's reply. A takeaway is kept only when it is short, on
+    // one line and rests on a sentence outside headings that the model was shown (`sent`,
+    // when it was shown less than the whole text); the gist is `checkedGist`.
+    static Salience summary(const std::optional<QString>& gist,
+                            const std::vector<Takeaway>& takeaways, const ReadingPlan& plan,
+                            const QString& model, const std::optional<std::set<QString>>& sent);
+
+    // The key of a section (a ReadingPlan::Section): the id of its first sentence, or absent.
+    // Written as a template only because a nested type cannot be declared ahead; it is made
+    // for ReadingPlan::Section alone.
+    static std::optional<QString> key(const auto& section, const ReadingPlan& plan);
+
+    // Whether this record was written from the plan's current sentences.
+    bool fits(const ReadingPlan& plan) const;
 
     // The cleaned gist of at most `maxGist` characters, cut at a sentence end when longer,
     // or absent.

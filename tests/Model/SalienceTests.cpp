@@ -1,4 +1,5 @@
 #include "Model/Salience.h"
+#include "Reading/ReadingPlanTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -172,4 +173,117 @@ TEST(Salience, MissingRequiredMembersFail) {
     Json badMarkers = good;
     badMarkers["formatsAsked"] = "guide/s1";
     EXPECT_THROW(JsonCoding::decode<Salience>(badMarkers), JsonDecodeError);
+}
+
+namespace {
+
+using namespace lumera::PlanTest;
+
+// s1 is the heading's; s2 and s3 the first paragraph's; s4 the second's.
+Document heatDocument() {
+    return document({heading(1, "Heat"), paragraph("Heat moves downhill. Metal conducts it well."),
+                     paragraph("Wood does not.")});
+}
+
+Salience::Takeaway point(QString text, QString evidence = QStringLiteral("s2")) {
+    return {std::move(text), std::move(evidence)};
+}
+
+} // namespace
+
+TEST(Salience, SummaryKeepsOnlyTakeawaysThatHoldUp) {
+    const ReadingPlan heat = plan(heatDocument());
+    ASSERT_EQ(heat.sentences.size(), 4u);
+    const QString longest = repeated("w", 159) + ".";
+    struct Case {
+        const char* what;
+        Salience::Takeaway given;
+        std::optional<std::set<QString>> sent;
+        std::optional<Salience::Takeaway> kept;
+    };
+    const std::vector<Case> cases{
+        {"trimmed", point(" \n Heat flows.\t"), std::nullopt, point("Heat flows.")},
+        {"160 characters", point("  " + longest), std::nullopt, point(longest)},
+        {"161 characters", point(longest + "x"), std::nullopt, std::nullopt},
+        {"160 characters of two units", point(repeated("e\u0301", 160)), std::nullopt,
+         point(repeated("e\u0301", 160))},
+        {"line break inside", point("Heat\nflows."), std::nullopt, std::nullopt},
+        {"only white space", point(" \n "), std::nullopt, std::nullopt},
+        {"heading's sentence", point("Heat.", "s1"), std::nullopt, std::nullopt},
+        {"no such sentence", point("Heat.", "s9"), std::nullopt, std::nullopt},
+        {"evidence is not trimmed", point("Heat.", " s2"), std::nullopt, std::nullopt},
+        {"evidence keeps its case", point("Heat.", "S2"), std::nullopt, std::nullopt},
+        {"shown sentence", point("Wood.", "s4"), std::set<QString>{"s4"}, point("Wood.", "s4")},
+        {"sentence not shown", point("Wood.", "s4"), std::set<QString>{"s2", "s3"}, std::nullopt},
+        {"nothing shown", point("Wood.", "s4"), std::set<QString>{}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const Salience made = Salience::summary(std::nullopt, {c.given}, heat, "m", c.sent);
+        const auto expected = c.kept ? std::vector{*c.kept} : std::vector<Salience::Takeaway>{};
+        EXPECT_EQ(made.takeaways, expected) << c.what;
+    }
+}
+
+TEST(Salience, SummaryKeepsFourTakeawaysAndAlwaysMarksTheTextSummarized) {
+    const ReadingPlan heat = plan(heatDocument());
+    std::vector<Salience::Takeaway> six;
+    for (int i = 0; i < 6; ++i)
+        six.push_back(point(QStringLiteral("Point %1.").arg(i), "s3"));
+    six.insert(six.begin(), point("Dropped.", "s1"));
+
+    const Salience made = Salience::summary(QStringLiteral("  Why? \n Because."), six, heat,
+                                            QStringLiteral("claude-x"), std::nullopt);
+    EXPECT_EQ(made.takeaways, (std::vector(six.begin() + 1, six.begin() + 5)));
+    EXPECT_EQ(made.gist, QStringLiteral("Why? Because."));
+    EXPECT_EQ(made.model, QStringLiteral("claude-x"));
+    EXPECT_EQ(made.contentHash, Salience::contentHashOf(heat));
+    EXPECT_FALSE(made.formatsAsked);
+
+    const Salience nothing = Salience::summary(std::nullopt, {point("Heat.", "s1")}, heat, "m", {});
+    EXPECT_TRUE(nothing.hasSummary());
+    EXPECT_TRUE(nothing.takeaways->empty());
+    EXPECT_FALSE(nothing.gist);
+
+    const Salience blank = Salience::empty(heat, QStringLiteral("m"));
+    EXPECT_EQ(blank, (Salience{std::nullopt, std::nullopt, std::nullopt, "m", made.contentHash}));
+    EXPECT_FALSE(blank.hasSummary());
+    EXPECT_TRUE(blank.fits(heat));
+}
+
+TEST(Salience, ContentHashFollowsSentenceTextsOnly) {
+    // SHA-256 of the empty text, and of "abc".
+    EXPECT_EQ(Salience::contentHashOf(plan(document({}))),
+              "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(Salience::contentHashOf(plan(document({paragraph("abc")}))),
+              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+
+    const Salience stored = Salience::empty(plan(heatDocument()), "m");
+    Document quoted = heatDocument();
+    quoted.blocks[2].kind = Block::Kind::quote();
+    quoted.blocks[1].runs = {lumera::Run{"Heat moves "}, lumera::Run{"downhill.", Marks::emphasis},
+                             lumera::Run{" Metal conducts it well."}};
+    quoted.blocks[1].id = "b7";
+    EXPECT_TRUE(stored.fits(plan(quoted)));
+
+    Document reworded = heatDocument();
+    reworded.blocks[2].runs = {lumera::Run{"Wood does too."}};
+    EXPECT_FALSE(stored.fits(plan(reworded)));
+
+    Document joined = heatDocument(); // one sentence in place of two
+    joined.blocks[1].runs = {lumera::Run{"Heat moves downhill; metal conducts it well."}};
+    EXPECT_FALSE(stored.fits(plan(joined)));
+}
+
+TEST(Salience, SectionKeyIsItsFirstSentenceId) {
+    const ReadingPlan heat = plan(heatDocument());
+    ASSERT_FALSE(heat.sections.empty());
+    EXPECT_EQ(Salience::key(heat.sections.front(), heat), QStringLiteral("s1"));
+
+    ReadingPlan::Section outside = heat.sections.front();
+    for (IndexRange sentences : {IndexRange{4, 5}, IndexRange{-1, 2}}) {
+        outside.sentences = sentences;
+        EXPECT_EQ(Salience::key(outside, heat), std::nullopt) << sentences.lower;
+    }
+    outside.sentences = {3, 3};
+    EXPECT_EQ(Salience::key(outside, heat), QStringLiteral("s4"));
 }
