@@ -1,5 +1,6 @@
 #include "Reading/BookOutline.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace lumera;
@@ -383,4 +384,31 @@ TEST(BookOutline, ASectionLongerThanASittingIsReadInPart) {
     const auto past = outline.sitting(20'000, 2'500, 3'200);
     EXPECT_TRUE(past->items.empty());
     EXPECT_EQ(past->nextSection, 2);
+}
+
+TEST(BookOutline, RealTextsUnderATitleReadAsChapters) {
+    QFile file(QStringLiteral(LUMERA_FIXTURES_DIR "/reading/four-public-texts.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const ReadingPlan plan(Document::fromJson(file.readAll().toStdString()), {}, false);
+    // Far too short for a book, but its headings still make an outline.
+    EXPECT_FALSE(BookOutline::of(plan));
+    const auto outline = BookOutline::fromHeadings(plan);
+    ASSERT_TRUE(outline);
+
+    // "A Novel, Chapter One" does not open with a chapter number: chapters go by position.
+    EXPECT_EQ(summary(*outline),
+              (std::vector<ChapterSummary>{{1, "The Declaration of Independence", {}},
+                                           {2, "The Address at Gettysburg", {}},
+                                           {3, "The Second Inaugural Address", {}},
+                                           {4, "A Novel, Chapter One", {}},
+                                           {5, "Notes on the Texts", {}}}));
+    EXPECT_EQ(outline->wordCount(), plan.wordCount());
+    int next = 0;
+    for (const auto& chapter : outline->chapters) {
+        EXPECT_EQ(chapter.tokens.lower, next);
+        EXPECT_EQ(chapter.sections.front().tokens.lower, chapter.tokens.lower);
+        EXPECT_EQ(chapter.sections.back().tokens.upper, chapter.tokens.upper);
+        next = chapter.tokens.upper;
+    }
+    EXPECT_EQ(next, static_cast<int>(plan.tokens.size()));
 }
