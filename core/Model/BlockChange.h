@@ -3,6 +3,7 @@
 // What an applied block edit did, enough to undo it. Kept as JSON inside edit proposals.
 
 #include "Model/Block.h"
+#include "Model/Hashing.h"
 #include "Model/JsonCoding.h"
 
 #include <QString>
@@ -24,3 +25,9 @@ template <> struct JsonCodec<BlockChange> {
 };
 
 } // namespace lumera
+
+template <> struct std::hash<lumera::BlockChange> {
+    std::size_t operator()(const lumera::BlockChange& value) const noexcept {
+        return lumera::Hashing::of(value.at, value.removed, value.added);
+    }
+};

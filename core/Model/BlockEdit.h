@@ -5,6 +5,7 @@
 // a block deleted. Kept as JSON inside edit proposals, so the keys are a stored format.
 
 #include "Model/Block.h"
+#include "Model/Hashing.h"
 #include "Model/JsonCoding.h"
 
 #include <QString>
@@ -69,3 +70,9 @@ template <> struct JsonCodec<BlockEdit> {
 };
 
 } // namespace lumera
+
+template <> struct std::hash<lumera::BlockEdit> {
+    std::size_t operator()(const lumera::BlockEdit& value) const noexcept {
+        return lumera::Hashing::of(value.action, value.block, value.blocks);
+    }
+};

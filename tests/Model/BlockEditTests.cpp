@@ -257,7 +257,15 @@ TEST(BlockEdit, StoredFormRoundTripsAndOmitsAnAbsentTarget) {
               Json::parse(R"({"action":"delete","block":"b3","blocks":[]})"));
 
     const BlockChange change{2, {paragraph("b4")}, {"b4", "b7"}};
-    EXPECT_EQ(JsonCoding::decode<BlockChange>(JsonCoding::encode(change)), change);
+    const auto read = JsonCoding::decode<BlockChange>(JsonCoding::encode(change));
+    EXPECT_EQ(read, change);
+    EXPECT_EQ(std::hash<BlockChange>{}(read), std::hash<BlockChange>{}(change));
+    EXPECT_NE(std::hash<BlockChange>{}(read), std::hash<BlockChange>{}({2, {}, {"b4", "b7"}}));
+    EXPECT_EQ(std::hash<BlockEdit>{}(BlockEdit::delete_("b3")),
+              std::hash<BlockEdit>{}(JsonCoding::decode<BlockEdit>(
+                  Json::parse(R"({"action":"delete","block":"b3","blocks":[]})"))));
+    EXPECT_NE(std::hash<BlockEdit>{}(BlockEdit::delete_("b3")),
+              std::hash<BlockEdit>{}(BlockEdit::insert({}, "b3")));
     EXPECT_EQ(JsonCoding::encode(change)["added"], Json::parse(R"(["b4","b7"])"));
 }
 
