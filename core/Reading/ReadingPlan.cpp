@@ -2,6 +2,7 @@
 
 #include "Reading/ReadingPlanText.h"
 #include "Reading/SentenceSegmenter.h"
+#include "Reading/TermUse.h"
 #include "Reading/Words.h"
 
 #include <algorithm>
@@ -55,6 +56,7 @@ ReadingPlan::ReadingPlan(Document document, Options options, bool usesSectionPla
     for (const Token& token : tokens)
         if (token.isWord()) ++words;
     divide(usesSectionPlan);
+    if (isPlanned) termUses = findTermUses(*this);
 }
 
 void ReadingPlan::tokenizeBlocks() {

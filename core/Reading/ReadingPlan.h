@@ -131,6 +131,9 @@ struct ReadingPlan {
 
     using BlockTokens = std::map<QString, IndexRange>;
 
+    // A later use of a term that a planned section defines (Reading/TermUse.h).
+    struct TermUse;
+
     Document document;
     std::vector<Token> tokens;
     std::vector<Sentence> sentences;
@@ -138,8 +141,15 @@ struct ReadingPlan {
     BlockTokens blockTokens;
     Options options;
     bool isPlanned = false;
+    std::vector<TermUse> termUses; // empty unless isPlanned
 
     ReadingPlan(Document document, Options options, bool usesSectionPlan);
+    // Defined beside TermUse, so that this header need not complete it.
+    ReadingPlan(const ReadingPlan&);
+    ReadingPlan(ReadingPlan&&) noexcept;
+    ReadingPlan& operator=(const ReadingPlan&);
+    ReadingPlan& operator=(ReadingPlan&&) noexcept;
+    ~ReadingPlan();
 
     // The number of word tokens (cards do not count).
     int wordCount() const { return words; }
