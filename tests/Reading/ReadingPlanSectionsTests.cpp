@@ -230,3 +230,21 @@ TEST(ReadingPlanSections, SectionsTileTheTokens) {
         EXPECT_EQ(start, int(built.tokens.size()));
     }
 }
+
+TEST(ReadingPlanSections, AKeyIdeaWithoutAUsableAnchorIsPlacedByItsWords) {
+    // Section 1: a 300-word paragraph and a sentence about mitosis; section 2: 300 words.
+    Document doc = document({paragraph(prose(300)),
+                             paragraph("Cells grow. Mitosis is how a cell divides. Cells rest."),
+                             paragraph(prose(300))});
+    auto first = plannedSection(endOf("b2"));
+    first.keyIdeas = {"Cells divide by mitosis", "Nothing here matches", "Cells divide by mitosis"};
+    const auto intoSecondSection = plan(doc).anchor(plan(doc).sentences.back()).value();
+    first.ideaSentences = std::vector<std::optional<SectionPlan::Anchor>>{intoSecondSection};
+    const auto built = plan(withPlan(doc, {first, plannedSection(endOf("b3"))}));
+
+    ASSERT_TRUE(built.isPlanned);
+    const int mitosis = built.sentence("s17")->index;
+    ASSERT_EQ(built.sentences[size_t(mitosis)].text, "Mitosis is how a cell divides.");
+    EXPECT_EQ(built.sections[0].ideaSentences,
+              (std::vector<std::optional<int>>{mitosis, std::nullopt, mitosis}));
+}
