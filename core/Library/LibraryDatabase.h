@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Library/ReadRule.h"
 #include "Library/SQLiteDatabase.h"
 #include "Model/Clock.h"
 #include "Model/Error.h"
@@ -42,6 +43,15 @@ public:
     // Files every unplaced document and gives every highlight row a project (schema step 23).
     static void placeStrays(SQLiteDatabase& database, const Clock& now);
 
+    // Reading records. An id that is not in the library is no error: nothing happens.
+    void noteOpened(const QUuid& id, Date at);
+    void record(const QUuid& id, const ReadProgress& progress,
+                const std::vector<TokenRange>& sections);
+    void markRead(const QUuid& id, const std::optional<TokenRange>& section,
+                  const std::vector<TokenRange>& sections, Date at);
+    void clearRead(const QUuid& id);
+    std::vector<SectionRead> sectionReads(const QUuid& id);
+
     static constexpr const char* pragmas = "PRAGMA journal_mode = WAL;\n"
                                            "PRAGMA synchronous = NORMAL;\n"
                                            "PRAGMA checkpoint_fullfsync = ON;\n"
@@ -49,6 +59,11 @@ public:
                                            "PRAGMA secure_delete = ON;";
 
 private:
+    std::optional<std::int64_t> key(const QUuid& id);
+    std::vector<SectionRead> sectionReads(std::int64_t key);
+    void write(const SectionRead& read, std::int64_t key);
+    void update(std::int64_t key, const std::vector<TokenRange>& sections, Date at);
+
     std::unique_ptr<SQLiteDatabase> connection_;
     Clock now_;
     bool isMigrated_ = false;

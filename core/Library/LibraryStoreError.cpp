@@ -6,6 +6,8 @@ namespace lumera {
 
 namespace {
 template <class... F> struct Overloaded : F... { using F::operator()...; };
+// clang 14 needs the guide that C++20 makes implicit.
+template <class... F> Overloaded(F...) -> Overloaded<F...>;
 } // namespace
 
 LibraryStoreError::LibraryStoreError(Case which)
