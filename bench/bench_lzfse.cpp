@@ -1,6 +1,7 @@
 // Speed and ratio of the LZFSE codec: each reference fixture and a few MB of generated JSON.
-// Prints MB/s (of uncompressed bytes) for compress and decompress, the ratio, and for the
-// fixtures our stream's size as a percentage of the reference stream's.
+// Prints MB/s (of uncompressed bytes, per second of processor time on one core) for compress
+// and decompress, the ratio, and for the fixtures our stream's size as a percentage of the
+// reference stream's.
 
 #include "Library/Lzfse.h"
 
@@ -8,31 +9,40 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 using namespace lumera;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// Seconds of processor time this thread has used: on a busy machine wall time would count the
+// time other programs had the core.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
-// Runs `work` repeatedly for at least a fifth of a second and returns the best seconds of one
-// run out of five such rounds.
+// Seconds one run of `work` takes at best: runs are timed in batches of at least 50 ms (reading
+// the clock costs more than a tiny run), best of five batches.
 double bestSeconds(const std::function<void()>& work) {
-    double best = 1e9;
-    for (int round = 0; round < 5; ++round) {
-        int runs = 0;
-        const auto start = Clock::now();
-        double elapsed = 0;
-        do {
+    auto timeBatch = [&](int runs) {
+        const double start = threadSeconds();
+        for (int i = 0; i < runs; ++i)
             work();
-            ++runs;
-            elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        } while (elapsed < 0.2);
-        best = std::min(best, elapsed / runs);
+        return threadSeconds() - start;
+    };
+    int runs = 1;
+    double elapsed = timeBatch(runs);
+    while (elapsed < 0.05) {
+        runs *= 2;
+        elapsed = timeBatch(runs);
     }
+    double best = elapsed / runs;
+    for (int round = 0; round < 4; ++round)
+        best = std::min(best, timeBatch(runs) / runs);
     return best;
 }
 

@@ -8,7 +8,8 @@
 
 namespace lumera::Lzfse {
 
-// One LZFSE stream holding `input`; nullopt only when the input is too large for the format.
+// One LZFSE stream holding `input`: LZVN for small inputs, compressed blocks for larger ones,
+// raw where that is smaller. Every input has one.
 std::optional<QByteArray> compress(QByteArrayView input);
 
 // The bytes a stream holds; nullopt when the stream is truncated or corrupt or would decode to

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace lumera {
@@ -85,7 +86,7 @@ inline void LzfseBlockEncoder::push(uint32_t l, uint32_t m, uint32_t d) {
     blockBytes_ += size_t(l) + m;
 }
 
-void LzfseBlockEncoder::chooseTables(LzfseBlockHeader& h) {
+double LzfseBlockEncoder::chooseTables(LzfseBlockHeader& h) {
     uint32_t literalCounts[kLiteralSymbols] = {};
     uint32_t lCounts[kLSymbols] = {}, mCounts[kMSymbols] = {}, dCounts[kDSymbols] = {};
     for (uint8_t c : literals_)
@@ -105,6 +106,15 @@ void LzfseBlockEncoder::chooseTables(LzfseBlockHeader& h) {
     Fse::buildEncoderTable(h.mFreq(), kMSymbols, kMStates, mCoder_);
     Fse::buildEncoderTable(h.dFreq(), kDSymbols, kDStates, dCoder_);
     Fse::buildEncoderTable(h.literalFreq(), kLiteralSymbols, kLiteralStates, literalCoder_);
+    // What the literals alone will cost: enough to tell a block that cannot win.
+    double literalBits = 0;
+    for (int i = 0; i < kLiteralSymbols; ++i) {
+        if (literalCounts[i] != 0) {
+            literalBits +=
+                literalCounts[i] * std::log2(double(kLiteralStates) / h.literalFreq()[i]);
+        }
+    }
+    return literalBits;
 }
 
 void LzfseBlockEncoder::encodeLiterals(LzfseBlockHeader& h) {
@@ -158,7 +168,14 @@ void LzfseBlockEncoder::flush() {
 
     LzfseBlockHeader h;
     h.rawBytes = uint32_t(blockBytes_);
-    chooseTables(h);
+    const double literalBits = chooseTables(h);
+    // The header is at least its fixed part and two bits a frequency.
+    constexpr double kLeastHeaderBytes = kV2FixedHeaderSize + kAllSymbols / 4;
+    if (literalBits / 8 + kLeastHeaderBytes >= double(blockBytes_ + kUncompressedHeaderSize)) {
+        writeRaw(); // incompressible: spare the coding
+        clear();
+        return;
+    }
     encodeLiterals(h);
     encodeLmds(h);
     uint8_t header[LzfseBlockHeaderCoding::kMaxV2Bytes];
@@ -169,6 +186,10 @@ void LzfseBlockEncoder::flush() {
         out_.insert(out_.end(), header, header + headerBytes);
         out_.insert(out_.end(), payload_.begin(), payload_.end());
     }
+    clear();
+}
+
+void LzfseBlockEncoder::clear() {
     blockStart_ = nullptr;
     blockBytes_ = 0;
     blockDistance_ = 0;

@@ -31,10 +31,12 @@ private:
 
     void push(uint32_t l, uint32_t m, uint32_t d);
     void flush();
-    void chooseTables(LzfseBlockHeader& header);
+    // Returns the bits the literals will take.
+    double chooseTables(LzfseBlockHeader& header);
     void encodeLiterals(LzfseBlockHeader& header);
     void encodeLmds(LzfseBlockHeader& header);
     void writeRaw();
+    void clear();
 
     std::vector<uint8_t>& out_;
     const uint8_t* blockStart_ = nullptr; // first input byte of the block being gathered

@@ -16,7 +16,7 @@ constexpr uint32_t kSkipShift = 5;
 // Positions remembered at each end of a long match.
 constexpr size_t kRememberedEnds = 16;
 // A match this long is taken without looking one byte further.
-constexpr uint32_t kLongEnoughLength = 16;
+constexpr uint32_t kLongEnoughLength = 5;
 
 } // namespace
 

@@ -1,8 +1,11 @@
 #include "Library/Lzfse.h"
 #include "Library/LzfseBlockHeader.h"
+#include "Library/LzfseDecoder.h"
 #include "Library/LzfseTestSupport.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace lumera;
 using namespace lumera::LzfseTesting;
@@ -137,4 +140,43 @@ TEST(LzfseCorruption, UncompressedBlocksAndTheLimit) {
     EXPECT_EQ(Lzfse::decompress(QByteArray("bvx$"), 0), QByteArray());
     // A declared size far past the limit is refused before anything is allocated for it.
     EXPECT_FALSE(Lzfse::decompress(QByteArray("bvx-") + le32(0xffffffff) + "bvx$", kLimit));
+}
+
+namespace {
+
+// Records the largest room the decoder asks for.
+class RecordingOutput : public LzfseOutput {
+public:
+    uint8_t* reserve(size_t bytes) override {
+        largest = std::max(largest, bytes);
+        storage.resize(bytes);
+        return storage.data();
+    }
+    size_t largest = 0;
+    std::vector<uint8_t> storage;
+};
+
+} // namespace
+
+TEST(LzfseCorruption, DeclaredSizesNeverBuyMoreRoomThanTheLimit) {
+    // Each block claims far more output than the limit allows, or than its payload could make.
+    const QByteArray text = fixture("medium-text.lzfse");
+    QByteArray hugeCompressed =
+        withHeader(text, [](LzfseBlockHeader& h) { h.rawBytes = 1u << 30; });
+    const QByteArray streams[] = {
+        QByteArray("bvx-") + le32(0x7fffffff) + "bvx$",
+        lzvnStream(0x7fffffff, QByteArray("\xe2"
+                                          "ab",
+                                          3) +
+                                   lzvnEnd()),
+        hugeCompressed,
+        text, // an honest stream whose output is over the limit
+    };
+    constexpr size_t kSmallLimit = 4096;
+    for (const QByteArray& stream : streams) {
+        RecordingOutput output;
+        EXPECT_FALSE(LzfseDecoder::decode(reinterpret_cast<const uint8_t*>(stream.data()),
+                                          size_t(stream.size()), kSmallLimit, output));
+        EXPECT_LE(output.largest, kSmallLimit + LzfseDecoder::kSpareBytes);
+    }
 }
