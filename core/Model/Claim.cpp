@@ -1,6 +1,9 @@
 #include "Model/Claim.h"
 
+#include "Model/Document.h"
+
 #include <QHashFunctions>
+#include <QStringList>
 
 namespace lumera {
 
@@ -27,6 +30,40 @@ std::optional<QString> Claim::failure() const {
     for (const auto& source : sources)
         if (const auto* failed = source.check.failure()) return failed->message();
     return std::nullopt;
+}
+
+namespace {
+
+QString anchoredText(const Block& block, const Claim::Anchor::Text& anchor) {
+    const QString text = block.text();
+    const qint64 length = text.size();
+    // Compared so that no sum can overflow, however large the stored numbers.
+    if (anchor.start < 0 || anchor.length < 0 || anchor.start > length ||
+        anchor.length > length - anchor.start)
+        return text;
+    return text.mid(anchor.start, anchor.length);
+}
+
+QString anchoredText(const Block& block, const Claim::Anchor::Row& anchor) {
+    if (!block.kind.is(Block::Kind::Case::table)) return {};
+    const auto& rows = block.kind.rows; // the header row first
+    if (anchor.row < -1 || anchor.row >= qint64(rows.size()) - 1) return {};
+    QStringList cells;
+    for (const QString& cell : rows[std::size_t(anchor.row + 1)])
+        if (!cell.isEmpty()) cells.append(cell);
+    return cells.join(QStringLiteral(" \u00B7 "));
+}
+
+} // namespace
+
+QString Document::text(const Claim& of) const {
+    const QString& id = of.anchor.block();
+    for (const Block& block : blocks) {
+        if (block.id != id) continue;
+        return std::visit([&](const auto& anchor) { return anchoredText(block, anchor); },
+                          of.anchor.value);
+    }
+    return {};
 }
 
 size_t qHash(const Claim::Anchor& value, size_t seed) noexcept {

@@ -1,5 +1,7 @@
 #include "Model/ClaimTotals.h"
 
+#include "Model/Document.h"
+
 #include <QStringList>
 
 namespace lumera {
@@ -31,6 +33,11 @@ QString ClaimTotals::line() const {
     if (failed > 0) parts.append(QString::number(failed) + QStringLiteral(" not verified"));
     if (unchecked > 0) parts.append(QString::number(unchecked) + QStringLiteral(" not checked"));
     return parts.join(QStringLiteral(" \u00B7 "));
+}
+
+std::optional<ClaimTotals> Document::claimTotals() const {
+    if (!claims) return std::nullopt;
+    return ClaimTotals::of(*claims);
 }
 
 } // namespace lumera

@@ -2,6 +2,7 @@
 
 #include "Model/Block.h"
 #include "Model/Claim.h"
+#include "Model/ClaimTotals.h"
 #include "Model/Date.h"
 #include "Model/GeneratedPage.h"
 #include "Model/Hashing.h"
@@ -51,6 +52,13 @@ struct Document {
     QString blocksHash() const;
     // The body text the document full-text index receives (the title goes in its own column).
     QString searchText() const;
+
+    // The standing of a written page's claims; absent when it keeps no list of claims
+    // (ClaimTotals.cpp).
+    std::optional<ClaimTotals> claimTotals() const;
+    // The text a claim is anchored to: empty when its block or row is missing, the whole
+    // block text when its stretch does not fit (Claim.cpp).
+    QString text(const Claim& of) const;
 
     // Block edits (BlockEdit.cpp). mintBlockID returns "b" + a number above every block
     // number in use and above blocksMinted, which it raises. apply throws BlockEdit::Failure

@@ -1,7 +1,9 @@
 #include "Model/Claim.h"
+#include "Model/Document.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace lumera;
 
@@ -152,4 +154,59 @@ TEST(Claim, EqualClaimsHashEqually) {
     QSet<Claim> claims{one, readBack(one), claim(true, {passed, tooShort})};
     EXPECT_TRUE(claims.contains(claim(true, {passed, tooShort})));
     EXPECT_FALSE(claims.contains(claim(false, {passed})));
+}
+
+namespace {
+
+Block block(QString id, Block::Kind kind, std::vector<QString> runs = {}) {
+    Block made;
+    made.id = std::move(id);
+    made.kind = std::move(kind);
+    for (auto& text : runs)
+        made.runs.push_back(lumera::Run{std::move(text)});
+    return made;
+}
+
+Claim anchoredAt(Claim::Anchor anchor) {
+    return {"c1", std::move(anchor), false, {}};
+}
+
+} // namespace
+
+TEST(Claim, TextADocumentAnchorsIt) {
+    Document page;
+    page.blocks = {
+        block("b1", Block::Kind::paragraph(), {"Heat moves ", "downhill."}), // 20 units
+        block("b2",
+              Block::Kind::table({{"Metal", "Rate", "Note"}, {"Iron", "", "fast"}, {"", "", ""}})),
+        block("b1", Block::Kind::paragraph(), {"A later block with the same id."}),
+        block("b4", Block::Kind::paragraph(), {"A \U0001F525 fire."}),
+    };
+    const qint64 huge = std::numeric_limits<qint64>::max();
+    struct Case {
+        const char* what;
+        Claim::Anchor anchor;
+        QString text;
+    };
+    const std::vector<Case> cases{
+        {"stretch across runs", Claim::Anchor::text("b1", 5, 10), "moves down"},
+        {"stretch to the very end", Claim::Anchor::text("b1", 11, 9), "downhill."},
+        {"one unit past the end", Claim::Anchor::text("b1", 11, 10), "Heat moves downhill."},
+        {"empty stretch at the end", Claim::Anchor::text("b1", 20, 0), ""},
+        {"negative start", Claim::Anchor::text("b1", -1, 3), "Heat moves downhill."},
+        {"negative length", Claim::Anchor::text("b1", 2, -1), "Heat moves downhill."},
+        {"numbers too large to add", Claim::Anchor::text("b1", 5, huge), "Heat moves downhill."},
+        {"UTF-16 units", Claim::Anchor::text("b4", 2, 2), "\U0001F525"},
+        {"body row without empty cells", Claim::Anchor::row("b2", 0), "Iron \u00B7 fast"},
+        {"row of empty cells", Claim::Anchor::row("b2", 1), ""},
+        {"row past the table", Claim::Anchor::row("b2", 2), ""},
+        {"row too large to add to", Claim::Anchor::row("b2", huge), ""},
+        {"row anchor on a paragraph", Claim::Anchor::row("b1", 0), ""},
+        {"stretch of a table's text", Claim::Anchor::text("b2", 0, 0), ""},
+        {"missing block", Claim::Anchor::text("b3", 0, 1), ""},
+        {"ids compare exactly", Claim::Anchor::text("B1", 0, 4), ""},
+        {"first of two equal ids", Claim::Anchor::text("b1", 0, 4), "Heat"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(page.text(anchoredAt(c.anchor)), c.text) << c.what;
 }

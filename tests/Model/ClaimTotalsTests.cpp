@@ -1,4 +1,5 @@
 #include "Model/ClaimTotals.h"
+#include "Model/Document.h"
 
 #include <gtest/gtest.h>
 
@@ -47,4 +48,15 @@ TEST(ClaimTotals, TotalsAndTheirLine) {
         EXPECT_EQ(c.totals.line(), c.line);
         EXPECT_EQ(c.totals.noneVerified(), c.noneVerified) << c.line.toStdString();
     }
+}
+
+TEST(ClaimTotals, ADocumentHasTotalsOnlyWithAListOfClaims) {
+    Document page;
+    EXPECT_EQ(page.claimTotals(), std::nullopt);
+    page.claims.emplace();
+    EXPECT_EQ(page.claimTotals(), ClaimTotals{});
+    EXPECT_EQ(page.claimTotals()->line(), QStringLiteral("0 sourced \u00B7 0 inference"));
+    page.claims->push_back(claim(false, {}));
+    page.claims->push_back(claim(false, {passed}));
+    EXPECT_EQ(page.claimTotals(), (ClaimTotals{1, 0, 1, 0}));
 }
