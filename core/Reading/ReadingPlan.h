@@ -131,9 +131,6 @@ struct ReadingPlan {
 
     using BlockTokens = std::map<QString, IndexRange>;
 
-    // A later use of a term that a planned section defines (Reading/TermUse.h).
-    struct TermUse;
-
     Document document;
     std::vector<Token> tokens;
     std::vector<Sentence> sentences;
