@@ -4,11 +4,12 @@
 #include "Reading/PorterStemmer.h"
 #include "Reading/TextFolding.h"
 
-#include <QHash>
-#include <QSet>
 #include <QStringList>
 #include <QTextBoundaryFinder>
 #include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace lumera::KeyIdeaPlace {
@@ -19,51 +20,79 @@ constexpr qsizetype fewestQuotedWords = 3;
 constexpr qsizetype fewestStemCharacters = 3;
 constexpr int fewestSharedStems = 2;
 
-// The text folded for case and diacritics and split at every character that is not a
-// letter, mark or number; repeats kept, empty pieces dropped.
-QStringList words(const QString& text) {
+// Calls `take` with each plain word of the text, in order, repeats included: the text
+// folded for case and diacritics and split at every character that is not a letter, mark or
+// number. The words are views into the folded text, which lives only for the call.
+template <class Take> void forEachWord(const QString& text, Take&& take) {
     const QString folded = TextFolding::folded(text);
-    QStringList result;
+    const QStringView view(folded);
     qsizetype start = -1;
-    for (qsizetype i = 0; i < folded.size();) {
-        char32_t c = folded[i].unicode();
+    for (qsizetype i = 0; i < view.size();) {
+        char32_t c = view[i].unicode();
         qsizetype units = 1;
-        if (folded[i].isHighSurrogate() && i + 1 < folded.size() &&
-            folded[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(folded[i], folded[i + 1]);
+        if (view[i].isHighSurrogate() && i + 1 < view.size() && view[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(view[i], view[i + 1]);
             units = 2;
         }
-        bool inWord = TextFolding::isAlphanumeric(c);
+        const bool inWord = TextFolding::isAlphanumeric(c);
         if (inWord && start < 0) start = i;
         if (!inWord && start >= 0) {
-            result.append(folded.sliced(start, i - start));
+            take(view.sliced(start, i - start));
             start = -1;
         }
         i += units;
     }
-    if (start >= 0) result.append(folded.sliced(start));
+    if (start >= 0) take(view.sliced(start));
+}
+
+QStringList words(const QString& text) {
+    QStringList result;
+    forEachWord(text, [&result](QStringView word) { result.append(word.toString()); });
     return result;
 }
 
-qsizetype characterCount(const QString& word) {
-    bool ascii = std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 0x80; });
-    if (ascii) return word.size();
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, word);
+bool isAscii(QStringView word) {
+    return std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+qsizetype characterCount(QStringView word) {
+    if (isAscii(word)) return word.size();
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, word.toString());
     qsizetype count = 0;
     while (finder.toNextBoundary() >= 0)
         ++count;
     return count;
 }
 
+// Words are compared as UTF-8, where a short ASCII word needs no allocation.
+std::string utf8(QStringView word) {
+    if (!isAscii(word)) return word.toUtf8().toStdString();
+    std::string bytes(std::size_t(word.size()), '\0');
+    for (qsizetype i = 0; i < word.size(); ++i)
+        bytes[std::size_t(i)] = char(word[i].unicode());
+    return bytes;
+}
+
+const std::unordered_set<std::string>& stopWords() {
+    static const std::unordered_set<std::string> words = [] {
+        std::unordered_set<std::string> made;
+        for (const QString& word : PassageSearch::stopWords())
+            made.insert(word.toStdString());
+        return made;
+    }();
+    return words;
+}
+
 // The stems of the text's content words: words of 3 characters or more that are not stop
 // words. Repeats are kept; callers count each stem once.
-std::vector<QString> stems(const QString& text) {
-    std::vector<QString> result;
-    const QSet<QString>& stop = PassageSearch::stopWords();
-    for (const QString& word : words(text)) {
-        if (characterCount(word) < fewestStemCharacters || stop.contains(word)) continue;
-        result.push_back(PorterStemmer::stem(word));
-    }
+std::vector<std::string> stems(const QString& text) {
+    std::vector<std::string> result;
+    const std::unordered_set<std::string>& stop = stopWords();
+    forEachWord(text, [&](QStringView word) {
+        if (characterCount(word) < fewestStemCharacters) return;
+        std::string bytes = utf8(word);
+        if (!stop.contains(bytes)) result.push_back(PorterStemmer::stem(bytes));
+    });
     return result;
 }
 
@@ -92,20 +121,22 @@ std::optional<int> sentenceForQuote(const QString& quote,
 std::optional<int> sentenceForIdea(const QString& idea,
                                    std::span<const ReadingPlan::Sentence> among) {
     // Each distinct stem of the idea, numbered, so that a sentence counts it once.
-    QHash<QString, int> ideaStems;
-    for (const QString& stem : stems(idea))
-        ideaStems.insert(stem, int(ideaStems.size()));
-    if (ideaStems.size() < fewestSharedStems) return std::nullopt;
+    std::unordered_map<std::string, std::size_t> ideaStems;
+    for (std::string& stem : stems(idea)) {
+        const std::size_t number = ideaStems.size();
+        ideaStems.emplace(std::move(stem), number); // a repeat keeps its first number
+    }
+    if (ideaStems.size() < std::size_t(fewestSharedStems)) return std::nullopt;
     std::optional<int> best;
     int bestShared = 0;
     std::vector<std::size_t> seenIn(std::size_t(ideaStems.size()), among.size());
     for (std::size_t position = 0; position < among.size(); ++position) {
         const ReadingPlan::Sentence& sentence = among[position];
         int shared = 0;
-        for (const QString& stem : stems(sentence.text)) {
-            auto found = ideaStems.constFind(stem);
-            if (found == ideaStems.constEnd()) continue;
-            std::size_t& seen = seenIn[std::size_t(*found)];
+        for (const std::string& stem : stems(sentence.text)) {
+            auto found = ideaStems.find(stem);
+            if (found == ideaStems.end()) continue;
+            std::size_t& seen = seenIn[found->second];
             if (seen == position) continue;
             seen = position;
             ++shared;

@@ -64,6 +64,7 @@ TEST(KeyIdeaPlace, IdeasArePlacedByTheMostSharedStems) {
         // Running, runs and run are one stem, so one shared stem is not enough.
         {"running runs run fast", {"The run was long."}, std::nullopt},
         {"running fast", {"They run fast.", "Fast."}, 0},
+        {"cells cells divide", {"Cells divide."}, 0}, // a repeated stem is one stem
         // Stop words and words under 3 characters are no stems.
         {"what is it about", {"What is it about?"}, std::nullopt},
         {"AI is ok", {"AI is ok."}, std::nullopt},
