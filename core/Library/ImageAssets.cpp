@@ -9,12 +9,13 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
-#include <QSaveFile>
 #include <QStringDecoder>
+#include <QTemporaryFile>
 #include <QUrl>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <sys/stat.h>
@@ -185,14 +186,20 @@ std::optional<ImageAssets::Data> fromFile(const QString& source, const std::opti
     return ImageAssets::Data{*bytes, type};
 }
 
+// Writes a whole new file and renames it over the name: the name never holds half a
+// picture, and a link planted at the name is replaced rather than followed to its target.
 bool writeAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
+    QString name = path.mid(path.lastIndexOf(u'/') + 1);
+    QTemporaryFile file(path.left(path.size() - name.size()) + u'.' + name +
+                        QStringLiteral(".XXXXXX"));
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush() ||
+        ::fsync(file.handle()) != 0)
         return false;
-    }
-    return file.commit();
+    if (::rename(QFile::encodeName(file.fileName()).constData(),
+                 QFile::encodeName(path).constData()) != 0)
+        return false;
+    file.setAutoRemove(false);
+    return true;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace lumera {
 namespace {
@@ -81,6 +82,7 @@ protected:
         write(base + "/notes.txt", png());
         write(base + "/noext", png());
         ASSERT_TRUE(QDir().mkpath(base + "/folder.png"));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(base + "/pipe.png").constData(), 0600), 0);
         write(top + "/outside.png", png());
         ASSERT_TRUE(QDir().mkpath(top + "/elsewhere"));
         write(top + "/elsewhere/pic.png", png());
@@ -180,6 +182,7 @@ TEST_F(ImageAssetsTests, FileSources) {
         {"empty.png", std::nullopt},
         {"missing.png", std::nullopt},
         {"folder.png", std::nullopt},
+        {"pipe.png", std::nullopt}, // only regular files: a pipe would never end
     };
     for (const auto& c : cases)
         EXPECT_EQ(typeOf(c.source, base, within), c.type) << c.source.toStdString();
@@ -312,6 +315,19 @@ TEST_F(ImageAssetsTests, TakeReplacesAStaleFileAndSurvivesFailedWrites) {
         EXPECT_EQ(contents(assets.folder(doc.id) + "/b1.png"), png());
     }
     {
+        // A link planted at the block's name is replaced, never written through.
+        ImageAssets assets(top + "/Planted");
+        Document doc = document({imageBlock("b1", picture)});
+        QDir().mkpath(assets.folder(doc.id));
+        write(top + "/victim.txt", "precious");
+        ASSERT_TRUE(QFile::link(top + "/victim.txt", assets.folder(doc.id) + "/b1.png"));
+        assets.take(doc, {}, {});
+        EXPECT_EQ(doc.blocks[0].asset->file, "b1.png");
+        EXPECT_EQ(contents(top + "/victim.txt"), "precious");
+        EXPECT_FALSE(QFileInfo(assets.folder(doc.id) + "/b1.png").isSymLink());
+        EXPECT_EQ(contents(assets.folder(doc.id) + "/b1.png"), png());
+    }
+    {
         // The document's folder cannot be made: a file stands where it should be.
         ImageAssets assets(top + "/Blocked");
         Document doc = document({imageBlock("b1", picture)});
@@ -329,6 +345,9 @@ TEST_F(ImageAssetsTests, TakeReplacesAStaleFileAndSurvivesFailedWrites) {
         assets.take(doc, {}, {});
         EXPECT_FALSE(doc.blocks[0].asset->file);
         EXPECT_EQ(doc.blocks[1].asset->file, "b2.png");
+        EXPECT_EQ(QDir(assets.folder(doc.id))
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList({"b1.png", "b2.png"})); // no half-written leftovers
     }
 }
 
