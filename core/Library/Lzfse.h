@@ -13,7 +13,8 @@ namespace lumera::Lzfse {
 std::optional<QByteArray> compress(QByteArrayView input);
 
 // The bytes a stream holds; nullopt when the stream is truncated or corrupt or would decode to
-// more than `limit` bytes. Never allocates much more than `limit`.
+// more than `limit` bytes. Never allocates much more than `limit`. Bytes after the
+// end-of-stream block are not read.
 std::optional<QByteArray> decompress(QByteArrayView input, qsizetype limit);
 
 } // namespace lumera::Lzfse

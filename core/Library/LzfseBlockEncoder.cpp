@@ -1,6 +1,7 @@
 #include "Library/LzfseBlockEncoder.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -11,18 +12,29 @@ using namespace LzfseFormat;
 
 namespace {
 
-// Bits one L, M, D triple may take at most, and one group of four literals.
-constexpr size_t kMaxLmdBits = 8 + 6 + 11 + 6 + 15 + 8;
+// Bits one L, M, D triple may take at most (state bits 6 + 6 + 8, extra bits 8 + 11 + 15), and
+// one group of four literals (10 state bits each).
+constexpr size_t kMaxLmdBits = 6 + 6 + 8 + 8 + 11 + 15;
 constexpr size_t kMaxLiteralGroupBits = 4 * 10;
+// The bit writer stores whole words: room past the last byte it keeps.
+constexpr size_t kWriterSlack = 16;
 
-uint8_t lSymbol(uint32_t v) {
-    if (v < 16) return uint8_t(v);
-    return v < 20 ? 16 : v < 28 ? 17 : v < 60 ? 18 : 19;
+// L and M values below 16 are their own symbols; above, the last symbol whose base fits.
+constexpr uint32_t kDirectValues = 16;
+
+template <size_t N> uint8_t symbolFor(uint32_t v, const std::array<int32_t, N>& base) {
+    if (v < kDirectValues) return uint8_t(v);
+    uint8_t s = kDirectValues;
+    while (size_t(s) + 1 < N && uint32_t(base[s + 1]) <= v)
+        ++s;
+    return s;
 }
 
+uint8_t lSymbol(uint32_t v) {
+    return symbolFor(v, kLBaseValue);
+}
 uint8_t mSymbol(uint32_t v) {
-    if (v < 16) return uint8_t(v);
-    return v < 24 ? 16 : v < 56 ? 17 : v < 312 ? 18 : 19;
+    return symbolFor(v, kMBaseValue);
 }
 
 // D symbols come in groups of four of equal width: group g >= 1 starts at 4 * (2^g - 1) and
@@ -119,7 +131,7 @@ double LzfseBlockEncoder::chooseTables(LzfseBlockHeader& h) {
 
 void LzfseBlockEncoder::encodeLiterals(LzfseBlockHeader& h) {
     const size_t n = literals_.size();
-    payload_.resize(n * kMaxLiteralGroupBits / 32 + 16);
+    payload_.resize(n * kMaxLiteralGroupBits / 32 + kWriterSlack);
     Fse::BitWriter out(payload_.data());
     uint32_t state[kLiteralLanes] = {};
     // Last literal first, so that the decoder meets them in order.
@@ -140,7 +152,7 @@ void LzfseBlockEncoder::encodeLiterals(LzfseBlockHeader& h) {
 
 void LzfseBlockEncoder::encodeLmds(LzfseBlockHeader& h) {
     const size_t start = payload_.size();
-    payload_.resize(start + kLmdPaddingBytes + lmds_.size() * kMaxLmdBits / 8 + 16, 0);
+    payload_.resize(start + kLmdPaddingBytes + lmds_.size() * kMaxLmdBits / 8 + kWriterSlack, 0);
     Fse::BitWriter out(payload_.data() + start + kLmdPaddingBytes);
     uint32_t l = 0, m = 0, d = 0;
     for (size_t i = lmds_.size(); i > 0;) {

@@ -1,6 +1,7 @@
 #include "Library/LzfseBlockHeader.h"
 
 #include <cstring>
+#include <utility>
 
 namespace lumera::LzfseBlockHeaderCoding {
 
@@ -13,6 +14,20 @@ constexpr int kCountBits = 20;     // counts and payload sizes
 constexpr int kStateBits = 10;     // every initial state
 constexpr int kFinalBitsWidth = 3; // final-bits, stored plus 7 so it is never negative
 constexpr int kFinalBitsBias = 7;
+constexpr int kHeaderSizeBits = 32;
+// Where each packed field starts. Word 0: literal count, literal payload size, match count,
+// literal final-bits. Word 1: the four literal states, L, M, D payload size and final-bits.
+// Word 2: header size, then the L, M and D states.
+constexpr int kLiteralCountAt = 0;
+constexpr int kLiteralPayloadAt = kLiteralCountAt + kCountBits;
+constexpr int kMatchCountAt = kLiteralPayloadAt + kCountBits;
+constexpr int kLiteralBitsAt = kMatchCountAt + kCountBits;
+constexpr int kLmdPayloadAt = kLiteralLanes * kStateBits;
+constexpr int kLmdBitsAt = kLmdPayloadAt + kCountBits;
+constexpr int kHeaderSizeAt = 0;
+constexpr int kLStateAt = kHeaderSizeAt + kHeaderSizeBits;
+constexpr int kMStateAt = kLStateAt + kStateBits;
+constexpr int kDStateAt = kMStateAt + kStateBits;
 
 uint32_t load32(const uint8_t* p) {
     uint32_t v;
@@ -86,19 +101,19 @@ std::optional<LzfseBlockHeader> readV2(const uint8_t* src, size_t available) {
     std::memcpy(words, src + 8, sizeof words);
     LzfseBlockHeader h;
     h.rawBytes = load32(src + 4);
-    h.literalCount = uint32_t(field(words[0], 0, kCountBits));
-    h.literalPayloadBytes = uint32_t(field(words[0], 20, kCountBits));
-    h.matchCount = uint32_t(field(words[0], 40, kCountBits));
-    h.literalBits = int32_t(field(words[0], 60, kFinalBitsWidth)) - kFinalBitsBias;
+    h.literalCount = uint32_t(field(words[0], kLiteralCountAt, kCountBits));
+    h.literalPayloadBytes = uint32_t(field(words[0], kLiteralPayloadAt, kCountBits));
+    h.matchCount = uint32_t(field(words[0], kMatchCountAt, kCountBits));
+    h.literalBits = int32_t(field(words[0], kLiteralBitsAt, kFinalBitsWidth)) - kFinalBitsBias;
     for (int i = 0; i < kLiteralLanes; ++i) {
         h.literalState[i] = uint16_t(field(words[1], kStateBits * i, kStateBits));
     }
-    h.lmdPayloadBytes = uint32_t(field(words[1], 40, kCountBits));
-    h.lmdBits = int32_t(field(words[1], 60, kFinalBitsWidth)) - kFinalBitsBias;
-    h.headerBytes = uint32_t(field(words[2], 0, 32));
-    h.lState = uint16_t(field(words[2], 32, kStateBits));
-    h.mState = uint16_t(field(words[2], 42, kStateBits));
-    h.dState = uint16_t(field(words[2], 52, kStateBits));
+    h.lmdPayloadBytes = uint32_t(field(words[1], kLmdPayloadAt, kCountBits));
+    h.lmdBits = int32_t(field(words[1], kLmdBitsAt, kFinalBitsWidth)) - kFinalBitsBias;
+    h.headerBytes = uint32_t(field(words[2], kHeaderSizeAt, kHeaderSizeBits));
+    h.lState = uint16_t(field(words[2], kLStateAt, kStateBits));
+    h.mState = uint16_t(field(words[2], kMStateAt, kStateBits));
+    h.dState = uint16_t(field(words[2], kDStateAt, kStateBits));
     if (h.headerBytes < uint32_t(kV2FixedHeaderSize) || h.headerBytes > available) {
         return std::nullopt;
     }
@@ -108,22 +123,26 @@ std::optional<LzfseBlockHeader> readV2(const uint8_t* src, size_t available) {
 
 std::optional<LzfseBlockHeader> readV1(const uint8_t* src, size_t available) {
     if (available < size_t(kV1HeaderSize)) return std::nullopt;
+    // The fields follow one another at their natural widths, after the magic.
+    const uint8_t* at = src + 4;
+    auto u32 = [&at] { return std::exchange(at, at + 4), load32(at - 4); };
+    auto u16 = [&at] { return std::exchange(at, at + 2), load16(at - 2); };
     LzfseBlockHeader h;
-    h.rawBytes = load32(src + 4);
-    const uint32_t payloadBytes = load32(src + 8);
-    h.literalCount = load32(src + 12);
-    h.matchCount = load32(src + 16);
-    h.literalPayloadBytes = load32(src + 20);
-    h.lmdPayloadBytes = load32(src + 24);
-    h.literalBits = int32_t(load32(src + 28));
-    for (int i = 0; i < kLiteralLanes; ++i)
-        h.literalState[i] = load16(src + 32 + 2 * i);
-    h.lmdBits = int32_t(load32(src + 40));
-    h.lState = load16(src + 44);
-    h.mState = load16(src + 46);
-    h.dState = load16(src + 48);
-    for (int i = 0; i < kAllSymbols; ++i)
-        h.freq[i] = load16(src + 50 + 2 * i);
+    h.rawBytes = u32();
+    const uint32_t payloadBytes = u32();
+    h.literalCount = u32();
+    h.matchCount = u32();
+    h.literalPayloadBytes = u32();
+    h.lmdPayloadBytes = u32();
+    h.literalBits = int32_t(u32());
+    for (uint16_t& state : h.literalState)
+        state = u16();
+    h.lmdBits = int32_t(u32());
+    h.lState = u16();
+    h.mState = u16();
+    h.dState = u16();
+    for (uint16_t& f : h.freq)
+        f = u16();
     h.headerBytes = kV1HeaderSize;
     if (uint64_t(h.literalPayloadBytes) + h.lmdPayloadBytes != payloadBytes) return std::nullopt;
     return h;
@@ -132,11 +151,13 @@ std::optional<LzfseBlockHeader> readV1(const uint8_t* src, size_t available) {
 size_t writeV2(const LzfseBlockHeader& h, uint8_t* dst) {
     auto bits = [](uint64_t value, int shift) { return value << shift; };
     uint64_t words[3] = {};
-    words[0] = bits(h.literalCount, 0) | bits(h.literalPayloadBytes, 20) | bits(h.matchCount, 40) |
-               bits(uint64_t(h.literalBits + kFinalBitsBias), 60);
+    words[0] = bits(h.literalCount, kLiteralCountAt) |
+               bits(h.literalPayloadBytes, kLiteralPayloadAt) | bits(h.matchCount, kMatchCountAt) |
+               bits(uint64_t(h.literalBits + kFinalBitsBias), kLiteralBitsAt);
     for (int i = 0; i < kLiteralLanes; ++i)
         words[1] |= bits(h.literalState[i], kStateBits * i);
-    words[1] |= bits(h.lmdPayloadBytes, 40) | bits(uint64_t(h.lmdBits + kFinalBitsBias), 60);
+    words[1] |= bits(h.lmdPayloadBytes, kLmdPayloadAt) |
+                bits(uint64_t(h.lmdBits + kFinalBitsBias), kLmdBitsAt);
 
     uint8_t* out = dst + kV2FixedHeaderSize;
     uint64_t accum = 0;
@@ -153,7 +174,8 @@ size_t writeV2(const LzfseBlockHeader& h, uint8_t* dst) {
     }
     if (count > 0) *out++ = uint8_t(accum);
     const uint32_t headerBytes = uint32_t(out - dst);
-    words[2] = bits(headerBytes, 0) | bits(h.lState, 32) | bits(h.mState, 42) | bits(h.dState, 52);
+    words[2] = bits(headerBytes, kHeaderSizeAt) | bits(h.lState, kLStateAt) |
+               bits(h.mState, kMStateAt) | bits(h.dState, kDStateAt);
 
     const uint32_t magic = kCompressedV2Magic;
     std::memcpy(dst, &magic, 4);

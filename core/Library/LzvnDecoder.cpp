@@ -45,13 +45,13 @@ Instruction read(Op kind, const uint8_t* src, size_t left) {
         in = {1, 0, size_t(b & 15), 0, true};
         break;
     case Op::LargeMatch:
-        in = {2, 0, byteAt(1) + 16u, 0, true};
+        in = {2, 0, byteAt(1) + kLargeCountBase, 0, true};
         break;
     case Op::SmallLiteral:
         in = {1, size_t(b & 15), 0, 0};
         break;
     case Op::LargeLiteral:
-        in = {2, byteAt(1) + 16u, 0, 0};
+        in = {2, byteAt(1) + kLargeCountBase, 0, 0};
         break;
     default:
         break;

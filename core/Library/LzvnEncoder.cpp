@@ -21,7 +21,7 @@ public:
             const size_t chunk = std::min<size_t>(n, kMaxLargeLiteral);
             if (chunk > size_t(kMaxSmallLiteral)) {
                 out_.push_back(kLiteralOp);
-                out_.push_back(uint8_t(chunk - 16));
+                out_.push_back(uint8_t(chunk - kLargeCountBase));
             } else {
                 out_.push_back(uint8_t(kLiteralOp | chunk));
             }
@@ -76,7 +76,7 @@ private:
             const size_t chunk = std::min<size_t>(n, kMaxLargeMatch);
             if (chunk > size_t(kMaxSmallMatch)) {
                 out_.push_back(kMatchOp);
-                out_.push_back(uint8_t(chunk - 16));
+                out_.push_back(uint8_t(chunk - kLargeCountBase));
             } else {
                 out_.push_back(uint8_t(kMatchOp | chunk));
             }

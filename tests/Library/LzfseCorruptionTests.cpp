@@ -4,6 +4,7 @@
 #include "Library/LzfseTestSupport.h"
 
 #include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -179,4 +180,22 @@ TEST(LzfseCorruption, DeclaredSizesNeverBuyMoreRoomThanTheLimit) {
                                           size_t(stream.size()), kSmallLimit, output));
         EXPECT_LE(output.largest, kSmallLimit + LzfseDecoder::kSpareBytes);
     }
+}
+
+TEST(LzfseCorruption, CompressedMatchesBeforeTheStartAreRefused) {
+    // 45000 random bytes fill a raw block (a block holds 40000 literals); the next block copies
+    // the start of them. Without the raw block its matches reach before the output's start.
+    TestRandom random(12);
+    QByteArray input(45000, '\0');
+    for (char& c : input)
+        c = char(random.next());
+    input += input.left(30000);
+    const QByteArray stream = Lzfse::compress(input).value_or(QByteArray());
+    ASSERT_EQ(stream.left(4), "bvx-");
+    EXPECT_EQ(Lzfse::decompress(stream, input.size()), input);
+    uint32_t raw = 0;
+    std::memcpy(&raw, stream.constData() + 4, 4);
+    const QByteArray rest = stream.mid(8 + qsizetype(raw));
+    ASSERT_EQ(rest.left(4), "bvx2");
+    EXPECT_FALSE(Lzfse::decompress(rest, input.size()));
 }
