@@ -76,6 +76,8 @@ TEST(TermUse, TermsMatchAsWholeWordsIgnoringCaseAndDiacritics) {
         {"cell", "A wall (cell) stands.", "(cell)"},
         {"cell", "A multi-cell body.", "multi-cell"},
         {"cell", "The cell's wall.", "cell's"},
+        {"cell", QString::fromUtf8("A \U0001D400cell here."),
+         QString::fromUtf8("\U0001D400cell")}, // a surrogate half is a boundary
         {"cell", "Many cells here.", std::nullopt},
         {"cell", "A subcell here.", std::nullopt},
         {QString::fromUtf8("Café"), "A cafe opened.", "cafe"},
