@@ -1,10 +1,14 @@
 #pragma once
 
+#include "Library/DocumentBody.h"
+#include "Library/LibraryEntry.h"
+#include "Library/PassageIndex.h"
 #include "Library/ReadRule.h"
 #include "Library/SQLiteDatabase.h"
 #include "Model/Clock.h"
 #include "Model/Error.h"
 
+#include <QHash>
 #include <QString>
 #include <QUuid>
 #include <exception>
@@ -34,6 +38,27 @@ public:
     SQLiteDatabase& connection() { return *connection_; }
     bool isMigrated() const { return isMigrated_; }
     const Clock& clock() const { return now_; }
+
+    // Documents (DocumentStorage.cpp). A save writes the row, body, full-text row, passages,
+    // reading record and placement in one transaction; a failed save writes nothing.
+    void save(const LibraryEntry& entry, const std::optional<QUuid>& project);
+    // Deletes the document and all that belongs to it; an unknown id is no failure.
+    void deleteDocument(const QUuid& id);
+    // Throw LibraryStoreError::unreadableDocument when the stored body cannot be read.
+    std::optional<LibraryEntry> entry(const QUuid& id);
+    std::optional<LibraryEntry> entry(const QString& blocksHash);
+    std::optional<QUuid> documentID(const QString& blocksHash);
+    // Most recently opened (or created) first; no body is read.
+    std::vector<LibrarySummary> summaries();
+    std::optional<LibrarySummary> summary(const QUuid& id);
+    // Ids of the documents whose title or text match, best first.
+    std::vector<QUuid> search(const QString& text);
+
+    // The passage index (PassageIndex.cpp). writePassages runs inside the caller's write
+    // transaction; backfillPassages opens one transaction per item and must not be nested.
+    void writePassages(const Document& document, std::int64_t key);
+    PassageIndexProgress backfillPassages(int limit);
+    PassageIndexProgress passageProgress();
 
     // Files a document in the given project (or the fallback one) unless it is filed already.
     void place(std::int64_t documentKey, const std::optional<QUuid>& project, Date at);
@@ -67,6 +92,32 @@ private:
     std::unique_ptr<SQLiteDatabase> connection_;
     Clock now_;
     bool isMigrated_ = false;
+
+    // What this connection last wrote or read of one document, so that a save that changes
+    // only the reading place can update one row.
+    struct Known {
+        std::int64_t revision = 0;
+        QByteArray document; // DocumentBody::digest of the document
+        int position = 0;
+        bool finished = false;
+        int wordsRead = 0;
+        std::optional<BlockCounts> counts;
+        // Words read at the entry's place, and the counts they came from.
+        std::pair<int, std::optional<BlockCounts>> wordsReadAt(const LibraryEntry& entry) const;
+    };
+    struct StoredRow {
+        std::int64_t key = 0;
+        std::int64_t revision = 0;
+    };
+    Known write(const LibraryEntry& entry);
+    std::int64_t writeDocument(const LibraryEntry& entry, const DocumentBody& body, int wordsRead,
+                               std::optional<std::int64_t> key);
+    std::optional<StoredRow> row(const QUuid& id);
+    std::optional<LibraryEntry> readEntry(const QUuid& id);
+    static std::optional<LibrarySummary> summary(const SQLiteDatabase::Row& row);
+    bool indexStored(std::int64_t key);
+
+    QHash<QUuid, Known> known_;
 };
 
 } // namespace lumera

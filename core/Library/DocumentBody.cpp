@@ -1,0 +1,54 @@
+#include "Library/DocumentBody.h"
+
+#include "Library/Lzfse.h"
+
+#include <QCryptographicHash>
+
+namespace lumera {
+
+DocumentBody::DocumentBody(const Document& document) : DocumentBody(document, document.toJson()) {}
+
+DocumentBody::DocumentBody(const Document& document, const std::string& json)
+    : counts(document), blocksHash(document.blocksHash()) {
+    const QByteArrayView bytes(json.data(), qsizetype(json.size()));
+    digest = digestOf(bytes);
+    if (bytes.size() >= compressionThreshold) {
+        std::optional<QByteArray> compressed = Lzfse::compress(bytes);
+        if (compressed && compressed->size() < bytes.size()) {
+            encoding = Encoding::lzfseJSON;
+            data = std::move(*compressed);
+            return;
+        }
+    }
+    data = bytes.toByteArray();
+}
+
+std::optional<Document>
+DocumentBody::read(std::int64_t encoding, const std::optional<QByteArray>& data, QByteArray* json) {
+    if (!data) return std::nullopt;
+    QByteArray text;
+    if (encoding == std::int64_t(Encoding::json)) {
+        if (data->size() > maxJsonBytes) return std::nullopt;
+        text = *data;
+    } else if (encoding == std::int64_t(Encoding::lzfseJSON)) {
+        std::optional<QByteArray> decompressed = Lzfse::decompress(*data, maxJsonBytes);
+        if (!decompressed) return std::nullopt;
+        text = std::move(*decompressed);
+    } else {
+        return std::nullopt;
+    }
+    try {
+        Document document = Document::fromJson(std::string_view(text.constData(), text.size()));
+        if (json) *json = std::move(text);
+        return document;
+    } catch (const std::exception&) {
+        // Any failure to decode, whatever its kind, makes the body unreadable.
+        return std::nullopt;
+    }
+}
+
+QByteArray DocumentBody::digestOf(QByteArrayView json) {
+    return QCryptographicHash::hash(json, QCryptographicHash::Sha256);
+}
+
+} // namespace lumera

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Model/BlockCounts.h"
+#include "Model/Document.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace lumera {
+
+// The stored form of one document: its JSON, compressed when that is worth it, with the facts
+// that the document's row keeps beside it.
+struct DocumentBody {
+    // Raw values are what "document_bodies.encoding" holds.
+    enum class Encoding { json = 0, lzfseJSON = 1 };
+
+    // Shorter JSON is stored as it is: a stream header costs more than it would save.
+    static constexpr qsizetype compressionThreshold = 1025;
+    // No stored body reads back larger than this: a damaged or hostile library file must not
+    // be able to make a read allocate without bound.
+    static constexpr qsizetype maxJsonBytes = qsizetype(256) * 1024 * 1024;
+
+    Encoding encoding = Encoding::json;
+    QByteArray data;
+    BlockCounts counts;
+    QString blocksHash;
+    // SHA-256 of the document's JSON: tells on the next save whether anything but the reading
+    // place changed.
+    QByteArray digest;
+
+    // Encodes the document; throws what the JSON encoder throws.
+    explicit DocumentBody(const Document& document);
+    // The same, from JSON already encoded from `document`.
+    DocumentBody(const Document& document, const std::string& json);
+
+    // The document a stored row holds; none when the data is NULL, the encoding unknown, the
+    // stream damaged or too large, or the JSON does not decode. `json` receives the JSON read.
+    static std::optional<Document>
+    read(std::int64_t encoding, const std::optional<QByteArray>& data, QByteArray* json = nullptr);
+    static QByteArray digestOf(QByteArrayView json);
+};
+
+} // namespace lumera
