@@ -180,9 +180,8 @@ TEST_F(DocumentStorage, ChangedBlocksClearSectionRecordsAndAnyChangeOfTitleReind
         EXPECT_EQ(sectionRecords(made), c.keepsSections ? 1 : 0);
         EXPECT_EQ(writes("passage"), c.keepsPassages ? 0 : 2);
         EXPECT_EQ(writes("body"), 1);
-        if (!c.keepsPassages)
-            EXPECT_EQ(texts(sql(), "SELECT context FROM passages_fts ORDER BY rowid DESC LIMIT 1"),
-                      QStringList{made.title});
+        EXPECT_EQ(texts(sql(), "SELECT context FROM passages_fts ORDER BY rowid DESC LIMIT 1"),
+                  QStringList{made.title});
         EXPECT_EQ(passageIds(made).size(), 2);
         EXPECT_EQ(revision(made), 2);
         EXPECT_EQ(library->entry(made.id)->document, made);
