@@ -1,0 +1,111 @@
+#include "Library/LibraryStore.h"
+
+#include "Library/AppSupport.h"
+
+#include <QDir>
+
+namespace lumera {
+
+namespace {
+
+// SQLITE_CORRUPT and SQLITE_NOTADB, compared on the primary code.
+constexpr int corruptCode = 11;
+constexpr int notADatabaseCode = 26;
+
+} // namespace
+
+LibraryStore::LibraryStore(QString databasePath, Clock now)
+    : databasePath_(std::move(databasePath)), now_(std::move(now)) {}
+
+LibraryStore::~LibraryStore() {
+    // The connection closes on the queue, where it lived.
+    queue_.sync([this] { database_.reset(); });
+}
+
+std::unique_ptr<LibraryStore> LibraryStore::inDirectory(const QString& directory, Clock now) {
+    return std::make_unique<LibraryStore>(QDir(directory).filePath(QString::fromLatin1(fileName)),
+                                          std::move(now));
+}
+
+QString LibraryStore::defaultDatabasePath() {
+    return QDir(AppSupport::directory()).filePath(QString::fromLatin1(fileName));
+}
+
+LibraryDatabase& LibraryStore::openedDatabase() {
+    if (database_) return *database_;
+    if (migrationFailure_) std::rethrow_exception(migrationFailure_);
+    try {
+        database_ = std::make_unique<LibraryDatabase>(databasePath_, now_);
+        return *database_;
+    } catch (const LibraryDatabase::MigrationFailed& failure) {
+        migrationFailure_ = failure.underlying;
+        std::rethrow_exception(migrationFailure_);
+    } catch (const LibraryStoreError& error) {
+        int primary = error.sqliteCode() & 0xff;
+        if (primary == corruptCode || primary == notADatabaseCode)
+            throw LibraryStoreError::unreadableFile(backups().folder());
+        throw;
+    }
+}
+
+void LibraryStore::open() {
+    withDatabase([](LibraryDatabase&) {});
+}
+
+void LibraryStore::noteOpened(const QUuid& id, Date at) {
+    withDatabase([&](LibraryDatabase& database) { database.noteOpened(id, at); });
+}
+
+void LibraryStore::record(const QUuid& id, const ReadProgress& progress,
+                          const std::vector<TokenRange>& sections) {
+    withDatabase([&](LibraryDatabase& database) { database.record(id, progress, sections); });
+}
+
+void LibraryStore::markRead(const QUuid& id, const std::optional<TokenRange>& section,
+                            const std::vector<TokenRange>& sections, Date at) {
+    withDatabase([&](LibraryDatabase& database) { database.markRead(id, section, sections, at); });
+}
+
+void LibraryStore::clearRead(const QUuid& id) {
+    withDatabase([&](LibraryDatabase& database) { database.clearRead(id); });
+}
+
+std::vector<SectionRead> LibraryStore::sectionReads(const QUuid& id) {
+    return withDatabase([&](LibraryDatabase& database) { return database.sectionReads(id); });
+}
+
+void LibraryStore::resetPassages() {
+    withDatabase([](LibraryDatabase& database) {
+        SQLiteDatabase& connection = database.connection();
+        connection.write([&] {
+            connection.execute("DELETE FROM passages; UPDATE documents SET passages_state = 0; "
+                               "UPDATE margin_threads SET passages_state = 0;");
+        });
+    });
+}
+
+LibraryBackup LibraryStore::backUp() {
+    return withDatabase([this](LibraryDatabase& database) {
+        std::lock_guard lock(backupsLock_);
+        SQLiteDatabase& connection = database.connection();
+        return backups().copy(connection, connection.userVersion());
+    });
+}
+
+void LibraryStore::restore(const LibraryBackup& backup) {
+    queue_.sync([&] {
+        database_.reset();
+        migrationFailure_ = nullptr;
+        std::lock_guard lock(backupsLock_);
+        backups().restore(backup);
+    });
+}
+
+void LibraryStore::tidyBackups() {
+    std::lock_guard lock(backupsLock_);
+    LibraryBackups copies = backups();
+    copies.sweepLeftovers();
+    copies.prune();
+}
+
+} // namespace lumera

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Library/LibraryBackups.h"
+#include "Library/LibraryDatabase.h"
+#include "Library/LibraryStoreError.h"
+#include "Platform/SerialQueue.h"
+
+#include <QFuture>
+#include <QThread>
+
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace lumera {
+
+// The library's single entry point. Opens its file on first use and runs every database
+// operation on one serial queue, whichever thread calls, so the connection is only ever
+// touched there. Other parts of the core add operations in their own files, each running
+// its body through withDatabase.
+class LibraryStore {
+public:
+    static constexpr const char* queueLabel = "com.orvanek.lumera.library";
+    static constexpr const char* fileName = "library.sqlite";
+
+    explicit LibraryStore(QString databasePath, Clock now = systemClock());
+    static std::unique_ptr<LibraryStore> inDirectory(const QString& directory, Clock now = systemClock());
+    // "library.sqlite" in the support folder; a refused override stops the program there.
+    static QString defaultDatabasePath();
+    ~LibraryStore();
+
+    const QString& databasePath() const { return databasePath_; }
+    LibraryBackups backups() const { return LibraryBackups(databasePath_, now_); }
+
+    // Opens and migrates now, so that a failure shows early.
+    void open();
+
+    void noteOpened(const QUuid& id, Date at);
+    void record(const QUuid& id, const ReadProgress& progress, const std::vector<TokenRange>& sections);
+    void markRead(const QUuid& id, const std::optional<TokenRange>& section,
+                  const std::vector<TokenRange>& sections, Date at);
+    void clearRead(const QUuid& id);
+    std::vector<SectionRead> sectionReads(const QUuid& id);
+    // Forgets the whole passage index so that later back-fills rebuild it.
+    void resetPassages();
+
+    LibraryBackup backUp();
+    // Drops the connection and any sticky migration failure, then puts the copy in place.
+    void restore(const LibraryBackup& backup);
+    // Sweeps leftovers and prunes old copies; never fails.
+    void tidyBackups();
+
+    // Runs `work` with the store on the thread pool at `priority`; the caller awaits the
+    // future instead of holding its thread. The work is not cancelled with its caller.
+    template <class F>
+    auto off(QThread::Priority priority, F work) -> QFuture<std::invoke_result_t<F&, LibraryStore&>>;
+
+    // The core of every queued operation: runs `body` with the open database on the queue.
+    template <class F> auto withDatabase(F&& body) -> std::invoke_result_t<F&, LibraryDatabase&> {
+        return queue_.sync([&]() -> std::invoke_result_t<F&, LibraryDatabase&> {
+            return body(openedDatabase());
+        });
+    }
+
+private:
+    LibraryDatabase& openedDatabase();
+
+    QString databasePath_;
+    Clock now_;
+    std::unique_ptr<LibraryDatabase> database_;     // touched on the queue only
+    std::exception_ptr migrationFailure_;           // sticks until a restore
+    std::mutex backupsLock_;                        // taken after the queue, never while waiting for it
+    SerialQueue queue_{queueLabel};                 // last: it stops before the state above goes
+};
+
+} // namespace lumera
+
+#include "Library/LibraryStoreOff.h"

@@ -1,0 +1,156 @@
+#include "Library/LibraryStore.h"
+#include "LibraryTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace lumera;
+using namespace lumera::testing;
+using Value = SQLiteDatabase::Value;
+
+namespace {
+
+class LibraryStoreTest : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    FixedClock time;
+    QString path() const { return folder.filePath("Support/library.sqlite"); }
+    std::unique_ptr<LibraryStore> store() { return std::make_unique<LibraryStore>(path(), time.clock()); }
+
+    QByteArray bytes() const {
+        QFile file(path());
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }
+    void write(const QByteArray& content) {
+        QDir().mkpath(QFileInfo(path()).absolutePath());
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    }
+    template <class F> LibraryStoreError failure(F&& operation) {
+        try {
+            operation();
+        } catch (const LibraryStoreError& error) {
+            return error;
+        }
+        ADD_FAILURE() << "no error";
+        return LibraryStoreError::sqlite(0, "");
+    }
+};
+
+} // namespace
+
+TEST_F(LibraryStoreTest, OpensOnTheFirstOperationNotWhenMade) {
+    auto library = store();
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(path()).absolutePath()));
+    EXPECT_TRUE(library->sectionReads(QUuid::createUuid()).empty());
+    EXPECT_TRUE(QFileInfo::exists(path()));
+}
+
+TEST_F(LibraryStoreTest, TextFileIsUnreadableEveryTimeAndLeftAsItWas) {
+    write(QByteArray("my shopping list\n").repeated(100));
+    auto library = store();
+    QString expected = LibraryStoreError::unreadableFile(QFileInfo(path()).absolutePath() + "/Backups")
+                           .errorDescription();
+    EXPECT_EQ(failure([&] { library->open(); }).errorDescription(), expected);
+    EXPECT_EQ(failure([&] { library->open(); }).errorDescription(), expected);
+    EXPECT_EQ(bytes(), QByteArray("my shopping list\n").repeated(100));
+}
+
+TEST_F(LibraryStoreTest, CorruptFileIsUnreadableToo) {
+    store()->open();
+    QByteArray content = bytes();
+    ASSERT_GT(content.size(), 4096);
+    // Scribble over the schema page, keeping the file header intact.
+    for (int i = 100; i < 4096; ++i) content[i] = char(0xA5);
+    write(content);
+    QFile::remove(path() + "-wal");
+    QFile::remove(path() + "-shm");
+    auto error = failure([&] { store()->open(); });
+    EXPECT_TRUE(std::holds_alternative<LibraryStoreError::UnreadableFile>(error.which()));
+}
+
+TEST_F(LibraryStoreTest, NewerFileIsRefusedOnEveryAttempt) {
+    QDir().mkpath(QFileInfo(path()).absolutePath());
+    { SQLiteDatabase(path()).execute("PRAGMA user_version = 29"); }
+    auto library = store();
+    for (int attempt = 0; attempt < 2; ++attempt)
+        EXPECT_EQ(failure([&] { library->open(); }), LibraryStoreError::newerSchema(29, 28));
+}
+
+TEST_F(LibraryStoreTest, MigrationFailureSticksUntilARestore) {
+    QDir().mkpath(QFileInfo(path()).absolutePath());
+    makeLibraryAtVersion(path(), 19, time.clock());
+    { SQLiteDatabase(path()).execute("CREATE TABLE margin_consent(x)"); } // step 20 fails
+    auto library = store();
+    LibraryStoreError first = failure([&] { library->open(); });
+    EXPECT_EQ(first.sqliteCode() & 0xff, 1);
+    auto copies = library->backups().list();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0].schema, 19);
+
+    // The file is no longer touched: even a repaired file is not opened again.
+    { SQLiteDatabase(path()).execute("DROP TABLE margin_consent"); }
+    EXPECT_EQ(failure([&] { library->open(); }), first);
+
+    // A restore clears it: the restored file is opened afresh.
+    library->restore(copies[0]);
+    { SQLiteDatabase(path()).execute("DROP TABLE margin_consent"); }
+    EXPECT_NO_THROW(library->open());
+}
+
+TEST_F(LibraryStoreTest, OperationsFromManyThreadsRunOneAtATime) {
+    auto library = store();
+    QUuid id = QUuid::createUuid();
+    library->withDatabase([&](LibraryDatabase& database) {
+        database.connection().run("INSERT INTO documents (key, id, title, source_kind, created_at, "
+                                  "word_count, token_count, blocks_hash) VALUES (1, ?, 't', 'file', 0, 0, 0, 'h')",
+                                  {Value::uuid(id)});
+    });
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 6; ++t)
+        readers.emplace_back([&, t] {
+            for (int i = 0; i < 20; ++i)
+                library->record(id, ReadProgress{{t * 10, t * 10 + 10}, 1, 100, false, Date{double(i)}}, {});
+        });
+    for (auto& thread : readers) thread.join();
+    auto rows = library->sectionReads(id);
+    ASSERT_EQ(rows.size(), 6u);
+    for (const auto& row : rows) EXPECT_EQ(row.focusedSeconds, 20);
+}
+
+TEST_F(LibraryStoreTest, OffRunsOnThePoolAndHandsBackValuesAndErrors) {
+    auto library = store();
+    auto version = library->off(QThread::NormalPriority, [](LibraryStore& s) {
+        return s.withDatabase([](LibraryDatabase& db) { return db.connection().userVersion(); });
+    });
+    EXPECT_EQ(version.result(), 28);
+
+    QTemporaryDir other;
+    QFile text(other.filePath("library.sqlite"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write(QByteArray("not a library, only text\n").repeated(100));
+    text.close();
+    auto unreadable = LibraryStore::inDirectory(other.path(), time.clock());
+    auto failed = unreadable->off(QThread::LowPriority, [](LibraryStore& s) {
+        s.open();
+        return 1;
+    });
+    EXPECT_THROW(failed.result(), LibraryStoreError);
+}
+
+TEST_F(LibraryStoreTest, BackUpAndTidy) {
+    auto library = store();
+    LibraryBackup copy = library->backUp();
+    EXPECT_EQ(copy.schema, 28);
+    QFile(library->backups().folder() + "/.partial-LEFT").open(QIODevice::WriteOnly);
+    time.now.sinceReference += LibraryBackups::keptSeconds + 1;
+    library->tidyBackups();
+    EXPECT_TRUE(library->backups().list().empty());
+    EXPECT_FALSE(QFile::exists(library->backups().folder() + "/.partial-LEFT"));
+}
