@@ -3,6 +3,8 @@
 #include "Library/AppSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QSet>
 
 namespace lumera {
 
@@ -102,10 +104,33 @@ void LibraryStore::restore(const LibraryBackup& backup) {
 }
 
 void LibraryStore::tidyBackups() {
-    std::lock_guard lock(backupsLock_);
-    LibraryBackups copies = backups();
-    copies.sweepLeftovers();
-    copies.prune();
+    {
+        std::lock_guard lock(backupsLock_);
+        LibraryBackups copies = backups();
+        copies.sweepLeftovers();
+        copies.prune();
+    }
+    // The lock is released first: the sweep waits for the queue.
+    sweepAssets();
+}
+
+ImageAssets LibraryStore::assets() const {
+    return ImageAssets(QFileInfo(databasePath_).absoluteDir().filePath(QStringLiteral("Assets")));
+}
+
+void LibraryStore::sweepAssets() {
+    QSet<QUuid> keeping;
+    try {
+        withDatabase([&](LibraryDatabase& database) {
+            for (const QUuid& id : database.connection().query<QUuid>(
+                     "SELECT id FROM documents", {},
+                     [](const SQLiteDatabase::Row& row) { return row.uuid(0); }))
+                keeping.insert(id);
+        });
+    } catch (const Error&) {
+        return; // without the list of documents nothing can be told apart
+    }
+    assets().sweep(keeping);
 }
 
 } // namespace lumera

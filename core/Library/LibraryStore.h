@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Library/ImageAssets.h"
 #include "Library/LibraryBackups.h"
 #include "Library/LibraryDatabase.h"
 #include "Library/LibraryStoreError.h"
@@ -7,7 +8,6 @@
 
 #include <QFuture>
 #include <QThread>
-
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -25,7 +25,8 @@ public:
     static constexpr const char* fileName = "library.sqlite";
 
     explicit LibraryStore(QString databasePath, Clock now = systemClock());
-    static std::unique_ptr<LibraryStore> inDirectory(const QString& directory, Clock now = systemClock());
+    static std::unique_ptr<LibraryStore> inDirectory(const QString& directory,
+                                                     Clock now = systemClock());
     // "library.sqlite" in the support folder; a refused override stops the program there.
     static QString defaultDatabasePath();
     ~LibraryStore();
@@ -37,7 +38,8 @@ public:
     void open();
 
     void noteOpened(const QUuid& id, Date at);
-    void record(const QUuid& id, const ReadProgress& progress, const std::vector<TokenRange>& sections);
+    void record(const QUuid& id, const ReadProgress& progress,
+                const std::vector<TokenRange>& sections);
     void markRead(const QUuid& id, const std::optional<TokenRange>& section,
                   const std::vector<TokenRange>& sections, Date at);
     void clearRead(const QUuid& id);
@@ -48,19 +50,25 @@ public:
     LibraryBackup backUp();
     // Drops the connection and any sticky migration failure, then puts the copy in place.
     void restore(const LibraryBackup& backup);
-    // Sweeps leftovers and prunes old copies; never fails.
+    // Sweeps leftovers and prunes old copies, then the pictures of documents that are gone;
+    // never fails.
     void tidyBackups();
+
+    // The pictures of documents, in "Assets" beside the database.
+    ImageAssets assets() const;
+    // Removes the picture folders of documents no longer in the library; never fails.
+    void sweepAssets();
 
     // Runs `work` with the store on the thread pool at `priority`; the caller awaits the
     // future instead of holding its thread. The work is not cancelled with its caller.
     template <class F>
-    auto off(QThread::Priority priority, F work) -> QFuture<std::invoke_result_t<F&, LibraryStore&>>;
+    auto off(QThread::Priority priority, F work)
+        -> QFuture<std::invoke_result_t<F&, LibraryStore&>>;
 
     // The core of every queued operation: runs `body` with the open database on the queue.
     template <class F> auto withDatabase(F&& body) -> std::invoke_result_t<F&, LibraryDatabase&> {
-        return queue_.sync([&]() -> std::invoke_result_t<F&, LibraryDatabase&> {
-            return body(openedDatabase());
-        });
+        return queue_.sync(
+            [&]() -> std::invoke_result_t<F&, LibraryDatabase&> { return body(openedDatabase()); });
     }
 
 private:
@@ -68,10 +76,10 @@ private:
 
     QString databasePath_;
     Clock now_;
-    std::unique_ptr<LibraryDatabase> database_;     // touched on the queue only
-    std::exception_ptr migrationFailure_;           // sticks until a restore
-    std::mutex backupsLock_;                        // taken after the queue, never while waiting for it
-    SerialQueue queue_{queueLabel};                 // last: it stops before the state above goes
+    std::unique_ptr<LibraryDatabase> database_; // touched on the queue only
+    std::exception_ptr migrationFailure_;       // sticks until a restore
+    std::mutex backupsLock_;                    // taken after the queue, never while waiting for it
+    SerialQueue queue_{queueLabel};             // last: it stops before the state above goes
 };
 
 } // namespace lumera

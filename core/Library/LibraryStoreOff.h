@@ -5,7 +5,6 @@
 
 #include <QPromise>
 #include <QThreadPool>
-
 #include <memory>
 
 namespace lumera {
@@ -20,8 +19,10 @@ auto LibraryStore::off(QThread::Priority priority, F work)
     QThreadPool::globalInstance()->start(
         [this, promise, work = std::move(work)]() mutable {
             try {
-                if constexpr (std::is_void_v<Result>) work(*this);
-                else promise->addResult(work(*this));
+                if constexpr (std::is_void_v<Result>)
+                    work(*this);
+                else
+                    promise->addResult(work(*this));
             } catch (...) {
                 // The awaiting caller gets the error itself, not a wrapper.
                 promise->setException(std::current_exception());

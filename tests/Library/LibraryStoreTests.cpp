@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
-
 #include <thread>
 
 using namespace lumera;
@@ -19,7 +18,9 @@ protected:
     QTemporaryDir folder;
     FixedClock time;
     QString path() const { return folder.filePath("Support/library.sqlite"); }
-    std::unique_ptr<LibraryStore> store() { return std::make_unique<LibraryStore>(path(), time.clock()); }
+    std::unique_ptr<LibraryStore> store() {
+        return std::make_unique<LibraryStore>(path(), time.clock());
+    }
 
     QByteArray bytes() const {
         QFile file(path());
@@ -55,8 +56,9 @@ TEST_F(LibraryStoreTest, OpensOnTheFirstOperationNotWhenMade) {
 TEST_F(LibraryStoreTest, TextFileIsUnreadableEveryTimeAndLeftAsItWas) {
     write(QByteArray("my shopping list\n").repeated(100));
     auto library = store();
-    QString expected = LibraryStoreError::unreadableFile(QFileInfo(path()).absolutePath() + "/Backups")
-                           .errorDescription();
+    QString expected =
+        LibraryStoreError::unreadableFile(QFileInfo(path()).absolutePath() + "/Backups")
+            .errorDescription();
     EXPECT_EQ(failure([&] { library->open(); }).errorDescription(), expected);
     EXPECT_EQ(failure([&] { library->open(); }).errorDescription(), expected);
     EXPECT_EQ(bytes(), QByteArray("my shopping list\n").repeated(100));
@@ -67,7 +69,8 @@ TEST_F(LibraryStoreTest, CorruptFileIsUnreadableToo) {
     QByteArray content = bytes();
     ASSERT_GT(content.size(), 4096);
     // Scribble over the schema page, keeping the file header intact.
-    for (int i = 100; i < 4096; ++i) content[i] = char(0xA5);
+    for (int i = 100; i < 4096; ++i)
+        content[i] = char(0xA5);
     write(content);
     QFile::remove(path() + "-wal");
     QFile::remove(path() + "-shm");
@@ -108,20 +111,24 @@ TEST_F(LibraryStoreTest, OperationsFromManyThreadsRunOneAtATime) {
     auto library = store();
     QUuid id = QUuid::createUuid();
     library->withDatabase([&](LibraryDatabase& database) {
-        database.connection().run("INSERT INTO documents (key, id, title, source_kind, created_at, "
-                                  "word_count, token_count, blocks_hash) VALUES (1, ?, 't', 'file', 0, 0, 0, 'h')",
-                                  {Value::uuid(id)});
+        database.connection().run(
+            "INSERT INTO documents (key, id, title, source_kind, created_at, "
+            "word_count, token_count, blocks_hash) VALUES (1, ?, 't', 'file', 0, 0, 0, 'h')",
+            {Value::uuid(id)});
     });
     std::vector<std::thread> readers;
     for (int t = 0; t < 6; ++t)
         readers.emplace_back([&, t] {
             for (int i = 0; i < 20; ++i)
-                library->record(id, ReadProgress{{t * 10, t * 10 + 10}, 1, 100, false, Date{double(i)}}, {});
+                library->record(
+                    id, ReadProgress{{t * 10, t * 10 + 10}, 1, 100, false, Date{double(i)}}, {});
         });
-    for (auto& thread : readers) thread.join();
+    for (auto& thread : readers)
+        thread.join();
     auto rows = library->sectionReads(id);
     ASSERT_EQ(rows.size(), 6u);
-    for (const auto& row : rows) EXPECT_EQ(row.focusedSeconds, 20);
+    for (const auto& row : rows)
+        EXPECT_EQ(row.focusedSeconds, 20);
 }
 
 TEST_F(LibraryStoreTest, OffRunsOnThePoolAndHandsBackValuesAndErrors) {
@@ -153,4 +160,23 @@ TEST_F(LibraryStoreTest, BackUpAndTidy) {
     library->tidyBackups();
     EXPECT_TRUE(library->backups().list().empty());
     EXPECT_FALSE(QFile::exists(library->backups().folder() + "/.partial-LEFT"));
+}
+
+TEST_F(LibraryStoreTest, TidyingSweepsPicturesOfDocumentsThatAreGone) {
+    auto library = store();
+    QUuid kept = QUuid::createUuid(), gone = QUuid::createUuid();
+    library->withDatabase([&](LibraryDatabase& database) {
+        database.connection().run(
+            "INSERT INTO documents (key, id, title, source_kind, created_at, "
+            "word_count, token_count, blocks_hash) VALUES (1, ?, 't', 'file', 0, 0, 0, 'h')",
+            {Value::uuid(kept)});
+    });
+    ImageAssets assets = library->assets();
+    for (const QUuid& id : {kept, gone})
+        QDir().mkpath(assets.folder(id));
+    QDir().mkpath(assets.root + "/notes");
+    library->tidyBackups();
+    EXPECT_TRUE(QFileInfo(assets.folder(kept)).isDir());
+    EXPECT_FALSE(QFileInfo::exists(assets.folder(gone)));
+    EXPECT_TRUE(QFileInfo(assets.root + "/notes").isDir());
 }
