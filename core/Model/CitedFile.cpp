@@ -1,19 +1,8 @@
 #include "Model/CitedFile.h"
 
-#include <QHashFunctions>
-
 namespace lumera {
 
 using namespace JsonCoding;
-
-size_t qHash(const CitedFile& value, size_t seed) noexcept {
-    const SourceRecord& record = value.record;
-    seed = qHashMulti(seed, record.at.sinceReference, record.size.has_value(),
-                      record.size.value_or(0), record.modified.has_value(),
-                      record.modified.value_or(0), record.hash.value_or(QString()));
-    return qHashMulti(seed, qHashRange(value.lines.begin(), value.lines.end()), value.places,
-                      value.original.has_value(), value.original.value_or(QString()));
-}
 
 Json JsonCodec<CitedFile>::encode(const CitedFile& value) {
     Json object = Json::object();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Model/Hashing.h"
 #include "Model/JsonCoding.h"
 #include "Model/SourceRecord.h"
 
@@ -20,12 +21,15 @@ struct CitedFile {
     friend bool operator==(const CitedFile&, const CitedFile&) = default;
 };
 
-// Equal snapshots hash equally, so sources can key a hash table.
-size_t qHash(const CitedFile& value, size_t seed = 0) noexcept;
-
 template <> struct JsonCodec<CitedFile> {
     static Json encode(const CitedFile& value);
     static CitedFile decode(const Json& value);
 };
 
 } // namespace lumera
+
+template <> struct std::hash<lumera::CitedFile> {
+    std::size_t operator()(const lumera::CitedFile& value) const noexcept {
+        return lumera::Hashing::of(value.record, value.lines, value.places, value.original);
+    }
+};

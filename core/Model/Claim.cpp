@@ -2,7 +2,6 @@
 
 #include "Model/Document.h"
 
-#include <QHashFunctions>
 #include <QStringList>
 
 namespace lumera {
@@ -64,18 +63,6 @@ QString Document::text(const Claim& of) const {
                           of.anchor.value);
     }
     return {};
-}
-
-size_t qHash(const Claim::Anchor& value, size_t seed) noexcept {
-    if (const auto* text = value.asText())
-        return qHashMulti(seed, 0, text->block, text->start, text->length);
-    const auto& row = std::get<Claim::Anchor::Row>(value.value);
-    return qHashMulti(seed, 1, row.block, row.row);
-}
-
-size_t qHash(const Claim& value, size_t seed) noexcept {
-    return qHashMulti(seed, value.id, value.anchor, value.isInference,
-                      qHashRange(value.sources.begin(), value.sources.end()));
 }
 
 Json JsonCodec<Claim::Anchor>::encode(const Claim::Anchor& value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Model/Hashing.h"
 #include "Model/JsonCoding.h"
 #include "Model/SourceRef.h"
 
@@ -59,9 +60,6 @@ struct Claim {
     friend bool operator==(const Claim&, const Claim&) = default;
 };
 
-size_t qHash(const Claim::Anchor& value, size_t seed = 0) noexcept;
-size_t qHash(const Claim& value, size_t seed = 0) noexcept;
-
 template <> struct JsonCodec<Claim::Anchor> {
     static Json encode(const Claim::Anchor& value);
     static Claim::Anchor decode(const Json& value);
@@ -72,3 +70,17 @@ template <> struct JsonCodec<Claim> {
 };
 
 } // namespace lumera
+
+template <> struct std::hash<lumera::Claim::Anchor> {
+    std::size_t operator()(const lumera::Claim::Anchor& value) const noexcept {
+        if (const auto* text = value.asText())
+            return lumera::Hashing::of(0, text->block, text->start, text->length);
+        const auto& row = std::get<lumera::Claim::Anchor::Row>(value.value);
+        return lumera::Hashing::of(1, row.block, row.row);
+    }
+};
+template <> struct std::hash<lumera::Claim> {
+    std::size_t operator()(const lumera::Claim& value) const noexcept {
+        return lumera::Hashing::of(value.id, value.anchor, value.isInference, value.sources);
+    }
+};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/Date.h"
+#include "Model/Hashing.h"
 #include "Model/JsonCoding.h"
 
 #include <QString>
@@ -47,3 +48,15 @@ template <> struct JsonCodec<GeneratedPage> {
 };
 
 } // namespace lumera
+
+template <> struct std::hash<lumera::GeneratedPage::DocumentRead> {
+    std::size_t operator()(const lumera::GeneratedPage::DocumentRead& value) const noexcept {
+        return lumera::Hashing::of(value.id, value.title);
+    }
+};
+template <> struct std::hash<lumera::GeneratedPage> {
+    std::size_t operator()(const lumera::GeneratedPage& value) const noexcept {
+        return lumera::Hashing::of(value.question, value.folder, value.path, value.documents,
+                                   value.provider, value.model, value.format, value.startedAt);
+    }
+};

@@ -20,6 +20,9 @@ inline void combine(std::size_t& seed, std::size_t value) {
 }
 
 template <class T> void add(std::size_t& seed, const T& value);
+// Declared ahead so that each finds the others, as in an optional list or a list of optionals.
+template <class T> void add(std::size_t& seed, const std::optional<T>& value);
+template <class T> void add(std::size_t& seed, const std::vector<T>& values);
 
 template <class T> void add(std::size_t& seed, const std::optional<T>& value) {
     combine(seed, value.has_value());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Model/Hashing.h"
 #include "Model/JsonCoding.h"
 
 #include <QString>
@@ -100,3 +101,19 @@ template <> struct JsonCodec<Salience> {
 };
 
 } // namespace lumera
+
+template <> struct std::hash<lumera::Salience::Takeaway> {
+    std::size_t operator()(const lumera::Salience::Takeaway& value) const noexcept {
+        return lumera::Hashing::of(value.text, value.evidence);
+    }
+};
+template <> struct std::hash<lumera::Salience> {
+    std::size_t operator()(const lumera::Salience& value) const noexcept {
+        // The markers as a sorted list: equal sets hash equally.
+        std::optional<std::vector<QString>> markers;
+        if (value.formatsAsked)
+            markers.emplace(value.formatsAsked->begin(), value.formatsAsked->end());
+        return lumera::Hashing::of(value.gist, value.takeaways, markers, value.model,
+                                   value.contentHash);
+    }
+};

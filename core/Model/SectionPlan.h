@@ -2,6 +2,7 @@
 
 #include "Model/Date.h"
 #include "Model/Genre.h"
+#include "Model/Hashing.h"
 #include "Model/JsonCoding.h"
 
 #include <QString>
@@ -99,3 +100,30 @@ template <> struct JsonCodec<SectionPlan> {
 };
 
 } // namespace lumera
+
+template <> struct std::hash<lumera::SectionPlan::Anchor> {
+    std::size_t operator()(const lumera::SectionPlan::Anchor& value) const noexcept {
+        return lumera::Hashing::of(value.block, value.offset, value.sentence);
+    }
+};
+template <> struct std::hash<lumera::SectionPlan::Term> {
+    std::size_t operator()(const lumera::SectionPlan::Term& value) const noexcept {
+        return lumera::Hashing::of(value.term, value.sentence);
+    }
+};
+template <> struct std::hash<lumera::SectionPlan::Shape> {
+    std::size_t operator()(const lumera::SectionPlan::Shape& value) const noexcept {
+        return lumera::Hashing::of(value.kind, value.sentence);
+    }
+};
+template <> struct std::hash<lumera::SectionPlan::Section> {
+    std::size_t operator()(const lumera::SectionPlan::Section& value) const noexcept {
+        return lumera::Hashing::of(value.end, value.title, value.keyIdeas, value.ideaSentences,
+                                   value.terms, value.shape, value.genre);
+    }
+};
+template <> struct std::hash<lumera::SectionPlan> {
+    std::size_t operator()(const lumera::SectionPlan& value) const noexcept {
+        return lumera::Hashing::of(value.sections, value.model, value.createdAt);
+    }
+};

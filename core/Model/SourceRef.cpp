@@ -1,6 +1,5 @@
 #include "Model/SourceRef.h"
 
-#include <QHashFunctions>
 #include <array>
 #include <utility>
 #include <vector>
@@ -102,39 +101,23 @@ bool operator==(const SourceRef::Failure& a, const SourceRef::Failure& b) {
     }
 }
 
-size_t qHash(const SourceRef::Failure& value, size_t seed) noexcept {
-    seed = qHashMulti(seed, int(value.kind));
-    switch (value.kind) {
+std::size_t SourceRef::Failure::hash() const noexcept {
+    switch (kind) {
     case FailureKind::noSuchLines:
-        return qHashMulti(seed, value.fileLines);
+        return Hashing::of(kind, fileLines);
     case FailureKind::notAtLines:
-        return qHashMulti(seed, value.foundLine);
+        return Hashing::of(kind, foundLine);
     case FailureKind::notAtBlock:
-        return qHashMulti(seed, value.foundBlock);
+        return Hashing::of(kind, foundBlock);
     default:
-        return seed;
+        return Hashing::of(kind);
     }
 }
 
-size_t qHash(const SourceRef::Check& value, size_t seed) noexcept {
-    seed = qHashMulti(seed, value.value.index());
-    if (const auto* kind = value.passedKind()) return qHashMulti(seed, int(*kind));
-    if (const auto* failure = value.failure()) return qHash(*failure, seed);
-    return seed;
-}
-
-size_t qHash(const SourceRef::Passage& value, size_t seed) noexcept {
-    return qHashMulti(seed, value.file, value.document.has_value(),
-                      value.document.value_or(QUuid()), value.title.has_value(),
-                      value.title.value_or(QString()), value.block);
-}
-
-size_t qHash(const SourceRef& value, size_t seed) noexcept {
-    seed = qHashMulti(seed, value.path, value.from, value.to, value.quote, value.check,
-                      value.passage.has_value(), value.file.has_value());
-    if (value.passage) seed = qHash(*value.passage, seed);
-    if (value.file) seed = qHash(*value.file, seed);
-    return seed;
+std::size_t SourceRef::Check::hash() const noexcept {
+    if (const auto* kind = passedKind()) return Hashing::of(value.index(), *kind);
+    if (const auto* failed = failure()) return Hashing::of(value.index(), failed->hash());
+    return Hashing::of(value.index());
 }
 
 SourceRef SourceRef::inFile(QString path, qint64 from, qint64 to, QString quote, Check check,

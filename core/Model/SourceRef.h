@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/CitedFile.h"
+#include "Model/Hashing.h"
 #include "Model/JsonCoding.h"
 
 #include <QString>
@@ -58,6 +59,8 @@ struct SourceRef {
         bool mayShowLines() const;
 
         friend bool operator==(const Failure& a, const Failure& b);
+        // Like equality, only the payload of its own kind counts.
+        std::size_t hash() const noexcept;
     };
 
     // The outcome of checking the quote: unchecked, passed in a kind of text, or failed.
@@ -73,6 +76,7 @@ struct SourceRef {
         const Failure* failure() const { return std::get_if<Failure>(&value); }
 
         friend bool operator==(const Check&, const Check&) = default;
+        std::size_t hash() const noexcept;
     };
 
     // A passage of a library document.
@@ -104,13 +108,6 @@ struct SourceRef {
     friend bool operator==(const SourceRef&, const SourceRef&) = default;
 };
 
-// Equal values hash equally: a source can key a hash table (a cache of verdicts, a set of
-// cited sources).
-size_t qHash(const SourceRef::Failure& value, size_t seed = 0) noexcept;
-size_t qHash(const SourceRef::Check& value, size_t seed = 0) noexcept;
-size_t qHash(const SourceRef::Passage& value, size_t seed = 0) noexcept;
-size_t qHash(const SourceRef& value, size_t seed = 0) noexcept;
-
 template <> struct JsonCodec<SourceRef::QuoteKind> {
     static Json encode(SourceRef::QuoteKind value) {
         return std::string(SourceRef::rawValue(value));
@@ -135,3 +132,27 @@ template <> struct JsonCodec<SourceRef> {
 };
 
 } // namespace lumera
+
+// Equal values hash equally: a source can key a hash table (a cache of verdicts, a set of
+// cited sources).
+template <> struct std::hash<lumera::SourceRef::Failure> {
+    std::size_t operator()(const lumera::SourceRef::Failure& value) const noexcept {
+        return value.hash();
+    }
+};
+template <> struct std::hash<lumera::SourceRef::Check> {
+    std::size_t operator()(const lumera::SourceRef::Check& value) const noexcept {
+        return value.hash();
+    }
+};
+template <> struct std::hash<lumera::SourceRef::Passage> {
+    std::size_t operator()(const lumera::SourceRef::Passage& value) const noexcept {
+        return lumera::Hashing::of(value.file, value.document, value.title, value.block);
+    }
+};
+template <> struct std::hash<lumera::SourceRef> {
+    std::size_t operator()(const lumera::SourceRef& value) const noexcept {
+        return lumera::Hashing::of(value.path, value.from, value.to, value.quote, value.check,
+                                   value.passage, value.file);
+    }
+};

@@ -149,8 +149,9 @@ TEST(Claim, RequiredMembersAreRequiredAndUnknownOnesIgnored) {
 
 TEST(Claim, EqualClaimsHashEqually) {
     const Claim one = claim(false, {passed, tooShort});
-    EXPECT_EQ(qHash(readBack(one)), qHash(one));
-    EXPECT_EQ(qHash(Claim::Anchor::row("b1", 2)), qHash(readBack(Claim::Anchor::row("b1", 2))));
+    EXPECT_EQ(std::hash<Claim>{}(readBack(one)), std::hash<Claim>{}(one));
+    EXPECT_EQ(std::hash<Claim::Anchor>{}(Claim::Anchor::row("b1", 2)),
+              std::hash<Claim::Anchor>{}(readBack(Claim::Anchor::row("b1", 2))));
     QSet<Claim> claims{one, readBack(one), claim(true, {passed, tooShort})};
     EXPECT_TRUE(claims.contains(claim(true, {passed, tooShort})));
     EXPECT_FALSE(claims.contains(claim(false, {passed})));

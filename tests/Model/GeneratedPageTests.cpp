@@ -97,3 +97,10 @@ TEST(GeneratedPage, RequiredMembersMissingFailAndUnknownOnesAreDropped) {
     extra["path"] = nullptr;
     EXPECT_EQ(JsonCoding::encode(JsonCoding::decode<GeneratedPage>(extra)), good);
 }
+
+TEST(GeneratedPage, EqualRecordsHashEqually) {
+    const GeneratedPage one = page(QStringLiteral("src"), std::vector{read(1), read(2)});
+    EXPECT_EQ(
+        std::hash<GeneratedPage>{}(JsonCoding::decode<GeneratedPage>(JsonCoding::encode(one))),
+        std::hash<GeneratedPage>{}(one));
+}

@@ -287,3 +287,16 @@ TEST(Salience, SectionKeyIsItsFirstSentenceId) {
     outside.sentences = {3, 3};
     EXPECT_EQ(Salience::key(outside, heat), QStringLiteral("s4"));
 }
+
+TEST(Salience, EqualRecordsHashEqually) {
+    const Salience one = record(QStringLiteral("G."), std::vector<Salience::Takeaway>{{"T.", "s1"}})
+                             .readAlong("s2")
+                             .readAlong("s1");
+    const Salience other =
+        record(QStringLiteral("G."), std::vector<Salience::Takeaway>{{"T.", "s1"}})
+            .readAlong("s1")
+            .readAlong("s2");
+    EXPECT_EQ(std::hash<Salience>{}(one), std::hash<Salience>{}(other));
+    EXPECT_EQ(std::hash<Salience>{}(JsonCoding::decode<Salience>(JsonCoding::encode(one))),
+              std::hash<Salience>{}(one));
+}

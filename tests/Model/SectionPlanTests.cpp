@@ -1,6 +1,7 @@
 #include "Model/SectionPlan.h"
 
 #include <gtest/gtest.h>
+#include <unordered_set>
 
 using namespace lumera;
 
@@ -106,4 +107,14 @@ TEST(SectionPlan, MalformedRecordsFailWhole) {
             bad[c.member] = c.replacement;
         EXPECT_THROW(JsonCoding::decode<SectionPlan>(bad), JsonDecodeError) << c.what;
     }
+}
+
+TEST(SectionPlan, EqualPlansHashEqually) {
+    const SectionPlan plan = fullPlan();
+    EXPECT_EQ(std::hash<SectionPlan>{}(JsonCoding::decode<SectionPlan>(JsonCoding::encode(plan))),
+              std::hash<SectionPlan>{}(plan));
+    std::unordered_set<SectionPlan::Anchor> anchors{at("b1"), at("b1", 4), at("b1", 4, "s2"),
+                                                    at("b1")};
+    EXPECT_TRUE(anchors.contains(at("b1", 4)));
+    EXPECT_FALSE(anchors.contains(at("b2")));
 }

@@ -165,7 +165,7 @@ TEST(SourceRef, CheckObjectsNeedExactlyOneKnownCase) {
 TEST(SourceRef, EqualSourcesHashEquallySoTheyCanKeyATable) {
     Failure stray{Kind::tooWide};
     stray.fileLines = 9; // not part of this case, so not part of its hash
-    EXPECT_EQ(qHash(stray), qHash(Failure{Kind::tooWide}));
+    EXPECT_EQ(std::hash<Failure>{}(stray), std::hash<Failure>{}(Failure{Kind::tooWide}));
 
     const SourceRef base = SourceRef::inFile("src/a.c", 3, 4, "q", passed, snapshot());
     SourceRef moved = base;
