@@ -216,3 +216,32 @@ private:
 };
 
 } // namespace lumera
+
+// Member-by-member hashing of the plan's records: equal values hash equally.
+template <> struct std::hash<lumera::IndexRange> {
+    std::size_t operator()(const lumera::IndexRange& value) const noexcept;
+};
+template <> struct std::hash<lumera::ReadingPlan::Options> {
+    std::size_t operator()(const lumera::ReadingPlan::Options& value) const noexcept;
+};
+template <> struct std::hash<lumera::ReadingPlan::Token> {
+    std::size_t operator()(const lumera::ReadingPlan::Token& value) const noexcept;
+};
+template <> struct std::hash<lumera::ReadingPlan::Sentence> {
+    std::size_t operator()(const lumera::ReadingPlan::Sentence& value) const noexcept;
+};
+template <> struct std::hash<lumera::ReadingPlan::Term> {
+    std::size_t operator()(const lumera::ReadingPlan::Term& value) const noexcept;
+};
+template <> struct std::hash<lumera::ReadingPlan::Shape> {
+    std::size_t operator()(const lumera::ReadingPlan::Shape& value) const noexcept;
+};
+template <> struct std::hash<lumera::ReadingPlan::Section> {
+    std::size_t operator()(const lumera::ReadingPlan::Section& value) const noexcept;
+};
+template <> struct std::hash<lumera::ReadingPlan::Paragraph> {
+    std::size_t operator()(const lumera::ReadingPlan::Paragraph& value) const noexcept;
+};
+template <> struct std::hash<lumera::ReadingPlan::BreakCandidate> {
+    std::size_t operator()(const lumera::ReadingPlan::BreakCandidate& value) const noexcept;
+};

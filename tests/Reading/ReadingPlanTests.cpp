@@ -308,3 +308,20 @@ TEST(ReadingPlan, OddClaimedRangesStillTileTheBlock) {
         EXPECT_EQ(at, text.size());
     }
 }
+
+TEST(ReadingPlan, EqualRecordsHashEqually) {
+    const auto first = plan(paragraphs({700, 300}));
+    const auto second = plan(paragraphs({700, 300}));
+    const auto other = plan(paragraphs({700, 301}));
+    std::hash<ReadingPlan::Token> tokenHash;
+    std::hash<ReadingPlan::Sentence> sentenceHash;
+    std::hash<ReadingPlan::Section> sectionHash;
+    EXPECT_EQ(tokenHash(first.tokens[5]), tokenHash(second.tokens[5]));
+    EXPECT_EQ(sentenceHash(first.sentences[3]), sentenceHash(second.sentences[3]));
+    EXPECT_EQ(sectionHash(first.sections[1]), sectionHash(second.sections[1]));
+    EXPECT_NE(sectionHash(first.sections[1]), sectionHash(other.sections[1]));
+    EXPECT_NE(tokenHash(first.tokens[5]), tokenHash(first.tokens[6]));
+    const auto candidates = first.breakCandidates();
+    EXPECT_EQ(std::hash<ReadingPlan::BreakCandidate>{}(candidates[0]),
+              std::hash<ReadingPlan::BreakCandidate>{}(second.breakCandidates()[0]));
+}
