@@ -19,6 +19,17 @@ int Document::wordCount() const {
     return count;
 }
 
+Document Document::withFallbackTitle(const QString& title) const {
+    for (const Block& block : blocks) {
+        if (block.kind.is(Block::Kind::Case::separator)) continue;
+        if (block.isHeading()) return *this;
+        break;
+    }
+    Document titled = *this;
+    titled.title = title;
+    return titled;
+}
+
 int Document::tokenCount() const {
     int count = 0;
     for (const Block& block : blocks) {

@@ -53,6 +53,10 @@ struct Document {
     // The body text the document full-text index receives (the title goes in its own column).
     QString searchText() const;
 
+    // A copy titled `title`, unless the document opens with a heading (separators before
+    // it do not count); importers give their file name this way.
+    Document withFallbackTitle(const QString& title) const;
+
     // The standing of a written page's claims; absent when it keeps no list of claims
     // (ClaimTotals.cpp).
     std::optional<ClaimTotals> claimTotals() const;

@@ -1,0 +1,74 @@
+#include "Import/TextPattern.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <unicode/regex.h>
+
+namespace lumera {
+
+namespace {
+
+// Reads the QString's UTF-16 in place, so offsets are the QString's own.
+icu::UnicodeString alias(const QString& text) {
+    return icu::UnicodeString(false, reinterpret_cast<const char16_t*>(text.utf16()),
+                              static_cast<int32_t>(text.size()));
+}
+
+QString fromIcu(const icu::UnicodeString& text) {
+    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+}
+
+} // namespace
+
+TextPattern::TextPattern(const QString& pattern, uint32_t flags) {
+    UErrorCode status = U_ZERO_ERROR;
+    UParseError where{};
+    compiled.reset(icu::RegexPattern::compile(alias(pattern), flags, where, status));
+    if (U_FAILURE(status) || !compiled) {
+        std::fprintf(stderr, "pattern does not compile (%s): %s\n", u_errorName(status),
+                     pattern.toUtf8().constData());
+        std::abort();
+    }
+}
+
+TextPattern::~TextPattern() = default;
+
+std::optional<TextPattern::Match> TextPattern::find(const QString& text, qsizetype from) const {
+    const icu::UnicodeString input = alias(text);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> matcher(compiled->matcher(input, status));
+    if (U_FAILURE(status) || !matcher->find(static_cast<int64_t>(from), status) ||
+        U_FAILURE(status))
+        return std::nullopt;
+
+    Match match;
+    match.start = matcher->start(status);
+    match.end = matcher->end(status);
+    for (int32_t group = 0; group <= matcher->groupCount(); ++group) {
+        const int32_t start = matcher->start(group, status);
+        match.groups.push_back(start < 0 ? QString() : fromIcu(matcher->group(group, status)));
+    }
+    if (U_FAILURE(status)) return std::nullopt;
+    return match;
+}
+
+bool TextPattern::foundIn(const QString& text) const {
+    const icu::UnicodeString input = alias(text);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> matcher(compiled->matcher(input, status));
+    if (U_FAILURE(status)) return false;
+    const bool found = matcher->find(status);
+    return U_SUCCESS(status) && found;
+}
+
+QString TextPattern::replaceAll(const QString& text, const QString& replacement) const {
+    const icu::UnicodeString input = alias(text);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> matcher(compiled->matcher(input, status));
+    if (U_FAILURE(status)) return text;
+    const icu::UnicodeString result = matcher->replaceAll(alias(replacement), status);
+    if (U_FAILURE(status)) return text;
+    return fromIcu(result);
+}
+
+} // namespace lumera

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unicode/uversion.h>
+#include <vector>
+
+U_NAMESPACE_BEGIN
+class RegexPattern;
+U_NAMESPACE_END
+
+namespace lumera {
+
+// A regular expression in ICU syntax over a QString's UTF-16. Compiled once; each search
+// makes its own matcher, so one pattern may be shared by every thread.
+class TextPattern {
+public:
+    enum Flag : uint32_t { none = 0, caseless = 2, multiline = 8 }; // ICU's own flag values
+
+    // A pattern that does not compile is a programming error: the process stops.
+    explicit TextPattern(const QString& pattern, uint32_t flags = none);
+    ~TextPattern();
+    TextPattern(const TextPattern&) = delete;
+    TextPattern& operator=(const TextPattern&) = delete;
+
+    struct Match {
+        qsizetype start = 0; // UTF-16 offsets of the whole match
+        qsizetype end = 0;
+        std::vector<QString> groups; // [0] the whole match, then each group (empty when unset)
+    };
+
+    // The first match at or after `from`.
+    std::optional<Match> find(const QString& text, qsizetype from = 0) const;
+    bool foundIn(const QString& text) const;
+    // Every match replaced by `replacement`, where "$1" stands for a group.
+    QString replaceAll(const QString& text, const QString& replacement) const;
+
+private:
+    std::unique_ptr<icu::RegexPattern> compiled;
+};
+
+} // namespace lumera
