@@ -54,6 +54,48 @@ void LibraryStore::open() {
     withDatabase([](LibraryDatabase&) {});
 }
 
+std::vector<LibrarySummary> LibraryStore::summaries() {
+    return withDatabase([](LibraryDatabase& database) { return database.summaries(); });
+}
+
+std::optional<LibrarySummary> LibraryStore::summary(const QUuid& id) {
+    return withDatabase([&](LibraryDatabase& database) { return database.summary(id); });
+}
+
+std::optional<LibraryEntry> LibraryStore::loadEntry(const QUuid& id) {
+    return withDatabase([&](LibraryDatabase& database) { return database.entry(id); });
+}
+
+std::optional<LibraryEntry> LibraryStore::entry(const QString& blocksHash) {
+    return withDatabase([&](LibraryDatabase& database) { return database.entry(blocksHash); });
+}
+
+std::optional<QUuid> LibraryStore::documentID(const QString& blocksHash) {
+    return withDatabase([&](LibraryDatabase& database) { return database.documentID(blocksHash); });
+}
+
+void LibraryStore::save(const LibraryEntry& entry, const std::optional<QUuid>& project) {
+    withDatabase([&](LibraryDatabase& database) { database.save(entry, project); });
+}
+
+void LibraryStore::deleteDocument(const QUuid& id) {
+    withDatabase([&](LibraryDatabase& database) { database.deleteDocument(id); });
+    assets().remove(id);
+}
+
+std::vector<QUuid> LibraryStore::search(const QString& text) {
+    return withDatabase([&](LibraryDatabase& database) { return database.search(text); });
+}
+
+PassageIndexProgress LibraryStore::backfillPassages(int limit) {
+    return withDatabase(
+        [&](LibraryDatabase& database) { return database.backfillPassages(limit); });
+}
+
+PassageIndexProgress LibraryStore::passageProgress() {
+    return withDatabase([](LibraryDatabase& database) { return database.passageProgress(); });
+}
+
 void LibraryStore::noteOpened(const QUuid& id, Date at) {
     withDatabase([&](LibraryDatabase& database) { database.noteOpened(id, at); });
 }

@@ -37,6 +37,20 @@ public:
     // Opens and migrates now, so that a failure shows early.
     void open();
 
+    std::vector<LibrarySummary> summaries();
+    std::optional<LibrarySummary> summary(const QUuid& id);
+    std::optional<LibraryEntry> loadEntry(const QUuid& id);
+    std::optional<LibraryEntry> entry(const QString& blocksHash);
+    std::optional<QUuid> documentID(const QString& blocksHash);
+    // Files a new document in `project` (or the fallback project) when it is in none yet.
+    void save(const LibraryEntry& entry, const std::optional<QUuid>& project = std::nullopt);
+    // Removes the document, then its picture folder once the rows are gone.
+    void deleteDocument(const QUuid& id);
+    std::vector<QUuid> search(const QString& text);
+
+    PassageIndexProgress backfillPassages(int limit);
+    PassageIndexProgress passageProgress();
+
     void noteOpened(const QUuid& id, Date at);
     void record(const QUuid& id, const ReadProgress& progress,
                 const std::vector<TokenRange>& sections);

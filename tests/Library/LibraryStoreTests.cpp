@@ -180,3 +180,25 @@ TEST_F(LibraryStoreTest, TidyingSweepsPicturesOfDocumentsThatAreGone) {
     EXPECT_FALSE(QFileInfo::exists(assets.folder(gone)));
     EXPECT_TRUE(QFileInfo(assets.root + "/notes").isDir());
 }
+
+TEST_F(LibraryStoreTest, DocumentsRoundTripThroughTheQueueAndTakeTheirPicturesAlong) {
+    auto library = store();
+    Document document;
+    document.id = QUuid::createUuid();
+    document.title = "Field notes";
+    document.createdAt = Date{50};
+    document.blocks = {
+        Block{"b1", Block::Kind::paragraph(), {lumera::Run{"Moss grows north."}}, {}, {}, {}}};
+    LibraryEntry entry{document, 1, std::nullopt, std::nullopt};
+    library->save(entry);
+    EXPECT_EQ(library->loadEntry(document.id), entry);
+    EXPECT_EQ(library->documentID(document.blocksHash()), document.id);
+    ASSERT_EQ(library->summaries().size(), 1u);
+    EXPECT_EQ(library->search("moss"), std::vector<QUuid>{document.id});
+
+    QString pictures = library->assets().folder(document.id);
+    QDir().mkpath(pictures);
+    library->deleteDocument(document.id);
+    EXPECT_FALSE(library->loadEntry(document.id));
+    EXPECT_FALSE(QFileInfo::exists(pictures));
+}
