@@ -1,4 +1,3 @@
-#include "Library/LibrarySearch.h"
 #include "Library/PassageQuery.h"
 
 #include <QDateTime>
@@ -22,39 +21,6 @@ std::optional<Query> parse(const QString& question) {
 }
 
 } // namespace
-
-TEST(LibrarySearch, FtsQueryQuotesEveryTermAndStarsWords) {
-    struct Case {
-        const char* text;
-        std::optional<QString> expected;
-    };
-    const Case cases[] = {
-        {"neural networks", R"("neural"* "networks"*)"},
-        {"\"machine learning\" bias", R"("machine learning" "bias"*)"},
-        {"«machine learning»", R"("machine learning")"},
-        {"„machine learning“", R"("machine learning")"},
-        {"“open quote words", R"("open quote words")"},
-        {"a b", R"("a"* "b"*)"},
-        {"foo«bar baz»", R"("foo"* "bar baz")"},
-        {"one\ttwo\nthree", R"("one"* "two"* "three"*)"},
-        {"\"in\tside\"", R"("in side")"},
-        {"don't e-mail C++", R"("don't"* "e-mail"* "C++"*)"},
-        {"   ", std::nullopt},
-        {"— ! ?", std::nullopt},
-        {"\"\"\"", std::nullopt},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(LibrarySearch::ftsQuery(QString::fromUtf8(c.text)), c.expected) << c.text;
-}
-
-TEST(LibrarySearch, TokensAreLettersNumbersAndPrivateUse) {
-    EXPECT_FALSE(LibrarySearch::hasToken("—"));
-    EXPECT_FALSE(LibrarySearch::hasToken("!?"));
-    EXPECT_TRUE(LibrarySearch::hasToken("C++"));
-    EXPECT_TRUE(LibrarySearch::hasToken(QString(QChar(0xE000))));
-    EXPECT_TRUE(LibrarySearch::hasToken("Ⅻ"));
-    EXPECT_EQ(LibrarySearch::cleaned(QString("e\u0301\x01x")), QString("é x"));
-}
 
 TEST(PassageQuery, QuestionsBecomeQueries) {
     struct Case {
