@@ -98,13 +98,13 @@ double timeOfPlan(const Document& document, int& wordCount) {
 int main() {
     const Document one = longDocument(1'000'000);
     const Document two = longDocument(2'000'000);
-    // Best of five rounds, the two sizes taking turns, so that a busy moment of the machine
+    // Best of seven rounds, the two sizes taking turns, so that a busy moment of the machine
     // does not fall on one size only.
     double oneBest = 1e9;
     double twoBest = 1e9;
     int oneWords = 0;
     int twoWords = 0;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 7; ++round) {
         oneBest = std::min(oneBest, timeOfPlan(one, oneWords));
         twoBest = std::min(twoBest, timeOfPlan(two, twoWords));
     }
