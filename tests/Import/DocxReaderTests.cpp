@@ -1,0 +1,370 @@
+#include "Import/DocxImporter.h"
+#include "Import/DocxTestSupport.h"
+#include "Import/ImportError.h"
+
+#include <gtest/gtest.h>
+
+namespace lumera {
+namespace {
+
+using namespace test;
+using Kind = Block::Kind;
+
+const std::string commonStyles = stylesXml(
+    R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/><w:rPr><w:sz w:val="24"/></w:rPr></w:style>)"
+    R"(<w:style w:type="paragraph" w:styleId="Heading1"><w:name w:val="heading 1"/><w:basedOn w:val="Normal"/><w:pPr><w:outlineLvl w:val="0"/></w:pPr><w:rPr><w:b/></w:rPr></w:style>)"
+    R"(<w:style w:type="paragraph" w:styleId="Title"><w:name w:val="Title"/></w:style>)"
+    R"(<w:style w:type="paragraph" w:styleId="Subtitle"><w:name w:val="Fancy"/><w:basedOn w:val="Title"/></w:style>)"
+    R"(<w:style w:type="paragraph" w:styleId="Quote"><w:name w:val="Quote"/></w:style>)"
+    R"(<w:style w:type="paragraph" w:styleId="Code"><w:name w:val="Code Block"/></w:style>)"
+    R"(<w:style w:type="paragraph" w:styleId="BoldBody"><w:name w:val="Strong Body"/><w:rPr><w:b/></w:rPr></w:style>)"
+    R"(<w:style w:type="character" w:styleId="Emph"><w:name w:val="Emph"/><w:rPr><w:i/></w:rPr></w:style>)"
+    R"(<w:style w:type="paragraph" w:styleId="ListPara"><w:name w:val="List Paragraph"/><w:pPr><w:numPr><w:numId w:val="1"/></w:numPr></w:pPr></w:style>)");
+
+const std::string commonNumbering = numberingXml(
+    R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:numFmt w:val="decimal"/></w:lvl>)"
+    R"(<w:lvl w:ilvl="1"><w:numFmt w:val="lowerLetter"/></w:lvl><w:lvl w:ilvl="2"><w:numFmt w:val="bullet"/></w:lvl></w:abstractNum>)"
+    R"(<w:abstractNum w:abstractNumId="1"><w:lvl w:ilvl="0"><w:numFmt w:val="bullet"/></w:lvl></w:abstractNum>)"
+    R"(<w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num><w:num w:numId="2"><w:abstractNumId w:val="1"/></w:num>)");
+
+Parts withSides(const std::string& body) {
+    return package(
+        body,
+        {{"word/styles.xml", commonStyles},
+         {"word/numbering.xml", commonNumbering},
+         {"word/_rels/document.xml.rels",
+          relsXml(
+              R"(<Relationship Id="rId9" Type="t" Target="https://example.test/page" TargetMode="External"/>)")},
+         {"word/footnotes.xml",
+          notesXml(
+              "footnote",
+              R"(<w:footnote w:id="1"><w:p><w:r><w:t>Foot text.</w:t></w:r></w:p></w:footnote>)")},
+         {"word/endnotes.xml",
+          notesXml(
+              "endnote",
+              R"(<w:endnote w:id="1"><w:p><w:r><w:t>End text.</w:t></w:r></w:p></w:endnote>)")}});
+}
+
+DOCXImporter::Read read(const std::string& body) {
+    return DOCXImporter::read(memory(withSides(body)), "test.docx");
+}
+
+std::vector<Kind> kinds(const std::vector<Block>& blocks) {
+    std::vector<Kind> out;
+    for (const Block& block : blocks)
+        out.push_back(block.kind);
+    return out;
+}
+
+std::vector<QString> texts(const std::vector<Block>& blocks) {
+    std::vector<QString> out;
+    for (const Block& block : blocks)
+        out.push_back(block.text());
+    return out;
+}
+
+std::string numbered(const std::string& text, const std::string& id, int level) {
+    return para(text, R"(<w:numPr><w:ilvl w:val=")" + std::to_string(level) +
+                          R"("/><w:numId w:val=")" + id + R"("/></w:numPr>)");
+}
+
+// Each case is one body; the blocks' kinds and texts are compared.
+TEST(DocxReaderTests, ParagraphClassification) {
+    struct Case {
+        const char* name;
+        std::string body;
+        std::vector<Kind> kinds;
+        std::vector<QString> texts;
+    };
+    const std::vector<Case> cases{
+        {"heading style",
+         para("Intro", styled("Heading1")) + para("Body."),
+         {Kind::heading(1), Kind::paragraph()},
+         {"Intro", "Body."}},
+        {"outline level 0 without style",
+         para("Top", "<w:outlineLvl w:val=\"0\"/>"),
+         {Kind::heading(1)},
+         {"Top"}},
+        {"outline level 9 is body text",
+         para("Plain", "<w:outlineLvl w:val=\"9\"/>"),
+         {Kind::paragraph()},
+         {"Plain"}},
+        {"quote style", para("Said", styled("Quote")), {Kind::quote()}, {"Said"}},
+        {"typed bullet",
+         "<w:p>" + run("•") + "<w:r><w:tab/></w:r>" + run("word") + "</w:p>",
+         {Kind::listItem(0)},
+         {"word"}},
+        {"hyphen and space stays prose", para("- word"), {Kind::paragraph()}, {"- word"}},
+        {"typed number", para("12) x"), {Kind::listItem(0, 12)}, {"x"}},
+        {"four digits stay prose", para("1234. x"), {Kind::paragraph()}, {"1234. x"}},
+        {"bulleted numbering", numbered("dot", "2", 0), {Kind::listItem(0)}, {"dot"}},
+        {"numId 0 with style numbering",
+         para("styled", styled("ListPara") + R"(<w:numPr><w:numId w:val="0"/></w:numPr>)"),
+         {Kind::listItem(0, 1)},
+         {"styled"}},
+        {"numId 0 without style numbering",
+         para("plain", R"(<w:numPr><w:numId w:val="0"/></w:numPr>)"),
+         {Kind::paragraph()},
+         {"plain"}},
+        {"undefined numbering id", numbered("what", "77", 1), {Kind::listItem(1)}, {"what"}},
+        {"negative list level", numbered("neg", "1", -1), {Kind::listItem(0, 1)}, {"neg"}},
+        {"deep list level", numbered("deep", "77", 12), {Kind::listItem(8)}, {"deep"}},
+        {"page break in a paragraph",
+         "<w:p>" + run("a") + R"(<w:r><w:br w:type="page"/></w:r>)" + run("b") + "</w:p>",
+         {Kind::paragraph()},
+         {"a b"}},
+        {"one-cell table",
+         "<w:tbl><w:tr><w:tc><w:p>" + run("only") + "</w:p></w:tc></w:tr></w:tbl>",
+         {Kind::paragraph()},
+         {"only"}},
+        {"field instruction hidden, result shown",
+         "<w:p>" + run("See ") + R"(<w:r><w:fldChar w:fldCharType="begin"/></w:r>)" +
+             run(" HYPERLINK \"https://x.test\" ") +
+             R"(<w:r><w:instrText> HYPERLINK </w:instrText></w:r><w:r><w:fldChar w:fldCharType="separate"/></w:r>)" +
+             run("the site") + R"(<w:r><w:fldChar w:fldCharType="end"/></w:r>)" + run(".") +
+             "</w:p>",
+         {Kind::paragraph()},
+         {"See the site."}},
+        {"insertions read, deletions not",
+         "<w:p>" + run("kept ") + "<w:ins w:id=\"1\">" + run("added") + "</w:ins>" +
+             "<w:del w:id=\"2\"><w:r><w:delText>gone</w:delText></w:r></w:del></w:p>",
+         {Kind::paragraph()},
+         {"kept added"}},
+        {"superscripts",
+         "<w:p>" + run("E = 10") + run("2", "<w:vertAlign w:val=\"superscript\"/>") + run(" word") +
+             run("a", "<w:vertAlign w:val=\"superscript\"/>") + run(" four") +
+             run("abcd", "<w:vertAlign w:val=\"superscript\"/>") + "</w:p>",
+         {Kind::paragraph()},
+         {"E = 10^2 word fourabcd"}},
+        {"footnote and endnote",
+         "<w:p>" + run("Cited") +
+             R"(<w:r><w:footnoteReference w:id="1"/></w:r><w:r><w:endnoteReference w:id="1"/></w:r><w:r><w:footnoteReference w:id="8"/></w:r></w:p>)",
+         {Kind::paragraph(), Kind::quote(), Kind::quote()},
+         {"Cited", "Note: Foot text.", "Note: End text."}},
+        {"image description after the paragraph",
+         "<w:p>" + run("Look") +
+             R"(<w:r><w:drawing><wp:inline><wp:docPr id="1" name="Picture 1" descr="A red kite"/></wp:inline></w:drawing></w:r>)"
+             R"(<w:r><w:drawing><wp:inline><wp:docPr id="2" name="Picture 2"/></wp:inline></w:drawing></w:r></w:p>)",
+         {Kind::paragraph(), Kind::image("A red kite")},
+         {"Look", ""}},
+        {"content control and smart tag wrappers",
+         "<w:sdt><w:sdtPr/><w:sdtContent>" + para("in control") +
+             "</w:sdtContent></w:sdt><w:customXml>" + para("in custom") + "</w:customXml>",
+         {Kind::paragraph(), Kind::paragraph()},
+         {"in control", "in custom"}},
+    };
+    for (const Case& c : cases) {
+        const auto result = read(c.body);
+        EXPECT_EQ(kinds(result.blocks), c.kinds) << c.name;
+        EXPECT_EQ(texts(result.blocks), c.texts) << c.name;
+    }
+}
+
+TEST(DocxReaderTests, NumberedListsCountAcrossParagraphsAndRestartDeeperLevels) {
+    const auto result =
+        read(numbered("a", "1", 0) + para("between") + numbered("b", "1", 0) +
+             numbered("b1", "1", 1) + numbered("b2", "1", 1) + numbered("c", "1", 0) +
+             numbered("c1", "1", 1) + numbered("dot", "1", 2));
+    std::vector<Kind> expected{Kind::listItem(0, 1), Kind::paragraph(),    Kind::listItem(0, 2),
+                               Kind::listItem(1, 1), Kind::listItem(1, 2), Kind::listItem(0, 3),
+                               Kind::listItem(1, 1), Kind::listItem(2)};
+    EXPECT_EQ(kinds(result.blocks), expected);
+}
+
+TEST(DocxReaderTests, RunMarksFromDirectFormattingAndStyles) {
+    const std::string body =
+        "<w:p><w:pPr>" + styled("BoldBody") + "</w:pPr>" + run("bold ") +
+        run("off ", R"(<w:b w:val="false"/>)") + run("styled ", R"(<w:rStyle w:val="Emph"/>)") +
+        run("mono", R"(<w:rFonts w:ascii="Courier New" w:hAnsi="Courier New"/>)") +
+        R"(<w:hyperlink r:id="rId9">)" + run(" link") + "</w:hyperlink>" +
+        R"(<w:hyperlink w:anchor="top">)" + run(" anchor") + "</w:hyperlink></w:p>" + "<w:p>" +
+        run("on", "<w:b/>") + run(" plain") + "</w:p>";
+    const auto result = read(body);
+    ASSERT_EQ(result.blocks.size(), 2u);
+    const QString url = "https://example.test/page";
+    EXPECT_EQ(result.blocks[0].runs,
+              (std::vector<lumera::Run>{{"bold ", Marks::strong},
+                                        {"off ", {}},
+                                        {"styled ", {Marks::strong, Marks::emphasis}},
+                                        {"mono", {Marks::strong, Marks::code}},
+                                        {" link", {Marks::strong, Marks::link}, url},
+                                        {" anchor", Marks::strong}}));
+    EXPECT_EQ(result.blocks[1].runs,
+              (std::vector<lumera::Run>{{"on", Marks::strong}, {" plain", {}}}));
+}
+
+TEST(DocxReaderTests, HeadingsLoseMarksButKeepLinks) {
+    const auto result =
+        read("<w:p><w:pPr>" + styled("Heading1") + "</w:pPr>" + run("Bold", "<w:i/>") +
+             R"(<w:hyperlink r:id="rId9">)" + run(" linked") + "</w:hyperlink></w:p>");
+    ASSERT_EQ(result.blocks.size(), 1u);
+    EXPECT_EQ(
+        result.blocks[0].runs,
+        (std::vector<lumera::Run>{{"Bold", {}}, {" linked", {}, "https://example.test/page"}}));
+}
+
+TEST(DocxReaderTests, CodeParagraphsGatherIntoOneBlock) {
+    const std::string courier = R"(<w:rFonts w:ascii="Courier New"/>)";
+    struct Case {
+        const char* name;
+        std::string body;
+        std::vector<Kind> kinds;
+        std::vector<QString> texts;
+    };
+    const std::vector<Case> cases{
+        {"code style, middle line empty",
+         para("a", styled("Code")) + "<w:p><w:pPr>" + styled("Code") + "</w:pPr></w:p>" +
+             para("c", styled("Code")) + para("after"),
+         {Kind::code(), Kind::paragraph()},
+         {"a\n\nc", "after"}},
+        {"flushed at the end of the body",
+         para("x = 1", styled("Code")),
+         {Kind::code()},
+         {"x = 1"}},
+        {"flushed before a table",
+         para("x", styled("Code")) + "<w:tbl><w:tr><w:tc>" + para("1") + "</w:tc><w:tc>" +
+             para("2") + "</w:tc></w:tr></w:tbl>",
+         {Kind::code(), Kind::table({{"1", "2"}})},
+         {"x", ""}},
+        {"all runs in Courier New",
+         "<w:p>" + run("int x;", courier) + run(" ") + run("y", courier) + "</w:p>",
+         {Kind::code()},
+         {"int x; y"}},
+        {"one Calibri run makes prose",
+         "<w:p>" + run("int", courier) + run(" x", R"(<w:rFonts w:ascii="Calibri"/>)") + "</w:p>",
+         {Kind::paragraph()},
+         {"int x"}},
+        {"line break inside code",
+         "<w:p><w:pPr>" + styled("Code") + "</w:pPr>" + run("a") + "<w:r><w:br/></w:r>" + run("b") +
+             "</w:p>",
+         {Kind::code()},
+         {"a\nb"}},
+    };
+    for (const Case& c : cases) {
+        const auto result = read(c.body);
+        EXPECT_EQ(kinds(result.blocks), c.kinds) << c.name;
+        EXPECT_EQ(texts(result.blocks), c.texts) << c.name;
+    }
+}
+
+TEST(DocxReaderTests, TablesReadCellTextOnly) {
+    const std::string body = "<w:tbl><w:tblPr/><w:tr><w:tc>" + para("one") + para("two") +
+                             "</w:tc><w:tc>" + "<w:p>" + run("bold", "<w:b/>") +
+                             "</w:p></w:tc></w:tr>" + "<w:tr><w:tc>" + para("x") +
+                             "</w:tc><w:tc><w:p/></w:tc></w:tr><w:tr/></w:tbl>" +
+                             "<w:tbl><w:tr/></w:tbl>" + para("after");
+    const auto result = read(body);
+    EXPECT_EQ(
+        kinds(result.blocks),
+        (std::vector<Kind>{Kind::table({{"one two", "bold"}, {"x", ""}}), Kind::paragraph()}));
+}
+
+TEST(DocxReaderTests, TitleFromCorePropertiesThenFirstTitleParagraph) {
+    const std::string body = para("Styled  Title", styled("Title")) +
+                             para("Second", styled("Title")) + para("Based", styled("Subtitle")) +
+                             para("Text.");
+    EXPECT_EQ(read(body).title, "Styled Title");
+    EXPECT_EQ(read(para("Based", styled("Subtitle")) + para("Text.")).title, std::nullopt);
+    EXPECT_EQ(kinds(read(para("Based", styled("Subtitle"))).blocks),
+              (std::vector<Kind>{Kind::heading(1)}));
+    Parts parts = withSides(body);
+    parts.push_back(
+        {"docProps/core.xml",
+         xmlHead() +
+             R"(<cp:coreProperties xmlns:cp="c" xmlns:dc="d"><dc:creator>Me</dc:creator><dc:title> Core  title </dc:title></cp:coreProperties>)"});
+    EXPECT_EQ(DOCXImporter::read(memory(parts), "t.docx").title, "Core title");
+}
+
+TEST(DocxReaderTests, InfersHeadingsFromFontSize) {
+    std::string body = para("Big words", "", R"(<w:sz w:val="28"/>)");
+    for (int i = 0; i < 5; ++i)
+        body += para("An ordinary sentence of body text that sets the usual size.", "",
+                     R"(<w:sz w:val="24"/>)");
+    body += para("Almost", "", R"(<w:sz w:val="27"/>)");
+    const auto result = read(body);
+    EXPECT_EQ(result.blocks.front().kind, Kind::heading(1));
+    EXPECT_EQ(result.blocks.back().kind, Kind::paragraph());
+}
+
+TEST(DocxReaderTests, MainPartFollowsThePackageRelationships) {
+    Parts parts{{"_rels/.rels", packageRels("/content/main.xml")},
+                {"content/main.xml", documentXml(para("Moved main part."))},
+                {"content/styles.xml",
+                 stylesXml(R"(<w:style w:styleId="Q"><w:name w:val="Quote"/></w:style>)")}};
+    parts.push_back({"content/_rels/main.xml.rels", relsXml("")});
+    const auto moved = DOCXImporter::read(memory(parts), "m.docx");
+    EXPECT_EQ(texts(moved.blocks), std::vector<QString>{"Moved main part."});
+    // Without package relationships the default main part is read.
+    const auto plain =
+        DOCXImporter::read(memory({{"word/document.xml", documentXml(para("Hi"))}}), "p.docx");
+    EXPECT_EQ(texts(plain.blocks), std::vector<QString>{"Hi"});
+}
+
+TEST(DocxReaderTests, BrokenPackagesNameTheFileOrThePart) {
+    struct Case {
+        const char* name;
+        Parts parts;
+        ImportError expected;
+    };
+    const std::vector<Case> cases{
+        {"no main part", {{"_rels/.rels", packageRels()}}, ImportError::unreadable("x.docx")},
+        {"main part without body",
+         {{"word/document.xml", xmlHead() + "<w:document xmlns:w=\"w\"/>"}},
+         ImportError::unreadable("x.docx")},
+        {"main part not XML",
+         {{"word/document.xml", "<w:document><w:body><w:p></w:body>"}},
+         ImportError::unreadable("word/document.xml")},
+        {"styles not XML",
+         {{"word/document.xml", documentXml(para("a"))}, {"word/styles.xml", "<w:styles"}},
+         ImportError::unreadable("word/styles.xml")},
+    };
+    for (const Case& c : cases) {
+        try {
+            DOCXImporter::read(memory(c.parts), "x.docx");
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const ImportError& error) {
+            EXPECT_EQ(error, c.expected) << c.name << ": " << error.what();
+        }
+    }
+}
+
+// Deep nesting: wrappers past the cap are dropped with their content, and nothing deeper
+// than the cap is ever walked recursively.
+TEST(DocxReaderTests, NestingPastTheCapIsDroppedWithoutExhaustingTheStack) {
+    auto nested = [](const std::string& open, const std::string& close, int depth,
+                     const std::string& inner) {
+        std::string text;
+        for (int i = 0; i < depth; ++i)
+            text += open;
+        text += inner;
+        for (int i = 0; i < depth; ++i)
+            text += close;
+        return text;
+    };
+    const std::string ins = "<w:ins w:id=\"1\">", insEnd = "</w:ins>";
+    struct Case {
+        const char* name;
+        std::string body;
+        std::vector<QString> texts;
+    };
+    const std::vector<Case> cases{
+        {"body wrappers at the cap",
+         nested(ins, insEnd, 256, para("inside")) + para("outside"),
+         {"inside", "outside"}},
+        {"body wrappers 300 deep",
+         nested(ins, insEnd, 300, para("inside")) + para("outside"),
+         {"outside"}},
+        {"inline wrappers 300 deep",
+         "<w:p>" + run("shallow") + nested(ins, insEnd, 300, run(" deep")) + "</w:p>",
+         {"shallow"}},
+        {"content controls 100,000 deep",
+         nested("<w:sdt><w:sdtContent>", "</w:sdtContent></w:sdt>", 100'000, para("lost")) +
+             para("kept"),
+         {"kept"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(texts(read(c.body).blocks), c.texts) << c.name;
+}
+
+} // namespace
+} // namespace lumera
