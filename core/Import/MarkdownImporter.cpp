@@ -1,0 +1,54 @@
+#include "Import/MarkdownImporter.h"
+
+#include "Import/MarkdownExtras.h"
+#include "Import/MarkdownWalker.h"
+
+#include <cmark-gfm-core-extensions.h>
+#include <cmark-gfm.h>
+#include <memory>
+
+namespace lumera {
+
+namespace {
+
+struct ParserFree {
+    void operator()(cmark_parser* parser) const { cmark_parser_free(parser); }
+};
+struct NodeFree {
+    void operator()(cmark_node* node) const { cmark_node_free(node); }
+};
+
+std::unique_ptr<cmark_parser, ParserFree> makeParser() {
+    static const bool registered = [] {
+        cmark_gfm_core_extensions_ensure_registered();
+        return true;
+    }();
+    (void)registered;
+    std::unique_ptr<cmark_parser, ParserFree> parser(cmark_parser_new(CMARK_OPT_SMART));
+    // Bare web addresses stay text: the autolink extension is left out on purpose.
+    for (const char* name : {"table", "strikethrough", "tasklist"})
+        cmark_parser_attach_syntax_extension(parser.get(), cmark_find_syntax_extension(name));
+    return parser;
+}
+
+} // namespace
+
+namespace MarkdownImporter {
+
+std::vector<Block> blocks(const QString& markdown) {
+    const QString text = limitNesting(MarkdownExtras::prepared(withoutFrontMatter(markdown)));
+    const QByteArray bytes = text.toUtf8();
+    const auto parser = makeParser();
+    cmark_parser_feed(parser.get(), bytes.constData(), size_t(bytes.size()));
+    const std::unique_ptr<cmark_node, NodeFree> document(cmark_parser_finish(parser.get()));
+
+    Walker walker;
+    for (cmark_node* child = cmark_node_first_child(document.get()); child;
+         child = cmark_node_next(child))
+        walker.block(child, {});
+    return walker.builder.build();
+}
+
+} // namespace MarkdownImporter
+
+} // namespace lumera

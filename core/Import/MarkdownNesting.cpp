@@ -1,0 +1,87 @@
+#include "Import/MarkdownImporter.h"
+#include "Import/TextLines.h"
+
+namespace lumera {
+
+namespace {
+
+constexpr int maxMarkers = 32;
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// The position just after a nesting marker that starts at `at`, or -1.
+qsizetype marker(const QByteArray& line, qsizetype at) {
+    const qsizetype size = line.size();
+    if (at >= size) return -1;
+    const char c = line[at];
+    if (c == '>') return at + 1;
+    if ((c == '-' || c == '+' || c == '*') && at + 1 < size && isBlank(line[at + 1])) return at + 1;
+    qsizetype end = at;
+    while (end < size && end - at < 10 && line[end] >= '0' && line[end] <= '9')
+        ++end;
+    const qsizetype digits = end - at;
+    if (digits < 1 || digits > 9 || end + 1 >= size) return -1;
+    if ((line[end] == '.' || line[end] == ')') && isBlank(line[end + 1])) return end + 1;
+    return -1;
+}
+
+} // namespace
+
+namespace MarkdownImporter {
+
+std::optional<std::pair<qsizetype, qsizetype>> excessMarkers(const QByteArray& line) {
+    qsizetype at = 0;
+    int count = 0;
+    qsizetype cutFrom = -1;
+    for (;;) {
+        while (at < line.size() && isBlank(line[at]))
+            ++at;
+        const qsizetype after = marker(line, at);
+        if (after < 0) break;
+        if (++count == maxMarkers + 1) cutFrom = at;
+        at = after;
+    }
+    if (cutFrom < 0) return std::nullopt;
+    return std::make_pair(cutFrom, at);
+}
+
+QString limitNesting(const QString& text) {
+    // Most texts have no line with 33 markers; a cheap count of marker characters first.
+    qsizetype candidates = 0;
+    for (const QChar c : text)
+        if (c == u'>' || c == u'-' || c == u'+' || c == u'*' || c == u'.' || c == u')')
+            ++candidates;
+    if (candidates <= maxMarkers) return text;
+
+    const QStringList lines = TextLines::split(text);
+    QStringList out;
+    out.reserve(lines.size());
+    bool cut = false;
+    for (const QString& line : lines) {
+        qsizetype first = 0;
+        while (first < line.size() && (line[first] == u' ' || line[first] == u'\t'))
+            ++first;
+        const QChar opening = first < line.size() ? line[first] : QChar();
+        if (opening != u'>' && opening != u'-' && opening != u'+' && opening != u'*' &&
+            !(opening >= u'0' && opening <= u'9')) {
+            out << line;
+            continue;
+        }
+        QByteArray bytes = line.toUtf8();
+        const auto excess = excessMarkers(bytes);
+        if (!excess) {
+            out << line;
+            continue;
+        }
+        bytes.remove(excess->first, excess->second - excess->first);
+        out << QString::fromUtf8(bytes);
+        cut = true;
+    }
+    return cut ? out.join(u'\n') : text;
+}
+
+} // namespace MarkdownImporter
+
+} // namespace lumera

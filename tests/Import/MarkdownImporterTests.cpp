@@ -1,0 +1,199 @@
+#include "Import/MarkdownImporter.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace lumera;
+
+namespace {
+
+using Kind = Block::Kind;
+using Runs = std::vector<lumera::Run>;
+
+QString fixture(const char* name) {
+    QFile file(QStringLiteral(LUMERA_FIXTURES_DIR "/import/") + name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return QString::fromUtf8(file.readAll());
+}
+
+lumera::Run run(const QString& text, Marks marks = {}, std::optional<QString> url = std::nullopt) {
+    return lumera::Run{text, marks, std::move(url)};
+}
+
+// Kind and plain text of each block: enough to read a whole document at a glance.
+struct Shape {
+    Kind kind;
+    QString text;
+    friend bool operator==(const Shape&, const Shape&) = default;
+};
+
+std::vector<Shape> shapes(const std::vector<Block>& blocks) {
+    std::vector<Shape> out;
+    for (const Block& block : blocks)
+        out.push_back({block.kind, block.text()});
+    return out;
+}
+
+void PrintTo(const Shape& shape, std::ostream* os) {
+    *os << int(shape.kind.which) << ":" << shape.text.toStdString();
+}
+
+} // namespace
+
+TEST(MarkdownImporterTests, FixtureDocument) {
+    const std::vector<Block> blocks = MarkdownImporter::blocks(fixture("notes.md"));
+    const std::vector<Shape> expected{
+        {Kind::heading(1), "River notes"},
+        {Kind::paragraph(),
+         QStringLiteral("The delta is wide\u00B9 and dry wet. See https://example.org/r or "
+                        "https://bare.example.")},
+        {Kind::table({{"Site", "Depth"}, {"North", "3 m"}, {"South", "5 m"}}), ""},
+        {Kind::listItem(0), "measure depth"},
+        {Kind::listItem(0), "sample water"},
+        {Kind::listItem(0), "plain item"},
+        {Kind::listItem(0, 3), "third"},
+        {Kind::listItem(0, 4), "fourth"},
+        {Kind::listItem(1), "nested"},
+        {Kind::code(QStringLiteral("python")), "print(\"hi\")"},
+        {Kind::embed(Block::Embed::mermaid), "graph TD; A-->B"},
+        {Kind::embed(Block::Embed::math), "E = mc^2"},
+        {Kind::quote(), QStringLiteral("Quoted \u201Ctext\u201D \u2013 with dashes\u2026")},
+        {Kind::listItem(0), "Term: first meaning"},
+        {Kind::listItem(0), "Term: second meaning"},
+        {Kind::image("A map"), ""},
+        {Kind::separator(), ""},
+        {Kind::heading(2), "Notes"},
+        {Kind::listItem(0, 1), "About two kilometres."},
+    };
+    EXPECT_EQ(shapes(blocks), expected);
+    ASSERT_EQ(blocks.size(), expected.size());
+
+    EXPECT_EQ(blocks[0].id, "b1");
+    EXPECT_EQ(blocks.back().id, QStringLiteral("b%1").arg(blocks.size()));
+    const Runs paragraph{
+        run("The "),
+        run("delta", Marks::emphasis),
+        run(" is "),
+        run("wide", Marks::strong),
+        run(QStringLiteral("\u00B9 and ")),
+        run("dry", Marks::strike),
+        run(" wet. See "),
+        run("https://example.org/r", Marks::link, QStringLiteral("https://example.org/r")),
+        run(" or https://bare.example.")};
+    EXPECT_EQ(blocks[1].runs, paragraph);
+    ASSERT_TRUE(blocks[2].table);
+    EXPECT_EQ(blocks[2].table->alignments,
+              (std::vector<std::optional<TableDetail::Alignment>>{
+                  TableDetail::Alignment::leading, TableDetail::Alignment::trailing}));
+    EXPECT_EQ(blocks[2].table->cells[2][1], (Runs{run("5", Marks::code), run(" m")}));
+    EXPECT_EQ(blocks[3].checked, true);
+    EXPECT_EQ(blocks[4].checked, false);
+    EXPECT_EQ(blocks[5].checked, std::nullopt);
+    EXPECT_EQ(blocks[9].runs, Runs{run("print(\"hi\")", Marks::code)});
+    ASSERT_TRUE(blocks[15].asset);
+    EXPECT_EQ(blocks[15].asset->source, "map.png");
+}
+
+TEST(MarkdownImporterTests, BlockRules) {
+    struct Case {
+        const char* name;
+        QString markdown;
+        std::vector<Shape> expected;
+    };
+    const std::vector<Case> cases{
+        {"list in a quote starts at depth 0; paragraphs in a quote are quotes",
+         "- a\n\n  > - b\n  >\n  > c",
+         {{Kind::listItem(0), "a"}, {Kind::listItem(0), "b"}, {Kind::quote(), "c"}}},
+        {"second paragraph of an item in a quote is a paragraph",
+         "> - a\n>\n>   b",
+         {{Kind::listItem(0), "a"}, {Kind::paragraph(), "b"}}},
+        {"heading in a quote stays a heading", "> # H", {{Kind::heading(1), "H"}}},
+        {"item whose first paragraph is an image",
+         "- ![pic](p.png)\n\n  words",
+         {{Kind::image("pic"), ""}, {Kind::listItem(0), "words"}}},
+        {"linked image alone", "[![alt](i.png)](https://x.org)", {{Kind::image("alt"), ""}}},
+        {"image among words keeps its alt text",
+         "see ![alt](i.png) here",
+         {{Kind::paragraph(), "see alt here"}}},
+        {"colon without space is no definition", "Term\n:x", {{Kind::paragraph(), "Term :x"}}},
+        {"definition starting with emphasis is no definition",
+         "Term\n*: x*",
+         {{Kind::paragraph(), "Term : x"}}},
+        {"separators at the ends vanish, doubles merge",
+         "---\n\n***\n\ntext\n\n---\n\n***\n\nend\n\n---",
+         {{Kind::paragraph(), "text"}, {Kind::separator(), ""}, {Kind::paragraph(), "end"}}},
+        {"fence without info is code without language", "```\nx\n```", {{Kind::code(), "x"}}},
+        {"html fence is code with that language",
+         "```html\n<b>\n```",
+         {{Kind::code(QStringLiteral("html")), "<b>"}}},
+        {"two-word info string kept whole",
+         "```js title\nx\n```",
+         {{Kind::code(QStringLiteral("js title")), "x"}}},
+        {"capital html-figure is code",
+         "```HTML-FIGURE\n<svg></svg>\n```",
+         {{Kind::code(QStringLiteral("HTML-FIGURE")), "<svg></svg>"}}},
+        {"svg drawing becomes an html embed",
+         "<svg viewBox=\"0 0 1 1\">\n<rect/>\n</svg>",
+         {{Kind::embed(Block::Embed::html), "<svg viewBox=\"0 0 1 1\">\n<rect/>\n</svg>"}}},
+        {"nothing readable", "", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shapes(MarkdownImporter::blocks(c.markdown)), c.expected) << c.name;
+}
+
+TEST(MarkdownImporterTests, InlineTagsAndBreaks) {
+    struct Case {
+        const char* name;
+        QString markdown;
+        Runs runs;
+    };
+    const std::vector<Case> cases{
+        {"bold tag", "a <b>bold</b> c", {run("a "), run("bold", Marks::strong), run(" c")}},
+        {"unclosed tag marks the rest",
+         "a <i>b **c**",
+         {run("a "), run("b ", Marks::emphasis), run("c", Marks::emphasis | Marks::strong)}},
+        {"br tag is a space", "one<br>two", {run("one two")}},
+        {"span tags vanish", "<span>plain</span> text", {run("plain text")}},
+        {"kbd inside a link",
+         "[press <kbd>K</kbd>](https://k.org)",
+         {run("press ", Marks::link, QStringLiteral("https://k.org")),
+          run("K", Marks::link | Marks::code, QStringLiteral("https://k.org"))}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Block> blocks = MarkdownImporter::blocks(c.markdown);
+        ASSERT_EQ(blocks.size(), 1u) << c.name;
+        EXPECT_EQ(blocks[0].runs, c.runs) << c.name;
+    }
+}
+
+TEST(MarkdownImporterTests, NestingLimits) {
+    const QString deepQuote = QStringLiteral("> ").repeated(40) + "word";
+    const QString limited = MarkdownImporter::limitNesting(deepQuote);
+    EXPECT_EQ(limited, QStringLiteral("> ").repeated(32) + "word");
+    const QString enough = QStringLiteral("> ").repeated(32) + "word";
+    EXPECT_EQ(MarkdownImporter::limitNesting(enough), enough);
+    EXPECT_EQ(shapes(MarkdownImporter::blocks(deepQuote)),
+              (std::vector<Shape>{{Kind::quote(), "word"}}));
+
+    EXPECT_FALSE(MarkdownImporter::excessMarkers(QByteArray("1. ").repeated(32) + "1234567890. x"));
+    EXPECT_TRUE(MarkdownImporter::excessMarkers(QByteArray("1. ").repeated(32) + "123456789. x"));
+    EXPECT_EQ(MarkdownImporter::excessMarkers(QByteArray("-\t").repeated(33) + "x"),
+              std::make_pair(qsizetype(64), qsizetype(66)));
+
+    // Emphasis 300 levels deep keeps all its text, flattened into the marks in force.
+    const QString deepEmphasis =
+        QStringLiteral("*x ").repeated(300) + "core" + QStringLiteral(" x*").repeated(300);
+    const std::vector<Block> emphasised = MarkdownImporter::blocks(deepEmphasis);
+    ASSERT_EQ(emphasised.size(), 1u);
+    EXPECT_EQ(emphasised[0].runs, Runs{run(QStringLiteral("x ").repeated(300) + "core" +
+                                               QStringLiteral(" x").repeated(300),
+                                           Marks::emphasis)});
+    // Lists nested 300 levels deep: deeper blocks are dropped, nothing overflows.
+    QString deepList;
+    for (int level = 0; level < 300; ++level)
+        deepList += QString(level * 2, u' ') + "- item\n";
+    const std::vector<Block> items = MarkdownImporter::blocks(deepList);
+    ASSERT_FALSE(items.empty());
+    EXPECT_LT(items.size(), 300u);
+    EXPECT_EQ(items.back().kind.which, Block::Kind::Case::listItem);
+}
