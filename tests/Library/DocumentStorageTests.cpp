@@ -155,6 +155,23 @@ TEST_F(DocumentStorage, PlaceOnlySaveIsOneUpdateThatLeavesTheBodyAlone) {
     EXPECT_EQ(sectionRecords(made), 1);
 }
 
+TEST_F(DocumentStorage, RowChangedElsewhereIsNeverTakenForTheCachedState) {
+    Document made = document("Shared", {paragraph("b1", "Written here.")});
+    save(made);
+    // Another connection rewrites the document; its save raises the revision.
+    {
+        LibraryDatabase other(path(), time.clock());
+        Document changed = made;
+        changed.blocks[0].runs[0].text = "Written elsewhere.";
+        other.save({changed, 0, std::nullopt, std::nullopt}, std::nullopt);
+    }
+    watchWrites();
+    save(made, 1);
+    EXPECT_EQ(writes("body"), 1);
+    EXPECT_EQ(revision(made), 3);
+    EXPECT_EQ(library->entry(made.id)->document, made);
+}
+
 TEST_F(DocumentStorage, ChangedBlocksClearSectionRecordsAndAnyChangeOfTitleReindexes) {
     struct Case {
         const char* name;
