@@ -1,0 +1,149 @@
+#include "Reading/Pacing.h"
+
+#include <algorithm>
+#include <memory>
+#include <unicode/brkiter.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+namespace lumera {
+
+namespace {
+
+// User-perceived characters (grapheme clusters) of a text, as views into it.
+std::vector<QStringView> characters(const QString& text) {
+    std::vector<QStringView> result;
+    thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        return std::unique_ptr<icu::BreakIterator>(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    }();
+    if (!iterator) {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            result.push_back(QStringView(text).mid(i, 1));
+        return result;
+    }
+    const icu::UnicodeString alias(false, reinterpret_cast<const char16_t*>(text.utf16()),
+                                   static_cast<int32_t>(text.size()));
+    iterator->setText(alias);
+    int32_t start = iterator->first();
+    for (int32_t end = iterator->next(); end != icu::BreakIterator::DONE;
+         start = end, end = iterator->next())
+        result.push_back(QStringView(text).mid(start, end - start));
+    return result;
+}
+
+template <typename Test> bool anyCodePoint(QStringView text, Test test) {
+    for (char32_t c : text.toUcs4())
+        if (test(UChar32(c))) return true;
+    return false;
+}
+
+bool isLetterOrDigit(QStringView character) {
+    return anyCodePoint(character, [](UChar32 c) {
+        return (U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) != 0;
+    });
+}
+
+bool hasNumber(QStringView text) {
+    return anyCodePoint(
+        text, [](UChar32 c) { return u_getIntPropertyValue(c, UCHAR_NUMERIC_TYPE) != U_NT_NONE; });
+}
+
+// , ; or : at the very end, after any closing quotes, parentheses or brackets.
+bool endsWithClausePunctuation(const QString& text) {
+    static const QString closers = QStringLiteral("\"'\u201D\u2019)]");
+    qsizetype end = text.size();
+    while (end > 0 && closers.contains(text[end - 1]))
+        --end;
+    return end > 0 && QStringLiteral(",;:").contains(text[end - 1]);
+}
+
+int pivotOffset(int letters) {
+    if (letters <= 1) return 0;
+    if (letters <= 5) return 1;
+    if (letters <= 9) return 2;
+    if (letters <= 13) return 3;
+    return 4;
+}
+
+} // namespace
+
+int Pacing::letterCount(const QString& text) {
+    const auto all = characters(text);
+    return int(std::count_if(all.begin(), all.end(), isLetterOrDigit));
+}
+
+int Pacing::orpIndex(const QString& word) {
+    const auto all = characters(word);
+    int wanted = pivotOffset(int(std::count_if(all.begin(), all.end(), isLetterOrDigit)));
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (!isLetterOrDigit(all[i])) continue;
+        if (wanted == 0) return int(i);
+        --wanted;
+    }
+    return 0;
+}
+
+Pacing::OrpSplit Pacing::splitAtOrp(const QString& word) {
+    if (word.isEmpty()) return {};
+    const auto all = characters(word);
+    const auto pivot = all[std::size_t(orpIndex(word))];
+    const qsizetype at = pivot.data() - word.data();
+    return {word.left(at), pivot.toString(), word.mid(at + pivot.size())};
+}
+
+double Pacing::pauseFactor(const ReadingPlan::Token& token) {
+    if (!token.isWord()) return 0;
+    const int letters = letterCount(token.text);
+    double factor = letters <= 8 ? 1.0 : std::min(1.36, 1 + 0.06 * (letters - 8));
+    if (hasNumber(token.text)) factor *= 1.3;
+    if (token.marks.contains(Marks::code)) factor *= 1.3;
+    if (token.marks.contains(Marks::strong)) factor *= 1.15;
+    if (token.endsBlock)
+        factor *= 2.5;
+    else if (token.endsSentence)
+        factor *= 2;
+    else if (endsWithClausePunctuation(token.text))
+        factor *= 1.5;
+    return factor;
+}
+
+std::vector<double> Pacing::normalizedFactors(const std::vector<ReadingPlan::Token>& tokens) {
+    std::vector<double> factors;
+    factors.reserve(tokens.size());
+    double sum = 0;
+    int positive = 0;
+    for (const auto& token : tokens) {
+        factors.push_back(pauseFactor(token));
+        if (factors.back() > 0) {
+            sum += factors.back();
+            ++positive;
+        }
+    }
+    if (positive == 0) return factors;
+    const double mean = sum / positive;
+    for (double& factor : factors)
+        factor /= mean;
+    return factors;
+}
+
+double Pacing::rampSpeed(int wordsSinceResume) {
+    return wordsSinceResume < rampWords ? 0.6 + 0.08 * wordsSinceResume : 1.0;
+}
+
+double Pacing::delay(double factor, int wpm, int wordsSinceResume) {
+    return factor * (60.0 / double(wpm)) / rampSpeed(wordsSinceResume);
+}
+
+int Pacing::stepped(int wpm, int direction) {
+    const int next = direction > 0 ? (wpm / wpmStep) * wpmStep + wpmStep
+                                   : ((wpm + 24) / wpmStep) * wpmStep - wpmStep;
+    return std::clamp(next, wpmRange.lowerBound, wpmRange.upperBound);
+}
+
+double Pacing::lineSeconds(int glyphs, int wpm) {
+    return std::max(0.6, double(glyphs) / 6.0 * 60.0 / double(wpm));
+}
+
+} // namespace lumera
