@@ -4,6 +4,7 @@
 #include "Import/OfficePackage.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace lumera {
 namespace {
@@ -63,6 +64,20 @@ TEST_F(OfficeContainerTests, ServesTheLaterOfTwoEntriesWithOnePath) {
     const auto container = ZipContainer::open(path);
     ASSERT_TRUE(container);
     EXPECT_EQ(text(*container, "word/document.xml"), "second");
+}
+
+TEST_F(OfficeContainerTests, SymbolicLinksAreNeverFound) {
+    const QString path = folder.filePath("links.docx");
+    test::writeZip(path, {{"word/document.xml", "/etc/passwd"}, {"word/styles.xml", "s"}});
+    int error = 0;
+    zip_t* archive = zip_open(path.toUtf8().constData(), 0, &error);
+    ASSERT_TRUE(archive);
+    zip_file_set_external_attributes(archive, 0, 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777) << 16);
+    ASSERT_EQ(zip_close(archive), 0);
+    const auto container = ZipContainer::open(path);
+    ASSERT_TRUE(container);
+    EXPECT_EQ(text(*container, "word/document.xml"), std::nullopt);
+    EXPECT_EQ(text(*container, "word/styles.xml"), "s");
 }
 
 TEST_F(OfficeContainerTests, CapsPartsByDeclaredAndByExtractedSize) {
@@ -202,6 +217,9 @@ TEST(OfficePackageTests, ParsesPartsAndTreatsAbsentOrUndecodablePartsAsNothing) 
         {"word/utf16.xml", std::string("\xFF\xFE<\0a\0/\0>\0", 10)},
         {"word/broken.xml", "<w:document><w:body></w:document>"},
         {"word/empty.xml", ""},
+        {"word/bom.xml", "\xEF\xBB\xBF<a>b</a>"},
+        {"word/entities.xml",
+         "<!DOCTYPE a [<!ENTITY x \"boom\"><!ENTITY y \"&x;&x;&x;&x;\">]><a>&y;</a>"},
     });
     const XmlPart main = OfficePackage::xml(container, "word/document.xml");
     ASSERT_TRUE(main);
@@ -211,6 +229,13 @@ TEST(OfficePackageTests, ParsesPartsAndTreatsAbsentOrUndecodablePartsAsNothing) 
     ASSERT_TRUE(utf16);
     EXPECT_STREQ(utf16->document_element().name(), "a");
     EXPECT_FALSE(OfficePackage::xml(container, "word/styles.xml"));
+    const XmlPart bom = OfficePackage::xml(container, "word/bom.xml");
+    ASSERT_TRUE(bom);
+    EXPECT_EQ(OfficePackage::text(bom->document_element()), "b");
+    // Declared entities are never expanded.
+    const XmlPart entities = OfficePackage::xml(container, "word/entities.xml");
+    ASSERT_TRUE(entities);
+    EXPECT_EQ(OfficePackage::text(entities->document_element()), "&y;");
     const XmlPart empty = OfficePackage::xml(container, "word/empty.xml");
     ASSERT_TRUE(empty);
     EXPECT_FALSE(empty->document_element());
