@@ -6,8 +6,11 @@
 #include "Model/Source.h"
 
 #include <QByteArray>
+#include <QFuture>
 #include <QString>
+#include <array>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace lumera {
@@ -15,6 +18,29 @@ namespace lumera {
 // The entry of every import, and the rules that every reader shares. Operations that fail
 // throw ImportError.
 namespace Importer {
+
+// The extensions the system opens, for open panels; a file without one is read as text.
+inline constexpr std::array<std::string_view, 7> fileExtensions{"md",   "markdown", "mdown", "txt",
+                                                                "text", "pdf",      "docx"};
+// Text files larger than this are refused.
+inline constexpr qint64 textFileLimit = 64 * 1024 * 1024;
+
+// The document of the file at `path`, on the calling thread; its source carries the file's
+// stamp when one can be taken. `recognizeText` matters to PDF files only.
+Document document(const QString& path, bool recognizeText, const Clock& clock);
+
+// The same with text recognition on, run on a new thread with an 8 MiB stack; the future
+// ends with the document or the ImportError, and the import always runs to its end.
+QFuture<Document> loadDocument(const QString& path, const Clock& clock);
+
+// A document of captured plain text.
+Document document(const QString& text, const Source& source, const std::optional<QString>& title,
+                  const Clock& clock);
+
+// A document of captured HTML, or of the plain text captured with it when the HTML kept too
+// few of its words or reads worse.
+Document document(const QString& html, const std::optional<QString>& plainText,
+                  const Source& source, const std::optional<QString>& title, const Clock& clock);
 
 // A new document of the blocks, made at the clock's time; throws ImportError::empty()
 // when no block is readable, whatever the title. A title that is absent or blank after

@@ -1,0 +1,134 @@
+#include "Import/DocxImporter.h"
+#include "Import/ImportError.h"
+#include "Import/Importer.h"
+#include "Import/MarkdownImporter.h"
+#include "Import/PlainTextImporter.h"
+#include "Platform/LargeStackThread.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QPromise>
+#include <QUrl>
+#include <sys/stat.h>
+
+namespace lumera {
+
+namespace {
+
+// The file's size, modification time and SHA-256, or none when any cannot be read.
+std::optional<SourceRecord> stamp(const QString& path, Date at) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file)) return std::nullopt;
+    SourceRecord record;
+    record.at = at;
+    record.size = qint64(info.st_size);
+    record.modified = double(info.st_mtim.tv_sec) + double(info.st_mtim.tv_nsec) / 1e9;
+    record.hash = QString::fromLatin1(hash.result().toHex());
+    return record;
+}
+
+Document textFile(const QString& path, const Source& source, const Clock& clock) {
+    const QFileInfo info(path);
+    Importer::checkSize(path, Importer::textFileLimit);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw ImportError::unreadable(info.fileName());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) throw ImportError::unreadable(info.fileName());
+    const std::optional<QString> text = Importer::decode(bytes);
+    // A NUL in the text means a binary file under a text name, not text to read.
+    if (!text || text->contains(QChar(u'\0'))) throw ImportError::unreadable(info.fileName());
+
+    std::vector<Block> blocks = MarkdownImporter::blocks(PlainTextImporter::prepare(*text));
+    if (!std::any_of(blocks.begin(), blocks.end(), [](const Block& b) { return b.isReadable(); }))
+        throw ImportError::empty();
+    const QString title = Importer::inferTitle(blocks);
+    Document document = Importer::make(std::move(blocks), source, title, clock);
+    document.title = title; // untrimmed, as inferred
+    return document.withFallbackTitle(info.completeBaseName());
+}
+
+// No PDF reader is built in yet: a file that cannot be opened is unreadable, and any other
+// yields no blocks, so the import ends with "No readable text".
+Document pdfFile(const QString& path, const Source& source, const Clock& clock) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw ImportError::unreadable(QFileInfo(path).fileName());
+    return Importer::make({}, source, QFileInfo(path).completeBaseName(), clock);
+}
+
+Document converted(const QString& path, bool recognizeText, const Clock& clock) {
+    (void)recognizeText; // for PDF text recognition
+    const QFileInfo info(path);
+    const QString extension = info.suffix().toLower();
+    Source source;
+    source.kind = Source::Kind::file;
+    source.url = QUrl::fromLocalFile(path);
+    static const QStringList text{"md", "markdown", "mdown", "txt", "text", ""};
+    if (text.contains(extension)) return textFile(path, source, clock);
+    if (extension == QStringLiteral("pdf")) return pdfFile(path, source, clock);
+    if (extension == QStringLiteral("docx")) return DOCXImporter::document(path, clock);
+    throw ImportError::unsupported(extension);
+}
+
+} // namespace
+
+namespace Importer {
+
+Document document(const QString& path, bool recognizeText, const Clock& clock) {
+    const Date at = clock();
+    const std::optional<SourceRecord> record = stamp(path, at);
+    Document document = converted(path, recognizeText, clock);
+    if (document.source.kind == Source::Kind::file) document.source.record = record;
+    return document;
+}
+
+QFuture<Document> loadDocument(const QString& path, const Clock& clock) {
+    auto promise = std::make_shared<QPromise<Document>>();
+    QFuture<Document> future = promise->future();
+    promise->start();
+    LargeStackThread::start([promise, path, clock] {
+        try {
+            promise->addResult(document(path, true, clock));
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
+    return future;
+}
+
+Document document(const QString& text, const Source& source, const std::optional<QString>& title,
+                  const Clock& clock) {
+    return make(MarkdownImporter::blocks(PlainTextImporter::prepare(text)), source, title, clock);
+}
+
+Document document(const QString& html, const std::optional<QString>& plainText,
+                  const Source& source, const std::optional<QString>& title, const Clock& clock) {
+    std::vector<Block> blocks = MarkdownImporter::htmlBlocks(html).value_or(std::vector<Block>{});
+    if (plainText && !plainText->isEmpty()) {
+        int plainWords = 0;
+        bool inWord = false;
+        for (const QChar c : *plainText) {
+            const bool space = c.isSpace();
+            if (!space && !inWord) ++plainWords;
+            inWord = !space;
+        }
+        const bool allParagraphs = std::all_of(blocks.begin(), blocks.end(), [](const Block& b) {
+            return b.kind.is(Block::Kind::Case::paragraph);
+        });
+        const bool anyReadable = std::any_of(blocks.begin(), blocks.end(),
+                                             [](const Block& b) { return b.isReadable(); });
+        if (plainWords * 0.6 > words(blocks) || (looksLikeMarkdown(*plainText) && allParagraphs) ||
+            !anyReadable)
+            blocks = MarkdownImporter::blocks(PlainTextImporter::prepare(*plainText));
+    }
+    return make(std::move(blocks), source, title, clock);
+}
+
+} // namespace Importer
+
+} // namespace lumera

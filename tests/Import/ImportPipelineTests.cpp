@@ -1,0 +1,117 @@
+#include "Import/ImportError.h"
+#include "Import/Importer.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace lumera;
+
+namespace {
+
+Clock fixedClock() {
+    return [] { return Date{5000.0}; };
+}
+
+QString write(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}
+
+std::optional<ImportError> failure(const QString& path) {
+    try {
+        Importer::document(path, false, fixedClock());
+    } catch (const ImportError& error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+TEST(ImportPipelineTests, RefusedFiles) {
+    QTemporaryDir dir;
+    QFile binary(QStringLiteral(LUMERA_FIXTURES_DIR "/import/binary.md"));
+    ASSERT_TRUE(binary.open(QIODevice::ReadOnly));
+    struct Case {
+        const char* name;
+        QString file;
+        QByteArray bytes;
+        ImportError error;
+    };
+    const std::vector<Case> cases{
+        {"other extension", "a.RTF", "text", ImportError::unsupported("rtf")},
+        {"empty file", "empty.md", "", ImportError::empty()},
+        {"only a fence", "code.txt", "```\nx = 1\n```\n", ImportError::empty()},
+        {"only a table", "t.markdown", "| a | b |\n|---|---|\n| 1 | 2 |\n", ImportError::empty()},
+        {"binary under a text name", "binary.md", binary.readAll(),
+         ImportError::unreadable("binary.md")},
+        {"PDF without a reader gives no readable text", "paper.PDF", "%PDF-1.4\n",
+         ImportError::empty()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(failure(write(dir, c.file, c.bytes)), c.error) << c.name;
+    EXPECT_EQ(failure(dir.filePath("missing.md")), ImportError::unreadable("missing.md"));
+}
+
+TEST(ImportPipelineTests, SizeLimitIsInclusive) {
+    QTemporaryDir dir;
+    const QByteArray line = "word word word word word word word word word word word word word\n";
+    QByteArray bytes = line.repeated(Importer::textFileLimit / line.size());
+    bytes.append(QByteArray(Importer::textFileLimit - bytes.size(), 'x'));
+    const QString path = write(dir, "big.txt", bytes);
+    EXPECT_NO_THROW(Importer::checkSize(path, Importer::textFileLimit));
+    bytes.append('x');
+    EXPECT_EQ(failure(write(dir, "bigger.txt", bytes)), ImportError::tooLarge());
+}
+
+TEST(ImportPipelineTests, TextFilesTitledAndStamped) {
+    QTemporaryDir dir;
+    const QByteArray prose = "First words of the text.\nSecond line.";
+    const QString path = write(dir, "My notes.md", prose);
+    const Document document = Importer::document(path, false, fixedClock());
+    EXPECT_EQ(document.title, "My notes");
+    EXPECT_EQ(document.source.kind, Source::Kind::file);
+    EXPECT_EQ(document.source.url, QUrl::fromLocalFile(path));
+    EXPECT_EQ(document.createdAt, Date{5000.0});
+    ASSERT_TRUE(document.source.record);
+    EXPECT_EQ(document.source.record->size, prose.size());
+    EXPECT_EQ(
+        document.source.record->hash,
+        QString::fromLatin1(QCryptographicHash::hash(prose, QCryptographicHash::Sha256).toHex()));
+    EXPECT_EQ(document.source.record->at, Date{5000.0});
+    EXPECT_EQ(document.blocks.size(), 2u); // no blank line: a paragraph per line
+
+    const Document headed =
+        Importer::document(write(dir, "notes", "# Heading  \n\nText"), false, fixedClock());
+    EXPECT_EQ(headed.title, "Heading");
+}
+
+TEST(ImportPipelineTests, LoadDocumentRunsOnItsOwnThread) {
+    QTemporaryDir dir;
+    // Deep nesting that needs more than a small stack to walk.
+    const QString path = write(dir, "deep.md", QByteArray("> ").repeated(32) + "deep text\n");
+    QFuture<Document> loading = Importer::loadDocument(path, fixedClock());
+    loading.waitForFinished();
+    EXPECT_EQ(loading.result().blocks.front().text(), "deep text");
+
+    QFuture<Document> failing = Importer::loadDocument(dir.filePath("x.rtf"), fixedClock());
+    EXPECT_THROW(failing.waitForFinished(), ImportError);
+}
+
+TEST(ImportPipelineTests, CapturedText) {
+    Source source;
+    source.kind = Source::Kind::selection;
+    source.app = "Editor";
+    const Document document =
+        Importer::document(QStringLiteral("One two three four five six seven eight nine ten. More"),
+                           source, std::nullopt, fixedClock());
+    EXPECT_EQ(document.title, QStringLiteral("One two three four five six seven eight\u2026"));
+    EXPECT_EQ(document.source, source);
+    EXPECT_THROW(Importer::document(QStringLiteral("   "), source, std::nullopt, fixedClock()),
+                 ImportError);
+}
