@@ -3,6 +3,7 @@
 #include "Library/DocumentBody.h"
 #include "Library/LibraryEntry.h"
 #include "Library/PassageIndex.h"
+#include "Library/PassageResult.h"
 #include "Library/ReadRule.h"
 #include "Library/SQLiteDatabase.h"
 #include "Model/Clock.h"
@@ -59,6 +60,21 @@ public:
     void writePassages(const Document& document, std::int64_t key);
     PassageIndexProgress backfillPassages(int limit);
     PassageIndexProgress passageProgress();
+
+    // Passage search (PassageRanking.cpp). Each runs in one read transaction.
+    struct TermWeights {
+        std::vector<double> weights; // one per term, then one per phrase
+        std::vector<QString> absent; // items no passage holds, bare and lower-case
+    };
+    struct RankedPassages {
+        std::vector<PassageHit> hits; // best first
+        std::vector<QString> absent;
+    };
+    TermWeights termWeights(const PassageSearch::Query& query);
+    RankedPassages passagesAndAbsent(const PassageSearch::Query& query, PassageSearch::Scope scope,
+                                     int limit);
+    // The document's own block passages within `reach` of `block`, nearest first.
+    std::vector<PassageHit> passages(const QUuid& document, int block, int reach);
 
     // Files a document in the given project (or the fallback one) unless it is filed already.
     void place(std::int64_t documentKey, const std::optional<QUuid>& project, Date at);

@@ -61,6 +61,13 @@ public:
     // Forgets the whole passage index so that later back-fills rebuild it.
     void resetPassages();
 
+    // Passage search (LibraryStoreSearch.cpp). The question is parsed on the caller's thread;
+    // none when it leaves nothing to search. While the result is a miss, looser forms of the
+    // query are tried in order, and a better one replaces it.
+    std::optional<PassageResult> searchPassages(const QString& question, PassageSearch::Scope scope,
+                                                int limit, Date now, const Calendar& calendar);
+    std::vector<PassageHit> passages(const QUuid& document, int block, int reach);
+
     LibraryBackup backUp();
     // Drops the connection and any sticky migration failure, then puts the copy in place.
     void restore(const LibraryBackup& backup);

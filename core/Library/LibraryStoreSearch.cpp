@@ -1,0 +1,45 @@
+// The store's passage search: a query, then its looser forms while the result is a miss.
+#include "Library/LibraryStore.h"
+
+namespace lumera {
+
+namespace {
+
+bool isSettled(const PassageResult& result) {
+    if (result.hits.empty()) return false;
+    const bool hasWords = !result.query.terms.empty() || !result.query.phrases.empty();
+    return !hasWords || result.hits.front().match >= PassageSearch::closeMatch;
+}
+
+} // namespace
+
+std::optional<PassageResult> LibraryStore::searchPassages(const QString& question,
+                                                          PassageSearch::Scope scope, int limit,
+                                                          Date now, const Calendar& calendar) {
+    std::optional<PassageSearch::Query> query = PassageSearch::query(question, now, calendar);
+    if (!query) return std::nullopt;
+    return withDatabase([&](LibraryDatabase& database) {
+        LibraryDatabase::RankedPassages first = database.passagesAndAbsent(*query, scope, limit);
+        PassageResult result{*query, std::move(first.hits), scope, {}, std::move(first.absent)};
+        for (const PassageSearch::Wider& candidate : PassageSearch::wider(*query, scope)) {
+            if (isSettled(result)) continue;
+            LibraryDatabase::RankedPassages tried =
+                database.passagesAndAbsent(candidate.query, candidate.scope, limit);
+            if (tried.hits.empty()) continue;
+            if (!result.hits.empty() && !(tried.hits.front().match > result.hits.front().match))
+                continue;
+            result.query = candidate.query;
+            result.hits = std::move(tried.hits);
+            result.widened = candidate.widened;
+            result.absent = std::move(tried.absent);
+        }
+        return result;
+    });
+}
+
+std::vector<PassageHit> LibraryStore::passages(const QUuid& document, int block, int reach) {
+    return withDatabase(
+        [&](LibraryDatabase& database) { return database.passages(document, block, reach); });
+}
+
+} // namespace lumera
