@@ -67,6 +67,11 @@ TEST_F(DocxImporterTests, FailuresCarryTheirSentences) {
     };
     const std::vector<Case> cases{
         {"not a ZIP", raw("notes.docx", "Plain words, not a package."), "Couldn't read notes.docx"},
+        // A password-protected file is a compound file, not a ZIP archive.
+        {"password-protected",
+         raw("locked.docx",
+             QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") + QByteArray(4096, '\0')),
+         "Couldn't read locked.docx"},
         {"truncated", raw("cut.docx", bytes.left(bytes.size() * 2 / 3)), "Couldn't read cut.docx"},
         {"missing", folder.filePath("gone.docx"), "Couldn't read gone.docx"},
         {"no main part", write("empty.docx", {{"_rels/.rels", packageRels()}}),
