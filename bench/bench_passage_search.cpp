@@ -1,0 +1,142 @@
+// Passage search on a large library: a two-term query with ranking and widening, the bare FTS5
+// query of the same terms, and the backfill of 1,000 documents.
+//   bench_passage_search [DOCUMENTS]   (default 10,000 documents of about 2,000 words each)
+
+#include "Library/LibraryStore.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+using namespace lumera;
+using Timer = std::chrono::steady_clock;
+using Value = SQLiteDatabase::Value;
+
+namespace {
+
+constexpr int wordsPerDocument = 2000;
+constexpr int wordsPerParagraph = 100;
+constexpr int vocabularySize = 20000;
+
+double millisecondsSince(Timer::time_point start) {
+    return std::chrono::duration<double, std::milli>(Timer::now() - start).count();
+}
+
+// Made-up words of two to four syllables, drawn with a Zipf-like skew as prose is.
+class Prose {
+public:
+    Prose() {
+        const char* syllables[] = {"ka",  "lo",  "mi",  "ren", "tas", "vo", "pel", "dra", "sun",
+                                   "qui", "mor", "bel", "ti",  "nax", "or", "ul",  "ges", "ham"};
+        std::mt19937 pick(7);
+        for (int index = 0; index < vocabularySize; ++index) {
+            QString word;
+            const int count = 2 + int(pick() % 3);
+            for (int part = 0; part < count; ++part)
+                word += QString::fromLatin1(syllables[pick() % std::size(syllables)]);
+            vocabulary_.append(word);
+        }
+    }
+    QString word() {
+        const double u = std::uniform_real_distribution<double>(0, 1)(random_);
+        return vocabulary_[int(std::pow(double(vocabularySize), u)) - 1];
+    }
+    const QString& at(int index) const { return vocabulary_[index]; }
+
+private:
+    QStringList vocabulary_;
+    std::mt19937 random_{11};
+};
+
+Document documentOf(int number, Prose& prose) {
+    Document document;
+    document.id = QUuid::createUuid();
+    document.title = QString("Document %1").arg(number);
+    document.source.kind = Source::Kind::paste;
+    document.createdAt = Date{double(number)};
+    for (int paragraph = 0; paragraph < wordsPerDocument / wordsPerParagraph; ++paragraph) {
+        QStringList words;
+        for (int index = 0; index < wordsPerParagraph; ++index)
+            words.append(prose.word());
+        document.blocks.push_back(Block{QString("b%1").arg(paragraph + 1),
+                                        Block::Kind::paragraph(),
+                                        {Run{words.join(' ') + "."}},
+                                        {},
+                                        {},
+                                        {}});
+    }
+    return document;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    const int documents = argc > 1 ? std::atoi(argv[1]) : 10000;
+    QTemporaryDir folder;
+    auto store = LibraryStore::inDirectory(folder.path());
+    Prose prose;
+
+    auto start = Timer::now();
+    store->withDatabase([&](LibraryDatabase& database) {
+        for (int number = 0; number < documents; ++number)
+            database.save(LibraryEntry{documentOf(number, prose), 0, std::nullopt, std::nullopt},
+                          std::nullopt);
+    });
+    std::printf("library: %d documents, %d words: built in %.1f s\n", documents,
+                documents * wordsPerDocument, millisecondsSince(start) / 1000);
+
+    // Two mid-frequency words; the read scope finds nothing and widens to the library.
+    const QString question = prose.at(300) + " " + prose.at(700);
+    const Calendar utc{"UTC", "en_US"};
+    const int runs = 10;
+    double search = 0;
+    std::size_t hits = 0;
+    for (int run = 0; run < runs; ++run) {
+        start = Timer::now();
+        auto result =
+            store->searchPassages(question, PassageSearch::Scope::read, 80, systemNow(), utc);
+        search += millisecondsSince(start);
+        hits = result ? result->hits.size() : 0;
+    }
+    search /= runs;
+
+    double bare = 0;
+    const QString fts = PassageSearch::query(question, systemNow(), utc)->fts;
+    for (int run = 0; run < runs; ++run) {
+        start = Timer::now();
+        store->withDatabase([&](LibraryDatabase& database) {
+            database.connection().query<int>(
+                "SELECT rowid FROM passages_fts WHERE passages_fts MATCH ? ORDER BY rank LIMIT ?",
+                {Value::text(fts), Value::integer(80 * 25)},
+                [](const SQLiteDatabase::Row&) { return std::optional<int>(); });
+        });
+        bare += millisecondsSince(start);
+    }
+    bare /= runs;
+    std::printf("search \"%s\" (read scope, widened): %.2f ms for %zu hits (target < 50 ms)\n",
+                qPrintable(question), search, hits);
+    std::printf("bare FTS5 query of the same terms: %.2f ms; ratio %.1f\n", bare, search / bare);
+
+    const int backfilled = std::min(documents, 1000);
+    store->withDatabase([&](LibraryDatabase& database) {
+        database.connection().write([&] {
+            database.connection().run(
+                "DELETE FROM passages WHERE document_key IN (SELECT key FROM documents ORDER BY "
+                "key LIMIT ?)",
+                {Value::integer(backfilled)});
+            database.connection().run("UPDATE documents SET passages_state = 0 WHERE key IN "
+                                      "(SELECT key FROM documents ORDER BY key LIMIT ?)",
+                                      {Value::integer(backfilled)});
+        });
+    });
+    start = Timer::now();
+    const PassageIndexProgress progress = store->backfillPassages(backfilled);
+    std::printf("backfill of %d documents: %.2f s (target < 10 s); %lld of %lld indexed\n",
+                backfilled, millisecondsSince(start) / 1000, (long long)progress.indexed,
+                (long long)progress.total);
+    return 0;
+}
