@@ -1,11 +1,11 @@
 #include "Model/Salience.h"
 
+#include "Model/Graphemes.h"
 #include "Reading/ReadingPlan.h"
 
 #include <QCryptographicHash>
 #include <QStringList>
 #include <memory>
-#include <unicode/brkiter.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
@@ -19,26 +19,7 @@ const QString readAlongPrefix = QStringLiteral("guide/");
 // The user-perceived characters of a text, as the UTF-16 offsets at which each starts,
 // followed by the length of the text.
 std::vector<qsizetype> characterBounds(const QString& text) {
-    thread_local std::unique_ptr<icu::BreakIterator> characters = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> made(
-            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-        return U_SUCCESS(status) ? std::move(made) : nullptr;
-    }();
-    std::vector<qsizetype> bounds;
-    if (!characters) { // no break data: fall back to code points
-        for (qsizetype i = 0; i < text.size(); i += text.at(i).isHighSurrogate() ? 2 : 1)
-            bounds.push_back(i);
-        bounds.push_back(text.size());
-        return bounds;
-    }
-    icu::UnicodeString alias(false, reinterpret_cast<const UChar*>(text.utf16()),
-                             int32_t(text.size()));
-    characters->setText(alias);
-    for (int32_t at = characters->first(); at != icu::BreakIterator::DONE; at = characters->next())
-        bounds.push_back(at);
-    if (bounds.empty()) bounds.push_back(0);
-    return bounds;
+    return Graphemes::bounds(text);
 }
 
 // A text taken character by character.

@@ -1,23 +1,13 @@
 #include "Model/TextCleaning.h"
 
+#include "Model/Graphemes.h"
+
 #include <algorithm>
-#include <memory>
-#include <unicode/brkiter.h>
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
 
 namespace lumera {
 
 namespace {
-
-using Clusters = std::unique_ptr<icu::BreakIterator>;
-
-Clusters makeClusters() {
-    UErrorCode status = U_ZERO_ERROR;
-    Clusters clusters(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status)) return nullptr;
-    return clusters;
-}
 
 bool isInvisible(char32_t c) {
     return std::find(TextCleaning::invisibles.begin(), TextCleaning::invisibles.end(), c) !=
@@ -25,39 +15,25 @@ bool isInvisible(char32_t c) {
 }
 
 // Cleans one run's text, carrying whether the last character taken was white space.
-QString cleanText(const QString& text, bool& afterSpace, icu::BreakIterator* clusters) {
+QString cleanText(const QString& text, bool& afterSpace) {
     QString cleaned;
     cleaned.reserve(text.size());
-    auto take = [&](qsizetype start, qsizetype end) {
+    const std::vector<qsizetype> bounds = Graphemes::bounds(text);
+    for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
+        const qsizetype start = bounds[i], end = bounds[i + 1];
         const char32_t first = text.at(start).isHighSurrogate() && end - start > 1
                                    ? QChar::surrogateToUcs4(text.at(start), text.at(start + 1))
                                    : text.at(start).unicode();
         const qsizetype firstLength = first > 0xFFFF ? 2 : 1;
-        if (end - start == firstLength && isInvisible(first)) return;
+        if (end - start == firstLength && isInvisible(first)) continue;
         if (u_hasBinaryProperty(UChar32(first), UCHAR_WHITE_SPACE)) {
             if (!afterSpace) cleaned += QChar(u' ');
             afterSpace = true;
-            return;
+            continue;
         }
         cleaned += QStringView(text).mid(start, end - start);
         afterSpace = false;
-    };
-    if (!clusters) { // no cluster rules: fall back to code points
-        for (qsizetype i = 0; i < text.size();) {
-            const qsizetype next =
-                i + (text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1);
-            take(i, next);
-            i = next;
-        }
-        return cleaned;
     }
-    const icu::UnicodeString aliased(false, reinterpret_cast<const UChar*>(text.utf16()),
-                                     int32_t(text.size()));
-    clusters->setText(aliased);
-    int32_t start = clusters->first();
-    for (int32_t end = clusters->next(); end != icu::BreakIterator::DONE;
-         start = end, end = clusters->next())
-        take(start, end);
     return cleaned;
 }
 
@@ -66,11 +42,10 @@ QString cleanText(const QString& text, bool& afterSpace, icu::BreakIterator* clu
 namespace TextCleaning {
 
 std::vector<Run> normalize(const std::vector<Run>& runs) {
-    Clusters clusters = makeClusters();
     std::vector<Run> result;
     bool afterSpace = true;
     for (const Run& run : runs) {
-        QString text = cleanText(run.text, afterSpace, clusters.get());
+        QString text = cleanText(run.text, afterSpace);
         if (text.isEmpty()) continue;
         if (!result.empty() && result.back().marks == run.marks && result.back().url == run.url)
             result.back().text += text;

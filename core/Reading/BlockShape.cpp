@@ -1,11 +1,11 @@
 #include "Reading/BlockShape.h"
 
+#include "Model/Graphemes.h"
 #include "Reading/CaselessPattern.h"
 
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <unicode/brkiter.h>
 
 namespace lumera {
 
@@ -30,25 +30,7 @@ QStringView trimSpacesAndTabs(QStringView text) {
 
 // User-perceived characters (grapheme clusters).
 int characterCount(QStringView text) {
-    // Below U+0300 every unit but a carriage return (which joins a following line feed) is
-    // a character of its own; most texts end here.
-    if (std::all_of(text.begin(), text.end(),
-                    [](QChar c) { return c.unicode() < 0x300 && c != u'\r'; }))
-        return static_cast<int>(text.size());
-
-    thread_local std::unique_ptr<icu::BreakIterator> characters = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        return std::unique_ptr<icu::BreakIterator>(
-            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    }();
-    if (!characters) return static_cast<int>(text.size());
-    const icu::UnicodeString alias(false, reinterpret_cast<const char16_t*>(text.utf16()),
-                                   static_cast<int32_t>(text.size()));
-    characters->setText(alias);
-    int count = 0;
-    for (int32_t at = characters->next(); at != icu::BreakIterator::DONE; at = characters->next())
-        ++count;
-    return count;
+    return static_cast<int>(Graphemes::count(text));
 }
 
 int wordCount(QStringView text) {

@@ -1,8 +1,9 @@
 #include "Reading/Pacing.h"
 
+#include "Model/Graphemes.h"
+
 #include <algorithm>
 #include <memory>
-#include <unicode/brkiter.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
@@ -12,24 +13,11 @@ namespace {
 
 // User-perceived characters (grapheme clusters) of a text, as views into it.
 std::vector<QStringView> characters(const QString& text) {
+    const std::vector<qsizetype> bounds = Graphemes::bounds(text);
     std::vector<QStringView> result;
-    thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        return std::unique_ptr<icu::BreakIterator>(
-            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    }();
-    if (!iterator) {
-        for (qsizetype i = 0; i < text.size(); ++i)
-            result.push_back(QStringView(text).mid(i, 1));
-        return result;
-    }
-    const icu::UnicodeString alias(false, reinterpret_cast<const char16_t*>(text.utf16()),
-                                   static_cast<int32_t>(text.size()));
-    iterator->setText(alias);
-    int32_t start = iterator->first();
-    for (int32_t end = iterator->next(); end != icu::BreakIterator::DONE;
-         start = end, end = iterator->next())
-        result.push_back(QStringView(text).mid(start, end - start));
+    result.reserve(bounds.size());
+    for (std::size_t i = 0; i + 1 < bounds.size(); ++i)
+        result.push_back(QStringView(text).mid(bounds[i], bounds[i + 1] - bounds[i]));
     return result;
 }
 
