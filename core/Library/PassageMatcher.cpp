@@ -30,16 +30,26 @@ QString joined(const std::vector<QString>& words) {
 
 std::vector<QString> words(const QString& text) {
     std::vector<QString> result;
-    QString piece;
-    for (char32_t scalar : TextFolding::folded(text).toStdU32String()) {
-        if (TextFolding::isAlphanumeric(scalar)) {
-            piece += QString::fromUcs4(&scalar, 1);
-        } else if (!piece.isEmpty()) {
-            result.push_back(piece);
-            piece.clear();
+    const QString folded = TextFolding::folded(text);
+    qsizetype start = -1;
+    qsizetype index = 0;
+    while (index < folded.size()) {
+        char32_t scalar = folded[index].unicode();
+        qsizetype width = 1;
+        if (folded[index].isHighSurrogate() && index + 1 < folded.size() &&
+            folded[index + 1].isLowSurrogate()) {
+            scalar = QChar::surrogateToUcs4(folded[index], folded[index + 1]);
+            width = 2;
         }
+        if (TextFolding::isAlphanumeric(scalar)) {
+            if (start < 0) start = index;
+        } else if (start >= 0) {
+            result.push_back(folded.mid(start, index - start));
+            start = -1;
+        }
+        index += width;
     }
-    if (!piece.isEmpty()) result.push_back(piece);
+    if (start >= 0) result.push_back(folded.mid(start));
     return result;
 }
 
