@@ -1,7 +1,7 @@
 #include "Import/FigureCheck.h"
 
 #include "Import/FigurePage.h"
-#include "Import/TextPattern.h"
+#include "Reading/TextPattern.h"
 
 #include <QTextBoundaryFinder>
 

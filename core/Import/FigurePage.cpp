@@ -1,6 +1,6 @@
 #include "Import/FigurePage.h"
 
-#include "Import/TextPattern.h"
+#include "Reading/TextPattern.h"
 
 #include <QRegularExpression>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "Import/MarkdownImporter.h"
 #include "Import/TextLines.h"
-#include "Import/TextPattern.h"
+#include "Reading/TextPattern.h"
 
 namespace lumera {
 

@@ -1,6 +1,6 @@
 #include "Import/ImportError.h"
 #include "Import/Importer.h"
-#include "Import/TextPattern.h"
+#include "Reading/TextPattern.h"
 
 #include <QFile>
 #include <QUuid>

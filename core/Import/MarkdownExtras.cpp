@@ -2,7 +2,7 @@
 
 #include "Import/FigureCheck.h"
 #include "Import/TextLines.h"
-#include "Import/TextPattern.h"
+#include "Reading/TextPattern.h"
 
 #include <QHash>
 

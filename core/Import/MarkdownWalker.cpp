@@ -3,7 +3,7 @@
 #include "Import/MarkdownExtras.h"
 #include "Import/MarkdownImporter.h"
 #include "Import/TextLines.h"
-#include "Import/TextPattern.h"
+#include "Reading/TextPattern.h"
 
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>

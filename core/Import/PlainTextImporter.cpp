@@ -3,7 +3,7 @@
 #include "Import/Importer.h"
 #include "Import/MarkdownImporter.h"
 #include "Import/TextLines.h"
-#include "Import/TextPattern.h"
+#include "Reading/TextPattern.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #include "Reading/BlockShape.h"
 
 #include "Model/Graphemes.h"
-#include "Reading/CaselessPattern.h"
+#include "Reading/TextPattern.h"
 
 #include <algorithm>
 #include <array>
@@ -44,13 +44,13 @@ int wordCount(QStringView text) {
     return words;
 }
 
-const std::array<CaselessPattern, 5>& calloutPatterns() {
-    static const std::array<CaselessPattern, 5> patterns{
-        CaselessPattern(QStringLiteral("^Tip\\b[:.]?\\s*")),
-        CaselessPattern(QStringLiteral("^Note\\b[:.]?\\s*")),
-        CaselessPattern(QStringLiteral("^Warning\\b[:.]?\\s*")),
-        CaselessPattern(QStringLiteral("^Important\\b[:.]?\\s*")),
-        CaselessPattern(QStringLiteral("^Caution\\b[:.]?\\s*")),
+const std::array<TextPattern, 5>& calloutPatterns() {
+    static const std::array<TextPattern, 5> patterns{
+        TextPattern(QStringLiteral("^Tip\\b[:.]?\\s*"), TextPattern::caseless),
+        TextPattern(QStringLiteral("^Note\\b[:.]?\\s*"), TextPattern::caseless),
+        TextPattern(QStringLiteral("^Warning\\b[:.]?\\s*"), TextPattern::caseless),
+        TextPattern(QStringLiteral("^Important\\b[:.]?\\s*"), TextPattern::caseless),
+        TextPattern(QStringLiteral("^Caution\\b[:.]?\\s*"), TextPattern::caseless),
     };
     return patterns;
 }

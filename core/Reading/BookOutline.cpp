@@ -1,6 +1,6 @@
 #include "Reading/BookOutline.h"
 
-#include "Reading/CaselessPattern.h"
+#include "Reading/TextPattern.h"
 
 #include <algorithm>
 #include <climits>
@@ -40,16 +40,18 @@ struct Roles {
     bool numbered = false;
 };
 
-const CaselessPattern& partPattern() {
-    static const CaselessPattern pattern(QStringLiteral(
-        "^(part|book|volume)\\s+([ivxlc]+|\\d+|one|two|three|four|five|six|seven|eight|nine|"
-        "ten)\\b[.:]?\\s*(.*)$"));
+const TextPattern& partPattern() {
+    static const TextPattern pattern(
+        QStringLiteral(
+            "^(part|book|volume)\\s+([ivxlc]+|\\d+|one|two|three|four|five|six|seven|eight|nine|"
+            "ten)\\b[.:]?\\s*(.*)$"),
+        TextPattern::caseless);
     return pattern;
 }
 
-const CaselessPattern& chapterPattern() {
-    static const CaselessPattern pattern(
-        QStringLiteral("^chapter\\s+(\\d+|[ivxlc]+)\\b[.:]?\\s*(.*)$"));
+const TextPattern& chapterPattern() {
+    static const TextPattern pattern(QStringLiteral("^chapter\\s+(\\d+|[ivxlc]+)\\b[.:]?\\s*(.*)$"),
+                                     TextPattern::caseless);
     return pattern;
 }
 
@@ -161,7 +163,7 @@ std::optional<Roles> rolesOf(const std::vector<Heading>& headings) {
     return roles;
 }
 
-BookOutline::Part partOf(const CaselessPattern::Match& match, int index) {
+BookOutline::Part partOf(const TextPattern::Match& match, int index) {
     const QString& word = match.groups[1];
     const QString label =
         word.left(1).toUpper() + word.mid(1).toLower() + u' ' + match.groups[2].toUpper();

@@ -1,6 +1,6 @@
 #include "Reading/TableGrid.h"
 
-#include "Reading/CaselessPattern.h"
+#include "Reading/TextPattern.h"
 
 namespace lumera {
 
@@ -19,9 +19,10 @@ QString trimSpacesAndTabs(const QString& text) {
 
 // Optional currency signs, digits with points and commas holding at least one digit,
 // optional spaces, then an optional unit.
-const CaselessPattern& numberPattern() {
-    static const CaselessPattern pattern(
-        QStringLiteral("^[$€£]*[\\d.,]*\\d[\\d.,]*\\s*(%|[KMGT]?B|h|min|s|ms)?$"));
+const TextPattern& numberPattern() {
+    static const TextPattern pattern(
+        QStringLiteral("^[$€£]*[\\d.,]*\\d[\\d.,]*\\s*(%|[KMGT]?B|h|min|s|ms)?$"),
+        TextPattern::caseless);
     return pattern;
 }
 

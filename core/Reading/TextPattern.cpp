@@ -1,4 +1,4 @@
-#include "Import/TextPattern.h"
+#include "Reading/TextPattern.h"
 
 #include <cstdio>
 #include <cstdlib>
