@@ -50,8 +50,10 @@ std::vector<Run> withoutMarks(std::vector<Run> runs) {
 bool isNumberText(const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t c = text[i].unicode();
-        if (text[i].isHighSurrogate() && i + 1 < text.size())
-            c = QChar::surrogateToUcs4(text[i], text[++i]);
+        if (text[i].isHighSurrogate() && i + 1 < text.size()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
         if (!QChar::isNumber(c)) return false;
     }
     return true;
