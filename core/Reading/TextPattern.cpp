@@ -61,6 +61,22 @@ bool TextPattern::foundIn(const QString& text) const {
     return U_SUCCESS(status) && found;
 }
 
+bool TextPattern::eachMatch(const QString& text,
+                            const std::function<void(qsizetype, qsizetype)>& found,
+                            int32_t timeLimit) const {
+    const icu::UnicodeString input = alias(text);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> matcher(compiled->matcher(input, status));
+    if (U_FAILURE(status)) return false;
+    if (timeLimit > 0) matcher->setTimeLimit(timeLimit, status);
+    while (U_SUCCESS(status) && matcher->find(status) && U_SUCCESS(status)) {
+        const int64_t start = matcher->start64(status);
+        const int64_t end = matcher->end64(status);
+        if (U_SUCCESS(status)) found(qsizetype(start), qsizetype(end));
+    }
+    return U_SUCCESS(status);
+}
+
 QString TextPattern::replaceAll(const QString& text, const QString& replacement) const {
     const icu::UnicodeString input = alias(text);
     UErrorCode status = U_ZERO_ERROR;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unicode/uversion.h>
@@ -34,6 +35,11 @@ public:
     // The first match at or after `from`.
     std::optional<Match> find(const QString& text, qsizetype from = 0) const;
     bool foundIn(const QString& text) const;
+    // Calls `found` with the UTF-16 start and end of every match in turn. When one match
+    // attempt runs past `timeLimit` (steps of the engine, roughly milliseconds; 0 for none)
+    // the search gives up and the answer is false; matches already handed over stand.
+    bool eachMatch(const QString& text, const std::function<void(qsizetype, qsizetype)>& found,
+                   int32_t timeLimit = 0) const;
     // Every match replaced by `replacement`, where "$1" stands for a group.
     QString replaceAll(const QString& text, const QString& replacement) const;
 
