@@ -49,18 +49,50 @@ bool HtmlSelector::matches(const HtmlNode& node) const {
            std::find(tags_.begin(), tags_.end(), node.tagName()) != tags_.end();
 }
 
-std::vector<HtmlNode*> selectAll(HtmlNode& root, const HtmlSelector& selector) {
-    std::vector<HtmlNode*> found;
-    if (!selector.isValid()) return found;
+namespace {
+
+// Visits root and the elements below it in document order until `visit` returns false.
+template <class Visit> void eachElement(HtmlNode& root, Visit visit) {
     std::vector<HtmlNode*> stack{&root};
     while (!stack.empty()) {
         HtmlNode* node = stack.back();
         stack.pop_back();
-        if (selector.matches(*node)) found.push_back(node);
-        auto children = node->childElements();
-        stack.insert(stack.end(), children.rbegin(), children.rend());
+        if (!visit(*node)) return;
+        const auto& children = node->children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            if ((*it)->isElement()) stack.push_back(it->get());
     }
+}
+
+} // namespace
+
+std::vector<HtmlNode*> selectAll(HtmlNode& root, const HtmlSelector& selector) {
+    std::vector<HtmlNode*> found;
+    if (!selector.isValid()) return found;
+    eachElement(root, [&](HtmlNode& node) {
+        if (selector.matches(node)) found.push_back(&node);
+        return true;
+    });
     return found;
+}
+
+HtmlNode* selectFirst(HtmlNode& root, const HtmlSelector& selector) {
+    HtmlNode* found = nullptr;
+    if (!selector.isValid()) return found;
+    eachElement(root, [&](HtmlNode& node) {
+        if (selector.matches(node)) found = &node;
+        return found == nullptr;
+    });
+    return found;
+}
+
+void removeAll(HtmlNode& root, const HtmlSelector& selector) {
+    if (!selector.isValid()) return;
+    // Children are filtered before the walk goes into them, so nothing removed is visited.
+    eachElement(root, [&](HtmlNode& node) {
+        node.removeChildrenIf([&](const HtmlNode& child) { return selector.matches(child); });
+        return true;
+    });
 }
 
 std::vector<HtmlNode*> selectAll(HtmlNode& root, std::string_view selector) {

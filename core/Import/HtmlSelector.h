@@ -25,5 +25,9 @@ private:
 // The elements matching the selector within root, root included, in document order.
 std::vector<HtmlNode*> selectAll(HtmlNode& root, const HtmlSelector& selector);
 std::vector<HtmlNode*> selectAll(HtmlNode& root, std::string_view selector);
+// The first of them, or null.
+HtmlNode* selectFirst(HtmlNode& root, const HtmlSelector& selector);
+// Removes the matching elements below root, each with everything inside it; root stays.
+void removeAll(HtmlNode& root, const HtmlSelector& selector);
 
 } // namespace lumera

@@ -39,10 +39,18 @@ public:
     std::string text() const;
 
     std::vector<HtmlNode*> childNodes() const;
+    // The children in place, for walks that must not copy a list per node.
+    const std::vector<std::unique_ptr<HtmlNode>>& children() const { return children_; }
     std::vector<HtmlNode*> childElements() const;
     HtmlNode* append(std::unique_ptr<HtmlNode> child);
     void appendText(std::string text);
     void removeAllChildren();
+    // Removes, in one pass, every child for which `unwanted` is true.
+    template <class Predicate> void removeChildrenIf(Predicate unwanted) {
+        std::erase_if(children_, [&](const std::unique_ptr<HtmlNode>& child) {
+            return unwanted(static_cast<const HtmlNode&>(*child));
+        });
+    }
     // Detaches this node (and everything inside it) from its parent; no-op on a root.
     std::unique_ptr<HtmlNode> remove();
 

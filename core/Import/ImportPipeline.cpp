@@ -1,4 +1,5 @@
 #include "Import/DocxImporter.h"
+#include "Import/HTMLImporter.h"
 #include "Import/ImportError.h"
 #include "Import/Importer.h"
 #include "Import/MarkdownImporter.h"
@@ -108,7 +109,7 @@ Document document(const QString& text, const Source& source, const std::optional
 
 Document document(const QString& html, const std::optional<QString>& plainText,
                   const Source& source, const std::optional<QString>& title, const Clock& clock) {
-    std::vector<Block> blocks = MarkdownImporter::htmlBlocks(html).value_or(std::vector<Block>{});
+    std::vector<Block> blocks = HTMLImporter::blocks(html);
     if (plainText && !plainText->isEmpty()) {
         int plainWords = 0;
         bool inWord = false;

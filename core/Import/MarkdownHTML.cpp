@@ -1,20 +1,13 @@
-#include "Import/FigureCheck.h"
+#include "Import/HTMLImporter.h"
 #include "Import/MarkdownImporter.h"
-#include "Model/DocumentBuilder.h"
 
 namespace lumera {
 
 namespace MarkdownImporter {
 
-// Until the HTML importer reads raw HTML into blocks, its visible text is kept as one
-// paragraph so that nothing the writer wrote is lost.
+// The parser reads any text, so raw HTML always gives its body's blocks (maybe none).
 std::optional<std::vector<Block>> htmlBlocks(const QString& html) {
-    DocumentBuilder builder;
-    builder.add(Block::Kind::paragraph(),
-                {lumera::Run{FigureCheck::visibleText(QStringLiteral(">") + html + u'<'),
-                             {},
-                             std::nullopt}});
-    return builder.build();
+    return HTMLImporter::blocks(html);
 }
 
 } // namespace MarkdownImporter

@@ -115,3 +115,43 @@ TEST(ImportPipelineTests, CapturedText) {
     EXPECT_THROW(Importer::document(QStringLiteral("   "), source, std::nullopt, fixedClock()),
                  ImportError);
 }
+
+TEST(ImportPipelineTests, CapturedHtmlOrItsPlainText) {
+    auto words = [](const QString& word, int count) { return QStringList(count, word).join(u' '); };
+    const QString html = "<h2>" + words("h", 1) + "</h2><p>" + words("h", 99) + "</p>";
+    const QString paragraphsOnly = "<p>" + words("h", 100) + "</p>";
+    const QString withList = "<ul><li>" + words("h", 100) + "</li></ul>";
+    struct Case {
+        const char* name;
+        QString html;
+        std::optional<QString> plainText;
+        QString firstWord; // "h" when the HTML stands, "p" when the plain text is taken
+    };
+    const std::vector<Case> cases{
+        {"plain text has far more words", html, words("p", 200), "p"},
+        {"HTML keeps enough of the words", html, words("p", 160), "h"},
+        {"no plain text", html, std::nullopt, "h"},
+        {"empty plain text", html, QString(), "h"},
+        {"Markdown plain text beats bare paragraphs", paragraphsOnly, "# p\n\n" + words("p", 99),
+         "p"},
+        {"Markdown plain text does not beat a list", withList, "# p\n\n" + words("p", 99), "h"},
+        {"nothing readable in the HTML", "<p><img alt=\"h\"></p><pre>h</pre>", words("p", 1), "p"},
+    };
+    Source source;
+    source.kind = Source::Kind::selection;
+    source.app = "Browser";
+    for (const Case& c : cases) {
+        const Document document =
+            Importer::document(c.html, c.plainText, source, std::nullopt, fixedClock());
+        ASSERT_FALSE(document.blocks.empty()) << c.name;
+        EXPECT_EQ(document.blocks.front().text().left(1), c.firstWord) << c.name;
+        EXPECT_EQ(document.source, source) << c.name;
+    }
+    const Document titled =
+        Importer::document(html, std::nullopt, source, QStringLiteral("Given"), fixedClock());
+    EXPECT_EQ(titled.title, "Given");
+    EXPECT_EQ(titled.blocks.front().kind, Block::Kind::heading(2));
+    EXPECT_THROW(Importer::document(QStringLiteral("<script>x</script><img alt=a>"), std::nullopt,
+                                    source, std::nullopt, fixedClock()),
+                 ImportError);
+}

@@ -1,14 +1,41 @@
 // Imports one file as the application would and prints the document, for tests and outside
 // checks:  import_file FILE   → {"document": <stored JSON>, "plan": {...}} on standard output.
+// An HTML file (".html", ".htm") is read the way captured HTML is, without plain text.
 // An import that fails prints its sentence on standard error and exits with status 1.
 
+#include "Import/ImportError.h"
 #include "Import/Importer.h"
 #include "Model/JsonCoding.h"
 #include "Reading/ReadingPlan.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
 #include <iostream>
 
 using namespace lumera;
+
+namespace {
+
+Document htmlDocument(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw ImportError::unreadable(QFileInfo(path).fileName());
+    const std::optional<QString> html = Importer::decode(file.readAll());
+    if (!html) throw ImportError::unreadable(QFileInfo(path).fileName());
+    Source source;
+    source.kind = Source::Kind::file;
+    source.url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    return Importer::document(*html, std::nullopt, source, std::nullopt, systemClock());
+}
+
+Document imported(const QString& path) {
+    const QString extension = QFileInfo(path).suffix().toLower();
+    if (extension == QStringLiteral("html") || extension == QStringLiteral("htm"))
+        return htmlDocument(path);
+    return Importer::loadDocument(path, systemClock()).result();
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -16,8 +43,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        Document document =
-            Importer::loadDocument(QString::fromLocal8Bit(argv[1]), systemClock()).result();
+        Document document = imported(QString::fromLocal8Bit(argv[1]));
         ReadingPlan plan(document, ReadingPlan::Options{}, true);
         Json shown = Json::object();
         shown["document"] = JsonCoding::encode(document);
