@@ -14,6 +14,7 @@
 namespace lumera {
 
 class SentenceSegmenter;
+struct ReadingFrame;
 
 // A half-open range of indices (tokens, sentences or blocks): lower..<upper.
 struct IndexRange {
@@ -167,6 +168,13 @@ struct ReadingPlan {
 
     // The places where a planned section of this plan may end.
     std::vector<BreakCandidate> breakCandidates() const;
+
+    // The label that stays pinned above the frames while the reader is in the token's block:
+    // a callout's label, "List · 3 of 5" or the like for a list item, "Quote" for a quote;
+    // empty for any other block (ReadingPlanPins.cpp).
+    QString pin(const Token& token) const;
+    // Whether the frame holds nothing but its block's pinned label, so that it need not flash.
+    bool isPinnedLabel(const ReadingFrame& frame) const;
 
     // The place just past the sentence's last word; absent without a word token.
     std::optional<SectionPlan::Anchor> anchor(const Sentence& sentence) const;
