@@ -76,6 +76,14 @@ public:
     // The document's own block passages within `reach` of `block`, nearest first.
     std::vector<PassageHit> passages(const QUuid& document, int block, int reach);
 
+    // Written pages (WrittenPages.cpp). Every stored page whose source kind is research, in
+    // no particular order; a body that cannot be read is skipped.
+    std::vector<Document> researchPages();
+    // The ids of the written pages whose recorded path is exactly `writtenFrom`.
+    std::vector<QUuid> pages(const QString& writtenFrom);
+    // Whether a highlight touches the document or a written page cites it directly.
+    bool isReliedOn(const QUuid& document);
+
     // Files a document in the given project (or the fallback one) unless it is filed already.
     void place(std::int64_t documentKey, const std::optional<QUuid>& project, Date at);
     // The first project by creation, skipping `excluding`; makes "Reading" when there is none.

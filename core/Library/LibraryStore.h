@@ -4,6 +4,7 @@
 #include "Library/LibraryBackups.h"
 #include "Library/LibraryDatabase.h"
 #include "Library/LibraryStoreError.h"
+#include "Library/ReadBefore.h"
 #include "Platform/SerialQueue.h"
 
 #include <QFuture>
@@ -67,6 +68,17 @@ public:
     std::optional<PassageResult> searchPassages(const QString& question, PassageSearch::Scope scope,
                                                 int limit, Date now, const Calendar& calendar);
     std::vector<PassageHit> passages(const QUuid& document, int block, int reach);
+
+    // Read before (LibraryStoreReadBefore.cpp): for each sentence, at most one passage of
+    // another document that says much the same and whose block the reader has read. Any
+    // failing store step ends the call with its error.
+    std::vector<ReadBefore> readBefore(const std::vector<ReadBefore::Sentence>& sentences,
+                                       const Document& open,
+                                       const Calendar& calendar = Calendar::current());
+
+    // Written pages (LibraryStoreWrittenPages.cpp).
+    std::vector<QUuid> pages(const QString& writtenFrom);
+    bool isReliedOn(const QUuid& document);
 
     LibraryBackup backUp();
     // Drops the connection and any sticky migration failure, then puts the copy in place.

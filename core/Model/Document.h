@@ -11,6 +11,7 @@
 #include "Model/SectionPlan.h"
 #include "Model/Source.h"
 
+#include <QSet>
 #include <QString>
 #include <QUuid>
 #include <optional>
@@ -63,6 +64,11 @@ struct Document {
     // The text a claim is anchored to: empty when its block or row is missing, the whole
     // block text when its stretch does not fit (Claim.cpp).
     QString text(const Claim& of) const;
+
+    // What a written page rests on (RestingOn.cpp): the library documents whose passages
+    // its claims cite, and those together with the documents it was written from.
+    QSet<QUuid> citedDocuments() const;
+    QSet<QUuid> documentsBehind() const;
 
     // Block edits (BlockEdit.cpp). mintBlockID returns "b" + a number above every block
     // number in use and above blocksMinted, which it raises. apply throws BlockEdit::Failure
