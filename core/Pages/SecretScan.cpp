@@ -3,6 +3,7 @@
 #include "Reading/TextPattern.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <utility>
@@ -20,6 +21,10 @@ struct Detector {
     QString kind;
     std::unique_ptr<TextPattern> pattern;
 };
+
+// What follows the scheme of a password in a URL, found on its own from the literal "://".
+const QString urlKind = QStringLiteral("Password in a URL");
+const char* const urlRest = R"(://[^/\s:@]+:[^/\s:@]{6,}@)";
 
 const std::vector<Detector>& detectors() {
     // Compiled once; a function-local static is safe under concurrent first use.
@@ -68,6 +73,41 @@ private:
     std::vector<qsizetype> starts;
 };
 
+bool isSchemeCharacter(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
+           u == u'+' || u == u'.' || u == u'-';
+}
+
+using Found = std::function<void(qsizetype start, qsizetype end)>;
+
+// Tried at every word start, the URL expression reads each word to its end: the slowest of
+// the detectors by far, and quadratic on a long run like "a.a.a.a". So the part from "://" on
+// is searched alone, and only where it matches is a start looked for, in the run of scheme
+// characters just before it. Everything after the run is the same for every start in it and
+// a run holds no line feed, so the first start that matches gives the same hit as the whole
+// expression would.
+bool eachUrlPassword(const TextPattern& whole, const QString& text, const Found& found) {
+    static const TextPattern rest(QString::fromUtf8(urlRest));
+    return rest.eachMatch(
+        text,
+        [&](qsizetype scheme, qsizetype end) {
+            qsizetype start = scheme;
+            while (start > 0 && isSchemeCharacter(text[start - 1]))
+                --start;
+            for (; start < scheme; ++start) {
+                const char16_t c = text[start].unicode();
+                if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))) continue;
+                // An attempt that runs out of time is held as a find.
+                if (whole.matchesAt(text, start, matchTimeLimit).value_or(true)) {
+                    found(start, end);
+                    return;
+                }
+            }
+        },
+        matchTimeLimit);
+}
+
 } // namespace
 
 std::vector<Hit> hits(const QString& text) {
@@ -75,13 +115,13 @@ std::vector<Hit> hits(const QString& text) {
     Lines lines(text);
     for (const Detector& detector : detectors()) {
         qsizetype searchedTo = 0;
-        const bool finished = detector.pattern->eachMatch(
-            text,
-            [&](qsizetype start, qsizetype end) {
-                found.emplace(lines.of(start), detector.kind);
-                searchedTo = end;
-            },
-            matchTimeLimit);
+        const Found record = [&](qsizetype start, qsizetype end) {
+            found.emplace(lines.of(start), detector.kind);
+            searchedTo = end;
+        };
+        const bool finished = detector.kind == urlKind
+                                  ? eachUrlPassword(*detector.pattern, text, record)
+                                  : detector.pattern->eachMatch(text, record, matchTimeLimit);
         if (!finished) found.emplace(lines.of(searchedTo), detector.kind);
     }
     std::vector<Hit> result;

@@ -6,10 +6,34 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <pwd.h>
+#include <vector>
 
 namespace lumera::FolderPath {
 
 namespace {
+
+std::optional<QString> homeOf(const QString& user) {
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwnam_r(QFile::encodeName(user).constData(), &entry, buffer.data(), buffer.size(),
+                     &found) != 0 ||
+        !found || !found->pw_dir)
+        return std::nullopt;
+    return QFile::decodeName(found->pw_dir);
+}
+
+} // namespace
+
+QString expandingTilde(const QString& path) {
+    if (!path.startsWith(u'~')) return path;
+    qsizetype slash = path.indexOf(u'/');
+    if (slash < 0) slash = path.size();
+    const QString user = path.mid(1, slash - 1);
+    const std::optional<QString> home = user.isEmpty() ? QDir::homePath() : homeOf(user);
+    return home ? *home + path.mid(slash) : path;
+}
 
 std::optional<QString> realPath(const QString& path) {
     std::unique_ptr<char, decltype(&std::free)> resolved(
@@ -18,9 +42,8 @@ std::optional<QString> realPath(const QString& path) {
     return QFile::decodeName(resolved.get());
 }
 
-} // namespace
-
-QString canonical(const QString& path) {
+QString canonical(const QString& given) {
+    const QString path = expandingTilde(given);
     QString standard = QDir::cleanPath(QDir::isAbsolutePath(path) || path.isEmpty()
                                            ? path
                                            : QDir::current().absoluteFilePath(path));

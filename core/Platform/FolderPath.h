@@ -1,12 +1,21 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace lumera {
 
 namespace FolderPath {
 
-// The path made absolute (against the current folder), standardized ("." and ".." removed,
+// A leading "~" or "~name" replaced by that user's home folder ($HOME for "~"); any other path,
+// and a "~name" of no known user, unchanged.
+QString expandingTilde(const QString& path);
+
+// realpath(3): the absolute path with every link resolved; none when an item on it is missing
+// or cannot be looked at.
+std::optional<QString> realPath(const QString& path);
+
+// A leading "~" expanded, then the path made absolute (against the current folder), standardized ("." and ".." removed,
 // repeated slashes joined) and with symbolic links resolved: the longest existing leading
 // part becomes its real path and the missing trailing parts follow it. Never fails. Two
 // paths naming the same existing item give the same text, so a prefix test on canonical

@@ -61,6 +61,18 @@ bool TextPattern::foundIn(const QString& text) const {
     return U_SUCCESS(status) && found;
 }
 
+std::optional<bool> TextPattern::matchesAt(const QString& text, qsizetype at,
+                                           int32_t timeLimit) const {
+    const icu::UnicodeString input = alias(text);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> matcher(compiled->matcher(input, status));
+    if (U_FAILURE(status)) return std::nullopt;
+    if (timeLimit > 0) matcher->setTimeLimit(timeLimit, status);
+    const bool matched = matcher->lookingAt(int64_t(at), status);
+    if (U_FAILURE(status)) return std::nullopt;
+    return matched;
+}
+
 bool TextPattern::eachMatch(const QString& text,
                             const std::function<void(qsizetype, qsizetype)>& found,
                             int32_t timeLimit) const {

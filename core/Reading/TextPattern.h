@@ -35,6 +35,9 @@ public:
     // The first match at or after `from`.
     std::optional<Match> find(const QString& text, qsizetype from = 0) const;
     bool foundIn(const QString& text) const;
+    // Whether a match starts exactly at `at` (what precedes it still counts for \b and
+    // look-behind); none when the attempt ran past `timeLimit` as below.
+    std::optional<bool> matchesAt(const QString& text, qsizetype at, int32_t timeLimit = 0) const;
     // Calls `found` with the UTF-16 start and end of every match in turn. When one match
     // attempt runs past `timeLimit` (steps of the engine, roughly milliseconds; 0 for none)
     // the search gives up and the answer is false; matches already handed over stand.

@@ -1,7 +1,9 @@
 #include "Pages/SecretScan.h"
+#include "Reading/TextPattern.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace lumera {
 namespace {
@@ -121,6 +123,42 @@ TEST(SecretScanTests, LinesAndOrder) {
     EXPECT_TRUE(SecretScan::hits("").empty());
     EXPECT_TRUE(
         SecretScan::hits("Nothing secret here: password reset at https://example.org").empty());
+}
+
+// The URL detector is searched from its "://"; it must find what the whole expression finds.
+TEST(SecretScanTests, PasswordsInUrlsAsTheWholeExpressionFindsThem) {
+    const TextPattern whole(
+        QStringLiteral(R"(\b[A-Za-z][A-Za-z0-9+.\-]*://[^/\s:@]+:[^/\s:@]{6,}@)"));
+    const QString texts[] = {
+        "a https://u:secret1@h and\nftp://x:yyyyyy@z",
+        "_x://u:secret1@h",
+        "9x://u:secret1@h",
+        "-x://u:secret1@h",
+        "é.x://u:secret1@h",
+        "1.a.b+c-d://u:secret1@h",
+        "+://u:secret1@h x://u:short@h",
+        "a://b://u:secret1@h",
+        "a://u:secret1@b://v:secret2@c\nq://w:secret3@",
+        "://u:secret1@h",
+        "ab://u:secret1@@",
+        "x://u:secret1/@h x://u:sec ret1@h",
+        "a.b.c.d.e.f.g.h.i://u:secret1@h",
+        "Z\u00e9://u:secret1@h",
+        "xK://u:secret1@h\r\n\nyy://u:pa55word@h",
+    };
+    std::size_t finds = 0;
+    for (const QString& text : texts) {
+        std::set<qint64> expected;
+        whole.eachMatch(text, [&](qsizetype start, qsizetype) {
+            expected.insert(text.left(start).count(u'\n') + 1);
+        });
+        std::set<qint64> found;
+        for (const SecretScan::Hit& hit : SecretScan::hits(text))
+            if (hit.kind == "Password in a URL") found.insert(hit.line);
+        EXPECT_EQ(found, expected) << text.toStdString();
+        finds += expected.size();
+    }
+    EXPECT_GE(finds, 12u); // the table is not all misses
 }
 
 } // namespace

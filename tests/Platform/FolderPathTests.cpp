@@ -55,6 +55,21 @@ TEST_F(FolderPathTests, SameItemGivesSameTextSoPrefixTellsContainment) {
     EXPECT_FALSE(inside.startsWith(FolderPath::canonical(folder.path() + "/link/sub/other") + "/"));
 }
 
+TEST_F(FolderPathTests, LeadingTildeIsTheHomeFolder) {
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(folder.path() + "/link"));
+    EXPECT_EQ(FolderPath::expandingTilde("~"), folder.path() + "/link");
+    EXPECT_EQ(FolderPath::expandingTilde("~/sub"), folder.path() + "/link/sub");
+    EXPECT_EQ(FolderPath::canonical("~/sub/m1/m2"), real + "/real/sub/m1/m2");
+    qputenv("HOME", savedHome);
+
+    EXPECT_EQ(FolderPath::expandingTilde("~root/x"), "/root/x");
+    for (const char* unchanged : {"~no-such-user-here/x", "/a/~", "a~b", ""})
+        EXPECT_EQ(FolderPath::expandingTilde(unchanged), unchanged);
+    EXPECT_EQ(FolderPath::realPath(folder.path() + "/link/sub"), real + "/real/sub");
+    EXPECT_EQ(FolderPath::realPath(folder.path() + "/link/missing"), std::nullopt);
+}
+
 TEST(FolderPathRuleTests, NeverFails) {
     EXPECT_EQ(FolderPath::canonical("/"), "/");
     EXPECT_EQ(FolderPath::canonical("/../.."), "/");
