@@ -1,15 +1,19 @@
 #pragma once
 
 #include "Library/DocumentBody.h"
+#include "Library/Highlight.h"
 #include "Library/LibraryEntry.h"
 #include "Library/PassageIndex.h"
 #include "Library/PassageResult.h"
+#include "Library/Project.h"
+#include "Library/ProjectError.h"
 #include "Library/ReadRule.h"
 #include "Library/SQLiteDatabase.h"
 #include "Model/Clock.h"
 #include "Model/Error.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QUuid>
 #include <exception>
@@ -91,6 +95,55 @@ public:
                                     const Clock& now);
     // Files every unplaced document and gives every highlight row a project (schema step 23).
     static void placeStrays(SQLiteDatabase& database, const Clock& now);
+
+    // Projects (ProjectStore.cpp). Each writing operation is one "BEGIN IMMEDIATE"
+    // transaction that leaves nothing behind when it fails; names are trimmed; unknown ids
+    // raise ProjectError where the operation names them as its subject or target.
+    std::vector<Project> projects();
+    std::vector<ProjectSource> linkedFolders(std::int64_t project);
+    Project createProject(const QString& name, std::int64_t dot, Date at);
+    void renameProject(const QUuid& id, const QString& name);
+    // Moves the project's documents and highlights to `movingTo` or the fallback project.
+    void deleteProject(const QUuid& id, const std::optional<QUuid>& movingTo);
+    void moveDocument(const QUuid& document, const QUuid& project,
+                      const std::optional<QUuid>& folder);
+    std::int64_t projectKey(const QUuid& id);
+    std::int64_t documentKey(const QUuid& id);
+    // None without a folder; the key of the folder's project otherwise.
+    std::optional<std::int64_t> folderProject(const std::optional<QUuid>& folder);
+
+    // Project folders (ProjectStoreFolders.cpp), nested at most ProjectFolder::deepest.
+    ProjectFolder createFolder(const QString& name, const QUuid& project,
+                               const std::optional<QUuid>& parent, Date at);
+    void renameFolder(const QUuid& id, const QString& name);
+    // Its subfolders and documents move up to its parent.
+    void deleteFolder(const QUuid& id);
+    // Carries the subtree, the documents filed in it and their highlights to `project`.
+    void moveFolder(const QUuid& id, const QUuid& project, const std::optional<QUuid>& parent);
+    QSet<QString> subtree(const QUuid& folder);
+    std::int64_t folderHeight(const QUuid& folder);
+
+    // Pages and linked folders (ProjectStorePages.cpp).
+    ProjectPage addPage(const QUuid& document, const QUuid& project,
+                        const std::optional<QUuid>& parent, Date at);
+    void movePage(const QUuid& page, const std::optional<QUuid>& parent);
+    ProjectSource addFolder(const FolderSource& folder, const QUuid& project, Date at);
+    void updateFolder(const QUuid& source, const FolderSource& folder);
+    // Rewrites the folder path of highlights from a linked folder that moved on disk.
+    void moveFolder(const QString& from, const QString& to);
+    void removeSource(const QUuid& source);
+    // The folder id text of a valid parent page of `project`, none when it is in no folder.
+    std::optional<QString> checkParent(const QUuid& parent, std::int64_t project);
+    std::optional<ProjectPage> page(const QString& id);
+
+    // Highlights (HighlightStore.cpp), newest first.
+    HighlightOutcome highlight(const Highlight& highlight);
+    std::vector<Highlight> highlights(const std::optional<QUuid>& document);
+    std::optional<Highlight> highlight(const QUuid& id);
+    std::optional<Highlight> reword(const QUuid& id, const QString& text, Date at);
+    std::optional<Highlight> setWhy(const QUuid& id, const std::optional<QString>& why);
+    void removeHighlight(const QUuid& id);
+    void forgetHighlights(const QUuid& document);
 
     // Reading records. An id that is not in the library is no error: nothing happens.
     void noteOpened(const QUuid& id, Date at);

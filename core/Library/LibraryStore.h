@@ -80,6 +80,38 @@ public:
     std::vector<QUuid> pages(const QString& writtenFrom);
     bool isReliedOn(const QUuid& document);
 
+    // Projects, folders, pages and linked folders (LibraryStoreProjects.cpp); each forwards
+    // to the database operation of the same name. Failures are ProjectError or
+    // LibraryStoreError.
+    std::vector<Project> projects();
+    Project createProject(const QString& name, std::int64_t dot, Date at);
+    void renameProject(const QUuid& id, const QString& name);
+    // Then sweeps the pictures of documents that are gone.
+    void deleteProject(const QUuid& id, const std::optional<QUuid>& movingTo);
+    void moveDocument(const QUuid& document, const QUuid& project,
+                      const std::optional<QUuid>& folder);
+    ProjectFolder createFolder(const QString& name, const QUuid& project,
+                               const std::optional<QUuid>& parent, Date at);
+    void renameFolder(const QUuid& id, const QString& name);
+    void deleteFolder(const QUuid& id);
+    void moveFolder(const QUuid& id, const QUuid& project, const std::optional<QUuid>& parent);
+    ProjectPage addPage(const QUuid& document, const QUuid& project,
+                        const std::optional<QUuid>& parent, Date at);
+    void movePage(const QUuid& page, const std::optional<QUuid>& parent);
+    ProjectSource addFolder(const FolderSource& folder, const QUuid& project, Date at);
+    void updateFolder(const QUuid& source, const FolderSource& folder);
+    void moveFolder(const QString& from, const QString& to);
+    void removeSource(const QUuid& source);
+
+    // Highlights (LibraryStoreProjects.cpp).
+    HighlightOutcome highlight(const Highlight& highlight);
+    std::vector<Highlight> highlights(const std::optional<QUuid>& document = std::nullopt);
+    std::optional<Highlight> highlight(const QUuid& id);
+    std::optional<Highlight> reword(const QUuid& id, const QString& text, Date at);
+    std::optional<Highlight> setWhy(const QUuid& id, const std::optional<QString>& why);
+    void removeHighlight(const QUuid& id);
+    void forgetHighlights(const QUuid& document);
+
     LibraryBackup backUp();
     // Drops the connection and any sticky migration failure, then puts the copy in place.
     void restore(const LibraryBackup& backup);

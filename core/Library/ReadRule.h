@@ -1,23 +1,12 @@
 #pragma once
 
 #include "Library/ReadState.h"
+#include "Reading/IndexRange.h"
 
 #include <optional>
 #include <vector>
 
 namespace lumera {
-
-// A half-open range [lower, upper) of reading-plan token indexes.
-struct TokenRange {
-    int lower = 0;
-    int upper = 0;
-    bool isEmpty() const { return upper <= lower; }
-    int count() const { return isEmpty() ? 0 : upper - lower; }
-    bool overlaps(const TokenRange& other) const {
-        return !isEmpty() && !other.isEmpty() && lower < other.upper && other.lower < upper;
-    }
-    friend bool operator==(const TokenRange&, const TokenRange&) = default;
-};
 
 // The stored reading record of one section, keyed by its token range when written.
 struct SectionRead {

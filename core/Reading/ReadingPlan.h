@@ -5,6 +5,7 @@
 #include "Model/Marks.h"
 #include "Model/SectionPlan.h"
 #include "Model/TextRange.h"
+#include "Reading/IndexRange.h"
 
 #include <QString>
 #include <map>
@@ -15,18 +16,6 @@ namespace lumera {
 
 class SentenceSegmenter;
 struct ReadingFrame;
-
-// A half-open range of indices (tokens, sentences or blocks): lower..<upper.
-struct IndexRange {
-    int lower = 0;
-    int upper = 0;
-
-    constexpr int count() const { return upper - lower; }
-    constexpr bool isEmpty() const { return upper <= lower; }
-    constexpr bool contains(int index) const { return index >= lower && index < upper; }
-    friend constexpr bool operator==(const IndexRange&, const IndexRange&) = default;
-};
-using TokenRange = IndexRange;
 
 // What a document is made of for reading: its tokens (one per word, one per card), its
 // sentences and its sections. Everything stored about reading (positions, word ranges,
