@@ -65,7 +65,7 @@ Read read(const Container& container, const QString& name) {
     reader.walk(body);
     reader.flushCode();
     const std::optional<QString> core = coreTitle(container);
-    return Read{reader.builder.build(), core ? core : reader.title};
+    return Read{std::move(reader.builder).build(), core ? core : reader.title};
 }
 
 Document document(const QString& path, const Clock& clock) {

@@ -249,7 +249,7 @@ std::vector<Block> blocks(HtmlNode& body) {
     Walker walker;
     walker.container(body, Walker::Context::plain);
     walker.flush(Walker::Context::plain);
-    return walker.builder.build();
+    return std::move(walker.builder).build();
 }
 
 } // namespace HTMLImporter

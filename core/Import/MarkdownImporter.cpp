@@ -46,7 +46,7 @@ std::vector<Block> blocks(const QString& markdown) {
     for (cmark_node* child = cmark_node_first_child(document.get()); child;
          child = cmark_node_next(child))
         walker.block(child, {});
-    return walker.builder.build();
+    return std::move(walker.builder).build();
 }
 
 } // namespace MarkdownImporter

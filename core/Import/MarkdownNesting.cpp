@@ -48,12 +48,18 @@ std::optional<std::pair<qsizetype, qsizetype>> excessMarkers(const QByteArray& l
 }
 
 QString limitNesting(const QString& text) {
-    // Most texts have no line with 33 markers; a cheap count of marker characters first.
+    // Most texts have no line with 33 markers; a cheap count of marker characters per line
+    // first. Lines cut at line feeds only are never shorter than the real ones, so the count
+    // errs on the safe side.
     qsizetype candidates = 0;
-    for (const QChar c : text)
-        if (c == u'>' || c == u'-' || c == u'+' || c == u'*' || c == u'.' || c == u')')
-            ++candidates;
-    if (candidates <= maxMarkers) return text;
+    bool anyCandidateLine = false;
+    for (const QChar c : text) {
+        if (c == u'\n')
+            candidates = 0;
+        else if (c == u'>' || c == u'-' || c == u'+' || c == u'*' || c == u'.' || c == u')')
+            anyCandidateLine = anyCandidateLine || ++candidates > maxMarkers;
+    }
+    if (!anyCandidateLine) return text;
 
     const QStringList lines = TextLines::split(text);
     QStringList out;

@@ -327,6 +327,15 @@ std::optional<std::vector<std::vector<Run>>> Walker::definitions(cmark_node* par
     lines.emplace_back(start, nullptr);
     if (lines.front().first == lines.front().second) return std::nullopt;
 
+    // A line opening with text that has no colon first cannot be a definition: most
+    // paragraphs are turned away here before any run is made.
+    for (size_t i = 1; i < lines.size(); ++i) {
+        cmark_node* first = lines[i].first;
+        if (first == lines[i].second || cmark_node_get_type(first) != CMARK_NODE_TEXT) continue;
+        const char* text = cmark_node_get_literal(first);
+        if (text == nullptr || text[0] != ':') return std::nullopt;
+    }
+
     std::vector<std::vector<Run>> definitions;
     for (size_t i = 1; i < lines.size(); ++i) {
         std::vector<Run> runs = inlines(lines[i].first, lines[i].second, {}, std::nullopt, 0);

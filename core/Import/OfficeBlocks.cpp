@@ -230,7 +230,7 @@ std::vector<Block> OfficeBlocks::build() const {
             builder.add(item.kind, item.runs);
         }
     }
-    return builder.build();
+    return std::move(builder).build();
 }
 
 } // namespace lumera

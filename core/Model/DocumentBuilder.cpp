@@ -2,9 +2,9 @@
 
 #include "Model/TextCleaning.h"
 
-#include <unicode/uchar.h>
-
 #include <algorithm>
+#include <cstdio>
+#include <unicode/uchar.h>
 
 namespace lumera {
 
@@ -30,6 +30,13 @@ template <class Predicate> QString trimmed(const QString& text, Predicate inSet)
     return text.mid(start, end - start);
 }
 
+// "b" followed by the number, made in one allocation.
+QString blockId(std::size_t number) {
+    char digits[24];
+    const int length = std::snprintf(digits, sizeof digits, "b%zu", number);
+    return QString::fromLatin1(digits, length);
+}
+
 QString joined(const std::vector<Run>& runs) {
     QString text;
     for (const Run& run : runs)
@@ -40,9 +47,11 @@ QString joined(const std::vector<Run>& runs) {
 } // namespace
 
 Block& DocumentBuilder::append(Block::Kind kind, std::vector<Run> runs) {
-    blocks.push_back(
-        Block{"b" + QString::number(blocks.size() + 1), std::move(kind), std::move(runs)});
-    return blocks.back();
+    Block& block = blocks.emplace_back();
+    block.id = blockId(blocks.size());
+    block.kind = std::move(kind);
+    block.runs = std::move(runs);
+    return block;
 }
 
 void DocumentBuilder::add(const Block::Kind& kind, const std::vector<Run>& runs) {
@@ -142,17 +151,35 @@ void DocumentBuilder::addTable(
     if (anyMarks || anyAlignment) table.table = TableDetail{std::move(kept), alignments};
 }
 
-std::vector<Block> DocumentBuilder::build() const {
-    std::vector<Block> finished = blocks;
-    while (!finished.empty() && finished.back().kind.is(Case::separator))
-        finished.pop_back();
+namespace {
+
+// Whether `id` is the block id of `number`: most ids are already right.
+bool isId(const QString& id, std::size_t number) {
+    char digits[24];
+    const int length = std::snprintf(digits, sizeof digits, "b%zu", number);
+    return id == QLatin1StringView(digits, length);
+}
+
+std::vector<Block> finished(std::vector<Block> blocks) {
+    while (!blocks.empty() && blocks.back().kind.is(Case::separator))
+        blocks.pop_back();
     std::size_t leading = 0;
-    while (leading < finished.size() && finished[leading].kind.is(Case::separator))
+    while (leading < blocks.size() && blocks[leading].kind.is(Case::separator))
         ++leading;
-    finished.erase(finished.begin(), finished.begin() + std::ptrdiff_t(leading));
-    for (std::size_t i = 0; i < finished.size(); ++i)
-        finished[i].id = "b" + QString::number(i + 1);
-    return finished;
+    blocks.erase(blocks.begin(), blocks.begin() + std::ptrdiff_t(leading));
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        if (!isId(blocks[i].id, i + 1)) blocks[i].id = blockId(i + 1);
+    return blocks;
+}
+
+} // namespace
+
+std::vector<Block> DocumentBuilder::build() const& {
+    return finished(blocks);
+}
+
+std::vector<Block> DocumentBuilder::build() && {
+    return finished(std::move(blocks));
 }
 
 } // namespace lumera

@@ -24,7 +24,9 @@ struct DocumentBuilder {
                   const std::vector<std::optional<TableDetail::Alignment>>& alignments);
 
     // The finished blocks, numbered again; the builder stays as it is.
-    std::vector<Block> build() const;
+    std::vector<Block> build() const&;
+    // The same, taking the blocks out of a builder that is done with.
+    std::vector<Block> build() &&;
 
     friend bool operator==(const DocumentBuilder&, const DocumentBuilder&) = default;
 

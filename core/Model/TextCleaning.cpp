@@ -3,6 +3,7 @@
 #include "Model/Graphemes.h"
 
 #include <algorithm>
+#include <optional>
 #include <unicode/uchar.h>
 
 namespace lumera {
@@ -14,8 +15,52 @@ bool isInvisible(char32_t c) {
            TextCleaning::invisibles.end();
 }
 
+// Below U+0300 every character stands alone as a user-perceived character, carriage return
+// plus line feed aside (white space either way), so text made only of them needs no breaker.
+constexpr char16_t firstJoining = 0x0300;
+
+bool isWhiteSpace(char32_t c) {
+    return u_hasBinaryProperty(UChar32(c), UCHAR_WHITE_SPACE);
+}
+
+bool isSimpleSpace(char16_t u) {
+    return u == u' ' || (u >= 0x09 && u <= 0x0D) || (u >= 0x80 && isWhiteSpace(u));
+}
+
+std::optional<QString> cleanSimpleText(const QString& text, bool& afterSpace) {
+    // Most text is clean already and is kept as it is, without a copy.
+    bool clean = true;
+    bool after = afterSpace;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= firstJoining) return std::nullopt;
+        const bool space = isSimpleSpace(u);
+        if (isInvisible(u) || (space && (u != u' ' || after))) clean = false;
+        after = space;
+    }
+    if (clean) {
+        afterSpace = after;
+        return text;
+    }
+    QString cleaned;
+    cleaned.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (isInvisible(u)) continue;
+        if (isSimpleSpace(u)) {
+            if (!afterSpace) cleaned += QChar(u' ');
+            afterSpace = true;
+            continue;
+        }
+        cleaned += c;
+        afterSpace = false;
+    }
+    return cleaned;
+}
+
 // Cleans one run's text, carrying whether the last character taken was white space.
 QString cleanText(const QString& text, bool& afterSpace) {
+    if (auto simple = cleanSimpleText(text, afterSpace)) return std::move(*simple);
     QString cleaned;
     cleaned.reserve(text.size());
     const std::vector<qsizetype> bounds = Graphemes::bounds(text);
@@ -26,7 +71,7 @@ QString cleanText(const QString& text, bool& afterSpace) {
                                    : text.at(start).unicode();
         const qsizetype firstLength = first > 0xFFFF ? 2 : 1;
         if (end - start == firstLength && isInvisible(first)) continue;
-        if (u_hasBinaryProperty(UChar32(first), UCHAR_WHITE_SPACE)) {
+        if (isWhiteSpace(first)) {
             if (!afterSpace) cleaned += QChar(u' ');
             afterSpace = true;
             continue;

@@ -67,6 +67,10 @@ TEST(TextCleaning, CollapseCleansPlainText) {
         {u(u"crlf\r\n\r\nnext"), "crlf next"},
         {u(u"ideo\u3000space \u200B next"), "ideo space next"},
         {u(u"e\u0301 accent"), u(u"e\u0301 accent")},
+        // Latin text below the combining marks, with its own spaces and invisibles.
+        {u(u"caf\u00E9\u0085\u00A0 na\u00EFve\u00AD \u00B7 x\x01y"),
+         u(u"caf\u00E9 na\u00EFve \u00B7 x\x01y")},
+        {" \t clean already ", "clean already"},
         {"   ", ""},
         {"", ""},
     };
