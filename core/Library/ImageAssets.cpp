@@ -3,6 +3,7 @@
 #include "Library/AppSupport.h"
 #include "Platform/FileManager.h"
 #include "Platform/FolderPath.h"
+#include "Platform/NoLinkFile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -14,12 +15,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <linux/openat2.h>
-#include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace lumera {
@@ -119,38 +115,15 @@ QString extensionOf(const QString& path) {
     return dot > 0 ? name.mid(dot + 1).toLower() : QString();
 }
 
-int openWithoutLinks(const QByteArray& path) {
-    // The path is canonical, so no part of it may be a link: refusing every link keeps a
-    // link swapped in after the containment test from leading the read anywhere else.
-    open_how how{};
-    how.flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW;
-    how.resolve = RESOLVE_NO_SYMLINKS;
-    long fd = ::syscall(SYS_openat2, AT_FDCWD, path.constData(), &how, sizeof how);
-    if (fd < 0 && errno == ENOSYS)
-        fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
-    return int(fd);
-}
-
-// A regular file of 1 to maxBytes bytes, read whole; none for anything else.
+// A regular file of 1 to maxBytes bytes, read whole; none for anything else. The path is
+// canonical, so no part of it may be a link: refusing every link keeps a link swapped in
+// after the containment test from leading the read anywhere else.
 std::optional<QByteArray> readPicture(const QString& path) {
-    int fd = openWithoutLinks(QFile::encodeName(path));
-    if (fd < 0) return std::nullopt;
-    std::optional<QByteArray> result;
-    struct stat info;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 1 &&
-        info.st_size <= ImageAssets::maxBytes) {
-        QByteArray bytes(qsizetype(info.st_size), Qt::Uninitialized);
-        qsizetype done = 0;
-        while (done < bytes.size()) {
-            ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            done += n;
-        }
-        if (done == bytes.size()) result = std::move(bytes);
-    }
-    ::close(fd);
-    return result;
+    const FileDescriptor file = NoLinkFile::open(path);
+    if (!file.isOpen()) return std::nullopt;
+    std::optional<QByteArray> bytes = NoLinkFile::readAll(file.get(), ImageAssets::maxBytes);
+    if (bytes && bytes->isEmpty()) return std::nullopt;
+    return bytes;
 }
 
 // The absolute path a file source names, or none when it is refused.

@@ -1,7 +1,8 @@
 #include "Pages/FolderWalk.h"
 
-#include "Pages/FolderStatus.h"
+#include "Pages/FolderDocuments.h"
 #include "Pages/SnapshotDenyList.h"
+#include "Platform/FileDescriptor.h"
 #include "Platform/FileManager.h"
 
 #include <QByteArray>
@@ -23,24 +24,6 @@ namespace {
 // Folders are opened relative to their parent and never through a link, so an entry swapped
 // for a link after it was looked at still cannot lead out of the walked folder.
 constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd(fd) {}
-    Descriptor(Descriptor&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
-    Descriptor& operator=(Descriptor&& other) noexcept {
-        std::swap(fd, other.fd);
-        return *this;
-    }
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-    int get() const { return fd; }
-    bool isOpen() const { return fd >= 0; }
-
-private:
-    int fd;
-};
 
 struct Entry {
     std::string bytes; // the name as the file system holds it
@@ -82,11 +65,6 @@ QString joined(std::span<const QString> components) {
     return path;
 }
 
-bool isConvertedDocument(QStringView path) {
-    const QString extension = FolderStatus::pathExtension(path).toString().toLower();
-    return extension == u"pdf" || extension == u"docx";
-}
-
 class Walker {
 public:
     Walker(std::optional<qint64> limit, const CancelToken& cancel) : limit(limit), cancel(cancel) {}
@@ -95,13 +73,13 @@ public:
 
 private:
     struct Frame {
-        Descriptor fd;
+        FileDescriptor fd;
         std::vector<QString> components;
         std::vector<Entry> entries;
         std::size_t next = 0;
     };
 
-    bool enter(Descriptor fd, std::vector<QString> components);
+    bool enter(FileDescriptor fd, std::vector<QString> components);
     void leave();
     void look(const Frame& frame, const Entry& entry);
     void lookAtFolder(const Frame& frame, const Entry& entry, std::vector<QString> path);
@@ -116,7 +94,7 @@ private:
 
 FolderWalk Walker::run(const QString& folder) {
     cancel.throwIfCancelled();
-    Descriptor root(::open(QFile::encodeName(folder).constData(), folderFlags));
+    FileDescriptor root(::open(QFile::encodeName(folder).constData(), folderFlags));
     if (!root.isOpen() || !enter(std::move(root), {}))
         throw FileSystemError(QStringLiteral("Couldn't list %1: %2")
                                   .arg(folder, QString::fromLocal8Bit(std::strerror(errno)))
@@ -134,7 +112,7 @@ FolderWalk Walker::run(const QString& folder) {
 }
 
 // Lists a folder and takes its ignore file; false when it cannot be listed.
-bool Walker::enter(Descriptor fd, std::vector<QString> components) {
+bool Walker::enter(FileDescriptor fd, std::vector<QString> components) {
     cancel.throwIfCancelled();
     auto listed = entries(fd.get());
     if (!listed) return false;
@@ -179,7 +157,7 @@ void Walker::lookAtFolder(const Frame& frame, const Entry& entry, std::vector<QS
     } else if (ignoreStack.ignores(path, true)) {
         ++result.ignored;
     } else {
-        Descriptor child(::openat(frame.fd.get(), entry.bytes.c_str(), folderFlags));
+        FileDescriptor child(::openat(frame.fd.get(), entry.bytes.c_str(), folderFlags));
         if (!child.isOpen() || !enter(std::move(child), std::move(path))) ++result.unreadable;
     }
 }
@@ -193,7 +171,8 @@ void Walker::lookAtFile(const Entry& entry, const std::vector<QString>& path,
         result.denied.push_back(relative);
     } else if (ignoreStack.ignores(path, false)) {
         ++result.ignored;
-    } else if (info.st_size > FolderWalk::largeFileBytes && !isConvertedDocument(relative)) {
+    } else if (info.st_size > FolderWalk::largeFileBytes &&
+               !FolderDocuments::isConverted(relative)) {
         ++result.large;
     } else if (limit && qint64(result.files.size()) >= *limit) {
         result.stopped = true;
@@ -229,7 +208,7 @@ IgnoreRules FolderWalk::rules(int folderFd) {
         info.st_size > ignoreFileBytes)
         return {};
     // Non-blocking, so a file swapped for a pipe meanwhile cannot hold the walk.
-    Descriptor file(::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    FileDescriptor file(::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!file.isOpen() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
     QByteArray bytes;
     char buffer[65536];
