@@ -1,0 +1,44 @@
+#pragma once
+
+// Speech from espeak-ng into memory: the samples of a spoken text and where each word
+// begins, in the text's own UTF-16 positions.
+
+#include "Model/TextRange.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace lumera {
+
+struct SpokenWord {
+    TextRange range;    // the word in the spoken text, in UTF-16 units
+    double seconds = 0; // where its sound starts in the samples
+
+    friend bool operator==(const SpokenWord&, const SpokenWord&) = default;
+};
+
+struct SpokenText {
+    std::vector<qint16> samples; // mono
+    int sampleRate = 0;          // in Hz
+    std::vector<SpokenWord> words;
+
+    double seconds() const { return sampleRate > 0 ? double(samples.size()) / sampleRate : 0; }
+};
+
+struct EspeakSpeech {
+    EspeakSpeech() = delete;
+
+    using WordCallback = std::function<void(const SpokenWord&)>;
+
+    // Speaks `text` with the voice whose identifier is `voice` (InstalledVoice::id; espeak-ng's
+    // default voice when empty), calling `onWord` as each word's sound is made.
+    // None when espeak-ng cannot be loaded, the voice is unknown or synthesis fails.
+    // Runs synchronously; calls from several threads take turns.
+    static std::optional<SpokenText> speak(const QString& text, const QString& voice = {},
+                                           const WordCallback& onWord = {});
+};
+
+} // namespace lumera
