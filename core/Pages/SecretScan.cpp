@@ -14,22 +14,62 @@ namespace {
 
 // One match attempt may take about this many milliseconds. Every detector runs in linear
 // time on ordinary text; only a text made to defeat one can reach the limit, and then that
-// detector's kind is reported from where it gave up, so the text is held rather than passed.
+// detector's kind is reported where it gave up, so the text is held rather than passed.
 constexpr int32_t matchTimeLimit = 2000;
+
+using Found = std::function<void(qsizetype start, qsizetype end)>;
+// Adds to `starts` every place before an anchor at `anchor` where a match could begin.
+using Starts = void (*)(const QString& text, qsizetype anchor, std::vector<qsizetype>& starts);
 
 struct Detector {
     QString kind;
     std::unique_ptr<TextPattern> pattern;
+    // The two costliest expressions, tried at every word start, are found from a part that
+    // every match holds; the rest are searched whole.
+    std::unique_ptr<TextPattern> anchor;
+    Starts starts = nullptr;
 };
 
-// What follows the scheme of a password in a URL, found on its own from the literal "://".
-const QString urlKind = QStringLiteral("Password in a URL");
-const char* const urlRest = R"(://[^/\s:@]+:[^/\s:@]{6,}@)";
+bool isSchemeCharacter(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
+           u == u'+' || u == u'.' || u == u'-';
+}
+
+// A URL's scheme is the run of scheme characters just before its "://"; it starts at a letter.
+void schemeStarts(const QString& text, qsizetype anchor, std::vector<qsizetype>& starts) {
+    qsizetype start = anchor;
+    while (start > 0 && isSchemeCharacter(text[start - 1]))
+        --start;
+    for (; start < anchor; ++start)
+        if (text[start].isLetter()) starts.push_back(start);
+}
+
+// The longest password word, "client_secret"; letter case may only make a word shorter.
+constexpr qsizetype longestWord = 13;
+
+// A password word ends before white space and an optional quote in front of its ":" or "=".
+// Every place in reach that could begin a word under case folding is a start.
+void wordStarts(const QString& text, qsizetype anchor, std::vector<qsizetype>& starts) {
+    qsizetype end = anchor;
+    while (end > 0 && text[end - 1].isSpace())
+        --end;
+    for (qsizetype start = std::max<qsizetype>(0, end - longestWord - 1); start < end; ++start) {
+        const char16_t c = text[start].unicode();
+        if (c > 0x7F || QStringView(u"pPsSaAcC").contains(QChar(c))) starts.push_back(start);
+    }
+}
 
 const std::vector<Detector>& detectors() {
     // Compiled once; a function-local static is safe under concurrent first use.
     static const std::vector<Detector> made = [] {
-        const std::pair<const char*, const char*> table[] = {
+        struct Row {
+            const char* kind;
+            const char* pattern;
+            const char* anchor = nullptr;
+            Starts starts = nullptr;
+        };
+        const Row table[] = {
             {"AWS key", R"(\b(?:AKIA|ASIA)[A-Z0-9]{16}\b)"},
             {"GitHub token", R"(\b(?:gh[pousr]_[A-Za-z0-9]{36,}|github_pat_[A-Za-z0-9_]{22,})\b)"},
             {"Anthropic key", R"(\bsk-ant-[A-Za-z0-9_\-]{20,})"},
@@ -42,16 +82,51 @@ const std::vector<Detector>& detectors() {
              R"(\beyJ[A-Za-z0-9_\-]{10,}\.eyJ[A-Za-z0-9_\-]{10,}\.[A-Za-z0-9_\-]{10,})"},
             {"Password or token",
              R"((?i)\b(?:password|passwd|secret|api[_\-]?key|access[_\-]?token|auth[_\-]?token|)"
-             R"(client[_\-]?secret)\b["']?\s*[:=]\s*(?:"[^"'\s]{12,}"|'[^"'\s]{12,}'))"},
-            {"Password in a URL", R"(\b[A-Za-z][A-Za-z0-9+.\-]*://[^/\s:@]+:[^/\s:@]{6,}@)"},
+             R"(client[_\-]?secret)\b["']?\s*[:=]\s*(?:"[^"'\s]{12,}"|'[^"'\s]{12,}'))",
+             R"([:=]\s*(?:"[^"'\s]{12,}"|'[^"'\s]{12,}'))", wordStarts},
+            {"Password in a URL", R"(\b[A-Za-z][A-Za-z0-9+.\-]*://[^/\s:@]+:[^/\s:@]{6,}@)",
+             R"(://[^/\s:@]+:[^/\s:@]{6,}@)", schemeStarts},
         };
         std::vector<Detector> list;
-        for (const auto& [kind, pattern] : table)
-            list.push_back({QString::fromUtf8(kind),
-                            std::make_unique<TextPattern>(QString::fromUtf8(pattern))});
+        for (const Row& row : table) {
+            Detector detector{QString::fromUtf8(row.kind),
+                              std::make_unique<TextPattern>(QString::fromUtf8(row.pattern))};
+            if (row.anchor) {
+                detector.anchor = std::make_unique<TextPattern>(QString::fromUtf8(row.anchor));
+                detector.starts = row.starts;
+            }
+            list.push_back(std::move(detector));
+        }
         return list;
     }();
     return made;
+}
+
+// The matches a whole search would give, found from the detector's anchor: every place a
+// match could begin is listed, and they are tried in order, each from where the last match
+// ended, as a search from the start of the text goes. False when an anchor search gave up.
+bool eachAnchoredMatch(const Detector& detector, const QString& text, const Found& found) {
+    TextPattern::Scanner anchors(*detector.anchor, text, matchTimeLimit);
+    std::vector<qsizetype> starts;
+    // Anchors may overlap (a ":" inside a quoted value), so each search goes on one further.
+    for (auto anchor = anchors.find(0); anchor; anchor = anchors.find(anchor->first + 1))
+        detector.starts(text, anchor->first, starts);
+    const bool finished = !anchors.timedOut();
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+
+    TextPattern::Scanner whole(*detector.pattern, text, matchTimeLimit);
+    qsizetype resume = 0;
+    for (const qsizetype start : starts) {
+        if (start < resume) continue;
+        if (const auto end = whole.matchAt(start)) {
+            found(start, *end);
+            resume = *end;
+        } else if (whole.timedOut()) {
+            found(start, start); // held as a find
+        }
+    }
+    return finished;
 }
 
 // Line starts, listed on the first match of a scan only.
@@ -73,41 +148,6 @@ private:
     std::vector<qsizetype> starts;
 };
 
-bool isSchemeCharacter(QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
-           u == u'+' || u == u'.' || u == u'-';
-}
-
-using Found = std::function<void(qsizetype start, qsizetype end)>;
-
-// Tried at every word start, the URL expression reads each word to its end: the slowest of
-// the detectors by far, and quadratic on a long run like "a.a.a.a". So the part from "://" on
-// is searched alone, and only where it matches is a start looked for, in the run of scheme
-// characters just before it. Everything after the run is the same for every start in it and
-// a run holds no line feed, so the first start that matches gives the same hit as the whole
-// expression would.
-bool eachUrlPassword(const TextPattern& whole, const QString& text, const Found& found) {
-    static const TextPattern rest(QString::fromUtf8(urlRest));
-    return rest.eachMatch(
-        text,
-        [&](qsizetype scheme, qsizetype end) {
-            qsizetype start = scheme;
-            while (start > 0 && isSchemeCharacter(text[start - 1]))
-                --start;
-            for (; start < scheme; ++start) {
-                const char16_t c = text[start].unicode();
-                if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))) continue;
-                // An attempt that runs out of time is held as a find.
-                if (whole.matchesAt(text, start, matchTimeLimit).value_or(true)) {
-                    found(start, end);
-                    return;
-                }
-            }
-        },
-        matchTimeLimit);
-}
-
 } // namespace
 
 std::vector<Hit> hits(const QString& text) {
@@ -119,8 +159,8 @@ std::vector<Hit> hits(const QString& text) {
             found.emplace(lines.of(start), detector.kind);
             searchedTo = end;
         };
-        const bool finished = detector.kind == urlKind
-                                  ? eachUrlPassword(*detector.pattern, text, record)
+        const bool finished = detector.anchor
+                                  ? eachAnchoredMatch(detector, text, record)
                                   : detector.pattern->eachMatch(text, record, matchTimeLimit);
         if (!finished) found.emplace(lines.of(searchedTo), detector.kind);
     }

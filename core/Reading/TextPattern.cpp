@@ -61,16 +61,39 @@ bool TextPattern::foundIn(const QString& text) const {
     return U_SUCCESS(status) && found;
 }
 
-std::optional<bool> TextPattern::matchesAt(const QString& text, qsizetype at,
-                                           int32_t timeLimit) const {
-    const icu::UnicodeString input = alias(text);
+TextPattern::Scanner::Scanner(const TextPattern& pattern, const QString& text, int32_t timeLimit)
+    : input(std::make_unique<icu::UnicodeString>(alias(text))) {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> matcher(compiled->matcher(input, status));
+    matcher.reset(pattern.compiled->matcher(*input, status));
+    if (U_FAILURE(status)) matcher.reset();
+    if (matcher && timeLimit > 0) matcher->setTimeLimit(timeLimit, status);
+}
+
+TextPattern::Scanner::~Scanner() = default;
+
+std::optional<std::pair<qsizetype, qsizetype>> TextPattern::Scanner::find(qsizetype from) {
+    lastTimedOut = false;
+    if (!matcher || from > input->length()) return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    const bool found = matcher->find(int64_t(from), status);
+    lastTimedOut = status == U_REGEX_TIME_OUT;
+    if (U_FAILURE(status) || !found) return std::nullopt;
+    const int64_t start = matcher->start64(status);
+    const int64_t end = matcher->end64(status);
     if (U_FAILURE(status)) return std::nullopt;
-    if (timeLimit > 0) matcher->setTimeLimit(timeLimit, status);
+    return std::pair{qsizetype(start), qsizetype(end)};
+}
+
+std::optional<qsizetype> TextPattern::Scanner::matchAt(qsizetype at) {
+    lastTimedOut = false;
+    if (!matcher || at > input->length()) return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
     const bool matched = matcher->lookingAt(int64_t(at), status);
+    lastTimedOut = status == U_REGEX_TIME_OUT;
+    if (U_FAILURE(status) || !matched) return std::nullopt;
+    const int64_t end = matcher->end64(status);
     if (U_FAILURE(status)) return std::nullopt;
-    return matched;
+    return qsizetype(end);
 }
 
 bool TextPattern::eachMatch(const QString& text,

@@ -6,10 +6,13 @@
 #include <memory>
 #include <optional>
 #include <unicode/uversion.h>
+#include <utility>
 #include <vector>
 
 U_NAMESPACE_BEGIN
 class RegexPattern;
+class RegexMatcher;
+class UnicodeString;
 U_NAMESPACE_END
 
 namespace lumera {
@@ -35,9 +38,6 @@ public:
     // The first match at or after `from`.
     std::optional<Match> find(const QString& text, qsizetype from = 0) const;
     bool foundIn(const QString& text) const;
-    // Whether a match starts exactly at `at` (what precedes it still counts for \b and
-    // look-behind); none when the attempt ran past `timeLimit` as below.
-    std::optional<bool> matchesAt(const QString& text, qsizetype at, int32_t timeLimit = 0) const;
     // Calls `found` with the UTF-16 start and end of every match in turn. When one match
     // attempt runs past `timeLimit` (steps of the engine, roughly milliseconds; 0 for none)
     // the search gives up and the answer is false; matches already handed over stand.
@@ -45,6 +45,29 @@ public:
                    int32_t timeLimit = 0) const;
     // Every match replaced by `replacement`, where "$1" stands for a group.
     QString replaceAll(const QString& text, const QString& replacement) const;
+
+    // One text searched again and again from chosen places with one matcher. `timeLimit` is
+    // as for eachMatch; an attempt past it answers none and sets timedOut().
+    class Scanner {
+    public:
+        Scanner(const TextPattern& pattern, const QString& text, int32_t timeLimit = 0);
+        ~Scanner();
+        Scanner(const Scanner&) = delete;
+        Scanner& operator=(const Scanner&) = delete;
+
+        // The start and end of the first match at or after `from`.
+        std::optional<std::pair<qsizetype, qsizetype>> find(qsizetype from);
+        // The end of a match that starts exactly at `at`; what precedes `at` still counts for
+        // \b and look-behind.
+        std::optional<qsizetype> matchAt(qsizetype at);
+        // Whether the last call gave up at the time limit.
+        bool timedOut() const { return lastTimedOut; }
+
+    private:
+        std::unique_ptr<icu::UnicodeString> input;
+        std::unique_ptr<icu::RegexMatcher> matcher;
+        bool lastTimedOut = false;
+    };
 
 private:
     std::unique_ptr<icu::RegexPattern> compiled;

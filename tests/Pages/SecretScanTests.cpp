@@ -125,40 +125,58 @@ TEST(SecretScanTests, LinesAndOrder) {
         SecretScan::hits("Nothing secret here: password reset at https://example.org").empty());
 }
 
-// The URL detector is searched from its "://"; it must find what the whole expression finds.
-TEST(SecretScanTests, PasswordsInUrlsAsTheWholeExpressionFindsThem) {
-    const TextPattern whole(
-        QStringLiteral(R"(\b[A-Za-z][A-Za-z0-9+.\-]*://[^/\s:@]+:[^/\s:@]{6,}@)"));
-    const QString texts[] = {
-        "a https://u:secret1@h and\nftp://x:yyyyyy@z",
-        "_x://u:secret1@h",
-        "9x://u:secret1@h",
-        "-x://u:secret1@h",
-        "é.x://u:secret1@h",
-        "1.a.b+c-d://u:secret1@h",
-        "+://u:secret1@h x://u:short@h",
-        "a://b://u:secret1@h",
-        "a://u:secret1@b://v:secret2@c\nq://w:secret3@",
-        "://u:secret1@h",
-        "ab://u:secret1@@",
-        "x://u:secret1/@h x://u:sec ret1@h",
-        "a.b.c.d.e.f.g.h.i://u:secret1@h",
-        "Z\u00e9://u:secret1@h",
-        "xK://u:secret1@h\r\n\nyy://u:pa55word@h",
-    };
+// Two detectors are searched from a part every match holds; they must find the lines that
+// the whole expression, searched from the start, finds.
+struct Oracle {
+    const char* kind;
+    const char* pattern;
+    std::vector<QString> texts;
+};
+
+void checkAgainstWholeSearch(const Oracle& oracle) {
+    const TextPattern whole(QString::fromUtf8(oracle.pattern));
     std::size_t finds = 0;
-    for (const QString& text : texts) {
+    for (const QString& text : oracle.texts) {
         std::set<qint64> expected;
         whole.eachMatch(text, [&](qsizetype start, qsizetype) {
             expected.insert(text.left(start).count(u'\n') + 1);
         });
         std::set<qint64> found;
         for (const SecretScan::Hit& hit : SecretScan::hits(text))
-            if (hit.kind == "Password in a URL") found.insert(hit.line);
+            if (hit.kind == oracle.kind) found.insert(hit.line);
         EXPECT_EQ(found, expected) << text.toStdString();
         finds += expected.size();
     }
-    EXPECT_GE(finds, 12u); // the table is not all misses
+    EXPECT_GE(finds, oracle.texts.size() / 2) << "the table is not all misses";
+}
+
+TEST(SecretScanTests, PasswordsInUrlsAsTheWholeExpressionFindsThem) {
+    checkAgainstWholeSearch(
+        {"Password in a URL",
+         R"(\b[A-Za-z][A-Za-z0-9+.\-]*://[^/\s:@]+:[^/\s:@]{6,}@)",
+         {"a https://u:secret1@h and\nftp://x:yyyyyy@z", "_x://u:secret1@h", "9x://u:secret1@h",
+          "-x://u:secret1@h", "é.x://u:secret1@h", "1.a.b+c-d://u:secret1@h",
+          "+://u:secret1@h x://u:short@h", "a://b://u:secret1@h",
+          "a://u:secret1@b://v:secret2@c\nq://w:secret3@", "://u:secret1@h", "ab://u:secret1@@",
+          "x://u:secret1/@h x://u:sec ret1@h", "a.b.c.d.e.f.g.h.i://u:secret1@h",
+          "Z\u00e9://u:secret1@h", "xK://u:secret1@h\r\n\nyy://u:pa55word@h"}});
+}
+
+TEST(SecretScanTests, PasswordWordsAsTheWholeExpressionFindsThem) {
+    const QString value = "'" + run("v", 12) + "'";
+    checkAgainstWholeSearch(
+        {"Password or token",
+         R"((?i)\b(?:password|passwd|secret|api[_\-]?key|access[_\-]?token|auth[_\-]?token|)"
+         R"(client[_\-]?secret)\b["']?\s*[:=]\s*(?:"[^"'\s]{12,}"|'[^"'\s]{12,}'))",
+         {"password=" + value, "x password = " + value + "\npasswd:" + value,
+          "xpassword='aaaaaaaaaa-secret='" + run("b", 12) + "'",
+          "password\n= 'aaaaaaaaaa-secret='" + run("b", 12) + "'",
+          "password\n\n  \t=\n\"" + run("q", 20) + "\"", "client-secret=" + value,
+          "CLIENT_SECRET\" : " + value, "Api_Key=" + value, "ACCESS-TOKEN = " + value,
+          "authtoken=" + value + " secret=" + value, "\u017Fecret=" + value,
+          "pa\u00DFword=" + value, "\u00E9password=" + value, "password==" + value,
+          "apikey'=" + value + "\n" + "secrets=" + value, "e\u0301secret=" + value,
+          "password \"=" + value, "token=" + value + " key=" + value}});
 }
 
 } // namespace
