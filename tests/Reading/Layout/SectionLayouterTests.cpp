@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace lumera;
 using namespace lumera::PlanTest;
@@ -420,4 +421,29 @@ TEST_F(SectionLayouterTest, EveryWordAnswersItsPointer) {
                 EXPECT_EQ(layout.token(extent.line(y)), layout.token(layout.rect(t)->top()));
             }
         }
+}
+
+TEST_F(SectionLayouterTest, ATokenWithoutTextHasABoxOnlyPlace) {
+    ReadingPlan doc = plan(document({paragraph("one two three")}), oneSection);
+    doc.tokens[1].range.length = 0; // its text gives no piece, so no range in the box text
+    const SectionLayout layout = SectionLayouter::layout(doc, 0, s, 600, {});
+    EXPECT_EQ(layout.place(1), (SectionLayout::Place{0, std::nullopt, std::nullopt}));
+    EXPECT_EQ(layout.rect(1), layout.boxes[0].frame);
+    EXPECT_TRUE(layout.place(0)->line);
+    EXPECT_TRUE(layout.place(2)->line);
+}
+
+TEST_F(SectionLayouterTest, LayoutsOnSeparateThreadsAgree) {
+    const ReadingPlan doc = plan(document({heading(2, "Title of the part"),
+                                           paragraph(prose(200, 13)), item(prose(30, 10), 0, 1)}),
+                                 oneSection);
+    const SectionLayout here = SectionLayouter::layout(doc, 0, s, 420, {});
+    std::vector<SectionLayout> there(4);
+    std::vector<std::thread> threads;
+    for (auto& result : there)
+        threads.emplace_back([&] { result = SectionLayouter::layout(doc, 0, s, 420, {}); });
+    for (auto& thread : threads)
+        thread.join();
+    for (const auto& result : there)
+        EXPECT_EQ(result, here);
 }
