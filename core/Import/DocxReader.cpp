@@ -8,6 +8,7 @@ namespace lumera {
 
 namespace DOCXImporter {
 
+using OfficePackage::equalsFolded;
 using OfficePackage::isNamed;
 
 namespace {
@@ -290,26 +291,29 @@ void Reader::run(const pugi::xml_node& element, Content& content,
     QString text;
     for (pugi::xml_node node = element.first_child(); node; node = node.next_sibling()) {
         if (node.type() != pugi::node_element) continue;
-        if (isNamed(node, "t")) {
+        // The name is taken apart once per node, not once per name asked about.
+        const std::string_view local = OfficePackage::localPart(node.name());
+        auto named = [&](std::string_view name) { return equalsFolded(local, name); };
+        if (named("t")) {
             if (!content.inField) text += OfficePackage::textAsWritten(node);
-        } else if (isNamed(node, "tab")) {
+        } else if (named("tab")) {
             text += u'\t';
-        } else if (isNamed(node, "br") || isNamed(node, "cr")) {
+        } else if (named("br") || named("cr")) {
             text += u'\n';
-        } else if (isNamed(node, "nobreakhyphen")) {
+        } else if (named("nobreakhyphen")) {
             text += u'-';
-        } else if (isNamed(node, "fldchar")) {
+        } else if (named("fldchar")) {
             const char* type = attribute(node, "fldchartype");
             const std::string_view kind = type ? type : "";
             if (kind == "begin") content.inField = true;
             if (kind == "separate" || kind == "end") content.inField = false;
-        } else if (isNamed(node, "footnotereference")) {
+        } else if (named("footnotereference")) {
             if (const char* id = attribute(node, "id"))
                 content.references.push_back(QString::fromUtf8(id));
-        } else if (isNamed(node, "endnotereference")) {
+        } else if (named("endnotereference")) {
             if (const char* id = attribute(node, "id"))
                 content.references.push_back("e" + QString::fromUtf8(id));
-        } else if (isNamed(node, "drawing") || isNamed(node, "pict") || isNamed(node, "object")) {
+        } else if (named("drawing") || named("pict") || named("object")) {
             if (auto alt = imageAlt(node)) content.images.push_back(*alt);
         }
     }

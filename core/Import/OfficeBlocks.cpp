@@ -212,6 +212,7 @@ OfficeBlocks::typedList(const std::vector<Run>& runs) {
 std::vector<Block> OfficeBlocks::build() const {
     DocumentBuilder builder;
     if (items.empty()) return builder.build();
+    builder.blocks.reserve(items.size()); // at most one block an item
     const bool hasHeadings = std::any_of(
         items.begin(), items.end(), [](const Item& item) { return item.kind.is(Case::heading); });
     std::optional<double> body = hasHeadings ? std::nullopt : bodySize(items);

@@ -104,6 +104,11 @@ QString textAsWritten(const pugi::xml_node& element) {
     std::string bytes;
     pugi::xml_node node = element;
     if (!node) return {};
+    // The usual case, one text node and nothing else, needs no gathering.
+    const pugi::xml_node only = element.first_child();
+    if (only && !only.next_sibling() && !only.first_child() &&
+        (only.type() == pugi::node_pcdata || only.type() == pugi::node_cdata))
+        return QString::fromUtf8(only.value());
     // Text nodes are leaves, so the walk below is the element walk with text collected.
     for (;;) {
         if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)

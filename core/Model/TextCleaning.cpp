@@ -17,7 +17,11 @@ bool isInvisible(char32_t c) {
 
 // Below U+0300 every character stands alone as a user-perceived character, carriage return
 // plus line feed aside (white space either way), so text made only of them needs no breaker.
+// The soft hyphen is the one invisible character there.
 constexpr char16_t firstJoining = 0x0300;
+constexpr char16_t softHyphen = 0x00AD;
+static_assert(std::count_if(TextCleaning::invisibles.begin(), TextCleaning::invisibles.end(),
+                            [](char32_t c) { return c < firstJoining; }) == 1);
 
 bool isWhiteSpace(char32_t c) {
     return u_hasBinaryProperty(UChar32(c), UCHAR_WHITE_SPACE);
@@ -35,7 +39,7 @@ std::optional<QString> cleanSimpleText(const QString& text, bool& afterSpace) {
         const char16_t u = c.unicode();
         if (u >= firstJoining) return std::nullopt;
         const bool space = isSimpleSpace(u);
-        if (isInvisible(u) || (space && (u != u' ' || after))) clean = false;
+        if (u == softHyphen || (space && (u != u' ' || after))) clean = false;
         after = space;
     }
     if (clean) {
@@ -46,7 +50,7 @@ std::optional<QString> cleanSimpleText(const QString& text, bool& afterSpace) {
     cleaned.reserve(text.size());
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if (isInvisible(u)) continue;
+        if (u == softHyphen) continue;
         if (isSimpleSpace(u)) {
             if (!afterSpace) cleaned += QChar(u' ');
             afterSpace = true;
