@@ -50,6 +50,8 @@ struct FolderWalk {
 
     // Files above this size are skipped unless they are PDF or DOCX.
     static constexpr qint64 largeFileBytes = 2'097'152;
+    // The most files a linked folder is walked for, when it is checked and when it is read.
+    static constexpr qint64 fileLimit = 5'000;
     // A larger ".gitignore" is not read.
     static constexpr qint64 ignoreFileBytes = 1'048'576;
 
