@@ -1,10 +1,14 @@
 // Document storage over a library of 10,000 stored documents of 2,000 words: opening with the
 // whole list, saving and reading a 100,000-word document, and the library search. Each figure
 // is printed beside the same statements run on a bare SQLite connection, and their ratio.
+//   bench_library [FOLDER]   a FOLDER that holds a library built by an earlier run is used as it
+//                            is (the run adds to it); otherwise one is built in a temporary folder
 
 #include "Library/LibraryDatabase.h"
 #include "Library/LibrarySearch.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -238,13 +242,16 @@ void report(const char* what, double ours, double bare, double target) {
 
 } // namespace
 
-int main() {
-    QTemporaryDir folder;
+int main(int argc, char** argv) {
+    QTemporaryDir temporary;
+    const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path());
     const QString path = folder.filePath("library.sqlite");
     Words words;
-    const double setup = milliseconds([&] { buildLibrary(path, words); });
-    std::printf("library of %d documents of %d words built in %.1f s\n", libraryDocuments,
-                wordsPerDocument, setup / 1000);
+    if (!QFileInfo::exists(path)) {
+        const double setup = milliseconds([&] { buildLibrary(path, words); });
+        std::printf("library of %d documents of %d words built in %.1f s\n", libraryDocuments,
+                    wordsPerDocument, setup / 1000);
+    }
 
     // Opening with the whole list.
     std::size_t listed = 0;
@@ -344,8 +351,17 @@ int main() {
     }
 
     const double remove = milliseconds([&] { library.deleteDocument(longOnes.front().id); });
-    std::printf("%-44s %9.1f ms  (full-text tables merged afterwards)\n", "delete one document",
-                remove);
+    std::printf("%-44s %9.1f ms\n", "delete one document", remove);
+    // What deleting leaves to do: the steps that merge its words out of the full-text indexes,
+    // each a short transaction of its own that the store queues behind its callers.
+    int steps = 0;
+    double longest = 0;
+    const double merged = milliseconds([&] {
+        for (bool more = true; more; ++steps)
+            longest = std::max(longest, milliseconds([&] { more = library.mergeDeletedText(); }));
+    });
+    std::printf("%-44s %9.1f ms  in %d steps, the longest %.1f ms\n",
+                "  then its words merged out of the indexes", merged, steps, longest);
     std::printf("summaries listed: %zu\n", listed);
     return 0;
 }

@@ -1,10 +1,14 @@
 // Passage search on a large library: a two-term query with ranking and widening, the bare FTS5
 // query of the same terms, and the backfill of 1,000 documents.
-//   bench_passage_search [DOCUMENTS]   (default 10,000 documents of about 2,000 words each)
+//   bench_passage_search [DOCUMENTS] [FOLDER]
+// (default 10,000 documents of about 2,000 words each, in a temporary folder; a FOLDER that
+// already holds a library is searched as it is, without building it again)
 
 #include "Library/LibraryStore.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <chrono>
 #include <cmath>
@@ -76,18 +80,23 @@ Document documentOf(int number, Prose& prose) {
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     const int documents = argc > 1 ? std::atoi(argv[1]) : 10000;
-    QTemporaryDir folder;
-    auto store = LibraryStore::inDirectory(folder.path());
+    QTemporaryDir temporary;
+    const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : temporary.path();
+    const bool kept = QFileInfo::exists(QDir(folder).filePath(LibraryStore::fileName));
+    auto store = LibraryStore::inDirectory(folder);
     Prose prose;
 
     auto start = Timer::now();
-    store->withDatabase([&](LibraryDatabase& database) {
-        for (int number = 0; number < documents; ++number)
-            database.save(LibraryEntry{documentOf(number, prose), 0, std::nullopt, std::nullopt},
-                          std::nullopt);
-    });
-    std::printf("library: %d documents, %d words: built in %.1f s\n", documents,
-                documents * wordsPerDocument, millisecondsSince(start) / 1000);
+    if (!kept) {
+        store->withDatabase([&](LibraryDatabase& database) {
+            for (int number = 0; number < documents; ++number)
+                database.save(
+                    LibraryEntry{documentOf(number, prose), 0, std::nullopt, std::nullopt},
+                    std::nullopt);
+        });
+        std::printf("library: %d documents, %d words: built in %.1f s\n", documents,
+                    documents * wordsPerDocument, millisecondsSince(start) / 1000);
+    }
 
     // Two mid-frequency words; the read scope finds nothing and widens to the library.
     const QString question = prose.at(300) + " " + prose.at(700);

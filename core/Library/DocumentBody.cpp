@@ -3,15 +3,35 @@
 #include "Library/Lzfse.h"
 
 #include <QCryptographicHash>
+#include <future>
 
 namespace lumera {
 
 DocumentBody::DocumentBody(const Document& document) : DocumentBody(document, document.toJson()) {}
 
-DocumentBody::DocumentBody(const Document& document, const std::string& json)
-    : counts(document), blocksHash(document.blocksHash()) {
+DocumentBody::DocumentBody(const Document& document, const std::string& json,
+                           std::optional<QByteArray> known) {
     const QByteArrayView bytes(json.data(), qsizetype(json.size()));
-    digest = digestOf(bytes);
+    if (bytes.size() < concurrentBytes) {
+        counts = BlockCounts(document);
+        blocksHash = document.blocksHash();
+        digest = known ? std::move(*known) : digestOf(bytes);
+        store(bytes);
+        return;
+    }
+    // Each of these reads the whole of a long document: they run side by side. The document
+    // and its JSON are only read, and both outlive the tasks.
+    auto hashed = std::async(std::launch::async, [&document] { return document.blocksHash(); });
+    auto counted = std::async(std::launch::async, [&document] { return BlockCounts(document); });
+    std::future<QByteArray> digested;
+    if (!known) digested = std::async(std::launch::async, [bytes] { return digestOf(bytes); });
+    store(bytes);
+    digest = known ? std::move(*known) : digested.get();
+    blocksHash = hashed.get();
+    counts = counted.get();
+}
+
+void DocumentBody::store(QByteArrayView bytes) {
     if (bytes.size() >= compressionThreshold) {
         std::optional<QByteArray> compressed = Lzfse::compress(bytes);
         if (compressed && compressed->size() < bytes.size()) {

@@ -33,14 +33,22 @@ struct DocumentBody {
 
     // Encodes the document; throws what the JSON encoder throws.
     explicit DocumentBody(const Document& document);
-    // The same, from JSON already encoded from `document`.
-    DocumentBody(const Document& document, const std::string& json);
+    // The same, from JSON already encoded from `document`, and its digest when known.
+    DocumentBody(const Document& document, const std::string& json,
+                 std::optional<QByteArray> digest = std::nullopt);
 
     // The document a stored row holds; none when the data is NULL, the encoding unknown, the
     // stream damaged or too large, or the JSON does not decode. `json` receives the JSON read.
     static std::optional<Document>
     read(std::int64_t encoding, const std::optional<QByteArray>& data, QByteArray* json = nullptr);
     static QByteArray digestOf(QByteArrayView json);
+
+    // From this much JSON up, the pieces of a body are made on threads of their own.
+    static constexpr qsizetype concurrentBytes = qsizetype(256) * 1024;
+
+private:
+    // Keeps the JSON as it is or compressed, whichever is smaller.
+    void store(QByteArrayView bytes);
 };
 
 } // namespace lumera

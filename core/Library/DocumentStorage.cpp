@@ -2,12 +2,19 @@
 // placement of one document, always written together.
 #include "Library/LibraryDatabase.h"
 
+#include <future>
+#include <sqlite3.h>
+#include <string>
+
 namespace lumera {
 
 namespace {
 
 using Value = SQLiteDatabase::Value;
 using Row = SQLiteDatabase::Row;
+
+// From this many words up, a document's search text is made on a thread of its own.
+constexpr int concurrentWords = 20000;
 
 QString nfc(const QString& text) {
     return text.normalized(QString::NormalizationForm_C);
@@ -93,28 +100,32 @@ LibraryDatabase::Known LibraryDatabase::write(const LibraryEntry& entry) {
         if (found != known_.cend() && found->revision == stored->revision) cached = *found;
     }
     // A digest of the whole JSON rather than an in-process hash: a collision here would skip
-    // writing a changed document.
+    // writing a changed document. Without a cached record the body is written whatever the
+    // digest, so the body makes it beside its other pieces.
     const std::string json = entry.document.toJson();
-    const QByteArray digest = DocumentBody::digestOf(QByteArrayView(json.data(), json.size()));
     const bool finished = entry.finishedAt.has_value();
-
-    if (stored && cached && cached->document == digest) {
-        auto [wordsRead, counts] = cached->wordsReadAt(entry);
-        connection_->run("UPDATE documents SET position = ?, words_read = ?, last_opened_at = ?, "
-                         "finished_at = ?, revision = revision + 1\nWHERE key = ?",
-                         {Value::integer(entry.position), Value::integer(wordsRead),
-                          Value::date(entry.lastOpenedAt), Value::date(entry.finishedAt),
-                          Value::integer(stored->key)});
-        return Known{stored->revision + 1, digest, entry.position, finished, wordsRead,
-                     std::move(counts)};
+    std::optional<QByteArray> digest;
+    if (stored && cached) {
+        digest = DocumentBody::digestOf(QByteArrayView(json.data(), qsizetype(json.size())));
+        if (cached->document == *digest) {
+            auto [wordsRead, counts] = cached->wordsReadAt(entry);
+            connection_->run(
+                "UPDATE documents SET position = ?, words_read = ?, last_opened_at = ?, "
+                "finished_at = ?, revision = revision + 1\nWHERE key = ?",
+                {Value::integer(entry.position), Value::integer(wordsRead),
+                 Value::date(entry.lastOpenedAt), Value::date(entry.finishedAt),
+                 Value::integer(stored->key)});
+            return Known{stored->revision + 1, *digest, entry.position, finished, wordsRead,
+                         std::move(counts)};
+        }
     }
 
-    DocumentBody body(entry.document, json);
+    DocumentBody body(entry.document, json, std::move(digest));
     const int wordsRead = body.counts.wordsRead(entry.position, finished);
     writeDocument(entry, body, wordsRead,
                   stored ? std::optional(stored->key) : std::optional<std::int64_t>());
     return Known{stored ? stored->revision + 1 : 1,
-                 digest,
+                 body.digest,
                  entry.position,
                  finished,
                  wordsRead,
@@ -125,6 +136,10 @@ std::int64_t LibraryDatabase::writeDocument(const LibraryEntry& entry, const Doc
                                             int wordsRead, std::optional<std::int64_t> key) {
     SQLiteDatabase& database = *connection_;
     const Document& document = entry.document;
+    // The search text of a long document is made while its row and body are written.
+    std::future<QString> searchText = std::async(
+        body.counts.wordCount >= concurrentWords ? std::launch::async : std::launch::deferred,
+        [&document] { return nfc(document.searchText()); });
     std::vector<Value> values = rowValues(entry, body, wordsRead);
     std::optional<Previous> previous;
     if (key) {
@@ -160,9 +175,9 @@ std::int64_t LibraryDatabase::writeDocument(const LibraryEntry& entry, const Doc
         "data = excluded.data",
         {Value::integer(*key), Value::integer(int(body.encoding)), Value::blob(body.data)});
     database.run("DELETE FROM documents_fts WHERE rowid = ?", {Value::integer(*key)});
-    database.run("INSERT INTO documents_fts (rowid, title, body) VALUES (?, ?, ?)",
-                 {Value::integer(*key), Value::text(nfc(document.title)),
-                  Value::text(nfc(document.searchText()))});
+    database.run(
+        "INSERT INTO documents_fts (rowid, title, body) VALUES (?, ?, ?)",
+        {Value::integer(*key), Value::text(nfc(document.title)), Value::text(searchText.get())});
 
     const bool sameBlocks = previous && previous->blocksHash == body.blocksHash;
     if (previous && !sameBlocks)
@@ -181,15 +196,39 @@ void LibraryDatabase::deleteDocument(const QUuid& id) {
         if (row(id)) {
             database.run("DELETE FROM documents WHERE id = ?", {Value::uuid(id)});
             // This SQLite has no secure-delete for full-text tables: a deleted row's words stay
-            // in the index's segments until they are merged, so merge them all now.
-            database.execute("INSERT INTO documents_fts (documents_fts) VALUES ('optimize')");
-            database.execute("INSERT INTO passages_fts (passages_fts) VALUES ('optimize')");
+            // in the index's segments until a merge that takes in every segment drops them.
+            // The savepoint writes the deletions out as a segment of their own, then such a
+            // merge is begun; it is recorded in the index with the deletion, and later steps
+            // (mergeDeletedText) finish it.
+            database.execute("SAVEPOINT deleted");
+            for (const char* table : fullTextTables)
+                database.execute(std::string("INSERT INTO ") + table + " (" + table +
+                                 ", rank) VALUES ('merge', -" + std::to_string(mergeStepPages) +
+                                 ")");
+            database.execute("RELEASE deleted");
         }
         database.execute("COMMIT");
     } catch (...) {
         rollbackIfOpen(database);
         throw;
     }
+}
+
+bool LibraryDatabase::mergeDeletedText(int pages) {
+    SQLiteDatabase& database = *connection_;
+    // A positive step goes on with a merge begun before (and with that of any level that has
+    // filled up). A step that merged nothing counts at most one change.
+    return database.write([&] {
+        bool merged = false;
+        for (const char* table : fullTextTables) {
+            const std::int64_t before = sqlite3_total_changes64(database.handle());
+            database.execute(std::string("INSERT INTO ") + table + " (" + table +
+                             ", rank) VALUES ('merge', " + std::to_string(std::max(pages, 1)) +
+                             ")");
+            merged = merged || sqlite3_total_changes64(database.handle()) - before >= 2;
+        }
+        return merged;
+    });
 }
 
 } // namespace lumera

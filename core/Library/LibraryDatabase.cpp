@@ -32,6 +32,7 @@ LibraryDatabase::LibraryDatabase(const QString& path, Clock now) : now_(std::mov
     if (version > LibrarySchema::currentVersion)
         throw LibraryStoreError::newerSchema(version, LibrarySchema::currentVersion);
     connection_->execute(pragmas);
+    connection_->execute(cachePragma);
     LibraryBackups backups(path, now_);
     try {
         LibrarySchema::migrate(*connection_, &backups, LibrarySchema::migrations(now_));
@@ -43,6 +44,13 @@ LibraryDatabase::LibraryDatabase(const QString& path, Clock now) : now_(std::mov
 
 LibraryDatabase::~LibraryDatabase() {
     if (!isMigrated_ || !connection_) return;
+    try {
+        // Deleted text left in the full-text indexes goes before the file is closed.
+        while (mergeDeletedText()) {
+        }
+    } catch (const LibraryStoreError&) {
+        // Begun merges are kept in the file; the next release takes them up again.
+    }
     try {
         connection_->execute("PRAGMA optimize");
     } catch (const LibraryStoreError&) {

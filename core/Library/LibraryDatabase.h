@@ -47,8 +47,16 @@ public:
     // Documents (DocumentStorage.cpp). A save writes the row, body, full-text row, passages,
     // reading record and placement in one transaction; a failed save writes nothing.
     void save(const LibraryEntry& entry, const std::optional<QUuid>& project);
-    // Deletes the document and all that belongs to it; an unknown id is no failure.
+    // Deletes the document and all that belongs to it; an unknown id is no failure. Its words
+    // leave the full-text indexes' stored segments at once when they are small, otherwise
+    // through later steps of mergeDeletedText, at the latest when this object is released.
     void deleteDocument(const QUuid& id);
+    // One step, of about `pages` pages written, of the merge that drops deleted text from the
+    // full-text indexes, in a write transaction of its own; true when it did any work, so
+    // that another step may have more to do.
+    bool mergeDeletedText(int pages = mergeStepPages);
+    static constexpr int mergeStepPages = 64;
+    static constexpr const char* fullTextTables[] = {"documents_fts", "passages_fts"};
     // Throw LibraryStoreError::unreadableDocument when the stored body cannot be read.
     std::optional<LibraryEntry> entry(const QUuid& id);
     std::optional<LibraryEntry> entry(const QString& blocksHash);
@@ -74,9 +82,22 @@ public:
         std::vector<PassageHit> hits; // best first
         std::vector<QString> absent;
     };
-    TermWeights termWeights(const PassageSearch::Query& query);
+    // The counts the weights come from, kept across the calls of one search that share a read
+    // transaction: the widened forms of a query mostly ask for the same items again.
+    struct TermCounts {
+        std::optional<double> passages;
+        QHash<QString, double> matching; // by FTS5 string
+    };
+    TermWeights termWeights(const PassageSearch::Query& query, TermCounts* counts = nullptr);
     RankedPassages passagesAndAbsent(const PassageSearch::Query& query, PassageSearch::Scope scope,
-                                     int limit);
+                                     int limit, TermCounts* counts = nullptr);
+    // The candidate rows of passagesAndAbsent, best BM25 rank first, with their values.
+    struct Statement {
+        std::string sql;
+        std::vector<SQLiteDatabase::Value> values;
+    };
+    static Statement rankingStatement(const PassageSearch::Query& query, PassageSearch::Scope scope,
+                                      int limit);
     // The document's own block passages within `reach` of `block`, nearest first.
     std::vector<PassageHit> passages(const QUuid& document, int block, int reach);
 
@@ -159,6 +180,9 @@ public:
                                            "PRAGMA checkpoint_fullfsync = ON;\n"
                                            "PRAGMA foreign_keys = ON;\n"
                                            "PRAGMA secure_delete = ON;";
+    // A page cache large enough to hold what a passage search reads of a library of some
+    // thousands of documents (the default of 2 MiB rereads it from the file every time).
+    static constexpr const char* cachePragma = "PRAGMA cache_size = -65536";
 
 private:
     std::optional<std::int64_t> key(const QUuid& id);

@@ -38,6 +38,8 @@ LibraryDatabase& LibraryStore::openedDatabase() {
     if (migrationFailure_) std::rethrow_exception(migrationFailure_);
     try {
         database_ = std::make_unique<LibraryDatabase>(databasePath_, now_);
+        // A merge of deleted text that a crash cut short is taken up again.
+        mergeDeletedTextLater();
         return *database_;
     } catch (const LibraryDatabase::MigrationFailed& failure) {
         migrationFailure_ = failure.underlying;
@@ -80,7 +82,21 @@ void LibraryStore::save(const LibraryEntry& entry, const std::optional<QUuid>& p
 
 void LibraryStore::deleteDocument(const QUuid& id) {
     withDatabase([&](LibraryDatabase& database) { database.deleteDocument(id); });
+    mergeDeletedTextLater();
     assets().remove(id);
+}
+
+void LibraryStore::mergeDeletedTextLater() {
+    // One bounded step at a time, each queued behind whatever callers have asked for by then,
+    // so that no caller waits for more than one step.
+    queue_.async([this] {
+        if (!database_) return;
+        try {
+            if (database_->mergeDeletedText()) mergeDeletedTextLater();
+        } catch (const LibraryStoreError&) {
+            // The merge stays recorded in the file: closing, or the next opening, goes on with it.
+        }
+    });
 }
 
 std::vector<QUuid> LibraryStore::search(const QString& text) {

@@ -138,6 +138,8 @@ public:
 
 private:
     LibraryDatabase& openedDatabase();
+    // Queues the steps that drop deleted text from the full-text indexes, one after another.
+    void mergeDeletedTextLater();
 
     QString databasePath_;
     Clock now_;

@@ -5,6 +5,9 @@
 
 #include <QHash>
 #include <QString>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace lumera {
@@ -26,12 +29,27 @@ public:
     const Query& query() const { return query_; }
 
 private:
-    const QString& stem(const QString& word);
+    // What one folded word of a passage comes to: its stem and the one-word terms it holds.
+    struct Word {
+        QString stem;
+        std::vector<int> holds;
+    };
+    const Word& word(QStringView folded);
 
     Query query_;
     std::vector<std::vector<QString>> wanted_;
     std::vector<std::vector<QString>> phraseWords_;
-    QHash<QString, QString> stems_;
+    std::vector<bool> prefixes_; // per term: one word that also matches the start of longer ones
+    std::vector<QChar> firsts_;  // the first letters of the one-word terms' stems
+    bool readsSequence_ = false; // some term of several words, or a phrase
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view text) const {
+            return std::hash<std::u16string_view>{}(text);
+        }
+    };
+    // By folded word; looked up by views into each passage's folded text.
+    std::unordered_map<std::u16string, Word, Hash, std::equal_to<>> words_;
 };
 
 // The ranges of `text` (UTF-16) whose words are the query's, in text order.

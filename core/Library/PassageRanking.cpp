@@ -28,6 +28,8 @@ constexpr double documentShare = 0.15;
 constexpr int perDocument = 5;
 // SQLite is asked for this many candidate rows per hit returned.
 constexpr int rowsPerHit = 25;
+// Room made for candidates up front; a larger limit grows the list as rows come.
+constexpr std::size_t reservedCandidates = 4096;
 
 constexpr const char* hitColumns =
     "SELECT passages.id, documents.id, documents.title, passages.block, passages.heading, "
@@ -35,6 +37,7 @@ constexpr const char* hitColumns =
     "    documents.source_kind, documents.source_app, documents.source_url, imported_at, "
     "saved_at, opened_at, skimmed_at, read_at, last_at, passages.thread_id";
 constexpr int rankColumn = 17;
+constexpr const char* bm25 = "bm25(passages_fts, 0.4, 1.0)";
 
 // An FTS5 expression that SQLite refuses to parse. The query text quotes every term, so this
 // only comes from a hand-made expression; it finds nothing rather than failing the search.
@@ -99,20 +102,52 @@ double weightOf(const std::vector<bool>& flags, const std::vector<double>& weigh
     return sum;
 }
 
+// One row as a candidate: which items the passage holds, in its text or around it.
+std::optional<Candidate> candidateOf(const Row& row, PassageSearch::Matcher& matcher,
+                                     const std::vector<double>& weights, double sum) {
+    std::optional<PassageHit> hit = hitOfRow(row);
+    if (!hit) return std::nullopt;
+    Candidate candidate;
+    const QString around =
+        hit->heading ? hit->title + QLatin1Char(' ') + *hit->heading : hit->title;
+    const std::vector<bool> inText = matcher.found(hit->text);
+    candidate.terms = either(inText, matcher.found(around));
+    for (std::size_t index = 0; index < candidate.terms.size(); ++index) {
+        if (!candidate.terms[index]) continue;
+        ++hit->coverage;
+        candidate.own += weights[index] * (inText[index] ? 1.0 : headingShare);
+    }
+    if (sum > 0) {
+        hit->match = weightOf(candidate.terms, weights) / sum;
+        candidate.own /= sum;
+    } else {
+        candidate.own = 0;
+    }
+    candidate.score = row.real(rankColumn);
+    candidate.hit = std::move(*hit);
+    return candidate;
+}
+
 // The conditions of the search and their values, in binding order.
 struct Conditions {
     QStringList texts;
     std::vector<Value> values;
 };
 
-Conditions conditionsOf(const PassageSearch::Query& query, PassageSearch::Scope scope) {
+// `keyed` writes the read scope as a set of document keys, which a match can be tested against
+// before its document's rows are read; a document has at most one reading record, so the two
+// forms keep the same rows.
+Conditions conditionsOf(const PassageSearch::Query& query, PassageSearch::Scope scope, bool keyed) {
     Conditions made;
     if (!query.fts.isEmpty()) {
         made.texts.append("passages_fts MATCH ?");
         made.values.push_back(Value::text(query.fts));
     }
     if (scope == PassageSearch::Scope::read)
-        made.texts.append("(read_at IS NOT NULL OR skimmed_at IS NOT NULL)");
+        made.texts.append(keyed ? "passages.document_key IN (SELECT document_key FROM "
+                                  "read_documents WHERE read_at IS NOT NULL OR skimmed_at IS "
+                                  "NOT NULL)"
+                                : "(read_at IS NOT NULL OR skimmed_at IS NOT NULL)");
     if (query.interval) {
         QStringList pieces;
         for (const char* column : {"opened_at", "skimmed_at", "read_at", "last_at"})
@@ -167,8 +202,11 @@ std::vector<std::pair<PassageHit, double>> scored(std::vector<Candidate> candida
 
 } // namespace
 
-LibraryDatabase::TermWeights LibraryDatabase::termWeights(const PassageSearch::Query& query) {
+LibraryDatabase::TermWeights LibraryDatabase::termWeights(const PassageSearch::Query& query,
+                                                          TermCounts* counts) {
     SQLiteDatabase& database = *connection_;
+    TermCounts local;
+    TermCounts& known = counts ? *counts : local;
     return database.read([&] {
         TermWeights result;
         auto count = [&](std::string_view sql, const std::vector<Value>& values) {
@@ -177,7 +215,8 @@ LibraryDatabase::TermWeights LibraryDatabase::termWeights(const PassageSearch::Q
                                      [](const Row& row) { return std::optional(row.integer(0)); })
                 .value_or(0);
         };
-        const double passages = double(count("SELECT count(*) FROM passages", {}));
+        if (!known.passages) known.passages = double(count("SELECT count(*) FROM passages", {}));
+        const double passages = *known.passages;
         const std::vector<QString> items = itemsOf(query);
         for (std::size_t index = 0; index < items.size(); ++index) {
             if (index >= weighedItems) {
@@ -188,12 +227,19 @@ LibraryDatabase::TermWeights LibraryDatabase::termWeights(const PassageSearch::Q
             const QString bare = PassageSearch::bare(items[index]);
             QString written = PassageSearch::ftsString(items[index]);
             if (!isPhrase && PassageSearch::isPrefix(bare)) written += QLatin1Char('*');
+            auto cached = known.matching.constFind(written);
             double found = 0;
-            try {
-                found = double(count("SELECT count(*) FROM passages_fts WHERE passages_fts MATCH ?",
+            if (cached != known.matching.cend()) {
+                found = *cached;
+            } else {
+                try {
+                    found =
+                        double(count("SELECT count(*) FROM passages_fts WHERE passages_fts MATCH ?",
                                      {Value::text(written)}));
-            } catch (const LibraryStoreError& error) {
-                if (!isRejectedExpression(error)) throw;
+                } catch (const LibraryStoreError& error) {
+                    if (!isRejectedExpression(error)) throw;
+                }
+                known.matching.insert(written, found);
             }
             double weight =
                 std::log((passages - std::min(passages, found) + 0.5) / (found + 0.5) + 1.0);
@@ -206,55 +252,65 @@ LibraryDatabase::TermWeights LibraryDatabase::termWeights(const PassageSearch::Q
     });
 }
 
+LibraryDatabase::Statement LibraryDatabase::rankingStatement(const PassageSearch::Query& query,
+                                                             PassageSearch::Scope scope,
+                                                             int limit) {
+    const bool ranked = !query.fts.isEmpty();
+    Conditions conditions = conditionsOf(query, scope, ranked);
+    std::string where;
+    if (!conditions.texts.isEmpty())
+        where = "WHERE " + conditions.texts.join(" AND ").toStdString();
+    conditions.values.push_back(Value::integer(std::int64_t(std::max(limit, 0)) * rowsPerHit));
+    if (!ranked) {
+        return {std::string(hitColumns) +
+                    ", 0\nFROM passages_fts\nJOIN passages ON passages.id = passages_fts.rowid\n"
+                    "JOIN documents ON documents.key = passages.document_key\n"
+                    "LEFT JOIN read_documents ON read_documents.document_key = documents.key\n" +
+                    where + " ORDER BY documents.key DESC, passages.block LIMIT ?",
+                std::move(conditions.values)};
+    }
+    // Every match is ranked, but the sort and its limit carry only the row id and the rank:
+    // the text and the document's columns are read for the rows kept. CROSS JOIN keeps the
+    // kept rows as the outer loop, so they come out in their rank order, ties in row order.
+    return {
+        std::string(hitColumns) + ", found.rank\nFROM (SELECT passages_fts.rowid AS id, " + bm25 +
+            " AS rank\n    FROM passages_fts\n"
+            "    JOIN passages ON passages.id = passages_fts.rowid\n"
+            "    JOIN documents ON documents.key = passages.document_key\n"
+            "    LEFT JOIN read_documents ON read_documents.document_key = documents.key\n    " +
+            where +
+            " ORDER BY rank LIMIT ?) AS found\n"
+            "CROSS JOIN passages ON passages.id = found.id\n"
+            "CROSS JOIN documents ON documents.key = passages.document_key\n"
+            "LEFT JOIN read_documents ON read_documents.document_key = documents.key\n"
+            "CROSS JOIN passages_fts ON passages_fts.rowid = found.id",
+        std::move(conditions.values)};
+}
+
 LibraryDatabase::RankedPassages
 LibraryDatabase::passagesAndAbsent(const PassageSearch::Query& query, PassageSearch::Scope scope,
-                                   int limit) {
+                                   int limit, TermCounts* counts) {
     SQLiteDatabase& database = *connection_;
     const bool ranked = !query.fts.isEmpty();
-    Conditions conditions = conditionsOf(query, scope);
-    std::string sql = std::string(hitColumns) + ", " +
-                      (ranked ? "bm25(passages_fts, 0.4, 1.0)" : "0") +
-                      "\nFROM passages_fts\nJOIN passages ON passages.id = passages_fts.rowid\n"
-                      "JOIN documents ON documents.key = passages.document_key\n"
-                      "LEFT JOIN read_documents ON read_documents.document_key = documents.key\n";
-    if (!conditions.texts.isEmpty()) sql += "WHERE " + conditions.texts.join(" AND ").toStdString();
-    sql += std::string(" ORDER BY ") +
-           (ranked ? "bm25(passages_fts, 0.4, 1.0)" : "documents.key DESC, passages.block") +
-           " LIMIT ?";
-    conditions.values.push_back(Value::integer(std::int64_t(std::max(limit, 0)) * rowsPerHit));
-
+    const Statement statement = rankingStatement(query, scope, limit);
     return database.read([&] {
-        const TermWeights weights = termWeights(query);
+        const TermWeights weights = termWeights(query, counts);
         double sum = 0;
         for (double weight : weights.weights)
             sum += weight;
         PassageSearch::Matcher matcher(query);
         std::vector<Candidate> candidates;
+        candidates.reserve(std::min<std::size_t>(std::size_t(std::max(limit, 0)) * rowsPerHit,
+                                                 reservedCandidates));
         try {
-            database.query<int>(sql, conditions.values, [&](const Row& row) -> std::optional<int> {
-                std::optional<PassageHit> hit = hitOfRow(row);
-                if (!hit) return std::nullopt;
-                Candidate candidate;
-                const QString around =
-                    hit->heading ? hit->title + QLatin1Char(' ') + *hit->heading : hit->title;
-                const std::vector<bool> inText = matcher.found(hit->text);
-                candidate.terms = either(inText, matcher.found(around));
-                for (std::size_t index = 0; index < candidate.terms.size(); ++index) {
-                    if (!candidate.terms[index]) continue;
-                    ++hit->coverage;
-                    candidate.own += weights.weights[index] * (inText[index] ? 1.0 : headingShare);
-                }
-                if (sum > 0) {
-                    hit->match = weightOf(candidate.terms, weights.weights) / sum;
-                    candidate.own /= sum;
-                } else {
-                    candidate.own = 0;
-                }
-                candidate.score = row.real(rankColumn);
-                candidate.hit = std::move(*hit);
-                candidates.push_back(std::move(candidate));
-                return std::nullopt;
-            });
+            database.query<int>(statement.sql, statement.values,
+                                [&](const Row& row) -> std::optional<int> {
+                                    std::optional<Candidate> candidate =
+                                        candidateOf(row, matcher, weights.weights, sum);
+                                    if (!candidate) return std::nullopt;
+                                    candidates.push_back(std::move(*candidate));
+                                    return std::nullopt;
+                                });
         } catch (const LibraryStoreError& error) {
             if (!isRejectedExpression(error)) throw;
             candidates.clear();

@@ -131,13 +131,15 @@ void SQLiteDatabase::bind(const Value& value, int index, sqlite3_stmt* statement
             } else if constexpr (std::is_same_v<T, double>) {
                 return sqlite3_bind_double(statement, index, payload);
             } else if constexpr (std::is_same_v<T, Value::Text>) {
+                // Static: the values outlive the statement's run, and their bindings are
+                // cleared when it is reset (step), so SQLite need not copy them.
                 return sqlite3_bind_text64(statement, index, payload.utf8.data(),
-                                           payload.utf8.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+                                           payload.utf8.size(), SQLITE_STATIC, SQLITE_UTF8);
             } else {
                 // An empty buffer is a zero-length blob, never NULL.
                 if (payload.bytes.isEmpty()) return sqlite3_bind_zeroblob(statement, index, 0);
                 return sqlite3_bind_blob64(statement, index, payload.bytes.constData(),
-                                           sqlite3_uint64(payload.bytes.size()), SQLITE_TRANSIENT);
+                                           sqlite3_uint64(payload.bytes.size()), SQLITE_STATIC);
             }
         },
         value.payload_);

@@ -33,6 +33,9 @@ public:
         return result.get();
     }
 
+    // Runs `work` on the queue after what is there already, without waiting for it.
+    void async(std::function<void()> work) { post(std::move(work)); }
+
 private:
     void post(std::function<void()> work);
     void run();

@@ -126,7 +126,9 @@ std::optional<TextRange> FoldedText::find(QStringView needle, qsizetype from, qs
 namespace TextFolding {
 
 QString folded(QStringView text) {
-    return FoldedText(text).text();
+    QString result;
+    fold(text, result, nullptr, nullptr); // no map back to the original needed
+    return result;
 }
 
 bool isAlphanumeric(char32_t c) {

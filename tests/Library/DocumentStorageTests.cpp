@@ -36,6 +36,36 @@ protected:
         return count("SELECT count(*) FROM read_sections WHERE document_key = ?",
                      {Value::integer(key(document))});
     }
+    bool shadowHolds(const char* table, const char* word) {
+        return count((std::string("SELECT count(*) FROM ") + table + " WHERE instr(block, ?) > 0")
+                         .c_str(),
+                     {Value::blob(QByteArray(word))}) > 0;
+    }
+    bool indexesHold(const char* word) {
+        return shadowHolds("documents_fts_data", word) || shadowHolds("passages_fts_data", word);
+    }
+    // Full-text indexes of tiny pages and many segments, one document among them holding
+    // "xqwvjuk": dropping it takes many merge steps.
+    Document manySegments() {
+        sql().execute("INSERT INTO documents_fts (documents_fts, rank) VALUES ('pgsz', 32);"
+                      "INSERT INTO passages_fts (passages_fts, rank) VALUES ('pgsz', 32);");
+        Document gone;
+        for (int number = 0; number < 30; ++number) {
+            std::vector<Block> blocks;
+            for (int index = 0; index < 10; ++index)
+                blocks.push_back(paragraph(QString("b%1").arg(index),
+                                           QString("river%1 stone%2 delta%3 reed%4 marsh silt")
+                                               .arg(number)
+                                               .arg(index)
+                                               .arg(number * index)
+                                               .arg(number + 31 * index)));
+            if (number == 5) blocks.push_back(paragraph("gone", "xqwvjuk plain"));
+            const Document made = document(QString("Notes %1").arg(number), blocks);
+            save(made);
+            if (number == 5) gone = made;
+        }
+        return gone;
+    }
     void setBody(const Document& document, std::int64_t encoding, const Value& data) {
         sql().run("UPDATE document_bodies SET encoding = ?, data = ? WHERE document_key = ?",
                   {Value::integer(encoding), data, Value::integer(key(document))});
@@ -380,6 +410,32 @@ TEST_F(DocumentStorage, DeletedDocumentLeavesNoTextBehind) {
     EXPECT_EQ(library->search("plain"), std::vector<QUuid>{kept.id});
 
     EXPECT_NO_THROW(library->deleteDocument(QUuid::createUuid()));
+}
+
+TEST_F(DocumentStorage, DeletedTextLeavesLargeIndexesStepByStep) {
+    const Document gone = manySegments();
+    ASSERT_TRUE(indexesHold("xqwvjuk"));
+    library->deleteDocument(gone.id);
+    EXPECT_TRUE(library->search("xqwvjuk").empty());
+    int steps = 0;
+    while (library->mergeDeletedText(4))
+        ++steps;
+    EXPECT_GT(steps, 2);
+    EXPECT_FALSE(indexesHold("xqwvjuk"));
+    EXPECT_EQ(library->search("river3").size(), 1u);
+    EXPECT_EQ(count("SELECT count(*) FROM passages_fts WHERE passages_fts MATCH 'stone7'"), 29);
+    EXPECT_FALSE(library->mergeDeletedText()); // nothing left to do
+}
+
+TEST_F(DocumentStorage, ClosingFinishesTheMergeOfDeletedText) {
+    const Document gone = manySegments();
+    library->deleteDocument(gone.id);
+    save(document("Later", {paragraph("b1", "saved while the merge was under way")}));
+    ASSERT_TRUE(library->mergeDeletedText(1));
+    reopen();
+    EXPECT_FALSE(indexesHold("xqwvjuk"));
+    EXPECT_EQ(library->search("river5").size(), 0u);
+    EXPECT_EQ(library->search("river6").size(), 1u);
 }
 
 } // namespace

@@ -202,3 +202,37 @@ TEST_F(LibraryStoreTest, DocumentsRoundTripThroughTheQueueAndTakeTheirPicturesAl
     EXPECT_FALSE(library->loadEntry(document.id));
     EXPECT_FALSE(QFileInfo::exists(pictures));
 }
+
+// A merge of deleted text that was begun and then cut short (a crash right after a deletion)
+// is taken up by the store that opens the file next, between the operations it is asked for.
+TEST_F(LibraryStoreTest, OpeningTakesUpAMergeOfDeletedTextLeftUnfinished) {
+    { LibraryDatabase made(path(), time.clock()); }
+    {
+        SQLiteDatabase sql(path());
+        sql.execute("INSERT INTO passages_fts (passages_fts, rank) VALUES ('pgsz', 64)");
+        for (int number = 0; number < 40; ++number)
+            sql.run("INSERT INTO passages_fts (rowid, context, text) VALUES (?, 'c', ?)",
+                    {Value::integer(number + 1),
+                     Value::text(QString("stone%1 river marsh %2")
+                                     .arg(number)
+                                     .arg(number == 7 ? "xqwvjuk" : "silt"))});
+        sql.execute("BEGIN IMMEDIATE; DELETE FROM passages_fts WHERE rowid = 8; SAVEPOINT s;"
+                    "INSERT INTO passages_fts (passages_fts, rank) VALUES ('merge', -1);"
+                    "RELEASE s; COMMIT");
+    }
+    {
+        // Without closing: the crash left the file as it was.
+        SQLiteDatabase raw(path());
+        auto lingering = [&] {
+            return scalar(raw,
+                          "SELECT count(*) FROM passages_fts_data WHERE instr(block, 'xqwvjuk')") >
+                   0;
+        };
+        ASSERT_TRUE(lingering());
+        auto opened = store();
+        opened->open();
+        for (int call = 0; call < 10000 && lingering(); ++call)
+            opened->withDatabase([](LibraryDatabase&) {});
+        EXPECT_FALSE(lingering());
+    }
+}

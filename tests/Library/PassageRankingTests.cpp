@@ -254,3 +254,126 @@ TEST_F(StorePassageSearch, HostileTextIsNeverADatabaseError) {
     EXPECT_FALSE(found->hits.empty());
     EXPECT_EQ(store->passages(QUuid::createUuid(), 0, 1).size(), 0u);
 }
+
+namespace {
+
+// The candidate rows as the ranking first read them: one statement that ranks and sorts every
+// match with its text and document columns. The statement of rankingStatement must give the
+// same rows in the same order, ties included.
+LibraryDatabase::Statement plainStatement(const Query& query, Scope scope, int limit) {
+    std::vector<Value> values;
+    QStringList conditions;
+    if (!query.fts.isEmpty()) {
+        conditions.append("passages_fts MATCH ?");
+        values.push_back(Value::text(query.fts));
+    }
+    if (scope == Scope::read) conditions.append("(read_at IS NOT NULL OR skimmed_at IS NOT NULL)");
+    if (query.interval) {
+        conditions.append("((opened_at BETWEEN ? AND ? OR skimmed_at BETWEEN ? AND ? OR read_at "
+                          "BETWEEN ? AND ? OR last_at BETWEEN ? AND ?) OR (opened_at IS NULL AND "
+                          "documents.created_at BETWEEN ? AND ?))");
+        for (int times = 0; times < 5; ++times) {
+            values.push_back(Value::real(query.interval->start.sinceReference));
+            values.push_back(Value::real(query.interval->end.sinceReference));
+        }
+    }
+    const QString rank = query.fts.isEmpty() ? "0" : "bm25(passages_fts, 0.4, 1.0)";
+    QString sql =
+        "SELECT passages.id, documents.id, documents.title, passages.block, passages.heading, "
+        "passages_fts.text, documents.created_at,\n    documents.source_kind, "
+        "documents.source_app, documents.source_url, imported_at, saved_at, opened_at, "
+        "skimmed_at, read_at, last_at, passages.thread_id, " +
+        rank +
+        "\nFROM passages_fts\nJOIN passages ON passages.id = passages_fts.rowid\nJOIN documents ON "
+        "documents.key = passages.document_key\nLEFT JOIN read_documents ON "
+        "read_documents.document_key = documents.key\n";
+    if (!conditions.isEmpty()) sql += "WHERE " + conditions.join(" AND ");
+    sql += " ORDER BY " +
+           (query.fts.isEmpty() ? QString("documents.key DESC, passages.block") : rank) +
+           " LIMIT ?";
+    values.push_back(Value::integer(std::int64_t(limit) * 25));
+    return {sql.toStdString(), std::move(values)};
+}
+
+// Documents made of few words, so that many passages tie on their rank; some read, some
+// skimmed, some only opened, created over a span of dates, with headings and margin notes.
+class RankingStatement : public PassageRanking {
+protected:
+    void SetUp() override {
+        const QStringList words = {"river", "rivers", "stone", "delta", "silt", "flood",
+                                   "banks", "ocean",  "tide",  "marsh", "reed"};
+        std::uint32_t seed = 17;
+        auto next = [&seed](std::uint32_t below) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 8) % below;
+        };
+        for (int number = 0; number < 40; ++number) {
+            std::vector<Block> blocks;
+            for (int index = 0; index < 6; ++index) {
+                if (index == 3)
+                    blocks.push_back(heading(QString("h%1").arg(index), words[int(next(11))]));
+                QStringList text;
+                const int length = 2 + int(next(3));
+                for (int word = 0; word < length; ++word)
+                    text.append(words[int(next(11))]);
+                // Every third document repeats one passage word for word: equal ranks.
+                if (number % 3 == 0 && index == 0) text = QStringList{"river", "delta", "silt"};
+                blocks.push_back(paragraph(QString("b%1").arg(index), text.join(' ')));
+            }
+            const Document made =
+                document(QString("Notes %1 %2").arg(number).arg(words[number % 11]), blocks,
+                         Date{double(100 * number)});
+            save(made);
+            if (number % 4 == 1)
+                reading(made, Date{50.0 * number}, std::nullopt, Date{60.0 * number});
+            if (number % 4 == 2) reading(made, std::nullopt, Date{70.0 * number}, std::nullopt);
+            if (number % 4 == 3) reading(made, Date{80.0 * number}, std::nullopt, std::nullopt);
+            if (number % 5 == 0) note(made, QString("river note %1").arg(number));
+        }
+    }
+    void note(const Document& document, const QString& text) {
+        const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        sql().run("INSERT INTO margin_threads (id, document_key, created_at, body) "
+                  "VALUES (?, ?, 0, '{}')",
+                  {Value::text(id), Value::integer(key(document))});
+        sql().run("INSERT INTO passages (document_key, block, thread_id) VALUES (?, -1, ?)",
+                  {Value::integer(key(document)), Value::text(id)});
+        sql().run("INSERT INTO passages_fts (rowid, context, text) VALUES (?, 'note', ?)",
+                  {Value::integer(sql().lastInsertRowId()), Value::text(text)});
+    }
+    // Each row as one line of text, so that a difference reads plainly.
+    std::vector<std::string> rows(const LibraryDatabase::Statement& statement) {
+        return sql().query<std::string>(statement.sql, statement.values,
+                                        [](const SQLiteDatabase::Row& row) {
+                                            QStringList columns;
+                                            for (int column = 0; column < 17; ++column)
+                                                columns.append(row.text(column).value_or("NULL"));
+                                            columns.append(QString::number(row.real(17), 'g', 17));
+                                            return std::optional(columns.join('|').toStdString());
+                                        });
+    }
+};
+
+} // namespace
+
+TEST_F(RankingStatement, GivesTheRowsOfTheOneStatementInTheSameOrder) {
+    Query phrase;
+    phrase.phrases = {"river delta"};
+    phrase.fts = "\"river delta\"";
+    Query both = terms({"river", "silt"});
+    Query dated = terms({"rivers", "marsh"});
+    dated.interval = DateInterval{Date{500}, Date{2500}};
+    Query datesOnly;
+    datesOnly.interval = DateInterval{Date{0}, Date{1500}};
+    int compared = 0;
+    for (const Query& query : {terms({"river"}), both, phrase, dated, datesOnly, terms({"zebra"})})
+        for (Scope scope : {Scope(Scope::library), Scope(Scope::read)})
+            for (int limit : {1, 2, 5, 40}) {
+                const auto expected = rows(plainStatement(query, scope, limit));
+                EXPECT_EQ(rows(LibraryDatabase::rankingStatement(query, scope, limit)), expected)
+                    << query.fts.toStdString() << " " << scope.rawValue().toStdString() << " "
+                    << limit;
+                compared += int(expected.size());
+            }
+    EXPECT_GT(compared, 1000); // the limits cut through runs of equal ranks
+}

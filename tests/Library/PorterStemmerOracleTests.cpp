@@ -65,3 +65,21 @@ TEST(PorterStemmerOracle, AgreesWithSQLitePorterTokenizer) {
     EXPECT_EQ(compared, words.size());
     EXPECT_TRUE(disagreements.isEmpty()) << disagreements.mid(0, 20).join(", ").toStdString();
 }
+
+// The passage matcher passes over words whose first letter starts none of the wanted stems.
+TEST(PorterStemmerOracle, AStemStartsWithItsWordsFirstLetter) {
+    QStringList words = englishWords();
+    words << "ies"
+          << "ating"
+          << "bling"
+          << "izing"
+          << "sses"
+          << "eed"
+          << "ing"
+          << "yes";
+    for (const QString& word : words) {
+        const QString stem = PorterStemmer::stem(word);
+        ASSERT_FALSE(stem.isEmpty()) << word.toStdString();
+        EXPECT_EQ(stem.front(), word.front()) << word.toStdString();
+    }
+}
