@@ -184,3 +184,11 @@ TEST_F(HighlightStoreTests, TheWhyNoteIsNormalisedAndAnEqualNoteWritesNothing) {
     EXPECT_NO_THROW(store->removeHighlight(QUuid::createUuid()));
     EXPECT_EQ(store->highlights().size(), 1u);
 }
+
+TEST_F(HighlightStoreTests, AFailedSaveKeepsNoFallbackProject) {
+    run("CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.highlights "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    EXPECT_THROW(store->highlight(made("loose")), LibraryStoreError);
+    EXPECT_EQ(count("SELECT count(*) FROM projects"), 0);
+    EXPECT_TRUE(store->highlights().empty());
+}

@@ -228,3 +228,20 @@ TEST_F(ProjectStoreTests, MovingADocumentWithoutARowFilesIt) {
     EXPECT_EQ(folderOf(document), text(folder.id));
     EXPECT_EQ(filingOf(highlight), filingOf(p));
 }
+
+TEST_F(ProjectStoreTests, AFailureLateInAMoveLeavesTheLibraryAsItWas) {
+    Project from = project("From");
+    Project to = project("To");
+    QUuid top = saved("Top", from.id);
+    QUuid child = saved("Child", from.id);
+    ProjectPage topPage = store->addPage(top, from.id, std::nullopt, time.now);
+    store->addPage(child, from.id, topPage.id, time.now);
+    highlighted(child, "Child text");
+    // The rows have moved by the time the highlights refuse to.
+    run("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON main.highlights "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    QStringList before = snapshot();
+    EXPECT_THROW(store->moveDocument(top, to.id, std::nullopt), LibraryStoreError);
+    EXPECT_THROW(store->deleteProject(from.id, to.id), LibraryStoreError);
+    EXPECT_EQ(snapshot(), before);
+}
