@@ -2,6 +2,7 @@
 
 #include "Library/DocumentBody.h"
 #include "Library/Highlight.h"
+#include "Library/ImportItem.h"
 #include "Library/LibraryEntry.h"
 #include "Library/PassageIndex.h"
 #include "Library/PassageResult.h"
@@ -174,6 +175,19 @@ public:
                   const std::vector<TokenRange>& sections, Date at);
     void clearRead(const QUuid& id);
     std::vector<SectionRead> sectionReads(const QUuid& id);
+
+    // The bulk-import queue (ImportQueue.cpp), in ascending id order. enqueueImports runs
+    // inside the caller's write transaction; the other writes open their own.
+    int enqueueImports(const std::vector<QString>& paths, Date at);
+    // The oldest pending item. A pending row that is no import item is failed on the way.
+    std::optional<ImportItem> nextImport();
+    void finishImport(const ImportItem& item);
+    std::vector<ImportItem> importItems();
+    void setImportsStopped(bool stopped);
+    void clearImports();
+    // Columns id, kind, location, state, detail, document_id, added_at; none for a row that
+    // is no import item.
+    static std::optional<ImportItem> importItem(const SQLiteDatabase::Row& row);
 
     static constexpr const char* pragmas = "PRAGMA journal_mode = WAL;\n"
                                            "PRAGMA synchronous = NORMAL;\n"

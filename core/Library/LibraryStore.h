@@ -10,6 +10,7 @@
 #include <QFuture>
 #include <QThread>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -111,6 +112,23 @@ public:
     std::optional<Highlight> setWhy(const QUuid& id, const std::optional<QString>& why);
     void removeHighlight(const QUuid& id);
     void forgetHighlights(const QUuid& document);
+
+    // The bulk-import queue (LibraryStoreImports.cpp). Paths are standardized first; either
+    // every new one is queued or none.
+    int enqueueImports(const std::vector<QString>& files, Date at);
+    std::optional<ImportItem> nextImport();
+    void beginImport(std::int64_t id);
+    void finishImport(const ImportItem& item);
+    void failImportsInHand(const QString& detail);
+    void releaseImports();
+    std::vector<ImportItem> importItems();
+    void setImportsStopped(bool stopped);
+    void clearImports();
+
+    // A memo from document id to the stored document's source (LibraryStoreSources.cpp):
+    // asks the store at most once per id; a failure or an absence answers none. The function
+    // keeps its table without a lock, so one task at a time uses it.
+    std::function<std::optional<Source>(const QUuid&)> sourceLookup();
 
     LibraryBackup backUp();
     // Drops the connection and any sticky migration failure, then puts the copy in place.

@@ -42,12 +42,16 @@ std::optional<QString> realPath(const QString& path) {
     return QFile::decodeName(resolved.get());
 }
 
-QString canonical(const QString& given) {
-    const QString path = expandingTilde(given);
+QString standardized(const QString& path) {
     QString standard = QDir::cleanPath(QDir::isAbsolutePath(path) || path.isEmpty()
                                            ? path
                                            : QDir::current().absoluteFilePath(path));
     if (standard.isEmpty() || !standard.startsWith(u'/')) standard.prepend(u'/');
+    return standard;
+}
+
+QString canonical(const QString& given) {
+    const QString standard = standardized(expandingTilde(given));
     // Peel trailing parts until a leading part resolves; "/" always does.
     QStringList missing;
     QString leading = standard;

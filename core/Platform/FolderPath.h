@@ -15,6 +15,10 @@ QString expandingTilde(const QString& path);
 // or cannot be looked at.
 std::optional<QString> realPath(const QString& path);
 
+// The path made absolute (against the current folder) and standardized lexically: "." and
+// ".." removed, repeated and trailing slashes dropped. Links are left as they are.
+QString standardized(const QString& path);
+
 // A leading "~" expanded, then the path made absolute (against the current folder), standardized ("." and ".." removed,
 // repeated slashes joined) and with symbolic links resolved: the longest existing leading
 // part becomes its real path and the missing trailing parts follow it. Never fails. Two
