@@ -6,32 +6,14 @@
 #include "Import/PlainTextImporter.h"
 #include "Platform/LargeStackThread.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QPromise>
 #include <QUrl>
-#include <sys/stat.h>
 
 namespace lumera {
 
 namespace {
-
-// The file's size, modification time and SHA-256, or none when any cannot be read.
-std::optional<SourceRecord> stamp(const QString& path, Date at) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file)) return std::nullopt;
-    SourceRecord record;
-    record.at = at;
-    record.size = qint64(info.st_size);
-    record.modified = double(info.st_mtim.tv_sec) + double(info.st_mtim.tv_nsec) / 1e9;
-    record.hash = QString::fromLatin1(hash.result().toHex());
-    return record;
-}
 
 Document textFile(const QString& path, const Source& source, const Clock& clock) {
     const QFileInfo info(path);
@@ -81,7 +63,7 @@ namespace Importer {
 
 Document document(const QString& path, bool recognizeText, const Clock& clock) {
     const Date at = clock();
-    const std::optional<SourceRecord> record = stamp(path, at);
+    const std::optional<SourceRecord> record = SourceRecord::file(path, at);
     Document document = converted(path, recognizeText, clock);
     if (document.source.kind == Source::Kind::file) document.source.record = record;
     return document;

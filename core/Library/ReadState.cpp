@@ -1,12 +1,11 @@
 #include "Library/ReadState.h"
 
+#include "Library/DateText.h"
 #include "Library/DocumentRead.h"
 
 #include <cmath>
 #include <memory>
 #include <unicode/calendar.h>
-#include <unicode/dtptngen.h>
-#include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
 namespace lumera {
@@ -55,21 +54,11 @@ QString ReadState::line(const std::optional<Date>& date, const Date& now,
 }
 
 QString ReadState::shortDate(const Date& date, const Date& now, const Calendar& calendar) {
-    UErrorCode status = U_ZERO_ERROR;
     icu::Locale locale(calendar.locale.constData());
     std::unique_ptr<icu::TimeZone> zone(
         icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(calendar.timeZone.constData())));
     bool sameYear = yearOf(date, *zone, locale) == yearOf(now, *zone, locale);
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(
-        icu::DateTimePatternGenerator::createInstance(locale, status));
-    if (U_FAILURE(status)) return {};
-    icu::UnicodeString pattern = generator->getBestPattern(sameYear ? "MMMd" : "yMMMd", status);
-    icu::SimpleDateFormat format(pattern, locale, status);
-    if (U_FAILURE(status)) return {};
-    format.setTimeZone(*zone);
-    icu::UnicodeString text;
-    format.format(udate(date), text);
-    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+    return DateText::format(date, sameYear ? "MMMd" : "yMMMd", calendar);
 }
 
 ReadState DocumentRead::state() const {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace lumera {
+
+// A path's size and modification time as stat reports them, following links.
+struct FileStat {
+    qint64 size = 0;
+    double modified = 0; // seconds since 1970-01-01 UTC, nanoseconds as the fraction
+
+    // None when stat fails.
+    static std::optional<FileStat> of(const QString& path);
+
+    // Whether the item is gone for good rather than out of reach. Only "no such item" counts
+    // as gone, and not while the removable volume it lived on is unplugged.
+    static bool isMissing(const QString& path);
+
+    // The mount point that a path under a removable-media parent lives on ("/media/<user>/
+    // <volume>", "/run/media/<user>/<volume>", "/mnt/<volume>"); none for any other path.
+    static std::optional<QString> removableVolume(const QString& path);
+
+    friend bool operator==(const FileStat&, const FileStat&) = default;
+};
+
+} // namespace lumera
