@@ -1,0 +1,204 @@
+#include "Import/BulkImport.h"
+
+#include "Import/ImportError.h"
+#include "Import/Importer.h"
+#include "Library/LibraryStore.h"
+#include "Platform/FolderPath.h"
+#include "Platform/LargeStackThread.h"
+#include "Platform/NaturalOrder.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QSet>
+#include <algorithm>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+namespace lumera {
+
+BulkImportError::BulkImportError(Case which)
+    : Error(sentence(which).toStdString()), which_(which) {}
+
+QString BulkImportError::sentence(Case which) {
+    switch (which) {
+    case Case::missing:
+        return QStringLiteral("File not found");
+    case Case::tooLong:
+        return QStringLiteral("Took too long");
+    }
+    return {};
+}
+
+namespace BulkImport {
+
+namespace {
+
+using State = ImportItem::State;
+
+// What reading one item came to.
+struct Outcome {
+    State state = State::failed;
+    std::optional<QString> detail;
+    std::optional<QUuid> document;
+};
+
+// One read, decided once: by the work's result, a yes from `stop` or the limit, whichever
+// comes first. The work may finish long after; it then finds `finished` set and drops its
+// result.
+struct Race {
+    std::mutex lock;
+    std::condition_variable ended;
+    bool finished = false;
+    std::optional<Document> document;
+    std::exception_ptr error;
+};
+
+// How a read ended for the run: a document, an error, or nothing when told to stop.
+struct Timed {
+    std::optional<Document> document;
+    std::exception_ptr error;
+};
+
+QString sentence(const std::exception_ptr& error, const QString& name) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& failure) {
+        return QString::fromUtf8(failure.what());
+    } catch (...) {
+        return QString::fromUtf8(ImportError::unreadable(name).what());
+    }
+}
+
+Document load(const Read& read, const QString& path) {
+    if (!QFileInfo::exists(path)) throw BulkImportError::missing();
+    return read(path);
+}
+
+// Starts the read on a thread of its own and waits for the race to be decided, asking
+// `stop` and looking at the clock every tick; none when `stop` said yes.
+std::optional<Timed> timed(double limit, const std::function<bool()>& stop,
+                           std::function<Document()> work) {
+    auto race = std::make_shared<Race>();
+    LargeStackThread::start([race, work = std::move(work)] {
+        std::optional<Document> document;
+        std::exception_ptr error;
+        try {
+            document = work();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        std::lock_guard guard(race->lock);
+        if (race->finished) return; // decided already: the result is dropped
+        race->finished = true;
+        race->document = std::move(document);
+        race->error = error;
+        race->ended.notify_all();
+    });
+
+    const auto start = std::chrono::steady_clock::now();
+    std::unique_lock guard(race->lock);
+    while (!race->finished) {
+        guard.unlock();
+        const bool stopping = stop(); // never under the lock
+        guard.lock();
+        if (race->finished) break;
+        if (stopping) {
+            race->finished = true;
+            return std::nullopt;
+        }
+        const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
+        if (waited.count() > limit) {
+            race->finished = true;
+            return Timed{std::nullopt, std::make_exception_ptr(BulkImportError::tooLong())};
+        }
+        race->ended.wait_for(guard, watchTick, [&] { return race->finished; });
+    }
+    return Timed{std::move(race->document), race->error};
+}
+
+// A new document is saved unless the library holds one with the same blocks.
+Outcome settle(LibraryStore& store, const Document& document) {
+    if (std::optional<QUuid> twin = store.documentID(document.blocksHash()))
+        return {State::duplicate, std::nullopt, *twin};
+    store.save(LibraryEntry{document, 0, std::nullopt, std::nullopt});
+    return {State::imported, std::nullopt, document.id};
+}
+
+std::optional<Outcome> outcome(const ImportItem& item, LibraryStore& store, double limit,
+                               const std::function<bool()>& stop, const Read& read) {
+    std::optional<Timed> result =
+        timed(limit, stop, [read, path = item.location] { return load(read, path); });
+    if (!result) return std::nullopt;
+    if (result->error) return Outcome{State::failed, sentence(result->error, item.name()), {}};
+    try {
+        return settle(store, *result->document);
+    } catch (...) {
+        return Outcome{State::failed, sentence(std::current_exception(), item.name()), {}};
+    }
+}
+
+// The files under a folder in natural order of their paths; hidden items, links and what
+// is not a plain file (pipes, sockets, devices) are passed over.
+std::vector<QString> walk(const QString& folder) {
+    std::vector<QString> taken;
+    QDirIterator entries(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        entries.next();
+        const QFileInfo info = entries.fileInfo();
+        if (info.isSymLink() || info.isDir()) continue;
+        taken.push_back(info.filePath());
+    }
+    std::stable_sort(taken.begin(), taken.end(), NaturalOrder::before);
+    return taken;
+}
+
+} // namespace
+
+Read importer(Clock clock) {
+    return [clock = std::move(clock)](const QString& path) {
+        return Importer::document(path, true, clock);
+    };
+}
+
+std::vector<QString> files(const std::vector<QString>& chosen) {
+    std::vector<QString> result;
+    QSet<QString> seen;
+    for (const QString& item : chosen) {
+        const QFileInfo info(item);
+        const std::vector<QString> group = info.isDir() ? walk(item) : std::vector<QString>{item};
+        for (const QString& path : group) {
+            const QString standard = FolderPath::standardized(path);
+            if (seen.contains(standard)) continue;
+            seen.insert(standard);
+            result.push_back(path);
+        }
+    }
+    return result;
+}
+
+void run(LibraryStore& store, double limit, const std::function<bool()>& stop,
+         const std::function<void(const ImportItem&)>& onItem, const Read& read) {
+    while (!stop()) {
+        const std::optional<ImportItem> item = store.nextImport();
+        if (!item) return;
+        store.beginImport(item->id);
+        const std::optional<Outcome> result = outcome(*item, store, limit, stop, read);
+        if (!result) {
+            // Told to stop: the item waits again, in whatever state the queue gave it.
+            store.releaseImports();
+            return;
+        }
+        ImportItem settled = *item;
+        settled.state = result->state;
+        settled.detail = result->detail;
+        settled.documentID = result->document;
+        store.finishImport(settled);
+        onItem(settled);
+    }
+}
+
+} // namespace BulkImport
+
+} // namespace lumera

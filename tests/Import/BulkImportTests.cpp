@@ -1,0 +1,258 @@
+#include "Import/BulkImport.h"
+#include "Import/Importer.h"
+#include "Library/LibraryStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <condition_variable>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <sys/stat.h>
+
+using namespace lumera;
+using State = ImportItem::State;
+
+namespace {
+
+// A read that waits until the test lets it go, so a test decides when a file "finishes".
+struct Gate {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool started = false;
+    bool open = false;
+    bool done = false;
+
+    void letGo() {
+        std::lock_guard guard(lock);
+        open = true;
+        changed.notify_all();
+    }
+    bool hasStarted() {
+        std::lock_guard guard(lock);
+        return started;
+    }
+    // Abandoned reads run on after the run returns; each test waits for its own.
+    void waitUntilDone() {
+        std::unique_lock guard(lock);
+        changed.wait(guard, [&] { return done; });
+    }
+};
+
+BulkImport::Read gated(std::shared_ptr<Gate> gate, const Clock& clock) {
+    return [gate, clock](const QString& path) {
+        {
+            std::unique_lock guard(gate->lock);
+            gate->started = true;
+            gate->changed.notify_all();
+            gate->changed.wait(guard, [&] { return gate->open; });
+        }
+        Document document = Importer::document(path, false, clock);
+        std::lock_guard guard(gate->lock);
+        gate->done = true;
+        gate->changed.notify_all();
+        return document;
+    };
+}
+
+class BulkImportTest : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    QTemporaryDir files;
+    Date now{700000000};
+    Clock clock = [] { return Date{700000000}; };
+    std::unique_ptr<LibraryStore> store = LibraryStore::inDirectory(folder.path(), clock);
+    std::vector<ImportItem> settled;
+    int stopQuestions = 0;
+
+    QString write(const QString& name, const QByteArray& bytes) {
+        const QString path = files.filePath(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        return path;
+    }
+    void queue(const std::vector<QString>& paths) { store->enqueueImports(paths, now); }
+    void run(const std::function<bool()>& stop, double limit = BulkImport::fileTimeout,
+             const BulkImport::Read& read = {}) {
+        BulkImport::run(
+            *store, limit,
+            [&] {
+                ++stopQuestions;
+                return stop();
+            },
+            [&](const ImportItem& item) { settled.push_back(item); },
+            read ? read : BulkImport::importer(clock));
+    }
+    static bool never() { return false; }
+    std::int64_t inHand() {
+        return store->withDatabase([](LibraryDatabase& database) {
+            return *database.connection().first<std::int64_t>(
+                "SELECT count(*) FROM import_items WHERE in_hand = 1", {},
+                [](const SQLiteDatabase::Row& row) { return row.integer(0); });
+        });
+    }
+};
+
+// Paths relative to the files folder, for reading expectations side by side.
+std::vector<QString> relative(const QTemporaryDir& root, const std::vector<QString>& paths) {
+    std::vector<QString> names;
+    for (const QString& path : paths)
+        names.push_back(QDir(root.path()).relativeFilePath(path));
+    return names;
+}
+
+} // namespace
+
+TEST_F(BulkImportTest, FolderGivesItsPlainFilesInNaturalOrder) {
+    for (const char* name : {"file10.md", "file9.md", "B.txt", "a.txt", ".hidden.md", ".git/config",
+                             "sub/x.md", "sub/.cache/y.md"})
+        write(name, "# Notes\n");
+    const QString root = files.path();
+    ASSERT_TRUE(QFile::link(root + "/a.txt", root + "/link.txt"));
+    ASSERT_TRUE(QFile::link(root + "/sub", root + "/linked"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(root + "/pipe").constData(), 0600), 0);
+
+    EXPECT_EQ(relative(files, BulkImport::files({root})),
+              (std::vector<QString>{"a.txt", "B.txt", "file9.md", "file10.md", "sub/x.md"}));
+}
+
+TEST_F(BulkImportTest, EachFileOnceAtItsFirstPlace) {
+    const QString nine = write("file9.md", "x");
+    write("file10.md", "x");
+    const QString hidden = write(".hidden.md", "x");
+    const QString missing = files.filePath("missing.md");
+    EXPECT_TRUE(BulkImport::files({}).empty());
+    EXPECT_EQ(relative(files, BulkImport::files({nine, files.path(), hidden, nine,
+                                                 files.path() + "/./file10.md", missing})),
+              (std::vector<QString>{"file9.md", "file10.md", ".hidden.md", "missing.md"}));
+
+    QTemporaryDir onlyHidden;
+    QDir(onlyHidden.path()).mkpath(".config");
+    QFile(onlyHidden.filePath(".profile")).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(BulkImport::files({onlyHidden.path()}).empty());
+}
+
+TEST_F(BulkImportTest, EmptyQueueAsksStopOnceAndReturns) {
+    run(never);
+    EXPECT_EQ(stopQuestions, 1);
+    EXPECT_TRUE(settled.empty());
+}
+
+TEST_F(BulkImportTest, StopAtTheFirstQuestionTakesNothing) {
+    queue({write("a.md", "# A\n")});
+    run([] { return true; });
+    EXPECT_TRUE(settled.empty());
+    EXPECT_EQ(inHand(), 0);
+    EXPECT_EQ(store->importItems()[0].state, State::pending);
+}
+
+TEST_F(BulkImportTest, ImportsSavesAndKnowsADuplicateByItsBlocks) {
+    const QString a = write("a.md", "# Alpha\n\nFirst words.\n");
+    const QString copy = write("copy.txt", "# Alpha\n\nFirst words.\n");
+    queue({a, copy});
+    run(never);
+    ASSERT_EQ(settled.size(), 2u);
+    EXPECT_EQ(settled[0].state, State::imported);
+    ASSERT_TRUE(settled[0].documentID);
+    EXPECT_TRUE(store->loadEntry(*settled[0].documentID));
+    EXPECT_EQ(settled[1].state, State::duplicate);
+    EXPECT_EQ(settled[1].documentID, settled[0].documentID);
+    EXPECT_EQ(store->summaries().size(), 1u);
+    EXPECT_EQ(store->importItems(), settled);
+    EXPECT_EQ(inHand(), 0);
+
+    // The same file again: the library holds it already.
+    queue({a});
+    run(never);
+    EXPECT_EQ(settled.back().state, State::duplicate);
+    EXPECT_EQ(settled.back().documentID, settled[0].documentID);
+}
+
+TEST_F(BulkImportTest, FailuresOfOneFileAreItsOutcomeAndTheRunGoesOn) {
+    const QString gone = write("gone.md", "# Gone\n");
+    const QString odd = write("table.xyz", "a,b\n");
+    const QString empty = write("empty.md", "   \n");
+    const QString good = write("good.md", "# Good\n");
+    queue({gone, odd, empty, good});
+    QFile::remove(gone);
+    run(never);
+    ASSERT_EQ(settled.size(), 4u);
+    const std::pair<State, std::optional<QString>> expected[] = {
+        {State::failed, QString("File not found")},
+        {State::failed, QString("Can't open .xyz files yet")},
+        {State::failed, QString("No readable text")},
+        {State::imported, std::nullopt},
+    };
+    for (std::size_t i = 0; i < settled.size(); ++i) {
+        EXPECT_EQ(settled[i].state, expected[i].first) << i;
+        EXPECT_EQ(settled[i].detail, expected[i].second) << i;
+    }
+}
+
+TEST_F(BulkImportTest, AReadPastTheLimitFailsWithoutWaitingForIt) {
+    auto gate = std::make_shared<Gate>();
+    queue({write("slow.md", "# Slow\n"), write("next.md", "# Next\n")});
+    int reads = 0;
+    const BulkImport::Read read = [&, slow = gated(gate, clock)](const QString& path) {
+        return ++reads == 1 ? slow(path) : Importer::document(path, false, clock);
+    };
+    run(never, 0.3, read);
+    ASSERT_EQ(settled.size(), 2u);
+    EXPECT_EQ(settled[0].state, State::failed);
+    EXPECT_EQ(settled[0].detail, "Took too long");
+    EXPECT_EQ(settled[1].state, State::imported);
+    EXPECT_FALSE(gate->done);
+
+    gate->letGo();
+    gate->waitUntilDone();
+    // The late document never reaches the library or the queue.
+    EXPECT_EQ(store->summaries().size(), 1u);
+    EXPECT_EQ(store->importItems()[0].detail, "Took too long");
+}
+
+TEST_F(BulkImportTest, StopDuringAReadLeavesTheItemWaitingAndDropsTheDocument) {
+    auto gate = std::make_shared<Gate>();
+    queue({write("a.md", "# A\n")});
+    run([&] { return gate->hasStarted(); }, BulkImport::fileTimeout, gated(gate, clock));
+    EXPECT_TRUE(settled.empty());
+    EXPECT_EQ(inHand(), 0);
+    EXPECT_EQ(store->importItems()[0].state, State::pending);
+
+    gate->letGo();
+    gate->waitUntilDone();
+    EXPECT_TRUE(store->summaries().empty());
+    EXPECT_EQ(store->importItems()[0].state, State::pending);
+}
+
+TEST_F(BulkImportTest, AFailedSaveFailsTheItem) {
+    queue({write("a.md", "# A\n")});
+    store->withDatabase([](LibraryDatabase& database) {
+        database.connection().execute("CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.documents "
+                                      "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    });
+    run(never);
+    ASSERT_EQ(settled.size(), 1u);
+    EXPECT_EQ(settled[0].state, State::failed);
+    EXPECT_TRUE(settled[0].detail && !settled[0].detail->isEmpty());
+    EXPECT_TRUE(store->summaries().empty());
+}
+
+TEST_F(BulkImportTest, AFailedQueueWriteEndsTheRunWithTheItemInHand) {
+    queue({write("a.md", "# A\n"), write("b.md", "# B\n")});
+    store->withDatabase([](LibraryDatabase& database) {
+        database.connection().execute(
+            "CREATE TEMP TRIGGER refuse BEFORE UPDATE OF state ON main.import_items "
+            "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    });
+    EXPECT_THROW(run(never), LibraryStoreError);
+    EXPECT_TRUE(settled.empty());
+    EXPECT_EQ(inHand(), 1);
+    // Read at the next start as a file that ended the process.
+    store->withDatabase([](LibraryDatabase& database) {
+        database.connection().execute("DROP TRIGGER temp.refuse");
+    });
+    store->failImportsInHand(BulkImport::brokeTheApp);
+    EXPECT_EQ(store->importItems()[0].detail, "The app stopped while reading this");
+}
