@@ -249,3 +249,14 @@ TEST(ReadingFramesTests, normalizedKeepsLettersNumbersAndHyphens) {
     for (const auto& c : cases)
         EXPECT_EQ(ReadingFrames::normalized(c.text), c.normalized) << c.text.toStdString();
 }
+
+TEST(ReadingFramesTests, aRangeStartingInsideABlockIsTaggedFromItsOwnTokens) {
+    const ReadingPlan made = plan(document({paragraph("She met with Marie Curie.")}));
+    const auto framesIn = [&](int lower, int upper) {
+        return describe(made, ReadingFrames::frames(made, std::nullopt, TokenRange{lower, upper},
+                                                    FixedTagger::make(testClasses, testNames)));
+    };
+    EXPECT_EQ(framesIn(3, 5), "[Marie Curie.]name@Marie");
+    EXPECT_EQ(framesIn(4, 5), "[Curie.]word@Curie.");
+    EXPECT_EQ(framesIn(2, 4), "[with Marie]bound@Marie");
+}
