@@ -33,7 +33,14 @@ const LayoutFace& Engine::face(Role role, Marks marks) const {
     return style.body;
 }
 
-QTextCharFormat Engine::format(const BoxText::Piece& piece) {
+Engine::FormatKey Engine::formatKey(const BoxText::Piece& piece) {
+    return {piece.role.which, piece.role.heavy, piece.marks.rawValue};
+}
+
+const QTextCharFormat& Engine::format(const BoxText::Piece& piece) {
+    const FormatKey key = formatKey(piece);
+    const auto found = formatCache.find(key);
+    if (found != formatCache.end()) return found->second;
     const LayoutFace& chosen = face(piece.role, piece.marks);
     QFont font = fonts.font(chosen);
     font.setLetterSpacing(QFont::AbsoluteSpacing, chosen.tracking);
@@ -53,7 +60,7 @@ QTextCharFormat Engine::format(const BoxText::Piece& piece) {
     case Role::Case::key:
         break;
     }
-    return made;
+    return formatCache.emplace(key, made).first->second;
 }
 
 AttributedString Engine::string(const BoxText& text) {
@@ -67,10 +74,18 @@ AttributedString Engine::string(const BoxText& text) {
         paragraphStart = made.text.size();
         paragraphRole.reset();
     };
+    std::optional<FormatKey> lastKey;
     for (const BoxText::Piece& piece : text.pieces) {
         if (!paragraphRole) paragraphRole = piece.role;
-        if (!piece.text.isEmpty())
-            made.formats.append({int(made.text.size()), int(piece.text.size()), format(piece)});
+        if (!piece.text.isEmpty()) {
+            // Neighbouring pieces in one format make one run: fewer runs, less to shape.
+            const FormatKey key = formatKey(piece);
+            if (key == lastKey)
+                made.formats.back().length += int(piece.text.size());
+            else
+                made.formats.append({int(made.text.size()), int(piece.text.size()), format(piece)});
+            lastKey = key;
+        }
         made.text += piece.text;
         if (piece.text.size() == 1 && piece.text[0] == QChar(BoxText::paragraphBreak)) close();
     }

@@ -7,7 +7,9 @@
 #include "Reading/Layout/LayoutStyle.h"
 #include "Reading/Layout/SectionLayout.h"
 
+#include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace lumera {
@@ -60,7 +62,12 @@ public:
     static bool subheading(const ReadingPlan& plan, int block);
 
 private:
-    QTextCharFormat format(const BoxText::Piece& piece);
+    // Pieces of one role and marks share a format, made once per engine.
+    using FormatKey = std::tuple<BoxText::Role::Case, bool, qint64>;
+    std::map<FormatKey, QTextCharFormat> formatCache;
+
+    static FormatKey formatKey(const BoxText::Piece& piece);
+    const QTextCharFormat& format(const BoxText::Piece& piece);
     void textBox(SectionLayout::Box& box, const ReadingPlan& plan, double width,
                  const BoxText::SentenceMarks& marks, std::vector<SectionLayout::Line>& lines);
     double tableHeight(SectionLayout::Box& box, const Block& block, double width);
