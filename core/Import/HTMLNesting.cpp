@@ -20,8 +20,10 @@ constexpr std::array<std::string_view, 18> voidTags{
 // Elements whose content is raw text up to their own end tag.
 constexpr std::array<std::string_view, 8> rawTextTags{"script", "style",  "textarea", "title",
                                                       "xmp",    "iframe", "noembed",  "noframes"};
-// Raw-text elements that the walk removes anyway, so a deep one may go whole.
-constexpr std::array<std::string_view, 3> removedRawTags{"script", "style", "textarea"};
+// Elements the walk removes with everything inside them, so a deep one may go whole.
+constexpr std::array<std::string_view, 11> removedTags{"script",   "style",  "noscript", "template",
+                                                       "svg",      "button", "input",    "select",
+                                                       "textarea", "iframe", "canvas"};
 
 template <size_t N> bool among(const std::array<std::string_view, N>& list, std::string_view tag) {
     return std::find(list.begin(), list.end(), tag) != list.end();
@@ -91,7 +93,8 @@ constexpr size_t scopeReach = 512;
 
 struct Open {
     std::string name;
-    bool dropped = false; // its tags are left out of the text
+    bool dropped = false;  // its tags are left out of the text
+    bool removing = false; // and its content too
 };
 
 class Estimate {
@@ -103,8 +106,10 @@ public:
         while (i < html_.size()) {
             const size_t lt = html_.find('<', i);
             if (lt == std::string_view::npos || lt + 1 >= html_.size()) break;
+            if (removing_ > 0) drop(i, lt);
             i = step(lt);
         }
+        if (removing_ > 0) drop(i, html_.size());
         if (!changed_) return std::nullopt;
         out_.append(html_.substr(copied_));
         return std::move(out_);
@@ -133,6 +138,7 @@ private:
     }
 
     void drop(size_t from, size_t to, std::string_view instead = {}) {
+        if (from < copied_ || to <= from) return;
         out_.append(html_.substr(copied_, from - copied_));
         out_.append(instead);
         copied_ = to;
@@ -167,15 +173,17 @@ private:
         return std::nullopt;
     }
 
-    void push(const std::string& name, bool dropped) {
-        stack_.push_back({name, dropped});
+    void push(const std::string& name, bool dropped, bool removing = false) {
+        stack_.push_back({name, dropped, removing});
         ++counts_[name];
+        if (removing) ++removing_;
     }
 
     void popTo(std::optional<size_t> k) {
         if (!k) return;
         while (stack_.size() > *k) {
             --counts_[stack_.back().name];
+            if (stack_.back().removing) --removing_;
             stack_.pop_back();
         }
     }
@@ -212,7 +220,10 @@ private:
     }
 
     size_t open(const Tag& tag, size_t lt) {
-        if (among(voidTags, tag.name)) return tag.end;
+        if (among(voidTags, tag.name)) {
+            if (removing_ > 0) drop(lt, tag.end);
+            return tag.end;
+        }
         const bool foreign = isOpen("svg") || isOpen("math");
         if (tag.selfClosing && foreign) return tag.end;
         implyEnds(tag.name);
@@ -221,7 +232,7 @@ private:
             const size_t end =
                 tag.name == "plaintext" ? html_.size() : rawTextEnd(html_, tag.end, tag.name);
             if (!deep) return end; // its end tag is read next, as a close
-            if (among(removedRawTags, tag.name)) {
+            if (among(removedTags, tag.name) || removing_ > 0) {
                 drop(lt, readTag(html_, std::min(end + 2, html_.size())).end);
             } else {
                 drop(lt, end, escaped(html_.substr(tag.end, end - tag.end)));
@@ -229,7 +240,7 @@ private:
             }
             return copied_;
         }
-        push(tag.name, deep);
+        push(tag.name, deep, deep && among(removedTags, tag.name));
         if (deep) drop(lt, tag.end);
         return tag.end;
     }
@@ -251,6 +262,7 @@ private:
     size_t deepest_;
     std::vector<Open> stack_;
     std::unordered_map<std::string, int> counts_; // open elements by name
+    int removing_ = 0;                            // open elements whose content goes
     std::string out_;
     size_t copied_ = 0;
     bool changed_ = false;

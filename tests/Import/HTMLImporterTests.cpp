@@ -308,6 +308,23 @@ TEST(HTMLImporterTests, PreformattedProseWithMarkdownShapes) {
     EXPECT_EQ(blocks[2].id, "b3");
 }
 
+TEST(HTMLImporterTests, PreformattedProseNestedThroughMarkdownStopsTurning) {
+    // Prose in a pre holding, as escaped HTML, another pre of prose, twelve levels down: each
+    // level goes through Markdown and back; after eight turns the rest stays one code block.
+    auto escaped = [](QString text) { return text.replace("&", "&amp;").replace("<", "&lt;"); };
+    QString text = proseLines(25);
+    for (int level = 0; level < 12; ++level)
+        text = proseLines(25) + "<pre>" + escaped(text) + "</pre>\n\n";
+    const std::vector<Block> blocks = HTMLImporter::blocks("<pre>" + escaped(text) + "</pre>");
+    ASSERT_FALSE(blocks.empty());
+    const auto paragraphs = std::count_if(blocks.begin(), blocks.end(), [](const Block& block) {
+        return block.kind.is(Kind::Case::paragraph);
+    });
+    EXPECT_EQ(paragraphs, 8);
+    EXPECT_EQ(blocks.back().kind, Kind::code());
+    EXPECT_EQ(blocks.size(), 9u);
+}
+
 TEST(HTMLImporterTests, Tables) {
     check({
         {"two by two is a data table",
@@ -384,6 +401,11 @@ TEST(HTMLImporterTests, VeryDeepMarkupIsCutBeforeParsing) {
                                          2),
               "<div><p>a1 &lt; 2<!-- <div> --></p></div>");
     EXPECT_FALSE(HTMLImporter::limitNesting("<svg><g/><g/><g/></svg><br><br><img>", 2));
+    // Deep elements the walk would remove go with their content.
+    EXPECT_EQ(HTMLImporter::limitNesting("<div><p>a<svg><text>x</text><img></svg>b"
+                                         "<button>c<i>d</i></button><iframe>e</iframe></p></div>",
+                                         2),
+              "<div><p>ab</p></div>");
 
     // 100,000 levels: cut to a depth the parser goes through quickly, all the text kept.
     const int depth = 100000;
