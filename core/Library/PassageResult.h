@@ -3,6 +3,7 @@
 #include "Library/DocumentRead.h"
 #include "Library/PassageQuery.h"
 #include "Model/Document.h"
+#include "Model/FolderLines.h"
 #include "Model/Source.h"
 
 #include <QString>
@@ -29,6 +30,7 @@ struct PassageHit {
     double match = 0; // the weighted share of the query the passage holds, 0 to 1
     std::optional<QString> claim;
     std::optional<QUuid> noteThread;
+    std::optional<FolderLines> file; // a linked-folder file's lines, found by the tool server
 
     bool isNote() const { return noteThread.has_value(); }
     // The document's reading state as one short line.
