@@ -10,9 +10,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <random>
 
 using namespace lumera;
@@ -86,6 +88,7 @@ int main(int argc, char** argv) {
     auto store = LibraryStore::inDirectory(folder);
     Prose prose;
 
+    store->open(); // the timings below leave out opening the file
     auto start = Timer::now();
     if (!kept) {
         store->withDatabase([&](LibraryDatabase& database) {
@@ -101,34 +104,40 @@ int main(int argc, char** argv) {
     // Two mid-frequency words; the read scope finds nothing and widens to the library.
     const QString question = prose.at(300) + " " + prose.at(700);
     const Calendar utc{"UTC", "en_US"};
-    const int runs = 10;
-    double search = 0;
+    // The first search reads the index from the file; the median of the later ones is the
+    // figure of a library in use. Both are printed, each beside the bare FTS5 query.
+    const int runs = 11;
+    auto timed = [&](const std::function<void()>& work) {
+        std::vector<double> times;
+        for (int run = 0; run < runs; ++run) {
+            const auto start = Timer::now();
+            work();
+            times.push_back(millisecondsSince(start));
+        }
+        const double first = times.front();
+        std::sort(times.begin() + 1, times.end());
+        return std::pair(first, times[std::size_t(runs / 2) + 1]);
+    };
     std::size_t hits = 0;
-    for (int run = 0; run < runs; ++run) {
-        start = Timer::now();
+    const auto [firstSearch, search] = timed([&] {
         auto result =
             store->searchPassages(question, PassageSearch::Scope::read, 80, systemNow(), utc);
-        search += millisecondsSince(start);
         hits = result ? result->hits.size() : 0;
-    }
-    search /= runs;
-
-    double bare = 0;
+    });
     const QString fts = PassageSearch::query(question, systemNow(), utc)->fts;
-    for (int run = 0; run < runs; ++run) {
-        start = Timer::now();
+    const auto [firstBare, bare] = timed([&] {
         store->withDatabase([&](LibraryDatabase& database) {
             database.connection().query<int>(
                 "SELECT rowid FROM passages_fts WHERE passages_fts MATCH ? ORDER BY rank LIMIT ?",
                 {Value::text(fts), Value::integer(80 * 25)},
                 [](const SQLiteDatabase::Row&) { return std::optional<int>(); });
         });
-        bare += millisecondsSince(start);
-    }
-    bare /= runs;
-    std::printf("search \"%s\" (read scope, widened): %.2f ms for %zu hits (target < 50 ms)\n",
-                qPrintable(question), search, hits);
-    std::printf("bare FTS5 query of the same terms: %.2f ms; ratio %.1f\n", bare, search / bare);
+    });
+    std::printf("search \"%s\" (read scope, widened): %.2f ms for %zu hits (target < 50 ms); "
+                "first after opening %.2f ms\n",
+                qPrintable(question), search, hits, firstSearch);
+    std::printf("bare FTS5 query of the same terms: %.2f ms, ratio %.1f; first %.2f ms\n", bare,
+                search / bare, firstBare);
 
     const int backfilled = std::min(documents, 1000);
     store->withDatabase([&](LibraryDatabase& database) {

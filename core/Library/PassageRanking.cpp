@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace lumera {
 
@@ -162,42 +163,52 @@ Conditions conditionsOf(const PassageSearch::Query& query, PassageSearch::Scope 
     return made;
 }
 
+// Adds one passage's flags to those of its section or document: the first it holds, or the
+// two combined.
+template <class Key>
+void combine(QHash<Key, std::vector<bool>>& held, const Key& key, const std::vector<bool>& flags) {
+    auto found = held.find(key);
+    if (found == held.end())
+        held.insert(key, flags);
+    else
+        *found = either(*found, flags);
+}
+
 // Final scores: BM25 share, own hold, and the hold of the passage's section and document.
-std::vector<std::pair<PassageHit, double>> scored(std::vector<Candidate> candidates,
-                                                  const std::vector<double>& weights, double sum) {
-    QHash<QString, std::vector<bool>> sections;
-    QHash<QString, std::vector<bool>> documents;
-    auto sectionKey = [](const PassageHit& hit) {
-        return hit.documentID.toString(QUuid::WithoutBraces) + hit.heading.value_or(QString());
+// Gives the candidates' positions, best first; equal scores keep the row order.
+std::vector<std::size_t> scored(const std::vector<Candidate>& candidates,
+                                const std::vector<double>& weights, double sum) {
+    // A section is a document and the text of its heading (none reads as empty).
+    using Section = std::pair<QUuid, QString>;
+    auto sectionOf = [](const PassageHit& hit) {
+        return Section(hit.documentID, hit.heading.value_or(QString()));
     };
+    QHash<Section, std::vector<bool>> sections;
+    QHash<QUuid, std::vector<bool>> documents;
     for (const Candidate& candidate : candidates) {
-        const QString section = sectionKey(candidate.hit);
-        const QString document = candidate.hit.documentID.toString(QUuid::WithoutBraces);
-        sections[section] = sections.contains(section) ? either(sections[section], candidate.terms)
-                                                       : candidate.terms;
-        documents[document] = documents.contains(document)
-                                  ? either(documents[document], candidate.terms)
-                                  : candidate.terms;
+        combine(sections, sectionOf(candidate.hit), candidate.terms);
+        combine(documents, candidate.hit.documentID, candidate.terms);
     }
     double best = 0;
     for (const Candidate& candidate : candidates)
         best = std::min(best, candidate.score);
-    std::vector<std::pair<PassageHit, double>> entries;
-    for (Candidate& candidate : candidates) {
+    std::vector<double> scores;
+    scores.reserve(candidates.size());
+    for (const Candidate& candidate : candidates) {
         const double rank = best < 0 ? candidate.score / best * rankShare : 0;
         double section = 0;
         double document = 0;
         if (sum > 0) {
-            section = weightOf(sections[sectionKey(candidate.hit)], weights) / sum * sectionShare;
-            document = weightOf(documents[candidate.hit.documentID.toString(QUuid::WithoutBraces)],
-                                weights) /
-                       sum * documentShare;
+            section = weightOf(sections[sectionOf(candidate.hit)], weights) / sum * sectionShare;
+            document = weightOf(documents[candidate.hit.documentID], weights) / sum * documentShare;
         }
-        entries.emplace_back(std::move(candidate.hit), rank + (candidate.own + section + document));
+        scores.push_back(rank + (candidate.own + section + document));
     }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const auto& a, const auto& b) { return a.second > b.second; });
-    return entries;
+    std::vector<std::size_t> order(candidates.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return scores[a] > scores[b]; });
+    return order;
 }
 
 } // namespace
@@ -315,17 +326,17 @@ LibraryDatabase::passagesAndAbsent(const PassageSearch::Query& query, PassageSea
             if (!isRejectedExpression(error)) throw;
             candidates.clear();
         }
-        std::vector<std::pair<PassageHit, double>> entries;
-        if (ranked) {
-            entries = scored(std::move(candidates), weights.weights, sum);
-        } else {
-            for (Candidate& candidate : candidates)
-                entries.emplace_back(std::move(candidate.hit), 0.0);
-        }
+        // Unranked, the candidates stay in row order.
+        std::vector<std::size_t> order(candidates.size());
+        if (ranked)
+            order = scored(candidates, weights.weights, sum);
+        else
+            std::iota(order.begin(), order.end(), std::size_t(0));
         RankedPassages result{{}, weights.absent};
         QHash<QUuid, int> perDocumentCount;
-        for (auto& [hit, score] : entries) {
+        for (std::size_t index : order) {
             if (int(result.hits.size()) >= limit) break;
+            PassageHit& hit = candidates[index].hit;
             if (++perDocumentCount[hit.documentID] <= perDocument)
                 result.hits.push_back(std::move(hit));
         }
