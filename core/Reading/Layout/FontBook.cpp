@@ -1,5 +1,7 @@
 #include "Reading/Layout/FontBook.h"
 
+#include "Reading/Layout/FontRegistry.h"
+
 #include <QFontDatabase>
 #include <QStringList>
 #include <algorithm>
@@ -85,14 +87,23 @@ std::optional<StyleWords> styleWords(const QStringList& words) {
     return std::nullopt;
 }
 
+// A family the font system has under this name, or under the shipped name it stands for.
+std::optional<QString> knownFamily(const QString& name) {
+    const auto registered = FontRegistry::family(name);
+    if (registered && QFontDatabase::hasFamily(*registered)) return registered;
+    if (QFontDatabase::hasFamily(name)) return name;
+    return std::nullopt;
+}
+
 // The family of a name and the style its last words ask for; absent when no family fits.
 std::optional<std::pair<QString, StyleWords>> familyOf(const QString& name) {
-    if (QFontDatabase::hasFamily(name)) return std::pair{name, StyleWords{}};
+    if (const auto known = knownFamily(name)) return std::pair{*known, StyleWords{}};
     const QStringList words = name.split(u' ', Qt::SkipEmptyParts);
     for (qsizetype styleCount = 1; styleCount <= 3 && styleCount < words.size(); ++styleCount) {
         const auto style = styleWords(words.mid(words.size() - styleCount));
         const QString rest = words.mid(0, words.size() - styleCount).join(u' ');
-        if (style && QFontDatabase::hasFamily(rest)) return std::pair{rest, *style};
+        if (!style) continue;
+        if (const auto known = knownFamily(rest)) return std::pair{*known, *style};
     }
     return std::nullopt;
 }

@@ -1,0 +1,89 @@
+#include "Reading/Layout/FontBook.h"
+#include "Reading/Layout/FontRegistry.h"
+#include "Reading/Layout/LayoutTestSupport.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QRawFont>
+#include <gtest/gtest.h>
+
+namespace lumera {
+namespace {
+
+// Installed by the setup script beside the checkout.
+const QString shipped =
+    QStringLiteral(LUMERA_FIXTURES_DIR "/../../third_party_assets/node_modules/@fontsource");
+
+class FontRegistryTests : public ::testing::Test {
+protected:
+    static QStringList registered;
+    static void SetUpTestSuite() {
+        LayoutTest::ensureApplication();
+        registered = FontRegistry::registerFolder(shipped);
+    }
+    // The application outlives Qt's thread storage at exit and could not drop them then.
+    static void TearDownTestSuite() { QFontDatabase::removeAllApplicationFonts(); }
+};
+QStringList FontRegistryTests::registered;
+
+TEST_F(FontRegistryTests, RegistersTheShippedFamilies) {
+    for (const char* family : {"Source Serif 4", "Literata", "Atkinson Hyperlegible Next"})
+        EXPECT_TRUE(registered.contains(family)) << family;
+    // One of the shipped families names itself differently inside its files.
+    const std::optional<QString> sans = FontRegistry::family("Source Sans 3");
+    ASSERT_TRUE(sans);
+    EXPECT_TRUE(registered.contains(*sans));
+    EXPECT_FALSE(FontRegistry::family("No Such Family"));
+}
+
+TEST_F(FontRegistryTests, FacesFindShippedFontsByEitherName) {
+    // Family names with a weight go to the nearest static weight of the shipped files.
+    const QFontInfo sans(FontBook::resolve(LayoutTest::face("Source Sans 3@600", 15)));
+    EXPECT_EQ(sans.family(), *FontRegistry::family("Source Sans 3"));
+    EXPECT_EQ(sans.weight(), QFont::DemiBold);
+    const QFontInfo italic(FontBook::resolve(LayoutTest::face("Literata Italic", 15)));
+    EXPECT_EQ(italic.family(), "Literata");
+    EXPECT_TRUE(italic.italic());
+
+    // The PostScript name of a shipped file resolves to its family.
+    const QRawFont raw(shipped + "/source-serif-4/files/source-serif-4-latin-400-normal.woff2", 12);
+    const std::optional<QString> postScript = FontRegistry::postScriptName(raw.fontTable("name"));
+    ASSERT_TRUE(postScript);
+    EXPECT_EQ(FontRegistry::family(*postScript), "Source Serif 4");
+    const QFontInfo serif(FontBook::resolve(LayoutTest::face(*postScript + "@620", 15)));
+    EXPECT_EQ(serif.family(), "Source Serif 4");
+}
+
+TEST(FontRegistryNameTableTests, ReadsThePostScriptName) {
+    // A name table with a family record and a PostScript record in UTF-16 big-endian.
+    const auto table = [](int platform, const QByteArray& text) {
+        QByteArray bytes;
+        const auto put16 = [&bytes](int value) {
+            bytes.append(char(value >> 8));
+            bytes.append(char(value & 0xff));
+        };
+        put16(0);          // format
+        put16(2);          // records
+        put16(6 + 2 * 12); // strings start
+        for (int id : {1, 6}) {
+            put16(platform);
+            put16(platform == 1 ? 0 : 1);
+            put16(0);
+            put16(id);
+            put16(int(text.size()));
+            put16(0);
+        }
+        return bytes + text;
+    };
+    EXPECT_EQ(FontRegistry::postScriptName(table(3, QByteArray("\0K\0i\0t\0e", 8))), "Kite");
+    EXPECT_EQ(FontRegistry::postScriptName(table(1, "Kite-Bold")), "Kite-Bold");
+    // Truncated tables and records pointing past the end give nothing.
+    EXPECT_FALSE(FontRegistry::postScriptName(table(3, "ab").left(20)));
+    EXPECT_FALSE(FontRegistry::postScriptName(QByteArray("\0\0", 2)));
+    QByteArray pastEnd = table(1, "Kite");
+    pastEnd.chop(2);
+    EXPECT_FALSE(FontRegistry::postScriptName(pastEnd));
+}
+
+} // namespace
+} // namespace lumera
