@@ -2,25 +2,15 @@
 
 #include "Import/Importer.h"
 #include "Model/SourceRecord.h"
-
-#include <mutex>
+#include "Platform/LastEntryCache.h"
 
 namespace lumera::ImportedText {
 
 namespace {
 
-struct Entry {
-    QString key; // SHA-256 of the file's bytes, lower-case hex
-    std::optional<QuoteText> text;
-};
-
-// One entry for the whole process; the lock is held only to read or replace it.
-std::mutex& cacheLock() {
-    static std::mutex lock;
-    return lock;
-}
-std::optional<Entry>& cache() {
-    static std::optional<Entry> entry;
+// One entry for the whole process: a failed import is remembered as no text.
+LastEntryCache<std::optional<QuoteText>>& cache() {
+    static LastEntryCache<std::optional<QuoteText>> entry;
     return entry;
 }
 
@@ -45,13 +35,9 @@ std::optional<QuoteText> imported(const QString& path, const Clock& clock) {
 std::optional<QuoteText> text(const QString& path, const Clock& clock) {
     const std::optional<QString> key = SourceRecord::hashOf(path);
     if (!key) return std::nullopt;
-    {
-        std::lock_guard guard(cacheLock());
-        if (cache() && cache()->key == *key) return cache()->text;
-    }
+    if (auto kept = cache().find(*key)) return *kept;
     std::optional<QuoteText> text = imported(path, clock);
-    std::lock_guard guard(cacheLock());
-    cache() = Entry{*key, text};
+    cache().keep(*key, text);
     return text;
 }
 

@@ -1,5 +1,7 @@
 #include "Import/TextLines.h"
 
+#include "Model/Newlines.h"
+
 namespace lumera {
 
 namespace TextLines {
@@ -9,10 +11,8 @@ QStringList split(const QString& text) {
     qsizetype start = 0;
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = text[i].unicode();
-        const bool breaks = c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r' || c == 0x0085 ||
-                            c == 0x2028 || c == 0x2029;
-        if (!breaks) continue;
+        const QChar c = text[i];
+        if (!isNewline(c)) continue;
         lines.append(text.mid(start, i - start));
         if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n') ++i;
         start = i + 1;

@@ -1,6 +1,7 @@
 #include "Library/Highlight.h"
 
 #include "Model/Graphemes.h"
+#include "Model/Newlines.h"
 
 #include <algorithm>
 #include <utility>
@@ -13,21 +14,6 @@ constexpr std::array<std::pair<Highlight::Kind, std::string_view>, 2> kindNames{
     {Highlight::Kind::sentence, "sentence"},
     {Highlight::Kind::selection, "selection"},
 }};
-
-bool isLineBreak(QChar c) {
-    switch (c.unicode()) {
-    case 0x0A:
-    case 0x0B:
-    case 0x0C:
-    case 0x0D:
-    case 0x85:
-    case 0x2028:
-    case 0x2029:
-        return true;
-    default:
-        return false;
-    }
-}
 
 } // namespace
 
@@ -62,7 +48,7 @@ std::optional<QString> Highlight::line(const std::optional<QString>& text) {
     QStringList pieces;
     QString piece;
     for (QChar c : *text) {
-        if (isLineBreak(c)) {
+        if (isNewline(c)) {
             if (!piece.isEmpty()) pieces.push_back(std::exchange(piece, QString()));
         } else {
             piece += c;

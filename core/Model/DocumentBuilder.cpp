@@ -1,5 +1,6 @@
 #include "Model/DocumentBuilder.h"
 
+#include "Model/Newlines.h"
 #include "Model/TextCleaning.h"
 
 #include <algorithm>
@@ -11,11 +12,6 @@ namespace lumera {
 namespace {
 
 using Case = Block::Kind::Case;
-
-bool isNewline(QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
-}
 
 bool isSpaceOrTab(QChar c) {
     return c.unicode() == 0x09 || u_charType(UChar32(c.unicode())) == U_SPACE_SEPARATOR;

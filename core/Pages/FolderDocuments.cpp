@@ -2,9 +2,11 @@
 
 #include "Import/ImportError.h"
 #include "Import/Importer.h"
+#include "Model/Newlines.h"
 #include "Pages/DocumentExport.h"
 #include "Pages/FolderStatus.h"
 #include "Platform/LargeStackThread.h"
+#include "Platform/LastEntryCache.h"
 #include "Platform/NoLinkFile.h"
 #include "Reading/QuoteText.h"
 
@@ -14,7 +16,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <future>
-#include <mutex>
 #include <unistd.h>
 
 namespace lumera::FolderDocuments {
@@ -26,13 +27,9 @@ struct Entry {
     std::optional<QString> text;
 };
 
-// One entry for the whole process; the lock is held only to look at it or replace it.
-std::mutex& cacheLock() {
-    static std::mutex lock;
-    return lock;
-}
-std::optional<Entry>& last() {
-    static std::optional<Entry> entry;
+// One entry for the whole process.
+LastEntryCache<std::optional<QString>>& cache() {
+    static LastEntryCache<std::optional<QString>> entry;
     return entry;
 }
 
@@ -97,8 +94,7 @@ std::optional<Entry> convert(int fd, const QString& path) {
 QStringList pieces(const QString& text) {
     QStringList result{QString()};
     for (const QChar c : text) {
-        const char16_t unit = c.unicode();
-        if ((unit >= 0x0A && unit <= 0x0D) || unit == 0x85 || unit == 0x2028 || unit == 0x2029)
+        if (isNewline(c))
             result.append(QString());
         else
             result.last() += c;
@@ -118,14 +114,10 @@ std::optional<QString> currentText(const QString& folder, const QString& path) {
     if (!file.isOpen()) return std::nullopt;
     const std::optional<QString> key = hashed(file.get(), [](QByteArrayView) { return true; });
     if (!key) return std::nullopt;
-    {
-        std::lock_guard guard(cacheLock());
-        if (last() && last()->key == *key) return last()->text;
-    }
+    if (auto kept = cache().find(*key)) return *kept;
     std::optional<Entry> made = convert(file.get(), path);
     if (!made) return std::nullopt;
-    std::lock_guard guard(cacheLock());
-    last() = made;
+    cache().keep(made->key, made->text);
     return made->text;
 }
 

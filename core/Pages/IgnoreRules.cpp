@@ -1,6 +1,7 @@
 #include "Pages/IgnoreRules.h"
 
 #include "Model/Graphemes.h"
+#include "Model/Newlines.h"
 
 #include <QList>
 #include <QStringList>
@@ -12,21 +13,6 @@ namespace lumera {
 namespace {
 
 const QString anyFolders = QStringLiteral("**");
-
-bool isLineBreak(QChar c) {
-    switch (c.unicode()) {
-    case 0x0A:
-    case 0x0B:
-    case 0x0C:
-    case 0x0D:
-    case 0x85:
-    case 0x2028:
-    case 0x2029:
-        return true;
-    default:
-        return false;
-    }
-}
 
 std::optional<IgnoreRules::Rule> rule(QStringView line) {
     // Trailing blanks go, unless escaped: "foo\ " keeps its space.
@@ -203,7 +189,7 @@ IgnoreRules::IgnoreRules(QStringView text) {
             if (auto made = rule(text.mid(start, end - start))) rules.push_back(std::move(*made));
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!isLineBreak(text[i])) continue;
+        if (!isNewline(text[i])) continue;
         take(i);
         if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
         start = i + 1;

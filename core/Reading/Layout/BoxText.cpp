@@ -1,5 +1,7 @@
 #include "Reading/Layout/BoxText.h"
 
+#include "Model/Newlines.h"
+
 #include <algorithm>
 
 namespace lumera {
@@ -22,26 +24,11 @@ std::vector<Marks> characterMarks(const Block& block, qsizetype length) {
     return marks;
 }
 
-bool isLineBreak(QChar c) {
-    switch (c.unicode()) {
-    case 0x000A:
-    case 0x000B:
-    case 0x000C:
-    case 0x000D:
-    case 0x0085:
-    case 0x2028:
-    case 0x2029:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Line-break characters are controls, so each begins a character of its own: looking at
 // every code unit is the same as looking at the first scalar of every character.
 QString separator(const QString& text, qsizetype from, qsizetype to) {
     for (qsizetype i = from; i < to; ++i)
-        if (isLineBreak(text[i])) return QString(QChar(BoxText::lineBreak));
+        if (isNewline(text[i])) return QString(QChar(BoxText::lineBreak));
     return QStringLiteral(" ");
 }
 
