@@ -2,6 +2,7 @@
 // the same in Japanese (dictionary segmenting), and cleaning a million words through the
 // builder. Prints the seconds of the best of five runs and words per second.
 
+#include "BenchTiming.h"
 #include "Model/Document.h"
 #include "Model/DocumentBuilder.h"
 
@@ -13,18 +14,6 @@
 using namespace lumera;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double bestSeconds(const std::function<void()>& work) {
-    double best = 1e9;
-    for (int round = 0; round < 5; ++round) {
-        const auto start = Clock::now();
-        work();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return best;
-}
 
 // Paragraphs of 100 words each, `words` in all.
 std::vector<Block> paragraphs(int words, const QString& word, const QString& gap) {
@@ -52,19 +41,23 @@ int main() {
     Document english{QUuid::createUuid(), "English", Source{Source::Kind::paste}, Date{},
                      paragraphs(words, "reading", " ")};
     int counted = 0;
-    report("wordCount, English", words, bestSeconds([&] { counted = english.wordCount(); }));
+    report("wordCount, English", words,
+           bench::bestSeconds([&] { counted = english.wordCount(); }, 5));
     if (counted != words) std::printf("unexpected count %d\n", counted);
 
     Document japanese{QUuid::createUuid(), "Japanese", Source{Source::Kind::paste}, Date{},
                       paragraphs(words / 4, QString::fromUtf16(u"東京に住んでいます"), "")};
-    const double japaneseSeconds = bestSeconds([&] { counted = japanese.wordCount(); });
+    const double japaneseSeconds = bench::bestSeconds([&] { counted = japanese.wordCount(); }, 5);
     report("wordCount, Japanese (dictionary)", counted, japaneseSeconds);
 
-    report("builder cleaning, English", words, bestSeconds([&] {
-               DocumentBuilder builder;
-               for (const Block& block : english.blocks)
-                   builder.add(block.kind, block.runs);
-               counted = int(builder.build().size());
-           }));
+    report("builder cleaning, English", words,
+           bench::bestSeconds(
+               [&] {
+                   DocumentBuilder builder;
+                   for (const Block& block : english.blocks)
+                       builder.add(block.kind, block.runs);
+                   counted = int(builder.build().size());
+               },
+               5));
     return 0;
 }

@@ -2,6 +2,7 @@
 // its main part. Targets: under 300 ms for the import, and under 3 times the bare parse.
 // Prints the best of seven runs of each.
 
+#include "BenchTiming.h"
 #include "Import/DocxImporter.h"
 #include "Import/OfficeContainer.h"
 #include "Import/OfficePackage.h"
@@ -19,18 +20,6 @@
 using namespace lumera;
 
 namespace {
-
-using Steady = std::chrono::steady_clock;
-
-double bestSeconds(const std::function<void()>& work) {
-    double best = 1e9;
-    for (int round = 0; round < 7; ++round) {
-        const auto start = Steady::now();
-        work();
-        best = std::min(best, std::chrono::duration<double>(Steady::now() - start).count());
-    }
-    return best;
-}
 
 const char* const words[] = {"reading", "river", "the",     "of",      "and",     "light",
                              "house",   "stone", "quietly", "north",   "because", "garden",
@@ -130,19 +119,20 @@ int main() {
     zip_close(archive);
 
     std::size_t blocks = 0;
-    const double import = bestSeconds(
+    const double import = bench::bestSeconds(
         [&] { blocks = DOCXImporter::document(path, [] { return Date(0); }).blocks.size(); });
     // The bare parse: the main part's bytes, already extracted, parsed by pugixml alone.
     const auto bytes = ZipContainer::open(path)->data("word/document.xml");
-    const double parse = bestSeconds([&] {
+    const double parse = bench::bestSeconds([&] {
         pugi::xml_document document;
         document.load_buffer(bytes->constData(), std::size_t(bytes->size()));
     });
     const auto container = ZipContainer::open(path);
-    const double extract = bestSeconds([&] { container->data("word/document.xml"); });
-    const double xml = bestSeconds([&] { OfficePackage::xml(*container, "word/document.xml"); });
+    const double extract = bench::bestSeconds([&] { container->data("word/document.xml"); });
+    const double xml =
+        bench::bestSeconds([&] { OfficePackage::xml(*container, "word/document.xml"); });
     const MemoryParts memory{*bytes};
-    const double read = bestSeconds([&] { DOCXImporter::read(memory, "bench.docx"); });
+    const double read = bench::bestSeconds([&] { DOCXImporter::read(memory, "bench.docx"); });
     std::printf("main part %.2f MB, %zu blocks\n", double(main.size()) / 1e6, blocks);
     std::printf("  extract   %.1f ms\n", extract * 1e3);
     std::printf("  + decode and parse %.1f ms\n", xml * 1e3);

@@ -2,6 +2,7 @@
 // Targets: under 300 ms for the import, and under 3 times the bare parse. Prints the best of
 // seven rounds of each and their ratio.
 
+#include "BenchTiming.h"
 #include "Import/HTMLImporter.h"
 
 #include <QString>
@@ -15,17 +16,6 @@
 using namespace lumera;
 
 namespace {
-
-double bestSeconds(const std::function<void()>& work) {
-    double best = 1e9;
-    for (int round = 0; round < 7; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        best = std::min(
-            best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
 
 // A long article page as sites write them: navigation, scripts and styles, sections of
 // marked-up prose with links, lists, a data table, a layout table, code, quotes and asides.
@@ -75,8 +65,8 @@ int main() {
     const std::string html = sample(1'000'000);
     const QString text = QString::fromStdString(html);
     size_t blocks = 0;
-    const double import = bestSeconds([&] { blocks = HTMLImporter::blocks(text).size(); });
-    const double parse = bestSeconds([&] {
+    const double import = bench::bestSeconds([&] { blocks = HTMLImporter::blocks(text).size(); });
+    const double parse = bench::bestSeconds([&] {
         GumboOutput* output =
             gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size());
         gumbo_destroy_output(&kGumboDefaultOptions, output);

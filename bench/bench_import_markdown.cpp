@@ -1,6 +1,7 @@
 // Markdown import of a 1 MB document on one core, against the bare cmark-gfm parse of the
 // same text with the same extensions. Prints the best of seven rounds and their ratio.
 
+#include "BenchTiming.h"
 #include "Import/MarkdownImporter.h"
 
 #include <QString>
@@ -14,17 +15,6 @@
 using namespace lumera;
 
 namespace {
-
-double bestSeconds(const std::function<void()>& work) {
-    double best = 1e9;
-    for (int round = 0; round < 7; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        best = std::min(
-            best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
 
 // A mixed document: headings, prose with marks and links, lists, tasks, tables, code, quotes.
 QString sample(qsizetype bytes) {
@@ -62,8 +52,9 @@ int main() {
     const QString text = sample(1'000'000);
     const QByteArray bytes = text.toUtf8();
     size_t blocks = 0;
-    const double import = bestSeconds([&] { blocks = MarkdownImporter::blocks(text).size(); });
-    const double parse = bestSeconds([&] { bareParse(bytes); });
+    const double import =
+        bench::bestSeconds([&] { blocks = MarkdownImporter::blocks(text).size(); });
+    const double parse = bench::bestSeconds([&] { bareParse(bytes); });
     std::printf("markdown import of %.2f MB: %.1f ms (%zu blocks; goal under 300 ms)\n",
                 double(bytes.size()) / 1e6, import * 1000, blocks);
     std::printf("bare cmark-gfm parse: %.1f ms; import/parse ratio %.2f (goal under 3)\n",
