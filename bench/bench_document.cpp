@@ -2,7 +2,7 @@
 // the same in Japanese (dictionary segmenting), and cleaning a million words through the
 // builder. Prints the seconds of the best of five runs and words per second.
 
-#include "BenchTiming.h"
+#include "BenchSupport.h"
 #include "Model/Document.h"
 #include "Model/DocumentBuilder.h"
 

@@ -2,6 +2,7 @@
 // Target: under 300 ms for the whole document, the way the reading session asks for them
 // (one call per section), and also in one call over every token.
 
+#include "BenchSupport.h"
 #include "Reading/ReadingFrames.h"
 
 #include <QStringList>
@@ -13,14 +14,6 @@
 using namespace lumera;
 
 namespace {
-
-struct Sequence {
-    std::uint64_t state = 0x2545F4914F6CDD1Dull;
-    int below(int bound) {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return int((state >> 33) % std::uint64_t(bound));
-    }
-};
 
 // Function words, content words of every length, names, numbers and punctuation.
 const char* const vocabulary[] = {
@@ -52,7 +45,7 @@ const char* const vocabulary[] = {
 };
 constexpr int vocabularySize = int(sizeof vocabulary / sizeof *vocabulary);
 
-QString sentence(Sequence& random, int words) {
+QString sentence(bench::Sequence& random, int words) {
     QStringList parts;
     for (int w = 0; w < words; ++w) {
         QString word = QString::fromLatin1(vocabulary[random.below(vocabularySize)]);
@@ -70,7 +63,7 @@ Block block(Block::Kind kind, std::vector<Run> runs) {
 }
 
 Document longDocument(int totalWords) {
-    Sequence random;
+    bench::Sequence random{0x2545F4914F6CDD1Dull};
     Document document;
     int words = 0;
     while (words < totalWords) {

@@ -2,7 +2,7 @@
 // its main part. Targets: under 300 ms for the import, and under 3 times the bare parse.
 // Prints the best of seven runs of each.
 
-#include "BenchTiming.h"
+#include "BenchSupport.h"
 #include "Import/DocxImporter.h"
 #include "Import/OfficeContainer.h"
 #include "Import/OfficePackage.h"

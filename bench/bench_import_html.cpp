@@ -2,7 +2,7 @@
 // Targets: under 300 ms for the import, and under 3 times the bare parse. Prints the best of
 // seven rounds of each and their ratio.
 
-#include "BenchTiming.h"
+#include "BenchSupport.h"
 #include "Import/HTMLImporter.h"
 
 #include <QString>

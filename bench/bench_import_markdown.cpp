@@ -1,7 +1,7 @@
 // Markdown import of a 1 MB document on one core, against the bare cmark-gfm parse of the
 // same text with the same extensions. Prints the best of seven rounds and their ratio.
 
-#include "BenchTiming.h"
+#include "BenchSupport.h"
 #include "Import/MarkdownImporter.h"
 
 #include <QString>

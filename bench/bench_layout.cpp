@@ -1,6 +1,7 @@
 // Laying out one section of about 600 words at a typical column width, after the fonts of the
 // style have been loaded once. Target: under 8 ms a section.
 
+#include "BenchSupport.h"
 #include "Reading/Layout/SectionLayouter.h"
 
 #include <QFontDatabase>
@@ -23,15 +24,7 @@ const char* const vocabulary[] = {
 };
 constexpr int vocabularySize = int(sizeof vocabulary / sizeof *vocabulary);
 
-struct Sequence {
-    unsigned long long state = 0x9E3779B97F4A7C15ull;
-    int below(int bound) {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return int((state >> 33) % (unsigned long long)(bound));
-    }
-};
-
-QString sentences(Sequence& random, int words) {
+QString sentences(bench::Sequence& random, int words) {
     QString text;
     for (int w = 0; w < words; ++w) {
         QString word = QString::fromLatin1(vocabulary[random.below(vocabularySize)]);
@@ -52,7 +45,7 @@ Block block(Block::Kind kind, QString text) {
 
 // A heading, prose paragraphs, a short list and a quotation: about 600 words.
 Document section() {
-    Sequence random;
+    bench::Sequence random;
     Document document;
     document.blocks.push_back(block(Block::Kind::heading(2), sentences(random, 6)));
     for (int p = 0; p < 6; ++p)

@@ -1,6 +1,7 @@
 // Building the reading plan of a long document on one core: 1,000,000 and 2,000,000 words.
 // Targets: under 1 s for a million words, and twice the words in under 2.2 times the time.
 
+#include "BenchSupport.h"
 #include "Reading/ReadingPlan.h"
 
 #include <algorithm>
@@ -11,15 +12,6 @@
 using namespace lumera;
 
 namespace {
-
-// A small deterministic generator, so that every run times the same document.
-struct Sequence {
-    std::uint64_t state = 0x9E3779B97F4A7C15ull;
-    int below(int bound) {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return int((state >> 33) % std::uint64_t(bound));
-    }
-};
 
 const char* const vocabulary[] = {
     "reading", "river",   "the",          "of",     "and",        "a",       "to",       "in",
@@ -34,7 +26,7 @@ const char* const vocabulary[] = {
 constexpr int vocabularySize = int(sizeof vocabulary / sizeof *vocabulary);
 const char* const endings[] = {".", ".", ".", "?", "!", ".\"", "..."};
 
-QString sentence(Sequence& random, int words) {
+QString sentence(bench::Sequence& random, int words) {
     QString text;
     for (int w = 0; w < words; ++w) {
         QString word = QString::fromLatin1(vocabulary[random.below(vocabularySize)]);
@@ -53,7 +45,7 @@ Block block(Block::Kind kind, QString text) {
 }
 
 Document longDocument(int totalWords) {
-    Sequence random;
+    bench::Sequence random;
     Document document;
     int words = 0;
     while (words < totalWords) {

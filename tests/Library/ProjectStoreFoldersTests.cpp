@@ -17,18 +17,6 @@ protected:
                 made.empty() ? std::nullopt : std::optional(made.back().id), time.now));
         return made;
     }
-
-    ProjectError::Case refusal(const std::function<void()>& operation) {
-        QStringList before = snapshot();
-        try {
-            operation();
-        } catch (const ProjectError& error) {
-            EXPECT_EQ(snapshot(), before) << "a refused operation wrote something";
-            return error.which();
-        }
-        ADD_FAILURE() << "no error";
-        return ProjectError::Case::noProject;
-    }
 };
 
 TEST_F(ProjectStoreFoldersTests, FoldersNestThreeLevelsAndNoDeeper) {

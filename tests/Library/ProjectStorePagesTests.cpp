@@ -8,18 +8,6 @@ class ProjectStorePagesTests : public ProjectStoreTest {
 protected:
     Project p = project("P");
     Project q = project("Q");
-
-    ProjectError::Case refusal(const std::function<void()>& operation) {
-        QStringList before = snapshot();
-        try {
-            operation();
-        } catch (const ProjectError& error) {
-            EXPECT_EQ(snapshot(), before) << "a refused operation wrote something";
-            return error.which();
-        }
-        ADD_FAILURE() << "no error";
-        return ProjectError::Case::noProject;
-    }
 };
 
 TEST_F(ProjectStorePagesTests, AddingAPlainDocumentOfAnotherProjectMovesItWithItsHighlights) {

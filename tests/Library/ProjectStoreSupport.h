@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Library/LibraryStore.h"
+#include "Library/ProjectError.h"
 #include "StoredDocumentSupport.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace lumera::testing {
@@ -53,6 +55,18 @@ protected:
         all += column("SELECT id || coalesce(project_key, '-') || coalesce(project_id, '-') "
                       "FROM highlights ORDER BY id");
         return all;
+    }
+    // The case a refused operation fails with, checking that it wrote nothing.
+    ProjectError::Case refusal(const std::function<void()>& operation) {
+        QStringList before = snapshot();
+        try {
+            operation();
+        } catch (const ProjectError& error) {
+            EXPECT_EQ(snapshot(), before) << "a refused operation wrote something";
+            return error.which();
+        }
+        ADD_FAILURE() << "no error";
+        return ProjectError::Case::noProject;
     }
 
     // The project a document's row is in, by the project's id; "" when it has no row.

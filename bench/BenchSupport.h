@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 
 namespace lumera::bench {
@@ -17,5 +18,14 @@ inline double bestSeconds(const std::function<void()>& work, int rounds = 7) {
     }
     return best;
 }
+
+// A small deterministic generator, so that every run times the same text.
+struct Sequence {
+    std::uint64_t state = 0x9E3779B97F4A7C15ull;
+    int below(int bound) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return int((state >> 33) % std::uint64_t(bound));
+    }
+};
 
 } // namespace lumera::bench
