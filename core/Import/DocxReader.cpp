@@ -1,5 +1,6 @@
 #include "Import/DocxReader.h"
 
+#include "Model/Graphemes.h"
 #include "Model/TextCleaning.h"
 
 #include <unicode/uchar.h>
@@ -320,14 +321,14 @@ void Reader::run(const pugi::xml_node& element, Content& content,
     if (superscript && !text.isEmpty()) {
         if (isNumberText(text) && !content.runs.empty() && endsInNumber(content.runs.back().text))
             text = "^" + text;
-        else if (characterCount(text) < 4)
+        else if (Graphemes::count(text) < 4)
             return;
     }
     if (text.isEmpty()) return;
     std::optional<double> size = halfPoints(properties);
     if (!size) size = firstSet(runChain, &Style::size);
     if (!size) size = firstSet(paragraphChain, &Style::size);
-    if (size) content.sizes[*size] += characterCount(text);
+    if (size) content.sizes[*size] += Graphemes::count(text);
     content.runs.push_back(Run{text, marks, url});
 }
 

@@ -1,6 +1,7 @@
 #include "Import/OfficeBlocks.h"
 
 #include "Model/DocumentBuilder.h"
+#include "Model/Graphemes.h"
 
 #include <QTextBoundaryFinder>
 #include <algorithm>
@@ -37,17 +38,11 @@ int wordCount(const QString& text) {
 
 // Characters that would be ambiguous under grapheme rules: combining marks and the like
 // begin at U+0300, and surrogates and CR LF pairs need the full rules as well.
-bool needsClusterRules(const QString& text) {
-    for (QChar c : text)
-        if (c.unicode() >= 0x300 || c == u'\r') return true;
-    return false;
-}
-
 // The body size: the size with the most characters of plain paragraphs, the smaller on a tie.
 std::optional<double> bodySize(const std::vector<OfficeBlocks::Item>& items) {
     std::map<double, qsizetype> characters;
     for (const auto& item : items)
-        if (item.plain && item.size) characters[*item.size] += characterCount(joined(item.runs));
+        if (item.plain && item.size) characters[*item.size] += Graphemes::count(joined(item.runs));
     std::optional<double> best;
     qsizetype most = -1;
     for (const auto& [size, count] : characters)
@@ -149,15 +144,6 @@ bool hasLetterOrNumber(const std::vector<Run>& runs) {
 }
 
 } // namespace
-
-qsizetype characterCount(const QString& text) {
-    if (!needsClusterRules(text)) return text.size();
-    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (clusters.toNextBoundary() > 0)
-        ++count;
-    return count;
-}
 
 std::optional<int> OfficeBlocks::bulletDepth(char32_t glyph) {
     switch (glyph) {

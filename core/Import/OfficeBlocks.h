@@ -41,7 +41,4 @@ struct OfficeBlocks {
     static std::optional<int> bulletDepth(char32_t glyph);
 };
 
-// User-perceived characters of a text.
-qsizetype characterCount(const QString& text);
-
 } // namespace lumera

@@ -1,10 +1,10 @@
 #include "Library/PassageQuery.h"
 
 #include "Library/LibrarySearch.h"
+#include "Model/Graphemes.h"
 #include "Reading/PassageSearch.h"
 
 #include <QStringList>
-#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <unicode/uchar.h>
 
@@ -21,14 +21,6 @@ bool isPunctuationOrSymbol(char32_t scalar) {
 bool isDroppedEnding(const QString& tail) {
     static const QStringList endings{"s", "re", "ve", "ll", "d", "m"};
     return endings.contains(tail);
-}
-
-int characterCount(const QString& text) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() != -1)
-        ++count;
-    return count;
 }
 
 } // namespace
@@ -61,7 +53,7 @@ QString bare(const QString& word) {
 bool isPrefix(const QString& word) {
     for (QChar unit : word)
         if (unit.unicode() > 0x7F) return true;
-    return characterCount(word) > 2;
+    return Graphemes::count(word) > 2;
 }
 
 std::optional<QString> meaningful(const QString& word) {

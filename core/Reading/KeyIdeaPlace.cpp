@@ -1,11 +1,11 @@
 #include "Reading/KeyIdeaPlace.h"
 
+#include "Model/Graphemes.h"
 #include "Reading/PassageSearch.h"
 #include "Reading/PorterStemmer.h"
 #include "Reading/TextFolding.h"
 
 #include <QStringList>
-#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <string>
 #include <unordered_map>
@@ -55,15 +55,6 @@ bool isAscii(QStringView word) {
     return std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
-qsizetype characterCount(QStringView word) {
-    if (isAscii(word)) return word.size();
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, word.toString());
-    qsizetype count = 0;
-    while (finder.toNextBoundary() >= 0)
-        ++count;
-    return count;
-}
-
 // Words are compared as UTF-8, where a short ASCII word needs no allocation.
 std::string utf8(QStringView word) {
     if (!isAscii(word)) return word.toUtf8().toStdString();
@@ -89,7 +80,7 @@ std::vector<std::string> stems(const QString& text) {
     std::vector<std::string> result;
     const std::unordered_set<std::string>& stop = stopWords();
     forEachWord(text, [&](QStringView word) {
-        if (characterCount(word) < fewestStemCharacters) return;
+        if (Graphemes::count(word) < fewestStemCharacters) return;
         std::string bytes = utf8(word);
         if (!stop.contains(bytes)) result.push_back(PorterStemmer::stem(bytes));
     });
