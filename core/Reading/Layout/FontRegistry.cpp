@@ -50,14 +50,17 @@ QStringList registerFolder(const QString& folder) {
         const QStringList latin =
             files.entryList({QStringLiteral("*-latin-[0-9]*.woff2")}, QDir::Files, QDir::Name);
         for (const QString& file : latin) {
-            const QString path = files.filePath(file);
-            const int id = QFontDatabase::addApplicationFont(path);
+            // Read once: both the font system and the name table lookup take the bytes.
+            QFile font(files.filePath(file));
+            if (!font.open(QIODevice::ReadOnly)) continue;
+            const QByteArray bytes = font.readAll();
+            const int id = QFontDatabase::addApplicationFontFromData(bytes);
             const QStringList families = QFontDatabase::applicationFontFamilies(id);
             if (id < 0 || families.isEmpty()) continue;
             const QString family = families.first();
             if (!registered.contains(family)) registered.append(family);
             if (shipped) remember(*shipped, family);
-            const QRawFont raw(path, 12);
+            const QRawFont raw(bytes, 12);
             if (const auto postScript = postScriptName(raw.fontTable("name")))
                 remember(*postScript, family);
         }
