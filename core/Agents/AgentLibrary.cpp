@@ -91,26 +91,26 @@ QString listProjects(const Arguments& arguments, AgentRoads& roads) {
     return listing(projects, roads.documents());
 }
 
-QString createProject(const Arguments& arguments, AgentRoads& roads) {
+QCoro::Task<QString> createProject(Arguments arguments, AgentRoads& roads) {
     const auto name = text(arguments, "name");
     if (!name) throw Refusal::nameNeeded();
     if (auto existing = named(*name, roads.projects()))
-        return QStringLiteral("Project ") + existing->name + QStringLiteral(" is already there.");
-    const Project made = roads.makeProject(*name);
-    return QStringLiteral("Made project ") + made.name + u'.';
+        co_return QStringLiteral("Project ") + existing->name + QStringLiteral(" is already there.");
+    const Project made = co_await roads.makeProject(*name);
+    co_return QStringLiteral("Made project ") + made.name + u'.';
 }
 
-QString createFolder(const Arguments& arguments, AgentRoads& roads) {
+QCoro::Task<QString> createFolder(Arguments arguments, AgentRoads& roads) {
     if (!text(arguments, "name")) throw Refusal::nameNeeded();
     const Project project = requiredProject(arguments, roads);
     std::vector<QString> full = pathArgument(arguments, "parent");
     for (QString& segment : pathArgument(arguments, "name"))
         full.push_back(std::move(segment));
-    const auto folder = ensure(full, project.id, roads);
-    return QStringLiteral("Folder ") + place(folder, project.id, roads) + u'.';
+    const auto folder = co_await ensure(full, project.id, roads);
+    co_return QStringLiteral("Folder ") + place(folder, project.id, roads) + u'.';
 }
 
-QString moveDocument(const Arguments& arguments, AgentRoads& roads) {
+QCoro::Task<QString> moveDocument(Arguments arguments, AgentRoads& roads) {
     const QString given = text(arguments, "document").value_or(QString());
     const QUuid id = given.size() == 36 ? QUuid::fromString(given) : QUuid();
     if (id.isNull()) throw Refusal::noDocument(given);
@@ -119,12 +119,12 @@ QString moveDocument(const Arguments& arguments, AgentRoads& roads) {
                      [&](const LibrarySummary& each) { return each.id == id; }))
         throw Refusal::noDocument(given);
     const Project project = requiredProject(arguments, roads);
-    const auto folder = ensure(pathArgument(arguments, "folder"), project.id, roads);
-    roads.moveDocument(id, project.id, folder);
-    return QStringLiteral("Moved to ") + place(folder, project.id, roads) + u'.';
+    const auto folder = co_await ensure(pathArgument(arguments, "folder"), project.id, roads);
+    co_await roads.moveDocument(id, project.id, folder);
+    co_return QStringLiteral("Moved to ") + place(folder, project.id, roads) + u'.';
 }
 
-QString renameFolder(const Arguments& arguments, AgentRoads& roads) {
+QCoro::Task<QString> renameFolder(Arguments arguments, AgentRoads& roads) {
     const auto name = text(arguments, "name");
     if (!name) throw Refusal::nameNeeded();
     const Project project = requiredProject(arguments, roads);
@@ -132,8 +132,8 @@ QString renameFolder(const Arguments& arguments, AgentRoads& roads) {
     const FolderPlan plan = folders(segments, project);
     if (segments.empty() || !plan.missing.empty() || !plan.found)
         throw Refusal::noFolder(joined(segments));
-    roads.renameFolder(*plan.found, *name);
-    return QStringLiteral("Folder ") + place(plan.found, project.id, roads) + u'.';
+    co_await roads.renameFolder(*plan.found, *name);
+    co_return QStringLiteral("Folder ") + place(plan.found, project.id, roads) + u'.';
 }
 
 } // namespace
@@ -178,9 +178,9 @@ FolderPlan folders(const std::vector<QString>& path, const std::optional<Project
     return {current, {}};
 }
 
-std::optional<QUuid> ensure(const std::vector<QString>& path, const QUuid& project,
-                            AgentRoads& roads) {
-    if (path.empty()) return std::nullopt;
+QCoro::Task<std::optional<QUuid>> ensure(std::vector<QString> path, QUuid project,
+                                         AgentRoads& roads) {
+    if (path.empty()) co_return std::nullopt;
     if (path.size() > std::size_t(ProjectFolder::deepest)) throw Refusal::tooDeep();
     const std::vector<Project> projects = roads.projects();
     auto found = std::find_if(projects.begin(), projects.end(),
@@ -189,17 +189,21 @@ std::optional<QUuid> ensure(const std::vector<QString>& path, const QUuid& proje
         folders(path, found == projects.end() ? std::nullopt : std::optional<Project>(*found));
     std::optional<QUuid> parent = plan.found;
     for (const QString& name : plan.missing)
-        parent = roads.makeFolder(name, project, parent).id;
-    return parent;
+        parent = (co_await roads.makeFolder(name, project, parent)).id;
+    co_return parent;
 }
 
-std::optional<QString> answer(const QString& tool, const Arguments& arguments, AgentRoads& roads) {
-    if (tool == QLatin1String(AgentTools::listProjects)) return listProjects(arguments, roads);
-    if (tool == QLatin1String(AgentTools::createProject)) return createProject(arguments, roads);
-    if (tool == QLatin1String(AgentTools::createFolder)) return createFolder(arguments, roads);
-    if (tool == QLatin1String(AgentTools::moveDocument)) return moveDocument(arguments, roads);
-    if (tool == QLatin1String(AgentTools::renameFolder)) return renameFolder(arguments, roads);
-    return std::nullopt;
+QCoro::Task<std::optional<QString>> answer(QString tool, Arguments arguments, AgentRoads& roads) {
+    if (tool == QLatin1String(AgentTools::listProjects)) co_return listProjects(arguments, roads);
+    if (tool == QLatin1String(AgentTools::createProject))
+        co_return co_await createProject(arguments, roads);
+    if (tool == QLatin1String(AgentTools::createFolder))
+        co_return co_await createFolder(arguments, roads);
+    if (tool == QLatin1String(AgentTools::moveDocument))
+        co_return co_await moveDocument(arguments, roads);
+    if (tool == QLatin1String(AgentTools::renameFolder))
+        co_return co_await renameFolder(arguments, roads);
+    co_return std::nullopt;
 }
 
 namespace {

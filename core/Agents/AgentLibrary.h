@@ -12,8 +12,8 @@
 namespace lumera {
 
 // The five tools through which agents organise the library: list_projects, create_project,
-// create_folder, move_document and rename_folder. Stateless; runs on the caller's thread
-// and reaches the library only through AgentRoads.
+// create_folder, move_document and rename_folder. Stateless; runs on the caller's thread,
+// awaiting the roads' changes, and reaches the library only through AgentRoads.
 namespace AgentLibrary {
 
 // A sentence for the agent, sent back as an error result.
@@ -53,7 +53,7 @@ struct FolderPlan {
 using Arguments = JsonLine::Object;
 
 // The tool's answer text; none for a name that is not one of the five.
-std::optional<QString> answer(const QString& tool, const Arguments& arguments, AgentRoads& roads);
+QCoro::Task<std::optional<QString>> answer(QString tool, Arguments arguments, AgentRoads& roads);
 
 // The projects and their documents as one line of JSON with sorted keys.
 QString listing(const std::vector<Project>& projects, const std::vector<LibrarySummary>& documents);
@@ -62,8 +62,8 @@ FolderPlan folders(const std::vector<QString>& path, const std::optional<Project
 
 // Makes the missing folders of the path, one level at a time, and gives the last one's id;
 // none for an empty path. More than three segments are refused before anything is read.
-std::optional<QUuid> ensure(const std::vector<QString>& path, const QUuid& project,
-                            AgentRoads& roads);
+QCoro::Task<std::optional<QUuid>> ensure(std::vector<QString> path, QUuid project,
+                                         AgentRoads& roads);
 
 // A folder path argument: a string split at "/", or an array's strings taken whole; each
 // segment trimmed, empty ones dropped.

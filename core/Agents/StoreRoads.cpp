@@ -1,8 +1,25 @@
 #include "Agents/StoreRoads.h"
 
+#include <QCoroFuture>
 #include <algorithm>
 
 namespace lumera {
+
+namespace {
+
+// Agents wait on these, so they run ahead of background work.
+constexpr QThread::Priority priority = QThread::HighPriority;
+
+// The store's work is set up outside any coroutine: GCC 12 mishandles lambdas that capture a
+// coroutine's parameters, destroying the captured copies twice.
+template <class T> QCoro::Task<T> awaiting(QFuture<T> future) {
+    co_return co_await future;
+}
+QCoro::Task<> awaiting(QFuture<void> future) {
+    co_await future;
+}
+
+} // namespace
 
 StoreRoads::StoreRoads(LibraryStore& store, Clock now) : store_(store), now_(std::move(now)) {}
 
@@ -14,37 +31,51 @@ std::vector<LibrarySummary> StoreRoads::documents() {
     return store_.summaries();
 }
 
-Project StoreRoads::makeProject(const QString& name) {
-    const std::vector<Project> existing = store_.projects();
-    std::int64_t dot = 0;
-    if (!existing.empty())
-        dot = std::max_element(existing.begin(), existing.end(), [](const Project& a, const Project& b) {
-                  return a.dot < b.dot;
-              })->dot + 1;
-    return store_.createProject(name, dot, now_());
+QCoro::Task<Project> StoreRoads::makeProject(QString name) {
+    const Date at = now_();
+    return awaiting(store_.off(priority, [name = std::move(name), at](LibraryStore& store) {
+        qint64 dot = 0;
+        for (const Project& project : store.projects())
+            dot = std::max<qint64>(dot, project.dot + 1);
+        return store.createProject(name, dot, at);
+    }));
 }
 
-ProjectFolder StoreRoads::makeFolder(const QString& name, const QUuid& project,
-                                     const std::optional<QUuid>& parent) {
-    return store_.createFolder(name, project, parent, now_());
+QCoro::Task<ProjectFolder> StoreRoads::makeFolder(QString name, QUuid project,
+                                                  std::optional<QUuid> parent) {
+    const Date at = now_();
+    return awaiting(store_.off(priority, [name = std::move(name), project, parent, at](LibraryStore& store) {
+        return store.createFolder(name, project, parent, at);
+    }));
 }
 
-void StoreRoads::renameFolder(const QUuid& folder, const QString& name) {
-    store_.renameFolder(folder, name);
+QCoro::Task<> StoreRoads::renameFolder(QUuid folder, QString name) {
+    return awaiting(store_.off(priority, [folder, name = std::move(name)](LibraryStore& store) {
+        store.renameFolder(folder, name);
+    }));
 }
 
-void StoreRoads::moveDocument(const QUuid& document, const QUuid& project,
-                              const std::optional<QUuid>& folder) {
-    store_.moveDocument(document, project, folder);
+QCoro::Task<> StoreRoads::moveDocument(QUuid document, QUuid project, std::optional<QUuid> folder) {
+    return awaiting(store_.off(priority, [document, project, folder](LibraryStore& store) {
+        store.moveDocument(document, project, folder);
+    }));
 }
 
-LibraryEntry StoreRoads::add(Document document, const std::optional<QUuid>& project,
-                             const AssetFolders& assets) {
-    if (auto stored = store_.entry(document.blocksHash())) return *stored;
-    store_.assets().take(document, assets.base, assets.within);
+QCoro::Task<LibraryEntry> StoreRoads::add(Document document, std::optional<QUuid> project,
+                                          AssetFolders assets) {
+    return awaiting(store_.off(priority, [document = std::move(document), project,
+                                          assets = std::move(assets)](LibraryStore& store) {
+        return addNow(store, document, project, assets);
+    }));
+}
+
+LibraryEntry StoreRoads::addNow(LibraryStore& store, Document document,
+                                const std::optional<QUuid>& project, const AssetFolders& assets) {
+    if (auto stored = store.entry(document.blocksHash())) return *stored;
+    store.assets().take(document, assets.base, assets.within);
     LibraryEntry entry;
     entry.document = std::move(document);
-    store_.save(entry, project);
+    store.save(entry, project);
     return entry;
 }
 

@@ -18,25 +18,29 @@ struct AssetFolders {
 };
 
 // The agent roads over the store alone, for serving agents without a window: every read
-// goes to the store, so each change shows at once.
+// goes to the store, so each change shows at once; changes run on the thread pool and are
+// awaited.
 class StoreRoads : public AgentRoads {
 public:
     explicit StoreRoads(LibraryStore& store, Clock now = systemClock());
 
     std::vector<Project> projects() override;
     std::vector<LibrarySummary> documents() override;
-    Project makeProject(const QString& name) override;
-    ProjectFolder makeFolder(const QString& name, const QUuid& project,
-                             const std::optional<QUuid>& parent) override;
-    void renameFolder(const QUuid& folder, const QString& name) override;
-    void moveDocument(const QUuid& document, const QUuid& project,
-                      const std::optional<QUuid>& folder) override;
+    QCoro::Task<Project> makeProject(QString name) override;
+    QCoro::Task<ProjectFolder> makeFolder(QString name, QUuid project,
+                                          std::optional<QUuid> parent) override;
+    QCoro::Task<> renameFolder(QUuid folder, QString name) override;
+    QCoro::Task<> moveDocument(QUuid document, QUuid project,
+                               std::optional<QUuid> folder) override;
 
     // Adds a page: the stored entry when a document with the same blocks is there already,
     // else the document with its pictures taken, saved into the project. Throws the store's
     // errors.
-    LibraryEntry add(Document document, const std::optional<QUuid>& project,
-                     const AssetFolders& assets);
+    QCoro::Task<LibraryEntry> add(Document document, std::optional<QUuid> project,
+                                  AssetFolders assets);
+    // The same, on the calling thread.
+    static LibraryEntry addNow(LibraryStore& store, Document document,
+                               const std::optional<QUuid>& project, const AssetFolders& assets);
 
 private:
     LibraryStore& store_;

@@ -1,4 +1,5 @@
 #include "Agents/AgentLibrary.h"
+#include "Agents/Awaited.h"
 #include "MemoryRoads.h"
 
 #include <gtest/gtest.h>
@@ -10,12 +11,12 @@ using Object = JsonLine::Object;
 using AgentLibrary::Refusal;
 
 QString answer(MemoryRoads& roads, const char* tool, const char* arguments) {
-    return *AgentLibrary::answer(QString::fromLatin1(tool), Object::parse(arguments), roads);
+    return *testing::awaited(AgentLibrary::answer(QString::fromLatin1(tool), Object::parse(arguments), roads));
 }
 
 QString refusal(MemoryRoads& roads, const char* tool, const char* arguments) {
     try {
-        AgentLibrary::answer(QString::fromLatin1(tool), Object::parse(arguments), roads);
+        testing::awaited(AgentLibrary::answer(QString::fromLatin1(tool), Object::parse(arguments), roads));
     } catch (const Refusal& refused) {
         return refused.message();
     }
@@ -117,7 +118,7 @@ TEST(AgentLibraryTools, Refusals) {
     EXPECT_TRUE(std::none_of(roads.calls.begin(), roads.calls.end(), [](const QString& call) {
         return call.startsWith(QStringLiteral("make"));
     }));
-    EXPECT_FALSE(AgentLibrary::answer(QStringLiteral("Publish_Page"), Object::object(), roads));
+    EXPECT_FALSE(testing::awaited(AgentLibrary::answer(QStringLiteral("Publish_Page"), Object::object(), roads)));
 }
 
 TEST(AgentLibraryTools, CreateProjectMatchesLooselyOrMakes) {
@@ -149,22 +150,22 @@ TEST(AgentLibraryTools, CreateFolderReusesWhatIsThereAndMakesTheRest) {
 TEST(AgentLibraryEnsure, MakesMissingLevelsAndKeepsThemOnFailure) {
     MemoryRoads roads;
     const QUuid research = roads.add(QStringLiteral("Research"));
-    const auto last = AgentLibrary::ensure({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")},
-                                           research, roads);
+    const auto last = testing::awaited(AgentLibrary::ensure(
+        {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, research, roads));
     ASSERT_TRUE(last);
     EXPECT_EQ(roads.find(research).path(*last), QStringLiteral("A / B / C"));
-    EXPECT_FALSE(AgentLibrary::ensure({}, research, roads));
+    EXPECT_FALSE(testing::awaited(AgentLibrary::ensure({}, research, roads)));
 
     MemoryRoads failing;
     const QUuid project = failing.add(QStringLiteral("P"));
     failing.failFolderAt = 2;
-    EXPECT_THROW(AgentLibrary::ensure({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")},
-                                      project, failing),
+    EXPECT_THROW(testing::awaited(AgentLibrary::ensure(
+                     {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, project, failing)),
                  ProjectError);
     EXPECT_EQ(failing.find(project).folders.size(), 2u);
-    EXPECT_THROW(AgentLibrary::ensure({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                                       QStringLiteral("4")},
-                                      project, failing),
+    EXPECT_THROW(testing::awaited(AgentLibrary::ensure({QStringLiteral("1"), QStringLiteral("2"),
+                                                        QStringLiteral("3"), QStringLiteral("4")},
+                                                       project, failing)),
                  Refusal);
 }
 

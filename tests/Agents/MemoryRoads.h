@@ -20,16 +20,16 @@ public:
     std::vector<Project> projects() override { return list; }
     std::vector<LibrarySummary> documents() override { return summaries; }
 
-    Project makeProject(const QString& name) override {
+    QCoro::Task<Project> makeProject(QString name) override {
         calls.push_back(QStringLiteral("makeProject ") + name);
         Project project;
         project.id = QUuid::createUuid();
         project.name = name.trimmed().isEmpty() ? Project::untitled : name.trimmed();
         list.push_back(project);
-        return project;
+        co_return project;
     }
-    ProjectFolder makeFolder(const QString& name, const QUuid& projectID,
-                             const std::optional<QUuid>& parent) override {
+    QCoro::Task<ProjectFolder> makeFolder(QString name, QUuid projectID,
+                                          std::optional<QUuid> parent) override {
         calls.push_back(QStringLiteral("makeFolder ") + name);
         if (foldersMade++ == failFolderAt) throw ProjectError::noFolder();
         Project& project = find(projectID);
@@ -37,20 +37,22 @@ public:
             throw ProjectError::foldersTooDeep();
         ProjectFolder folder{QUuid::createUuid(), name, parent, {}};
         project.folders.push_back(folder);
-        return folder;
+        co_return folder;
     }
-    void renameFolder(const QUuid& id, const QString& name) override {
+    QCoro::Task<> renameFolder(QUuid id, QString name) override {
         calls.push_back(QStringLiteral("renameFolder ") + name);
         for (Project& project : list)
             for (ProjectFolder& folder : project.folders)
                 if (folder.id == id) folder.name = name;
+        co_return;
     }
-    void moveDocument(const QUuid& document, const QUuid& projectID,
-                      const std::optional<QUuid>& folder) override {
+    QCoro::Task<> moveDocument(QUuid document, QUuid projectID,
+                               std::optional<QUuid> folder) override {
         calls.push_back(QStringLiteral("moveDocument"));
         for (Project& project : list)
             std::erase_if(project.pages, [&](const ProjectPage& page) { return page.documentID == document; });
         find(projectID).pages.push_back({QUuid::createUuid(), document, std::nullopt, {}, folder});
+        co_return;
     }
 
     QUuid add(const QString& name) {

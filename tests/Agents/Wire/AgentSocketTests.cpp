@@ -9,6 +9,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -167,6 +168,25 @@ TEST_F(SocketTest, SilentClientsDoNotBlockOthers) {
         ::close(fd);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_NO_THROW(AgentSocket::send({}, path, 5));
+}
+
+TEST_F(SocketTest, AClientThatLeavesMidCallCostsOnlyItsConnection) {
+    std::atomic<int> answered{0};
+    AgentSocket server(path, [&](const AgentCall& call) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ++answered;
+        return QByteArray(100'000, 'r') + call.line(); // more than the gone client's buffer takes
+    });
+    server.start();
+    const int fd = connectRaw();
+    const QByteArray line = AgentCall({}, {}, "{}").line() + '\n';
+    ::send(fd, line.constData(), std::size_t(line.size()), MSG_NOSIGNAL);
+    ::close(fd); // gone before the reply
+    for (int wait = 0; wait < 100 && answered.load() == 0; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(answered.load(), 1);
+    // The reply to nobody raised no SIGPIPE, and the next caller is served.
+    EXPECT_TRUE(AgentSocket::send({}, path, 5).endsWith(AgentCall().line()));
 }
 
 TEST_F(SocketTest, ClientTimesOutOnASilentServer) {

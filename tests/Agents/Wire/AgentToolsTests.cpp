@@ -1,5 +1,6 @@
 #include "Agents/Wire/AgentTools.h"
 
+#include <QFile>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -113,6 +114,12 @@ TEST(AgentToolsCatalogue, ListsSixToolsWithClosedSchemas) {
     EXPECT_NE(std::string(tools[2]["inputSchema"]["properties"]["parent"]["description"])
                   .find("at most 3 levels."),
               std::string::npos);
+}
+
+TEST(AgentToolsCatalogue, MatchesTheWrittenCatalogue) {
+    QFile file(QStringLiteral(LUMERA_FIXTURES_DIR "/agents/tools.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(AgentTools::tools(), Object::parse(file.readAll().toStdString()));
 }
 
 TEST(AgentToolsCatalogue, InstructionsAreFourAsciiParagraphs) {
