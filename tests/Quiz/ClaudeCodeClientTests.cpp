@@ -224,11 +224,16 @@ TEST(ClaudeCodeClient, TheRealProgramWithoutAnAccountSaysItIsNotSignedIn) {
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("CLAUDE_CODE_MAX_RETRIES", "0");
     ClaudeCode cli{realClaude()};
-    try {
-        ClaudeCodeClient(cli).send<Reply>(request());
-        ADD_FAILURE() << "answered without an account";
-    } catch (const ModelError& error) {
-        EXPECT_EQ(error.kind, ModelError::Kind::notSignedIn) << error.what();
+    // With tools too: the program takes every argument, the configuration file included,
+    // and only then finds no account.
+    ToolEndpoint endpoint{QStringLiteral("http://127.0.0.1:9/mcp/00112233445566778899aabbccddeeff"), 10};
+    for (const ClaudeClientRequest& sent : {request(), request(endpoint)}) {
+        try {
+            ClaudeCodeClient(cli).send<Reply>(sent);
+            ADD_FAILURE() << "answered without an account";
+        } catch (const ModelError& error) {
+            EXPECT_EQ(error.kind, ModelError::Kind::notSignedIn) << error.what();
+        }
     }
     ClaudeCode::Account account = cli.account();
     EXPECT_FALSE(account.signedIn);
