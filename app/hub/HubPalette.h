@@ -70,6 +70,8 @@ public:
     QString returnHint() const;
     QString footer() const;
 
+    // Whether a library search is running for the rows.
+    bool searching() const { return search_.searching(); }
     // The library changed: earlier answers may be stale.
     void libraryChanged();
 

@@ -1,37 +1,10 @@
 #include "hub/PaletteSearch.h"
 
 #include "Library/LibraryStore.h"
-#include "Model/Error.h"
 
-#include <QCoroFuture>
-#include <QCoroTask>
-#include <QPointer>
+#include <QFutureWatcher>
 
 namespace lumera {
-
-namespace {
-
-// One search: awaited off the main thread, answered on it. A failure reads as no match
-// after it was reported.
-QCoro::Task<> runSearch(QPointer<PaletteSearch> owner, LibraryStore* store, QString text,
-                        std::function<void(const QString&, std::vector<QUuid>)> done,
-                        std::function<void(const QString&)> report) {
-    std::vector<QUuid> ids;
-    try {
-        ids = co_await store->off(QThread::HighPriority,
-                                  [text](LibraryStore& library) { return library.search(text); });
-    } catch (const Error& error) {
-        if (owner)
-            report(QString::fromStdString(error.what()));
-    } catch (const std::exception& error) {
-        if (owner)
-            report(QString::fromUtf8(error.what()));
-    }
-    if (owner)
-        done(text, std::move(ids));
-}
-
-} // namespace
 
 PaletteSearch::PaletteSearch(std::function<LibraryStore*()> store,
                              std::function<void(const QString&)> report, QObject* parent)
@@ -58,26 +31,38 @@ void PaletteSearch::start(const QString& text) {
     LibraryStore* store = store_();
     running_ = text;
     const quint64 generation = generation_;
-    QPointer<PaletteSearch> self(this);
-    auto done = [self, generation](const QString& searched, std::vector<QUuid> ids) {
-        if (!self)
-            return;
-        self->running_.reset();
-        if (generation == self->generation_)
-            self->keep(searched, std::move(ids));
-        // The latest text typed while this one ran goes next.
-        if (self->wanted_) {
-            const QString next = *std::exchange(self->wanted_, std::nullopt);
-            if (!self->answers_.contains(next))
-                self->start(next);
+    // Searched on the store's queue from the thread pool. The watcher belongs to this
+    // object, so an answer that comes after the palette went is dropped with it.
+    auto* watcher = new QFutureWatcher<std::vector<QUuid>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, text, generation] {
+        watcher->deleteLater();
+        std::vector<QUuid> ids;
+        try {
+            ids = watcher->future().result();
+        } catch (const std::exception& error) {
+            // A failure reads as no match once it was reported.
+            if (report_)
+                report_(QString::fromUtf8(error.what()));
         }
-        emit self->answered(searched);
-    };
-    auto report = [self](const QString& sentence) {
-        if (self && self->report_)
-            self->report_(sentence);
-    };
-    runSearch(self, store, text, std::move(done), std::move(report));
+        finish(text, ids, generation);
+    });
+    watcher->setFuture(store->off(QThread::HighPriority, [text](LibraryStore& library) {
+        return library.search(text);
+    }));
+}
+
+void PaletteSearch::finish(const QString& text, const std::vector<QUuid>& ids,
+                           quint64 generation) {
+    running_.reset();
+    if (generation == generation_)
+        keep(text, ids);
+    // The latest text typed while this one ran goes next.
+    if (wanted_) {
+        const QString next = *std::exchange(wanted_, std::nullopt);
+        if (!answers_.contains(next))
+            start(next);
+    }
+    emit answered(text);
 }
 
 void PaletteSearch::keep(const QString& text, std::vector<QUuid> ids) {

@@ -41,6 +41,7 @@ signals:
 
 private:
     void start(const QString& text);
+    void finish(const QString& text, const std::vector<QUuid>& ids, quint64 generation);
     void keep(const QString& text, std::vector<QUuid> ids);
 
     std::function<LibraryStore*()> store_;
