@@ -11,7 +11,6 @@ namespace {
 const QString lastProjectKey = QStringLiteral("lastProject");
 const QString sortKey = QStringLiteral("librarySort");
 const QString notesShareKey = QStringLiteral("notesShare");
-constexpr double defaultReadingSize = 15;
 // Chrome kept beside the text column before the wide folded column fits: the folded
 // column, gutters and the trailing pane's padding.
 constexpr double wideChrome = 216 + 12 + 12 + 20 + 88;
@@ -64,19 +63,29 @@ template <class T> bool HubModel::assign(T& field, const T& value, void (HubMode
     return true;
 }
 
-void HubModel::setTypography(std::function<double()> readingSize,
-                             std::function<std::optional<double>()> widestMeasure) {
-    readingSize_ = std::move(readingSize);
-    widestMeasure_ = std::move(widestMeasure);
+void HubModel::setReadingFont(double size, std::optional<double> widestMeasure) {
+    if (readingSize_ == size && widestMeasure_ == widestMeasure)
+        return;
+    readingSize_ = size;
+    widestMeasure_ = widestMeasure;
+    emit widthChanged();
+}
+
+void HubModel::followTypography(Typography& typography) {
+    auto follow = [this, &typography] {
+        setReadingFont(typography.readingSize(), typography.widths().widest);
+    };
+    connect(&typography, &Typography::changed, this, follow);
+    follow();
 }
 
 double HubModel::readingSize() const {
-    const double size = readingSize_ ? readingSize_() : defaultReadingSize;
-    return std::isfinite(size) && size > 0 ? size : defaultReadingSize;
+    return std::isfinite(readingSize_) && readingSize_ > 0 ? readingSize_
+                                                           : Typography::defaultReadingSize;
 }
 
 double HubModel::measure() const {
-    return std::round(readingSize() * 600.0 / 19.0);
+    return Typography::measureFor(readingSize());
 }
 
 // Tabs.
@@ -369,20 +378,20 @@ double HubModel::leftColumn(bool folded) const {
 
 ReadingDesk HubModel::readingDesk(const std::optional<double>& share) const {
     const bool folded = foldsPanes();
-    return ReadingDesk(windowWidth_, leftColumn(folded), measure(), widestMeasure(), share,
+    return ReadingDesk(windowWidth_, leftColumn(folded), measure(), widestMeasure_, share,
                        folded);
 }
 
 double HubModel::notesShare(double landingAt) const {
     const bool folded = foldsPanes();
     return ReadingDesk::share(landingAt, windowWidth_, leftColumn(folded), measure(),
-                              widestMeasure(), folded);
+                              widestMeasure_, folded);
 }
 
 DetailDesk HubModel::detailDesk() const {
     const bool folded = settingOn("foldPanes");
     const double readerLeft = leftColumn(folded);
-    const ReadingDesk reader(windowWidth_, readerLeft, measure(), widestMeasure(), notesShare_,
+    const ReadingDesk reader(windowWidth_, readerLeft, measure(), widestMeasure_, notesShare_,
                              folded);
     return DetailDesk(windowWidth_, leftColumn(false), reader, readerLeft, folded);
 }

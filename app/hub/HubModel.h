@@ -8,6 +8,7 @@
 #include "hub/HubSession.h"
 #include "hub/LibrarySort.h"
 #include "hub/PageChoice.h"
+#include "style/Typography.h"
 
 #include <QObject>
 #include <QRectF>
@@ -59,11 +60,12 @@ public:
 
     QSettings& settings() const { return *settings_; }
 
-    // The reading font's size and its widest line, from the typography settings.
-    void setTypography(std::function<double()> readingSize,
-                       std::function<std::optional<double>()> widestMeasure);
+    // The reading font's size and its widest line; the app has the model follow the
+    // reader's typography settings.
+    void setReadingFont(double size, std::optional<double> widestMeasure);
+    void followTypography(Typography& typography);
     double readingSize() const;
-    // The text column for the reading size: round(size × 600 / 19).
+    // The text column for the reading size.
     double measure() const;
 
     // Tabs, in tab order; only the hub controller adds and removes them.
@@ -182,14 +184,13 @@ signals:
 private:
     template <class T> bool assign(T& field, const T& value, void (HubModel::*signal)());
     double leftColumn(bool folded) const;
-    std::optional<double> widestMeasure() const { return widestMeasure_ ? widestMeasure_() : std::nullopt; }
     bool settingOn(const char* key) const;
     void tellShownTabs();
     void appendToPast(const Place& entry, const Place& now);
 
     std::unique_ptr<QSettings> settings_;
-    std::function<double()> readingSize_;
-    std::function<std::optional<double>()> widestMeasure_;
+    double readingSize_ = Typography::defaultReadingSize;
+    std::optional<double> widestMeasure_;
 
     std::vector<std::shared_ptr<HubSession>> tabs_;
     Place place_;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace lumera;
 using namespace lumera::test;
 using Place = HubModel::Place;
@@ -43,13 +45,25 @@ TEST_F(HubModelWidths, TheWideFoldedColumnNeedsRoomAndClaude) {
 
 TEST_F(HubModelWidths, TheMeasureFollowsTheReadingSizeAndRefusesNonsense) {
     EXPECT_EQ(model.measure(), 474);
-    double size = 19;
-    model.setTypography([&] { return size; }, [] { return std::nullopt; });
+    int signals_ = 0;
+    QObject::connect(&model, &HubModel::widthChanged, [&] { ++signals_; });
+    model.setReadingFont(19, std::nullopt);
     EXPECT_EQ(model.measure(), 600);
-    size = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_EQ(model.measure(), 474);
-    size = -4;
-    EXPECT_EQ(model.measure(), 474);
+    model.setReadingFont(19, std::nullopt);
+    EXPECT_EQ(signals_, 1);
+    for (double nonsense : {std::numeric_limits<double>::quiet_NaN(), -4.0, 0.0,
+                            std::numeric_limits<double>::infinity()}) {
+        model.setReadingFont(nonsense, std::nullopt);
+        EXPECT_EQ(model.measure(), 474) << nonsense;
+    }
+}
+
+TEST_F(HubModelWidths, TheModelFollowsTheReadersTypography) {
+    Typography typography(model.settings());
+    model.followTypography(typography);
+    typography.setReadingSize(19);
+    EXPECT_EQ(model.readingSize(), 19);
+    EXPECT_EQ(model.measure(), 600);
 }
 
 TEST_F(HubModelWidths, PanesFoldOnlyOnReadingScreens) {
