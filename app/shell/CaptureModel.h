@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Library/Highlight.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <variant>
+
+namespace lumera {
+
+class CapturePanel;
+
+// What the capture card says after a capture, a highlight or a refusal, and for how long.
+class CaptureModel : public QObject {
+    Q_OBJECT
+public:
+    struct Highlighted {
+        Highlight highlight;
+        friend bool operator==(const Highlighted&, const Highlighted&) = default;
+    };
+    struct Nothing {
+        QString message;
+        friend bool operator==(const Nothing&, const Nothing&) = default;
+    };
+    struct Failed {
+        QString verb; // shown between "Couldn't " and " that"
+        QString reason;
+        friend bool operator==(const Failed&, const Failed&) = default;
+    };
+    using Feedback = std::variant<Highlighted, Nothing, Failed>;
+
+    static constexpr std::chrono::milliseconds highlightTime{5000};
+    static constexpr std::chrono::milliseconds messageTime{8000};
+    static constexpr const char* memoryStatedKey = "memoryStated";
+
+    explicit CaptureModel(QObject* parent = nullptr);
+    ~CaptureModel() override;
+
+    const std::optional<Feedback>& feedback() const { return feedback_; }
+    bool statesMemory() const { return statesMemory_; }
+    bool inWindow() const { return inWindow_; }
+    bool dismissalPending() const { return dismissal.isActive(); }
+
+    // Shows the card in the hub window or on the floating panel, then dismisses it after
+    // 5 s for a highlight and 8 s otherwise.
+    void show(const Feedback& feedback, bool inWindow);
+    void hide();
+    void dismiss(std::chrono::milliseconds after);
+
+    // The floating panel, made on first use; none until then.
+    CapturePanel* panel() const { return panel_.get(); }
+
+signals:
+    void feedbackChanged();
+    void statesMemoryChanged();
+    void inWindowChanged();
+
+private:
+    void setFeedback(std::optional<Feedback> value);
+    void setStatesMemory(bool value);
+
+    std::optional<Feedback> feedback_;
+    bool statesMemory_ = false;
+    bool inWindow_ = false;
+    QTimer dismissal;
+    std::unique_ptr<CapturePanel> panel_;
+};
+
+} // namespace lumera
