@@ -103,8 +103,7 @@ void perform(Action action) {
         theRoads->readSelection();
         return;
     }
-    if (!theRoads->resume())
-        theRoads->report(QString::fromLatin1(nothingToResume));
+    resumeReading(*theRoads);
 }
 
 } // namespace lumera::HotKeys

@@ -17,8 +17,6 @@ namespace HotKeys {
 enum class Action : std::uint32_t { selection = 1, resume = 2 };
 inline constexpr Action allActions[] = {Action::selection, Action::resume};
 
-inline constexpr const char* nothingToResume = "Nothing to resume";
-
 std::optional<Action> actionFrom(std::uint32_t rawValue);
 QString settingsKey(Action action);
 KeyCombo defaultCombo(Action action);

@@ -1,6 +1,7 @@
 #include "shell/HotKeys.h"
 #include "shell/ShellRoads.h"
 
+#include "app/shell/RecordingRoads.h"
 #include "app/shell/ScratchSettings.h"
 
 #include <QSettings>
@@ -11,20 +12,7 @@ using namespace lumera;
 
 namespace {
 
-struct RecordingRoads : ShellRoads {
-    bool tabOpen = false;
-    int selections = 0;
-    QStringList notices;
-    QString selectionLabel, resumeLabel;
-
-    void readSelection() override { ++selections; }
-    bool resume() override { return tabOpen; }
-    void report(const QString& text) override { notices << text; }
-    void setShortcuts(const QString& selection, const QString& resume) override {
-        selectionLabel = selection;
-        resumeLabel = resume;
-    }
-};
+using test::RecordingRoads;
 
 class HotKeysTest : public ::testing::Test {
 protected:
@@ -68,7 +56,7 @@ TEST_F(HotKeysTest, SavingStoresTheTextAndRenewsTheLabel) {
 
 TEST_F(HotKeysTest, PerformRunsTheActionOrSaysThereIsNothingToResume) {
     HotKeys::perform(HotKeys::Action::selection);
-    EXPECT_EQ(roads.selections, 1);
+    EXPECT_EQ(roads.calls.count("readSelection"), 1);
     HotKeys::perform(HotKeys::Action::resume);
     EXPECT_EQ(roads.notices, QStringList{"Nothing to resume"});
     roads.tabOpen = true;
