@@ -1,8 +1,9 @@
 #include "shell/CaptureCard.h"
 
-#include "Reading/Layout/FontRegistry.h"
 #include "shell/CaptureModel.h"
 #include "shell/MemoryWords.h"
+#include "style/Appearance.h"
+#include "style/Palette.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -10,35 +11,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
-#include <cmath>
-#include <cstring>
 
 namespace lumera {
 
 namespace {
 
-struct Colour {
-    const char* use;
-    QRgb light;
-    QRgb dark;
-};
-
-constexpr Colour colours[] = {
-    {"title", 0x15130F, 0xF4F0E8}, {"quote", 0x27241F, 0xD9D2C6}, {"note", 0x6B665C, 0xA39C8F},
-    {"surface", 0xFDFCF9, 0x1A1815}, {"border", 0x30240F, 0xFFF8EB}, {"shadow", 0x30240F, 0x000000},
-};
-
-QString serifFamily() {
-    return FontRegistry::family(QStringLiteral("SourceSerif4Roman-Regular"))
-        .value_or(FontRegistry::family(QStringLiteral("Source Serif 4")).value_or(QStringLiteral("serif")));
-}
-
-QFont styledFont(const QString& family, int pixelSize, int weight) {
-    QFont chosen(family);
-    chosen.setPixelSize(pixelSize);
-    chosen.setWeight(static_cast<QFont::Weight>(weight));
-    return chosen;
-}
+const QString cardFace = QStringLiteral("SourceSerif4Roman-Regular");
 
 // Lays the row out at `width`; each line is one QTextLine of the layout.
 void layOut(QTextLayout& layout, int width) {
@@ -62,37 +40,20 @@ CaptureCard::CaptureCard(CaptureModel& model, bool onPanel, std::optional<int> f
     setAttribute(Qt::WA_TranslucentBackground);
     if (!onPanel) {
         auto* shadow = new QGraphicsDropShadowEffect(this);
-        QColor tint = colour("shadow", dark());
-        tint.setAlphaF(0.12);
-        shadow->setColor(tint);
+        shadow->setColor(Palette::color(Palette::shadow, 0.12));
         shadow->setBlurRadius(radius * 2);
         shadow->setOffset(0, 6);
         setGraphicsEffect(shadow);
     }
+    connect(&AppearanceState::shared(), &AppearanceState::changed, this, &CaptureCard::refresh);
     connect(&model, &CaptureModel::feedbackChanged, this, &CaptureCard::refresh);
     connect(&model, &CaptureModel::statesMemoryChanged, this, &CaptureCard::refresh);
     refresh();
 }
 
-QColor CaptureCard::colour(const char* use, bool dark) {
-    for (const Colour& c : colours)
-        if (std::strcmp(c.use, use) == 0)
-            return QColor::fromRgb(dark ? c.dark : c.light);
-    return {};
-}
+TextStyle CaptureCard::titleStyle() { return TextStyle::inFace(cardFace, 16, 22, 500); }
 
-int CaptureCard::scaled(double value, double interfaceSize) {
-    return static_cast<int>(std::lround(value * interfaceSize / 13.0));
-}
-
-bool CaptureCard::dark() const {
-    return palette().color(QPalette::Window).lightness() < 128;
-}
-
-void CaptureCard::setInterfaceSize(double size) {
-    interfaceSize = size;
-    refresh();
-}
+TextStyle CaptureCard::quoteStyle() { return TextStyle::inFace(cardFace, 15, 21, 400, true); }
 
 void CaptureCard::setFitting(std::optional<int> value) {
     fitting = value;
@@ -107,21 +68,14 @@ std::vector<CaptureCard::Row> CaptureCard::rows() const {
     std::vector<Row> shown;
     if (!model.feedback())
         return shown;
-    const bool night = dark();
-    const QString serif = serifFamily();
-    auto title = [&](const QString& text) {
-        shown.push_back({text, styledFont(serif, scaled(16, interfaceSize), 500), scaled(22, interfaceSize), 0,
-                         colour("title", night)});
-    };
+    auto title = [&](const QString& text) { shown.push_back({text, titleStyle(), 0, Palette::color(Palette::ink)}); };
     auto note = [&](const QString& text) {
-        shown.push_back({text, styledFont(QApplication::font().family(), scaled(12, interfaceSize), 400),
-                         scaled(16, interfaceSize), 2, colour("note", night)});
+        shown.push_back({text, TextStyle::small(), 2, Palette::color(Palette::muted)});
     };
     const auto& feedback = *model.feedback();
     if (const auto* highlighted = std::get_if<CaptureModel::Highlighted>(&feedback)) {
         title(QStringLiteral("Highlighted"));
-        shown.push_back({highlighted->highlight.text, styledFont(serif, scaled(15, interfaceSize), 400),
-                         scaled(21, interfaceSize), 3, colour("quote", night)});
+        shown.push_back({highlighted->highlight.text, quoteStyle(), 3, Palette::color(Palette::pageText)});
         note(highlighted->highlight.sourceLine());
         if (model.statesMemory())
             note(QString::fromLatin1(MemoryWords::highlightLine));
@@ -135,7 +89,7 @@ std::vector<CaptureCard::Row> CaptureCard::rows() const {
 }
 
 int CaptureCard::lineCount(const Row& row, int width) {
-    QTextLayout layout(row.text, row.font);
+    QTextLayout layout(row.text, row.style.font());
     layOut(layout, width);
     const int lines = std::max(1, layout.lineCount());
     return row.maxLines > 0 ? std::min(lines, row.maxLines) : lines;
@@ -148,7 +102,7 @@ QSize CaptureCard::sizeHint() const {
     const int inner = cardWidth() - 2 * padding;
     int height = 2 * padding + rowGap * static_cast<int>(shown.size() - 1);
     for (const Row& row : shown)
-        height += lineCount(row, inner) * row.lineHeight;
+        height += lineCount(row, inner) * static_cast<int>(row.style.line);
     return {cardWidth(), height};
 }
 
@@ -171,38 +125,37 @@ void CaptureCard::paintEvent(QPaintEvent*) {
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool night = dark();
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), radius, radius);
-    painter.fillPath(shape, colour("surface", night));
-    QColor edge = colour("border", night);
-    edge.setAlphaF(0.10);
-    painter.setPen(QPen(edge, 0.5));
+    painter.fillPath(shape, Palette::color(Palette::paper));
+    painter.setPen(QPen(Palette::color(Palette::edge, 0.10), 0.5));
     painter.drawPath(shape);
 
     const int inner = width() - 2 * padding;
     qreal y = padding;
     for (const Row& row : shown) {
         painter.setPen(row.color);
-        QTextLayout layout(row.text, row.font);
+        const QFont font = row.style.font();
+        const qreal lineHeight = row.style.line;
+        QTextLayout layout(row.text, font);
         layOut(layout, inner);
         const int lines = lineCount(row, inner);
-        const QFontMetricsF metrics(row.font);
-        const qreal lead = (row.lineHeight - metrics.height()) / 2;
+        const QFontMetricsF metrics(font);
+        const qreal lead = (lineHeight - metrics.height()) / 2;
         for (int i = 0; i < lines; ++i) {
             QTextLine line = layout.lineAt(i);
-            const qreal top = y + i * row.lineHeight + lead;
+            const qreal top = y + i * lineHeight + lead;
             const bool cut = i == lines - 1 && layout.lineCount() > lines;
             if (cut) {
                 const QString rest = row.text.mid(line.textStart()).simplified();
-                painter.setFont(row.font);
+                painter.setFont(font);
                 painter.drawText(QPointF(padding, top + metrics.ascent()),
                                  metrics.elidedText(rest, Qt::ElideRight, inner));
             } else {
                 line.draw(&painter, QPointF(padding, top - line.y()));
             }
         }
-        y += lines * row.lineHeight + rowGap;
+        y += lines * lineHeight + rowGap;
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "style/TextStyle.h"
+
 #include <QColor>
-#include <QFont>
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -25,11 +26,14 @@ public:
     // One text of the card in its style.
     struct Row {
         QString text;
-        QFont font;
-        int lineHeight = 0;
+        TextStyle style;
         int maxLines = 0; // 0: as many as it needs
         QColor color;
     };
+
+    // The card's own faces, at the shared interface size.
+    static TextStyle titleStyle();
+    static TextStyle quoteStyle();
 
     CaptureCard(CaptureModel& model, bool onPanel, std::optional<int> fitting = std::nullopt,
                 QWidget* parent = nullptr);
@@ -37,15 +41,10 @@ public:
     // The rows the current feedback shows, in order; empty without feedback.
     std::vector<Row> rows() const;
     int cardWidth() const;
-    void setInterfaceSize(double size);
     void setFitting(std::optional<int> fitting);
 
     QSize sizeHint() const override;
 
-    // The light or dark colour of a use: "title", "quote", "note", "surface", "border", "shadow".
-    static QColor colour(const char* use, bool dark);
-    // A style's size and line height scaled by the interface size, to whole points.
-    static int scaled(double value, double interfaceSize);
     // The number of lines `row` takes at `width` before its limit.
     static int lineCount(const Row& row, int width);
 
@@ -57,12 +56,10 @@ protected:
 
 private:
     void refresh();
-    bool dark() const;
 
     CaptureModel& model;
     bool onPanel;
     std::optional<int> fitting;
-    double interfaceSize = 13;
 };
 
 } // namespace lumera

@@ -3,6 +3,7 @@
 // line each, to the file named by LUMERA_PROBE_LOG. The out-of-process tests drive it
 // under Xvfb and read the log.
 #include "Library/AppSupport.h"
+#include "shell/CaptureModel.h"
 #include "shell/Captured.h"
 #include "shell/DesktopShell.h"
 #include "shell/MenuContent.h"
@@ -125,6 +126,16 @@ int main(int argc, char** argv) {
                 .arg(where.width())
                 .arg(where.height()));
     });
+    // For a look at the capture card on its floating panel.
+    CaptureModel capture;
+    if (qEnvironmentVariableIsSet("LUMERA_PROBE_CARD")) {
+        Highlight shown;
+        shown.text = qEnvironmentVariable("LUMERA_PROBE_CARD");
+        shown.documentTitle = QStringLiteral("Notes on attention");
+        shown.kind = Highlight::Kind::sentence;
+        capture.show(CaptureModel::Highlighted{shown}, false);
+        capture.dismiss(std::chrono::minutes(1));
+    }
     log("ready");
     return app.exec();
 }

@@ -1,6 +1,7 @@
 #include "shell/CaptureCard.h"
 #include "shell/CaptureModel.h"
 #include "shell/CapturePanel.h"
+#include "style/Typography.h"
 
 #include "app/shell/ScratchSettings.h"
 
@@ -102,15 +103,17 @@ TEST_F(CaptureModelTest, CardWidthAndTextSizes) {
     card.setFitting(500);
     EXPECT_EQ(card.cardWidth(), 380);
     struct Case {
-        double interfaceSize;
-        int title, titleLine, quote, quoteLine;
+        double interfaceSize, title, titleLine, quote, quoteLine;
     };
     for (const Case& c : {Case{13, 16, 22, 15, 21}, Case{15, 18, 25, 17, 24}}) {
-        EXPECT_EQ(CaptureCard::scaled(16, c.interfaceSize), c.title);
-        EXPECT_EQ(CaptureCard::scaled(22, c.interfaceSize), c.titleLine);
-        EXPECT_EQ(CaptureCard::scaled(15, c.interfaceSize), c.quote);
-        EXPECT_EQ(CaptureCard::scaled(21, c.interfaceSize), c.quoteLine);
+        Typography::shared().setInterfaceSize(c.interfaceSize);
+        EXPECT_EQ(CaptureCard::titleStyle().size, c.title);
+        EXPECT_EQ(CaptureCard::titleStyle().line, c.titleLine);
+        EXPECT_EQ(CaptureCard::quoteStyle().size, c.quote);
+        EXPECT_EQ(CaptureCard::quoteStyle().line, c.quoteLine);
+        EXPECT_TRUE(CaptureCard::quoteStyle().oldStyle);
     }
+    Typography::shared().setInterfaceSize(Typography::defaultInterfaceSize);
 }
 
 TEST_F(CaptureModelTest, LongQuoteStopsAtThreeLines) {
