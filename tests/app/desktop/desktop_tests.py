@@ -325,7 +325,26 @@ def capture_xterm(desktop, probe_program, window_program):
     check(not os.path.exists(marker), "the programs in the terminals were not interrupted")
 
 
-CASES = {f.__name__: f for f in (shortcuts, shortcut_taken, single_instance, url_consent, tray,
+def desktop_entry(desktop, probe_program, window_program):
+    """The desktop entry declares the lumera scheme, and its words reach the running instance."""
+    import configparser
+    import shlex
+    entry = configparser.ConfigParser(interpolation=None, strict=True)
+    entry.optionxform = str
+    entry.read(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "resources", "lumera.desktop"))
+    main = entry["Desktop Entry"]
+    check("x-scheme-handler/lumera" in main["MimeType"].split(";"), "the entry handles lumera URLs")
+    check(shlex.split(main["Exec"]) == ["lumera", "%U"], "URLs and files reach the program as arguments")
+    probe = Probe(desktop, probe_program)
+    for action in main["Actions"].strip(";").split(";"):
+        words = shlex.split(entry["Desktop Action " + action]["Exec"])
+        check(words[0] == "lumera" and words[1].startswith("lumera://"), "action %s opens a lumera URL" % action)
+        if words[1] == "lumera://resume":
+            check(probe.launch_again(words[1:]).returncode == 0, "the action's URL is handed over")
+            probe.expect("notice Nothing to resume")
+
+
+CASES = {f.__name__: f for f in (desktop_entry, shortcuts, shortcut_taken, single_instance, url_consent, tray,
                                  capture_qt_window, capture_xterm)}
 
 
