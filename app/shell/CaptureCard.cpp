@@ -72,7 +72,7 @@ std::vector<CaptureCard::Row> CaptureCard::rows() const {
     auto note = [&](const QString& text) {
         shown.push_back({text, TextStyle::small(), 2, Palette::color(Palette::muted)});
     };
-    const auto& feedback = *model.feedback();
+    const auto feedback = model.feedback()->value;
     if (const auto* highlighted = std::get_if<CaptureModel::Highlighted>(&feedback)) {
         title(QStringLiteral("Highlighted"));
         shown.push_back({highlighted->highlight.text, quoteStyle(), 3, Palette::color(Palette::pageText)});
@@ -80,10 +80,10 @@ std::vector<CaptureCard::Row> CaptureCard::rows() const {
         if (model.statesMemory())
             note(QString::fromLatin1(MemoryWords::highlightLine));
     } else if (const auto* nothing = std::get_if<CaptureModel::Nothing>(&feedback)) {
-        title(nothing->message);
+        title(nothing->text);
     } else if (const auto* failed = std::get_if<CaptureModel::Failed>(&feedback)) {
         title(QStringLiteral("Couldn't ") + failed->verb + QStringLiteral(" that"));
-        note(failed->reason);
+        note(failed->sentence);
     }
     return shown;
 }

@@ -35,7 +35,7 @@ void CaptureModel::show(const Feedback& feedback, bool inWindow) {
         emit inWindowChanged();
     }
     setStatesMemory(false);
-    const bool highlighted = std::holds_alternative<Highlighted>(feedback);
+    const bool highlighted = std::holds_alternative<Highlighted>(feedback.value);
     QSettings settings;
     if (highlighted && !settings.value(memoryStatedKey).toBool()) {
         setStatesMemory(true);

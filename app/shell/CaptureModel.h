@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Library/Highlight.h"
+#include "shell/CaptureSeam.h"
 
 #include <QObject>
 #include <QString>
@@ -8,30 +8,19 @@
 #include <chrono>
 #include <memory>
 #include <optional>
-#include <variant>
 
 namespace lumera {
 
 class CapturePanel;
 
 // What the capture card says after a capture, a highlight or a refusal, and for how long.
-class CaptureModel : public QObject {
+class CaptureModel : public QObject, public CaptureDisplay {
     Q_OBJECT
 public:
-    struct Highlighted {
-        Highlight highlight;
-        friend bool operator==(const Highlighted&, const Highlighted&) = default;
-    };
-    struct Nothing {
-        QString message;
-        friend bool operator==(const Nothing&, const Nothing&) = default;
-    };
-    struct Failed {
-        QString verb; // shown between "Couldn't " and " that"
-        QString reason;
-        friend bool operator==(const Failed&, const Failed&) = default;
-    };
-    using Feedback = std::variant<Highlighted, Nothing, Failed>;
+    using Feedback = CaptureFeedback;
+    using Highlighted = CaptureFeedback::Highlighted;
+    using Nothing = CaptureFeedback::Nothing; // the one-line message
+    using Failed = CaptureFeedback::Failed;   // the verb, shown between "Couldn't " and " that"
 
     static constexpr std::chrono::milliseconds highlightTime{5000};
     static constexpr std::chrono::milliseconds messageTime{8000};
@@ -40,15 +29,15 @@ public:
     explicit CaptureModel(QObject* parent = nullptr);
     ~CaptureModel() override;
 
-    const std::optional<Feedback>& feedback() const { return feedback_; }
+    std::optional<Feedback> feedback() const override { return feedback_; }
     bool statesMemory() const { return statesMemory_; }
     bool inWindow() const { return inWindow_; }
     bool dismissalPending() const { return dismissal.isActive(); }
 
     // Shows the card in the hub window or on the floating panel, then dismisses it after
     // 5 s for a highlight and 8 s otherwise.
-    void show(const Feedback& feedback, bool inWindow);
-    void hide();
+    void show(const Feedback& feedback, bool inWindow) override;
+    void hide() override;
     void dismiss(std::chrono::milliseconds after);
 
     // The floating panel, made on first use; none until then.

@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
         shown.text = qEnvironmentVariable("LUMERA_PROBE_CARD");
         shown.documentTitle = QStringLiteral("Notes on attention");
         shown.kind = Highlight::Kind::sentence;
-        capture.show(CaptureModel::Highlighted{shown}, false);
+        capture.show({CaptureModel::Highlighted{shown}}, false);
         capture.dismiss(std::chrono::minutes(1));
     }
     log("ready");

@@ -40,21 +40,21 @@ protected:
 } // namespace
 
 TEST_F(CaptureModelTest, FirstHighlightCardStatesWhereHighlightsAreKeptOnce) {
-    model.show(CaptureModel::Highlighted{highlight("First")}, true);
+    model.show({CaptureModel::Highlighted{highlight("First")}}, true);
     EXPECT_TRUE(model.statesMemory());
     EXPECT_TRUE(QSettings().value("memoryStated").toBool());
 
-    model.show(CaptureModel::Nothing{"Nothing selected"}, true);
+    model.show({CaptureModel::Nothing{"Nothing selected"}}, true);
     EXPECT_FALSE(model.statesMemory());
-    model.show(CaptureModel::Highlighted{highlight("Second")}, true);
+    model.show({CaptureModel::Highlighted{highlight("Second")}}, true);
     EXPECT_FALSE(model.statesMemory());
 }
 
 TEST_F(CaptureModelTest, SameFeedbackIsSilentButRestartsTheTimer) {
     int changes = 0;
     QObject::connect(&model, &CaptureModel::feedbackChanged, [&] { ++changes; });
-    model.show(CaptureModel::Nothing{"Ready"}, true);
-    model.show(CaptureModel::Nothing{"Ready"}, true);
+    model.show({CaptureModel::Nothing{"Ready"}}, true);
+    model.show({CaptureModel::Nothing{"Ready"}}, true);
     EXPECT_EQ(changes, 1);
     EXPECT_TRUE(model.dismissalPending());
     model.hide();
@@ -64,29 +64,29 @@ TEST_F(CaptureModelTest, SameFeedbackIsSilentButRestartsTheTimer) {
 }
 
 TEST_F(CaptureModelTest, DismissesItselfAfterItsTime) {
-    model.show(CaptureModel::Failed{"highlight", "The library is busy"}, true);
+    model.show({CaptureModel::Failed{"highlight", "The library is busy"}}, true);
     model.dismiss(std::chrono::milliseconds(20));
     EXPECT_TRUE(waitFor([&] { return !model.feedback(); }));
 }
 
 TEST_F(CaptureModelTest, PanelComesAndGoesWithTheWindowFlag) {
-    model.show(CaptureModel::Nothing{"On the panel"}, false);
+    model.show({CaptureModel::Nothing{"On the panel"}}, false);
     ASSERT_NE(model.panel(), nullptr);
     EXPECT_TRUE(model.panel()->isVisible());
-    model.show(CaptureModel::Nothing{"In the window"}, true);
+    model.show({CaptureModel::Nothing{"In the window"}}, true);
     EXPECT_TRUE(model.inWindow());
     EXPECT_FALSE(model.panel()->isVisible());
 }
 
 TEST_F(CaptureModelTest, CardRowsFollowTheFeedback) {
     CaptureCard card(model, false);
-    model.show(CaptureModel::Failed{"highlight", "The library is busy"}, true);
+    model.show({CaptureModel::Failed{"highlight", "The library is busy"}}, true);
     auto rows = card.rows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].text, "Couldn't highlight that");
     EXPECT_EQ(rows[1].text, "The library is busy");
 
-    model.show(CaptureModel::Highlighted{highlight("A line worth keeping.")}, true);
+    model.show({CaptureModel::Highlighted{highlight("A line worth keeping.")}}, true);
     rows = card.rows();
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].text, "Highlighted");
@@ -118,7 +118,7 @@ TEST_F(CaptureModelTest, CardWidthAndTextSizes) {
 
 TEST_F(CaptureModelTest, LongQuoteStopsAtThreeLines) {
     CaptureCard card(model, false);
-    model.show(CaptureModel::Highlighted{highlight(QString("word ").repeated(400))}, true);
+    model.show({CaptureModel::Highlighted{highlight(QString("word ").repeated(400))}}, true);
     const auto rows = card.rows();
     EXPECT_EQ(CaptureCard::lineCount(rows[1], 348), 3);
     EXPECT_EQ(CaptureCard::lineCount(rows[0], 348), 1);
