@@ -147,10 +147,9 @@ QString prepare(const QString& text) {
     const QString joined = joinBrokenWords(lines);
 
     QStringList rejoined = joined.split(u'\n');
-    // Blank lines at the end separate nothing: the line break that ends nearly every file
-    // must not stop each line from being its own paragraph.
-    while (!rejoined.isEmpty() && isBlank(rejoined.last()))
-        rejoined.removeLast();
+    // The line break that ends nearly every file is no blank line: it must not stop each line
+    // from being its own paragraph.
+    if (rejoined.size() > 1 && rejoined.last().isEmpty()) rejoined.removeLast();
     if (rejoined.size() < 2 || std::any_of(rejoined.begin(), rejoined.end(), isBlank))
         return joined;
     return paragraphPerLine(rejoined);

@@ -269,7 +269,7 @@ TEST(DocxReaderTests, HeadingsAndListItemsInACodeFontKeepTheirKind) {
                                     "read()", "y = 2\nz = 3"}));
     // List items keep their code mark; headings drop marks as every heading does.
     EXPECT_TRUE(result.blocks[3].runs.front().marks.contains(Marks::code));
-    EXPECT_TRUE(result.blocks[0].runs.front().marks.empty());
+    EXPECT_TRUE(result.blocks[0].runs.front().marks.isEmpty());
 }
 
 TEST(DocxReaderTests, TablesReadCellTextOnly) {

@@ -33,7 +33,7 @@ TEST(PlainTextImporterTests, Prepare) {
          "a well-\nknown\n\n```\nfoo-\nbar\n```\n\nre-\nturn\n```\nx-\ny",
          "a wellknown\n\n```\nfoo-\nbar\n```\n\nreturn\n```\nx-\ny"},
         {"a final line break is not a blank line", "one\ntwo\n", "one\n\ntwo\n"},
-        {"nor are blank lines at the end", "one\ntwo\n \n\n", "one\n\ntwo\n"},
+        {"a blank line before it still counts", "one\ntwo\n\n", "one\ntwo\n\n"},
         {"one line and its line break", "one\n", "one\n"},
         {"fence lines get no empty line inside or after", "Intro\n```\nx\ny\n```\nAfter",
          "Intro\n\n```\nx\ny\n```\nAfter\n"},
