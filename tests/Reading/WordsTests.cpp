@@ -1,4 +1,4 @@
-#include "Reading/Words.h"
+#include "Model/Words.h"
 
 #include <gtest/gtest.h>
 
