@@ -1,0 +1,187 @@
+#include "style/DeskLight.h"
+
+#include "style/Appearance.h"
+#include "style/Motion.h"
+
+#include <QPainter>
+#include <QRadialGradient>
+#include <QVariantAnimation>
+#include <cmath>
+
+namespace lumera {
+
+namespace {
+
+constexpr double fade[] = {1.0, 0.86, 0.70, 0.54, 0.39, 0.26, 0.16, 0.08, 0.03, 0.0};
+constexpr double canvasMargin = 0.02;
+constexpr quint64 grainSeed = 11400714819323198485ULL;
+constexpr quint64 grainMultiplier = 6364136223846793005ULL;
+constexpr quint64 grainIncrement = 1442695040888963407ULL;
+// The light is drawn at a quarter of the window's pixels: it holds only soft gradients.
+constexpr double lightResolution = 0.25;
+
+QColor withAlpha(QColor color, double alpha) {
+    color.setAlphaF(float(std::clamp(alpha, 0.0, 1.0)));
+    return color;
+}
+
+// A glow: a circle gradient stretched into an ellipse about its centre.
+void drawGlow(QPainter& painter, QPointF centre, double rx, double ry, const QColor& colour,
+              double strength, double extent) {
+    painter.save();
+    painter.translate(centre);
+    painter.scale(1, ry / rx);
+    QRadialGradient gradient(QPointF(0, 0), rx);
+    for (int i = 0; i < 10; ++i)
+        gradient.setColorAt(i / 10.0, withAlpha(colour, strength * fade[i]));
+    gradient.setColorAt(1.0, withAlpha(colour, 0));
+    painter.fillRect(QRectF(-4 * extent, -4 * extent, 8 * extent, 8 * extent), gradient);
+    painter.restore();
+}
+
+} // namespace
+
+DeskTones DeskTones::of(Appearance appearance) {
+    if (appearance == Appearance::dark)
+        return {QColor(182, 132, 74), QColor(150, 104, 52), QColor(255, 236, 210), 0.52, 0.12,
+                0.049};
+    return {QColor(250, 230, 190), QColor(238, 214, 170), QColor(255, 255, 255), 1.0, 1.0, 0.035};
+}
+
+DeskLight::DeskLight(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(QString());
+    connect(&AppearanceState::shared(), &AppearanceState::changed, this, [this] {
+        lightSize = {};
+        update();
+    });
+}
+
+const QImage& DeskLight::grainTile() {
+    static const QImage tile = [] {
+        QImage image(grainSide, grainSide, QImage::Format_Grayscale8);
+        if (image.isNull()) return image;
+        quint64 state = grainSeed;
+        for (int y = 0; y < grainSide; ++y) {
+            uchar* line = image.scanLine(y);
+            for (int x = 0; x < grainSide; ++x) {
+                state = state * grainMultiplier + grainIncrement;
+                line[x] = uchar(state >> 56);
+            }
+        }
+        return image;
+    }();
+    return tile;
+}
+
+QTransform DeskLight::driftTransform(double progress, const QSizeF& size) {
+    const double s = 1 + (driftScale - 1) * progress;
+    const QPointF corner(size.width(), size.height());
+    QTransform transform;
+    transform.translate(driftX * size.width() * progress, driftY * size.height() * progress);
+    transform.translate(corner.x(), corner.y());
+    transform.scale(s, s);
+    transform.translate(-corner.x(), -corner.y());
+    return transform;
+}
+
+void DeskLight::setDimmed(bool dimmed) {
+    if (dimmed == isDimmed) return;
+    isDimmed = dimmed;
+    if (dimming_) dimming_->stop();
+    const double from = dimProgress, to = dimmed ? 1.0 : 0.0;
+    dimming_ = Motion::play(this, Motion::dim, [this, from, to](double p) {
+        dimProgress = from + (to - from) * p;
+        update();
+    });
+}
+
+void DeskLight::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (driftStarted) return;
+    driftStarted = true;
+    // Chosen once, when the light comes on screen.
+    if (AppearanceState::shared().reduceMotion()) return;
+    Motion::play(this, Motion::drift, [this](double p) {
+        driftProgress = p;
+        // The drift moves the light by some forty pixels over a minute: repaint only when
+        // it has moved by half a pixel.
+        const double shift = (std::abs(driftX) + (driftScale - 1)) * std::max(width(), height());
+        if (std::abs(p - paintedDrift) * shift < 0.5) return;
+        paintedDrift = p;
+        update();
+    }, true);
+}
+
+void DeskLight::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    lightSize = {};
+}
+
+// The light canvas, margins included, at low resolution; drift and dimming only move and
+// fade the finished canvas.
+void DeskLight::renderLight() {
+    const Appearance appearance = AppearanceState::shared().current();
+    const double w = width(), h = height();
+    const QSize pixels(std::max(1, int(std::ceil(w * (1 + 2 * canvasMargin) * lightResolution))),
+                       std::max(1, int(std::ceil(h * (1 + 2 * canvasMargin) * lightResolution))));
+    light = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    light.fill(Qt::transparent);
+    lightSize = size();
+    lightAppearance = appearance;
+
+    const DeskTones tones = DeskTones::of(appearance);
+    QPainter painter(&light);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(lightResolution, lightResolution);
+    painter.translate(canvasMargin * w, canvasMargin * h);
+    const QRectF e(-0.06 * w, -0.06 * h, 1.12 * w, 1.12 * h);
+    const double extent = std::max(w, h);
+    drawGlow(painter, {e.left() + 0.97 * e.width(), e.top() + 1.03 * e.height()},
+             0.58 * e.width(), 0.52 * e.height(), tones.core, tones.glowStrength * 0.42, extent);
+    drawGlow(painter, e.bottomRight(), 1.18 * e.width(), 0.96 * e.height(), tones.halo,
+             tones.glowStrength * 0.30, extent);
+
+    const QPointF u(0.37460659341591224, 0.9271838545667873);
+    const double r = (std::abs(e.width() * u.x()) + std::abs(e.height() * u.y())) / 2;
+    QLinearGradient sheen(e.center() - r * u, e.center() + r * u);
+    sheen.setColorAt(0, withAlpha(tones.sheen, tones.sheenStrength * 0.38));
+    sheen.setColorAt(0.22, withAlpha(tones.sheen, tones.sheenStrength * 0.14));
+    sheen.setColorAt(0.48, withAlpha(tones.sheen, 0));
+    sheen.setColorAt(1, withAlpha(tones.sheen, 0));
+    painter.fillRect(QRectF(-canvasMargin * w, -canvasMargin * h, w * (1 + 2 * canvasMargin),
+                            h * (1 + 2 * canvasMargin)),
+                     sheen);
+}
+
+void DeskLight::paintEvent(QPaintEvent*) {
+    const Appearance appearance = AppearanceState::shared().current();
+    if (lightSize != size() || lightAppearance != appearance) renderLight();
+
+    QPainter painter(this);
+    const QColor paper = Palette::color(Palette::paper, appearance);
+    const QColor dimmedPaper = Palette::color(Palette::deskDimmed, appearance);
+    const double d = dimProgress;
+    painter.fillRect(rect(), QColor::fromRgbF(
+                                 float(paper.redF() + (dimmedPaper.redF() - paper.redF()) * d),
+                                 float(paper.greenF() + (dimmedPaper.greenF() - paper.greenF()) * d),
+                                 float(paper.blueF() + (dimmedPaper.blueF() - paper.blueF()) * d)));
+
+    const double w = width(), h = height();
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setTransform(driftTransform(driftProgress, size()), true);
+    painter.setOpacity(1 - (1 - dimmedLight) * d);
+    painter.drawImage(QRectF(-canvasMargin * w, -canvasMargin * h, w * (1 + 2 * canvasMargin),
+                             h * (1 + 2 * canvasMargin)),
+                      light);
+    painter.restore();
+
+    painter.setOpacity(DeskTones::of(appearance).grainStrength);
+    painter.setCompositionMode(QPainter::CompositionMode_SoftLight);
+    static const QPixmap grain = QPixmap::fromImage(grainTile());
+    painter.drawTiledPixmap(rect(), grain);
+}
+
+} // namespace lumera

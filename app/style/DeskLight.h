@@ -1,0 +1,69 @@
+#pragma once
+
+#include "style/Palette.h"
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+class QVariantAnimation;
+
+namespace lumera {
+
+// The twelve values the desk light draws with, by appearance.
+struct DeskTones {
+    QColor core;
+    QColor halo;
+    QColor sheen;
+    double glowStrength = 1;
+    double sheenStrength = 1;
+    double grainStrength = 0.035;
+
+    static DeskTones of(Appearance appearance);
+};
+
+// The hub window's backdrop: paper lit by two warm glows from beyond the lower right
+// corner and a faint sheen from above, with a fine paper grain over all. It dims while the
+// panes fold for reading and drifts very slowly unless motion should stay still. It takes
+// no input and is hidden from accessibility.
+class DeskLight : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int grainSide = 180;
+    static constexpr double driftScale = 1.012;
+    static constexpr double driftX = -0.014;
+    static constexpr double driftY = -0.011;
+    static constexpr double dimmedLight = 0.3;
+
+    explicit DeskLight(QWidget* parent = nullptr);
+
+    // The same 180 by 180 grey noise on every launch.
+    static const QImage& grainTile();
+    // The drift's scale and offset at a progress from 0 (rest) to 1 (drifted).
+    static QTransform driftTransform(double progress, const QSizeF& size);
+
+    void setDimmed(bool dimmed);
+    bool dimmed() const { return isDimmed; }
+    double drift() const { return driftProgress; }
+    double dimming() const { return dimProgress; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void renderLight();
+
+    bool isDimmed = false;
+    bool driftStarted = false;
+    double driftProgress = 0;
+    double paintedDrift = 0;
+    double dimProgress = 0;
+    QVariantAnimation* dimming_ = nullptr;
+    QImage light;
+    QSize lightSize;
+    Appearance lightAppearance = Appearance::light;
+};
+
+} // namespace lumera

@@ -1,0 +1,157 @@
+#include "style/Faces.h"
+
+#include "Reading/Layout/FontBook.h"
+#include "Reading/Layout/FontRegistry.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <cmath>
+
+namespace lumera::Faces {
+
+namespace {
+
+const QString sourceSerifRoman = QStringLiteral("SourceSerif4Roman-Regular");
+const QString sourceSerifItalic = QStringLiteral("SourceSerif4Italic-Italic");
+
+struct WeightRow {
+    int numeric;
+    int fontList;
+    QFont::Weight system;
+};
+
+WeightRow row(Weight weight) {
+    switch (weight) {
+    case Weight::ultraLight: return {200, 1, QFont::ExtraLight};
+    case Weight::thin: return {200, 2, QFont::Thin};
+    case Weight::light: return {300, 3, QFont::Light};
+    case Weight::regular: return {400, 5, QFont::Normal};
+    case Weight::medium: return {500, 6, QFont::Medium};
+    case Weight::semibold: return {600, 8, QFont::DemiBold};
+    case Weight::bold: return {700, 9, QFont::Bold};
+    case Weight::heavy: return {800, 11, QFont::ExtraBold};
+    case Weight::black: return {800, 13, QFont::Black};
+    }
+    return {400, 5, QFont::Normal};
+}
+
+// The built-in faces are named by the PostScript names of their original files; the files
+// shipped here carry other names, so each is found by its family and style words instead.
+struct Alias {
+    const char* postScript;
+    const char* family;
+};
+
+constexpr Alias aliases[] = {
+    {"SourceSerif4Roman-Regular", "Source Serif 4"},
+    {"SourceSerif4Roman-SemiBold", "Source Serif 4 SemiBold"},
+    {"SourceSerif4Italic-Italic", "Source Serif 4 Italic"},
+    {"Literata-Regular", "Literata"},
+    {"Literata-SemiBold", "Literata SemiBold"},
+    {"Literata-Italic", "Literata Italic"},
+    {"AtkinsonHyperlegibleNext-Regular", "Atkinson Hyperlegible Next"},
+    {"AtkinsonHyperlegibleNext-Regular_Bold", "Atkinson Hyperlegible Next Bold"},
+    {"AtkinsonHyperlegibleNext-Italic", "Atkinson Hyperlegible Next Italic"},
+    {"OvrelMono-Regular", "JetBrains Mono"},
+    {"OvrelMono-Bold", "JetBrains Mono Bold"},
+    {"OvrelMono-Italic", "JetBrains Mono Italic"},
+    {"SourceSans3-Roman_Regular", "Source Sans 3"},
+    {"SourceSans3-Roman_SemiBold", "Source Sans 3 SemiBold"},
+    {"SourceSans3-Italic_Italic", "Source Sans 3 Italic"},
+    {"Inter-Regular", "Inter"},
+    {"Inter-Regular_SemiBold", "Inter SemiBold"},
+    {"Inter-Italic", "Inter Italic"},
+};
+
+QFont resolved(const QString& face, bool oldStyle, double size) {
+    LayoutFace layoutFace;
+    layoutFace.name = linuxFace(face);
+    layoutFace.size = size;
+    layoutFace.oldStyle = oldStyle;
+    return FontBook::resolve(layoutFace);
+}
+
+} // namespace
+
+QString linuxFace(const QString& face) {
+    const Split parts = split(face);
+    for (const Alias& alias : aliases)
+        if (parts.name == QLatin1String(alias.postScript)) {
+            const QString family = QString::fromLatin1(alias.family);
+            return face == parts.name ? family : family + face.mid(parts.name.size());
+        }
+    return face;
+}
+
+Split split(const QString& face) {
+    const qsizetype at = face.lastIndexOf(u'@');
+    if (at >= 0) {
+        bool ok = false;
+        const double weight = face.mid(at + 1).toDouble(&ok);
+        if (ok && std::isfinite(weight)) return {face.left(at), weight};
+    }
+    return {face, 400};
+}
+
+QString faceName(const QString& name, double weight) {
+    if (!std::isfinite(weight) || weight == 400) return name;
+    // Within the range of every weight table, so the conversion is always defined.
+    const double whole = std::trunc(std::clamp(weight, -1e6, 1e6));
+    if (whole == 400) return name;
+    return name + u'@' + QString::number(qint64(whole));
+}
+
+bool isVariable(const QString& name) {
+    return name == sourceSerifRoman || name == sourceSerifItalic;
+}
+
+int numericWeight(Weight weight) {
+    return row(weight).numeric;
+}
+
+int fontListWeight(Weight weight) {
+    return row(weight).fontList;
+}
+
+QFont::Weight systemWeight(Weight weight) {
+    return row(weight).system;
+}
+
+QFont font(const QString& face, bool oldStyle, double size) {
+    return resolved(face, oldStyle, size);
+}
+
+std::optional<QFont> familyFont(const QString& family, Weight weight, double size) {
+    if (family.isEmpty() || !QFontDatabase::hasFamily(family)) return std::nullopt;
+    QFont made = resolved(faceName(family, numericWeight(weight)), false, size);
+    made.setWeight(systemWeight(weight));
+    return made;
+}
+
+QFont systemFont(double size, Weight weight, Design design) {
+    QString name = QStringLiteral(".system-sans");
+    if (design == Design::serif) name = QStringLiteral(".system-serif");
+    if (design == Design::monospaced) name = QStringLiteral(".system-mono");
+    return resolved(faceName(name, numericWeight(weight)), false, size);
+}
+
+QString bundledFontFolder() {
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/fonts");
+    if (QDir(beside).exists()) return beside;
+#ifdef LUMERA_ASSETS_DIR
+    return QStringLiteral(LUMERA_ASSETS_DIR "/@fontsource");
+#else
+    return beside;
+#endif
+}
+
+void registerBundledFonts() {
+    static const bool registered = [] {
+        FontRegistry::registerFolder(bundledFontFolder());
+        return true;
+    }();
+    (void)registered;
+}
+
+} // namespace lumera::Faces

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "style/Palette.h"
+#include "style/TextStyle.h"
+
+#include <QWidget>
+#include <functional>
+
+namespace lumera {
+
+// Plain text set in a text style and a palette colour; never rich text. The style is made
+// again whenever the typography changes, so the label follows the reader's sizes.
+class StyledLabel : public QWidget {
+    Q_OBJECT
+public:
+    using StyleMaker = std::function<TextStyle()>;
+
+    StyledLabel(StyleMaker style, Palette::Member color, QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    QString text() const { return words; }
+    void setColor(Palette::Member color, double opacity = 1.0);
+    void setColor(const QColor& color); // a colour that is not a palette member (figures)
+    void setStyle(StyleMaker style);
+    void setElide(Qt::TextElideMode mode) { elide = mode; update(); }
+    // At most this many lines; the last is shortened at its end.
+    void setMaximumLines(int lines);
+    void setAlignment(Qt::Alignment alignment) { align = alignment; update(); }
+    TextStyle style() const { return maker(); }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return lines > 1; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int linesAt(double width) const;
+
+    StyleMaker maker;
+    QString words;
+    Palette::Member member;
+    double opacity = 1.0;
+    std::optional<QColor> fixedColor;
+    Qt::TextElideMode elide = Qt::ElideRight;
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+    int lines = 1;
+};
+
+// A small label in capitals; accessibility reads the text as written.
+class Label12 : public StyledLabel {
+    Q_OBJECT
+public:
+    Label12(const QString& text, Palette::Member color, QWidget* parent = nullptr);
+};
+
+// A button's title with its keyboard key beside it.
+class KeyedLabel : public QWidget {
+    Q_OBJECT
+public:
+    KeyedLabel(const QString& title, const QString& key, StyledLabel::StyleMaker titleStyle,
+               Palette::Member color, QWidget* parent = nullptr);
+};
+
+// A small serif heading above a title; scales with the interface size.
+class Kicker : public StyledLabel {
+    Q_OBJECT
+public:
+    explicit Kicker(const QString& text, QWidget* parent = nullptr);
+    static TextStyle kickerStyle();
+};
+
+class ClaudeMark;
+
+// A label in capitals naming something of Claude's, led by its mark; one accessible
+// element labelled with the text as written.
+class ClaudeLabel : public QWidget {
+    Q_OBJECT
+public:
+    ClaudeLabel(const QString& text, bool working, QWidget* parent = nullptr);
+    void setWorking(bool working);
+
+private:
+    ClaudeMark* mark;
+};
+
+} // namespace lumera

@@ -1,0 +1,136 @@
+#include "style/PanelEffect.h"
+
+#include "style/Palette.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+namespace lumera {
+
+namespace {
+
+// Three box blurs of the alpha channel come close to a Gaussian.
+void boxBlur(QImage& image, int radius) {
+    if (radius < 1) return;
+    const int w = image.width(), h = image.height();
+    std::vector<int> line(size_t(std::max(w, h)));
+    auto pass = [&](bool horizontal) {
+        const int outer = horizontal ? h : w, inner = horizontal ? w : h;
+        for (int o = 0; o < outer; ++o) {
+            auto at = [&](int i) -> QRgb& {
+                return horizontal ? reinterpret_cast<QRgb*>(image.scanLine(o))[i]
+                                  : reinterpret_cast<QRgb*>(image.scanLine(i))[o];
+            };
+            for (int i = 0; i < inner; ++i)
+                line[size_t(i)] = qAlpha(at(i));
+            int sum = 0;
+            const int span = 2 * radius + 1;
+            for (int i = -radius; i <= radius; ++i)
+                sum += (i >= 0 && i < inner) ? line[size_t(i)] : 0;
+            for (int i = 0; i < inner; ++i) {
+                const int alpha = sum / span;
+                const QRgb c = at(i);
+                at(i) = qRgba(qRed(c), qGreen(c), qBlue(c), alpha);
+                const int out = i - radius, in = i + radius + 1;
+                if (out >= 0) sum -= line[size_t(out)];
+                if (in < inner) sum += line[size_t(in)];
+            }
+        }
+    };
+    for (int i = 0; i < 3; ++i) {
+        pass(true);
+        pass(false);
+    }
+}
+
+} // namespace
+
+PanelEffect::PanelEffect(std::vector<Shadow> shadows, double corner, QObject* parent)
+    : QGraphicsEffect(parent), shadows(std::move(shadows)), corner(corner) {}
+
+void PanelEffect::setPresence(double presence) {
+    shown = std::clamp(presence, 0.0, 1.0);
+    update();
+}
+
+QImage PanelEffect::shadowImage(const QSizeF& size, double corner, double radius,
+                                const QColor& color, double ratio) {
+    static QHash<QString, QImage> made;
+    const QString key = QStringLiteral("%1x%2 %3 %4 %5 %6")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(corner)
+                            .arg(radius)
+                            .arg(color.name(QColor::HexArgb))
+                            .arg(ratio);
+    if (const auto found = made.constFind(key); found != made.constEnd()) return *found;
+    if (made.size() > 64) made.clear();
+
+    const double pad = 3 * radius;
+    // Unpremultiplied, so the blur works on alpha alone with the colour kept.
+    QImage image(QSize(int(std::ceil((size.width() + 2 * pad) * ratio)),
+                       int(std::ceil((size.height() + 2 * pad) * ratio))),
+                 QImage::Format_ARGB32);
+    image.fill(QColor(color.red(), color.green(), color.blue(), 0));
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(ratio, ratio);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.drawRoundedRect(QRectF(QPointF(pad, pad), size), corner, corner);
+    }
+    boxBlur(image, int(std::lround(radius * ratio / 2)));
+    image.setDevicePixelRatio(ratio);
+    made.insert(key, image);
+    return image;
+}
+
+QRectF PanelEffect::boundingRectFor(const QRectF& rect) const {
+    QRectF bounds = rect;
+    for (const Shadow& s : shadows) {
+        const double pad = 3 * s.radius;
+        bounds |= rect.adjusted(-pad + s.dx, -pad + s.dy, pad + s.dx, pad + s.dy);
+    }
+    return bounds.adjusted(0, -std::abs(enter.rise), 0, std::abs(enter.rise));
+}
+
+void PanelEffect::draw(QPainter* painter) {
+    if (shown <= 0) return;
+    QPoint offset;
+    const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &offset, NoPad);
+    if (source.isNull()) return;
+    const double ratio = source.devicePixelRatio();
+    const QSizeF size = QSizeF(source.size()) / ratio;
+    const double hidden = 1 - shown;
+    const double scale = 1 - (1 - enter.scaleFrom) * hidden;
+
+    painter->save();
+    painter->setWorldTransform(QTransform());
+    QTransform place;
+    place.translate(offset.x() + size.width() / 2, offset.y() + enter.rise * hidden);
+    place.scale(scale, scale);
+    place.translate(-size.width() / 2, 0);
+    painter->setTransform(place);
+    painter->setOpacity(shown);
+    for (const Shadow& s : shadows) {
+        const QImage image = shadowImage(size, corner, s.radius,
+                                         Palette::color(Palette::shadow, s.opacity), ratio);
+        const double pad = 3 * s.radius;
+        painter->drawImage(QPointF(s.dx - pad, s.dy - pad), image);
+    }
+    QPixmap panel = source;
+    const double blur = enter.blurFrom * hidden;
+    if (blur >= 0.5) {
+        const double factor = 1.0 / (1 + blur / 2);
+        panel = source.scaled(source.size() * factor, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .scaled(source.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        panel.setDevicePixelRatio(ratio);
+    }
+    painter->drawPixmap(QPointF(0, 0), panel);
+    painter->restore();
+}
+
+} // namespace lumera

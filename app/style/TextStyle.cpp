@@ -1,0 +1,177 @@
+#include "style/TextStyle.h"
+
+#include "style/Typography.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPainter>
+#include <cmath>
+
+namespace lumera {
+
+namespace {
+
+double scale() {
+    return Typography::shared().interfaceSize() / Typography::defaultInterfaceSize;
+}
+
+double whole(double value) {
+    return std::round(value);
+}
+
+std::optional<QString> interfaceFamily() {
+    const Typography& typography = Typography::shared();
+    if (const auto chosen = typography.interfaceFamily())
+        if (FontFamily::byName(*chosen)) return chosen;
+    return ReadingFaces::family(typography.interfaceFace());
+}
+
+TextStyle pageStyle(double sizeOffset, Faces::Weight weight, double tracking, bool oldStyle,
+                    std::optional<double> axis) {
+    const Typography& typography = Typography::shared();
+    const double r = typography.readingSize();
+    TextStyle style;
+    style.size = r + sizeOffset;
+    style.weight = weight;
+    style.line = typography.wideSpacing() ? whole(r * 1.9) : whole(r * 31 / 19);
+    style.tracking = tracking;
+    style.face = typography.readingFonts().regular;
+    style.oldStyle = oldStyle;
+    style.axisWeight = axis;
+    return style;
+}
+
+// Fonts are resolved once per distinct style; the key holds everything resolution reads.
+QFont resolvedFont(const TextStyle& style) {
+    if (const auto face = style.faceName()) return Faces::font(*face, style.oldStyle, style.size);
+    if (style.family)
+        if (const auto font = Faces::familyFont(*style.family, style.weight, style.size))
+            return *font;
+    return Faces::systemFont(style.size, style.weight, style.design);
+}
+
+} // namespace
+
+TextStyle TextStyle::interface(double baseSize, double baseLine, Weight weight, double tracking) {
+    const double s = scale();
+    TextStyle style;
+    style.size = whole(baseSize * s);
+    style.line = whole(baseLine * s);
+    style.weight = weight;
+    style.tracking = tracking;
+    style.family = interfaceFamily();
+    return style;
+}
+
+TextStyle TextStyle::inFace(const QString& face, double baseSize, double baseLine,
+                            double axisWeight, bool oldStyle) {
+    const double s = scale();
+    TextStyle style;
+    style.size = whole(baseSize * s);
+    style.line = whole(baseLine * s);
+    style.face = face;
+    style.axisWeight = axisWeight;
+    style.oldStyle = oldStyle;
+    return style;
+}
+
+TextStyle TextStyle::small() { return interface(12, 16, Weight::regular); }
+TextStyle TextStyle::body() { return interface(13, 18, Weight::regular); }
+TextStyle TextStyle::bodyLoose() { return interface(13, 19, Weight::regular); }
+TextStyle TextStyle::large() { return interface(15, 20, Weight::regular); }
+TextStyle TextStyle::label() { return interface(11, 14, Weight::medium); }
+TextStyle TextStyle::action() { return interface(12, 20, Weight::medium); }
+TextStyle TextStyle::title() { return interface(17, 22, Weight::semibold, -0.01); }
+TextStyle TextStyle::badge() { return interface(10, 10, Weight::semibold); }
+TextStyle TextStyle::tinyBold() { return interface(9, 10, Weight::bold); }
+
+TextStyle TextStyle::caps() {
+    const double s = scale();
+    TextStyle style;
+    style.size = std::round(21 * s) / 2;
+    style.line = whole(14 * s);
+    style.weight = Weight::medium;
+    style.tracking = 0.06;
+    style.design = Design::monospaced;
+    style.capitals = true;
+    return style;
+}
+
+TextStyle TextStyle::pageBody() {
+    return pageStyle(0, Weight::regular, 0, true, std::nullopt);
+}
+
+TextStyle TextStyle::pageStrong() {
+    return pageStyle(0, Weight::bold, -0.006, false, 620);
+}
+
+TextStyle TextStyle::pageHeading() {
+    return pageStyle(3, Weight::bold, -0.006, false, 620);
+}
+
+TextStyle TextStyle::sized(double newSize, std::optional<double> newLine) const {
+    const double s = scale();
+    TextStyle copy = *this;
+    copy.size = whole(newSize * s);
+    copy.line = newLine ? whole(*newLine * s) : whole(copy.size * (line / size));
+    return copy;
+}
+
+std::optional<QString> TextStyle::faceName() const {
+    if (!face) return std::nullopt;
+    const double w = axisWeight.value_or(Faces::numericWeight(weight));
+    if (Faces::isVariable(*face)) return Faces::faceName(*face, w);
+    const FaceNames page = Typography::shared().readingFonts();
+    if (w >= 600 && *face == page.regular) return page.bold;
+    return face;
+}
+
+QFont TextStyle::font() const {
+    static QHash<TextStyle, QFont> fonts;
+    auto found = fonts.constFind(*this);
+    if (found == fonts.constEnd()) {
+        QFont made = resolvedFont(*this);
+        if (capitals) made.setCapitalization(QFont::AllUppercase);
+        if (tracking != 0) made.setLetterSpacing(QFont::AbsoluteSpacing, size * tracking);
+        found = fonts.insert(*this, made);
+    }
+    return *found;
+}
+
+double TextStyle::lineHeight() const {
+    const QFontMetricsF metrics(resolvedFont(*this));
+    return std::ceil(metrics.ascent() + metrics.descent() + metrics.leading());
+}
+
+double TextStyle::padding() const {
+    return std::max(0.0, line - lineHeight()) / 2;
+}
+
+QString TextStyle::shown(const QString& text) const {
+    return capitals ? text.toUpper() : text;
+}
+
+double TextStyle::width(const QString& text) const {
+    return QFontMetricsF(font()).horizontalAdvance(text);
+}
+
+void TextStyle::draw(QPainter& painter, const QRectF& rect, const QString& text,
+                     const QColor& color, Qt::Alignment alignment, Qt::TextElideMode elide) const {
+    const QFont shownFont = font();
+    const QFontMetricsF metrics(shownFont);
+    const QString fitted = metrics.elidedText(text, elide, rect.width() + 0.5);
+    painter.save();
+    painter.setFont(shownFont);
+    painter.setPen(color);
+    painter.drawText(rect, int(alignment) | Qt::TextSingleLine, fitted);
+    painter.restore();
+}
+
+size_t qHash(const TextStyle& style, size_t seed) {
+    return qHashMulti(seed, style.size, int(style.weight), style.line, style.tracking,
+                      style.face.value_or(QString()), int(style.design),
+                      style.family.value_or(QString()), style.oldStyle,
+                      style.axisWeight.value_or(-1), style.capitals);
+}
+
+} // namespace lumera

@@ -1,0 +1,96 @@
+#include "style/Faces.h"
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace lumera {
+namespace {
+
+TEST(Faces, NameAndWeightAreSplitAtTheLastAt) {
+    const struct {
+        const char* face;
+        const char* name;
+        double weight;
+    } cases[] = {
+        {"SourceSerif4Roman-Regular@620", "SourceSerif4Roman-Regular", 620},
+        {"SourceSerif4Roman-Regular@100", "SourceSerif4Roman-Regular", 100},
+        {"Inter-Regular@bold", "Inter-Regular@bold", 400},
+        {"Inter-Regular", "Inter-Regular", 400},
+        {"a@b@700", "a@b", 700},
+        {"Face@nan", "Face@nan", 400},
+        {"Face@inf", "Face@inf", 400},
+        {"", "", 400},
+    };
+    for (const auto& c : cases) {
+        const Faces::Split split = Faces::split(c.face);
+        EXPECT_EQ(split.name, c.name) << c.face;
+        EXPECT_EQ(split.weight, c.weight) << c.face;
+    }
+}
+
+TEST(Faces, FaceNameDropsTheFractionAndNeverConvertsAnUnboundedWeight) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double weight;
+        const char* expected;
+    } cases[] = {
+        {400, "F"}, {620, "F@620"}, {620.9, "F@620"}, {400.5, "F"},
+        {std::nan(""), "F"}, {inf, "F"}, {1e300, "F@1000000"}, {-1e300, "F@-1000000"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Faces::faceName("F", c.weight), c.expected) << c.weight;
+}
+
+TEST(Faces, OnlyTheSourceSerifFacesAreVariable) {
+    EXPECT_TRUE(Faces::isVariable("SourceSerif4Roman-Regular"));
+    EXPECT_TRUE(Faces::isVariable("SourceSerif4Italic-Italic"));
+    EXPECT_FALSE(Faces::isVariable("Literata-Regular"));
+}
+
+TEST(Faces, WeightTablesAgree) {
+    using W = Faces::Weight;
+    EXPECT_EQ(Faces::numericWeight(W::semibold), 600);
+    EXPECT_EQ(Faces::numericWeight(W::black), 800);
+    EXPECT_EQ(Faces::fontListWeight(W::heavy), 11);
+    EXPECT_EQ(Faces::systemWeight(W::medium), QFont::Medium);
+}
+
+TEST(Faces, ShippedFacesResolveToTheirFamiliesAndUnknownOnesToASystemFont) {
+    Faces::registerBundledFonts();
+    // Bold faces are found by family and style: some shipped weights carry a family name
+    // of their own ("Literata SemiBold"), so the test asks for a heavier face, not a name.
+    const QString sample = QStringLiteral("Reading the margin");
+    const auto advance = [&sample](const char* face) {
+        return QFontMetricsF(Faces::font(face, false, 18)).horizontalAdvance(sample);
+    };
+    const struct {
+        const char* face;
+        const char* family;
+        const char* regular;
+        bool italic;
+    } cases[] = {
+        {"SourceSerif4Roman-Regular", "Source Serif 4", nullptr, false},
+        {"SourceSerif4Roman-Regular@620", "Source Serif 4", "SourceSerif4Roman-Regular", false},
+        {"SourceSerif4Italic-Italic", "Source Serif 4", nullptr, true},
+        {"Literata-SemiBold", "Literata", "Literata-Regular", false},
+        {"Inter-Regular_SemiBold", "Inter", "Inter-Regular", false},
+        {"OvrelMono-Regular", "JetBrains Mono", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        const QFontInfo info(Faces::font(c.face, false, 18));
+        EXPECT_TRUE(info.family().startsWith(c.family)) << c.face;
+        EXPECT_EQ(info.italic(), c.italic) << c.face;
+        if (c.regular) EXPECT_GT(advance(c.face), advance(c.regular)) << c.face;
+    }
+    const QFont unknown = Faces::font("No-Such-Face", false, 13);
+    EXPECT_FALSE(unknown.family().isEmpty());
+    const QFont mono = Faces::systemFont(12, Faces::Weight::regular, Faces::Design::monospaced);
+    EXPECT_TRUE(QFontInfo(mono).fixedPitch());
+}
+
+} // namespace
+} // namespace lumera

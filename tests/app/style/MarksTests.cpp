@@ -1,0 +1,59 @@
+#include "style/Appearance.h"
+#include "style/Marks.h"
+#include "style/Settle.h"
+
+#include <gtest/gtest.h>
+
+namespace lumera {
+namespace {
+
+TEST(ReadingPoint, BreathesBetweenItsTwoScalesOnlyWhenActive) {
+    const struct {
+        bool active;
+        double breath;
+        double scale;
+        double haloOpacity;
+    } cases[] = {
+        {false, 0.7, 1.0, 0}, {true, 0, 0.9, 0}, {true, 1, 1.12, 1}, {true, 0.5, 1.01, 0.5},
+    };
+    for (const auto& c : cases) {
+        const ReadingPoint::Look look = ReadingPoint::look(c.active, c.breath);
+        EXPECT_NEAR(look.scale, c.scale, 1e-9);
+        EXPECT_NEAR(look.haloOpacity, c.haloOpacity, 1e-9);
+    }
+}
+
+TEST(ReadingPoint, StaysStillWhenMotionShouldBeReduced) {
+    AppearanceState::shared().setReduceMotion(true);
+    ReadingPoint point(8, true);
+    point.show();
+    EXPECT_FALSE(point.active());
+    AppearanceState::shared().setReduceMotion(false);
+    EXPECT_TRUE(point.active());
+    point.setBreathing(false);
+    EXPECT_FALSE(point.active());
+}
+
+TEST(ClaudeMark, PulsesDimAndSmallerOnlyWhileWorking) {
+    EXPECT_EQ(ClaudeMark::look(false, 1), std::make_pair(1.0, 1.0));
+    const auto [opacity, scale] = ClaudeMark::look(true, 1);
+    EXPECT_NEAR(opacity, 0.35, 1e-9);
+    EXPECT_NEAR(scale, 0.8, 1e-9);
+}
+
+TEST(Settle, ItemsArriveOneAfterAnother) {
+    EXPECT_DOUBLE_EQ(Settle::startAfter(0, 0), 0);
+    EXPECT_NEAR(Settle::startAfter(3, 0.1), 0.28, 1e-9);
+}
+
+TEST(Settle, IsInPlaceAtOnceUnderReducedMotion) {
+    AppearanceState::shared().setReduceMotion(true);
+    QWidget item;
+    Settle* settle = Settle::apply(&item, 2);
+    item.show();
+    EXPECT_EQ(settle->progress(), 1);
+    AppearanceState::shared().setReduceMotion(false);
+}
+
+} // namespace
+} // namespace lumera

@@ -1,0 +1,129 @@
+#include "style/TextStyle.h"
+#include "style/Typography.h"
+
+#include <QHash>
+#include <gtest/gtest.h>
+
+namespace lumera {
+namespace {
+
+// Each case changes the shared typography; this puts it back.
+struct TextStyleTest : ::testing::Test {
+    void TearDown() override {
+        Typography& t = Typography::shared();
+        t.setInterfaceSize(13);
+        t.setReadingSize(15);
+        t.setWideSpacing(false);
+        t.setReadingFace(ReadingFace::sourceSerif);
+        t.setInterfaceFace(ReadingFace::sourceSans);
+    }
+};
+
+TEST_F(TextStyleTest, InterfaceStylesScaleWithTheInterfaceSize) {
+    using Maker = TextStyle (*)();
+    const Maker makers[] = {&TextStyle::small, &TextStyle::body,  &TextStyle::bodyLoose,
+                            &TextStyle::large, &TextStyle::label, &TextStyle::action,
+                            &TextStyle::title, &TextStyle::badge, &TextStyle::tinyBold,
+                            &TextStyle::caps};
+    // size/line of each style above, at interface sizes 11, 13, 15, 17.
+    const struct {
+        double interface;
+        double values[10][2];
+    } rows[] = {
+        {11, {{10, 14}, {11, 15}, {11, 16}, {13, 17}, {9, 12}, {10, 17}, {14, 19}, {8, 8}, {8, 8}, {9, 12}}},
+        {13, {{12, 16}, {13, 18}, {13, 19}, {15, 20}, {11, 14}, {12, 20}, {17, 22}, {10, 10}, {9, 10}, {10.5, 14}}},
+        {15, {{14, 18}, {15, 21}, {15, 22}, {17, 23}, {13, 16}, {14, 23}, {20, 25}, {12, 12}, {10, 12}, {12, 16}}},
+        {17, {{16, 21}, {17, 24}, {17, 25}, {20, 26}, {14, 18}, {16, 26}, {22, 29}, {13, 13}, {12, 13}, {13.5, 18}}},
+    };
+    for (const auto& row : rows) {
+        Typography::shared().setInterfaceSize(row.interface);
+        for (int i = 0; i < 10; ++i) {
+            const TextStyle style = makers[i]();
+            EXPECT_EQ(style.size, row.values[i][0]) << row.interface << " style " << i;
+            EXPECT_EQ(style.line, row.values[i][1]) << row.interface << " style " << i;
+        }
+    }
+    Typography::shared().setInterfaceSize(12);
+    EXPECT_EQ(TextStyle::caps().size, 9.5);
+}
+
+TEST_F(TextStyleTest, SizedKeepsTheRatioOrTakesTheGivenLine) {
+    Typography::shared().setInterfaceSize(13);
+    EXPECT_EQ(TextStyle::body().sized(15, 20).size, 15);
+    EXPECT_EQ(TextStyle::body().sized(15, 20).line, 20);
+    EXPECT_EQ(TextStyle::small().sized(18).line, 24);
+    Typography::shared().setInterfaceSize(17);
+    EXPECT_EQ(TextStyle::body().sized(15, 20).size, 20);
+    EXPECT_EQ(TextStyle::body().sized(15, 20).line, 26);
+    EXPECT_EQ(TextStyle::small().sized(18).size, 24);
+    EXPECT_EQ(TextStyle::small().sized(18).line, 32);
+}
+
+TEST_F(TextStyleTest, PageStylesFollowThePageSizeAndSpacing) {
+    const TextStyle heading = TextStyle::pageHeading();
+    EXPECT_EQ(heading.size, 18);
+    EXPECT_EQ(heading.line, 24);
+    EXPECT_NEAR(heading.size * heading.tracking, -0.108, 1e-9);
+    EXPECT_EQ(heading.faceName(), "SourceSerif4Roman-Regular@620");
+    EXPECT_TRUE(TextStyle::pageBody().oldStyle);
+    Typography::shared().setWideSpacing(true);
+    EXPECT_EQ(TextStyle::pageHeading().line, 29);
+    Typography::shared().setReadingSize(24);
+    EXPECT_EQ(TextStyle::pageBody().line, 46);
+    Typography::shared().setWideSpacing(false);
+    EXPECT_EQ(TextStyle::pageBody().line, 39);
+}
+
+TEST_F(TextStyleTest, OnlyThePageFaceIsSwappedForItsBold) {
+    Typography::shared().setReadingFace(ReadingFace::literata);
+    TextStyle style;
+    style.face = QStringLiteral("Literata-Regular");
+    style.axisWeight = 620;
+    EXPECT_EQ(style.faceName(), "Literata-SemiBold");
+    style.axisWeight = 590;
+    EXPECT_EQ(style.faceName(), "Literata-Regular");
+    style.face = QStringLiteral("Inter-Regular");
+    style.axisWeight = 700;
+    EXPECT_EQ(style.faceName(), "Inter-Regular");
+    style.face.reset();
+    EXPECT_FALSE(style.faceName());
+}
+
+TEST_F(TextStyleTest, SystemInterfaceFaceHasNoFamily) {
+    Typography::shared().setInterfaceFace(ReadingFace::sf);
+    EXPECT_FALSE(TextStyle::body().family);
+    Typography::shared().setInterfaceFace(ReadingFace::inter);
+    EXPECT_EQ(TextStyle::body().family, "Inter");
+    EXPECT_FALSE(TextStyle::caps().family);
+}
+
+TEST_F(TextStyleTest, StylesAreEqualOnlyWhenEveryFieldIsAndServeAsKeys) {
+    QHash<TextStyle, int> keyed;
+    keyed.insert(TextStyle::body(), 1);
+    keyed.insert(TextStyle::label(), 2);
+    TextStyle almost = TextStyle::body();
+    almost.capitals = true;
+    EXPECT_NE(almost, TextStyle::body());
+    EXPECT_EQ(keyed.value(TextStyle::body()), 1);
+    EXPECT_EQ(keyed.value(almost, 0), 0);
+}
+
+TEST_F(TextStyleTest, LineSpacingIsNeverNegative) {
+    TextStyle tight = TextStyle::body();
+    tight.line = 2;
+    EXPECT_EQ(tight.padding(), 0);
+    EXPECT_GT(tight.lineHeight(), 2);
+    TextStyle loose = TextStyle::body();
+    loose.line = 60;
+    EXPECT_NEAR(loose.padding(), (60 - loose.lineHeight()) / 2, 1e-9);
+}
+
+TEST_F(TextStyleTest, CapitalsAndTrackingReachTheFont) {
+    const QFont caps = TextStyle::caps().font();
+    EXPECT_EQ(caps.capitalization(), QFont::AllUppercase);
+    EXPECT_NEAR(caps.letterSpacing(), 10.5 * 0.06, 0.02);
+    EXPECT_EQ(TextStyle::caps().shown("Go to"), "GO TO");
+}
+
+} // namespace
+} // namespace lumera
