@@ -3,7 +3,7 @@
 #include "Agents/AgentLibrary.h"
 #include "Agents/Wire/AgentTools.h"
 #include "Agents/Wire/AgentWire.h"
-#include "Library/AppSupport.h"
+#include "Platform/AppSupport.h"
 #include "Platform/FolderPath.h"
 
 #include <QCoroFuture>

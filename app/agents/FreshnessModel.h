@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Library/LibraryStore.h"
-#include "Library/SourceFreshness.h"
+#include "Library/Projects/SourceFreshness.h"
 #include "Model/Source.h"
 
 #include <QCoroTask>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Agents/AgentHarness.h"
-#include "Model/Error.h"
+#include "Platform/Error.h"
 
 #include <QString>
 #include <optional>

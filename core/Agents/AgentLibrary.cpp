@@ -2,7 +2,7 @@
 
 #include "Agents/PublishedPage.h"
 #include "Agents/Wire/AgentTools.h"
-#include "Library/DocumentType.h"
+#include "Library/Store/DocumentType.h"
 #include "Platform/NaturalOrder.h"
 #include "Reading/TextFolding.h"
 

@@ -2,7 +2,7 @@
 
 #include "Agents/AgentRoads.h"
 #include "Agents/Wire/JsonLine.h"
-#include "Model/Error.h"
+#include "Platform/Error.h"
 
 #include <QString>
 #include <QStringList>

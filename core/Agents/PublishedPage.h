@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Agents/Wire/JsonLine.h"
-#include "Library/Project.h"
+#include "Library/Projects/Project.h"
 #include "Model/Document.h"
-#include "Model/Error.h"
+#include "Platform/Error.h"
 
 #include <QDir>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Agents/AgentRoads.h"
-#include "Library/ProjectError.h"
+#include "Library/Projects/ProjectError.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 
 #include "Agents/StoreRoads.h"
 #include "Agents/Wire/AgentWire.h"
-#include "Library/AppSupport.h"
+#include "Platform/AppSupport.h"
 #include "agents/AgentModel.h"
 
 #include <QCoreApplication>

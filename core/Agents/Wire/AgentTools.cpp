@@ -1,6 +1,6 @@
 #include "Agents/Wire/AgentTools.h"
 
-#include "Library/AppIdentity.h"
+#include "Platform/AppIdentity.h"
 
 namespace lumera::AgentTools {
 
