@@ -1,8 +1,8 @@
 #include "shell/HubControllerAccess.h"
 
+#include "Reading/ReadingPlan.h"
 #include "hub/HubController.h"
 #include "hub/HubSession.h"
-#include "Reading/ReadingPlan.h"
 
 #include <algorithm>
 
