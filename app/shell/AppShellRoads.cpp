@@ -1,7 +1,7 @@
 #include "shell/AppShellRoads.h"
 
-#include "hub/HubController.h"
 #include "Library/LibraryStoreOff.h"
+#include "hub/HubController.h"
 #include "shell/AppModel.h"
 #include "shell/Captured.h"
 #include "shell/UpdateModel.h"
