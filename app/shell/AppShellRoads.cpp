@@ -1,5 +1,6 @@
 #include "shell/AppShellRoads.h"
 
+#include "Library/LibraryStore.h"
 #include "Library/LibraryStoreOff.h"
 #include "hub/HubController.h"
 #include "shell/AppModel.h"
