@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Library/LibraryEntry.h"
+#include "Library/Project.h"
+#include "Model/SourceRef.h"
+#include "hub/HubPlace.h"
+#include "hub/ProjectListing.h"
+
+#include <QString>
+#include <QUuid>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace lumera {
+
+class HubSession;
+class LibraryStore;
+
+// What the hub needs of the app model. The app model implements it and owns the hub
+// controller; the hub never reaches the application's other models directly.
+class AppServices {
+public:
+    virtual ~AppServices() = default;
+
+    // The library list in display order, and the projects.
+    virtual const std::vector<LibrarySummary>& libraryItems() const = 0;
+    virtual const std::vector<Project>& projects() const = 0;
+    // The store, for searches run off the main thread.
+    virtual LibraryStore& store() = 0;
+    // A failure the reader should see, as the notice.
+    virtual void report(const QString& sentence) = 0;
+
+    // The stored entry; none after reporting why.
+    virtual std::optional<LibraryEntry> entry(const QUuid& document) = 0;
+    // Every road that opens a document ends here.
+    virtual void open(const LibraryEntry& entry, bool activate) = 0;
+    // The session of a newly opened tab, with its host and reading records attached.
+    virtual std::shared_ptr<HubSession> makeSession(const LibraryEntry& entry, int wpm) = 0;
+    virtual void openNext(const HubSession& after) = 0;
+    virtual void openSource(const SourceRef& source) = 0;
+
+    // The project page of a place: none for places without one.
+    virtual std::optional<ProjectListing> listing(const HubPlace& place) = 0;
+    // A document or folder row of the project page.
+    virtual void open(const QUuid& row) = 0;
+    virtual void openSummary(const LibrarySummary& row) = 0;
+    virtual void deleteChosen() = 0;
+    virtual void endRenaming(bool commit) = 0;
+
+    // Actions offered by the palette and the alerts.
+    virtual void importFiles() = 0;
+    virtual void importFolders() = 0;
+    virtual void newProject() = 0; // renaming it at once
+    virtual void chooseFilesToAdd(const QUuid& project) = 0;
+    virtual void move(const QUuid& document, const QUuid& project) = 0;
+    virtual void deleteProject(const Project& project, const std::optional<QUuid>& movingTo) = 0;
+    virtual void forget(const LibrarySummary& document) = 0;
+    // The resume shortcut as the menus show it ("Ctrl+Alt+L").
+    virtual QString resumeShortcutLabel() const = 0;
+
+    // Closes the capture card when it shows inside the hub window; answers whether it did.
+    virtual bool closeCaptureCardInWindow() = 0;
+};
+
+} // namespace lumera

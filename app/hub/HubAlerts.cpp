@@ -1,0 +1,58 @@
+#include "hub/HubAlerts.h"
+
+#include "hub/AppServices.h"
+
+namespace lumera {
+
+using Role = HubAlert::Button::Role;
+
+QString countLabel(qint64 count, const QString& one, const QString& many) {
+    return QString::number(count) + QLatin1Char(' ') + (count == 1 ? one : many);
+}
+
+HubAlert deleteProjectAlert(const Project& project, AppServices& app) {
+    HubAlert alert;
+    alert.title = QStringLiteral("Delete ") + project.name + QStringLiteral("?");
+    const qint64 count = project.count();
+    AppServices* services = &app;
+    if (count == 0) {
+        alert.message = QStringLiteral("It is empty.");
+        alert.buttons.push_back({QStringLiteral("Delete"), Role::destructive,
+                                 [services, project] { services->deleteProject(project, std::nullopt); }});
+    } else {
+        alert.message = QStringLiteral("It holds ") +
+                        countLabel(count, QStringLiteral("document"), QStringLiteral("documents")) +
+                        QStringLiteral(". Their highlights stay.");
+        for (const Project& other : app.projects()) {
+            if (other.id == project.id)
+                continue;
+            const QUuid target = other.id;
+            alert.buttons.push_back({QStringLiteral("Move Documents to ") + other.name, Role::plain,
+                                     [services, project, target] {
+                                         services->deleteProject(project, target);
+                                     }});
+        }
+        alert.buttons.push_back({QStringLiteral("Delete with Its Documents"), Role::destructive,
+                                 [services, project] { services->deleteProject(project, std::nullopt); }});
+    }
+    alert.buttons.push_back({QStringLiteral("Cancel"), Role::cancel, {}});
+    return alert;
+}
+
+HubAlert forgetDocumentAlert(const LibrarySummary& document, const std::optional<QString>& also,
+                             AppServices& app) {
+    HubAlert alert;
+    alert.title = QStringLiteral("Forget ") + document.title + QStringLiteral("?");
+    alert.message = QStringLiteral("Its text, passages and read record go");
+    if (also && !also->isEmpty())
+        alert.message += QStringLiteral(", with ") + *also;
+    alert.message += QStringLiteral(". ") + MemoryWords::forgetReaches + QLatin1Char(' ') +
+                     MemoryWords::forgetMisses;
+    AppServices* services = &app;
+    alert.buttons.push_back({QStringLiteral("Forget"), Role::destructive,
+                             [services, document] { services->forget(document); }});
+    alert.buttons.push_back({QStringLiteral("Cancel"), Role::cancel, {}});
+    return alert;
+}
+
+} // namespace lumera

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Library/LibraryEntry.h"
+#include "Library/Project.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace lumera {
+
+class AppServices;
+
+// What forgetting reaches and what it cannot, said wherever a Forget is confirmed.
+namespace MemoryWords {
+inline const QString forgetReaches = QStringLiteral(
+    "Forget removes it from the library, the search index, the log and the app's own backups.");
+inline const QString forgetMisses = QStringLiteral(
+    "It does not reach other backups of this computer, or what a provider has already received.");
+} // namespace MemoryWords
+
+// A confirmation as the root view shows it: every text and what each button does.
+struct HubAlert {
+    struct Button {
+        enum class Role { plain, destructive, cancel };
+        QString title;
+        Role role = Role::plain;
+        std::function<void()> action; // none for Cancel
+    };
+
+    QString title;
+    QString message;
+    std::vector<Button> buttons;
+};
+
+// "1 document", "3 documents".
+QString countLabel(qint64 count, const QString& one, const QString& many);
+
+// Before a project is deleted: move its documents to another project, or delete them too.
+HubAlert deleteProjectAlert(const Project& project, AppServices& app);
+// Before a document is forgotten; `also` names what else goes with it.
+HubAlert forgetDocumentAlert(const LibrarySummary& document, const std::optional<QString>& also,
+                             AppServices& app);
+
+} // namespace lumera

@@ -1,0 +1,340 @@
+#include "hub/HubController.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace lumera {
+
+HubController::HubController(std::unique_ptr<QSettings> settings, QObject* parent)
+    : QObject(parent), model_(std::move(settings)) {
+    ticker_.setInterval(tickMilliseconds);
+    connect(&ticker_, &QTimer::timeout, this, &HubController::tick);
+}
+
+HubController::~HubController() = default;
+
+void HubController::setPlace(const HubPlace& place, HubMotion motion) {
+    motion_ = motion;
+    model_.setPlace(place);
+}
+
+// The window.
+
+QWidget* HubController::hubWindow() {
+    if (window_ || !windowMaker_)
+        return window_;
+    window_ = windowMaker_(model_, *this);
+    // The tick runs for the rest of the process once there is a window to read in.
+    ticker_.start();
+    return window_;
+}
+
+void HubController::bringForward() {
+    QWidget* window = hubWindow();
+    if (!window)
+        return;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+bool HubController::windowIsKey() const {
+    return window_ && window_->isActiveWindow() &&
+           QGuiApplication::applicationState() == Qt::ApplicationActive;
+}
+
+void HubController::tick() {
+    const auto current = model_.currentSession();
+    const auto last = ticked_.lock();
+    const Date now = clock_();
+    if (last && last != current)
+        last->flushPendingRead(now);
+    ticked_ = current;
+    if (current)
+        current->tick(windowIsKey(), now);
+}
+
+// Tabs.
+
+void HubController::open(const LibraryEntry& entry, int wpm, bool show,
+                         std::function<void(const LibraryEntry&)> onSave) {
+    const QUuid id = entry.document.id;
+    std::shared_ptr<HubSession> session = model_.session(id);
+    const bool isNew = !session;
+    if (isNew) {
+        if (!app_)
+            return;
+        session = app_->makeSession(entry, wpm);
+        if (!session)
+            return;
+        session->onSave = std::move(onSave);
+        session->setOverviewEnabled(true);
+        session->openOverview();
+        QPointer<HubController> controller(this);
+        std::weak_ptr<HubSession> weak = session;
+        session->onClose = [controller, weak] {
+            const auto alive = weak.lock();
+            if (controller && alive)
+                controller->tabClosed(*alive);
+        };
+    }
+    setPlace(HubPlace::tab(id), HubMotion::open);
+    if (isNew)
+        model_.appendTab(session);
+    if (show) {
+        bringForward();
+        if (session->style() == HubSession::Style::speed &&
+            session->phase() == HubSession::Phase::reading)
+            session->play();
+    }
+}
+
+void HubController::tabClosed(HubSession& session) {
+    const auto& tabs = model_.tabs();
+    const auto found = std::find_if(tabs.begin(), tabs.end(),
+                                    [&](const auto& tab) { return tab.get() == &session; });
+    if (found == tabs.end())
+        return;
+    const std::size_t index = std::size_t(found - tabs.begin());
+    // The close callback that runs this is still on the stack: release it, and the
+    // session with it, once the event loop is back.
+    std::shared_ptr<HubSession> closing = *found;
+    QTimer::singleShot(0, [closing] { closing->onClose = nullptr; });
+    model_.removeTab(index);
+    if (model_.place() != HubPlace::tab(session.documentID()))
+        return;
+    const auto& left = model_.tabs();
+    HubPlace next = model_.libraryPlace();
+    if (index < left.size())
+        next = HubPlace::tab(left[index]->documentID());
+    else if (!left.empty())
+        next = HubPlace::tab(left.back()->documentID());
+    setPlace(next, HubMotion::none);
+}
+
+void HubController::closeTab() {
+    const auto current = model_.currentSession();
+    QWidget* key = QApplication::activeWindow();
+    if (current && (key == window_ || (!key && !window_))) {
+        current->close();
+        return;
+    }
+    if (key)
+        key->close();
+}
+
+void HubController::cycleTabs(int step) {
+    const auto& tabs = model_.tabs();
+    if (tabs.empty())
+        return;
+    const auto count = std::ptrdiff_t(tabs.size());
+    const auto current = model_.currentSession();
+    const auto found = std::find(tabs.begin(), tabs.end(), current);
+    std::ptrdiff_t target = step > 0 ? 0 : count - 1;
+    if (current && found != tabs.end())
+        target = (((found - tabs.begin()) + step) % count + count) % count;
+    setPlace(HubPlace::tab(tabs[std::size_t(target)]->documentID()), HubMotion::quick);
+}
+
+bool HubController::resume() {
+    std::shared_ptr<HubSession> session = model_.currentSession();
+    if (!session && !model_.tabs().empty())
+        session = model_.tabs().back();
+    if (!session)
+        return false;
+    setPlace(HubPlace::tab(session->documentID()), HubMotion::none);
+    bringForward();
+    if (session->style() == HubSession::Style::speed &&
+        session->phase() == HubSession::Phase::reading)
+        session->play();
+    return true;
+}
+
+void HubController::saveTabs() {
+    // A copy: saving may run callbacks that touch the list.
+    const auto tabs = model_.tabs();
+    for (const auto& tab : tabs)
+        tab->save();
+}
+
+void HubController::leaveReader() {
+    const auto session = model_.currentSession();
+    if (!session)
+        return;
+    session->pause();
+    if (session->screen() == HubSession::Screen::page && session->overviewEnabled() &&
+        session->sectionCount() > 1) {
+        session->openOverview();
+        return;
+    }
+    setPlace(model_.libraryPlace(), HubMotion::settle);
+}
+
+// Places.
+
+void HubController::showLibrary() {
+    if (model_.place().isTab())
+        setPlace(model_.libraryPlace(), HubMotion::none);
+    if (model_.place().kind == HubPlace::Kind::setup)
+        setPlace(model_.libraryPlace(), HubMotion::none);
+    bringForward();
+}
+
+void HubController::showSetup() {
+    QSettings& settings = model_.settings();
+    if (settings.value(QStringLiteral("setupDone"), false).toBool())
+        settings.setValue(QStringLiteral("setupStep"), QStringLiteral("welcome"));
+    setPlace(HubPlace::setup(), HubMotion::none);
+    bringForward();
+}
+
+void HubController::walk(int step) {
+    motion_ = HubMotion::none;
+    model_.walk(step, [this](const HubPlace& place) { return canVisit(place); });
+}
+
+bool HubController::canVisit(const HubPlace& place) const {
+    switch (place.kind) {
+    case HubPlace::Kind::project: {
+        if (!app_)
+            return false;
+        const auto& projects = app_->projects();
+        return std::any_of(projects.begin(), projects.end(),
+                           [&](const Project& project) { return project.id == place.id; });
+    }
+    case HubPlace::Kind::tab: return model_.session(place.id) != nullptr;
+    default: return true;
+    }
+}
+
+// Panes and palette.
+
+void HubController::toggleSidebar() {
+    if (model_.foldsPanes()) {
+        motion_ = HubMotion::quick;
+        model_.setSidebarPeek(!model_.sidebarPeek());
+        return;
+    }
+    const bool shown = model_.showsSidebar();
+    motion_ = shown ? HubMotion::close : HubMotion::open;
+    model_.setShowsSidebar(!shown);
+}
+
+void HubController::toggleCompanion() {
+    const auto session = model_.currentSession();
+    if (session && session->screen() == HubSession::Screen::page) {
+        session->toggleMargin();
+        return;
+    }
+    const bool shown = model_.showsCompanion();
+    motion_ = shown ? HubMotion::close : HubMotion::open;
+    model_.setShowsCompanion(!shown);
+}
+
+void HubController::togglePalette() {
+    model_.togglePaletteOpen();
+}
+
+void HubController::openPalette() {
+    model_.setPaletteOpen(true);
+}
+
+void HubController::closePalette() {
+    model_.setPaletteOpen(false);
+}
+
+// Window hooks.
+
+bool HubController::handleKey(const QKeyEvent& event) {
+    return handleKey(KeyPress::fromEvent(event));
+}
+
+bool HubController::handleKey(const KeyPress& key) {
+    if (model_.paletteOpen())
+        return false;
+    if (const auto session = model_.currentSession())
+        return readerKey(key, *session);
+    if (!app_)
+        return false;
+    const auto listing = app_->listing(model_.place());
+    return listing && pageKey(key, *listing);
+}
+
+bool HubController::copySelection() {
+    const auto session = model_.currentSession();
+    return session && session->copySelection();
+}
+
+void HubController::mouseDown(const QPointF& point) {
+    if (!model_.renaming() || model_.renameFrame().contains(point))
+        return;
+    if (app_)
+        app_->endRenaming(true);
+}
+
+void HubController::windowDidResignKey() {
+    if (const auto session = model_.currentSession())
+        session->pause();
+}
+
+// The project page's keys.
+
+bool HubController::pageKey(const KeyPress& key, const ProjectListing& listing) {
+    const auto& rows = listing.rowIDs;
+    if (key.hasCommandKey) {
+        if (key.letter != QStringLiteral("a") || rows.empty())
+            return false;
+        PageChoice all;
+        all.chooseAll(rows);
+        motion_ = HubMotion::quick;
+        model_.setPageChoice(all);
+        return true;
+    }
+    if (model_.confirmingDelete()) {
+        if (key.key == KeyPress::Key::escape) {
+            model_.setConfirmingDelete(false);
+            return true;
+        }
+        if (key.key == KeyPress::Key::enter) {
+            motion_ = HubMotion::quick;
+            if (app_)
+                app_->deleteChosen();
+            return true;
+        }
+        return false;
+    }
+    const QSet<QUuid>& chosen = model_.pageChoice().chosen;
+    switch (key.key) {
+    case KeyPress::Key::escape:
+        if (chosen.isEmpty())
+            return false;
+        motion_ = HubMotion::quick;
+        model_.setPageChoice(PageChoice());
+        return true;
+    case KeyPress::Key::enter:
+        if (app_ && chosen.size() == 1)
+            app_->open(*chosen.begin());
+        else if (app_ && chosen.isEmpty() && listing.next)
+            app_->openSummary(*listing.next);
+        return true;
+    case KeyPress::Key::deleteKey:
+        if (chosen.isEmpty())
+            return false;
+        model_.setConfirmingDelete(true);
+        return true;
+    case KeyPress::Key::up:
+    case KeyPress::Key::down: {
+        if (rows.empty())
+            return false;
+        PageChoice moved = model_.pageChoice();
+        moved.move(key.key == KeyPress::Key::up ? -1 : 1, rows);
+        motion_ = HubMotion::quick;
+        model_.setPageChoice(moved);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+} // namespace lumera

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "Model/Clock.h"
+#include "hub/AppServices.h"
+#include "hub/HubModel.h"
+#include "hub/HubMotion.h"
+#include "hub/KeyPress.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QKeyEvent;
+
+namespace lumera {
+
+// The hub's actions object: owns the hub model and the window, runs the reading tick,
+// opens, closes and cycles tabs, moves between reader, library and setup, toggles panes and
+// the palette, and takes the window's key, copy and mouse-down hooks. Main thread only.
+class HubController : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int tickMilliseconds = 1000;
+
+    explicit HubController(std::unique_ptr<QSettings> settings = std::make_unique<QSettings>(),
+                           QObject* parent = nullptr);
+    ~HubController() override;
+
+    HubModel& model() { return model_; }
+    const HubModel& model() const { return model_; }
+    // Set once by the app model right after it makes the controller.
+    void setApp(AppServices* app) { app_ = app; }
+    AppServices* app() const { return app_; }
+    void setClock(Clock clock) { clock_ = std::move(clock); }
+
+    // The root view makes the window; the controller keeps it for the process's life.
+    using WindowMaker = std::function<QWidget*(HubModel&, HubController&)>;
+    void setWindowMaker(WindowMaker maker) { windowMaker_ = std::move(maker); }
+    QWidget* hubWindow();
+    QWidget* window() const { return window_; }
+    // The window made, shown, raised and activated.
+    void bringForward();
+
+    // The motion of the last change, for the views' animations.
+    HubMotion motion() const { return motion_; }
+
+    // Tabs.
+    void open(const LibraryEntry& entry, int wpm, bool show,
+              std::function<void(const LibraryEntry&)> onSave);
+    void tabClosed(HubSession& session);
+    void closeTab();
+    void cycleTabs(int step);
+    bool resume();
+    void saveTabs();
+    void leaveReader();
+
+    // Places.
+    void showLibrary();
+    void showSetup();
+    void walk(int step);
+    bool canVisit(const HubPlace& place) const;
+
+    // Panes and palette.
+    void toggleSidebar();
+    void toggleCompanion();
+    void togglePalette();
+    void openPalette();
+    void closePalette();
+
+    // Window hooks; `point` is in the window content's coordinates, top-left origin.
+    bool handleKey(const QKeyEvent& event);
+    bool handleKey(const KeyPress& key);
+    bool copySelection();
+    void mouseDown(const QPointF& point);
+    void windowDidResignKey();
+    void tick();
+
+    // The reader's keys.
+    bool readerKey(const KeyPress& key, HubSession& session);
+    bool escapeReader(HubSession& session);
+    bool readerLetter(const KeyPress& key, HubSession& session);
+    bool overviewScreenKey(const KeyPress& key, HubSession& session);
+    bool pageScreenKey(const KeyPress& key, HubSession& session);
+    bool recapKey(const KeyPress& key, HubSession& session);
+    // The project page's keys.
+    bool pageKey(const KeyPress& key, const ProjectListing& listing);
+    // The guide on at the stored pace, or off.
+    void toggleGuide(HubSession& session);
+
+private:
+    void setPlace(const HubPlace& place, HubMotion motion);
+    bool windowIsKey() const;
+    // Whether the stored guide preference is the timed pace.
+    bool guideIsTimed() const;
+
+    HubModel model_;
+    AppServices* app_ = nullptr;
+    Clock clock_ = systemClock();
+    WindowMaker windowMaker_;
+    QPointer<QWidget> window_;
+    QTimer ticker_;
+    std::weak_ptr<HubSession> ticked_;
+    HubMotion motion_ = HubMotion::none;
+};
+
+} // namespace lumera

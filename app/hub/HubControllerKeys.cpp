@@ -1,0 +1,285 @@
+// The reader's keys on a reading tab: which key does what on each screen.
+
+#include "hub/HubController.h"
+
+namespace lumera {
+
+namespace {
+
+using Key = KeyPress::Key;
+using Screen = HubSession::Screen;
+
+bool isLetter(const KeyPress& key, const char* letter) {
+    return key.letter == QLatin1String(letter);
+}
+
+bool isTyped(const KeyPress& key, const char* text) {
+    return key.typed && *key.typed == QLatin1String(text);
+}
+
+} // namespace
+
+bool HubController::guideIsTimed() const {
+    return model_.settings().value(QStringLiteral("guidePace")).toString() ==
+           QStringLiteral("timed");
+}
+
+void HubController::toggleGuide(HubSession& session) {
+    if (session.guidePace())
+        session.setGuidePace(std::nullopt);
+    else
+        session.setGuidePace(guideIsTimed() ? HubSession::GuidePace::timed
+                                            : HubSession::GuidePace::steps);
+}
+
+bool HubController::readerKey(const KeyPress& key, HubSession& session) {
+    // While a figure is on the stage no key reaches anything else.
+    if (session.pageFigureOpen()) {
+        if (key.key == Key::escape || (isLetter(key, "f") && !key.hasCommandKey)) {
+            motion_ = HubMotion::close;
+            session.closePageFigure();
+        }
+        return true;
+    }
+    if (key.key == Key::escape)
+        return escapeReader(session);
+    const Screen screen = session.screen();
+    if (key.optionOnly && screen == Screen::page &&
+        (key.key == Key::up || key.key == Key::down)) {
+        if (key.key == Key::up)
+            session.previousSection();
+        else
+            session.nextSection();
+        return true;
+    }
+    if (key.hasCommandKey) {
+        if (key.shift && key.typedPeriod && screen == Screen::page) {
+            session.toggleMargin();
+            return true;
+        }
+        return false;
+    }
+    switch (screen) {
+    case Screen::speedRead:
+        return readerLetter(key, session) || session.speedReadKey(key);
+    case Screen::recap: return readerLetter(key, session) || recapKey(key, session);
+    case Screen::overview: return readerLetter(key, session) || overviewScreenKey(key, session);
+    case Screen::page: return readerLetter(key, session) || pageScreenKey(key, session);
+    case Screen::finished:
+        if (key.key == Key::enter) {
+            if (app_)
+                app_->openNext(session);
+            return true;
+        }
+        if (isLetter(key, "r")) {
+            session.startOver();
+            return true;
+        }
+        return false;
+    case Screen::takeaways:
+        if (isLetter(key, "h"))
+            return session.highlightHere();
+        if (key.key == Key::space || key.key == Key::enter) {
+            session.continueReading();
+            return true;
+        }
+        if (key.key == Key::down || key.key == Key::up) {
+            session.stepTakeaway(key.key == Key::down ? 1 : -1);
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+bool HubController::escapeReader(HubSession& session) {
+    auto closeCard = [&] { return app_ && app_->closeCaptureCardInWindow(); };
+    if (session.showsSource() && !session.marginFocusLarger()) {
+        if (!closeCard()) {
+            motion_ = HubMotion::brief;
+            session.closeSourcePane();
+        }
+        return true;
+    }
+    if (session.marginEscape())
+        return true;
+    if (session.keysOpen()) {
+        session.setKeysOpen(false);
+        return true;
+    }
+    if (closeCard())
+        return true;
+    if (session.style() == HubSession::Style::speed &&
+        session.phase() != HubSession::Phase::takeaways)
+        session.toggleStyle();
+    else
+        leaveReader();
+    return true;
+}
+
+bool HubController::readerLetter(const KeyPress& key, HubSession& session) {
+    const Screen screen = session.screen();
+    const bool pageStyle = session.style() == HubSession::Style::dizera;
+    const bool onPage = screen == Screen::page;
+    const bool citations = session.hasCitations();
+    if (key.key == Key::tab || isLetter(key, "r")) {
+        session.toggleStyle();
+        return true;
+    }
+    if (isTyped(key, "?") && pageStyle && onPage) {
+        motion_ = HubMotion::brief;
+        session.setKeysOpen(!session.keysOpen());
+        return true;
+    }
+    if (isLetter(key, "g") && pageStyle) {
+        motion_ = HubMotion::quick;
+        toggleGuide(session);
+        return true;
+    }
+    if (isLetter(key, "a") && pageStyle) {
+        session.toggleReadAloud();
+        return true;
+    }
+    if (isLetter(key, "h")) {
+        session.highlight();
+        return true;
+    }
+    if (isLetter(key, "q")) {
+        session.ask();
+        return true;
+    }
+    if (onPage) {
+        const std::pair<const char*, std::function<void()>> pageLetters[] = {
+            {"e", [&] { session.explain(); }},
+            {"v", [&] { session.draw(); }},
+            {"f", [&] { session.toggleLarger(key.shift); }},
+            {"c", [&] { session.toggleChat(); }},
+            {"w", [&] { session.change(); }},
+        };
+        for (const auto& [letter, act] : pageLetters)
+            if (isLetter(key, letter)) {
+                act();
+                return true;
+            }
+    }
+    if (isLetter(key, "s") && pageStyle && citations && screen != Screen::overview) {
+        session.toggleSources();
+        return true;
+    }
+    if (isLetter(key, "m") && onPage) {
+        session.markSectionRead();
+        return true;
+    }
+    if ((isLetter(key, "]") || isLetter(key, "[")) && pageStyle && citations) {
+        session.stepClaim(isLetter(key, "]") ? 1 : -1);
+        return true;
+    }
+    if (isLetter(key, "o")) {
+        const auto source = session.shownSource();
+        if (!source)
+            return false;
+        if (app_)
+            app_->openSource(*source);
+        return true;
+    }
+    return false;
+}
+
+bool HubController::recapKey(const KeyPress& key, HubSession& session) {
+    switch (key.key) {
+    case Key::space:
+    case Key::enter:
+    case Key::right:
+    case Key::down: session.go(session.position()); return true;
+    case Key::left:
+    case Key::up: session.openOverview(); return true;
+    default: return false;
+    }
+}
+
+bool HubController::overviewScreenKey(const KeyPress& key, HubSession& session) {
+    if (session.hasOutline()) {
+        switch (key.key) {
+        case Key::space:
+        case Key::enter:
+        case Key::right:
+        case Key::down: session.go(session.position()); return true;
+        case Key::left:
+        case Key::up: return true;
+        default: return false;
+        }
+    }
+    const int current = session.sectionAtPosition().value_or(0);
+    const int last = session.sectionCount() - 1;
+    const std::optional<int> choice = session.overviewChoice();
+    switch (key.key) {
+    case Key::space:
+    case Key::enter:
+    case Key::right:
+        if (!choice || *choice == current)
+            session.go(session.position());
+        else
+            session.goToSection(*choice);
+        return true;
+    case Key::up: session.setOverviewChoice(std::max(0, choice.value_or(current) - 1)); return true;
+    case Key::down:
+        session.setOverviewChoice(std::max(0, std::min(last, choice.value_or(current) + 1)));
+        return true;
+    case Key::left: return true;
+    default: return false;
+    }
+}
+
+bool HubController::pageScreenKey(const KeyPress& key, HubSession& session) {
+    const auto pace = session.guidePace();
+    if (pace == HubSession::GuidePace::steps) {
+        if (key.key == Key::space || key.key == Key::down || key.key == Key::up) {
+            motion_ = HubMotion::quick;
+            if (key.key == Key::up)
+                session.previousGuideLine();
+            else
+                session.nextGuideLine();
+            return true;
+        }
+    } else if (pace == HubSession::GuidePace::timed) {
+        if (key.key == Key::up || key.key == Key::down) {
+            session.stepGuideSpeed(key.key == Key::up ? 1 : -1);
+            return true;
+        }
+        if (key.key == Key::space) {
+            if (session.guidePlaying())
+                session.stopGuide();
+            else
+                session.startGuide();
+            return true;
+        }
+    }
+    if (isTyped(key, "]") || isTyped(key, "[")) {
+        if (isTyped(key, "]"))
+            session.nextSection();
+        else
+            session.previousSection();
+        return true;
+    }
+    switch (key.key) {
+    case Key::space:
+        if (key.shift)
+            session.pageUp();
+        else
+            session.pageDown();
+        return true;
+    case Key::right: session.pageDown(); return true;
+    case Key::left: session.pageUp(); return true;
+    case Key::down: session.scrollLines(1); return true;
+    case Key::up: session.scrollLines(-1); return true;
+    case Key::home: session.previousSection(); return true;
+    case Key::enter:
+        if (session.phase() != HubSession::Phase::card)
+            return false;
+        session.continueReading();
+        return true;
+    default: return false;
+    }
+}
+
+} // namespace lumera

@@ -1,0 +1,225 @@
+#pragma once
+
+#include "Library/LibraryEntry.h"
+#include "Library/Project.h"
+#include "Reading/DetailDesk.h"
+#include "Reading/ReadingDesk.h"
+#include "hub/HubPlace.h"
+#include "hub/HubSession.h"
+#include "hub/LibrarySort.h"
+#include "hub/PageChoice.h"
+#include "style/Typography.h"
+
+#include <QObject>
+#include <QRectF>
+#include <QSet>
+#include <QSettings>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace lumera {
+
+// The read state of a library row.
+enum class ReadingState { reading, unread, finished };
+ReadingState readingState(const LibrarySummary& row);
+
+// The state of the hub window: open tabs, the place shown with its history, the panes and
+// their widths, the palette, the inline rename, the confirmations and the project page's
+// selection. Main thread only; each setter signals only when the value changed, and the
+// fields with a rule (place, lastProject, pageChoice, notesShare, sort) run it on every
+// assignment.
+class HubModel : public QObject {
+    Q_OBJECT
+
+public:
+    using Place = HubPlace;
+
+    struct Renaming {
+        enum class Kind { project, folder };
+        Kind kind = Kind::project;
+        QUuid id;
+        static Renaming project(const QUuid& id) { return {Kind::project, id}; }
+        static Renaming folder(const QUuid& id) { return {Kind::folder, id}; }
+        friend bool operator==(const Renaming&, const Renaming&) = default;
+    };
+
+    static constexpr int historyLimit = 64;
+    static constexpr double firstWindowWidth = 1232;
+    static constexpr double settingsCompanionWidth = 1100;
+    static constexpr double foldedWide = 216;
+    static constexpr double foldedNarrow = 56;
+    static constexpr double bareLeft = 12;
+    static constexpr double companionOffTab = 264;
+
+    // Settings are read from and written to `settings`; the app passes the user's.
+    explicit HubModel(std::unique_ptr<QSettings> settings = std::make_unique<QSettings>(),
+                      QObject* parent = nullptr);
+    ~HubModel() override;
+
+    QSettings& settings() const { return *settings_; }
+
+    // The reading font's size and its widest line; the app has the model follow the
+    // reader's typography settings.
+    void setReadingFont(double size, std::optional<double> widestMeasure);
+    void followTypography(Typography& typography);
+    double readingSize() const;
+    // The text column for the reading size.
+    double measure() const;
+
+    // Tabs, in tab order; only the hub controller adds and removes them.
+    const std::vector<std::shared_ptr<HubSession>>& tabs() const { return tabs_; }
+    void appendTab(std::shared_ptr<HubSession> session);
+    void removeTab(std::size_t index);
+    // The first tab whose document has this id.
+    std::shared_ptr<HubSession> session(const QUuid& document) const;
+    // The session of the tab the place names; none elsewhere.
+    std::shared_ptr<HubSession> currentSession() const;
+
+    // Places and history.
+    const Place& place() const { return place_; }
+    void setPlace(const Place& place);
+    const Place& back() const { return back_; }
+    const std::vector<Place>& past() const { return past_; }
+    const std::vector<Place>& future() const { return future_; }
+    bool walking() const { return walking_; }
+    void go(const Place& place);
+    void walk(int step, const std::function<bool(const Place&)>& canVisit);
+    Place libraryPlace() const;
+    std::optional<QUuid> currentProject() const;
+    const std::optional<QUuid>& lastProject() const { return lastProject_; }
+    void setLastProject(const std::optional<QUuid>& project);
+
+    // Panes.
+    bool showsSidebar() const { return showsSidebar_; }
+    void setShowsSidebar(bool shows);
+    bool showsCompanion() const { return showsCompanion_; }
+    void setShowsCompanion(bool shows);
+    bool sidebarPeek() const { return sidebarPeek_; }
+    void setSidebarPeek(bool peek);
+
+    // Palette.
+    bool paletteOpen() const { return paletteOpen_; }
+    void setPaletteOpen(bool open);
+    // Flips the palette and signals even when nothing else changed.
+    void togglePaletteOpen();
+    const std::optional<QUuid>& paletteProject() const { return paletteProject_; }
+    void setPaletteProject(const std::optional<QUuid>& project);
+
+    // Inline rename.
+    const std::optional<Renaming>& renaming() const { return renaming_; }
+    void setRenaming(const std::optional<Renaming>& renaming);
+    const QString& renameDraft() const { return renameDraft_; }
+    void setRenameDraft(const QString& draft);
+    // The name field's frame in the window's content, top-left origin; null when unknown.
+    QRectF renameFrame() const { return renameFrame_; }
+    void setRenameFrame(const QRectF& frame) { renameFrame_ = frame; }
+    bool renamesOnPage() const { return renamesOnPage_; }
+    void setRenamesOnPage(bool onPage);
+    void startRenaming(const Renaming& target, const QString& draft);
+    void startRenaming(const ProjectFolder& folder, const Project& project);
+
+    // Confirmations.
+    const std::optional<Project>& deletingProject() const { return deletingProject_; }
+    void setDeletingProject(const std::optional<Project>& project);
+    const std::optional<LibrarySummary>& forgettingDocument() const { return forgettingDocument_; }
+    void setForgettingDocument(const std::optional<LibrarySummary>& row);
+    const std::optional<QString>& forgettingAlso() const { return forgettingAlso_; }
+    void setForgettingAlso(const std::optional<QString>& words);
+
+    bool showsHeadDetails() const { return showsHeadDetails_; }
+    void setShowsHeadDetails(bool shows);
+
+    // The sidebar tree.
+    const QSet<QUuid>& openProjects() const { return openProjects_; }
+    void setOpenProjects(const QSet<QUuid>& projects);
+    const QSet<QUuid>& foldedFolders() const { return foldedFolders_; }
+    void setFoldedFolders(const QSet<QUuid>& folders);
+
+    // The project page.
+    const PageChoice& pageChoice() const { return pageChoice_; }
+    void setPageChoice(const PageChoice& choice);
+    bool confirmingDelete() const { return confirmingDelete_; }
+    void setConfirmingDelete(bool confirming);
+    const QString& pageFilter() const { return pageFilter_; }
+    void setPageFilter(const QString& filter);
+
+    LibrarySort sort() const { return sort_; }
+    void setSort(LibrarySort sort);
+
+    // Only the root view reports the width.
+    double windowWidth() const { return windowWidth_; }
+    void setWindowWidth(double width);
+    const std::optional<double>& notesShare() const { return notesShare_; }
+    void setNotesShare(const std::optional<double>& share);
+
+    // Widths and folds, worked out again at every read.
+    bool showsSidebarColumn() const;
+    bool foldsPanes() const;
+    bool overviewShown() const;
+    bool wideFoldedColumn() const;
+    ReadingDesk readingDesk(const std::optional<double>& share) const;
+    double notesShare(double landingAt) const;
+    DetailDesk detailDesk() const;
+    bool showsCompanionColumn() const;
+    double companionWidth() const;
+
+signals:
+    void tabsChanged();
+    void placeChanged();
+    void historyChanged();
+    void lastProjectChanged();
+    void panesChanged();
+    void paletteChanged();
+    void renamingChanged();
+    void alertsChanged();
+    void headDetailsChanged();
+    void treeChanged();
+    void pageChanged();
+    void sortChanged();
+    void widthChanged();
+    void notesShareChanged();
+
+private:
+    template <class T> bool assign(T& field, const T& value, void (HubModel::*signal)());
+    double leftColumn(bool folded) const;
+    bool settingOn(const char* key) const;
+    void tellShownTabs();
+    void appendToPast(const Place& entry, const Place& now);
+
+    std::unique_ptr<QSettings> settings_;
+    double readingSize_ = Typography::defaultReadingSize;
+    std::optional<double> widestMeasure_;
+
+    std::vector<std::shared_ptr<HubSession>> tabs_;
+    Place place_;
+    Place back_;
+    std::vector<Place> past_;
+    std::vector<Place> future_;
+    bool walking_ = false;
+    bool showsSidebar_ = true;
+    bool showsCompanion_ = true;
+    bool sidebarPeek_ = false;
+    bool paletteOpen_ = false;
+    std::optional<QUuid> paletteProject_;
+    std::optional<Renaming> renaming_;
+    QString renameDraft_;
+    QRectF renameFrame_;
+    bool renamesOnPage_ = false;
+    std::optional<Project> deletingProject_;
+    std::optional<LibrarySummary> forgettingDocument_;
+    std::optional<QString> forgettingAlso_;
+    bool showsHeadDetails_ = false;
+    QSet<QUuid> openProjects_;
+    QSet<QUuid> foldedFolders_;
+    PageChoice pageChoice_;
+    bool confirmingDelete_ = false;
+    QString pageFilter_;
+    std::optional<QUuid> lastProject_;
+    LibrarySort sort_;
+    double windowWidth_ = firstWindowWidth;
+    std::optional<double> notesShare_;
+};
+
+} // namespace lumera

@@ -1,0 +1,293 @@
+#include "hub/HubPalette.h"
+
+#include "Library/DocumentType.h"
+
+#include <QLocale>
+#include <algorithm>
+
+namespace lumera {
+
+namespace {
+
+using Group = HubPalette::Item::Group;
+
+const QString separator = QStringLiteral(" \u00B7 ");
+
+// The user's locale decides what counts as the same letter in another case.
+bool containsText(const QString& title, const QString& text) {
+    if (text.isEmpty())
+        return true;
+    const QLocale locale;
+    return locale.toLower(title).contains(locale.toLower(text));
+}
+
+} // namespace
+
+HubPalette::HubPalette(HubController& hub, QObject* parent)
+    : QObject(parent), hub_(hub),
+      search_([&hub]() -> LibraryStore* { return hub.app() ? &hub.app()->store() : nullptr; },
+              [&hub](const QString& sentence) {
+                  if (hub.app())
+                      hub.app()->report(sentence);
+              }) {
+    connect(&search_, &PaletteSearch::answered, this, &HubPalette::itemsChanged);
+    HubModel* model = &hub.model();
+    for (auto signal : {&HubModel::tabsChanged, &HubModel::placeChanged, &HubModel::paletteChanged})
+        connect(model, signal, this, &HubPalette::itemsChanged);
+}
+
+HubPalette::~HubPalette() = default;
+
+QString HubPalette::header(Item::Group group) {
+    switch (group) {
+    case Group::actions: return QStringLiteral("Actions");
+    case Group::documents: return QStringLiteral("Documents");
+    case Group::places: return QStringLiteral("Go to");
+    }
+    return {};
+}
+
+std::optional<HubPalette::Item::Group> HubPalette::group(const QString& text) {
+    for (Group group : {Group::actions, Group::documents, Group::places})
+        if (header(group) == text)
+            return group;
+    return std::nullopt;
+}
+
+QString HubPalette::symbol(const Source& source) {
+    switch (DocumentType(source).value()) {
+    case DocumentType::article: return QStringLiteral("doc.text");
+    case DocumentType::pdf: return QStringLiteral("doc.richtext");
+    case DocumentType::markdown: return QStringLiteral("doc.plaintext");
+    case DocumentType::document: return QStringLiteral("doc");
+    case DocumentType::aiChat: return QStringLiteral("bubble.left.and.bubble.right");
+    case DocumentType::note: return QStringLiteral("note.text");
+    case DocumentType::page: return QStringLiteral("text.magnifyingglass");
+    }
+    return QStringLiteral("doc");
+}
+
+void HubPalette::setQuery(const QString& query) {
+    const bool changed = query_ != query;
+    query_ = query;
+    setSelected(0);
+    if (changed)
+        emit itemsChanged();
+}
+
+std::optional<Project> HubPalette::project() const {
+    const auto& id = hub_.model().paletteProject();
+    if (!id || !hub_.app())
+        return std::nullopt;
+    for (const Project& project : hub_.app()->projects())
+        if (project.id == *id)
+            return project;
+    return std::nullopt;
+}
+
+std::vector<HubPalette::Item> HubPalette::items() const {
+    const QString text = query_.trimmed();
+    auto passes = [&](const Item& item) { return containsText(item.title, text); };
+    std::vector<Item> rows;
+    const auto adding = project();
+    if (adding) {
+        AppServices* app = hub_.app();
+        const QUuid target = adding->id;
+        Item add{QStringLiteral("file"), Group::actions, QStringLiteral("Import File…"), {}, {},
+                 QStringLiteral("doc"), std::nullopt,
+                 [app, target] { app->chooseFilesToAdd(target); }};
+        if (passes(add))
+            rows.push_back(std::move(add));
+        auto documents = documentItems(text, adding);
+        std::move(documents.begin(), documents.end(), std::back_inserter(rows));
+        return rows;
+    }
+    for (Item& item : actionItems())
+        if (passes(item))
+            rows.push_back(std::move(item));
+    for (Item& item : documentItems(text, std::nullopt))
+        rows.push_back(std::move(item));
+    for (Item& item : placeItems())
+        if (passes(item))
+            rows.push_back(std::move(item));
+    return rows;
+}
+
+std::shared_ptr<HubSession> HubPalette::readingSession() const {
+    return hub_.model().currentSession();
+}
+
+std::vector<HubPalette::Item> HubPalette::actionItems() const {
+    AppServices* app = hub_.app();
+    HubController* hub = &hub_;
+    std::vector<Item> rows;
+    if (!app)
+        return rows;
+    auto action = [](QString id, QString title, QString keys, QString symbol,
+                     std::function<void()> run) {
+        return Item{std::move(id), Group::actions, std::move(title), {}, std::move(keys),
+                    std::move(symbol), std::nullopt, std::move(run)};
+    };
+    rows.push_back(action("file", "Import File…", "Ctrl+O", "doc", [app] { app->importFiles(); }));
+    rows.push_back(action("project", "New Project", {}, "plus", [app] { app->newProject(); }));
+    rows.push_back(action("folder", "Import Folder…", {}, "folder.badge.plus",
+                          [app] { app->importFolders(); }));
+    if (!hub_.model().tabs().empty())
+        rows.push_back(action("resume", "Resume Reading", app->resumeShortcutLabel(), "play",
+                              [hub] { hub->resume(); }));
+    const auto session = readingSession();
+    if (!session)
+        return rows;
+    const std::weak_ptr<HubSession> weak = session;
+    const bool page = session->style() == HubSession::Style::dizera;
+    rows.push_back(action("style", page ? "Speed Read" : "Back to Page", "R", "bolt", [weak] {
+        if (const auto s = weak.lock())
+            s->toggleStyle();
+    }));
+    if (!page)
+        return rows;
+    rows.push_back(action("guide", session->guidePace() ? "Guide Off" : "Guide", "G",
+                          "text.line.first.and.arrowtriangle.forward", [hub, weak] {
+                              if (const auto s = weak.lock())
+                                  hub->toggleGuide(*s);
+                          }));
+    rows.push_back(action("aloud", session->readingAloud() ? "Stop Reading Aloud" : "Read Aloud",
+                          "A", "speaker.wave.2", [weak] {
+                              if (const auto s = weak.lock())
+                                  s->toggleReadAloud();
+                          }));
+    return rows;
+}
+
+std::vector<HubPalette::Item> HubPalette::placeItems() const {
+    HubController* hub = &hub_;
+    HubModel* model = &hub_.model();
+    std::vector<Item> rows;
+    rows.push_back({"highlights", Group::places, "Highlights", {}, {}, "highlighter", std::nullopt,
+                    [model] { model->go(HubPlace::highlights()); }});
+    if (hub_.app())
+        for (const Project& project : hub_.app()->projects()) {
+            const QUuid id = project.id;
+            rows.push_back({id.toString(QUuid::WithoutBraces), Group::places, project.name, {}, {},
+                            "folder.fill", project.dot,
+                            [model, id] { model->go(HubPlace::project(id)); }});
+        }
+    rows.push_back({"settings", Group::places, "Settings…", {}, "Ctrl+,", "gearshape",
+                    std::nullopt, [model] { model->setPlace(HubPlace::settings()); }});
+    rows.push_back({"setup", Group::places, "Set up", {}, {}, "checklist", std::nullopt,
+                    [hub] { hub->showSetup(); }});
+    return rows;
+}
+
+std::vector<HubPalette::Item> HubPalette::documentItems(const QString& text,
+                                                        const std::optional<Project>& adding) const {
+    AppServices* app = hub_.app();
+    if (!app)
+        return {};
+    std::vector<const LibrarySummary*> candidates;
+    for (const LibrarySummary& row : app->libraryItems())
+        if (!adding || !adding->contains(row.id))
+            candidates.push_back(&row);
+
+    std::vector<const LibrarySummary*> chosen;
+    if (text.isEmpty()) {
+        const std::size_t shown = std::size_t(adding ? documentsShownWhenAdding : documentsShown);
+        chosen.assign(candidates.begin(),
+                      candidates.begin() + std::ptrdiff_t(std::min(shown, candidates.size())));
+    } else {
+        QHash<QUuid, const LibrarySummary*> byID;
+        for (const LibrarySummary* row : candidates)
+            byID.insert(row->id, row);
+        QSet<QUuid> taken;
+        // Until the search answers, the title matches stand alone.
+        if (const auto found = search_.found(text))
+            for (const QUuid& id : *found)
+                if (const auto* row = byID.value(id); row && !taken.contains(id)) {
+                    chosen.push_back(row);
+                    taken.insert(id);
+                }
+        for (const LibrarySummary* row : candidates)
+            if (!taken.contains(row->id) && containsText(row->title, text))
+                chosen.push_back(row);
+        chosen.resize(std::min(chosen.size(), std::size_t(documentsFound)));
+    }
+
+    std::vector<Item> rows;
+    const auto& projects = app->projects();
+    for (const LibrarySummary* row : chosen) {
+        QStringList parts;
+        if (const auto home = Project::home(row->id, projects))
+            parts << home->name;
+        parts << sourceLabel(row->source);
+        if (const auto progress = progressLabel(*row))
+            parts << *progress;
+        const QUuid id = row->id;
+        const std::optional<QUuid> target = adding ? std::optional(adding->id) : std::nullopt;
+        rows.push_back({id.toString(QUuid::WithoutBraces), Group::documents, row->title,
+                        parts.join(separator), {}, symbol(row->source), std::nullopt,
+                        [app, id, target] { openOrAdd(*app, id, target); }});
+    }
+    return rows;
+}
+
+void HubPalette::openOrAdd(AppServices& app, const QUuid& document,
+                           const std::optional<QUuid>& adding) {
+    if (adding) {
+        app.move(document, *adding);
+        return;
+    }
+    if (const auto entry = app.entry(document))
+        app.open(*entry, true);
+}
+
+void HubPalette::setSelected(int index) {
+    if (selected_ == index)
+        return;
+    selected_ = index;
+    emit selectionChanged();
+}
+
+void HubPalette::selectNext() {
+    const int count = int(items().size());
+    if (count > 0)
+        setSelected((selected_ + count + 1) % count);
+}
+
+void HubPalette::selectPrevious() {
+    const int count = int(items().size());
+    if (count > 0)
+        setSelected((selected_ + count - 1) % count);
+}
+
+bool HubPalette::runSelected() {
+    const auto rows = items();
+    if (selected_ < 0 || selected_ >= int(rows.size()))
+        return false;
+    // Closing comes first: what the row opens shows while the palette goes. The view may
+    // drop this model as it closes, so the row is taken out before.
+    const auto run = rows[std::size_t(selected_)].run;
+    hub_.closePalette();
+    run();
+    return true;
+}
+
+QString HubPalette::prompt() const {
+    const auto adding = project();
+    return adding ? QStringLiteral("Add to ") + adding->name : QStringLiteral("Search or run");
+}
+
+QString HubPalette::returnHint() const {
+    return project() ? QStringLiteral("add") : QStringLiteral("open");
+}
+
+QString HubPalette::footer() const {
+    return project() ? QStringLiteral("Opens nothing, sends nothing")
+                     : QStringLiteral("Documents match title and text");
+}
+
+void HubPalette::libraryChanged() {
+    search_.clear();
+    emit itemsChanged();
+}
+
+} // namespace lumera

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "hub/HubController.h"
+#include "hub/PaletteSearch.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace lumera {
+
+// The command palette's rows and selection: actions, documents and places built from the
+// typed text and the hub's state, or, in Add mode, the documents to move into a project.
+// The library's full-text search runs off the main thread; until its answer for the text
+// arrives the document rows are the title matches alone.
+class HubPalette : public QObject {
+    Q_OBJECT
+
+public:
+    struct Item {
+        enum class Group { actions, documents, places };
+
+        QString id;
+        Group group = Group::actions;
+        QString title;
+        QString detail;
+        QString keys;
+        QString symbol;
+        std::optional<qint64> tint;
+        std::function<void()> run;
+    };
+
+    static constexpr int documentsShown = 5;
+    static constexpr int documentsShownWhenAdding = 8;
+    static constexpr int documentsFound = 8;
+
+    explicit HubPalette(HubController& hub, QObject* parent = nullptr);
+    ~HubPalette() override;
+
+    // The group's header: "Actions", "Documents", "Go to".
+    static QString header(Item::Group group);
+    static std::optional<Item::Group> group(const QString& header);
+    // The symbol of a document's row, by its kind.
+    static QString symbol(const Source& source);
+
+    const QString& query() const { return query_; }
+    // Typing starts the selection again at the first row.
+    void setQuery(const QString& query);
+
+    // The target project of Add mode; none in search-or-run mode.
+    std::optional<Project> project() const;
+    std::vector<Item> items() const;
+    std::vector<Item> actionItems() const;
+    std::vector<Item> placeItems() const;
+    std::vector<Item> documentItems(const QString& text, const std::optional<Project>& adding) const;
+
+    int selected() const { return selected_; }
+    void setSelected(int index);
+    // Both wrap around; with no rows nothing changes.
+    void selectNext();
+    void selectPrevious();
+    // Closes the palette, then runs the selected row; answers false, leaving the palette
+    // open, when the selection is outside the rows.
+    bool runSelected();
+
+    // The field's prompt, the Return hint's word and the footer's sentence for the mode.
+    QString prompt() const;
+    QString returnHint() const;
+    QString footer() const;
+
+    // Whether a library search is running for the rows.
+    bool searching() const { return search_.searching(); }
+    // The library changed: earlier answers may be stale.
+    void libraryChanged();
+
+signals:
+    void itemsChanged();
+    void selectionChanged();
+
+private:
+    static void openOrAdd(AppServices& app, const QUuid& document,
+                          const std::optional<QUuid>& adding);
+    std::shared_ptr<HubSession> readingSession() const;
+
+    HubController& hub_;
+    mutable PaletteSearch search_;
+    QString query_;
+    int selected_ = 0;
+};
+
+} // namespace lumera

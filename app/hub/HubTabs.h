@@ -1,0 +1,35 @@
+#pragma once
+
+#include "hub/HubSession.h"
+
+#include <QString>
+
+namespace lumera {
+
+// What the tab strip shows of each tab, worked out without a window.
+namespace HubTabs {
+
+constexpr double narrowestTitle = 64;
+constexpr double widestTitle = 180;
+constexpr double gap = 2;
+// A tab's width beside its title while its time left is hidden: padding, ring, gaps and
+// the close icon.
+constexpr double chrome = 64;
+
+// The most width each title may take: the strip shared evenly, clamped to 64...180.
+double titleWidth(double stripWidth, int count);
+// The ring's share: 1 once finished, else the position over the tokens.
+double progress(const HubSession& session);
+// "Finished" on the takeaways and finished screens, else the minutes left.
+QString timeLeft(const HubSession& session);
+// Whether the time left shows: on hover, or on the current tab off the plain page.
+bool showsTimeLeft(const HubSession& session, bool current, bool hovering);
+// "<title>, 12 min left" or "<title>, Finished".
+QString accessibleLabel(const HubSession& session);
+
+} // namespace HubTabs
+
+// "1 min" for anything under 2, "45 min", "1 h", "1 h 5 min".
+QString minutesLabel(int minutes);
+
+} // namespace lumera

@@ -1,0 +1,101 @@
+#pragma once
+
+// The app model as the hub sees it, for tests: lists set by the test, every action written
+// to `calls`, sessions made as FakeSessions, and a real store when a test gives one.
+
+#include "FakeSession.h"
+#include "hub/AppServices.h"
+
+#include "Library/LibraryStore.h"
+
+#include <QStringList>
+#include <stdexcept>
+
+namespace lumera::test {
+
+class FakeApp : public AppServices {
+public:
+    std::vector<LibrarySummary> items;
+    std::vector<Project> projectList;
+    std::unique_ptr<LibraryStore> library;
+    std::optional<ProjectListing> pageListing;
+    bool captureCardShown = false;
+    QStringList calls;
+    QStringList reports;
+    std::vector<std::shared_ptr<FakeSession>> made;
+
+    const std::vector<LibrarySummary>& libraryItems() const override { return items; }
+    const std::vector<Project>& projects() const override { return projectList; }
+    LibraryStore& store() override {
+        if (!library)
+            throw std::logic_error("this test gave the app no store");
+        return *library;
+    }
+    void report(const QString& sentence) override { reports << sentence; }
+
+    std::optional<LibraryEntry> entry(const QUuid& document) override {
+        calls << QStringLiteral("entry %1").arg(document.toString());
+        LibraryEntry found;
+        found.document.id = document;
+        return found;
+    }
+    void open(const LibraryEntry& entry, bool activate) override {
+        calls << QStringLiteral("open %1 %2").arg(entry.document.id.toString()).arg(activate);
+    }
+    std::shared_ptr<HubSession> makeSession(const LibraryEntry& entry, int wpm) override {
+        auto session = std::make_shared<FakeSession>();
+        session->entry = entry;
+        session->calls << QStringLiteral("made at %1 wpm").arg(wpm);
+        made.push_back(session);
+        return session;
+    }
+    void openNext(const HubSession& after) override {
+        calls << QStringLiteral("openNext %1").arg(after.title());
+    }
+    void openSource(const SourceRef&) override { calls << "openSource"; }
+
+    std::optional<ProjectListing> listing(const HubPlace& place) override {
+        return place.isProject() || place.isFolder() ? pageListing : std::nullopt;
+    }
+    void open(const QUuid& row) override { calls << QStringLiteral("open row %1").arg(row.toString()); }
+    void openSummary(const LibrarySummary& row) override {
+        calls << QStringLiteral("openSummary %1").arg(row.title);
+    }
+    void deleteChosen() override { calls << "deleteChosen"; }
+    void endRenaming(bool commit) override { calls << QStringLiteral("endRenaming %1").arg(commit); }
+
+    void importFiles() override { calls << "importFiles"; }
+    void importFolders() override { calls << "importFolders"; }
+    void newProject() override { calls << "newProject"; }
+    void chooseFilesToAdd(const QUuid& project) override {
+        calls << QStringLiteral("chooseFilesToAdd %1").arg(project.toString());
+    }
+    void move(const QUuid& document, const QUuid& project) override {
+        calls << QStringLiteral("move %1 %2").arg(document.toString(), project.toString());
+    }
+    void deleteProject(const Project& project, const std::optional<QUuid>& movingTo) override {
+        calls << QStringLiteral("deleteProject %1 %2")
+                     .arg(project.name, movingTo ? movingTo->toString() : QStringLiteral("-"));
+    }
+    void forget(const LibrarySummary& document) override {
+        calls << QStringLiteral("forget %1").arg(document.title);
+    }
+    QString resumeShortcutLabel() const override { return QStringLiteral("Ctrl+Alt+L"); }
+    bool closeCaptureCardInWindow() override {
+        const bool shown = captureCardShown;
+        captureCardShown = false;
+        if (shown)
+            calls << "closeCaptureCard";
+        return shown;
+    }
+};
+
+inline Project makeProject(const QString& name, qint64 dot = 0) {
+    Project project;
+    project.id = QUuid::createUuid();
+    project.name = name;
+    project.dot = dot;
+    return project;
+}
+
+} // namespace lumera::test

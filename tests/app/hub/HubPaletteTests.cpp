@@ -1,0 +1,247 @@
+#include "FakeApp.h"
+#include "HubTestSupport.h"
+#include "Library/StoredDocumentSupport.h"
+#include "hub/HubPalette.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace lumera;
+using namespace lumera::test;
+using lumera::testing::document;
+using lumera::testing::paragraph;
+using Group = HubPalette::Item::Group;
+
+namespace {
+
+// A real library of a few documents, listed newest first as the library list shows them.
+struct HubPaletteRows : ::testing::Test {
+    QTemporaryDir folder;
+    ScratchSettings scratch;
+    FakeApp app;
+    HubController hub{scratch.open()};
+    HubPalette palette{hub};
+
+    HubPaletteRows() {
+        app.library = LibraryStore::inDirectory(folder.path());
+        hub.setApp(&app);
+    }
+
+    QUuid add(const QString& title, const QString& text, double created = 1000) {
+        Document made = document(title, {paragraph("b1", text)}, Date{created});
+        app.store().save(LibraryEntry{made, 0, std::nullopt, std::nullopt});
+        app.items = app.store().summaries();
+        app.projectList = app.store().projects();
+        palette.libraryChanged();
+        return made.id;
+    }
+
+    // The rows once the library search for the current text has answered.
+    std::vector<HubPalette::Item> settled() {
+        palette.items();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !palette.searching(); }, 5000));
+        return palette.items();
+    }
+
+    static QStringList titles(const std::vector<HubPalette::Item>& rows,
+                              std::optional<Group> only = std::nullopt) {
+        QStringList out;
+        for (const auto& row : rows)
+            if (!only || row.group == *only)
+                out << row.title;
+        return out;
+    }
+    QStringList titles(std::optional<Group> only = std::nullopt) { return titles(settled(), only); }
+};
+
+TEST_F(HubPaletteRows, SpacesAreAnEmptyQuery) {
+    for (int i = 0; i < 7; ++i)
+        add(QStringLiteral("Doc %1").arg(i), "words", 1000 + i);
+    const QStringList empty = titles();
+    palette.setQuery("   \n");
+    EXPECT_EQ(titles(), empty);
+    // Five documents without a query, between the actions and the places.
+    EXPECT_EQ(titles(Group::documents).size(), HubPalette::documentsShown);
+    EXPECT_EQ(titles(Group::actions), (QStringList{"Import File…", "New Project", "Import Folder…"}));
+    EXPECT_EQ(titles(Group::places).front(), QStringLiteral("Highlights"));
+    EXPECT_EQ(titles(Group::places).back(), QStringLiteral("Set up"));
+}
+
+TEST_F(HubPaletteRows, ReadingRowsFollowTheCurrentTab) {
+    LibraryEntry entry;
+    entry.document.id = QUuid::createUuid();
+    hub.open(entry, 300, false, {});
+    auto tab = app.made.back();
+    EXPECT_EQ(titles(Group::actions), (QStringList{"Import File…", "New Project", "Import Folder…",
+                                                   "Resume Reading", "Speed Read", "Guide",
+                                                   "Read Aloud"}));
+    tab->pace = HubSession::GuidePace::steps;
+    tab->aloud = true;
+    EXPECT_EQ(titles(Group::actions).mid(4), (QStringList{"Speed Read", "Guide Off",
+                                                          "Stop Reading Aloud"}));
+    tab->styleNow = HubSession::Style::speed;
+    EXPECT_EQ(titles(Group::actions).mid(4), QStringList{"Back to Page"});
+
+    hub.model().setPlace(projectPlace());
+    EXPECT_EQ(titles(Group::actions).mid(3), QStringList{"Resume Reading"});
+    const auto rows = settled();
+    EXPECT_EQ(rows[3].keys, QStringLiteral("Ctrl+Alt+L"));
+}
+
+TEST_F(HubPaletteRows, OnlyTitlesAreSearchedForActionsAndPlaces) {
+    struct Case {
+        QString query;
+        QStringList actions;
+    };
+    for (const Case& c : std::vector<Case>{{"import", {"Import File…", "Import Folder…"}},
+                                           {"IMPORT f", {"Import File…", "Import Folder…"}},
+                                           {"Ctrl+O", {}},
+                                           {"open", {}}}) {
+        palette.setQuery(c.query);
+        EXPECT_EQ(titles(Group::actions), c.actions) << c.query.toStdString();
+    }
+    palette.setQuery("sett");
+    EXPECT_EQ(titles(Group::places), QStringList{"Settings…"});
+}
+
+TEST_F(HubPaletteRows, SearchMatchesComeFirstAndEachDocumentOnce) {
+    add("Tomato Soup", "A recipe with onions.", 1000);
+    add("Garden Notes", "The tomatoes ripened late this year.", 2000);
+    add("Bread", "Flour and water.", 3000);
+    palette.setQuery("tomato");
+    // Before the search answers, the title matches stand alone.
+    EXPECT_EQ(titles(palette.items(), Group::documents), QStringList{"Tomato Soup"});
+    const QStringList found = titles(Group::documents);
+    ASSERT_EQ(found.size(), 2);
+    EXPECT_TRUE(found.contains("Garden Notes"));
+    EXPECT_TRUE(found.contains("Tomato Soup"));
+    // The title counts ten times the body: the title match leads.
+    EXPECT_EQ(found.front(), QStringLiteral("Tomato Soup"));
+}
+
+TEST_F(HubPaletteRows, NoMoreThanEightDocuments) {
+    for (int i = 0; i < 12; ++i)
+        add(QStringLiteral("Chapter %1").arg(i), "common words", 1000 + i);
+    palette.setQuery("chapter");
+    EXPECT_EQ(titles(Group::documents).size(), HubPalette::documentsFound);
+}
+
+TEST_F(HubPaletteRows, DocumentRowsSayWhereTheyComeFromAndHowFarTheyAreRead) {
+    const QUuid id = add("Essay", "words words", 1000);
+    palette.setQuery("essay");
+    const auto rows = settled();
+    const auto row = std::find_if(rows.begin(), rows.end(),
+                                  [](const auto& r) { return r.group == Group::documents; });
+    ASSERT_NE(row, rows.end());
+    EXPECT_EQ(row->id, id.toString(QUuid::WithoutBraces));
+    EXPECT_EQ(row->detail, app.projectList.front().name + QStringLiteral(" \u00B7 Pasted"));
+    EXPECT_EQ(row->symbol, HubPalette::symbol(app.items.front().source));
+    row->run();
+    EXPECT_EQ(app.calls.back(), QStringLiteral("open %1 1").arg(id.toString()));
+}
+
+TEST_F(HubPaletteRows, AddModeOffersOnlyWhatTheProjectLacks) {
+    for (int i = 0; i < 10; ++i)
+        add(QStringLiteral("Doc %1").arg(i), "words", 1000 + i);
+    const Project target = app.store().createProject("Target", 3, Date{5});
+    const QUuid inside = app.items.front().id;
+    app.store().moveDocument(inside, target.id, std::nullopt);
+    app.projectList = app.store().projects();
+    hub.model().setPaletteProject(target.id);
+
+    const auto rows = settled();
+    EXPECT_EQ(rows.front().title, QStringLiteral("Import File…"));
+    EXPECT_TRUE(rows.front().keys.isEmpty());
+    EXPECT_EQ(titles(rows, Group::places), QStringList());
+    EXPECT_EQ(titles(rows, Group::actions), QStringList{"Import File…"});
+    EXPECT_EQ(titles(rows, Group::documents).size(), HubPalette::documentsShownWhenAdding);
+    for (const auto& row : rows)
+        EXPECT_NE(row.id, inside.toString(QUuid::WithoutBraces));
+    EXPECT_EQ(palette.prompt(), QStringLiteral("Add to Target"));
+    EXPECT_EQ(palette.returnHint(), QStringLiteral("add"));
+    EXPECT_EQ(palette.footer(), QStringLiteral("Opens nothing, sends nothing"));
+
+    rows[1].run();
+    EXPECT_TRUE(app.calls.back().startsWith("move "));
+    EXPECT_TRUE(app.calls.back().endsWith(target.id.toString()));
+
+    // A target that is gone turns the palette back to search or run.
+    hub.model().setPaletteProject(QUuid::createUuid());
+    EXPECT_EQ(palette.prompt(), QStringLiteral("Search or run"));
+    EXPECT_EQ(palette.footer(), QStringLiteral("Documents match title and text"));
+}
+
+TEST_F(HubPaletteRows, TheSelectionWrapsAndTypingStartsItOver) {
+    hub.openPalette();
+    const int count = int(settled().size());
+    palette.selectPrevious();
+    EXPECT_EQ(palette.selected(), count - 1);
+    palette.selectNext();
+    EXPECT_EQ(palette.selected(), 0);
+    palette.selectNext();
+    palette.selectNext();
+    palette.setQuery("i");
+    EXPECT_EQ(palette.selected(), 0);
+
+    palette.setQuery("no such thing anywhere");
+    settled();
+    palette.selectNext();
+    EXPECT_EQ(palette.selected(), 0);
+    EXPECT_FALSE(palette.runSelected()); // "No match": the palette stays open
+    EXPECT_TRUE(hub.model().paletteOpen());
+
+    palette.setQuery("new project");
+    settled();
+    EXPECT_TRUE(palette.runSelected());
+    EXPECT_FALSE(hub.model().paletteOpen());
+    EXPECT_EQ(app.calls.back(), QStringLiteral("newProject"));
+}
+
+TEST(HubPaletteSearchFailure, IsReportedAndLeavesTheTitleMatches) {
+    ScratchSettings scratch;
+    FakeApp app;
+    // The library's folder is a plain file, so the store cannot open.
+    QTemporaryDir folder;
+    QFile blocker(folder.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    app.library = std::make_unique<LibraryStore>(folder.filePath("blocker/library.sqlite"));
+    LibrarySummary row;
+    row.id = QUuid::createUuid();
+    row.title = QStringLiteral("Kept by its title");
+    app.items = {row};
+    HubController hub(scratch.open());
+    hub.setApp(&app);
+    HubPalette palette(hub);
+    palette.setQuery("title");
+    palette.items();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !palette.searching(); }, 5000));
+    EXPECT_EQ(app.reports.size(), 1);
+    QStringList documents;
+    for (const auto& item : palette.items())
+        if (item.group == Group::documents)
+            documents << item.title;
+    EXPECT_EQ(documents, QStringList{"Kept by its title"});
+    EXPECT_EQ(app.reports.size(), 1); // the answer is kept: not searched again
+}
+
+TEST(PaletteSearchQueue, SearchesOnlyTheLatestTextTypedWhileOneRuns) {
+    QTemporaryDir folder;
+    auto store = LibraryStore::inDirectory(folder.path());
+    PaletteSearch search([&] { return store.get(); }, {});
+    QStringList answered;
+    QObject::connect(&search, &PaletteSearch::answered, [&](const QString& t) { answered << t; });
+    EXPECT_EQ(search.found("a"), std::nullopt);
+    EXPECT_EQ(search.found("ab"), std::nullopt);
+    EXPECT_EQ(search.found("abc"), std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered.size() == 2; }, 5000));
+    EXPECT_EQ(answered, (QStringList{"a", "abc"}));
+    EXPECT_TRUE(search.found("abc").has_value());
+    EXPECT_FALSE(search.found("ab").has_value()); // skipped, so asked now
+    EXPECT_TRUE(search.searching());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !search.searching(); }, 5000));
+    search.clear();
+    EXPECT_FALSE(search.found("abc").has_value());
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+#include "FakeSession.h"
+#include "hub/HubTabs.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace lumera;
+using namespace lumera::test;
+using Phase = HubSession::Phase;
+
+namespace {
+
+TEST(TabTitleWidth, SharesTheStripWithinItsBounds) {
+    struct Case {
+        double width;
+        int count;
+        double title;
+    };
+    const std::vector<Case> cases{
+        {700, 3, 168}, {400, 1, 180}, {600, 10, 64}, {0, 2, 64}, {300, 0, 180},
+        {std::numeric_limits<double>::quiet_NaN(), 2, 64},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HubTabs::titleWidth(c.width, c.count), c.title) << c.width << " / " << c.count;
+}
+
+TEST(MinutesLabel, CountsMinutesThenHours) {
+    const std::vector<std::pair<int, QString>> cases{
+        {0, "1 min"}, {1, "1 min"}, {2, "2 min"}, {59, "59 min"}, {60, "1 h"}, {65, "1 h 5 min"},
+        {120, "2 h"},
+    };
+    for (const auto& [minutes, label] : cases)
+        EXPECT_EQ(minutesLabel(minutes), label) << minutes;
+}
+
+TEST(TabState, ProgressTimeLeftAndLabel) {
+    struct Case {
+        Phase phase;
+        int position;
+        int tokens;
+        double secondsLeft;
+        double progress;
+        QString timeLeft;
+        QString label;
+    };
+    const std::vector<Case> cases{
+        {Phase::reading, 25, 100, 750, 0.25, "13 min", "Book, 13 min left"},
+        {Phase::reading, 0, 0, 89, 0, "1 min", "Book, 1 min left"},
+        {Phase::takeaways, 90, 100, 0, 0.9, "Finished", "Book, Finished"},
+        {Phase::finished, 10, 100, 0, 1, "Finished", "Book, Finished"},
+        {Phase::reading, 5, 100, std::numeric_limits<double>::infinity(), 0.05, "1 min",
+         "Book, 1 min left"},
+    };
+    for (const Case& c : cases) {
+        FakeSession tab("Book", c.tokens);
+        tab.phaseNow = c.phase;
+        tab.at = c.position;
+        tab.secondsLeft = c.secondsLeft;
+        EXPECT_DOUBLE_EQ(HubTabs::progress(tab), c.progress);
+        EXPECT_EQ(HubTabs::timeLeft(tab), c.timeLeft);
+        EXPECT_EQ(HubTabs::accessibleLabel(tab), c.label);
+    }
+}
+
+TEST(TabState, TimeLeftShowsOnHoverOrOffThePlainPage) {
+    FakeSession tab;
+    EXPECT_FALSE(HubTabs::showsTimeLeft(tab, true, false));
+    EXPECT_TRUE(HubTabs::showsTimeLeft(tab, false, true));
+    tab.screenNow = HubSession::Screen::overview;
+    EXPECT_TRUE(HubTabs::showsTimeLeft(tab, true, false));
+    EXPECT_FALSE(HubTabs::showsTimeLeft(tab, false, false));
+}
+
+} // namespace
