@@ -117,7 +117,8 @@ void HubView::relayout(bool animate) {
             motion = &Motion::quick;
     }
     laidOut = now;
-    if (moving) moving->stop();
+    // Deleted rather than stopped: a delayed motion that has not begun would still begin.
+    delete moving.data();
     if (!motion) {
         place(target);
         return;

@@ -26,6 +26,8 @@ struct HubViewTest : ::testing::Test {
     HubView* view = nullptr;
 
     void SetUp() override {
+        // The palette's document search runs on a real, empty library.
+        app.library = LibraryStore::inDirectory(scratch.folder.filePath("support"));
         hub.setApp(&app);
         hub.setWindowMaker([](HubModel& model, HubController& actions) -> QWidget* {
             return HubView::makeWindow(model, actions);
@@ -100,7 +102,9 @@ TEST_F(HubViewTest, OneTabPerSessionAndBackWaitsForHistory) {
     ASSERT_NE(back, buttons.end());
     EXPECT_FALSE((*back)->isEnabled());
     hub.model().go(HubPlace::tab(strip->tabs()[0]->session().documentID()));
-    EXPECT_TRUE(strip->tabs()[0]->current());
+    hub.model().go(HubPlace::tab(strip->tabs()[1]->session().documentID()));
+    EXPECT_TRUE(strip->tabs()[1]->current());
+    EXPECT_FALSE(strip->tabs()[0]->current());
     EXPECT_TRUE((*back)->isEnabled());
 }
 
