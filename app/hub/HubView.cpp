@@ -1,6 +1,6 @@
 #include "hub/HubView.h"
 
-#include "Library/SidebarTree.h"
+#include "Library/Projects/SidebarTree.h"
 #include "hub/HubAlertsView.h"
 #include "hub/HubChrome.h"
 #include "hub/HubColumn.h"
