@@ -57,7 +57,8 @@ TEST(Subprocess, InputToAProgramThatDoesNotReadLeavesTheCallerAlive) {
 }
 
 TEST(Subprocess, OutputPastTheCapIsDropped) {
-    auto output = sh(QStringLiteral("head -c %1 /dev/zero").arg(Subprocess::outputCap + 1'000'000), 30s);
+    auto output =
+        sh(QStringLiteral("head -c %1 /dev/zero").arg(Subprocess::outputCap + 1'000'000), 30s);
     EXPECT_EQ(output.status, 0);
     EXPECT_EQ(output.standardOutput.size(), Subprocess::outputCap);
 }
@@ -145,8 +146,10 @@ TEST(Subprocess, FailuresToStartAreTheSystemsAndLeaveTheRegistryEmpty) {
 
 TEST(Subprocess, StopAllEndsEveryRunningProgramWithItsOwnResult) {
     auto first = std::async(std::launch::async, [] { return sh(QStringLiteral("sleep 20"), 30s); });
-    auto second = std::async(std::launch::async, [] { return sh(QStringLiteral("echo started; sleep 20"), 30s); });
-    while (RunningPrograms::count() < 2) std::this_thread::sleep_for(10ms);
+    auto second = std::async(std::launch::async,
+                             [] { return sh(QStringLiteral("echo started; sleep 20"), 30s); });
+    while (RunningPrograms::count() < 2)
+        std::this_thread::sleep_for(10ms);
     std::this_thread::sleep_for(100ms);
     RunningPrograms::stopAll();
     EXPECT_EQ(first.get().status, SIGTERM);
@@ -176,8 +179,8 @@ TEST(Subprocess, EnvironmentAndFolderAreAsGiven) {
     qputenv("LUMERA_SUBPROCESS_INHERITED", "yes");
     auto inherited = sh(QStringLiteral("echo $LUMERA_SUBPROCESS_INHERITED; pwd -P"));
     EXPECT_TRUE(inherited.standardOutput.startsWith("yes\n"));
-    auto moved = Subprocess::run(shell, {QStringLiteral("-c"), QStringLiteral("pwd -P")}, std::nullopt,
-                                 folder.path(), {}, 5s);
+    auto moved = Subprocess::run(shell, {QStringLiteral("-c"), QStringLiteral("pwd -P")},
+                                 std::nullopt, folder.path(), {}, 5s);
     EXPECT_EQ(QString::fromUtf8(moved.standardOutput).trimmed(), canonical);
 }
 
