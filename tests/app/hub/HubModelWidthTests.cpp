@@ -14,9 +14,7 @@ using Screen = HubSession::Screen;
 
 namespace {
 
-struct HubModelWidths : ::testing::Test {
-    ScratchSettings scratch;
-    HubModel model{scratch.open()};
+using HubModelWidths = ModelWithTab;
     std::shared_ptr<FakeSession> tab = FakeSession::make();
 
     void showTab(Screen screen) {
