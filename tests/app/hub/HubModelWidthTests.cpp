@@ -15,15 +15,6 @@ using Screen = HubSession::Screen;
 namespace {
 
 using HubModelWidths = ModelWithTab;
-    std::shared_ptr<FakeSession> tab = FakeSession::make();
-
-    void showTab(Screen screen) {
-        tab->screenNow = screen;
-        if (model.tabs().empty())
-            model.appendTab(tab);
-        model.setPlace(Place::tab(tab->documentID()));
-    }
-};
 
 TEST_F(HubModelWidths, TheWideFoldedColumnNeedsRoomAndClaude) {
     struct Case {
