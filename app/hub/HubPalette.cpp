@@ -1,6 +1,6 @@
 #include "hub/HubPalette.h"
 
-#include "Library/DocumentType.h"
+#include "Library/Store/DocumentType.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "FakeSession.h"
 #include "HubTestSupport.h"
 
-#include "Library/SidebarTree.h"
+#include "Library/Projects/SidebarTree.h"
 
 #include <gtest/gtest.h>
 
