@@ -3,6 +3,7 @@
 
 #include "Platform/AppSupport.h"
 #include "Library/LibraryStore.h"
+#include "agents/AgentModel.h"
 #include "hub/HubController.h"
 #include "shell/AppHubServices.h"
 #include "shell/AppModel.h"
@@ -43,7 +44,11 @@ int main(int argc, char** argv) {
     parts.hub = &hubAccess;
     parts.capture = &capture;
     parts.readTrust = &Captured::isTrusted;
+    // Agents are let in once the model has loaded the library.
+    AppModel* running = nullptr;
+    parts.listenForAgents = [&running] { running->agents().start(); };
     AppModel model(std::move(parts));
+    running = &model;
     AppHubServices services(model, hub, capture);
     hub.setApp(&services);
     AppShellRoads roads(model, hub);

@@ -36,9 +36,9 @@ AppShellRoads::AppShellRoads(AppModel& model, HubController& hub) : model(model)
 
 void AppShellRoads::start() { model.start(); }
 void AppShellRoads::saveTabs() { hub.saveTabs(); }
-// Nothing of the reader's programs or agents runs from this process yet.
+// Nothing of the reader's programs runs from this process yet.
 void AppShellRoads::stopPrograms() {}
-void AppShellRoads::stopAgentSocket() {}
+void AppShellRoads::stopAgentSocket() { model.stopAgents(); }
 // Queued on the store; main waits for the pool after the event loop, before the store goes.
 void AppShellRoads::releaseImports() {
     model.store().off(QThread::NormalPriority, [](LibraryStore& store) { store.releaseImports(); });
