@@ -173,7 +173,8 @@ void LibraryStore::tidyBackups() {
 }
 
 ImageAssets LibraryStore::assets() const {
-    return ImageAssets(QFileInfo(databasePath_).absoluteDir().filePath(QStringLiteral("Assets")));
+    return ImageAssets(
+        QFileInfo(databasePath_).absoluteDir().filePath(QLatin1String(ImageAssets::folderName)));
 }
 
 void LibraryStore::sweepAssets() {

@@ -9,12 +9,14 @@
 #include <QUuid>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace lumera {
 
 namespace {
 
-constexpr unsigned folderMode = 0700; // dated copies hold the whole library: owner only
+// Dated copies hold the whole library: owner only.
+constexpr unsigned folderMode = FileManager::privateFolderMode;
 const QString copyPrefix = QStringLiteral("library-");
 const QString copySuffix = QStringLiteral(".sqlite");
 const QString partialPrefix = QStringLiteral(".partial-");
@@ -116,13 +118,10 @@ int LibraryBackups::checkedSchema(const QString& path) {
     }
 }
 
-QString LibraryBackups::freeName(const Date& date, int schema) const {
+QString LibraryBackups::name(const Date& date, int schema, int number) const {
     QString base = copyPrefix + stamp(date) + QStringLiteral("-v") + QString::number(schema);
-    QDir folder(folder_);
-    QString name = folder.filePath(base + copySuffix);
-    for (int n = 2; FileManager::exists(name); ++n)
-        name = folder.filePath(base + u'-' + QString::number(n) + copySuffix);
-    return name;
+    if (number > 1) base += u'-' + QString::number(number);
+    return QDir(folder_).filePath(base + copySuffix);
 }
 
 LibraryBackup LibraryBackups::copy(SQLiteDatabase& database, int schema) const {
@@ -135,12 +134,31 @@ LibraryBackup LibraryBackups::copy(SQLiteDatabase& database, int schema) const {
             if (FileManager::exists(path)) removeQuietly(path);
         }
     } cleanup{partial};
+    // An empty owner-only file, which the copy fills and whose mode it keeps.
+    FileManager::createPrivateFile(partial);
     database.run("VACUUM INTO ?", {SQLiteDatabase::Value::text(partial)});
     checkedSchema(partial);
-    QString final = freeName(date, schema);
-    FileManager::moveItem(partial, final);
+    // The move never replaces: a name taken meanwhile, here or by another process, moves the
+    // copy on to the next number.
+    QString final = name(date, schema, 1);
+    for (int number = 2; !FileManager::moveItemIfFree(partial, final); ++number)
+        final = name(date, schema, number);
     prune();
     return LibraryBackup{final, date, schema};
+}
+
+bool LibraryBackups::holdsCopyOfCurrent(int schema) const {
+    // Changes still in the write-ahead log are not in the file's time.
+    if (QFileInfo(databasePath_ + QStringLiteral("-wal")).size() > 0) return false;
+    std::error_code error;
+    const auto changed = std::filesystem::last_write_time(databasePath_.toStdString(), error);
+    if (error) return false;
+    for (const LibraryBackup& copy : list()) {
+        if (copy.schema != schema) continue;
+        const auto made = std::filesystem::last_write_time(copy.url.toStdString(), error);
+        if (!error && made >= changed) return true;
+    }
+    return false;
 }
 
 void LibraryBackups::prune() const {
@@ -176,9 +194,10 @@ void LibraryBackups::restore(const LibraryBackup& backup) const {
         }
     } cleanup{restoring};
     FileManager::copyFile(backup.url, restoring);
+    FileManager::narrow(restoring, FileManager::privateFileMode);
     QString replaced =
         QDir(folder_).filePath(replacedPrefix + stamp(now_()) + u'-' + freshUuid().left(8));
-    FileManager::createFolder(replaced);
+    FileManager::createFolder(replaced, folderMode);
 
     std::vector<std::pair<QString, QString>> moved;
     try {

@@ -47,8 +47,12 @@ public:
 
     // Finished copies, newest first; an unreadable folder gives none.
     std::vector<LibraryBackup> list() const;
-    // Writes a copy of the open database labelled with `schema`, then prunes.
+    // Writes a copy of the open database labelled with `schema`, then prunes. Copies made
+    // at once, by this process or another, get names of their own.
     LibraryBackup copy(SQLiteDatabase& database, int schema) const;
+    // Whether a copy labelled `schema` was made after the database last changed, so that an
+    // upgrade that fails at every opening copies the library once, not at every try.
+    bool holdsCopyOfCurrent(int schema) const;
     // Removes copies and "replaced-" folders older than the cut-off; never fails.
     void prune() const;
     // Puts the copy in place of the live database; no connection to it may be open.
@@ -65,7 +69,7 @@ public:
 private:
     void prepareFolder() const;
     static int checkedSchema(const QString& path);
-    QString freeName(const Date& date, int schema) const;
+    QString name(const Date& date, int schema, int number) const;
 
     QString databasePath_;
     QString folder_;
