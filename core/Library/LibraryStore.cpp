@@ -165,6 +165,7 @@ void LibraryStore::tidyBackups() {
     {
         std::lock_guard lock(backupsLock_);
         LibraryBackups copies = backups();
+        copies.finishForgetting();
         copies.sweepLeftovers();
         copies.prune();
     }

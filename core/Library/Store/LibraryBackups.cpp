@@ -5,6 +5,7 @@
 #include "Platform/FileManager.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUuid>
 #include <algorithm>
@@ -22,6 +23,8 @@ const QString copySuffix = QStringLiteral(".sqlite");
 const QString partialPrefix = QStringLiteral(".partial-");
 const QString replacedPrefix = QStringLiteral("replaced-");
 const QString restoringPrefix = QStringLiteral(".restoring-");
+const QString forgettingPrefix = QStringLiteral(".forgetting-");
+constexpr const char* sidecarSuffixes[] = {"-wal", "-shm", "-journal"};
 
 QString freshUuid() {
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
@@ -220,6 +223,109 @@ void LibraryBackups::restore(const LibraryBackup& backup) const {
         QDir().rmdir(replaced); // only when empty
         throw;
     }
+}
+
+std::vector<QString> LibraryBackups::copies() const {
+    std::vector<QString> found;
+    const QDir folder(folder_);
+    for (const QString& name : entries(folder_)) {
+        if (name.endsWith(copySuffix)) {
+            found.push_back(folder.filePath(name));
+        } else if (name.startsWith(replacedPrefix)) {
+            const QDir replaced(folder.filePath(name));
+            for (const QString& inner : entries(replaced.path()))
+                if (inner.endsWith(copySuffix)) found.push_back(replaced.filePath(inner));
+        }
+    }
+    return found;
+}
+
+void LibraryBackups::removeSidecars(const QString& copy) {
+    for (const char* suffix : sidecarSuffixes) {
+        const QString sidecar = copy + QLatin1String(suffix);
+        if (FileManager::exists(sidecar)) removeQuietly(sidecar);
+    }
+}
+
+bool LibraryBackups::remove(const QString& copy) {
+    removeQuietly(copy);
+    removeSidecars(copy);
+    return !FileManager::exists(copy);
+}
+
+ForgetReport LibraryBackups::forget(const MemoryForget::Scope& scope) const {
+    // A half-written copy may hold what is forgotten: it goes before anything is opened.
+    sweepLeftovers();
+    ForgetReport report;
+    for (const QString& copy : copies()) {
+        // A name alone never makes a copy: only a file is opened, else SQLite would make one.
+        bool cleaned = QFileInfo(copy).isFile();
+        if (cleaned) {
+            try {
+                SQLiteDatabase database(copy);
+                database.execute("PRAGMA secure_delete = ON; PRAGMA foreign_keys = ON;");
+                MemoryForget::remove(scope, database);
+                MemoryForget::purge(database);
+            } catch (const Error&) {
+                cleaned = false;
+            }
+        }
+        removeSidecars(copy);
+        if (cleaned)
+            ++report.cleaned;
+        else if (remove(copy))
+            ++report.removed;
+        else
+            ++report.unreachable;
+    }
+    return report;
+}
+
+void LibraryBackups::forgetAll() const {
+    sweepLeftovers();
+    for (const QString& name : entries(folder_))
+        removeQuietly(QDir(folder_).filePath(name));
+}
+
+QString LibraryBackups::markForgetting(const MemoryForget::Scope& scope) const {
+    // No folder, no copies: nothing could be left half done.
+    if (!QFileInfo(folder_).isDir()) return {};
+    const QString mark = QDir(folder_).filePath(forgettingPrefix + freshUuid());
+    try {
+        FileManager::createPrivateFile(mark);
+        QFile file(mark);
+        if (!file.open(QIODevice::WriteOnly) || file.write(scope.toJson()) < 0 || !file.flush())
+            throw FileSystemError(("The forget could not be noted in " + mark).toStdString());
+    } catch (...) {
+        removeQuietly(mark);
+        throw;
+    }
+    return mark;
+}
+
+void LibraryBackups::crossOut(const QString& mark) {
+    if (!mark.isEmpty()) removeQuietly(mark);
+}
+
+ForgetReport LibraryBackups::finishForgetting() const {
+    ForgetReport total;
+    for (const QString& name : entries(folder_)) {
+        if (!name.startsWith(forgettingPrefix)) continue;
+        const QString mark = QDir(folder_).filePath(name);
+        QFile file(mark);
+        std::optional<MemoryForget::Scope> scope;
+        if (file.open(QIODevice::ReadOnly)) scope = MemoryForget::Scope::fromJson(file.read(4096));
+        if (scope) {
+            const ForgetReport report = forget(*scope);
+            total.cleaned += report.cleaned;
+            total.removed += report.removed;
+            total.unreachable += report.unreachable;
+            // A copy out of reach keeps the note, so a later tidy tries it again.
+            if (report.unreachable > 0) continue;
+        }
+        crossOut(mark);
+    }
+    return total;
 }
 
 } // namespace lumera

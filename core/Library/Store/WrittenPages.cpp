@@ -42,8 +42,12 @@ std::optional<QSet<QUuid>> highlightDocuments(const Row& row) {
 } // namespace
 
 std::vector<Document> LibraryDatabase::researchPages() {
+    return researchPages(*connection_);
+}
+
+std::vector<Document> LibraryDatabase::researchPages(SQLiteDatabase& database) {
     // A body that cannot be read is left out, so that one damaged page never hides the others.
-    return connection_->query<Document>(researchBodies, {}, [](const Row& row) {
+    return database.query<Document>(researchBodies, {}, [](const Row& row) {
         if (row.isNull(1)) return std::optional<Document>();
         return DocumentBody::read(row.integer(0), row.data(1), row.text(2).value_or(QString()));
     });
