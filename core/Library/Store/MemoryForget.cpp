@@ -151,10 +151,12 @@ void remove(const Scope& scope, SQLiteDatabase& database) {
 
 void purge(SQLiteDatabase& database) {
     const Tables tables = tablesIn(database);
+    // Merging every segment into one drops the deleted rows' words from the index; unlike a
+    // rebuild it does not cut every stored text into words again, which is most of the time.
     for (const char* table : fullTextTables)
         if (has(tables, table))
             database.execute(std::string("INSERT INTO ") + table + " (" + table +
-                             ") VALUES ('rebuild')");
+                             ") VALUES ('optimize')");
     database.execute("VACUUM");
     database.execute("PRAGMA wal_checkpoint(TRUNCATE)");
 }
