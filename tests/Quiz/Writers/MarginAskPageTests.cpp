@@ -124,3 +124,36 @@ TEST(MarginAskPage, APagesClaimsGiveTheirCheckedSources) {
     const ReadingPlan ordinary(document, ReadingPlan::Options(), false);
     EXPECT_FALSE(place(WordRange{0, 1, {}, {}, {}}, ordinary, &*citations, &freshness).page);
 }
+
+TEST(MarginAskPage, GathersAPagesEvidenceAndItsText) {
+    QuizTest::SmallLibrary library;
+    Place place{QUuid::createUuid(), QStringLiteral("Written"), {}, {}, PagePlace{}};
+    PagePlace& page = *place.page;
+    for (int i = 0; i < 10; ++i)
+        page.all.push_back(cited(QStringLiteral("c%1").arg(i),
+                                 fileSource(QStringLiteral("tide line %1").arg(i), {QStringLiteral("tide line %1").arg(i)})));
+    page.all.push_back(cited("c10", fileSource(QStringLiteral("herons at dusk"), {"herons at dusk"})));
+    page.sections = {{"Tides", QStringLiteral("The page's own words.")}};
+    const Request chat{"Why herons?", std::nullopt, "Why herons?"};
+
+    const Sources whole = gather(*library.store, chat, place, true);
+    EXPECT_EQ(whole.limit, 12);
+    ASSERT_EQ(whole.passages.size(), 11u);
+    EXPECT_EQ(whole.passages.front().text, QStringLiteral("herons at dusk"));
+    EXPECT_EQ(whole.read.cited, 11);
+    EXPECT_EQ(whole.read.pageSections, 1);
+    EXPECT_TRUE(whole.pageContext->endsWith(QStringLiteral("## Tides\nThe page's own words.")));
+
+    page.cited = {page.all[3]};
+    const Sources onWords = gather(*library.store, Request{"q", std::nullopt, "herons"}, place, false);
+    ASSERT_EQ(onWords.passages.size(), 1u);
+    EXPECT_EQ(onWords.passages[0].text, QStringLiteral("tide line 3"));
+    EXPECT_FALSE(onWords.pageContext);
+    EXPECT_EQ(onWords.limit, 8);
+
+    page.cited.clear();
+    const Sources noneUnder = gather(*library.store, Request{"q", std::nullopt, "herons"}, place, false);
+    EXPECT_EQ(noneUnder.passages.size(), 8u);
+    EXPECT_EQ(noneUnder.passages.front().text, QStringLiteral("herons at dusk"));
+    EXPECT_TRUE(noneUnder.pageContext);
+}
