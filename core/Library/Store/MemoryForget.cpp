@@ -45,14 +45,10 @@ void runIgnoringFailure(SQLiteDatabase& database, const std::string& sql, const 
     }
 }
 
-QString idText(const QUuid& id) {
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
-
 void removeDocuments(const QSet<QUuid>& ids, SQLiteDatabase& database, const Tables& tables) {
     QStringList texts;
     for (const QUuid& id : ids)
-        texts.append(idText(id));
+        texts.append(JsonCoding::uuidText(id));
     std::sort(texts.begin(), texts.end());
     const std::vector<const char*> highlights = highlightTablesIn(tables);
     for (const QString& id : texts) {
