@@ -48,7 +48,8 @@ public:
     void cancel() const {
         std::lock_guard lock(state->mutex);
         if (state->flag.exchange(true)) return;
-        for (auto& [id, wake] : state->wakeUps) wake();
+        for (auto& [id, wake] : state->wakeUps)
+            wake();
         state->wakeUps.clear();
     }
     bool isCancelled() const { return state->flag.load(std::memory_order_acquire); }

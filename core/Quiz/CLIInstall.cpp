@@ -23,12 +23,13 @@ constexpr mode_t privateMode = 0700;
 Subprocess::Environment processEnvironment() {
     Subprocess::Environment result;
     const QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
-    for (const QString& name : system.keys()) result[name] = system.value(name);
+    for (const QString& name : system.keys())
+        result[name] = system.value(name);
     return result;
 }
 
 bool isExecutableFile(const QString& path) {
-    struct stat info{};
+    struct stat info {};
     QByteArray local = path.toLocal8Bit();
     return ::stat(local.constData(), &info) == 0 && S_ISREG(info.st_mode) &&
            ::access(local.constData(), X_OK) == 0;
@@ -46,9 +47,10 @@ bool newer(const CLIInstall& a, const CLIInstall& b) {
 }
 
 [[noreturn]] void notPrivate(const QString& folder) {
-    throw Error(QStringLiteral("The folder %1 is not private to this user, so no program is run in it.")
-                    .arg(folder)
-                    .toStdString());
+    throw Error(
+        QStringLiteral("The folder %1 is not private to this user, so no program is run in it.")
+            .arg(folder)
+            .toStdString());
 }
 
 } // namespace
@@ -80,7 +82,8 @@ std::vector<CLIInstall> CLIInstall::find(const QString& name, const QStringList&
 QString CLIInstall::loginShell() {
     QString shell = qEnvironmentVariable("SHELL");
     if (!shell.isEmpty()) return shell;
-    if (const passwd* account = ::getpwuid(::getuid()); account && account->pw_shell && *account->pw_shell)
+    if (const passwd* account = ::getpwuid(::getuid());
+        account && account->pw_shell && *account->pw_shell)
         return QString::fromLocal8Bit(account->pw_shell);
     return QStringLiteral("/bin/sh");
 }
@@ -88,9 +91,9 @@ QString CLIInstall::loginShell() {
 QStringList CLIInstall::loginShellPaths(const QString& name, const CancelToken& cancel) {
     if (!isKnownProgram(name) || cancel.isCancelled()) return {};
     try {
-        Subprocess::Output output =
-            Subprocess::run(loginShell(), {QStringLiteral("-lc"), QStringLiteral("which -a ") + name},
-                            std::nullopt, std::nullopt, {}, lookupTimeout, cancel);
+        Subprocess::Output output = Subprocess::run(
+            loginShell(), {QStringLiteral("-lc"), QStringLiteral("which -a ") + name}, std::nullopt,
+            std::nullopt, {}, lookupTimeout, cancel);
         return shellPaths(output.standardOutput);
     } catch (const std::exception&) {
         return {};
@@ -101,14 +104,17 @@ QStringList CLIInstall::shellPaths(const QByteArray& output) {
     QStringList paths;
     for (const QString& line : QString::fromUtf8(output).split('\n', Qt::SkipEmptyParts)) {
         QString trimmed = line;
-        while (!trimmed.isEmpty() && (trimmed.front() == ' ' || trimmed.front() == '\t')) trimmed.remove(0, 1);
-        while (!trimmed.isEmpty() && (trimmed.back() == ' ' || trimmed.back() == '\t')) trimmed.chop(1);
+        while (!trimmed.isEmpty() && (trimmed.front() == ' ' || trimmed.front() == '\t'))
+            trimmed.remove(0, 1);
+        while (!trimmed.isEmpty() && (trimmed.back() == ' ' || trimmed.back() == '\t'))
+            trimmed.chop(1);
         if (trimmed.startsWith('/')) paths.append(trimmed);
     }
     return paths;
 }
 
-std::vector<CLIInstall> CLIInstall::sorted(const QStringList& candidates, const CancelToken& cancel) {
+std::vector<CLIInstall> CLIInstall::sorted(const QStringList& candidates,
+                                           const CancelToken& cancel) {
     std::set<QString> seen;
     std::vector<CLIInstall> result;
     for (const QString& candidate : candidates) {
@@ -126,9 +132,9 @@ std::vector<CLIInstall> CLIInstall::sorted(const QStringList& candidates, const 
 std::optional<QString> CLIInstall::versionOf(const QString& program, const CancelToken& cancel) {
     if (cancel.isCancelled()) return std::nullopt;
     try {
-        Subprocess::Output output = Subprocess::run(program, {QStringLiteral("--version")},
-                                                    environment(program), std::nullopt, {},
-                                                    lookupTimeout, cancel);
+        Subprocess::Output output =
+            Subprocess::run(program, {QStringLiteral("--version")}, environment(program),
+                            std::nullopt, {}, lookupTimeout, cancel);
         if (output.status != 0) return std::nullopt;
         return versionWord(output.standardOutput);
     } catch (const std::exception&) {
@@ -159,16 +165,18 @@ Subprocess::Environment CLIInstall::environment(const QString& program,
     QString path = inherited[QStringLiteral("PATH")];
     if (path.isEmpty()) path = QLatin1String(fallbackPath);
     QStringList entries{QFileInfo(program).path(), home + QStringLiteral("/.local/bin"),
-                        QStringLiteral("/opt/homebrew/bin"), QStringLiteral("/usr/local/bin"), path};
+                        QStringLiteral("/opt/homebrew/bin"), QStringLiteral("/usr/local/bin"),
+                        path};
     inherited[QStringLiteral("PATH")] = entries.join(':');
     return inherited;
 }
 
 QString CLIInstall::workingDirectory(const QString& name) {
     QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    struct stat info{};
-    bool usable = runtime.startsWith('/') && ::lstat(runtime.toLocal8Bit().constData(), &info) == 0 &&
-                  S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
+    struct stat info {};
+    bool usable = runtime.startsWith('/') &&
+                  ::lstat(runtime.toLocal8Bit().constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+                  info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
     return workingDirectory(name, usable ? runtime : AppSupport::directory());
 }
 
@@ -178,8 +186,9 @@ QString CLIInstall::workingDirectory(const QString& name, const QString& base) {
     QDir().mkpath(base);
     if (::mkdir(local.constData(), privateMode) != 0 && errno != EEXIST) notPrivate(folder);
     // Whatever stood there before must be our own folder, not a link someone else made.
-    struct stat info{};
-    if (::lstat(local.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
+    struct stat info {};
+    if (::lstat(local.constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::getuid())
         notPrivate(folder);
     if ((info.st_mode & 07777) != privateMode && ::chmod(local.constData(), privateMode) != 0)
         notPrivate(folder);

@@ -33,12 +33,13 @@ struct CLIInstall {
     static std::vector<CLIInstall> find(const QString& name, const QStringList& known,
                                         const CancelToken& cancel = CancelToken());
     // What `which -a NAME` in the reader's login shell prints; empty for any other name.
-    static QStringList loginShellPaths(const QString& name, const CancelToken& cancel = CancelToken());
+    static QStringList loginShellPaths(const QString& name,
+                                       const CancelToken& cancel = CancelToken());
     // One install per distinct executable file that reports a version, newest first.
     static std::vector<CLIInstall> sorted(const QStringList& candidates,
                                           const CancelToken& cancel = CancelToken());
     static std::optional<QString> versionOf(const QString& program,
-                                          const CancelToken& cancel = CancelToken());
+                                            const CancelToken& cancel = CancelToken());
     // The first word that starts with a digit and holds a ".".
     static std::optional<QString> versionWord(const QByteArray& output);
     static QStringList shellPaths(const QByteArray& output);
@@ -48,9 +49,8 @@ struct CLIInstall {
     // This process's environment without the Anthropic credentials, with a search path that
     // reaches the usual install folders.
     static Subprocess::Environment environment(const QString& program);
-    static Subprocess::Environment environment(const QString& program,
-                                               Subprocess::Environment inherited,
-                                               const QString& home);
+    static Subprocess::Environment
+    environment(const QString& program, Subprocess::Environment inherited, const QString& home);
     // A folder of this user's alone ("Lumera-" + name) to run programs in: under
     // $XDG_RUNTIME_DIR, or the support folder; made 0700 and checked for owner and mode.
     static QString workingDirectory(const QString& name);

@@ -80,8 +80,10 @@ QByteArray ClaudeClient::body(const Request& request) {
 
 std::optional<double> ClaudeClient::retryAfterSeconds(const QByteArray& value) {
     QByteArray trimmed = value;
-    while (!trimmed.isEmpty() && (trimmed.front() == ' ' || trimmed.front() == '\t')) trimmed.remove(0, 1);
-    while (!trimmed.isEmpty() && (trimmed.back() == ' ' || trimmed.back() == '\t')) trimmed.chop(1);
+    while (!trimmed.isEmpty() && (trimmed.front() == ' ' || trimmed.front() == '\t'))
+        trimmed.remove(0, 1);
+    while (!trimmed.isEmpty() && (trimmed.back() == ' ' || trimmed.back() == '\t'))
+        trimmed.chop(1);
     bool number = false;
     double seconds = trimmed.toDouble(&number);
     // Not-a-number counts as no value at all.
@@ -101,7 +103,8 @@ double ClaudeClient::retryDelay(int attempt, std::optional<double> retryAfter) c
     return std::clamp(seconds, 0.0, longestPause);
 }
 
-void ClaudeClient::send(const Request& request, const ReplyDecoder& decode, const CancelToken& cancel) {
+void ClaudeClient::send(const Request& request, const ReplyDecoder& decode,
+                        const CancelToken& cancel) {
     if (apiKey.isEmpty()) throw ModelError::missingAPIKey();
     for (int attempt = 1;; ++attempt) {
         try {
@@ -114,12 +117,14 @@ void ClaudeClient::send(const Request& request, const ReplyDecoder& decode, cons
     }
 }
 
-void ClaudeClient::once(const Request& request, const ReplyDecoder& decode, const CancelToken& cancel) const {
+void ClaudeClient::once(const Request& request, const ReplyDecoder& decode,
+                        const CancelToken& cancel) const {
     HTTPSession::Reply reply;
     try {
         reply = session.post(endpoint(), headers(request), body(request), request.timeout, cancel);
     } catch (const TransportError& error) {
-        if (!error.isTransient() || (error.code == TransportError::Code::timedOut && !request.retriesTimeouts))
+        if (!error.isTransient() ||
+            (error.code == TransportError::Code::timedOut && !request.retriesTimeouts))
             throw;
         throw Transient{std::current_exception(), std::nullopt};
     }
@@ -132,7 +137,8 @@ void ClaudeClient::once(const Request& request, const ReplyDecoder& decode, cons
         throw Transient{std::make_exception_ptr(error), retryAfter};
     }
 
-    Json parsed = Json::parse(reply.body.constData(), reply.body.constData() + reply.body.size(), nullptr, false);
+    Json parsed = Json::parse(reply.body.constData(), reply.body.constData() + reply.body.size(),
+                              nullptr, false);
     QString joined;
     std::optional<QString> stopReason;
     try {

@@ -29,7 +29,8 @@ public:
     QString endpoint() const { return session.apiBase() + QLatin1String(endpointPath); }
 
     using ModelProvider::send;
-    void send(const Request& request, const ReplyDecoder& decode, const CancelToken& cancel) override;
+    void send(const Request& request, const ReplyDecoder& decode,
+              const CancelToken& cancel) override;
 
     // The headers and body of one exchange; throws when the body cannot be written.
     HTTPSession::Headers headers(const Request& request) const;

@@ -21,7 +21,8 @@ std::optional<QString> optionalText(const Json& object, const char* key) {
 } // namespace
 
 QString rawValue(ModelTerms terms) {
-    return terms == ModelTerms::consumer ? QStringLiteral("consumer") : QStringLiteral("commercial");
+    return terms == ModelTerms::consumer ? QStringLiteral("consumer")
+                                         : QStringLiteral("commercial");
 }
 
 QString ClaudeCode::Account::planName() const {
@@ -35,17 +36,19 @@ QString ClaudeCode::Account::planName() const {
         if (lower == QLatin1String("enterprise")) return QStringLiteral("Enterprise plan");
     }
     return method == QLatin1String(webAccountMethod) ? QStringLiteral("Claude plan")
-                                                      : QStringLiteral("Claude Console");
+                                                     : QStringLiteral("Claude Console");
 }
 
 ModelTerms ClaudeCode::Account::terms() const {
     if (plan) {
         const QString lower = plan->toLower();
-        if (lower == QLatin1String("team") || lower == QLatin1String("enterprise")) return ModelTerms::commercial;
+        if (lower == QLatin1String("team") || lower == QLatin1String("enterprise"))
+            return ModelTerms::commercial;
         for (const char* consumer : {"free", "pro", "max", "ultra"})
             if (lower == QLatin1String(consumer)) return ModelTerms::consumer;
     }
-    return method == QLatin1String(webAccountMethod) ? ModelTerms::consumer : ModelTerms::commercial;
+    return method == QLatin1String(webAccountMethod) ? ModelTerms::consumer
+                                                     : ModelTerms::commercial;
 }
 
 QStringList ClaudeCode::knownPaths() {
@@ -53,7 +56,8 @@ QStringList ClaudeCode::knownPaths() {
 }
 
 QStringList ClaudeCode::knownPaths(const QString& home) {
-    return {home + QStringLiteral("/.local/bin/claude"), home + QStringLiteral("/.claude/local/claude"),
+    return {home + QStringLiteral("/.local/bin/claude"),
+            home + QStringLiteral("/.claude/local/claude"),
             QStringLiteral("/opt/homebrew/bin/claude"), QStringLiteral("/usr/local/bin/claude")};
 }
 
@@ -84,19 +88,18 @@ QStringList ClaudeCode::arguments(const ClaudeClientRequest& request,
                           QStringLiteral("--disable-slash-commands"),
                           QStringLiteral("--no-session-persistence")};
     if (request.tools && toolConfig) {
-        arguments << QStringLiteral("--mcp-config") << *toolConfig << QStringLiteral("--allowedTools")
-                  << QLatin1String(allowedToolsPattern) << QStringLiteral("--max-turns")
-                  << QString::number(request.tools->maxTurns);
+        arguments << QStringLiteral("--mcp-config") << *toolConfig
+                  << QStringLiteral("--allowedTools") << QLatin1String(allowedToolsPattern)
+                  << QStringLiteral("--max-turns") << QString::number(request.tools->maxTurns);
     }
     return arguments;
 }
 
 ClaudeCode::Account ClaudeCode::account(const CancelToken& cancel) const {
-    Subprocess::Output output =
-        Subprocess::run(executable, {QStringLiteral("auth"), QStringLiteral("status")},
-                        CLIInstall::environment(executable),
-                        CLIInstall::workingDirectory(QStringLiteral("ClaudeCode")), {}, accountTimeout,
-                        cancel);
+    Subprocess::Output output = Subprocess::run(
+        executable, {QStringLiteral("auth"), QStringLiteral("status")},
+        CLIInstall::environment(executable),
+        CLIInstall::workingDirectory(QStringLiteral("ClaudeCode")), {}, accountTimeout, cancel);
     return account(output.standardOutput);
 }
 
@@ -105,9 +108,10 @@ ClaudeCode::Account ClaudeCode::account(const QByteArray& printed) {
         Json object = Json::parse(printed.constData(), printed.constData() + printed.size());
         if (!object.is_object()) throw JsonDecodeError("not an object");
         auto signedIn = object.find("loggedIn");
-        if (signedIn == object.end() || !signedIn->is_boolean()) throw JsonDecodeError("no loggedIn");
-        return {signedIn->get<bool>(), optionalText(object, "email"), optionalText(object, "subscriptionType"),
-                optionalText(object, "authMethod")};
+        if (signedIn == object.end() || !signedIn->is_boolean())
+            throw JsonDecodeError("no loggedIn");
+        return {signedIn->get<bool>(), optionalText(object, "email"),
+                optionalText(object, "subscriptionType"), optionalText(object, "authMethod")};
     } catch (const std::exception&) {
         throw ModelError::malformed(leadingText(printed, malformedBytes));
     }

@@ -34,7 +34,8 @@ Result readResult(const Json& printed) {
         if (!value->is_boolean()) throw JsonDecodeError("is_error");
         result.isError = value->get<bool>();
     }
-    for (auto [key, field] : {std::pair{"result", &result.result}, std::pair{"stopReason", &result.stopReason}})
+    for (auto [key, field] :
+         {std::pair{"result", &result.result}, std::pair{"stopReason", &result.stopReason}})
         if (const Json* value = member(key)) {
             if (!value->is_string()) throw JsonDecodeError(key);
             *field = QString::fromStdString(value->get<std::string>());
@@ -47,15 +48,18 @@ Result readResult(const Json& printed) {
 }
 
 [[noreturn]] void unreadable(const Subprocess::Output& output) {
-    const QByteArray& shown = output.standardError.isEmpty() ? output.standardOutput : output.standardError;
+    const QByteArray& shown =
+        output.standardError.isEmpty() ? output.standardOutput : output.standardError;
     QString text = leadingText(shown, errorBytes).trimmed();
-    if (text.isEmpty()) text = QStringLiteral("Exited with status ") + QString::number(output.status);
+    if (text.isEmpty())
+        text = QStringLiteral("Exited with status ") + QString::number(output.status);
     throw ModelError::cli(prefix + text);
 }
 
 bool mentionsSignIn(const QString& text) {
     const QString lower = text.toLower();
-    return lower.contains(QLatin1String("/login")) || lower.contains(QLatin1String("not logged in"));
+    return lower.contains(QLatin1String("/login")) ||
+           lower.contains(QLatin1String("not logged in"));
 }
 
 } // namespace
@@ -70,9 +74,10 @@ void ClaudeCodeClient::send(const ClaudeClientRequest& request, const ReplyDecod
         if (request.tools)
             toolConfig = std::make_unique<PrivateFile>(folder, QStringLiteral("tools"),
                                                        request.tools->mcpConfig().toUtf8());
-        QStringList arguments = cli.arguments(request, toolConfig ? std::optional(toolConfig->path()) : std::nullopt);
-        output = Subprocess::run(cli.executable, arguments, CLIInstall::environment(cli.executable), folder,
-                                 request.prompt.toUtf8(), request.timeout, cancel);
+        QStringList arguments =
+            cli.arguments(request, toolConfig ? std::optional(toolConfig->path()) : std::nullopt);
+        output = Subprocess::run(cli.executable, arguments, CLIInstall::environment(cli.executable),
+                                 folder, request.prompt.toUtf8(), request.timeout, cancel);
     } catch (const TransportError&) {
         throw;
     } catch (const Cancelled&) {
@@ -85,7 +90,8 @@ void ClaudeCodeClient::send(const ClaudeClientRequest& request, const ReplyDecod
 
 void ClaudeCodeClient::decode(const Subprocess::Output& output, const ReplyDecoder& decode) {
     const QByteArray& printed = output.standardOutput;
-    Json parsed = Json::parse(printed.constData(), printed.constData() + printed.size(), nullptr, false);
+    Json parsed =
+        Json::parse(printed.constData(), printed.constData() + printed.size(), nullptr, false);
     Result result;
     try {
         result = readResult(parsed);
@@ -93,7 +99,8 @@ void ClaudeCodeClient::decode(const Subprocess::Output& output, const ReplyDecod
         unreadable(output);
     }
     if (result.isError.value_or(false)) {
-        if (result.apiErrorStatus) throw ModelError::http(int(*result.apiErrorStatus), result.result.value_or(QString()));
+        if (result.apiErrorStatus)
+            throw ModelError::http(int(*result.apiErrorStatus), result.result.value_or(QString()));
         if (mentionsSignIn(result.result.value_or(QString())))
             throw ModelError::notSignedIn(QLatin1String(ClaudeCode::programName));
         throw ModelError::cli(prefix + result.result.value_or(QString()));

@@ -11,8 +11,10 @@ constexpr int tooLarge = 413;
 
 QByteArray trimmedHeaderPart(const QByteArray& text) {
     qsizetype start = 0, end = text.size();
-    while (start < end && (text[start] == ' ' || text[start] == '\t')) ++start;
-    while (end > start && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+    while (start < end && (text[start] == ' ' || text[start] == '\t'))
+        ++start;
+    while (end > start && (text[end - 1] == ' ' || text[end - 1] == '\t'))
+        --end;
     return text.mid(start, end - start);
 }
 
@@ -59,19 +61,29 @@ HTTPRequest::Parsed HTTPRequest::parse(const QByteArray& received) {
     const QByteArray rest = received.mid(end + 4);
     if (rest.size() < length) return {};
     const QStringList target = words[1].split('?', Qt::SkipEmptyParts);
-    return {HTTPRequest{words[0], target.isEmpty() ? QString() : target.front(), rest.left(length)}, 0};
+    return {HTTPRequest{words[0], target.isEmpty() ? QString() : target.front(), rest.left(length)},
+            0};
 }
 
 QByteArray httpResponse(int status, const std::optional<QByteArray>& body) {
     const char* reason = "Error";
     switch (status) {
-    case 200: reason = "OK"; break;
-    case 202: reason = "Accepted"; break;
-    case 404: reason = "Not Found"; break;
-    case 405: reason = "Method Not Allowed"; break;
+    case 200:
+        reason = "OK";
+        break;
+    case 202:
+        reason = "Accepted";
+        break;
+    case 404:
+        reason = "Not Found";
+        break;
+    case 405:
+        reason = "Method Not Allowed";
+        break;
     }
-    QByteArray response = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\nContent-Length: " +
-                          QByteArray::number(body ? body->size() : 0) + "\r\nConnection: close\r\n";
+    QByteArray response = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason +
+                          "\r\nContent-Length: " + QByteArray::number(body ? body->size() : 0) +
+                          "\r\nConnection: close\r\n";
     if (body) response += "Content-Type: application/json\r\n";
     response += "\r\n";
     if (body) response += *body;

@@ -39,7 +39,9 @@ size_t keepHeader(char* data, size_t size, size_t count, void* context) {
     // A new status line (after an interim reply) starts the headers afresh.
     if (line.startsWith("HTTP/")) exchange->reply.headers.clear();
     qsizetype colon = line.indexOf(':');
-    if (colon > 0) exchange->reply.headers.emplace_back(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+    if (colon > 0)
+        exchange->reply.headers.emplace_back(line.left(colon).trimmed().toLower(),
+                                             line.mid(colon + 1).trimmed());
     return bytes;
 }
 
@@ -49,15 +51,20 @@ int checkCancel(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 TransportError::Code codeOf(CURLcode code) {
     switch (code) {
-    case CURLE_OPERATION_TIMEDOUT: return TransportError::Code::timedOut;
+    case CURLE_OPERATION_TIMEDOUT:
+        return TransportError::Code::timedOut;
     case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY: return TransportError::Code::cannotFindHost;
-    case CURLE_COULDNT_CONNECT: return TransportError::Code::cannotConnect;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return TransportError::Code::cannotFindHost;
+    case CURLE_COULDNT_CONNECT:
+        return TransportError::Code::cannotConnect;
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
     case CURLE_GOT_NOTHING:
-    case CURLE_PARTIAL_FILE: return TransportError::Code::connectionLost;
-    default: return TransportError::Code::other;
+    case CURLE_PARTIAL_FILE:
+        return TransportError::Code::connectionLost;
+    default:
+        return TransportError::Code::other;
     }
 }
 
@@ -78,11 +85,13 @@ std::optional<QByteArray> HTTPSession::Reply::header(const QByteArray& name) con
 }
 
 HTTPSession::HTTPSession(QString apiBase) : apiBase_(std::move(apiBase)) {
-    while (apiBase_.endsWith('/')) apiBase_.chop(1);
+    while (apiBase_.endsWith('/'))
+        apiBase_.chop(1);
 }
 
-HTTPSession::Reply HTTPSession::post(const QString& url, const Headers& headers, const QByteArray& body,
-                                     std::chrono::duration<double> timeout, const CancelToken& cancel) const {
+HTTPSession::Reply HTTPSession::post(const QString& url, const Headers& headers,
+                                     const QByteArray& body, std::chrono::duration<double> timeout,
+                                     const CancelToken& cancel) const {
     cancel.throwIfCancelled();
     initialiseOnce();
     std::unique_ptr<CURL, EasyDeleter> handle(curl_easy_init());

@@ -15,7 +15,8 @@ Json text(const char* description) {
 }
 
 Json objectSchema(Json properties, std::optional<std::vector<std::string>> required) {
-    Json schema = {{"type", "object"}, {"additionalProperties", false}, {"properties", std::move(properties)}};
+    Json schema = {
+        {"type", "object"}, {"additionalProperties", false}, {"properties", std::move(properties)}};
     if (required) schema["required"] = *required;
     return schema;
 }
@@ -41,53 +42,67 @@ QByteArray written(const Json& message) {
 std::vector<LibraryToolSession::Tool> LibraryToolSession::fileTools() const {
     if (!folders) return {};
     QStringList names;
-    for (const FolderSource& folder : folders->folders) names.append(QFileInfo(folder.path).fileName());
+    for (const FolderSource& folder : folders->folders)
+        names.append(QFileInfo(folder.path).fileName());
     return {
         {QStringLiteral("search_files"),
-         QStringLiteral("Searches the files of the folders linked to this project (") + names.join(QStringLiteral(", ")) +
-             QStringLiteral("): code, notes and docs on the reader's computer. Returns lines with ids to cite. "
+         QStringLiteral("Searches the files of the folders linked to this project (") +
+             names.join(QStringLiteral(", ")) +
+             QStringLiteral("): code, notes and docs on the reader's computer. Returns lines with "
+                            "ids to cite. "
                             "Read-only."),
-         objectSchema({{"query", text("Words or names to look for.")}}, std::vector<std::string>{"query"})},
+         objectSchema({{"query", text("Words or names to look for.")}},
+                      std::vector<std::string>{"query"})},
         {QStringLiteral("read_file"),
-         QStringLiteral("Lines of one file in the linked folders, by the name search_files or list_files gave. "
+         QStringLiteral("Lines of one file in the linked folders, by the name search_files or "
+                        "list_files gave. "
                         "At most %1 lines a call.")
              .arg(FolderShelf::readLines),
          objectSchema({{"path", {{"type", "string"}}},
                        {"from", {{"type", "integer"}, {"description", "First line, from 1."}}},
                        {"to", {{"type", "integer"}}}},
                       std::vector<std::string>{"path"})},
-        {QStringLiteral("list_files"), QStringLiteral("The names of the files in the linked folders."),
+        {QStringLiteral("list_files"),
+         QStringLiteral("The names of the files in the linked folders."),
          objectSchema({{"query", text("Words in the name.")}}, std::nullopt)},
     };
 }
 
 std::vector<LibraryToolSession::Tool> LibraryToolSession::tools() const {
     std::vector<Tool> list = fileTools();
-    Json where = scope.document ? Json{{"type", "string"},
-                                       {"enum", {"document", "library"}},
-                                       {"description", "document: the one being read (default). library: "
-                                                       "everything the reader has."}}
-                                : Json{{"type", "string"}, {"enum", {"library"}}};
-    list.push_back({QStringLiteral("search"),
-                    QStringLiteral("Full-text search of the reader's documents. Returns passages with ids to cite. "
-                                   "Search again with other words when the first results miss."),
-                    objectSchema({{"query", text("Words to look for.")}, {"where", where}},
-                                 std::vector<std::string>{"query"})});
-    list.push_back({QStringLiteral("read"),
-                    QStringLiteral("The passages around one already shown (by its id), or around a block of a listed "
-                                   "document (by d id and block number)."),
-                    objectSchema({{"passage", text("A passage id, such as p3.")},
-                                  {"document", text("A document id from list_documents, such as d2.")},
-                                  {"block", {{"type", "integer"}}},
-                                  {"reach", {{"type", "integer"}, {"description", "Passages on each side, 1 to 3."}}}},
-                                 std::nullopt)});
-    list.push_back({QStringLiteral("list_documents"),
-                    QStringLiteral("The reader's documents, most recently opened first, with ids for read."),
-                    objectSchema({{"query", text("Words in the title.")}}, std::nullopt)});
+    Json where = scope.document
+                     ? Json{{"type", "string"},
+                            {"enum", {"document", "library"}},
+                            {"description", "document: the one being read (default). library: "
+                                            "everything the reader has."}}
+                     : Json{{"type", "string"}, {"enum", {"library"}}};
+    list.push_back(
+        {QStringLiteral("search"),
+         QStringLiteral(
+             "Full-text search of the reader's documents. Returns passages with ids to cite. "
+             "Search again with other words when the first results miss."),
+         objectSchema({{"query", text("Words to look for.")}, {"where", where}},
+                      std::vector<std::string>{"query"})});
+    list.push_back(
+        {QStringLiteral("read"),
+         QStringLiteral(
+             "The passages around one already shown (by its id), or around a block of a listed "
+             "document (by d id and block number)."),
+         objectSchema(
+             {{"passage", text("A passage id, such as p3.")},
+              {"document", text("A document id from list_documents, such as d2.")},
+              {"block", {{"type", "integer"}}},
+              {"reach", {{"type", "integer"}, {"description", "Passages on each side, 1 to 3."}}}},
+             std::nullopt)});
+    list.push_back(
+        {QStringLiteral("list_documents"),
+         QStringLiteral("The reader's documents, most recently opened first, with ids for read."),
+         objectSchema({{"query", text("Words in the title.")}}, std::nullopt)});
     return list;
 }
 
-LibraryToolSession::CallResult LibraryToolSession::call(const QString& name, const Json& arguments) {
+LibraryToolSession::CallResult LibraryToolSession::call(const QString& name,
+                                                        const Json& arguments) {
     int count = 0;
     {
         std::lock_guard guard(lock);
@@ -95,14 +110,16 @@ LibraryToolSession::CallResult LibraryToolSession::call(const QString& name, con
     }
     // Refused calls count too, so every call after the twelfth is refused.
     if (count > callLimit)
-        return {QStringLiteral("No more tool calls for this answer. Answer from what you have."), true};
+        return {QStringLiteral("No more tool calls for this answer. Answer from what you have."),
+                true};
     auto textOf = [&arguments](const char* key) -> std::optional<QString> {
         auto found = arguments.find(key);
         if (found == arguments.end() || !found->is_string()) return std::nullopt;
         return QString::fromStdString(found->get<std::string>());
     };
     try {
-        if (name == QLatin1String("search")) return {search(textOf("query").value_or(QString()), textOf("where"))};
+        if (name == QLatin1String("search"))
+            return {search(textOf("query").value_or(QString()), textOf("where"))};
         if (name == QLatin1String("read")) return {read(arguments)};
         if (name == QLatin1String("list_documents")) return {list(textOf("query"))};
         if (name == QLatin1String("search_files") || name == QLatin1String("read_file") ||
@@ -112,7 +129,9 @@ LibraryToolSession::CallResult LibraryToolSession::call(const QString& name, con
     } catch (const Failure& failure) {
         return {failure.message, true};
     } catch (const std::exception& failure) {
-        return {QStringLiteral("The library could not be read: ") + QString::fromStdString(failure.what()), true};
+        return {QStringLiteral("The library could not be read: ") +
+                    QString::fromStdString(failure.what()),
+                true};
     }
 }
 
@@ -124,13 +143,15 @@ std::optional<QByteArray> LibraryToolSession::handle(const QByteArray& body) {
     auto id = message.find("id");
     if (id == message.end()) return std::nullopt; // a notification: nothing runs, nothing answers
     Json params = Json::object();
-    if (auto found = message.find("params"); found != message.end() && found->is_object()) params = *found;
+    if (auto found = message.find("params"); found != message.end() && found->is_object())
+        params = *found;
 
     const std::string name = method->get<std::string>();
     if (name == "initialize") {
         auto version = params.find("protocolVersion");
-        Json result = {{"protocolVersion", version != params.end() && version->is_string() ? *version
-                                                                                          : Json(protocolVersion)},
+        Json result = {{"protocolVersion", version != params.end() && version->is_string()
+                                               ? *version
+                                               : Json(protocolVersion)},
                        {"capabilities", {{"tools", Json::object()}}},
                        {"serverInfo", {{"name", "library"}, {"version", "1"}}}};
         return written(reply(*id, "result", result));
@@ -147,13 +168,15 @@ std::optional<QByteArray> LibraryToolSession::handle(const QByteArray& body) {
     if (name == "tools/call") {
         auto toolName = params.find("name");
         auto arguments = params.find("arguments");
-        CallResult result = call(toolName != params.end() && toolName->is_string()
-                                     ? QString::fromStdString(toolName->get<std::string>())
-                                     : QString(),
-                                 arguments != params.end() && arguments->is_object() ? *arguments : Json::object());
-        return written(reply(*id, "result",
-                             {{"content", Json::array({{{"type", "text"}, {"text", result.text.toStdString()}}})},
-                              {"isError", result.isError}}));
+        CallResult result =
+            call(toolName != params.end() && toolName->is_string()
+                     ? QString::fromStdString(toolName->get<std::string>())
+                     : QString(),
+                 arguments != params.end() && arguments->is_object() ? *arguments : Json::object());
+        return written(reply(
+            *id, "result",
+            {{"content", Json::array({{{"type", "text"}, {"text", result.text.toStdString()}}})},
+             {"isError", result.isError}}));
     }
     return written(error(*id, methodNotFound, "No such method: " + name));
 }

@@ -41,7 +41,8 @@ void signalEvent(int fd) {
 bool sameToken(const QByteArray& a, const QByteArray& b) {
     if (a.size() != b.size()) return false;
     unsigned char difference = 0;
-    for (qsizetype i = 0; i < a.size(); ++i) difference |= static_cast<unsigned char>(a[i] ^ b[i]);
+    for (qsizetype i = 0; i < a.size(); ++i)
+        difference |= static_cast<unsigned char>(a[i] ^ b[i]);
     return difference == 0;
 }
 
@@ -80,13 +81,15 @@ QString LibraryToolServer::makeToken() {
     std::uint32_t numbers[4];
     std::size_t filled = 0;
     while (filled < sizeof numbers) {
-        ssize_t got = ::getrandom(reinterpret_cast<char*>(numbers) + filled, sizeof numbers - filled, 0);
+        ssize_t got =
+            ::getrandom(reinterpret_cast<char*>(numbers) + filled, sizeof numbers - filled, 0);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) throw Error("The system gave no random numbers for a tool token.");
         filled += std::size_t(got);
     }
     QString token;
-    for (std::uint32_t number : numbers) token += QStringLiteral("%1").arg(number, 8, 16, QLatin1Char('0'));
+    for (std::uint32_t number : numbers)
+        token += QStringLiteral("%1").arg(number, 8, 16, QLatin1Char('0'));
     return token;
 }
 
@@ -116,7 +119,8 @@ int LibraryToolServer::start() {
     return *port_;
 }
 
-ToolEndpoint LibraryToolServer::registerSession(std::shared_ptr<LibraryToolSession> session, int maxTurns) {
+ToolEndpoint LibraryToolServer::registerSession(std::shared_ptr<LibraryToolSession> session,
+                                                int maxTurns) {
     const QString token = makeToken();
     std::lock_guard guard(lock);
     const int listening = start();
@@ -146,7 +150,11 @@ void LibraryToolServer::serve() {
         }
         std::vector<pollfd> fds{{listener.get(), POLLIN, 0}, {wake.get(), POLLIN, 0}};
         for (const auto& [fd, connection] : connections)
-            fds.push_back({fd, short(connection->answering ? 0 : connection->outgoing.isEmpty() ? POLLIN : POLLOUT), 0});
+            fds.push_back({fd,
+                           short(connection->answering            ? 0
+                                 : connection->outgoing.isEmpty() ? POLLIN
+                                                                  : POLLOUT),
+                           0});
         if (::poll(fds.data(), fds.size(), 1000) < 0 && errno != EINTR) continue;
         if (fds[1].revents) {
             std::uint64_t value;
@@ -159,8 +167,10 @@ void LibraryToolServer::serve() {
             Connection& connection = *found->second;
             // One being answered stays, even when its peer hung up, until its reply is due.
             if (connection.answering) continue;
-            if (!connection.outgoing.isEmpty()) write(connection);
-            else receive(connection);
+            if (!connection.outgoing.isEmpty())
+                write(connection);
+            else
+                receive(connection);
         }
         if (fds[0].revents) accept();
         // A connection that says nothing for too long is dropped without a reply.
@@ -173,7 +183,8 @@ void LibraryToolServer::serve() {
 
 void LibraryToolServer::accept() {
     while (true) {
-        FileDescriptor socket(::accept4(listener.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        FileDescriptor socket(
+            ::accept4(listener.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
         if (!socket.isOpen()) return;
         if (connections.size() >= connectionLimit) continue; // closed at once
         const int fd = socket.get();
@@ -233,7 +244,8 @@ void LibraryToolServer::takeFinished() {
     }
 }
 
-void LibraryToolServer::answer(Connection& connection, int status, const std::optional<QByteArray>& body) {
+void LibraryToolServer::answer(Connection& connection, int status,
+                               const std::optional<QByteArray>& body) {
     connection.outgoing = httpResponse(status, body);
     connection.lastActivity = SteadyClock::now();
     write(connection);

@@ -17,8 +17,10 @@ const QString middleDot = QStringLiteral(" \u00B7 ");
 QString trimmedText(const QString& text) {
     qsizetype start = 0, end = text.size();
     auto blank = [](QChar c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (start < end && blank(text[start])) ++start;
-    while (end > start && blank(text[end - 1])) --end;
+    while (start < end && blank(text[start]))
+        ++start;
+    while (end > start && blank(text[end - 1]))
+        --end;
     return text.mid(start, end - start);
 }
 
@@ -47,7 +49,8 @@ std::optional<qint64> wholeArgument(const Json& arguments, const char* key) {
     // A whole number written with a fraction of zero still counts as whole.
     if (found->is_number_float()) {
         double value = found->get<double>();
-        if (std::isfinite(value) && value == std::floor(value) && std::abs(value) < 9e15) return qint64(value);
+        if (std::isfinite(value) && value == std::floor(value) && std::abs(value) < 9e15)
+            return qint64(value);
     }
     return std::nullopt;
 }
@@ -74,14 +77,16 @@ std::vector<PassageHit> toSendAll(const std::optional<PassageResult>& result) {
 } // namespace
 
 LibraryToolSession::LibraryToolSession(LibraryStore& store, Scope scope, bool confirmed,
-                                       std::vector<FolderSource> linked, Clock now, Calendar calendar)
+                                       std::vector<FolderSource> linked, Clock now,
+                                       Calendar calendar)
     : store(store), scope(std::move(scope)), confirmed(confirmed),
-      folders(linked.empty() ? nullptr : std::make_unique<FolderShelf>(std::move(linked))), now(std::move(now)),
-      calendar(std::move(calendar)) {}
+      folders(linked.empty() ? nullptr : std::make_unique<FolderShelf>(std::move(linked))),
+      now(std::move(now)), calendar(std::move(calendar)) {}
 
 void LibraryToolSession::seed(const std::vector<PassageHit>& passages) {
     std::lock_guard guard(lock);
-    for (const PassageHit& passage : passages) add(passage);
+    for (const PassageHit& passage : passages)
+        add(passage);
 }
 
 std::vector<PassageHit> LibraryToolSession::passages() const {
@@ -106,7 +111,8 @@ int LibraryToolSession::withheldCount() const {
 
 std::optional<int> LibraryToolSession::add(const PassageHit& passage) {
     for (std::size_t i = 0; i < ledger.size(); ++i)
-        if (ledger[i].id == passage.id && ledger[i].documentID == passage.documentID && ledger[i].block == passage.block)
+        if (ledger[i].id == passage.id && ledger[i].documentID == passage.documentID &&
+            ledger[i].block == passage.block)
             return int(i + 1);
     if (ledger.size() >= ledgerLimit) return std::nullopt;
     ledger.push_back(passage);
@@ -122,8 +128,9 @@ QString LibraryToolSession::show(const std::vector<PassageHit>& passages, const 
         if (passage.heading) label += middleDot + *passage.heading;
         if (!confirmed && !SecretScan::kinds(passage.text).empty()) {
             ++withheld;
-            blocks.append(QStringLiteral("[withheld] ") + label +
-                          QStringLiteral(": looks like it holds a credential, so it was not shown."));
+            blocks.append(
+                QStringLiteral("[withheld] ") + label +
+                QStringLiteral(": looks like it holds a credential, so it was not shown."));
             continue;
         }
         std::optional<int> number = add(passage);
@@ -146,7 +153,8 @@ PassageHit LibraryToolSession::hit(const FolderShelf::Passage& passage) {
         made.id = entry->second;
     }
     made.documentID = scope.document.value_or(QUuid());
-    made.title = passage.name + QStringLiteral(", lines %1 to %2").arg(passage.lines.from).arg(passage.lines.to);
+    made.title = passage.name +
+                 QStringLiteral(", lines %1 to %2").arg(passage.lines.from).arg(passage.lines.to);
     made.block = 0;
     made.text = passage.text;
     made.createdAt = now();
@@ -156,7 +164,8 @@ PassageHit LibraryToolSession::hit(const FolderShelf::Passage& passage) {
 }
 
 std::vector<PassageHit> LibraryToolSession::libraryHits(const QString& query, int limit) {
-    return toSendAll(store.searchPassages(query, PassageSearch::Scope::library, limit, now(), calendar));
+    return toSendAll(
+        store.searchPassages(query, PassageSearch::Scope::library, limit, now(), calendar));
 }
 
 std::vector<PassageHit> LibraryToolSession::documentHits(const QString& query) {
@@ -187,28 +196,36 @@ QString LibraryToolSession::around(const QUuid& document, int block, int reach) 
     return show(store.passages(document, block, reach), QStringLiteral("Nothing there."));
 }
 
+template <class T>
+std::optional<T> LibraryToolSession::numbered(const QString& id, QChar letter,
+                                              const std::vector<T>& list) const {
+    std::optional<qint64> number = numberAfter(id, letter);
+    std::lock_guard guard(lock);
+    if (!number || *number < 1 || *number > qint64(list.size())) return std::nullopt;
+    return list[std::size_t(*number - 1)];
+}
+
 QString LibraryToolSession::read(const Json& arguments) {
     const int reach = int(std::clamp<qint64>(wholeArgument(arguments, "reach").value_or(1), 1, 3));
     if (std::optional<QString> passage = textArgument(arguments, "passage")) {
-        std::optional<PassageHit> entry;
-        if (std::optional<qint64> number = numberAfter(*passage, 'p')) {
-            std::lock_guard guard(lock);
-            if (*number >= 1 && *number <= qint64(ledger.size())) entry = ledger[std::size_t(*number - 1)];
-        }
-        if (!entry) throw Failure(QStringLiteral("No passage ") + *passage + QStringLiteral(" has been shown."));
+        std::optional<PassageHit> entry = numbered(*passage, 'p', ledger);
+        if (!entry)
+            throw Failure(QStringLiteral("No passage ") + *passage +
+                          QStringLiteral(" has been shown."));
         if (entry->file)
-            throw Failure(*passage + QStringLiteral(" is a file's lines: read more of it with read_file."));
+            throw Failure(*passage +
+                          QStringLiteral(" is a file's lines: read more of it with read_file."));
         if (entry->claim)
-            throw Failure(*passage + QStringLiteral(" is a cited file's lines: there is nothing around it to read."));
+            throw Failure(
+                *passage +
+                QStringLiteral(" is a cited file's lines: there is nothing around it to read."));
         return around(entry->documentID, entry->block, reach);
     }
     if (std::optional<QString> document = textArgument(arguments, "document")) {
-        std::optional<QUuid> id;
-        if (std::optional<qint64> number = numberAfter(*document, 'd')) {
-            std::lock_guard guard(lock);
-            if (*number >= 1 && *number <= qint64(documents.size())) id = documents[std::size_t(*number - 1)];
-        }
-        if (!id) throw Failure(QStringLiteral("No document ") + *document + QStringLiteral(" has been listed."));
+        std::optional<QUuid> id = numbered(*document, 'd', documents);
+        if (!id)
+            throw Failure(QStringLiteral("No document ") + *document +
+                          QStringLiteral(" has been listed."));
         const qint64 block = std::max<qint64>(0, wholeArgument(arguments, "block").value_or(0));
         return around(*id, int(std::min<qint64>(block, std::numeric_limits<int>::max())), reach);
     }
@@ -219,7 +236,8 @@ QString LibraryToolSession::list(const std::optional<QString>& query) {
     const QString needle = query ? trimmedText(*query).toLower() : QString();
     std::vector<LibrarySummary> kept;
     for (LibrarySummary& summary : store.summaries())
-        if (needle.isEmpty() || summary.title.toLower().contains(needle)) kept.push_back(std::move(summary));
+        if (needle.isEmpty() || summary.title.toLower().contains(needle))
+            kept.push_back(std::move(summary));
     if (kept.empty()) return QStringLiteral("No documents.");
     const Date today = now();
     QStringList lines;
@@ -247,19 +265,22 @@ QString LibraryToolSession::files(const QString& tool, const Json& arguments) {
         std::vector<PassageHit> hits;
         for (const FolderShelf::Passage& passage : folders->search(query, FolderShelf::searchLimit))
             hits.push_back(hit(passage));
-        return show(hits, QStringLiteral("Nothing in the linked folders for ") + quoted(query) + '.');
+        return show(hits,
+                    QStringLiteral("Nothing in the linked folders for ") + quoted(query) + '.');
     }
     if (tool == QLatin1String("read_file")) {
         const QString path = textArgument(arguments, "path").value_or(QString());
         FolderShelf::Passage passage;
         try {
-            passage = folders->read(path, wholeArgument(arguments, "from"), wholeArgument(arguments, "to"));
+            passage = folders->read(path, wholeArgument(arguments, "from"),
+                                    wholeArgument(arguments, "to"));
         } catch (const FolderShelf::Failure& failure) {
             throw Failure(failure.message);
         }
         return show({hit(passage)}, QStringLiteral("Nothing there."));
     }
-    FolderShelf::Listing listing = folders->list(textArgument(arguments, "query"), FolderShelf::listLimit);
+    FolderShelf::Listing listing =
+        folders->list(textArgument(arguments, "query"), FolderShelf::listLimit);
     if (listing.names.isEmpty()) return QStringLiteral("No files match.");
     QString text = listing.names.join('\n');
     if (listing.more > 0) text += QStringLiteral("\n%1 more: narrow with query.").arg(listing.more);

@@ -60,8 +60,9 @@ public:
         friend bool operator==(const CallResult&, const CallResult&) = default;
     };
 
-    LibraryToolSession(LibraryStore& store, Scope scope, bool confirmed, std::vector<FolderSource> folders,
-                       Clock now = systemClock(), Calendar calendar = Calendar::current());
+    LibraryToolSession(LibraryStore& store, Scope scope, bool confirmed,
+                       std::vector<FolderSource> folders, Clock now = systemClock(),
+                       Calendar calendar = Calendar::current());
 
     LibraryStore& store;
     const Scope scope;
@@ -94,6 +95,9 @@ private:
     std::vector<PassageHit> documentHits(const QString& query);
     std::vector<PassageHit> libraryHits(const QString& query, int limit);
     QString around(const QUuid& document, int block, int reach);
+    // The entry that "p3" or "d2" names, read under the lock.
+    template <class T>
+    std::optional<T> numbered(const QString& id, QChar letter, const std::vector<T>& list) const;
 
     Clock now;
     Calendar calendar;

@@ -36,15 +36,19 @@ const ModelConnection* ModelConnection::confirmedInner() const {
     return inner ? inner->get() : nullptr;
 }
 
-std::unique_ptr<ModelProvider> ModelConnection::provider(const HTTPSession& session, double backoff) const {
+std::unique_ptr<ModelProvider> ModelConnection::provider(const HTTPSession& session,
+                                                         double backoff) const {
     // Only the outermost confirmation counts.
     if (const ModelConnection* inner = confirmedInner()) return inner->unscanned(session, backoff);
     return std::make_unique<ScanningProvider>(unscanned(session, backoff));
 }
 
-std::unique_ptr<ModelProvider> ModelConnection::unscanned(const HTTPSession& session, double backoff) const {
-    if (const auto* key = std::get_if<APIKey>(&way)) return std::make_unique<ClaudeClient>(key->key, session, backoff);
-    if (const auto* cli = std::get_if<ClaudeCode>(&way)) return std::make_unique<ClaudeCodeClient>(*cli);
+std::unique_ptr<ModelProvider> ModelConnection::unscanned(const HTTPSession& session,
+                                                          double backoff) const {
+    if (const auto* key = std::get_if<APIKey>(&way))
+        return std::make_unique<ClaudeClient>(key->key, session, backoff);
+    if (const auto* cli = std::get_if<ClaudeCode>(&way))
+        return std::make_unique<ClaudeCodeClient>(*cli);
     return confirmedInner()->unscanned(session, backoff);
 }
 
@@ -57,15 +61,17 @@ bool ModelConnection::usesTools() const {
     return std::holds_alternative<ClaudeCode>(way);
 }
 
-ClaudeClientRequest ModelConnection::oneCallRequest(const QString& model, const QString& system, const Json& schema,
-                                                    const QString& prompt, const QString& effort, int maxTokens) {
+ClaudeClientRequest ModelConnection::oneCallRequest(const QString& model, const QString& system,
+                                                    const Json& schema, const QString& prompt,
+                                                    const QString& effort, int maxTokens) {
     return {model, system, prompt, schema, effort, maxTokens, oneCallTimeout, true, std::nullopt};
 }
 
 bool operator==(const ModelConnection& a, const ModelConnection& b) {
     if (a.way.index() != b.way.index()) return false;
     if (const ModelConnection* inner = a.confirmedInner()) return *inner == *b.confirmedInner();
-    if (a.isAPIKey()) return std::get<ModelConnection::APIKey>(a.way) == std::get<ModelConnection::APIKey>(b.way);
+    if (a.isAPIKey())
+        return std::get<ModelConnection::APIKey>(a.way) == std::get<ModelConnection::APIKey>(b.way);
     return *a.claudeCodeProgram() == *b.claudeCodeProgram();
 }
 

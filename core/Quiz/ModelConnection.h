@@ -35,11 +35,12 @@ public:
     T send(const QString& model, const QString& system, const Json& schema, const QString& prompt,
            const QString& effort, int maxTokens, const HTTPSession& session,
            const CancelToken& cancel = CancelToken()) const {
-        return provider(session, 1.0)->send<T>(oneCallRequest(model, system, schema, prompt, effort, maxTokens),
-                                               cancel);
+        return provider(session, 1.0)
+            ->send<T>(oneCallRequest(model, system, schema, prompt, effort, maxTokens), cancel);
     }
-    static ClaudeClientRequest oneCallRequest(const QString& model, const QString& system, const Json& schema,
-                                              const QString& prompt, const QString& effort, int maxTokens);
+    static ClaudeClientRequest oneCallRequest(const QString& model, const QString& system,
+                                              const Json& schema, const QString& prompt,
+                                              const QString& effort, int maxTokens);
 
     friend bool operator==(const ModelConnection& a, const ModelConnection& b);
 
@@ -64,7 +65,8 @@ public:
     std::unique_ptr<ModelProvider> base;
 
     using ModelProvider::send;
-    void send(const ClaudeClientRequest& request, const ReplyDecoder& decode, const CancelToken& cancel) override;
+    void send(const ClaudeClientRequest& request, const ReplyDecoder& decode,
+              const CancelToken& cancel) override;
 };
 
 } // namespace lumera

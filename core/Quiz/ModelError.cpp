@@ -16,13 +16,15 @@ ModelError::ModelError(Kind kind, int status, QString text, const QString& sente
 
 ModelError ModelError::http(int status, const QString& message) {
     return {Kind::http, status, message,
-            QStringLiteral("Claude API error ") + QString::number(status) + QStringLiteral(": ") + message};
+            QStringLiteral("Claude API error ") + QString::number(status) + QStringLiteral(": ") +
+                message};
 }
 ModelError ModelError::malformed(const QString& start) {
     return {Kind::malformed, 0, start, QStringLiteral("Unexpected response: ") + start};
 }
 ModelError ModelError::notSignedIn(const QString& program) {
-    return {Kind::notSignedIn, 0, program, program + QStringLiteral(" is not signed in. Open it once in Terminal")};
+    return {Kind::notSignedIn, 0, program,
+            program + QStringLiteral(" is not signed in. Open it once in Terminal")};
 }
 ModelError ModelError::cli(const QString& text) {
     return {Kind::cli, 0, text, text};
@@ -39,22 +41,26 @@ ModelError ModelError::truncated() {
 
 QString listPhrase(const std::vector<QString>& items) {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::ListFormatter> formatter(icu::ListFormatter::createInstance(icu::Locale::getDefault(), status));
+    std::unique_ptr<icu::ListFormatter> formatter(
+        icu::ListFormatter::createInstance(icu::Locale::getDefault(), status));
     std::vector<icu::UnicodeString> texts;
     for (const QString& item : items)
         texts.emplace_back(reinterpret_cast<const UChar*>(item.utf16()), int32_t(item.size()));
     icu::UnicodeString joined;
-    if (U_SUCCESS(status) && formatter) formatter->format(texts.data(), int32_t(texts.size()), joined, status);
+    if (U_SUCCESS(status) && formatter)
+        formatter->format(texts.data(), int32_t(texts.size()), joined, status);
     if (U_FAILURE(status) || !formatter) {
         QStringList plain;
-        for (const QString& item : items) plain.append(item);
+        for (const QString& item : items)
+            plain.append(item);
         return plain.join(QStringLiteral(", "));
     }
     return QString(reinterpret_cast<const QChar*>(joined.getBuffer()), joined.length());
 }
 
 SecretHeld::SecretHeld(std::vector<QString> found)
-    : Error((QStringLiteral("Not sent: ") + listPhrase(found) + QStringLiteral(" in the text")).toStdString()),
+    : Error((QStringLiteral("Not sent: ") + listPhrase(found) + QStringLiteral(" in the text"))
+                .toStdString()),
       kinds(std::move(found)) {}
 
 QString SecretHeld::named() const {
@@ -77,12 +83,15 @@ QString messageOf(const ModelError& error) {
         if (error.status == 429) return limit;
         if (error.status >= 500) return QStringLiteral("The model is having trouble");
         return failed;
-    case Kind::malformed: return failed;
-    case Kind::cli: return error.text.toLower().contains(QLatin1String("limit")) ? limit : failed;
+    case Kind::malformed:
+        return failed;
+    case Kind::cli:
+        return error.text.toLower().contains(QLatin1String("limit")) ? limit : failed;
     case Kind::notSignedIn:
     case Kind::missingAPIKey:
     case Kind::refused:
-    case Kind::truncated: return error.sentence();
+    case Kind::truncated:
+        return error.sentence();
     }
     return failed;
 }
@@ -108,40 +117,49 @@ QString message(const std::exception& error) {
 }
 
 bool isFinal(const std::exception& error) {
-    if (dynamic_cast<const TransportError*>(&error) || dynamic_cast<const Cancelled*>(&error)) return false;
+    if (dynamic_cast<const TransportError*>(&error) || dynamic_cast<const Cancelled*>(&error))
+        return false;
     if (const auto* model = dynamic_cast<const ModelError*>(&error)) {
         using Kind = ModelError::Kind;
         switch (model->kind) {
-        case Kind::http: return isFinalHTTP(model->status);
+        case Kind::http:
+            return isFinalHTTP(model->status);
         case Kind::notSignedIn:
         case Kind::cli:
-        case Kind::missingAPIKey: return false;
+        case Kind::missingAPIKey:
+            return false;
         case Kind::malformed:
         case Kind::refused:
-        case Kind::truncated: return true;
+        case Kind::truncated:
+            return true;
         }
     }
     return true;
 }
 
-QString message(const std::exception_ptr& error) {
+namespace {
+
+// The answer for a caught error; `fallback` for something that is not an exception at all.
+template <class Answer>
+Answer judged(const std::exception_ptr& error, Answer (*judge)(const std::exception&),
+              Answer fallback) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& caught) {
-        return message(caught);
+        return judge(caught);
     } catch (...) {
-        return failed;
+        return fallback;
     }
 }
 
+} // namespace
+
+QString message(const std::exception_ptr& error) {
+    return judged<QString>(error, message, failed);
+}
+
 bool isFinal(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& caught) {
-        return isFinal(caught);
-    } catch (...) {
-        return true;
-    }
+    return judged<bool>(error, isFinal, true);
 }
 
 } // namespace ModelFailure

@@ -5,8 +5,10 @@ namespace lumera {
 QString camelCase(const QString& key) {
     // Leading and trailing underscores stay; the words between are joined.
     qsizetype start = 0, end = key.size();
-    while (start < end && key[start] == '_') ++start;
-    while (end > start && key[end - 1] == '_') --end;
+    while (start < end && key[start] == '_')
+        ++start;
+    while (end > start && key[end - 1] == '_')
+        --end;
     if (start == end) return key;
     const QStringList words = key.mid(start, end - start).split('_', Qt::SkipEmptyParts);
     if (words.size() < 2) return key;
@@ -19,7 +21,8 @@ QString camelCase(const QString& key) {
 Json camelCaseKeys(const Json& value) {
     if (value.is_array()) {
         Json result = Json::array();
-        for (const Json& item : value) result.push_back(camelCaseKeys(item));
+        for (const Json& item : value)
+            result.push_back(camelCaseKeys(item));
         return result;
     }
     if (!value.is_object()) return value;

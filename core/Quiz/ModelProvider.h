@@ -23,9 +23,11 @@ public:
                       const CancelToken& cancel) = 0;
 
     // The reply decoded as T through its JsonCodec.
-    template <class T> T send(const ClaudeClientRequest& request, const CancelToken& cancel = CancelToken()) {
+    template <class T>
+    T send(const ClaudeClientRequest& request, const CancelToken& cancel = CancelToken()) {
         std::optional<T> reply;
-        send(request, [&reply](const Json& json) { reply = JsonCodec<T>::decode(json); }, cancel);
+        send(
+            request, [&reply](const Json& json) { reply = JsonCodec<T>::decode(json); }, cancel);
         return std::move(*reply);
     }
 };

@@ -19,8 +19,8 @@ QString ToolEndpoint::mcpConfig() const {
 QString sortedCompactJson(const Json& value) {
     // The plain json type keeps its keys sorted; ordered_json keeps them as made.
     try {
-        return QString::fromStdString(nlohmann::json(value).dump(-1, ' ', false,
-                                                                 nlohmann::json::error_handler_t::replace));
+        return QString::fromStdString(
+            nlohmann::json(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     } catch (const std::exception&) {
         return {};
     }

@@ -29,10 +29,10 @@ struct ClaudeClientRequest {
     QString prompt;
     Json schema; // the JSON Schema the reply must follow
     QString effort;
-    int maxTokens = 0;                   // the Messages API only
+    int maxTokens = 0;                     // the Messages API only
     std::chrono::duration<double> timeout; // the longest one attempt may take
-    bool retriesTimeouts = false;        // the Messages API only
-    std::optional<ToolEndpoint> tools;   // the Claude Code program only
+    bool retriesTimeouts = false;          // the Messages API only
+    std::optional<ToolEndpoint> tools;     // the Claude Code program only
 
     friend bool operator==(const ClaudeClientRequest&, const ClaudeClientRequest&) = default;
 };

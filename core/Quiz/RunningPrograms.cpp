@@ -39,9 +39,11 @@ void stopAll() {
     std::vector<std::shared_ptr<Entry>> entries;
     {
         std::lock_guard guard(registry().lock);
-        for (const auto& [key, entry] : registry().running) entries.push_back(entry);
+        for (const auto& [key, entry] : registry().running)
+            entries.push_back(entry);
     }
-    for (const auto& entry : entries) entry->stop();
+    for (const auto& entry : entries)
+        entry->stop();
 }
 
 } // namespace lumera::RunningPrograms

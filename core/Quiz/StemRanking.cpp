@@ -50,9 +50,11 @@ std::vector<PassageHit> ranked(const std::vector<PassageHit>& passages, const QS
         qsizetype shared = (stemSet(passage.text) & wanted).size();
         if (shared > 0) counted.emplace_back(shared, &passage);
     }
-    std::stable_sort(counted.begin(), counted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(counted.begin(), counted.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<PassageHit> result;
-    for (const auto& [count, passage] : counted) result.push_back(*passage);
+    for (const auto& [count, passage] : counted)
+        result.push_back(*passage);
     return result;
 }
 

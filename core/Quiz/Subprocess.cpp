@@ -103,7 +103,8 @@ private:
         pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
         qsizetype done = 0;
         while (done < input.size()) {
-            ssize_t n = ::write(pipe.get(), input.constData() + done, std::size_t(input.size() - done));
+            ssize_t n =
+                ::write(pipe.get(), input.constData() + done, std::size_t(input.size() - done));
             if (n > 0) {
                 done += n;
                 continue;
@@ -131,13 +132,15 @@ private:
 
 std::vector<QByteArray> environmentLines(const Environment& environment) {
     std::vector<QByteArray> lines;
-    for (const auto& [name, value] : environment) lines.push_back((name + '=' + value).toLocal8Bit());
+    for (const auto& [name, value] : environment)
+        lines.push_back((name + '=' + value).toLocal8Bit());
     return lines;
 }
 
 std::vector<char*> pointers(std::vector<QByteArray>& texts) {
     std::vector<char*> result;
-    for (auto& text : texts) result.push_back(text.data());
+    for (auto& text : texts)
+        result.push_back(text.data());
     result.push_back(nullptr);
     return result;
 }
@@ -159,15 +162,16 @@ pid_t spawn(const QString& program, const QStringList& arguments,
     sigemptyset(&none);
     sigfillset(&all);
     // A group of its own, a clean signal mask and default handlers, whatever this process set.
-    posix_spawnattr_setflags(&attributes,
-                             POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
+                                              POSIX_SPAWN_SETSIGDEF);
     posix_spawnattr_setpgroup(&attributes, 0);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &all);
 
     QByteArray path = program.toLocal8Bit();
     std::vector<QByteArray> argumentTexts{path};
-    for (const QString& argument : arguments) argumentTexts.push_back(argument.toLocal8Bit());
+    for (const QString& argument : arguments)
+        argumentTexts.push_back(argument.toLocal8Bit());
     std::vector<char*> argv = pointers(argumentTexts);
     std::vector<QByteArray> environmentTexts;
     std::vector<char*> envp;
@@ -263,7 +267,8 @@ private:
         if (killAt && !killed) next = std::min(next, *killAt);
         if (exitedAt) next = std::min(next, *exitedAt + drainGraceDuration());
         // Without a process descriptor the exit is looked for now and then.
-        if (!process.isOpen() && !exitedAt) next = std::min(next, now + std::chrono::milliseconds(20));
+        if (!process.isOpen() && !exitedAt)
+            next = std::min(next, now + std::chrono::milliseconds(20));
         return milliseconds(next - now);
     }
 

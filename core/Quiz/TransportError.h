@@ -10,7 +10,14 @@ namespace lumera {
 // model (a child process, an HTTP exchange), so that both read the same to the reader.
 class TransportError : public Error {
 public:
-    enum class Code { timedOut, connectionLost, notConnected, cannotConnect, cannotFindHost, other };
+    enum class Code {
+        timedOut,
+        connectionLost,
+        notConnected,
+        cannotConnect,
+        cannotFindHost,
+        other
+    };
 
     explicit TransportError(Code code, const std::string& detail = {});
 

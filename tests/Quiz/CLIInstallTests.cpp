@@ -20,13 +20,14 @@ QString writeProgram(const QString& path, const QString& body) {
     return path;
 }
 
-QString versionProgram(const QDir& folder, const QString& name, const QString& printed, int status = 0) {
+QString versionProgram(const QDir& folder, const QString& name, const QString& printed,
+                       int status = 0) {
     return writeProgram(folder.filePath(name),
                         QStringLiteral("echo '%1'; exit %2").arg(printed).arg(status));
 }
 
 mode_t modeOf(const QString& path) {
-    struct stat info{};
+    struct stat info {};
     ::lstat(path.toLocal8Bit().constData(), &info);
     return info.st_mode & 07777;
 }
@@ -45,11 +46,13 @@ TEST(CLIInstall, VersionWordIsTheFirstDottedNumber) {
         {"42", std::nullopt},
         {"", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(CLIInstall::versionWord(c.output), c.version) << c.output.data();
+    for (const Case& c : cases)
+        EXPECT_EQ(CLIInstall::versionWord(c.output), c.version) << c.output.data();
 }
 
 TEST(CLIInstall, NumbersAndDisplayPaths) {
-    EXPECT_EQ((CLIInstall{{}, QStringLiteral("1.2.3-beta.4")}.numbers()), (std::vector<qint64>{1, 2, 4}));
+    EXPECT_EQ((CLIInstall{{}, QStringLiteral("1.2.3-beta.4")}.numbers()),
+              (std::vector<qint64>{1, 2, 4}));
     EXPECT_EQ((CLIInstall{{}, QStringLiteral("2..1")}.numbers()), (std::vector<qint64>{2, 1}));
     const QString home = QStringLiteral("/h/reader");
     EXPECT_EQ(CLIInstall::displayPath(QStringLiteral("/h/reader/.local/bin/claude"), home),
@@ -60,9 +63,10 @@ TEST(CLIInstall, NumbersAndDisplayPaths) {
 }
 
 TEST(CLIInstall, ShellLinesBecomePaths) {
-    EXPECT_EQ(CLIInstall::shellPaths("  /opt/x/claude\t\nclaude not found\n\n/y/claude\n/y/claude\n"),
-              (QStringList{QStringLiteral("/opt/x/claude"), QStringLiteral("/y/claude"),
-                           QStringLiteral("/y/claude")}));
+    EXPECT_EQ(
+        CLIInstall::shellPaths("  /opt/x/claude\t\nclaude not found\n\n/y/claude\n/y/claude\n"),
+        (QStringList{QStringLiteral("/opt/x/claude"), QStringLiteral("/y/claude"),
+                     QStringLiteral("/y/claude")}));
 }
 
 TEST(CLIInstall, SortedKeepsOneInstallPerFileNewestFirst) {
@@ -84,12 +88,10 @@ TEST(CLIInstall, SortedKeepsOneInstallPerFileNewestFirst) {
 
     auto installs = CLIInstall::sorted({link, shortForm, twinA, old, failing, longForm, nameless,
                                         notExecutable, twinB, newest, folder.filePath("missing")});
-    std::vector<CLIInstall> expected{{newest, QStringLiteral("10.0.1")},
-                                     {link, QStringLiteral("9.9.9")},
-                                     {longForm, QStringLiteral("2.1.0")},
-                                     {shortForm, QStringLiteral("2.1")},
-                                     {twinA, QStringLiteral("2.0.14")},
-                                     {twinB, QStringLiteral("2.0.14")}};
+    std::vector<CLIInstall> expected{
+        {newest, QStringLiteral("10.0.1")},  {link, QStringLiteral("9.9.9")},
+        {longForm, QStringLiteral("2.1.0")}, {shortForm, QStringLiteral("2.1")},
+        {twinA, QStringLiteral("2.0.14")},   {twinB, QStringLiteral("2.0.14")}};
     EXPECT_EQ(installs, expected);
 }
 
@@ -107,8 +109,10 @@ TEST(CLIInstall, EnvironmentDropsTheCredentialsAndLeadsThePathToTheInstallFolder
               QStringLiteral("/opt/tools:/h/reader/.local/bin:/opt/homebrew/bin:/usr/local/bin:"
                              "/usr/local/bin:/usr/bin"));
 
-    auto withoutPath = CLIInstall::environment(QStringLiteral("/x/claude"), {}, QStringLiteral("/h"));
-    EXPECT_TRUE(withoutPath[QStringLiteral("PATH")].endsWith(QStringLiteral(":/usr/bin:/bin:/usr/sbin:/sbin")));
+    auto withoutPath =
+        CLIInstall::environment(QStringLiteral("/x/claude"), {}, QStringLiteral("/h"));
+    EXPECT_TRUE(withoutPath[QStringLiteral("PATH")].endsWith(
+        QStringLiteral(":/usr/bin:/bin:/usr/sbin:/sbin")));
 }
 
 TEST(CLIInstall, WorkingDirectoryIsPrivateOrRefused) {
@@ -135,10 +139,11 @@ TEST(CLIInstall, LoginShellIsAskedOnlyAboutTheKnownNames) {
     QTemporaryDir temporary;
     QDir folder(temporary.path());
     QString record = folder.filePath(QStringLiteral("arguments"));
-    QString shell = writeProgram(folder.filePath(QStringLiteral("shell")),
-                                 QStringLiteral("printf '%s\\n' \"$@\" > '%1'\n"
-                                                "printf '  /opt/x/claude\\t\\nno claude in here\\n'")
-                                     .arg(record));
+    QString shell =
+        writeProgram(folder.filePath(QStringLiteral("shell")),
+                     QStringLiteral("printf '%s\\n' \"$@\" > '%1'\n"
+                                    "printf '  /opt/x/claude\\t\\nno claude in here\\n'")
+                         .arg(record));
     QByteArray saved = qgetenv("SHELL");
     qputenv("SHELL", shell.toLocal8Bit());
     EXPECT_EQ(CLIInstall::loginShellPaths(QStringLiteral("claude")),
@@ -148,7 +153,8 @@ TEST(CLIInstall, LoginShellIsAskedOnlyAboutTheKnownNames) {
     EXPECT_EQ(recorded.readAll(), "-lc\nwhich -a claude\n");
     recorded.remove();
 
-    for (const QString& name : {QStringLiteral("claude; rm -rf ~"), QStringLiteral("node"), QString()}) {
+    for (const QString& name :
+         {QStringLiteral("claude; rm -rf ~"), QStringLiteral("node"), QString()}) {
         EXPECT_TRUE(CLIInstall::loginShellPaths(name).isEmpty());
         EXPECT_FALSE(QFile::exists(record)) << name.toStdString();
     }
@@ -162,7 +168,8 @@ TEST(CLIInstall, FindTriesTheKnownPathsWhenTheShellFindsNothing) {
     QDir folder(temporary.path());
     QString shell = writeProgram(folder.filePath(QStringLiteral("shell")),
                                  QStringLiteral("echo 'claude not found'; exit 1"));
-    QString known = versionProgram(folder, QStringLiteral("claude"), QStringLiteral("2.1.3 (Claude Code)"));
+    QString known =
+        versionProgram(folder, QStringLiteral("claude"), QStringLiteral("2.1.3 (Claude Code)"));
     QByteArray saved = qgetenv("SHELL");
     qputenv("SHELL", shell.toLocal8Bit());
     auto installs = CLIInstall::find(QStringLiteral("claude"), {folder.filePath("missing"), known});

@@ -19,17 +19,27 @@ struct Answer {
 } // namespace
 
 template <> struct lumera::JsonCodec<Answer> {
-    static Answer decode(const Json& value) { return {JsonCoding::required<QString>(value, "answer")}; }
+    static Answer decode(const Json& value) {
+        return {JsonCoding::required<QString>(value, "answer")};
+    }
 };
 
 namespace {
 
-const QByteArray good = R"({"content":[{"type":"text","text":"{\"answer\":\"salt\"}"}],"stop_reason":"end_turn"})";
+const QByteArray good =
+    R"({"content":[{"type":"text","text":"{\"answer\":\"salt\"}"}],"stop_reason":"end_turn"})";
 
-ClaudeClientRequest request(const QString& model = QStringLiteral("claude-sonnet-5-5"), double timeout = 10,
-                            bool retriesTimeouts = true) {
-    return {model, QStringLiteral("sys"), QStringLiteral("What is salt?"), Json::parse(R"({"type":"object"})"),
-            QStringLiteral("low"), 1500, std::chrono::duration<double>(timeout), retriesTimeouts, std::nullopt};
+ClaudeClientRequest request(const QString& model = QStringLiteral("claude-sonnet-5-5"),
+                            double timeout = 10, bool retriesTimeouts = true) {
+    return {model,
+            QStringLiteral("sys"),
+            QStringLiteral("What is salt?"),
+            Json::parse(R"({"type":"object"})"),
+            QStringLiteral("low"),
+            1500,
+            std::chrono::duration<double>(timeout),
+            retriesTimeouts,
+            std::nullopt};
 }
 
 // The answer, or the sentence of what was thrown, with the number of exchanges made.
@@ -38,7 +48,8 @@ struct Outcome {
     std::size_t exchanges;
 };
 
-Outcome exchange(std::vector<Step> steps, ClaudeClientRequest sent = request(), QString key = QStringLiteral("k-1")) {
+Outcome exchange(std::vector<Step> steps, ClaudeClientRequest sent = request(),
+                 QString key = QStringLiteral("k-1")) {
     ScriptedServer server(std::move(steps));
     HTTPSession session(server.base());
     ClaudeClient client(key, session, 0.01);
@@ -78,7 +89,8 @@ TEST(ClaudeClient, SendsOnePostWithTheKeyInAHeaderAndTheRequestAsBody) {
     EXPECT_EQ(body["model"], "claude-sonnet-5-5");
     EXPECT_EQ(body["max_tokens"], 1500);
     EXPECT_EQ(body["system"], "sys");
-    EXPECT_EQ(body["output_config"].dump(), R"({"effort":"low","format":{"type":"json_schema","schema":{"type":"object"}}})");
+    EXPECT_EQ(body["output_config"].dump(),
+              R"({"effort":"low","format":{"type":"json_schema","schema":{"type":"object"}}})");
     EXPECT_EQ(body["messages"].dump(), R"([{"role":"user","content":"What is salt?"}])");
     EXPECT_EQ(body["fallbacks"], "default");
     EXPECT_FALSE(sent.mid(sent.indexOf("\r\n\r\n")).contains("secret-key"));
@@ -87,14 +99,16 @@ TEST(ClaudeClient, SendsOnePostWithTheKeyInAHeaderAndTheRequestAsBody) {
 TEST(ClaudeClient, SmallModelsGoWithoutTheFallback) {
     ScriptedServer server({{200, {}, good}});
     HTTPSession session(server.base());
-    ClaudeClient(QStringLiteral("k"), session, 1).send<Answer>(request(QStringLiteral("claude-haiku-5-5")));
+    ClaudeClient(QStringLiteral("k"), session, 1)
+        .send<Answer>(request(QStringLiteral("claude-haiku-5-5")));
     QByteArray sent = server.received().at(0);
     EXPECT_FALSE(headOf(sent).contains("anthropic-beta"));
     EXPECT_FALSE(bodyOf(sent).contains("fallbacks"));
 }
 
 TEST(ClaudeClient, StatusesRetriesAndReplies) {
-    const QByteArray overloaded = R"({"type":"error","error":{"type":"overloaded_error","message":"Overloaded"}})";
+    const QByteArray overloaded =
+        R"({"type":"error","error":{"type":"overloaded_error","message":"Overloaded"}})";
     const QByteArray html = "<html>" + QByteArray(400, 'h') + "</html>";
     struct Case {
         const char* name;
@@ -102,25 +116,53 @@ TEST(ClaudeClient, StatusesRetriesAndReplies) {
         QString text;
         std::size_t exchanges;
     } cases[] = {
-        {"503 three times", {{503, {}, "a"}, {503, {}, "b"}, {503, {}, overloaded}}, "Claude API error 503: Overloaded", 3},
-        {"503 then 400", {{503, {}, "a"}, {400, {}, R"({"error":{"message":"Bad input"}})"}},
-         "Claude API error 400: Bad input", 2},
-        {"429 then success", {{429, "retry-after: 0\r\n", "slow down"}, {200, {}, good}}, "answer: salt", 2},
-        {"502 with HTML", {{502, {}, html}, {502, {}, html}, {502, {}, html}},
-         "Claude API error 502: " + QString::fromUtf8(html.left(300)), 3},
+        {"503 three times",
+         {{503, {}, "a"}, {503, {}, "b"}, {503, {}, overloaded}},
+         "Claude API error 503: Overloaded",
+         3},
+        {"503 then 400",
+         {{503, {}, "a"}, {400, {}, R"({"error":{"message":"Bad input"}})"}},
+         "Claude API error 400: Bad input",
+         2},
+        {"429 then success",
+         {{429, "retry-after: 0\r\n", "slow down"}, {200, {}, good}},
+         "answer: salt",
+         2},
+        {"502 with HTML",
+         {{502, {}, html}, {502, {}, html}, {502, {}, html}},
+         "Claude API error 502: " + QString::fromUtf8(html.left(300)),
+         3},
         {"404 at once", {{404, {}, "{}"}}, "Claude API error 404: {}", 1},
         {"dropped, then answered", {{200, {}, {}, 0ms, true}, {200, {}, good}}, "answer: salt", 2},
-        {"refusal before the text", {{200, {}, R"({"content":[{"type":"text","text":"{\"answer\":\"x\"}"}],"stop_reason":"refusal"})"}},
-         "Claude declined this request", 1},
-        {"cut off", {{200, {}, R"({"content":[],"stop_reason":"max_tokens"})"}}, "The response was cut off", 1},
+        {"refusal before the text",
+         {{200,
+           {},
+           R"({"content":[{"type":"text","text":"{\"answer\":\"x\"}"}],"stop_reason":"refusal"})"}},
+         "Claude declined this request",
+         1},
+        {"cut off",
+         {{200, {}, R"({"content":[],"stop_reason":"max_tokens"})"}},
+         "The response was cut off",
+         1},
         {"texts joined around another block",
-         {{200, {}, R"({"content":[{"type":"text","text":"{\"answer\":"},{"type":"tool_use","id":"t"},{"type":"text","text":"\"joined\"}"}]})"}},
-         "answer: joined", 1},
-        {"no text block", {{200, {}, R"({"content":[{"type":"thinking"}]})"}}, "Unexpected response: ", 1},
+         {{200,
+           {},
+           R"({"content":[{"type":"text","text":"{\"answer\":"},{"type":"tool_use","id":"t"},{"type":"text","text":"\"joined\"}"}]})"}},
+         "answer: joined",
+         1},
+        {"no text block",
+         {{200, {}, R"({"content":[{"type":"thinking"}]})"}},
+         "Unexpected response: ",
+         1},
         {"not a reply", {{200, {}, "<html>"}}, "Unexpected response: <html>", 1},
-        {"content without type", {{200, {}, R"({"content":[{"text":"x"}]})"}}, R"(Unexpected response: {"content":[{"text":"x"}]})", 1},
-        {"text that is not the type", {{200, {}, R"({"content":[{"type":"text","text":"{\"other\":1}"}]})"}},
-         R"(Unexpected response: {"other":1})", 1},
+        {"content without type",
+         {{200, {}, R"({"content":[{"text":"x"}]})"}},
+         R"(Unexpected response: {"content":[{"text":"x"}]})",
+         1},
+        {"text that is not the type",
+         {{200, {}, R"({"content":[{"type":"text","text":"{\"other\":1}"}]})"}},
+         R"(Unexpected response: {"other":1})",
+         1},
     };
     for (Case& c : cases) {
         Outcome outcome = exchange(c.steps);
@@ -133,8 +175,10 @@ TEST(ClaudeClient, TimeOutsAreRetriedOnlyWhenAsked) {
     std::vector<Step> slow(3, Step{200, {}, good, 1500ms});
     Outcome once = exchange(slow, request("claude-sonnet-5-5", 0.3, false));
     EXPECT_EQ(once.exchanges, 1u);
-    EXPECT_EQ(ModelFailure::message(TransportError(TransportError::Code::timedOut)), "The model took too long");
-    EXPECT_TRUE(once.text.startsWith(QString::fromStdString(TransportError(TransportError::Code::timedOut).what())));
+    EXPECT_EQ(ModelFailure::message(TransportError(TransportError::Code::timedOut)),
+              "The model took too long");
+    EXPECT_TRUE(once.text.startsWith(
+        QString::fromStdString(TransportError(TransportError::Code::timedOut).what())));
     Outcome thrice = exchange(slow, request("claude-sonnet-5-5", 0.3, true));
     EXPECT_EQ(thrice.exchanges, 3u);
 }
@@ -156,7 +200,8 @@ TEST(ClaudeClient, NoKeyNoServerNoHost) {
         FAIL();
     } catch (const TransportError& error) {
         EXPECT_EQ(error.code, TransportError::Code::cannotConnect);
-        EXPECT_EQ(ModelFailure::message(error), QStringLiteral("Can't reach the model. Check your connection"));
+        EXPECT_EQ(ModelFailure::message(error),
+                  QStringLiteral("Can't reach the model. Check your connection"));
     }
 }
 
@@ -169,7 +214,8 @@ TEST(ClaudeClient, CancelEndsAPauseAtOnce) {
         cancel.cancel();
     });
     auto start = std::chrono::steady_clock::now();
-    EXPECT_THROW(ClaudeClient(QStringLiteral("k"), session, 1).send<Answer>(request(), cancel), Cancelled);
+    EXPECT_THROW(ClaudeClient(QStringLiteral("k"), session, 1).send<Answer>(request(), cancel),
+                 Cancelled);
     canceller.join();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
     EXPECT_EQ(server.received().size(), 1u);
@@ -183,14 +229,18 @@ TEST(ClaudeClient, PausesFollowTheServiceOrTheBackoff) {
     EXPECT_EQ(client.retryDelay(2, -4.0), 0.0);
     EXPECT_EQ(client.retryDelay(1, std::numeric_limits<double>::infinity()), 20.0);
     for (int round = 0; round < 50; ++round) {
-        double first = client.retryDelay(1, std::nullopt), second = client.retryDelay(2, std::nullopt);
+        double first = client.retryDelay(1, std::nullopt),
+               second = client.retryDelay(2, std::nullopt);
         EXPECT_TRUE(first >= 1.0 && first <= 1.25) << first;
         EXPECT_TRUE(second >= 2.0 && second <= 2.25) << second;
     }
     struct Case {
         QByteArray value;
         std::optional<double> seconds;
-    } cases[] = {{"3", 3.0}, {" 45 ", 45.0}, {"\t1.5", 1.5}, {"Wed, 21 Oct 2026 07:28:00 GMT", std::nullopt},
-                 {"", std::nullopt}, {"nan", std::nullopt}, {"-2", -2.0}};
-    for (const Case& c : cases) EXPECT_EQ(ClaudeClient::retryAfterSeconds(c.value), c.seconds) << c.value.data();
+    } cases[] = {{"3", 3.0},         {" 45 ", 45.0},
+                 {"\t1.5", 1.5},     {"Wed, 21 Oct 2026 07:28:00 GMT", std::nullopt},
+                 {"", std::nullopt}, {"nan", std::nullopt},
+                 {"-2", -2.0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ClaudeClient::retryAfterSeconds(c.value), c.seconds) << c.value.data();
 }

@@ -30,9 +30,17 @@ template <> struct lumera::JsonCodec<Reply> {
 namespace {
 
 ClaudeClientRequest request(std::optional<ToolEndpoint> tools = std::nullopt) {
-    Json schema = Json::parse(R"({"type":"object","required":["answer","key_ideas"],"properties":{}})");
-    return {QStringLiteral("claude-sonnet-5-5"), QStringLiteral("Be brief."), QStringLiteral("What is salt?\n"),
-            schema, QStringLiteral("low"), 1500, std::chrono::duration<double>(30), true, tools};
+    Json schema =
+        Json::parse(R"({"type":"object","required":["answer","key_ideas"],"properties":{}})");
+    return {QStringLiteral("claude-sonnet-5-5"),
+            QStringLiteral("Be brief."),
+            QStringLiteral("What is salt?\n"),
+            schema,
+            QStringLiteral("low"),
+            1500,
+            std::chrono::duration<double>(30),
+            true,
+            tools};
 }
 
 Subprocess::Output output(const QByteArray& printed, int status = 0, const QByteArray& error = {}) {
@@ -43,7 +51,8 @@ Subprocess::Output output(const QByteArray& printed, int status = 0, const QByte
 QString decoded(const Subprocess::Output& run) {
     try {
         std::optional<Reply> reply;
-        ClaudeCodeClient::decode(run, [&reply](const Json& json) { reply = JsonCodec<Reply>::decode(json); });
+        ClaudeCodeClient::decode(
+            run, [&reply](const Json& json) { reply = JsonCodec<Reply>::decode(json); });
         return QStringLiteral("reply: ") + reply->answer;
     } catch (const ModelError& error) {
         return error.sentence();
@@ -55,18 +64,19 @@ QString decoded(const Subprocess::Output& run) {
 class FakeClaude {
 public:
     FakeClaude() {
-        path = writeProgram(folder.filePath(QStringLiteral("claude")),
-                            QStringLiteral("d='%1'\n"
-                                           "printf '%s\\0' \"$@\" > \"$d/argv\"\n"
-                                           "cat > \"$d/stdin\"\n"
-                                           "env > \"$d/env\"\n"
-                                           "pwd -P > \"$d/pwd\"\n"
-                                           "while [ $# -gt 0 ]; do if [ \"$1\" = --mcp-config ]; then "
-                                           "cp \"$2\" \"$d/config\"; stat -c %a \"$2\" > \"$d/config-mode\"; "
-                                           "echo \"$2\" > \"$d/config-path\"; fi; shift; done\n"
-                                           "cat \"$d/reply\"\n"
-                                           "exit $(cat \"$d/status\" 2>/dev/null || echo 0)")
-                                .arg(folder.path()));
+        path = writeProgram(
+            folder.filePath(QStringLiteral("claude")),
+            QStringLiteral("d='%1'\n"
+                           "printf '%s\\0' \"$@\" > \"$d/argv\"\n"
+                           "cat > \"$d/stdin\"\n"
+                           "env > \"$d/env\"\n"
+                           "pwd -P > \"$d/pwd\"\n"
+                           "while [ $# -gt 0 ]; do if [ \"$1\" = --mcp-config ]; then "
+                           "cp \"$2\" \"$d/config\"; stat -c %a \"$2\" > \"$d/config-mode\"; "
+                           "echo \"$2\" > \"$d/config-path\"; fi; shift; done\n"
+                           "cat \"$d/reply\"\n"
+                           "exit $(cat \"$d/status\" 2>/dev/null || echo 0)")
+                .arg(folder.path()));
     }
     void replies(const QByteArray& printed, int status = 0) {
         QFile reply(folder.filePath(QStringLiteral("reply")));
@@ -76,7 +86,9 @@ public:
         code.open(QIODevice::WriteOnly);
         code.write(QByteArray::number(status));
     }
-    QByteArray kept(const char* name) const { return readFile(folder.filePath(QString::fromLatin1(name))); }
+    QByteArray kept(const char* name) const {
+        return readFile(folder.filePath(QString::fromLatin1(name)));
+    }
     QStringList arguments() const {
         QStringList list = QString::fromUtf8(kept("argv")).split(QChar(0));
         list.removeLast();
@@ -93,23 +105,29 @@ TEST(ClaudeCode, ArgumentsWithAndWithoutTools) {
     ClaudeCode cli{QStringLiteral("/x/claude")};
     QStringList plain = cli.arguments(request());
     ASSERT_EQ(plain.size(), 18);
-    EXPECT_EQ(plain.mid(0, 9), (QStringList{"-p", "--output-format", "json", "--model", "claude-sonnet-5-5",
-                                             "--effort", "low", "--system-prompt", "Be brief."}));
+    EXPECT_EQ(plain.mid(0, 9),
+              (QStringList{"-p", "--output-format", "json", "--model", "claude-sonnet-5-5",
+                           "--effort", "low", "--system-prompt", "Be brief."}));
     EXPECT_EQ(plain[9], QStringLiteral("--json-schema"));
-    EXPECT_EQ(plain[10], QStringLiteral(R"({"properties":{},"required":["answer","key_ideas"],"type":"object"})"));
-    EXPECT_EQ(plain.mid(11), (QStringList{"--tools", "", "--setting-sources", "", "--strict-mcp-config",
-                                          "--disable-slash-commands", "--no-session-persistence"}));
+    EXPECT_EQ(
+        plain[10],
+        QStringLiteral(R"({"properties":{},"required":["answer","key_ideas"],"type":"object"})"));
+    EXPECT_EQ(plain.mid(11),
+              (QStringList{"--tools", "", "--setting-sources", "", "--strict-mcp-config",
+                           "--disable-slash-commands", "--no-session-persistence"}));
 
     // The same schema written in another key order gives the same text.
     ClaudeClientRequest reordered = request();
-    reordered.schema = Json::parse(R"({"properties":{},"type":"object","required":["answer","key_ideas"]})");
+    reordered.schema =
+        Json::parse(R"({"properties":{},"type":"object","required":["answer","key_ideas"]})");
     EXPECT_EQ(cli.arguments(reordered)[10], plain[10]);
 
     QStringList withTools =
-        cli.arguments(request(ToolEndpoint{QStringLiteral("http://127.0.0.1:1/mcp/t"), 12}), QStringLiteral("/p/f"));
+        cli.arguments(request(ToolEndpoint{QStringLiteral("http://127.0.0.1:1/mcp/t"), 12}),
+                      QStringLiteral("/p/f"));
     ASSERT_EQ(withTools.size(), 24);
-    EXPECT_EQ(withTools.mid(18), (QStringList{"--mcp-config", "/p/f", "--allowedTools", "mcp__library",
-                                              "--max-turns", "12"}));
+    EXPECT_EQ(withTools.mid(18), (QStringList{"--mcp-config", "/p/f", "--allowedTools",
+                                              "mcp__library", "--max-turns", "12"}));
 }
 
 TEST(ClaudeCodeClient, DecodesTheProgramsResult) {
@@ -121,27 +139,34 @@ TEST(ClaudeCodeClient, DecodesTheProgramsResult) {
     } cases[] = {
         {output(structured), "reply: salt"},
         {output(R"({"result":"{\"answer\":\"from text\",\"key_ideas\":[]}"})"), "reply: from text"},
-        {output(R"({"structured_output":null,"result":"{\"answer\":\"null kept out\",\"keyIdeas\":[]}"})"),
+        {output(
+             R"({"structured_output":null,"result":"{\"answer\":\"null kept out\",\"keyIdeas\":[]}"})"),
          "reply: null kept out"},
-        {output(R"({"is_error":true,"api_error_status":529,"result":"Overloaded"})"), "Claude API error 529: Overloaded"},
-        {output(R"({"is_error":true,"api_error_status":null,"result":"Not Logged In · Please run /login"})"),
+        {output(R"({"is_error":true,"api_error_status":529,"result":"Overloaded"})"),
+         "Claude API error 529: Overloaded"},
+        {output(
+             R"({"is_error":true,"api_error_status":null,"result":"Not Logged In · Please run /login"})"),
          "Claude Code is not signed in. Open it once in Terminal"},
         {output(R"({"is_error":true,"result":"you are NOT LOGGED IN"})"),
          "Claude Code is not signed in. Open it once in Terminal"},
         {output(R"({"is_error":true})"), "Claude Code: "},
-        {output(R"({"is_error":true,"result":"Usage limit reached"})"), "Claude Code: Usage limit reached"},
+        {output(R"({"is_error":true,"result":"Usage limit reached"})"),
+         "Claude Code: Usage limit reached"},
         {output("", 1), "Claude Code: Exited with status 1"},
         {output("not json", 2, "  \n"), "Claude Code: Exited with status 2"},
         {output("not json", 2), "Claude Code: not json"},
         {output(R"({"is_error":"yes"})", 1, "crashed\n"), "Claude Code: crashed"},
         {output(R"({"stop_reason":"refusal","structured_output":{"answer":"a","key_ideas":[]}})"),
          "Claude declined this request"},
-        {output(R"({"stop_reason":"max_tokens","structured_output":{"answer":"a","key_ideas":[]}})"),
+        {output(
+             R"({"stop_reason":"max_tokens","structured_output":{"answer":"a","key_ideas":[]}})"),
          "The response was cut off"},
-        {output(R"({"structured_output":{"answer":"no ideas"}})"), R"(Unexpected response: {"answer":"no ideas"})"},
+        {output(R"({"structured_output":{"answer":"no ideas"}})"),
+         R"(Unexpected response: {"answer":"no ideas"})"},
         {output(R"({"result":"plain words"})"), "Unexpected response: plain words"},
     };
-    for (const Case& c : cases) EXPECT_EQ(decoded(c.run), c.expected) << c.run.standardOutput.data();
+    for (const Case& c : cases)
+        EXPECT_EQ(decoded(c.run), c.expected) << c.run.standardOutput.data();
 
     // A long message on standard error: its first 300 bytes, trimmed.
     QByteArray noise = "  " + QByteArray(5000, 'e');
@@ -150,9 +175,11 @@ TEST(ClaudeCodeClient, DecodesTheProgramsResult) {
 
 TEST(ClaudeCodeClient, RunsTheProgramWithThePromptOnInputAndTheToolsInAPrivateFile) {
     FakeClaude claude;
-    claude.replies(R"({"type":"result","is_error":false,"structured_output":{"answer":"salt","key_ideas":[]}})");
+    claude.replies(
+        R"({"type":"result","is_error":false,"structured_output":{"answer":"salt","key_ideas":[]}})");
     qputenv("ANTHROPIC_API_KEY", "sk-never-passed");
-    ToolEndpoint endpoint{QStringLiteral("http://127.0.0.1:5555/mcp/00112233445566778899aabbccddeeff"), 10};
+    ToolEndpoint endpoint{
+        QStringLiteral("http://127.0.0.1:5555/mcp/00112233445566778899aabbccddeeff"), 10};
     ClaudeCodeClient client(ClaudeCode{claude.path});
     Reply reply = client.send<Reply>(request(endpoint));
     qunsetenv("ANTHROPIC_API_KEY");
@@ -185,21 +212,28 @@ TEST(ClaudeCodeClient, RunFailuresBecomeModelFailures) {
     }
     CancelToken cancel;
     cancel.cancel();
-    EXPECT_THROW(ClaudeCodeClient(ClaudeCode{claude.path}).send<Reply>(request(), cancel), Cancelled);
+    EXPECT_THROW(ClaudeCodeClient(ClaudeCode{claude.path}).send<Reply>(request(), cancel),
+                 Cancelled);
 }
 
 TEST(ClaudeCodeClient, TheRealProgramWithoutAnAccountSaysItIsNotSignedIn) {
-    ASSERT_TRUE(QFile::exists(realClaude())) << "scripts/setup installs the claude program for the tests";
+    ASSERT_TRUE(QFile::exists(realClaude()))
+        << "scripts/setup installs the claude program for the tests";
     QTemporaryDir home;
     QByteArray savedHome = qgetenv("HOME");
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("CLAUDE_CODE_MAX_RETRIES", "0");
     ClaudeCode cli{realClaude()};
-    try {
-        ClaudeCodeClient(cli).send<Reply>(request());
-        ADD_FAILURE() << "answered without an account";
-    } catch (const ModelError& error) {
-        EXPECT_EQ(error.kind, ModelError::Kind::notSignedIn) << error.what();
+    // With tools too: the program takes every argument, the configuration file included,
+    // and only then finds no account.
+    ToolEndpoint endpoint{QStringLiteral("http://127.0.0.1:9/mcp/00112233445566778899aabbccddeeff"), 10};
+    for (const ClaudeClientRequest& sent : {request(), request(endpoint)}) {
+        try {
+            ClaudeCodeClient(cli).send<Reply>(sent);
+            ADD_FAILURE() << "answered without an account";
+        } catch (const ModelError& error) {
+            EXPECT_EQ(error.kind, ModelError::Kind::notSignedIn) << error.what();
+        }
     }
     ClaudeCode::Account account = cli.account();
     EXPECT_FALSE(account.signedIn);
@@ -214,17 +248,20 @@ TEST(ClaudeCodeAccount, PlansTermsAndUnreadableAnswers) {
         QString plan;
         ModelTerms terms;
     } cases[] = {
-        {R"({"loggedIn":true,"email":"r@x","subscriptionType":"Pro","authMethod":"claude.ai"})", true, "Pro plan",
-         ModelTerms::consumer},
-        {R"({"loggedIn":true,"subscriptionType":"enterprise"})", true, "Enterprise plan", ModelTerms::commercial},
-        {R"({"loggedIn":true,"subscriptionType":"team","authMethod":"claude.ai"})", true, "Team plan",
+        {R"({"loggedIn":true,"email":"r@x","subscriptionType":"Pro","authMethod":"claude.ai"})",
+         true, "Pro plan", ModelTerms::consumer},
+        {R"({"loggedIn":true,"subscriptionType":"enterprise"})", true, "Enterprise plan",
          ModelTerms::commercial},
+        {R"({"loggedIn":true,"subscriptionType":"team","authMethod":"claude.ai"})", true,
+         "Team plan", ModelTerms::commercial},
         {R"({"loggedIn":true,"subscriptionType":"MAX"})", true, "Max plan", ModelTerms::consumer},
-        {R"({"loggedIn":true,"authMethod":"console"})", true, "Claude Console", ModelTerms::commercial},
+        {R"({"loggedIn":true,"authMethod":"console"})", true, "Claude Console",
+         ModelTerms::commercial},
         {R"({"loggedIn":true})", true, "Claude Console", ModelTerms::commercial},
-        {R"({"loggedIn":true,"subscriptionType":"galaxy","authMethod":"claude.ai"})", true, "Claude plan",
-         ModelTerms::consumer},
-        {R"({"loggedIn":false,"authMethod":"none","other":1})", false, "Claude Console", ModelTerms::commercial},
+        {R"({"loggedIn":true,"subscriptionType":"galaxy","authMethod":"claude.ai"})", true,
+         "Claude plan", ModelTerms::consumer},
+        {R"({"loggedIn":false,"authMethod":"none","other":1})", false, "Claude Console",
+         ModelTerms::commercial},
     };
     for (const Case& c : cases) {
         ClaudeCode::Account account = ClaudeCode::account(c.printed);
@@ -232,9 +269,11 @@ TEST(ClaudeCodeAccount, PlansTermsAndUnreadableAnswers) {
         EXPECT_EQ(account.planName(), c.plan) << c.printed.data();
         EXPECT_EQ(account.terms(), c.terms) << c.printed.data();
     }
-    EXPECT_EQ(ClaudeCode::account(R"({"loggedIn":true,"email":"r@x"})").email, QStringLiteral("r@x"));
-    for (const QByteArray& bad : {QByteArray(), QByteArray("[]"), QByteArray(R"({"loggedIn":"yes"})"),
-                                  QByteArray(R"({"email":"r@x"})")}) {
+    EXPECT_EQ(ClaudeCode::account(R"({"loggedIn":true,"email":"r@x"})").email,
+              QStringLiteral("r@x"));
+    for (const QByteArray& bad :
+         {QByteArray(), QByteArray("[]"), QByteArray(R"({"loggedIn":"yes"})"),
+          QByteArray(R"({"email":"r@x"})")}) {
         try {
             ClaudeCode::account(bad);
             ADD_FAILURE() << bad.data();
@@ -245,13 +284,16 @@ TEST(ClaudeCodeAccount, PlansTermsAndUnreadableAnswers) {
 }
 
 TEST(ModelAccount, OfEachConnection) {
-    ModelAccount key{QStringLiteral("API key"), QStringLiteral("API key"), ModelTerms::commercial, std::nullopt};
+    ModelAccount key{QStringLiteral("API key"), QStringLiteral("API key"), ModelTerms::commercial,
+                     std::nullopt};
     EXPECT_EQ(ModelAccount::of(ModelConnection::apiKey("k").confirmingSecrets()), key);
 
     FakeClaude claude;
-    claude.replies(R"({"loggedIn":true,"email":"r@x","subscriptionType":"pro","authMethod":"claude.ai"})");
-    EXPECT_EQ(ModelAccount::of(ModelConnection::claudeCode(ClaudeCode{claude.path})),
-              (ModelAccount{"Claude Code", "Pro plan", ModelTerms::consumer, QStringLiteral("r@x")}));
+    claude.replies(
+        R"({"loggedIn":true,"email":"r@x","subscriptionType":"pro","authMethod":"claude.ai"})");
+    EXPECT_EQ(
+        ModelAccount::of(ModelConnection::claudeCode(ClaudeCode{claude.path})),
+        (ModelAccount{"Claude Code", "Pro plan", ModelTerms::consumer, QStringLiteral("r@x")}));
     EXPECT_EQ(claude.arguments(), (QStringList{"auth", "status"}));
     claude.replies(R"({"loggedIn":false})", 1);
     EXPECT_EQ(ModelAccount::of(ModelConnection::claudeCode(ClaudeCode{claude.path})), std::nullopt);

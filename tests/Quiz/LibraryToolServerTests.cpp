@@ -18,16 +18,10 @@ namespace {
 
 // One raw connection to the server: what is sent, in pieces if asked, and all that comes back
 // before the server closes it (empty when it closes without a reply).
-QByteArray exchange(int port, const std::vector<QByteArray>& pieces, std::chrono::milliseconds gap = 0ms) {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(quint16(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return "no connection";
-    }
+QByteArray exchange(int port, const std::vector<QByteArray>& pieces,
+                    std::chrono::milliseconds gap = 0ms) {
+    int fd = connectToLoopback(port);
+    if (fd < 0) return "no connection";
     for (const QByteArray& piece : pieces) {
         ::send(fd, piece.constData(), piece.size(), MSG_NOSIGNAL);
         std::this_thread::sleep_for(gap);
@@ -45,8 +39,8 @@ QByteArray exchange(int port, const std::vector<QByteArray>& pieces, std::chrono
 }
 
 QByteArray post(const QString& path, const QByteArray& body, const QByteArray& extra = {}) {
-    return "POST " + path.toUtf8() + " HTTP/1.1\r\nHost: x\r\n" + extra + "Content-Length: " +
-           QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    return "POST " + path.toUtf8() + " HTTP/1.1\r\nHost: x\r\n" + extra +
+           "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }
 
 QByteArray bodyOf(const QByteArray& reply) {
@@ -59,7 +53,8 @@ const QByteArray pong = R"({"jsonrpc":"2.0","id":1,"result":{}})";
 class ToolServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        endpoint = server.registerSession(library.session(LibraryToolSession::Scope::library()), 10);
+        endpoint =
+            server.registerSession(library.session(LibraryToolSession::Scope::library()), 10);
         port = QUrl(endpoint.url).port();
         path = QUrl(endpoint.url).path();
     }
@@ -81,7 +76,8 @@ TEST(HTTPRequest, ReadsTheLengthSafely) {
         int refusal;
     } cases[] = {
         {"POST /mcp/t HTTP/1.1\r\ncontent-LENGTH :  5 \r\n\r\nhello!!", true, "hello", 0},
-        {"POST /mcp/t HTTP/1.1\r\nContent-Length: many\r\nContent-Length: 2\r\n\r\nhey", true, "he", 0},
+        {"POST /mcp/t HTTP/1.1\r\nContent-Length: many\r\nContent-Length: 2\r\n\r\nhey", true, "he",
+         0},
         {"POST /mcp/t HTTP/1.1\r\nContent-Length: +3\r\n\r\nabc", true, "abc", 0},
         {"POST /mcp/t HTTP/1.1\r\nContent-Length:\r\n\r\n", true, "", 0},
         {"POST /mcp/t HTTP/1.1\r\n\r\nignored", true, "", 0},
@@ -106,14 +102,16 @@ TEST(HTTPRequest, ReadsTheLengthSafely) {
 TEST_F(ToolServerTest, RoutesByTokenAndMethod) {
     EXPECT_TRUE(endpoint.url.startsWith(QStringLiteral("http://127.0.0.1:")));
     EXPECT_EQ(endpoint.token().size(), 32);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(endpoint.token()).hasMatch());
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(endpoint.token()).hasMatch());
     const QString token = endpoint.token();
     QByteArray ok = exchange(port, {post(path, ping)});
     EXPECT_EQ(ok, "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(pong.size()) +
                       "\r\nConnection: close\r\nContent-Type: application/json\r\n\r\n" + pong);
     EXPECT_EQ(bodyOf(exchange(port, {post(path + "/", ping)})), pong);
     EXPECT_EQ(bodyOf(exchange(port, {post(path + "?x=1", ping)})), pong);
-    const QByteArray notFound = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    const QByteArray notFound =
+        "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     for (const QString& wrong : {QStringLiteral("/mcp"), QStringLiteral("/mcp/") + QString(32, '0'),
                                  path + QStringLiteral("/more"), QStringLiteral("/other/") + token})
         EXPECT_EQ(exchange(port, {post(wrong, ping)}), notFound) << wrong.toStdString();
@@ -127,10 +125,12 @@ TEST_F(ToolServerTest, RoutesByTokenAndMethod) {
 
 TEST_F(ToolServerTest, NotificationsPiecesAndOddBodies) {
     const QByteArray notification = R"({"jsonrpc":"2.0","method":"notifications/initialized"})";
-    const QByteArray accepted = "HTTP/1.1 202 Accepted\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    const QByteArray accepted =
+        "HTTP/1.1 202 Accepted\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     EXPECT_EQ(exchange(port, {post(path, notification)}), accepted);
     std::vector<QByteArray> trickle;
-    for (char byte : post(path, notification)) trickle.push_back(QByteArray(1, byte));
+    for (char byte : post(path, notification))
+        trickle.push_back(QByteArray(1, byte));
     EXPECT_EQ(exchange(port, trickle, 1ms), accepted);
 
     // No length: an empty body, answered with the parse error. Bytes past the body are ignored.
@@ -141,17 +141,15 @@ TEST_F(ToolServerTest, NotificationsPiecesAndOddBodies) {
 
 TEST_F(ToolServerTest, LengthsNoBodyCanHaveAreRefused) {
     for (const char* length : {"-5", "18446744073709551616", "1048576"}) {
-        QByteArray reply = exchange(port, {"POST " + path.toUtf8() + " HTTP/1.1\r\nContent-Length: " + length + "\r\n\r\n"});
+        QByteArray reply = exchange(port, {"POST " + path.toUtf8() +
+                                           " HTTP/1.1\r\nContent-Length: " + length + "\r\n\r\n"});
         EXPECT_TRUE(reply.startsWith("HTTP/1.1 4")) << length << ": " << reply.data();
     }
     // A peer that stops sending before its body is complete gets no reply.
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(quint16(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    const QByteArray partial = "POST " + path.toUtf8() + " HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc";
+    int fd = connectToLoopback(port);
+    ASSERT_GE(fd, 0);
+    const QByteArray partial =
+        "POST " + path.toUtf8() + " HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc";
     ::send(fd, partial.constData(), partial.size(), MSG_NOSIGNAL);
     ::shutdown(fd, SHUT_WR);
     char byte;
@@ -164,7 +162,8 @@ TEST_F(ToolServerTest, LengthsNoBodyCanHaveAreRefused) {
 }
 
 TEST_F(ToolServerTest, TwoSessionsShareThePortWithTheirOwnTokens) {
-    ToolEndpoint second = server.registerSession(library.session(LibraryToolSession::Scope::library()), 10);
+    ToolEndpoint second =
+        server.registerSession(library.session(LibraryToolSession::Scope::library()), 10);
     EXPECT_EQ(QUrl(second.url).port(), port);
     EXPECT_NE(second.token(), endpoint.token());
     EXPECT_EQ(bodyOf(exchange(port, {post(QUrl(second.url).path(), ping)})), pong);
@@ -172,15 +171,8 @@ TEST_F(ToolServerTest, TwoSessionsShareThePortWithTheirOwnTokens) {
 
 TEST_F(ToolServerTest, ConnectionsAreCappedAndSilentOnesDropped) {
     std::vector<int> held;
-    for (std::size_t i = 0; i < LibraryToolServer::connectionLimit + 4; ++i) {
-        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(quint16(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        held.push_back(fd);
-    }
+    for (std::size_t i = 0; i < LibraryToolServer::connectionLimit + 4; ++i)
+        held.push_back(connectToLoopback(port));
     std::this_thread::sleep_for(300ms);
     // Past the cap a connection is closed at once: its read ends without data.
     char byte;
@@ -189,9 +181,12 @@ TEST_F(ToolServerTest, ConnectionsAreCappedAndSilentOnesDropped) {
     EXPECT_EQ(::recv(held.back(), &byte, 1, 0), 0);
     // The first, silent, is dropped once the idle limit passes.
     pollfd first{held.front(), POLLIN, 0};
-    ASSERT_EQ(::poll(&first, 1, int(std::chrono::milliseconds(LibraryToolServer::idleLimit).count()) + 3000), 1);
+    ASSERT_EQ(::poll(&first, 1,
+                     int(std::chrono::milliseconds(LibraryToolServer::idleLimit).count()) + 3000),
+              1);
     EXPECT_EQ(::recv(held.front(), &byte, 1, 0), 0);
-    for (int fd : held) ::close(fd);
+    for (int fd : held)
+        ::close(fd);
     EXPECT_EQ(bodyOf(exchange(port, {post(path, ping)})), pong);
 }
 
@@ -205,8 +200,9 @@ TEST_F(ToolServerTest, TheMCPClientLibraryUsesTheTools) {
         {"name":"read","arguments":{"passage":"p1","reach":1}},
         {"name":"list_documents","arguments":{}}])";
     auto run = [&](const QString& url) {
-        Subprocess::Output output = Subprocess::run(node, {script, peersFolder(), url, QString::fromUtf8(calls)},
-                                                    std::nullopt, std::nullopt, {}, 60s);
+        Subprocess::Output output =
+            Subprocess::run(node, {script, peersFolder(), url, QString::fromUtf8(calls)},
+                            std::nullopt, std::nullopt, {}, 60s);
         EXPECT_EQ(output.status, 0) << output.standardError.data();
         return Json::parse(output.standardOutput.toStdString());
     };
@@ -214,28 +210,37 @@ TEST_F(ToolServerTest, TheMCPClientLibraryUsesTheTools) {
     Json result = run(endpoint.url);
     EXPECT_EQ(result["server"].dump(), R"({"name":"library","version":"1"})");
     Json expectedTools = Json::array();
-    for (const LibraryToolSession::Tool& tool : library.session(LibraryToolSession::Scope::library())->tools())
+    for (const LibraryToolSession::Tool& tool :
+         library.session(LibraryToolSession::Scope::library())->tools())
         expectedTools.push_back({{"name", tool.name.toStdString()},
                                  {"description", tool.description.toStdString()},
                                  {"inputSchema", tool.schema}});
     EXPECT_EQ(nlohmann::json(result["tools"]), nlohmann::json(expectedTools));
     ASSERT_EQ(result["calls"].size(), 3u);
     EXPECT_EQ(result["calls"][0]["isError"], false);
-    EXPECT_EQ(result["calls"][0]["content"][0]["text"].get<std::string>().rfind("[p1] Salt marshes · Tides\nCordgrass", 0), 0u)
+    EXPECT_EQ(result["calls"][0]["content"][0]["text"].get<std::string>().rfind(
+                  "[p1] Salt marshes · Tides\nCordgrass", 0),
+              0u)
         << result["calls"][0].dump();
-    EXPECT_NE(result["calls"][1]["content"][0]["text"].get<std::string>().find("Salt marshes flood"), std::string::npos);
-    EXPECT_NE(result["calls"][2]["content"][0]["text"].get<std::string>().find("[d1] Server notes"), std::string::npos);
+    EXPECT_NE(
+        result["calls"][1]["content"][0]["text"].get<std::string>().find("Salt marshes flood"),
+        std::string::npos);
+    EXPECT_NE(result["calls"][2]["content"][0]["text"].get<std::string>().find("[d1] Server notes"),
+              std::string::npos);
 
     // Nine more calls reach the cap of twelve; the thirteenth is refused.
     QByteArray ten = "[";
-    for (int call = 0; call < 10; ++call) ten += QByteArray(call ? "," : "") + R"({"name":"list_documents","arguments":{}})";
+    for (int call = 0; call < 10; ++call)
+        ten += QByteArray(call ? "," : "") + R"({"name":"list_documents","arguments":{}})";
     ten += "]";
-    Subprocess::Output more = Subprocess::run(node, {script, peersFolder(), endpoint.url, QString::fromUtf8(ten)},
-                                              std::nullopt, std::nullopt, {}, 60s);
+    Subprocess::Output more =
+        Subprocess::run(node, {script, peersFolder(), endpoint.url, QString::fromUtf8(ten)},
+                        std::nullopt, std::nullopt, {}, 60s);
     Json refused = Json::parse(more.standardOutput.toStdString())["calls"];
     EXPECT_EQ(refused[8]["isError"], false);
     EXPECT_EQ(refused[9]["isError"], true);
-    EXPECT_EQ(refused[9]["content"][0]["text"], "No more tool calls for this answer. Answer from what you have.");
+    EXPECT_EQ(refused[9]["content"][0]["text"],
+              "No more tool calls for this answer. Answer from what you have.");
 
     QString wrong = endpoint.url;
     wrong.chop(4);

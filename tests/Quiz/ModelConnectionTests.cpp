@@ -19,7 +19,9 @@ const QString awsKey = QStringLiteral("AKIAABCDEFGHIJKLMNOP");
 } // namespace
 
 template <> struct lumera::JsonCodec<Answer> {
-    static Answer decode(const Json& value) { return {JsonCoding::required<QString>(value, "answer")}; }
+    static Answer decode(const Json& value) {
+        return {JsonCoding::required<QString>(value, "answer")};
+    }
 };
 
 namespace {
@@ -28,14 +30,23 @@ class ConnectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         marker = folder.filePath(QStringLiteral("ran"));
-        program = writeProgram(folder.filePath(QStringLiteral("claude")),
-                               QStringLiteral("touch '%1'; cat > /dev/null; "
-                                              "echo '{\"structured_output\":{\"answer\":\"sent\"}}'")
-                                   .arg(marker));
+        program =
+            writeProgram(folder.filePath(QStringLiteral("claude")),
+                         QStringLiteral("touch '%1'; cat > /dev/null; "
+                                        "echo '{\"structured_output\":{\"answer\":\"sent\"}}'")
+                             .arg(marker));
     }
-    ClaudeClientRequest request(const QString& system, const QString& prompt, Json schema = Json::object()) const {
-        return {QStringLiteral("m"), system, prompt, schema, QStringLiteral("low"), 10,
-                std::chrono::duration<double>(20), false, std::nullopt};
+    ClaudeClientRequest request(const QString& system, const QString& prompt,
+                                Json schema = Json::object()) const {
+        return {QStringLiteral("m"),
+                system,
+                prompt,
+                schema,
+                QStringLiteral("low"),
+                10,
+                std::chrono::duration<double>(20),
+                false,
+                std::nullopt};
     }
     bool ran() const { return QFile::exists(marker); }
 
@@ -49,7 +60,8 @@ protected:
 TEST_F(ConnectionTest, CredentialsAreHeldBeforeAnythingStartsUnlessConfirmed) {
     ModelConnection connection = ModelConnection::claudeCode(ClaudeCode{program});
     try {
-        connection.provider(session, 1)->send<Answer>(request(QStringLiteral("s"), "key " + awsKey));
+        connection.provider(session, 1)
+            ->send<Answer>(request(QStringLiteral("s"), "key " + awsKey));
         FAIL() << "sent a credential";
     } catch (const SecretHeld& held) {
         EXPECT_EQ(held.kinds, std::vector<QString>{QStringLiteral("AWS key")});
@@ -59,9 +71,14 @@ TEST_F(ConnectionTest, CredentialsAreHeldBeforeAnythingStartsUnlessConfirmed) {
     EXPECT_FALSE(ran());
 
     Json schemaWithKey = {{"description", awsKey.toStdString()}};
-    EXPECT_EQ(connection.provider(session, 1)->send<Answer>(request("s", "p", schemaWithKey)).answer, "sent");
+    EXPECT_EQ(
+        connection.provider(session, 1)->send<Answer>(request("s", "p", schemaWithKey)).answer,
+        "sent");
     EXPECT_TRUE(ran());
-    EXPECT_EQ(connection.confirmingSecrets().provider(session, 1)->send<Answer>(request("s", "key " + awsKey)).answer,
+    EXPECT_EQ(connection.confirmingSecrets()
+                  .provider(session, 1)
+                  ->send<Answer>(request("s", "key " + awsKey))
+                  .answer,
               "sent");
 }
 
@@ -78,12 +95,14 @@ TEST_F(ConnectionTest, ConfirmationWrapsOnceAndToolsFollowTheInnerConnection) {
     EXPECT_FALSE(key.confirmingSecrets().usesTools());
 
     // Built by hand, a double wrapper still scans nothing.
-    ModelConnection doubled = ModelConnection::secretsConfirmed(ModelConnection::secretsConfirmed(code));
+    ModelConnection doubled =
+        ModelConnection::secretsConfirmed(ModelConnection::secretsConfirmed(code));
     EXPECT_EQ(doubled.provider(session, 1)->send<Answer>(request("s", awsKey)).answer, "sent");
 }
 
 TEST_F(ConnectionTest, OneCallFormAsksForTenMinutesWithRetries) {
-    ClaudeClientRequest made = ModelConnection::oneCallRequest("m", "s", Json::object(), "p", "high", 99);
+    ClaudeClientRequest made =
+        ModelConnection::oneCallRequest("m", "s", Json::object(), "p", "high", 99);
     EXPECT_EQ(made.timeout.count(), 600.0);
     EXPECT_TRUE(made.retriesTimeouts);
     EXPECT_FALSE(made.tools.has_value());

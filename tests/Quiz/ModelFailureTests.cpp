@@ -28,13 +28,18 @@ TEST(ModelFailure, OneSentenceAndFinalityForEveryKindOfFailure) {
         {std::make_exception_ptr(ModelError::http(409, "x")), failed, false},
         {std::make_exception_ptr(ModelError::http(400, "x")), failed, true},
         {std::make_exception_ptr(ModelError::malformed("{")), failed, true},
-        {std::make_exception_ptr(ModelError::cli("Claude Code: Usage LIMIT reached")), limit, false},
-        {std::make_exception_ptr(ModelError::cli("Claude Code: Exited with status 1")), failed, false},
+        {std::make_exception_ptr(ModelError::cli("Claude Code: Usage LIMIT reached")), limit,
+         false},
+        {std::make_exception_ptr(ModelError::cli("Claude Code: Exited with status 1")), failed,
+         false},
         {std::make_exception_ptr(ModelError::notSignedIn("Claude Code")),
          QStringLiteral("Claude Code is not signed in. Open it once in Terminal"), false},
-        {std::make_exception_ptr(ModelError::missingAPIKey()), QStringLiteral("Connect a model in Settings"), false},
-        {std::make_exception_ptr(ModelError::refused()), QStringLiteral("Claude declined this request"), true},
-        {std::make_exception_ptr(ModelError::truncated()), QStringLiteral("The response was cut off"), true},
+        {std::make_exception_ptr(ModelError::missingAPIKey()),
+         QStringLiteral("Connect a model in Settings"), false},
+        {std::make_exception_ptr(ModelError::refused()),
+         QStringLiteral("Claude declined this request"), true},
+        {std::make_exception_ptr(ModelError::truncated()),
+         QStringLiteral("The response was cut off"), true},
         {std::make_exception_ptr(TransportError(TransportError::Code::timedOut)),
          QStringLiteral("The model took too long"), false},
         {std::make_exception_ptr(TransportError(TransportError::Code::cannotFindHost)),
@@ -62,12 +67,14 @@ TEST(ModelFailure, HeldSecretsAreNamedAsOneListAndFinal) {
     EXPECT_STREQ(one.what(), "Not sent: AWS key in the text");
     SecretHeld two({QStringLiteral("AWS key"), QStringLiteral("GitHub token")});
     EXPECT_EQ(two.named(), QStringLiteral("AWS key and GitHub token"));
-    EXPECT_EQ(ModelFailure::message(two), QStringLiteral("Not sent: AWS key and GitHub token in the text"));
+    EXPECT_EQ(ModelFailure::message(two),
+              QStringLiteral("Not sent: AWS key and GitHub token in the text"));
     EXPECT_TRUE(ModelFailure::isFinal(two));
 }
 
 TEST(ToolEndpoint, ConfigIsOneSortedLineWithTheURLUnescaped) {
-    ToolEndpoint endpoint{QStringLiteral("http://127.0.0.1:4242/mcp/0123456789abcdef0123456789abcdef"), 10};
+    ToolEndpoint endpoint{
+        QStringLiteral("http://127.0.0.1:4242/mcp/0123456789abcdef0123456789abcdef"), 10};
     EXPECT_EQ(endpoint.mcpConfig(),
               QStringLiteral("{\"mcpServers\":{\"library\":{\"type\":\"http\",\"url\":"
                              "\"http://127.0.0.1:4242/mcp/0123456789abcdef0123456789abcdef\"}}}"));
@@ -78,10 +85,13 @@ TEST(ReplyKeys, SnakeCaseMatchesCamelCaseAtEveryDepth) {
     struct Case {
         const char* key;
         const char* camel;
-    } cases[] = {{"key_ideas", "keyIdeas"}, {"is_error", "isError"}, {"already", "already"},
-                 {"keyIdeas", "keyIdeas"},  {"_private", "_private"}, {"a_b_c", "aBC"},
+    } cases[] = {{"key_ideas", "keyIdeas"},  {"is_error", "isError"},
+                 {"already", "already"},     {"keyIdeas", "keyIdeas"},
+                 {"_private", "_private"},   {"a_b_c", "aBC"},
                  {"trailing_", "trailing_"}, {"__", "__"}};
-    for (const Case& c : cases) EXPECT_EQ(camelCase(c.key), QString(c.camel)) << c.key;
+    for (const Case& c : cases)
+        EXPECT_EQ(camelCase(c.key), QString(c.camel)) << c.key;
     Json reply = Json::parse(R"({"key_ideas":[{"idea_text":"x"}],"nested":{"stop_reason":null}})");
-    EXPECT_EQ(camelCaseKeys(reply).dump(), R"({"keyIdeas":[{"ideaText":"x"}],"nested":{"stopReason":null}})");
+    EXPECT_EQ(camelCaseKeys(reply).dump(),
+              R"({"keyIdeas":[{"ideaText":"x"}],"nested":{"stopReason":null}})");
 }

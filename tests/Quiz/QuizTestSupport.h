@@ -40,6 +40,18 @@ inline QString realClaude() {
     return QDir::cleanPath(peersFolder() + QStringLiteral("/.bin/claude"));
 }
 
+// A socket connected to 127.0.0.1:port, or -1.
+inline int connectToLoopback(int port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(quint16(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
+    ::close(fd);
+    return -1;
+}
+
 // One reply of the scripted server, or a connection dropped without one.
 struct Step {
     int status = 200;
@@ -70,7 +82,8 @@ public:
         ::shutdown(listener, SHUT_RDWR);
         ::close(listener);
         thread.join();
-        for (std::thread& answering : answers) answering.join();
+        for (std::thread& answering : answers)
+            answering.join();
     }
 
     QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(port); }
@@ -90,26 +103,24 @@ private:
     }
 
     void answer(int connection) {
+        QByteArray request = readRequest(connection);
+        Step step;
         {
-            QByteArray request = readRequest(connection);
-            Step step;
-            {
-                std::lock_guard lock(mutex);
-                requests.push_back(request);
-                if (!steps.empty()) {
-                    step = steps.front();
-                    steps.pop_front();
-                }
+            std::lock_guard lock(mutex);
+            requests.push_back(request);
+            if (!steps.empty()) {
+                step = steps.front();
+                steps.pop_front();
             }
-            std::this_thread::sleep_for(step.delay);
-            if (!step.drop) {
-                QByteArray reply = "HTTP/1.1 " + QByteArray::number(step.status) + " X\r\nContent-Length: " +
-                                   QByteArray::number(step.body.size()) + "\r\nConnection: close\r\n" +
-                                   step.headers + "\r\n" + step.body;
-                ::send(connection, reply.constData(), reply.size(), MSG_NOSIGNAL);
-            }
-            ::close(connection);
         }
+        std::this_thread::sleep_for(step.delay);
+        if (!step.drop) {
+            QByteArray reply = "HTTP/1.1 " + QByteArray::number(step.status) +
+                               " X\r\nContent-Length: " + QByteArray::number(step.body.size()) +
+                               "\r\nConnection: close\r\n" + step.headers + "\r\n" + step.body;
+            ::send(connection, reply.constData(), reply.size(), MSG_NOSIGNAL);
+        }
+        ::close(connection);
     }
 
     static QByteArray readRequest(int connection) {
@@ -120,7 +131,8 @@ private:
             if (end >= 0) {
                 qsizetype length = 0;
                 for (const QByteArray& line : data.left(end).split('\n'))
-                    if (line.toLower().startsWith("content-length:")) length = line.mid(15).trimmed().toLongLong();
+                    if (line.toLower().startsWith("content-length:"))
+                        length = line.mid(15).trimmed().toLongLong();
                 if (data.size() >= end + 4 + length) return data;
             }
             ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);

@@ -1,0 +1,158 @@
+#include "shell/AppModel.h"
+
+#include "Library/AppSupport.h"
+#include "shell/ImportModel.h"
+#include "shell/LibraryModel.h"
+#include "shell/MemoryGate.h"
+#include "shell/Notice.h"
+#include "shell/UpdateModel.h"
+
+#include <QCoreApplication>
+#include <QCoroFuture>
+#include <QCoroTimer>
+#include <QSettings>
+#include <QThreadPool>
+#include <QtConcurrent>
+
+namespace lumera {
+
+bool AppModel::OpenRequest::canActivate(Instant now, const std::optional<qint64>& frontmost) const {
+    if (now - start >= freshFor) return false;
+    return frontmost == app;
+}
+
+AppModel::AppModel(Parts parts, QObject* parent)
+    : QObject(parent), store_(std::move(parts.store)), hub_(parts.hub), capture_(parts.capture),
+      frontmostApp_(std::move(parts.frontmostApp)), readTrust_(std::move(parts.readTrust)),
+      listenForAgents_(std::move(parts.listenForAgents)), bulk_(std::make_unique<ImportModel>()),
+      updates_(std::make_unique<UpdateModel>()), memoryGate_(std::make_unique<MemoryGate>()) {}
+
+AppModel::~AppModel() {
+    // Background store work holds the store, and tasks waiting for it resume into this
+    // model: both must end before the model goes. The program's own model lives as long as
+    // the process, so only tests and benchmarks come here.
+    for (int round = 0; round < 50; ++round) {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+    }
+}
+
+LibraryModel& AppModel::library() {
+    if (!library_)
+        library_ = std::make_unique<LibraryModel>(*store_, *this,
+                                                  [this](const QUuid& id) { return tabs(id); });
+    return *library_;
+}
+
+std::vector<ReaderTab*> AppModel::tabs(const QUuid& document) const {
+    std::vector<ReaderTab*> found;
+    for (auto* tab : hub_->tabs())
+        if (tab->document() == document) found.push_back(tab);
+    return found;
+}
+
+QCoro::Task<> AppModel::start() {
+    if (started_) co_return;
+    started_ = true;
+    updates_->start();
+    // The loading begins once the launching handler that called start() has returned, so
+    // the window shows before the library opens.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+
+    std::exception_ptr failure;
+    try {
+        auto pending0 = onStore(
+            [](LibraryStore& store) {
+                std::exception_ptr opened;
+                try {
+                    store.open();
+                } catch (...) {
+                    opened = std::current_exception();
+                }
+                store.tidyBackups();
+                if (opened) std::rethrow_exception(opened);
+            },
+            QThread::HighPriority);
+        co_await pending0;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_await refreshAccessibility();
+    if (failure) {
+        reportError(failure);
+        co_return;
+    }
+    co_await library().reload();
+    co_await reloadProjects();
+    co_await reloadHighlights();
+    library().backfillPassages();
+    co_await recoverImports();
+    if (listenForAgents_) listenForAgents_();
+}
+
+QCoro::Task<> AppModel::refreshAccessibility() {
+    if (!readTrust_) co_return;
+    QPointer<AppModel> model(this);
+    auto pending1 = QtConcurrent::run(readTrust_);
+    const bool trusted = co_await pending1;
+    if (model) model->setAccessibilityTrusted(trusted);
+}
+
+void AppModel::showSettings(const std::optional<QString>& tab) {
+    if (tab) QSettings().setValue(QStringLiteral("settingsTab"), *tab);
+    QElapsedTimer timer;
+    timer.start();
+    hub_->showSettings();
+    qCInfo(windowsLog, "settings shown in %lld ms", timer.elapsed());
+}
+
+void AppModel::showLibrary() {
+    QElapsedTimer timer;
+    timer.start();
+    hub_->showLibrary();
+    qCInfo(windowsLog, "library shown in %lld ms", timer.elapsed());
+}
+
+void AppModel::setProjects(std::vector<Project> projects) {
+    if (projects == projects_) return;
+    projects_ = std::move(projects);
+    emit projectsChanged();
+}
+
+void AppModel::setHighlights(std::vector<Highlight> highlights) {
+    if (highlights == highlights_) return;
+    highlights_ = std::move(highlights);
+    emit highlightsChanged();
+}
+
+void AppModel::setSecretHolds(QHash<QUuid, QStringList> holds) {
+    if (holds == secretHolds_) return;
+    secretHolds_ = std::move(holds);
+    emit secretHoldsChanged();
+}
+
+void AppModel::setAccessibilityTrusted(bool trusted) {
+    if (trusted == accessibilityTrusted_) return;
+    accessibilityTrusted_ = trusted;
+    emit accessibilityTrustedChanged();
+}
+
+void AppModel::setShortcuts(const Shortcuts& shortcuts) {
+    if (shortcuts == shortcuts_) return;
+    shortcuts_ = shortcuts;
+    emit shortcutsChanged();
+}
+
+void AppModel::setForgetting(bool forgetting) {
+    if (forgetting == forgetting_) return;
+    forgetting_ = forgetting;
+    emit forgettingChanged();
+}
+
+void AppModel::setCapturing(bool capturing) {
+    if (capturing == isCapturing_) return;
+    isCapturing_ = capturing;
+    emit isCapturingChanged();
+}
+
+} // namespace lumera

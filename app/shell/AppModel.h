@@ -1,0 +1,285 @@
+#pragma once
+
+#include "Library/LibraryStore.h"
+#include "Library/Project.h"
+#include "Model/SectionPlan.h"
+#include "shell/CaptureSeam.h"
+#include "shell/HubSeam.h"
+
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QFuture>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+#include <QThread>
+#include <QUrl>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace lumera {
+
+class ImportModel;
+class LibraryModel;
+class MemoryGate;
+class UpdateModel;
+
+// The one application-wide model: it owns the store and the other models, carries the
+// notice, the projects and the highlights, and runs the app-wide actions. Main thread only;
+// every store call leaves the main thread and is awaited, so the window never waits on the
+// store's queue.
+class AppModel : public QObject {
+    Q_OBJECT
+public:
+    // The display texts of the two global shortcuts.
+    struct Shortcuts {
+        QString selection;
+        QString resume;
+        friend bool operator==(const Shortcuts&, const Shortcuts&) = default;
+    };
+
+    // A request to open something that takes a while: whether its result may still come to
+    // the front is decided by when it was made and which program was in front then.
+    struct OpenRequest {
+        using Instant = std::chrono::steady_clock::time_point;
+        Instant start;
+        std::optional<qint64> app; // the frontmost program's process, none when none was
+
+        static constexpr std::chrono::seconds freshFor{2};
+        bool canActivate(Instant now, const std::optional<qint64>& frontmost) const;
+    };
+
+    // What is not made here until the window's own pieces exist: the hub, the capture card,
+    // the frontmost program and the Accessibility trust.
+    struct Parts {
+        std::unique_ptr<LibraryStore> store;
+        HubAccess* hub = nullptr;
+        CaptureDisplay* capture = nullptr;
+        std::function<std::optional<qint64>()> frontmostApp = [] { return std::nullopt; };
+        std::function<bool()> readTrust;
+        // Starts the application's end of the agent socket; runs last in start().
+        std::function<void()> listenForAgents;
+    };
+
+    explicit AppModel(Parts parts, QObject* parent = nullptr);
+    ~AppModel() override;
+
+    LibraryStore& store() { return *store_; }
+    LibraryModel& library();
+    ImportModel& bulk() { return *bulk_; }
+    UpdateModel& updates() { return *updates_; }
+    MemoryGate& memoryGate() { return *memoryGate_; }
+    HubAccess& hub() { return *hub_; }
+    CaptureDisplay* capture() { return capture_; }
+
+    // Opens the library off the main thread, then loads the lists, starts the background
+    // work and, last, lets agents in. The returned task may be dropped.
+    QCoro::Task<> start();
+
+    void showSettings(const std::optional<QString>& tab = std::nullopt);
+    void showLibrary();
+
+    // The notice (AppModelNotice.cpp).
+    const std::optional<QString>& notice() const { return notice_; }
+    void setNotice(const std::optional<QString>& text);
+    const std::optional<QString>& heldNotice() const { return heldNotice_; }
+    // Shows the text, posts it unless the support folder is overridden, clears it later.
+    void report(const QString& text);
+    void holdNotice(const QString& text);
+    QCoro::Task<> clearNotice(QString text);
+    // Beeps and posts a desktop notification at once; nothing waits for the answer.
+    static void postNotification(const QString& text);
+    // How long a reported notice shows; tests shorten it.
+    std::chrono::milliseconds noticeLifetime{6000};
+
+    // Observed state.
+    const std::vector<Project>& projects() const { return projects_; }
+    void setProjects(std::vector<Project> projects);
+    const std::vector<Highlight>& highlights() const { return highlights_; }
+    void setHighlights(std::vector<Highlight> highlights);
+    const QHash<QUuid, QStringList>& secretHolds() const { return secretHolds_; }
+    void setSecretHolds(QHash<QUuid, QStringList> holds);
+    const QSet<QUuid>& secretHoldsDismissed() const { return secretHoldsDismissed_; }
+    bool accessibilityTrusted() const { return accessibilityTrusted_; }
+    void setAccessibilityTrusted(bool trusted);
+    const Shortcuts& shortcuts() const { return shortcuts_; }
+    void setShortcuts(const Shortcuts& shortcuts);
+    bool forgetting() const { return forgetting_; }
+    void setForgetting(bool forgetting);
+    bool isCapturing() const { return isCapturing_; }
+    void setCapturing(bool capturing);
+
+    // Re-reads the Accessibility trust off the main thread.
+    QCoro::Task<> refreshAccessibility();
+
+    // Opening what comes from outside (AppModelOpening.cpp).
+    QCoro::Task<> readCaptured(QString html, QString text, std::optional<QString> app,
+                               Source::Kind kind);
+    static Document importText(const std::optional<QString>& html,
+                               const std::optional<QString>& text,
+                               const std::optional<QString>& app, Source::Kind kind);
+    QCoro::Task<> openFiles(std::vector<QString> paths);
+    QCoro::Task<> finishOpen(LibraryEntry entry, OpenRequest request);
+    void chooseFilesToImport(QWidget* parent = nullptr);
+    OpenRequest openRequest() const;
+
+    // Opening documents.
+    QCoro::Task<> open(LibraryEntry entry, bool activate);
+    QCoro::Task<> openSummary(LibrarySummary summary);
+    QCoro::Task<> resume(QUuid id);
+    QCoro::Task<> openNext(QUuid after);
+    QCoro::Task<> open(QUuid id);
+    static int wordsPerMinute(const QVariant& stored);
+    std::vector<ReaderTab*> tabs(const QUuid& document) const;
+
+    // Section plans and credential holds (AppModelPlans.cpp). The request itself is the
+    // section planner's; it runs off the main thread and says what came of it.
+    struct PlanResult {
+        std::optional<SectionPlan> plan;
+        bool final = false;      // a failure not worth asking again in this run
+        QStringList secretKinds; // the request was held back for these credentials
+    };
+    using SectionPlanning =
+        std::function<PlanResult(Document document, QString program, QString model)>;
+    void setSectionPlanning(SectionPlanning planning) { planning_ = std::move(planning); }
+    void planSections(const Document& document);
+    void markPlanPending(const QUuid& document);
+    // Off the main thread: none when no request is due.
+    static std::optional<PlanResult> requestSectionPlan(const Document& document,
+                                                        const QString& model,
+                                                        const SectionPlanning& planning);
+    QCoro::Task<> receiveSectionPlan(std::optional<PlanResult> result, QUuid document);
+    QCoro::Task<> applySectionPlan(std::optional<SectionPlan> plan, QUuid document);
+    void holdSecrets(const QStringList& kinds, const QUuid& document);
+    QCoro::Task<> sendAnyway(QUuid document);
+    void dismissSecretHold(const QUuid& document);
+    const QSet<QUuid>& plansInFlight() const { return plansInFlight_; }
+    const QSet<QUuid>& plansGivenUp() const { return plansGivenUp_; }
+
+    // Bulk import (AppModelImports.cpp).
+    void chooseFolderToImport(QWidget* parent = nullptr);
+    QCoro::Task<> queueImports(std::vector<QString> paths);
+    void runImports();
+    QCoro::Task<> recoverImports();
+    QCoro::Task<> resumeImports();
+    QCoro::Task<> clearImports();
+    QCoro::Task<> pasteText(ImportItem item, std::optional<QString> html,
+                            std::optional<QString> text);
+    bool importsRunning() const;
+
+    // Highlights (AppModelHighlights.cpp).
+    QCoro::Task<> toggleHighlights(std::vector<Highlight> request);
+    QCoro::Task<> reloadHighlights();
+    QCoro::Task<> openHighlight(Highlight highlight);
+    QCoro::Task<> setWhy(std::optional<QString> why, QUuid id);
+
+    // Projects and folders (AppModelProjects.cpp).
+    std::optional<Project> project(const QUuid& id) const;
+    QCoro::Task<> reloadProjects();
+    QCoro::Task<> endRenaming(bool commit);
+    QCoro::Task<> newProject(std::optional<QUuid> moving, bool rename);
+    QCoro::Task<std::optional<Project>> addProject(QString name);
+    QCoro::Task<Project> createProject(QString name);
+    QCoro::Task<> newFolder(QUuid project, std::optional<QUuid> parent);
+    QCoro::Task<> move(QUuid document, QUuid project, std::optional<QUuid> folder);
+    QCoro::Task<> deleteFolder(QUuid folder);
+    QCoro::Task<> deleteProject(QUuid project, std::optional<QUuid> movingTo);
+    QCoro::Task<bool> moveDropped(QStringList ids, QUuid project, std::optional<QUuid> folder);
+    QCoro::Task<> changeProjects(std::function<void(LibraryStore&)> change);
+    // The error's sentence as the notice.
+    void reportError(const std::exception_ptr& error);
+
+    // Agent roads (AppModelAgentRoads.cpp): changes reload before they return and throw
+    // the store's error back to the agent instead of showing it.
+    const std::vector<Project>& agentProjects() const { return projects_; }
+    std::vector<LibrarySummary> documents();
+    QCoro::Task<Project> makeProject(QString name);
+    QCoro::Task<ProjectFolder> makeFolder(QString name, QUuid project, std::optional<QUuid> parent);
+    QCoro::Task<> renameFolder(QUuid folder, QString name);
+    QCoro::Task<> moveDocument(QUuid document, QUuid project, std::optional<QUuid> folder);
+
+    // Adding files, drops and linked folders (AppModelAdding.cpp).
+    void chooseFilesToAdd(QUuid project, std::optional<QUuid> folder, QWidget* parent = nullptr);
+    QCoro::Task<> add(std::vector<QString> paths, QUuid project, std::optional<QUuid> folder);
+    // True when any of the dropped URLs is a file.
+    bool receiveDrop(const QList<QUrl>& urls, const std::optional<QUuid>& project);
+    void chooseFolderToLink(QUuid project, QWidget* parent = nullptr);
+    QCoro::Task<std::optional<ProjectSource>> linkFolder(QString path, QUuid project);
+    void locateFolder(ProjectSource source, QWidget* parent = nullptr);
+    QCoro::Task<> relinkFolder(ProjectSource source, QString path);
+    // Gives the pages written from the old path the new one.
+    QCoro::Task<> repointPages(QString from, QString to);
+
+    // Forgetting and exclusions (AppModelForgetting.cpp). Every forget quiets the work that
+    // could write meanwhile, runs its store operation off the main thread and reloads.
+    QCoro::Task<bool> settleWork(bool stoppingImports);
+    QCoro::Task<> runForget(bool stoppingImports, bool resumingImports,
+                            std::function<void(LibraryStore&)> work,
+                            std::function<QCoro::Task<>()> then = {});
+    // Before a document and the pages written from it are forgotten: each open tab saves its
+    // place, then closes without writing again, and the rows leave the list.
+    void closeForForgetting(const std::vector<QUuid>& documents);
+    void reportNothingForgotten();
+    // True when the capture must not be kept; the card then names the exclusion.
+    bool isExcluded(const std::optional<QString>& app, const std::optional<QUrl>& url);
+    std::chrono::milliseconds settlePoll{50};
+
+    // Answer pages and deleting (AppModelPages.cpp).
+    QCoro::Task<std::optional<LibraryEntry>> fileAnswerPage(Document page, QUuid source);
+    QCoro::Task<> deleteDocument(QUuid id);
+    QCoro::Task<> openSource(SourceRef source);
+
+signals:
+    void noticeChanged();
+    void projectsChanged();
+    void highlightsChanged();
+    void secretHoldsChanged();
+    void accessibilityTrustedChanged();
+    void shortcutsChanged();
+    void forgettingChanged();
+    void isCapturingChanged();
+
+private:
+    friend class LibraryModel;
+
+    template <class F> auto onStore(F work, QThread::Priority priority = QThread::NormalPriority) {
+        return store_->off(priority, std::move(work));
+    }
+    QCoro::Task<> reloadAfterMove();
+    void runImportsLoop();
+    void importFinished(const ImportItem& item);
+    QCoro::Task<> endImports();
+
+    std::unique_ptr<LibraryStore> store_;
+    HubAccess* hub_;
+    CaptureDisplay* capture_;
+    std::function<std::optional<qint64>()> frontmostApp_;
+    std::function<bool()> readTrust_;
+    std::function<void()> listenForAgents_;
+
+    std::vector<Project> projects_;
+    QHash<QUuid, QStringList> secretHolds_;
+    QSet<QUuid> secretHoldsDismissed_;
+    std::optional<QString> notice_;
+    std::optional<QString> heldNotice_;
+    std::vector<Highlight> highlights_;
+    std::unique_ptr<ImportModel> bulk_;
+    bool accessibilityTrusted_ = false;
+    Shortcuts shortcuts_;
+    std::unique_ptr<LibraryModel> library_;
+    std::unique_ptr<UpdateModel> updates_;
+    std::unique_ptr<MemoryGate> memoryGate_;
+    bool forgetting_ = false;
+    SectionPlanning planning_;
+    QSet<QUuid> plansInFlight_;
+    QSet<QUuid> plansGivenUp_;
+    bool isCapturing_ = false;
+    bool started_ = false;
+};
+
+} // namespace lumera

@@ -1,0 +1,146 @@
+#include "Import/Importer.h"
+#include "Pages/FolderCheck.h"
+#include "shell/AppModel.h"
+#include "shell/LibraryModel.h"
+#include "shell/OpenPanel.h"
+
+#include <QCoroFuture>
+#include <QFileInfo>
+#include <QtConcurrent>
+
+namespace lumera {
+
+void AppModel::chooseFilesToAdd(QUuid project, std::optional<QUuid> folder, QWidget* parent) {
+    const auto chosen = OpenPanel::choose(OpenPanel::filesToAdd(), parent);
+    if (!chosen.empty()) add(chosen, project, folder);
+}
+
+QCoro::Task<> AppModel::add(std::vector<QString> paths, QUuid project,
+                            std::optional<QUuid> folder) {
+    if (paths.empty()) co_return;
+    const QString progress =
+        QStringLiteral("Adding ") +
+        (paths.size() == 1 ? QFileInfo(paths.front()).completeBaseName()
+                           : QString::number(paths.size()) + QStringLiteral(" documents"));
+    setNotice(progress);
+    QPointer<AppModel> model(this);
+    for (const QString& path : paths) {
+        Document document;
+        try {
+            document = co_await Importer::loadDocument(path, systemClock());
+        } catch (...) {
+            if (!model) co_return;
+            try {
+                std::rethrow_exception(std::current_exception());
+            } catch (const std::exception& error) {
+                report(QFileInfo(path).fileName() + QStringLiteral(": ") +
+                       QString::fromUtf8(error.what()));
+            }
+            continue;
+        }
+        if (!model) co_return;
+        const auto added = co_await library().add(std::move(document), project);
+        if (!added.stored) continue;
+        const QUuid id = added.entry.document.id;
+        const auto home = Project::home(id, projects_);
+        // A twin that lived elsewhere moves here rather than being stored again.
+        if (folder || !home || home->id != project) co_await move(id, project, folder);
+    }
+    if (notice_ == progress) setNotice(std::nullopt);
+}
+
+bool AppModel::receiveDrop(const QList<QUrl>& urls, const std::optional<QUuid>& project) {
+    std::vector<QString> files;
+    for (const auto& url : urls)
+        if (url.isLocalFile()) files.push_back(url.toLocalFile());
+    if (files.empty()) return false;
+    if (project) {
+        std::vector<QString> plain;
+        for (const auto& path : files) {
+            if (QFileInfo(path).isDir())
+                linkFolder(path, *project);
+            else
+                plain.push_back(path);
+        }
+        if (!plain.empty()) add(plain, *project, std::nullopt);
+        return true;
+    }
+    const bool anyFolder = std::any_of(files.begin(), files.end(),
+                                       [](const QString& path) { return QFileInfo(path).isDir(); });
+    if (anyFolder || files.size() > 1)
+        queueImports(files);
+    else
+        openFiles(files);
+    return true;
+}
+
+void AppModel::chooseFolderToLink(QUuid project, QWidget* parent) {
+    const auto chosen = OpenPanel::choose(OpenPanel::folderToLink(), parent);
+    if (!chosen.empty()) linkFolder(chosen.front(), project);
+}
+
+QCoro::Task<std::optional<ProjectSource>> AppModel::linkFolder(QString path, QUuid project) {
+    FolderSource checked;
+    try {
+        auto pending0 = QtConcurrent::run([path] { return FolderCheck::attach(path); });
+        checked = co_await pending0;
+    } catch (...) {
+        reportError(std::current_exception());
+        co_return std::nullopt;
+    }
+    std::optional<ProjectSource> linked;
+    std::exception_ptr failure;
+    const Date now = systemNow();
+    try {
+        auto pending1 = onStore([checked, project, now](LibraryStore& store) {
+            return store.addFolder(checked, project, now);
+        });
+        linked = co_await pending1;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_await reloadProjects();
+    if (failure) reportError(failure);
+    co_return linked;
+}
+
+void AppModel::locateFolder(ProjectSource source, QWidget* parent) {
+    const auto chosen = OpenPanel::choose(OpenPanel::folderNowAt(source.title), parent);
+    if (!chosen.empty()) relinkFolder(source, chosen.front());
+}
+
+QCoro::Task<> AppModel::relinkFolder(ProjectSource source, QString path) {
+    const auto old = source.folder();
+    if (!old) co_return;
+    FolderSource checked;
+    try {
+        auto pending2 = QtConcurrent::run([path] { return FolderCheck::attach(path); });
+        checked = co_await pending2;
+    } catch (...) {
+        reportError(std::current_exception());
+        co_return;
+    }
+    std::function<void(LibraryStore&)> change0 = [id = source.id, checked](LibraryStore& store) {
+        store.updateFolder(id, checked);
+    };
+    co_await changeProjects(change0);
+    if (checked.path == old->path) co_return;
+    std::function<void(LibraryStore&)> change1 =
+        [from = old->path, to = checked.path](LibraryStore& store) { store.moveFolder(from, to); };
+    co_await changeProjects(change1);
+    co_await repointPages(old->path, checked.path);
+}
+
+QCoro::Task<> AppModel::repointPages(QString from, QString to) {
+    std::vector<QUuid> pages;
+    try {
+        auto pending3 = onStore([from](LibraryStore& store) { return store.pages(from); },
+                                QThread::HighPriority);
+        pages = co_await pending3;
+    } catch (...) {
+    }
+    for (const auto& page : pages)
+        co_await library().setPagePath(to, page);
+}
+
+} // namespace lumera

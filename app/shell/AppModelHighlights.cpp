@@ -1,0 +1,139 @@
+#include "shell/AppModel.h"
+#include "shell/AppSettings.h"
+#include "shell/LibraryModel.h"
+
+#include <QCoroFuture>
+#include <QSettings>
+#include <algorithm>
+
+namespace lumera {
+
+namespace {
+
+QString sentence(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& caught) {
+        return QString::fromUtf8(caught.what());
+    }
+}
+
+} // namespace
+
+QCoro::Task<> AppModel::toggleHighlights(std::vector<Highlight> request) {
+    if (request.empty() || !request.front().documentID) co_return;
+    const QUuid document = *request.front().documentID;
+    std::vector<Highlight> existing;
+    for (const auto& highlight : highlights_)
+        if (highlight.documentID == document) existing.push_back(highlight);
+
+    std::vector<std::vector<QUuid>> overlapped;
+    for (const auto& wanted : request) {
+        std::vector<QUuid> ids;
+        for (const auto& stored : existing)
+            if (stored.overlaps(wanted)) ids.push_back(stored.id);
+        overlapped.push_back(std::move(ids));
+    }
+    const bool removes = std::all_of(overlapped.begin(), overlapped.end(),
+                                     [](const auto& ids) { return !ids.empty(); });
+    auto showFailure = [this](const std::exception_ptr& error) {
+        if (capture_)
+            capture_->show({CaptureFeedback::Failed{QStringLiteral("highlight"), sentence(error)}},
+                           true);
+    };
+
+    if (removes) {
+        QList<QUuid> doomed;
+        for (const auto& ids : overlapped)
+            for (const auto& id : ids)
+                if (!doomed.contains(id)) doomed.append(id);
+        try {
+            auto pending0 = onStore([doomed](LibraryStore& store) {
+                for (const auto& id : doomed)
+                    store.removeHighlight(id);
+            });
+            co_await pending0;
+        } catch (...) {
+            showFailure(std::current_exception());
+            co_return;
+        }
+        co_await reloadHighlights();
+        if (capture_ && capture_->feedback() &&
+            std::holds_alternative<CaptureFeedback::Highlighted>(capture_->feedback()->value))
+            capture_->hide();
+        co_return;
+    }
+
+    std::optional<QUuid> projectID;
+    if (const auto home = Project::home(document, projects_))
+        projectID = home->id;
+    else
+        projectID = hub_->currentProject();
+    std::vector<Highlight> adding;
+    for (std::size_t index = 0; index < request.size(); ++index) {
+        if (!overlapped[index].empty()) continue;
+        Highlight highlight = request[index];
+        highlight.projectID = projectID;
+        highlight.highlightedAt = systemNow();
+        adding.push_back(std::move(highlight));
+    }
+    std::optional<Highlight> firstAdded;
+    try {
+        auto pending1 = onStore([adding](LibraryStore& store) {
+            std::optional<Highlight> first;
+            for (const auto& highlight : adding) {
+                const auto outcome = store.highlight(highlight);
+                if (outcome.kind == HighlightOutcome::Kind::added && !first)
+                    first = outcome.highlight;
+            }
+            return first;
+        });
+        firstAdded = co_await pending1;
+    } catch (...) {
+        showFailure(std::current_exception());
+        co_return;
+    }
+    co_await reloadHighlights();
+    if (firstAdded && capture_ && !QSettings().value(QStringLiteral("memoryStated")).toBool())
+        capture_->show({CaptureFeedback::Highlighted{*firstAdded}}, true);
+}
+
+QCoro::Task<> AppModel::reloadHighlights() {
+    try {
+        auto pending2 = onStore([](LibraryStore& store) { return store.highlights(); });
+        setHighlights(co_await pending2);
+    } catch (...) {
+        reportError(std::current_exception());
+        co_return;
+    }
+    for (auto* tab : hub_->tabs()) {
+        std::vector<Highlight> own;
+        for (const auto& highlight : highlights_)
+            if (highlight.documentID == tab->document()) own.push_back(highlight);
+        tab->setHighlights(std::move(own));
+    }
+}
+
+QCoro::Task<> AppModel::openHighlight(Highlight highlight) {
+    if (!highlight.documentInLibrary || !highlight.documentID) co_return;
+    const QUuid document = *highlight.documentID;
+    if (const auto entry = co_await library().entry(document)) co_await open(*entry, true);
+    const auto open = tabs(document);
+    if (open.empty()) co_return;
+    ReaderTab* tab = open.front();
+    if (const auto token = tab->token(highlight)) tab->goToToken(*token);
+    if (highlight.claimID) tab->showClaim(*highlight.claimID);
+}
+
+QCoro::Task<> AppModel::setWhy(std::optional<QString> why, QUuid id) {
+    try {
+        auto pending3 = onStore([why, id](LibraryStore& store) { store.setWhy(id, why); });
+        co_await pending3;
+    } catch (...) {
+        reportError(std::current_exception());
+        co_return;
+    }
+    co_await reloadHighlights();
+}
+
+} // namespace lumera

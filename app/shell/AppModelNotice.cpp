@@ -1,0 +1,47 @@
+#include "Library/AppSupport.h"
+#include "shell/AppModel.h"
+#include "shell/Notice.h"
+
+#include <QApplication>
+#include <QCoroTimer>
+
+namespace lumera {
+
+void AppModel::setNotice(const std::optional<QString>& text) {
+    if (text == notice_) return;
+    notice_ = text;
+    emit noticeChanged();
+}
+
+void AppModel::report(const QString& text) {
+    setNotice(text);
+    if (!AppSupport::isOverridden()) postNotification(text);
+    clearNotice(text);
+}
+
+void AppModel::reportError(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& caught) {
+        report(QString::fromUtf8(caught.what()));
+    }
+}
+
+void AppModel::holdNotice(const QString& text) {
+    heldNotice_ = text;
+    setNotice(text);
+}
+
+QCoro::Task<> AppModel::clearNotice(QString text) {
+    QPointer<AppModel> model(this);
+    co_await QCoro::sleepFor(noticeLifetime);
+    if (!model || model->notice_ != text || model->heldNotice_ == text) co_return;
+    model->setNotice(std::nullopt);
+}
+
+void AppModel::postNotification(const QString& text) {
+    QApplication::beep();
+    DesktopNotification::post(text);
+}
+
+} // namespace lumera

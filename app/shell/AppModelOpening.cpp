@@ -1,0 +1,165 @@
+#include "Import/Importer.h"
+#include "shell/AppModel.h"
+#include "shell/AppSettings.h"
+#include "shell/LibraryModel.h"
+#include "shell/OpenPanel.h"
+
+#include <QCoroFuture>
+#include <QFileInfo>
+#include <QSettings>
+#include <algorithm>
+
+namespace lumera {
+
+namespace {
+
+QString sentenceOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& caught) {
+        return QString::fromUtf8(caught.what());
+    }
+}
+
+} // namespace
+
+Document AppModel::importText(const std::optional<QString>& html,
+                              const std::optional<QString>& text, const std::optional<QString>& app,
+                              Source::Kind kind) {
+    Source source;
+    source.kind = kind;
+    source.app = app;
+    if (html && !html->isEmpty())
+        return Importer::document(*html, text, source, std::nullopt, systemClock());
+    return Importer::document(text.value_or(QString()), source, std::nullopt, systemClock());
+}
+
+QCoro::Task<> AppModel::readCaptured(QString html, QString text, std::optional<QString> app,
+                                     Source::Kind kind) {
+    Document document;
+    try {
+        document =
+            importText(html.isNull() ? std::nullopt : std::optional<QString>(html),
+                       text.isNull() ? std::nullopt : std::optional<QString>(text), app, kind);
+    } catch (...) {
+        reportError(std::current_exception());
+        co_return;
+    }
+    const auto added = co_await library().add(std::move(document));
+    if (added.stored) co_await open(added.entry, true);
+}
+
+AppModel::OpenRequest AppModel::openRequest() const {
+    return {std::chrono::steady_clock::now(), frontmostApp_()};
+}
+
+QCoro::Task<> AppModel::openFiles(std::vector<QString> paths) {
+    if (paths.empty()) co_return;
+    const OpenRequest request = openRequest();
+    const QString progress =
+        QStringLiteral("Opening ") +
+        (paths.size() == 1 ? QFileInfo(paths.front()).completeBaseName()
+                           : QString::number(paths.size()) + QStringLiteral(" documents"));
+    setNotice(progress);
+    QPointer<AppModel> model(this);
+    std::optional<LibraryEntry> last;
+    for (const QString& path : paths) {
+        Document document;
+        try {
+            document = co_await Importer::loadDocument(path, systemClock());
+        } catch (...) {
+            if (!model) co_return;
+            report(QFileInfo(path).fileName() + QStringLiteral(": ") +
+                   sentenceOf(std::current_exception()));
+            continue;
+        }
+        if (!model) co_return;
+        const auto added = co_await library().add(std::move(document));
+        if (added.stored) last = added.entry;
+    }
+    if (notice_ == progress) setNotice(std::nullopt);
+    if (last) co_await finishOpen(*last, request);
+}
+
+QCoro::Task<> AppModel::finishOpen(LibraryEntry entry, OpenRequest request) {
+    const bool front = request.canActivate(std::chrono::steady_clock::now(), frontmostApp_());
+    co_await open(entry, front);
+    if (!front) report(QStringLiteral("Ready: ") + entry.document.title);
+}
+
+void AppModel::chooseFilesToImport(QWidget* parent) {
+    const auto chosen = OpenPanel::choose(OpenPanel::filesToImport(), parent);
+    if (chosen.size() == 1)
+        openFiles(chosen);
+    else if (chosen.size() > 1)
+        queueImports(chosen);
+}
+
+int AppModel::wordsPerMinute(const QVariant& stored) {
+    bool number = false;
+    const int wpm = stored.toInt(&number);
+    return number && wpm >= 150 && wpm <= 900 ? wpm : 300;
+}
+
+QCoro::Task<> AppModel::open(LibraryEntry entry, bool activate) {
+    const QUuid id = entry.document.id;
+    const auto& items = library().items();
+    if (std::any_of(items.begin(), items.end(),
+                    [&](const LibrarySummary& item) { return item.id == id; })) {
+        try {
+            auto pending0 = onStore([id](LibraryStore& store) { return store.loadEntry(id); });
+            if (auto stored = co_await pending0) entry = std::move(*stored);
+        } catch (...) {
+        }
+    }
+    planSections(entry.document);
+    const int wpm = wordsPerMinute(QSettings().value(QStringLiteral("wpm")));
+    const bool existed = !tabs(id).empty();
+    QPointer<AppModel> model(this);
+    ReaderTab* tab = hub_->open(entry, wpm, activate, [model](const LibraryEntry& saved) {
+        if (model) model->library().save(saved);
+    });
+    if (tab && !existed) co_await library().attach(tab);
+    markPlanPending(id);
+}
+
+QCoro::Task<> AppModel::openSummary(LibrarySummary summary) {
+    const bool reading = !summary.finishedAt && summary.position > 0;
+    if (reading) {
+        co_await resume(summary.id);
+        co_return;
+    }
+    if (const auto entry = co_await library().entry(summary.id)) co_await open(*entry, true);
+}
+
+QCoro::Task<> AppModel::resume(QUuid id) {
+    if (tabs(id).empty()) {
+        if (const auto entry = co_await library().entry(id)) co_await open(*entry, true);
+    }
+    const auto open = tabs(id);
+    if (open.empty()) co_return;
+    hub_->go(HubPlace::ofTab(id));
+    if (open.front()->showsOverview()) open.front()->go(open.front()->position());
+}
+
+QCoro::Task<> AppModel::openNext(QUuid after) {
+    const auto next = library().next(after);
+    if (!next) co_return;
+    if (const auto entry = co_await library().entry(next->id)) co_await open(*entry, true);
+}
+
+QCoro::Task<> AppModel::open(QUuid id) {
+    for (const auto& project : projects_)
+        for (const auto& folder : project.folders)
+            if (folder.id == id) {
+                hub_->go(HubPlace::ofFolder(id, project.id));
+                co_return;
+            }
+    const auto& items = library().items();
+    if (std::none_of(items.begin(), items.end(),
+                     [&](const LibrarySummary& item) { return item.id == id; }))
+        co_return;
+    if (const auto entry = co_await library().entry(id)) co_await open(*entry, true);
+}
+
+} // namespace lumera

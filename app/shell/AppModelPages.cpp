@@ -1,0 +1,102 @@
+#include "shell/AppModel.h"
+#include "shell/LibraryModel.h"
+
+#include <QCoroFuture>
+#include <algorithm>
+
+namespace lumera {
+
+QCoro::Task<std::optional<LibraryEntry>> AppModel::fileAnswerPage(Document page, QUuid source) {
+    LibraryEntry entry;
+    entry.document = std::move(page);
+    const QUuid id = entry.document.id;
+    const auto home = Project::home(source, projects_);
+    const auto homeID = home ? std::optional<QUuid>(home->id) : std::nullopt;
+    try {
+        auto pending0 =
+            onStore([entry, homeID](LibraryStore& store) { store.save(entry, homeID); });
+        co_await pending0;
+    } catch (...) {
+        try {
+            std::rethrow_exception(std::current_exception());
+        } catch (const std::exception& caught) {
+            report(QStringLiteral("Couldn't save the page: ") + QString::fromUtf8(caught.what()));
+        }
+        co_return std::nullopt;
+    }
+    // From here the page is stored: a later step that fails is reported for what it is, and
+    // the caller still gets the stored entry, so it records the page and never keeps a second.
+    std::optional<LibrarySummary> summary;
+    try {
+        auto pending1 = onStore([id](LibraryStore& store) { return store.summary(id); });
+        summary = co_await pending1;
+    } catch (...) {
+    }
+    library().insert(summary.value_or(entry.summary()));
+    if (home) {
+        const auto parent = home->parentRow(source);
+        const auto folder = home->folder(source);
+        const Date now = systemNow();
+        try {
+            auto pending2 =
+                onStore([id, project = home->id, parent, folder, now](LibraryStore& store) {
+                    store.addPage(id, project, parent, now);
+                    if (!parent && folder) store.moveDocument(id, project, folder);
+                });
+            co_await pending2;
+        } catch (...) {
+            reportError(std::current_exception());
+        }
+    }
+    co_await reloadProjects();
+    co_return entry;
+}
+
+QCoro::Task<> AppModel::deleteDocument(QUuid id) {
+    for (auto* tab : tabs(id)) {
+        tab->setOnSave({});
+        tab->close();
+        break;
+    }
+    library().removeAll([id](const LibrarySummary& item) { return item.id == id; });
+    std::exception_ptr failure;
+    try {
+        auto pending3 = onStore([id](LibraryStore& store) { store.deleteDocument(id); });
+        co_await pending3;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) reportError(failure);
+    co_await reloadProjects();
+    co_await reloadHighlights();
+    if (std::any_of(highlights_.begin(), highlights_.end(),
+                    [id](const Highlight& highlight) { return highlight.documentID == id; }))
+        report(
+            QStringLiteral("Its highlights stay, with their sentences. Forget them in Highlights"));
+}
+
+QCoro::Task<> AppModel::openSource(SourceRef source) {
+    if (!source.passage || !source.passage->document) co_return;
+    const QUuid id = *source.passage->document;
+    const QString blockID = source.passage->block;
+    std::optional<int> block;
+    try {
+        auto pending4 = onStore([id, blockID](LibraryStore& store) -> std::optional<int> {
+            const auto stored = store.loadEntry(id);
+            if (!stored) return std::nullopt;
+            const auto& blocks = stored->document.blocks;
+            const auto found = std::find_if(blocks.begin(), blocks.end(),
+                                            [&](const Block& each) { return each.id == blockID; });
+            if (found == blocks.end()) return std::nullopt;
+            return int(found - blocks.begin());
+        });
+        block = co_await pending4;
+    } catch (...) {
+    }
+    if (!block) co_return;
+    if (const auto entry = co_await library().entry(id)) co_await open(*entry, true);
+    const auto open = tabs(id);
+    if (!open.empty()) open.front()->goToBlock(*block);
+}
+
+} // namespace lumera

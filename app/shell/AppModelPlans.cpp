@@ -1,0 +1,126 @@
+#include "Reading/ReadingPlan.h"
+#include "shell/AppModel.h"
+#include "shell/AppSettings.h"
+#include "shell/LibraryModel.h"
+#include "shell/MemoryGate.h"
+
+#include <QCoroFuture>
+#include <QSettings>
+#include <QtConcurrent>
+
+namespace lumera {
+
+namespace {
+
+const ReadingPlan::Options sectionOptions{600, 150, 900};
+constexpr int mostWordsPlanned = 30000;
+
+// Written pages keep their own sections; very short and very long documents are not sent.
+bool shouldPlan(const Document& document) {
+    if (document.generated) return false;
+    const int words = document.wordCount();
+    return words >= 2 * sectionOptions.min && words <= mostWordsPlanned;
+}
+
+} // namespace
+
+void AppModel::planSections(const Document& document) {
+    if (!AppSettings::value(QStringLiteral("readWithClaude")).toBool()) return;
+    const QUuid id = document.id;
+    if (plansGivenUp_.contains(id) || plansInFlight_.contains(id) || !shouldPlan(document)) return;
+    plansInFlight_.insert(id);
+    for (auto* tab : tabs(id))
+        tab->setPlanPending(true);
+    const QString model = QSettings().value(QStringLiteral("model")).toString();
+    QPointer<AppModel> self(this);
+    [](QPointer<AppModel> self, Document document, QString model,
+       SectionPlanning planning) -> QCoro::Task<> {
+        const QUuid id = document.id;
+        auto pending0 = QtConcurrent::run(
+            [document, model, planning] { return requestSectionPlan(document, model, planning); });
+        auto result = co_await pending0;
+        if (self) co_await self->receiveSectionPlan(std::move(result), id);
+    }(self, document, model, planning_);
+}
+
+void AppModel::markPlanPending(const QUuid& document) {
+    if (!plansInFlight_.contains(document)) return;
+    for (auto* tab : tabs(document))
+        tab->setPlanPending(true);
+}
+
+std::optional<AppModel::PlanResult> AppModel::requestSectionPlan(const Document& document,
+                                                                 const QString& model,
+                                                                 const SectionPlanning& planning) {
+    if (document.sectionPlan && ReadingPlan(document, sectionOptions, true).isPlanned)
+        return std::nullopt;
+    const auto program = MemoryGate::savedProgram();
+    if (!program || !planning) return std::nullopt;
+    try {
+        return planning(document, *program, model);
+    } catch (...) {
+        // A request that broke in an unforeseen way is asked again next time.
+        return PlanResult{};
+    }
+}
+
+QCoro::Task<> AppModel::receiveSectionPlan(std::optional<PlanResult> result, QUuid document) {
+    plansInFlight_.remove(document);
+    if (result && result->final) plansGivenUp_.insert(document);
+    if (result && !result->secretKinds.isEmpty()) holdSecrets(result->secretKinds, document);
+    std::optional<SectionPlan> plan = result ? result->plan : std::nullopt;
+    co_await applySectionPlan(std::move(plan), document);
+}
+
+QCoro::Task<> AppModel::applySectionPlan(std::optional<SectionPlan> plan, QUuid document) {
+    const auto open = tabs(document);
+    if (!open.empty()) {
+        for (auto* tab : open)
+            tab->receiveSectionPlan(plan);
+        co_return;
+    }
+    if (!plan) co_return;
+    const auto& items = library().items();
+    if (std::none_of(items.begin(), items.end(),
+                     [&](const LibrarySummary& item) { return item.id == document; }))
+        co_return;
+    auto entry = co_await library().entry(document);
+    if (!entry) co_return;
+    entry->document.sectionPlan = *plan;
+    co_await library().save(*entry);
+}
+
+void AppModel::holdSecrets(const QStringList& kinds, const QUuid& document) {
+    if (secretHoldsDismissed_.contains(document)) return;
+    auto holds = secretHolds_;
+    QStringList& listed = holds[document];
+    for (const auto& kind : kinds)
+        if (!listed.contains(kind)) listed.append(kind);
+    setSecretHolds(std::move(holds));
+}
+
+QCoro::Task<> AppModel::sendAnyway(QUuid document) {
+    auto holds = secretHolds_;
+    holds.remove(document);
+    setSecretHolds(std::move(holds));
+    co_await library().confirmSecrets(document);
+    try {
+        auto pending1 =
+            onStore([document](LibraryStore& store) { return store.loadEntry(document); });
+        auto entry = co_await pending1;
+        if (entry) {
+            plansGivenUp_.remove(document);
+            planSections(entry->document);
+        }
+    } catch (...) {
+    }
+}
+
+void AppModel::dismissSecretHold(const QUuid& document) {
+    auto holds = secretHolds_;
+    holds.remove(document);
+    setSecretHolds(std::move(holds));
+    secretHoldsDismissed_.insert(document);
+}
+
+} // namespace lumera

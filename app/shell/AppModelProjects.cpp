@@ -1,0 +1,241 @@
+#include "shell/AppModel.h"
+
+#include <QCoroFuture>
+#include <algorithm>
+
+namespace lumera {
+
+std::optional<Project> AppModel::project(const QUuid& id) const {
+    for (const auto& project : projects_)
+        if (project.id == id) return project;
+    return std::nullopt;
+}
+
+QCoro::Task<> AppModel::reloadProjects() {
+    try {
+        const Date now = systemNow();
+        auto pending0 = onStore([now](LibraryStore& store) {
+            auto projects = store.projects();
+            if (!projects.empty()) return projects;
+            store.createProject(Project::first, 0, now);
+            return store.projects();
+        });
+        setProjects(co_await pending0);
+    } catch (...) {
+        reportError(std::current_exception());
+    }
+    // A remembered project or a place that names what is gone is repaired.
+    const auto last = hub_->lastProject();
+    if (!last || !project(*last))
+        hub_->setLastProject(projects_.empty() ? std::nullopt
+                                               : std::optional<QUuid>(projects_.front().id));
+    const HubPlace place = hub_->place();
+    bool gone = false;
+    if (place.kind == HubPlace::Kind::project) {
+        gone = !project(place.id);
+    } else if (place.kind == HubPlace::Kind::folder) {
+        const auto holder = project(place.project);
+        gone = !holder ||
+               std::none_of(holder->folders.begin(), holder->folders.end(),
+                            [&](const ProjectFolder& folder) { return folder.id == place.id; });
+    }
+    if (gone && hub_->lastProject()) hub_->go(HubPlace::ofProject(*hub_->lastProject()));
+}
+
+QCoro::Task<> AppModel::endRenaming(bool commit) {
+    const auto renaming = hub_->renaming();
+    if (!renaming) co_return;
+    const QString draft = hub_->renameDraft();
+    hub_->endRename();
+    if (!commit) co_return;
+    std::exception_ptr failure;
+    try {
+        auto pending1 = onStore([target = *renaming, draft](LibraryStore& store) {
+            if (target.kind == HubRenaming::Kind::folder)
+                store.renameFolder(target.id, draft);
+            else
+                store.renameProject(target.id, draft);
+        });
+        co_await pending1;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_await reloadProjects();
+    if (failure) reportError(failure);
+}
+
+QCoro::Task<Project> AppModel::createProject(QString name) {
+    qint64 dot = -1;
+    for (const auto& project : projects_)
+        dot = std::max(dot, project.dot);
+    const Date now = systemNow();
+    auto pending2 = onStore(
+        [name, dot, now](LibraryStore& store) { return store.createProject(name, dot + 1, now); });
+    co_return co_await pending2;
+}
+
+QCoro::Task<std::optional<Project>> AppModel::addProject(QString name) {
+    std::optional<Project> made;
+    std::exception_ptr failure;
+    try {
+        made = co_await createProject(name);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_await reloadProjects();
+    if (failure) reportError(failure);
+    co_return made;
+}
+
+QCoro::Task<> AppModel::newProject(std::optional<QUuid> moving, bool rename) {
+    co_await endRenaming(true);
+    const auto made = co_await addProject(Project::untitled);
+    if (!made) co_return;
+    if (moving) co_await move(*moving, made->id, std::nullopt);
+    hub_->setShowsSidebar(true);
+    hub_->go(HubPlace::ofProject(made->id));
+    if (rename)
+        hub_->startRenaming({HubRenaming::Kind::project, made->id},
+                            made->name == Project::untitled ? QString() : made->name);
+}
+
+QCoro::Task<> AppModel::newFolder(QUuid project, std::optional<QUuid> parent) {
+    co_await endRenaming(true);
+    std::optional<ProjectFolder> made;
+    std::exception_ptr failure;
+    const Date now = systemNow();
+    try {
+        auto pending3 = onStore([project, parent, now](LibraryStore& store) {
+            return store.createFolder(Project::untitledFolder, project, parent, now);
+        });
+        made = co_await pending3;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_await reloadProjects();
+    if (failure) {
+        reportError(failure);
+        co_return;
+    }
+    const auto holder = this->project(project);
+    if (!holder) co_return;
+    // The sidebar shows the new folder: its project open, its ancestors unfolded.
+    auto open = hub_->openProjects();
+    open.insert(project);
+    hub_->setOpenProjects(open);
+    auto folded = hub_->foldedFolders();
+    for (auto above = made->parentID; above;) {
+        folded.remove(*above);
+        const auto it =
+            std::find_if(holder->folders.begin(), holder->folders.end(),
+                         [&](const ProjectFolder& folder) { return folder.id == *above; });
+        above = it == holder->folders.end() ? std::nullopt : it->parentID;
+    }
+    hub_->setFoldedFolders(folded);
+    hub_->startRenaming({HubRenaming::Kind::folder, made->id},
+                        made->name == Project::untitledFolder ? QString() : made->name);
+}
+
+QCoro::Task<> AppModel::reloadAfterMove() {
+    co_await reloadProjects();
+    co_await reloadHighlights();
+}
+
+QCoro::Task<> AppModel::move(QUuid document, QUuid project, std::optional<QUuid> folder) {
+    std::exception_ptr failure;
+    try {
+        auto pending4 = onStore([document, project, folder](LibraryStore& store) {
+            store.moveDocument(document, project, folder);
+        });
+        co_await pending4;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_await reloadAfterMove();
+    if (failure) reportError(failure);
+}
+
+QCoro::Task<> AppModel::deleteFolder(QUuid folder) {
+    std::function<void(LibraryStore&)> change0 = [folder](LibraryStore& store) {
+        store.deleteFolder(folder);
+    };
+    co_await changeProjects(change0);
+    auto folded = hub_->foldedFolders();
+    folded.remove(folder);
+    hub_->setFoldedFolders(folded);
+}
+
+QCoro::Task<> AppModel::changeProjects(std::function<void(LibraryStore&)> change) {
+    std::exception_ptr failure;
+    try {
+        auto pending5 = onStore([change](LibraryStore& store) { change(store); });
+        co_await pending5;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_await reloadProjects();
+    if (failure) reportError(failure);
+}
+
+QCoro::Task<> AppModel::deleteProject(QUuid id, std::optional<QUuid> movingTo) {
+    if (!movingTo) {
+        if (const auto doomed = project(id)) {
+            std::vector<QUuid> documents;
+            for (const auto& page : doomed->pages)
+                documents.push_back(page.documentID);
+            for (const auto& source : doomed->documentSources())
+                documents.push_back(source);
+            for (const auto& document : documents)
+                co_await deleteDocument(document);
+        }
+    }
+    std::function<void(LibraryStore&)> change1 = [id, movingTo](LibraryStore& store) {
+        store.deleteProject(id, movingTo);
+    };
+    co_await changeProjects(change1);
+    auto open = hub_->openProjects();
+    open.remove(id);
+    hub_->setOpenProjects(open);
+    if (hub_->lastProject() == id) hub_->setLastProject(movingTo);
+    if (hub_->currentProject() == id && movingTo) hub_->go(HubPlace::ofProject(*movingTo));
+    co_await reloadProjects();
+}
+
+QCoro::Task<bool> AppModel::moveDropped(QStringList ids, QUuid project,
+                                        std::optional<QUuid> folder) {
+    bool attempted = false;
+    for (const QString& text : ids) {
+        const QUuid id = QUuid::fromString(text);
+        if (id.isNull()) continue;
+        bool isFolder = false;
+        for (const auto& holder : projects_)
+            for (const auto& each : holder.folders)
+                isFolder = isFolder || each.id == id;
+        if (isFolder) {
+            if (folder == id) continue;
+            attempted = true;
+            std::function<void(LibraryStore&)> change2 = [id, project,
+                                                          folder](LibraryStore& store) {
+                store.moveFolder(id, project, folder);
+            };
+            co_await changeProjects(change2);
+            co_await reloadHighlights();
+            continue;
+        }
+        if (!Project::home(id, projects_)) continue;
+        attempted = true;
+        co_await move(id, project, folder);
+    }
+    if (!attempted) co_return false;
+    auto open = hub_->openProjects();
+    open.insert(project);
+    hub_->setOpenProjects(open);
+    if (folder) {
+        auto folded = hub_->foldedFolders();
+        folded.remove(*folder);
+        hub_->setFoldedFolders(folded);
+    }
+    co_return true;
+}
+
+} // namespace lumera

@@ -1,0 +1,368 @@
+#include "shell/LibraryModel.h"
+
+#include "Library/LibraryStore.h"
+#include "Library/LibraryStoreError.h"
+#include "Reading/ReadingPlan.h"
+#include "shell/AppModel.h"
+
+#include <QCoroFuture>
+#include <QFileInfo>
+#include <QTimer>
+#include <QtConcurrent>
+#include <algorithm>
+
+namespace lumera {
+
+namespace {
+
+QString sentenceOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& caught) {
+        return QString::fromUtf8(caught.what());
+    }
+}
+
+bool isUnreadableFile(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const LibraryStoreError& caught) {
+        return std::holds_alternative<LibraryStoreError::UnreadableFile>(caught.which());
+    } catch (...) {
+        return false;
+    }
+}
+
+LibraryEntry freshEntry(Document document) {
+    LibraryEntry entry;
+    entry.document = std::move(document);
+    entry.lastOpenedAt = systemNow();
+    return entry;
+}
+
+} // namespace
+
+LibraryModel::LibraryModel(LibraryStore& store, AppModel& services, Sessions sessions)
+    : store_(store), services_(services), sessions_(std::move(sessions)) {}
+
+void LibraryModel::setItems(std::vector<LibrarySummary> items) {
+    if (items == items_) return;
+    items_ = std::move(items);
+    emit itemsChanged();
+}
+
+bool LibraryModel::lists(const QUuid& id) const {
+    return std::any_of(items_.begin(), items_.end(),
+                       [&](const LibrarySummary& item) { return item.id == id; });
+}
+
+QCoro::Task<> LibraryModel::reload() {
+    try {
+        auto pending0 = store_.off(QThread::NormalPriority,
+                                   [](LibraryStore& store) { return store.summaries(); });
+        setItems(co_await pending0);
+    } catch (...) {
+        auto error = std::current_exception();
+        if (isUnreadableFile(error))
+            services_.holdNotice(sentenceOf(error));
+        else
+            services_.report(sentenceOf(error));
+    }
+}
+
+QCoro::Task<LibraryModel::Added> LibraryModel::add(Document document, std::optional<QUuid> project,
+                                                   std::optional<ImageFolders> assets) {
+    const QString hash = document.blocksHash();
+    std::optional<LibraryEntry> twin;
+    try {
+        auto pending1 = store_.off(QThread::NormalPriority,
+                                   [hash](LibraryStore& store) { return store.entry(hash); });
+        twin = co_await pending1;
+    } catch (...) {
+        services_.report(QStringLiteral("Couldn't read the library: ") +
+                         sentenceOf(std::current_exception()));
+        co_return Added{freshEntry(std::move(document)), false};
+    }
+    if (twin) {
+        if (!lists(twin->document.id)) {
+            const QUuid id = twin->document.id;
+            std::optional<LibrarySummary> summary;
+            try {
+                auto pending2 = store_.off(QThread::NormalPriority,
+                                           [id](LibraryStore& store) { return store.summary(id); });
+                summary = co_await pending2;
+            } catch (...) {
+            }
+            insert(summary.value_or(twin->summary()));
+        }
+        co_return Added{*twin, true};
+    }
+
+    std::optional<QString> base;
+    if (document.source.url && document.source.url->isLocalFile())
+        base = QFileInfo(document.source.url->toLocalFile()).absolutePath();
+    const bool hasImages = std::any_of(document.blocks.begin(), document.blocks.end(),
+                                       [](const Block& block) { return block.asset.has_value(); });
+    if ((assets || base) && hasImages) {
+        ImageAssets images(QFileInfo(store_.databasePath()).absolutePath() +
+                           QStringLiteral("/Assets"));
+        const auto from = assets && assets->base ? assets->base : base;
+        const auto within = assets ? assets->within : std::nullopt;
+        // Copying pictures reads files: keep it off the main thread.
+        auto pending3 = QtConcurrent::run([images, document, from, within]() mutable {
+            images.take(document, from, within);
+            return document;
+        });
+        document = co_await pending3;
+    }
+    LibraryEntry entry = freshEntry(std::move(document));
+    const auto target = project ? project : services_.hub().currentProject();
+    bool stored = false;
+    try {
+        auto pending4 = store_.off(QThread::NormalPriority, [entry, target](LibraryStore& store) {
+            store.save(entry, target);
+            return store.summary(entry.document.id);
+        });
+        auto summary = co_await pending4;
+        insert(summary.value_or(entry.summary()));
+        stored = true;
+    } catch (...) {
+        services_.report(QStringLiteral("Couldn't save ") + entry.document.title +
+                         QStringLiteral(": ") + sentenceOf(std::current_exception()));
+    }
+    co_await services_.reloadProjects();
+    co_return Added{entry, stored};
+}
+
+QCoro::Task<std::optional<LibraryEntry>> LibraryModel::entry(QUuid id) {
+    try {
+        auto pending5 = store_.off(QThread::NormalPriority,
+                                   [id](LibraryStore& store) { return store.loadEntry(id); });
+        auto found = co_await pending5;
+        if (!found) services_.report(QStringLiteral("Not in the library"));
+        co_return found;
+    } catch (...) {
+        services_.report(sentenceOf(std::current_exception()));
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<std::optional<LibraryEntry>> LibraryModel::loadEntry(QUuid id) {
+    try {
+        auto pending6 = store_.off(QThread::HighPriority,
+                                   [id](LibraryStore& store) { return store.loadEntry(id); });
+        co_return co_await pending6;
+    } catch (...) {
+        services_.report(sentenceOf(std::current_exception()));
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<> LibraryModel::save(LibraryEntry entry) {
+    // A document forgotten while a tab still shows it is not written back.
+    if (!lists(entry.document.id)) co_return;
+    try {
+        auto pending7 = store_.off(QThread::NormalPriority, [entry](LibraryStore& store) {
+            store.save(entry);
+            return store.summary(entry.document.id);
+        });
+        auto summary = co_await pending7;
+        if (!summary) co_return;
+        auto row = std::find_if(items_.begin(), items_.end(),
+                                [&](const LibrarySummary& item) { return item.id == summary->id; });
+        if (row != items_.end() && !(*row == *summary)) {
+            *row = *summary;
+            emit itemsChanged();
+        }
+    } catch (...) {
+        services_.report(QStringLiteral("Couldn't save ") + entry.document.title +
+                         QStringLiteral(": ") + sentenceOf(std::current_exception()));
+    }
+}
+
+QCoro::Task<std::vector<QUuid>> LibraryModel::search(QString text) {
+    try {
+        auto pending8 = store_.off(QThread::NormalPriority,
+                                   [text](LibraryStore& store) { return store.search(text); });
+        co_return co_await pending8;
+    } catch (...) {
+        const QString sentence = sentenceOf(std::current_exception());
+        // The caller goes on with the empty result before the notice shows.
+        QTimer::singleShot(0, &services_,
+                           [services = &services_, sentence] { services->report(sentence); });
+        co_return std::vector<QUuid>{};
+    }
+}
+
+std::optional<LibrarySummary> LibraryModel::next(const QUuid& after) const {
+    std::optional<LibrarySummary> inProgress;
+    for (const auto& item : items_) {
+        if (item.id == after || item.finishedAt) continue;
+        if (item.position == 0) return item;
+        if (!inProgress) inProgress = item;
+    }
+    return inProgress;
+}
+
+QCoro::Task<> LibraryModel::attach(ReaderTab* tab) {
+    const QUuid id = tab->document();
+    std::vector<Highlight> own;
+    for (const auto& highlight : services_.highlights())
+        if (highlight.documentID == id) own.push_back(highlight);
+    tab->setHighlights(std::move(own));
+    QPointer<LibraryModel> model(this);
+    tab->setOnRead(
+        [model, id](const ReadProgress& progress, const std::vector<TokenRange>& sections) {
+            if (!model) return;
+            auto tabs = model->sessions(id);
+            model->recordReading(id, tabs.empty() ? nullptr : tabs.front(),
+                                 [id, progress, sections](LibraryStore& store) {
+                                     store.record(id, progress, sections);
+                                 });
+        });
+    tab->setOnMark([model, id](const TokenRange& section, const std::vector<TokenRange>& sections) {
+        if (!model) return;
+        auto tabs = model->sessions(id);
+        const Date at = systemNow();
+        model->recordReading(id, tabs.empty() ? nullptr : tabs.front(),
+                             [id, section, sections, at](LibraryStore& store) {
+                                 store.markRead(id, section, sections, at);
+                             });
+    });
+    std::vector<SectionRead> reads;
+    try {
+        auto pending9 = store_.off(QThread::NormalPriority,
+                                   [id](LibraryStore& store) { return store.sectionReads(id); });
+        reads = co_await pending9;
+    } catch (...) {
+    }
+    // The tab may have closed while the reads came.
+    auto open = sessions_(id);
+    if (std::find(open.begin(), open.end(), tab) != open.end())
+        tab->setSectionReads(std::move(reads));
+}
+
+QCoro::Task<> LibraryModel::recordReading(QUuid document, ReaderTab* tab, Write write) {
+    std::vector<SectionRead> reads;
+    std::optional<LibrarySummary> summary;
+    try {
+        auto pending10 =
+            store_.off(QThread::NormalPriority, [document, write](LibraryStore& store) {
+                write(store);
+                return store.sectionReads(document);
+            });
+        reads = co_await pending10;
+    } catch (...) {
+        co_return;
+    }
+    if (tab) {
+        auto open = sessions_(document);
+        if (std::find(open.begin(), open.end(), tab) != open.end())
+            tab->setSectionReads(std::move(reads));
+    }
+    if (!lists(document)) co_return;
+    try {
+        auto pending11 = store_.off(QThread::NormalPriority, [document](LibraryStore& store) {
+            return store.summary(document);
+        });
+        summary = co_await pending11;
+    } catch (...) {
+        co_return;
+    }
+    if (!summary) co_return;
+    auto row = std::find_if(items_.begin(), items_.end(),
+                            [&](const LibrarySummary& item) { return item.id == document; });
+    if (row != items_.end() && !(row->read == summary->read)) {
+        row->read = summary->read;
+        emit itemsChanged();
+    }
+}
+
+QCoro::Task<> LibraryModel::noteOpened(QUuid id) {
+    const Date at = systemNow();
+    auto pending12 = store_.off(QThread::NormalPriority,
+                                [id, at](LibraryStore& store) { store.noteOpened(id, at); });
+    co_await pending12;
+}
+
+QCoro::Task<> LibraryModel::setRead(bool read, QUuid id) {
+    const Date at = systemNow();
+    auto pending13 = store_.off(QThread::NormalPriority, [read, id, at](LibraryStore& store) {
+        if (!read) {
+            store.clearRead(id);
+            return;
+        }
+        std::vector<TokenRange> sections;
+        if (auto stored = store.loadEntry(id)) {
+            ReadingPlan plan(stored->document, ReadingPlan::Options{600, 150, 900}, true);
+            for (const auto& section : plan.sections)
+                sections.push_back(section.tokens);
+        }
+        store.markRead(id, std::nullopt, sections, at);
+    });
+    co_await pending13;
+}
+
+void LibraryModel::insert(const LibrarySummary& summary) {
+    items_.insert(items_.begin(), summary);
+    emit itemsChanged();
+}
+
+void LibraryModel::update(const LibrarySummary& summary) {
+    auto row = std::find_if(items_.begin(), items_.end(),
+                            [&](const LibrarySummary& item) { return item.id == summary.id; });
+    if (row == items_.end()) {
+        insert(summary);
+        return;
+    }
+    if (*row == summary) return;
+    *row = summary;
+    emit itemsChanged();
+}
+
+void LibraryModel::removeAll(const std::function<bool(const LibrarySummary&)>& predicate) {
+    auto kept = items_;
+    kept.erase(std::remove_if(kept.begin(), kept.end(), predicate), kept.end());
+    setItems(std::move(kept));
+}
+
+QCoro::Task<> LibraryModel::changeDocument(QUuid id, std::function<void(Document&)> change) {
+    auto open = sessions_(id);
+    if (!open.empty()) {
+        for (auto* tab : open) {
+            LibraryEntry item = tab->item();
+            change(item.document);
+            tab->setItem(item);
+            if (tab->onSave()) tab->onSave()(tab->item());
+        }
+        co_return;
+    }
+    std::optional<LibraryEntry> stored;
+    try {
+        auto pending14 = store_.off(QThread::NormalPriority,
+                                    [id](LibraryStore& store) { return store.loadEntry(id); });
+        stored = co_await pending14;
+    } catch (...) {
+        services_.report(sentenceOf(std::current_exception()));
+        co_return;
+    }
+    if (!stored) co_return;
+    change(stored->document);
+    co_await save(*stored);
+}
+
+QCoro::Task<> LibraryModel::confirmSecrets(QUuid id) {
+    std::function<void(Document&)> change0 = [](Document& document) {
+        document.secretsConfirmed = true;
+    };
+    co_await changeDocument(id, change0);
+}
+
+QCoro::Task<> LibraryModel::setPagePath(QString path, QUuid id) {
+    std::function<void(Document&)> change1 = [path](Document& document) {
+        if (document.generated) document.generated->path = path;
+    };
+    co_await changeDocument(id, change1);
+}
+
+} // namespace lumera

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "Library/LibraryEntry.h"
+#include "Library/ReadRule.h"
+#include "shell/HubSeam.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace lumera {
+
+class AppModel;
+class LibraryStore;
+
+// The folders images of an added document may come from: the base against which relative
+// paths resolve, and the folder outside which nothing is read.
+struct ImageFolders {
+    std::optional<QString> base;
+    std::optional<QString> within;
+};
+
+// The application's picture of the library list, and the one road by which the models
+// store a document, save an open one and record reading. Failures become the notice.
+class LibraryModel : public QObject {
+    Q_OBJECT
+public:
+    using Sessions = std::function<std::vector<ReaderTab*>(const QUuid&)>;
+
+    LibraryModel(LibraryStore& store, AppModel& services, Sessions sessions);
+
+    const std::vector<LibrarySummary>& items() const { return items_; }
+    void setItems(std::vector<LibrarySummary> items);
+
+    QCoro::Task<> reload();
+    // Stores a new document, or gives the stored twin of the same blocks. An entry that
+    // could not be stored comes back with `stored` false and must not be opened as stored.
+    struct Added {
+        LibraryEntry entry;
+        bool stored = false;
+    };
+    QCoro::Task<Added> add(Document document, std::optional<QUuid> project = std::nullopt,
+                           std::optional<ImageFolders> assets = std::nullopt);
+    // The stored entry; the notice says why when there is none.
+    QCoro::Task<std::optional<LibraryEntry>> entry(QUuid id);
+    // The same without a notice for a missing document.
+    QCoro::Task<std::optional<LibraryEntry>> loadEntry(QUuid id);
+    QCoro::Task<> save(LibraryEntry entry);
+    QCoro::Task<std::vector<QUuid>> search(QString text);
+    std::optional<LibrarySummary> next(const QUuid& after) const;
+    QCoro::Task<> attach(ReaderTab* tab);
+    using Write = std::function<void(LibraryStore&)>;
+    // Runs the write, then refreshes the tab's section reads (when the tab is still open)
+    // and the row's read state; errors are dropped.
+    QCoro::Task<> recordReading(QUuid document, ReaderTab* tab, Write write);
+    // Throws the store's error.
+    QCoro::Task<> noteOpened(QUuid id);
+    QCoro::Task<> setRead(bool read, QUuid id);
+    void insert(const LibrarySummary& summary);
+    void update(const LibrarySummary& summary);
+    void removeAll(const std::function<bool(const LibrarySummary&)>& predicate);
+    QCoro::Task<> confirmSecrets(QUuid id);
+    QCoro::Task<> setPagePath(QString path, QUuid id);
+    std::vector<ReaderTab*> sessions(const QUuid& id) const { return sessions_(id); }
+
+    // Fills the passage index one item at a time, then reloads the list once when it did
+    // work (PassageBackfill.cpp).
+    QCoro::Task<> backfillPassages();
+
+signals:
+    void itemsChanged();
+
+private:
+    bool lists(const QUuid& id) const;
+    // Sets the flag or the path in every open tab of the document, else in its stored entry.
+    QCoro::Task<> changeDocument(QUuid id, std::function<void(Document&)> change);
+
+    LibraryStore& store_;
+    AppModel& services_;
+    Sessions sessions_;
+    std::vector<LibrarySummary> items_;
+};
+
+} // namespace lumera

@@ -1,0 +1,32 @@
+#include "shell/MemoryGate.h"
+
+#include "shell/AppSettings.h"
+
+#include <QCoroFuture>
+#include <QFileInfo>
+#include <QtConcurrent>
+
+namespace lumera {
+
+MemoryGate::MemoryGate(AccountCheck signedIn) : signedIn_(std::move(signedIn)) {}
+
+std::optional<QString> MemoryGate::savedProgram() {
+    const QString path = AppSettings::value(QStringLiteral("claudeCodePath")).toString();
+    if (path.isEmpty()) return std::nullopt;
+    const QFileInfo file(path);
+    if (!file.isFile() || !file.isExecutable()) return std::nullopt;
+    return path;
+}
+
+QCoro::Task<MemoryGate::Route> MemoryGate::route() const {
+    if (!AppSettings::value(QStringLiteral("readWithClaude")).toBool()) co_return MemoryHold::aiOff;
+    // It looks at the file system.
+    auto pending0 = QtConcurrent::run(&MemoryGate::savedProgram);
+    const auto program = co_await pending0;
+    if (!program) co_return MemoryHold::nothingConnected;
+    // Without a way to ask the program, nobody can be signed in.
+    if (!signedIn_ || !co_await signedIn_(*program)) co_return MemoryHold::notSignedIn;
+    co_return Ready{*program};
+}
+
+} // namespace lumera

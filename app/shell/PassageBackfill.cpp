@@ -1,0 +1,39 @@
+#include "shell/PassageBackfill.h"
+
+#include "Library/LibraryStore.h"
+#include "shell/LibraryModel.h"
+
+#include <QCoroFuture>
+#include <QtConcurrent>
+#include <thread>
+
+namespace lumera {
+
+bool PassageBackfill::run(LibraryStore& store, std::chrono::milliseconds between) {
+    bool completeAtStart = false;
+    try {
+        completeAtStart = store.passageProgress().isDone();
+    } catch (...) {
+    }
+    while (true) {
+        PassageIndexProgress progress;
+        try {
+            progress = store.backfillPassages(1);
+        } catch (...) {
+            return false;
+        }
+        if (progress.isDone()) return !completeAtStart;
+        std::this_thread::sleep_for(between);
+    }
+}
+
+QCoro::Task<> LibraryModel::backfillPassages() {
+    QPointer<LibraryModel> model(this);
+    LibraryStore* store = &store_;
+    QThreadPool* pool = QThreadPool::globalInstance();
+    auto pending0 = QtConcurrent::run(pool, [store] { return PassageBackfill::run(*store); });
+    const bool reload = co_await pending0;
+    if (reload && model) co_await model->reload();
+}
+
+} // namespace lumera

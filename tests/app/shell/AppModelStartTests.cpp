@@ -1,0 +1,127 @@
+#include "ShellTestSupport.h"
+#include "shell/ImportModel.h"
+
+namespace lumera::testing {
+namespace {
+
+using Notice = ShellTest;
+
+TEST_F(Notice, ClearsOnlyItsOwnTextAndNeverTheHeldOne) {
+    app->report("First");
+    app->report("Second");
+    EXPECT_EQ(app->notice(), "Second");
+    // The first clearing finds another text and leaves it; the second clears.
+    EXPECT_TRUE(settle([&] { return !app->notice(); }));
+
+    app->holdNotice("Held");
+    app->report("Held");
+    wait(app->clearNotice("Held"));
+    EXPECT_EQ(app->notice(), "Held");
+
+    app->report("Passing");
+    EXPECT_TRUE(settle([&] { return !app->notice(); }));
+    EXPECT_EQ(app->heldNotice(), "Held");
+}
+
+TEST_F(Notice, AnEqualValueNotifiesNobody) {
+    int changes = 0;
+    QObject::connect(app.get(), &AppModel::noticeChanged, [&] { ++changes; });
+    QObject::connect(app.get(), &AppModel::isCapturingChanged, [&] { ++changes; });
+    app->setNotice("Same");
+    app->setNotice("Same");
+    app->setCapturing(true);
+    app->setCapturing(true);
+    EXPECT_EQ(changes, 2);
+}
+
+TEST(OpenRequest, MayActivateWithinTwoSecondsWithTheSameProgramInFront) {
+    using namespace std::chrono;
+    const auto start = steady_clock::now();
+    struct Case {
+        milliseconds after;
+        std::optional<qint64> then, now;
+        bool activates;
+    };
+    const Case cases[] = {
+        {1900ms, 7, 7, true},
+        {2000ms, 7, 7, false},
+        {100ms, 7, 8, false},
+        {100ms, std::nullopt, std::nullopt, true},
+        {100ms, std::nullopt, 7, false},
+        {100ms, 7, std::nullopt, false},
+    };
+    for (const auto& each : cases) {
+        const AppModel::OpenRequest request{start, each.then};
+        EXPECT_EQ(request.canActivate(start + each.after, each.now), each.activates)
+            << each.after.count() << " ms";
+    }
+}
+
+using Start = ShellTest;
+
+TEST_F(Start, AnEmptyLibraryGetsItsFirstProjectBeforeAgentsAreLetIn) {
+    std::vector<Project> seenByAgents;
+    AppModel::Parts parts;
+    parts.store = std::make_unique<LibraryStore>(folder.path() + "/other.sqlite");
+    parts.hub = &hub;
+    AppModel* model = nullptr;
+    parts.listenForAgents = [&] { seenByAgents = model->projects(); };
+    AppModel made(std::move(parts));
+    model = &made;
+    wait(made.start());
+    ASSERT_EQ(seenByAgents.size(), 1u);
+    EXPECT_EQ(seenByAgents.front().name, "Reading");
+    EXPECT_EQ(seenByAgents.front().dot, 0);
+    EXPECT_EQ(hub.lastProject(), seenByAgents.front().id);
+}
+
+TEST_F(Start, AStoreThatCannotOpenShowsItsSentenceAndLetsNoAgentIn) {
+    const QString path = write("broken.sqlite", QByteArray(4096, 'x'));
+    QString expected;
+    try {
+        LibraryStore(path).open();
+    } catch (const std::exception& error) {
+        expected = QString::fromUtf8(error.what());
+    }
+    ASSERT_FALSE(expected.isEmpty());
+    auto broken = makeApp(path);
+    wait(broken->start());
+    EXPECT_EQ(broken->notice(), expected);
+    EXPECT_FALSE(listened);
+    EXPECT_TRUE(broken->projects().empty());
+    EXPECT_TRUE(broken->library().items().empty());
+}
+
+TEST_F(Start, ListsTheLibraryAndFailsWhatAnEarlierRunLeftInHand) {
+    const QString kept = write("kept.md", "# Kept\n\nWords of a kept file stand here.");
+    const QString next = write("next.md", "# Next\n\nWords of the next file stand here.");
+    {
+        LibraryStore earlier(folder.path() + "/library.sqlite");
+        earlier.enqueueImports({kept, next}, systemNow());
+        const auto first = earlier.nextImport();
+        ASSERT_TRUE(first);
+        earlier.beginImport(first->id);
+    }
+    wait(app->start());
+    EXPECT_TRUE(listened);
+    EXPECT_TRUE(settle([&] { return !app->bulk().running(); }));
+    const auto items = app->bulk().items();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].state, ImportItem::State::failed);
+    EXPECT_EQ(items[0].detail, "The app stopped while reading this");
+    EXPECT_EQ(items[1].state, ImportItem::State::imported);
+    ASSERT_TRUE(settle([&] { return app->library().items().size() == 1; }));
+    EXPECT_EQ(app->library().items().front().title, "Next");
+}
+
+TEST_F(Start, ShowingSettingsStoresOnlyAGivenTab) {
+    QSettings().setValue("settingsTab", "reading");
+    app->showSettings();
+    EXPECT_EQ(QSettings().value("settingsTab"), "reading");
+    app->showSettings(QStringLiteral("agents"));
+    EXPECT_EQ(QSettings().value("settingsTab"), "agents");
+    EXPECT_EQ(hub.place(), HubPlace::of(HubPlace::Kind::settings));
+}
+
+} // namespace
+} // namespace lumera::testing

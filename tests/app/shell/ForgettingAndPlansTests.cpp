@@ -1,0 +1,169 @@
+#include "ShellTestSupport.h"
+#include "shell/ImportModel.h"
+#include "shell/MemoryExclusions.h"
+
+#include <QFileDevice>
+#include <thread>
+
+namespace lumera::testing {
+namespace {
+
+using Forgetting = ShellTest;
+
+TEST_F(Forgetting, AFailedForgetKeepsTheReadersPlaceAndClearsTheFlag) {
+    wait(app->start());
+    const auto added = wait(app->library().add(text("One two three four five six seven.")));
+    wait(app->open(added.entry, true));
+    hub.tab(added.entry.document.id)->read(5);
+    app->closeForForgetting({added.entry.document.id});
+    EXPECT_TRUE(hub.tabs().empty());
+    EXPECT_TRUE(app->library().items().empty()) << "rows leave before the store has finished";
+
+    std::vector<bool> flags;
+    QObject::connect(app.get(), &AppModel::forgettingChanged,
+                     [&] { flags.push_back(app->forgetting()); });
+    wait(app->runForget(true, true, [](LibraryStore&) { throw Error("The copies are busy"); }));
+    EXPECT_EQ(flags, (std::vector<bool>{true, false}));
+    EXPECT_EQ(app->notice(), "The copies are busy");
+    EXPECT_EQ(app->store().loadEntry(added.entry.document.id)->position, 5);
+    EXPECT_EQ(app->library().items().size(), 1u) << "the reload shows the library as it is";
+}
+
+TEST_F(Forgetting, ARunningImportStopsForTheForgetAndResumesAfter) {
+    wait(app->start());
+    std::vector<QString> files;
+    for (int i = 0; i < 8; ++i)
+        files.push_back(write(QStringLiteral("f%1.md").arg(i),
+                              QStringLiteral("# File %1\n\nWords %1 of its own.").arg(i).toUtf8()));
+    app->settlePoll = std::chrono::milliseconds(5);
+    wait(app->queueImports(files));
+    ASSERT_TRUE(app->bulk().running());
+    bool forgot = false;
+    QObject::connect(app.get(), &AppModel::forgettingChanged, [&] {
+        if (app->forgetting()) return;
+        forgot = true;
+    });
+    wait(app->runForget(true, true, [](LibraryStore&) {}));
+    EXPECT_TRUE(forgot);
+    EXPECT_TRUE(settle([&] { return !app->bulk().running(); }));
+    EXPECT_EQ(tally(app->bulk().items()).imported, 8) << "every file imported in the end";
+}
+
+TEST_F(Forgetting, ACardShownWhenAForgetEndsIsWithdrawn) {
+    card.show({CaptureFeedback::Nothing{"Notes is on your exclude list"}}, false);
+    wait(app->runForget(false, false, [](LibraryStore&) {}));
+    EXPECT_FALSE(card.shown);
+}
+
+TEST(Exclusions, ProgramsByNameAndSitesWithTheirSubdomains) {
+    const MemoryExclusions lists{{"Notes"}, {"example.com"}};
+    struct Case {
+        std::optional<QString> app;
+        std::optional<QUrl> url;
+        std::optional<QString> entry;
+    };
+    const Case cases[] = {
+        {"notes", std::nullopt, "Notes"},
+        {"Mail", QUrl("https://news.example.com/a"), "example.com"},
+        {std::nullopt, QUrl("https://EXAMPLE.com"), "example.com"},
+        {std::nullopt, QUrl("https://badexample.com"), std::nullopt},
+        {"Notebook", QUrl("file:///tmp/x"), std::nullopt},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(lists.excluding(each.app, each.url), each.entry);
+}
+
+TEST_F(Forgetting, AnExcludedCaptureShowsTheEntryAsWrittenOnThePanel) {
+    QSettings().setValue("excludedApps", QStringList{"Notes"});
+    EXPECT_TRUE(app->isExcluded(QStringLiteral("notes"), std::nullopt));
+    ASSERT_TRUE(card.shown);
+    EXPECT_EQ(std::get<CaptureFeedback::Nothing>(card.shown->value).text,
+              "Notes is on your exclude list");
+    EXPECT_FALSE(card.inWindow);
+    EXPECT_FALSE(app->isExcluded(QStringLiteral("Mail"), std::nullopt));
+}
+
+using Plans = ShellTest;
+
+QString words(int count) {
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += QStringLiteral("word%1 ").arg(i);
+    return text;
+}
+
+TEST_F(Plans, AskedOnceForADocumentOfTheRightLengthAndAppliedToItsTab) {
+    const QString program = write("claude", "#!/bin/sh\n");
+    QFile(program).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QSettings().setValue("claudeCodePath", program);
+    std::atomic<int> asked = 0;
+    std::atomic<bool> answer = false;
+    app->setSectionPlanning([&](Document, QString, QString) {
+        ++asked;
+        while (!answer)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return AppModel::PlanResult{SectionPlan{}, false, {}};
+    });
+    wait(app->start());
+    const auto shortOne = wait(app->library().add(text(words(250))));
+    wait(app->open(shortOne.entry, true));
+    EXPECT_FALSE(hub.tab(shortOne.entry.document.id)->planPending);
+
+    const auto fit = wait(app->library().add(text(words(400))));
+    wait(app->open(fit.entry, true));
+    FakeTab* tab = hub.tab(fit.entry.document.id);
+    EXPECT_TRUE(tab->planPending);
+    // A tab opened again while its request runs is marked too.
+    tab->setPlanPending(false);
+    wait(app->open(fit.entry, true));
+    EXPECT_TRUE(tab->planPending);
+    answer = true;
+    EXPECT_TRUE(settle([&] { return !tab->receivedPlans.empty(); }));
+    EXPECT_FALSE(tab->planPending);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(app->plansInFlight().isEmpty());
+}
+
+TEST_F(Plans, AFinalFailureIsNotAskedAgainUntilSendAnyway) {
+    const QString program = write("claude", "#!/bin/sh\n");
+    QFile(program).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QSettings().setValue("claudeCodePath", program);
+    std::atomic<int> asked = 0;
+    app->setSectionPlanning([&](Document, QString, QString) {
+        ++asked;
+        return AppModel::PlanResult{std::nullopt, true, {"AWS key"}};
+    });
+    wait(app->start());
+    const auto doc = wait(app->library().add(text(words(400))));
+    const QUuid id = doc.entry.document.id;
+    app->planSections(doc.entry.document);
+    EXPECT_TRUE(settle([&] { return app->plansGivenUp().contains(id); }));
+    EXPECT_EQ(app->secretHolds().value(id), QStringList{"AWS key"});
+    app->planSections(doc.entry.document);
+    EXPECT_EQ(asked, 1);
+
+    wait(app->sendAnyway(id));
+    EXPECT_TRUE(settle([&] { return asked == 2 && app->plansInFlight().isEmpty(); }));
+    EXPECT_EQ(app->store().loadEntry(id)->document.secretsConfirmed, true);
+}
+
+TEST_F(Plans, HoldsGatherKindsInOrderUntilDismissed) {
+    const QUuid id = QUuid::createUuid();
+    app->holdSecrets({"A", "B"}, id);
+    app->holdSecrets({"B", "C"}, id);
+    EXPECT_EQ(app->secretHolds().value(id), (QStringList{"A", "B", "C"}));
+    app->dismissSecretHold(id);
+    app->holdSecrets({"D"}, id);
+    EXPECT_FALSE(app->secretHolds().contains(id));
+}
+
+TEST_F(Plans, APlanForAClosedDocumentGoesToItsStoredEntry) {
+    wait(app->start());
+    const auto doc = wait(app->library().add(text(words(400))));
+    SectionPlan plan;
+    wait(app->applySectionPlan(plan, doc.entry.document.id));
+    EXPECT_TRUE(app->store().loadEntry(doc.entry.document.id)->document.sectionPlan);
+}
+
+} // namespace
+} // namespace lumera::testing

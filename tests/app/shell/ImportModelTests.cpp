@@ -1,0 +1,114 @@
+#include "ShellTestSupport.h"
+#include "shell/ImportModel.h"
+
+namespace lumera::testing {
+namespace {
+
+std::vector<ImportItem> queue(std::initializer_list<std::pair<ImportItem::State, int>> counts) {
+    std::vector<ImportItem> items;
+    for (const auto& [state, count] : counts)
+        for (int i = 0; i < count; ++i) {
+            ImportItem item;
+            item.id = std::int64_t(items.size() + 1);
+            item.state = state;
+            items.push_back(item);
+        }
+    return items;
+}
+
+TEST(ImportProgress, OneLineForEveryStateOfTheLoop) {
+    using S = ImportItem::State;
+    struct Case {
+        std::vector<ImportItem> items;
+        bool running;
+        const char* line;
+    };
+    const Case cases[] = {
+        {queue({{S::imported, 3}, {S::pending, 7}}), true, "Importing 4 of 10"},
+        {queue({{S::imported, 10}}), true, "Importing 10 of 10"},
+        {queue({{S::imported, 2}, {S::duplicate, 1}, {S::pending, 7}}), true,
+         "Importing 4 of 10 · 1 already here"},
+        {queue({{S::imported, 8}, {S::duplicate, 2}, {S::failed, 1}}), false,
+         "Imported 8 · 2 already here · 1 failed"},
+        {queue({{S::imported, 3}, {S::stopped, 7}}), false, "Stopped · 3 of 10"},
+        {{}, false, "Imported 0"},
+    };
+    for (const auto& each : cases) {
+        ImportModel model;
+        model.setItems(each.items);
+        model.setRunning(each.running);
+        EXPECT_EQ(model.progressLine(), QString::fromUtf8(each.line));
+    }
+}
+
+using Imports = ShellTest;
+
+TEST_F(Imports, QueuedFilesImportOneByOneAndAFailureDoesNotStopTheRest) {
+    wait(app->start());
+    const QString a = write("a.md", "# Alpha\n\nThe first file of the batch.");
+    const QString b = write("b.md", "# Alpha\n\nThe first file of the batch.");
+    const QString gone = folder.path() + "/gone.md";
+    wait(app->queueImports({a, gone, b}));
+    EXPECT_TRUE(settle([&] {
+        return !app->bulk().running() && tally(app->bulk().items()).pending == 0 &&
+               app->library().items().size() == 1;
+    }));
+    const auto items = app->bulk().items();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].state, ImportItem::State::imported);
+    EXPECT_EQ(items[1].state, ImportItem::State::failed);
+    EXPECT_EQ(items[1].detail, "File not found");
+    EXPECT_EQ(items[2].state, ImportItem::State::duplicate);
+    EXPECT_EQ(app->bulk().failures().size(), 1u);
+    ASSERT_EQ(app->library().items().size(), 1u);
+    EXPECT_EQ(app->library().items().front().title, "Alpha");
+    EXPECT_EQ(app->bulk().progressLine(), "Imported 1 · 1 already here · 1 failed");
+}
+
+TEST_F(Imports, StoppingLeavesTheRestStoppedUntilResumed) {
+    wait(app->start());
+    std::vector<QString> files;
+    for (int i = 0; i < 6; ++i)
+        files.push_back(write(QStringLiteral("f%1.md").arg(i),
+                              QStringLiteral("# File %1\n\nIts own words %1.").arg(i).toUtf8()));
+    QObject::connect(&app->bulk(), &ImportModel::itemsChanged, [&] {
+        if (app->bulk().running()) app->bulk().setStopping(true);
+    });
+    wait(app->queueImports(files));
+    EXPECT_TRUE(settle([&] {
+        return !app->bulk().running() && !app->bulk().stopping() &&
+               tally(app->bulk().items()).pending == 0;
+    }));
+    const auto stopped = tally(app->bulk().items());
+    EXPECT_GT(stopped.stopped, 0);
+    EXPECT_EQ(stopped.pending, 0);
+    EXPECT_TRUE(app->bulk().progressLine().startsWith("Stopped · "));
+
+    QObject::disconnect(&app->bulk(), &ImportModel::itemsChanged, nullptr, nullptr);
+    wait(app->clearImports());
+    EXPECT_TRUE(app->bulk().items().empty());
+    EXPECT_TRUE(app->store().importItems().empty());
+}
+
+TEST_F(Imports, PastedTextTakesThePlaceOfAFailedFile) {
+    wait(app->start());
+    wait(app->queueImports({folder.path() + "/missing.md"}));
+    EXPECT_TRUE(settle([&] { return !app->bulk().running(); }));
+    const ImportItem failed = app->bulk().items().front();
+
+    wait(app->pasteText(failed, std::nullopt, QStringLiteral("  \n ")));
+    EXPECT_EQ(app->notice(), "Copy its text first");
+    EXPECT_EQ(app->bulk().items().front().state, ImportItem::State::failed);
+
+    wait(app->pasteText(failed, std::nullopt, QStringLiteral("The words of the missing file.")));
+    const ImportItem done = app->bulk().items().front();
+    EXPECT_EQ(done.state, ImportItem::State::imported);
+    ASSERT_TRUE(done.documentID);
+    const auto entry = app->store().loadEntry(*done.documentID);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->document.title, "missing");
+    EXPECT_EQ(entry->document.source.kind, Source::Kind::paste);
+}
+
+} // namespace
+} // namespace lumera::testing

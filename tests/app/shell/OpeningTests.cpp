@@ -1,0 +1,94 @@
+#include "ShellTestSupport.h"
+
+namespace lumera::testing {
+namespace {
+
+using Opening = ShellTest;
+
+TEST_F(Opening, OneTabPerDocumentAtItsStoredPosition) {
+    wait(app->start());
+    auto added = wait(app->library().add(text("A document read twice over.")));
+    LibraryEntry stored = added.entry;
+    stored.position = 4;
+    app->store().save(stored);
+    wait(app->open(added.entry, true));
+    wait(app->open(added.entry, true));
+    ASSERT_EQ(hub.tabs().size(), 1u);
+    EXPECT_EQ(hub.tabs().front()->item().position, 4);
+    EXPECT_EQ(hub.place(), HubPlace::ofTab(added.entry.document.id));
+    EXPECT_TRUE(hub.shown);
+}
+
+TEST(WordsPerMinute, OutOfRangeOrMissingReadsThreeHundred) {
+    const std::pair<QVariant, int> cases[] = {{149, 300}, {150, 150},        {900, 900},
+                                              {901, 300}, {QVariant(), 300}, {"fast", 300}};
+    for (const auto& [stored, wpm] : cases)
+        EXPECT_EQ(AppModel::wordsPerMinute(stored), wpm) << stored.toString().toStdString();
+}
+
+TEST_F(Opening, FilesStoreEachAndOpenTheLastThatCame) {
+    wait(app->start());
+    const QString one = write("one.md", "# One\n\nThe first of three files.");
+    const QString two = write("two.md", "# Two\n\nThe second of three files.");
+    const QString three = write("three.pdf", "not a pdf at all");
+    frontmost = 11;
+    wait(app->openFiles({one, two, three}));
+    EXPECT_EQ(app->library().items().size(), 2u);
+    ASSERT_EQ(hub.tabs().size(), 1u);
+    EXPECT_EQ(hub.tabs().front()->item().document.title, "Two");
+    ASSERT_TRUE(app->notice());
+    EXPECT_TRUE(app->notice()->startsWith("three.pdf: "));
+}
+
+TEST_F(Opening, AFileThatComesLateOpensBehindAndSaysSo) {
+    wait(app->start());
+    const QString one = write("late.md", "# Late\n\nA file that takes its time.");
+    frontmost = 11;
+    auto task = app->openFiles({one});
+    EXPECT_EQ(app->notice(), "Opening late");
+    frontmost = 12; // the reader went elsewhere meanwhile
+    wait(std::move(task));
+    ASSERT_EQ(hub.tabs().size(), 1u);
+    EXPECT_FALSE(hub.shown);
+    EXPECT_EQ(app->notice(), "Ready: Late");
+}
+
+TEST_F(Opening, ResumingClosesTheOverviewAtTheSavedPlace) {
+    wait(app->start());
+    const auto added = wait(app->library().add(text("A document in progress for a while.")));
+    wait(app->open(added.entry, true));
+    FakeTab* tab = hub.tab(added.entry.document.id);
+    tab->read(5);
+    tab->overview = true;
+    hub.go(HubPlace::of(HubPlace::Kind::highlights));
+    wait(app->resume(added.entry.document.id));
+    EXPECT_EQ(hub.place(), HubPlace::ofTab(added.entry.document.id));
+    EXPECT_FALSE(tab->overview);
+    EXPECT_EQ(tab->position(), 5);
+}
+
+TEST_F(Opening, AnIdOpensAFolderOfAnyProjectOrAListedDocument) {
+    wait(app->start());
+    const auto other = wait(app->makeProject("Other"));
+    const auto folder = wait(app->makeFolder("F", other.id, std::nullopt));
+    hub.go(HubPlace::ofProject(app->projects().front().id));
+    wait(app->open(folder.id));
+    EXPECT_EQ(hub.place(), HubPlace::ofFolder(folder.id, other.id));
+    wait(app->open(other.id));
+    EXPECT_EQ(hub.place(), HubPlace::ofFolder(folder.id, other.id));
+    const auto added = wait(app->library().add(text("Listed and opened by id.")));
+    wait(app->open(added.entry.document.id));
+    EXPECT_EQ(hub.place(), HubPlace::ofTab(added.entry.document.id));
+}
+
+TEST_F(Opening, AVanishedRowSaysNotInTheLibrary) {
+    wait(app->start());
+    LibrarySummary ghost;
+    ghost.id = QUuid::createUuid();
+    wait(app->openSummary(ghost));
+    EXPECT_EQ(app->notice(), "Not in the library");
+    EXPECT_TRUE(hub.tabs().empty());
+}
+
+} // namespace
+} // namespace lumera::testing

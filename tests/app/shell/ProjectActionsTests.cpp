@@ -1,0 +1,125 @@
+#include "ShellTestSupport.h"
+
+namespace lumera::testing {
+namespace {
+
+using Projects = ShellTest;
+
+QString sentence(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    }
+    return {};
+}
+
+TEST_F(Projects, ANewProjectTakesTheNextDotAndOpensForRenaming) {
+    wait(app->start());
+    for (qint64 dot : {4, 2})
+        app->store().createProject("P", dot, systemNow());
+    wait(app->reloadProjects());
+    wait(app->newProject(std::nullopt, true));
+    const auto made = app->projects().back();
+    EXPECT_EQ(made.dot, 5);
+    EXPECT_EQ(hub.place(), HubPlace::ofProject(made.id));
+    ASSERT_TRUE(hub.renaming());
+    EXPECT_EQ(hub.renaming()->id, made.id);
+    EXPECT_EQ(hub.renameDraft(), "");
+    EXPECT_TRUE(hub.showsSidebar);
+
+    // A blank name keeps the old one and raises nothing.
+    hub.draft = "   ";
+    wait(app->endRenaming(true));
+    EXPECT_EQ(app->project(made.id)->name, "Untitled");
+    EXPECT_FALSE(app->notice());
+    EXPECT_FALSE(hub.renaming());
+}
+
+TEST_F(Projects, AFolderTooDeepIsRefusedAndTheSidebarStillReloads) {
+    wait(app->start());
+    const QUuid project = app->projects().front().id;
+    std::optional<QUuid> parent;
+    for (int level = 0; level < 3; ++level)
+        parent = app->store().createFolder("Level", project, parent, systemNow()).id;
+    wait(app->newFolder(project, parent));
+    EXPECT_EQ(app->notice(), "Folders nest 3 levels");
+    EXPECT_EQ(app->project(project)->folders.size(), 3u);
+    EXPECT_FALSE(hub.renaming());
+}
+
+TEST_F(Projects, DeletingTheShownProjectWithoutTargetDeletesItsDocuments) {
+    wait(app->start());
+    const QUuid only = app->projects().front().id;
+    hub.go(HubPlace::ofProject(only));
+    const auto added = wait(app->library().add(text("A document of the only project.")));
+    wait(app->deleteProject(only, std::nullopt));
+    ASSERT_EQ(app->projects().size(), 1u);
+    const Project fresh = app->projects().front();
+    EXPECT_NE(fresh.id, only);
+    EXPECT_EQ(fresh.name, "Reading");
+    EXPECT_EQ(hub.lastProject(), fresh.id);
+    EXPECT_EQ(hub.place(), HubPlace::ofProject(fresh.id));
+    EXPECT_FALSE(app->store().loadEntry(added.entry.document.id));
+}
+
+TEST_F(Projects, DroppedRowsMoveWhenTheyCan) {
+    wait(app->start());
+    const QUuid home = app->projects().front().id;
+    const auto target = *wait(app->addProject("Target"));
+    const auto folder = app->store().createFolder("F", target.id, std::nullopt, systemNow());
+    wait(app->reloadProjects());
+    const auto added = wait(app->library().add(text("A row that is dragged.")));
+
+    EXPECT_FALSE(wait(app->moveDropped({"not an id"}, target.id, std::nullopt)));
+    EXPECT_FALSE(wait(app->moveDropped({folder.id.toString()}, target.id, folder.id)));
+    EXPECT_FALSE(wait(app->moveDropped({QUuid::createUuid().toString()}, target.id, std::nullopt)));
+    EXPECT_TRUE(wait(app->moveDropped({added.entry.document.id.toString()}, target.id, folder.id)));
+    const auto now = Project::home(added.entry.document.id, app->projects());
+    EXPECT_EQ(now->id, target.id);
+    EXPECT_EQ(now->folder(added.entry.document.id), folder.id);
+    EXPECT_TRUE(hub.openProjects().contains(target.id));
+    EXPECT_NE(home, target.id);
+}
+
+TEST_F(Projects, AgentRoadsReloadBeforeTheyReturnAndThrowInsteadOfShowing) {
+    wait(app->start());
+    const auto made = wait(app->makeProject("   "));
+    EXPECT_EQ(made.name, "Untitled");
+    EXPECT_TRUE(app->project(made.id));
+
+    std::optional<QUuid> parent;
+    for (int level = 0; level < 3; ++level)
+        parent = wait(app->makeFolder("Level", made.id, parent)).id;
+    EXPECT_EQ(sentence([&] { wait(app->makeFolder("Deep", made.id, parent)); }),
+              "Folders nest 3 levels");
+    EXPECT_EQ(app->project(made.id)->folders.size(), 3u);
+
+    const QUuid other = app->projects().front().id;
+    EXPECT_EQ(sentence([&] { wait(app->makeFolder("X", other, parent)); }), "That folder is gone");
+    EXPECT_EQ(sentence([&] { wait(app->moveDocument(QUuid::createUuid(), other, std::nullopt)); }),
+              "That document is gone");
+
+    wait(app->renameFolder(*parent, ""));
+    EXPECT_EQ(app->project(made.id)->folders.back().name, "Level");
+    EXPECT_FALSE(app->notice());
+}
+
+TEST_F(Projects, MovingADocumentCarriesItsHighlightsIntoOpenTabs) {
+    wait(app->start());
+    const auto added = wait(app->library().add(text("Words worth keeping in mind.")));
+    wait(app->open(added.entry, true));
+    Highlight highlight;
+    highlight.id = QUuid::createUuid();
+    highlight.text = "worth keeping";
+    highlight.documentID = added.entry.document.id;
+    highlight.documentTitle = added.entry.document.title;
+    wait(app->toggleHighlights({highlight}));
+    const auto target = wait(app->makeProject("Target"));
+    wait(app->moveDocument(added.entry.document.id, target.id, std::nullopt));
+    ASSERT_EQ(hub.tab(added.entry.document.id)->highlights.size(), 1u);
+    EXPECT_EQ(hub.tab(added.entry.document.id)->highlights.front().projectID, target.id);
+}
+
+} // namespace
+} // namespace lumera::testing
