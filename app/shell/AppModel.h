@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Library/LibraryStore.h"
-#include "Library/Project.h"
+#include "Library/Projects/Project.h"
 #include "Model/SectionPlan.h"
 #include "shell/CaptureSeam.h"
 #include "shell/HubSeam.h"

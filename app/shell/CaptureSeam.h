@@ -2,7 +2,7 @@
 
 // The capture card as the app model drives it; the capture model stands behind it.
 
-#include "Library/Highlight.h"
+#include "Library/Highlights/Highlight.h"
 
 #include <QString>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "shell/Captured.h"
 
-#include "Library/AppSupport.h"
+#include "Platform/AppSupport.h"
 #include "shell/AtspiSelection.h"
 #include "shell/ClipboardSnapshot.h"
 #include "shell/FrontWindow.h"

@@ -1,7 +1,7 @@
 #include "shell/HotKeys.h"
 
-#include "Library/AppIdentity.h"
-#include "Library/AppSupport.h"
+#include "Platform/AppIdentity.h"
+#include "Platform/AppSupport.h"
 #include "shell/HotKeyCenter.h"
 #include "shell/ShellRoads.h"
 

@@ -1,6 +1,6 @@
 #include "shell/LoginItem.h"
 
-#include "Library/AppIdentity.h"
+#include "Platform/AppIdentity.h"
 
 #include <QDir>
 #include <QFile>

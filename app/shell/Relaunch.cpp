@@ -1,6 +1,6 @@
 #include "shell/Relaunch.h"
 
-#include "Library/AppSupport.h"
+#include "Platform/AppSupport.h"
 #include "shell/LoginItem.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 // shortcuts, selection grab) with an app model that writes every call it receives, one
 // line each, to the file named by LUMERA_PROBE_LOG. The out-of-process tests drive it
 // under Xvfb and read the log.
-#include "Library/AppSupport.h"
+#include "Platform/AppSupport.h"
 #include "shell/CaptureModel.h"
 #include "shell/Captured.h"
 #include "shell/DesktopShell.h"
