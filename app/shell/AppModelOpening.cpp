@@ -138,7 +138,7 @@ QCoro::Task<> AppModel::resume(QUuid id) {
     }
     const auto open = tabs(id);
     if (open.empty()) co_return;
-    hub_->go(HubPlace::ofTab(id));
+    hub_->go(HubPlace::tab(id));
     if (open.front()->showsOverview()) open.front()->go(open.front()->position());
 }
 
@@ -152,7 +152,7 @@ QCoro::Task<> AppModel::open(QUuid id) {
     for (const auto& project : projects_)
         for (const auto& folder : project.folders)
             if (folder.id == id) {
-                hub_->go(HubPlace::ofFolder(id, project.id));
+                hub_->go(HubPlace::folder(id, project.id));
                 co_return;
             }
     const auto& items = library().items();

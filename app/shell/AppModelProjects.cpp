@@ -34,12 +34,12 @@ QCoro::Task<> AppModel::reloadProjects() {
     if (place.kind == HubPlace::Kind::project) {
         gone = !project(place.id);
     } else if (place.kind == HubPlace::Kind::folder) {
-        const auto holder = project(place.project);
+        const auto holder = project(place.projectID);
         gone = !holder ||
                std::none_of(holder->folders.begin(), holder->folders.end(),
                             [&](const ProjectFolder& folder) { return folder.id == place.id; });
     }
-    if (gone && hub_->lastProject()) hub_->go(HubPlace::ofProject(*hub_->lastProject()));
+    if (gone && hub_->lastProject()) hub_->go(HubPlace::project(*hub_->lastProject()));
 }
 
 QCoro::Task<> AppModel::endRenaming(bool commit) {
@@ -93,7 +93,7 @@ QCoro::Task<> AppModel::newProject(std::optional<QUuid> moving, bool rename) {
     if (!made) co_return;
     if (moving) co_await move(*moving, made->id, std::nullopt);
     hub_->setShowsSidebar(true);
-    hub_->go(HubPlace::ofProject(made->id));
+    hub_->go(HubPlace::project(made->id));
     if (rename)
         hub_->startRenaming({HubRenaming::Kind::project, made->id},
                             made->name == Project::untitled ? QString() : made->name);
@@ -197,7 +197,7 @@ QCoro::Task<> AppModel::deleteProject(QUuid id, std::optional<QUuid> movingTo) {
     open.remove(id);
     hub_->setOpenProjects(open);
     if (hub_->lastProject() == id) hub_->setLastProject(movingTo);
-    if (hub_->currentProject() == id && movingTo) hub_->go(HubPlace::ofProject(*movingTo));
+    if (hub_->currentProject() == id && movingTo) hub_->go(HubPlace::project(*movingTo));
     co_await reloadProjects();
 }
 

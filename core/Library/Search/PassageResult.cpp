@@ -4,8 +4,9 @@
 #include "Library/Search/PassageIndex.h"
 #include "Reading/PassageSearch.h"
 
-#include <QRegularExpression>
 #include <cstdlib>
+#include <unicode/uchar.h>
+#include <utility>
 
 namespace lumera {
 
@@ -44,11 +45,27 @@ namespace PassageSearch {
 
 namespace {
 
+// The pieces of a phrase between runs of any Unicode white space: headings copied from web
+// pages hold no-break spaces.
+QStringList words(const QString& phrase) {
+    QStringList result;
+    QString piece;
+    for (char32_t scalar : phrase.toStdU32String()) {
+        if (u_hasBinaryProperty(UChar32(scalar), UCHAR_WHITE_SPACE)) {
+            if (!piece.isEmpty()) result.append(std::exchange(piece, QString()));
+        } else {
+            piece.append(QString::fromUcs4(&scalar, 1));
+        }
+    }
+    if (!piece.isEmpty()) result.append(piece);
+    return result;
+}
+
 // The query's terms and the words of its phrases, without stop words or tokenless words.
 std::vector<QString> splitWords(const Query& query) {
     std::vector<QString> candidates = query.terms;
     for (const QString& phrase : query.phrases)
-        for (const QString& word : phrase.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+        for (const QString& word : words(phrase))
             candidates.push_back(word);
     std::vector<QString> kept;
     for (const QString& word : candidates)

@@ -82,8 +82,8 @@ const std::vector<Detector>& detectors() {
              R"(\beyJ[A-Za-z0-9_\-]{10,}\.eyJ[A-Za-z0-9_\-]{10,}\.[A-Za-z0-9_\-]{10,})"},
             {"Password or token",
              R"((?i)\b(?:password|passwd|secret|api[_\-]?key|access[_\-]?token|auth[_\-]?token|)"
-             R"(client[_\-]?secret)\b["']?\s*[:=]\s*(?:"[^"'\s]{12,}"|'[^"'\s]{12,}'))",
-             R"([:=]\s*(?:"[^"'\s]{12,}"|'[^"'\s]{12,}'))", wordStarts},
+             R"(client[_\-]?secret)\b["']?\s*[:=]\s*(?:"[^"'\s]{12,}"|'[^"'\s]{12,}'|[^"'\s]{12,}))",
+             R"([:=]\s*(?:"[^"'\s]{12,}"|'[^"'\s]{12,}'|[^"'\s]{12,}))", wordStarts},
             {"Password in a URL", R"(\b[A-Za-z][A-Za-z0-9+.\-]*://[^/\s:@]+:[^/\s:@]{6,}@)",
              R"(://[^/\s:@]+:[^/\s:@]{6,}@)", schemeStarts},
         };

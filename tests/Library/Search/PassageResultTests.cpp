@@ -68,6 +68,21 @@ TEST(PassageResult, WideningOrder) {
     EXPECT_EQ(split[0].widened, (Widened{false, false, true}));
 }
 
+// Headings copied from web pages hold no-break spaces; the looser retry must still split them.
+TEST(PassageResult, WiderSplitsPhrasesAtEveryWhiteSpace) {
+    const std::vector<std::pair<QString, std::vector<QString>>> cases{
+        {QStringLiteral("river\u00A0delta"), {"river", "delta"}},
+        {QStringLiteral("river\u3000delta"), {"river", "delta"}},
+        {QStringLiteral("river\u2009\u202Fdelta\u2028basin"), {"river", "delta", "basin"}},
+        {QStringLiteral("river\tdelta"), {"river", "delta"}},
+    };
+    for (const auto& [phrase, words] : cases) {
+        const auto list = PassageSearch::wider(make({}, {phrase}), Scope::library);
+        ASSERT_EQ(list.size(), 1u) << phrase.toStdString();
+        EXPECT_EQ(list[0].query.terms, words) << phrase.toStdString();
+    }
+}
+
 TEST(PassageResult, MissAndClose) {
     PassageResult result{make({"cell"}, {}), {}, Scope::library, {}, {}};
     EXPECT_TRUE(result.isMiss());

@@ -82,7 +82,11 @@ TEST(SecretScanTests, MarkersTokensAndPasswords) {
         {"eyJ" + segment + ".abc" + segment + "." + segment, none()},
         {"password = '" + run("x", 11) + "'", none()},
         {"password = '" + run("x", 12) + "'", only("Password or token")},
-        {"password = " + run("x", 20), none()},
+        // Unquoted, as in notes and configuration files.
+        {"password = " + run("x", 20), only("Password or token")},
+        {"API_KEY=" + run("x", 12), only("Password or token")},
+        {"secret: " + run("x", 11), none()},
+        {"password = correct horse battery staple", none()},
         {"PASSWORD: \"" + run("x", 12) + "\"", only("Password or token")},
         {"{\"client_secret\": \"" + run("x", 12) + "\"}", only("Password or token")},
         {"api-key='" + run("x", 12) + "'", only("Password or token")},
@@ -167,8 +171,9 @@ TEST(SecretScanTests, PasswordWordsAsTheWholeExpressionFindsThem) {
     checkAgainstWholeSearch(
         {"Password or token",
          R"((?i)\b(?:password|passwd|secret|api[_\-]?key|access[_\-]?token|auth[_\-]?token|)"
-         R"(client[_\-]?secret)\b["']?\s*[:=]\s*(?:"[^"'\s]{12,}"|'[^"'\s]{12,}'))",
-         {"password=" + value, "x password = " + value + "\npasswd:" + value,
+         R"(client[_\-]?secret)\b["']?\s*[:=]\s*(?:"[^"'\s]{12,}"|'[^"'\s]{12,}'|[^"'\s]{12,}))",
+         {"password=" + value, "password=" + run("u", 12) + " secret:" + run("w", 30),
+          "PASSWD = 'short' passwd = " + run("u", 11) + "\nx" + run("u", 12), "x password = " + value + "\npasswd:" + value,
           "xpassword='aaaaaaaaaa-secret='" + run("b", 12) + "'",
           "password\n= 'aaaaaaaaaa-secret='" + run("b", 12) + "'",
           "password\n\n  \t=\n\"" + run("q", 20) + "\"", "client-secret=" + value,

@@ -15,7 +15,7 @@ TEST_F(Opening, OneTabPerDocumentAtItsStoredPosition) {
     wait(app->open(added.entry, true));
     ASSERT_EQ(hub.tabs().size(), 1u);
     EXPECT_EQ(hub.tabs().front()->item().position, 4);
-    EXPECT_EQ(hub.place(), HubPlace::ofTab(added.entry.document.id));
+    EXPECT_EQ(hub.place(), HubPlace::tab(added.entry.document.id));
     EXPECT_TRUE(hub.shown);
 }
 
@@ -60,9 +60,9 @@ TEST_F(Opening, ResumingClosesTheOverviewAtTheSavedPlace) {
     FakeTab* tab = hub.tab(added.entry.document.id);
     tab->read(5);
     tab->overview = true;
-    hub.go(HubPlace::of(HubPlace::Kind::highlights));
+    hub.go(HubPlace::highlights());
     wait(app->resume(added.entry.document.id));
-    EXPECT_EQ(hub.place(), HubPlace::ofTab(added.entry.document.id));
+    EXPECT_EQ(hub.place(), HubPlace::tab(added.entry.document.id));
     EXPECT_FALSE(tab->overview);
     EXPECT_EQ(tab->position(), 5);
 }
@@ -71,14 +71,14 @@ TEST_F(Opening, AnIdOpensAFolderOfAnyProjectOrAListedDocument) {
     wait(app->start());
     const auto other = wait(app->makeProject("Other"));
     const auto folder = wait(app->makeFolder("F", other.id, std::nullopt));
-    hub.go(HubPlace::ofProject(app->projects().front().id));
+    hub.go(HubPlace::project(app->projects().front().id));
     wait(app->open(folder.id));
-    EXPECT_EQ(hub.place(), HubPlace::ofFolder(folder.id, other.id));
+    EXPECT_EQ(hub.place(), HubPlace::folder(folder.id, other.id));
     wait(app->open(other.id));
-    EXPECT_EQ(hub.place(), HubPlace::ofFolder(folder.id, other.id));
+    EXPECT_EQ(hub.place(), HubPlace::folder(folder.id, other.id));
     const auto added = wait(app->library().add(text("Listed and opened by id.")));
     wait(app->open(added.entry.document.id));
-    EXPECT_EQ(hub.place(), HubPlace::ofTab(added.entry.document.id));
+    EXPECT_EQ(hub.place(), HubPlace::tab(added.entry.document.id));
 }
 
 TEST_F(Opening, AVanishedRowSaysNotInTheLibrary) {

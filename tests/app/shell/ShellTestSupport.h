@@ -111,7 +111,7 @@ public:
             found = tabs_.back().get();
             found->setOnSave(std::move(onSave));
         }
-        place_ = HubPlace::ofTab(entry.document.id);
+        place_ = HubPlace::tab(entry.document.id);
         return found;
     }
     void remove(FakeTab* closing) {
@@ -125,7 +125,7 @@ public:
     }
     std::optional<QUuid> currentProject() const override {
         if (!libraryPlace_) return std::nullopt;
-        return libraryPlace_->kind == HubPlace::Kind::folder ? libraryPlace_->project
+        return libraryPlace_->kind == HubPlace::Kind::folder ? libraryPlace_->projectID
                                                              : libraryPlace_->id;
     }
     std::optional<QUuid> lastProject() const override { return lastProject_; }
@@ -147,7 +147,7 @@ public:
     }
     void setRenamesOnPage(bool onPage) override { renamesOnPage = onPage; }
     void showLibrary() override { ++libraryShown; }
-    void showSettings() override { place_ = HubPlace::of(HubPlace::Kind::settings); }
+    void showSettings() override { place_ = HubPlace::settings(); }
 
     QString draft;
     bool renamesOnPage = false;
@@ -158,7 +158,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<FakeTab>> tabs_;
-    HubPlace place_ = HubPlace::of(HubPlace::Kind::highlights);
+    HubPlace place_ = HubPlace::highlights();
     std::optional<HubPlace> libraryPlace_;
     std::optional<QUuid> lastProject_;
     QSet<QUuid> openProjects_;
