@@ -353,7 +353,7 @@ PDFContentScanner::Font PDFContentScanner::makeFont(QPDFObjectHandle dictionary)
     }
     std::string name = nameOf(dictionary, "/BaseFont");
     if (name.empty()) name = nameOf(descriptor, "/FontName");
-    const FontStyle style(QString::fromLatin1(name.starts_with('/') ? name.substr(1) : name));
+    const FontStyle style(QString::fromLatin1(!name.empty() && name.front() == '/' ? name.substr(1) : name));
     font.name = style.name;
     font.family = style.family;
     font.mono = style.mono || (flags & 0x1);
