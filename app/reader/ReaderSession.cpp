@@ -1,6 +1,7 @@
 #include "reader/ReaderSession.h"
 
 #include "reader/PlayLoop.h"
+#include "reader/ReaderMarking.h"
 
 #include "Reading/Pacing.h"
 
@@ -44,6 +45,7 @@ ReaderSession::ReaderSession(LibraryEntry item, int wpm, std::shared_ptr<ReaderC
     position_ = openingPosition(item_, int(plan_.tokens.size()));
     if (const auto salience = currentSalience())
         gistOnPages_ = salience->gist;
+    marking().askForSummary();
 }
 
 ReaderSession::~ReaderSession() {
@@ -76,7 +78,17 @@ void ReaderSession::setPosition(int token) {
     positionEffect();
 }
 
-void ReaderSession::positionEffect() {}
+ReaderMarking& ReaderSession::marking() {
+    if (!marking_)
+        marking_ = new ReaderMarking(*this);
+    return *marking_;
+}
+
+void ReaderSession::positionEffect() {
+    const ReadingPlan::Section* section = plan_.section(position_);
+    if (section && marking().markedAround() != section->index)
+        marking().askForSummary();
+}
 
 void ReaderSession::setStyle(Style style) {
     const bool differs = style_ != style;
@@ -134,6 +146,7 @@ void ReaderSession::setSectionReads(std::vector<SectionRead> reads) {
 
 void ReaderSession::setHighlights(std::vector<Highlight> highlights) {
     assign(highlights_, std::move(highlights), Field::highlights);
+    refreshHighlightRanges();
 }
 
 void ReaderSession::setOnSave(Save action) {
@@ -200,6 +213,7 @@ void ReaderSession::close() {
     pause();
     if (playTask_)
         cancelLoop(*playTask_);
+    marking().cancelAll();
     save();
     closed_ = true;
     if (onClose_) {
@@ -213,8 +227,10 @@ void ReaderSession::close() {
 
 void ReaderSession::receiveSectionPlan(const std::optional<SectionPlan>& plan) {
     setPlanPending(false);
-    if (!plan)
+    if (!plan) {
+        marking().askForSummary();
         return;
+    }
     item_.document.sectionPlan = *plan;
     emit changed(Field::item);
     if (onSave_)
@@ -226,6 +242,7 @@ void ReaderSession::receiveSectionPlan(const std::optional<SectionPlan>& plan) {
         return;
     }
     applySectionPlan();
+    marking().askForSummary();
 }
 
 void ReaderSession::buildHeldPlan() {
@@ -252,6 +269,7 @@ void ReaderSession::releaseHeldPlan() {
     heldPlan_.reset();
     emit changed(Field::heldPlan);
     applySectionPlan();
+    marking().askForSummary();
 }
 
 void ReaderSession::applySectionPlan() {
@@ -266,6 +284,7 @@ void ReaderSession::replacePlan(ReadingPlan plan) {
     sectionFrames_.clear();
     dropLayout();
     emit changed(Field::plan);
+    refreshHighlightRanges();
 }
 
 // MARK: Moves
@@ -386,6 +405,7 @@ void ReaderSession::styleEffect() {
         scroll_.pending = SectionScroll::Anchor::at(position_);
         refreshLayout();
     }
+    marking().askForSummary();
 }
 
 } // namespace lumera

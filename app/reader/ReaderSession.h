@@ -88,6 +88,7 @@ public:
         gistOnPages,
         keysOpen,
         highlights,
+        highlightRanges,
         paneSize,
         measure,
         pageWidth,
@@ -293,6 +294,24 @@ public:
     int minutesLeftInSection() const;
     OverviewIdeas overviewIdeas(const ReadingPlan::Section& section) const;
 
+    // Highlights (ReaderSessionHighlights.cpp).
+    struct SentenceRun {
+        int first = 0;
+        int last = 0; // included
+        friend bool operator==(const SentenceRun&, const SentenceRun&) = default;
+    };
+    static std::vector<SentenceRun> sentenceRuns(std::vector<int> sentences);
+    const std::vector<WordRange>& highlightRanges() const { return highlightRanges_; }
+    std::optional<Highlight> makeHighlight(const WordRange& words) const;
+    std::optional<Highlight> makeHighlight(SentenceRun sentences) const;
+    void highlight(const WordRange& words);
+    void highlightSentences(const std::vector<int>& sentences);
+    void highlightTakeaway(int index);
+    void highlightClaim(const Claim& claim);
+    bool highlightHere();
+    bool isHighlighted(const QString& sentenceID) const;
+    void refreshHighlightRanges();
+
     // The source pane (ReaderSessionSources.cpp).
     const std::optional<QString>& shownClaim() const { return shownClaim_; }
     const std::optional<PaneFile>& fileInPane() const { return fileInPane_; }
@@ -313,6 +332,20 @@ public:
     void showFile(const PaneFile& file);
     void closeSourcePane();
     void keepClaimInView();
+
+    // Companions, made on first use.
+    ReaderMarking& marking();
+
+    // Block edits and salience (ReaderSessionEdits.cpp).
+    // Applies an edit to a copy of the document; throws when it no longer applies.
+    using EditApply = std::function<void(Document& document, Date at)>;
+    // Reverts an edit in a copy of the document; false when it could not.
+    using EditUndo = std::function<bool(Document& document, Date at)>;
+    // Told whether the edit was stored and is now shown.
+    using EditDone = std::function<void(bool stored)>;
+    void setSalience(const std::optional<Salience>& salience);
+    void acceptEdit(const EditApply& accept, EditDone done = {});
+    bool undoEdit(const EditUndo& undo, EditDone done = {});
 
     ReaderClock& clock() const { return *clock_; }
     const ReaderSettings& settings() const { return settings_; }
@@ -359,6 +392,8 @@ private:
     void restartSettle();
     void settleNowIfPending(Date at);
     void noteSettled(int token, Date at);
+    void commitEdit(Document edited, EditDone done);
+    void installEdit(Document edited);
     void setShownClaim(std::optional<QString> id);
     void setFileInPane(std::optional<PaneFile> file);
     bool shortSectionDue(const ReadingPlan::Section& section) const;
@@ -403,6 +438,7 @@ private:
     std::optional<TokenRange> shownTokens_;
     ReadingPace pace_;
     std::vector<Highlight> highlights_;
+    std::vector<WordRange> highlightRanges_;
     bool keysOpen_ = false;
     std::optional<CitationIndex> citations_;
     std::optional<QString> shownClaim_;
@@ -444,6 +480,7 @@ private:
 
     ReaderTimer settleTask_;
     ReaderTimer releaseTask_;
+    ReaderMarking* marking_ = nullptr;
     bool closed_ = false;
     // Bumped by every section plan that arrives, so a stale background build is dropped.
     int heldBuild_ = 0;

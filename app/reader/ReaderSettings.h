@@ -32,6 +32,8 @@ public:
     bool guideIsTimed() const;
     bool readWithClaude() const;
     std::optional<QString> model() const;
+    // The stored model when it is one of the offered ones, else the default.
+    QString resolvedModel() const;
     MarginShow marginShow() const;
     std::optional<QString> claudeCodePath() const;
     void setWPM(int wpm);
