@@ -1,3 +1,4 @@
+#include "FakeReaderHost.h"
 #include "ReaderTestSupport.h"
 
 #include "Library/Store/ReadRule.h"
@@ -153,6 +154,20 @@ TEST_F(ReadingTimeTest, AFlushReportsThePendingTimeOnce) {
     ASSERT_EQ(reports.size(), 2u) << "the first tick opens the record";
     EXPECT_DOUBLE_EQ(reports[1].seconds, 2.0);
     EXPECT_EQ(session->readPending(), 0);
+}
+
+TEST_F(ReadingTimeTest, ADocumentReadWithoutSectionRecordsCountsEverySectionRead) {
+    FakeReaderHost host(*store);
+    LibrarySummary summary = entry.summary();
+    summary.read.readAt = Date{12345};
+    host.summaries[doc.id] = summary;
+    auto session = std::make_unique<ReaderSession>(entry, 300, time, ReaderSettings(settingsFile));
+    session->setHost(&host);
+    const auto section = session->plan().sections[2];
+    EXPECT_EQ(session->readState(section), (ReadRule::SectionState{ReadState::read, Date{12345}}));
+    attach(*session);
+    session->goToSection(0); // one record now exists, and only records decide
+    EXPECT_FALSE(session->readState(section));
 }
 
 TEST_F(ReadingTimeTest, TimeLeftOnThePageCountsWordsAtTheMeasuredPace) {

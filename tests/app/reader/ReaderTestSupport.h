@@ -5,6 +5,8 @@
 #include "reader/ReaderClock.h"
 #include "reader/ReaderSession.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -76,7 +78,7 @@ inline Block codeBlock(const QString& id, const QString& text) {
 inline QString prose(const QString& tag, int words) {
     QStringList out;
     for (int i = 0; i < words; ++i) {
-        QString word = i == 0 ? tag : QStringLiteral("reading");
+        QString word = i == 0 ? tag : i % 10 == 0 ? QStringLiteral("Reading") : QStringLiteral("reading");
         if (i % 10 == 9 || i == words - 1)
             word += QLatin1Char('.');
         out << word;
@@ -98,6 +100,36 @@ inline Document document(std::vector<Block> blocks) {
 inline Document sectionedDocument() {
     return document({paragraph("b1", prose("alpha", 650)), paragraph("b2", prose("beta", 650)),
                      paragraph("b3", prose("gamma", 650)), paragraph("b4", prose("delta", 30))});
+}
+
+// Six sections of 650 words planned by Claude, each with two key ideas.
+inline SectionPlan plannedSections(const Document& document) {
+    SectionPlan plan;
+    plan.model = QStringLiteral("model");
+    for (const Block& block : document.blocks) {
+        SectionPlan::Section section;
+        section.end.block = block.id;
+        section.title = QStringLiteral("About ") + block.id;
+        section.keyIdeas = {block.id + QStringLiteral(" first idea"), block.id + QStringLiteral(" second idea")};
+        plan.sections.push_back(section);
+    }
+    return plan;
+}
+
+inline Document blocksOf(int count, int words = 650) {
+    std::vector<Block> blocks;
+    for (int i = 1; i <= count; ++i)
+        blocks.push_back(paragraph(QStringLiteral("b%1").arg(i), prose(QStringLiteral("part%1").arg(i), words)));
+    return document(std::move(blocks));
+}
+
+// Runs the event loop until `done` holds or five seconds pass.
+inline bool waitFor(const std::function<bool()>& done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
 }
 
 // A real library in a fresh folder and a session wired to it the way the app model wires
