@@ -4,12 +4,14 @@
 #include "Library/Store/LibraryEntry.h"
 #include "Library/Store/ReadRule.h"
 #include "Model/FolderLines.h"
+#include "Model/TextRange.h"
 #include "Reading/BookOutline.h"
 #include "Reading/InlineFrame.h"
 #include "Reading/CitationIndex.h"
 #include "Reading/ReadingFrame.h"
 #include "Reading/ReadingPace.h"
 #include "Reading/ReadingPlan.h"
+#include "Reading/TermUse.h"
 #include "reader/ReaderClock.h"
 #include "reader/PageFreshness.h"
 #include "reader/ReaderSettings.h"
@@ -96,6 +98,7 @@ public:
         laidOut,
         shownTokens,
         shownClaim,
+        ideaLit,
         fileInPane,
         freshness,
         onSave,
@@ -294,6 +297,35 @@ public:
     int minutesLeftInSection() const;
     OverviewIdeas overviewIdeas(const ReadingPlan::Section& section) const;
 
+    // Key ideas and term glosses (ReaderSessionIdeas.cpp).
+    enum class IdeaStand { here, read, ahead };
+    struct IdeaBeside {
+        QString text;
+        std::optional<int> sentence;
+        IdeaStand stand = IdeaStand::here;
+        bool closing = false;
+        friend bool operator==(const IdeaBeside&, const IdeaBeside&) = default;
+    };
+    // The text of a term card: where the term was defined.
+    struct TermGloss {
+        QString section;
+        QString sentence;
+        std::optional<TextRange> term; // inside `sentence`
+        friend bool operator==(const TermGloss&, const TermGloss&) = default;
+    };
+    std::optional<int> ideaLit() const { return ideaLit_; }
+    std::vector<QString> keyIdeas() const;
+    std::vector<IdeaBeside> ideasBeside() const;
+    std::vector<int> ideaSentencesOnPage() const;
+    void showIdea(std::optional<int> sentence);
+    void hoverIdea(std::optional<int> sentence, bool hovering);
+    void hoverIdeaMark(int sentence, bool hovering);
+    bool glossesShown() const;
+    std::vector<ReadingPlan::TermUse> termGlosses() const;
+    std::optional<ReadingPlan::TermUse> gloss(int token) const;
+    std::optional<TermGloss> termGloss(const ReadingPlan::TermUse& use) const;
+    bool showDefinition(const ReadingPlan::TermUse& use);
+
     // Highlights (ReaderSessionHighlights.cpp).
     struct SentenceRun {
         int first = 0;
@@ -394,6 +426,9 @@ private:
     void noteSettled(int token, Date at);
     void commitEdit(Document edited, EditDone done);
     void installEdit(Document edited);
+    const ReadingPlan* ideaPlan() const;
+    bool sentenceOnScreen(int first) const;
+    void lightSentence(int sentence);
     void setShownClaim(std::optional<QString> id);
     void setFileInPane(std::optional<PaneFile> file);
     bool shortSectionDue(const ReadingPlan::Section& section) const;
@@ -464,6 +499,8 @@ private:
     bool planHeld_ = false;
     std::optional<ReadingPlan> heldPlan_;
     bool planPending_ = false;
+    std::optional<int> ideaLit_;
+    bool ideaHovered_ = false;
     std::optional<QString> gistOnPages_;
     std::shared_ptr<PlayLoop> playTask_;
     int wordsSinceResume_ = 0;
