@@ -449,6 +449,9 @@ private:
     void showStep(const std::shared_ptr<PlayLoop>& loop, int card,
                   const std::shared_ptr<const std::vector<InlineFrame>>& steps, int step);
     void clearInline();
+    bool beginSentenceStep();
+    void endSentenceStep();
+    std::optional<std::pair<SectionLayout, ReadingPlan::Section>> pageKeyTarget();
 
     std::shared_ptr<ReaderClock> clock_;
     ReaderSettings settings_;

@@ -250,34 +250,38 @@ void ReaderSession::scrollPage(double to, const MotionCurve& curve) {
     settle(clock_->now());
 }
 
-void ReaderSession::pageDown() {
+// The section on the page and its layout, laid out at once when needed; none when page keys
+// do not apply.
+std::optional<std::pair<SectionLayout, ReadingPlan::Section>> ReaderSession::pageKeyTarget() {
     if (!pageScrolls())
-        return;
+        return std::nullopt;
     const auto laid = ensureLayout();
     const ReadingPlan::Section* section = plan_.section(position_);
     if (!laid || !section)
+        return std::nullopt;
+    return std::make_pair(*laid, *section);
+}
+
+void ReaderSession::pageDown() {
+    const auto target = pageKeyTarget();
+    if (!target)
         return;
+    const auto& [laid, section] = *target;
     if (phase_ == Phase::card)
         setPhase(Phase::reading);
-    if (scroll_.atEnd()) {
-        const ReadingPlan::Section finished = *section;
-        finishSection(finished);
-        return;
-    }
+    if (scroll_.atEnd())
+        return finishSection(section);
     const double line = pageLineHeight();
-    const double target = laid->lineTop(scroll_.offset() + scroll_.extent().viewport - 2 * line);
-    scrollPage(target, pageCurve());
+    scrollPage(laid.lineTop(scroll_.offset() + scroll_.extent().viewport - 2 * line), pageCurve());
 }
 
 void ReaderSession::pageUp() {
-    if (!pageScrolls())
+    const auto target = pageKeyTarget();
+    if (!target)
         return;
-    const auto laid = ensureLayout();
-    const ReadingPlan::Section* section = plan_.section(position_);
-    if (!laid || !section)
-        return;
+    const auto& [laid, section] = *target;
     if (scroll_.atTop()) {
-        if (section->index > 0)
+        if (section.index > 0)
             backToPreviousSection();
         else if (overviewBarShows())
             openOverview();
@@ -286,8 +290,7 @@ void ReaderSession::pageUp() {
         return;
     }
     const double line = pageLineHeight();
-    const double target = laid->lineTop(scroll_.offset() - scroll_.extent().viewport + 2 * line);
-    scrollPage(target, pageCurve());
+    scrollPage(laid.lineTop(scroll_.offset() - scroll_.extent().viewport + 2 * line), pageCurve());
 }
 
 void ReaderSession::scrollLines(int steps) {

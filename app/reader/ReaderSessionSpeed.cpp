@@ -268,12 +268,24 @@ void ReaderSession::clearInline() {
 
 // MARK: Steps and rate
 
-void ReaderSession::previousSentence() {
+// Sentence steps clear an inline card in every phase and act only while reading.
+bool ReaderSession::beginSentenceStep() {
     clearInline();
     if (phase_ != Phase::reading && phase_ != Phase::card)
-        return;
+        return false;
     if (phase_ == Phase::card)
         setPhase(Phase::reading);
+    return true;
+}
+
+void ReaderSession::endSentenceStep() {
+    wordsSinceResume_ = 0;
+    emit changed(Field::wordsSinceResume);
+}
+
+void ReaderSession::previousSentence() {
+    if (!beginSentenceStep())
+        return;
     const ReadingPlan::Token* token = currentToken();
     if (token && token->sentence) {
         const auto& sentence = plan_.sentences[std::size_t(*token->sentence)];
@@ -286,23 +298,18 @@ void ReaderSession::previousSentence() {
     } else {
         setPosition(std::max(position_ - 1, 0));
     }
-    wordsSinceResume_ = 0;
-    emit changed(Field::wordsSinceResume);
+    endSentenceStep();
 }
 
 void ReaderSession::nextSentence() {
-    clearInline();
-    if (phase_ != Phase::reading && phase_ != Phase::card)
+    if (!beginSentenceStep())
         return;
-    if (phase_ == Phase::card)
-        setPhase(Phase::reading);
     const ReadingPlan::Token* token = currentToken();
     if (token && token->sentence && *token->sentence + 1 < int(plan_.sentences.size()))
         setPosition(plan_.sentences[std::size_t(*token->sentence + 1)].tokens.lower);
     else
         setPosition(std::min(position_ + 1, std::max(int(plan_.tokens.size()) - 1, 0)));
-    wordsSinceResume_ = 0;
-    emit changed(Field::wordsSinceResume);
+    endSentenceStep();
 }
 
 void ReaderSession::stepSpeed(int steps) {

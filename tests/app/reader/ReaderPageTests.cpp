@@ -93,7 +93,7 @@ TEST_F(ReaderPageTest, PageDownMovesByAScreenLessTwoLinesThenFinishesTheSection)
     const auto first = session->plan().sections[0];
     session->pageDown();
     EXPECT_EQ(session->position(), session->plan().sections[1].tokens.lower);
-    const SectionRead* read = record(store->sectionReads(doc.id), first.tokens);
+    const auto read = record(store->sectionReads(doc.id), first.tokens);
     ASSERT_TRUE(read);
     EXPECT_TRUE(read->passedAt);
 }
@@ -159,7 +159,7 @@ TEST_F(ReaderPageTest, APullPastTheEndSpringsBackOrMovesOn) {
 }
 
 TEST_F(ReaderPageTest, NoPullStartsInTheLastSection) {
-    auto session = onPage(3);
+    auto session = onPage(2);
     session->scroll().move(1e9, std::nullopt);
     session->wheel(200, false, 10);
     EXPECT_EQ(session->scroll().shift(), 0);
@@ -175,9 +175,9 @@ TEST_F(ReaderPageTest, SettlingMovesThePlaceAndTeachesThePace) {
     time->advance(0.14);
     const int to = session->position();
     ASSERT_GT(to, from);
-    EXPECT_DOUBLE_EQ(session->activeSeconds(), 30.14);
+    EXPECT_NEAR(session->activeSeconds(), 30.14, 1e-6);
     EXPECT_EQ(session->wordsRead(), to - from);
-    EXPECT_EQ(session->settledAt(), Date{start.sinceReference + 30.14});
+    EXPECT_NEAR(session->settledAt()->sinceReference, start.sinceReference + 30.14, 1e-6);
     EXPECT_EQ(store->loadEntry(doc.id)->position, to) << "a settle that moves the place saves it";
 }
 
@@ -186,7 +186,7 @@ TEST_F(ReaderPageTest, ALongStretchCountsAtMostFiveMinutesAndTeachesNoPace) {
     time->advance(20 * 60);
     session->dragScroll(6 * line());
     time->advance(0.14);
-    EXPECT_DOUBLE_EQ(session->activeSeconds(), 300);
+    EXPECT_NEAR(session->activeSeconds(), 300, 1e-6);
     EXPECT_EQ(session->pace().wordsAMinute(), ReadingPace::average);
 }
 

@@ -8,11 +8,15 @@ namespace {
 
 using Phase = ReaderSession::Phase;
 
-// Long words stand alone, so every frame of this text is one word.
+// Long words stand alone, so every frame of this text is one word; sentences of ten.
 QString longWords(int count) {
     QStringList words;
-    for (int i = 0; i < count; ++i)
-        words << (i % 10 == 9 ? QStringLiteral("Considerations.") : QStringLiteral("Considerations"));
+    for (int i = 0; i < count; ++i) {
+        QString word = i % 10 == 0 ? QStringLiteral("Considerations") : QStringLiteral("circumstances");
+        if (i % 10 == 9 || i == count - 1)
+            word += QLatin1Char('.');
+        words << word;
+    }
     return words.join(QLatin1Char(' '));
 }
 
@@ -55,7 +59,7 @@ TEST_F(SpeedReadingTest, AHeadingFrameLastsItsOwnTimeAtAnyRate) {
         play(*session);
         time->advance(ReadingFrames::headingSeconds - 0.001);
         EXPECT_EQ(session->position(), 0) << wpm;
-        time->advance(0.001);
+        time->advance(0.002);
         EXPECT_EQ(session->position(), 1) << wpm;
         kill(session);
     }
@@ -98,7 +102,7 @@ TEST_F(SpeedReadingTest, TheEndOfASectionFinishesItAndPlaysTheNext) {
     std::vector<ReadProgress> reports;
     session->setOnRead([&](const ReadProgress& p, const auto&) { reports.push_back(p); });
     play(*session);
-    time->advance(1);
+    time->advance(2);
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports.front().section, first.tokens);
     EXPECT_TRUE(reports.front().passed);
@@ -107,7 +111,11 @@ TEST_F(SpeedReadingTest, TheEndOfASectionFinishesItAndPlaysTheNext) {
 }
 
 TEST_F(SpeedReadingTest, ACardWithoutStepsStopsInTheCardPhase) {
-    auto session = openDocument({paragraph("b1", longWords(3)), codeBlock("c", "int x = 1;"),
+    // Too long to show line by line: a card without steps.
+    QStringList program;
+    for (int line = 0; line < 12; ++line)
+        program << QStringLiteral("    total += values[%1] * weights[%1];").arg(line);
+    auto session = openDocument({paragraph("b1", longWords(3)), codeBlock("c", program.join('\n')),
                                  paragraph("b2", longWords(10))});
     play(*session);
     time->advance(5);

@@ -31,12 +31,11 @@ protected:
     }
 };
 
-TEST_F(ReaderSessionTest, FixtureHasThreeLongSectionsAndAShortOne) {
+TEST_F(ReaderSessionTest, FixtureHasThreeSections) {
     auto session = open(doc.id);
     const auto& sections = session->plan().sections;
-    ASSERT_EQ(sections.size(), 4u);
+    ASSERT_EQ(sections.size(), 3u);
     EXPECT_EQ(sections[0].wordCount, 650);
-    EXPECT_LT(sections[3].wordCount, ReaderSession::shortSectionWords);
 }
 
 TEST_F(ReaderSessionTest, RateIsClampedIntoTheSpeedRange) {
@@ -88,8 +87,8 @@ TEST_F(ReaderSessionTest, GoToSectionLandsAtItsStartAndSavesOnce) {
 }
 
 TEST_F(ReaderSessionTest, GoingToTheSameTokenDoesNotNotifyThePositionButClosesTheOverview) {
+    std::vector<Field> seen; // outlives the session, which notifies as it goes
     auto session = open(doc.id);
-    std::vector<Field> seen;
     QObject::connect(session.get(), &ReaderSession::changed,
                      [&seen](Field field) { seen.push_back(field); });
     session->go(0);

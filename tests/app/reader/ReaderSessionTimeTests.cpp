@@ -24,8 +24,8 @@ TEST_F(ReadingTimeTest, ReadingIsStoredPerSectionAndComesBackAfterAKill) {
     auto reopened = open(doc.id);
     EXPECT_EQ(reopened->position(), sections[1].tokens.lower);
     const auto reads = reopened->sectionReads();
-    const SectionRead* first = record(reads, sections[0].tokens);
-    const SectionRead* second = record(reads, sections[1].tokens);
+    const auto first = record(reads, sections[0].tokens);
+    const auto second = record(reads, sections[1].tokens);
     ASSERT_TRUE(first && second);
     EXPECT_DOUBLE_EQ(first->focusedSeconds, 60.0) << "every tick after the first adds a second";
     EXPECT_DOUBLE_EQ(first->estimatedSeconds, 650.0 / 238.0 * 60.0);
@@ -41,7 +41,7 @@ TEST_F(ReadingTimeTest, FinishingASectionRecordsItAsPassedWithItsPendingTime) {
     const auto first = session->plan().sections[0];
     readFor(*session, 4);
     session->finishSection(first);
-    const SectionRead* read = record(store->sectionReads(doc.id), first.tokens);
+    const auto read = record(store->sectionReads(doc.id), first.tokens);
     ASSERT_TRUE(read);
     EXPECT_DOUBLE_EQ(read->focusedSeconds, 3.0);
     EXPECT_TRUE(read->passedAt);
@@ -118,19 +118,22 @@ TEST_F(ReadingTimeTest, LeavingASectionReportsItsRemainderThenOpensTheNext) {
     EXPECT_FALSE(reports[0].passed);
     EXPECT_EQ(reports[1].section, session->plan().sections[1].tokens);
     EXPECT_EQ(reports[1].seconds, 0);
-    EXPECT_EQ(carried, (std::vector<std::size_t>{4, 4}));
+    EXPECT_EQ(carried, (std::vector<std::size_t>{3, 3}));
 }
 
 TEST_F(ReadingTimeTest, AShortSectionIsWrittenOnceItsTimeCanMakeItReadNotEverySecond) {
-    auto session = open(doc.id);
+    const Document note = document({paragraph("n1", prose("Brief", 30))});
+    stored(note);
+    auto session = open(note.id);
     const auto shortSection = session->plan().sections.back();
+    ASSERT_LT(shortSection.wordCount, ReaderSession::shortSectionWords);
     session->goToSection(shortSection.index);
     const int before = reads;
     readFor(*session, 31);
     // Thirty counted seconds: written when they reach half the estimate, then every five.
     EXPECT_LE(reads - before, 8);
     EXPECT_EQ(session->readState(shortSection)->state, ReadState::read);
-    const SectionRead* read = record(store->sectionReads(doc.id), shortSection.tokens);
+    const auto read = record(store->sectionReads(note.id), shortSection.tokens);
     ASSERT_TRUE(read);
     EXPECT_GE(read->focusedSeconds + session->readPending(), 30.0);
 }

@@ -96,10 +96,10 @@ inline Document document(std::vector<Block> blocks) {
     return made;
 }
 
-// Three sections of 650 words and a last one of 30.
+// Three sections of 650 words.
 inline Document sectionedDocument() {
-    return document({paragraph("b1", prose("alpha", 650)), paragraph("b2", prose("beta", 650)),
-                     paragraph("b3", prose("gamma", 650)), paragraph("b4", prose("delta", 30))});
+    return document({paragraph("b1", prose("Alpha", 650)), paragraph("b2", prose("Beta", 650)),
+                     paragraph("b3", prose("Gamma", 650))});
 }
 
 // Six sections of 650 words planned by Claude, each with two key ideas.
@@ -199,11 +199,12 @@ protected:
         }
     }
 
-    const SectionRead* record(const std::vector<SectionRead>& reads, const TokenRange& tokens) {
+    static std::optional<SectionRead> record(const std::vector<SectionRead>& reads,
+                                             const TokenRange& tokens) {
         for (const auto& read : reads)
             if (read.tokens == tokens)
-                return &read;
-        return nullptr;
+                return read;
+        return std::nullopt;
     }
 };
 
