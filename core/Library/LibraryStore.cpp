@@ -165,6 +165,7 @@ void LibraryStore::tidyBackups() {
     {
         std::lock_guard lock(backupsLock_);
         LibraryBackups copies = backups();
+        copies.finishForgetting();
         copies.sweepLeftovers();
         copies.prune();
     }
@@ -173,7 +174,8 @@ void LibraryStore::tidyBackups() {
 }
 
 ImageAssets LibraryStore::assets() const {
-    return ImageAssets(QFileInfo(databasePath_).absoluteDir().filePath(QStringLiteral("Assets")));
+    return ImageAssets(
+        QFileInfo(databasePath_).absoluteDir().filePath(QLatin1String(ImageAssets::folderName)));
 }
 
 void LibraryStore::sweepAssets() {

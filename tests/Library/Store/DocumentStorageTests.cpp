@@ -303,6 +303,41 @@ TEST_F(DocumentStorage, UnreadableBodyFailsTheEntryButKeepsItsSummary) {
     EXPECT_EQ(library->summaries().size(), std::size(cases) + 1);
 }
 
+// Some bit flips in a compressed body still decode, to changed text: the row's blocks hash
+// tells them apart, so a flip reads back unchanged or not at all.
+TEST_F(DocumentStorage, BodyWhoseBlocksNoLongerMatchTheirHashIsUnreadable) {
+    QString text;
+    for (int i = 0; i < 120; ++i)
+        text += QString("Sentence %1 of a long paragraph about rivers. ").arg(i * 7919 % 1000);
+    const Document made = document("Rivers", {paragraph("b1", text)});
+    save(made);
+    const QByteArray stored =
+        sql()
+            .first<QByteArray>(
+                "SELECT data FROM document_bodies WHERE document_key = ?",
+                {Value::integer(key(made))},
+                [](const SQLiteDatabase::Row& row) { return std::optional(row.data(0)); })
+            .value();
+    int changedText = 0;
+    for (qsizetype bit = 0; bit < stored.size() * 8; bit += 5) {
+        QByteArray flipped = stored;
+        flipped[bit / 8] = char(flipped[bit / 8] ^ (1 << (bit % 8)));
+        if (const auto json = Lzfse::decompress(flipped, DocumentBody::maxJsonBytes)) {
+            try {
+                if (!(Document::fromJson(json->toStdString()) == made)) ++changedText;
+            } catch (const JsonDecodeError&) {
+            }
+        }
+        setBody(made, 1, Value::blob(flipped));
+        try {
+            EXPECT_EQ(library->entry(made.id)->document, made) << "bit " << bit;
+        } catch (const LibraryStoreError& error) {
+            EXPECT_EQ(error, LibraryStoreError::unreadableDocument(made.id));
+        }
+    }
+    EXPECT_GT(changedText, 0) << "no flip decoded to changed text: the fixture shows nothing";
+}
+
 TEST_F(DocumentStorage, BlocksHashFindsTheMostRecentlyUsedDocument) {
     const std::vector<Block> blocks = {paragraph("b1", "Same blocks.")};
     EXPECT_FALSE(library->entry(QString("abc")));
