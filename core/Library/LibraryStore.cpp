@@ -171,6 +171,11 @@ void LibraryStore::tidyBackups() {
     }
     // The lock is released first: the sweep waits for the queue.
     sweepAssets();
+    try {
+        withDatabase([](LibraryDatabase& database) { database.giveBackFreePages(); });
+    } catch (const Error&) {
+        // Tidying never fails: the pages are given back by a later tidy.
+    }
 }
 
 ImageAssets LibraryStore::assets() const {

@@ -146,8 +146,8 @@ public:
     LibraryBackup backUp();
     // Drops the connection and any sticky migration failure, then puts the copy in place.
     void restore(const LibraryBackup& backup);
-    // Finishes forgets cut short, sweeps leftovers and prunes old copies, then the pictures of
-    // documents that are gone; never fails.
+    // Finishes forgets cut short, sweeps leftovers and prunes old copies, then the pictures
+    // of documents that are gone, then gives the file's free pages back; never fails.
     void tidyBackups();
 
     // The pictures of documents, in "Assets" beside the database.
