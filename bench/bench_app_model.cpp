@@ -25,7 +25,7 @@ class NoHub : public HubAccess {
 public:
     std::vector<ReaderTab*> tabs() const override { return {}; }
     ReaderTab* open(const LibraryEntry&, int, bool, ReaderTab::Save) override { return nullptr; }
-    HubPlace place() const override { return HubPlace::of(HubPlace::Kind::highlights); }
+    HubPlace place() const override { return HubPlace::highlights(); }
     void go(const HubPlace&) override {}
     std::optional<QUuid> currentProject() const override { return std::nullopt; }
     std::optional<QUuid> lastProject() const override { return last; }

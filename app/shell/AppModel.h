@@ -54,14 +54,27 @@ public:
         bool canActivate(Instant now, const std::optional<qint64>& frontmost) const;
     };
 
+    // What a selection grab gives: a missing text or HTML is a null text.
+    struct Captured {
+        QString html;
+        QString text;
+        std::optional<QString> app;
+        std::optional<QUrl> url;
+    };
+    // Reads the selection of the program in front; none when nothing is selected.
+    using SelectionGrab = std::function<QCoro::Task<std::optional<Captured>>()>;
+
     // What is not made here until the window's own pieces exist: the hub, the capture card,
-    // the frontmost program and the Accessibility trust.
+    // the frontmost program, the selection grab and the Accessibility trust.
     struct Parts {
         std::unique_ptr<LibraryStore> store;
         HubAccess* hub = nullptr;
         CaptureCard* capture = nullptr;
         std::function<std::optional<qint64>()> frontmostApp = [] { return std::nullopt; };
         std::function<bool()> readTrust;
+        SelectionGrab grabSelection;
+        // Asks the reader to let the program read selections.
+        std::function<void()> askForAccessibility;
         // Starts the application's end of the agent socket; runs last in start().
         std::function<void()> listenForAgents;
     };
@@ -117,7 +130,8 @@ public:
     // Re-reads the Accessibility trust off the main thread.
     QCoro::Task<> refreshAccessibility();
 
-    // Opening what comes from outside (AppModelOpening.cpp).
+    // Opening what comes from outside (AppModelOpening.cpp). One capture at a time.
+    void readSelection();
     QCoro::Task<> readCaptured(QString html, QString text, std::optional<QString> app,
                                Source::Kind kind);
     static Document importText(const std::optional<QString>& html,
@@ -127,6 +141,8 @@ public:
     QCoro::Task<> finishOpen(LibraryEntry entry, OpenRequest request);
     void chooseFilesToImport(QWidget* parent = nullptr);
     OpenRequest openRequest() const;
+    // "Opening name" for one file, "Opening 3 documents" for more.
+    static QString progressText(const QString& doing, const std::vector<QString>& paths);
 
     // Opening documents.
     QCoro::Task<> open(LibraryEntry entry, bool activate);
@@ -250,9 +266,16 @@ private:
     template <class F> auto onStore(F work, QThread::Priority priority = QThread::NormalPriority) {
         return store_->off(priority, std::move(work));
     }
-    QCoro::Task<> reloadAfterMove();
+    // Runs a store change, then reloads the projects (and the highlights when documents
+    // moved) whatever came of it; gives the change's error.
+    struct Outcome {
+        std::exception_ptr failure;
+    };
+    QCoro::Task<Outcome> changeReloading(std::function<void(LibraryStore&)> change,
+                                         bool highlightsMove);
     void runImportsLoop();
     void importFinished(const ImportItem& item);
+    QCoro::Task<> captureSelection();
     QCoro::Task<> endImports();
 
     std::unique_ptr<LibraryStore> store_;
@@ -261,6 +284,8 @@ private:
     std::function<std::optional<qint64>()> frontmostApp_;
     std::function<bool()> readTrust_;
     std::function<void()> listenForAgents_;
+    SelectionGrab grabSelection_;
+    std::function<void()> askForAccessibility_;
 
     std::vector<Project> projects_;
     QHash<QUuid, QStringList> secretHolds_;

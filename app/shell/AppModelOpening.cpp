@@ -1,6 +1,7 @@
 #include "Import/Importer.h"
 #include "shell/AppModel.h"
 #include "shell/AppSettings.h"
+#include "shell/ErrorSentence.h"
 #include "shell/LibraryModel.h"
 #include "shell/OpenPanel.h"
 
@@ -11,17 +12,32 @@
 
 namespace lumera {
 
-namespace {
-
-QString sentenceOf(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& caught) {
-        return QString::fromUtf8(caught.what());
+void AppModel::readSelection() {
+    if (isCapturing_) return;
+    if (!accessibilityTrusted_) {
+        // Shown until another notice replaces it: the reader has something to do.
+        setNotice(QStringLiteral("Allow Lumera in Accessibility to read selections"));
+        if (askForAccessibility_) askForAccessibility_();
+        return;
     }
+    if (!grabSelection_) return;
+    setCapturing(true);
+    captureSelection();
 }
 
-} // namespace
+QCoro::Task<> AppModel::captureSelection() {
+    QPointer<AppModel> model(this);
+    auto pending = grabSelection_();
+    std::optional<Captured> captured = co_await pending;
+    if (!model) co_return;
+    if (!captured) {
+        report(QStringLiteral("Select some text first"));
+    } else if (!isExcluded(captured->app, captured->url)) {
+        co_await readCaptured(captured->html, captured->text, captured->app,
+                              Source::Kind::selection);
+    }
+    if (model) setCapturing(false);
+}
 
 Document AppModel::importText(const std::optional<QString>& html,
                               const std::optional<QString>& text, const std::optional<QString>& app,
@@ -49,6 +65,12 @@ QCoro::Task<> AppModel::readCaptured(QString html, QString text, std::optional<Q
     if (added.stored) co_await open(added.entry, true);
 }
 
+QString AppModel::progressText(const QString& doing, const std::vector<QString>& paths) {
+    return doing + (paths.size() == 1
+                        ? QFileInfo(paths.front()).completeBaseName()
+                        : QString::number(paths.size()) + QStringLiteral(" documents"));
+}
+
 AppModel::OpenRequest AppModel::openRequest() const {
     return {std::chrono::steady_clock::now(), frontmostApp_()};
 }
@@ -56,10 +78,7 @@ AppModel::OpenRequest AppModel::openRequest() const {
 QCoro::Task<> AppModel::openFiles(std::vector<QString> paths) {
     if (paths.empty()) co_return;
     const OpenRequest request = openRequest();
-    const QString progress =
-        QStringLiteral("Opening ") +
-        (paths.size() == 1 ? QFileInfo(paths.front()).completeBaseName()
-                           : QString::number(paths.size()) + QStringLiteral(" documents"));
+    const QString progress = progressText(QStringLiteral("Opening "), paths);
     setNotice(progress);
     QPointer<AppModel> model(this);
     std::optional<LibraryEntry> last;
@@ -70,7 +89,7 @@ QCoro::Task<> AppModel::openFiles(std::vector<QString> paths) {
         } catch (...) {
             if (!model) co_return;
             report(QFileInfo(path).fileName() + QStringLiteral(": ") +
-                   sentenceOf(std::current_exception()));
+                   errorSentence(std::current_exception()));
             continue;
         }
         if (!model) co_return;
@@ -138,7 +157,7 @@ QCoro::Task<> AppModel::resume(QUuid id) {
     }
     const auto open = tabs(id);
     if (open.empty()) co_return;
-    hub_->go(HubPlace::ofTab(id));
+    hub_->go(HubPlace::tab(id));
     if (open.front()->showsOverview()) open.front()->go(open.front()->position());
 }
 
@@ -152,7 +171,7 @@ QCoro::Task<> AppModel::open(QUuid id) {
     for (const auto& project : projects_)
         for (const auto& folder : project.folders)
             if (folder.id == id) {
-                hub_->go(HubPlace::ofFolder(id, project.id));
+                hub_->go(HubPlace::folder(id, project.id));
                 co_return;
             }
     const auto& items = library().items();

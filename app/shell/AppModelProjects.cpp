@@ -34,12 +34,12 @@ QCoro::Task<> AppModel::reloadProjects() {
     if (place.kind == HubPlace::Kind::project) {
         gone = !project(place.id);
     } else if (place.kind == HubPlace::Kind::folder) {
-        const auto holder = project(place.project);
+        const auto holder = project(place.projectID);
         gone = !holder ||
                std::none_of(holder->folders.begin(), holder->folders.end(),
                             [&](const ProjectFolder& folder) { return folder.id == place.id; });
     }
-    if (gone && hub_->lastProject()) hub_->go(HubPlace::ofProject(*hub_->lastProject()));
+    if (gone && hub_->lastProject()) hub_->go(HubPlace::project(*hub_->lastProject()));
 }
 
 QCoro::Task<> AppModel::endRenaming(bool commit) {
@@ -93,7 +93,7 @@ QCoro::Task<> AppModel::newProject(std::optional<QUuid> moving, bool rename) {
     if (!made) co_return;
     if (moving) co_await move(*moving, made->id, std::nullopt);
     hub_->setShowsSidebar(true);
-    hub_->go(HubPlace::ofProject(made->id));
+    hub_->go(HubPlace::project(made->id));
     if (rename)
         hub_->startRenaming({HubRenaming::Kind::project, made->id},
                             made->name == Project::untitled ? QString() : made->name);
@@ -136,23 +136,26 @@ QCoro::Task<> AppModel::newFolder(QUuid project, std::optional<QUuid> parent) {
                         made->name == Project::untitledFolder ? QString() : made->name);
 }
 
-QCoro::Task<> AppModel::reloadAfterMove() {
-    co_await reloadProjects();
-    co_await reloadHighlights();
-}
-
-QCoro::Task<> AppModel::move(QUuid document, QUuid project, std::optional<QUuid> folder) {
+QCoro::Task<AppModel::Outcome> AppModel::changeReloading(std::function<void(LibraryStore&)> change,
+                                                         bool highlightsMove) {
     std::exception_ptr failure;
     try {
-        auto pending4 = onStore([document, project, folder](LibraryStore& store) {
-            store.moveDocument(document, project, folder);
-        });
-        co_await pending4;
+        auto pending = onStore([change](LibraryStore& store) { change(store); });
+        co_await pending;
     } catch (...) {
         failure = std::current_exception();
     }
-    co_await reloadAfterMove();
-    if (failure) reportError(failure);
+    co_await reloadProjects();
+    if (highlightsMove) co_await reloadHighlights();
+    co_return Outcome{failure};
+}
+
+QCoro::Task<> AppModel::move(QUuid document, QUuid project, std::optional<QUuid> folder) {
+    std::function<void(LibraryStore&)> change = [document, project, folder](LibraryStore& store) {
+        store.moveDocument(document, project, folder);
+    };
+    auto outcome = co_await changeReloading(change, true);
+    if (auto failure = outcome.failure) reportError(failure);
 }
 
 QCoro::Task<> AppModel::deleteFolder(QUuid folder) {
@@ -166,15 +169,8 @@ QCoro::Task<> AppModel::deleteFolder(QUuid folder) {
 }
 
 QCoro::Task<> AppModel::changeProjects(std::function<void(LibraryStore&)> change) {
-    std::exception_ptr failure;
-    try {
-        auto pending5 = onStore([change](LibraryStore& store) { change(store); });
-        co_await pending5;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    co_await reloadProjects();
-    if (failure) reportError(failure);
+    auto outcome = co_await changeReloading(change, false);
+    if (auto failure = outcome.failure) reportError(failure);
 }
 
 QCoro::Task<> AppModel::deleteProject(QUuid id, std::optional<QUuid> movingTo) {
@@ -197,7 +193,7 @@ QCoro::Task<> AppModel::deleteProject(QUuid id, std::optional<QUuid> movingTo) {
     open.remove(id);
     hub_->setOpenProjects(open);
     if (hub_->lastProject() == id) hub_->setLastProject(movingTo);
-    if (hub_->currentProject() == id && movingTo) hub_->go(HubPlace::ofProject(*movingTo));
+    if (hub_->currentProject() == id && movingTo) hub_->go(HubPlace::project(*movingTo));
     co_await reloadProjects();
 }
 

@@ -8,6 +8,7 @@
 #include "Library/LibraryEntry.h"
 #include "Library/ReadRule.h"
 #include "Model/SectionPlan.h"
+#include "hub/HubPlace.h"
 
 #include <QSet>
 #include <QUuid>
@@ -56,24 +57,6 @@ public:
     virtual std::optional<int> token(const Highlight& highlight) const = 0;
     // Shows a claim of the page in the source pane; false when the page has no such claim.
     virtual bool showClaim(const QString& claimID) = 0;
-};
-
-// Where the hub is.
-struct HubPlace {
-    enum class Kind { project, folder, tab, highlights, settings, setup };
-
-    Kind kind = Kind::highlights;
-    QUuid id;      // the project, the folder or the tab's document
-    QUuid project; // a folder's project
-
-    static HubPlace ofProject(const QUuid& id) { return {Kind::project, id, {}}; }
-    static HubPlace ofFolder(const QUuid& id, const QUuid& project) {
-        return {Kind::folder, id, project};
-    }
-    static HubPlace ofTab(const QUuid& id) { return {Kind::tab, id, {}}; }
-    static HubPlace of(Kind kind) { return {kind, {}, {}}; }
-
-    friend bool operator==(const HubPlace&, const HubPlace&) = default;
 };
 
 // An inline rename under way.

@@ -120,7 +120,7 @@ TEST_F(Start, ShowingSettingsStoresOnlyAGivenTab) {
     EXPECT_EQ(QSettings().value("settingsTab"), "reading");
     app->showSettings(QStringLiteral("agents"));
     EXPECT_EQ(QSettings().value("settingsTab"), "agents");
-    EXPECT_EQ(hub.place(), HubPlace::of(HubPlace::Kind::settings));
+    EXPECT_EQ(hub.place(), HubPlace::settings());
 }
 
 } // namespace

@@ -52,7 +52,7 @@ TEST_F(Highlights, ARequestAddsOnlyWhatOverlapsNothing) {
 TEST_F(Highlights, ADocumentNoProjectHoldsTakesTheShownProject) {
     wait(app->start());
     const auto shown = wait(app->makeProject("Shown"));
-    hub.go(HubPlace::ofFolder(QUuid::createUuid(), shown.id));
+    hub.go(HubPlace::folder(QUuid::createUuid(), shown.id));
     Highlight loose;
     loose.id = QUuid::createUuid();
     loose.text = "loose words";

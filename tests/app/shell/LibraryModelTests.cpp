@@ -25,7 +25,7 @@ TEST_F(Library, ANewDocumentIsFiledInTheProjectTheHubShows) {
     wait(app->start());
     const auto other = wait(app->addProject("Other"));
     ASSERT_TRUE(other);
-    hub.go(HubPlace::ofProject(other->id));
+    hub.go(HubPlace::project(other->id));
     const auto added = wait(app->library().add(text("Filed where the reader is looking.")));
     const auto home = Project::home(added.entry.document.id, app->projects());
     ASSERT_TRUE(home);

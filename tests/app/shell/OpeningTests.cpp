@@ -15,7 +15,7 @@ TEST_F(Opening, OneTabPerDocumentAtItsStoredPosition) {
     wait(app->open(added.entry, true));
     ASSERT_EQ(hub.tabs().size(), 1u);
     EXPECT_EQ(hub.tabs().front()->item().position, 4);
-    EXPECT_EQ(hub.place(), HubPlace::ofTab(added.entry.document.id));
+    EXPECT_EQ(hub.place(), HubPlace::tab(added.entry.document.id));
     EXPECT_TRUE(hub.shown);
 }
 
@@ -60,9 +60,9 @@ TEST_F(Opening, ResumingClosesTheOverviewAtTheSavedPlace) {
     FakeTab* tab = hub.tab(added.entry.document.id);
     tab->read(5);
     tab->overview = true;
-    hub.go(HubPlace::of(HubPlace::Kind::highlights));
+    hub.go(HubPlace::highlights());
     wait(app->resume(added.entry.document.id));
-    EXPECT_EQ(hub.place(), HubPlace::ofTab(added.entry.document.id));
+    EXPECT_EQ(hub.place(), HubPlace::tab(added.entry.document.id));
     EXPECT_FALSE(tab->overview);
     EXPECT_EQ(tab->position(), 5);
 }
@@ -71,14 +71,14 @@ TEST_F(Opening, AnIdOpensAFolderOfAnyProjectOrAListedDocument) {
     wait(app->start());
     const auto other = wait(app->makeProject("Other"));
     const auto folder = wait(app->makeFolder("F", other.id, std::nullopt));
-    hub.go(HubPlace::ofProject(app->projects().front().id));
+    hub.go(HubPlace::project(app->projects().front().id));
     wait(app->open(folder.id));
-    EXPECT_EQ(hub.place(), HubPlace::ofFolder(folder.id, other.id));
+    EXPECT_EQ(hub.place(), HubPlace::folder(folder.id, other.id));
     wait(app->open(other.id));
-    EXPECT_EQ(hub.place(), HubPlace::ofFolder(folder.id, other.id));
+    EXPECT_EQ(hub.place(), HubPlace::folder(folder.id, other.id));
     const auto added = wait(app->library().add(text("Listed and opened by id.")));
     wait(app->open(added.entry.document.id));
-    EXPECT_EQ(hub.place(), HubPlace::ofTab(added.entry.document.id));
+    EXPECT_EQ(hub.place(), HubPlace::tab(added.entry.document.id));
 }
 
 TEST_F(Opening, AVanishedRowSaysNotInTheLibrary) {
@@ -88,6 +88,52 @@ TEST_F(Opening, AVanishedRowSaysNotInTheLibrary) {
     wait(app->openSummary(ghost));
     EXPECT_EQ(app->notice(), "Not in the library");
     EXPECT_TRUE(hub.tabs().empty());
+}
+
+} // namespace
+} // namespace lumera::testing
+
+namespace lumera::testing {
+namespace {
+
+using Selection = ShellTest;
+
+TEST_F(Selection, WithoutTrustTheReaderIsAskedAndTheNoticeStays) {
+    app->readSelection();
+    EXPECT_EQ(app->notice(), "Allow Lumera in Accessibility to read selections");
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(grabs, 0);
+    EXPECT_FALSE(app->isCapturing());
+}
+
+TEST_F(Selection, OneCaptureAtATimeAndNothingSelectedSaysSo) {
+    wait(app->start());
+    app->setAccessibilityTrusted(true);
+    app->readSelection();
+    app->readSelection();
+    EXPECT_TRUE(settle([&] { return !app->isCapturing(); }));
+    EXPECT_EQ(grabs, 1);
+    EXPECT_EQ(app->notice(), "Select some text first");
+}
+
+TEST_F(Selection, ASelectionIsStoredAndOpenedUnlessItsProgramIsExcluded) {
+    wait(app->start());
+    app->setAccessibilityTrusted(true);
+    QSettings().setValue("excludedApps", QStringList{"Mail"});
+    selection =
+        AppModel::Captured{QString(), "Words selected somewhere else.", "mail", std::nullopt};
+    app->readSelection();
+    EXPECT_TRUE(settle([&] { return !app->isCapturing(); }));
+    EXPECT_TRUE(app->library().items().empty());
+    EXPECT_TRUE(card.shown);
+
+    selection->app = "Notes";
+    app->readSelection();
+    EXPECT_TRUE(settle([&] { return !app->isCapturing(); }));
+    ASSERT_EQ(app->library().items().size(), 1u) << app->notice().value_or("").toStdString();
+    ASSERT_EQ(hub.tabs().size(), 1u);
+    EXPECT_EQ(hub.tabs().front()->item().document.source.kind, Source::Kind::selection);
+    EXPECT_EQ(hub.tabs().front()->item().document.source.app, "Notes");
 }
 
 } // namespace

@@ -22,7 +22,7 @@ TEST_F(Projects, ANewProjectTakesTheNextDotAndOpensForRenaming) {
     wait(app->newProject(std::nullopt, true));
     const auto made = app->projects().back();
     EXPECT_EQ(made.dot, 5);
-    EXPECT_EQ(hub.place(), HubPlace::ofProject(made.id));
+    EXPECT_EQ(hub.place(), HubPlace::project(made.id));
     ASSERT_TRUE(hub.renaming());
     EXPECT_EQ(hub.renaming()->id, made.id);
     EXPECT_EQ(hub.renameDraft(), "");
@@ -51,7 +51,7 @@ TEST_F(Projects, AFolderTooDeepIsRefusedAndTheSidebarStillReloads) {
 TEST_F(Projects, DeletingTheShownProjectWithoutTargetDeletesItsDocuments) {
     wait(app->start());
     const QUuid only = app->projects().front().id;
-    hub.go(HubPlace::ofProject(only));
+    hub.go(HubPlace::project(only));
     const auto added = wait(app->library().add(text("A document of the only project.")));
     wait(app->deleteProject(only, std::nullopt));
     ASSERT_EQ(app->projects().size(), 1u);
@@ -59,7 +59,7 @@ TEST_F(Projects, DeletingTheShownProjectWithoutTargetDeletesItsDocuments) {
     EXPECT_NE(fresh.id, only);
     EXPECT_EQ(fresh.name, "Reading");
     EXPECT_EQ(hub.lastProject(), fresh.id);
-    EXPECT_EQ(hub.place(), HubPlace::ofProject(fresh.id));
+    EXPECT_EQ(hub.place(), HubPlace::project(fresh.id));
     EXPECT_FALSE(app->store().loadEntry(added.entry.document.id));
 }
 

@@ -8,6 +8,7 @@
 #include "shell/LibraryModel.h"
 
 #include <QCoreApplication>
+#include <QCoroTimer>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -111,7 +112,7 @@ public:
             found = tabs_.back().get();
             found->setOnSave(std::move(onSave));
         }
-        place_ = HubPlace::ofTab(entry.document.id);
+        place_ = HubPlace::tab(entry.document.id);
         return found;
     }
     void remove(FakeTab* closing) {
@@ -125,7 +126,7 @@ public:
     }
     std::optional<QUuid> currentProject() const override {
         if (!libraryPlace_) return std::nullopt;
-        return libraryPlace_->kind == HubPlace::Kind::folder ? libraryPlace_->project
+        return libraryPlace_->kind == HubPlace::Kind::folder ? libraryPlace_->projectID
                                                              : libraryPlace_->id;
     }
     std::optional<QUuid> lastProject() const override { return lastProject_; }
@@ -147,7 +148,7 @@ public:
     }
     void setRenamesOnPage(bool onPage) override { renamesOnPage = onPage; }
     void showLibrary() override { ++libraryShown; }
-    void showSettings() override { place_ = HubPlace::of(HubPlace::Kind::settings); }
+    void showSettings() override { place_ = HubPlace::settings(); }
 
     QString draft;
     bool renamesOnPage = false;
@@ -158,7 +159,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<FakeTab>> tabs_;
-    HubPlace place_ = HubPlace::of(HubPlace::Kind::highlights);
+    HubPlace place_ = HubPlace::highlights();
     std::optional<HubPlace> libraryPlace_;
     std::optional<QUuid> lastProject_;
     QSet<QUuid> openProjects_;
@@ -253,6 +254,13 @@ protected:
         parts.capture = &card;
         parts.frontmostApp = [this] { return frontmost; };
         parts.listenForAgents = [this] { listened = true; };
+        parts.grabSelection = [this]() -> QCoro::Task<std::optional<AppModel::Captured>> {
+            ++grabs;
+            // A grab waits for the other program's copy.
+            co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+            co_return selection;
+        };
+        parts.askForAccessibility = [this] { ++asked; };
         auto made = std::make_unique<AppModel>(std::move(parts));
         made->noticeLifetime = std::chrono::milliseconds(60);
         return made;
@@ -276,6 +284,9 @@ protected:
     FakeCard card;
     std::optional<qint64> frontmost;
     bool listened = false;
+    std::optional<AppModel::Captured> selection;
+    int grabs = 0;
+    int asked = 0;
     std::unique_ptr<AppModel> app;
 };
 
