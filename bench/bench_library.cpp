@@ -4,8 +4,8 @@
 //   bench_library [FOLDER]   a FOLDER that holds a library built by an earlier run is used as it
 //                            is (the run adds to it); otherwise one is built in a temporary folder
 
-#include "Library/LibraryDatabase.h"
-#include "Library/LibrarySearch.h"
+#include "Library/Store/LibraryDatabase.h"
+#include "Library/Search/LibrarySearch.h"
 
 #include <QDir>
 #include <QFileInfo>

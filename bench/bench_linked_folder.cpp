@@ -1,9 +1,9 @@
 // Checking and walking a linked folder of 5,000 files (target: under 1 s), and the credential
 // scan over 10 MB of mixed text (target: 20 MB/s or more). Prints the figures.
 
-#include "Pages/FolderCheck.h"
-#include "Pages/FolderWalk.h"
-#include "Pages/SecretScan.h"
+#include "Pages/Folders/FolderCheck.h"
+#include "Pages/Folders/FolderWalk.h"
+#include "Pages/Folders/SecretScan.h"
 
 #include <QByteArray>
 #include <QDir>

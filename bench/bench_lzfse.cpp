@@ -3,7 +3,7 @@
 // and decompress, the ratio, and for the fixtures our stream's size as a percentage of the
 // reference stream's.
 
-#include "Library/Lzfse.h"
+#include "Library/Compression/Lzfse.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -2,7 +2,7 @@
 // open, worked out from the projects each time as the hub does. Target: under 20 ms.
 // Prints the best of five runs in milliseconds.
 
-#include "Library/SidebarTree.h"
+#include "Library/Projects/SidebarTree.h"
 
 #include <algorithm>
 #include <chrono>

@@ -185,30 +185,28 @@ bool HubController::readerLetter(const KeyPress& key, HubSession& session) {
     return false;
 }
 
-bool HubController::recapKey(const KeyPress& key, HubSession& session) {
+// The keys that read on from the recap and from an overview with a book outline, and
+// the two that look back; answers none for every other key.
+static std::optional<bool> readOnOrBack(const KeyPress& key, HubSession& session,
+                                 const std::function<void()>& back) {
     switch (key.key) {
     case Key::space:
     case Key::enter:
     case Key::right:
     case Key::down: session.go(session.position()); return true;
     case Key::left:
-    case Key::up: session.openOverview(); return true;
-    default: return false;
+    case Key::up: back(); return true;
+    default: return std::nullopt;
     }
 }
 
+bool HubController::recapKey(const KeyPress& key, HubSession& session) {
+    return readOnOrBack(key, session, [&] { session.openOverview(); }).value_or(false);
+}
+
 bool HubController::overviewScreenKey(const KeyPress& key, HubSession& session) {
-    if (session.hasOutline()) {
-        switch (key.key) {
-        case Key::space:
-        case Key::enter:
-        case Key::right:
-        case Key::down: session.go(session.position()); return true;
-        case Key::left:
-        case Key::up: return true;
-        default: return false;
-        }
-    }
+    if (session.hasOutline())
+        return readOnOrBack(key, session, [] {}).value_or(false);
     const int current = session.sectionAtPosition().value_or(0);
     const int last = session.sectionCount() - 1;
     const std::optional<int> choice = session.overviewChoice();

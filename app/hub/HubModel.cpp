@@ -1,6 +1,6 @@
 #include "hub/HubModel.h"
 
-#include "Library/SidebarTree.h"
+#include "Library/Projects/SidebarTree.h"
 
 #include <cmath>
 

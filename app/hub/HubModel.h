@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Library/LibraryEntry.h"
-#include "Library/Project.h"
+#include "Library/Store/LibraryEntry.h"
+#include "Library/Projects/Project.h"
 #include "Reading/DetailDesk.h"
 #include "Reading/ReadingDesk.h"
 #include "hub/HubPlace.h"

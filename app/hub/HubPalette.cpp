@@ -1,8 +1,7 @@
 #include "hub/HubPalette.h"
 
-#include "Library/DocumentType.h"
+#include "Library/Store/DocumentType.h"
 
-#include <QLocale>
 #include <algorithm>
 
 namespace lumera {
@@ -13,12 +12,8 @@ using Group = HubPalette::Item::Group;
 
 const QString separator = QStringLiteral(" \u00B7 ");
 
-// The user's locale decides what counts as the same letter in another case.
 bool containsText(const QString& title, const QString& text) {
-    if (text.isEmpty())
-        return true;
-    const QLocale locale;
-    return locale.toLower(title).contains(locale.toLower(text));
+    return text.isEmpty() || title.contains(text, Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -113,6 +108,31 @@ std::vector<HubPalette::Item> HubPalette::items() const {
     return rows;
 }
 
+const LibrarySummary* HubPalette::listed(const std::vector<LibrarySummary>& library,
+                                         const QUuid& id) const {
+    // The index follows the list; a row found at another place than indexed means the
+    // list changed in place, and the index is made again.
+    auto at = [&](const QUuid& wanted) -> const LibrarySummary* {
+        const auto place = index_.constFind(wanted);
+        if (place == index_.constEnd() || *place >= library.size())
+            return nullptr;
+        return &library[*place];
+    };
+    const LibrarySummary* row = at(id);
+    const bool stale = indexedData_ != library.data() || indexedSize_ != library.size() ||
+                       (row && row->id != id);
+    if (stale) {
+        index_.clear();
+        index_.reserve(qsizetype(library.size()));
+        for (std::size_t i = 0; i < library.size(); ++i)
+            index_.insert(library[i].id, i);
+        indexedData_ = library.data();
+        indexedSize_ = library.size();
+        row = at(id);
+    }
+    return row;
+}
+
 std::shared_ptr<HubSession> HubPalette::readingSession() const {
     return hub_.model().currentSession();
 }
@@ -184,32 +204,45 @@ std::vector<HubPalette::Item> HubPalette::documentItems(const QString& text,
     AppServices* app = hub_.app();
     if (!app)
         return {};
-    std::vector<const LibrarySummary*> candidates;
-    for (const LibrarySummary& row : app->libraryItems())
-        if (!adding || !adding->contains(row.id))
-            candidates.push_back(&row);
+    const auto& library = app->libraryItems();
+    // What the target project holds: its plain documents and its pages.
+    QSet<QUuid> held;
+    if (adding) {
+        for (const QUuid& id : adding->documentSources())
+            held.insert(id);
+        for (const ProjectPage& page : adding->pages)
+            held.insert(page.documentID);
+    }
+    auto candidate = [&](const LibrarySummary& row) { return !held.contains(row.id); };
 
+    // Each step stops once the list is full, so a keystroke costs the rows shown rather
+    // than the size of the library.
     std::vector<const LibrarySummary*> chosen;
-    if (text.isEmpty()) {
-        const std::size_t shown = std::size_t(adding ? documentsShownWhenAdding : documentsShown);
-        chosen.assign(candidates.begin(),
-                      candidates.begin() + std::ptrdiff_t(std::min(shown, candidates.size())));
-    } else {
-        QHash<QUuid, const LibrarySummary*> byID;
-        for (const LibrarySummary* row : candidates)
-            byID.insert(row->id, row);
-        QSet<QUuid> taken;
+    const std::size_t most = text.isEmpty()
+                                 ? std::size_t(adding ? documentsShownWhenAdding : documentsShown)
+                                 : std::size_t(documentsFound);
+    QSet<QUuid> taken;
+    auto take = [&](const LibrarySummary& row) {
+        chosen.push_back(&row);
+        taken.insert(row.id);
+    };
+    if (!text.isEmpty()) {
         // Until the search answers, the title matches stand alone.
         if (const auto found = search_.found(text))
-            for (const QUuid& id : *found)
-                if (const auto* row = byID.value(id); row && !taken.contains(id)) {
-                    chosen.push_back(row);
-                    taken.insert(id);
-                }
-        for (const LibrarySummary* row : candidates)
-            if (!taken.contains(row->id) && containsText(row->title, text))
-                chosen.push_back(row);
-        chosen.resize(std::min(chosen.size(), std::size_t(documentsFound)));
+            for (const QUuid& id : *found) {
+                if (chosen.size() >= most)
+                    break;
+                const LibrarySummary* row = listed(library, id);
+                if (row && candidate(*row) && !taken.contains(id))
+                    take(*row);
+            }
+    }
+    for (const LibrarySummary& row : library) {
+        if (chosen.size() >= most)
+            break;
+        if (candidate(row) && !taken.contains(row.id) &&
+            (text.isEmpty() || containsText(row.title, text)))
+            take(row);
     }
 
     std::vector<Item> rows;
@@ -287,6 +320,7 @@ QString HubPalette::footer() const {
 
 void HubPalette::libraryChanged() {
     search_.clear();
+    indexedData_ = nullptr;
     emit itemsChanged();
 }
 

@@ -3,6 +3,7 @@
 #include "hub/HubController.h"
 #include "hub/PaletteSearch.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -83,9 +84,14 @@ private:
     static void openOrAdd(AppServices& app, const QUuid& document,
                           const std::optional<QUuid>& adding);
     std::shared_ptr<HubSession> readingSession() const;
+    // The library row with this id, through an index kept while the list stays the same.
+    const LibrarySummary* listed(const std::vector<LibrarySummary>& library, const QUuid& id) const;
 
     HubController& hub_;
     mutable PaletteSearch search_;
+    mutable QHash<QUuid, std::size_t> index_;
+    mutable const LibrarySummary* indexedData_ = nullptr;
+    mutable std::size_t indexedSize_ = 0;
     QString query_;
     int selected_ = 0;
 };

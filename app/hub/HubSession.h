@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Library/LibraryEntry.h"
+#include "Library/Store/LibraryEntry.h"
 #include "Model/SourceRef.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "hub/LibrarySort.h"
 
-#include "Library/DateText.h"
+#include "Model/DateText.h"
 #include "Platform/NaturalOrder.h"
 
 #include <QTimeZone>

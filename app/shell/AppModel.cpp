@@ -1,6 +1,6 @@
 #include "shell/AppModel.h"
 
-#include "Library/AppSupport.h"
+#include "Platform/AppSupport.h"
 #include "shell/ImportModel.h"
 #include "shell/LibraryModel.h"
 #include "shell/MemoryGate.h"

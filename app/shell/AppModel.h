@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Library/LibraryStore.h"
-#include "Library/Project.h"
+#include "Library/Projects/Project.h"
 #include "Model/SectionPlan.h"
 #include "shell/CaptureSeam.h"
 #include "shell/HubSeam.h"
@@ -69,7 +69,7 @@ public:
     struct Parts {
         std::unique_ptr<LibraryStore> store;
         HubAccess* hub = nullptr;
-        CaptureCard* capture = nullptr;
+        CaptureDisplay* capture = nullptr;
         std::function<std::optional<qint64>()> frontmostApp = [] { return std::nullopt; };
         std::function<bool()> readTrust;
         SelectionGrab grabSelection;
@@ -88,7 +88,7 @@ public:
     UpdateModel& updates() { return *updates_; }
     MemoryGate& memoryGate() { return *memoryGate_; }
     HubAccess& hub() { return *hub_; }
-    CaptureCard* capture() { return capture_; }
+    CaptureDisplay* capture() { return capture_; }
 
     // Opens the library off the main thread, then loads the lists, starts the background
     // work and, last, lets agents in. The returned task may be dropped.
@@ -280,7 +280,7 @@ private:
 
     std::unique_ptr<LibraryStore> store_;
     HubAccess* hub_;
-    CaptureCard* capture_;
+    CaptureDisplay* capture_;
     std::function<std::optional<qint64>()> frontmostApp_;
     std::function<bool()> readTrust_;
     std::function<void()> listenForAgents_;

@@ -1,5 +1,5 @@
 #include "Import/Importer.h"
-#include "Pages/FolderCheck.h"
+#include "Pages/Folders/FolderCheck.h"
 #include "shell/AppModel.h"
 #include "shell/ErrorSentence.h"
 #include "shell/LibraryModel.h"

@@ -1,4 +1,4 @@
-#include "Library/AppSupport.h"
+#include "Platform/AppSupport.h"
 #include "shell/AppModel.h"
 #include "shell/ErrorSentence.h"
 #include "shell/Notice.h"

@@ -2,7 +2,7 @@
 
 // The capture card as the app model drives it; the capture model stands behind it.
 
-#include "Library/Highlight.h"
+#include "Library/Highlights/Highlight.h"
 
 #include <QString>
 #include <optional>
@@ -29,9 +29,10 @@ struct CaptureFeedback {
     friend bool operator==(const CaptureFeedback&, const CaptureFeedback&) = default;
 };
 
-class CaptureCard {
+// What shows the capture feedback: the capture model, with its card.
+class CaptureDisplay {
 public:
-    virtual ~CaptureCard() = default;
+    virtual ~CaptureDisplay() = default;
     virtual std::optional<CaptureFeedback> feedback() const = 0;
     // In the hub window, or on the floating panel.
     virtual void show(const CaptureFeedback& feedback, bool inWindow) = 0;

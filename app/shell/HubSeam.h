@@ -4,9 +4,9 @@
 // and the reading sessions stand behind these two interfaces, so the app model never
 // reaches into their views.
 
-#include "Library/Highlight.h"
-#include "Library/LibraryEntry.h"
-#include "Library/ReadRule.h"
+#include "Library/Highlights/Highlight.h"
+#include "Library/Store/LibraryEntry.h"
+#include "Library/Store/ReadRule.h"
 #include "Model/SectionPlan.h"
 #include "hub/HubPlace.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Library/ImportItem.h"
+#include "Library/Projects/ImportItem.h"
 
 #include <QObject>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "shell/LibraryModel.h"
 
 #include "Library/LibraryStore.h"
-#include "Library/LibraryStoreError.h"
+#include "Library/Store/LibraryStoreError.h"
 #include "Reading/ReadingPlan.h"
 #include "shell/AppModel.h"
 #include "shell/ErrorSentence.h"

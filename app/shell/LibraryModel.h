@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Library/LibraryEntry.h"
-#include "Library/ReadRule.h"
+#include "Library/Store/LibraryEntry.h"
+#include "Library/Store/ReadRule.h"
 #include "shell/HubSeam.h"
 
 #include <QCoroTask>

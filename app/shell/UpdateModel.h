@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Library/AppIdentity.h"
+#include "Platform/AppIdentity.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -17,8 +17,8 @@ constexpr double canvasMargin = 0.02;
 constexpr quint64 grainSeed = 11400714819323198485ULL;
 constexpr quint64 grainMultiplier = 6364136223846793005ULL;
 constexpr quint64 grainIncrement = 1442695040888963407ULL;
-// The light is drawn at a quarter of the window's pixels: it holds only soft gradients.
-constexpr double lightResolution = 0.25;
+// The light is drawn at half the window's pixels: it holds only soft gradients.
+constexpr double lightResolution = 0.5;
 
 QColor withAlpha(QColor color, double alpha) {
     color.setAlphaF(float(std::clamp(alpha, 0.0, 1.0)));
@@ -37,6 +37,30 @@ void drawGlow(QPainter& painter, QPointF centre, double rx, double ry, const QCo
     gradient.setColorAt(1.0, withAlpha(colour, 0));
     painter.fillRect(QRectF(-4 * extent, -4 * extent, 8 * extent, 8 * extent), gradient);
     painter.restore();
+}
+
+QImage dithered(const QImage& deep) {
+    QImage out(deep.size(), QImage::Format_ARGB32_Premultiplied);
+    quint64 state = grainSeed;
+    const auto step = [&state] {
+        state = state * grainMultiplier + grainIncrement;
+        return double(state >> 40) / double(1 << 24);
+    };
+    const auto channel = [&step](quint16 value) {
+        return uchar(std::min(255.0, std::floor(value / 257.0 + step())));
+    };
+    for (int y = 0; y < deep.height(); ++y) {
+        const QRgba64* from = reinterpret_cast<const QRgba64*>(deep.constScanLine(y));
+        QRgb* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < deep.width(); ++x) {
+            const uchar alpha = channel(from[x].alpha());
+            // Premultiplied: no channel may exceed its alpha.
+            to[x] = qRgba(std::min(channel(from[x].red()), alpha),
+                          std::min(channel(from[x].green()), alpha),
+                          std::min(channel(from[x].blue()), alpha), alpha);
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -126,13 +150,15 @@ void DeskLight::renderLight() {
     const double w = width(), h = height();
     const QSize pixels(std::max(1, int(std::ceil(w * (1 + 2 * canvasMargin) * lightResolution))),
                        std::max(1, int(std::ceil(h * (1 + 2 * canvasMargin) * lightResolution))));
-    light = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    light.fill(Qt::transparent);
+    // Drawn in 16 bits a channel, then brought to 8 with a little noise, so the faint
+    // gradients show no rings.
+    QImage deep(pixels, QImage::Format_RGBA64_Premultiplied);
+    deep.fill(Qt::transparent);
     lightSize = size();
     lightAppearance = appearance;
 
     const DeskTones tones = DeskTones::of(appearance);
-    QPainter painter(&light);
+    QPainter painter(&deep);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(lightResolution, lightResolution);
     painter.translate(canvasMargin * w, canvasMargin * h);
@@ -153,6 +179,8 @@ void DeskLight::renderLight() {
     painter.fillRect(QRectF(-canvasMargin * w, -canvasMargin * h, w * (1 + 2 * canvasMargin),
                             h * (1 + 2 * canvasMargin)),
                      sheen);
+    painter.end();
+    light = dithered(deep);
 }
 
 void DeskLight::paintEvent(QPaintEvent*) {

@@ -4,6 +4,8 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPointer>
+#include <QVariantAnimation>
 #include <QWidget>
 
 class QVariantAnimation;
@@ -60,7 +62,7 @@ private:
     double driftProgress = 0;
     double paintedDrift = 0;
     double dimProgress = 0;
-    QVariantAnimation* dimming_ = nullptr;
+    QPointer<QVariantAnimation> dimming_;
     QImage light;
     QSize lightSize;
     Appearance lightAppearance = Appearance::light;

@@ -5,7 +5,6 @@
 #include "style/Palette.h"
 #include "style/TextStyle.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -67,10 +66,8 @@ TextStyle buttonStyle(ReaderButton::Size size) {
 } // namespace
 
 ReaderButton::ReaderButton(const QString& title, Kind kind, Size size, QWidget* parent)
-    : QWidget(parent), words(title), kind(kind), size(size) {
-    setFocusPolicy(Qt::NoFocus);
+    : Pressable(parent), words(title), kind(kind), size(size) {
     setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
     setAccessibleName(title);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -97,46 +94,15 @@ void ReaderButton::paintEvent(QPaintEvent*) {
     QColor fill = Qt::transparent;
     QColor ink = Palette::color(enabled ? Palette::text : Palette::faint);
     if (kind == Kind::primary) {
-        fill = Palette::color(Palette::solid, enabled ? (pressing ? 0.85 : 1.0) : 0.35);
+        fill = Palette::color(Palette::solid, enabled ? (pressing() ? 0.85 : 1.0) : 0.35);
         ink = Palette::color(Palette::onSolid);
-    } else if (enabled && (hovering || pressing)) {
-        fill = Palette::color(Palette::edge, pressing ? 0.1 : 0.06);
+    } else if (enabled && (hovering() || pressing())) {
+        fill = Palette::color(Palette::edge, pressing() ? 0.1 : 0.06);
     }
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRoundedRect(QRectF(rect()), buttonCorner, buttonCorner);
     buttonStyle(size).draw(painter, QRectF(rect()), words, ink, Qt::AlignCenter);
-}
-
-void ReaderButton::enterEvent(QEnterEvent* event) {
-    hovering = true;
-    update();
-    QWidget::enterEvent(event);
-}
-
-void ReaderButton::leaveEvent(QEvent* event) {
-    hovering = false;
-    pressing = false;
-    update();
-    QWidget::leaveEvent(event);
-}
-
-void ReaderButton::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-    pressing = true;
-    update();
-}
-
-void ReaderButton::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !pressing) return QWidget::mouseReleaseEvent(event);
-    pressing = false;
-    update();
-    if (rect().contains(event->position().toPoint())) emit clicked();
-}
-
-void ReaderButton::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::EnabledChange) update();
-    QWidget::changeEvent(event);
 }
 
 } // namespace lumera

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "style/Pressable.h"
+
 #include <QWidget>
 #include <functional>
 
@@ -32,7 +34,7 @@ private:
 
 // The reader's button: a ghost (text on a hover wash) or a primary (solid) button, never
 // taking keyboard focus.
-class ReaderButton : public QWidget {
+class ReaderButton : public Pressable {
     Q_OBJECT
 public:
     enum class Kind { primary, ghost };
@@ -44,23 +46,13 @@ public:
 
     QSize sizeHint() const override;
 
-signals:
-    void clicked();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     QString words;
     Kind kind;
     Size size;
-    bool hovering = false;
-    bool pressing = false;
 };
 
 } // namespace lumera

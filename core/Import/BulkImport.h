@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Library/ImportItem.h"
+#include "Library/Projects/ImportItem.h"
 #include "Model/Clock.h"
 #include "Model/Document.h"
-#include "Model/Error.h"
+#include "Platform/Error.h"
 
 #include <QString>
 #include <chrono>

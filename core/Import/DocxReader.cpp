@@ -147,7 +147,10 @@ void Reader::paragraph(const pugi::xml_node& element) {
     Content content;
     collect(element, content, style, std::nullopt);
     const QString text = joined(content.runs);
-    if (styles.isCode(style) || isAllCode(text, content.runs)) {
+    // A heading or list item set wholly in a code font (a function name as a section title)
+    // keeps its kind: only otherwise plain paragraphs turn into code by their font.
+    const bool structured = headingLevel(properties, style) || numbered(properties, style);
+    if (styles.isCode(style) || (!structured && isAllCode(text, content.runs))) {
         code.push_back(text);
         if (!content.images.empty() || !content.references.empty()) {
             flushCode();
@@ -166,13 +169,7 @@ void Reader::paragraph(const pugi::xml_node& element) {
 // Heading, list item, quote or typed list; false for an ordinary paragraph.
 bool Reader::classify(const pugi::xml_node& properties, const std::optional<QString>& style,
                       const QString& text, const std::vector<Run>& runs) {
-    std::optional<int> level = styles.headingLevel(style);
-    if (!level) {
-        // A negative outline level is malformed and counts as none.
-        const auto outline = integer(attribute(child(properties, "outlinelvl"), "val"));
-        if (outline && *outline >= 0 && *outline < 9) level = std::min(*outline, 5) + 1;
-    }
-    if (level) {
+    if (const std::optional<int> level = headingLevel(properties, style)) {
         const auto chain = styles.chain(style);
         if (!title && !chain.empty() && chain.front()->name == u"title")
             title = TextCleaning::collapse(text);
@@ -191,14 +188,26 @@ bool Reader::classify(const pugi::xml_node& properties, const std::optional<QStr
     return false;
 }
 
-bool Reader::listItem(const pugi::xml_node& properties, const std::optional<QString>& style,
-                      const std::vector<Run>& runs) {
-    std::optional<Style::Numbering> numbered;
+std::optional<int> Reader::headingLevel(const pugi::xml_node& properties,
+                                        const std::optional<QString>& style) const {
+    if (const std::optional<int> level = styles.headingLevel(style)) return level;
+    // A negative outline level is malformed and counts as none.
+    const auto outline = integer(attribute(child(properties, "outlinelvl"), "val"));
+    if (outline && *outline >= 0 && *outline < 9) return std::min(*outline, 5) + 1;
+    return std::nullopt;
+}
+
+std::optional<Style::Numbering> Reader::numbered(const pugi::xml_node& properties,
+                                                 const std::optional<QString>& style) const {
     const pugi::xml_node direct = child(properties, "numpr");
     if (const auto id = valueOf(child(direct, "numid")); id && *id != u"0")
-        numbered =
-            Style::Numbering{*id, integer(attribute(child(direct, "ilvl"), "val")).value_or(0)};
-    if (!numbered) numbered = firstSet(styles.chain(style), &Style::numbering);
+        return Style::Numbering{*id, integer(attribute(child(direct, "ilvl"), "val")).value_or(0)};
+    return firstSet(styles.chain(style), &Style::numbering);
+}
+
+bool Reader::listItem(const pugi::xml_node& properties, const std::optional<QString>& style,
+                      const std::vector<Run>& runs) {
+    const std::optional<Style::Numbering> numbered = this->numbered(properties, style);
     if (!numbered) return false;
     // A negative level is malformed: it reads as the outermost level.
     const int level = std::max(numbered->level, 0);

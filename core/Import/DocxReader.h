@@ -57,6 +57,10 @@ private:
                   const QString& text, const std::vector<Run>& runs);
     bool listItem(const pugi::xml_node& properties, const std::optional<QString>& style,
                   const std::vector<Run>& runs);
+    std::optional<int> headingLevel(const pugi::xml_node& properties,
+                                    const std::optional<QString>& style) const;
+    std::optional<Style::Numbering> numbered(const pugi::xml_node& properties,
+                                             const std::optional<QString>& style) const;
     void plainParagraph(const std::optional<QString>& style, const Content& content,
                         std::vector<Run> runs);
     void afterParagraph(const Content& content);

@@ -1,6 +1,6 @@
 #include "Import/FigureCheck.h"
 
-#include "Import/FigurePage.h"
+#include "Reading/FigurePage.h"
 #include "Reading/TextPattern.h"
 
 #include <QTextBoundaryFinder>

@@ -6,6 +6,7 @@
 #include "Import/PlainTextImporter.h"
 #include "Platform/LargeStackThread.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPromise>
@@ -63,8 +64,10 @@ namespace Importer {
 
 Document document(const QString& path, bool recognizeText, const Clock& clock) {
     const Date at = clock();
-    const std::optional<SourceRecord> record = SourceRecord::file(path, at);
-    Document document = converted(path, recognizeText, clock);
+    // A relative source would find the file only from this working folder.
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const std::optional<SourceRecord> record = SourceRecord::file(absolute, at);
+    Document document = converted(absolute, recognizeText, clock);
     if (document.source.kind == Source::Kind::file) document.source.record = record;
     return document;
 }

@@ -69,6 +69,33 @@ QString paragraphPerLine(const QStringList& lines) {
     return emitted.join(u'\n');
 }
 
+// The lines joined with line feeds, words broken by a hyphen at a line end joined again
+// outside fenced code: inside it the break is the code's own ("--no-" then "backup").
+QString joinBrokenWords(const QStringList& lines) {
+    static const TextPattern brokenWord(QStringLiteral("(\\p{L})-\\n(\\p{Ll})"));
+    QString joined;
+    QString prose;
+    const auto flushProse = [&] {
+        if (prose.contains(QStringLiteral("-\n"))) prose = brokenWord.replaceAll(prose, "$1$2");
+        joined += prose;
+        prose.clear();
+    };
+    bool inFence = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const bool fence = isFence(lines[i]);
+        QString* target = &prose;
+        if (fence || inFence) {
+            flushProse();
+            target = &joined;
+        }
+        *target += lines[i];
+        if (i + 1 < lines.size()) *target += u'\n';
+        if (fence) inFence = !inFence;
+    }
+    flushProse();
+    return joined;
+}
+
 } // namespace
 
 namespace PlainTextImporter {
@@ -117,11 +144,12 @@ QString prepare(const QString& text) {
             line.remove(0, leadingSpaces(line));
     }
 
-    static const TextPattern brokenWord(QStringLiteral("(\\p{L})-\\n(\\p{Ll})"));
-    QString joined = lines.join(u'\n');
-    if (joined.contains(QStringLiteral("-\n"))) joined = brokenWord.replaceAll(joined, "$1$2");
+    const QString joined = joinBrokenWords(lines);
 
-    const QStringList rejoined = joined.split(u'\n');
+    QStringList rejoined = joined.split(u'\n');
+    // The line break that ends nearly every file is no blank line: it must not stop each line
+    // from being its own paragraph.
+    if (rejoined.size() > 1 && rejoined.last().isEmpty()) rejoined.removeLast();
     if (rejoined.size() < 2 || std::any_of(rejoined.begin(), rejoined.end(), isBlank))
         return joined;
     return paragraphPerLine(rejoined);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Library/ImageAssets.h"
-#include "Library/LibraryBackups.h"
-#include "Library/LibraryDatabase.h"
-#include "Library/LibraryStoreError.h"
-#include "Library/ReadBefore.h"
+#include "Library/Store/ImageAssets.h"
+#include "Library/Store/LibraryBackups.h"
+#include "Library/Store/LibraryDatabase.h"
+#include "Library/Store/LibraryStoreError.h"
+#include "Library/Search/ReadBefore.h"
 #include "Platform/SerialQueue.h"
 
 #include <QFuture>

@@ -1,6 +1,6 @@
 #include "Model/Document.h"
 
-#include "Reading/Words.h"
+#include "Model/Words.h"
 
 namespace lumera {
 

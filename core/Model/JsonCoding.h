@@ -12,7 +12,7 @@
 // A type takes part by specialising JsonCodec<T> with static encode and decode.
 
 #include "Model/Date.h"
-#include "Model/Error.h"
+#include "Platform/Error.h"
 
 #include <QString>
 #include <QUuid>

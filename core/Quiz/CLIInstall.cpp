@@ -1,6 +1,6 @@
 #include "Quiz/CLIInstall.h"
 
-#include "Library/AppSupport.h"
+#include "Platform/AppSupport.h"
 
 #include <QDir>
 #include <QFileInfo>

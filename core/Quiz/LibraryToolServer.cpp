@@ -1,6 +1,6 @@
 #include "Quiz/LibraryToolServer.h"
 
-#include "Model/Error.h"
+#include "Platform/Error.h"
 #include "Quiz/HTTPRequest.h"
 #include "Quiz/LibraryToolSession.h"
 

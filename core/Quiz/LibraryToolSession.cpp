@@ -2,7 +2,7 @@
 
 #include "Library/LibraryStore.h"
 #include "Model/Graphemes.h"
-#include "Pages/SecretScan.h"
+#include "Pages/Folders/SecretScan.h"
 #include "Quiz/StemRanking.h"
 
 #include <QRegularExpression>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Library/PassageResult.h"
+#include "Library/Search/PassageResult.h"
 #include "Model/Clock.h"
-#include "Model/Error.h"
+#include "Platform/Error.h"
 #include "Model/JsonCoding.h"
-#include "Pages/FolderShelf.h"
+#include "Pages/Folders/FolderShelf.h"
 #include "Platform/Calendar.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "Quiz/ModelConnection.h"
 
-#include "Pages/SecretScan.h"
+#include "Pages/Folders/SecretScan.h"
 #include "Quiz/ClaudeClient.h"
 #include "Quiz/ClaudeCodeClient.h"
 #include "Quiz/ModelError.h"

@@ -1,6 +1,6 @@
 #include "Quiz/PrivateFile.h"
 
-#include "Model/Error.h"
+#include "Platform/Error.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Library/PassageResult.h"
+#include "Library/Search/PassageResult.h"
 
 #include <QString>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Model/Error.h"
+#include "Platform/Error.h"
 #include "Platform/CancelToken.h"
 
 #include <QByteArray>

@@ -3,7 +3,7 @@
 #include "Reading/ReadingPlanText.h"
 #include "Reading/SentenceSegmenter.h"
 #include "Reading/TermUse.h"
-#include "Reading/Words.h"
+#include "Model/Words.h"
 
 #include <algorithm>
 

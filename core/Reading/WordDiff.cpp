@@ -2,7 +2,7 @@
 
 #include "Reading/CanonicalText.h"
 #include "Reading/PlanTokens.h"
-#include "Reading/Words.h"
+#include "Model/Words.h"
 
 namespace lumera {
 

@@ -247,6 +247,31 @@ TEST(DocxReaderTests, CodeParagraphsGatherIntoOneBlock) {
     }
 }
 
+// A function name as a section title, or list items made only of code, keep their kind; a
+// plain paragraph in a code font still joins the code block around it.
+TEST(DocxReaderTests, HeadingsAndListItemsInACodeFontKeepTheirKind) {
+    const std::string courier = R"(<w:rFonts w:ascii="Courier New"/>)";
+    const std::string body =
+        para("parse_args()", styled("Heading1"), courier) +
+        para("x = 1", "", courier) +
+        para("connect()", R"(<w:outlineLvl w:val="1"/>)", courier) +
+        para("open()", R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val="1"/></w:numPr>)", courier) +
+        para("close()", R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val="1"/></w:numPr>)", courier) +
+        para("read()", styled("ListPara"), courier) + para("y = 2", "", courier) +
+        para("z = 3", "", courier);
+    const auto result = read(body);
+    EXPECT_EQ(kinds(result.blocks),
+              (std::vector<Kind>{Kind::heading(1), Kind::code(), Kind::heading(2),
+                                 Kind::listItem(0, 1), Kind::listItem(0, 2),
+                                 Kind::listItem(0, 3), Kind::code()}));
+    EXPECT_EQ(texts(result.blocks),
+              (std::vector<QString>{"parse_args()", "x = 1", "connect()", "open()", "close()",
+                                    "read()", "y = 2\nz = 3"}));
+    // List items keep their code mark; headings drop marks as every heading does.
+    EXPECT_TRUE(result.blocks[3].runs.front().marks.contains(Marks::code));
+    EXPECT_TRUE(result.blocks[0].runs.front().marks.isEmpty());
+}
+
 TEST(DocxReaderTests, TablesReadCellTextOnly) {
     const std::string body = "<w:tbl><w:tblPr/><w:tr><w:tc>" + para("one") + para("two") +
                              "</w:tc><w:tc>" + "<w:p>" + run("bold", "<w:b/>") +

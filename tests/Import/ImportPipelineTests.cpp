@@ -2,6 +2,7 @@
 #include "Import/Importer.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -89,6 +90,30 @@ TEST(ImportPipelineTests, TextFilesTitledAndStamped) {
     const Document headed =
         Importer::document(write(dir, "notes", "# Heading  \n\nText"), false, fixedClock());
     EXPECT_EQ(headed.title, "Heading");
+}
+
+// Nearly every file ends with a line break; that does not make its lines one paragraph.
+TEST(ImportPipelineTests, LinesOfAFileEndingInALineBreakAreParagraphs) {
+    QTemporaryDir dir;
+    const Document document =
+        Importer::document(write(dir, "lines.txt", "one\ntwo\nthree\n"), false, fixedClock());
+    ASSERT_EQ(document.blocks.size(), 3u);
+    EXPECT_EQ(document.blocks[2].text(), "three");
+}
+
+// A source found from one working folder must be found from any other.
+TEST(ImportPipelineTests, RelativePathsGiveAbsoluteSources) {
+    QTemporaryDir dir;
+    write(dir, "note.md", "Some text.");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    Document document;
+    EXPECT_NO_THROW(document = Importer::document("./sub/../note.md", false, fixedClock()));
+    QDir::setCurrent(before);
+    ASSERT_TRUE(document.source.url);
+    EXPECT_EQ(*document.source.url, QUrl::fromLocalFile(QDir(dir.path()).filePath("note.md")));
+    ASSERT_TRUE(document.source.record);
 }
 
 TEST(ImportPipelineTests, LoadDocumentRunsOnItsOwnThread) {

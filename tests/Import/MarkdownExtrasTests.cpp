@@ -1,5 +1,5 @@
 #include "Import/FigureCheck.h"
-#include "Import/FigurePage.h"
+#include "Reading/FigurePage.h"
 #include "Import/MarkdownExtras.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Library/LibrarySchema.h"
-#include "Library/SQLiteDatabase.h"
+#include "Library/Store/LibrarySchema.h"
+#include "Library/Store/SQLiteDatabase.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Library/LibraryStore.h"
-#include "Library/ProjectError.h"
+#include "Library/Projects/ProjectError.h"
 #include "StoredDocumentSupport.h"
 
 #include <QTemporaryDir>

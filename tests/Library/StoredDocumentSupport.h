@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Library/LibraryDatabase.h"
+#include "Library/Store/LibraryDatabase.h"
 #include "LibraryTestSupport.h"
 
 #include <QTemporaryDir>

@@ -47,3 +47,16 @@ TEST(JsonCoding, UuidsReadInEitherCaseAndWriteUpperCase) {
     EXPECT_THROW(JsonCoding::decode<QUuid>(Json("{0a1b2c3d-0000-4000-8000-00000000abcd}")),
                  JsonDecodeError);
 }
+
+// Depth bounds the parser's memory: a damaged body of a few megabytes of "[" must be refused
+// before it is built. Brackets inside strings do not count.
+TEST(JsonCoding, ParsingRefusesNestingDeeperThanTheLimit) {
+    constexpr int deepest = 64; // far more than any stored value needs
+    const auto nested = [](int depth) {
+        return std::string(std::size_t(depth), '[') + std::string(std::size_t(depth), ']');
+    };
+    EXPECT_NO_THROW(JsonCoding::parse(nested(deepest)));
+    EXPECT_THROW(JsonCoding::parse(nested(deepest + 1)), JsonDecodeError);
+    EXPECT_THROW(JsonCoding::parse(std::string(4 << 20, '[')), JsonDecodeError);
+    EXPECT_NO_THROW(JsonCoding::parse("[\"" + std::string(1000, '[') + "\\\"{\"]"));
+}

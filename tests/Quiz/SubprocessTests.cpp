@@ -83,18 +83,23 @@ TEST(Subprocess, TimeOutAlsoEndsWhatTheProgramStarted) {
 }
 
 TEST(Subprocess, AProgramThatIgnoresTerminationIsKilledAndCancelWinsOverTheTimeOut) {
+    QTemporaryDir folder;
+    const QString ready = folder.filePath(QStringLiteral("ready"));
+    const Subprocess::Seconds timeout{3.0};
     CancelToken cancel;
     auto start = std::chrono::steady_clock::now();
-    std::thread canceller([cancel] {
-        std::this_thread::sleep_for(600ms);
+    // The time-out passes first; the cancel comes while the program still refuses to end.
+    std::thread canceller([&] {
+        while (!QFile::exists(ready)) std::this_thread::sleep_for(10ms);
+        std::this_thread::sleep_until(start + timeout + 500ms);
         cancel.cancel();
     });
-    // The time-out passes first; the cancel comes while the program still refuses to end.
-    EXPECT_THROW(sh(QStringLiteral("trap '' TERM; sleep 30"), 0.3s, {}, cancel), Cancelled);
+    EXPECT_THROW(sh(QStringLiteral("trap '' TERM; touch '%1'; sleep 30").arg(ready), timeout, {}, cancel),
+                 Cancelled);
     canceller.join();
     double elapsed = secondsSince(start);
-    EXPECT_GE(elapsed, Subprocess::terminationGrace.count());
-    EXPECT_LT(elapsed, Subprocess::terminationGrace.count() + 3.0);
+    EXPECT_GE(elapsed, timeout.count() + Subprocess::terminationGrace.count());
+    EXPECT_LT(elapsed, timeout.count() + Subprocess::terminationGrace.count() + 3.0);
 }
 
 TEST(Subprocess, CancelBeforeTheCallStartsNothing) {
@@ -145,17 +150,21 @@ TEST(Subprocess, FailuresToStartAreTheSystemsAndLeaveTheRegistryEmpty) {
 }
 
 TEST(Subprocess, StopAllEndsEveryRunningProgramWithItsOwnResult) {
-    auto first = std::async(std::launch::async, [] { return sh(QStringLiteral("sleep 20"), 30s); });
-    auto second = std::async(std::launch::async,
-                             [] { return sh(QStringLiteral("echo started; sleep 20"), 30s); });
-    while (RunningPrograms::count() < 2)
-        std::this_thread::sleep_for(10ms);
-    std::this_thread::sleep_for(100ms);
+    QTemporaryDir folder;
+    const QString first = folder.filePath(QStringLiteral("first")), second = folder.filePath(QStringLiteral("second"));
+    auto started = [](const QString& marker) {
+        return QStringLiteral("echo started; touch '%1'; sleep 20").arg(marker);
+    };
+    auto one = std::async(std::launch::async, [&] { return sh(started(first), 30s); });
+    auto two = std::async(std::launch::async, [&] { return sh(started(second), 30s); });
+    // Both have written their line before they are stopped.
+    while (!QFile::exists(first) || !QFile::exists(second)) std::this_thread::sleep_for(10ms);
     RunningPrograms::stopAll();
-    EXPECT_EQ(first.get().status, SIGTERM);
-    Subprocess::Output output = second.get();
-    EXPECT_EQ(output.status, SIGTERM);
-    EXPECT_EQ(output.standardOutput, "started\n");
+    for (auto* run : {&one, &two}) {
+        Subprocess::Output output = run->get();
+        EXPECT_EQ(output.status, SIGTERM);
+        EXPECT_EQ(output.standardOutput, "started\n");
+    }
     EXPECT_EQ(RunningPrograms::count(), 0u);
 }
 

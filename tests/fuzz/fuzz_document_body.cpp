@@ -3,7 +3,7 @@
 // the builder, the cleaning rules and the word splitter.
 #include "Model/Document.h"
 #include "Model/DocumentBuilder.h"
-#include "Reading/Words.h"
+#include "Model/Words.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // its buffers), then checks that compressing the same bytes gives a stream that decodes back
 // to them.
 
-#include "Library/Lzfse.h"
+#include "Library/Compression/Lzfse.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "Reading/Layout/FigureSize.h"
 
-#include "Import/FigurePage.h"
+#include "Reading/FigurePage.h"
 
 #include <algorithm>
 #include <cmath>

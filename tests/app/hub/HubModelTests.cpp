@@ -299,6 +299,15 @@ TEST(HubModelRenaming, AParentChainThatLeavesTheProjectStops) {
     model.setFoldedFolders({missing, orphan.id});
     model.startRenaming(orphan, project);
     EXPECT_EQ(model.foldedFolders(), QSet<QUuid>{orphan.id});
+
+    // Two folders naming each other as parent: the walk up ends instead of going round.
+    ProjectFolder a{QUuid::createUuid(), "A", std::nullopt, {}};
+    ProjectFolder b{QUuid::createUuid(), "B", a.id, {}};
+    a.parentID = b.id;
+    project.folders = {a, b};
+    model.setFoldedFolders({a.id, b.id});
+    model.startRenaming(a, project);
+    EXPECT_TRUE(model.foldedFolders().isEmpty());
 }
 
 TEST(ReadingStateOfARow, FollowsFinishingThenPosition) {

@@ -1,7 +1,7 @@
 #include "FakeSession.h"
 #include "HubTestSupport.h"
 
-#include "Library/SidebarTree.h"
+#include "Library/Projects/SidebarTree.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +14,7 @@ using Screen = HubSession::Screen;
 
 namespace {
 
-struct HubModelWidths : ::testing::Test {
-    ScratchSettings scratch;
-    HubModel model{scratch.open()};
-    std::shared_ptr<FakeSession> tab = FakeSession::make();
-
-    void showTab(Screen screen) {
-        tab->screenNow = screen;
-        if (model.tabs().empty())
-            model.appendTab(tab);
-        model.setPlace(Place::tab(tab->documentID()));
-    }
-};
+using HubModelWidths = ModelWithTab;
 
 TEST_F(HubModelWidths, TheWideFoldedColumnNeedsRoomAndClaude) {
     struct Case {

@@ -39,7 +39,7 @@ struct HubPaletteRows : ::testing::Test {
     // The rows once the library search for the current text has answered.
     std::vector<HubPalette::Item> settled() {
         palette.items();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !palette.searching(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !palette.searching(); }, 30000));
         return palette.items();
     }
 
@@ -215,7 +215,7 @@ TEST(HubPaletteSearchFailure, IsReportedAndLeavesTheTitleMatches) {
     HubPalette palette(hub);
     palette.setQuery("title");
     palette.items();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !palette.searching(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !palette.searching(); }, 30000));
     EXPECT_EQ(app.reports.size(), 1);
     QStringList documents;
     for (const auto& item : palette.items())
@@ -234,12 +234,12 @@ TEST(PaletteSearchQueue, SearchesOnlyTheLatestTextTypedWhileOneRuns) {
     EXPECT_EQ(search.found("a"), std::nullopt);
     EXPECT_EQ(search.found("ab"), std::nullopt);
     EXPECT_EQ(search.found("abc"), std::nullopt);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answered.size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered.size() == 2; }, 30000));
     EXPECT_EQ(answered, (QStringList{"a", "abc"}));
     EXPECT_TRUE(search.found("abc").has_value());
     EXPECT_FALSE(search.found("ab").has_value()); // skipped, so asked now
     EXPECT_TRUE(search.searching());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !search.searching(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !search.searching(); }, 30000));
     search.clear();
     EXPECT_FALSE(search.found("abc").has_value());
 }

@@ -172,7 +172,7 @@ inline void FakeTab::close() {
     hub_.remove(this);
 }
 
-class FakeCard : public CaptureCard {
+class FakeCard : public CaptureDisplay {
 public:
     std::optional<CaptureFeedback> feedback() const override { return shown; }
     void show(const CaptureFeedback& feedback, bool inWindow) override {

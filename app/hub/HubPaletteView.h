@@ -1,0 +1,61 @@
+#pragma once
+
+#include "hub/HubPalette.h"
+
+#include <QWidget>
+#include <memory>
+
+class QLineEdit;
+class QScrollArea;
+
+namespace lumera {
+
+class HubController;
+class PanelEffect;
+class PaletteList;
+
+// The command palette over the whole window: a dimmed backdrop and, near the top, a card
+// with the search field, the rows and a footer of key hints. Arrows move the selection
+// with wrap-around, Return runs the selected row, Escape or a click on the backdrop closes.
+class HubPaletteView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double cardWidth = 620;
+    static constexpr double cardTop = 70;
+    static constexpr double cardCorner = 16;
+    static constexpr double searchHeight = 56;
+    static constexpr double footerHeight = 34;
+    static constexpr double listMost = 372;
+    static constexpr double rowHeight = 36;
+    static constexpr double backdropOpacity = 0.45;
+
+    HubPaletteView(HubController& actions, QWidget* parent = nullptr);
+    ~HubPaletteView() override;
+
+    HubPalette& palette() { return *rows; }
+    // Runs the entrance: the backdrop fades in, the card scales, slides, sharpens and
+    // fades in, and the field takes the focus.
+    void appear();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void place();
+    void close();
+
+    HubController& actions;
+    std::unique_ptr<HubPalette> rows;
+    QWidget* card;
+    PanelEffect* cardEffect;
+    QLineEdit* field;
+    QScrollArea* scroller;
+    PaletteList* list;
+    QWidget* footer;
+    double backdrop = 0;
+};
+
+} // namespace lumera

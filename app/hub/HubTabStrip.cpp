@@ -1,0 +1,229 @@
+#include "hub/HubTabStrip.h"
+
+#include "hub/HubController.h"
+#include "hub/HubModel.h"
+#include "hub/HubTabs.h"
+#include "hub/ShareRing.h"
+#include "style/Icons.h"
+#include "style/Motion.h"
+#include "style/Palette.h"
+#include "style/TextStyle.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWindow>
+
+namespace lumera {
+
+namespace {
+
+TextStyle titleStyle() {
+    return TextStyle::inFace(QStringLiteral("SourceSerif4Roman-Regular"), 13, 18, 430);
+}
+
+} // namespace
+
+HubTab::HubTab(std::shared_ptr<HubSession> session, HubModel& model, QWidget* parent)
+    : QWidget(parent), tabSession(std::move(session)), model(model) {
+    setAttribute(Qt::WA_Hover);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+bool HubTab::current() const {
+    return model.place() == HubPlace::tab(tabSession->documentID());
+}
+
+double HubTab::washOpacity(bool current, bool hovering) {
+    return current ? 0.08 : hovering ? 0.05 : 0;
+}
+
+void HubTab::setTitleWidth(double most) {
+    titleMost = most;
+    updateGeometry();
+    update();
+}
+
+double HubTab::titleShown() const {
+    return std::min(std::ceil(titleStyle().width(tabSession->title())), titleMost);
+}
+
+QSize HubTab::sizeHint() const {
+    double width = leading + ringSide + gap + titleShown() + gap + closeSide + trailingPad;
+    if (HubTabs::showsTimeLeft(*tabSession, current(), hovering))
+        width += TextStyle::caps().width(TextStyle::caps().shown(HubTabs::timeLeft(*tabSession))) +
+                 gap;
+    return {int(std::ceil(width)), int(height)};
+}
+
+QRectF HubTab::closeRect() const {
+    return QRectF(width() - trailingPad - closeSide, (body - closeSide) / 2, closeSide, closeSide);
+}
+
+void HubTab::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool isCurrent = current();
+    const QRectF tab(0, 0, width(), body);
+    if (const double wash = washOpacity(isCurrent, hovering); wash > 0) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Palette::color(Palette::edge, wash));
+        painter.drawRoundedRect(tab, corner, corner);
+    }
+    const HubSession& s = *tabSession;
+    ShareRing::draw(painter, QRectF(leading, (body - ringSide) / 2, ringSide, ringSide),
+                    HubTabs::progress(s), s.phase() == HubSession::Phase::finished);
+
+    const Palette::Member titleColor = isCurrent ? Palette::ink
+                                       : model.foldsPanes() ? Palette::marginMuted
+                                                            : Palette::muted;
+    double x = leading + ringSide + gap;
+    const double titleWidth = titleShown();
+    titleStyle().draw(painter, QRectF(x, 0, titleWidth, body), s.title(),
+                      Palette::color(titleColor));
+    x += titleWidth + gap;
+    if (HubTabs::showsTimeLeft(s, isCurrent, hovering)) {
+        const TextStyle caps = TextStyle::caps();
+        const QString left = caps.shown(HubTabs::timeLeft(s));
+        const double w = std::ceil(caps.width(left));
+        caps.draw(painter, QRectF(x, 0, w + 1, body), left, Palette::color(Palette::muted));
+    }
+    if (isCurrent || hovering)
+        Icons::draw(painter, closeRect(), QStringLiteral("xmark"), Palette::color(Palette::muted),
+                    std::round(TextStyle::label().size + 1));
+}
+
+void HubTab::enterEvent(QEnterEvent* event) {
+    hovering = true;
+    updateGeometry();
+    update();
+    QWidget::enterEvent(event);
+}
+
+void HubTab::leaveEvent(QEvent* event) {
+    hovering = false;
+    updateGeometry();
+    update();
+    QWidget::leaveEvent(event);
+}
+
+void HubTab::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    pressedClose = closeRect().contains(event->position());
+    event->accept();
+}
+
+void HubTab::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) return;
+    if (pressedClose && closeRect().contains(event->position()))
+        closeTab();
+    else
+        select();
+}
+
+void HubTab::select() {
+    model.setPlace(HubPlace::tab(tabSession->documentID()));
+}
+
+// The session saves and its close callback takes the tab out of the model.
+void HubTab::closeTab() {
+    const std::shared_ptr<HubSession> keep = tabSession;
+    keep->close();
+}
+
+HubTabStrip::HubTabStrip(HubModel& model, HubController&, QWidget* parent)
+    : QScrollArea(parent), model(model) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(false);
+    setFocusPolicy(Qt::NoFocus);
+    viewport()->setAutoFillBackground(false);
+    setAttribute(Qt::WA_TranslucentBackground);
+    row = new QWidget;
+    row->setAttribute(Qt::WA_TranslucentBackground);
+    rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 5, 0, 5);
+    rowLayout->setSpacing(int(HubTabs::gap));
+    rowLayout->setSizeConstraint(QLayout::SetFixedSize);
+    setWidget(row);
+    row->setAutoFillBackground(false); // the scroll area asks its content to fill
+    setFixedHeight(int(HubTab::height) + 10);
+
+    connect(&model, &HubModel::tabsChanged, this, &HubTabStrip::rebuild);
+    connect(&model, &HubModel::placeChanged, this, [this] {
+        for (HubTab* tab : shown) {
+            tab->updateGeometry();
+            tab->update();
+        }
+        keepCurrentInView();
+    });
+    connect(&model, &HubModel::panesChanged, this, [this] {
+        for (HubTab* tab : shown)
+            tab->update();
+    });
+    // Time left moves as the reader reads; a tab has nothing else to say it.
+    auto* clock = new QTimer(this);
+    connect(clock, &QTimer::timeout, this, [this] {
+        for (HubTab* tab : shown)
+            tab->update();
+    });
+    clock->start(1000);
+    rebuild();
+}
+
+void HubTabStrip::rebuild() {
+    for (HubTab* tab : shown)
+        tab->deleteLater();
+    shown.clear();
+    for (const std::shared_ptr<HubSession>& session : model.tabs()) {
+        auto* tab = new HubTab(session, model, row);
+        tab->setAccessibleName(HubTabs::accessibleLabel(*session));
+        rowLayout->addWidget(tab, 0, Qt::AlignTop);
+        shown.push_back(tab);
+    }
+    fit();
+    keepCurrentInView();
+}
+
+void HubTabStrip::fit() {
+    const double most = HubTabs::titleWidth(viewport()->width(), int(shown.size()));
+    for (HubTab* tab : shown)
+        tab->setTitleWidth(most);
+}
+
+void HubTabStrip::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    fit();
+    keepCurrentInView();
+}
+
+void HubTabStrip::wheelEvent(QWheelEvent* event) {
+    // Sideways only: a vertical wheel scrolls the tabs along.
+    const QPoint delta = event->angleDelta();
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() -
+                                    (delta.x() ? delta.x() : delta.y()));
+    event->accept();
+}
+
+// The strip's empty room moves the window, like the rest of the bar.
+void HubTabStrip::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        if (QWindow* handle = window()->windowHandle()) handle->startSystemMove();
+}
+
+void HubTabStrip::keepCurrentInView() {
+    if (!model.place().isTab()) return;
+    const QUuid id = model.place().id;
+    // Once the change that led here is laid out.
+    QTimer::singleShot(0, this, [this, id] {
+        for (HubTab* tab : shown)
+            if (tab->session().documentID() == id) ensureWidgetVisible(tab, 0, 0);
+    });
+}
+
+} // namespace lumera

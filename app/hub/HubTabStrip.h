@@ -1,0 +1,85 @@
+#pragma once
+
+#include "hub/HubSession.h"
+
+#include <QScrollArea>
+#include <memory>
+#include <vector>
+
+class QHBoxLayout;
+
+namespace lumera {
+
+class HubController;
+class HubModel;
+
+// One reading tab: its progress ring, title, the time left on hover or off the plain page,
+// and a close icon that shows on the current or hovered tab but always keeps its room.
+class HubTab : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double height = 42;
+    static constexpr double body = 32;
+    static constexpr double corner = 8;
+    static constexpr double leading = 12;
+    static constexpr double ringSide = 12;
+    static constexpr double gap = 8;
+    static constexpr double closeSide = 16;
+    static constexpr double trailingPad = 8;
+
+    HubTab(std::shared_ptr<HubSession> session, HubModel& model, QWidget* parent = nullptr);
+
+    HubSession& session() const { return *tabSession; }
+    void setTitleWidth(double most);
+    bool current() const;
+    // The wash behind the tab: 0.08 on the current tab, 0.05 on a hovered one.
+    static double washOpacity(bool current, bool hovering);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QRectF closeRect() const;
+    double titleShown() const;
+    void select();
+    void closeTab();
+
+    std::shared_ptr<HubSession> tabSession;
+    HubModel& model;
+    double titleMost = 64;
+    bool hovering = false;
+    bool pressedClose = false;
+};
+
+// The open reading tabs in tab order, sharing the strip's width evenly and scrolling
+// sideways when they do not fit; the current tab is kept in view.
+class HubTabStrip : public QScrollArea {
+    Q_OBJECT
+public:
+    HubTabStrip(HubModel& model, HubController& actions, QWidget* parent = nullptr);
+
+    const std::vector<HubTab*>& tabs() const { return shown; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void rebuild();
+    void fit();
+    void keepCurrentInView();
+
+    HubModel& model;
+    QWidget* row;
+    QHBoxLayout* rowLayout;
+    std::vector<HubTab*> shown;
+};
+
+} // namespace lumera

@@ -1,0 +1,210 @@
+#include "hub/HubView.h"
+
+#include "Library/Projects/SidebarTree.h"
+#include "hub/HubAlertsView.h"
+#include "hub/HubChrome.h"
+#include "hub/HubColumn.h"
+#include "hub/HubController.h"
+#include "hub/HubModel.h"
+#include "hub/HubPaletteView.h"
+#include "hub/HubWindow.h"
+#include "hub/NoticeBanner.h"
+#include "hub/ShareRing.h"
+#include "style/DeskLight.h"
+#include "style/Motion.h"
+
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QVariantAnimation>
+
+namespace lumera {
+
+namespace {
+
+QRectF between(const QRectF& from, const QRectF& to, double p) {
+    return QRectF(from.x() + (to.x() - from.x()) * p, from.y() + (to.y() - from.y()) * p,
+                  from.width() + (to.width() - from.width()) * p,
+                  from.height() + (to.height() - from.height()) * p);
+}
+
+// Only file locations are taken: text and web pages dropped on the window are refused.
+QList<QUrl> droppedFiles(const QMimeData* mime) {
+    QList<QUrl> files;
+    if (!mime || !mime->hasUrls()) return files;
+    for (const QUrl& url : mime->urls())
+        if (url.isLocalFile()) files.append(url);
+    return files;
+}
+
+} // namespace
+
+HubView::HubView(HubModel& model, HubController& actions, QWidget* parent)
+    : QWidget(parent), model(model), actions(actions) {
+    setMinimumSize(int(HubLayout::minimumWidth), int(HubLayout::minimumHeight));
+    setAcceptDrops(true);
+    setAutoFillBackground(false);
+
+    desk = new DeskLight(this);
+    sidebar = new EmptyPane(QStringLiteral("HubSidebar"), EmptyPane::Edge::trailing, this);
+    rail = new EmptyPane(QStringLiteral("HubFoldedRail"), EmptyPane::Edge::none, this);
+    sheet = new QWidget(this);
+    sheet->setAttribute(Qt::WA_TranslucentBackground);
+    column = new HubColumn(model, columnStrips, sheet);
+    sheetBar = new HubSheetBar(model, actions, sheet);
+    companion = new EmptyPane(QStringLiteral("HubCompanion"), EmptyPane::Edge::none, this);
+    companionDrag = new WindowDragArea(companion);
+    chrome = new HubChrome(model, actions, this);
+    drop = new DropHighlight(this);
+    drop->hide();
+
+    for (auto signal : {&HubModel::panesChanged, &HubModel::placeChanged, &HubModel::tabsChanged,
+                        &HubModel::widthChanged, &HubModel::notesShareChanged})
+        connect(&model, signal, this, [this] { relayout(true); });
+    connect(&model, &HubModel::paletteChanged, this, &HubView::followPalette);
+    alerts = new HubAlertsView(actions, this);
+    laidOut = look();
+    relayout(false);
+}
+
+HubWindow* HubView::makeWindow(HubModel& model, HubController& actions) {
+    auto* window = new HubWindow(model.settings());
+    auto* view = new HubView(model, actions, window);
+    window->setCentralWidget(view);
+    HubController* controller = &actions;
+    window->onKey = [controller](const QKeyEvent& event) { return controller->handleKey(event); };
+    window->onCopy = [controller] { return controller->copySelection(); };
+    window->onMouseDown = [controller, view](const QMouseEvent& event) {
+        controller->mouseDown(view->mapFromGlobal(event.globalPosition()));
+    };
+    return window;
+}
+
+HubView::Look HubView::look() const {
+    const bool setup = model.place().kind == HubPlace::Kind::setup;
+    const bool folding = model.foldsPanes();
+    return {!folding && model.showsSidebar() && !setup, model.showsCompanionColumn(), folding};
+}
+
+HubLayout::Columns HubView::targetColumns() const {
+    const Look now = look();
+    const double window = model.windowWidth();
+    const double sidebarWidth = now.sidebar ? SidebarTree::width(window) : 0;
+    const double folded = model.wideFoldedColumn() ? HubLayout::foldedWide : HubLayout::foldedNarrow;
+    const double railWidth =
+        now.folding ? folded + model.readingDesk(model.notesShare()).spare : 0;
+    const double companionWidth = now.companion ? model.companionWidth() : 0;
+    return HubLayout::columns(size(), sidebarWidth, railWidth, companionWidth);
+}
+
+void HubView::relayout(bool animate) {
+    const Look now = look();
+    const HubLayout::Columns target = targetColumns();
+    desk->setGeometry(rect());
+    desk->setDimmed(now.folding);
+    drop->setGeometry(rect());
+    chrome->move(0, 0);
+    if (palette) palette->setGeometry(rect());
+
+    // Which motion: folding settles; a pane arriving comes late and soft; one leaving goes
+    // quickly.
+    const Animation* motion = nullptr;
+    if (animate && isVisible() && !(now == laidOut)) {
+        if (now.folding != laidOut.folding)
+            motion = &Motion::settle;
+        else if ((now.sidebar && !laidOut.sidebar) || (now.companion && !laidOut.companion))
+            motion = &Motion::arrival;
+        else
+            motion = &Motion::quick;
+    }
+    laidOut = now;
+    // Deleted rather than stopped: a delayed motion that has not begun would still begin.
+    delete moving.data();
+    if (!motion) {
+        place(target);
+        return;
+    }
+    const HubLayout::Columns from = shownColumns;
+    moving = Motion::play(this, *motion, [this, from, target](double p) {
+        place({between(from.sidebar, target.sidebar, p), between(from.rail, target.rail, p),
+               between(from.sheet, target.sheet, p), between(from.companion, target.companion, p)});
+    });
+    if (!moving) place(target);
+}
+
+void HubView::place(const HubLayout::Columns& columns) {
+    shownColumns = columns;
+    const QRect sidebarRect = columns.sidebar.toRect();
+    sidebar->setGeometry(sidebarRect);
+    sidebar->setVisible(sidebarRect.width() > 0);
+    rail->setGeometry(columns.rail.toRect());
+    companion->setGeometry(columns.companion.toRect());
+    companion->setVisible(columns.companion.width() > 0);
+    companionDrag->setGeometry(0, 0, companion->width(), int(HubLayout::sheetBarHeight));
+
+    const Look now = laidOut;
+    const double spare = now.folding ? model.readingDesk(model.notesShare()).spare : 0;
+    const double folded = model.wideFoldedColumn() ? HubLayout::foldedWide : HubLayout::foldedNarrow;
+    const HubLayout::SheetInsets insets =
+        HubLayout::sheetInsets(now.sidebar, model.place().kind == HubPlace::Kind::setup,
+                               now.folding, spare, folded);
+    sheet->setGeometry(columns.sheet.toRect());
+    const double inner = std::max(0.0, columns.sheet.width() - insets.leading - HubLayout::trailing);
+    sheetBar->setGeometry(QRectF(insets.leading, 0, inner, HubLayout::sheetBarHeight).toRect());
+    sheetBar->setInset(insets.bar);
+    column->setGeometry(QRectF(insets.leading, HubLayout::sheetBarHeight, inner,
+                               std::max(0.0, columns.sheet.height() - HubLayout::sheetBarHeight))
+                            .toRect());
+    chrome->raise();
+    drop->raise();
+    if (palette) palette->raise();
+}
+
+void HubView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The only place the model learns the window's width.
+    model.setWindowWidth(std::max<double>(width(), HubLayout::minimumWidth));
+    relayout(false);
+}
+
+void HubView::followPalette() {
+    if (model.paletteOpen() && !palette) {
+        palette = new HubPaletteView(actions, this);
+        palette->setGeometry(rect());
+        palette->show();
+        palette->raise();
+        palette->appear();
+    } else if (!model.paletteOpen() && palette) {
+        palette->hide();
+        palette->deleteLater();
+        palette = nullptr;
+    }
+}
+
+void HubView::setTargeted(bool on) {
+    if (on == targeted) return;
+    targeted = on;
+    drop->setVisible(on);
+    drop->raise();
+}
+
+void HubView::dragEnterEvent(QDragEnterEvent* event) {
+    if (droppedFiles(event->mimeData()).isEmpty()) return event->ignore();
+    setTargeted(true);
+    event->acceptProposedAction();
+}
+
+void HubView::dragLeaveEvent(QDragLeaveEvent* event) {
+    setTargeted(false);
+    QWidget::dragLeaveEvent(event);
+}
+
+void HubView::dropEvent(QDropEvent* event) {
+    setTargeted(false);
+    const QList<QUrl> files = droppedFiles(event->mimeData());
+    if (!files.isEmpty() && receiveDrop && receiveDrop(files, model.currentProject()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+} // namespace lumera

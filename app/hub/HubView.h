@@ -1,0 +1,91 @@
+#pragma once
+
+#include "hub/ColumnStrips.h"
+#include "hub/HubLayout.h"
+#include "hub/HubPaletteView.h"
+
+#include <QPointer>
+#include <QUrl>
+#include <QVariantAnimation>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+namespace lumera {
+
+class DeskLight;
+class DropHighlight;
+class EmptyPane;
+class HubAlertsView;
+class HubChrome;
+class HubColumn;
+class HubController;
+class HubModel;
+class HubSheetBar;
+class HubWindow;
+class WindowDragArea;
+
+// The root of the hub window: the desk light behind, the row of columns (sidebar, folded
+// rail, sheet column with its bar and centre column, companion), and above them the
+// chrome, the palette and the drop highlight. It reports the window's width to the model
+// and takes dropped files. Every width comes from the model.
+class HubView : public QWidget {
+    Q_OBJECT
+public:
+    HubView(HubModel& model, HubController& actions, QWidget* parent = nullptr);
+
+    // The hub window with this view as its content and its hooks on the controller.
+    static HubWindow* makeWindow(HubModel& model, HubController& actions);
+
+    // What the window's drop does with file locations and the current project; answers
+    // whether the drop was taken. Set by the application.
+    std::function<bool(const QList<QUrl>&, const std::optional<QUuid>&)> receiveDrop;
+    // The notice and import queue the centre column shows; fed by the application.
+    ColumnStrips& strips() { return columnStrips; }
+
+    // The rectangles of the row of columns for the model's present state.
+    HubLayout::Columns targetColumns() const;
+    bool dropTargeted() const { return targeted; }
+    HubPaletteView* paletteView() const { return palette; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    struct Look {
+        bool sidebar = false;
+        bool companion = false;
+        bool folding = false;
+        friend bool operator==(const Look&, const Look&) = default;
+    };
+    Look look() const;
+    void relayout(bool animate);
+    void place(const HubLayout::Columns& columns);
+    void followPalette();
+    void setTargeted(bool on);
+
+    HubModel& model;
+    HubController& actions;
+    ColumnStrips columnStrips;
+    DeskLight* desk;
+    EmptyPane* sidebar;
+    EmptyPane* rail;
+    QWidget* sheet;
+    HubSheetBar* sheetBar;
+    HubColumn* column;
+    EmptyPane* companion;
+    WindowDragArea* companionDrag;
+    HubChrome* chrome;
+    DropHighlight* drop;
+    QPointer<HubPaletteView> palette;
+    HubAlertsView* alerts = nullptr;
+    Look laidOut;
+    HubLayout::Columns shownColumns;
+    QPointer<QVariantAnimation> moving;
+    bool targeted = false;
+};
+
+} // namespace lumera

@@ -1,0 +1,89 @@
+#include "hub/HubWindow.h"
+
+#include "hub/HubLayout.h"
+#include "style/Palette.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QSettings>
+
+namespace lumera {
+
+HubWindow::HubWindow(QSettings& settings, QWidget* parent)
+    : QMainWindow(parent), settings(settings) {
+    setWindowTitle(QStringLiteral("Lumera"));
+    setObjectName(QString::fromLatin1(frameKey));
+    setMinimumSize(int(HubLayout::minimumWidth), int(HubLayout::minimumHeight));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    if (!restoreGeometry(settings.value(frameKey).toByteArray())) {
+        resize(firstWidth, firstHeight);
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+    }
+
+    // The Copy command when no focused view takes it: a field being edited keeps its own.
+    auto* copy = new QAction(this);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WindowShortcut);
+    connect(copy, &QAction::triggered, this, [this] {
+        if (onCopy) onCopy();
+    });
+    addAction(copy);
+
+    qApp->installEventFilter(this);
+}
+
+HubWindow::~HubWindow() {
+    qApp->removeEventFilter(this);
+}
+
+void HubWindow::keyPressEvent(QKeyEvent* event) {
+    if (onKey && onKey(*event)) {
+        event->accept();
+        return;
+    }
+    // A cancel that reaches the window ends here without effect.
+    if (event->key() == Qt::Key_Escape ||
+        (event->key() == Qt::Key_Period && event->modifiers() == Qt::ControlModifier)) {
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+// Observes presses anywhere in the window before their widget gets them; never consumes.
+bool HubWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && onMouseDown) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        auto* press = static_cast<QMouseEvent*>(event);
+        const bool ours = widget && widget->window() == this && widget->isWidgetType();
+        const bool button =
+            press->button() == Qt::LeftButton || press->button() == Qt::RightButton;
+        // Qt offers a press again to each parent of a widget that ignores it: once is enough.
+        const Press seen{press->timestamp(), press->globalPosition(), press->button()};
+        if (ours && button && !(seen == lastPress)) {
+            lastPress = seen;
+            onMouseDown(*press);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void HubWindow::hideEvent(QHideEvent* event) {
+    saveFrame();
+    QMainWindow::hideEvent(event);
+}
+
+void HubWindow::closeEvent(QCloseEvent* event) {
+    saveFrame();
+    QMainWindow::closeEvent(event);
+}
+
+void HubWindow::saveFrame() {
+    settings.setValue(frameKey, saveGeometry());
+}
+
+} // namespace lumera

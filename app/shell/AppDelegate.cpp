@@ -1,0 +1,138 @@
+#include "shell/AppDelegate.h"
+
+#include "shell/Captured.h"
+#include "shell/HotKeys.h"
+#include "shell/ShellRoads.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QTimer>
+
+namespace lumera {
+
+namespace {
+
+// Time for the window in front to take the focus back after the question closes.
+constexpr int refocusMs = 200;
+
+} // namespace
+
+AppDelegate::AppDelegate(ShellRoads& roads, QObject* parent) : QObject(parent), roads(roads) {}
+
+void AppDelegate::didFinishLaunching() {
+    HotKeys::registerShortcuts();
+    roads.start();
+    QSettings settings;
+    if (settings.value(setupShownKey).toBool()) {
+        roads.showHub();
+        return;
+    }
+    settings.setValue(setupShownKey, true);
+    settings.sync();
+    roads.showSetup();
+}
+
+void AppDelegate::reopen() { roads.showHub(); }
+
+void AppDelegate::willTerminate() {
+    if (terminated)
+        return;
+    terminated = true;
+    roads.saveTabs();
+    roads.stopPrograms();
+    roads.stopAgentSocket();
+    roads.releaseImports();
+}
+
+void AppDelegate::openURLs(const OpenedURLs::Split& opened) {
+    if (opened.isEmpty())
+        return;
+    if (!opened.files.isEmpty())
+        roads.openFiles(opened.files);
+    for (const QString& url : opened.lumera)
+        act(url);
+}
+
+void AppDelegate::act(const QString& url) {
+    const auto host = OpenedURLs::host(url);
+    if (!host)
+        return;
+    if (OpenedURLs::needsConsent(*host)) {
+        const std::optional<FrontApp> front = FrontWindow::current();
+        if (!consent || !consent(*host, front))
+            return;
+        if (*host == OpenedURLs::Host::selection) {
+            // The question took the focus; give it back before reading the selection.
+            if (front)
+                FrontWindow::activate(*front);
+            QTimer::singleShot(refocusMs, this, [this] { roads.readSelection(); });
+            return;
+        }
+    }
+    switch (*host) {
+    case OpenedURLs::Host::selection:
+        roads.readSelection();
+        break;
+    case OpenedURLs::Host::resume:
+        resumeReading(roads);
+        break;
+    case OpenedURLs::Host::library:
+        roads.showLibrary();
+        break;
+    case OpenedURLs::Host::settings:
+        roads.showSettings();
+        break;
+    case OpenedURLs::Host::welcome:
+        roads.showSetup();
+        break;
+    }
+}
+
+std::optional<QString> AppDelegate::readText(const QString& text) {
+    Captured captured;
+    captured.text = text;
+    if (auto front = FrontWindow::current())
+        captured.app = front->name;
+    if (captured.isEmpty())
+        return QString::fromLatin1(noReadableText);
+    return roads.readText(captured);
+}
+
+void AppDelegate::handOver(const SingleInstance::Request& request, const SingleInstance::Answer& answer) {
+    if (request.text) {
+        answer(readText(*request.text));
+        return;
+    }
+    const OpenedURLs::Split opened = OpenedURLs::fromArguments(request.arguments, request.folder);
+    answer(std::nullopt);
+    if (opened.isEmpty())
+        reopen();
+    else
+        openURLs(opened);
+}
+
+bool AppDelegate::askReader(OpenedURLs::Host host, const std::optional<FrontApp>& front) {
+    QMessageBox box;
+    box.setWindowTitle(QStringLiteral("Lumera"));
+    box.setIcon(QMessageBox::Question);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* go = nullptr;
+    if (host == OpenedURLs::Host::selection) {
+        const QString where = front && !front->name.isEmpty() ? front->name : QStringLiteral("the window in front");
+        box.setText(QStringLiteral("Read the text selected in ") + where + QStringLiteral("?"));
+        box.setInformativeText(QStringLiteral("A link asked Lumera to read your selection."));
+        go = box.addButton(QStringLiteral("Read Selection"), QMessageBox::AcceptRole);
+    } else {
+        box.setText(QStringLiteral("Start Setup again?"));
+        box.setInformativeText(QStringLiteral("A link asked Lumera to show Setup from its first step."));
+        go = box.addButton(QStringLiteral("Start Setup"), QMessageBox::AcceptRole);
+    }
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.exec();
+    return box.clickedButton() == go;
+}
+
+} // namespace lumera

@@ -1,0 +1,85 @@
+#include "shell/AppHubServices.h"
+
+#include "hub/EntryTab.h"
+#include "hub/HubController.h"
+#include "shell/AppModel.h"
+#include "shell/CaptureModel.h"
+#include "shell/LibraryModel.h"
+
+#include <algorithm>
+
+namespace lumera {
+
+AppHubServices::AppHubServices(AppModel& model, HubController& hub, CaptureModel& capture)
+    : model(model), hub(hub), capture(capture) {}
+
+const std::vector<LibrarySummary>& AppHubServices::libraryItems() const {
+    return model.library().items();
+}
+const std::vector<Project>& AppHubServices::projects() const { return model.projects(); }
+LibraryStore& AppHubServices::store() { return model.store(); }
+void AppHubServices::report(const QString& sentence) { model.report(sentence); }
+
+// Answered from the open tabs: a load from the store here would hold the main thread on
+// the store's queue. Rows that are not open go through open(row), which awaits the load.
+std::optional<LibraryEntry> AppHubServices::entry(const QUuid& document) {
+    const auto open = model.tabs(document);
+    if (!open.empty())
+        return open.front()->item();
+    model.report(QStringLiteral("That document isn't open."));
+    return std::nullopt;
+}
+
+void AppHubServices::open(const LibraryEntry& entry, bool activate) { model.open(entry, activate); }
+
+// The plain page of the entry stands in until the reading session takes the tab.
+std::shared_ptr<HubSession> AppHubServices::makeSession(const LibraryEntry& entry, int) {
+    return std::make_shared<EntryTab>(entry);
+}
+
+void AppHubServices::openNext(const HubSession& after) { model.openNext(after.documentID()); }
+void AppHubServices::openSource(const SourceRef& source) { model.openSource(source); }
+
+std::optional<ProjectListing> AppHubServices::listing(const HubPlace&) { return std::nullopt; }
+
+void AppHubServices::open(const QUuid& row) { model.open(row); }
+void AppHubServices::openSummary(const LibrarySummary& row) { model.openSummary(row); }
+
+void AppHubServices::deleteChosen() {
+    const auto chosen = hub.model().pageChoice().chosen;
+    const auto& items = model.library().items();
+    for (const QUuid& id : chosen) {
+        const bool document = std::any_of(items.begin(), items.end(),
+                                          [&](const LibrarySummary& item) { return item.id == id; });
+        if (document)
+            model.deleteDocument(id);
+        else
+            model.deleteFolder(id);
+    }
+}
+
+void AppHubServices::endRenaming(bool commit) { model.endRenaming(commit); }
+
+void AppHubServices::importFiles() { model.chooseFilesToImport(hub.window()); }
+void AppHubServices::importFolders() { model.chooseFolderToImport(hub.window()); }
+void AppHubServices::newProject() { model.newProject(std::nullopt, true); }
+void AppHubServices::chooseFilesToAdd(const QUuid& project) {
+    model.chooseFilesToAdd(project, std::nullopt, hub.window());
+}
+void AppHubServices::move(const QUuid& document, const QUuid& project) {
+    model.move(document, project, std::nullopt);
+}
+void AppHubServices::deleteProject(const Project& project, const std::optional<QUuid>& movingTo) {
+    model.deleteProject(project.id, movingTo);
+}
+void AppHubServices::forget(const LibrarySummary& document) { model.deleteDocument(document.id); }
+QString AppHubServices::resumeShortcutLabel() const { return model.shortcuts().resume; }
+
+bool AppHubServices::closeCaptureCardInWindow() {
+    if (!capture.feedback() || !capture.inWindow())
+        return false;
+    capture.hide();
+    return true;
+}
+
+} // namespace lumera

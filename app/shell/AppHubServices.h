@@ -1,0 +1,51 @@
+#pragma once
+
+#include "hub/AppServices.h"
+
+namespace lumera {
+
+class AppModel;
+class CaptureModel;
+class HubController;
+
+// The app model as the hub reaches it. Every store call is the app model's own, awaited
+// off the main thread.
+class AppHubServices : public AppServices {
+public:
+    AppHubServices(AppModel& model, HubController& hub, CaptureModel& capture);
+
+    const std::vector<LibrarySummary>& libraryItems() const override;
+    const std::vector<Project>& projects() const override;
+    LibraryStore& store() override;
+    void report(const QString& sentence) override;
+
+    std::optional<LibraryEntry> entry(const QUuid& document) override;
+    void open(const LibraryEntry& entry, bool activate) override;
+    std::shared_ptr<HubSession> makeSession(const LibraryEntry& entry, int wpm) override;
+    void openNext(const HubSession& after) override;
+    void openSource(const SourceRef& source) override;
+
+    std::optional<ProjectListing> listing(const HubPlace& place) override;
+    void open(const QUuid& row) override;
+    void openSummary(const LibrarySummary& row) override;
+    void deleteChosen() override;
+    void endRenaming(bool commit) override;
+
+    void importFiles() override;
+    void importFolders() override;
+    void newProject() override;
+    void chooseFilesToAdd(const QUuid& project) override;
+    void move(const QUuid& document, const QUuid& project) override;
+    void deleteProject(const Project& project, const std::optional<QUuid>& movingTo) override;
+    void forget(const LibrarySummary& document) override;
+    QString resumeShortcutLabel() const override;
+
+    bool closeCaptureCardInWindow() override;
+
+private:
+    AppModel& model;
+    HubController& hub;
+    CaptureModel& capture;
+};
+
+} // namespace lumera

@@ -1,0 +1,106 @@
+#include "shell/AppShellRoads.h"
+
+#include "Library/LibraryStore.h"
+#include "Library/LibraryStoreOff.h"
+#include "hub/HubController.h"
+#include "shell/AppModel.h"
+#include "shell/Captured.h"
+#include "shell/UpdateModel.h"
+
+#include <QPointer>
+
+namespace lumera {
+
+namespace {
+
+QCoro::Task<> grabAndRead(QPointer<AppModel> model) {
+    model->setCapturing(true);
+    const std::optional<Captured> grabbed = co_await Captured::grab();
+    if (!model)
+        co_return;
+    model->setCapturing(false);
+    if (!grabbed || grabbed->isBlank()) {
+        model->report(QStringLiteral("No text is selected."));
+        co_return;
+    }
+    if (model->isExcluded(grabbed->app, grabbed->url))
+        co_return;
+    co_await model->readCaptured(grabbed->html.value_or(QString()),
+                                 grabbed->text.value_or(QString()), grabbed->app,
+                                 Source::Kind::selection);
+}
+
+} // namespace
+
+AppShellRoads::AppShellRoads(AppModel& model, HubController& hub) : model(model), hub(hub) {}
+
+void AppShellRoads::start() { model.start(); }
+void AppShellRoads::saveTabs() { hub.saveTabs(); }
+// Nothing of the reader's programs or agents runs from this process yet.
+void AppShellRoads::stopPrograms() {}
+void AppShellRoads::stopAgentSocket() {}
+// Queued on the store; main waits for the pool after the event loop, before the store goes.
+void AppShellRoads::releaseImports() {
+    model.store().off(QThread::NormalPriority, [](LibraryStore& store) { store.releaseImports(); });
+}
+
+void AppShellRoads::showHub() { hub.bringForward(); }
+void AppShellRoads::showLibrary() { model.showLibrary(); }
+void AppShellRoads::showSettings() { model.showSettings(); }
+void AppShellRoads::showSetup() { hub.showSetup(); }
+void AppShellRoads::showHighlights() {
+    hub.model().go(HubPlace::highlights());
+    hub.bringForward();
+}
+
+// One capture at a time.
+void AppShellRoads::readSelection() {
+    if (!model.isCapturing())
+        grabAndRead(&model);
+}
+
+bool AppShellRoads::resume() { return hub.resume(); }
+
+void AppShellRoads::openFiles(const QList<QUrl>& files) {
+    std::vector<QString> paths;
+    for (const QUrl& file : files)
+        if (file.isLocalFile())
+            paths.push_back(file.toLocalFile());
+    if (!paths.empty())
+        model.openFiles(std::move(paths));
+}
+
+std::optional<QString> AppShellRoads::readText(const Captured& text) {
+    if (text.isBlank())
+        return QStringLiteral("There is no text to read.");
+    if (model.isExcluded(text.app, text.url))
+        return QStringLiteral("Text from that app isn't kept.");
+    model.readCaptured(text.html.value_or(QString()), text.text.value_or(QString()), text.app,
+                       Source::Kind::paste);
+    return std::nullopt;
+}
+
+void AppShellRoads::importFiles() { model.chooseFilesToImport(hub.window()); }
+void AppShellRoads::importFolders() { model.chooseFolderToImport(hub.window()); }
+void AppShellRoads::closeTab() { hub.closeTab(); }
+void AppShellRoads::cycleTabs(int by) { hub.cycleTabs(by); }
+void AppShellRoads::togglePalette() { hub.togglePalette(); }
+void AppShellRoads::toggleSidebar() { hub.toggleSidebar(); }
+void AppShellRoads::toggleCompanion() { hub.toggleCompanion(); }
+bool AppShellRoads::canCheckForUpdates() const { return model.updates().controller() != nullptr; }
+void AppShellRoads::checkForUpdates() {
+    if (auto* checker = model.updates().controller())
+        checker->checkNow();
+}
+
+std::optional<QString> AppShellRoads::notice() const { return model.notice(); }
+bool AppShellRoads::accessibilityTrusted() const { return model.accessibilityTrusted(); }
+QString AppShellRoads::selectionShortcut() const { return model.shortcuts().selection; }
+QString AppShellRoads::resumeShortcut() const { return model.shortcuts().resume; }
+
+void AppShellRoads::report(const QString& text) { model.report(text); }
+void AppShellRoads::setShortcuts(const QString& selection, const QString& resume) {
+    model.setShortcuts({selection, resume});
+}
+
+} // namespace lumera

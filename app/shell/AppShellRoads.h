@@ -1,0 +1,55 @@
+#pragma once
+
+#include "shell/ShellRoads.h"
+
+namespace lumera {
+
+class AppModel;
+class HubController;
+
+// What the desktop layers ask, answered by the app model and the hub controller.
+class AppShellRoads : public ShellRoads {
+public:
+    AppShellRoads(AppModel& model, HubController& hub);
+
+    void start() override;
+    void saveTabs() override;
+    void stopPrograms() override;
+    void stopAgentSocket() override;
+    void releaseImports() override;
+
+    void showHub() override;
+    void showLibrary() override;
+    void showSettings() override;
+    void showSetup() override;
+    void showHighlights() override;
+
+    void readSelection() override;
+    bool resume() override;
+    void openFiles(const QList<QUrl>& files) override;
+    std::optional<QString> readText(const Captured& text) override;
+
+    void importFiles() override;
+    void importFolders() override;
+    void closeTab() override;
+    void cycleTabs(int by) override;
+    void togglePalette() override;
+    void toggleSidebar() override;
+    void toggleCompanion() override;
+    bool canCheckForUpdates() const override;
+    void checkForUpdates() override;
+
+    std::optional<QString> notice() const override;
+    bool accessibilityTrusted() const override;
+    QString selectionShortcut() const override;
+    QString resumeShortcut() const override;
+
+    void report(const QString& text) override;
+    void setShortcuts(const QString& selection, const QString& resume) override;
+
+private:
+    AppModel& model;
+    HubController& hub;
+};
+
+} // namespace lumera

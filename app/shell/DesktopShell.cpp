@@ -1,0 +1,74 @@
+#include "shell/DesktopShell.h"
+
+#include "shell/AppDelegate.h"
+#include "shell/HotKeys.h"
+#include "shell/MenuContent.h"
+#include "shell/OpenedURLs.h"
+#include "shell/ShellRoads.h"
+#include "shell/SingleInstance.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <cstdio>
+
+namespace lumera {
+
+namespace {
+
+// The text a program pipes in with "--read-text", at most what one hand-over carries.
+QString standardInput() {
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(input.read(8 * 1024 * 1024));
+}
+
+} // namespace
+
+std::optional<int> DesktopShell::handOver(const SingleInstance& instance, const QString& supportFolder,
+                                          const QStringList& arguments) {
+    if (instance.isFirst())
+        return std::nullopt;
+    SingleInstance::Request request{arguments, QDir::currentPath(), std::nullopt};
+    if (arguments.contains(QString::fromLatin1(AppDelegate::readTextOption)))
+        request.text = standardInput();
+    const auto answer = SingleInstance::handOver(supportFolder, request);
+    if (!answer) {
+        std::fprintf(stderr, "Lumera is running but did not answer.\n");
+        return 2;
+    }
+    if (*answer) {
+        std::fprintf(stderr, "%s\n", (*answer)->toLocal8Bit().constData());
+        return 1;
+    }
+    return 0;
+}
+
+DesktopShell::DesktopShell(ShellRoads& roads, SingleInstance& instance, const QIcon& trayIcon, QObject* parent)
+    : QObject(parent), roads(roads), instance(instance), appDelegate(std::make_unique<AppDelegate>(roads)),
+      menu(std::make_unique<MenuContent>(roads, trayIcon)) {
+    // Closing the hub window leaves the application running in the tray.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    HotKeys::setRoads(&roads);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { appDelegate->willTerminate(); });
+}
+
+DesktopShell::~DesktopShell() = default;
+
+void DesktopShell::launch(const QStringList& arguments) {
+    instance.listen([this](const SingleInstance::Request& request, const SingleInstance::Answer& answer) {
+        appDelegate->handOver(request, answer);
+    });
+    menu->icon().show();
+    appDelegate->didFinishLaunching();
+    if (arguments.contains(QString::fromLatin1(AppDelegate::readTextOption))) {
+        if (auto refusal = appDelegate->readText(standardInput()))
+            roads.report(*refusal);
+        return;
+    }
+    appDelegate->openURLs(OpenedURLs::fromArguments(arguments, QDir::currentPath()));
+}
+
+} // namespace lumera

@@ -1,0 +1,30 @@
+#include "shell/HubWindowMaker.h"
+
+#include "hub/HubView.h"
+#include "hub/HubWindow.h"
+#include "shell/AppModel.h"
+#include "shell/HubCommands.h"
+
+#include <QMenuBar>
+
+namespace lumera {
+
+HubController::WindowMaker hubWindowMaker(AppModel& model, ShellRoads& roads) {
+    return [&model, &roads](HubModel& hubModel, HubController& actions) -> QWidget* {
+        HubWindow* window = HubView::makeWindow(hubModel, actions);
+        new HubCommands(roads, *window->menuBar(), window);
+        auto* view = static_cast<HubView*>(window->centralWidget());
+        view->receiveDrop = [&model](const QList<QUrl>& urls, const std::optional<QUuid>& project) {
+            return model.receiveDrop(urls, project);
+        };
+        ColumnStrips& strips = view->strips();
+        strips.setNotice(model.notice());
+        QObject::connect(&model, &AppModel::noticeChanged, &strips,
+                         [&model, &strips] { strips.setNotice(model.notice()); });
+        QObject::connect(&strips, &ColumnStrips::dismissNotice, &model,
+                         [&model] { model.setNotice(std::nullopt); });
+        return window;
+    };
+}
+
+} // namespace lumera

@@ -1,0 +1,78 @@
+#include "shell/MenuContent.h"
+
+#include "shell/Captured.h"
+#include "shell/ShellRoads.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
+
+namespace lumera {
+
+MenuContent::MenuContent(ShellRoads& roads, const QIcon& icon, QObject* parent)
+    : QObject(parent), roads(roads) {
+    connect(&items, &QMenu::aboutToShow, this, &MenuContent::build);
+    tray.setIcon(icon);
+    tray.setToolTip(QStringLiteral("Lumera"));
+    tray.setContextMenu(&items);
+    // A left click opens the same menu, as a menu-bar item would.
+    connect(&tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            items.popup(tray.geometry().bottomLeft());
+    });
+    build();
+}
+
+void MenuContent::build() {
+    items.clear();
+    items.addAction(QString::fromLatin1(readSelectionTitle) + roads.selectionShortcut(), this,
+                    [this] { roads.readSelection(); });
+    items.addAction(QString::fromLatin1(resumeReadingTitle) + roads.resumeShortcut(), this,
+                    [this] { resumeReading(roads); });
+    items.addSeparator();
+    items.addAction(QStringLiteral("Open Lumera"), this, [this] { roads.showHub(); });
+    QAction* settings = items.addAction(QStringLiteral("Settings…"), this, [this] { roads.showSettings(); });
+    settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    items.addAction(QStringLiteral("Welcome and Setup…"), this, [this] { roads.showSetup(); });
+    if (!roads.accessibilityTrusted()) {
+        items.addSeparator();
+        items.addAction(QStringLiteral("Allow Accessibility to Read Selections…"), this,
+                        [] { Captured::askForAccessibility(); });
+    }
+    if (auto notice = roads.notice()) {
+        items.addSeparator();
+        QAction* line = items.addAction(*notice);
+        line->setEnabled(false);
+    }
+    items.addSeparator();
+    items.addAction(QStringLiteral("Quit Lumera"), qApp, &QApplication::quit);
+}
+
+QIcon MenuContent::symbol(const QString& svgPath, const QColor& colour) {
+    QFile file(svgPath);
+    QByteArray svg;
+    if (file.open(QIODevice::ReadOnly))
+        svg = file.readAll().replace("currentColor", colour.name().toLatin1());
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QSvgRenderer renderer(svg);
+        if (renderer.isValid()) {
+            renderer.render(&painter, QRectF(0, 0, size, size));
+        } else {
+            painter.setPen(QPen(colour, size / 10.0));
+            for (int row = 1; row <= 3; ++row)
+                painter.drawLine(QPointF(size * 0.2, size * row / 4.0), QPointF(size * 0.8, size * row / 4.0));
+        }
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+} // namespace lumera

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QIcon>
+#include <QMenu>
+#include <QObject>
+#include <QString>
+#include <QSystemTrayIcon>
+#include <optional>
+
+namespace lumera {
+
+class ShellRoads;
+
+// The tray icon and its menu, built anew each time it opens from what the app model
+// shows now: the shortcut labels, the accessibility item and the notice.
+class MenuContent : public QObject {
+    Q_OBJECT
+public:
+    // The words and four spaces before a shortcut's label.
+    static constexpr const char* readSelectionTitle = "Read Selection    ";
+    static constexpr const char* resumeReadingTitle = "Resume Reading    ";
+
+    MenuContent(ShellRoads& roads, const QIcon& icon, QObject* parent = nullptr);
+
+    QMenu& menu() { return items; }
+    QSystemTrayIcon& icon() { return tray; }
+    // Fills the menu in its order; the tray does it before the menu opens.
+    void build();
+
+    // The tray's symbol, drawn from an SVG whose strokes take `colour`; a plain mark when
+    // the file is missing.
+    static QIcon symbol(const QString& svgPath, const QColor& colour);
+
+private:
+    ShellRoads& roads;
+    QMenu items;
+    QSystemTrayIcon tray;
+};
+
+} // namespace lumera

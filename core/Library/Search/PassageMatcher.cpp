@@ -1,0 +1,161 @@
+#include "Library/Search/PassageMatcher.h"
+
+#include "Reading/PorterStemmer.h"
+#include "Reading/TextFolding.h"
+
+#include <QSet>
+#include <QTextBoundaryFinder>
+#include <algorithm>
+
+namespace lumera::PassageSearch {
+
+namespace {
+
+std::vector<QString> stemsOf(const QString& text) {
+    std::vector<QString> stems;
+    for (const QString& word : words(text))
+        stems.push_back(PorterStemmer::stem(word));
+    return stems;
+}
+
+QString joined(const std::vector<QString>& words) {
+    QString text;
+    for (const QString& word : words) {
+        if (!text.isEmpty()) text += QLatin1Char(' ');
+        text += word;
+    }
+    return text;
+}
+
+bool isWordCharacter(char32_t scalar) {
+    // Digits and letters are the only ASCII that words are made of.
+    if (scalar < 0x80)
+        return (scalar >= '0' && scalar <= '9') || (scalar >= 'a' && scalar <= 'z') ||
+               (scalar >= 'A' && scalar <= 'Z');
+    return TextFolding::isAlphanumeric(scalar);
+}
+
+// Text of ASCII alone folds to its lower case; the general folding is for the rest.
+QString folded(const QString& text) {
+    for (QChar unit : text)
+        if (unit.unicode() >= 0x80) return TextFolding::folded(text);
+    return text.toLower();
+}
+
+// Calls `visit` with every word of `folded` (already folded), as a view into it.
+template <class Visit> void eachWord(const QString& folded, Visit&& visit) {
+    qsizetype start = -1;
+    qsizetype index = 0;
+    while (index < folded.size()) {
+        char32_t scalar = folded[index].unicode();
+        qsizetype width = 1;
+        if (folded[index].isHighSurrogate() && index + 1 < folded.size() &&
+            folded[index + 1].isLowSurrogate()) {
+            scalar = QChar::surrogateToUcs4(folded[index], folded[index + 1]);
+            width = 2;
+        }
+        if (isWordCharacter(scalar)) {
+            if (start < 0) start = index;
+        } else if (start >= 0) {
+            visit(QStringView(folded).mid(start, index - start));
+            start = -1;
+        }
+        index += width;
+    }
+    if (start >= 0) visit(QStringView(folded).mid(start));
+}
+
+} // namespace
+
+std::vector<QString> words(const QString& text) {
+    std::vector<QString> result;
+    eachWord(folded(text), [&](QStringView word) { result.push_back(word.toString()); });
+    return result;
+}
+
+Matcher::Matcher(Query query) : query_(std::move(query)) {
+    for (const QString& term : query_.terms) {
+        wanted_.push_back(stemsOf(term));
+        prefixes_.push_back(wanted_.back().size() == 1 && isPrefix(wanted_.back().front()));
+        if (wanted_.back().size() == 1) firsts_.push_back(wanted_.back().front().front());
+        readsSequence_ = readsSequence_ || wanted_.back().size() > 1;
+    }
+    for (const QString& phrase : query_.phrases)
+        phraseWords_.push_back(stemsOf(phrase));
+    readsSequence_ = readsSequence_ || !phraseWords_.empty();
+}
+
+const Matcher::Word& Matcher::word(QStringView folded) {
+    const std::u16string_view key(folded.utf16(), std::size_t(folded.size()));
+    auto found = words_.find(key);
+    if (found != words_.end()) return found->second;
+    Word made{PorterStemmer::stem(folded.toString()), {}};
+    for (std::size_t index = 0; index < wanted_.size(); ++index) {
+        if (wanted_[index].size() != 1) continue;
+        const QString& w = wanted_[index].front();
+        if (made.stem == w || (prefixes_[index] && made.stem.startsWith(w)))
+            made.holds.push_back(int(index));
+    }
+    return words_.emplace(std::u16string(key), std::move(made)).first->second;
+}
+
+std::vector<bool> Matcher::found(const QString& text) {
+    std::vector<bool> flags;
+    if (wanted_.empty() && phraseWords_.empty()) return flags;
+    flags.assign(wanted_.size() + phraseWords_.size(), false);
+    // The stems joined with single spaces, with a space before and after, for the terms of
+    // several words and the phrases.
+    QString spaced = QStringLiteral(" ");
+    eachWord(folded(text), [&](QStringView folded) {
+        // A stem starts with its word's first letter, so a word whose first letter starts no
+        // one-word term holds none; only the stems of several-word items need every word.
+        if (!readsSequence_ &&
+            std::find(firsts_.begin(), firsts_.end(), folded.front()) == firsts_.end())
+            return;
+        const Word& seen = word(folded);
+        for (int index : seen.holds)
+            flags[std::size_t(index)] = true;
+        if (readsSequence_) spaced += seen.stem + QLatin1Char(' ');
+    });
+    if (!readsSequence_) return flags;
+    if (spaced.size() == 1) spaced += QLatin1Char(' ');
+    for (std::size_t index = 0; index < wanted_.size(); ++index)
+        if (wanted_[index].size() > 1)
+            flags[index] = spaced.contains(QLatin1Char(' ') + joined(wanted_[index]));
+    for (std::size_t index = 0; index < phraseWords_.size(); ++index) {
+        const std::vector<QString>& phrase = phraseWords_[index];
+        flags[wanted_.size() + index] =
+            !phrase.empty() &&
+            spaced.contains(QLatin1Char(' ') + joined(phrase) + QLatin1Char(' '));
+    }
+    return flags;
+}
+
+std::vector<TextRange> marks(const Query& query, const QString& text) {
+    std::vector<QString> wanted;
+    for (const QString& term : query.terms)
+        for (const QString& stemmed : stemsOf(term))
+            wanted.push_back(stemmed);
+    for (const QString& phrase : query.phrases)
+        for (const QString& stemmed : stemsOf(phrase))
+            wanted.push_back(stemmed);
+    std::vector<TextRange> ranges;
+    if (wanted.empty()) return ranges;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
+    qsizetype start = 0;
+    for (qsizetype end = finder.toNextBoundary(); end != -1; end = finder.toNextBoundary()) {
+        const QString piece = text.mid(start, end - start);
+        const qsizetype from = start;
+        start = end;
+        const QString stemmed = PorterStemmer::stem(TextFolding::folded(piece));
+        if (stemmed.isEmpty()) continue;
+        for (const QString& w : wanted)
+            if (stemmed == w || (isPrefix(w) && stemmed.startsWith(w))) {
+                ranges.push_back({from, end - from});
+                break;
+            }
+    }
+    return ranges;
+}
+
+} // namespace lumera::PassageSearch

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Library/Search/PassageQuery.h"
+#include "Model/TextRange.h"
+
+#include <QHash>
+#include <QString>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace lumera {
+
+namespace PassageSearch {
+
+// Folded (case and diacritics), split at everything that is not a letter, mark or digit.
+std::vector<QString> words(const QString& text);
+
+// Tells for one passage at a time which of a query's terms and phrases it holds, comparing
+// stems. Made for one search and used on one thread: it caches the stems it has worked out.
+class Matcher {
+public:
+    explicit Matcher(Query query);
+
+    // One flag per term, then one per phrase.
+    std::vector<bool> found(const QString& text);
+
+    const Query& query() const { return query_; }
+
+private:
+    // What one folded word of a passage comes to: its stem and the one-word terms it holds.
+    struct Word {
+        QString stem;
+        std::vector<int> holds;
+    };
+    const Word& word(QStringView folded);
+
+    Query query_;
+    std::vector<std::vector<QString>> wanted_;
+    std::vector<std::vector<QString>> phraseWords_;
+    std::vector<bool> prefixes_; // per term: one word that also matches the start of longer ones
+    std::vector<QChar> firsts_;  // the first letters of the one-word terms' stems
+    bool readsSequence_ = false; // some term of several words, or a phrase
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view text) const {
+            return std::hash<std::u16string_view>{}(text);
+        }
+    };
+    // By folded word; looked up by views into each passage's folded text.
+    std::unordered_map<std::u16string, Word, Hash, std::equal_to<>> words_;
+};
+
+// The ranges of `text` (UTF-16) whose words are the query's, in text order.
+std::vector<TextRange> marks(const Query& query, const QString& text);
+
+} // namespace PassageSearch
+
+} // namespace lumera

@@ -1,0 +1,234 @@
+// Saving and deleting documents: the row, body, full-text row, passages, reading record and
+// placement of one document, always written together.
+#include "Library/Store/LibraryDatabase.h"
+
+#include <future>
+#include <sqlite3.h>
+#include <string>
+
+namespace lumera {
+
+namespace {
+
+using Value = SQLiteDatabase::Value;
+using Row = SQLiteDatabase::Row;
+
+// From this many words up, a document's search text is made on a thread of its own.
+constexpr int concurrentWords = 20000;
+
+QString nfc(const QString& text) {
+    return text.normalized(QString::NormalizationForm_C);
+}
+
+void rollbackIfOpen(SQLiteDatabase& database) {
+    if (database.isAutocommit()) return;
+    try {
+        database.execute("ROLLBACK");
+    } catch (const LibraryStoreError&) {
+        // The failure that led here is the one to report.
+    }
+}
+
+// What a stored row says before it is rewritten.
+struct Previous {
+    std::optional<QString> blocksHash;
+    std::optional<QString> title;
+    bool indexed = false;
+};
+
+// The 14 values of a document's row, in the order of both statements that write it.
+std::vector<Value> rowValues(const LibraryEntry& entry, const DocumentBody& body, int wordsRead) {
+    const Document& document = entry.document;
+    const Source& source = document.source;
+    return {Value::text(document.title),
+            Value::text(Source::toString(source.kind)),
+            source.app ? Value::text(*source.app) : Value::null(),
+            source.url ? Value::text(source.url->toString(QUrl::FullyEncoded)) : Value::null(),
+            Value::real(document.createdAt.sinceReference),
+            Value::integer(body.counts.wordCount),
+            Value::integer(body.counts.tokenCount),
+            Value::integer(entry.position),
+            Value::integer(wordsRead),
+            Value::date(entry.lastOpenedAt),
+            Value::date(entry.finishedAt),
+            Value::flag(document.sectionPlan.has_value()),
+            Value::text(body.blocksHash),
+            Value::flag(source.isPartial())};
+}
+
+} // namespace
+
+std::pair<int, std::optional<BlockCounts>>
+LibraryDatabase::Known::wordsReadAt(const LibraryEntry& entry) const {
+    const bool isFinished = entry.finishedAt.has_value();
+    if (entry.position == position && isFinished == finished) return {wordsRead, counts};
+    BlockCounts blockCounts = counts ? *counts : BlockCounts(entry.document);
+    const int words = blockCounts.wordsRead(entry.position, isFinished);
+    return {words, std::move(blockCounts)};
+}
+
+std::optional<LibraryDatabase::StoredRow> LibraryDatabase::row(const QUuid& id) {
+    return connection_->first<StoredRow>(
+        "SELECT key, revision FROM documents WHERE id = ?", {Value::uuid(id)}, [](const Row& row) {
+            return std::optional(StoredRow{row.integer(0), row.integer(1)});
+        });
+}
+
+void LibraryDatabase::save(const LibraryEntry& entry, const std::optional<QUuid>& project) {
+    SQLiteDatabase& database = *connection_;
+    const QUuid id = entry.document.id;
+    try {
+        database.execute("BEGIN IMMEDIATE");
+        Known written = write(entry);
+        if (std::optional<StoredRow> stored = row(id))
+            place(stored->key, project, entry.document.createdAt);
+        database.execute("COMMIT");
+        known_.insert(id, std::move(written));
+    } catch (...) {
+        rollbackIfOpen(database);
+        known_.remove(id);
+        throw;
+    }
+}
+
+LibraryDatabase::Known LibraryDatabase::write(const LibraryEntry& entry) {
+    const QUuid id = entry.document.id;
+    const std::optional<StoredRow> stored = row(id);
+    std::optional<Known> cached;
+    if (stored) {
+        auto found = known_.constFind(id);
+        if (found != known_.cend() && found->revision == stored->revision) cached = *found;
+    }
+    // A digest of the whole JSON rather than an in-process hash: a collision here would skip
+    // writing a changed document. Without a cached record the body is written whatever the
+    // digest, so the body makes it beside its other pieces.
+    const std::string json = entry.document.toJson();
+    const bool finished = entry.finishedAt.has_value();
+    std::optional<QByteArray> digest;
+    if (stored && cached) {
+        digest = DocumentBody::digestOf(QByteArrayView(json.data(), qsizetype(json.size())));
+        if (cached->document == *digest) {
+            auto [wordsRead, counts] = cached->wordsReadAt(entry);
+            connection_->run(
+                "UPDATE documents SET position = ?, words_read = ?, last_opened_at = ?, "
+                "finished_at = ?, revision = revision + 1\nWHERE key = ?",
+                {Value::integer(entry.position), Value::integer(wordsRead),
+                 Value::date(entry.lastOpenedAt), Value::date(entry.finishedAt),
+                 Value::integer(stored->key)});
+            return Known{stored->revision + 1, *digest, entry.position, finished, wordsRead,
+                         std::move(counts)};
+        }
+    }
+
+    DocumentBody body(entry.document, json, std::move(digest));
+    const int wordsRead = body.counts.wordsRead(entry.position, finished);
+    writeDocument(entry, body, wordsRead,
+                  stored ? std::optional(stored->key) : std::optional<std::int64_t>());
+    return Known{stored ? stored->revision + 1 : 1,
+                 body.digest,
+                 entry.position,
+                 finished,
+                 wordsRead,
+                 std::move(body.counts)};
+}
+
+std::int64_t LibraryDatabase::writeDocument(const LibraryEntry& entry, const DocumentBody& body,
+                                            int wordsRead, std::optional<std::int64_t> key) {
+    SQLiteDatabase& database = *connection_;
+    const Document& document = entry.document;
+    // The search text of a long document is made while its row and body are written.
+    std::future<QString> searchText = std::async(
+        body.counts.wordCount >= concurrentWords ? std::launch::async : std::launch::deferred,
+        [&document] { return nfc(document.searchText()); });
+    std::vector<Value> values = rowValues(entry, body, wordsRead);
+    std::optional<Previous> previous;
+    if (key) {
+        previous = database.first<Previous>(
+            "SELECT blocks_hash, title, passages_state FROM documents WHERE key = ?",
+            {Value::integer(*key)}, [](const Row& row) {
+                return std::optional(Previous{row.text(0), row.text(1), row.integer(2) == 1});
+            });
+        values.push_back(Value::integer(*key));
+        database.run("UPDATE documents SET title = ?, source_kind = ?, source_app = ?, "
+                     "source_url = ?, created_at = ?,\n"
+                     "    word_count = ?, token_count = ?, position = ?, words_read = ?, "
+                     "last_opened_at = ?, finished_at = ?,\n"
+                     "    has_section_plan = ?, blocks_hash = ?, partial = ?,\n"
+                     "    revision = revision + 1\nWHERE key = ?",
+                     values);
+    } else {
+        values.push_back(Value::uuid(document.id));
+        database.run("INSERT INTO documents (title, source_kind, source_app, source_url, "
+                     "created_at, word_count, token_count,\n"
+                     "    position, words_read, last_opened_at, finished_at, has_section_plan, "
+                     "blocks_hash, partial, id)\n"
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                     values);
+        key = database.lastInsertRowId();
+        if (document.source.kind != Source::Kind::research)
+            database.run("INSERT INTO read_documents (document_key, imported_at) VALUES (?, ?)",
+                         {Value::integer(*key), Value::date(document.createdAt)});
+    }
+    database.run(
+        "INSERT INTO document_bodies (document_key, encoding, data) VALUES (?, ?, ?)\n"
+        "ON CONFLICT (document_key) DO UPDATE SET encoding = excluded.encoding, "
+        "data = excluded.data",
+        {Value::integer(*key), Value::integer(int(body.encoding)), Value::blob(body.data)});
+    database.run("DELETE FROM documents_fts WHERE rowid = ?", {Value::integer(*key)});
+    database.run(
+        "INSERT INTO documents_fts (rowid, title, body) VALUES (?, ?, ?)",
+        {Value::integer(*key), Value::text(nfc(document.title)), Value::text(searchText.get())});
+
+    const bool sameBlocks = previous && previous->blocksHash == body.blocksHash;
+    if (previous && !sameBlocks)
+        database.run("DELETE FROM read_sections WHERE document_key = ?", {Value::integer(*key)});
+    const bool passagesCurrent =
+        sameBlocks && previous->indexed && previous->title == document.title;
+    if (!passagesCurrent) writePassages(document, *key);
+    return *key;
+}
+
+void LibraryDatabase::deleteDocument(const QUuid& id) {
+    known_.remove(id);
+    SQLiteDatabase& database = *connection_;
+    try {
+        database.execute("BEGIN IMMEDIATE");
+        if (row(id)) {
+            database.run("DELETE FROM documents WHERE id = ?", {Value::uuid(id)});
+            // This SQLite has no secure-delete for full-text tables: a deleted row's words stay
+            // in the index's segments until a merge that takes in every segment drops them.
+            // The savepoint writes the deletions out as a segment of their own, then such a
+            // merge is begun; it is recorded in the index with the deletion, and later steps
+            // (mergeDeletedText) finish it.
+            database.execute("SAVEPOINT deleted");
+            for (const char* table : fullTextTables)
+                database.execute(std::string("INSERT INTO ") + table + " (" + table +
+                                 ", rank) VALUES ('merge', -" + std::to_string(mergeStepPages) +
+                                 ")");
+            database.execute("RELEASE deleted");
+        }
+        database.execute("COMMIT");
+    } catch (...) {
+        rollbackIfOpen(database);
+        throw;
+    }
+}
+
+bool LibraryDatabase::mergeDeletedText(int pages) {
+    SQLiteDatabase& database = *connection_;
+    // A positive step goes on with a merge begun before (and with that of any level that has
+    // filled up). A step that merged nothing counts at most one change.
+    return database.write([&] {
+        bool merged = false;
+        for (const char* table : fullTextTables) {
+            const std::int64_t before = sqlite3_total_changes64(database.handle());
+            database.execute(std::string("INSERT INTO ") + table + " (" + table +
+                             ", rank) VALUES ('merge', " + std::to_string(std::max(pages, 1)) +
+                             ")");
+            merged = merged || sqlite3_total_changes64(database.handle()) - before >= 2;
+        }
+        return merged;
+    });
+}
+
+} // namespace lumera

@@ -1,0 +1,44 @@
+#include "Library/Store/LibraryEntry.h"
+
+namespace lumera {
+
+int LibraryEntry::wordsRead() const {
+    if (finishedAt) return document.wordCount();
+    return document.words(position);
+}
+
+LibrarySummary LibraryEntry::summary() const {
+    LibrarySummary summary;
+    summary.id = document.id;
+    summary.title = document.title;
+    summary.source = document.source;
+    summary.createdAt = document.createdAt;
+    summary.wordCount = document.wordCount();
+    summary.tokenCount = document.tokenCount();
+    summary.position = position;
+    summary.wordsRead = wordsRead();
+    summary.lastOpenedAt = lastOpenedAt;
+    summary.finishedAt = finishedAt;
+    summary.hasSectionPlan = document.sectionPlan.has_value();
+    summary.blocksHash = document.blocksHash();
+    return summary;
+}
+
+Json JsonCodec<LibraryEntry>::encode(const LibraryEntry& value) {
+    Json object = Json::object();
+    JsonCoding::put(object, "document", value.document);
+    JsonCoding::put(object, "position", value.position);
+    JsonCoding::putOptional(object, "lastOpenedAt", value.lastOpenedAt);
+    JsonCoding::putOptional(object, "finishedAt", value.finishedAt);
+    return object;
+}
+
+LibraryEntry JsonCodec<LibraryEntry>::decode(const Json& value) {
+    JsonCoding::requireObject(value, "a library entry");
+    return LibraryEntry{JsonCoding::required<Document>(value, "document"),
+                        JsonCoding::required<int>(value, "position"),
+                        JsonCoding::optional<Date>(value, "lastOpenedAt"),
+                        JsonCoding::optional<Date>(value, "finishedAt")};
+}
+
+} // namespace lumera

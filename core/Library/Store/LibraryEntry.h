@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Model/DocumentRead.h"
+#include "Model/Document.h"
+
+#include <optional>
+
+namespace lumera {
+
+// The small record a library list shows, made without decoding a document body.
+struct LibrarySummary {
+    QUuid id;
+    QString title;
+    Source source;
+    Date createdAt;
+    int wordCount = 0;
+    int tokenCount = 0;
+    int position = 0;
+    int wordsRead = 0;
+    std::optional<Date> lastOpenedAt;
+    std::optional<Date> finishedAt;
+    bool hasSectionPlan = false;
+    QString blocksHash;
+    DocumentRead read;
+    int notes = 0; // passages that carry a margin thread
+
+    Date sortDate() const { return lastOpenedAt.value_or(createdAt); }
+
+    friend bool operator==(const LibrarySummary&, const LibrarySummary&) = default;
+};
+
+// A stored document with the reader's place in it.
+struct LibraryEntry {
+    Document document;
+    int position = 0; // the plan token at which reading resumes
+    std::optional<Date> lastOpenedAt;
+    std::optional<Date> finishedAt;
+
+    // All words once finished, else the words before the position.
+    int wordsRead() const;
+    // A summary worked out from the entry alone: no reading dates, no notes.
+    LibrarySummary summary() const;
+
+    friend bool operator==(const LibraryEntry&, const LibraryEntry&) = default;
+};
+
+template <> struct JsonCodec<LibraryEntry> {
+    static Json encode(const LibraryEntry& value);
+    static LibraryEntry decode(const Json& value);
+};
+
+} // namespace lumera

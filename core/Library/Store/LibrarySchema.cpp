@@ -1,0 +1,87 @@
+#include "Library/Store/LibrarySchema.h"
+
+#include "Library/Store/LibraryBackups.h"
+#include "Library/Store/LibrarySchemaSteps.h"
+#include "Library/Store/LibraryStoreError.h"
+#include "Library/Store/SQLiteDatabase.h"
+
+#include <string>
+
+namespace lumera::LibrarySchema {
+
+namespace {
+
+void rollbackIfOpen(SQLiteDatabase& database) {
+    if (database.isAutocommit()) return;
+    try {
+        database.execute("ROLLBACK");
+    } catch (const LibraryStoreError&) {
+        // The step's own failure is the one reported.
+    }
+}
+
+} // namespace
+
+void migrate(SQLiteDatabase& database, const LibraryBackups* backups,
+             const std::vector<Step>& steps) {
+    const int n = int(steps.size());
+    int version = database.userVersion();
+    if (version > n) throw LibraryStoreError::newerSchema(version, n);
+    if (version > 0 && version < n && backups) backups->copy(database, version);
+
+    for (int i = version; i < n; ++i) {
+        // Opened by hand: the version is read again inside the lock, so two processes
+        // opening one old file apply each step once.
+        database.execute("BEGIN IMMEDIATE");
+        try {
+            int now = database.userVersion();
+            if (now > n) throw LibraryStoreError::newerSchema(now, n);
+            if (now == i) {
+                steps[std::size_t(i)](database);
+                database.execute("PRAGMA user_version = " + std::to_string(i + 1));
+            }
+            database.execute("COMMIT");
+        } catch (...) {
+            rollbackIfOpen(database);
+            throw;
+        }
+    }
+}
+
+} // namespace lumera::LibrarySchema
+
+namespace lumera::LibrarySchema {
+
+std::vector<Step> migrations(const Clock& now) {
+    using namespace LibrarySchemaSteps;
+    return {step1,
+            step2,
+            step3,
+            step4,
+            step5,
+            step6,
+            step7,
+            step8,
+            step9,
+            step10,
+            step11,
+            step12,
+            step13,
+            step14,
+            step15,
+            step16,
+            step17,
+            step18,
+            step19,
+            step20,
+            step21,
+            step22,
+            [now](SQLiteDatabase& db) { step23(db, now); },
+            step24,
+            step25,
+            step26,
+            step27,
+            step28};
+}
+
+} // namespace lumera::LibrarySchema

@@ -1,0 +1,371 @@
+// Passage ranking: SQLite's BM25 rank over the passage index, mixed with how much of the query
+// each passage, its section and its document hold, at most five passages per document.
+#include "Library/Store/LibraryDatabase.h"
+#include "Library/Search/PassageMatcher.h"
+#include "Reading/PassageSearch.h"
+#include "Reading/PorterStemmer.h"
+#include "Reading/TextFolding.h"
+
+#include <QHash>
+#include <QUrl>
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace lumera {
+
+namespace {
+
+using Value = SQLiteDatabase::Value;
+using Row = SQLiteDatabase::Row;
+
+// Only the first items of a query cost a counting query; later ones weigh 1.
+constexpr std::size_t weighedItems = 32;
+constexpr double commonWeight = 0.4;
+constexpr double headingShare = 0.6;
+constexpr double rankShare = 0.2;
+constexpr double sectionShare = 0.25;
+constexpr double documentShare = 0.15;
+constexpr int perDocument = 5;
+// SQLite is asked for this many candidate rows per hit returned.
+constexpr int rowsPerHit = 25;
+// Room made for candidates up front; a larger limit grows the list as rows come.
+constexpr std::size_t reservedCandidates = 4096;
+
+constexpr const char* hitColumns =
+    "SELECT passages.id, documents.id, documents.title, passages.block, passages.heading, "
+    "passages_fts.text, documents.created_at,\n"
+    "    documents.source_kind, documents.source_app, documents.source_url, imported_at, "
+    "saved_at, opened_at, skimmed_at, read_at, last_at, passages.thread_id";
+constexpr int rankColumn = 17;
+constexpr const char* bm25 = "bm25(passages_fts, 0.4, 1.0)";
+
+// An FTS5 expression that SQLite refuses to parse. The query text quotes every term, so this
+// only comes from a hand-made expression; it finds nothing rather than failing the search.
+bool isRejectedExpression(const LibraryStoreError& error) {
+    if ((error.sqliteCode() & 0xFF) != 1) return false;
+    const auto* sqlite = std::get_if<LibraryStoreError::Sqlite>(&error.which());
+    return sqlite && (sqlite->message.startsWith(QLatin1String("fts5:")) ||
+                      sqlite->message.startsWith(QLatin1String("no such column")) ||
+                      sqlite->message.startsWith(QLatin1String("unterminated string")) ||
+                      sqlite->message.startsWith(QLatin1String("unknown special query")));
+}
+
+std::optional<PassageHit> hitOfRow(const Row& row) {
+    std::optional<QUuid> document = row.uuid(1);
+    if (!document) return std::nullopt;
+    PassageHit hit;
+    hit.id = row.integer(0);
+    hit.documentID = *document;
+    hit.title = row.text(2).value_or(QString());
+    hit.block = int(row.integer(3));
+    hit.heading = row.text(4);
+    hit.text = row.text(5).value_or(QString());
+    hit.createdAt = row.date(6).value_or(Date{});
+    const QByteArray kind = row.text(7).value_or(QString()).toUtf8();
+    hit.source.kind = Source::kindFromString(std::string_view(kind.constData(), kind.size()))
+                          .value_or(Source::Kind::paste);
+    hit.source.app = row.text(8);
+    if (std::optional<QString> url = row.text(9)) {
+        QUrl parsed(*url, QUrl::StrictMode);
+        if (parsed.isValid() && !parsed.isEmpty()) hit.source.url = parsed;
+    }
+    hit.read = DocumentRead{row.date(10), row.date(11), row.date(12),
+                            row.date(13), row.date(14), row.date(15)};
+    hit.noteThread = row.uuid(16);
+    return hit;
+}
+
+std::vector<QString> itemsOf(const PassageSearch::Query& query) {
+    std::vector<QString> items = query.terms;
+    items.insert(items.end(), query.phrases.begin(), query.phrases.end());
+    return items;
+}
+
+struct Candidate {
+    PassageHit hit;
+    std::vector<bool> terms;
+    double own = 0;
+    double score = 0;
+};
+
+std::vector<bool> either(const std::vector<bool>& a, const std::vector<bool>& b) {
+    std::vector<bool> combined(std::min(a.size(), b.size()));
+    for (std::size_t index = 0; index < combined.size(); ++index)
+        combined[index] = a[index] || b[index];
+    return combined;
+}
+
+double weightOf(const std::vector<bool>& flags, const std::vector<double>& weights) {
+    double sum = 0;
+    for (std::size_t index = 0; index < flags.size() && index < weights.size(); ++index)
+        if (flags[index]) sum += weights[index];
+    return sum;
+}
+
+// One row as a candidate: which items the passage holds, in its text or around it.
+std::optional<Candidate> candidateOf(const Row& row, PassageSearch::Matcher& matcher,
+                                     const std::vector<double>& weights, double sum) {
+    std::optional<PassageHit> hit = hitOfRow(row);
+    if (!hit) return std::nullopt;
+    Candidate candidate;
+    const QString around =
+        hit->heading ? hit->title + QLatin1Char(' ') + *hit->heading : hit->title;
+    const std::vector<bool> inText = matcher.found(hit->text);
+    candidate.terms = either(inText, matcher.found(around));
+    for (std::size_t index = 0; index < candidate.terms.size(); ++index) {
+        if (!candidate.terms[index]) continue;
+        ++hit->coverage;
+        candidate.own += weights[index] * (inText[index] ? 1.0 : headingShare);
+    }
+    if (sum > 0) {
+        hit->match = weightOf(candidate.terms, weights) / sum;
+        candidate.own /= sum;
+    } else {
+        candidate.own = 0;
+    }
+    candidate.score = row.real(rankColumn);
+    candidate.hit = std::move(*hit);
+    return candidate;
+}
+
+// The conditions of the search and their values, in binding order.
+struct Conditions {
+    QStringList texts;
+    std::vector<Value> values;
+};
+
+// `keyed` writes the read scope as a set of document keys, which a match can be tested against
+// before its document's rows are read; a document has at most one reading record, so the two
+// forms keep the same rows.
+Conditions conditionsOf(const PassageSearch::Query& query, PassageSearch::Scope scope, bool keyed) {
+    Conditions made;
+    if (!query.fts.isEmpty()) {
+        made.texts.append("passages_fts MATCH ?");
+        made.values.push_back(Value::text(query.fts));
+    }
+    if (scope == PassageSearch::Scope::read)
+        made.texts.append(keyed ? "passages.document_key IN (SELECT document_key FROM "
+                                  "read_documents WHERE read_at IS NOT NULL OR skimmed_at IS "
+                                  "NOT NULL)"
+                                : "(read_at IS NOT NULL OR skimmed_at IS NOT NULL)");
+    if (query.interval) {
+        QStringList pieces;
+        for (const char* column : {"opened_at", "skimmed_at", "read_at", "last_at"})
+            pieces.append(QString::fromLatin1(column) + " BETWEEN ? AND ?");
+        made.texts.append("((" + pieces.join(" OR ") +
+                          ") OR (opened_at IS NULL AND documents.created_at BETWEEN ? AND ?))");
+        for (int times = 0; times < 5; ++times) {
+            made.values.push_back(Value::real(query.interval->start.sinceReference));
+            made.values.push_back(Value::real(query.interval->end.sinceReference));
+        }
+    }
+    return made;
+}
+
+// Adds one passage's flags to those of its section or document: the first it holds, or the
+// two combined.
+template <class Key>
+void combine(QHash<Key, std::vector<bool>>& held, const Key& key, const std::vector<bool>& flags) {
+    auto found = held.find(key);
+    if (found == held.end())
+        held.insert(key, flags);
+    else
+        *found = either(*found, flags);
+}
+
+// Final scores: BM25 share, own hold, and the hold of the passage's section and document.
+// Gives the candidates' positions, best first; equal scores keep the row order.
+std::vector<std::size_t> scored(const std::vector<Candidate>& candidates,
+                                const std::vector<double>& weights, double sum) {
+    // A section is a document and the text of its heading (none reads as empty).
+    using Section = std::pair<QUuid, QString>;
+    auto sectionOf = [](const PassageHit& hit) {
+        return Section(hit.documentID, hit.heading.value_or(QString()));
+    };
+    QHash<Section, std::vector<bool>> sections;
+    QHash<QUuid, std::vector<bool>> documents;
+    for (const Candidate& candidate : candidates) {
+        combine(sections, sectionOf(candidate.hit), candidate.terms);
+        combine(documents, candidate.hit.documentID, candidate.terms);
+    }
+    double best = 0;
+    for (const Candidate& candidate : candidates)
+        best = std::min(best, candidate.score);
+    std::vector<double> scores;
+    scores.reserve(candidates.size());
+    for (const Candidate& candidate : candidates) {
+        const double rank = best < 0 ? candidate.score / best * rankShare : 0;
+        double section = 0;
+        double document = 0;
+        if (sum > 0) {
+            section = weightOf(sections[sectionOf(candidate.hit)], weights) / sum * sectionShare;
+            document = weightOf(documents[candidate.hit.documentID], weights) / sum * documentShare;
+        }
+        scores.push_back(rank + (candidate.own + section + document));
+    }
+    std::vector<std::size_t> order(candidates.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return scores[a] > scores[b]; });
+    return order;
+}
+
+} // namespace
+
+LibraryDatabase::TermWeights LibraryDatabase::termWeights(const PassageSearch::Query& query,
+                                                          TermCounts* counts) {
+    SQLiteDatabase& database = *connection_;
+    TermCounts local;
+    TermCounts& known = counts ? *counts : local;
+    return database.read([&] {
+        TermWeights result;
+        auto count = [&](std::string_view sql, const std::vector<Value>& values) {
+            return database
+                .first<std::int64_t>(sql, values,
+                                     [](const Row& row) { return std::optional(row.integer(0)); })
+                .value_or(0);
+        };
+        if (!known.passages) known.passages = double(count("SELECT count(*) FROM passages", {}));
+        const double passages = *known.passages;
+        const std::vector<QString> items = itemsOf(query);
+        for (std::size_t index = 0; index < items.size(); ++index) {
+            if (index >= weighedItems) {
+                result.weights.push_back(1.0);
+                continue;
+            }
+            const bool isPhrase = index >= query.terms.size();
+            const QString bare = PassageSearch::bare(items[index]);
+            QString written = PassageSearch::ftsString(items[index]);
+            if (!isPhrase && PassageSearch::isPrefix(bare)) written += QLatin1Char('*');
+            auto cached = known.matching.constFind(written);
+            double found = 0;
+            if (cached != known.matching.cend()) {
+                found = *cached;
+            } else {
+                try {
+                    found =
+                        double(count("SELECT count(*) FROM passages_fts WHERE passages_fts MATCH ?",
+                                     {Value::text(written)}));
+                } catch (const LibraryStoreError& error) {
+                    if (!isRejectedExpression(error)) throw;
+                }
+                known.matching.insert(written, found);
+            }
+            double weight =
+                std::log((passages - std::min(passages, found) + 0.5) / (found + 0.5) + 1.0);
+            const QString stem = PorterStemmer::stem(TextFolding::folded(bare));
+            if (PassageSearch::commonStems().contains(stem)) weight *= commonWeight;
+            result.weights.push_back(weight);
+            if (found == 0) result.absent.push_back(bare);
+        }
+        return result;
+    });
+}
+
+LibraryDatabase::Statement LibraryDatabase::rankingStatement(const PassageSearch::Query& query,
+                                                             PassageSearch::Scope scope,
+                                                             int limit) {
+    const bool ranked = !query.fts.isEmpty();
+    Conditions conditions = conditionsOf(query, scope, ranked);
+    std::string where;
+    if (!conditions.texts.isEmpty())
+        where = "WHERE " + conditions.texts.join(" AND ").toStdString();
+    conditions.values.push_back(Value::integer(std::int64_t(std::max(limit, 0)) * rowsPerHit));
+    if (!ranked) {
+        return {std::string(hitColumns) +
+                    ", 0\nFROM passages_fts\nJOIN passages ON passages.id = passages_fts.rowid\n"
+                    "JOIN documents ON documents.key = passages.document_key\n"
+                    "LEFT JOIN read_documents ON read_documents.document_key = documents.key\n" +
+                    where + " ORDER BY documents.key DESC, passages.block LIMIT ?",
+                std::move(conditions.values)};
+    }
+    // Every match is ranked, but the sort and its limit carry only the row id and the rank:
+    // the text and the document's columns are read for the rows kept. CROSS JOIN keeps the
+    // kept rows as the outer loop, so they come out in their rank order, ties in row order.
+    return {
+        std::string(hitColumns) + ", found.rank\nFROM (SELECT passages_fts.rowid AS id, " + bm25 +
+            " AS rank\n    FROM passages_fts\n"
+            "    JOIN passages ON passages.id = passages_fts.rowid\n"
+            "    JOIN documents ON documents.key = passages.document_key\n"
+            "    LEFT JOIN read_documents ON read_documents.document_key = documents.key\n    " +
+            where +
+            " ORDER BY rank LIMIT ?) AS found\n"
+            "CROSS JOIN passages ON passages.id = found.id\n"
+            "CROSS JOIN documents ON documents.key = passages.document_key\n"
+            "LEFT JOIN read_documents ON read_documents.document_key = documents.key\n"
+            "CROSS JOIN passages_fts ON passages_fts.rowid = found.id",
+        std::move(conditions.values)};
+}
+
+LibraryDatabase::RankedPassages
+LibraryDatabase::passagesAndAbsent(const PassageSearch::Query& query, PassageSearch::Scope scope,
+                                   int limit, TermCounts* counts) {
+    SQLiteDatabase& database = *connection_;
+    const bool ranked = !query.fts.isEmpty();
+    const Statement statement = rankingStatement(query, scope, limit);
+    return database.read([&] {
+        const TermWeights weights = termWeights(query, counts);
+        double sum = 0;
+        for (double weight : weights.weights)
+            sum += weight;
+        PassageSearch::Matcher matcher(query);
+        std::vector<Candidate> candidates;
+        candidates.reserve(std::min<std::size_t>(std::size_t(std::max(limit, 0)) * rowsPerHit,
+                                                 reservedCandidates));
+        try {
+            database.query<int>(statement.sql, statement.values,
+                                [&](const Row& row) -> std::optional<int> {
+                                    std::optional<Candidate> candidate =
+                                        candidateOf(row, matcher, weights.weights, sum);
+                                    if (!candidate) return std::nullopt;
+                                    candidates.push_back(std::move(*candidate));
+                                    return std::nullopt;
+                                });
+        } catch (const LibraryStoreError& error) {
+            if (!isRejectedExpression(error)) throw;
+            candidates.clear();
+        }
+        // Unranked, the candidates stay in row order.
+        std::vector<std::size_t> order(candidates.size());
+        if (ranked)
+            order = scored(candidates, weights.weights, sum);
+        else
+            std::iota(order.begin(), order.end(), std::size_t(0));
+        RankedPassages result{{}, weights.absent};
+        QHash<QUuid, int> perDocumentCount;
+        for (std::size_t index : order) {
+            if (int(result.hits.size()) >= limit) break;
+            PassageHit& hit = candidates[index].hit;
+            if (++perDocumentCount[hit.documentID] <= perDocument)
+                result.hits.push_back(std::move(hit));
+        }
+        return result;
+    });
+}
+
+std::vector<PassageHit> LibraryDatabase::passages(const QUuid& document, int block, int reach) {
+    SQLiteDatabase& database = *connection_;
+    const std::string sql =
+        std::string(hitColumns) +
+        "\nFROM passages\nJOIN passages_fts ON passages_fts.rowid = passages.id\n"
+        "JOIN documents ON documents.key = passages.document_key\n"
+        "LEFT JOIN read_documents ON read_documents.document_key = "
+        "documents.key\nWHERE documents.id = ? AND passages.block BETWEEN ? "
+        "AND ? AND passages.thread_id IS NULL";
+    std::vector<PassageHit> hits = database.read([&] {
+        return database.query<PassageHit>(sql,
+                                          {Value::uuid(document),
+                                           Value::integer(std::int64_t(block) - reach),
+                                           Value::integer(std::int64_t(block) + reach)},
+                                          hitOfRow);
+    });
+    std::stable_sort(hits.begin(), hits.end(), [block](const PassageHit& a, const PassageHit& b) {
+        const int nearA = std::abs(a.block - block);
+        const int nearB = std::abs(b.block - block);
+        return nearA != nearB ? nearA < nearB : a.block < b.block;
+    });
+    return hits;
+}
+
+} // namespace lumera

@@ -1,0 +1,88 @@
+// The matcher against the rule written out plainly: every word of the passage stemmed, a set of
+// the stems and the stems joined by spaces.
+#include "Library/Search/PassageMatcher.h"
+#include "Reading/PorterStemmer.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace lumera;
+using PassageSearch::Query;
+
+namespace {
+
+std::vector<bool> plainlyFound(const Query& query, const QString& text) {
+    auto stems = [](const QString& words) {
+        QStringList made;
+        for (const QString& word : PassageSearch::words(words))
+            made.append(PorterStemmer::stem(word));
+        return made;
+    };
+    const QStringList own = stems(text);
+    const QSet<QString> present(own.begin(), own.end());
+    const QString spaced = " " + own.join(' ') + (own.isEmpty() ? "  " : " ");
+    std::vector<bool> flags;
+    for (const QString& term : query.terms) {
+        const QStringList wanted = stems(term);
+        bool holds = false;
+        if (wanted.size() == 1) {
+            holds = present.contains(wanted.front());
+            if (PassageSearch::isPrefix(wanted.front()))
+                for (const QString& stem : present)
+                    holds = holds || stem.startsWith(wanted.front());
+        } else if (wanted.size() > 1) {
+            holds = spaced.contains(" " + wanted.join(' '));
+        }
+        flags.push_back(holds);
+    }
+    for (const QString& phrase : query.phrases) {
+        const QStringList wanted = stems(phrase);
+        flags.push_back(!wanted.isEmpty() && spaced.contains(" " + wanted.join(' ') + " "));
+    }
+    return flags;
+}
+
+Query make(std::vector<QString> terms, std::vector<QString> phrases) {
+    Query query;
+    query.terms = std::move(terms);
+    query.phrases = std::move(phrases);
+    query.fts = "x";
+    return query;
+}
+
+} // namespace
+
+TEST(PassageMatcher, AgreesWithThePlainRule) {
+    const QString texts[] = {
+        "Networks of neural networks, networking at the Café.",
+        "Relational databases relate; the relation is rational.",
+        "AI and AIR: the aim is an airy idea.",
+        "e-mail E-mailing emails",
+        "Über die Flüsse und Straßen, ÉCOLE école",
+        "",
+        "   ",
+        "ies ating bling izing sses eed",
+        "42 answers 4242 and 4th",
+        "\u00C6sir \u0152uvre \U0001D400bc",
+        "Happy happiness happily; generalization generalize",
+    };
+    const Query queries[] = {
+        make({"network"}, {}),
+        make({"networks", "AI"}, {"neural network"}),
+        make({"relational", "ration"}, {}),
+        make({"e-mail", "café"}, {"the café"}),
+        make({"über", "ecole", "strasse"}, {}),
+        make({"42", "4th"}, {"42 answers"}),
+        make({"happy", "general"}, {"generalization generalize"}),
+        make({"ies", "ate", "ble", "ize"}, {}),
+        make({"air"}, {"the aim is"}),
+    };
+    for (const Query& query : queries) {
+        PassageSearch::Matcher matcher(query);
+        // Twice over, so that the second pass reads the words it has seen from its cache.
+        for (int pass = 0; pass < 2; ++pass)
+            for (const QString& text : texts)
+                EXPECT_EQ(matcher.found(text), plainlyFound(query, text))
+                    << text.toStdString() << " / " << query.terms.size();
+    }
+}

@@ -1,0 +1,229 @@
+#include "Library/Store/LibraryBackups.h"
+#include "Library/Store/LibraryDatabase.h"
+#include "Library/LibraryTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <thread>
+
+using namespace lumera;
+using namespace lumera::testing;
+using Value = SQLiteDatabase::Value;
+
+namespace {
+
+class LibraryDatabaseTest : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    FixedClock time;
+    QString path() const { return folder.filePath("Support/library.sqlite"); }
+    QString backups() const { return folder.filePath("Support/Backups"); }
+    QStringList copies() const {
+        return QDir(backups()).entryList({"library-*"}, QDir::Files, QDir::Name);
+    }
+    QByteArray fileBytes() const {
+        QFile file(path());
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }
+};
+
+// Every table and its columns, in order, as a current library holds them.
+const std::map<QString, QStringList> finalTables = {
+    {"documents",
+     {"key", "id", "title", "source_kind", "source_app", "source_url", "created_at", "word_count",
+      "token_count", "position", "words_read", "last_opened_at", "finished_at", "has_section_plan",
+      "blocks_hash", "revision", "shelf", "passages_state", "partial"}},
+    {"document_bodies", {"document_key", "encoding", "data"}},
+    {"documents_fts", {"title", "body"}},
+    {"read_documents",
+     {"document_key", "imported_at", "saved_at", "opened_at", "skimmed_at", "read_at", "last_at"}},
+    {"read_sections",
+     {"document_key", "first_token", "end_token", "opened_at", "focused_seconds",
+      "estimated_seconds", "passed_at", "read_at", "marked"}},
+    {"projects", {"key", "id", "name", "dot", "created_at", "inbox"}},
+    {"project_folders", {"id", "project_key", "parent_id", "name", "created_at"}},
+    {"project_documents",
+     {"id", "document_key", "project_key", "folder_id", "page", "parent_id", "added_at"}},
+    {"project_sources",
+     {"id", "project_key", "kind", "document_key", "title", "location", "added_at", "file_count"}},
+    {"passages", {"id", "document_key", "block", "heading", "thread_id"}},
+    {"passages_fts", {"context", "text"}},
+    {"highlights", {"id",          "kind",           "text",        "original",    "sentence",
+                    "sentence_id", "block",          "claim_id",    "sources",     "document_key",
+                    "document_id", "document_title", "source_app",  "source_url",  "project_key",
+                    "project_id",  "highlighted_at", "reworded_at", "folder_path", "words",
+                    "why"}},
+    {"import_items",
+     {"id", "kind", "location", "state", "detail", "document_id", "added_at", "in_hand"}},
+    {"margin_threads", {"id", "document_key", "created_at", "body", "passages_state"}},
+};
+
+const QStringList finalIndexes = {
+    "documents_blocks_hash",     "documents_passages_state", "documents_recent",
+    "documents_source_url",      "highlights_document",      "highlights_document_key",
+    "highlights_highlighted_at", "highlights_project_key",   "import_items_location",
+    "import_items_state",        "margin_threads_document",  "margin_threads_passages_state",
+    "passages_document",         "passages_notes",           "passages_thread",
+    "project_documents_folder",  "project_documents_parent", "project_documents_project",
+    "project_folders_parent",    "project_folders_project",  "project_sources_document"};
+
+} // namespace
+
+TEST_F(LibraryDatabaseTest, NewFileGetsExactlyTheCurrentSchemaAndNoCopy) {
+    LibraryDatabase library(path(), time.clock());
+    auto& db = library.connection();
+    EXPECT_TRUE(library.isMigrated());
+    EXPECT_EQ(db.userVersion(), 28);
+    // Full-text tables keep shadow tables of their own; only ours are compared.
+    QStringList tables = texts(db, "SELECT name FROM sqlite_master WHERE type = 'table' "
+                                   "AND name NOT LIKE '%fts_%' ORDER BY name");
+    QStringList expected;
+    for (const auto& [name, columns] : finalTables)
+        expected << name;
+    expected.sort();
+    EXPECT_EQ(tables, expected);
+    for (const auto& [name, columns] : finalTables) {
+        QStringList actual =
+            texts(db, "SELECT name FROM pragma_table_info(?) ORDER BY cid", {Value::text(name)});
+        EXPECT_EQ(actual, columns) << name.toStdString();
+    }
+    EXPECT_EQ(texts(db, "SELECT name FROM sqlite_master WHERE type = 'index' "
+                        "AND name NOT LIKE 'sqlite_autoindex%' ORDER BY name"),
+              finalIndexes);
+    EXPECT_EQ(texts(db, "SELECT name FROM sqlite_master WHERE type = 'trigger' ORDER BY name"),
+              QStringList({"documents_fts_delete", "passages_fts_delete"}));
+    EXPECT_EQ(texts(db, "PRAGMA journal_mode"), QStringList{"wal"});
+    EXPECT_EQ(scalar(db, "PRAGMA foreign_keys"), 1);
+    EXPECT_TRUE(copies().isEmpty());
+}
+
+TEST_F(LibraryDatabaseTest, CurrentFileReopensWithoutStepsOrCopies) {
+    { LibraryDatabase first(path(), time.clock()); }
+    LibraryDatabase second(path(), time.clock());
+    EXPECT_EQ(second.connection().userVersion(), 28);
+    EXPECT_TRUE(copies().isEmpty());
+}
+
+TEST_F(LibraryDatabaseTest, NewerFileIsRefusedUntouched) {
+    QDir().mkpath(QFileInfo(path()).absolutePath());
+    {
+        SQLiteDatabase db(path());
+        db.execute("CREATE TABLE t(a); PRAGMA user_version = 29");
+    }
+    QByteArray before = fileBytes();
+    try {
+        LibraryDatabase library(path(), time.clock());
+        FAIL();
+    } catch (const LibraryStoreError& error) {
+        EXPECT_EQ(error, LibraryStoreError::newerSchema(29, 28));
+    }
+    EXPECT_EQ(fileBytes(), before);
+    EXPECT_FALSE(QFile::exists(path() + "-wal"));
+}
+
+TEST_F(LibraryDatabaseTest, TextFileFailsAsNotADatabase) {
+    QDir().mkpath(QFileInfo(path()).absolutePath());
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("these are notes, not a library\n").repeated(200));
+    file.close();
+    QByteArray before = fileBytes();
+    try {
+        LibraryDatabase library(path(), time.clock());
+        FAIL();
+    } catch (const LibraryStoreError& error) {
+        EXPECT_EQ(error.sqliteCode() & 0xff, SQLITE_NOTADB);
+    }
+    EXPECT_EQ(fileBytes(), before);
+}
+
+TEST_F(LibraryDatabaseTest, OlderFileIsCopiedOnceThenMigrated) {
+    QDir().mkpath(QFileInfo(path()).absolutePath());
+    makeLibraryAtVersion(path(), 12, time.clock());
+    LibraryDatabase library(path(), time.clock());
+    EXPECT_EQ(library.connection().userVersion(), 28);
+    QStringList made = copies();
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_TRUE(made[0].endsWith("-v12.sqlite"));
+    SQLiteDatabase copy(QDir(backups()).filePath(made[0]));
+    EXPECT_EQ(copy.userVersion(), 12);
+    EXPECT_EQ(QFileInfo(backups()).permissions() & 0x0077, 0); // no group or other bits
+}
+
+TEST_F(LibraryDatabaseTest, FailedStepRollsBackAndLeavesTheVersionOfTheLastStepDone) {
+    QDir().mkpath(QFileInfo(path()).absolutePath());
+    makeLibraryAtVersion(path(), 19, time.clock());
+    {
+        // Step 20 creates this table; finding it already there makes the step fail.
+        SQLiteDatabase db(path());
+        db.execute("CREATE TABLE margin_consent(x)");
+    }
+    try {
+        LibraryDatabase library(path(), time.clock());
+        FAIL();
+    } catch (const LibraryDatabase::MigrationFailed& failure) {
+        try {
+            std::rethrow_exception(failure.underlying);
+        } catch (const LibraryStoreError& error) {
+            EXPECT_EQ(error.sqliteCode(), SQLITE_ERROR);
+        }
+    }
+    SQLiteDatabase db(path());
+    EXPECT_EQ(db.userVersion(), 19);
+    EXPECT_EQ(copies().size(), 1);
+}
+
+TEST_F(LibraryDatabaseTest, StepsAlreadyAppliedByAnotherConnectionAreSkipped) {
+    QString file = folder.filePath("steps.sqlite");
+    SQLiteDatabase db(file);
+    db.execute("PRAGMA user_version = 12");
+    // Another process holds the write lock, then commits version 15 while we wait for it.
+    SQLiteDatabase other(file);
+    other.execute("BEGIN IMMEDIATE");
+    std::thread ahead([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.execute("PRAGMA user_version = 15; COMMIT");
+    });
+    std::vector<int> ran;
+    std::vector<LibrarySchema::Step> steps;
+    for (int i = 0; i < 20; ++i)
+        steps.push_back([&ran, i](SQLiteDatabase&) { ran.push_back(i + 1); });
+    LibrarySchema::migrate(db, nullptr, steps);
+    ahead.join();
+    EXPECT_EQ(db.userVersion(), 20);
+    EXPECT_EQ(ran, (std::vector<int>{16, 17, 18, 19, 20}));
+}
+
+TEST_F(LibraryDatabaseTest, DeletingADocumentRemovesWhatBelongsToItButKeepsHighlights) {
+    LibraryDatabase library(path(), time.clock());
+    auto& db = library.connection();
+    db.execute(R"sql(
+INSERT INTO documents (key, id, title, source_kind, created_at, word_count, token_count, blocks_hash)
+    VALUES (1, 'D', 'Doc', 'file', 0, 1, 1, 'h');
+INSERT INTO document_bodies VALUES (1, 0, x'7B7D');
+INSERT INTO documents_fts (rowid, title, body) VALUES (1, 'Doc', 'body text');
+INSERT INTO read_documents (document_key, opened_at) VALUES (1, 0);
+INSERT INTO read_sections (document_key, first_token, end_token, opened_at) VALUES (1, 0, 5, 0);
+INSERT INTO margin_threads (id, document_key, created_at, body) VALUES ('T', 1, 0, '{}');
+INSERT INTO passages (id, document_key, block, heading) VALUES (1, 1, 0, NULL);
+INSERT INTO passages (id, document_key, block, thread_id) VALUES (2, 1, -1, 'T');
+INSERT INTO passages_fts (rowid, context, text) VALUES (1, '', 'body text'), (2, '', 'note');
+INSERT INTO projects (key, id, name, created_at) VALUES (1, 'P', 'Reading', 0);
+INSERT INTO project_documents (id, document_key, project_key, added_at) VALUES ('PD', 1, 1, 0);
+INSERT INTO highlights (id, kind, text, document_key, document_id, document_title, highlighted_at)
+    VALUES ('H', 'sentence', 'body', 1, 'D', 'Doc', 0);
+DELETE FROM documents WHERE key = 1;
+)sql");
+    for (const char* table : {"document_bodies", "documents_fts", "read_documents", "read_sections",
+                              "margin_threads", "passages", "passages_fts", "project_documents"})
+        EXPECT_EQ(scalar(db, std::string("SELECT count(*) FROM ") + table), 0) << table;
+    EXPECT_EQ(
+        scalar(db,
+               "SELECT count(*) FROM highlights WHERE document_key IS NULL AND document_id = 'D'"),
+        1);
+}

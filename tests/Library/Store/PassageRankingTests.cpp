@@ -1,0 +1,379 @@
+#include "Library/LibraryStore.h"
+#include "Library/StoredDocumentSupport.h"
+
+#include <cmath>
+
+using namespace lumera;
+using namespace lumera::testing;
+using PassageSearch::Query;
+using PassageSearch::Scope;
+using Value = SQLiteDatabase::Value;
+
+namespace {
+
+std::vector<Block> paragraphs(const std::vector<QString>& texts) {
+    std::vector<Block> blocks;
+    for (const QString& text : texts)
+        blocks.push_back(paragraph(QString("b%1").arg(blocks.size() + 1), text));
+    return blocks;
+}
+
+Query terms(std::vector<QString> words) {
+    Query query;
+    query.terms = std::move(words);
+    query.fts = PassageSearch::termsExpression(query.terms);
+    return query;
+}
+
+class PassageRanking : public StoredDocumentsTest {
+protected:
+    void reading(const Document& document, std::optional<Date> opened, std::optional<Date> skimmed,
+                 std::optional<Date> read) {
+        sql().run("INSERT OR REPLACE INTO read_documents (document_key, opened_at, skimmed_at, "
+                  "read_at, last_at) VALUES (?, ?, ?, ?, NULL)",
+                  {Value::integer(key(document)), Value::date(opened), Value::date(skimmed),
+                   Value::date(read)});
+    }
+    std::vector<QString> titles(const std::vector<PassageHit>& hits) {
+        std::vector<QString> result;
+        for (const PassageHit& hit : hits)
+            result.push_back(hit.title);
+        return result;
+    }
+};
+
+} // namespace
+
+TEST_F(PassageRanking, WeightsOfAnEmptyIndexAndOfLateItems) {
+    const auto weights = library->termWeights(terms({"mitochondria", "Time", "AI"}));
+    ASSERT_EQ(weights.weights.size(), 3u);
+    EXPECT_NEAR(weights.weights[0], std::log(2.0), 1e-12);
+    EXPECT_NEAR(weights.weights[1], 0.4 * std::log(2.0), 1e-12); // a common word
+    EXPECT_EQ(weights.absent, (std::vector<QString>{"mitochondria", "time", "ai"}));
+
+    std::vector<QString> many;
+    for (int index = 0; index < 33; ++index)
+        many.push_back(QString("word%1").arg(index));
+    Query query = terms(many);
+    query.phrases = {"long time"};
+    const auto late = library->termWeights(query);
+    EXPECT_EQ(late.weights[32], 1.0);
+    EXPECT_EQ(late.weights[33], 1.0);
+    EXPECT_EQ(late.absent.size(), 32u);
+    // A phrase of a common word alone is lowered; a phrase of two words never is.
+    Query common;
+    common.phrases = {"time", "long time"};
+    const auto phrases = library->termWeights(common);
+    EXPECT_NEAR(phrases.weights[0], 0.4 * std::log(2.0), 1e-12);
+    EXPECT_NEAR(phrases.weights[1], std::log(2.0), 1e-12);
+}
+
+TEST_F(PassageRanking, AtMostFivePassagesOfOneDocument) {
+    std::vector<QString> six(6, "Mitochondria make energy for the cell.");
+    save(document("Dense", paragraphs(six)));
+    save(document("Other", paragraphs({"Mitochondria again, and ribosomes."})));
+    save(document("Unrelated", paragraphs({"Rivers and mountains."})));
+
+    const auto ranked =
+        library->passagesAndAbsent(terms({"mitochondria", "zebra"}), Scope::library, 10);
+    auto found = titles(ranked.hits);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<QString>{"Dense", "Dense", "Dense", "Dense", "Dense", "Other"}));
+    EXPECT_EQ(ranked.absent, std::vector<QString>{"zebra"});
+    EXPECT_EQ(ranked.hits.front().coverage, 1);
+    EXPECT_LT(ranked.hits.front().match, 0.5); // the absent word weighs most
+
+    EXPECT_EQ(library->passagesAndAbsent(terms({"mitochondria"}), Scope::library, 3).hits.size(),
+              3u);
+    EXPECT_TRUE(
+        library->passagesAndAbsent(terms({"mitochondria"}), Scope::library, 0).hits.empty());
+    const auto nowhere = library->passagesAndAbsent(terms({"Zebra"}), Scope::library, 10);
+    EXPECT_TRUE(nowhere.hits.empty());
+    EXPECT_EQ(nowhere.absent, std::vector<QString>{"zebra"});
+}
+
+TEST_F(PassageRanking, AHeadingLendsItsWordsAtALowerShare) {
+    save(document("Field notes",
+                  {heading("h", "Zebras"), paragraph("p", "Their stripes confuse flies."),
+                   paragraph("q", "Zebras have stripes too.")}));
+    const auto ranked = library->passagesAndAbsent(terms({"zebra", "stripes"}), Scope::library, 10);
+    ASSERT_EQ(ranked.hits.size(), 2u);
+    // Both hold both words, one only through its heading: the one holding them in its text wins.
+    EXPECT_EQ(ranked.hits[0].block, 2);
+    EXPECT_EQ(ranked.hits[1].block, 1);
+    EXPECT_EQ(ranked.hits[1].coverage, 2);
+    EXPECT_DOUBLE_EQ(ranked.hits[1].match, 1.0);
+    EXPECT_EQ(ranked.hits[1].heading, "Zebras");
+}
+
+TEST_F(PassageRanking, ScopeAndDateInterval) {
+    const Document opened = document("Opened", paragraphs({"Glaciers retreat."}), Date{100});
+    const Document read = document("Read", paragraphs({"Glaciers advance."}), Date{100});
+    const Document fresh = document("Fresh", paragraphs({"Glaciers calve."}), Date{5000});
+    const Document stale = document("Stale", paragraphs({"Glaciers melt."}), Date{5000});
+    for (const Document& each : {opened, read, fresh, stale})
+        save(each);
+    reading(opened, Date{200}, std::nullopt, std::nullopt);
+    reading(read, Date{200}, std::nullopt, Date{5500});
+    reading(fresh, std::nullopt, std::nullopt, std::nullopt);
+    reading(stale, Date{9000}, std::nullopt, std::nullopt);
+
+    const Query glaciers = terms({"glaciers"});
+    EXPECT_EQ(titles(library->passagesAndAbsent(glaciers, Scope::read, 10).hits),
+              std::vector<QString>{"Read"});
+    Query dated = glaciers;
+    dated.interval = DateInterval{Date{4000}, Date{6000}};
+    auto inside = titles(library->passagesAndAbsent(dated, Scope::library, 10).hits);
+    std::sort(inside.begin(), inside.end());
+    EXPECT_EQ(inside, (std::vector<QString>{"Fresh", "Read"}));
+}
+
+TEST_F(PassageRanking, ADateOnlyQueryListsPassagesInBlockOrderNewestDocumentFirst) {
+    save(document("Older", paragraphs({"a", "b", "c", "d", "e", "f"}), Date{10}));
+    save(document("Newer", paragraphs({"x", "y"}), Date{10}));
+    Query query;
+    query.interval = DateInterval{Date{0}, Date{20}};
+    const auto hits = library->passagesAndAbsent(query, Scope::library, 6).hits;
+    std::vector<QString> texts;
+    for (const PassageHit& hit : hits) {
+        texts.push_back(hit.text);
+        EXPECT_EQ(hit.coverage, 0);
+        EXPECT_EQ(hit.match, 0);
+    }
+    EXPECT_EQ(texts, (std::vector<QString>{"x", "y", "a", "b", "c", "d"}));
+}
+
+TEST_F(PassageRanking, PassagesAroundABlockNearestFirst) {
+    const Document doc =
+        document("Doc", paragraphs({"zero", "one", "two", "three", "four", "five"}));
+    save(doc);
+    // A margin note passage (block -1) lies within reach of block 0 but is never one of these.
+    sql().run("INSERT INTO margin_threads (id, document_key, created_at, body) "
+              "VALUES ('T', ?, 0, '{}')",
+              {Value::integer(key(doc))});
+    sql().run("INSERT INTO passages (document_key, block, thread_id) VALUES (?, -1, 'T')",
+              {Value::integer(key(doc))});
+    sql().run("INSERT INTO passages_fts (rowid, context, text) VALUES (?, 'c', 'note')",
+              {Value::integer(sql().lastInsertRowId())});
+    auto blocks = [](const std::vector<PassageHit>& hits) {
+        std::vector<int> result;
+        for (const PassageHit& hit : hits)
+            result.push_back(hit.block);
+        return result;
+    };
+    EXPECT_EQ(blocks(library->passages(doc.id, 2, 2)), (std::vector<int>{2, 1, 3, 0, 4}));
+    EXPECT_EQ(blocks(library->passages(doc.id, 0, 1)), (std::vector<int>{0, 1}));
+    EXPECT_TRUE(library->passages(QUuid::createUuid(), 0, 3).empty());
+}
+
+TEST_F(PassageRanking, ExpressionsSQLiteRejectsFindNothing) {
+    save(document("Doc", paragraphs({"Quotes and operators near columns."})));
+    for (const char* fts :
+         {"NEAR(", "\"unclosed", "nosuch: quotes", "(a OR", "* AND", "nope:x", ")"}) {
+        Query query = terms({"quotes"});
+        query.fts = fts;
+        LibraryDatabase::RankedPassages ranked;
+        EXPECT_NO_THROW(ranked = library->passagesAndAbsent(query, Scope::library, 10)) << fts;
+        EXPECT_TRUE(ranked.hits.empty()) << fts;
+    }
+}
+
+class StorePassageSearch : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    FixedClock time;
+    std::unique_ptr<LibraryStore> store = LibraryStore::inDirectory(folder.path(), time.clock());
+    const Calendar utc{"UTC", "en_GB"};
+
+    void saveRaw(const Document& document, std::optional<Date> readAt) {
+        store->withDatabase([&](LibraryDatabase& database) {
+            database.save(LibraryEntry{document, 0, std::nullopt, std::nullopt}, std::nullopt);
+            if (readAt)
+                database.connection().run(
+                    "INSERT OR REPLACE INTO read_documents (document_key, read_at) "
+                    "SELECT key, ? FROM documents WHERE id = ?",
+                    {Value::date(readAt), Value::uuid(document.id)});
+        });
+    }
+    std::optional<PassageResult> search(const QString& text, Scope scope) {
+        return store->searchPassages(text, scope, 10, time.now, utc);
+    }
+};
+
+TEST_F(StorePassageSearch, WideningKeepsTheAskedScope) {
+    saveRaw(document("Unread", paragraphs({"Coral reefs bleach in warm water."})), std::nullopt);
+    EXPECT_FALSE(search("— ! ?", Scope::library));
+
+    const auto result = search("coral reefs", Scope::read);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->scope, Scope(Scope::read));
+    EXPECT_EQ(result->widened, (PassageResult::Widened{false, true, false}));
+    ASSERT_EQ(result->hits.size(), 1u);
+    EXPECT_TRUE(result->isClose());
+
+    // A phrase not found as written is split into its words.
+    const auto split = search("\"reefs coral\"", Scope::library);
+    ASSERT_TRUE(split);
+    EXPECT_EQ(split->widened, (PassageResult::Widened{false, false, true}));
+    EXPECT_EQ(split->query.terms, (std::vector<QString>{"reefs", "coral"}));
+
+    // A close first answer is kept as asked.
+    const auto asked = search("coral", Scope::library);
+    EXPECT_EQ(asked->widened, PassageResult::Widened{});
+}
+
+TEST_F(StorePassageSearch, HostileTextIsNeverADatabaseError) {
+    saveRaw(document("Doc", paragraphs({"Plain words about syntax."})), Date{10});
+    const char* texts[] = {
+        "\"",
+        "\"\"\"",
+        "NEAR(syntax words)",
+        "syntax NEAR words",
+        "text: syntax",
+        "context:words",
+        "(syntax",
+        "syntax)",
+        "* OR AND NOT",
+        "syntax AND NOT",
+        "^syntax",
+        "{text context}: syntax",
+        "-syntax +words",
+        "syntax*\"*",
+        "'; DROP TABLE passages; --",
+        "«»„“",
+        "a\x01b\x7F",
+        "\xF0\x9F\x99\x82 syntax",
+        "syntax\" OR \"words",
+    };
+    for (const char* text : texts) {
+        std::optional<PassageResult> result;
+        EXPECT_NO_THROW(result = search(QString::fromUtf8(text), Scope::read)) << text;
+    }
+    const auto found = search("syntax\" OR \"words", Scope::library);
+    ASSERT_TRUE(found);
+    EXPECT_FALSE(found->hits.empty());
+    EXPECT_EQ(store->passages(QUuid::createUuid(), 0, 1).size(), 0u);
+}
+
+namespace {
+
+// The candidate rows as the ranking first read them: one statement that ranks and sorts every
+// match with its text and document columns. The statement of rankingStatement must give the
+// same rows in the same order, ties included.
+LibraryDatabase::Statement plainStatement(const Query& query, Scope scope, int limit) {
+    std::vector<Value> values;
+    QStringList conditions;
+    if (!query.fts.isEmpty()) {
+        conditions.append("passages_fts MATCH ?");
+        values.push_back(Value::text(query.fts));
+    }
+    if (scope == Scope::read) conditions.append("(read_at IS NOT NULL OR skimmed_at IS NOT NULL)");
+    if (query.interval) {
+        conditions.append("((opened_at BETWEEN ? AND ? OR skimmed_at BETWEEN ? AND ? OR read_at "
+                          "BETWEEN ? AND ? OR last_at BETWEEN ? AND ?) OR (opened_at IS NULL AND "
+                          "documents.created_at BETWEEN ? AND ?))");
+        for (int times = 0; times < 5; ++times) {
+            values.push_back(Value::real(query.interval->start.sinceReference));
+            values.push_back(Value::real(query.interval->end.sinceReference));
+        }
+    }
+    const QString rank = query.fts.isEmpty() ? "0" : "bm25(passages_fts, 0.4, 1.0)";
+    QString sql =
+        "SELECT passages.id, documents.id, documents.title, passages.block, passages.heading, "
+        "passages_fts.text, documents.created_at,\n    documents.source_kind, "
+        "documents.source_app, documents.source_url, imported_at, saved_at, opened_at, "
+        "skimmed_at, read_at, last_at, passages.thread_id, " +
+        rank +
+        "\nFROM passages_fts\nJOIN passages ON passages.id = passages_fts.rowid\nJOIN documents ON "
+        "documents.key = passages.document_key\nLEFT JOIN read_documents ON "
+        "read_documents.document_key = documents.key\n";
+    if (!conditions.isEmpty()) sql += "WHERE " + conditions.join(" AND ");
+    sql += " ORDER BY " +
+           (query.fts.isEmpty() ? QString("documents.key DESC, passages.block") : rank) +
+           " LIMIT ?";
+    values.push_back(Value::integer(std::int64_t(limit) * 25));
+    return {sql.toStdString(), std::move(values)};
+}
+
+// Documents made of few words, so that many passages tie on their rank; some read, some
+// skimmed, some only opened, created over a span of dates, with headings and margin notes.
+class RankingStatement : public PassageRanking {
+protected:
+    void SetUp() override {
+        const QStringList words = {"river", "rivers", "stone", "delta", "silt", "flood",
+                                   "banks", "ocean",  "tide",  "marsh", "reed"};
+        std::uint32_t seed = 17;
+        auto next = [&seed](std::uint32_t below) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 8) % below;
+        };
+        for (int number = 0; number < 40; ++number) {
+            std::vector<Block> blocks;
+            for (int index = 0; index < 6; ++index) {
+                if (index == 3)
+                    blocks.push_back(heading(QString("h%1").arg(index), words[int(next(11))]));
+                QStringList text;
+                const int length = 2 + int(next(3));
+                for (int word = 0; word < length; ++word)
+                    text.append(words[int(next(11))]);
+                // Every third document repeats one passage word for word: equal ranks.
+                if (number % 3 == 0 && index == 0) text = QStringList{"river", "delta", "silt"};
+                blocks.push_back(paragraph(QString("b%1").arg(index), text.join(' ')));
+            }
+            const Document made =
+                document(QString("Notes %1 %2").arg(number).arg(words[number % 11]), blocks,
+                         Date{double(100 * number)});
+            save(made);
+            if (number % 4 == 1)
+                reading(made, Date{50.0 * number}, std::nullopt, Date{60.0 * number});
+            if (number % 4 == 2) reading(made, std::nullopt, Date{70.0 * number}, std::nullopt);
+            if (number % 4 == 3) reading(made, Date{80.0 * number}, std::nullopt, std::nullopt);
+            if (number % 5 == 0) note(made, QString("river note %1").arg(number));
+        }
+    }
+    void note(const Document& document, const QString& text) {
+        const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        sql().run("INSERT INTO margin_threads (id, document_key, created_at, body) "
+                  "VALUES (?, ?, 0, '{}')",
+                  {Value::text(id), Value::integer(key(document))});
+        sql().run("INSERT INTO passages (document_key, block, thread_id) VALUES (?, -1, ?)",
+                  {Value::integer(key(document)), Value::text(id)});
+        sql().run("INSERT INTO passages_fts (rowid, context, text) VALUES (?, 'note', ?)",
+                  {Value::integer(sql().lastInsertRowId()), Value::text(text)});
+    }
+    // Each row as one line of text, so that a difference reads plainly.
+    std::vector<std::string> rows(const LibraryDatabase::Statement& statement) {
+        return sql().query<std::string>(statement.sql, statement.values,
+                                        [](const SQLiteDatabase::Row& row) {
+                                            QStringList columns;
+                                            for (int column = 0; column < 17; ++column)
+                                                columns.append(row.text(column).value_or("NULL"));
+                                            columns.append(QString::number(row.real(17), 'g', 17));
+                                            return std::optional(columns.join('|').toStdString());
+                                        });
+    }
+};
+
+} // namespace
+
+TEST_F(RankingStatement, GivesTheRowsOfTheOneStatementInTheSameOrder) {
+    Query phrase;
+    phrase.phrases = {"river delta"};
+    phrase.fts = "\"river delta\"";
+    Query both = terms({"river", "silt"});
+    Query dated = terms({"rivers", "marsh"});
+    dated.interval = DateInterval{Date{500}, Date{2500}};
+    Query datesOnly;
+    datesOnly.interval = DateInterval{Date{0}, Date{1500}};
+    int compared = 0;
+    for (const Query& query : {terms({"river"}), both, phrase, dated, datesOnly, terms({"zebra"})})
+        for (Scope scope : {Scope(Scope::library), Scope(Scope::read)})
+            for (int limit : {1, 2, 5, 40}) {
+                const auto expected = rows(plainStatement(query, scope, limit));
+                EXPECT_EQ(rows(LibraryDatabase::rankingStatement(query, scope, limit)), expected)
+                    << query.fts.toStdString() << " " << scope.rawValue().toStdString() << " "
+                    << limit;
+                compared += int(expected.size());
+            }
+    EXPECT_GT(compared, 1000); // the limits cut through runs of equal ranks
+}

@@ -1,0 +1,168 @@
+#include "FolderFixture.h"
+#include "Pages/Folders/FolderWalk.h"
+#include "Platform/FileManager.h"
+
+#include <QStringList>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace lumera {
+namespace {
+
+using File = FolderWalk::File;
+
+class FolderWalkTests : public testing::FolderFixture {
+protected:
+    QStringList paths(const FolderWalk& walk) const {
+        QStringList list;
+        for (const File& file : walk.files)
+            list.push_back(file.path);
+        return list;
+    }
+};
+
+TEST_F(FolderWalkTests, OrderAndEverySkipRule) {
+    write(".gitignore", "*.log\n");
+    write("B.txt", "12345");
+    write("a.txt");
+    write("c/x.md");
+    write("x.log");
+    write(".git/config");
+    write(".DS_Store");
+    write("sub/.ds_store");
+    write("node_modules/p.js");
+    write("Dist/bundle.js");
+    write(".ssh/id");
+    write("keys/.env");
+    write("keys/ID_RSA.pub");
+    writeSparse("big.md", 3'000'000);
+    writeSparse("Scan.PDF", 30'000'000);
+    writeSparse("exactly.md", FolderWalk::largeFileBytes);
+    folder("outside");
+    link("c/link-in", at("c"));
+    link("link-out", QFileInfo(root).path());
+    link("loop", ".");
+    link("file-link", at("a.txt"));
+    ASSERT_EQ(::mkfifo(at("pipe").toLocal8Bit().constData(), 0600), 0);
+
+    const FolderWalk walk = FolderWalk::walk(root);
+    FolderWalk expected;
+    expected.files = {{".gitignore", 6}, {"B.txt", 5},  {"Scan.PDF", 30'000'000},
+                      {"a.txt", 5},      {"c/x.md", 5}, {"exactly.md", 2'097'152}};
+    expected.denied = {".ssh", "keys/.env", "keys/ID_RSA.pub"};
+    expected.ignored = 5; // .DS_Store, Dist, node_modules, sub/.ds_store, x.log
+    expected.links = 4;
+    expected.large = 1;
+    EXPECT_EQ(walk, expected) << paths(walk).join(", ").toStdString();
+}
+
+TEST_F(FolderWalkTests, StopsAtItsLimitOnEveryLevel) {
+    write("a/1.txt");
+    write("a/2.txt");
+    write("a/b/3.txt");
+    write("a/b/4.txt");
+    write("a/c.txt");
+    write("z.txt");
+    link("zz-link", at("z.txt"));
+
+    const FolderWalk stopped = FolderWalk::walk(root, 3);
+    EXPECT_EQ(paths(stopped), QStringList({"a/1.txt", "a/2.txt", "a/b/3.txt"}));
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_EQ(stopped.links, 0); // nothing after the stop is looked at
+
+    const FolderWalk exact = FolderWalk::walk(root, 6);
+    EXPECT_EQ(exact.files.size(), 6u);
+    EXPECT_FALSE(exact.stopped);
+    EXPECT_EQ(exact.links, 1);
+}
+
+TEST_F(FolderWalkTests, NestedIgnoreFilesApplyToTheirOwnSubtree) {
+    write(".gitignore", "*.log\n");
+    write("build/out.txt");
+    write("keep.log");
+    write("sub/.gitignore", "/build\n!keep.log\n");
+    write("sub/build/o.txt");
+    write("sub/keep.log");
+    write("sub/drop.log");
+    write("sub/deeper/build/z.txt");
+    write("sub/deeper/keep.log");
+    write("sub2/keep.log");
+    write("sub2/build/y.txt");
+
+    EXPECT_EQ(
+        paths(FolderWalk::walk(root)),
+        QStringList({".gitignore", "build/out.txt", "sub/.gitignore", "sub/deeper/build/z.txt",
+                     "sub/deeper/keep.log", "sub/keep.log", "sub2/build/y.txt"}));
+}
+
+TEST_F(FolderWalkTests, IgnoreFilesThatAreNotReadAsRules) {
+    write(".gitignore", QByteArray("*.log\n") + QByteArray(2'000'000, '#'));
+    write("a.log");
+    write("sub/.gitignore/inside.txt", ""); // a folder named .gitignore
+    write("sub/b.log");
+    write("linked/real-rules", "*.txt\n");
+    link("linked/.gitignore", "real-rules");
+    write("linked/c.txt");
+    write("bad/.gitignore", "\xff\xfe*.md\n*.txt\n");
+    write("bad/d.txt");
+
+    const FolderWalk walk = FolderWalk::walk(root);
+    EXPECT_EQ(paths(walk),
+              QStringList({".gitignore", "a.log", "bad/.gitignore", "linked/c.txt",
+                           "linked/real-rules", "sub/.gitignore/inside.txt", "sub/b.log"}));
+    EXPECT_EQ(walk.links, 1);
+    EXPECT_EQ(walk.ignored, 1); // bad/d.txt: a rule after bytes that are not UTF-8 still holds
+}
+
+TEST_F(FolderWalkTests, NamesThatAreNotUtf8AreNotHandedOn) {
+    write("fine.txt");
+    const QByteArray odd = QFile::encodeName(root) + "/odd-\xff.txt";
+    ASSERT_EQ(::close(::open(odd.constData(), O_CREAT | O_WRONLY, 0600)), 0);
+
+    const FolderWalk walk = FolderWalk::walk(root);
+    EXPECT_EQ(paths(walk), QStringList({"fine.txt"}));
+    EXPECT_EQ(walk.unreadable, 1);
+    ::unlink(odd.constData()); // the temporary folder cannot remove a name it cannot spell
+}
+
+TEST_F(FolderWalkTests, SubfolderThatCannotBeListedIsCounted) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root";
+    write("open/a.txt");
+    write("closed/b.txt");
+    ASSERT_EQ(::chmod(at("closed").toLocal8Bit().constData(), 0), 0);
+    const FolderWalk walk = FolderWalk::walk(root);
+    ::chmod(at("closed").toLocal8Bit().constData(), 0700);
+    EXPECT_EQ(paths(walk), QStringList({"open/a.txt"}));
+    EXPECT_EQ(walk.unreadable, 1);
+}
+
+TEST_F(FolderWalkTests, FailsOnlyForTheWalkedFolderItselfOrOnCancel) {
+    write("file.txt");
+    EXPECT_THROW(FolderWalk::walk(at("missing")), FileSystemError);
+    EXPECT_THROW(FolderWalk::walk(at("file.txt")), FileSystemError);
+    link("root-link", root);
+    EXPECT_THROW(FolderWalk::walk(at("root-link")), FileSystemError);
+
+    CancelToken cancel;
+    cancel.cancel();
+    EXPECT_THROW(FolderWalk::walk(root, std::nullopt, cancel), Cancelled);
+}
+
+TEST_F(FolderWalkTests, ThousandsOfFilesInNameOrder) {
+    QStringList expected;
+    for (int f = 0; f < 30; ++f)
+        for (int n = 0; n < 100; ++n) {
+            const QString path = QString("folder%1/file%2.md").arg(f, 2, 10, QChar('0')).arg(n);
+            write(path, "");
+            expected.push_back(path);
+        }
+    std::sort(expected.begin(), expected.end()); // all ASCII: byte order
+    EXPECT_EQ(paths(FolderWalk::walk(root)), expected);
+
+    const FolderWalk limited = FolderWalk::walk(root, 2500);
+    EXPECT_EQ(paths(limited), expected.mid(0, 2500));
+    EXPECT_TRUE(limited.stopped);
+}
+
+} // namespace
+} // namespace lumera

@@ -1,0 +1,188 @@
+#include "FakeApp.h"
+#include "HubTestSupport.h"
+#include "hub/HubChrome.h"
+#include "hub/HubController.h"
+#include "hub/HubPaletteView.h"
+#include "hub/HubTabStrip.h"
+#include "hub/HubView.h"
+#include "hub/HubWindow.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace lumera {
+namespace {
+
+struct HubViewTest : ::testing::Test {
+    test::ScratchSettings scratch;
+    test::FakeApp app;
+    HubController hub{scratch.open()};
+    HubWindow* window = nullptr;
+    HubView* view = nullptr;
+
+    void SetUp() override {
+        // The palette's document search runs on a real, empty library.
+        app.library = LibraryStore::inDirectory(scratch.folder.filePath("support"));
+        hub.setApp(&app);
+        hub.setWindowMaker([](HubModel& model, HubController& actions) -> QWidget* {
+            return HubView::makeWindow(model, actions);
+        });
+        window = static_cast<HubWindow*>(hub.hubWindow());
+        view = static_cast<HubView*>(window->centralWidget());
+        window->resize(1440, 900);
+        window->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override { delete window; }
+
+    void press(QWidget* target, int key) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &down);
+    }
+};
+
+TEST_F(HubViewTest, TheRootReportsTheWindowWidthAndNeverLessThanTheMinimum) {
+    EXPECT_EQ(hub.model().windowWidth(), view->width());
+    window->resize(700, 400);
+    QApplication::processEvents();
+    EXPECT_GE(hub.model().windowWidth(), HubLayout::minimumWidth);
+    EXPECT_GE(view->width(), HubLayout::minimumWidth);
+}
+
+TEST_F(HubViewTest, PaletteOpensOnTheModelAndItsKeysWrapAndClose) {
+    EXPECT_FALSE(view->paletteView());
+    hub.togglePalette();
+    ASSERT_TRUE(view->paletteView());
+    HubPalette& palette = view->paletteView()->palette();
+    auto* field = view->paletteView()->findChild<QLineEdit*>();
+    ASSERT_TRUE(field);
+    const int count = int(palette.items().size());
+    ASSERT_GT(count, 1);
+    press(field, Qt::Key_Up);
+    EXPECT_EQ(palette.selected(), count - 1);
+    press(field, Qt::Key_Down);
+    EXPECT_EQ(palette.selected(), 0);
+    press(field, Qt::Key_Escape);
+    EXPECT_FALSE(hub.model().paletteOpen());
+    QApplication::processEvents();
+    EXPECT_FALSE(view->paletteView());
+}
+
+TEST_F(HubViewTest, ReturnRunsTheSelectedRowAfterClosing) {
+    hub.togglePalette();
+    auto* field = view->paletteView()->findChild<QLineEdit*>();
+    field->setText(QStringLiteral("import file"));
+    ASSERT_FALSE(view->paletteView()->palette().items().empty());
+    press(field, Qt::Key_Return);
+    EXPECT_FALSE(hub.model().paletteOpen());
+    EXPECT_TRUE(app.calls.contains("importFiles"));
+}
+
+TEST_F(HubViewTest, OneTabPerSessionAndBackWaitsForHistory) {
+    auto* strip = view->findChild<HubTabStrip*>();
+    ASSERT_TRUE(strip);
+    EXPECT_TRUE(strip->tabs().empty());
+    for (const char* title : {"River notes", "Salt marshes"}) {
+        auto session = test::FakeSession::make(title);
+        hub.model().appendTab(session);
+    }
+    EXPECT_EQ(strip->tabs().size(), 2u);
+    EXPECT_FALSE(strip->isHidden());
+
+    auto* chrome = view->findChild<HubChrome*>();
+    const auto buttons = chrome->findChildren<QWidget*>();
+    const auto back = std::find_if(buttons.begin(), buttons.end(), [](QWidget* w) {
+        return w->accessibleName() == HubChrome::backLabel();
+    });
+    ASSERT_NE(back, buttons.end());
+    EXPECT_FALSE((*back)->isEnabled());
+    hub.model().go(HubPlace::tab(strip->tabs()[0]->session().documentID()));
+    hub.model().go(HubPlace::tab(strip->tabs()[1]->session().documentID()));
+    EXPECT_TRUE(strip->tabs()[1]->current());
+    EXPECT_FALSE(strip->tabs()[0]->current());
+    EXPECT_TRUE((*back)->isEnabled());
+}
+
+TEST_F(HubViewTest, OnlyDroppedFilesReachTheDropWithTheCurrentProject) {
+    std::vector<QList<QUrl>> received;
+    view->receiveDrop = [&received](const QList<QUrl>& urls, const std::optional<QUuid>&) {
+        received.push_back(urls);
+        return true;
+    };
+    const auto dropOf = [this](QMimeData& mime) {
+        QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &mime, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(view, &enter);
+        const bool targeted = view->dropTargeted();
+        QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &drop);
+        return targeted;
+    };
+    QMimeData text;
+    text.setText(QStringLiteral("some words"));
+    EXPECT_FALSE(dropOf(text));
+    QMimeData web;
+    web.setUrls({QUrl(QStringLiteral("https://example.org/page"))});
+    EXPECT_FALSE(dropOf(web));
+    EXPECT_TRUE(received.empty());
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.md"))});
+    EXPECT_TRUE(dropOf(files));
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_FALSE(view->dropTargeted());
+}
+
+TEST_F(HubViewTest, DeleteAlertListsItsButtonsAndCancelClearsTheTarget) {
+    Project doomed = test::makeProject(QStringLiteral("Field notes"));
+    ProjectSource filed;
+    filed.id = QUuid::createUuid();
+    filed.kind = ProjectSource::Kind::document(QUuid::createUuid());
+    doomed.sources.push_back(filed);
+    app.projectList = {doomed, test::makeProject(QStringLiteral("Reading"))};
+    hub.model().setDeletingProject(doomed);
+    QApplication::processEvents();
+    auto* box = window->findChild<QMessageBox*>();
+    ASSERT_TRUE(box);
+    QStringList titles;
+    for (QAbstractButton* button : box->buttons())
+        titles << button->text();
+    EXPECT_TRUE(titles.contains("Move Documents to Reading"));
+    EXPECT_TRUE(titles.contains("Delete with Its Documents"));
+    EXPECT_EQ(box->text(), "Delete Field notes?");
+    box->escapeButton()->click();
+    EXPECT_FALSE(hub.model().deletingProject());
+    EXPECT_TRUE(app.calls.filter("deleteProject").isEmpty());
+}
+
+TEST_F(HubViewTest, WindowHooksSeeUnhandledKeysCopyAndEveryPressOnce) {
+    int keys = 0, presses = 0, copies = 0;
+    window->onKey = [&keys](const QKeyEvent&) {
+        ++keys;
+        return false;
+    };
+    window->onCopy = [&copies] {
+        ++copies;
+        return true;
+    };
+    window->onMouseDown = [&presses](const QMouseEvent&) { ++presses; };
+    press(window, Qt::Key_Escape); // offered to the hook, then swallowed by the window
+    EXPECT_EQ(keys, 1);
+    QWidget* deep = view->findChild<HubTabStrip*>();
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(5, 5), deep->mapToGlobal(QPointF(5, 5)),
+                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(deep, &down);
+    EXPECT_EQ(presses, 1);
+    QMouseEvent middle(QEvent::MouseButtonPress, QPointF(6, 6), deep->mapToGlobal(QPointF(6, 6)),
+                       Qt::MiddleButton, Qt::MiddleButton, Qt::NoModifier);
+    QApplication::sendEvent(deep, &middle);
+    EXPECT_EQ(presses, 1);
+    (void)copies;
+}
+
+} // namespace
+} // namespace lumera

@@ -1,0 +1,97 @@
+// The hub controller as the app model reaches it: open sessions as reading tabs, places,
+// renames and saves that carry the session's place.
+
+#include "../hub/FakeApp.h"
+#include "../hub/HubTestSupport.h"
+#include "hub/HubController.h"
+#include "shell/HubControllerAccess.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumera;
+using namespace lumera::test;
+
+namespace {
+
+LibraryEntry entryTitled(const QString& title) {
+    LibraryEntry entry;
+    entry.document.id = QUuid::createUuid();
+    entry.document.title = title;
+    return entry;
+}
+
+struct AccessFixture : ::testing::Test {
+    ScratchSettings settings;
+    HubController hub{settings.open()};
+    FakeApp app;
+    HubControllerAccess access{hub};
+
+    AccessFixture() { hub.setApp(&app); }
+};
+
+TEST_F(AccessFixture, TabsFollowTheOpenSessionsInOrder) {
+    const LibraryEntry first = entryTitled("First"), second = entryTitled("Second");
+    ReaderTab* opened = access.open(first, 300, false, {});
+    access.open(second, 300, false, {});
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->document(), first.document.id);
+
+    auto tabs = access.tabs();
+    ASSERT_EQ(tabs.size(), 2u);
+    EXPECT_EQ(tabs[0], opened) << "one tab per session, kept while it is open";
+    EXPECT_EQ(tabs[1]->document(), second.document.id);
+    EXPECT_EQ(access.place(), HubPlace::tab(second.document.id));
+    EXPECT_EQ(access.open(first, 300, false, {}), opened) << "opening again reuses the tab";
+
+    tabs[0]->close();
+    tabs = access.tabs();
+    ASSERT_EQ(tabs.size(), 1u);
+    EXPECT_EQ(tabs[0]->document(), second.document.id);
+}
+
+TEST_F(AccessFixture, SavingWritesTheSessionsPlaceAndClosingSavesOnce) {
+    std::vector<LibraryEntry> saved;
+    ReaderTab* tab = access.open(entryTitled("Kept"), 300, false,
+                                 [&](const LibraryEntry& entry) { saved.push_back(entry); });
+    app.made.back()->at = 42;
+    tab->save();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved.back().position, 42);
+
+    SectionPlan plan;
+    plan.model = QStringLiteral("planner");
+    tab->receiveSectionPlan(plan);
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved.back().document.sectionPlan, plan);
+    EXPECT_EQ(tab->item().document.sectionPlan, plan) << "the tab keeps the plan it stored";
+
+    tab->close();
+    EXPECT_EQ(saved.size(), 3u) << "closing saves once and not again from the session";
+    EXPECT_TRUE(access.tabs().empty());
+}
+
+TEST_F(AccessFixture, RenamesAndProjectStateReachTheHubModel) {
+    const QUuid project = QUuid::createUuid(), folder = QUuid::createUuid();
+    for (const HubRenaming& target : {HubRenaming{HubRenaming::Kind::project, project},
+                                      HubRenaming{HubRenaming::Kind::folder, folder}}) {
+        access.startRenaming(target, QStringLiteral("Draft"));
+        EXPECT_EQ(access.renaming(), target);
+        EXPECT_EQ(access.renameDraft(), QStringLiteral("Draft"));
+        access.setRenamesOnPage(true);
+        access.endRename();
+        EXPECT_FALSE(access.renaming());
+        EXPECT_FALSE(hub.model().renamesOnPage());
+        EXPECT_EQ(access.renameDraft(), QStringLiteral("Draft")) << "the draft stays";
+    }
+
+    access.setOpenProjects({project});
+    access.setFoldedFolders({folder});
+    access.setLastProject(project);
+    access.go(HubPlace::folder(folder, project));
+    EXPECT_EQ(access.openProjects(), QSet<QUuid>{project});
+    EXPECT_EQ(access.foldedFolders(), QSet<QUuid>{folder});
+    EXPECT_EQ(access.lastProject(), project);
+    EXPECT_EQ(access.currentProject(), project);
+}
+
+} // namespace

@@ -1,0 +1,128 @@
+#include "shell/AppDelegate.h"
+#include "shell/OpenedURLs.h"
+
+#include "app/shell/RecordingRoads.h"
+#include "app/shell/ScratchSettings.h"
+
+#include <QSettings>
+#include <gtest/gtest.h>
+
+using namespace lumera;
+using OpenedURLs::Host;
+
+TEST(OpenedURLs, HostsAreComparedExactlyAndNothingElseIsRead) {
+    struct Case {
+        const char* url;
+        std::optional<Host> host;
+    };
+    const Case cases[] = {
+        {"lumera://selection", Host::selection},
+        {"lumera://resume", Host::resume},
+        {"lumera://library/any/path?q=1#x", Host::library},
+        {"lumera://settings?tab=agents", Host::settings},
+        {"lumera://welcome", Host::welcome},
+        {"lumera://nosuchhost", std::nullopt},
+        {"lumera:", std::nullopt},
+        {"lumera://", std::nullopt},
+        {"lumera:resume", std::nullopt},
+        {"LUMERA://resume", std::nullopt},
+        {"lumera://Resume", std::nullopt},
+        {"https://resume", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OpenedURLs::host(QString::fromLatin1(c.url)), c.host) << c.url;
+}
+
+TEST(OpenedURLs, ArgumentsSplitIntoFilesAndLumeraURLsInOrder) {
+    const auto split = OpenedURLs::fromArguments(
+        {"notes.md", "lumera://library", "--read-text", "/tmp/b c.txt", "file:///tmp/x.md", "https://e.com/a",
+         "lumera://nosuchhost"},
+        "/home/reader/work");
+    EXPECT_EQ(split.files, (QList<QUrl>{QUrl::fromLocalFile("/home/reader/work/notes.md"),
+                                        QUrl::fromLocalFile("/tmp/b c.txt"), QUrl("file:///tmp/x.md")}));
+    EXPECT_EQ(split.lumera, (QStringList{"lumera://library", "lumera://nosuchhost"}));
+    EXPECT_TRUE(OpenedURLs::fromArguments({"--flag", "https://e.com"}, "/").isEmpty());
+}
+
+namespace {
+
+class AppDelegateTest : public ::testing::Test {
+protected:
+    AppDelegateTest() {
+        delegate.setConsent([this](Host host, const std::optional<FrontApp>&) {
+            asked << host;
+            return consents;
+        });
+    }
+
+    test::ScratchSettings settings;
+    test::RecordingRoads roads;
+    AppDelegate delegate{roads};
+    QList<Host> asked;
+    bool consents = false;
+};
+
+} // namespace
+
+TEST_F(AppDelegateTest, FilesGoFirstAsOneListThenEachURL) {
+    roads.tabOpen = false;
+    delegate.openURLs(OpenedURLs::fromArguments(
+        {"lumera://nosuchhost", "/a.md", "lumera://resume", "/b.md", "lumera://library"}, "/"));
+    EXPECT_EQ(roads.calls, (QStringList{"openFiles", "resume", "showLibrary"}));
+    EXPECT_EQ(roads.openedFiles.size(), 1);
+    EXPECT_EQ(roads.openedFiles.first().size(), 2);
+    EXPECT_EQ(roads.notices, QStringList{"Nothing to resume"});
+}
+
+TEST_F(AppDelegateTest, OutsideURLsNeverReadTheSelectionOrRestartSetupUnasked) {
+    delegate.openURLs(OpenedURLs::fromArguments({"lumera://selection", "lumera://welcome", "lumera://settings"}, "/"));
+    EXPECT_EQ(asked, (QList<Host>{Host::selection, Host::welcome}));
+    EXPECT_EQ(roads.calls, QStringList{"showSettings"});
+
+    consents = true;
+    delegate.openURLs(OpenedURLs::fromArguments({"lumera://welcome"}, "/"));
+    EXPECT_EQ(roads.calls.last(), "showSetup");
+}
+
+TEST_F(AppDelegateTest, FirstLaunchShowsSetupOnceEvenIfNeverFinished) {
+    delegate.didFinishLaunching();
+    EXPECT_EQ(roads.calls, (QStringList{"start", "showSetup"}));
+    EXPECT_TRUE(QSettings().value("setupShown").toBool());
+    roads.calls.clear();
+    delegate.didFinishLaunching();
+    EXPECT_EQ(roads.calls, (QStringList{"start", "showHub"}));
+}
+
+TEST_F(AppDelegateTest, QuitRunsItsStepsInOrderOnce) {
+    delegate.willTerminate();
+    delegate.willTerminate();
+    EXPECT_EQ(roads.calls, (QStringList{"saveTabs", "stopPrograms", "stopAgentSocket", "releaseImports"}));
+}
+
+TEST_F(AppDelegateTest, HandedOverTextIsReadLikeASelectionOrRefused) {
+    std::optional<std::optional<QString>> answered;
+    auto answer = [&](const std::optional<QString>& refusal) { answered = refusal; };
+
+    delegate.handOver({{"--read-text"}, "/", QString("   \n")}, answer);
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(*answered, QString("No readable text"));
+    EXPECT_TRUE(roads.texts.isEmpty());
+
+    roads.textRefusal = QString("Notes is on your exclude list");
+    delegate.handOver({{"--read-text"}, "/", QString("Kept words")}, answer);
+    EXPECT_EQ(*answered, QString("Notes is on your exclude list"));
+    ASSERT_EQ(roads.texts.size(), 1);
+    EXPECT_EQ(roads.texts.first().text, QString("Kept words"));
+
+    roads.textRefusal.reset();
+    delegate.handOver({{"--read-text"}, "/", QString("More words")}, answer);
+    EXPECT_EQ(*answered, std::nullopt);
+}
+
+TEST_F(AppDelegateTest, ALaunchWithNothingToOpenBringsTheWindowBack) {
+    std::optional<std::optional<QString>> answered;
+    delegate.handOver({{}, "/", std::nullopt}, [&](const std::optional<QString>& refusal) { answered = refusal; });
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(*answered, std::nullopt);
+    EXPECT_EQ(roads.calls, QStringList{"showHub"});
+}
