@@ -3,7 +3,9 @@
 #include "Library/LibraryStore.h"
 #include "Library/Projects/Project.h"
 #include "Model/SectionPlan.h"
+#include "hub/ProjectListing.h"
 #include "shell/CaptureSeam.h"
+#include "shell/Captured.h"
 #include "shell/HubSeam.h"
 
 #include <QCoroTask>
@@ -24,6 +26,7 @@
 
 namespace lumera {
 
+class HubModel;
 class ImportModel;
 class LibraryModel;
 class MemoryGate;
@@ -54,13 +57,7 @@ public:
         bool canActivate(Instant now, const std::optional<qint64>& frontmost) const;
     };
 
-    // What a selection grab gives: a missing text or HTML is a null text.
-    struct Captured {
-        QString html;
-        QString text;
-        std::optional<QString> app;
-        std::optional<QUrl> url;
-    };
+    using Captured = lumera::Captured;
     // Reads the selection of the program in front; none when nothing is selected.
     using SelectionGrab = std::function<QCoro::Task<std::optional<Captured>>()>;
 
@@ -132,8 +129,7 @@ public:
 
     // Opening what comes from outside (AppModelOpening.cpp). One capture at a time.
     void readSelection();
-    QCoro::Task<> readCaptured(QString html, QString text, std::optional<QString> app,
-                               Source::Kind kind);
+    QCoro::Task<> readCaptured(Captured captured, Source::Kind kind);
     static Document importText(const std::optional<QString>& html,
                                const std::optional<QString>& text,
                                const std::optional<QString>& app, Source::Kind kind);
@@ -210,6 +206,18 @@ public:
     // The error's sentence as the notice.
     void reportError(const std::exception_ptr& error);
 
+    // The project page's listing and its actions on the chosen rows (AppModelPage.cpp).
+    // The hub model gives the place, sort, filter and choice.
+    std::optional<ProjectListing> listing(const HubModel& hub) const;
+    std::vector<ProjectListing::Row> chosenRows(const HubModel& hub) const;
+    // Deletes from the last row to the first; the choice is emptied first.
+    QCoro::Task<> deleteChosen(HubModel& hub);
+    QCoro::Task<> moveChosen(HubModel& hub, QUuid project, std::optional<QUuid> folder);
+    bool anyChosenUnread(const HubModel& hub) const;
+    QCoro::Task<> toggleChosenRead(HubModel& hub);
+    QCoro::Task<> renameOnPage(Project project, std::optional<ProjectFolder> folder);
+    QCoro::Task<> newFolderOnPage(QUuid project, std::optional<QUuid> parent);
+
     // Agent roads (AppModelAgentRoads.cpp): changes reload before they return and throw
     // the store's error back to the agent instead of showing it.
     const std::vector<Project>& agentProjects() const { return projects_; }
@@ -276,6 +284,8 @@ private:
     void runImportsLoop();
     void importFinished(const ImportItem& item);
     QCoro::Task<> captureSelection();
+    // Opens the folder's project in the sidebar and unfolds the folders above it.
+    void revealFolder(const Project& project, const ProjectFolder& folder);
     QCoro::Task<> endImports();
 
     std::unique_ptr<LibraryStore> store_;

@@ -33,8 +33,7 @@ QCoro::Task<> AppModel::captureSelection() {
     if (!captured) {
         report(QStringLiteral("Select some text first"));
     } else if (!isExcluded(captured->app, captured->url)) {
-        co_await readCaptured(captured->html, captured->text, captured->app,
-                              Source::Kind::selection);
+        co_await readCaptured(std::move(*captured), Source::Kind::selection);
     }
     if (model) setCapturing(false);
 }
@@ -50,13 +49,10 @@ Document AppModel::importText(const std::optional<QString>& html,
     return Importer::document(text.value_or(QString()), source, std::nullopt, systemClock());
 }
 
-QCoro::Task<> AppModel::readCaptured(QString html, QString text, std::optional<QString> app,
-                                     Source::Kind kind) {
+QCoro::Task<> AppModel::readCaptured(Captured captured, Source::Kind kind) {
     Document document;
     try {
-        document =
-            importText(html.isNull() ? std::nullopt : std::optional<QString>(html),
-                       text.isNull() ? std::nullopt : std::optional<QString>(text), app, kind);
+        document = importText(captured.html, captured.text, captured.app, kind);
     } catch (...) {
         reportError(std::current_exception());
         co_return;

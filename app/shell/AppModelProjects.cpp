@@ -119,21 +119,23 @@ QCoro::Task<> AppModel::newFolder(QUuid project, std::optional<QUuid> parent) {
     }
     const auto holder = this->project(project);
     if (!holder) co_return;
-    // The sidebar shows the new folder: its project open, its ancestors unfolded.
-    auto open = hub_->openProjects();
-    open.insert(project);
-    hub_->setOpenProjects(open);
-    auto folded = hub_->foldedFolders();
-    for (auto above = made->parentID; above;) {
-        folded.remove(*above);
-        const auto it =
-            std::find_if(holder->folders.begin(), holder->folders.end(),
-                         [&](const ProjectFolder& folder) { return folder.id == *above; });
-        above = it == holder->folders.end() ? std::nullopt : it->parentID;
-    }
-    hub_->setFoldedFolders(folded);
+    revealFolder(*holder, *made);
     hub_->startRenaming({HubRenaming::Kind::folder, made->id},
                         made->name == Project::untitledFolder ? QString() : made->name);
+}
+
+void AppModel::revealFolder(const Project& project, const ProjectFolder& folder) {
+    auto open = hub_->openProjects();
+    open.insert(project.id);
+    hub_->setOpenProjects(open);
+    auto folded = hub_->foldedFolders();
+    for (auto above = folder.parentID; above;) {
+        folded.remove(*above);
+        const auto it = std::find_if(project.folders.begin(), project.folders.end(),
+                                     [&](const ProjectFolder& each) { return each.id == *above; });
+        above = it == project.folders.end() ? std::nullopt : it->parentID;
+    }
+    hub_->setFoldedFolders(folded);
 }
 
 QCoro::Task<AppModel::Outcome> AppModel::changeReloading(std::function<void(LibraryStore&)> change,

@@ -278,9 +278,9 @@ QCoro::Task<> LibraryModel::noteOpened(QUuid id) {
     co_await pending12;
 }
 
-QCoro::Task<> LibraryModel::setRead(bool read, QUuid id) {
+LibraryModel::Write LibraryModel::readWrite(bool read, QUuid id) {
     const Date at = systemNow();
-    auto pending13 = store_.off(QThread::NormalPriority, [read, id, at](LibraryStore& store) {
+    return [read, id, at](LibraryStore& store) {
         if (!read) {
             store.clearRead(id);
             return;
@@ -292,7 +292,11 @@ QCoro::Task<> LibraryModel::setRead(bool read, QUuid id) {
                 sections.push_back(section.tokens);
         }
         store.markRead(id, std::nullopt, sections, at);
-    });
+    };
+}
+
+QCoro::Task<> LibraryModel::setRead(bool read, QUuid id) {
+    auto pending13 = store_.off(QThread::NormalPriority, readWrite(read, id));
     co_await pending13;
 }
 

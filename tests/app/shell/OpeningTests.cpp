@@ -121,7 +121,7 @@ TEST_F(Selection, ASelectionIsStoredAndOpenedUnlessItsProgramIsExcluded) {
     app->setAccessibilityTrusted(true);
     QSettings().setValue("excludedApps", QStringList{"Mail"});
     selection =
-        AppModel::Captured{QString(), "Words selected somewhere else.", "mail", std::nullopt};
+        AppModel::Captured{std::nullopt, "Words selected somewhere else.", "mail", std::nullopt};
     app->readSelection();
     EXPECT_TRUE(settle([&] { return !app->isCapturing(); }));
     EXPECT_TRUE(app->library().items().empty());

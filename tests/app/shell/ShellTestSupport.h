@@ -258,7 +258,10 @@ protected:
             ++grabs;
             // A grab waits for the other program's copy.
             co_await QCoro::sleepFor(std::chrono::milliseconds(5));
-            co_return selection;
+            // A copy: GCC moves from a member named in co_return, which would empty the
+            // case's selection for the next grab.
+            std::optional<AppModel::Captured> given = selection;
+            co_return given;
         };
         parts.askForAccessibility = [this] { ++asked; };
         auto made = std::make_unique<AppModel>(std::move(parts));
