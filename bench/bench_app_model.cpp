@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTimer>
 #include <cstdio>
 
@@ -43,14 +42,6 @@ public:
     std::optional<QUuid> last;
 };
 
-long residentKilobytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const auto& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toLong();
-    return -1;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -77,6 +68,6 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     std::printf("app model start to library list loaded (%zu documents): %.1f ms\n",
                 model.library().items().size(), listed);
-    std::printf("resident memory after: %.1f MB\n", double(residentKilobytes()) / 1024.0);
+    std::printf("resident memory after: %.1f MB\n", double(bench::residentKilobytes()) / 1024.0);
     return 0;
 }

@@ -31,14 +31,6 @@ namespace {
 constexpr int documents = 10000;
 constexpr int warmStarts = 5;
 
-long residentKilobytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const auto& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toLong();
-    return -1;
-}
-
 // Asks the system to forget the cached pages of a file (clean pages only; no rights needed).
 void dropCached(const QString& path) {
     const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY);
@@ -91,7 +83,7 @@ int child(int argc, char** argv, const QString& folder) {
     lumera.hub().bringForward();
     while (!(painted && listed))
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    std::printf("rss %ld\n", residentKilobytes());
+    std::printf("rss %ld\n", bench::residentKilobytes());
     std::fflush(stdout);
     return 0;
 }
