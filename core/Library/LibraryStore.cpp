@@ -165,15 +165,22 @@ void LibraryStore::tidyBackups() {
     {
         std::lock_guard lock(backupsLock_);
         LibraryBackups copies = backups();
+        copies.finishForgetting();
         copies.sweepLeftovers();
         copies.prune();
     }
     // The lock is released first: the sweep waits for the queue.
     sweepAssets();
+    try {
+        withDatabase([](LibraryDatabase& database) { database.giveBackFreePages(); });
+    } catch (const Error&) {
+        // Tidying never fails: the pages are given back by a later tidy.
+    }
 }
 
 ImageAssets LibraryStore::assets() const {
-    return ImageAssets(QFileInfo(databasePath_).absoluteDir().filePath(QStringLiteral("Assets")));
+    return ImageAssets(
+        QFileInfo(databasePath_).absoluteDir().filePath(QLatin1String(ImageAssets::folderName)));
 }
 
 void LibraryStore::sweepAssets() {

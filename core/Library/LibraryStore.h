@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Library/Search/ReadBefore.h"
 #include "Library/Store/ImageAssets.h"
 #include "Library/Store/LibraryBackups.h"
 #include "Library/Store/LibraryDatabase.h"
 #include "Library/Store/LibraryStoreError.h"
-#include "Library/Search/ReadBefore.h"
 #include "Platform/SerialQueue.h"
 
 #include <QFuture>
@@ -130,11 +130,24 @@ public:
     // keeps its table without a lock, so one task at a time uses it.
     std::function<std::optional<Source>(const QUuid&)> sourceLookup();
 
+    // Forgetting (LibraryStoreForget.cpp): the library first, its rows deleted and the file
+    // purged; then the pictures of documents that are gone; then every dated copy. A failure
+    // of the library's step is thrown and leaves the copies alone.
+    ForgetReport forget(const MemoryForget::Scope& scope);
+    ForgetReport forgetIdea(const QUuid& id);
+    ForgetReport forgetDocument(const QUuid& id);
+    ForgetReport forgetSource(const QString& location, const std::vector<QUuid>& rows);
+    // Forgets, one by one, every highlight whose document has left the library.
+    ForgetReport forgetRemovedDocumentsIdeas();
+    // Empties the library and removes every dated copy and the "Runs" and "Assets" folders.
+    void forgetAll();
+    void sweepLeftovers();
+
     LibraryBackup backUp();
     // Drops the connection and any sticky migration failure, then puts the copy in place.
     void restore(const LibraryBackup& backup);
-    // Sweeps leftovers and prunes old copies, then the pictures of documents that are gone;
-    // never fails.
+    // Finishes forgets cut short, sweeps leftovers and prunes old copies, then the pictures
+    // of documents that are gone, then gives the file's free pages back; never fails.
     void tidyBackups();
 
     // The pictures of documents, in "Assets" beside the database.

@@ -39,11 +39,62 @@ void createFolder(const QString& path, std::optional<unsigned> mode) {
         fail("created", path, errno);
 }
 
+void narrow(const QString& path, unsigned mode) {
+    const QByteArray name = path.toLocal8Bit();
+    struct stat info;
+    if (::lstat(name.constData(), &info) != 0) {
+        if (errno == ENOENT) return;
+        fail("read", path, errno);
+    }
+    if (S_ISLNK(info.st_mode)) return;
+    const mode_t bits = info.st_mode & 07777;
+    if ((bits & ~mode_t(mode)) == 0) return;
+    if (::chmod(name.constData(), bits & mode_t(mode)) != 0) fail("protected", path, errno);
+}
+
+void narrowTree(const QString& path) {
+    const QByteArray name = path.toLocal8Bit();
+    struct stat info;
+    if (::lstat(name.constData(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        narrow(path, privateFileMode);
+        return;
+    }
+    narrow(path, privateFolderMode);
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(fsPath(path), error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        const std::filesystem::file_status status = it->symlink_status(error);
+        if (error) break;
+        const QString item = QString::fromStdString(it->path().string());
+        if (std::filesystem::is_directory(status))
+            narrow(item, privateFolderMode);
+        else if (std::filesystem::is_regular_file(status))
+            narrow(item, privateFileMode);
+    }
+    if (error) fail("protected", path, error.value());
+}
+
+void createPrivateFile(const QString& path) {
+    const int file = ::open(path.toLocal8Bit().constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, privateFileMode);
+    if (file >= 0) {
+        ::close(file);
+        return;
+    }
+    if (errno != EEXIST) fail("created", path, errno);
+}
+
 void moveItem(const QString& from, const QString& to) {
+    if (!moveItemIfFree(from, to)) fail("moved", from, EEXIST);
+}
+
+bool moveItemIfFree(const QString& from, const QString& to) {
     // RENAME_NOREPLACE: a move never overwrites what is already there.
     if (::renameat2(AT_FDCWD, from.toLocal8Bit().constData(), AT_FDCWD,
-                    to.toLocal8Bit().constData(), RENAME_NOREPLACE) != 0)
-        fail("moved", from, errno);
+                    to.toLocal8Bit().constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno == EEXIST) return false;
+    fail("moved", from, errno);
 }
 
 void copyFile(const QString& from, const QString& to) {

@@ -21,11 +21,25 @@ namespace FileManager {
 void createFolder(const QString& path, std::optional<unsigned> mode = std::nullopt);
 // Moves an item; never replaces an existing item at the destination.
 void moveItem(const QString& from, const QString& to);
+// The same, but false when an item is already at the destination.
+bool moveItemIfFree(const QString& from, const QString& to);
 // Copies a file; never replaces an existing item at the destination.
 void copyFile(const QString& from, const QString& to);
 // Removes a file, or a folder with everything inside it.
 void removeItem(const QString& path);
 bool exists(const QString& path);
+
+// Folders and files that hold the reader's library: owner only.
+inline constexpr unsigned privateFolderMode = 0700;
+inline constexpr unsigned privateFileMode = 0600;
+// Takes away the item's permission bits outside `mode` (group and other access); a missing
+// item or a link is left alone.
+void narrow(const QString& path, unsigned mode);
+// The same for a folder and everything inside it: folders to privateFolderMode, files to
+// privateFileMode. Links are not followed.
+void narrowTree(const QString& path);
+// Makes an empty file with privateFileMode unless something is already at the path.
+void createPrivateFile(const QString& path);
 // There is no system-wide backup exclusion on Linux; the call stays so callers keep the step.
 inline void excludeFromBackups(const QString&) {}
 

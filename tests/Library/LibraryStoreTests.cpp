@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <random>
 #include <thread>
 
 using namespace lumera;
@@ -235,4 +236,40 @@ TEST_F(LibraryStoreTest, OpeningTakesUpAMergeOfDeletedTextLeftUnfinished) {
             opened->withDatabase([](LibraryDatabase&) {});
         EXPECT_FALSE(lingering());
     }
+}
+
+// Deleting most of a library leaves its file as large as before until tidying rewrites it;
+// a library with little free space is left as it is.
+TEST_F(LibraryStoreTest, TidyingGivesBackThePagesThatDeletesFreed) {
+    auto library = store();
+    std::mt19937 random(5);
+    std::vector<QUuid> ids;
+    for (int number = 0; number < 30; ++number) {
+        QString text;
+        for (int word = 0; word < 3000; ++word)
+            text += QString::number(random(), 36) + u' ';
+        Document document;
+        document.id = QUuid::createUuid();
+        document.title = QString("Notes %1").arg(number);
+        document.blocks = {Block{"b1", Block::Kind::paragraph(), {lumera::Run{text}}, {}, {}, {}}};
+        library->save(LibraryEntry{document, 0, std::nullopt, std::nullopt});
+        ids.push_back(document.id);
+    }
+    const auto size = [&] {
+        library->withDatabase([](LibraryDatabase& database) {
+            database.connection().execute("PRAGMA wal_checkpoint(TRUNCATE)");
+        });
+        return QFileInfo(path()).size();
+    };
+    const qint64 full = size();
+    library->deleteDocument(ids.back());
+    library->tidyBackups();
+    EXPECT_GE(size(), full) << "rewritten for one deletion";
+
+    for (std::size_t i = 1; i + 1 < ids.size(); ++i)
+        library->deleteDocument(ids[i]);
+    EXPECT_GE(size(), full);
+    library->tidyBackups();
+    EXPECT_LT(size(), full / 4);
+    EXPECT_TRUE(library->loadEntry(ids.front()));
 }

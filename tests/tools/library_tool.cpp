@@ -2,6 +2,10 @@
 //   library_tool save SUPPORT_FOLDER [FILE]   store the Document JSON (stdin when no FILE or "-")
 //   library_tool show SUPPORT_FOLDER ID       print {"document": ..., "summary": ...}
 //   library_tool list SUPPORT_FOLDER          print the summaries, one per line
+//   library_tool forget SUPPORT_FOLDER DOCUMENT_ID             forget a document everywhere
+//   library_tool forget-highlight SUPPORT_FOLDER HIGHLIGHT_ID  forget a highlight everywhere
+//   library_tool backup SUPPORT_FOLDER        make a dated copy and print its path
+// Forgetting prints {"cleaned": N, "removed": N, "unreachable": N} for the dated copies.
 // The library is "library.sqlite" inside SUPPORT_FOLDER, made when missing.
 
 #include "Library/LibraryStore.h"
@@ -47,8 +51,17 @@ std::string readInput(const char* path) {
 }
 
 int usage() {
-    std::cerr << "usage: library_tool save FOLDER [FILE] | show FOLDER ID | list FOLDER\n";
+    std::cerr << "usage: library_tool save FOLDER [FILE] | show FOLDER ID | list FOLDER | "
+                 "forget FOLDER ID | forget-highlight FOLDER ID | backup FOLDER\n";
     return 2;
+}
+
+void print(const ForgetReport& report) {
+    Json shown = Json::object();
+    shown["cleaned"] = report.cleaned;
+    shown["removed"] = report.removed;
+    shown["unreachable"] = report.unreachable;
+    std::cout << JsonCoding::compact(shown) << "\n";
 }
 
 } // namespace
@@ -77,6 +90,11 @@ int main(int argc, char** argv) {
         } else if (command == "list") {
             for (const auto& summary : store->summaries())
                 std::cout << JsonCoding::compact(summaryJson(summary)) << "\n";
+        } else if ((command == "forget" || command == "forget-highlight") && argc > 3) {
+            QUuid id = JsonCoding::decode<QUuid>(Json(argv[3]));
+            print(command == "forget" ? store->forgetDocument(id) : store->forgetIdea(id));
+        } else if (command == "backup") {
+            std::cout << store->backUp().url.toStdString() << "\n";
         } else {
             return usage();
         }

@@ -44,7 +44,8 @@ void DocumentBody::store(QByteArrayView bytes) {
 }
 
 std::optional<Document>
-DocumentBody::read(std::int64_t encoding, const std::optional<QByteArray>& data, QByteArray* json) {
+DocumentBody::read(std::int64_t encoding, const std::optional<QByteArray>& data,
+                   const QString& blocksHash, QByteArray* json) {
     if (!data) return std::nullopt;
     QByteArray text;
     if (encoding == std::int64_t(Encoding::json)) {
@@ -59,6 +60,7 @@ DocumentBody::read(std::int64_t encoding, const std::optional<QByteArray>& data,
     }
     try {
         Document document = Document::fromJson(std::string_view(text.constData(), text.size()));
+        if (document.blocksHash() != blocksHash) return std::nullopt;
         if (json) *json = std::move(text);
         return document;
     } catch (const std::exception&) {

@@ -38,9 +38,10 @@ struct DocumentBody {
                  std::optional<QByteArray> digest = std::nullopt);
 
     // The document a stored row holds; none when the data is NULL, the encoding unknown, the
-    // stream damaged or too large, or the JSON does not decode. `json` receives the JSON read.
-    static std::optional<Document>
-    read(std::int64_t encoding, const std::optional<QByteArray>& data, QByteArray* json = nullptr);
+    // stream damaged or too large, the JSON does not decode, or the blocks do not hash to the
+    // row's `blocksHash` (damage that still decodes). `json` receives the JSON read.
+    static std::optional<Document> read(std::int64_t encoding, const std::optional<QByteArray>& data,
+                                        const QString& blocksHash, QByteArray* json = nullptr);
     static QByteArray digestOf(QByteArrayView json);
 
     // From this much JSON up, the pieces of a body are made on threads of their own.

@@ -36,6 +36,7 @@ struct StoredEntry {
     std::optional<Date> lastOpenedAt;
     std::optional<Date> finishedAt;
     int wordsRead = 0;
+    QString blocksHash;
 };
 
 struct StoredBody {
@@ -52,11 +53,12 @@ std::optional<LibraryEntry> LibraryDatabase::entry(const QUuid& id) {
 std::optional<LibraryEntry> LibraryDatabase::readEntry(const QUuid& id) {
     SQLiteDatabase& database = *connection_;
     auto stored = database.first<StoredEntry>(
-        "SELECT key, revision, position, last_opened_at, finished_at, words_read FROM documents "
-        "WHERE id = ?",
+        "SELECT key, revision, position, last_opened_at, finished_at, words_read, blocks_hash "
+        "FROM documents WHERE id = ?",
         {Value::uuid(id)}, [](const Row& row) {
             return std::optional(StoredEntry{row.integer(0), row.integer(1), int(row.integer(2)),
-                                             row.date(3), row.date(4), int(row.integer(5))});
+                                             row.date(3), row.date(4), int(row.integer(5)),
+                                             row.text(6).value_or(QString())});
         });
     if (!stored) return std::nullopt;
     auto body = database.first<StoredBody>(
@@ -67,7 +69,7 @@ std::optional<LibraryEntry> LibraryDatabase::readEntry(const QUuid& id) {
         });
     QByteArray json;
     std::optional<Document> document;
-    if (body) document = DocumentBody::read(body->encoding, body->data, &json);
+    if (body) document = DocumentBody::read(body->encoding, body->data, stored->blocksHash, &json);
     if (!document || document->id != id) {
         known_.remove(id);
         throw LibraryStoreError::unreadableDocument(id);

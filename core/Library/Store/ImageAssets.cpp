@@ -180,7 +180,7 @@ bool writeAtomically(const QString& path, const QByteArray& bytes) {
 ImageAssets::ImageAssets(QString root) : root(std::move(root)) {}
 
 ImageAssets ImageAssets::standard() {
-    return ImageAssets(AppSupport::directory() + QStringLiteral("/Assets"));
+    return ImageAssets(AppSupport::directory() + u'/' + QLatin1String(folderName));
 }
 
 QString ImageAssets::folder(const QUuid& document) const {
@@ -230,7 +230,8 @@ void ImageAssets::take(Document& document, const std::optional<QString>& base,
         if (!measured) continue;
         QString name = block.id + u'.' + picture->type;
         try {
-            FileManager::createFolder(folder(document.id));
+            FileManager::createFolder(root, FileManager::privateFolderMode);
+            FileManager::createFolder(folder(document.id), FileManager::privateFolderMode);
         } catch (const FileSystemError&) {
             continue;
         }

@@ -37,6 +37,8 @@ struct ImageAssets {
 
     QString root;
 
+    static constexpr const char* folderName = "Assets";
+
     explicit ImageAssets(QString root);
     // "Assets" inside the support folder.
     static ImageAssets standard();

@@ -5,21 +5,26 @@
 #include "Platform/FileManager.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUuid>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace lumera {
 
 namespace {
 
-constexpr unsigned folderMode = 0700; // dated copies hold the whole library: owner only
+// Dated copies hold the whole library: owner only.
+constexpr unsigned folderMode = FileManager::privateFolderMode;
 const QString copyPrefix = QStringLiteral("library-");
 const QString copySuffix = QStringLiteral(".sqlite");
 const QString partialPrefix = QStringLiteral(".partial-");
 const QString replacedPrefix = QStringLiteral("replaced-");
 const QString restoringPrefix = QStringLiteral(".restoring-");
+const QString forgettingPrefix = QStringLiteral(".forgetting-");
+constexpr const char* sidecarSuffixes[] = {"-wal", "-shm", "-journal"};
 
 QString freshUuid() {
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
@@ -116,13 +121,10 @@ int LibraryBackups::checkedSchema(const QString& path) {
     }
 }
 
-QString LibraryBackups::freeName(const Date& date, int schema) const {
+QString LibraryBackups::name(const Date& date, int schema, int number) const {
     QString base = copyPrefix + stamp(date) + QStringLiteral("-v") + QString::number(schema);
-    QDir folder(folder_);
-    QString name = folder.filePath(base + copySuffix);
-    for (int n = 2; FileManager::exists(name); ++n)
-        name = folder.filePath(base + u'-' + QString::number(n) + copySuffix);
-    return name;
+    if (number > 1) base += u'-' + QString::number(number);
+    return QDir(folder_).filePath(base + copySuffix);
 }
 
 LibraryBackup LibraryBackups::copy(SQLiteDatabase& database, int schema) const {
@@ -135,12 +137,31 @@ LibraryBackup LibraryBackups::copy(SQLiteDatabase& database, int schema) const {
             if (FileManager::exists(path)) removeQuietly(path);
         }
     } cleanup{partial};
+    // An empty owner-only file, which the copy fills and whose mode it keeps.
+    FileManager::createPrivateFile(partial);
     database.run("VACUUM INTO ?", {SQLiteDatabase::Value::text(partial)});
     checkedSchema(partial);
-    QString final = freeName(date, schema);
-    FileManager::moveItem(partial, final);
+    // The move never replaces: a name taken meanwhile, here or by another process, moves the
+    // copy on to the next number.
+    QString final = name(date, schema, 1);
+    for (int number = 2; !FileManager::moveItemIfFree(partial, final); ++number)
+        final = name(date, schema, number);
     prune();
     return LibraryBackup{final, date, schema};
+}
+
+bool LibraryBackups::holdsCopyOfCurrent(int schema) const {
+    // Changes still in the write-ahead log are not in the file's time.
+    if (QFileInfo(databasePath_ + QStringLiteral("-wal")).size() > 0) return false;
+    std::error_code error;
+    const auto changed = std::filesystem::last_write_time(databasePath_.toStdString(), error);
+    if (error) return false;
+    for (const LibraryBackup& copy : list()) {
+        if (copy.schema != schema) continue;
+        const auto made = std::filesystem::last_write_time(copy.url.toStdString(), error);
+        if (!error && made >= changed) return true;
+    }
+    return false;
 }
 
 void LibraryBackups::prune() const {
@@ -176,9 +197,10 @@ void LibraryBackups::restore(const LibraryBackup& backup) const {
         }
     } cleanup{restoring};
     FileManager::copyFile(backup.url, restoring);
+    FileManager::narrow(restoring, FileManager::privateFileMode);
     QString replaced =
         QDir(folder_).filePath(replacedPrefix + stamp(now_()) + u'-' + freshUuid().left(8));
-    FileManager::createFolder(replaced);
+    FileManager::createFolder(replaced, folderMode);
 
     std::vector<std::pair<QString, QString>> moved;
     try {
@@ -201,6 +223,109 @@ void LibraryBackups::restore(const LibraryBackup& backup) const {
         QDir().rmdir(replaced); // only when empty
         throw;
     }
+}
+
+std::vector<QString> LibraryBackups::copies() const {
+    std::vector<QString> found;
+    const QDir folder(folder_);
+    for (const QString& name : entries(folder_)) {
+        if (name.endsWith(copySuffix)) {
+            found.push_back(folder.filePath(name));
+        } else if (name.startsWith(replacedPrefix)) {
+            const QDir replaced(folder.filePath(name));
+            for (const QString& inner : entries(replaced.path()))
+                if (inner.endsWith(copySuffix)) found.push_back(replaced.filePath(inner));
+        }
+    }
+    return found;
+}
+
+void LibraryBackups::removeSidecars(const QString& copy) {
+    for (const char* suffix : sidecarSuffixes) {
+        const QString sidecar = copy + QLatin1String(suffix);
+        if (FileManager::exists(sidecar)) removeQuietly(sidecar);
+    }
+}
+
+bool LibraryBackups::remove(const QString& copy) {
+    removeQuietly(copy);
+    removeSidecars(copy);
+    return !FileManager::exists(copy);
+}
+
+ForgetReport LibraryBackups::forget(const MemoryForget::Scope& scope) const {
+    // A half-written copy may hold what is forgotten: it goes before anything is opened.
+    sweepLeftovers();
+    ForgetReport report;
+    for (const QString& copy : copies()) {
+        // A name alone never makes a copy: only a file is opened, else SQLite would make one.
+        bool cleaned = QFileInfo(copy).isFile();
+        if (cleaned) {
+            try {
+                SQLiteDatabase database(copy);
+                database.execute("PRAGMA secure_delete = ON; PRAGMA foreign_keys = ON;");
+                MemoryForget::remove(scope, database);
+                MemoryForget::purge(database);
+            } catch (const Error&) {
+                cleaned = false;
+            }
+        }
+        removeSidecars(copy);
+        if (cleaned)
+            ++report.cleaned;
+        else if (remove(copy))
+            ++report.removed;
+        else
+            ++report.unreachable;
+    }
+    return report;
+}
+
+void LibraryBackups::forgetAll() const {
+    sweepLeftovers();
+    for (const QString& name : entries(folder_))
+        removeQuietly(QDir(folder_).filePath(name));
+}
+
+QString LibraryBackups::markForgetting(const MemoryForget::Scope& scope) const {
+    // No folder, no copies: nothing could be left half done.
+    if (!QFileInfo(folder_).isDir()) return {};
+    const QString mark = QDir(folder_).filePath(forgettingPrefix + freshUuid());
+    try {
+        FileManager::createPrivateFile(mark);
+        QFile file(mark);
+        if (!file.open(QIODevice::WriteOnly) || file.write(scope.toJson()) < 0 || !file.flush())
+            throw FileSystemError(("The forget could not be noted in " + mark).toStdString());
+    } catch (...) {
+        removeQuietly(mark);
+        throw;
+    }
+    return mark;
+}
+
+void LibraryBackups::crossOut(const QString& mark) {
+    if (!mark.isEmpty()) removeQuietly(mark);
+}
+
+ForgetReport LibraryBackups::finishForgetting() const {
+    ForgetReport total;
+    for (const QString& name : entries(folder_)) {
+        if (!name.startsWith(forgettingPrefix)) continue;
+        const QString mark = QDir(folder_).filePath(name);
+        QFile file(mark);
+        std::optional<MemoryForget::Scope> scope;
+        if (file.open(QIODevice::ReadOnly)) scope = MemoryForget::Scope::fromJson(file.read(4096));
+        if (scope) {
+            const ForgetReport report = forget(*scope);
+            total.cleaned += report.cleaned;
+            total.removed += report.removed;
+            total.unreachable += report.unreachable;
+            // A copy out of reach keeps the note, so a later tidy tries it again.
+            if (report.unreachable > 0) continue;
+        }
+        crossOut(mark);
+    }
+    return total;
 }
 
 } // namespace lumera

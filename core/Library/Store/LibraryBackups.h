@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Library/Store/MemoryForget.h"
 #include "Model/Clock.h"
 #include "Platform/Error.h"
 
@@ -31,6 +32,14 @@ private:
     QString fileName_;
 };
 
+// What Forget did to the dated copies.
+struct ForgetReport {
+    int cleaned = 0;     // copies that no longer hold what was forgotten
+    int removed = 0;     // copies that could not be cleaned, deleted instead
+    int unreachable = 0; // copies that could be neither cleaned nor deleted
+    friend bool operator==(const ForgetReport&, const ForgetReport&) = default;
+};
+
 // Dated, self-contained copies of the library database in "Backups" beside it. Keeps no
 // state: everything it knows comes from the names in the folder.
 class LibraryBackups {
@@ -47,14 +56,32 @@ public:
 
     // Finished copies, newest first; an unreadable folder gives none.
     std::vector<LibraryBackup> list() const;
-    // Writes a copy of the open database labelled with `schema`, then prunes.
+    // Writes a copy of the open database labelled with `schema`, then prunes. Copies made
+    // at once, by this process or another, get names of their own.
     LibraryBackup copy(SQLiteDatabase& database, int schema) const;
+    // Whether a copy labelled `schema` was made after the database last changed, so that an
+    // upgrade that fails at every opening copies the library once, not at every try.
+    bool holdsCopyOfCurrent(int schema) const;
     // Removes copies and "replaced-" folders older than the cut-off; never fails.
     void prune() const;
     // Puts the copy in place of the live database; no connection to it may be open.
     void restore(const LibraryBackup& backup) const;
     // Removes what an interrupted copy or restore left behind; never fails.
     void sweepLeftovers() const;
+
+    // Forgetting in the copies; the store holds its backups lock around each call.
+    // Every copy, those a restore set aside included, in the order of the folder's listing.
+    std::vector<QString> copies() const;
+    // Removes and purges the scope in every copy; a copy that cannot be cleaned is deleted.
+    ForgetReport forget(const MemoryForget::Scope& scope) const;
+    // Deletes everything in the folder and keeps the folder.
+    void forgetAll() const;
+    // A forget is written down before the library's step and crossed out after the copies',
+    // so that one cut short in between is finished by the next tidy.
+    QString markForgetting(const MemoryForget::Scope& scope) const;
+    static void crossOut(const QString& mark);
+    // Finishes every forget written down and not crossed out; reports them together.
+    ForgetReport finishForgetting() const;
 
     // The stamp: ISO 8601 basic, whole seconds, UTC ("20240131T142530Z").
     static QString stamp(const Date& date);
@@ -65,7 +92,10 @@ public:
 private:
     void prepareFolder() const;
     static int checkedSchema(const QString& path);
-    QString freeName(const Date& date, int schema) const;
+    QString name(const Date& date, int schema, int number) const;
+    // Deletes a copy and its sidecar files; false when the copy is still there.
+    static bool remove(const QString& copy);
+    static void removeSidecars(const QString& copy);
 
     QString databasePath_;
     QString folder_;

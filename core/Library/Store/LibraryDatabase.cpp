@@ -1,10 +1,14 @@
 #include "Library/Store/LibraryDatabase.h"
 
+#include "Library/Store/ImageAssets.h"
 #include "Library/Store/LibraryBackups.h"
 #include "Library/Store/LibrarySchema.h"
 #include "Platform/FileManager.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <chrono>
+#include <thread>
 
 namespace lumera {
 
@@ -20,18 +24,52 @@ QString describe(const std::exception_ptr& error) {
     }
 }
 
+// The library is the reader's alone. A new library starts as an owner-only file, and SQLite
+// gives its -wal and -shm files the mode of the file; what an older version made wider is
+// narrowed.
+void keepPrivate(const QString& path) {
+    const QDir folder = QFileInfo(path).absoluteDir();
+    FileManager::createFolder(folder.path(), FileManager::privateFolderMode);
+    FileManager::narrow(folder.path(), FileManager::privateFolderMode);
+    FileManager::narrowTree(folder.filePath(QString::fromLatin1(LibraryBackups::folderName)));
+    FileManager::narrowTree(folder.filePath(QString::fromLatin1(ImageAssets::folderName)));
+    FileManager::createPrivateFile(path);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        FileManager::narrow(path + QLatin1String(suffix), FileManager::privateFileMode);
+}
+
+// Two programs opening a new library at once meet where SQLite switches it to the write-ahead
+// log; there it reports the file locked at once rather than calling the busy handler. The
+// switch is tried again for a while, as a locked write would wait.
+void settingUp(SQLiteDatabase& connection, const char* pragmas) {
+    constexpr int busyCode = 5;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (auto pause = std::chrono::milliseconds(1);;
+         pause = std::min(pause * 2, std::chrono::milliseconds(50))) {
+        try {
+            connection.execute(pragmas);
+            return;
+        } catch (const LibraryStoreError& error) {
+            if ((error.sqliteCode() & 0xff) != busyCode ||
+                std::chrono::steady_clock::now() > giveUp)
+                throw;
+        }
+        std::this_thread::sleep_for(pause);
+    }
+}
+
 } // namespace
 
 LibraryDatabase::MigrationFailed::MigrationFailed(std::exception_ptr error)
     : Error(describe(error).toStdString()), underlying(std::move(error)) {}
 
 LibraryDatabase::LibraryDatabase(const QString& path, Clock now) : now_(std::move(now)) {
-    FileManager::createFolder(QFileInfo(path).absolutePath());
+    keepPrivate(path);
     connection_ = std::make_unique<SQLiteDatabase>(path);
     int version = connection_->userVersion();
     if (version > LibrarySchema::currentVersion)
         throw LibraryStoreError::newerSchema(version, LibrarySchema::currentVersion);
-    connection_->execute(pragmas);
+    settingUp(*connection_, pragmas);
     connection_->execute(cachePragma);
     LibraryBackups backups(path, now_);
     try {

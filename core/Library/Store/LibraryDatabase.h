@@ -1,13 +1,14 @@
 #pragma once
 
-#include "Library/Store/DocumentBody.h"
 #include "Library/Highlights/Highlight.h"
 #include "Library/Projects/ImportItem.h"
-#include "Library/Store/LibraryEntry.h"
-#include "Library/Search/PassageIndex.h"
-#include "Library/Search/PassageResult.h"
 #include "Library/Projects/Project.h"
 #include "Library/Projects/ProjectError.h"
+#include "Library/Search/PassageIndex.h"
+#include "Library/Search/PassageResult.h"
+#include "Library/Store/DocumentBody.h"
+#include "Library/Store/LibraryEntry.h"
+#include "Library/Store/MemoryForget.h"
 #include "Library/Store/ReadRule.h"
 #include "Library/Store/SQLiteDatabase.h"
 #include "Model/Clock.h"
@@ -56,6 +57,9 @@ public:
     // full-text indexes, in a write transaction of its own; true when it did any work, so
     // that another step may have more to do.
     bool mergeDeletedText(int pages = mergeStepPages);
+    // Deleting leaves free pages inside the file; once they are a quarter of it, the file is
+    // rewritten without them. Whether it was.
+    bool giveBackFreePages();
     static constexpr int mergeStepPages = 64;
     static constexpr const char* fullTextTables[] = {"documents_fts", "passages_fts"};
     // Throw LibraryStoreError::unreadableDocument when the stored body cannot be read.
@@ -105,10 +109,17 @@ public:
     // Written pages (WrittenPages.cpp). Every stored page whose source kind is research, in
     // no particular order; a body that cannot be read is skipped.
     std::vector<Document> researchPages();
+    // The same in any database of the library's schema, such as a dated copy.
+    static std::vector<Document> researchPages(SQLiteDatabase& database);
     // The ids of the written pages whose recorded path is exactly `writtenFrom`.
     std::vector<QUuid> pages(const QString& writtenFrom);
     // Whether a highlight touches the document or a written page cites it directly.
     bool isReliedOn(const QUuid& document);
+
+    // Forgetting (Forgetting.cpp): the scope's rows deleted, then the file purged of them.
+    void forget(const MemoryForget::Scope& scope);
+    // Empties the library's content tables, then purges.
+    void forgetAll();
 
     // Files a document in the given project (or the fallback one) unless it is filed already.
     void place(std::int64_t documentKey, const std::optional<QUuid>& project, Date at);

@@ -27,7 +27,8 @@ void migrate(SQLiteDatabase& database, const LibraryBackups* backups,
     const int n = int(steps.size());
     int version = database.userVersion();
     if (version > n) throw LibraryStoreError::newerSchema(version, n);
-    if (version > 0 && version < n && backups) backups->copy(database, version);
+    if (version > 0 && version < n && backups && !backups->holdsCopyOfCurrent(version))
+        backups->copy(database, version);
 
     for (int i = version; i < n; ++i) {
         // Opened by hand: the version is read again inside the lock, so two processes

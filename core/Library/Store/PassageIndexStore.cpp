@@ -43,17 +43,21 @@ bool LibraryDatabase::indexStored(std::int64_t key) {
     struct Stored {
         std::int64_t encoding;
         std::optional<QByteArray> data;
+        QString blocksHash;
     };
     return database.write([&] {
         auto stored = database.first<Stored>(
-            "SELECT encoding, data FROM document_bodies WHERE document_key = ?",
+            "SELECT b.encoding, b.data, d.blocks_hash FROM document_bodies b JOIN documents d ON "
+            "d.key = b.document_key WHERE b.document_key = ?",
             {Value::integer(key)}, [](const Row& row) {
-                return std::optional(Stored{row.integer(0), row.isNull(1)
-                                                                ? std::optional<QByteArray>()
-                                                                : std::optional(row.data(1))});
+                return std::optional(Stored{
+                    row.integer(0),
+                    row.isNull(1) ? std::optional<QByteArray>() : std::optional(row.data(1)),
+                    row.text(2).value_or(QString())});
             });
         std::optional<Document> document;
-        if (stored) document = DocumentBody::read(stored->encoding, stored->data);
+        if (stored)
+            document = DocumentBody::read(stored->encoding, stored->data, stored->blocksHash);
         if (!document) {
             database.run("UPDATE documents SET passages_state = 2 WHERE key = ?",
                          {Value::integer(key)});

@@ -11,8 +11,8 @@ namespace {
 using Row = SQLiteDatabase::Row;
 
 constexpr const char* researchBodies =
-    "SELECT b.encoding, b.data FROM documents d JOIN document_bodies b ON b.document_key = "
-    "d.key WHERE d.source_kind = 'research'";
+    "SELECT b.encoding, b.data, d.blocks_hash FROM documents d JOIN document_bodies b ON "
+    "b.document_key = d.key WHERE d.source_kind = 'research'";
 
 constexpr const char* highlightRows = "SELECT k.id, k.kind, k.document_id, k.sources FROM "
                                       "highlights k";
@@ -42,10 +42,14 @@ std::optional<QSet<QUuid>> highlightDocuments(const Row& row) {
 } // namespace
 
 std::vector<Document> LibraryDatabase::researchPages() {
+    return researchPages(*connection_);
+}
+
+std::vector<Document> LibraryDatabase::researchPages(SQLiteDatabase& database) {
     // A body that cannot be read is left out, so that one damaged page never hides the others.
-    return connection_->query<Document>(researchBodies, {}, [](const Row& row) {
+    return database.query<Document>(researchBodies, {}, [](const Row& row) {
         if (row.isNull(1)) return std::optional<Document>();
-        return DocumentBody::read(row.integer(0), row.data(1));
+        return DocumentBody::read(row.integer(0), row.data(1), row.text(2).value_or(QString()));
     });
 }
 

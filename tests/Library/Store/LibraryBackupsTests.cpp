@@ -1,12 +1,15 @@
+#include "Library/LibraryTestSupport.h"
 #include "Library/Store/LibraryBackups.h"
 #include "Library/Store/LibraryStoreError.h"
-#include "Library/LibraryTestSupport.h"
 #include "Platform/FileManager.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <latch>
+#include <mutex>
+#include <thread>
 
 using namespace lumera;
 using namespace lumera::testing;
@@ -77,6 +80,36 @@ TEST_F(LibraryBackupsTest, TwoCopiesInOneSecondGetNumberedNames) {
     EXPECT_EQ(contentOf(second.url), "library.sqlite");
     // No partial file survives.
     EXPECT_EQ(QDir(b.folder()).entryList({".partial-*"}, QDir::Files | QDir::Hidden).size(), 0);
+}
+
+// Copies made at once by two connections (as by two programs) in one second both land, each
+// under a name of its own.
+TEST_F(LibraryBackupsTest, CopiesMadeAtOnceGetNamesOfTheirOwn) {
+    makeDatabase(databasePath(), 28);
+    constexpr int rounds = 6;
+    std::vector<QString> made;
+    std::mutex lock;
+    std::latch start(2);
+    const auto copying = [&] {
+        SQLiteDatabase db(databasePath());
+        start.arrive_and_wait();
+        for (int i = 0; i < rounds; ++i) {
+            QString url;
+            try {
+                url = backups().copy(db, 28).url;
+            } catch (const std::exception& error) {
+                url = QString::fromUtf8(error.what()); // a collision, counted below
+            }
+            const std::lock_guard hold(lock);
+            made.push_back(url);
+        }
+    };
+    std::thread first(copying), second(copying);
+    first.join();
+    second.join();
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(std::unique(made.begin(), made.end()), made.end());
+    EXPECT_EQ(backups().list().size(), std::size_t(2 * rounds));
 }
 
 TEST_F(LibraryBackupsTest, CopyFailsWhenTheFolderCannotBeMade) {

@@ -1,13 +1,15 @@
+#include "Library/LibraryTestSupport.h"
 #include "Library/Store/LibraryBackups.h"
 #include "Library/Store/LibraryDatabase.h"
-#include "Library/LibraryTestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <latch>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <thread>
 
 using namespace lumera;
@@ -178,6 +180,57 @@ TEST_F(LibraryDatabaseTest, FailedStepRollsBackAndLeavesTheVersionOfTheLastStepD
     EXPECT_EQ(copies().size(), 1);
 }
 
+// An upgrade that fails at every opening copies the library once, until the file changes.
+TEST_F(LibraryDatabaseTest, FailingUpgradeCopiesTheLibraryOncePerChange) {
+    QDir().mkpath(QFileInfo(path()).absolutePath());
+    makeLibraryAtVersion(path(), 19, time.clock());
+    {
+        SQLiteDatabase db(path());
+        db.execute("CREATE TABLE margin_consent(x)"); // makes step 20 fail
+    }
+    const auto openings = [&](int times) {
+        for (int i = 0; i < times; ++i) {
+            EXPECT_THROW(LibraryDatabase(path(), time.clock()), LibraryDatabase::MigrationFailed);
+            time.now.sinceReference += 60; // later openings, later stamps
+        }
+    };
+    openings(5);
+    EXPECT_EQ(copies().size(), 1);
+
+    // An older release wrote to it meanwhile: that library is copied too, once.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    {
+        SQLiteDatabase db(path());
+        db.execute("CREATE TABLE notes_of_an_older_release(x)");
+    }
+    openings(3);
+    EXPECT_EQ(copies().size(), 2);
+}
+
+// Two programs (here two connections on their own threads) opening a library that does not
+// exist yet: both wait their turn, neither fails with a locked database.
+TEST_F(LibraryDatabaseTest, TwoOpeningsOfANewLibraryAtOnceBothSucceed) {
+    for (int round = 0; round < 8; ++round) {
+        const QString file = folder.filePath(QString("Race%1/library.sqlite").arg(round));
+        std::latch start(2);
+        std::vector<std::string> failures(2);
+        const auto open = [&](std::size_t which) {
+            start.arrive_and_wait();
+            try {
+                LibraryDatabase library(file, time.clock());
+            } catch (const std::exception& error) {
+                failures[which] = error.what();
+            }
+        };
+        std::thread first(open, 0), second(open, 1);
+        first.join();
+        second.join();
+        EXPECT_EQ(failures, std::vector<std::string>(2)) << "round " << round;
+        SQLiteDatabase opened(file);
+        EXPECT_EQ(opened.userVersion(), 28);
+    }
+}
+
 TEST_F(LibraryDatabaseTest, StepsAlreadyAppliedByAnotherConnectionAreSkipped) {
     QString file = folder.filePath("steps.sqlite");
     SQLiteDatabase db(file);
@@ -226,4 +279,40 @@ DELETE FROM documents WHERE key = 1;
         scalar(db,
                "SELECT count(*) FROM highlights WHERE document_key IS NULL AND document_id = 'D'"),
         1);
+}
+
+// Other users of the computer must not read the reader's library: the folder and what the
+// store writes in it are the owner's only, and what an older version left wider is narrowed.
+TEST_F(LibraryDatabaseTest, TheLibraryIsTheOwnersAlone) {
+    const mode_t before = ::umask(022);
+    const auto mode = [](const QString& item) {
+        struct stat info {};
+        return ::lstat(QFile::encodeName(item).constData(), &info) == 0 ? info.st_mode & 07777
+                                                                        : mode_t(07777);
+    };
+    const QString support = QFileInfo(path()).absolutePath();
+    const QString assets = QDir(support).filePath("Assets/doc");
+    {
+        LibraryDatabase library(path(), time.clock());
+        const LibraryBackup copy =
+            LibraryBackups(path(), time.clock()).copy(library.connection(), 28);
+        for (const QString& file : {path(), path() + "-wal", path() + "-shm", copy.url})
+            EXPECT_EQ(mode(file), 0600u) << file.toStdString();
+        for (const QString& made : {support, backups()})
+            EXPECT_EQ(mode(made), 0700u) << made.toStdString();
+    }
+
+    // As an older version left it: everything readable by all.
+    QDir().mkpath(assets);
+    for (const QString& item : {support, backups(), QDir(support).filePath("Assets"), assets})
+        ::chmod(QFile::encodeName(item).constData(), 0755);
+    const QString oldCopy = QDir(backups()).filePath(copies().first());
+    for (const QString& file : {path(), oldCopy})
+        ::chmod(QFile::encodeName(file).constData(), 0644);
+    LibraryDatabase reopened(path(), time.clock());
+    for (const QString& item : {support, backups(), QDir(support).filePath("Assets"), assets})
+        EXPECT_EQ(mode(item), 0700u) << item.toStdString();
+    for (const QString& file : {path(), path() + "-wal", path() + "-shm", oldCopy})
+        EXPECT_EQ(mode(file), 0600u) << file.toStdString();
+    ::umask(before);
 }

@@ -6,9 +6,13 @@
 
 #include <QUrl>
 #include <deque>
+#include <ostream>
 #include <functional>
 #include <string>
 #include <vector>
+
+// Failures show texts as text.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace lumera::WriterTest {
 

@@ -1,0 +1,85 @@
+#include "Library/LibraryStore.h"
+#include "Platform/FileManager.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace lumera {
+
+namespace {
+
+// Folders beside the library that hold what it alone refers to.
+constexpr const char* erasedFolders[] = {"Runs", "Assets"};
+
+ForgetReport& operator+=(ForgetReport& total, const ForgetReport& report) {
+    total.cleaned += report.cleaned;
+    total.removed += report.removed;
+    total.unreachable += report.unreachable;
+    return total;
+}
+
+} // namespace
+
+ForgetReport LibraryStore::forget(const MemoryForget::Scope& scope) {
+    QString mark;
+    {
+        std::lock_guard lock(backupsLock_);
+        mark = backups().markForgetting(scope);
+    }
+    try {
+        withDatabase([&](LibraryDatabase& database) { database.forget(scope); });
+    } catch (...) {
+        LibraryBackups::crossOut(mark);
+        throw;
+    }
+    sweepAssets();
+    ForgetReport report;
+    {
+        std::lock_guard lock(backupsLock_);
+        report = backups().forget(scope);
+    }
+    // A copy out of reach keeps the note, so that the next tidy tries it again.
+    if (report.unreachable == 0) LibraryBackups::crossOut(mark);
+    return report;
+}
+
+ForgetReport LibraryStore::forgetIdea(const QUuid& id) {
+    return forget(MemoryForget::Scope::idea(id));
+}
+
+ForgetReport LibraryStore::forgetDocument(const QUuid& id) {
+    return forget(MemoryForget::Scope::document(id));
+}
+
+ForgetReport LibraryStore::forgetSource(const QString& location, const std::vector<QUuid>& rows) {
+    return forget(MemoryForget::Scope::source(location, rows));
+}
+
+ForgetReport LibraryStore::forgetRemovedDocumentsIdeas() {
+    ForgetReport total;
+    for (const Highlight& highlight : highlights())
+        if (!highlight.documentInLibrary) total += forgetIdea(highlight.id);
+    return total;
+}
+
+void LibraryStore::forgetAll() {
+    withDatabase([](LibraryDatabase& database) { database.forgetAll(); });
+    {
+        std::lock_guard lock(backupsLock_);
+        backups().forgetAll();
+    }
+    const QDir folder = QFileInfo(databasePath_).absoluteDir();
+    for (const char* name : erasedFolders) {
+        try {
+            FileManager::removeItem(folder.filePath(QLatin1String(name)));
+        } catch (const FileSystemError&) {
+        }
+    }
+}
+
+void LibraryStore::sweepLeftovers() {
+    std::lock_guard lock(backupsLock_);
+    backups().sweepLeftovers();
+}
+
+} // namespace lumera

@@ -1,0 +1,214 @@
+#include "Library/ProjectStoreSupport.h"
+#include "Library/WrittenPageSupport.h"
+#include "Model/JsonCoding.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+using namespace lumera;
+using namespace lumera::testing;
+using Value = SQLiteDatabase::Value;
+
+// Forget on real files: what is forgotten must be gone from the library file, its log and
+// every dated copy, byte for byte, while what is kept stays.
+class LibraryStoreForget : public ProjectStoreTest {
+protected:
+    // A document holding `word`, with a highlight and a margin note that quote it.
+    QUuid keep(const QString& title, const QString& word) {
+        Document made = document(title, {paragraph("b1", "The river " + word + " runs on.")});
+        store->save(LibraryEntry{made, 0, std::nullopt, std::nullopt});
+        return made.id;
+    }
+    Highlight highlight(const QUuid& document, const QString& text,
+                        std::vector<SourceRef> sources = {}) {
+        Highlight made;
+        made.id = QUuid::createUuid();
+        made.text = text;
+        made.documentID = document;
+        made.documentTitle = "Doc";
+        made.highlightedAt = time.now;
+        made.sources = std::move(sources);
+        return store->highlight(made).highlight;
+    }
+    // A stored thread row as the margin writes it: its body names its document and quotes.
+    QString thread(const QUuid& document, const QString& text, const QUuid& cites = {}) {
+        const QString id = JsonCoding::uuidText(QUuid::createUuid());
+        QString body = QString(R"({"id":"%1","documentID":"%2","kind":"ask","messages":[)"
+                               R"({"who":"claude","text":"%3","cites":"%4"}]})")
+                           .arg(id, JsonCoding::uuidText(document), text,
+                                cites.isNull() ? "" : JsonCoding::uuidText(cites));
+        store->withDatabase([&](LibraryDatabase& database) {
+            database.connection().run(
+                "INSERT INTO margin_threads (id, document_key, created_at, body) "
+                "SELECT ?, key, 0, ? FROM documents WHERE id = ?",
+                {Value::text(id), Value::text(body), Value::uuid(document)});
+        });
+        return id;
+    }
+    // Every file under the support folder: the library, its log, copies, set-aside copies.
+    std::vector<QString> files() {
+        std::vector<QString> found;
+        QDirIterator it(folder.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found.push_back(it.next());
+        return found;
+    }
+    std::vector<QString> holding(const QString& word) {
+        std::vector<QString> found;
+        for (const QString& file : files()) {
+            QFile read(file);
+            if (read.open(QIODevice::ReadOnly) && read.readAll().contains(word.toUtf8()))
+                found.push_back(QDir(folder.path()).relativeFilePath(file));
+        }
+        return found;
+    }
+    // A dated copy, and one that a restore set aside.
+    void copies() {
+        const LibraryBackup copy = store->backUp();
+        const QString aside = QDir(store->backups().folder()).filePath("replaced-20240101T000000Z");
+        QDir().mkpath(aside);
+        ASSERT_TRUE(QFile::copy(copy.url, aside + "/library.sqlite"));
+    }
+};
+
+TEST_F(LibraryStoreForget, AForgottenDocumentIsFoundInNoFile) {
+    const QUuid gone = keep("Gone", "zqxgoneword");
+    const QUuid kept = keep("Kept", "zqxkeptword");
+    highlight(gone, "river zqxgoneword");
+    thread(gone, "It says zqxgoneword");
+    // A note on the kept document that cites the forgotten one goes with it; one that does
+    // not stays.
+    thread(kept, "Compare zqxgoneword", gone);
+    thread(kept, "Only zqxkeptword");
+    // A highlight elsewhere whose sources quote the forgotten document.
+    highlight(kept, "zqxkeptword", {passageSource(gone)});
+    // A page written from it, and a page written from that page.
+    Document page = writtenPage("Page", {gone}, {gone}, std::nullopt,
+                                {paragraph("b1", "Written zqxpageword.")});
+    store->save(LibraryEntry{page, 0, std::nullopt, std::nullopt});
+    Document second = writtenPage("Second", {page.id}, {page.id}, std::nullopt,
+                                  {paragraph("b1", "Again zqxsecondword.")});
+    store->save(LibraryEntry{second, 0, std::nullopt, std::nullopt});
+    store->backfillPassages(100);
+    copies();
+    for (const char* word : {"zqxgoneword", "zqxpageword", "zqxsecondword", "zqxkeptword"})
+        ASSERT_FALSE(holding(word).empty()) << word << ": the scan would show nothing";
+
+    const ForgetReport report = store->forgetDocument(gone);
+
+    EXPECT_EQ(report, (ForgetReport{2, 0, 0}));
+    for (const char* word : {"zqxgoneword", "zqxpageword", "zqxsecondword"})
+        EXPECT_EQ(holding(word), std::vector<QString>{}) << word;
+    EXPECT_FALSE(holding("zqxkeptword").empty());
+    EXPECT_TRUE(store->summary(kept));
+    EXPECT_EQ(count("SELECT count(*) FROM margin_threads"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM highlights"), 0);
+    const auto found = store->searchPassages("zqxkeptword", PassageSearch::Scope::library, 10,
+                                             time.now, Calendar::current());
+    ASSERT_TRUE(found);
+    EXPECT_FALSE(found->hits.empty());
+}
+
+TEST_F(LibraryStoreForget, AForgottenHighlightIsFoundInNoFileAndNothingElseGoes) {
+    const QUuid document = keep("Doc", "zqxdocword");
+    const Highlight gone = highlight(document, "zqxhighlightword");
+    highlight(document, "zqxotherword");
+    copies();
+    ASSERT_FALSE(holding("zqxhighlightword").empty());
+
+    EXPECT_EQ(store->forgetIdea(gone.id), (ForgetReport{2, 0, 0}));
+
+    EXPECT_EQ(holding("zqxhighlightword"), std::vector<QString>{});
+    EXPECT_FALSE(holding("zqxotherword").empty());
+    EXPECT_FALSE(holding("zqxdocword").empty());
+    EXPECT_EQ(count("SELECT count(*) FROM highlights"), 1);
+}
+
+TEST_F(LibraryStoreForget, CopiesThatCannotBeCleanedAreRemovedAndCounted) {
+    const QUuid document = keep("Doc", "zqxdocword");
+    copies();
+    const QDir backups(store->backups().folder());
+    // Not a database, with sidecars; a half-written copy; a copy one folder too deep.
+    QFile junk(backups.filePath("library-20240101T000000Z-v28.sqlite"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a database zqxdocword");
+    junk.close();
+    for (const char* sidecar : {"-wal", "-shm", "-journal"}) {
+        QFile file(junk.fileName() + sidecar);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QFile partial(backups.filePath(".partial-1"));
+    ASSERT_TRUE(partial.open(QIODevice::WriteOnly));
+    partial.write("zqxdocword");
+    partial.close();
+    QDir().mkpath(backups.filePath("replaced-x/deeper"));
+    QFile deep(backups.filePath("replaced-x/deeper/library.sqlite"));
+    ASSERT_TRUE(deep.open(QIODevice::WriteOnly));
+    deep.close();
+
+    EXPECT_EQ(store->forgetDocument(document), (ForgetReport{2, 1, 0}));
+
+    EXPECT_EQ(holding("zqxdocword"), std::vector<QString>{});
+    EXPECT_TRUE(deep.exists());
+    for (const char* sidecar : {"", "-wal", "-shm", "-journal"})
+        EXPECT_FALSE(QFile::exists(junk.fileName() + sidecar)) << sidecar;
+}
+
+TEST_F(LibraryStoreForget, AnUnknownIdPurgesAndPassesOverTheCopies) {
+    keep("Doc", "zqxdocword");
+    EXPECT_EQ(store->forgetDocument(QUuid::createUuid()), ForgetReport{});
+    copies();
+    EXPECT_EQ(store->forgetIdea(QUuid::createUuid()), (ForgetReport{2, 0, 0}));
+    EXPECT_EQ(holding("zqxdocword").size(), 3u);
+}
+
+// A forget cut short after the library's step leaves a note that the next tidy finishes.
+TEST_F(LibraryStoreForget, AForgetCutShortIsFinishedByTheNextTidy) {
+    const QUuid document = keep("Doc", "zqxdocword");
+    copies();
+    const auto scope = MemoryForget::Scope::document(document);
+    store->backups().markForgetting(scope);
+    store->withDatabase([&](LibraryDatabase& database) { database.forget(scope); });
+    store.reset(); // the program stops here
+    ASSERT_EQ(holding("zqxdocword").size(), 2u);
+
+    store = LibraryStore::inDirectory(folder.path(), time.clock());
+    store->tidyBackups();
+    EXPECT_EQ(holding("zqxdocword"), std::vector<QString>{});
+    EXPECT_EQ(
+        QDir(store->backups().folder()).entryList({".forgetting-*"}, QDir::Files | QDir::Hidden),
+        QStringList());
+}
+
+TEST_F(LibraryStoreForget, ForgettingAHighlightWhoseDocumentLeft) {
+    const QUuid document = keep("Doc", "zqxdocword");
+    const Highlight orphan = highlight(document, "zqxorphanword");
+    const QUuid other = keep("Other", "zqxotherword");
+    highlight(other, "zqxstaysword");
+    store->deleteDocument(document);
+    EXPECT_EQ(store->forgetRemovedDocumentsIdeas(), ForgetReport{});
+    EXPECT_EQ(holding("zqxorphanword"), std::vector<QString>{});
+    EXPECT_FALSE(holding("zqxstaysword").empty());
+    EXPECT_FALSE(store->highlight(orphan.id));
+}
+
+TEST_F(LibraryStoreForget, ForgettingEverythingLeavesAnEmptyLibraryAndNoCopies) {
+    keep("Doc", "zqxdocword");
+    highlight(QUuid::createUuid(), "zqxloneword");
+    copies();
+    const QDir support(folder.path());
+    for (const char* name : {"Runs/run-1", "Assets/doc"})
+        QDir().mkpath(support.filePath(name));
+
+    store->forgetAll();
+
+    for (const QString& file : files())
+        EXPECT_TRUE(file.startsWith(store->databasePath())) << file.toStdString();
+    for (const char* table :
+         {"documents", "highlights", "margin_threads", "projects", "import_items", "passages"})
+        EXPECT_EQ(count(std::string("SELECT count(*) FROM ") + table), 0) << table;
+    EXPECT_TRUE(QFileInfo(store->backups().folder()).isDir());
+    EXPECT_FALSE(support.exists("Runs"));
+    EXPECT_FALSE(support.exists("Assets"));
+}

@@ -1,0 +1,123 @@
+#include "Library/LibraryTestSupport.h"
+#include "Library/Store/MemoryForget.h"
+#include "Model/JsonCoding.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace lumera;
+using namespace lumera::testing;
+using Value = SQLiteDatabase::Value;
+
+namespace {
+
+// The tables of a copy made by an older release: the highlight table under its first name
+// with the folder column under its first name, threads tied to highlights, consents per
+// repository.
+constexpr const char* olderSchema = R"(
+CREATE TABLE documents (key INTEGER PRIMARY KEY, id TEXT NOT NULL, source_kind TEXT,
+                        blocks_hash TEXT);
+CREATE TABLE document_bodies (document_key INTEGER PRIMARY KEY, encoding INTEGER, data BLOB);
+CREATE TABLE kept_ideas (id TEXT PRIMARY KEY, text TEXT, document_id TEXT, sources BLOB,
+                         repo_path TEXT);
+CREATE TABLE margin_threads (id TEXT PRIMARY KEY, idea_id TEXT, body TEXT);
+CREATE TABLE holdout_ideas (idea_id TEXT);
+CREATE TABLE repo_consents (path TEXT);
+)";
+
+} // namespace
+
+class MemoryForgetTest : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    const QUuid idea = QUuid::createUuid();
+    const QUuid other = QUuid::createUuid();
+
+    // A fresh older copy, with two highlights in two linked repositories.
+    std::unique_ptr<SQLiteDatabase> olderCopy(const QString& name) {
+        auto older = std::make_unique<SQLiteDatabase>(folder.filePath(name + ".sqlite"));
+        older->execute(olderSchema);
+        for (const auto& [id, place] : {std::pair{idea, "/repo/a"}, std::pair{other, "/repo/b"}})
+            older->run("INSERT INTO kept_ideas (id, text, repo_path) VALUES (?, 'words', ?)",
+                       {Value::uuid(id), Value::text(std::string_view(place))});
+        older->run("INSERT INTO margin_threads VALUES ('T1', ?, '{}'), ('T2', ?, '{}')",
+                   {Value::uuid(idea), Value::uuid(other)});
+        older->run("INSERT INTO holdout_ideas VALUES (?), (?), ('gone')",
+                   {Value::uuid(idea), Value::uuid(other)});
+        older->execute("INSERT INTO repo_consents VALUES ('/repo/a'), ('/repo/b')");
+        return older;
+    }
+};
+
+TEST_F(MemoryForgetTest, CopiesOfAnOlderSchemaAreCleanedByTheNamesTheyHave) {
+    struct Case {
+        const char* name;
+        MemoryForget::Scope scope;
+        QStringList ideas, threads, holdouts, consents;
+    };
+    const Case cases[] = {
+        {"highlight",
+         MemoryForget::Scope::idea(idea),
+         {JsonCoding::uuidText(other)},
+         {"T2"},
+         {JsonCoding::uuidText(other)},
+         {"/repo/a", "/repo/b"}},
+        {"linked folder",
+         MemoryForget::Scope::source("/repo/a", {}),
+         {JsonCoding::uuidText(other)},
+         {"T1", "T2"},
+         {JsonCoding::uuidText(other)},
+         {"/repo/b"}},
+        {"unknown highlight",
+         MemoryForget::Scope::idea(QUuid::createUuid()),
+         {JsonCoding::uuidText(idea), JsonCoding::uuidText(other)},
+         {"T1", "T2"},
+         {JsonCoding::uuidText(idea), JsonCoding::uuidText(other)},
+         {"/repo/a", "/repo/b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto older = olderCopy(c.name);
+        MemoryForget::remove(c.scope, *older);
+        const auto rows = [&](std::string_view sql) { return texts(*older, sql); };
+        auto sorted = [](QStringList list) {
+            list.sort();
+            return list;
+        };
+        EXPECT_EQ(rows("SELECT id FROM kept_ideas ORDER BY id"), sorted(c.ideas));
+        EXPECT_EQ(rows("SELECT id FROM margin_threads ORDER BY id"), c.threads);
+        EXPECT_EQ(rows("SELECT idea_id FROM holdout_ideas ORDER BY idea_id"), sorted(c.holdouts));
+        EXPECT_EQ(rows("SELECT path FROM repo_consents ORDER BY path"), c.consents);
+    }
+}
+
+TEST_F(MemoryForgetTest, APurgedFileKeepsNoDeletedTextAndNoLog) {
+    SQLiteDatabase older(folder.filePath("older.sqlite"));
+    older.execute(olderSchema);
+    older.execute("PRAGMA journal_mode = WAL");
+    older.run("INSERT INTO kept_ideas (id, text) VALUES ('X', 'zqxpurgedword')");
+    older.execute("DELETE FROM kept_ideas WHERE id = 'X'");
+    MemoryForget::purge(older);
+    for (const char* suffix : {"", "-wal"}) {
+        QFile file(folder.filePath("older.sqlite") + suffix);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(file.readAll().contains("zqxpurgedword")) << suffix;
+    }
+}
+
+TEST(MemoryForgetScope, ANoteOfAScopeReadsBackAndNothingElseDoes) {
+    const MemoryForget::Scope scopes[] = {
+        MemoryForget::Scope::idea(QUuid::createUuid()),
+        MemoryForget::Scope::document(QUuid::createUuid()),
+        MemoryForget::Scope::source("/home/r/notes \"x\"", {QUuid::createUuid()}),
+    };
+    for (const auto& scope : scopes) {
+        EXPECT_EQ(MemoryForget::Scope::fromJson(scope.toJson()), scope);
+        // Ids are written as they are stored, so that forgetting finds them by their text.
+        if (!scope.id.isNull())
+            EXPECT_TRUE(scope.toJson().contains(JsonCoding::uuidText(scope.id).toUtf8()));
+    }
+    for (const char* broken : {"", "{}", R"({"scope":"everything","id":"x"})",
+                               R"({"scope":"idea","id":"not an id"})", "[[[["})
+        EXPECT_FALSE(MemoryForget::Scope::fromJson(broken)) << broken;
+}
