@@ -1,0 +1,431 @@
+#include "Import/PDF/PDFContentScanner.h"
+
+#include "Import/PDF/FontStyle.h"
+
+#include <cmath>
+#include <limits>
+#include <mutex>
+
+namespace lumera {
+
+// The operands before one operator. Pops take the top of the stack, as a scanner does; a
+// failed pop leaves the operator without effect.
+class PDFContentScanner::Operands {
+public:
+    explicit Operands(std::vector<QPDFObjectHandle>& stack) : stack_(stack) {}
+
+    std::optional<double> number() {
+        if (stack_.empty() || !stack_.back().isNumber()) return std::nullopt;
+        const double value = stack_.back().getNumericValue();
+        stack_.pop_back();
+        if (!std::isfinite(value)) return std::nullopt;
+        return value;
+    }
+    // `n` numbers in the order they were written.
+    std::optional<std::vector<double>> numbers(std::size_t n) {
+        std::vector<double> values(n);
+        for (std::size_t i = n; i-- > 0;) {
+            const std::optional<double> value = number();
+            if (!value) return std::nullopt;
+            values[i] = *value;
+        }
+        return values;
+    }
+    std::optional<QPDFObjectHandle> pop(bool (QPDFObjectHandle::*is)()) {
+        if (stack_.empty() || !(stack_.back().*is)()) return std::nullopt;
+        QPDFObjectHandle value = stack_.back();
+        stack_.pop_back();
+        return value;
+    }
+    std::optional<std::string> string() {
+        auto value = pop(&QPDFObjectHandle::isString);
+        if (!value) return std::nullopt;
+        return value->getStringValue();
+    }
+    std::optional<std::string> name() {
+        auto value = pop(&QPDFObjectHandle::isName);
+        if (!value) return std::nullopt;
+        return value->getName();
+    }
+
+private:
+    std::vector<QPDFObjectHandle>& stack_;
+};
+
+// Feeds one content stream's objects to the scanner: operands are gathered until their
+// operator comes, which then runs from the table.
+class ContentStreamParser : public QPDFObjectHandle::ParserCallbacks {
+public:
+    explicit ContentStreamParser(PDFContentScanner& scanner) : scanner_(scanner) {}
+
+    void handleObject(QPDFObjectHandle object) override {
+        if (scanner_.exhausted_) terminateParsing();
+        if (!object.isOperator()) {
+            // Operands past any operator's need are junk; keep the stack small.
+            if (operands_.size() < 64) operands_.push_back(object);
+            return;
+        }
+        if (++scanner_.operators_ > PDFContentScanner::maxOperators) {
+            scanner_.exhausted_ = true;
+            terminateParsing();
+        }
+        const auto& table = PDFContentScanner::table();
+        const auto found = table.find(object.getOperatorValue());
+        if (found != table.end()) {
+            PDFContentScanner::Operands operands(operands_);
+            found->second(scanner_, operands);
+        }
+        operands_.clear();
+        if (scanner_.exhausted_) terminateParsing();
+    }
+    void handleEOF() override {}
+
+private:
+    PDFContentScanner& scanner_;
+    std::vector<QPDFObjectHandle> operands_;
+};
+
+namespace {
+
+Affine matrix(const std::vector<double>& v) {
+    return {v[0], v[1], v[2], v[3], v[4], v[5]};
+}
+
+// A number usable as a code or a flag set; others count as absent.
+std::optional<long> integer(QPDFObjectHandle object) {
+    if (!object.isNumber()) return std::nullopt;
+    const double value = object.getNumericValue();
+    if (!std::isfinite(value) || std::fabs(value) > double(std::numeric_limits<int>::max()))
+        return std::nullopt;
+    return long(value);
+}
+
+std::optional<double> number(QPDFObjectHandle dictionary, const char* key) {
+    if (!dictionary.isDictionary() || !dictionary.hasKey(key)) return std::nullopt;
+    QPDFObjectHandle value = dictionary.getKey(key);
+    if (!value.isNumber()) return std::nullopt;
+    const double n = value.getNumericValue();
+    return std::isfinite(n) ? std::optional(n) : std::nullopt;
+}
+
+std::string nameOf(QPDFObjectHandle dictionary, const char* key) {
+    if (!dictionary.isDictionary()) return {};
+    QPDFObjectHandle value = dictionary.getKey(key);
+    return value.isName() ? value.getName() : std::string();
+}
+
+} // namespace
+
+const std::unordered_map<std::string, PDFContentScanner::Operator>& PDFContentScanner::table() {
+    // A function-local static is made once, safely, for every thread.
+    static const std::unordered_map<std::string, Operator> operators{
+        {"q", [](PDFContentScanner& s, Operands&) { s.stack.emplace_back(s.ctm, s.text); }},
+        {"Q",
+         [](PDFContentScanner& s, Operands&) {
+             if (s.stack.empty()) return;
+             std::tie(s.ctm, s.text) = s.stack.back();
+             s.stack.pop_back();
+         }},
+        {"cm",
+         [](PDFContentScanner& s, Operands& o) {
+             if (const auto v = o.numbers(6)) s.ctm = matrix(*v) * s.ctm;
+         }},
+        {"BT", [](PDFContentScanner& s, Operands&) { s.tm = s.tlm = Affine(); }},
+        {"Tf",
+         [](PDFContentScanner& s, Operands& o) {
+             const std::optional<double> size = o.number();
+             if (!size) return;
+             const std::optional<std::string> name = o.name();
+             if (!name) return;
+             s.text.size = *size;
+             QPDFObjectHandle font = s.resource("/Font", *name);
+             s.text.font = font.isDictionary() ? s.resolveFont(font) : std::nullopt;
+         }},
+        {"Tc", [](PDFContentScanner& s, Operands& o) { s.text.charSpace = o.number().value_or(s.text.charSpace); }},
+        {"Tw", [](PDFContentScanner& s, Operands& o) { s.text.wordSpace = o.number().value_or(s.text.wordSpace); }},
+        {"Tz",
+         [](PDFContentScanner& s, Operands& o) {
+             if (const auto v = o.number()) s.text.scale = *v / 100;
+         }},
+        {"TL", [](PDFContentScanner& s, Operands& o) { s.text.leading = o.number().value_or(s.text.leading); }},
+        {"Ts", [](PDFContentScanner& s, Operands& o) { s.text.rise = o.number().value_or(s.text.rise); }},
+        {"Td",
+         [](PDFContentScanner& s, Operands& o) {
+             if (const auto v = o.numbers(2)) s.tm = s.tlm = Affine::translation((*v)[0], (*v)[1]) * s.tlm;
+         }},
+        {"TD",
+         [](PDFContentScanner& s, Operands& o) {
+             const auto v = o.numbers(2);
+             if (!v) return;
+             s.text.leading = -(*v)[1];
+             s.tm = s.tlm = Affine::translation((*v)[0], (*v)[1]) * s.tlm;
+         }},
+        {"Tm",
+         [](PDFContentScanner& s, Operands& o) {
+             if (const auto v = o.numbers(6)) s.tm = s.tlm = matrix(*v);
+         }},
+        {"T*", [](PDFContentScanner& s, Operands&) { s.nextLine(); }},
+        {"Tj",
+         [](PDFContentScanner& s, Operands& o) {
+             if (const auto string = o.string()) s.show({Part{*string}});
+         }},
+        {"'",
+         [](PDFContentScanner& s, Operands& o) {
+             const auto string = o.string();
+             if (!string) return;
+             s.nextLine();
+             s.show({Part{*string}});
+         }},
+        {"\"",
+         [](PDFContentScanner& s, Operands& o) {
+             const auto string = o.string();
+             if (!string) return;
+             const auto spacing = o.numbers(2);
+             if (!spacing) return;
+             s.text.wordSpace = (*spacing)[0];
+             s.text.charSpace = (*spacing)[1];
+             s.nextLine();
+             s.show({Part{*string}});
+         }},
+        {"TJ",
+         [](PDFContentScanner& s, Operands& o) {
+             auto array = o.pop(&QPDFObjectHandle::isArray);
+             if (!array) return;
+             std::vector<Part> parts;
+             for (QPDFObjectHandle item : array->aitems()) {
+                 if (item.isString())
+                     parts.push_back({item.getStringValue()});
+                 else if (item.isNumber() && std::isfinite(item.getNumericValue()))
+                     parts.push_back({std::nullopt, item.getNumericValue()});
+             }
+             s.show(parts);
+         }},
+        {"Do",
+         [](PDFContentScanner& s, Operands& o) {
+             if (const auto name = o.name()) s.draw(*name);
+         }},
+    };
+    return operators;
+}
+
+void PDFContentScanner::nextLine() {
+    tm = tlm = Affine::translation(0, -text.leading) * tlm;
+}
+
+void PDFContentScanner::show(const std::vector<Part>& parts) {
+    if (!text.font || shows.size() >= maxShows) return;
+    const Font& font = fonts[std::size_t(*text.font)];
+    const Affine trm = tm * ctm;
+    const QPointF start = trm.map(QPointF(0, text.rise));
+    double advance = 0;
+    int count = 0;
+    QString characters;
+    bool ascii = !font.twoByte;
+    for (const Part& part : parts) {
+        if (!part.string) {
+            advance += part.adjust / -1000 * text.size * text.scale;
+            // A wide gap in a TJ array stands for a word space.
+            if (part.adjust < -200) characters.append(u' ');
+            continue;
+        }
+        const std::string& bytes = *part.string;
+        const std::size_t step = font.twoByte ? 2 : 1;
+        for (std::size_t i = 0; i < bytes.size(); i += step) {
+            long code = static_cast<unsigned char>(bytes[i]);
+            if (font.twoByte && i + 1 < bytes.size())
+                code = code * 256 + static_cast<unsigned char>(bytes[i + 1]);
+            const auto width = font.widths.find(code);
+            const double glyphWidth = width != font.widths.end() ? width->second : font.defaultWidth;
+            const double wordGap = code == 32 && !font.twoByte ? text.wordSpace : 0;
+            advance += (glyphWidth * font.scale * text.size + text.charSpace + wordGap) * text.scale;
+            ++count;
+            if (ascii && code >= 32 && code <= 126)
+                characters.append(QChar(char16_t(code)));
+            else
+                ascii = false;
+        }
+    }
+    const QPointF end = trm.map(QPointF(advance, text.rise));
+    const double size = text.size * std::hypot(trm.c, trm.d);
+    tm = Affine::translation(advance, 0) * tm;
+    if (count > 0)
+        shows.push_back({start, end, size, *text.font,
+                         ascii ? std::optional(characters) : std::nullopt, count});
+}
+
+QPDFObjectHandle PDFContentScanner::resource(const std::string& category,
+                                             const std::string& name) const {
+    for (auto it = resources_.rbegin(); it != resources_.rend(); ++it) {
+        QPDFObjectHandle dictionary = *it;
+        if (!dictionary.isDictionary()) continue;
+        QPDFObjectHandle group = dictionary.getKey(category);
+        if (group.isDictionary() && group.hasKey(name)) return group.getKey(name);
+    }
+    return QPDFObjectHandle::newNull();
+}
+
+std::optional<int> PDFContentScanner::resolveFont(QPDFObjectHandle dictionary) {
+    const QPDFObject* identity = dictionary.getObjectPtr();
+    if (const auto known = fontIndex.find(identity); known != fontIndex.end()) return known->second;
+    fonts.push_back(makeFont(dictionary));
+    const int position = int(fonts.size()) - 1;
+    fontIndex.emplace(identity, position);
+    return position;
+}
+
+std::unordered_map<long, double> PDFContentScanner::cidWidths(QPDFObjectHandle array,
+                                                              long* budget) {
+    std::unordered_map<long, double> widths;
+    if (!array.isArray()) return widths;
+    std::vector<QPDFObjectHandle> items = array.getArrayAsVector();
+    auto spend = [&](long entries) {
+        if (entries > *budget) return false;
+        *budget -= entries;
+        return true;
+    };
+    std::size_t at = 0;
+    while (at < items.size()) {
+        const std::optional<long> first = integer(items[at]);
+        if (!first || at + 1 >= items.size()) break;
+        if (items[at + 1].isArray()) {
+            std::vector<QPDFObjectHandle> listed = items[at + 1].getArrayAsVector();
+            if (!spend(long(listed.size()))) break;
+            for (std::size_t j = 0; j < listed.size(); ++j)
+                if (listed[j].isNumber()) widths[*first + long(j)] = listed[j].getNumericValue();
+            at += 2;
+            continue;
+        }
+        if (at + 2 >= items.size()) break;
+        const std::optional<long> last = integer(items[at + 1]);
+        if (!last || !items[at + 2].isNumber()) break;
+        if (*last < *first || *last - *first >= 65'536) break;
+        if (!spend(*last - *first + 1)) break;
+        const double width = items[at + 2].getNumericValue();
+        for (long code = *first; code <= *last; ++code)
+            widths[code] = width;
+        at += 3;
+    }
+    return widths;
+}
+
+PDFContentScanner::Font PDFContentScanner::makeFont(QPDFObjectHandle dictionary) {
+    Font font;
+    const std::string subtype = nameOf(dictionary, "/Subtype");
+    QPDFObjectHandle descriptorHolder = dictionary;
+    if (subtype == "/Type0") {
+        font.twoByte = true;
+        QPDFObjectHandle descendants = dictionary.getKey("/DescendantFonts");
+        QPDFObjectHandle descendant =
+            descendants.isArray() && descendants.getArrayNItems() > 0
+                ? descendants.getArrayItem(0)
+                : QPDFObjectHandle::newNull();
+        if (descendant.isDictionary()) {
+            font.defaultWidth = number(descendant, "/DW").value_or(1000);
+            font.widths = cidWidths(descendant.getKey("/W"), &widthEntries_);
+            descriptorHolder = descendant;
+        }
+    } else {
+        const long firstChar = integer(dictionary.getKey("/FirstChar")).value_or(0);
+        QPDFObjectHandle widths = dictionary.getKey("/Widths");
+        if (widths.isArray()) {
+            std::vector<QPDFObjectHandle> items = widths.getArrayAsVector();
+            for (std::size_t i = 0; i < items.size(); ++i)
+                if (items[i].isNumber()) font.widths[firstChar + long(i)] = items[i].getNumericValue();
+        }
+        if (subtype == "/Type3") {
+            QPDFObjectHandle fontMatrix = dictionary.getKey("/FontMatrix");
+            if (fontMatrix.isArray() && fontMatrix.getArrayNItems() > 0 &&
+                fontMatrix.getArrayItem(0).isNumber())
+                font.scale = fontMatrix.getArrayItem(0).getNumericValue();
+        }
+    }
+
+    QPDFObjectHandle descriptor = descriptorHolder.getKey("/FontDescriptor");
+    long flags = 0;
+    bool slanted = false;
+    bool heavy = false;
+    if (descriptor.isDictionary()) {
+        if (!font.twoByte)
+            font.defaultWidth = number(descriptor, "/MissingWidth").value_or(font.defaultWidth);
+        flags = integer(descriptor.getKey("/Flags")).value_or(0);
+        slanted = number(descriptor, "/ItalicAngle").value_or(0) != 0;
+        heavy = number(descriptor, "/FontWeight").value_or(0) >= 600;
+    }
+    std::string name = nameOf(dictionary, "/BaseFont");
+    if (name.empty()) name = nameOf(descriptor, "/FontName");
+    const FontStyle style(QString::fromLatin1(!name.empty() && name.front() == '/' ? name.substr(1) : name));
+    font.name = style.name;
+    font.family = style.family;
+    font.mono = style.mono || (flags & 0x1);
+    font.bold = style.bold || (flags & 0x40000) || heavy;
+    font.italic = style.italic || (flags & 0x40) || slanted;
+    return font;
+}
+
+void PDFContentScanner::draw(const std::string& name) {
+    QPDFObjectHandle object = resource("/XObject", name);
+    if (!object.isStream()) return;
+    QPDFObjectHandle dictionary = object.getDict();
+    QPDFObjectHandle subtype = dictionary.getKey("/Subtype");
+    if (!subtype.isName()) return;
+    if (subtype.getName() == "/Image") {
+        images.push_back(ctm.map(QRectF(0, 0, 1, 1)));
+        return;
+    }
+    if (subtype.getName() != "/Form" || depth >= maxDepth) return;
+    if (++forms_ > maxForms) {
+        exhausted_ = true;
+        return;
+    }
+    Affine formMatrix;
+    QPDFObjectHandle m = dictionary.getKey("/Matrix");
+    if (m.isArray() && m.getArrayNItems() == 6) {
+        double v[6];
+        for (int i = 0; i < 6; ++i) {
+            QPDFObjectHandle item = m.getArrayItem(i);
+            v[i] = item.isNumber() && std::isfinite(item.getNumericValue()) ? item.getNumericValue() : 0;
+        }
+        formMatrix = {v[0], v[1], v[2], v[3], v[4], v[5]};
+    }
+    QPDFObjectHandle formResources = dictionary.getKey("/Resources");
+    const Affine savedCtm = ctm, savedTm = tm, savedTlm = tlm;
+    const TextState savedText = text;
+    ctm = formMatrix * ctm;
+    ++depth;
+    resources_.push_back(formResources.isDictionary() ? formResources : dictionary);
+    run(object, nullptr);
+    resources_.pop_back();
+    --depth;
+    ctm = savedCtm;
+    tm = savedTm;
+    tlm = savedTlm;
+    text = savedText;
+}
+
+void PDFContentScanner::run(QPDFObjectHandle contents, QPDFPageObjectHelper* page) {
+    ContentStreamParser parser(*this);
+    // A damaged stream ends its own scan; what it showed before stays recorded.
+    try {
+        if (page)
+            page->parseContents(&parser);
+        else if (contents.isStream())
+            contents.parseAsContents(&parser);
+        else
+            QPDFObjectHandle::parseContentStream(contents, &parser);
+    } catch (const std::exception&) {
+    }
+}
+
+void PDFContentScanner::scan(QPDFPageObjectHelper page) {
+    resources_ = {page.getAttribute("/Resources", false)};
+    run(page.getObjectHandle(), &page);
+    resources_.clear();
+}
+
+void PDFContentScanner::scan(QPDFObjectHandle contents, QPDFObjectHandle resources) {
+    resources_ = {resources};
+    run(contents, nullptr);
+    resources_.clear();
+}
+
+} // namespace lumera

@@ -1,0 +1,17 @@
+#include "Import/PDF/PDFPageContent.h"
+
+namespace lumera {
+
+QString PDFLine::text() const {
+    QString joined;
+    for (const PDFRun& run : runs)
+        joined += run.text;
+    return joined;
+}
+
+QRectF PDFItem::frame() const {
+    if (const PDFLine* l = line()) return l->frame;
+    return std::get<PDFTable>(value).frame;
+}
+
+} // namespace lumera

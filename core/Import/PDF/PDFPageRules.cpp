@@ -1,0 +1,58 @@
+#include "Import/PDF/PDFPageReader.h"
+
+#include "Reading/TextPattern.h"
+
+#include <cmath>
+#include <map>
+
+namespace lumera::PDFPageReader {
+
+QString trimmedText(const QString& text) {
+    qsizetype start = 0, end = text.size();
+    while (start < end && (text[start] == u' ' || text[start] == u'\t'))
+        ++start;
+    while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
+        --end;
+    return text.mid(start, end - start);
+}
+
+int sizeKey(double size) {
+    return int(std::round(size * 10));
+}
+
+std::vector<PDFRun> runs(const QString& text, const std::vector<double>& sizes,
+                         const std::vector<Marks>& marks) {
+    std::vector<PDFRun> cut;
+    const auto sizeAt = [&](qsizetype i) {
+        return std::size_t(i) < sizes.size() ? std::round(sizes[std::size_t(i)] * 10) / 10 : 0.0;
+    };
+    const auto marksAt = [&](qsizetype i) {
+        return std::size_t(i) < marks.size() ? marks[std::size_t(i)] : Marks();
+    };
+    qsizetype start = 0;
+    for (qsizetype i = 1; i <= text.size(); ++i) {
+        if (i < text.size() && sizeAt(i) == sizeAt(start) && marksAt(i) == marksAt(start)) continue;
+        cut.push_back({text.mid(start, i - start), sizeAt(start), marksAt(start)});
+        start = i;
+    }
+    return cut;
+}
+
+double dominant(const std::vector<double>& sizes) {
+    std::map<int, int> counts;
+    for (double size : sizes)
+        if (size > 0 && std::isfinite(size)) ++counts[sizeKey(size)];
+    int best = 0, bestCount = 0;
+    for (const auto& [key, count] : counts)
+        if (count >= bestCount) best = key, bestCount = count; // ascending keys: ties go larger
+    return best / 10.0;
+}
+
+bool isCaption(const QString& text) {
+    if (text.isEmpty() || !QStringLiteral("FTELC").contains(text.front())) return false;
+    static const TextPattern caption(QStringLiteral(
+        "^(Figure|Fig\\.|Table|Example|Listing|Chart|Exhibit)\\s+[\\dIVXA-Z]+([.\\-\u2013][\\d]+)*[.:]"));
+    return caption.foundIn(text);
+}
+
+} // namespace lumera::PDFPageReader

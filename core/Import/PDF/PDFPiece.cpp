@@ -1,0 +1,182 @@
+#include "Import/PDF/PDFPiece.h"
+
+#include "Import/PDF/FontStyle.h"
+#include "Import/PDF/PDFPageReader.h"
+
+#include <algorithm>
+
+namespace lumera::PDFPageReader {
+
+namespace {
+
+bool isLineBreak(char32_t c) {
+    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+bool isBlank(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+}
+
+// Space separators and the tab, not line breaks.
+bool isInlineSpace(QChar c) {
+    return c == u'\t' || c.category() == QChar::Separator_Space;
+}
+
+QString trimmedInline(const QString& text) {
+    qsizetype start = 0, end = text.size();
+    while (start < end && isInlineSpace(text[start]))
+        ++start;
+    while (end > start && isInlineSpace(text[end - 1]))
+        --end;
+    return text.mid(start, end - start);
+}
+
+Marks marksOf(bool mono, bool bold, bool italic) {
+    Marks marks;
+    if (mono) marks = marks.unionWith(Marks::code);
+    if (italic) marks = marks.unionWith(Marks::emphasis);
+    if (bold) marks = marks.unionWith(Marks::strong);
+    return marks;
+}
+
+} // namespace
+
+std::optional<Piece> Piece::make(QString text, const std::vector<FontSpan>& fonts,
+                                 const QRectF& frame, const std::vector<PlacedShow>& shows) {
+    // Every line break is a single UTF-16 unit.
+    while (!text.isEmpty() && isLineBreak(text.back().unicode()))
+        text.chop(1);
+    if (text.isEmpty() || isBlank(text)) return std::nullopt;
+
+    Piece piece;
+    const std::size_t n = std::size_t(text.size());
+    piece.text = std::move(text);
+    piece.frame = frame;
+    piece.sizes.assign(n, 0);
+    piece.marks.assign(n, Marks());
+    for (const FontSpan& span : fonts) {
+        const FontStyle style(span.fontName);
+        // Fonts named Helvetica are often stand-ins for a face the library could not find.
+        const bool marked = !style.name.startsWith(QStringLiteral("Helvetica"));
+        const qsizetype from = std::max<qsizetype>(0, span.start);
+        const qsizetype to = std::min<qsizetype>(qsizetype(n), span.start + span.length);
+        for (qsizetype i = from; i < to; ++i) {
+            piece.sizes[std::size_t(i)] = span.pointSize;
+            if (marked) piece.marks[std::size_t(i)] = marksOf(style.mono, style.bold, style.italic);
+        }
+    }
+    piece.apply(shows);
+    return piece;
+}
+
+void Piece::apply(const std::vector<PlacedShow>& shows) {
+    const double left = frame.left() - 2, right = frame.right() + 2;
+    const double top = frame.top() - 1, bottom = frame.bottom() + 0.25 * frame.height();
+    std::vector<const PlacedShow*> caught;
+    for (const PlacedShow& show : shows)
+        if (show.start.x() >= left && show.start.x() <= right && show.start.y() >= top &&
+            show.start.y() <= bottom)
+            caught.push_back(&show);
+    std::stable_sort(caught.begin(), caught.end(), [](const PlacedShow* a, const PlacedShow* b) {
+        return a->start.x() < b->start.x();
+    });
+    starts = {frame.left()};
+    if (caught.empty()) return;
+
+    const double limit = 1.5 * std::max(1.0, dominant(sizes));
+    for (std::size_t i = 1; i < caught.size(); ++i) {
+        const double from = caught[i - 1]->end.x(), to = caught[i]->start.x();
+        if (to - from > limit && to > frame.left() + limit) {
+            starts.push_back(to);
+            gaps.emplace_back(from, to);
+        }
+    }
+
+    marks.assign(marks.size(), Marks());
+    const qsizetype n = text.size();
+    qsizetype cursor = 0;
+    for (const PlacedShow* show : caught) {
+        styled += show->count;
+        if (show->font.mono) mono += show->count;
+        if (show->font.bold) bold += show->count;
+        if (show->font.italic) italic += show->count;
+        families[show->font.family] += show->count;
+        if (!show->text) continue;
+        const QString shown = trimmedInline(*show->text);
+        if (shown.isEmpty() || cursor >= n) continue;
+        const qsizetype found = text.indexOf(shown, cursor, Qt::CaseSensitive);
+        if (found < 0) continue;
+        // A short text found far ahead is more likely a chance match than this show.
+        if (found - cursor > 24 && shown.size() < 6) continue;
+        const Marks shownMarks = marksOf(show->font.mono, show->font.bold, show->font.italic);
+        for (qsizetype i = found; i < found + shown.size(); ++i)
+            marks[std::size_t(i)] = shownMarks;
+        cursor = found + shown.size();
+    }
+}
+
+void Piece::verify(const TextInRect& textIn, const PageSpace& space) {
+    if (gaps.empty()) return;
+    const double bandTop = frame.top() + 0.3 * frame.height();
+    const double bandHeight = 0.4 * frame.height();
+    starts = {frame.left()};
+    for (const auto& [x0, x1] : gaps) {
+        const QRectF probe(x0 + 1, bandTop, std::max(1.0, x1 - x0 - 2), bandHeight);
+        const std::optional<QString> inside = textIn(space.pageRect(probe));
+        if (!inside || isBlank(*inside)) starts.push_back(x1);
+    }
+    gaps.clear();
+}
+
+PDFLine line(const std::vector<Piece>& pieces) {
+    QString text;
+    std::vector<double> sizes;
+    std::vector<Marks> marks;
+    QRectF frame;
+    std::map<QString, int> families;
+    std::vector<double> starts;
+    int mono = 0, bold = 0, italic = 0, styled = 0;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& piece = pieces[i];
+        if (i > 0) {
+            const double gap = piece.frame.left() - frame.right();
+            const bool spaced = (!text.isEmpty() && text.back().isSpace()) ||
+                                (!piece.text.isEmpty() && piece.text.front().isSpace());
+            const double size = dominant(piece.sizes);
+            if (gap > 0.15 * size && !spaced) {
+                text += u' ';
+                sizes.push_back(sizes.empty() ? size : sizes.back());
+                marks.push_back(Marks());
+            }
+        }
+        text += piece.text;
+        sizes.insert(sizes.end(), piece.sizes.begin(), piece.sizes.end());
+        marks.insert(marks.end(), piece.marks.begin(), piece.marks.end());
+        frame = i == 0 ? piece.frame : frame.united(piece.frame);
+        mono += piece.mono;
+        bold += piece.bold;
+        italic += piece.italic;
+        styled += piece.styled;
+        const std::vector<double> own =
+            piece.starts.empty() ? std::vector<double>{piece.frame.left()} : piece.starts;
+        starts.insert(starts.end(), own.begin() + (i > 0 ? 1 : 0), own.end());
+        for (const auto& [family, count] : piece.families)
+            families[family] += count;
+    }
+    PDFLine made;
+    made.runs = runs(text, sizes, marks);
+    made.frame = frame;
+    made.size = dominant(sizes);
+    if (styled >= 1) {
+        made.mono = double(mono) / styled;
+        made.bold = double(bold) / styled;
+        made.italic = double(italic) / styled;
+    }
+    int most = 0;
+    for (const auto& [family, count] : families)
+        if (!made.family || count > most) made.family = family, most = count;
+    made.starts = std::move(starts);
+    return made;
+}
+
+} // namespace lumera::PDFPageReader

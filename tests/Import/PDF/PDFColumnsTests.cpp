@@ -1,0 +1,263 @@
+#include "Import/PDF/PDFColumns.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumera;
+using namespace lumera::PDFPageReader;
+
+namespace {
+
+Piece piece(const QString& text, const QRectF& frame, double size = 10, std::vector<double> starts = {}) {
+    Piece p;
+    p.text = text;
+    p.frame = frame;
+    p.sizes.assign(std::size_t(text.size()), size);
+    p.marks.assign(std::size_t(text.size()), Marks());
+    p.starts = starts.empty() ? std::vector<double>{frame.left()} : starts;
+    return p;
+}
+
+Segment segment(const QString& text, const QRectF& frame, std::vector<double> starts = {},
+                double mono = 0) {
+    PDFLine line;
+    line.runs = {{text, 10, {}}};
+    line.frame = frame;
+    line.size = 10;
+    line.mono = mono;
+    line.starts = starts.empty() ? std::vector<double>{frame.left()} : starts;
+    return {line};
+}
+
+// Words placed on an upright letter page; a rectangle's text is the words whose middles lie
+// in it, one line per row of words.
+struct FakePage {
+    PageSpace space{QRectF(0, 0, 612, 792), 0};
+    std::vector<std::pair<QRectF, QString>> words; // displayed frames
+
+    TextInRect textIn() const {
+        return [this](const QRectF& pdf) -> std::optional<QString> {
+            const QRectF shown = space.displayed(pdf);
+            QString text;
+            double lastTop = -1;
+            for (const auto& [frame, word] : words) {
+                if (!shown.contains(frame.center())) continue;
+                if (!text.isEmpty()) text += lastTop == frame.top() ? u' ' : u'\n';
+                text += word;
+                lastTop = frame.top();
+            }
+            if (text.isEmpty()) return std::nullopt;
+            return text;
+        };
+    }
+};
+
+std::vector<QString> texts(const Rows& rows) {
+    std::vector<QString> found;
+    for (const auto& row : rows)
+        for (const Segment& s : row)
+            found.push_back(s.line.text());
+    return found;
+}
+
+// A table-like row: cells at the given x, each its own word on the page and one segment with
+// inner starts.
+std::vector<Segment> tableRow(FakePage& page, double top, const std::vector<std::pair<double, QString>>& cells) {
+    std::vector<double> starts;
+    QString text;
+    for (const auto& [x, cell] : cells) {
+        starts.push_back(x);
+        text += (text.isEmpty() ? "" : " ") + cell;
+        if (!cell.isEmpty()) page.words.push_back({QRectF(x, top, 40, 10), cell});
+    }
+    return {segment(text, QRectF(cells.front().first, top, cells.back().first + 40 - cells.front().first, 10),
+                    starts)};
+}
+
+} // namespace
+
+TEST(RowsTests, OverlapWithTheTallestDecides) {
+    // Exactly half of the smaller height overlaps: one row.
+    Rows r = rows({piece("a", {50, 100, 40, 10}), piece("b", {100, 105, 40, 10})});
+    EXPECT_EQ(r.size(), 1u);
+    // Overlapping the tallest by less opens a row, even when a shorter piece overlaps more.
+    r = rows({piece("tall", {50, 100, 40, 20}), piece("short", {100, 116, 40, 6}),
+              piece("next", {200, 119, 40, 6})});
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(texts(r), (std::vector<QString>{"tall short", "next"}));
+    EXPECT_TRUE(rows({}).empty());
+}
+
+TEST(RowsTests, SegmentsBreakAtWideGaps) {
+    struct Case {
+        double gap;
+        std::size_t segments;
+    };
+    for (const Case& c : {Case{14.9, 1}, Case{15, 2}, Case{-3, 1}}) {
+        const Rows r = rows({piece("left", {50, 100, 40, 10}), piece("right", {90 + c.gap, 100, 40, 10})});
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0].size(), c.segments) << c.gap;
+    }
+    // Segments come out left to right whatever order the pieces came in.
+    const Rows r = rows({piece("second", {300, 100, 40, 10}), piece("first", {50, 100, 40, 10})});
+    EXPECT_EQ(texts(r), (std::vector<QString>{"first", "second"}));
+}
+
+namespace {
+
+// `left` lines in a column at x 50..250, `right` lines at 330..530, and `crossing` lines
+// from 50 to 530, one per row.
+Rows page(int left, int right, int crossing) {
+    Rows made;
+    double y = 50;
+    for (int i = 0; i < left; ++i, y += 12)
+        made.push_back({segment("left", {50, y, 200, 10})});
+    for (int i = 0; i < right; ++i, y += 12)
+        made.push_back({segment("right", {330, y, 200, 10})});
+    for (int i = 0; i < crossing; ++i, y += 12)
+        made.push_back({segment("wide", {50, y, 480, 10})});
+    return made;
+}
+
+} // namespace
+
+TEST(ColumnsTests, GutterNeedsEnoughLinesAndFewCrossings) {
+    struct Case {
+        int left, right, crossing;
+        bool twoColumns;
+    };
+    const std::vector<Case> cases{
+        {5, 4, 0, false},   // nine lines
+        {5, 5, 0, true},    {4, 6, 0, false}, // five on each side
+        {9, 8, 3, true},    {8, 8, 4, false}, // 3 of 20 cross, then 4 of 20
+    };
+    for (const Case& c : cases) {
+        const Columns columns(page(c.left, c.right, c.crossing), 612);
+        EXPECT_EQ(columns.split.has_value(), c.twoColumns) << c.left << "/" << c.right << "/" << c.crossing;
+        if (c.twoColumns) {
+            EXPECT_DOUBLE_EQ(*columns.split, 290);
+            EXPECT_EQ(columns.ranges, (std::vector<std::pair<double, double>>{{50, 290}, {290, 530}}));
+        } else {
+            EXPECT_EQ(columns.ranges, (std::vector<std::pair<double, double>>{{50, 530}}));
+        }
+    }
+    const Columns empty(Rows{}, 612);
+    EXPECT_EQ(empty.ranges, (std::vector<std::pair<double, double>>{{0, 612}}));
+}
+
+TEST(ColumnsTests, ReadingOrderKeepsColumnsAndSpanningItems) {
+    const Columns columns(page(5, 5, 0), 612);
+    ASSERT_TRUE(columns.split);
+    auto item = [](const char* text, QRectF frame) { return PDFItem{segment(text, frame).line}; };
+    const std::vector<PDFItem> ordered = columns.order({
+        item("L2", {50, 120, 200, 10}), item("R1", {330, 100, 200, 10}), item("title", {50, 200, 480, 14}),
+        item("L1", {50, 100, 200, 10}), item("R3", {330, 240, 200, 10}), item("R2", {330, 120, 200, 10}),
+        item("L3", {50, 240, 200, 10}),
+    });
+    std::vector<QString> names;
+    for (const PDFItem& i : ordered)
+        names.push_back(i.line()->text());
+    EXPECT_EQ(names, (std::vector<QString>{"L1", "L2", "R1", "R2", "title", "L3", "R3"}));
+
+    // Items on one line go left to right; a chain of overlapping bands still sorts safely.
+    const Columns single(Rows{}, 612);
+    std::vector<PDFItem> chain;
+    for (int i = 0; i < 40; ++i)
+        chain.push_back(item("c", {double(500 - 10 * i), 100 + 4.0 * i, 5, 10}));
+    EXPECT_EQ(single.order(chain).size(), 40u);
+}
+
+TEST(ColumnStartsTests, ClustersKeptByHalfTheRows) {
+    const Rows r{{segment("a", {72, 0, 300, 10}, {72, 200, 320})},
+                 {segment("b", {72, 20, 300, 10}, {72, 201, 318})},
+                 {segment("c", {72, 40, 300, 10}, {72, 330})}};
+    EXPECT_EQ(columnStarts(r), (std::vector<double>{72, 200, 320}));
+    EXPECT_EQ(columnStarts({{segment("a", {72, 0, 300, 10})}}), std::nullopt);
+}
+
+TEST(TablesTests, ThreeRowsWithTwoTableLikeMakeATable) {
+    FakePage fake;
+    Rows r{tableRow(fake, 100, {{72, "Name"}, {200, "Size"}}), tableRow(fake, 114, {{72, "Ash"}, {200, "12"}}),
+           {segment("Oak and more", {72, 128, 100, 10})}};
+    fake.words.push_back({QRectF(72, 128, 100, 10), "Oak and more"});
+    const std::vector<PDFTable> found = tables(r, {50, 560}, fake.textIn(), fake.space);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].rows, (std::vector<std::vector<QString>>{{"Name", "Size"}, {"Ash", "12"}, {"Oak and more", ""}}));
+    EXPECT_EQ(found[0].frame, QRectF(72, 100, 168, 38));
+    EXPECT_TRUE(r.empty()) << "the table's lines left the rows";
+
+    // Two rows alone are never a table.
+    FakePage two;
+    Rows pair{tableRow(two, 100, {{72, "A"}, {200, "B"}}), tableRow(two, 114, {{72, "C"}, {200, "D"}})};
+    EXPECT_TRUE(tables(pair, {50, 560}, two.textIn(), two.space).empty());
+    EXPECT_EQ(pair.size(), 2u);
+}
+
+TEST(TablesTests, MonospacedRowsAreNeverTableLike) {
+    FakePage fake;
+    Rows r;
+    for (int i = 0; i < 4; ++i) {
+        auto row = tableRow(fake, 100 + 14.0 * i, {{72, "int"}, {200, "x;"}});
+        row[0].line.mono = 0.5;
+        r.push_back(row);
+    }
+    EXPECT_TRUE(tables(r, {50, 560}, fake.textIn(), fake.space).empty());
+}
+
+TEST(TablesTests, HeadingRowsCaptionsAndFolding) {
+    auto build = [](const char* above, FakePage& fake) {
+        Rows r{{segment(above, {72, 86, 150, 10})}};
+        fake.words.push_back({QRectF(72, 86, 150, 10), above});
+        r.push_back(tableRow(fake, 100, {{72, "Ash"}, {200, "12"}}));
+        r.push_back(tableRow(fake, 114, {{72, ""}, {200, "kg"}}));
+        r.push_back(tableRow(fake, 128, {{72, "Oak"}, {200, "30"}}));
+        return r;
+    };
+    FakePage fake;
+    Rows r = build("Trees", fake);
+    std::vector<PDFTable> found = tables(r, {50, 560}, fake.textIn(), fake.space);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].rows,
+              (std::vector<std::vector<QString>>{{"Trees", ""}, {"Ash", "12 kg"}, {"Oak", "30"}}));
+
+    FakePage captioned;
+    r = build("Table 2: Trees", captioned);
+    found = tables(r, {50, 560}, captioned.textIn(), captioned.space);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].rows.front(), (std::vector<QString>{"Ash", "12 kg"}));
+    ASSERT_EQ(r.size(), 1u) << "the caption stays a line";
+    EXPECT_EQ(r[0][0].line.text(), QStringLiteral("Table 2: Trees"));
+}
+
+TEST(TablesTests, EmptyCellsRejectAndOtherColumnsStay) {
+    // Cells that come back empty in all but one row: the span stays as lines.
+    FakePage blank;
+    Rows r{tableRow(blank, 100, {{72, "A"}, {200, "B"}}), tableRow(blank, 114, {{72, "C"}, {200, "D"}}),
+           tableRow(blank, 128, {{72, "E"}, {200, "F"}})};
+    blank.words.resize(2);
+    EXPECT_TRUE(tables(r, {50, 560}, blank.textIn(), blank.space).empty());
+    EXPECT_EQ(r.size(), 3u);
+
+    // A table in the left column leaves the right column's lines of the same rows.
+    FakePage fake;
+    Rows two;
+    for (int i = 0; i < 3; ++i) {
+        auto row = tableRow(fake, 100 + 14.0 * i, {{60, "k" + QString::number(i)}, {150, "v" + QString::number(i)}});
+        row.push_back(segment("right text", {330, 100 + 14.0 * i, 200, 10}));
+        two.push_back(row);
+    }
+    const auto found = tables(two, {50, 290}, fake.textIn(), fake.space);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].rows.size(), 3u);
+    EXPECT_EQ(texts(two), (std::vector<QString>(3, "right text")));
+}
+
+TEST(TablesTests, CellTextOnSeveralLinesBecomesOne) {
+    FakePage fake;
+    Rows r{tableRow(fake, 100, {{72, "A"}, {200, "B"}}), tableRow(fake, 114, {{72, "C"}, {200, "D"}}),
+           tableRow(fake, 128, {{72, "E"}, {200, "F"}})};
+    // A second word under the first in the middle band of row one's cell.
+    fake.words.push_back({QRectF(200, 104.6, 40, 0.5), "more"});
+    const auto found = tables(r, {50, 560}, fake.textIn(), fake.space);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].rows[0][1], QStringLiteral("B more"));
+}

@@ -1,0 +1,114 @@
+#include "Import/PDF/PDFImporter.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumera;
+using namespace lumera::PDFImporter;
+
+namespace {
+
+Line line(const char* text, double size = 10) {
+    return {QString::fromUtf8(text), size};
+}
+
+// Each block as "kind: text", headings with their level.
+std::vector<QString> described(const std::vector<Block>& blocks) {
+    std::vector<QString> out;
+    for (const Block& block : blocks) {
+        const QString kind = block.isHeading() ? "h" + QString::number(block.kind.level) : "p";
+        out.push_back(kind + ": " + block.text());
+    }
+    return out;
+}
+
+// A page: its first line, body lines, and its last line.
+Page page(const char* first, const char* last = "Body text that is long enough to read on.") {
+    return {line(first), line("Body text that is long enough to read on and on."), line(last)};
+}
+
+} // namespace
+
+TEST(RepeatedEdgeLinesTests, HalfThePagesWithThreeAtLeast) {
+    EXPECT_TRUE(repeatedEdgeLines({page("Annual Report"), page("Annual Report")}).empty());
+
+    const std::vector<Page> four{page("Report 2023"), page("Report 2023"), page("Report 2024"),
+                                 page("Something else")};
+    EXPECT_TRUE(repeatedEdgeLines(four).count("report #"));
+
+    std::vector<Page> ten(10, page("Other"));
+    for (int i = 0; i < 5; ++i)
+        ten[std::size_t(i)] = page("Chapter");
+    EXPECT_TRUE(repeatedEdgeLines(ten).count("chapter"));
+    ten[4] = page("Other");
+    EXPECT_FALSE(repeatedEdgeLines(ten).count("chapter"));
+
+    const std::string longLine(71, 'x');
+    EXPECT_FALSE(repeatedEdgeLines(std::vector<Page>(4, page(longLine.c_str()))).count(QString(71, 'x')));
+}
+
+TEST(PlainBlocksTests, EdgesDropRunningLinesAndPageNumbers) {
+    const std::vector<Page> four{page("Report 2023", "Page 3 of 9"), page("Report 2023", "4"),
+                                 page("Report 2024", "5/9"), page("Something else", "xii")};
+    const auto text = described(blocks(four));
+    for (const QString& block : text) {
+        EXPECT_FALSE(block.contains("Report")) << block.toStdString();
+        EXPECT_FALSE(block.contains("Page 3")) << block.toStdString();
+    }
+    EXPECT_TRUE(std::any_of(text.begin(), text.end(), [](const QString& b) { return b.contains("Something else"); }));
+
+    // A page number at an edge goes even in a one-page document; in the middle it stays.
+    const Page one{line("Page 2 of 5"), line("First."), line("Second."), line("Page 2 of 5"), line("Third."),
+                   line("Fourth."), line("12")};
+    EXPECT_EQ(described(blocks({one})),
+              (std::vector<QString>{"p: First. Second. Page 2 of 5 Third. Fourth."}));
+    EXPECT_TRUE(blocks({{line(""), line("7"), line("")}}).empty());
+}
+
+TEST(PlainBlocksTests, BodySizeAndHeadings) {
+    // 10.2, 10.3 and 10.4 round to 10.0, 10.5 and 10.5: with body 10.5, 12.3 is no heading.
+    EXPECT_EQ(described(blocks({{line("One line of text here.", 10.2), line("Two lines of text here.", 10.3),
+                                 line("Three lines of text.", 10.4), line("Heading", 12.3)}})),
+              (std::vector<QString>{"p: One line of text here. Two lines of text here. Three lines of text. Heading"}));
+
+    struct Case {
+        QString text;
+        double size;
+        const char* expected;
+    };
+    const std::vector<Case> cases{
+        {"A short title", 12, "h2: A short title"},
+        {"A short title", 16, "h1: A short title"},
+        {"A short sentence.", 12, nullptr},
+        {QString(90, 'w'), 12, nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Block> made =
+            blocks({{line("Plain body line one."), line("Plain body line two."), {c.text, c.size}}});
+        const QString last = described(made).back();
+        if (c.expected)
+            EXPECT_EQ(last, QString::fromUtf8(c.expected)) << c.text.toStdString();
+        else
+            EXPECT_TRUE(last.startsWith("p: ") && last.endsWith(c.text)) << c.text.toStdString();
+    }
+}
+
+TEST(PlainBlocksTests, ParagraphsJoinMendAndClose) {
+    EXPECT_EQ(described(blocks({{line("A marsh is a co-"), line("operative place for birds to rest")}})),
+              (std::vector<QString>{"p: A marsh is a cooperative place for birds to rest"}));
+    EXPECT_EQ(described(blocks({{line("A marsh is a co-"), line("Operative place for birds to rest")}})),
+              (std::vector<QString>{"p: A marsh is a co- Operative place for birds to rest"}));
+
+    // The short-line limit here is 9 (0.7 x 14): a shorter line ending a sentence closes the
+    // paragraph; a longer one, or one ending in a comma, does not.
+    const std::string sixty = std::string(59, 'a') + ".";
+    const std::vector<Block> made = blocks({{line("The end."), line("Next one,"), line(sixty.c_str()),
+                                             line("continues here"), line("Last words.")}});
+    EXPECT_EQ(described(made).size(), 2u);
+    EXPECT_EQ(described(made)[0], "p: The end.");
+
+    // Pages join without a break: a long last line continues on the next page.
+    const std::string longLine = "The tide comes in over the flats and " + std::string(30, 'x');
+    const std::vector<Block> joined = blocks({{line(longLine.c_str())}, {line("and goes out again.")}});
+    ASSERT_EQ(joined.size(), 1u);
+    EXPECT_TRUE(joined[0].text().endsWith("and goes out again."));
+}
