@@ -20,6 +20,8 @@ LibraryStore::LibraryStore(QString databasePath, Clock now)
     : databasePath_(std::move(databasePath)), now_(std::move(now)) {}
 
 LibraryStore::~LibraryStore() {
+    // Work sent to the thread pool still holds this store.
+    offWork_.waitUntilIdle();
     // The connection closes on the queue, where it lived.
     queue_.sync([this] { database_.reset(); });
 }

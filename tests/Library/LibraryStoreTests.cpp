@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <random>
 #include <thread>
 
@@ -150,6 +153,27 @@ TEST_F(LibraryStoreTest, OffRunsOnThePoolAndHandsBackValuesAndErrors) {
         return 1;
     });
     EXPECT_THROW(failed.result(), LibraryStoreError);
+}
+
+TEST_F(LibraryStoreTest, DestroyingTheStoreWaitsForWorkSentOff) {
+    auto library = store();
+    std::promise<void> started;
+    std::atomic<bool> release{false}, finished{false};
+    auto work = library->off(QThread::NormalPriority, [&](LibraryStore& s) {
+        started.set_value();
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        s.summaries();
+        finished = true;
+    });
+    started.get_future().wait();
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        release = true;
+    });
+    library.reset();
+    EXPECT_TRUE(finished);
+    releaser.join();
 }
 
 TEST_F(LibraryStoreTest, BackUpAndTidy) {

@@ -1,0 +1,44 @@
+#include "shell/LumeraApp.h"
+
+#include "Agents/Wire/AgentWire.h"
+#include "Library/LibraryStore.h"
+#include "agents/AgentModel.h"
+#include "shell/Captured.h"
+#include "shell/FrontWindow.h"
+#include "shell/HotKeys.h"
+#include "shell/HubWindowMaker.h"
+
+namespace lumera {
+
+LumeraApp::LumeraApp(const QString& supportFolder)
+    : hubAccess_(hub_),
+      // Agents are let in once the model has loaded the library.
+      model_(parts(supportFolder, hubAccess_, capture_,
+                   [this, socket = AgentWire::socketPath(supportFolder)] {
+                       model_.agents().start(socket);
+                   })),
+      services_(model_, hub_, capture_), roads_(model_, hub_) {
+    hub_.setApp(&services_);
+    hub_.setWindowMaker(hubWindowMaker(model_, roads_));
+    model_.setShortcuts({HotKeys::label(HotKeys::Action::selection),
+                         HotKeys::label(HotKeys::Action::resume)});
+}
+
+AppModel::Parts LumeraApp::parts(const QString& supportFolder, HubAccess& hub,
+                                 CaptureDisplay& capture, std::function<void()> listenForAgents) {
+    AppModel::Parts parts;
+    parts.store = LibraryStore::inDirectory(supportFolder);
+    parts.hub = &hub;
+    parts.capture = &capture;
+    parts.frontmostApp = []() -> std::optional<qint64> {
+        const auto front = FrontWindow::current();
+        return front ? front->pid : std::nullopt;
+    };
+    parts.readTrust = &Captured::isTrusted;
+    parts.grabSelection = &Captured::grab;
+    parts.askForAccessibility = &Captured::askForAccessibility;
+    parts.listenForAgents = std::move(listenForAgents);
+    return parts;
+}
+
+} // namespace lumera
