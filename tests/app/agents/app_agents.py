@@ -18,7 +18,7 @@ import sys
 
 DESKTOP = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "desktop")
 sys.path.insert(0, DESKTOP)
-from desktop_tests import Desktop, Failure, check  # noqa: E402
+from xvfb_desktop import Failure, check, run_case  # noqa: E402
 
 
 def relay(desktop, bridge, support, messages):
@@ -129,20 +129,14 @@ CASES = {"relay": relay_case, "launch": launch_case}
 def main():
     program, bridge = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     case = sys.argv[3]
-    desktop = Desktop(os.environ.get("LUMERA_SHOTS"))
-    try:
+
+    def body(desktop):
         desktop.start_session_bus()
         support = os.path.join(desktop.root, "support")
         os.makedirs(support)
         CASES[case](desktop, program, bridge, support)
-    except Failure as failure:
-        desktop.shot(case + "-failed")
-        print("FAILED %s: %s" % (case, failure))
-        return 1
-    finally:
-        desktop.close()
-    print("passed " + case)
-    return 0
+
+    return run_case(case, body)
 
 
 if __name__ == "__main__":
