@@ -205,6 +205,7 @@ void ReaderSession::showLayout(const SectionLayout& laid) {
         }
     }
     updateShownTokens();
+    layouts().keepNear(laid.section);
     // Lay the neighbours out ahead of need.
     layouts().request(laid.section + 1, sharedPlan(), sentenceMarks());
     layouts().request(laid.section - 1, sharedPlan(), sentenceMarks());

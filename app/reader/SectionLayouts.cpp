@@ -5,6 +5,7 @@
 #include <QFutureWatcher>
 #include <QPointer>
 #include <QtConcurrent>
+#include <cstdlib>
 
 namespace lumera {
 
@@ -61,6 +62,12 @@ const SectionLayout* SectionLayouts::layoutNow(int section, const ReadingPlan& p
         return laid;
     waiting_.erase(section);
     return &(laid_[section] = SectionLayouter::layout(plan, section, key_->style, key_->width, marks));
+}
+
+void SectionLayouts::keepNear(int section, int reach) {
+    std::erase_if(laid_, [section, reach](const auto& entry) {
+        return std::abs(entry.first - section) > reach;
+    });
 }
 
 } // namespace lumera
