@@ -36,7 +36,8 @@ void SectionReader::refresh() {
         return;
     page_->setLayout(session_->layout());
     page_->setViewport(session_->pageViewport());
-    const LayoutStyle style = session_->layoutStyle().value_or(readingLayoutStyle());
+    // The session keys its layout cache with this same style from the shared typography.
+    const LayoutStyle style = readingLayoutStyle();
     canvas_->update(session_, session_->layout(), session_->laidOut(), style,
                     session_->scroll().lastMove());
 }

@@ -264,10 +264,6 @@ public:
     double pageWidth() const { return pageWidth_; }
     const std::optional<SectionLayout>& layout() const { return layout_; }
     int laidOut() const { return laidOut_; }
-    // The style of the layout cache's key; none before the page has a width.
-    std::optional<LayoutStyle> layoutStyle() const {
-        return layouts_ && layouts_->key() ? std::optional(layouts_->key()->style) : std::nullopt;
-    }
     double pageViewport() const;
     double gistHeight(int section) const;
     bool atDocumentTop() const;

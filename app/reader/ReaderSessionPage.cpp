@@ -205,7 +205,6 @@ void ReaderSession::showLayout(const SectionLayout& laid) {
         }
     }
     updateShownTokens();
-    layouts().keepNear(laid.section);
     // Lay the neighbours out ahead of need.
     layouts().request(laid.section + 1, sharedPlan(), sentenceMarks());
     layouts().request(laid.section - 1, sharedPlan(), sentenceMarks());

@@ -44,10 +44,6 @@ public:
                  const BoxText::SentenceMarks& marks);
     const SectionLayout* layoutNow(int section, const ReadingPlan& plan,
                                    const BoxText::SentenceMarks& marks);
-    // Forgets the layouts of sections more than `reach` away from the one the reader is in,
-    // so a long read does not keep every section it passed.
-    void keepNear(int section, int reach = nearReach);
-    static constexpr int nearReach = 2;
 
 private:
     std::optional<Key> key_;

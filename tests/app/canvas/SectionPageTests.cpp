@@ -85,7 +85,7 @@ TEST_F(SectionPageTest, TheLayoutCacheForgetsSectionsFarFromTheReader) {
     cache.update({474, readingLayoutStyle()});
     for (int section = 0; section < 8; ++section)
         ASSERT_TRUE(cache.layoutNow(section, plan, {}));
-    cache.keepNear(5);
+    cache.request(6, std::make_shared<const ReadingPlan>(plan), {});
     for (int section = 0; section < 8; ++section)
         EXPECT_EQ(cache.layout(section) != nullptr, section >= 3) << section;
 
