@@ -25,22 +25,20 @@ std::vector<Dot> dots(const ReaderSession& session, const PageSelection& page,
         if (!line)
             continue;
         const bool lit = session.ideaLit() == sentence;
-        const double opacity = guideCovers(guideLine, *line) ? 0 : lit ? 1 : unlitOpacity;
-        made.push_back({sentence, box(*line), lit, opacity});
+        made.push_back({sentence, box(*line), lit, guideCovers(guideLine, *line), lit ? 1.0 : 0.0});
     }
     return made;
 }
 
-void paint(QPainter& painter, const std::vector<Dot>& dots, double grow) {
+void paint(QPainter& painter, const std::vector<Dot>& dots) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     for (const Dot& dot : dots) {
-        if (dot.opacity <= 0)
+        if (dot.covered)
             continue;
-        const double scale = dot.lit ? 1 + (litScale - 1) * grow : 1;
-        const double opacity = dot.lit ? unlitOpacity + (dot.opacity - unlitOpacity) * grow : dot.opacity;
-        const double size = dotSize * scale;
+        const double opacity = unlitOpacity + (1 - unlitOpacity) * dot.emphasis;
+        const double size = dotSize * (1 + (litScale - 1) * dot.emphasis);
         painter.setBrush(Palette::color(Palette::claude, opacity));
         painter.drawEllipse(QRectF(dot.box.center().x() - size / 2, dot.box.center().y() - size / 2, size, size));
     }

@@ -26,7 +26,8 @@ struct Dot {
     int sentence = 0;
     QRectF box; // the 21 pt square the dot is centred in, also its hit square
     bool lit = false;
-    double opacity = 1;
+    bool covered = false; // the guide line rests on the sentence's first line
+    double emphasis = 0;  // 0 unlit to 1 lit; between while the change animates
     friend bool operator==(const Dot&, const Dot&) = default;
 };
 
@@ -36,8 +37,8 @@ bool guideCovers(const std::optional<QRectF>& guideLine, const QRectF& line);
 QRectF box(const QRectF& firstLine);
 std::vector<Dot> dots(const ReaderSession& session, const PageSelection& page,
                       const std::optional<QRectF>& guideLine);
-// Draws the dots, `grow` (0 to 1) of the way from unlit to lit for the lit one.
-void paint(QPainter& painter, const std::vector<Dot>& dots, double grow = 1);
+// Draws each dot at its emphasis: scale 1 to 1.3, opacity 0.55 to 1; a covered dot not at all.
+void paint(QPainter& painter, const std::vector<Dot>& dots);
 
 } // namespace PageGutter
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "canvas/PageGutter.h"
 #include "canvas/PageMarks.h"
 
 #include "reader/ReaderSession.h"
@@ -29,6 +30,9 @@ public:
     // Draws in the layer's own coordinates.
     void paint(QPainter& painter);
 
+    // The gutter dots as drawn now, emphasis animated.
+    std::vector<PageGutter::Dot> dots() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -39,6 +43,10 @@ private:
     bool gutterShown_ = false;
     const MarginMarks* margin_ = nullptr;
     std::optional<QRectF> guideLine_;
+    // The lit idea and the one lit before it, while the change between them animates.
+    std::optional<int> lit_;
+    std::optional<int> wasLit_;
+    double grow_ = 1;
 };
 
 } // namespace lumera
