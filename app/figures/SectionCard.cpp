@@ -5,6 +5,9 @@
 #include "figures/DefinitionRows.h"
 #include "figures/MarginActionButton.h"
 #include "figures/PageCodeView.h"
+#include "figures/PageEmbed.h"
+#include "figures/PageImage.h"
+#include "Library/Store/ImageAssets.h"
 #include "figures/PageGrid.h"
 #include "figures/PageMargin.h"
 #include "reader/ReaderSession.h"
@@ -61,6 +64,12 @@ QRectF SectionCard::placement(const QRectF& frame) {
 }
 
 void SectionCard::refresh() {
+    // Figures read no citations: keep their views (and loaded pages), only cover or uncover.
+    if (auto* embed = qobject_cast<PageEmbed*>(view)) {
+        embed->setCovered(margin && (margin->pageFigure() || margin->largerFillsWindow()));
+        return update();
+    }
+    if (qobject_cast<PageImage*>(view)) return update();
     delete view;
     delete copy;
     delete fullSize;
@@ -97,6 +106,8 @@ void SectionCard::build() {
                    ? gridView(block->kind.rows)
                    : definitionsView(block->kind.rows);
         break;
+    case Case::image: view = imageView(*block); break;
+    case Case::embed: view = embedView(*block); break;
     default: break;
     }
     placeContent();
@@ -152,8 +163,33 @@ QWidget* SectionCard::definitionsView(const std::vector<std::vector<QString>>& r
                               [this](int row) { return rowCitation(row); }, this);
 }
 
+QWidget* SectionCard::imageView(const Block& block) {
+    if (!shown.media || !block.kind.is(Block::Kind::Case::image)) return nullptr;
+    const auto path = ImageAssets::standard().url(block, session->plan().document.id);
+    if (!path) return nullptr;
+    auto* image = new PageImage(*path, QSizeF(shown.media->width, shown.media->height),
+                                block.kind.alt, style.line, this);
+    fullSize = fullSizeButton([this] { openFigure(); }, this);
+    return image;
+}
+
+QWidget* SectionCard::embedView(const Block& block) {
+    const double height = shown.media ? shown.media->height : shown.frame.height;
+    const bool covered = margin && (margin->pageFigure() || margin->largerFillsWindow());
+    auto* embed = new PageEmbed(shown.kind.embedKind, block.text(), height, covered, this);
+    fullSize = fullSizeButton([this] { openFigure(); }, this);
+    return embed;
+}
+
+void SectionCard::openFigure() {
+    if (margin) margin->openPageFigure(shown.block);
+}
+
 void SectionCard::placeContent() {
-    if (view) view->setGeometry(0, 0, width(), height());
+    const bool figure = shown.kind.is(Case::image) || shown.kind.is(Case::embed);
+    // Figures start where the text column starts; the cited views keep the badge room.
+    if (view) view->setGeometry(figure ? int(CitationBadge::room) : 0, 0,
+                                figure ? width() - int(CitationBadge::room) : width(), height());
     const int right = width();
     if (copy) copy->move(right - copy->width(), 0);
     if (fullSize) fullSize->move(right - fullSize->width(), 0);

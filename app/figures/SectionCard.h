@@ -14,6 +14,7 @@ namespace lumera {
 class PageMargin;
 class ReaderSession;
 struct Claim;
+struct Block;
 
 // The view over one layout box that is not running text: a code block with Copy, a table
 // as a grid or as definition rows, an image or an embedded figure with Full size. A click
@@ -60,6 +61,9 @@ private:
     QWidget* codeView(const QString& text);
     QWidget* gridView(const std::vector<std::vector<QString>>& rows);
     QWidget* definitionsView(const std::vector<std::vector<QString>>& rows);
+    QWidget* imageView(const Block& block);
+    QWidget* embedView(const Block& block);
+    void openFigure();
     void placeContent();
     std::optional<PageCitation> rowCitation(int row) const;
     bool marked() const;

@@ -5,6 +5,7 @@
 #include "style/Palette.h"
 
 #include <QImage>
+#include <gtest/gtest.h>
 #include <QWidget>
 #include <memory>
 
@@ -35,6 +36,12 @@ inline QImage rendered(QWidget& widget) {
     QImage image(widget.size().expandedTo({1, 1}), QImage::Format_ARGB32_Premultiplied);
     image.fill(Palette::color(Palette::page));
     widget.render(&image, {}, {}, QWidget::DrawChildren);
+    // LUMERA_FIGURE_SHOTS=folder keeps every drawing, to look at the views by eye.
+    if (const QString folder = qEnvironmentVariable("LUMERA_FIGURE_SHOTS"); !folder.isEmpty()) {
+        static int shot = 0;
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        image.save(QStringLiteral("%1/%2-%3.png").arg(folder).arg(test ? test->name() : "view").arg(++shot));
+    }
     return image;
 }
 
