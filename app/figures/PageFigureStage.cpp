@@ -2,6 +2,7 @@
 
 #include "Library/Store/ImageAssets.h"
 #include "Quiz/Writers/FigurePages.h"
+#include "figures/FigureStyles.h"
 #include "figures/FigureWeb.h"
 #include "figures/ImageDecode.h"
 #include "figures/PageEmbed.h"
@@ -16,14 +17,6 @@
 #include <QPainter>
 
 namespace lumera {
-
-namespace {
-
-TextStyle titleStyle() {
-    return TextStyle::inFace(QStringLiteral("SourceSerif4Roman-Regular"), 15, 20, 430);
-}
-
-} // namespace
 
 PageFigureStage::PageFigureStage(ReaderSession& session, int block, PageMargin* margin,
                                  QWidget* parent)
@@ -85,7 +78,7 @@ void PageFigureStage::resizeEvent(QResizeEvent* event) {
 void PageFigureStage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const double titleWidth = std::max(0.0, width() - 2 * side - close->width() - 8);
-    titleStyle().draw(painter, QRectF(side, top, titleWidth, header), title(),
+    FigureStyles::title().draw(painter, QRectF(side, top, titleWidth, header), title(),
                       Palette::color(Palette::strong), Qt::AlignLeft | Qt::AlignVCenter, Qt::ElideRight);
     drawFitted(painter, picture, area());
 }

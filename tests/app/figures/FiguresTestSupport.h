@@ -2,6 +2,7 @@
 
 #include "Model/Document.h"
 #include "reader/ReaderSession.h"
+#include "style/Faces.h"
 #include "style/Palette.h"
 
 #include <QImage>
@@ -31,6 +32,7 @@ inline std::unique_ptr<ReaderSession> sessionWith(std::vector<Block> blocks,
 // The widget shown (resizes reach hidden widgets only when they show) and drawn at its size
 // on the page colour, at one pixel per point.
 inline QImage rendered(QWidget& widget) {
+    Faces::registerBundledFonts();
     widget.setAttribute(Qt::WA_DontShowOnScreen);
     widget.show();
     QImage image(widget.size().expandedTo({1, 1}), QImage::Format_ARGB32_Premultiplied);

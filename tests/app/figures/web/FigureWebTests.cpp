@@ -56,6 +56,13 @@ struct Shown {
     bool loaded() {
         return waitFor([this] { return figure->view() && !figure->isLoading() && !heights.empty(); });
     }
+    // LUMERA_FIGURE_SHOTS=folder keeps what the figure drew, to look at it by eye.
+    void keep(const QString& name) {
+        const QString folder = qEnvironmentVariable("LUMERA_FIGURE_SHOTS");
+        if (folder.isEmpty()) return;
+        waitFor([] { return false; }, 500);
+        figure->grab().save(folder + '/' + name + QStringLiteral(".png"));
+    }
 };
 
 } // namespace
@@ -67,6 +74,7 @@ TEST(FigureWeb, DrawsMathWithTheLocalKatexAndReportsItsHeight) {
         return evaluate(*math.figure, "!!document.querySelector('.katex-display .katex-html')").toBool();
     }));
     EXPECT_FALSE(evaluate(*math.figure, "!!document.querySelector('.source')").toBool());
+    math.keep("web-math");
     // The reported height is the document's, rounded up and never above the cap.
     const double page = evaluate(*math.figure, "Math.ceil(document.documentElement.getBoundingClientRect().height)").toDouble();
     EXPECT_GT(math.heights.back(), 0);
@@ -86,6 +94,7 @@ TEST(FigureWeb, DrawsAMermaidDiagramFromTheLocalLibrary) {
         return evaluate(*diagram.figure, "document.querySelectorAll('.mermaid svg .node').length").toInt() == 2;
     })) << evaluate(*diagram.figure, "document.body.innerHTML.slice(0, 400)").toString().toStdString();
     EXPECT_EQ(diagram.failures, 0);
+    diagram.keep("web-diagram");
 }
 
 TEST(FigureWeb, RefusesEveryRemoteRequestButLetsDataThrough) {
