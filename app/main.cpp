@@ -2,20 +2,11 @@
 // support folder, or becomes that instance with its hub window, tray and shortcuts.
 
 #include "Platform/AppSupport.h"
-#include "Library/LibraryStore.h"
-#include "hub/HubController.h"
-#include "shell/AppHubServices.h"
-#include "shell/AppModel.h"
-#include "shell/AppShellRoads.h"
-#include "shell/CaptureModel.h"
-#include "shell/Captured.h"
 #include "shell/DesktopShell.h"
-#include "shell/HubControllerAccess.h"
-#include "shell/HubWindowMaker.h"
+#include "shell/LumeraApp.h"
 #include "shell/MenuContent.h"
 #include "shell/QuitOnSignal.h"
 #include "shell/SingleInstance.h"
-#include "style/Faces.h"
 #include "style/Icons.h"
 
 #include <QApplication>
@@ -34,22 +25,9 @@ int main(int argc, char** argv) {
     if (auto code = DesktopShell::handOver(instance, support, arguments))
         return *code;
 
-    Faces::registerBundledFonts();
-    HubController hub;
-    CaptureModel capture;
-    HubControllerAccess hubAccess(hub);
-    AppModel::Parts parts;
-    parts.store = LibraryStore::inDirectory(support);
-    parts.hub = &hubAccess;
-    parts.capture = &capture;
-    parts.readTrust = &Captured::isTrusted;
-    AppModel model(std::move(parts));
-    AppHubServices services(model, hub, capture);
-    hub.setApp(&services);
-    AppShellRoads roads(model, hub);
-    hub.setWindowMaker(hubWindowMaker(model, roads));
+    LumeraApp lumera(support);
     const QColor ink = QApplication::palette().color(QPalette::WindowText);
-    DesktopShell shell(roads, instance, MenuContent::symbol(Icons::iconFile(QStringLiteral("highlighter")), ink));
+    DesktopShell shell(lumera.roads(), instance, MenuContent::symbol(Icons::iconFile(QStringLiteral("highlighter")), ink));
     QuitOnSignal quitOnSignal;
     shell.launch(arguments);
     const int code = app.exec();

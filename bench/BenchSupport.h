@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <fstream>
+#include <string>
 #include <functional>
 
 namespace lumera::bench {
@@ -27,5 +29,13 @@ struct Sequence {
         return int((state >> 33) % std::uint64_t(bound));
     }
 };
+
+// The process's resident memory in kilobytes, -1 where the system does not say.
+inline long residentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
 
 } // namespace lumera::bench

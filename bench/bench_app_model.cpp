@@ -1,16 +1,12 @@
 // Starting the app model on a library of 10,000 documents: from start() to the library list
-// loaded, and the resident memory afterwards. The library is made once and kept in the
-// system's temporary folder between runs.
+// loaded, and the resident memory afterwards.
 
-#include "BenchSupport.h"
+#include "BenchLibrary.h"
 #include "shell/AppModel.h"
 #include "shell/LibraryModel.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
 
@@ -46,46 +42,12 @@ public:
     std::optional<QUuid> last;
 };
 
-QString makeLibrary() {
-    const QString folder = QDir::tempPath() + QStringLiteral("/lumera-bench-app-model");
-    const QString path = folder + QStringLiteral("/library.sqlite");
-    if (QFile::exists(path)) return path;
-    QDir().mkpath(folder);
-    std::fprintf(stderr, "making a library of %d documents once, in %s\n", documents,
-                 qPrintable(folder));
-    LibraryStore store(path);
-    const QStringList vocabulary =
-        QStringLiteral(
-            "reader margin library page section word plan note claim source folder project "
-            "quiet river stone light window paper ink morning evening thought")
-            .split(' ');
-    bench::Sequence words;
-    for (int index = 0; index < documents; ++index) {
-        QString text = QStringLiteral("Document %1. ").arg(index);
-        for (int word = 0; word < 300; ++word)
-            text += vocabulary[words.below(int(vocabulary.size()))] + QLatin1Char(' ');
-        LibraryEntry entry;
-        entry.document =
-            AppModel::importText(std::nullopt, text, std::nullopt, Source::Kind::paste);
-        store.save(entry);
-    }
-    return path;
-}
-
-long residentKilobytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const auto& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toLong();
-    return -1;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const QString path = makeLibrary();
+    const QString path = bench::library(documents) + QStringLiteral("/library.sqlite");
     NoHub hub;
     AppModel::Parts parts;
     parts.store = std::make_unique<LibraryStore>(path);
@@ -106,6 +68,6 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     std::printf("app model start to library list loaded (%zu documents): %.1f ms\n",
                 model.library().items().size(), listed);
-    std::printf("resident memory after: %.1f MB\n", double(residentKilobytes()) / 1024.0);
+    std::printf("resident memory after: %.1f MB\n", double(bench::residentKilobytes()) / 1024.0);
     return 0;
 }

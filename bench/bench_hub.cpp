@@ -3,14 +3,12 @@
 //     thread), and how long the library search takes to answer off it;
 //   - switching between 50 open tabs, and between places with history.
 // Median and 99th percentile of each, in milliseconds; the goal for each is under 16 ms.
-//   bench_hub [FOLDER]   a FOLDER holding a library built by an earlier run is used as it is
+//   bench_hub [FOLDER]   the library in FOLDER instead of the generated one
 
-#include "BenchSupport.h"
-#include "Library/LibraryStore.h"
-#include "hub/AppServices.h"
-#include "hub/EntryTab.h"
-#include "hub/HubController.h"
+#include "BenchLibrary.h"
 #include "hub/HubPalette.h"
+#include "shell/LibraryModel.h"
+#include "shell/LumeraApp.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,72 +22,8 @@ using namespace lumera;
 namespace {
 
 constexpr int libraryDocuments = 10000;
-constexpr int wordsPerDocument = 200;
-constexpr int openTabs = 50;
 constexpr int switches = 2000;
-
-const char* syllables[] = {"ka", "lo", "mi", "re", "tu", "sa", "ne", "po", "vi",
-                           "da", "gor", "lin", "mar", "tes", "bru", "fal", "quen", "dor"};
-
-QString word(bench::Sequence& sequence) {
-    QString made;
-    const int length = 2 + sequence.below(3);
-    for (int i = 0; i < length; ++i)
-        made += QLatin1String(syllables[sequence.below(18)]);
-    return made;
-}
-
-// The app model's part, over a real store.
-class BenchApp : public AppServices {
-public:
-    std::unique_ptr<LibraryStore> library;
-    std::vector<LibrarySummary> items;
-    std::vector<Project> projectList;
-
-    const std::vector<LibrarySummary>& libraryItems() const override { return items; }
-    const std::vector<Project>& projects() const override { return projectList; }
-    LibraryStore& store() override { return *library; }
-    void report(const QString& sentence) override {
-        std::fprintf(stderr, "notice: %s\n", qPrintable(sentence));
-    }
-    std::optional<LibraryEntry> entry(const QUuid& id) override { return library->loadEntry(id); }
-    void open(const LibraryEntry&, bool) override {}
-    std::shared_ptr<HubSession> makeSession(const LibraryEntry& entry, int) override {
-        return std::make_shared<EntryTab>(entry);
-    }
-    void openNext(const HubSession&) override {}
-    void openSource(const SourceRef&) override {}
-    std::optional<ProjectListing> listing(const HubPlace&) override { return std::nullopt; }
-    void open(const QUuid&) override {}
-    void openSummary(const LibrarySummary&) override {}
-    void deleteChosen() override {}
-    void endRenaming(bool) override {}
-    void importFiles() override {}
-    void importFolders() override {}
-    void newProject() override {}
-    void chooseFilesToAdd(const QUuid&) override {}
-    void move(const QUuid&, const QUuid&) override {}
-    void deleteProject(const Project&, const std::optional<QUuid>&) override {}
-    void forget(const LibrarySummary&) override {}
-    QString resumeShortcutLabel() const override { return QStringLiteral("Ctrl+Alt+L"); }
-    bool closeCaptureCardInWindow() override { return false; }
-};
-
-void fill(LibraryStore& store) {
-    bench::Sequence sequence;
-    for (int d = 0; d < libraryDocuments; ++d) {
-        Document made;
-        made.id = QUuid::createUuid();
-        made.title = word(sequence) + QLatin1Char(' ') + word(sequence);
-        made.source.kind = Source::Kind::paste;
-        made.createdAt = Date{double(d)};
-        QString text;
-        for (int w = 0; w < wordsPerDocument; ++w)
-            text += word(sequence) + QLatin1Char(' ');
-        made.blocks.push_back(Block{"b1", Block::Kind::paragraph(), {Run{text}}, {}, {}, {}});
-        store.save(LibraryEntry{made, 0, std::nullopt, std::nullopt});
-    }
-}
+constexpr int openTabs = 50;
 
 struct Figures {
     std::vector<double> runs;
@@ -115,29 +49,40 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QTemporaryDir scratch;
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : scratch.path();
-
-    BenchApp app;
-    app.library = LibraryStore::inDirectory(folder);
-    if (app.library->summaries().size() < std::size_t(libraryDocuments)) {
-        std::printf("building a library of %d documents in %s ...\n", libraryDocuments,
-                    qPrintable(folder));
-        fill(*app.library);
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, scratch.filePath("settings"));
+    const QString from = argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                  : bench::library(libraryDocuments);
+    // A copy, so that the tabs and projects made here stay out of the shared library.
+    const QString folder = scratch.filePath("support");
+    QDir().mkpath(folder);
+    if (!QFile::copy(from + "/library.sqlite", folder + "/library.sqlite")) {
+        std::fprintf(stderr, "no library in %s\n", qPrintable(from));
+        return 1;
     }
-    app.items = app.library->summaries();
-    app.projectList = app.library->projects();
-    std::printf("library: %zu documents\n", app.items.size());
 
-    HubController hub(std::make_unique<QSettings>(scratch.filePath("settings.ini"),
-                                                  QSettings::IniFormat));
-    hub.setApp(&app);
+    // The application itself, started as the program starts it.
+    LumeraApp lumera(folder);
+    AppModel& model = lumera.model();
+    HubController& hub = lumera.hub();
+    bool started = false;
+    [](AppModel& model, bool& started) -> QCoro::Task<> {
+        co_await model.start();
+        started = true;
+    }(model, started);
+    if (!QTest::qWaitFor([&] { return started; }, 120000)) {
+        std::fprintf(stderr, "the library did not open in two minutes\n");
+        return 1;
+    }
+    const std::vector<LibrarySummary> items = model.library().items();
+    std::printf("library: %zu documents\n", items.size());
     HubPalette palette(hub);
 
     // Typing words letter by letter, as a reader would.
     bench::Sequence sequence;
     Figures keystroke, answer;
     for (int typed = 0; typed < 60; ++typed) {
-        const QString target = word(sequence);
+        const QString target = bench::word(sequence);
         palette.setQuery(QString());
         for (int length = 1; length <= target.size(); ++length) {
             QElapsedTimer timer;
@@ -156,7 +101,7 @@ int main(int argc, char** argv) {
 
     // Switching among open tabs, then among places.
     for (int t = 0; t < openTabs; ++t)
-        if (auto entry = app.library->loadEntry(app.items[std::size_t(t)].id))
+        if (auto entry = model.store().loadEntry(items[std::size_t(t)].id))
             hub.open(*entry, 300, false, {});
     Figures tabs;
     for (int s = 0; s < switches; ++s) {
@@ -169,11 +114,16 @@ int main(int argc, char** argv) {
     tabs.print("switching tabs");
 
     Figures places;
-    const Project project = app.library->createProject("Bench", 1, Date{1});
-    app.projectList = app.library->projects();
-    const std::vector<HubPlace> rounds{HubPlace::project(project.id), HubPlace::highlights(),
-                                       HubPlace::settings(),
-                                       HubPlace::tab(app.items.front().id)};
+    bool made = false;
+    QUuid project;
+    [](AppModel& model, bool& made, QUuid& project) -> QCoro::Task<> {
+        QString name = QStringLiteral("Bench");
+        project = (co_await model.makeProject(std::move(name))).id;
+        made = true;
+    }(model, made, project);
+    QTest::qWaitFor([&] { return made; }, 10000);
+    const std::vector<HubPlace> rounds{HubPlace::project(project), HubPlace::highlights(),
+                                       HubPlace::settings(), HubPlace::tab(items.front().id)};
     for (int s = 0; s < switches; ++s) {
         QElapsedTimer timer;
         timer.start();

@@ -4,8 +4,8 @@
 //   bench_library [FOLDER]   a FOLDER that holds a library built by an earlier run is used as it
 //                            is (the run adds to it); otherwise one is built in a temporary folder
 
-#include "Library/Store/LibraryDatabase.h"
 #include "Library/Search/LibrarySearch.h"
+#include "Library/Store/LibraryDatabase.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -362,6 +362,21 @@ int main(int argc, char** argv) {
     });
     std::printf("%-44s %9.1f ms  in %d steps, the longest %.1f ms\n",
                 "  then its words merged out of the indexes", merged, steps, longest);
+    // Deletes one after another, as when a reader clears out a project: each followed by one
+    // merge step, as the store queues them behind its callers.
+    const std::vector<QUuid> doomed = library.connection().query<QUuid>(
+        "SELECT id FROM documents ORDER BY key LIMIT 800", {},
+        [](const SQLiteDatabase::Row& row) { return row.uuid(0); });
+    double firstDelete = 0, lastDelete = 0;
+    for (std::size_t i = 0; i < doomed.size(); ++i) {
+        lastDelete = milliseconds([&] {
+            library.deleteDocument(doomed[i]);
+            library.mergeDeletedText();
+        });
+        if (i == 0) firstDelete = lastDelete;
+    }
+    std::printf("%-44s %9.1f ms  the %zuth %.1f ms\n", "delete one of many, the first", firstDelete,
+                doomed.size(), lastDelete);
     std::printf("summaries listed: %zu\n", listed);
     return 0;
 }

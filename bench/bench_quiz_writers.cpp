@@ -1,13 +1,19 @@
-// Figures for the Claude writers' checks: the answer check of a long answer with many cited
-// passages, and the section plan's checking, merging, placement and proof on a long document.
-// Each should stay under 50 ms.
+// Figures for the Claude writers: the answer check of a long answer with many cited passages,
+// gathering a margin question's sources in a large library, and the section plan's checking,
+// merging, placement and proof on a long document. Each should stay under 50 ms.
+//   bench_quiz_writers [DOCUMENTS]   (the library holds 10,000 documents unless told)
 #include "BenchSupport.h"
 
+#include "Library/LibraryStore.h"
 #include "Quiz/Writers/AnswerWriter.h"
+#include "Quiz/Writers/MarginAsk.h"
 #include "Quiz/Writers/SectionPlanner.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 using namespace lumera;
 
@@ -94,10 +100,57 @@ void sectionPlanMerge() {
     std::printf("  of which one reading plan build (the proof builds one): %.1f ms\n", building * 1000);
 }
 
+Document documentOf(bench::Sequence& random, int blocks, int sentences) {
+    Document document;
+    document.id = QUuid::createUuid();
+    document.title = QStringLiteral("Document");
+    document.source.kind = Source::Kind::paste;
+    for (int b = 0; b < blocks; ++b) {
+        QStringList text;
+        for (int s = 0; s < sentences; ++s) text << sentence(random, 12);
+        document.blocks.push_back(Block{QStringLiteral("b%1").arg(b + 1), Block::Kind::paragraph(),
+                                        {Run{text.join(' ')}}, {}, {}, {}});
+    }
+    return document;
+}
+
+void gathering(int documents) {
+    bench::Sequence random;
+    QTemporaryDir folder;
+    auto store = LibraryStore::inDirectory(folder.path());
+    const auto start = std::chrono::steady_clock::now();
+    for (int d = 0; d < documents; ++d)
+        store->save(LibraryEntry{documentOf(random, 5, 3), 0, std::nullopt, std::nullopt});
+    const Document open = documentOf(random, 120, 4);
+    store->save(LibraryEntry{open, 0, std::nullopt, std::nullopt});
+    std::printf("margin sources: a library of %d documents made in %.0f s\n", documents + 1,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+
+    const ReadingPlan plan(open, ReadingPlan::Options(), false);
+    const int middle = int(plan.tokens.size()) / 2;
+    const MarginAsk::Place place = MarginAsk::place(WordRange{middle, middle + 3, {}, {}, {}}, plan);
+    const MarginAsk::Request ask{QStringLiteral("About these words"), std::nullopt,
+                                 QStringLiteral("Why does the heron wait by the creek?")};
+    const MarginAsk::Request whole{QStringLiteral("What am I still missing?"), std::nullopt,
+                                   QStringLiteral("What am I still missing?")};
+    std::size_t found = 0;
+    const double asking = bench::bestSeconds([&] {
+        found = MarginAsk::gather(*store, ask, place, false).passages.size();
+    });
+    std::printf("margin sources: a question on words, in a document of %zu blocks: %.1f ms (%zu passages)\n",
+                open.blocks.size(), asking * 1000, found);
+    const double chatting = bench::bestSeconds([&] {
+        found = MarginAsk::gather(*store, whole, place, true).passages.size();
+    });
+    std::printf("margin sources: a chat about the whole document: %.1f ms (%zu passages)\n",
+                chatting * 1000, found);
+}
+
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     answerCheck();
+    gathering(argc > 1 ? std::atoi(argv[1]) : 10000);
     sectionPlanMerge();
     return 0;
 }

@@ -4,9 +4,12 @@
 #include "hub/HubModel.h"
 #include "hub/ImportStrip.h"
 #include "hub/NoticeBanner.h"
+#include "style/Icons.h"
 #include "style/Palette.h"
+#include "style/TextStyle.h"
 
 #include <QPainter>
+#include <QTextLayout>
 
 namespace lumera {
 
@@ -16,16 +19,94 @@ EmptyPane::EmptyPane(const QString& name, Edge edge, QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
+void EmptyPane::setWaiting(const std::optional<Waiting>& waiting) {
+    if (waiting == shownWaiting) return;
+    shownWaiting = waiting;
+    update();
+}
+
+EmptyPane::Waiting EmptyPane::waitingFor(HubPlace::Kind place) {
+    switch (place) {
+    case HubPlace::Kind::project:
+        return {QStringLiteral("folder.fill"), QStringLiteral("Project"),
+                QStringLiteral("This project's pages, documents and linked folders will be "
+                               "listed here.")};
+    case HubPlace::Kind::folder:
+        return {QStringLiteral("folder.fill"), QStringLiteral("Folder"),
+                QStringLiteral("This folder's pages and documents will be listed here.")};
+    case HubPlace::Kind::tab:
+        return {QStringLiteral("doc.text"), QStringLiteral("Reading"),
+                QStringLiteral("The document will be laid out here, section by section, for "
+                               "reading.")};
+    case HubPlace::Kind::highlights:
+        return {QStringLiteral("highlighter"), QStringLiteral("Highlights"),
+                QStringLiteral("The sentences you highlight across the library will be "
+                               "gathered here.")};
+    case HubPlace::Kind::settings:
+        return {QStringLiteral("gearshape"), QStringLiteral("Settings"),
+                QStringLiteral("General, reading, appearance and agent settings will be here.")};
+    case HubPlace::Kind::setup:
+        return {QStringLiteral("text.word.spacing"), QStringLiteral("Welcome to Lumera"),
+                QStringLiteral("Setup will walk you through agents, a first page and capture "
+                               "here. Ctrl+K takes you to your library meanwhile.")};
+    }
+    return {};
+}
+
+EmptyPane::Waiting EmptyPane::sidebarWaiting() {
+    return {QStringLiteral("sidebar.left"), QStringLiteral("Library"),
+            QStringLiteral("Projects, folders and documents will be listed here.")};
+}
+
+EmptyPane::Waiting EmptyPane::companionWaiting() {
+    return {QStringLiteral("note.text"), QStringLiteral("Companion"),
+            QStringLiteral("The overview map, key ideas and notes of this document will be "
+                           "here.")};
+}
+
 void EmptyPane::paintEvent(QPaintEvent*) {
-    if (edge == Edge::none) return;
     QPainter painter(this);
-    painter.fillRect(QRect(width() - 1, 0, 1, height()), Palette::color(Palette::faint));
+    if (edge == Edge::trailing)
+        painter.fillRect(QRect(width() - 1, 0, 1, height()), Palette::color(Palette::divider));
+    if (!shownWaiting || width() < 120) return;
+
+    // A quiet block a little above the middle: symbol, title, then the sentence wrapped.
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double measure = std::min(340.0, width() - 48.0);
+    const TextStyle title = TextStyle::large();
+    const TextStyle sentence = TextStyle::body();
+    QTextLayout layout(shownWaiting->sentence, sentence.font());
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double textHeight = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(measure);
+        line.setPosition(QPointF(0, textHeight));
+        textHeight += sentence.line;
+    }
+    layout.endLayout();
+
+    const double symbolSide = 22, gap = 12;
+    const double block = symbolSide + gap + title.line + 6 + textHeight;
+    const double top = std::max(24.0, (height() - block) * 0.42);
+    const double left = (width() - measure) / 2;
+    const QColor quiet = Palette::color(Palette::muted);
+    Icons::draw(painter, QRectF(left, top, measure, symbolSide), shownWaiting->symbol,
+                Palette::color(Palette::muted, 0.7), symbolSide);
+    const double titleTop = top + symbolSide + gap;
+    title.draw(painter, QRectF(left, titleTop, measure, title.line), shownWaiting->title,
+               Palette::color(Palette::ink, 0.82), Qt::AlignHCenter | Qt::AlignVCenter);
+    painter.setPen(quiet);
+    layout.draw(&painter, QPointF(left, titleTop + title.line + 6));
 }
 
 HubColumn::HubColumn(HubModel& model, ColumnStrips& strips, QWidget* parent)
     : QWidget(parent), model(model), strips(strips) {
     setAttribute(Qt::WA_TranslucentBackground);
     place = new EmptyPane(QStringLiteral("HubPlaceView"), EmptyPane::Edge::none, this);
+    place->setWaiting(EmptyPane::waitingFor(model.place().kind));
     noticeBanner = new NoticeBanner(this);
     noticeBanner->hide();
     imports = new ImportStrip(strips, this);
@@ -44,6 +125,7 @@ HubColumn::Shown HubColumn::shown(const std::optional<QString>& notice, bool imp
 }
 
 void HubColumn::follow() {
+    place->setWaiting(EmptyPane::waitingFor(model.place().kind));
     const Shown next = shown(strips.notice(), strips.imports().hasItems, model.foldsPanes());
     if (strips.notice()) noticeBanner->setText(*strips.notice());
     if (next.notice != showing.notice) {

@@ -281,7 +281,7 @@ void HubController::windowDidResignKey() {
 // The project page's keys.
 
 bool HubController::pageKey(const KeyPress& key, const ProjectListing& listing) {
-    const auto& rows = listing.rowIDs;
+    const std::vector<QUuid> rows = listing.rowIDs();
     if (key.hasCommandKey) {
         if (key.letter != QStringLiteral("a") || rows.empty())
             return false;
@@ -315,8 +315,8 @@ bool HubController::pageKey(const KeyPress& key, const ProjectListing& listing) 
     case KeyPress::Key::enter:
         if (app_ && chosen.size() == 1)
             app_->open(*chosen.begin());
-        else if (app_ && chosen.isEmpty() && listing.next)
-            app_->openSummary(*listing.next);
+        else if (const auto next = listing.next(); app_ && chosen.isEmpty() && next)
+            app_->openSummary(next->document);
         return true;
     case KeyPress::Key::deleteKey:
         if (chosen.isEmpty())

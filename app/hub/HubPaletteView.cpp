@@ -125,11 +125,14 @@ private:
         x += 18 + 12;
         double right = rect.right() - 12;
         if (!item.keys.isEmpty()) {
-            const TextStyle caps = TextStyle::caps();
-            const QString keys = caps.shown(item.keys);
-            const double w = std::ceil(caps.width(keys)) + 1;
-            caps.draw(painter, QRectF(right - w, rect.top(), w, rect.height()), keys,
-                      Palette::color(Palette::muted));
+            // Key names keep their case ("Ctrl+Alt+Shift+L", "R"): written in capitals
+            // they read as other keys.
+            TextStyle keyStyle = TextStyle::caps();
+            keyStyle.capitals = false;
+            const QString& keys = item.keys;
+            const double w = std::ceil(keyStyle.width(keys)) + 1;
+            keyStyle.draw(painter, QRectF(right - w, rect.top(), w, rect.height()), keys,
+                          Palette::color(Palette::muted));
             right -= w + 12;
         }
         if (!item.detail.isEmpty()) {

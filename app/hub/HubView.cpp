@@ -46,12 +46,14 @@ HubView::HubView(HubModel& model, HubController& actions, QWidget* parent)
 
     desk = new DeskLight(this);
     sidebar = new EmptyPane(QStringLiteral("HubSidebar"), EmptyPane::Edge::trailing, this);
+    sidebar->setWaiting(EmptyPane::sidebarWaiting());
     rail = new EmptyPane(QStringLiteral("HubFoldedRail"), EmptyPane::Edge::none, this);
     sheet = new QWidget(this);
     sheet->setAttribute(Qt::WA_TranslucentBackground);
     column = new HubColumn(model, columnStrips, sheet);
     sheetBar = new HubSheetBar(model, actions, sheet);
     companion = new EmptyPane(QStringLiteral("HubCompanion"), EmptyPane::Edge::none, this);
+    companion->setWaiting(EmptyPane::companionWaiting());
     companionDrag = new WindowDragArea(companion);
     chrome = new HubChrome(model, actions, this);
     drop = new DropHighlight(this);

@@ -1,8 +1,11 @@
 #include "shell/AppDelegate.h"
 
+#include "shell/AppSettings.h"
 #include "shell/Captured.h"
 #include "shell/HotKeys.h"
 #include "shell/ShellRoads.h"
+#include "style/Appearance.h"
+#include "style/Faces.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -19,6 +22,14 @@ constexpr int refocusMs = 200;
 } // namespace
 
 AppDelegate::AppDelegate(ShellRoads& roads, QObject* parent) : QObject(parent), roads(roads) {}
+
+void AppDelegate::willFinishLaunching() {
+    AppSettings::registerDefaults();
+    Faces::registerBundledFonts();
+    AppearanceState& appearance = AppearanceState::shared();
+    appearance.loadTheme();
+    appearance.watchDesktop();
+}
 
 void AppDelegate::didFinishLaunching() {
     HotKeys::registerShortcuts();

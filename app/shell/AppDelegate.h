@@ -28,6 +28,8 @@ public:
 
     void setConsent(Consent ask) { consent = std::move(ask); }
 
+    // Before anything shows: the default settings, the bundled fonts and the theme.
+    static void willFinishLaunching();
     // Shortcuts, the library, then the hub window, or Setup on the very first launch.
     void didFinishLaunching();
     // A launch while running, with no files or URLs: the hub window comes forward.

@@ -6,7 +6,6 @@
 #include "shell/CaptureModel.h"
 #include "shell/LibraryModel.h"
 
-#include <algorithm>
 
 namespace lumera {
 
@@ -40,23 +39,15 @@ std::shared_ptr<HubSession> AppHubServices::makeSession(const LibraryEntry& entr
 void AppHubServices::openNext(const HubSession& after) { model.openNext(after.documentID()); }
 void AppHubServices::openSource(const SourceRef& source) { model.openSource(source); }
 
-std::optional<ProjectListing> AppHubServices::listing(const HubPlace&) { return std::nullopt; }
+// The hub asks for the page of its own place.
+std::optional<ProjectListing> AppHubServices::listing(const HubPlace&) {
+    return model.listing(hub.model());
+}
 
 void AppHubServices::open(const QUuid& row) { model.open(row); }
 void AppHubServices::openSummary(const LibrarySummary& row) { model.openSummary(row); }
 
-void AppHubServices::deleteChosen() {
-    const auto chosen = hub.model().pageChoice().chosen;
-    const auto& items = model.library().items();
-    for (const QUuid& id : chosen) {
-        const bool document = std::any_of(items.begin(), items.end(),
-                                          [&](const LibrarySummary& item) { return item.id == id; });
-        if (document)
-            model.deleteDocument(id);
-        else
-            model.deleteFolder(id);
-    }
-}
+void AppHubServices::deleteChosen() { model.deleteChosen(hub.model()); }
 
 void AppHubServices::endRenaming(bool commit) { model.endRenaming(commit); }
 

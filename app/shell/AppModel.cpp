@@ -24,8 +24,11 @@ bool AppModel::OpenRequest::canActivate(Instant now, const std::optional<qint64>
 AppModel::AppModel(Parts parts, QObject* parent)
     : QObject(parent), store_(std::move(parts.store)), hub_(parts.hub), capture_(parts.capture),
       frontmostApp_(std::move(parts.frontmostApp)), readTrust_(std::move(parts.readTrust)),
-      listenForAgents_(std::move(parts.listenForAgents)), bulk_(std::make_unique<ImportModel>()),
-      updates_(std::make_unique<UpdateModel>()), memoryGate_(std::make_unique<MemoryGate>()) {}
+      listenForAgents_(std::move(parts.listenForAgents)),
+      grabSelection_(std::move(parts.grabSelection)),
+      askForAccessibility_(std::move(parts.askForAccessibility)),
+      bulk_(std::make_unique<ImportModel>()), updates_(std::make_unique<UpdateModel>()),
+      memoryGate_(std::make_unique<MemoryGate>()) {}
 
 AppModel::~AppModel() {
     // Background store work holds the store, and tasks waiting for it resume into this

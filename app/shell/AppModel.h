@@ -3,7 +3,9 @@
 #include "Library/LibraryStore.h"
 #include "Library/Projects/Project.h"
 #include "Model/SectionPlan.h"
+#include "hub/ProjectListing.h"
 #include "shell/CaptureSeam.h"
+#include "shell/Captured.h"
 #include "shell/HubSeam.h"
 
 #include <QCoroTask>
@@ -24,6 +26,7 @@
 
 namespace lumera {
 
+class HubModel;
 class ImportModel;
 class LibraryModel;
 class MemoryGate;
@@ -54,14 +57,21 @@ public:
         bool canActivate(Instant now, const std::optional<qint64>& frontmost) const;
     };
 
+    using Captured = lumera::Captured;
+    // Reads the selection of the program in front; none when nothing is selected.
+    using SelectionGrab = std::function<QCoro::Task<std::optional<Captured>>()>;
+
     // What is not made here until the window's own pieces exist: the hub, the capture card,
-    // the frontmost program and the Accessibility trust.
+    // the frontmost program, the selection grab and the Accessibility trust.
     struct Parts {
         std::unique_ptr<LibraryStore> store;
         HubAccess* hub = nullptr;
         CaptureDisplay* capture = nullptr;
         std::function<std::optional<qint64>()> frontmostApp = [] { return std::nullopt; };
         std::function<bool()> readTrust;
+        SelectionGrab grabSelection;
+        // Asks the reader to let the program read selections.
+        std::function<void()> askForAccessibility;
         // Starts the application's end of the agent socket; runs last in start().
         std::function<void()> listenForAgents;
     };
@@ -117,9 +127,9 @@ public:
     // Re-reads the Accessibility trust off the main thread.
     QCoro::Task<> refreshAccessibility();
 
-    // Opening what comes from outside (AppModelOpening.cpp).
-    QCoro::Task<> readCaptured(QString html, QString text, std::optional<QString> app,
-                               Source::Kind kind);
+    // Opening what comes from outside (AppModelOpening.cpp). One capture at a time.
+    void readSelection();
+    QCoro::Task<> readCaptured(Captured captured, Source::Kind kind);
     static Document importText(const std::optional<QString>& html,
                                const std::optional<QString>& text,
                                const std::optional<QString>& app, Source::Kind kind);
@@ -127,6 +137,8 @@ public:
     QCoro::Task<> finishOpen(LibraryEntry entry, OpenRequest request);
     void chooseFilesToImport(QWidget* parent = nullptr);
     OpenRequest openRequest() const;
+    // "Opening name" for one file, "Opening 3 documents" for more.
+    static QString progressText(const QString& doing, const std::vector<QString>& paths);
 
     // Opening documents.
     QCoro::Task<> open(LibraryEntry entry, bool activate);
@@ -194,6 +206,18 @@ public:
     // The error's sentence as the notice.
     void reportError(const std::exception_ptr& error);
 
+    // The project page's listing and its actions on the chosen rows (AppModelPage.cpp).
+    // The hub model gives the place, sort, filter and choice.
+    std::optional<ProjectListing> listing(const HubModel& hub) const;
+    std::vector<ProjectListing::Row> chosenRows(const HubModel& hub) const;
+    // Deletes from the last row to the first; the choice is emptied first.
+    QCoro::Task<> deleteChosen(HubModel& hub);
+    QCoro::Task<> moveChosen(HubModel& hub, QUuid project, std::optional<QUuid> folder);
+    bool anyChosenUnread(const HubModel& hub) const;
+    QCoro::Task<> toggleChosenRead(HubModel& hub);
+    QCoro::Task<> renameOnPage(Project project, std::optional<ProjectFolder> folder);
+    QCoro::Task<> newFolderOnPage(QUuid project, std::optional<QUuid> parent);
+
     // Agent roads (AppModelAgentRoads.cpp): changes reload before they return and throw
     // the store's error back to the agent instead of showing it.
     const std::vector<Project>& agentProjects() const { return projects_; }
@@ -250,9 +274,18 @@ private:
     template <class F> auto onStore(F work, QThread::Priority priority = QThread::NormalPriority) {
         return store_->off(priority, std::move(work));
     }
-    QCoro::Task<> reloadAfterMove();
+    // Runs a store change, then reloads the projects (and the highlights when documents
+    // moved) whatever came of it; gives the change's error.
+    struct Outcome {
+        std::exception_ptr failure;
+    };
+    QCoro::Task<Outcome> changeReloading(std::function<void(LibraryStore&)> change,
+                                         bool highlightsMove);
     void runImportsLoop();
     void importFinished(const ImportItem& item);
+    QCoro::Task<> captureSelection();
+    // Opens the folder's project in the sidebar and unfolds the folders above it.
+    void revealFolder(const Project& project, const ProjectFolder& folder);
     QCoro::Task<> endImports();
 
     std::unique_ptr<LibraryStore> store_;
@@ -261,6 +294,8 @@ private:
     std::function<std::optional<qint64>()> frontmostApp_;
     std::function<bool()> readTrust_;
     std::function<void()> listenForAgents_;
+    SelectionGrab grabSelection_;
+    std::function<void()> askForAccessibility_;
 
     std::vector<Project> projects_;
     QHash<QUuid, QStringList> secretHolds_;

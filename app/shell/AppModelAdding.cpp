@@ -1,6 +1,7 @@
 #include "Import/Importer.h"
 #include "Pages/Folders/FolderCheck.h"
 #include "shell/AppModel.h"
+#include "shell/ErrorSentence.h"
 #include "shell/LibraryModel.h"
 #include "shell/OpenPanel.h"
 
@@ -18,10 +19,7 @@ void AppModel::chooseFilesToAdd(QUuid project, std::optional<QUuid> folder, QWid
 QCoro::Task<> AppModel::add(std::vector<QString> paths, QUuid project,
                             std::optional<QUuid> folder) {
     if (paths.empty()) co_return;
-    const QString progress =
-        QStringLiteral("Adding ") +
-        (paths.size() == 1 ? QFileInfo(paths.front()).completeBaseName()
-                           : QString::number(paths.size()) + QStringLiteral(" documents"));
+    const QString progress = progressText(QStringLiteral("Adding "), paths);
     setNotice(progress);
     QPointer<AppModel> model(this);
     for (const QString& path : paths) {
@@ -30,12 +28,8 @@ QCoro::Task<> AppModel::add(std::vector<QString> paths, QUuid project,
             document = co_await Importer::loadDocument(path, systemClock());
         } catch (...) {
             if (!model) co_return;
-            try {
-                std::rethrow_exception(std::current_exception());
-            } catch (const std::exception& error) {
-                report(QFileInfo(path).fileName() + QStringLiteral(": ") +
-                       QString::fromUtf8(error.what()));
-            }
+            report(QFileInfo(path).fileName() + QStringLiteral(": ") +
+                   errorSentence(std::current_exception()));
             continue;
         }
         if (!model) co_return;

@@ -41,30 +41,19 @@ QCoro::Task<ProjectFolder> AppModel::makeFolder(QString name, QUuid project,
 }
 
 QCoro::Task<> AppModel::renameFolder(QUuid folder, QString name) {
-    std::exception_ptr failure;
-    try {
-        auto pending1 =
-            onStore([folder, name](LibraryStore& store) { store.renameFolder(folder, name); });
-        co_await pending1;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    co_await reloadProjects();
-    if (failure) std::rethrow_exception(failure);
+    std::function<void(LibraryStore&)> change = [folder, name](LibraryStore& store) {
+        store.renameFolder(folder, name);
+    };
+    auto outcome = co_await changeReloading(change, false);
+    if (auto failure = outcome.failure) std::rethrow_exception(failure);
 }
 
 QCoro::Task<> AppModel::moveDocument(QUuid document, QUuid project, std::optional<QUuid> folder) {
-    std::exception_ptr failure;
-    try {
-        auto pending2 = onStore([document, project, folder](LibraryStore& store) {
-            store.moveDocument(document, project, folder);
-        });
-        co_await pending2;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    co_await reloadAfterMove();
-    if (failure) std::rethrow_exception(failure);
+    std::function<void(LibraryStore&)> change = [document, project, folder](LibraryStore& store) {
+        store.moveDocument(document, project, folder);
+    };
+    auto outcome = co_await changeReloading(change, true);
+    if (auto failure = outcome.failure) std::rethrow_exception(failure);
 }
 
 } // namespace lumera

@@ -1,5 +1,6 @@
 #include "shell/AppModel.h"
 #include "shell/AppSettings.h"
+#include "shell/ErrorSentence.h"
 #include "shell/LibraryModel.h"
 
 #include <QCoroFuture>
@@ -7,18 +8,6 @@
 #include <algorithm>
 
 namespace lumera {
-
-namespace {
-
-QString sentence(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& caught) {
-        return QString::fromUtf8(caught.what());
-    }
-}
-
-} // namespace
 
 QCoro::Task<> AppModel::toggleHighlights(std::vector<Highlight> request) {
     if (request.empty() || !request.front().documentID) co_return;
@@ -38,8 +27,8 @@ QCoro::Task<> AppModel::toggleHighlights(std::vector<Highlight> request) {
                                      [](const auto& ids) { return !ids.empty(); });
     auto showFailure = [this](const std::exception_ptr& error) {
         if (capture_)
-            capture_->show({CaptureFeedback::Failed{QStringLiteral("highlight"), sentence(error)}},
-                           true);
+            capture_->show(
+                {CaptureFeedback::Failed{QStringLiteral("highlight"), errorSentence(error)}}, true);
     };
 
     if (removes) {

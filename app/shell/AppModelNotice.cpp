@@ -1,5 +1,6 @@
 #include "Platform/AppSupport.h"
 #include "shell/AppModel.h"
+#include "shell/ErrorSentence.h"
 #include "shell/Notice.h"
 
 #include <QApplication>
@@ -20,11 +21,7 @@ void AppModel::report(const QString& text) {
 }
 
 void AppModel::reportError(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& caught) {
-        report(QString::fromUtf8(caught.what()));
-    }
+    report(errorSentence(error));
 }
 
 void AppModel::holdNotice(const QString& text) {

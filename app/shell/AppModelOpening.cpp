@@ -1,6 +1,7 @@
 #include "Import/Importer.h"
 #include "shell/AppModel.h"
 #include "shell/AppSettings.h"
+#include "shell/ErrorSentence.h"
 #include "shell/LibraryModel.h"
 #include "shell/OpenPanel.h"
 
@@ -11,17 +12,31 @@
 
 namespace lumera {
 
-namespace {
-
-QString sentenceOf(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& caught) {
-        return QString::fromUtf8(caught.what());
+void AppModel::readSelection() {
+    if (isCapturing_) return;
+    if (!accessibilityTrusted_) {
+        // Shown until another notice replaces it: the reader has something to do.
+        setNotice(QStringLiteral("Allow Lumera in Accessibility to read selections"));
+        if (askForAccessibility_) askForAccessibility_();
+        return;
     }
+    if (!grabSelection_) return;
+    setCapturing(true);
+    captureSelection();
 }
 
-} // namespace
+QCoro::Task<> AppModel::captureSelection() {
+    QPointer<AppModel> model(this);
+    auto pending = grabSelection_();
+    std::optional<Captured> captured = co_await pending;
+    if (!model) co_return;
+    if (!captured) {
+        report(QStringLiteral("Select some text first"));
+    } else if (!isExcluded(captured->app, captured->url)) {
+        co_await readCaptured(std::move(*captured), Source::Kind::selection);
+    }
+    if (model) setCapturing(false);
+}
 
 Document AppModel::importText(const std::optional<QString>& html,
                               const std::optional<QString>& text, const std::optional<QString>& app,
@@ -34,19 +49,22 @@ Document AppModel::importText(const std::optional<QString>& html,
     return Importer::document(text.value_or(QString()), source, std::nullopt, systemClock());
 }
 
-QCoro::Task<> AppModel::readCaptured(QString html, QString text, std::optional<QString> app,
-                                     Source::Kind kind) {
+QCoro::Task<> AppModel::readCaptured(Captured captured, Source::Kind kind) {
     Document document;
     try {
-        document =
-            importText(html.isNull() ? std::nullopt : std::optional<QString>(html),
-                       text.isNull() ? std::nullopt : std::optional<QString>(text), app, kind);
+        document = importText(captured.html, captured.text, captured.app, kind);
     } catch (...) {
         reportError(std::current_exception());
         co_return;
     }
     const auto added = co_await library().add(std::move(document));
     if (added.stored) co_await open(added.entry, true);
+}
+
+QString AppModel::progressText(const QString& doing, const std::vector<QString>& paths) {
+    return doing + (paths.size() == 1
+                        ? QFileInfo(paths.front()).completeBaseName()
+                        : QString::number(paths.size()) + QStringLiteral(" documents"));
 }
 
 AppModel::OpenRequest AppModel::openRequest() const {
@@ -56,10 +74,7 @@ AppModel::OpenRequest AppModel::openRequest() const {
 QCoro::Task<> AppModel::openFiles(std::vector<QString> paths) {
     if (paths.empty()) co_return;
     const OpenRequest request = openRequest();
-    const QString progress =
-        QStringLiteral("Opening ") +
-        (paths.size() == 1 ? QFileInfo(paths.front()).completeBaseName()
-                           : QString::number(paths.size()) + QStringLiteral(" documents"));
+    const QString progress = progressText(QStringLiteral("Opening "), paths);
     setNotice(progress);
     QPointer<AppModel> model(this);
     std::optional<LibraryEntry> last;
@@ -70,7 +85,7 @@ QCoro::Task<> AppModel::openFiles(std::vector<QString> paths) {
         } catch (...) {
             if (!model) co_return;
             report(QFileInfo(path).fileName() + QStringLiteral(": ") +
-                   sentenceOf(std::current_exception()));
+                   errorSentence(std::current_exception()));
             continue;
         }
         if (!model) co_return;

@@ -1,4 +1,5 @@
 #include "shell/AppModel.h"
+#include "shell/ErrorSentence.h"
 #include "shell/LibraryModel.h"
 
 #include <QCoroFuture>
@@ -17,11 +18,8 @@ QCoro::Task<std::optional<LibraryEntry>> AppModel::fileAnswerPage(Document page,
             onStore([entry, homeID](LibraryStore& store) { store.save(entry, homeID); });
         co_await pending0;
     } catch (...) {
-        try {
-            std::rethrow_exception(std::current_exception());
-        } catch (const std::exception& caught) {
-            report(QStringLiteral("Couldn't save the page: ") + QString::fromUtf8(caught.what()));
-        }
+        report(QStringLiteral("Couldn't save the page: ") +
+               errorSentence(std::current_exception()));
         co_return std::nullopt;
     }
     // From here the page is stored: a later step that fails is reported for what it is, and

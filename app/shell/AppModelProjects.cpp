@@ -119,40 +119,45 @@ QCoro::Task<> AppModel::newFolder(QUuid project, std::optional<QUuid> parent) {
     }
     const auto holder = this->project(project);
     if (!holder) co_return;
-    // The sidebar shows the new folder: its project open, its ancestors unfolded.
-    auto open = hub_->openProjects();
-    open.insert(project);
-    hub_->setOpenProjects(open);
-    auto folded = hub_->foldedFolders();
-    for (auto above = made->parentID; above;) {
-        folded.remove(*above);
-        const auto it =
-            std::find_if(holder->folders.begin(), holder->folders.end(),
-                         [&](const ProjectFolder& folder) { return folder.id == *above; });
-        above = it == holder->folders.end() ? std::nullopt : it->parentID;
-    }
-    hub_->setFoldedFolders(folded);
+    revealFolder(*holder, *made);
     hub_->startRenaming({HubRenaming::Kind::folder, made->id},
                         made->name == Project::untitledFolder ? QString() : made->name);
 }
 
-QCoro::Task<> AppModel::reloadAfterMove() {
-    co_await reloadProjects();
-    co_await reloadHighlights();
+void AppModel::revealFolder(const Project& project, const ProjectFolder& folder) {
+    auto open = hub_->openProjects();
+    open.insert(project.id);
+    hub_->setOpenProjects(open);
+    auto folded = hub_->foldedFolders();
+    for (auto above = folder.parentID; above;) {
+        folded.remove(*above);
+        const auto it = std::find_if(project.folders.begin(), project.folders.end(),
+                                     [&](const ProjectFolder& each) { return each.id == *above; });
+        above = it == project.folders.end() ? std::nullopt : it->parentID;
+    }
+    hub_->setFoldedFolders(folded);
 }
 
-QCoro::Task<> AppModel::move(QUuid document, QUuid project, std::optional<QUuid> folder) {
+QCoro::Task<AppModel::Outcome> AppModel::changeReloading(std::function<void(LibraryStore&)> change,
+                                                         bool highlightsMove) {
     std::exception_ptr failure;
     try {
-        auto pending4 = onStore([document, project, folder](LibraryStore& store) {
-            store.moveDocument(document, project, folder);
-        });
-        co_await pending4;
+        auto pending = onStore([change](LibraryStore& store) { change(store); });
+        co_await pending;
     } catch (...) {
         failure = std::current_exception();
     }
-    co_await reloadAfterMove();
-    if (failure) reportError(failure);
+    co_await reloadProjects();
+    if (highlightsMove) co_await reloadHighlights();
+    co_return Outcome{failure};
+}
+
+QCoro::Task<> AppModel::move(QUuid document, QUuid project, std::optional<QUuid> folder) {
+    std::function<void(LibraryStore&)> change = [document, project, folder](LibraryStore& store) {
+        store.moveDocument(document, project, folder);
+    };
+    auto outcome = co_await changeReloading(change, true);
+    if (auto failure = outcome.failure) reportError(failure);
 }
 
 QCoro::Task<> AppModel::deleteFolder(QUuid folder) {
@@ -166,15 +171,8 @@ QCoro::Task<> AppModel::deleteFolder(QUuid folder) {
 }
 
 QCoro::Task<> AppModel::changeProjects(std::function<void(LibraryStore&)> change) {
-    std::exception_ptr failure;
-    try {
-        auto pending5 = onStore([change](LibraryStore& store) { change(store); });
-        co_await pending5;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    co_await reloadProjects();
-    if (failure) reportError(failure);
+    auto outcome = co_await changeReloading(change, false);
+    if (auto failure = outcome.failure) reportError(failure);
 }
 
 QCoro::Task<> AppModel::deleteProject(QUuid id, std::optional<QUuid> movingTo) {

@@ -2,42 +2,20 @@
 
 #include "Library/LibraryStore.h"
 #include "Library/LibraryStoreOff.h"
+#include "Quiz/RunningPrograms.h"
 #include "hub/HubController.h"
 #include "shell/AppModel.h"
 #include "shell/Captured.h"
 #include "shell/UpdateModel.h"
 
-#include <QPointer>
 
 namespace lumera {
-
-namespace {
-
-QCoro::Task<> grabAndRead(QPointer<AppModel> model) {
-    model->setCapturing(true);
-    const std::optional<Captured> grabbed = co_await Captured::grab();
-    if (!model)
-        co_return;
-    model->setCapturing(false);
-    if (!grabbed || grabbed->isBlank()) {
-        model->report(QStringLiteral("No text is selected."));
-        co_return;
-    }
-    if (model->isExcluded(grabbed->app, grabbed->url))
-        co_return;
-    co_await model->readCaptured(grabbed->html.value_or(QString()),
-                                 grabbed->text.value_or(QString()), grabbed->app,
-                                 Source::Kind::selection);
-}
-
-} // namespace
 
 AppShellRoads::AppShellRoads(AppModel& model, HubController& hub) : model(model), hub(hub) {}
 
 void AppShellRoads::start() { model.start(); }
 void AppShellRoads::saveTabs() { hub.saveTabs(); }
-// Nothing of the reader's programs or agents runs from this process yet.
-void AppShellRoads::stopPrograms() {}
+void AppShellRoads::stopPrograms() { RunningPrograms::stopAll(); }
 void AppShellRoads::stopAgentSocket() {}
 // Queued on the store; main waits for the pool after the event loop, before the store goes.
 void AppShellRoads::releaseImports() {
@@ -53,11 +31,7 @@ void AppShellRoads::showHighlights() {
     hub.bringForward();
 }
 
-// One capture at a time.
-void AppShellRoads::readSelection() {
-    if (!model.isCapturing())
-        grabAndRead(&model);
-}
+void AppShellRoads::readSelection() { model.readSelection(); }
 
 bool AppShellRoads::resume() { return hub.resume(); }
 
@@ -75,8 +49,7 @@ std::optional<QString> AppShellRoads::readText(const Captured& text) {
         return QStringLiteral("There is no text to read.");
     if (model.isExcluded(text.app, text.url))
         return QStringLiteral("Text from that app isn't kept.");
-    model.readCaptured(text.html.value_or(QString()), text.text.value_or(QString()), text.app,
-                       Source::Kind::paste);
+    model.readCaptured(text, Source::Kind::selection);
     return std::nullopt;
 }
 

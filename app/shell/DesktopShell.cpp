@@ -58,6 +58,7 @@ DesktopShell::DesktopShell(ShellRoads& roads, SingleInstance& instance, const QI
 DesktopShell::~DesktopShell() = default;
 
 void DesktopShell::launch(const QStringList& arguments) {
+    AppDelegate::willFinishLaunching();
     instance.listen([this](const SingleInstance::Request& request, const SingleInstance::Answer& answer) {
         appDelegate->handOver(request, answer);
     });

@@ -4,6 +4,7 @@
 #include "hub/HubWindow.h"
 #include "shell/AppModel.h"
 #include "shell/HubCommands.h"
+#include "shell/ImportFeed.h"
 
 #include <QMenuBar>
 
@@ -23,6 +24,7 @@ HubController::WindowMaker hubWindowMaker(AppModel& model, ShellRoads& roads) {
                          [&model, &strips] { strips.setNotice(model.notice()); });
         QObject::connect(&strips, &ColumnStrips::dismissNotice, &model,
                          [&model] { model.setNotice(std::nullopt); });
+        new ImportFeed(model, strips);
         return window;
     };
 }

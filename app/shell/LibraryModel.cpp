@@ -4,6 +4,7 @@
 #include "Library/Store/LibraryStoreError.h"
 #include "Reading/ReadingPlan.h"
 #include "shell/AppModel.h"
+#include "shell/ErrorSentence.h"
 
 #include <QCoroFuture>
 #include <QFileInfo>
@@ -14,14 +15,6 @@
 namespace lumera {
 
 namespace {
-
-QString sentenceOf(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& caught) {
-        return QString::fromUtf8(caught.what());
-    }
-}
 
 bool isUnreadableFile(const std::exception_ptr& error) {
     try {
@@ -64,9 +57,9 @@ QCoro::Task<> LibraryModel::reload() {
     } catch (...) {
         auto error = std::current_exception();
         if (isUnreadableFile(error))
-            services_.holdNotice(sentenceOf(error));
+            services_.holdNotice(errorSentence(error));
         else
-            services_.report(sentenceOf(error));
+            services_.report(errorSentence(error));
     }
 }
 
@@ -80,7 +73,7 @@ QCoro::Task<LibraryModel::Added> LibraryModel::add(Document document, std::optio
         twin = co_await pending1;
     } catch (...) {
         services_.report(QStringLiteral("Couldn't read the library: ") +
-                         sentenceOf(std::current_exception()));
+                         errorSentence(std::current_exception()));
         co_return Added{freshEntry(std::move(document)), false};
     }
     if (twin) {
@@ -128,7 +121,7 @@ QCoro::Task<LibraryModel::Added> LibraryModel::add(Document document, std::optio
         stored = true;
     } catch (...) {
         services_.report(QStringLiteral("Couldn't save ") + entry.document.title +
-                         QStringLiteral(": ") + sentenceOf(std::current_exception()));
+                         QStringLiteral(": ") + errorSentence(std::current_exception()));
     }
     co_await services_.reloadProjects();
     co_return Added{entry, stored};
@@ -142,7 +135,7 @@ QCoro::Task<std::optional<LibraryEntry>> LibraryModel::entry(QUuid id) {
         if (!found) services_.report(QStringLiteral("Not in the library"));
         co_return found;
     } catch (...) {
-        services_.report(sentenceOf(std::current_exception()));
+        services_.report(errorSentence(std::current_exception()));
         co_return std::nullopt;
     }
 }
@@ -153,7 +146,7 @@ QCoro::Task<std::optional<LibraryEntry>> LibraryModel::loadEntry(QUuid id) {
                                    [id](LibraryStore& store) { return store.loadEntry(id); });
         co_return co_await pending6;
     } catch (...) {
-        services_.report(sentenceOf(std::current_exception()));
+        services_.report(errorSentence(std::current_exception()));
         co_return std::nullopt;
     }
 }
@@ -176,7 +169,7 @@ QCoro::Task<> LibraryModel::save(LibraryEntry entry) {
         }
     } catch (...) {
         services_.report(QStringLiteral("Couldn't save ") + entry.document.title +
-                         QStringLiteral(": ") + sentenceOf(std::current_exception()));
+                         QStringLiteral(": ") + errorSentence(std::current_exception()));
     }
 }
 
@@ -186,7 +179,7 @@ QCoro::Task<std::vector<QUuid>> LibraryModel::search(QString text) {
                                    [text](LibraryStore& store) { return store.search(text); });
         co_return co_await pending8;
     } catch (...) {
-        const QString sentence = sentenceOf(std::current_exception());
+        const QString sentence = errorSentence(std::current_exception());
         // The caller goes on with the empty result before the notice shows.
         QTimer::singleShot(0, &services_,
                            [services = &services_, sentence] { services->report(sentence); });
@@ -285,9 +278,9 @@ QCoro::Task<> LibraryModel::noteOpened(QUuid id) {
     co_await pending12;
 }
 
-QCoro::Task<> LibraryModel::setRead(bool read, QUuid id) {
+LibraryModel::Write LibraryModel::readWrite(bool read, QUuid id) {
     const Date at = systemNow();
-    auto pending13 = store_.off(QThread::NormalPriority, [read, id, at](LibraryStore& store) {
+    return [read, id, at](LibraryStore& store) {
         if (!read) {
             store.clearRead(id);
             return;
@@ -299,7 +292,11 @@ QCoro::Task<> LibraryModel::setRead(bool read, QUuid id) {
                 sections.push_back(section.tokens);
         }
         store.markRead(id, std::nullopt, sections, at);
-    });
+    };
+}
+
+QCoro::Task<> LibraryModel::setRead(bool read, QUuid id) {
+    auto pending13 = store_.off(QThread::NormalPriority, readWrite(read, id));
     co_await pending13;
 }
 
@@ -343,7 +340,7 @@ QCoro::Task<> LibraryModel::changeDocument(QUuid id, std::function<void(Document
                                     [id](LibraryStore& store) { return store.loadEntry(id); });
         stored = co_await pending14;
     } catch (...) {
-        services_.report(sentenceOf(std::current_exception()));
+        services_.report(errorSentence(std::current_exception()));
         co_return;
     }
     if (!stored) co_return;

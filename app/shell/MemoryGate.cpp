@@ -1,5 +1,6 @@
 #include "shell/MemoryGate.h"
 
+#include "Quiz/ModelAccount.h"
 #include "shell/AppSettings.h"
 
 #include <QCoroFuture>
@@ -18,15 +19,27 @@ std::optional<QString> MemoryGate::savedProgram() {
     return path;
 }
 
+std::optional<ModelConnection> MemoryGate::savedConnection() {
+    const auto program = savedProgram();
+    if (!program) return std::nullopt;
+    return ModelConnection::claudeCode(ClaudeCode{*program});
+}
+
+QCoro::Task<bool> MemoryGate::signedInAccount(ModelConnection connection) {
+    auto pending =
+        QtConcurrent::run([connection] { return ModelAccount::of(connection).has_value(); });
+    co_return co_await pending;
+}
+
 QCoro::Task<MemoryGate::Route> MemoryGate::route() const {
     if (!AppSettings::value(QStringLiteral("readWithClaude")).toBool()) co_return MemoryHold::aiOff;
     // It looks at the file system.
-    auto pending0 = QtConcurrent::run(&MemoryGate::savedProgram);
-    const auto program = co_await pending0;
-    if (!program) co_return MemoryHold::nothingConnected;
+    auto pending0 = QtConcurrent::run(&MemoryGate::savedConnection);
+    const auto connection = co_await pending0;
+    if (!connection) co_return MemoryHold::nothingConnected;
     // Without a way to ask the program, nobody can be signed in.
-    if (!signedIn_ || !co_await signedIn_(*program)) co_return MemoryHold::notSignedIn;
-    co_return Ready{*program};
+    if (!signedIn_ || !co_await signedIn_(*connection)) co_return MemoryHold::notSignedIn;
+    co_return Ready{*connection};
 }
 
 } // namespace lumera

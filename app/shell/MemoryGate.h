@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Quiz/ModelConnection.h"
+
 #include <QCoroTask>
 #include <QString>
 #include <functional>
@@ -17,20 +19,23 @@ class MemoryGate {
 public:
     // The connection to send through: the saved Claude Code program.
     struct Ready {
-        QString program;
+        ModelConnection connection;
         friend bool operator==(const Ready&, const Ready&) = default;
     };
     using Route = std::variant<Ready, MemoryHold>;
-    // Whether the program has a signed-in account; runs the program, so it is awaited.
-    using AccountCheck = std::function<QCoro::Task<bool>(QString program)>;
+    // Whether someone is signed in behind the connection; runs the program, so it is awaited.
+    using AccountCheck = std::function<QCoro::Task<bool>(ModelConnection connection)>;
 
-    explicit MemoryGate(AccountCheck signedIn = {});
+    explicit MemoryGate(AccountCheck signedIn = signedInAccount);
+    // Asks the program for its account off the main thread.
+    static QCoro::Task<bool> signedInAccount(ModelConnection connection);
     void setAccountCheck(AccountCheck signedIn) { signedIn_ = std::move(signedIn); }
 
     QCoro::Task<Route> route() const;
 
     // The program saved under "claudeCodePath" when that file is executable.
     static std::optional<QString> savedProgram();
+    static std::optional<ModelConnection> savedConnection();
 
 private:
     AccountCheck signedIn_;

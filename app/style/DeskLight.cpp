@@ -3,6 +3,7 @@
 #include "style/Appearance.h"
 #include "style/Motion.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRadialGradient>
 #include <QVariantAnimation>
@@ -183,11 +184,17 @@ void DeskLight::renderLight() {
     light = dithered(deep);
 }
 
-void DeskLight::paintEvent(QPaintEvent*) {
+void DeskLight::compose() {
     const Appearance appearance = AppearanceState::shared().current();
+    const Composed wanted{size(), appearance, dimProgress, paintedDrift, devicePixelRatioF()};
+    if (wanted == composedFor && !composed.isNull()) return;
     if (lightSize != size() || lightAppearance != appearance) renderLight();
+    composedFor = wanted;
+    ++composedCount;
 
-    QPainter painter(this);
+    composed = QPixmap((QSizeF(size()) * wanted.ratio).toSize());
+    composed.setDevicePixelRatio(wanted.ratio);
+    QPainter painter(&composed);
     const QColor paper = Palette::color(Palette::paper, appearance);
     const QColor dimmedPaper = Palette::color(Palette::deskDimmed, appearance);
     const double d = dimProgress;
@@ -199,7 +206,7 @@ void DeskLight::paintEvent(QPaintEvent*) {
     const double w = width(), h = height();
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setTransform(driftTransform(driftProgress, size()), true);
+    painter.setTransform(driftTransform(paintedDrift, size()), true);
     painter.setOpacity(1 - (1 - dimmedLight) * d);
     painter.drawImage(QRectF(-canvasMargin * w, -canvasMargin * h, w * (1 + 2 * canvasMargin),
                              h * (1 + 2 * canvasMargin)),
@@ -210,6 +217,15 @@ void DeskLight::paintEvent(QPaintEvent*) {
     painter.setCompositionMode(QPainter::CompositionMode_SoftLight);
     static const QPixmap grain = QPixmap::fromImage(grainTile());
     painter.drawTiledPixmap(rect(), grain);
+}
+
+void DeskLight::paintEvent(QPaintEvent* event) {
+    compose();
+    QPainter painter(this);
+    const QRect area = event->rect();
+    const qreal ratio = composed.devicePixelRatio();
+    painter.drawPixmap(area, composed,
+                       QRectF(area.topLeft() * ratio, QSizeF(area.size()) * ratio).toRect());
 }
 
 } // namespace lumera

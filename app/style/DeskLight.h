@@ -48,6 +48,9 @@ public:
     bool dimmed() const { return isDimmed; }
     double drift() const { return driftProgress; }
     double dimming() const { return dimProgress; }
+    // How many times the whole desk was composed: once per size, appearance, dimming and
+    // drift step, however often it is painted.
+    int compositions() const { return composedCount; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -56,6 +59,7 @@ protected:
 
 private:
     void renderLight();
+    void compose();
 
     bool isDimmed = false;
     bool driftStarted = false;
@@ -66,6 +70,18 @@ private:
     QImage light;
     QSize lightSize;
     Appearance lightAppearance = Appearance::light;
+    // Paper, light and grain together: a paint only copies the part it needs.
+    struct Composed {
+        QSize size;
+        Appearance appearance = Appearance::light;
+        double dim = -1;
+        double drift = -1;
+        qreal ratio = 0;
+        friend bool operator==(const Composed&, const Composed&) = default;
+    };
+    Composed composedFor;
+    QPixmap composed;
+    int composedCount = 0;
 };
 
 } // namespace lumera

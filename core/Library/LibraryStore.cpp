@@ -20,6 +20,8 @@ LibraryStore::LibraryStore(QString databasePath, Clock now)
     : databasePath_(std::move(databasePath)), now_(std::move(now)) {}
 
 LibraryStore::~LibraryStore() {
+    // Work sent to the thread pool still holds this store.
+    offWork_.waitUntilIdle();
     // The connection closes on the queue, where it lived.
     queue_.sync([this] { database_.reset(); });
 }
@@ -171,6 +173,11 @@ void LibraryStore::tidyBackups() {
     }
     // The lock is released first: the sweep waits for the queue.
     sweepAssets();
+    try {
+        withDatabase([](LibraryDatabase& database) { database.giveBackFreePages(); });
+    } catch (const Error&) {
+        // Tidying never fails: the pages are given back by a later tidy.
+    }
 }
 
 ImageAssets LibraryStore::assets() const {

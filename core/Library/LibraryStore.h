@@ -5,6 +5,7 @@
 #include "Library/Store/LibraryBackups.h"
 #include "Library/Store/LibraryDatabase.h"
 #include "Library/Store/LibraryStoreError.h"
+#include "Platform/PendingWork.h"
 #include "Platform/SerialQueue.h"
 
 #include <QFuture>
@@ -146,8 +147,8 @@ public:
     LibraryBackup backUp();
     // Drops the connection and any sticky migration failure, then puts the copy in place.
     void restore(const LibraryBackup& backup);
-    // Finishes forgets cut short, sweeps leftovers and prunes old copies, then the pictures of
-    // documents that are gone; never fails.
+    // Finishes forgets cut short, sweeps leftovers and prunes old copies, then the pictures
+    // of documents that are gone, then gives the file's free pages back; never fails.
     void tidyBackups();
 
     // The pictures of documents, in "Assets" beside the database.
@@ -156,7 +157,8 @@ public:
     void sweepAssets();
 
     // Runs `work` with the store on the thread pool at `priority`; the caller awaits the
-    // future instead of holding its thread. The work is not cancelled with its caller.
+    // future instead of holding its thread. The work is not cancelled with its caller, and
+    // the store's destructor waits for it.
     template <class F>
     auto off(QThread::Priority priority, F work)
         -> QFuture<std::invoke_result_t<F&, LibraryStore&>>;
@@ -177,6 +179,7 @@ private:
     std::unique_ptr<LibraryDatabase> database_; // touched on the queue only
     std::exception_ptr migrationFailure_;       // sticks until a restore
     std::mutex backupsLock_;                    // taken after the queue, never while waiting for it
+    PendingWork offWork_;                       // work of `off` not yet finished
     SerialQueue queue_{queueLabel};             // last: it stops before the state above goes
 };
 

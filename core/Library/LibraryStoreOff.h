@@ -16,6 +16,7 @@ auto LibraryStore::off(QThread::Priority priority, F work)
     auto promise = std::make_shared<QPromise<Result>>();
     QFuture<Result> future = promise->future();
     promise->start();
+    offWork_.begin();
     QThreadPool::globalInstance()->start(
         [this, promise, work = std::move(work)]() mutable {
             try {
@@ -28,6 +29,7 @@ auto LibraryStore::off(QThread::Priority priority, F work)
                 promise->setException(std::current_exception());
             }
             promise->finish();
+            offWork_.end();
         },
         int(priority));
     return future;

@@ -1,5 +1,6 @@
 #include "Library/ProjectStoreSupport.h"
 #include "Library/WrittenPageSupport.h"
+#include "Model/JsonCoding.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -8,14 +9,6 @@
 using namespace lumera;
 using namespace lumera::testing;
 using Value = SQLiteDatabase::Value;
-
-namespace {
-
-QString idText(const QUuid& id) {
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
-
-} // namespace
 
 // Forget on real files: what is forgotten must be gone from the library file, its log and
 // every dated copy, byte for byte, while what is kept stays.
@@ -40,10 +33,11 @@ protected:
     }
     // A stored thread row as the margin writes it: its body names its document and quotes.
     QString thread(const QUuid& document, const QString& text, const QUuid& cites = {}) {
-        const QString id = idText(QUuid::createUuid());
+        const QString id = JsonCoding::uuidText(QUuid::createUuid());
         QString body = QString(R"({"id":"%1","documentID":"%2","kind":"ask","messages":[)"
                                R"({"who":"claude","text":"%3","cites":"%4"}]})")
-                           .arg(id, idText(document), text, cites.isNull() ? "" : idText(cites));
+                           .arg(id, JsonCoding::uuidText(document), text,
+                                cites.isNull() ? "" : JsonCoding::uuidText(cites));
         store->withDatabase([&](LibraryDatabase& database) {
             database.connection().run(
                 "INSERT INTO margin_threads (id, document_key, created_at, body) "

@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <random>
 #include <thread>
 
 using namespace lumera;
@@ -151,6 +155,27 @@ TEST_F(LibraryStoreTest, OffRunsOnThePoolAndHandsBackValuesAndErrors) {
     EXPECT_THROW(failed.result(), LibraryStoreError);
 }
 
+TEST_F(LibraryStoreTest, DestroyingTheStoreWaitsForWorkSentOff) {
+    auto library = store();
+    std::promise<void> started;
+    std::atomic<bool> release{false}, finished{false};
+    auto work = library->off(QThread::NormalPriority, [&](LibraryStore& s) {
+        started.set_value();
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        s.summaries();
+        finished = true;
+    });
+    started.get_future().wait();
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        release = true;
+    });
+    library.reset();
+    EXPECT_TRUE(finished);
+    releaser.join();
+}
+
 TEST_F(LibraryStoreTest, BackUpAndTidy) {
     auto library = store();
     LibraryBackup copy = library->backUp();
@@ -235,4 +260,40 @@ TEST_F(LibraryStoreTest, OpeningTakesUpAMergeOfDeletedTextLeftUnfinished) {
             opened->withDatabase([](LibraryDatabase&) {});
         EXPECT_FALSE(lingering());
     }
+}
+
+// Deleting most of a library leaves its file as large as before until tidying rewrites it;
+// a library with little free space is left as it is.
+TEST_F(LibraryStoreTest, TidyingGivesBackThePagesThatDeletesFreed) {
+    auto library = store();
+    std::mt19937 random(5);
+    std::vector<QUuid> ids;
+    for (int number = 0; number < 30; ++number) {
+        QString text;
+        for (int word = 0; word < 3000; ++word)
+            text += QString::number(random(), 36) + u' ';
+        Document document;
+        document.id = QUuid::createUuid();
+        document.title = QString("Notes %1").arg(number);
+        document.blocks = {Block{"b1", Block::Kind::paragraph(), {lumera::Run{text}}, {}, {}, {}}};
+        library->save(LibraryEntry{document, 0, std::nullopt, std::nullopt});
+        ids.push_back(document.id);
+    }
+    const auto size = [&] {
+        library->withDatabase([](LibraryDatabase& database) {
+            database.connection().execute("PRAGMA wal_checkpoint(TRUNCATE)");
+        });
+        return QFileInfo(path()).size();
+    };
+    const qint64 full = size();
+    library->deleteDocument(ids.back());
+    library->tidyBackups();
+    EXPECT_GE(size(), full) << "rewritten for one deletion";
+
+    for (std::size_t i = 1; i + 1 < ids.size(); ++i)
+        library->deleteDocument(ids[i]);
+    EXPECT_GE(size(), full);
+    library->tidyBackups();
+    EXPECT_LT(size(), full / 4);
+    EXPECT_TRUE(library->loadEntry(ids.front()));
 }

@@ -231,4 +231,21 @@ bool LibraryDatabase::mergeDeletedText(int pages) {
     });
 }
 
+bool LibraryDatabase::giveBackFreePages() {
+    // Small files are left alone: a megabyte of free pages is not worth rewriting the file.
+    constexpr std::int64_t fewPages = 256;
+    SQLiteDatabase& database = *connection_;
+    const auto pragma = [&](const char* sql) {
+        return database
+            .first<std::int64_t>(sql, {},
+                                 [](const Row& row) { return std::optional(row.integer(0)); })
+            .value_or(0);
+    };
+    const std::int64_t free = pragma("PRAGMA freelist_count");
+    if (free < fewPages || free * 4 < pragma("PRAGMA page_count")) return false;
+    database.execute("VACUUM");
+    database.execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    return true;
+}
+
 } // namespace lumera

@@ -57,6 +57,9 @@ public:
     // full-text indexes, in a write transaction of its own; true when it did any work, so
     // that another step may have more to do.
     bool mergeDeletedText(int pages = mergeStepPages);
+    // Deleting leaves free pages inside the file; once they are a quarter of it, the file is
+    // rewritten without them. Whether it was.
+    bool giveBackFreePages();
     static constexpr int mergeStepPages = 64;
     static constexpr const char* fullTextTables[] = {"documents_fts", "passages_fts"};
     // Throw LibraryStoreError::unreadableDocument when the stored body cannot be read.

@@ -45,14 +45,10 @@ void runIgnoringFailure(SQLiteDatabase& database, const std::string& sql, const 
     }
 }
 
-QString idText(const QUuid& id) {
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
-
 void removeDocuments(const QSet<QUuid>& ids, SQLiteDatabase& database, const Tables& tables) {
     QStringList texts;
     for (const QUuid& id : ids)
-        texts.append(idText(id));
+        texts.append(JsonCoding::uuidText(id));
     std::sort(texts.begin(), texts.end());
     const std::vector<const char*> highlights = highlightTablesIn(tables);
     for (const QString& id : texts) {
@@ -151,10 +147,12 @@ void remove(const Scope& scope, SQLiteDatabase& database) {
 
 void purge(SQLiteDatabase& database) {
     const Tables tables = tablesIn(database);
+    // Merging every segment into one drops the deleted rows' words from the index; unlike a
+    // rebuild it does not cut every stored text into words again, which is most of the time.
     for (const char* table : fullTextTables)
         if (has(tables, table))
             database.execute(std::string("INSERT INTO ") + table + " (" + table +
-                             ") VALUES ('rebuild')");
+                             ") VALUES ('optimize')");
     database.execute("VACUUM");
     database.execute("PRAGMA wal_checkpoint(TRUNCATE)");
 }

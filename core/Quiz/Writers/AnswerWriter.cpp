@@ -4,6 +4,7 @@
 #include "Quiz/LibraryToolServer.h"
 #include "Quiz/LibraryToolSession.h"
 #include "Quiz/Writers/WriterText.h"
+#include "Reading/CanonicalText.h"
 
 namespace lumera {
 
@@ -162,6 +163,8 @@ AnswerWriter::Outcome AnswerWriter::check(const Reply& reply,
     }
 
     PassageAnswer answer{{}, 0, passages, unsaid};
+    // Each passage is squeezed and made canonical once, however often it is cited.
+    std::vector<std::optional<CanonicalText>> prepared(passages.size());
     for (const Reply::Sentence& sentence : reply.sentences) {
         bool drop = sentence.cites.empty() && !inMargin;
         std::vector<PassageAnswer::Citation> citations;
@@ -169,7 +172,9 @@ AnswerWriter::Outcome AnswerWriter::check(const Reply& reply,
             const std::optional<int> number = passageNumber(cite.passage, passages.size());
             if (!number) throw AnswerError::citedUnknownPassage(cite.passage);
             const PassageHit& passage = passages[std::size_t(*number - 1)];
-            if (!PassageAnswer::quote(cite.quote, passage.text)) {
+            std::optional<CanonicalText>& text = prepared[std::size_t(*number - 1)];
+            if (!text) text = PassageAnswer::prepared(passage.text);
+            if (!PassageAnswer::quote(cite.quote, *text)) {
                 drop = true;
                 continue;
             }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Library/Search/PassageResult.h"
+#include "Model/Claim.h"
 #include "Quiz/StemRanking.h"
 #include "Quiz/Writers/PassageAnswer.h"
 #include "Reading/IndexRange.h"
@@ -9,6 +10,7 @@
 
 #include <QString>
 #include <QUuid>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -16,6 +18,7 @@
 namespace lumera {
 
 class LibraryStore;
+struct CitationIndex;
 
 // The wording and the sources of one margin turn: what is asked, what of the reader's own
 // reading goes along with it, and which passages of the document the answer may cite.
@@ -108,12 +111,49 @@ struct Opening {
     friend bool operator==(const Opening&, const Opening&) = default;
 };
 
+// How a page's cited source stands since the page was written, as far as the evidence
+// says so to the model.
+enum class SourceState { current, changed, sourceGone, fileChanged, fileGone, other };
+// For each claim id, the states of its sources in the order of its sources.
+using PageFreshness = std::map<QString, std::vector<SourceState>>;
+
+// What a page written by Claude contributes: the sources its claims cite, and its own text.
+struct PagePlace {
+    struct Cited {
+        QString claim;
+        int block = 0;
+        SourceRef source;
+        std::optional<SourceState> state;
+        friend bool operator==(const Cited&, const Cited&) = default;
+    };
+    struct Section {
+        std::optional<QString> heading;
+        QString text;
+        friend bool operator==(const Section&, const Section&) = default;
+    };
+    std::vector<Cited> cited; // under the thread's words
+    std::vector<Cited> all;
+    std::vector<Section> sections;
+};
+
 struct Place {
     QUuid document;
     QString title;
     std::vector<int> blocks; // the blocks of the two ends of the thread's words
     std::vector<Opening> sections;
+    std::optional<PagePlace> page; // only for a page written by Claude
 };
+
+inline constexpr qsizetype pageBudget = 8000;
+
+// The passages a page's citations stand for: read from the library where they name a stored
+// passage, else made from the citation itself with negative ids. Never fails.
+std::vector<PassageHit> evidence(const std::vector<PagePlace::Cited>& cited, LibraryStore& store,
+                                 const QUuid& page, Date now);
+// The page's own text as context that is not evidence, and how many sections it gives.
+std::pair<std::optional<QString>, int> pageContext(const std::vector<PagePlace::Section>& sections);
+PagePlace pagePlace(const std::optional<WordRange>& range, const ReadingPlan& plan,
+                    const CitationIndex* citations, const PageFreshness* freshness);
 
 struct Sources {
     std::vector<PassageHit> passages;
@@ -127,7 +167,8 @@ struct Sources {
     PassageAnswer checked(PassageAnswer answer) const;
 };
 
-Place place(const std::optional<WordRange>& range, const ReadingPlan& plan);
+Place place(const std::optional<WordRange>& range, const ReadingPlan& plan,
+            const CitationIndex* citations = nullptr, const PageFreshness* freshness = nullptr);
 // Reads the store on the calling thread; a failed read counts as no passages.
 Sources gather(LibraryStore& store, const Request& request, const Place& place, bool isChat);
 bool isSpecific(const QString& question, const std::vector<PassageHit>& passages);

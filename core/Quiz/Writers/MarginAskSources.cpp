@@ -1,6 +1,7 @@
 #include "Quiz/Writers/MarginAsk.h"
 
 #include "Library/LibraryStore.h"
+#include "Model/Clock.h"
 #include "Quiz/Writers/WriterText.h"
 
 #include <QSet>
@@ -38,7 +39,8 @@ PassageAnswer Sources::checked(PassageAnswer answer) const {
     return answer;
 }
 
-Place place(const std::optional<WordRange>& range, const ReadingPlan& plan) {
+Place place(const std::optional<WordRange>& range, const ReadingPlan& plan,
+            const CitationIndex* citations, const PageFreshness* freshness) {
     Place made{plan.document.id, plan.document.title, {}, {}};
     const int tokens = int(plan.tokens.size());
     if (range && range->first >= 0 && range->first < tokens && range->last >= 0 && range->last < tokens) {
@@ -48,6 +50,7 @@ Place place(const std::optional<WordRange>& range, const ReadingPlan& plan) {
     }
     for (const ReadingPlan::Section& section : plan.sections)
         made.sections.push_back({section.title, section.blocks});
+    if (plan.document.generated) made.page = pagePlace(range, plan, citations, freshness);
     return made;
 }
 
@@ -104,6 +107,25 @@ Sources gather(LibraryStore& store, const Request& request, const Place& place, 
     sources.read.notes = request.notes;
     sources.read.highlights = request.highlights;
     sources.read.place = request.place;
+    if (place.page) {
+        const PagePlace& page = *place.page;
+        const bool underWords = !isChat && !page.cited.empty();
+        sources.limit = isChat ? chatLimit : passageLimit;
+        const std::vector<PassageHit> found =
+            evidence(underWords ? page.cited : page.all, store, place.document, systemNow());
+        if (underWords) {
+            sources.passages = firstOfEach(found, std::size_t(passageLimit));
+        } else {
+            std::vector<PassageHit> joined = ranked(found, request.search);
+            joined.insert(joined.end(), found.begin(), found.end());
+            sources.passages = firstOfEach(joined, std::size_t(sources.limit));
+            const auto [text, given] = pageContext(page.sections);
+            sources.pageContext = text;
+            sources.read.pageSections = given;
+        }
+        sources.read.cited = int(sources.passages.size());
+        return sources;
+    }
     const std::vector<PassageHit> all = read(store, place.document, 0, wholeDocument);
 
     if (isChat && !isSpecific(request.search, all)) {

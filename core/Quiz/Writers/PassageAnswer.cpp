@@ -6,9 +6,17 @@
 namespace lumera {
 
 bool PassageAnswer::quote(const QString& quote, const QString& text) {
+    return PassageAnswer::quote(quote, prepared(text));
+}
+
+bool PassageAnswer::quote(const QString& quote, const CanonicalText& squeezedText) {
     const QString needle = WriterText::squeezed(quote);
     if (WriterText::length(needle) < shortestQuote) return false;
-    return !CanonicalText(WriterText::squeezed(text)).occurrences(needle).empty();
+    return !squeezedText.occurrences(needle).empty();
+}
+
+CanonicalText PassageAnswer::prepared(const QString& text) {
+    return CanonicalText(WriterText::squeezed(text));
 }
 
 std::optional<PassageHit> PassageAnswer::passage(const QUrl& link, const QString& scheme) const {

@@ -10,6 +10,8 @@
 
 namespace lumera {
 
+class CanonicalText;
+
 // A checked answer: the sentences that traced back to the passages, each citation numbered
 // by the passage's place in `passages` (from 1).
 struct PassageAnswer {
@@ -39,6 +41,10 @@ struct PassageAnswer {
     // Whether the quote stands in the text, white space squeezed on both sides, exactly
     // otherwise (case, punctuation and quotation marks count), canonical forms equal.
     static bool quote(const QString& quote, const QString& text);
+    // The same against a text already squeezed and made canonical, so that one passage
+    // cited many times is prepared once.
+    static bool quote(const QString& quote, const CanonicalText& squeezedText);
+    static CanonicalText prepared(const QString& text);
 
     // The passage a citation link names: the scheme, a colon and the passage's number.
     std::optional<PassageHit> passage(const QUrl& link, const QString& scheme) const;

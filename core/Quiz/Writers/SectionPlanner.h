@@ -102,6 +102,11 @@ struct SectionPlanner {
     SectionPlanner(ModelConnection connection, QString model,
                    std::shared_ptr<const HTTPSession> session,
                    ReadingPlan::Options options = ReadingPlan::Options());
+    static SectionPlanner apiKey(const QString& key, QString model,
+                                 std::shared_ptr<const HTTPSession> session,
+                                 ReadingPlan::Options options = ReadingPlan::Options()) {
+        return SectionPlanner(ModelConnection::apiKey(key), std::move(model), std::move(session), options);
+    }
 
     ModelConnection connection;
     QString model;

@@ -63,6 +63,10 @@ struct SummaryWriter {
 
     SummaryWriter(ModelConnection connection, QString model,
                   std::shared_ptr<const HTTPSession> session);
+    static SummaryWriter apiKey(const QString& key, QString model,
+                                std::shared_ptr<const HTTPSession> session) {
+        return SummaryWriter(ModelConnection::apiKey(key), std::move(model), std::move(session));
+    }
 
     ModelConnection connection;
     QString model;

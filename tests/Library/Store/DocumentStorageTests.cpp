@@ -66,6 +66,14 @@ protected:
         }
         return gone;
     }
+    QByteArray storedData(const Document& document) {
+        return sql()
+            .first<QByteArray>(
+                "SELECT data FROM document_bodies WHERE document_key = ?",
+                {Value::integer(key(document))},
+                [](const SQLiteDatabase::Row& row) { return std::optional(row.data(0)); })
+            .value();
+    }
     void setBody(const Document& document, std::int64_t encoding, const Value& data) {
         sql().run("UPDATE document_bodies SET encoding = ?, data = ? WHERE document_key = ?",
                   {Value::integer(encoding), data, Value::integer(key(document))});
@@ -92,13 +100,7 @@ TEST_F(DocumentStorage, BodiesFromThresholdUpAreCompressedOnlyWhenThatIsSmaller)
         EXPECT_EQ(count("SELECT encoding FROM document_bodies WHERE document_key = ?",
                         {Value::integer(key(made))}),
                   std::int64_t(c.expected));
-        const QByteArray stored =
-            sql()
-                .first<QByteArray>(
-                    "SELECT data FROM document_bodies WHERE document_key = ?",
-                    {Value::integer(key(made))},
-                    [](const SQLiteDatabase::Row& row) { return std::optional(row.data(0)); })
-                .value();
+        const QByteArray stored = storedData(made);
         const QByteArray json = QByteArray::fromStdString(made.toJson());
         if (c.expected == DocumentBody::Encoding::json)
             EXPECT_EQ(stored, json);
@@ -311,13 +313,7 @@ TEST_F(DocumentStorage, BodyWhoseBlocksNoLongerMatchTheirHashIsUnreadable) {
         text += QString("Sentence %1 of a long paragraph about rivers. ").arg(i * 7919 % 1000);
     const Document made = document("Rivers", {paragraph("b1", text)});
     save(made);
-    const QByteArray stored =
-        sql()
-            .first<QByteArray>(
-                "SELECT data FROM document_bodies WHERE document_key = ?",
-                {Value::integer(key(made))},
-                [](const SQLiteDatabase::Row& row) { return std::optional(row.data(0)); })
-            .value();
+    const QByteArray stored = storedData(made);
     int changedText = 0;
     for (qsizetype bit = 0; bit < stored.size() * 8; bit += 5) {
         QByteArray flipped = stored;

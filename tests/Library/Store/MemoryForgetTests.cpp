@@ -1,5 +1,6 @@
 #include "Library/LibraryTestSupport.h"
 #include "Library/Store/MemoryForget.h"
+#include "Model/JsonCoding.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -9,10 +10,6 @@ using namespace lumera::testing;
 using Value = SQLiteDatabase::Value;
 
 namespace {
-
-QString idText(const QUuid& id) {
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
 
 // The tables of a copy made by an older release: the highlight table under its first name
 // with the folder column under its first name, threads tied to highlights, consents per
@@ -61,21 +58,21 @@ TEST_F(MemoryForgetTest, CopiesOfAnOlderSchemaAreCleanedByTheNamesTheyHave) {
     const Case cases[] = {
         {"highlight",
          MemoryForget::Scope::idea(idea),
-         {idText(other)},
+         {JsonCoding::uuidText(other)},
          {"T2"},
-         {idText(other)},
+         {JsonCoding::uuidText(other)},
          {"/repo/a", "/repo/b"}},
         {"linked folder",
          MemoryForget::Scope::source("/repo/a", {}),
-         {idText(other)},
+         {JsonCoding::uuidText(other)},
          {"T1", "T2"},
-         {idText(other)},
+         {JsonCoding::uuidText(other)},
          {"/repo/b"}},
         {"unknown highlight",
          MemoryForget::Scope::idea(QUuid::createUuid()),
-         {idText(idea), idText(other)},
+         {JsonCoding::uuidText(idea), JsonCoding::uuidText(other)},
          {"T1", "T2"},
-         {idText(idea), idText(other)},
+         {JsonCoding::uuidText(idea), JsonCoding::uuidText(other)},
          {"/repo/a", "/repo/b"}},
     };
     for (const Case& c : cases) {
@@ -117,7 +114,8 @@ TEST(MemoryForgetScope, ANoteOfAScopeReadsBackAndNothingElseDoes) {
     for (const auto& scope : scopes) {
         EXPECT_EQ(MemoryForget::Scope::fromJson(scope.toJson()), scope);
         // Ids are written as they are stored, so that forgetting finds them by their text.
-        if (!scope.id.isNull()) EXPECT_TRUE(scope.toJson().contains(idText(scope.id).toUtf8()));
+        if (!scope.id.isNull())
+            EXPECT_TRUE(scope.toJson().contains(JsonCoding::uuidText(scope.id).toUtf8()));
     }
     for (const char* broken : {"", "{}", R"({"scope":"everything","id":"x"})",
                                R"({"scope":"idea","id":"not an id"})", "[[[["})

@@ -33,8 +33,7 @@ SectionPlanner::Reply reply(const std::string& json) {
 }
 
 SectionPlanner planner() {
-    SectionPlanner made(ModelConnection::apiKey(QStringLiteral("k")), QStringLiteral("m1"), nullptr,
-                        sizes);
+    SectionPlanner made = SectionPlanner::apiKey(QStringLiteral("k"), QStringLiteral("m1"), nullptr, sizes);
     made.now = [] { return Date{800000000}; };
     return made;
 }

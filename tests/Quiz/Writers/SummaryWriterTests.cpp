@@ -12,7 +12,7 @@ using WriterTest::RecordedProvider;
 namespace {
 
 SummaryWriter writer() {
-    return SummaryWriter(ModelConnection::apiKey(QStringLiteral("k")), QStringLiteral("m2"), nullptr);
+    return SummaryWriter::apiKey(QStringLiteral("k"), QStringLiteral("m2"), nullptr);
 }
 
 Block heading(int number, int level, const QString& text) {

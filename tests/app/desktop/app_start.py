@@ -12,7 +12,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop_tests import Desktop, Failure, alive, check  # noqa: E402
+from xvfb_desktop import Failure, alive, check, run_case  # noqa: E402
 
 
 def start(desktop, program):
@@ -43,31 +43,25 @@ def quit_with_signal(desktop, process, window):
 CASES = {"quit_keys": quit_with_keys, "quit_signal": quit_with_signal}
 
 
+def run(desktop, program, case):
+    desktop.start_session_bus()
+    process, window = start(desktop, program)
+    CASES[case](desktop, process, window)
+    try:
+        code = process.wait(20)
+    except subprocess.TimeoutExpired:
+        raise Failure("still running after the quit")
+    errors = open(os.path.join(desktop.root, "lumera.err")).read()
+    check(code == 0, "exit code %d; its errors: %s" % (code, errors[-2000:]))
+    check("ERROR: AddressSanitizer" not in errors and "runtime error:" not in errors,
+          "no sanitizer report: " + errors[-2000:])
+    check(not alive(process), "the program ended")
+
+
 def main():
     program = os.path.abspath(sys.argv[1])
     case = sys.argv[2]
-    desktop = Desktop(os.environ.get("LUMERA_SHOTS"))
-    try:
-        desktop.start_session_bus()
-        process, window = start(desktop, program)
-        CASES[case](desktop, process, window)
-        try:
-            code = process.wait(20)
-        except subprocess.TimeoutExpired:
-            raise Failure("still running after the quit")
-        errors = open(os.path.join(desktop.root, "lumera.err")).read()
-        check(code == 0, "exit code %d; its errors: %s" % (code, errors[-2000:]))
-        check("ERROR: AddressSanitizer" not in errors and "runtime error:" not in errors,
-              "no sanitizer report: " + errors[-2000:])
-        check(not alive(process), "the program ended")
-    except Failure as failure:
-        desktop.shot(case + "-failed")
-        print("FAILED %s: %s" % (case, failure))
-        return 1
-    finally:
-        desktop.close()
-    print("passed " + case)
-    return 0
+    return run_case(case, lambda desktop: run(desktop, program, case))
 
 
 if __name__ == "__main__":

@@ -9,131 +9,11 @@ with xdotool, trayer, xterm and a small Qt window, reading what the probe logged
 """
 import json
 import os
-import shutil
-import signal
-import subprocess
 import sys
-import tempfile
 import time
 
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-class Desktop:
-    """An X server, a session bus and a scratch home for one case."""
-
-    def __init__(self, screenshots=None):
-        self.root = tempfile.mkdtemp(prefix="lumera-desktop-")
-        self.screenshots = screenshots
-        self.processes = []
-        self.env = dict(os.environ)
-        for name in ("home", "config", "data", "cache", "runtime"):
-            os.makedirs(os.path.join(self.root, name), mode=0o700)
-        self.env.update({
-            "HOME": os.path.join(self.root, "home"),
-            "XDG_CONFIG_HOME": os.path.join(self.root, "config"),
-            "XDG_DATA_HOME": os.path.join(self.root, "data"),
-            "XDG_CACHE_HOME": os.path.join(self.root, "cache"),
-            "XDG_RUNTIME_DIR": os.path.join(self.root, "runtime"),
-            "QT_QPA_PLATFORM": "xcb",
-        })
-        for name in ("LUMERA_SUPPORT_DIR", "DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY"):
-            self.env.pop(name, None)
-        # The sanitizers watch the probe; leaks of the X and D-Bus libraries are not ours.
-        self.env["ASAN_OPTIONS"] = "detect_leaks=0"
-        self.display = self.start_x()
-        self.env["DISPLAY"] = self.display
-
-    def start_x(self):
-        for number in range(90 + os.getpid() % 300, 1000):
-            if os.path.exists("/tmp/.X%d-lock" % number) or os.path.exists("/tmp/.X11-unix/X%d" % number):
-                continue
-            server = subprocess.Popen(["Xvfb", ":%d" % number, "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            deadline = time.time() + 10
-            while time.time() < deadline and server.poll() is None:
-                if os.path.exists("/tmp/.X11-unix/X%d" % number):
-                    self.processes.append(server)
-                    return ":%d" % number
-                time.sleep(0.05)
-            if server.poll() is None:
-                server.kill()
-        raise Failure("no free display for Xvfb")
-
-    def start_session_bus(self, accessibility=False):
-        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"], env=self.env,
-                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        self.processes.append(bus)
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
-        if accessibility:
-            launcher = "/usr/libexec/at-spi-bus-launcher"
-            self.spawn([launcher, "--launch-immediately"])
-            self.wait_for(lambda: "org.a11y.Bus" in self.bus_names(), 10, "accessibility bus")
-            self.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
-                      "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status", "string:IsEnabled",
-                      "variant:boolean:true"])
-
-    def bus_names(self):
-        result = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-                                 "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames"],
-                                env=self.env, capture_output=True, text=True)
-        return result.stdout
-
-    def spawn(self, command, **extra):
-        env = dict(self.env)
-        env.update(extra.pop("env", {}))
-        process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **extra)
-        self.processes.append(process)
-        return process
-
-    def run(self, command, stdin=None, **extra):
-        env = dict(self.env)
-        env.update(extra.pop("env", {}))
-        return subprocess.run(command, env=env, input=stdin, capture_output=True, text=True, timeout=60, **extra)
-
-    def key(self, *keys):
-        self.run(["xdotool", "key", *keys])
-
-    def wait_for(self, condition, seconds, what):
-        deadline = time.time() + seconds
-        while time.time() < deadline:
-            if condition():
-                return
-            time.sleep(0.1)
-        raise Failure("timed out waiting for " + what)
-
-    def window(self, *search, seconds=10):
-        found = []
-
-        def look():
-            result = self.run(["xdotool", "search", *search])
-            found[:] = [line for line in result.stdout.split() if line]
-            return bool(found)
-
-        self.wait_for(look, seconds, "window " + " ".join(search))
-        return found[-1]
-
-    def shot(self, name):
-        if self.screenshots:
-            os.makedirs(self.screenshots, exist_ok=True)
-            self.run(["import", "-window", "root", os.path.join(self.screenshots, name + ".png")])
-
-    def close(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-        shutil.rmtree(self.root, ignore_errors=True)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xvfb_desktop import Failure, alive, check, run_case  # noqa: E402
 
 
 class Probe:
@@ -176,10 +56,6 @@ class Probe:
     def captured(self, seconds=15):
         line = self.expect("captured", seconds)
         return None if line == "captured none" else json.loads(line[len("captured "):])
-
-
-def alive(process):
-    return process.poll() is None
 
 
 # The cases.
@@ -351,18 +227,8 @@ CASES = {f.__name__: f for f in (desktop_entry, shortcuts, shortcut_taken, singl
 def main():
     probe_program, window_program = (os.path.abspath(path) for path in sys.argv[1:3])
     case = sys.argv[3]
-    screenshots = sys.argv[4] if len(sys.argv) > 4 else os.environ.get("LUMERA_SHOTS")
-    desktop = Desktop(screenshots)
-    try:
-        CASES[case](desktop, probe_program, window_program)
-    except Failure as failure:
-        desktop.shot(case + "-failed")
-        print("FAILED %s: %s" % (case, failure))
-        return 1
-    finally:
-        desktop.close()
-    print("passed " + case)
-    return 0
+    screenshots = sys.argv[4] if len(sys.argv) > 4 else None
+    return run_case(case, lambda desktop: CASES[case](desktop, probe_program, window_program), screenshots)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #include "FakeApp.h"
 #include "HubTestSupport.h"
 #include "hub/HubChrome.h"
+#include "hub/HubColumn.h"
 #include "hub/HubController.h"
 #include "hub/HubPaletteView.h"
 #include "hub/HubTabStrip.h"
@@ -52,6 +53,27 @@ TEST_F(HubViewTest, TheRootReportsTheWindowWidthAndNeverLessThanTheMinimum) {
     QApplication::processEvents();
     EXPECT_GE(hub.model().windowWidth(), HubLayout::minimumWidth);
     EXPECT_GE(view->width(), HubLayout::minimumWidth);
+}
+
+// The panes later work fills say what will come there, and the centre follows the place.
+TEST_F(HubViewTest, EmptyPanesSayWhatWillAppearThere) {
+    auto* centre = view->findChild<EmptyPane*>(QStringLiteral("HubPlaceView"));
+    auto* sidebar = view->findChild<EmptyPane*>(QStringLiteral("HubSidebar"));
+    ASSERT_TRUE(centre && sidebar);
+    ASSERT_TRUE(sidebar->waiting());
+    EXPECT_EQ(sidebar->waiting()->title, "Library");
+    const std::pair<HubPlace, const char*> places[] = {
+        {HubPlace::highlights(), "Highlights"},
+        {HubPlace::settings(), "Settings"},
+        {HubPlace::setup(), "Welcome to Lumera"},
+        {test::projectPlace(), "Project"},
+    };
+    for (const auto& [place, title] : places) {
+        hub.model().setPlace(place);
+        ASSERT_TRUE(centre->waiting());
+        EXPECT_EQ(centre->waiting()->title, title);
+        EXPECT_FALSE(centre->waiting()->sentence.isEmpty());
+    }
 }
 
 TEST_F(HubViewTest, PaletteOpensOnTheModelAndItsKeysWrapAndClose) {

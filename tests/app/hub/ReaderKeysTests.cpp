@@ -280,18 +280,32 @@ TEST_F(ReaderKeys, OpensTheShownSource) {
     EXPECT_EQ(app.calls, QStringList{"openSource"});
 }
 
+// A project page of three unread documents, the first of the library being "Next one".
+ProjectListing threeDocuments() {
+    Project project = makeProject("Page");
+    std::vector<LibrarySummary> library;
+    for (const char* title : {"Next one", "Second", "Third"}) {
+        LibrarySummary item;
+        item.id = QUuid::createUuid();
+        item.title = title;
+        library.push_back(item);
+        project.sources.push_back({QUuid::createUuid(), ProjectSource::Kind::document(item.id),
+                                   {}, {}, std::nullopt});
+    }
+    return ProjectListing(project, std::nullopt, library, LibrarySort::title, {});
+}
+
 struct PageKeys : ::testing::Test {
     ScratchSettings scratch;
     FakeApp app;
     HubController hub{scratch.open()};
     KeyWindow window{hub};
-    std::vector<QUuid> rows{QUuid::createUuid(), QUuid::createUuid(), QUuid::createUuid()};
+    ProjectListing listing = threeDocuments();
+    std::vector<QUuid> rows = listing.rowIDs();
 
     PageKeys() {
         hub.setApp(&app);
-        LibrarySummary next;
-        next.title = "Next one";
-        app.pageListing = ProjectListing{rows, next};
+        app.pageListing = listing;
         hub.model().setPlace(projectPlace());
     }
     bool press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -344,7 +358,7 @@ TEST_F(PageKeys, PlacesWithoutAPageTakeNoKeys) {
     hub.model().setPlace(Place::highlights());
     EXPECT_FALSE(press(Qt::Key_Down));
     hub.model().setPlace(projectPlace());
-    app.pageListing = ProjectListing{};
+    app.pageListing = ProjectListing(makeProject("Empty"), std::nullopt, {}, LibrarySort::title, {});
     EXPECT_FALSE(press(Qt::Key_Down));
     EXPECT_FALSE(press(Qt::Key_A, Qt::ControlModifier));
 }

@@ -37,7 +37,7 @@ TEST_F(Gate, TheFirstFailingCheckDecides) {
     const QString plain = write("not-a-program", "text");
     bool signedIn = false;
     int asked = 0;
-    MemoryGate gate([&](QString) -> QCoro::Task<bool> {
+    MemoryGate gate([&](ModelConnection) -> QCoro::Task<bool> {
         ++asked;
         co_return signedIn;
     });
@@ -52,7 +52,7 @@ TEST_F(Gate, TheFirstFailingCheckDecides) {
         {true, QString(), true, MemoryHold::nothingConnected},
         {true, plain, true, MemoryHold::nothingConnected},
         {true, program, false, MemoryHold::notSignedIn},
-        {true, program, true, MemoryGate::Ready{program}},
+        {true, program, true, MemoryGate::Ready{ModelConnection::claudeCode(ClaudeCode{program})}},
     };
     for (const auto& each : cases) {
         QSettings().setValue("readWithClaude", each.readWithClaude);

@@ -108,7 +108,9 @@ TEST_F(Pages, AStoredPageWhoseFilingFailsIsNeitherReportedUnsavedNorStoredTwice)
     const auto saved = wait(app->fileAnswerPage(page, source.entry.document.id));
     ASSERT_TRUE(saved) << "the caller records the stored page and never keeps it again";
     EXPECT_EQ(saved->document.id, page.id);
-    if (app->notice()) EXPECT_FALSE(app->notice()->startsWith("Couldn't save the page"));
+    if (app->notice()) {
+        EXPECT_FALSE(app->notice()->startsWith("Couldn't save the page"));
+    }
     EXPECT_TRUE(app->store().loadEntry(page.id));
     EXPECT_EQ(app->store().summaries().size(), 2u);
 }

@@ -1,5 +1,9 @@
+#include "Platform/AppSupport.h"
 #include "ShellTestSupport.h"
+#include "shell/ImportFeed.h"
 #include "shell/ImportModel.h"
+
+#include <QDir>
 
 namespace lumera::testing {
 namespace {
@@ -108,6 +112,60 @@ TEST_F(Imports, PastedTextTakesThePlaceOfAFailedFile) {
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->document.title, "missing");
     EXPECT_EQ(entry->document.source.kind, Source::Kind::paste);
+}
+
+// The strip at the top of the centre column shows the app's queue and its buttons act on it.
+TEST_F(Imports, TheStripFollowsTheQueueAndItsButtonsReachTheModel) {
+    wait(app->start());
+    ColumnStrips strips;
+    new ImportFeed(*app, strips);
+    EXPECT_FALSE(strips.imports().hasItems);
+
+    const QString kept = write("kept.md", "# Kept\n\nA file that imports.");
+    wait(app->queueImports({kept, folder.path() + "/lost.md"}));
+    EXPECT_TRUE(settle([&] { return !app->bulk().running(); }));
+    ImportStripState shown = strips.imports();
+    EXPECT_TRUE(shown.hasItems);
+    EXPECT_FALSE(shown.running);
+    EXPECT_EQ(shown.status, "Imported 1 · 1 failed");
+    ASSERT_EQ(shown.failures.size(), 1u);
+    EXPECT_EQ(shown.failures.front().name, "lost.md");
+    EXPECT_EQ(shown.failures.front().detail, "File not found");
+
+    emit strips.toggleFailures();
+    EXPECT_TRUE(app->bulk().showsList());
+    EXPECT_TRUE(strips.imports().showsList);
+
+    // "Paste text" files what the clipboard holds in the failed file's place.
+    // The support folder is settled once per process: the clipboard's stand-in lives there.
+    QDir().mkpath(AppSupport::directory());
+    QFile clipboard(QDir(AppSupport::directory()).filePath("com.orvanek.lumera.test"));
+    ASSERT_TRUE(clipboard.open(QIODevice::WriteOnly));
+    clipboard.write("The words the lost file held.");
+    clipboard.close();
+    emit strips.pasteText(shown.failures.front().id);
+    EXPECT_TRUE(settle([&] { return strips.imports().failures.empty(); }));
+    EXPECT_EQ(strips.imports().status, "Imported 2");
+
+    clipboard.remove();
+    emit strips.clearImports();
+    EXPECT_TRUE(settle([&] { return !strips.imports().hasItems; }));
+    EXPECT_FALSE(app->bulk().showsList());
+}
+
+TEST_F(Imports, StopFromTheStripAsksTheRunningLoopOnce) {
+    ColumnStrips strips;
+    new ImportFeed(*app, strips);
+    app->bulk().setItems(queue({{ImportItem::State::pending, 2}}));
+    app->bulk().setRunning(true);
+    int told = 0;
+    QObject::connect(&app->bulk(), &ImportModel::stoppingChanged, [&] { ++told; });
+    emit strips.stopImports();
+    emit strips.stopImports();
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(strips.imports().stopping);
+    EXPECT_EQ(ImportStripControls::of(strips.imports()).stop, "Stopping");
+    app->bulk().setRunning(false);
 }
 
 } // namespace

@@ -36,7 +36,8 @@ TEST_F(Library, AnEntryThatCouldNotBeStoredIsNeverOpenedAsIfStored) {
     // A folder where the library file should be: nothing can be read or stored.
     QDir(folder.path()).mkdir("taken.sqlite");
     auto lost = makeApp(folder.path() + "/taken.sqlite");
-    wait(lost->readCaptured({}, "Words that have nowhere to go.", QStringLiteral("Notes"),
+    wait(lost->readCaptured({std::nullopt, "Words that have nowhere to go.", QStringLiteral("Notes"),
+                             std::nullopt},
                             Source::Kind::selection));
     ASSERT_TRUE(lost->notice());
     EXPECT_TRUE(lost->notice()->startsWith("Couldn't read the library: "));

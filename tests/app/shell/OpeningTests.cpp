@@ -92,3 +92,49 @@ TEST_F(Opening, AVanishedRowSaysNotInTheLibrary) {
 
 } // namespace
 } // namespace lumera::testing
+
+namespace lumera::testing {
+namespace {
+
+using Selection = ShellTest;
+
+TEST_F(Selection, WithoutTrustTheReaderIsAskedAndTheNoticeStays) {
+    app->readSelection();
+    EXPECT_EQ(app->notice(), "Allow Lumera in Accessibility to read selections");
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(grabs, 0);
+    EXPECT_FALSE(app->isCapturing());
+}
+
+TEST_F(Selection, OneCaptureAtATimeAndNothingSelectedSaysSo) {
+    wait(app->start());
+    app->setAccessibilityTrusted(true);
+    app->readSelection();
+    app->readSelection();
+    EXPECT_TRUE(settle([&] { return !app->isCapturing(); }));
+    EXPECT_EQ(grabs, 1);
+    EXPECT_EQ(app->notice(), "Select some text first");
+}
+
+TEST_F(Selection, ASelectionIsStoredAndOpenedUnlessItsProgramIsExcluded) {
+    wait(app->start());
+    app->setAccessibilityTrusted(true);
+    QSettings().setValue("excludedApps", QStringList{"Mail"});
+    selection =
+        AppModel::Captured{std::nullopt, "Words selected somewhere else.", "mail", std::nullopt};
+    app->readSelection();
+    EXPECT_TRUE(settle([&] { return !app->isCapturing(); }));
+    EXPECT_TRUE(app->library().items().empty());
+    EXPECT_TRUE(card.shown);
+
+    selection->app = "Notes";
+    app->readSelection();
+    EXPECT_TRUE(settle([&] { return !app->isCapturing(); }));
+    ASSERT_EQ(app->library().items().size(), 1u) << app->notice().value_or("").toStdString();
+    ASSERT_EQ(hub.tabs().size(), 1u);
+    EXPECT_EQ(hub.tabs().front()->item().document.source.kind, Source::Kind::selection);
+    EXPECT_EQ(hub.tabs().front()->item().document.source.app, "Notes");
+}
+
+} // namespace
+} // namespace lumera::testing

@@ -8,6 +8,7 @@
 #include "shell/LibraryModel.h"
 
 #include <QCoreApplication>
+#include <QCoroTimer>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -253,6 +254,16 @@ protected:
         parts.capture = &card;
         parts.frontmostApp = [this] { return frontmost; };
         parts.listenForAgents = [this] { listened = true; };
+        parts.grabSelection = [this]() -> QCoro::Task<std::optional<AppModel::Captured>> {
+            ++grabs;
+            // A grab waits for the other program's copy.
+            co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+            // A copy: GCC moves from a member named in co_return, which would empty the
+            // case's selection for the next grab.
+            std::optional<AppModel::Captured> given = selection;
+            co_return given;
+        };
+        parts.askForAccessibility = [this] { ++asked; };
         auto made = std::make_unique<AppModel>(std::move(parts));
         made->noticeLifetime = std::chrono::milliseconds(60);
         return made;
@@ -276,6 +287,9 @@ protected:
     FakeCard card;
     std::optional<qint64> frontmost;
     bool listened = false;
+    std::optional<AppModel::Captured> selection;
+    int grabs = 0;
+    int asked = 0;
     std::unique_ptr<AppModel> app;
 };
 

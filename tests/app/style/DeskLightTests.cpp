@@ -1,3 +1,4 @@
+#include "style/Appearance.h"
 #include "style/DeskLight.h"
 
 #include <QEventLoop>
@@ -54,6 +55,31 @@ TEST(DeskLight, DimmingChangesBackdropAndLightButNotTheGrain) {
     EXPECT_DOUBLE_EQ(desk.dimming(), 1.0);
     const QImage dimmed = desk.grab().toImage();
     EXPECT_NE(bright.pixel(10, 10), dimmed.pixel(10, 10));
+}
+
+// Children with see-through backgrounds make the desk paint under every change of theirs:
+// the whole desk is composed only when what it shows changes.
+TEST(DeskLight, RepaintsReuseTheComposedDeskUntilItsLookChanges) {
+    AppearanceState& state = AppearanceState::shared();
+    const QString theme = state.theme();
+    state.setTheme(QStringLiteral("light"));
+    DeskLight desk;
+    desk.resize(400, 300);
+    const QImage first = desk.grab().toImage();
+    desk.grab(QRect(10, 10, 50, 50));
+    desk.grab();
+    EXPECT_EQ(desk.compositions(), 1);
+    // A part repainted is the same as that part of the whole.
+    EXPECT_EQ(desk.grab(QRect(100, 100, 40, 40)).toImage(), first.copy(100, 100, 40, 40));
+
+    state.setTheme(QStringLiteral("dark"));
+    const QImage dark = desk.grab().toImage();
+    EXPECT_EQ(desk.compositions(), 2);
+    EXPECT_NE(dark.pixel(10, 10), first.pixel(10, 10));
+    desk.resize(500, 300);
+    desk.grab();
+    EXPECT_EQ(desk.compositions(), 3);
+    state.setTheme(theme);
 }
 
 } // namespace

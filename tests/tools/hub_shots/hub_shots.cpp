@@ -1,4 +1,4 @@
-// Starts the hub window on a sample library made from the project's fixtures and saves
+// Starts the application on a sample library made from the project's fixtures and saves
 // pictures of its main places, light and dark, into a folder:
 //   hub_shots DIR
 // Run it under an X server of 1440 by 900 (scripts/shots does): the pictures are taken
@@ -6,13 +6,12 @@
 
 #include "Import/Importer.h"
 #include "Library/LibraryStore.h"
-#include "hub/AppServices.h"
-#include "hub/EntryTab.h"
 #include "hub/HubController.h"
-#include "hub/HubView.h"
-#include "hub/HubWindow.h"
+#include "shell/AppDelegate.h"
+#include "shell/ImportModel.h"
+#include "shell/LibraryModel.h"
+#include "shell/LumeraApp.h"
 #include "style/Appearance.h"
-#include "style/Faces.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,53 +38,23 @@ Date daysAgo(double days) {
     return Date::fromUnixSeconds(double(QDateTime::currentSecsSinceEpoch()) - days * 86400);
 }
 
-// The app model as far as these pictures need it, over a real store.
-class SampleApp : public AppServices {
-public:
-    LibraryStore& library;
-    HubController& hub;
-    std::vector<LibrarySummary> items;
-    std::vector<Project> projectList;
-
-    SampleApp(LibraryStore& library, HubController& hub) : library(library), hub(hub) { reload(); }
-
-    void reload() {
-        items = library.summaries();
-        projectList = library.projects();
-    }
-
-    const std::vector<LibrarySummary>& libraryItems() const override { return items; }
-    const std::vector<Project>& projects() const override { return projectList; }
-    LibraryStore& store() override { return library; }
-    void report(const QString& sentence) override { std::cerr << sentence.toStdString() << "\n"; }
-    std::optional<LibraryEntry> entry(const QUuid& document) override {
-        return library.loadEntry(document);
-    }
-    void open(const LibraryEntry& entry, bool activate) override {
-        hub.open(entry, 300, activate, [this](const LibraryEntry& saved) { library.save(saved); });
-    }
-    std::shared_ptr<HubSession> makeSession(const LibraryEntry& entry, int) override {
-        return std::make_shared<EntryTab>(entry);
-    }
-    void openNext(const HubSession&) override {}
-    void openSource(const SourceRef&) override {}
-    std::optional<ProjectListing> listing(const HubPlace&) override { return std::nullopt; }
-    void open(const QUuid&) override {}
-    void openSummary(const LibrarySummary& row) override {
-        if (auto found = entry(row.id)) open(*found, true);
-    }
-    void deleteChosen() override {}
-    void endRenaming(bool) override {}
-    void importFiles() override {}
-    void importFolders() override {}
-    void newProject() override {}
-    void chooseFilesToAdd(const QUuid&) override {}
-    void move(const QUuid&, const QUuid&) override {}
-    void deleteProject(const Project&, const std::optional<QUuid>&) override {}
-    void forget(const LibrarySummary&) override {}
-    QString resumeShortcutLabel() const override { return QStringLiteral("Ctrl+Alt+L"); }
-    bool closeCaptureCardInWindow() override { return false; }
-};
+// Runs the event loop until the task has finished.
+template <class T> T finish(QCoro::Task<T> task) {
+    bool done = false;
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
+    [](QCoro::Task<T> task, bool& done, auto& value) -> QCoro::Task<> {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(task);
+            value = true;
+        } else {
+            value = co_await std::move(task);
+        }
+        done = true;
+    }(std::move(task), done, value);
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    if constexpr (!std::is_void_v<T>) return std::move(*value);
+}
 
 struct Sample {
     std::vector<QUuid> documents;
@@ -129,7 +98,7 @@ Sample fillLibrary(LibraryStore& store) {
 }
 
 // A queue caught part-way: two imported, one failed, the rest waiting.
-ImportStripState busyQueue(LibraryStore& store) {
+std::vector<ImportItem> busyQueue(LibraryStore& store) {
     QStringList files;
     for (const char* name : {"notes.md", "article.html", "binary.md", "office/notes.html",
                              "office/field-guide.html", "office/notes.docx"})
@@ -143,20 +112,9 @@ ImportStripState busyQueue(LibraryStore& store) {
         if (i == 2) item->detail = QStringLiteral("Couldn't read binary.md");
         store.finishImport(*item);
     }
-    const std::vector<ImportItem> items = store.importItems();
-    const ImportTally counts = tally(items);
-    ImportStripState state;
-    state.running = true;
-    state.hasItems = true;
-    state.pendingOrStopped = counts.left();
-    state.status = QStringLiteral("Importing %1 of %2")
-                       .arg(std::min(counts.done() + 1, counts.total()))
-                       .arg(counts.total());
-    if (counts.failed > 0) state.status += QStringLiteral(" · %1 failed").arg(counts.failed);
-    for (const ImportItem& item : items)
-        if (item.state == ImportItem::State::failed)
-            state.failures.push_back({item.id, item.name(), item.detail.value_or(QString())});
-    return state;
+    std::vector<ImportItem> items = store.importItems();
+    store.clearImports();
+    return items;
 }
 
 bool save(const QString& folder, const QString& name) {
@@ -184,39 +142,41 @@ int main(int argc, char** argv) {
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, scratch.filePath("settings"));
 
-    Faces::registerBundledFonts();
+    const QString support = scratch.filePath("support");
+    Sample sample;
+    std::vector<ImportItem> queue;
+    {
+        auto store = LibraryStore::inDirectory(support);
+        sample = fillLibrary(*store);
+        queue = busyQueue(*store);
+    }
+
+    AppDelegate::willFinishLaunching();
     // Entrances land at once, so each picture shows a settled window.
     AppearanceState::shared().setReduceMotion(true);
-
-    auto store = LibraryStore::inDirectory(scratch.filePath("support"));
-    const Sample sample = fillLibrary(*store);
-    HubController hub(std::make_unique<QSettings>(scratch.filePath("hub.ini"), QSettings::IniFormat));
-    SampleApp app(*store, hub);
-    hub.setApp(&app);
-    HubView* view = nullptr;
-    hub.setWindowMaker([&view](HubModel& model, HubController& actions) -> QWidget* {
-        HubWindow* window = HubView::makeWindow(model, actions);
-        view = static_cast<HubView*>(window->centralWidget());
-        return window;
-    });
+    LumeraApp lumera(support);
+    AppModel& model = lumera.model();
+    HubController& hub = lumera.hub();
+    finish(model.start());
     QWidget* window = hub.hubWindow();
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    window->setGeometry(screen);
+    window->setGeometry(QGuiApplication::primaryScreen()->geometry());
     hub.bringForward();
-    const ImportStripState queue = busyQueue(*store);
-    app.reload();
 
     bool saved = true;
     for (const char* name : {"light", "dark"}) {
         const QString theme = QString::fromLatin1(name);
         AppearanceState::shared().setTheme(theme);
-        hub.model().go(HubPlace::project(sample.reading));
-        window->update();
+        hub.showSetup();
         wait(900);
+        saved &= save(out, "setup-" + theme);
+
+        hub.model().go(HubPlace::project(sample.reading));
+        wait(700);
         saved &= save(out, "library-" + theme);
 
         for (size_t i : {size_t(3), size_t(0)})
-            if (auto entry = store->loadEntry(sample.documents[i])) app.open(*entry, true);
+            if (auto entry = finish(model.library().entry(sample.documents[i])))
+                finish(model.open(*entry, true));
         wait(900);
         saved &= save(out, "tab-" + theme);
 
@@ -226,16 +186,19 @@ int main(int argc, char** argv) {
         hub.closePalette();
         wait(300);
 
+        // The import model as a running loop leaves it part-way.
         hub.model().go(HubPlace::project(sample.reading));
-        view->strips().setImports(queue);
+        model.bulk().setItems(queue);
+        model.bulk().setRunning(true);
         wait(700);
         saved &= save(out, "import-" + theme);
-        view->strips().setImports({});
+        model.bulk().setRunning(false);
+        model.bulk().setItems({});
         wait(400);
 
         hub.model().go(HubPlace::tab(hub.model().tabs().back()->documentID()));
         hub.model().setForgettingAlso(QStringLiteral("2 highlights"));
-        hub.model().setForgettingDocument(app.items.front());
+        hub.model().setForgettingDocument(model.library().items().front());
         wait(700);
         saved &= save(out, "alert-" + theme);
         if (auto* box = window->findChild<QMessageBox*>()) box->reject();

@@ -1,5 +1,5 @@
-// The shared settings (typography, theme) of this test program live in a scratch folder,
-// never in the settings of whoever runs the tests.
+// The shared settings (typography, theme) of a test program that links this file live in a
+// scratch folder, never in the settings of whoever runs the tests.
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Library/Highlights/Highlight.h"
+#include "Library/Projects/Project.h"
+#include "Library/Store/LibraryEntry.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <QUuid>
+#include <optional>
+#include <vector>
+
+namespace lumera {
+
+class LibraryStore;
+
+// The application's services that a reading session, its margin and its marking reach.
+// The app model implements it; the session holds it without owning it and checks for it
+// before every use.
+class ReaderHost {
+public:
+    virtual ~ReaderHost() = default;
+
+    // Shows a one-line capture card inside the window.
+    virtual void captureNothing(const QString& message) = 0;
+    virtual LibraryStore& store() = 0;
+    // True while the app model forgets something.
+    virtual bool forgetting() const = 0;
+    // Stores each new highlight, or removes the stored ones it overlaps.
+    virtual void toggleHighlights(const std::vector<Highlight>& highlights) = 0;
+    // Records that credentials of these kinds held a request for the document.
+    virtual void holdSecrets(const std::vector<QString>& kinds, const QUuid& document) = 0;
+    virtual std::optional<std::vector<QString>> secretHold(const QUuid& document) const = 0;
+    // The document's row of the library list.
+    virtual std::optional<LibrarySummary> summary(const QUuid& document) const = 0;
+    virtual std::vector<FolderSource> linkedFolders(const QUuid& document) const = 0;
+    // The hub's current place is this document's tab.
+    virtual bool isShowing(const QUuid& document) const = 0;
+    virtual void open(const LibraryEntry& entry, bool activate) = 0;
+    virtual void showSettings(const QString& tab) = 0;
+    virtual QCoro::Task<std::optional<LibraryEntry>> entry(QUuid document) = 0;
+    virtual void announce(const QString& text) = 0;
+    virtual void setWhy(const QUuid& highlight, const std::optional<QString>& why) = 0;
+    virtual void confirmSecrets(const QUuid& document) = 0;
+    virtual void dismissSecrets(const QUuid& document) = 0;
+};
+
+} // namespace lumera

@@ -1,0 +1,166 @@
+#include "reader/ReaderMarking.h"
+
+#include "Quiz/ModelError.h"
+#include "reader/ReaderHost.h"
+#include "reader/ReaderSession.h"
+#include "reader/SavedConnection.h"
+
+#include <QPointer>
+
+namespace lumera {
+
+namespace {
+
+ReaderMarking::Summarizer& summarizer() {
+    static ReaderMarking::Summarizer installed;
+    return installed;
+}
+
+ReaderMarking::ConnectionLookup& connectionLookup() {
+    static ReaderMarking::ConnectionLookup installed;
+    return installed;
+}
+
+// A written page is never summarized, nor a text without words.
+bool shouldWrite(const Document& document, const ReadingPlan& plan) {
+    return !document.generated && plan.wordCount() > 0;
+}
+
+} // namespace
+
+ReaderMarking::ReaderMarking(ReaderSession& session) : QObject(&session), session_(session) {}
+
+ReaderMarking::~ReaderMarking() {
+    for (const auto& [key, request] : tasks_) {
+        request->cancelled = true;
+        asking().erase(key);
+    }
+}
+
+std::set<QString>& ReaderMarking::asking() {
+    static std::set<QString> keys;
+    return keys;
+}
+
+void ReaderMarking::setSummarizer(Summarizer installed) {
+    summarizer() = std::move(installed);
+}
+
+void ReaderMarking::setConnectionLookup(ConnectionLookup lookup) {
+    connectionLookup() = std::move(lookup);
+}
+
+QString ReaderMarking::key() const {
+    return session_.item().document.id.toString(QUuid::WithoutBraces).toUpper() +
+           QStringLiteral("/summary");
+}
+
+void ReaderMarking::forgetHeld() {
+    for (const QString& key : held_)
+        failed_.erase(key);
+    held_.clear();
+}
+
+Salience ReaderMarking::baseSalience() const {
+    if (auto current = session_.currentSalience())
+        return *current;
+    return Salience::empty(session_.plan(), session_.settings().resolvedModel());
+}
+
+bool ReaderMarking::secretsConfirmed() const {
+    return session_.item().document.secretsConfirmed.value_or(false);
+}
+
+void ReaderMarking::setSummaryWaiting(bool waiting) {
+    if (summaryWaiting_ == waiting)
+        return;
+    summaryWaiting_ = waiting;
+    emit summaryWaitingChanged();
+}
+
+void ReaderMarking::askForSummary() {
+    if (!session_.settings().readWithClaude())
+        return;
+    if (session_.phase() == ReaderSession::Phase::finished)
+        return;
+    const ReadingPlan::Section* section = session_.plan().section(session_.position());
+    markedAround_ = section ? std::optional<int>(section->index) : std::nullopt;
+    const QString requestKey = key();
+    if (const auto current = session_.currentSalience(); current && current->takeaways)
+        return;
+    if (!shouldWrite(session_.item().document, session_.plan()))
+        return;
+    if (failed_.count(requestKey))
+        return;
+    if (!asking().insert(requestKey).second)
+        return;
+
+    const Document copy = session_.item().document;
+    const bool confirmed = secretsConfirmed();
+    const QString model = session_.settings().resolvedModel();
+    // The hash of the text sent: a summary that comes back after an edit belongs to it, not
+    // to the edited text.
+    const QString sentHash = Salience::contentHashOf(session_.plan());
+    setSummaryWaiting(true);
+    auto request = std::make_shared<Request>();
+    tasks_[requestKey] = request;
+
+    QPointer<ReaderMarking> self(this);
+    auto done = [self, requestKey, request, sentHash](Outcome outcome) {
+        if (self && !request->cancelled) {
+            if (const auto* written = std::get_if<Salience>(&outcome)) {
+                Salience merged = self->baseSalience().summarized(*written);
+                merged.contentHash = sentHash;
+                self->session_.setSalience(merged);
+            } else {
+                self->recordFailure(std::get<std::exception_ptr>(outcome), requestKey);
+            }
+        }
+        // A cancelled request records nothing, and still lets the document be asked again.
+        if (self)
+            self->finish(requestKey);
+        else
+            asking().erase(requestKey);
+    };
+    auto withConnection = [copy, model, request, done](std::optional<ModelConnection> connection) {
+        if (!connection || !summarizer() || request->cancelled) {
+            done(std::exception_ptr());
+            return;
+        }
+        summarizer()(copy, *connection, model, done);
+    };
+    if (connectionLookup())
+        connectionLookup()(confirmed, withConnection);
+    else
+        SavedConnection::load(session_.settings(), confirmed, withConnection);
+}
+
+void ReaderMarking::finish(const QString& key) {
+    asking().erase(key);
+    setSummaryWaiting(false);
+    tasks_.erase(key);
+}
+
+void ReaderMarking::cancelAll() {
+    for (auto& [key, request] : tasks_)
+        request->cancelled = true;
+    tasks_.clear();
+    markedAround_.reset();
+}
+
+void ReaderMarking::recordFailure(const std::exception_ptr& error, const QString& key) {
+    if (!error)
+        return; // nothing connected: ends quietly, asked again later
+    try {
+        std::rethrow_exception(error);
+    } catch (const SecretHeld& held) {
+        if (ReaderHost* host = session_.host())
+            host->holdSecrets(held.kinds, session_.item().document.id);
+        held_.insert(key);
+    } catch (...) {
+    }
+    if (ModelFailure::isFinal(error))
+        failed_.insert(key);
+}
+
+} // namespace lumera

@@ -1,0 +1,411 @@
+#include "reader/ReaderSession.h"
+
+#include "reader/PlayLoop.h"
+#include "reader/ReaderMarking.h"
+
+#include "Reading/Pacing.h"
+
+#include <QtConcurrent>
+#include <QFutureWatcher>
+#include <algorithm>
+
+namespace lumera {
+
+namespace {
+
+std::optional<BookOutline> outlineOf(const ReadingPlan& plan) {
+    return BookOutline::of(plan);
+}
+
+// Where a stored entry opens: a finished document saved on its last token starts over,
+// and a place past the end of the plan reads from the start.
+int openingPosition(const LibraryEntry& entry, int tokens) {
+    const int saved = entry.position;
+    if (saved < 0)
+        return 0;
+    if (entry.finishedAt)
+        return saved < tokens - 1 ? saved : 0;
+    return saved < tokens ? saved : 0;
+}
+
+} // namespace
+
+ReaderSession::ReaderSession(LibraryEntry item, int wpm, std::shared_ptr<ReaderClock> clock,
+                             ReaderSettings settings)
+    : clock_(std::move(clock)), settings_(std::move(settings)),
+      plan_(item.document, planOptions, true), item_(std::move(item)),
+      scroll_([this] { return clock_->now(); }) {
+    if (item_.position > 0)
+        lastReadAt_ = item_.lastOpenedAt;
+    citations_ = CitationIndex::make(plan_);
+    outline_ = outlineOf(plan_);
+    wpm_ = std::clamp(wpm, Pacing::wpmRange.lowerBound, Pacing::wpmRange.upperBound);
+    if (settings_.readingAid() == ReaderSettings::ReadingAid::speed)
+        style_ = Style::speed;
+    position_ = openingPosition(item_, int(plan_.tokens.size()));
+    if (const auto salience = currentSalience())
+        gistOnPages_ = salience->gist;
+    marking().askForSummary();
+}
+
+ReaderSession::~ReaderSession() {
+    // Dropped without close(): what the reader did must not be lost.
+    if (closed_)
+        return;
+    const Date now = clock_->now();
+    flushPendingRead(now);
+    if (playing_)
+        stopPlaying();
+    if (playTask_)
+        cancelLoop(*playTask_);
+    save();
+}
+
+// MARK: Fields
+
+void ReaderSession::setPlanPending(bool pending) {
+    assign(planPending_, pending, Field::planPending);
+}
+
+const std::vector<double>& ReaderSession::factors() {
+    if (!factors_)
+        factors_ = Pacing::normalizedFactors(plan_.tokens);
+    return *factors_;
+}
+
+void ReaderSession::setPosition(int token) {
+    assign(position_, token, Field::position);
+    positionEffect();
+}
+
+ReaderMarking& ReaderSession::marking() {
+    if (!marking_)
+        marking_ = new ReaderMarking(*this);
+    return *marking_;
+}
+
+void ReaderSession::positionEffect() {
+    const ReadingPlan::Section* section = plan_.section(position_);
+    if (section && marking().markedAround() != section->index)
+        marking().askForSummary();
+}
+
+void ReaderSession::setStyle(Style style) {
+    const bool differs = style_ != style;
+    assign(style_, style, Field::style);
+    if (differs)
+        styleEffect();
+}
+
+ReaderSession::Screen ReaderSession::screen() const {
+    if (phase_ == Phase::takeaways)
+        return Screen::takeaways;
+    if (phase_ == Phase::finished)
+        return Screen::finished;
+    if (style_ == Style::speed)
+        return Screen::speed;
+    if (showsPreviously_)
+        return Screen::previously;
+    if (showsOverview_)
+        return Screen::overview;
+    return Screen::page;
+}
+
+const ReadingPlan::Token* ReaderSession::currentToken() const {
+    if (position_ < 0 || position_ >= int(plan_.tokens.size()))
+        return nullptr;
+    return &plan_.tokens[std::size_t(position_)];
+}
+
+bool ReaderSession::overviewBarShows() const {
+    return overviewEnabled_ && plan_.sections.size() > 1;
+}
+
+std::optional<QString> ReaderSession::gistForPage() const {
+    if (overviewBarShows())
+        return std::nullopt;
+    return gistOnPages_;
+}
+
+void ReaderSession::toggleKeys() {
+    keysOpen_ = !keysOpen_;
+    emit changed(Field::keysOpen);
+}
+
+void ReaderSession::setOverviewEnabled(bool enabled) {
+    if (overviewEnabled_ == enabled)
+        return;
+    overviewEnabled_ = enabled;
+    emit changed(Field::overviewEnabled);
+    updatePageWidth();
+}
+
+void ReaderSession::setSectionReads(std::vector<SectionRead> reads) {
+    assign(sectionReads_, std::move(reads), Field::sectionReads);
+}
+
+void ReaderSession::setHighlights(std::vector<Highlight> highlights) {
+    assign(highlights_, std::move(highlights), Field::highlights);
+    refreshHighlightRanges();
+}
+
+void ReaderSession::setOnSave(Save action) {
+    onSave_ = std::move(action);
+    emit changed(Field::onSave);
+}
+void ReaderSession::setOnRead(Read action) {
+    onRead_ = std::move(action);
+    emit changed(Field::onRead);
+}
+void ReaderSession::setOnMark(Mark action) {
+    onMark_ = std::move(action);
+    emit changed(Field::onMark);
+}
+void ReaderSession::setOnClose(Close action) {
+    onClose_ = std::move(action);
+    emit changed(Field::onClose);
+}
+
+std::vector<TokenRange> ReaderSession::sectionRanges() const {
+    std::vector<TokenRange> ranges;
+    ranges.reserve(plan_.sections.size());
+    for (const auto& section : plan_.sections)
+        ranges.push_back(section.tokens);
+    return ranges;
+}
+
+std::optional<Salience> ReaderSession::currentSalience() const {
+    const auto& salience = item_.document.salience;
+    if (!salience || salience->contentHash != Salience::contentHashOf(plan_))
+        return std::nullopt;
+    return salience;
+}
+
+// MARK: Saving and closing
+
+void ReaderSession::save() {
+    const Date now = clock_->now();
+    if (lookHold_) {
+        if (phase_ == Phase::reading && position_ == *lookHold_) {
+            item_.lastOpenedAt = now;
+            emit changed(Field::item);
+            if (onSave_)
+                onSave_(item_);
+            return;
+        }
+        assign(lookHold_, std::optional<int>(), Field::lookHold);
+    }
+    item_.position = position_;
+    if (phase_ != Phase::takeaways && phase_ != Phase::finished && position_ > 0)
+        item_.finishedAt.reset();
+    item_.lastOpenedAt = now;
+    emit changed(Field::item);
+    if (onSave_)
+        onSave_(item_);
+}
+
+void ReaderSession::close() {
+    if (closed_)
+        return;
+    const Date now = clock_->now();
+    settleNowIfPending(now);
+    flushPendingRead(now);
+    pause();
+    if (playTask_)
+        cancelLoop(*playTask_);
+    marking().cancelAll();
+    save();
+    closed_ = true;
+    if (onClose_) {
+        // The handler may drop the last reference to this session.
+        const Close handler = onClose_;
+        handler();
+    }
+}
+
+// MARK: Section plans
+
+void ReaderSession::receiveSectionPlan(const std::optional<SectionPlan>& plan) {
+    setPlanPending(false);
+    if (!plan) {
+        marking().askForSummary();
+        return;
+    }
+    item_.document.sectionPlan = *plan;
+    emit changed(Field::item);
+    if (onSave_)
+        onSave_(item_);
+    ++heldBuild_;
+    if (pageShowsLayout()) {
+        assign(planHeld_, true, Field::planHeld);
+        buildHeldPlan();
+        return;
+    }
+    applySectionPlan();
+    marking().askForSummary();
+}
+
+void ReaderSession::buildHeldPlan() {
+    const int build = heldBuild_;
+    const Document copy = item_.document;
+    QPointer<ReaderSession> self(this);
+    auto* watcher = new QFutureWatcher<ReadingPlan>(this);
+    connect(watcher, &QFutureWatcher<ReadingPlan>::finished, this, [self, watcher, build, copy] {
+        watcher->deleteLater();
+        if (!self || !self->planHeld_ || build != self->heldBuild_)
+            return;
+        if (self->item_.document.sectionPlan != copy.sectionPlan)
+            return;
+        self->heldPlan_ = watcher->result();
+        emit self->changed(Field::heldPlan);
+    });
+    watcher->setFuture(QtConcurrent::run([copy] { return ReadingPlan(copy, planOptions, true); }));
+}
+
+void ReaderSession::releaseHeldPlan() {
+    if (!planHeld_)
+        return;
+    assign(planHeld_, false, Field::planHeld);
+    heldPlan_.reset();
+    emit changed(Field::heldPlan);
+    applySectionPlan();
+    marking().askForSummary();
+}
+
+void ReaderSession::applySectionPlan() {
+    ReadingPlan fresh(item_.document, planOptions, true);
+    if (fresh.sections == plan_.sections)
+        return;
+    replacePlan(std::move(fresh));
+}
+
+void ReaderSession::replacePlan(ReadingPlan plan) {
+    plan_ = std::move(plan);
+    sectionFrames_.clear();
+    dropLayout();
+    emit changed(Field::plan);
+    refreshHighlightRanges();
+}
+
+// MARK: Moves
+
+void ReaderSession::go(int token, std::optional<SectionScroll::Anchor> anchor) {
+    const ReadingPlan::Section* before = plan_.section(position_);
+    const std::optional<int> old = before ? std::optional<int>(before->index) : std::nullopt;
+    if (phase_ != Phase::reading)
+        setPhase(Phase::reading);
+    setPosition(token);
+    assign(showsOverview_, false, Field::showsOverview);
+    assign(showsPreviously_, false, Field::showsPreviously);
+    const ReadingPlan::Section* after = plan_.section(position_);
+    const std::optional<int> now = after ? std::optional<int>(after->index) : std::nullopt;
+    if (now != old || !layout_) {
+        releaseHeldPlan();
+        assign(shownTokens_, std::optional<TokenRange>(), Field::shownTokens);
+    }
+    settledAt_ = clock_->now();
+    settledPosition_ = token;
+    scroll_.pending = anchor.value_or(SectionScroll::Anchor::at(token));
+    refreshLayout();
+    if (scroll_.pending)
+        ensureLayout();
+    didJump();
+}
+
+void ReaderSession::goToSection(int index) {
+    if (index < 0 || index >= int(plan_.sections.size()))
+        return;
+    go(plan_.sections[std::size_t(index)].tokens.lower, SectionScroll::Anchor::start());
+    save();
+}
+
+void ReaderSession::goToBlock(int block) {
+    const auto found = std::find_if(plan_.tokens.begin(), plan_.tokens.end(),
+                                    [block](const auto& token) { return token.block >= block; });
+    if (found == plan_.tokens.end())
+        return;
+    const int token = int(found - plan_.tokens.begin());
+    returnToPage(token);
+    go(token);
+    save();
+    assign(markedBlock_, std::optional<int>(block), Field::markedBlock);
+}
+
+void ReaderSession::goToToken(int token) {
+    if (token < 0 || token >= int(plan_.tokens.size()))
+        return;
+    const int block = plan_.tokens[std::size_t(token)].block;
+    goToBlock(block);
+    go(token);
+    save();
+    assign(markedBlock_, std::optional<int>(block), Field::markedBlock);
+}
+
+void ReaderSession::returnToPage(int lookingAt) {
+    pause();
+    assign(lookHold_, item_.finishedAt ? std::optional<int>(lookingAt) : std::nullopt,
+           Field::lookHold);
+    if (phase_ != Phase::reading)
+        setPhase(Phase::reading);
+    setStyle(Style::dizera);
+    assign(selectedTakeaway_, std::optional<int>(), Field::selectedTakeaway);
+}
+
+void ReaderSession::finishSection(const ReadingPlan::Section& finished) {
+    const ReadingPlan::Section section = finished; // the plan may change under it
+    const Date now = clock_->now();
+    const double seconds = readOn_ == section.index ? readPending_ : 0;
+    readPending_ = 0;
+    readOn_.reset();
+    reportRead(section, true, now, seconds);
+    save();
+    moveOn(section, true);
+}
+
+void ReaderSession::moveOn(const ReadingPlan::Section& past, bool play) {
+    const int next = past.tokens.upper;
+    if (next >= 0 && next < int(plan_.tokens.size())) {
+        go(next);
+        if (play)
+            this->play();
+    } else {
+        setPosition(std::max(int(plan_.tokens.size()) - 1, 0));
+        item_.finishedAt = clock_->now();
+        emit changed(Field::item);
+        assign(selectedTakeaway_, std::optional<int>(), Field::selectedTakeaway);
+        const auto salience = currentSalience();
+        const bool takeaways = salience && salience->takeaways && !salience->takeaways->empty();
+        setPhase(takeaways ? Phase::takeaways : Phase::finished);
+        didJump();
+    }
+    save();
+}
+
+} // namespace lumera
+
+namespace lumera {
+
+void ReaderSession::didJump() {
+    enterSection(clock_->now());
+    assign(markedBlock_, std::optional<int>(), Field::markedBlock);
+    keepClaimInView();
+}
+
+void ReaderSession::styleEffect() {
+    pause();
+    releaseHeldPlan();
+    if (style_ == Style::speed) {
+        if (const auto frame = frameAtPosition(); frame && frame->tokens.lower != position_)
+            setPosition(frame->tokens.lower);
+        else
+            positionEffect();
+        assign(showsOverview_, false, Field::showsOverview);
+    } else {
+        settledAt_ = clock_->now();
+        scroll_.pending = SectionScroll::Anchor::at(position_);
+        refreshLayout();
+    }
+    marking().askForSummary();
+}
+
+} // namespace lumera

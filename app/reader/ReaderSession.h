@@ -1,0 +1,529 @@
+#pragma once
+
+#include "Library/Highlights/Highlight.h"
+#include "Library/Store/LibraryEntry.h"
+#include "Library/Store/ReadRule.h"
+#include "Model/FolderLines.h"
+#include "Model/TextRange.h"
+#include "Reading/BookOutline.h"
+#include "Reading/InlineFrame.h"
+#include "Reading/CitationIndex.h"
+#include "Reading/ReadingFrame.h"
+#include "Reading/ReadingPace.h"
+#include "Reading/ReadingPlan.h"
+#include "Reading/TermUse.h"
+#include "reader/ReaderClock.h"
+#include "reader/PageFreshness.h"
+#include "reader/ReaderSettings.h"
+#include "reader/SectionLayouts.h"
+#include "reader/SectionScroll.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <QSizeF>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace lumera {
+
+class ReaderHost;
+class ReaderMarking;
+class PlayLoop;
+
+// The model of one document open in a reading tab: its plan, the reading position, phase and
+// style, the time read per section and the state the page and the speed-read stage keep.
+// Main thread only; it draws nothing. Every observed field announces a change through
+// `changed` with its name, only when its value differs, except where a field says otherwise.
+class ReaderSession : public QObject {
+    Q_OBJECT
+public:
+    enum class Phase { reading, card, takeaways, finished };
+    enum class Screen { takeaways, finished, speed, previously, overview, page };
+    enum class Style { dizera, speed };
+    // The mark of a cited claim: its own standing, or what changed in its sources since.
+    enum class CitationMark { sourced, inference, failed, unchecked, changed, gone };
+    // Cited file lines shown in the source pane.
+    struct PaneFile {
+        FolderLines lines;
+        QString quote;
+        friend bool operator==(const PaneFile&, const PaneFile&) = default;
+    };
+    // The key ideas the overview reveals for a section, and the one that comes next.
+    struct OverviewIdeas {
+        std::vector<QString> revealed;
+        std::optional<QString> next;
+        friend bool operator==(const OverviewIdeas&, const OverviewIdeas&) = default;
+    };
+
+    // The observed fields, as `changed` names them.
+    enum class Field {
+        plan,
+        item,
+        outline,
+        citations,
+        planHeld,
+        heldPlan,
+        planPending,
+        position,
+        phase,
+        style,
+        lookHold,
+        markedBlock,
+        selectedTakeaway,
+        wpm,
+        playing,
+        playTask,
+        wordsSinceResume,
+        playStartedAt,
+        inlineFrame,
+        sectionReads,
+        activeSeconds,
+        wordsRead,
+        overviewEnabled,
+        showsOverview,
+        overviewChoice,
+        showsPreviously,
+        gistOnPages,
+        keysOpen,
+        highlights,
+        highlightRanges,
+        paneSize,
+        measure,
+        pageWidth,
+        layout,
+        laidOut,
+        shownTokens,
+        shownClaim,
+        ideaLit,
+        fileInPane,
+        freshness,
+        onSave,
+        onRead,
+        onMark,
+        onClose,
+    };
+    Q_ENUM(Field)
+
+    using Save = std::function<void(const LibraryEntry&)>;
+    using Read = std::function<void(const ReadProgress&, const std::vector<TokenRange>&)>;
+    using Mark = std::function<void(const TokenRange&, const std::vector<TokenRange>&)>;
+    using Close = std::function<void()>;
+
+    // Words per section of every plan the session builds.
+    static constexpr ReadingPlan::Options planOptions{600, 150, 900};
+    // Seconds without a page movement after which the reader counts as away.
+    static constexpr double idleSeconds = 300;
+    // The most seconds one tick may add.
+    static constexpr double tickCap = 2;
+    // Pending seconds that are written at once.
+    static constexpr double flushSeconds = 5;
+    // Sections shorter than this are written as soon as their time can make them read.
+    static constexpr int shortSectionWords = 40;
+
+    ReaderSession(LibraryEntry item, int wpm,
+                  std::shared_ptr<ReaderClock> clock = ReaderClock::system(),
+                  ReaderSettings settings = ReaderSettings());
+    // A session dropped without close() still stores its place and pending time.
+    ~ReaderSession() override;
+
+    // Document and plan.
+    const ReadingPlan& plan() const { return plan_; }
+    const LibraryEntry& item() const { return item_; }
+    const std::optional<BookOutline>& outline() const { return outline_; }
+    const std::optional<CitationIndex>& citations() const { return citations_; }
+    bool planHeld() const { return planHeld_; }
+    const std::optional<ReadingPlan>& heldPlan() const { return heldPlan_; }
+    bool planPending() const { return planPending_; }
+    void setPlanPending(bool pending);
+    // Pacing factors of the plan's tokens, made on first use.
+    const std::vector<double>& factors();
+
+    // Position, phase and style.
+    int position() const { return position_; }
+    // Assigns the position and runs its effect, changed or not.
+    void setPosition(int token);
+    Phase phase() const { return phase_; }
+    Style style() const { return style_; }
+    void setStyle(Style style);
+    std::optional<int> lookHold() const { return lookHold_; }
+    std::optional<int> markedBlock() const { return markedBlock_; }
+    std::optional<int> selectedTakeaway() const { return selectedTakeaway_; }
+    std::optional<Date> lastReadAt() const { return lastReadAt_; }
+    Screen screen() const;
+    const ReadingPlan::Token* currentToken() const;
+    const ReadingPlan::Section* sectionAtPosition() const { return plan_.section(position_); }
+    std::optional<QString> gistForPage() const;
+    std::optional<QString> gistOnPages() const { return gistOnPages_; }
+    bool keysOpen() const { return keysOpen_; }
+    void toggleKeys();
+
+    // Overview and recap flags.
+    bool overviewEnabled() const { return overviewEnabled_; }
+    void setOverviewEnabled(bool enabled);
+    bool showsOverview() const { return showsOverview_; }
+    bool showsPreviously() const { return showsPreviously_; }
+    // The overview bar applies: enabled and more than one section.
+    bool overviewBarShows() const;
+
+    // Reading time and records.
+    const ReadingPace& pace() const { return pace_; }
+    const std::vector<SectionRead>& sectionReads() const { return sectionReads_; }
+    void setSectionReads(std::vector<SectionRead> reads);
+    std::optional<int> readOn() const { return readOn_; }
+    double readPending() const { return readPending_; }
+    std::optional<Date> readTickAt() const { return readTickAt_; }
+    double activeSeconds() const { return activeSeconds_; }
+    int wordsRead() const { return wordsRead_; }
+    std::optional<Date> settledAt() const { return settledAt_; }
+    std::optional<int> settledPosition() const { return settledPosition_; }
+    SectionScroll& scroll() { return scroll_; }
+
+    // Speed reading.
+    int wpm() const { return wpm_; }
+    bool playing() const { return playing_; }
+    int wordsSinceResume() const { return wordsSinceResume_; }
+    std::optional<Date> playStartedAt() const { return playStartedAt_; }
+
+    // Highlights given by the owner.
+    const std::vector<Highlight>& highlights() const { return highlights_; }
+    void setHighlights(std::vector<Highlight> highlights);
+
+    // Owner.
+    ReaderHost* host() const { return host_; }
+    void setHost(ReaderHost* host) { host_ = host; }
+    void setOnSave(Save action);
+    void setOnRead(Read action);
+    void setOnMark(Mark action);
+    void setOnClose(Close action);
+    const Save& onSave() const { return onSave_; }
+
+    // Lifecycle.
+    void save();
+    void close();
+    bool isClosed() const { return closed_; }
+    void receiveSectionPlan(const std::optional<SectionPlan>& plan);
+
+    // Moves of the position.
+    void go(int token, std::optional<SectionScroll::Anchor> anchor = std::nullopt);
+    void goToSection(int index);
+    void goToBlock(int block);
+    void goToToken(int token);
+    void returnToPage(int lookingAt);
+    void finishSection(const ReadingPlan::Section& section);
+    void moveOn(const ReadingPlan::Section& section, bool play);
+
+    // Reading time.
+    void tick(bool active, Date at);
+    void flushPendingRead(Date at);
+    void enterSection(Date at);
+    void reportRead(const ReadingPlan::Section& section, bool passed, Date at, double seconds);
+    void markSectionRead();
+    std::optional<ReadRule::SectionState> readState(const ReadingPlan::Section& section) const;
+    double secondsLeftInSection();
+
+    // Speed reading (ReaderSessionSpeed.cpp).
+    enum class SpeedKey { space, enter, left, right, up, down, other };
+    void toggleStyle();
+    void play();
+    void pause();
+    void previousSentence();
+    void nextSentence();
+    void stepSpeed(int steps);
+    void setWPM(int wpm);
+    // The frame of the current section that holds the position.
+    const ReadingFrame* frameAtPosition();
+    QString stagePin() const;
+    const std::optional<InlineFrame>& inlineFrame() const { return inline_; }
+    std::optional<std::pair<int, int>> inlineResume() const { return inlineResume_; }
+    // The keys of the speed-read screen; true when the key was taken.
+    bool speedReadKey(SpeedKey key);
+
+    // Phases (ReaderSessionPhases.cpp).
+    void continueReading();
+    void startOver();
+    void stepTakeaway(int step);
+    void selectTakeaway(int index);
+    std::vector<Salience::Takeaway> currentTakeaways() const;
+    // The document's salience when it was written for the text now open.
+    std::optional<Salience> currentSalience() const;
+    std::optional<TokenRange> shownTokens() const { return shownTokens_; }
+
+    // After every jump: the new section's record opens, the marked block clears and the
+    // shown claim stays on screen.
+    void didJump();
+
+    // The page (ReaderSessionPage.cpp).
+    QSizeF paneSize() const { return paneSize_; }
+    void setPaneSize(QSizeF size);
+    std::optional<double> measure() const { return measure_; }
+    void setMeasure(std::optional<double> measure);
+    double pageWidth() const { return pageWidth_; }
+    const std::optional<SectionLayout>& layout() const { return layout_; }
+    int laidOut() const { return laidOut_; }
+    double pageViewport() const;
+    double gistHeight(int section) const;
+    bool atDocumentTop() const;
+    bool pageScrolls() const;
+    bool pageShowsLayout() const { return screen() == Screen::page && layout_.has_value(); }
+    void updatePageWidth();
+    void refreshLayout();
+    std::optional<SectionLayout> ensureLayout();
+    void sectionLaid(int section);
+    void pageDown();
+    void pageUp();
+    void scrollLines(int steps);
+    void previousSection();
+    void nextSection();
+    void backToPreviousSection();
+    void scrollToShow(const QRectF& rect);
+    void wheel(double deltaY, bool momentum, double at);
+    void dragScroll(double delta);
+    void settle(Date at);
+    void releasePull();
+    // The style the page is laid out with; the typography settings unless a test sets it.
+    void setPageStyleSource(std::function<LayoutStyle()> source) { pageStyle_ = std::move(source); }
+
+    // Overview and recap (ReaderSessionOverview.cpp).
+    void openOverview();
+    std::optional<int> overviewChoice() const { return overviewChoice_; }
+    void setOverviewChoice(std::optional<int> choice);
+    bool previouslyDue() const;
+    std::vector<ReadingPlan::Section> previouslyRead() const;
+    const ReadingPlan::Sentence* lastSentenceRead() const;
+    int minutesLeftInSection() const;
+    OverviewIdeas overviewIdeas(const ReadingPlan::Section& section) const;
+
+    // Key ideas and term glosses (ReaderSessionIdeas.cpp).
+    enum class IdeaStand { here, read, ahead };
+    struct IdeaBeside {
+        QString text;
+        std::optional<int> sentence;
+        IdeaStand stand = IdeaStand::here;
+        bool closing = false;
+        friend bool operator==(const IdeaBeside&, const IdeaBeside&) = default;
+    };
+    // The text of a term card: where the term was defined.
+    struct TermGloss {
+        QString section;
+        QString sentence;
+        std::optional<TextRange> term; // inside `sentence`
+        friend bool operator==(const TermGloss&, const TermGloss&) = default;
+    };
+    std::optional<int> ideaLit() const { return ideaLit_; }
+    std::vector<QString> keyIdeas() const;
+    std::vector<IdeaBeside> ideasBeside() const;
+    std::vector<int> ideaSentencesOnPage() const;
+    void showIdea(std::optional<int> sentence);
+    void hoverIdea(std::optional<int> sentence, bool hovering);
+    void hoverIdeaMark(int sentence, bool hovering);
+    bool glossesShown() const;
+    std::vector<ReadingPlan::TermUse> termGlosses() const;
+    std::optional<ReadingPlan::TermUse> gloss(int token) const;
+    std::optional<TermGloss> termGloss(const ReadingPlan::TermUse& use) const;
+    bool showDefinition(const ReadingPlan::TermUse& use);
+
+    // Highlights (ReaderSessionHighlights.cpp).
+    struct SentenceRun {
+        int first = 0;
+        int last = 0; // included
+        friend bool operator==(const SentenceRun&, const SentenceRun&) = default;
+    };
+    static std::vector<SentenceRun> sentenceRuns(std::vector<int> sentences);
+    const std::vector<WordRange>& highlightRanges() const { return highlightRanges_; }
+    std::optional<Highlight> makeHighlight(const WordRange& words) const;
+    std::optional<Highlight> makeHighlight(SentenceRun sentences) const;
+    void highlight(const WordRange& words);
+    void highlightSentences(const std::vector<int>& sentences);
+    void highlightTakeaway(int index);
+    void highlightClaim(const Claim& claim);
+    bool highlightHere();
+    bool isHighlighted(const QString& sentenceID) const;
+    void refreshHighlightRanges();
+
+    // The source pane (ReaderSessionSources.cpp).
+    const std::optional<QString>& shownClaim() const { return shownClaim_; }
+    const std::optional<PaneFile>& fileInPane() const { return fileInPane_; }
+    const std::optional<PageFreshness>& freshness() const { return freshness_; }
+    void setFreshness(std::optional<PageFreshness> freshness);
+    bool showsSource() const { return shownClaim_ || fileInPane_; }
+    std::optional<Claim> claimInPane() const;
+    std::optional<SourceRef> shownSource() const;
+    std::vector<Claim> claimsInTokens(TokenRange range) const;
+    std::vector<Claim> flaggedClaims(const ReadingPlan::Section& section) const;
+    CitationMark citationMark(const Claim& claim) const;
+    static QString markLabel(CitationMark mark);
+    BoxText::SentenceMarks sentenceMarks() const;
+    void showClaim(const Claim& claim);
+    void toggleClaim(const QString& id);
+    void toggleSources();
+    void stepClaim(int step);
+    void showFile(const PaneFile& file);
+    void closeSourcePane();
+    void keepClaimInView();
+
+    // Companions, made on first use.
+    ReaderMarking& marking();
+
+    // Block edits and salience (ReaderSessionEdits.cpp).
+    // Applies an edit to a copy of the document; throws when it no longer applies.
+    using EditApply = std::function<void(Document& document, Date at)>;
+    // Reverts an edit in a copy of the document; false when it could not.
+    using EditUndo = std::function<bool(Document& document, Date at)>;
+    // Told whether the edit was stored and is now shown.
+    using EditDone = std::function<void(bool stored)>;
+    void setSalience(const std::optional<Salience>& salience);
+    void acceptEdit(const EditApply& accept, EditDone done = {});
+    bool undoEdit(const EditUndo& undo, EditDone done = {});
+
+    ReaderClock& clock() const { return *clock_; }
+    const ReaderSettings& settings() const { return settings_; }
+    // Token ranges of every section of the plan, in order.
+    std::vector<TokenRange> sectionRanges() const;
+
+signals:
+    void changed(lumera::ReaderSession::Field field);
+
+private:
+    template <typename T> void assign(T& member, T value, Field field) {
+        if (equalForNotice(member, value))
+            return;
+        member = std::move(value);
+        emit changed(field);
+    }
+    template <typename T> static bool equalForNotice(const T& a, const T& b) {
+        if constexpr (std::is_floating_point_v<T>)
+            return a == b; // NaN never equals, so it always notifies
+        else
+            return a == b;
+    }
+
+    void setPhase(Phase phase) { assign(phase_, phase, Field::phase); }
+    void positionEffect();
+    void replacePlan(ReadingPlan plan);
+    void releaseHeldPlan();
+    void buildHeldPlan();
+    void applySectionPlan();
+    void styleEffect();
+    void stopPlaying();
+    void addActive(double seconds, int words);
+    double pageLineHeight() const;
+    SectionLayouts& layouts();
+    std::shared_ptr<const ReadingPlan> sharedPlan();
+    bool pageReady() const;
+    SectionExtent extentFor(const SectionLayout& layout) const;
+    void showLayout(const SectionLayout& layout);
+    void refreshExtent(const SectionLayout& layout);
+    void updateShownTokens();
+    void dropLayout();
+    std::optional<MotionCurve> motion(const MotionCurve& curve) const;
+    void scrollPage(double to, const MotionCurve& curve);
+    void restartSettle();
+    void settleNowIfPending(Date at);
+    void noteSettled(int token, Date at);
+    void commitEdit(Document edited, EditDone done);
+    void installEdit(Document edited);
+    const ReadingPlan* ideaPlan() const;
+    bool sentenceOnScreen(int first) const;
+    void lightSentence(int sentence);
+    void setShownClaim(std::optional<QString> id);
+    void setFileInPane(std::optional<PaneFile> file);
+    bool shortSectionDue(const ReadingPlan::Section& section) const;
+    bool isIdle(Date at) const;
+    double estimatedSeconds(const ReadingPlan::Section& section) const;
+
+    using SectionFrames = std::map<int, std::pair<std::vector<ReadingFrame>, std::vector<int>>>;
+    SectionFrames::iterator frames(const ReadingPlan::Section& section);
+    void cancelLoop(PlayLoop& loop);
+    void runLoop(const std::shared_ptr<PlayLoop>& loop);
+    void endLoop();
+    // Runs `then` at the loop's deadline unless the loop was cancelled or play stopped.
+    using Then = std::function<void(const std::shared_ptr<PlayLoop>&)>;
+    void wait(const std::shared_ptr<PlayLoop>& loop, Then then);
+    double frameSeconds(const ReadingFrame& frame);
+    void afterFrame(const std::shared_ptr<PlayLoop>& loop, const ReadingFrame& frame, int shown);
+    void presentCard(const std::shared_ptr<PlayLoop>& loop);
+    void showStep(const std::shared_ptr<PlayLoop>& loop, int card,
+                  const std::shared_ptr<const std::vector<InlineFrame>>& steps, int step);
+    void clearInline();
+    bool beginSentenceStep();
+    void endSentenceStep();
+    std::optional<std::pair<SectionLayout, ReadingPlan::Section>> pageKeyTarget();
+
+    std::shared_ptr<ReaderClock> clock_;
+    ReaderSettings settings_;
+
+    ReadingPlan plan_;
+    LibraryEntry item_;
+    std::optional<BookOutline> outline_;
+    std::optional<std::vector<double>> factors_;
+    SectionFrames sectionFrames_;
+    Style style_ = Style::dizera;
+    QSizeF paneSize_;
+    std::optional<double> measure_;
+    double pageWidth_ = 0;
+    std::optional<SectionLayout> layout_;
+    int laidOut_ = 0;
+    SectionLayouts* layouts_ = nullptr;
+    std::shared_ptr<const ReadingPlan> sharedPlan_; // the plan, shared with layout workers
+    std::function<LayoutStyle()> pageStyle_;
+    SectionScroll scroll_;
+    std::optional<Date> settledAt_;
+    std::optional<int> settledPosition_;
+    std::optional<TokenRange> shownTokens_;
+    ReadingPace pace_;
+    std::vector<Highlight> highlights_;
+    std::vector<WordRange> highlightRanges_;
+    bool keysOpen_ = false;
+    std::optional<CitationIndex> citations_;
+    std::optional<QString> shownClaim_;
+    std::optional<PaneFile> fileInPane_;
+    std::optional<PageFreshness> freshness_;
+    int position_ = 0;
+    bool playing_ = false;
+    int wpm_ = 300;
+    Phase phase_ = Phase::reading;
+    double activeSeconds_ = 0;
+    int wordsRead_ = 0;
+    ReaderHost* host_ = nullptr;
+    Save onSave_;
+    Read onRead_;
+    Mark onMark_;
+    std::optional<int> markedBlock_;
+    std::vector<SectionRead> sectionReads_;
+    std::optional<int> readOn_;
+    double readPending_ = 0;
+    std::optional<Date> readTickAt_;
+    Close onClose_;
+    std::optional<int> lookHold_;
+    bool planHeld_ = false;
+    std::optional<ReadingPlan> heldPlan_;
+    bool planPending_ = false;
+    std::optional<int> ideaLit_;
+    bool ideaHovered_ = false;
+    std::optional<QString> gistOnPages_;
+    std::shared_ptr<PlayLoop> playTask_;
+    int wordsSinceResume_ = 0;
+    std::optional<Date> playStartedAt_;
+    std::optional<InlineFrame> inline_;
+    std::optional<std::pair<int, int>> inlineResume_;
+    std::optional<int> selectedTakeaway_;
+    bool overviewEnabled_ = false;
+    bool showsOverview_ = false;
+    std::optional<int> overviewChoice_;
+    bool showsPreviously_ = false;
+    bool previouslyShown_ = false;
+    std::optional<Date> lastReadAt_;
+
+    ReaderTimer settleTask_;
+    ReaderTimer releaseTask_;
+    ReaderMarking* marking_ = nullptr;
+    bool closed_ = false;
+    // Bumped by every section plan that arrives, so a stale background build is dropped.
+    int heldBuild_ = 0;
+};
+
+} // namespace lumera

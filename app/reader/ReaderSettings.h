@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+class QSettings;
+
+namespace lumera {
+
+// The reader's settings that a session reads and writes, over the user's settings file.
+// Tests give it a settings file of their own.
+class ReaderSettings {
+public:
+    enum class ReadingAid { none, guide, speed };
+    enum class MarginShow { margin, marks, off };
+
+    static constexpr const char* wpmKey = "wpm";
+    static constexpr const char* readingAidKey = "readingAid";
+    static constexpr const char* guidePaceKey = "guidePace";
+    static constexpr const char* readWithClaudeKey = "readWithClaude";
+    static constexpr const char* modelKey = "model";
+    static constexpr const char* marginShowKey = "marginShow";
+    static constexpr const char* claudeCodePathKey = "claudeCodePath";
+
+    // The application's settings.
+    ReaderSettings();
+    explicit ReaderSettings(std::shared_ptr<QSettings> settings);
+
+    // None when the setting is missing or holds another text.
+    std::optional<ReadingAid> readingAid() const;
+    bool guideIsTimed() const;
+    bool readWithClaude() const;
+    std::optional<QString> model() const;
+    // The stored model when it is one of the offered ones, else the default.
+    QString resolvedModel() const;
+    MarginShow marginShow() const;
+    std::optional<QString> claudeCodePath() const;
+    void setWPM(int wpm);
+    int storedWPM() const;
+
+    QSettings& raw() const { return *settings_; }
+
+private:
+    std::shared_ptr<QSettings> settings_;
+};
+
+} // namespace lumera

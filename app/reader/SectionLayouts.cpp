@@ -1,0 +1,66 @@
+#include "reader/SectionLayouts.h"
+
+#include "Reading/Layout/SectionLayouter.h"
+
+#include <QFutureWatcher>
+#include <QPointer>
+#include <QtConcurrent>
+
+namespace lumera {
+
+bool SectionLayouts::update(const Key& key) {
+    if (key_ == key)
+        return false;
+    key_ = key;
+    clear();
+    return true;
+}
+
+void SectionLayouts::clear() {
+    laid_.clear();
+    waiting_.clear();
+    ++generation_;
+}
+
+const SectionLayout* SectionLayouts::layout(int section) const {
+    const auto found = laid_.find(section);
+    return found == laid_.end() ? nullptr : &found->second;
+}
+
+void SectionLayouts::request(int section, std::shared_ptr<const ReadingPlan> plan,
+                             const BoxText::SentenceMarks& marks) {
+    if (!plan || !key_ || section < 0 || section >= int(plan->sections.size()) ||
+        laid_.count(section) ||
+        waiting_.count(section))
+        return;
+    waiting_.insert(section);
+    const int generation = generation_;
+    const Key key = *key_;
+    QPointer<SectionLayouts> self(this);
+    auto* watcher = new QFutureWatcher<SectionLayout>(this);
+    connect(watcher, &QFutureWatcher<SectionLayout>::finished, this,
+            [self, watcher, section, generation] {
+                watcher->deleteLater();
+                if (!self || self->generation_ != generation || !self->waiting_.count(section))
+                    return;
+                self->waiting_.erase(section);
+                self->laid_[section] = watcher->result();
+                if (self->onLaid)
+                    self->onLaid(section);
+            });
+    watcher->setFuture(QtConcurrent::run([plan = std::move(plan), section, key, marks] {
+        return SectionLayouter::layout(*plan, section, key.style, key.width, marks);
+    }));
+}
+
+const SectionLayout* SectionLayouts::layoutNow(int section, const ReadingPlan& plan,
+                                               const BoxText::SentenceMarks& marks) {
+    if (!key_ || section < 0 || section >= int(plan.sections.size()))
+        return nullptr;
+    if (const SectionLayout* laid = layout(section))
+        return laid;
+    waiting_.erase(section);
+    return &(laid_[section] = SectionLayouter::layout(plan, section, key_->style, key_->width, marks));
+}
+
+} // namespace lumera

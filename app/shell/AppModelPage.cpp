@@ -1,0 +1,109 @@
+#include "hub/HubModel.h"
+#include "shell/AppModel.h"
+#include "shell/LibraryModel.h"
+
+#include <algorithm>
+
+namespace lumera {
+
+std::optional<ProjectListing> AppModel::listing(const HubModel& hub) const {
+    const HubPlace place = hub.place();
+    std::optional<QUuid> projectID, folderID;
+    if (place.kind == HubPlace::Kind::project) {
+        projectID = place.id;
+    } else if (place.kind == HubPlace::Kind::folder) {
+        projectID = place.projectID;
+        folderID = place.id;
+    } else {
+        return std::nullopt;
+    }
+    const auto holder = project(*projectID);
+    if (!holder) return std::nullopt;
+    if (folderID && std::none_of(holder->folders.begin(), holder->folders.end(),
+                                 [&](const ProjectFolder& f) { return f.id == *folderID; }))
+        return std::nullopt;
+    static const std::vector<LibrarySummary> none;
+    return ProjectListing(*holder, folderID, library_ ? library_->items() : none, hub.sort(),
+                          hub.pageFilter());
+}
+
+std::vector<ProjectListing::Row> AppModel::chosenRows(const HubModel& hub) const {
+    std::vector<ProjectListing::Row> chosen;
+    const auto shown = listing(hub);
+    if (!shown) return chosen;
+    for (const auto& row : shown->rows)
+        if (hub.pageChoice().chosen.contains(row.id())) chosen.push_back(row);
+    return chosen;
+}
+
+QCoro::Task<> AppModel::deleteChosen(HubModel& hub) {
+    const auto rows = chosenRows(hub);
+    // Cleared before anything is deleted, so a second confirmation finds nothing to delete.
+    hub.setConfirmingDelete(false);
+    hub.setPageChoice(PageChoice());
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        if (const LibrarySummary* document = row->document())
+            co_await deleteDocument(document->id);
+        else
+            co_await deleteFolder(row->folder()->folder.id);
+    }
+}
+
+QCoro::Task<> AppModel::moveChosen(HubModel& hub, QUuid project, std::optional<QUuid> folder) {
+    const auto rows = chosenRows(hub);
+    hub.setPageChoice(PageChoice());
+    for (const auto& row : rows) {
+        std::function<void(LibraryStore&)> change;
+        if (const LibrarySummary* document = row.document()) {
+            change = [id = document->id, project, folder](LibraryStore& store) {
+                store.moveDocument(id, project, folder);
+            };
+        } else {
+            const QUuid id = row.folder()->folder.id;
+            if (folder == id) continue;
+            change = [id, project, folder](LibraryStore& store) {
+                store.moveFolder(id, project, folder);
+            };
+        }
+        const auto outcome = co_await changeReloading(change, true);
+        if (outcome.failure) reportError(outcome.failure);
+    }
+}
+
+bool AppModel::anyChosenUnread(const HubModel& hub) const {
+    const auto rows = chosenRows(hub);
+    return std::any_of(rows.begin(), rows.end(), [](const ProjectListing::Row& row) {
+        return row.document() && row.document()->read.state() != ReadState::read;
+    });
+}
+
+QCoro::Task<> AppModel::toggleChosenRead(HubModel& hub) {
+    const bool read = anyChosenUnread(hub);
+    for (const auto& row : chosenRows(hub)) {
+        const LibrarySummary* document = row.document();
+        if (!document) continue;
+        const auto open = library().sessions(document->id);
+        ReaderTab* tab = open.empty() ? nullptr : open.front();
+        LibraryModel::Write write = LibraryModel::readWrite(read, document->id);
+        co_await library().recordReading(document->id, tab, std::move(write));
+    }
+}
+
+QCoro::Task<> AppModel::renameOnPage(Project project, std::optional<ProjectFolder> folder) {
+    co_await endRenaming(true);
+    if (folder) {
+        revealFolder(project, *folder);
+        hub_->startRenaming({HubRenaming::Kind::folder, folder->id}, folder->name);
+    } else {
+        hub_->startRenaming({HubRenaming::Kind::project, project.id},
+                            project.name == Project::untitled ? QString() : project.name);
+    }
+    hub_->setRenamesOnPage(true);
+}
+
+QCoro::Task<> AppModel::newFolderOnPage(QUuid project, std::optional<QUuid> parent) {
+    co_await newFolder(project, parent);
+    if (hub_->renaming()) hub_->setRenamesOnPage(true);
+}
+
+} // namespace lumera

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "hub/HubController.h"
+#include "shell/AppHubServices.h"
+#include "shell/AppModel.h"
+#include "shell/AppShellRoads.h"
+#include "shell/CaptureModel.h"
+#include "shell/HubControllerAccess.h"
+
+#include <QString>
+
+namespace lumera {
+
+// The application's models and its hub window over one support folder, put together the
+// one way the program, its pictures and its benchmarks all start it. Nothing is opened
+// until the model starts; the window is made when first shown.
+class LumeraApp {
+public:
+    explicit LumeraApp(const QString& supportFolder);
+
+    AppModel& model() { return model_; }
+    HubController& hub() { return hub_; }
+    AppShellRoads& roads() { return roads_; }
+    CaptureModel& capture() { return capture_; }
+
+private:
+    static AppModel::Parts parts(const QString& supportFolder, HubAccess& hub,
+                                 CaptureDisplay& capture);
+
+    HubController hub_;
+    CaptureModel capture_;
+    HubControllerAccess hubAccess_;
+    AppModel model_;
+    AppHubServices services_;
+    AppShellRoads roads_;
+};
+
+} // namespace lumera

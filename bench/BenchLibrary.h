@@ -1,0 +1,60 @@
+#pragma once
+
+// A library of generated documents, made once in the system's temporary folder and kept
+// between runs, so that every benchmark on it times the same library.
+
+#include "BenchSupport.h"
+#include "Library/LibraryStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <cstdio>
+
+namespace lumera::bench {
+
+// A made-up word of two to four syllables: searches on such words match a few documents,
+// as a reader's searches do.
+inline QString word(Sequence& sequence) {
+    static const char* const syllables[] = {"ka", "lo", "mi",  "re",  "tu",  "sa",
+                                            "ne", "po", "vi",  "da",  "gor", "lin",
+                                            "mar", "tes", "bru", "fal", "quen", "dor"};
+    QString made;
+    const int length = 2 + sequence.below(3);
+    for (int i = 0; i < length; ++i)
+        made += QLatin1String(syllables[sequence.below(18)]);
+    return made;
+}
+
+// The support folder holding "library.sqlite" with `documents` documents of
+// `wordsEach` words, titled with two words each.
+inline QString library(int documents, int wordsEach = 200) {
+    const QString folder =
+        QDir::tempPath() + QStringLiteral("/lumera-bench-library-%1-%2").arg(documents).arg(wordsEach);
+    if (QFile::exists(folder + QStringLiteral("/library.sqlite"))) return folder;
+    std::fprintf(stderr, "making a library of %d documents once, in %s\n", documents,
+                 qPrintable(folder));
+    // Made aside and moved in place when whole, so an interrupted run leaves no half library.
+    const QString making = folder + QStringLiteral(".making");
+    QDir(making).removeRecursively();
+    QDir().mkpath(making);
+    auto store = LibraryStore::inDirectory(making);
+    Sequence sequence;
+    for (int d = 0; d < documents; ++d) {
+        Document made;
+        made.id = QUuid::createUuid();
+        made.title = word(sequence) + QLatin1Char(' ') + word(sequence);
+        made.source.kind = Source::Kind::paste;
+        made.createdAt = Date{double(d)};
+        QString text;
+        for (int w = 0; w < wordsEach; ++w)
+            text += word(sequence) + QLatin1Char(' ');
+        made.blocks.push_back(Block{"b1", Block::Kind::paragraph(), {Run{text}}, {}, {}, {}});
+        store->save(LibraryEntry{made, 0, std::nullopt, std::nullopt});
+    }
+    store.reset();
+    QDir().rename(making, folder);
+    return folder;
+}
+
+} // namespace lumera::bench

@@ -1,0 +1,158 @@
+// From starting the program to its first painted hub window, on a library of 10,000
+// documents: a cold start (the library's file pages dropped from the system's cache
+// first) and warm starts, each a fresh process; then the resident memory once the
+// library list is loaded. Goals: first window under 1 s warm, under 250 MB.
+//   bench_app_start            runs the starts and prints the figures
+//   bench_app_start --child D  one start on the support folder D (run by the above)
+
+#include "BenchLibrary.h"
+#include "hub/HubController.h"
+#include "shell/AppDelegate.h"
+#include "shell/LibraryModel.h"
+#include "shell/LumeraApp.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace lumera;
+
+namespace {
+
+constexpr int documents = 10000;
+constexpr int warmStarts = 5;
+
+// Asks the system to forget the cached pages of a file (clean pages only; no rights needed).
+void dropCached(const QString& path) {
+    const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (file < 0) return;
+    ::fdatasync(file);
+    ::posix_fadvise(file, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(file);
+}
+
+// Paints reaching any widget of the hub window.
+class FirstPaint : public QObject {
+public:
+    std::function<void()> painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && painted && watched->isWidgetType()) {
+            auto done = std::move(painted);
+            painted = nullptr;
+            // The paint under way finishes first.
+            QTimer::singleShot(0, done);
+        }
+        return false;
+    }
+};
+
+// One start, as the program does it, reporting "painted", then "listed" and "rss KB".
+int child(int argc, char** argv, const QString& folder) {
+    QApplication application(argc, argv);
+    QTemporaryDir scratch;
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, scratch.filePath("settings"));
+    AppDelegate::willFinishLaunching();
+    LumeraApp lumera(folder);
+    FirstPaint watch;
+    bool painted = false, listed = false;
+    watch.painted = [&] {
+        painted = true;
+        std::printf("painted\n");
+        std::fflush(stdout);
+    };
+    application.installEventFilter(&watch);
+    QObject::connect(&lumera.model().library(), &LibraryModel::itemsChanged, [&] {
+        if (listed || lumera.model().library().items().empty()) return;
+        listed = true;
+        std::printf("listed %zu\n", lumera.model().library().items().size());
+        std::fflush(stdout);
+    });
+    lumera.model().start();
+    lumera.hub().bringForward();
+    while (!(painted && listed))
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    std::printf("rss %ld\n", bench::residentKilobytes());
+    std::fflush(stdout);
+    return 0;
+}
+
+struct Start {
+    double painted = -1;
+    double listed = -1;
+    long rss = -1;
+};
+
+Start measure(const QString& program, const QString& folder) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, {QStringLiteral("--child"), folder});
+    Start start;
+    QByteArray pending;
+    while (process.state() != QProcess::NotRunning || process.bytesAvailable() > 0) {
+        process.waitForReadyRead(100);
+        const double now = double(timer.nsecsElapsed()) / 1e6;
+        pending += process.readAll();
+        int end;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            const QByteArray line = pending.left(end);
+            pending.remove(0, end + 1);
+            if (line == "painted") start.painted = now;
+            if (line.startsWith("listed ")) start.listed = now;
+            if (line.startsWith("rss ")) start.rss = line.mid(4).toLong();
+        }
+        if (timer.elapsed() > 120000) {
+            process.kill();
+            break;
+        }
+    }
+    process.waitForFinished();
+    return start;
+}
+
+void print(const char* what, const Start& start) {
+    std::printf("%-26s first window %8.1f ms   library listed %8.1f ms   resident %6.1f MB\n",
+                what, start.painted, start.listed, double(start.rss) / 1024.0);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 3 && QByteArray(argv[1]) == "--child")
+        return child(argc, argv, QString::fromLocal8Bit(argv[2]));
+
+    QCoreApplication application(argc, argv);
+    const QString library = bench::library(documents);
+    // Each start works on a copy: starting may write (a first project, tidied backups).
+    QTemporaryDir scratch;
+    const QString folder = scratch.filePath(QStringLiteral("support"));
+    QDir().mkpath(folder);
+    QFile::copy(library + QStringLiteral("/library.sqlite"), folder + QStringLiteral("/library.sqlite"));
+    const QString program = QCoreApplication::applicationFilePath();
+
+    std::printf("library: %d documents\n", documents);
+    dropCached(folder + QStringLiteral("/library.sqlite"));
+    print("cold start", measure(program, folder));
+    std::vector<Start> warm;
+    for (int i = 0; i < warmStarts; ++i)
+        warm.push_back(measure(program, folder));
+    std::sort(warm.begin(), warm.end(),
+              [](const Start& a, const Start& b) { return a.painted < b.painted; });
+    print("warm start (median of 5)", warm[warm.size() / 2]);
+    return 0;
+}

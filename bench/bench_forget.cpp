@@ -1,0 +1,87 @@
+// Forgetting over a library of 10,000 documents with 5 dated copies, and listing the
+// highlights of a library that holds 2,000 of them.
+//   bench_forget [DOCUMENTS]   a smaller library for a quick look (default 10,000)
+
+#include "BenchSupport.h"
+#include "Library/LibraryStore.h"
+
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace lumera;
+
+namespace {
+
+constexpr int wordsPerDocument = 500;
+constexpr int highlightCount = 2000;
+constexpr int datedCopies = 5;
+
+double seconds(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+Document made(int number, bench::Sequence& random) {
+    static const char* syllables[] = {"ka", "lo", "mi", "re", "tu", "sa", "ne", "po", "vi", "da"};
+    Document document;
+    document.id = QUuid::createUuid();
+    document.title = QString("Notes %1").arg(number);
+    document.source.kind = Source::Kind::paste;
+    document.createdAt = Date{double(number)};
+    QString text;
+    for (int word = 0; word < wordsPerDocument; ++word) {
+        for (int syllable = 0, length = 2 + random.below(3); syllable < length; ++syllable)
+            text += syllables[random.below(10)];
+        text += word % 12 == 11 ? QStringLiteral(". ") : QStringLiteral(" ");
+    }
+    document.blocks.push_back(Block{"b1", Block::Kind::paragraph(), {Run{text}}, {}, {}, {}});
+    return document;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int documents = argc > 1 ? std::atoi(argv[1]) : 10000;
+    QTemporaryDir folder;
+    auto store = LibraryStore::inDirectory(folder.path());
+    bench::Sequence random;
+    std::vector<QUuid> ids;
+    const double built = seconds([&] {
+        for (int number = 0; number < documents; ++number) {
+            const Document document = made(number, random);
+            store->save(LibraryEntry{document, 0, std::nullopt, std::nullopt});
+            ids.push_back(document.id);
+        }
+        for (int number = 0; number < highlightCount; ++number) {
+            Highlight highlight;
+            highlight.id = QUuid::createUuid();
+            highlight.text = QString("Highlighted words %1").arg(number);
+            highlight.documentID = ids[std::size_t(number % documents)];
+            highlight.documentTitle = QString("Notes %1").arg(number % documents);
+            highlight.highlightedAt = Date{double(number)};
+            store->highlight(highlight);
+        }
+        for (int copy = 0; copy < datedCopies; ++copy)
+            store->backUp();
+    });
+    std::printf("library of %d documents of %d words, %d highlights and %d dated copies built in "
+                "%.1f s\n",
+                documents, wordsPerDocument, highlightCount, datedCopies, built);
+
+    std::size_t listed = 0;
+    const double listing = bench::bestSeconds([&] { listed = store->highlights().size(); }, 5);
+    std::printf("%-52s %9.1f ms  target < 20 ms%s\n", "list every highlight", listing * 1000,
+                listing < 0.020 ? "" : "  MISSED");
+
+    ForgetReport report;
+    const double forgetting = seconds([&] { report = store->forgetDocument(ids[documents / 2]); });
+    std::printf("%-52s %9.1f s   target < 5 s%s\n",
+                "forget one document in the library and its copies", forgetting,
+                forgetting < 5 ? "" : "  MISSED");
+    std::printf("copies cleaned %d, removed %d, out of reach %d; highlights listed %zu\n",
+                report.cleaned, report.removed, report.unreachable, listed);
+    return 0;
+}

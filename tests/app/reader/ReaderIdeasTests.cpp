@@ -1,0 +1,110 @@
+#include "ReaderTestSupport.h"
+
+namespace lumera::testing {
+namespace {
+
+using Stand = ReaderSession::IdeaStand;
+
+class ReaderIdeasTest : public ReaderStoreTest {
+protected:
+    void SetUp() override { settingsFile->setValue("readWithClaude", true); }
+};
+
+TEST_F(ReaderIdeasTest, WithoutASectionPlanThereAreNoIdeas) {
+    const Document made = blocksOf(3, 300);
+    stored(made);
+    auto session = open(made.id);
+    EXPECT_TRUE(session->keyIdeas().empty());
+    EXPECT_TRUE(session->ideasBeside().empty());
+    EXPECT_TRUE(session->ideaSentencesOnPage().empty());
+}
+
+TEST_F(ReaderIdeasTest, IdeasWithoutSentencesOrWordsOnScreenStandHere) {
+    Document made = blocksOf(3, 300);
+    made.sectionPlan = plannedSections(made);
+    stored(made);
+    auto session = open(made.id);
+    const auto beside = session->ideasBeside();
+    ASSERT_EQ(beside.size(), 2u);
+    for (const auto& idea : beside) {
+        EXPECT_EQ(idea.stand, Stand::here);
+        EXPECT_FALSE(idea.closing);
+    }
+    EXPECT_EQ(beside[0].text, "b1 first idea");
+}
+
+TEST_F(ReaderIdeasTest, AClickedLightGoesOutUnlessThePointerRestsOnAnIdea) {
+    const Document made = blocksOf(3, 300);
+    stored(made);
+    auto session = open(made.id);
+    session->showIdea(std::nullopt);
+    EXPECT_FALSE(session->ideaLit());
+    session->showIdea(40);
+    EXPECT_EQ(session->ideaLit(), 40);
+    EXPECT_EQ(session->position(), session->plan().sentences[40].tokens.lower)
+        << "a sentence off screen is brought to the reader";
+    time->advance(1.59);
+    EXPECT_EQ(session->ideaLit(), 40);
+    time->advance(0.02);
+    EXPECT_FALSE(session->ideaLit());
+
+    session->showIdea(41);
+    session->hoverIdea(41, true);
+    time->advance(2);
+    EXPECT_EQ(session->ideaLit(), 41) << "the pointer rests on it";
+    session->hoverIdea(41, false);
+    EXPECT_FALSE(session->ideaLit());
+    session->hoverIdea(std::nullopt, true);
+    EXPECT_FALSE(session->ideaLit());
+}
+
+TEST_F(ReaderIdeasTest, ATermIsFoundWhateverItsCapitalsAndAccents) {
+    const Document made = document({paragraph("b1", "Le Café est ouvert. Il ferme tard.")});
+    stored(made);
+    auto session = open(made.id);
+    ReadingPlan::TermUse use;
+    use.term = QStringLiteral("cafe");
+    use.definedIn = 0;
+    use.sentence = 0;
+    const auto found = session->termGloss(use);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->sentence, "Le Café est ouvert.");
+    EXPECT_EQ(found->term, (TextRange{3, 4}));
+    use.term = QStringLiteral("absent");
+    EXPECT_FALSE(session->termGloss(use)->term);
+    use.sentence = 99;
+    EXPECT_FALSE(session->termGloss(use));
+    EXPECT_FALSE(session->showDefinition(use));
+    EXPECT_FALSE(session->ideaLit());
+}
+
+TEST_F(ReaderIdeasTest, GlossesShowOnlyOnThePageWithClaudeAndTheMargin) {
+    const Document made = blocksOf(3, 300);
+    stored(made);
+    struct Case {
+        const char* name;
+        bool claude;
+        const char* margin;
+        bool speed;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"page with Claude", true, "margin", false, true},
+        {"marks only", true, "marks", false, true},
+        {"margin off", true, "off", false, false},
+        {"without Claude", false, "margin", false, false},
+        {"speed reading", true, "margin", true, false},
+    };
+    for (const Case& c : cases) {
+        settingsFile->setValue("readWithClaude", c.claude);
+        settingsFile->setValue("marginShow", c.margin);
+        settingsFile->setValue("readingAid", c.speed ? "speed" : "none");
+        auto session = open(made.id);
+        EXPECT_EQ(session->glossesShown(), c.shown) << c.name;
+        EXPECT_TRUE(session->termGlosses().empty()) << c.name << ": nothing laid out yet";
+        kill(session);
+    }
+}
+
+} // namespace
+} // namespace lumera::testing

@@ -1,0 +1,217 @@
+#include "ReaderTestSupport.h"
+
+#include "Reading/Pacing.h"
+#include "Reading/ReadingFrames.h"
+
+namespace lumera::testing {
+namespace {
+
+using Phase = ReaderSession::Phase;
+
+// Long words stand alone, so every frame of this text is one word; sentences of ten.
+QString longWords(int count) {
+    QStringList words;
+    for (int i = 0; i < count; ++i) {
+        QString word = i % 10 == 0 ? QStringLiteral("Considerations") : QStringLiteral("circumstances");
+        if (i % 10 == 9 || i == count - 1)
+            word += QLatin1Char('.');
+        words << word;
+    }
+    return words.join(QLatin1Char(' '));
+}
+
+class SpeedReadingTest : public ReaderStoreTest {
+protected:
+    void SetUp() override { settingsFile->setValue("readingAid", "speed"); }
+
+    std::unique_ptr<ReaderSession> openDocument(std::vector<Block> blocks, int wpm = 300) {
+        const Document made = document(std::move(blocks));
+        stored(made);
+        return open(made.id, wpm);
+    }
+    // Starts the loop: it begins on the next turn, as a task does.
+    void play(ReaderSession& session) {
+        session.play();
+        time->advance(0);
+    }
+};
+
+TEST_F(SpeedReadingTest, FramesFollowTheRampThenTheRate) {
+    auto session = openDocument({paragraph("b1", longWords(40))});
+    const auto& factors = session->factors();
+    play(*session);
+    double deadline = 0;
+    for (int n = 0; n < 7; ++n) {
+        ASSERT_EQ(session->position(), n);
+        deadline += factors[std::size_t(n)] * 60.0 / 300.0 / Pacing::rampSpeed(n);
+        time->advance(deadline - 0.001 - time->elapsed);
+        EXPECT_EQ(session->position(), n) << "frame " << n << " is still showing";
+        time->advance(deadline + 0.001 - time->elapsed);
+    }
+    EXPECT_EQ(session->wordsRead(), 7);
+}
+
+TEST_F(SpeedReadingTest, AHeadingFrameLastsItsOwnTimeAtAnyRate) {
+    for (int wpm : {150, 900}) {
+        auto session = openDocument(
+            {heading("h", QStringLiteral("Title")), paragraph("b1", longWords(20))},
+            wpm);
+        play(*session);
+        time->advance(ReadingFrames::headingSeconds - 0.001);
+        EXPECT_EQ(session->position(), 0) << wpm;
+        time->advance(0.002);
+        EXPECT_EQ(session->position(), 1) << wpm;
+        kill(session);
+    }
+}
+
+TEST_F(SpeedReadingTest, RunningOutOfTokensEndsPlaying) {
+    auto session = openDocument({paragraph("b1", longWords(20))});
+    play(*session);
+    time->advance(0.2);
+    session->setPosition(int(session->plan().tokens.size()) + 4);
+    time->advance(2);
+    EXPECT_FALSE(session->playing()) << "nothing plays, so the view must not show Pause";
+    EXPECT_FALSE(session->playStartedAt());
+    const double active = session->activeSeconds();
+    EXPECT_GT(active, 0);
+    readFor(*session, 10);
+    EXPECT_EQ(session->activeSeconds(), active);
+    EXPECT_EQ(session->readPending(), 0) << "idle time is not focused reading";
+}
+
+TEST_F(SpeedReadingTest, PauseAddsThePlayedTimeAndSaves) {
+    auto session = openDocument({paragraph("b1", longWords(40))});
+    play(*session);
+    time->advance(1.5);
+    const int reached = session->position();
+    session->pause();
+    EXPECT_FALSE(session->playing());
+    EXPECT_DOUBLE_EQ(session->activeSeconds(), 1.5);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(store->loadEntry(session->item().document.id)->position, reached);
+    time->advance(5);
+    EXPECT_EQ(session->position(), reached) << "a paused loop does not move";
+}
+
+TEST_F(SpeedReadingTest, TheEndOfASectionFinishesItAndPlaysTheNext) {
+    auto session = openDocument({paragraph("b1", longWords(620)), paragraph("b2", longWords(620))});
+    ASSERT_EQ(session->plan().sections.size(), 2u);
+    const auto first = session->plan().sections[0];
+    session->go(first.tokens.upper - 1);
+    std::vector<ReadProgress> reports;
+    session->setOnRead([&](const ReadProgress& p, const auto&) { reports.push_back(p); });
+    play(*session);
+    time->advance(2);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.front().section, first.tokens);
+    EXPECT_TRUE(reports.front().passed);
+    EXPECT_TRUE(session->playing());
+    EXPECT_GT(session->position(), first.tokens.upper);
+}
+
+TEST_F(SpeedReadingTest, ACardWithoutStepsStopsInTheCardPhase) {
+    // Too long to show line by line: a card without steps.
+    QStringList program;
+    for (int line = 0; line < 12; ++line)
+        program << QStringLiteral("    total += values[%1] * weights[%1];").arg(line);
+    auto session = openDocument({paragraph("b1", longWords(3)), codeBlock("c", program.join('\n')),
+                                 paragraph("b2", longWords(10))});
+    play(*session);
+    time->advance(5);
+    EXPECT_EQ(session->phase(), Phase::card);
+    EXPECT_FALSE(session->playing());
+    EXPECT_GT(session->activeSeconds(), 0);
+    EXPECT_EQ(session->plan().tokens[std::size_t(session->position())].kind,
+              ReadingPlan::Token::Kind::card);
+    session->continueReading();
+    time->advance(0);
+    EXPECT_EQ(session->phase(), Phase::reading);
+    EXPECT_TRUE(session->playing());
+}
+
+TEST_F(SpeedReadingTest, AStepOfACardPausedIsShownAgainInFull) {
+    Block image{"i", Block::Kind::image(QStringLiteral("A chart")), {}, {}, {}, {}};
+    auto session = openDocument({image, paragraph("b2", longWords(10))});
+    play(*session);
+    ASSERT_TRUE(session->inlineFrame());
+    time->advance(0.5);
+    session->pause();
+    EXPECT_TRUE(session->inlineFrame()) << "a pause leaves the step on the stage";
+    session->play();
+    time->advance(0);
+    time->advance(InlineFrame::labelSeconds - 0.001);
+    EXPECT_TRUE(session->inlineFrame());
+    EXPECT_EQ(session->position(), 0);
+    time->advance(0.001);
+    EXPECT_FALSE(session->inlineFrame());
+    EXPECT_EQ(session->position(), 1);
+}
+
+TEST_F(SpeedReadingTest, ALateWakeUpMovesTheScheduleInsteadOfRushing) {
+    auto session = openDocument({paragraph("b1", longWords(40))});
+    play(*session);
+    time->advance(3); // past the ramp
+    const int at = session->position();
+    const double frame = session->factors()[std::size_t(at)] * 0.2;
+    time->stall(frame + 0.5);
+    time->advance(0); // wakes 0.5 s late
+    EXPECT_EQ(session->position(), at + 1);
+    const double next = session->factors()[std::size_t(at + 1)] * 0.2;
+    time->advance(next - 0.001);
+    EXPECT_EQ(session->position(), at + 1) << "the next frame gets its full time";
+}
+
+TEST_F(SpeedReadingTest, SpeedStepsStayInRangeAndAreStored) {
+    struct Case {
+        int from;
+        int steps;
+        int expected;
+    };
+    for (const Case& c : {Case{900, 1, 900}, Case{160, -1, 150}, Case{300, 2, 350}}) {
+        auto session = openDocument({paragraph("b1", longWords(5))}, c.from);
+        session->stepSpeed(c.steps);
+        EXPECT_EQ(session->wpm(), c.expected);
+        EXPECT_EQ(settingsFile->value("wpm").toInt(), c.expected) << "written even when unchanged";
+        kill(session);
+    }
+}
+
+TEST_F(SpeedReadingTest, SentenceSteps) {
+    auto session = openDocument({paragraph("b1", longWords(30))}); // sentences of ten
+    struct Case {
+        int from;
+        bool forward;
+        int expected;
+    };
+    const Case cases[] = {{13, false, 10}, {11, false, 0}, {0, false, 0}, {1, false, 0},
+                          {13, true, 20}, {25, true, 26}, {29, true, 29}};
+    for (const Case& c : cases) {
+        session->setPosition(c.from);
+        c.forward ? session->nextSentence() : session->previousSentence();
+        EXPECT_EQ(session->position(), c.expected) << c.from << (c.forward ? " right" : " left");
+        EXPECT_EQ(session->wordsSinceResume(), 0);
+    }
+}
+
+TEST_F(SpeedReadingTest, SpeedKeysTakeOnlyTheirKeys) {
+    using Key = ReaderSession::SpeedKey;
+    auto session = openDocument({paragraph("b1", longWords(30))});
+    EXPECT_TRUE(session->speedReadKey(Key::space));
+    EXPECT_TRUE(session->playing());
+    EXPECT_TRUE(session->speedReadKey(Key::space));
+    EXPECT_FALSE(session->playing());
+    EXPECT_TRUE(session->speedReadKey(Key::up));
+    EXPECT_EQ(session->wpm(), 325);
+    EXPECT_FALSE(session->speedReadKey(Key::other));
+}
+
+TEST_F(SpeedReadingTest, PlayDoesNothingOutsideReadingOrOnThePage) {
+    auto session = openDocument({paragraph("b1", longWords(30))});
+    session->toggleStyle();
+    session->play();
+    EXPECT_FALSE(session->playing()) << "the page does not play";
+}
+
+} // namespace
+} // namespace lumera::testing
