@@ -3,6 +3,7 @@
 #include "Import/PDF/PDFDocument.h"
 #include "Import/PDF/PDFLayout.h"
 
+#include <omp.h>
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
@@ -94,6 +95,10 @@ std::vector<Observation> recognize(const Image& image, bool fast) {
         image.pixels.size() < std::size_t(image.width) * std::size_t(image.height))
         return {};
     tesseract::TessBaseAPI* api = recognizer(fast);
+    // Pages are read in parallel by the workers already; tesseract's own threads would only
+    // spin against them and against every other busy core. No other part of the program
+    // runs OpenMP regions.
+    omp_set_max_active_levels(0);
     // What one page leaves behind is not carried over to the next.
     struct Cleared {
         tesseract::TessBaseAPI* api;

@@ -56,17 +56,18 @@ TEST(PDFBlockBuildingTests, ParagraphsCloseOnShortFinishedLinesIndentsAndGaps) {
 }
 
 TEST(PDFBlockBuildingTests, ParagraphsAcrossPagesAndColumns) {
+    // Five full lines down to the foot of the page; the last one breaks off mid-sentence.
     std::vector<PDFLine> first;
     for (int i = 0; i < 5; ++i)
-        first.push_back(full("Body text that fills the whole width of the column", 100 + 12.0 * i));
-    first.push_back(full("and the paragraph goes on at the foot of the page", 700));
+        first.push_back(full("Body text that fills the whole width of the column", 652 + 12.0 * i));
+    first.push_back(full("and the paragraph goes on at the foot of the page", 712));
     std::vector<PDFLine> second{full("to the next page, where it ends in a full stop.", 90)};
     for (int i = 0; i < 4; ++i)
         second.push_back(full("Another paragraph of text fills the width here", 120 + 12.0 * i));
     second.push_back(part("and stops short.", 168, 120));
     std::vector<PDFLine> third{full("    indented first line on a new page opens anew", 90, 100)};
-    EXPECT_EQ(blocksOf({page(0, first), page(1, second), page(2, third)}).size(), 3);
     const QStringList blocks = blocksOf({page(0, first), page(1, second), page(2, third)});
+    ASSERT_EQ(blocks.size(), 3) << blocks.join('\n').toStdString();
     EXPECT_TRUE(blocks[0].endsWith("foot of the page to the next page, where it ends in a full stop."));
     EXPECT_TRUE(blocks[1].endsWith("and stops short."));
     EXPECT_TRUE(blocks[2].startsWith("p: indented first line"));

@@ -53,9 +53,10 @@ inline QByteArray stream(const QByteArray& dictionary, const QByteArray& data) {
            "\nendstream";
 }
 
-// Lines of Helvetica text from the top of a page, 14 points apart.
+// Lines of Helvetica text, 14 points apart, starting below the top eighth of a letter page
+// where repeated lines would be taken for running heads.
 inline QByteArray textContent(const QStringList& lines, double size = 11) {
-    QByteArray content = "BT /F1 " + QByteArray::number(size) + " Tf 72 720 Td ";
+    QByteArray content = "BT /F1 " + QByteArray::number(size) + " Tf 72 660 Td ";
     for (const QString& line : lines)
         content += "(" + line.toLatin1() + ") Tj 0 -14 Td ";
     return content + "ET";
