@@ -235,22 +235,17 @@ void SectionCanvas::updateCaps() {
     const int n = int(plan.sections.size());
     const SectionScroll& scroll = session_->scroll();
     const auto litAt = [&scroll](PullGesture::Edge edge) { return scroll.armed() && scroll.edge() == edge; };
-    std::shared_ptr<const InkText> start;
-    std::shared_ptr<const InkText> end;
-    const double width = shown_->width;
+    std::optional<AttributedString> start;
+    std::optional<AttributedString> end;
     if (h >= 1 && h <= n)
-        start = std::make_shared<InkText>(
-            SectionInk::cap(QStringLiteral("Back · %1").arg(h, 2, 10, QLatin1Char('0')),
-                            plan.label(plan.sections[size_t(h - 1)], 6), litAt(PullGesture::Edge::top)),
-            width);
+        start = SectionInk::cap(QStringLiteral("Back · %1").arg(h, 2, 10, QLatin1Char('0')),
+                                plan.label(plan.sections[size_t(h - 1)], 6), litAt(PullGesture::Edge::top));
     if (h + 1 < n)
-        end = std::make_shared<InkText>(
-            SectionInk::cap(QStringLiteral("Next · %1").arg(h + 2, 2, 10, QLatin1Char('0')),
-                            plan.label(plan.sections[size_t(h + 1)], 6), litAt(PullGesture::Edge::end)),
-            width);
+        end = SectionInk::cap(QStringLiteral("Next · %1").arg(h + 2, 2, 10, QLatin1Char('0')),
+                              plan.label(plan.sections[size_t(h + 1)], 6), litAt(PullGesture::Edge::end));
     else
-        end = std::make_shared<InkText>(SectionInk::cap(QStringLiteral("End"), std::nullopt, false), width);
-    ink_->setCaps(std::move(start), std::move(end));
+        end = SectionInk::cap(QStringLiteral("End"), std::nullopt, false);
+    ink_->setCaps(start, end, shown_->width);
 }
 
 // MARK: Drawing position and moves

@@ -81,15 +81,19 @@ void SectionInk::setDrawn(double drawn) {
     update();
 }
 
-bool SectionInk::setCaps(std::shared_ptr<const InkText> start, std::shared_ptr<const InkText> end) {
-    const auto same = [](const std::shared_ptr<const InkText>& a, const std::shared_ptr<const InkText>& b) {
-        if (!a || !b)
-            return !a && !b;
-        return a->string() == b->string();
+bool SectionInk::setCaps(const std::optional<AttributedString>& start,
+                         const std::optional<AttributedString>& end, double width) {
+    const auto same = [](const std::shared_ptr<const InkText>& held, const std::optional<AttributedString>& given) {
+        if (!held || !given)
+            return !held && !given;
+        return held->string() == *given;
     };
     if (same(caps_.start, start) && same(caps_.end, end))
         return false;
-    caps_ = {std::move(start), std::move(end)};
+    const auto made = [width](const std::optional<AttributedString>& string) {
+        return string ? std::make_shared<const InkText>(*string, width) : nullptr;
+    };
+    caps_ = {made(start), made(end)};
     update();
     return true;
 }

@@ -37,8 +37,9 @@ public:
     std::shared_ptr<const InkText> gist;
     double lead = 0;
     const Caps& caps() const { return caps_; }
-    // Hands both caps over when either differs from those held; true when they did.
-    bool setCaps(std::shared_ptr<const InkText> start, std::shared_ptr<const InkText> end);
+    // Lays out and takes both caps when either differs from those held; true when they did.
+    bool setCaps(const std::optional<AttributedString>& start, const std::optional<AttributedString>& end,
+                 double width);
 
     // Draws the viewport of the given height, page y `drawn` at its top.
     void paint(QPainter& painter, double viewportHeight);

@@ -34,7 +34,11 @@ SectionReader::SectionReader(ReaderSession* session, PageSelection* page, QWidge
 void SectionReader::refresh() {
     if (!session_)
         return;
-    page_->setLayout(session_->layout());
+    // Comparing whole layouts costs more than a scroll step; only a new count can change it.
+    if (session_->laidOut() != pageGeneration_ || !session_->layout()) {
+        pageGeneration_ = session_->laidOut();
+        page_->setLayout(session_->layout());
+    }
     page_->setViewport(session_->pageViewport());
     // The session keys its layout cache with this same style from the shared typography.
     const LayoutStyle style = readingLayoutStyle();

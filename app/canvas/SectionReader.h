@@ -31,6 +31,7 @@ private:
     QPointer<ReaderSession> session_;
     PageSelection* page_ = nullptr;
     SectionCanvas* canvas_ = nullptr;
+    int pageGeneration_ = -1; // the session's layout count last given to the page selection
 };
 
 } // namespace lumera

@@ -101,5 +101,32 @@ TEST_F(PageMarksTest, GlossesAreUnderlinedLettersOnlyThreadsWholeWords) {
     EXPECT_NEAR(trimmed[0].width, whole[0].width * 7 / 10, 0.01);
 }
 
+TEST_F(PageMarksTest, GutterDotsFollowTheLitIdeaAndTheGuide) {
+    // Each section's first idea rests on its opening sentence.
+    Document planned = sectionedDocument();
+    planned.sectionPlan = plannedSections(planned);
+    for (size_t s = 0; s < planned.sectionPlan->sections.size(); ++s) {
+        const QString opening = prose(QStringList{"Alpha", "Beta", "Gamma"}[int(s)], 10);
+        planned.sectionPlan->sections[s].ideaSentences =
+            std::vector<std::optional<SectionPlan::Anchor>>{SectionPlan::Anchor{planned.blocks[s].id, std::nullopt, opening}};
+    }
+    session = openOnPage(planned, 1);
+    PageSelection page([this]() -> const ReadingPlan* { return &session->plan(); });
+    page.setLayout(session->layout());
+    const auto ideas = session->ideaSentencesOnPage();
+    ASSERT_EQ(ideas.size(), 1u);
+    auto dots = PageGutter::dots(*session, page, std::nullopt);
+    ASSERT_EQ(dots.size(), ideas.size());
+    const QRectF line = *page.firstLineRect(ideas.front());
+    EXPECT_EQ(dots.front().box, QRectF(-26, line.center().y() - 10.5, 21, 21));
+    EXPECT_FALSE(dots.front().lit);
+    session->showIdea(ideas.front());
+    dots = PageGutter::dots(*session, page, line.translated(0, line.height() * 0.4));
+    EXPECT_TRUE(dots.front().lit);
+    EXPECT_TRUE(dots.front().covered) << "the guide rests on its first line";
+    dots = PageGutter::dots(*session, page, line.translated(0, line.height()));
+    EXPECT_FALSE(dots.front().covered) << "the guide moved on";
+}
+
 } // namespace
 } // namespace lumera::testing
