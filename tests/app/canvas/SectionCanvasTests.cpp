@@ -175,6 +175,25 @@ TEST_F(SectionCanvasTest, TheCanvasReadsAsOneTextArea) {
     EXPECT_EQ(text->text(start, end), reader.page()->selection()->quote);
 }
 
+TEST_F(SectionCanvasTest, ZeroWidthsAndInstantCurvesAreGuarded) {
+    for (double width : {0.0, -5.0, std::nan("")}) {
+        const InkText text(SectionInk::gistText(QStringLiteral("A gist that wraps at any width.")), width);
+        EXPECT_TRUE(std::isfinite(text.height())) << width;
+        EXPECT_GT(text.height(), 0) << width;
+    }
+    auto session = openOnPage(doc, 1);
+    SectionReader reader(session.get());
+    reader.resize(600, 548);
+    SectionCanvas* canvas = reader.canvas();
+    double now = 5;
+    canvas->setClock([&now] { return now; });
+    session->scroll().move(200, MotionCurve{0, {0.2, 0.8}, {0.2, 1.0}});
+    reader.refresh();
+    canvas->step();
+    EXPECT_FALSE(canvas->isMoving());
+    EXPECT_EQ(canvas->drawn(), session->scroll().offset());
+}
+
 TEST_F(SectionCanvasTest, TheSessionGoneLeavesTheCanvasInert) {
     auto session = openOnPage(doc, 0);
     SectionReader reader(session.get());
