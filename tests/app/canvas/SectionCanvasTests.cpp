@@ -53,6 +53,11 @@ TEST_F(SectionCanvasTest, AnotherSectionSlidesAndALateLayoutIsInstalledAtTheEnd)
     ASSERT_TRUE(waitFor([&] { return !canvas->swapping(); }));
     EXPECT_EQ(canvas->shown(), session->layout());
     EXPECT_EQ(canvas->stage()->pos(), QPoint(0, 0));
+
+    session->goToSection(0);
+    ASSERT_TRUE(waitFor([&] { return canvas->shown()->section == 0; }));
+    EXPECT_LT(canvas->stage()->y(), 0) << "back: it comes from above";
+    ASSERT_TRUE(waitFor([&] { return !canvas->swapping(); }));
 }
 
 TEST_F(SectionCanvasTest, ReducedMotionInstallsWithoutASlide) {
