@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QSignalSpy>
+#include <QMouseEvent>
 #include <QWheelEvent>
 
 namespace lumera::testing {
@@ -178,6 +179,30 @@ TEST_F(SectionCanvasTest, TheCanvasReadsAsOneTextArea) {
     int end = -1;
     text->selection(0, &start, &end);
     EXPECT_EQ(text->text(start, end), reader.page()->selection()->quote);
+}
+
+TEST_F(SectionCanvasTest, PointingAtAnIdeaDotLightsItUntilThePointerLeaves) {
+    auto session = openOnPage(ideasDocument(), 1);
+    SectionReader reader(session.get());
+    reader.resize(600, 548);
+    SectionCanvas* canvas = reader.canvas();
+    const int idea = session->ideaSentencesOnPage().front();
+    const QRectF line = *reader.page()->firstLineRect(idea);
+    const auto move = [canvas](QPointF at) {
+        QMouseEvent event(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &event);
+    };
+    const double y = line.center().y() - canvas->drawn();
+    move({SectionCanvas::gutter - 26 + 20, y});
+    EXPECT_EQ(session->ideaLit(), idea);
+    EXPECT_EQ(canvas->cursor().shape(), Qt::ArrowCursor);
+    move({SectionCanvas::gutter + 30, y});
+    EXPECT_FALSE(session->ideaLit());
+    EXPECT_EQ(canvas->cursor().shape(), Qt::IBeamCursor);
+
+    session->showIdea(idea);
+    move({SectionCanvas::gutter + 30, y + 5});
+    EXPECT_EQ(session->ideaLit(), idea) << "a light from the idea list is not the pointer's to take";
 }
 
 TEST_F(SectionCanvasTest, ZeroWidthsAndInstantCurvesAreGuarded) {
