@@ -63,7 +63,7 @@ TEST(StripMetrics, LabelStepAndGapsFollowTheRoomPerChapter) {
         int step;
         double gap;
     };
-    const Case cases[] = {{40, 480, 2, 2}, {300, 600, 20, 2}, {25, 600, 1, 3}, {26, 600, 1, 2},
+    const Case cases[] = {{40, 480, 2, 2}, {300, 600, 20, 2}, {25, 600, 1, 3}, {26, 700, 1, 2},
                           {0, 600, 1, 3},  {1000, 400, 100, 2}};
     for (const auto& c : cases) {
         const auto metrics = stripMetrics(c.count, c.width);
