@@ -5,8 +5,17 @@
 #include <QFutureWatcher>
 #include <QPointer>
 #include <QtConcurrent>
+#include <cstdlib>
 
 namespace lumera {
+
+namespace {
+
+// The session asks for the neighbours of each section it shows; layouts further than this
+// from a requested section are forgotten, so only the sections around the reader stay.
+constexpr int keptReach = 3;
+
+} // namespace
 
 bool SectionLayouts::update(const Key& key) {
     if (key_ == key)
@@ -29,9 +38,10 @@ const SectionLayout* SectionLayouts::layout(int section) const {
 
 void SectionLayouts::request(int section, std::shared_ptr<const ReadingPlan> plan,
                              const BoxText::SentenceMarks& marks) {
-    if (!plan || !key_ || section < 0 || section >= int(plan->sections.size()) ||
-        laid_.count(section) ||
-        waiting_.count(section))
+    if (!plan || !key_ || section < 0 || section >= int(plan->sections.size()))
+        return;
+    std::erase_if(laid_, [section](const auto& entry) { return std::abs(entry.first - section) > keptReach; });
+    if (laid_.count(section) || waiting_.count(section))
         return;
     waiting_.insert(section);
     const int generation = generation_;

@@ -61,7 +61,11 @@ std::vector<std::unique_ptr<QTextLayout>> AttributedString::layouts(double width
 }
 
 void AttributedString::draw(QPainter& painter, QPointF origin, double width) const {
-    const auto laid = layouts(width);
+    draw(painter, origin, layouts(width));
+}
+
+void AttributedString::draw(QPainter& painter, QPointF origin,
+                            const std::vector<std::unique_ptr<QTextLayout>>& laid) {
     for (size_t p = 0; p < laid.size(); ++p) {
         const QTextLayout& layout = *laid[p];
         // Raised runs are drawn apart: hidden in place, then their glyphs moved up.

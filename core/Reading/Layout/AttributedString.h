@@ -37,6 +37,9 @@ struct AttributedString {
     std::vector<std::unique_ptr<QTextLayout>> layouts(double width) const;
     // Draws the text laid at `width` with its top-left corner at `origin`.
     void draw(QPainter& painter, QPointF origin, double width) const;
+    // Draws layouts made by `layouts` once and kept, so scrolling never lays text out again.
+    static void draw(QPainter& painter, QPointF origin,
+                     const std::vector<std::unique_ptr<QTextLayout>>& laid);
 
     friend bool operator==(const AttributedString&, const AttributedString&) = default;
 };

@@ -5,18 +5,24 @@
 // from the screen, so alerts and other windows show as the reader sees them.
 
 #include "Import/Importer.h"
+#include "Reading/WordRange.h"
+#include "canvas/HubSectionPage.h"
+#include "canvas/PageSelection.h"
+#include "canvas/SectionReader.h"
 #include "Library/LibraryStore.h"
 #include "hub/HubController.h"
 #include "shell/AppDelegate.h"
 #include "shell/ImportModel.h"
 #include "shell/LibraryModel.h"
 #include "shell/LumeraApp.h"
+#include "reader/ReaderSession.h"
 #include "style/Appearance.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QScreen>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QMessageBox>
 #include <QTimer>
@@ -128,6 +134,35 @@ bool save(const QString& folder, const QString& name) {
     return true;
 }
 
+// The reading page on its own, a document's first section with two highlights and a
+// selected sentence, until the hub's reading tab shows it.
+bool readingShot(const QString& out, const QString& theme, const std::optional<LibraryEntry>& entry) {
+    if (!entry) return false;
+    QTemporaryDir folder;
+    auto settings = std::make_shared<QSettings>(folder.filePath("settings.ini"), QSettings::IniFormat);
+    ReaderSession session(*entry, 300, ReaderClock::system(), ReaderSettings(settings));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    session.setPaneSize(QSizeF(screen.width() - 400, screen.height() - 80));
+    session.goToSection(0);
+    const ReadingPlan& plan = session.plan();
+    const IndexRange sentences = plan.sections[0].sentences;
+    std::vector<Highlight> highlights;
+    for (int offset : {2, 5})
+        if (sentences.lower + offset < sentences.upper)
+            if (auto words = wordRange(plan, sentences.lower + offset))
+                if (auto made = session.makeHighlight(*words)) highlights.push_back(*made);
+    session.setHighlights(highlights);
+    HubSectionPage page(&session);
+    page.setWindowTitle(QStringLiteral("Reading"));
+    page.setGeometry(screen);
+    if (sentences.lower + 7 < sentences.upper)
+        page.reader()->page()->setSelection(wordRange(plan, sentences.lower + 7));
+    page.show();
+    page.raise();
+    wait(700);
+    return save(out, "reading-" + theme);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -206,6 +241,8 @@ int main(int argc, char** argv) {
         hub.closeTab();
         hub.closeTab();
         wait(300);
+
+        saved &= readingShot(out, theme, finish(model.library().entry(sample.documents[3])));
     }
     return saved ? 0 : 1;
 }

@@ -1,0 +1,83 @@
+#include "canvas/HubSectionPage.h"
+
+#include "canvas/PageSelection.h"
+#include "canvas/SectionCanvas.h"
+#include "canvas/SectionReader.h"
+#include "reader/ReaderSession.h"
+#include "style/Palette.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace lumera {
+
+HubSectionPage::HubSectionPage(ReaderSession* session, PageSelection* page, QWidget* parent)
+    : QWidget(parent), session_(session) {
+    setAccessibleName(QStringLiteral("Page"));
+    setAccessibleDescription(QStringLiteral("Scroll to read. Space goes down a screen, and on to the next "
+                                            "section at the end. Alt Down Arrow goes to the next section."));
+    reader_ = new SectionReader(session, page, this);
+    if (session)
+        connect(session, &ReaderSession::changed, this, [this](ReaderSession::Field field) {
+            using F = ReaderSession::Field;
+            if (field == F::pageWidth || field == F::paneSize || field == F::overviewEnabled ||
+                field == F::plan)
+                place();
+        });
+    place();
+}
+
+void HubSectionPage::setRunningHead(QWidget* head) {
+    if (head_ == head)
+        return;
+    if (head_)
+        head_->hide();
+    head_ = head;
+    if (head_)
+        head_->setParent(this);
+    place();
+}
+
+bool HubSectionPage::headShows() const {
+    return session_ && head_ && session_->overviewEnabled() && session_->plan().sections.size() > 1;
+}
+
+void HubSectionPage::place() {
+    if (!session_)
+        return;
+    const double pageWidth = session_->pageWidth();
+    const double left = std::floor((width() - pageWidth) / 2);
+    double top = topPadding;
+    if (head_) {
+        head_->setVisible(headShows());
+        if (headShows()) {
+            const int headHeight = std::max(head_->sizeHint().height(), head_->minimumHeight());
+            head_->setGeometry(int(left), int(top), int(pageWidth), headHeight);
+            top += headHeight;
+        }
+    }
+    reader_->setGeometry(int(left - SectionCanvas::gutter), int(top),
+                         int(pageWidth + SectionCanvas::gutter), int(std::ceil(session_->pageViewport())));
+    reportOrigin();
+}
+
+void HubSectionPage::reportOrigin() {
+    QWidget* top = window();
+    const QPointF origin = reader_->mapTo(top, QPointF(0, 0));
+    PageSelection* page = reader_->page();
+    page->setPageOrigin(QPointF(origin.x() + SectionCanvas::gutter, origin.y()));
+    if (session_)
+        page->setPageWidth(session_->pageWidth());
+}
+
+void HubSectionPage::resizeEvent(QResizeEvent*) { place(); }
+
+void HubSectionPage::moveEvent(QMoveEvent*) { reportOrigin(); }
+
+void HubSectionPage::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Palette::color(Palette::paper));
+}
+
+} // namespace lumera

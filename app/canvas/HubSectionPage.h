@@ -1,0 +1,44 @@
+#pragma once
+
+#include "reader/ReaderSession.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace lumera {
+
+class PageSelection;
+class SectionReader;
+
+// The page a document is read on: the running head (when the reading column gives one and the
+// overview applies), then the section reader, its text column `pageWidth` wide with the 40 pt
+// gutter hanging to its left, 36 pt below the top. Tells the page selection where the text
+// column sits in the window.
+class HubSectionPage : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double topPadding = 36;
+
+    HubSectionPage(ReaderSession* session, PageSelection* page = nullptr, QWidget* parent = nullptr);
+
+    SectionReader* reader() const { return reader_; }
+    // The reading column's running head; shown only while the overview applies.
+    void setRunningHead(QWidget* head);
+    // Where the text column's top-left corner lies in the window.
+    void reportOrigin();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void place();
+    bool headShows() const;
+
+    QPointer<ReaderSession> session_;
+    SectionReader* reader_ = nullptr;
+    QPointer<QWidget> head_;
+};
+
+} // namespace lumera

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace lumera {
+
+// Copying from the page: the text replaces the clipboard's contents as plain text and as
+// HTML. A debug build whose support folder is overridden writes a file in that folder
+// instead, so tests never touch the desktop's clipboard; a release build never does.
+namespace PageClipboard {
+
+inline constexpr const char* testSinkName = "com.orvanek.lumera.test";
+
+void put(const QString& text);
+// The text as an HTML fragment: escaped, one paragraph per line break.
+QString html(const QString& text);
+// Whether copies go to the test sink in this process.
+bool usesTestSink();
+
+} // namespace PageClipboard
+
+} // namespace lumera

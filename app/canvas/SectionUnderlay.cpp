@@ -1,0 +1,81 @@
+#include "canvas/SectionUnderlay.h"
+
+#include "canvas/PageSelection.h"
+#include "reader/ReaderSession.h"
+
+#include "style/Motion.h"
+
+#include <QPainter>
+
+namespace lumera {
+
+SectionUnderlay::SectionUnderlay(ReaderSession* session, PageSelection* page, double gutter,
+                                 QWidget* parent)
+    : QWidget(parent), session_(session), page_(page), gutter_(gutter) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    if (session) {
+        lit_ = session->ideaLit();
+        connect(session, &ReaderSession::changed, this, [this](ReaderSession::Field field) {
+            if (field == ReaderSession::Field::ideaLit && session_ && session_->ideaLit() != lit_) {
+                wasLit_ = lit_;
+                lit_ = session_->ideaLit();
+                grow_ = 0;
+                Motion::play(this, Motion::quick, [this](double progress) {
+                    grow_ = progress;
+                    update();
+                }, true);
+            }
+            update();
+        });
+    }
+    if (page) {
+        connect(page, &PageSelection::selectionChanged, this, [this] { update(); });
+        connect(page, &PageSelection::layoutChanged, this, [this] { update(); });
+    }
+}
+
+void SectionUnderlay::setGutterShown(bool shown) {
+    if (gutterShown_ == shown)
+        return;
+    gutterShown_ = shown;
+    update();
+}
+
+void SectionUnderlay::setMargin(const MarginMarks* margin) {
+    margin_ = margin;
+    update();
+}
+
+void SectionUnderlay::setGuideLine(std::optional<QRectF> line) {
+    guideLine_ = line;
+    update();
+}
+
+std::vector<PageGutter::Dot> SectionUnderlay::dots() const {
+    if (!session_ || !page_)
+        return {};
+    std::vector<PageGutter::Dot> made = PageGutter::dots(*session_, *page_, guideLine_);
+    for (PageGutter::Dot& dot : made)
+        dot.emphasis = dot.sentence == lit_ ? grow_ : dot.sentence == wasLit_ ? 1 - grow_ : 0;
+    return made;
+}
+
+void SectionUnderlay::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paint(painter);
+}
+
+void SectionUnderlay::paint(QPainter& painter) {
+    if (!session_ || !page_)
+        return;
+    static const MarginMarks none;
+    painter.save();
+    painter.translate(gutter_, 0);
+    PageMarks::paint(painter, PageMarks::marks(*session_, *page_, margin_ ? *margin_ : none));
+    if (gutterShown_)
+        PageGutter::paint(painter, dots());
+    painter.restore();
+}
+
+} // namespace lumera

@@ -1,0 +1,189 @@
+#include "CanvasTestSupport.h"
+
+#include "canvas/SectionUnderlay.h"
+#include "reader/PageStyle.h"
+
+#include <QAccessible>
+#include <QSignalSpy>
+#include <QWheelEvent>
+
+namespace lumera::testing {
+namespace {
+
+class SectionCanvasTest : public CanvasTest {
+protected:
+    Document doc = sectionedDocument();
+};
+
+TEST_F(SectionCanvasTest, TheFirstLayoutIsInstalledAtOnceAndFollowsTheScroll) {
+    auto session = openOnPage(doc, 1);
+    SectionReader reader(session.get());
+    reader.resize(int(session->pageWidth() + SectionCanvas::gutter), 548);
+    SectionCanvas* canvas = reader.canvas();
+    ASSERT_TRUE(canvas->shown());
+    EXPECT_FALSE(canvas->swapping());
+    EXPECT_EQ(canvas->shown()->section, 1);
+    EXPECT_EQ(canvas->generation(), session->laidOut());
+    ASSERT_TRUE(canvas->underlay());
+    EXPECT_EQ(canvas->underlay()->height(), int(std::ceil(session->layout()->height)));
+
+    session->scrollLines(3);
+    EXPECT_DOUBLE_EQ(canvas->drawn(), session->scroll().offset() + session->scroll().shift());
+    EXPECT_EQ(reader.page()->offset(), canvas->drawn()) << "the page selection hit-tests what is drawn";
+    EXPECT_EQ(reader.page()->layout(), session->layout());
+
+    const int generation = canvas->generation();
+    reader.refresh();
+    EXPECT_EQ(canvas->generation(), generation) << "the same count installs nothing";
+}
+
+TEST_F(SectionCanvasTest, AnotherSectionSlidesAndALateLayoutIsInstalledAtTheEnd) {
+    auto session = openOnPage(doc, 0);
+    SectionReader reader(session.get());
+    reader.resize(600, 548);
+    SectionCanvas* canvas = reader.canvas();
+    session->goToSection(1);
+    EXPECT_TRUE(canvas->swapping());
+    EXPECT_EQ(canvas->shown()->section, 0) << "the old page leaves first";
+    ASSERT_TRUE(waitFor([&] { return canvas->shown()->section == 1; }));
+    EXPECT_TRUE(canvas->swapping()) << "the new page is still coming in";
+    EXPECT_GT(canvas->stage()->y(), 0) << "forward: it comes from below";
+    // A layout that arrives during the second half (the same section laid out wider).
+    session->setPaneSize({760, 600});
+    ASSERT_TRUE(waitFor([&] { return !canvas->swapping(); }));
+    EXPECT_EQ(canvas->shown(), session->layout());
+    EXPECT_EQ(canvas->stage()->pos(), QPoint(0, 0));
+}
+
+TEST_F(SectionCanvasTest, ReducedMotionInstallsWithoutASlide) {
+    AppearanceState::shared().setReduceMotion(true);
+    auto session = openOnPage(doc, 0);
+    SectionReader reader(session.get());
+    session->goToSection(2);
+    EXPECT_FALSE(reader.canvas()->swapping());
+    EXPECT_EQ(reader.canvas()->shown()->section, 2);
+    AppearanceState::shared().setReduceMotion(false);
+}
+
+TEST_F(SectionCanvasTest, ALineClickingWheelScrollsOnePageLinePerClick) {
+    Typography::shared().setReadingSize(17);
+    EXPECT_EQ(SectionCanvas::lineStep(), 28);
+    auto session = openOnPage(doc, 1);
+    SectionReader reader(session.get());
+    reader.resize(600, 548);
+    const double before = session->scroll().offset();
+    QWheelEvent down(QPointF(100, 100), QPointF(100, 100), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(reader.canvas(), &down);
+    EXPECT_DOUBLE_EQ(session->scroll().offset() - before, 28);
+    EXPECT_DOUBLE_EQ(reader.canvas()->drawn(), session->scroll().offset());
+}
+
+TEST_F(SectionCanvasTest, MovesPlayFrameByFrameAndAWheelStopsThem) {
+    auto session = openOnPage(doc, 1);
+    SectionReader reader(session.get());
+    reader.resize(600, 548);
+    SectionCanvas* canvas = reader.canvas();
+    double now = 0;
+    canvas->setClock([&now] { return now; });
+    session->scroll().bounce(1);
+    reader.refresh();
+    ASSERT_TRUE(canvas->isMoving());
+    const double from = session->scroll().offset();
+    now = SectionScroll::springCurve().seconds / 2;
+    canvas->step();
+    EXPECT_NEAR(canvas->drawn(), from + SectionScroll::bounceDistance, 0.01) << "out at half time";
+    now = 10;
+    canvas->step();
+    EXPECT_FALSE(canvas->isMoving());
+    EXPECT_EQ(canvas->drawn(), from) << "back where it started";
+    reader.refresh();
+    EXPECT_FALSE(canvas->isMoving()) << "the same move is not played twice";
+
+    session->scroll().move(300, SectionScroll::springCurve());
+    reader.refresh();
+    ASSERT_TRUE(canvas->isMoving());
+    canvas->wheel(10, false, 100);
+    EXPECT_FALSE(canvas->isMoving());
+}
+
+TEST_F(SectionCanvasTest, CapsNameTheNeighbours) {
+    auto first = openOnPage(doc, 0);
+    SectionReader reader(first.get());
+    const SectionInk::Caps& caps = reader.canvas()->ink()->caps();
+    EXPECT_FALSE(caps.start) << "the first section has no back cap";
+    ASSERT_TRUE(caps.end);
+    EXPECT_TRUE(caps.end->string().text.startsWith(QStringLiteral("NEXT · 02")));
+
+    first->goToSection(2);
+    ASSERT_TRUE(waitFor([&] { return !reader.canvas()->swapping(); }));
+    ASSERT_TRUE(caps.start);
+    EXPECT_TRUE(caps.start->string().text.startsWith(QStringLiteral("BACK · 02")));
+    EXPECT_EQ(caps.end->string().text, QStringLiteral("END"));
+}
+
+TEST_F(SectionCanvasTest, ImagesWithoutMediaAreLabelled) {
+    Block described{"b2", Block::Kind::image(QStringLiteral("A harbour at dawn")), {}, {}, {}, {}};
+    Block bare{"b3", Block::Kind::image(QString()), {}, {}, {}, {}};
+    auto session = openOnPage(document({paragraph("b1", prose("Intro", 40)), described, bare}));
+    SectionReader reader(session.get());
+    std::vector<QString> labels;
+    for (const auto& [index, label] : reader.canvas()->ink()->labels)
+        labels.push_back(label);
+    EXPECT_EQ(labels, (std::vector<QString>{QStringLiteral("Image · A harbour at dawn"),
+                                            QStringLiteral("Image · no description")}));
+}
+
+TEST_F(SectionCanvasTest, CursorFollowsWhatIsUnderThePointer) {
+    auto session = openOnPage(doc, 0);
+    SectionReader reader(session.get());
+    reader.resize(600, 548);
+    const SectionLayout::Line& line = session->layout()->lines.front();
+    const QPointF onText(line.words.front().rect.x + 2, line.rect.y + line.rect.height / 2 - reader.page()->offset());
+    EXPECT_EQ(reader.canvas()->cursorAt(onText), Qt::IBeamCursor);
+    EXPECT_EQ(reader.canvas()->cursorAt(QPointF(-10, onText.y())), Qt::ArrowCursor);
+}
+
+TEST_F(SectionCanvasTest, TheCanvasReadsAsOneTextArea) {
+    auto session = openOnPage(doc, 1);
+    SectionReader reader(session.get());
+    reader.resize(600, 548);
+    QAccessibleInterface* canvas = QAccessible::queryAccessibleInterface(reader.canvas());
+    ASSERT_TRUE(canvas);
+    EXPECT_EQ(canvas->text(QAccessible::Name), QStringLiteral("Section"));
+    QAccessibleTextInterface* text = canvas->textInterface();
+    ASSERT_TRUE(text);
+    const ReadingPlan& plan = session->plan();
+    const ReadingPlan::Sentence& opening = plan.sentences[size_t(plan.sections[1].sentences.lower)];
+    EXPECT_TRUE(text->text(0, -1).startsWith(plan.tokens[size_t(opening.tokens.lower)].text));
+    EXPECT_EQ(text->selectionCount(), 0);
+
+    QAccessibleActionInterface* actions = canvas->actionInterface();
+    ASSERT_TRUE(actions);
+    EXPECT_EQ(actions->actionNames(),
+              (QStringList{"Select next sentence", "Select previous sentence", "Explain", "Ask",
+                           "Visualize", "Highlight", "Copy"}));
+    QSignalSpy spoken(reader.canvas(), &SectionCanvas::announce);
+    actions->doAction(QStringLiteral("Select next sentence"));
+    ASSERT_TRUE(reader.page()->selection());
+    EXPECT_EQ(reader.page()->selection()->first, opening.tokens.lower) << "nothing selected: the first in view";
+    ASSERT_EQ(spoken.count(), 1);
+    EXPECT_EQ(spoken.front().front().toString(), reader.page()->selection()->quote);
+    int start = -1;
+    int end = -1;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(text->text(start, end), reader.page()->selection()->quote);
+}
+
+TEST_F(SectionCanvasTest, TheSessionGoneLeavesTheCanvasInert) {
+    auto session = openOnPage(doc, 0);
+    SectionReader reader(session.get());
+    kill(session);
+    EXPECT_TRUE(reader.canvas()->actionNames().isEmpty());
+    EXPECT_EQ(reader.canvas()->accessibleText(), QString());
+    reader.canvas()->wheel(40, false, 1);
+    EXPECT_FALSE(reader.canvas()->runAction(QStringLiteral("Copy")));
+}
+
+} // namespace
+} // namespace lumera::testing

@@ -1,0 +1,101 @@
+#include "CanvasTestSupport.h"
+
+#include "canvas/SectionUnderlay.h"
+#include "reader/PageStyle.h"
+#include "reader/SectionLayouts.h"
+
+namespace lumera::testing {
+namespace {
+
+class SectionPageTest : public CanvasTest {
+protected:
+    Document doc = sectionedDocument();
+};
+
+// The page drawn to an image: text in ink, a highlight in the highlighter's yellow, the
+// selection washed warm over it, and nothing left of the gutter.
+TEST_F(SectionPageTest, ThePageDrawsTextHighlightsAndTheSelection) {
+    auto session = openOnPage(doc, 1);
+    const ReadingPlan& plan = session->plan();
+    const int first = plan.sections[1].tokens.lower;
+    session->setHighlights({*session->makeHighlight(wordRange(plan, first, first + 4))});
+    HubSectionPage page(session.get());
+    page.resize(900, 640);
+    PageSelection* selection = page.reader()->page();
+    selection->setSelection(wordRange(plan, first + 20, first + 24));
+    const QImage image = render(page);
+
+    const QPoint column = page.reader()->mapTo(&page, QPoint(int(SectionCanvas::gutter), 0));
+    const auto onImage = [&](const QRectF& pageRect) {
+        return pageRect.translated(column.x(), column.y() - selection->offset()).toRect().adjusted(1, 1, -1, -1);
+    };
+    const auto lit = selection->pageRects(session->highlightRanges().front(), false);
+    ASSERT_FALSE(lit.empty());
+    const QRect highlight = onImage(lit.front());
+    EXPECT_GT(near(image, highlight, Palette::color(Palette::highlight)), highlight.width() * highlight.height() / 3);
+    EXPECT_GT(near(image, highlight, Palette::color(Palette::pageText), 60), 10) << "text drawn over it";
+
+    const QRect selected = onImage(selection->pageRects(*selection->selection(), false).front());
+    QColor warm = Palette::color(Palette::paper);
+    const QColor wash = Palette::color(Palette::warm);
+    warm.setRgbF(warm.redF() * 0.78 + wash.redF() * 0.22, warm.greenF() * 0.78 + wash.greenF() * 0.22,
+                 warm.blueF() * 0.78 + wash.blueF() * 0.22);
+    EXPECT_GT(near(image, selected, warm, 8), selected.width() * selected.height() / 3);
+
+    EXPECT_EQ(near(image, QRect(0, 0, column.x() - 2, image.height()), Palette::color(Palette::paper), 0),
+              (column.x() - 2) * image.height())
+        << "the gutter holds nothing while it is not shown";
+    EXPECT_EQ(page.reader()->y(), HubSectionPage::topPadding);
+}
+
+TEST_F(SectionPageTest, ThePageReportsWhereItsColumnSits) {
+    auto session = openOnPage(doc, 0);
+    QWidget window;
+    window.resize(1200, 800);
+    HubSectionPage page(session.get(), nullptr, &window);
+    page.setGeometry(100, 50, 900, 700);
+    window.show();
+    PageSelection* selection = page.reader()->page();
+    const QPoint reader = page.reader()->mapTo(&window, QPoint(0, 0));
+    EXPECT_EQ(selection->pageOrigin(), QPointF(reader.x() + SectionCanvas::gutter, reader.y()));
+    EXPECT_EQ(selection->pageWidth(), session->pageWidth());
+    EXPECT_EQ(page.reader()->width(), int(session->pageWidth() + SectionCanvas::gutter));
+    page.move(140, 50);
+    EXPECT_EQ(selection->pageOrigin().x(), reader.x() + 40 + SectionCanvas::gutter);
+}
+
+TEST_F(SectionPageTest, TheRunningHeadShowsOnlyWhileTheOverviewApplies) {
+    auto session = openOnPage(doc, 0);
+    HubSectionPage page(session.get());
+    page.resize(900, 700);
+    auto* head = new QWidget;
+    head->setFixedHeight(42);
+    page.setRunningHead(head);
+    EXPECT_FALSE(head->isVisibleTo(&page));
+    EXPECT_EQ(page.reader()->y(), HubSectionPage::topPadding);
+    session->setOverviewEnabled(true);
+    EXPECT_TRUE(head->isVisibleTo(&page));
+    EXPECT_EQ(page.reader()->y(), HubSectionPage::topPadding + 42);
+}
+
+TEST_F(SectionPageTest, TheLayoutCacheForgetsSectionsFarFromTheReader) {
+    const ReadingPlan plan(blocksOf(8), ReaderSession::planOptions, false);
+    ASSERT_EQ(plan.sections.size(), 8u);
+    SectionLayouts cache;
+    cache.update({474, readingLayoutStyle()});
+    for (int section = 0; section < 8; ++section)
+        ASSERT_TRUE(cache.layoutNow(section, plan, {}));
+    cache.request(6, std::make_shared<const ReadingPlan>(plan), {});
+    for (int section = 0; section < 8; ++section)
+        EXPECT_EQ(cache.layout(section) != nullptr, section >= 3) << section;
+
+    // Reading on evicts as the session installs each section.
+    auto session = openOnPage(blocksOf(8), 0);
+    for (int section = 1; section < 6; ++section)
+        session->goToSection(section);
+    session->goToSection(0);
+    EXPECT_EQ(session->layout()->section, 0) << "a forgotten section is laid out again";
+}
+
+} // namespace
+} // namespace lumera::testing
