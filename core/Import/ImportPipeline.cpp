@@ -3,6 +3,7 @@
 #include "Import/ImportError.h"
 #include "Import/Importer.h"
 #include "Import/MarkdownImporter.h"
+#include "Import/PDF/PDFImporter.h"
 #include "Import/PlainTextImporter.h"
 #include "Platform/LargeStackThread.h"
 
@@ -36,16 +37,19 @@ Document textFile(const QString& path, const Source& source, const Clock& clock)
     return document.withFallbackTitle(info.completeBaseName());
 }
 
-// No PDF reader is built in yet: a file that cannot be opened is unreadable, and any other
-// yields no blocks, so the import ends with "No readable text".
-Document pdfFile(const QString& path, const Source& source, const Clock& clock) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw ImportError::unreadable(QFileInfo(path).fileName());
-    return Importer::make({}, source, QFileInfo(path).completeBaseName(), clock);
+// A PDF becomes blocks through the PDF reader; a file it cannot open is unreadable and one
+// that asks for a password is protected.
+Document pdfFile(const QString& path, const Source& source, bool recognizeText, const Clock& clock) {
+    const QFileInfo info(path);
+    auto read = PDFImporter::read(path, recognizeText);
+    if (const auto* failure = std::get_if<PDFImporter::OpenFailure>(&read))
+        throw *failure == PDFImporter::OpenFailure::locked ? ImportError::protected_()
+                                                           : ImportError::unreadable(info.fileName());
+    PDFImporter::FileContent& pdf = std::get<PDFImporter::FileContent>(read);
+    return Importer::make(std::move(pdf.blocks), source, pdf.title.value_or(info.completeBaseName()), clock);
 }
 
 Document converted(const QString& path, bool recognizeText, const Clock& clock) {
-    (void)recognizeText; // for PDF text recognition
     const QFileInfo info(path);
     const QString extension = info.suffix().toLower();
     Source source;
@@ -53,7 +57,7 @@ Document converted(const QString& path, bool recognizeText, const Clock& clock) 
     source.url = QUrl::fromLocalFile(path);
     static const QStringList text{"md", "markdown", "mdown", "txt", "text", ""};
     if (text.contains(extension)) return textFile(path, source, clock);
-    if (extension == QStringLiteral("pdf")) return pdfFile(path, source, clock);
+    if (extension == QStringLiteral("pdf")) return pdfFile(path, source, recognizeText, clock);
     if (extension == QStringLiteral("docx")) return DOCXImporter::document(path, clock);
     throw ImportError::unsupported(extension);
 }

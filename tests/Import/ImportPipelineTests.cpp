@@ -51,12 +51,34 @@ TEST(ImportPipelineTests, RefusedFiles) {
         {"only a table", "t.markdown", "| a | b |\n|---|---|\n| 1 | 2 |\n", ImportError::empty()},
         {"binary under a text name", "binary.md", binary.readAll(),
          ImportError::unreadable("binary.md")},
-        {"PDF without a reader gives no readable text", "paper.PDF", "%PDF-1.4\n",
-         ImportError::empty()},
+        {"a PDF the reader cannot open", "paper.PDF", "%PDF-1.4\n",
+         ImportError::unreadable("paper.PDF")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(failure(write(dir, c.file, c.bytes)), c.error) << c.name;
     EXPECT_EQ(failure(dir.filePath("missing.md")), ImportError::unreadable("missing.md"));
+}
+
+TEST(ImportPipelineTests, PDFFiles) {
+    const QString pdf = QStringLiteral(LUMERA_FIXTURES_DIR "/pdf/");
+    const Document columns = Importer::document(pdf + "two-columns.pdf", false, fixedClock());
+    EXPECT_EQ(columns.title, "Shore Notes");
+    EXPECT_EQ(columns.source.kind, Source::Kind::file);
+    ASSERT_TRUE(columns.source.record);
+    // The head of the only page stays, as a small line; the title heading follows it.
+    ASSERT_GE(columns.blocks.size(), 2u);
+    EXPECT_EQ(columns.blocks[1].kind, Block::Kind::heading(1));
+    EXPECT_EQ(columns.blocks[1].text(), "Coastal Wetlands");
+
+    // Without a title of its own a PDF is named after its file.
+    const Document report = Importer::document(pdf + "scanned.pdf", true, fixedClock());
+    EXPECT_EQ(report.title, "scanned");
+    EXPECT_TRUE(report.blocks.front().text().startsWith("The lighthouse keeper"));
+
+    EXPECT_EQ(failure(pdf + "locked.pdf"), ImportError::protected_());
+    EXPECT_EQ(ImportError::sentence(ImportError::Case::protected_, {}), "Can't open password-protected files");
+    // Recognition off: a scan has no readable text.
+    EXPECT_EQ(failure(pdf + "scanned.pdf"), ImportError::empty());
 }
 
 TEST(ImportPipelineTests, SizeLimitIsInclusive) {

@@ -11,6 +11,8 @@
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
+#include <cairo.h>
+#include <set>
 #include <vector>
 
 namespace lumera {
@@ -119,11 +121,19 @@ PDFPageReader::TextLayer textLayer(PopplerPage* page, const PageSpace& space) {
 
 } // namespace
 
-std::variant<std::unique_ptr<PDFDocument>, PDFDocument::Failure> PDFDocument::open(const QString& path) {
+std::variant<std::unique_ptr<PDFDocument>, PDFDocument::Failure> PDFDocument::open(const Origin& origin) {
     std::unique_ptr<PDFDocument> document(new PDFDocument);
     GError* error = nullptr;
-    std::unique_ptr<gchar, GFree> uri(g_filename_to_uri(QFile::encodeName(path).constData(), nullptr, nullptr));
-    document->poppler_ = uri ? poppler_document_new_from_file(uri.get(), nullptr, &error) : nullptr;
+    const QString* path = std::get_if<QString>(&origin);
+    if (path) {
+        std::unique_ptr<gchar, GFree> uri(g_filename_to_uri(QFile::encodeName(*path).constData(), nullptr, nullptr));
+        document->poppler_ = uri ? poppler_document_new_from_file(uri.get(), nullptr, &error) : nullptr;
+    } else {
+        document->bytes_ = std::get<QByteArray>(origin);
+        GBytes* bytes = g_bytes_new_static(document->bytes_.constData(), gsize(document->bytes_.size()));
+        document->poppler_ = poppler_document_new_from_bytes(bytes, nullptr, &error);
+        g_bytes_unref(bytes);
+    }
     if (!document->poppler_) {
         const bool locked = error && error->domain == POPPLER_ERROR && error->code == POPPLER_ERROR_ENCRYPTED;
         if (error) g_error_free(error);
@@ -132,15 +142,22 @@ std::variant<std::unique_ptr<PDFDocument>, PDFDocument::Failure> PDFDocument::op
     try {
         document->qpdf_ = std::make_unique<QPDF>();
         document->qpdf_->setSuppressWarnings(true);
-        document->qpdf_->processFile(QFile::encodeName(path).constData());
+        if (path)
+            document->qpdf_->processFile(QFile::encodeName(*path).constData());
+        else
+            document->qpdf_->processMemoryFile("document.pdf", document->bytes_.constData(),
+                                               std::size_t(document->bytes_.size()));
+        document->qpdfPages_ = QPDFPageDocumentHelper(*document->qpdf_).getAllPages();
     } catch (const std::exception&) {
         // Poppler read it; without qpdf the pages are read from the text layer alone.
         document->qpdf_.reset();
+        document->qpdfPages_.clear();
     }
     return document;
 }
 
 PDFDocument::~PDFDocument() {
+    qpdfPages_.clear();
     if (poppler_) g_object_unref(poppler_);
 }
 
@@ -150,20 +167,16 @@ int PDFDocument::pageCount() const {
 
 PageSpace PDFDocument::space(int index) const {
     PopplerPage* page = poppler_document_get_page(poppler_, index);
+    if (!page) return {};
     PopplerRectangle box{};
     poppler_page_get_crop_box(page, &box);
-    double width = 0, height = 0;
-    poppler_page_get_size(page, &width, &height);
     g_object_unref(page);
     // Poppler reports the crop box upright; the rotation turns it for display.
     int rotation = 0;
-    if (qpdf_) {
+    if (std::size_t(index) < qpdfPages_.size()) {
         try {
-            std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(*qpdf_).getAllPages();
-            if (std::size_t(index) < pages.size()) {
-                QPDFObjectHandle rotate = pages[std::size_t(index)].getAttribute("/Rotate", false);
-                if (rotate.isInteger()) rotation = int(rotate.getIntValue() % 360);
-            }
+            QPDFObjectHandle rotate = qpdfPages_[std::size_t(index)].getAttribute("/Rotate", false);
+            if (rotate.isInteger()) rotation = int(rotate.getIntValue() % 360);
         } catch (const std::exception&) {
         }
     }
@@ -173,13 +186,10 @@ PageSpace PDFDocument::space(int index) const {
 PDFPageContent PDFDocument::read(int index) const {
     const PageSpace pageSpace = space(index);
     std::optional<PDFContentScanner> scanner;
-    if (qpdf_) {
+    if (std::size_t(index) < qpdfPages_.size()) {
         try {
-            std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(*qpdf_).getAllPages();
-            if (std::size_t(index) < pages.size()) {
-                scanner.emplace();
-                scanner->scan(pages[std::size_t(index)]);
-            }
+            scanner.emplace();
+            scanner->scan(qpdfPages_[std::size_t(index)]);
         } catch (const std::exception&) {
         }
     }
@@ -189,6 +199,189 @@ PDFPageContent PDFDocument::read(int index) const {
     PDFPageContent content = PDFPageReader::read(pageSpace, layer, scanner ? &*scanner : nullptr, index);
     g_object_unref(page);
     return content;
+}
+
+std::optional<QString> PDFDocument::text(int index) const {
+    PopplerPage* page = poppler_document_get_page(poppler_, index);
+    if (!page) return std::nullopt;
+    std::unique_ptr<gchar, GFree> utf8(poppler_page_get_text(page));
+    g_object_unref(page);
+    if (!utf8) return std::nullopt;
+    return QString::fromUtf8(utf8.get());
+}
+
+std::vector<PDFImporter::Line> PDFDocument::lines(int index) const {
+    PopplerPage* page = poppler_document_get_page(poppler_, index);
+    if (!page) return {};
+    std::unique_ptr<gchar, GFree> utf8(poppler_page_get_text(page));
+    const QString text = utf8 ? QString::fromUtf8(utf8.get()) : QString();
+    const std::vector<qsizetype> at = utf16Offsets(text);
+    // The largest font size on each UTF-16 unit.
+    std::vector<double> sizes(std::size_t(text.size()), 0);
+    GList* attributes = poppler_page_get_text_attributes(page);
+    const std::size_t points = at.size() - 1;
+    for (GList* item = attributes; item; item = item->next) {
+        const auto* a = static_cast<const PopplerTextAttributes*>(item->data);
+        if (a->start_index < 0 || a->end_index < a->start_index || std::size_t(a->start_index) >= points) continue;
+        const std::size_t last = std::min<std::size_t>(std::size_t(a->end_index) + 1, points);
+        for (qsizetype u = at[std::size_t(a->start_index)]; u < at[last]; ++u)
+            sizes[std::size_t(u)] = std::max(sizes[std::size_t(u)], a->font_size);
+    }
+    poppler_page_free_text_attributes(attributes);
+    g_object_unref(page);
+
+    std::vector<PDFImporter::Line> lines;
+    if (text.isEmpty()) return lines;
+    qsizetype start = 0;
+    const auto isBreak = [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == u'\u2028' || c == u'\u2029' || c == u'\u0085' || c == u'\v' ||
+               c == u'\f';
+    };
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !isBreak(text[i])) continue;
+        double size = 0;
+        for (qsizetype u = start; u < i; ++u)
+            size = std::max(size, sizes[std::size_t(u)]);
+        QString line = text.mid(start, i - start);
+        qsizetype a = 0, b = line.size();
+        while (a < b && (line[a].category() == QChar::Separator_Space || line[a] == u'\t'))
+            ++a;
+        while (b > a && (line[b - 1].category() == QChar::Separator_Space || line[b - 1] == u'\t'))
+            --b;
+        if (i < text.size() || start < i) lines.push_back({line.mid(a, b - a), size});
+        // CR LF is one line end.
+        if (i + 1 < text.size() && text[i] == u'\r' && text[i + 1] == u'\n') ++i;
+        start = i + 1;
+    }
+    return lines;
+}
+
+std::optional<QString> PDFDocument::title() const {
+    std::unique_ptr<gchar, GFree> utf8(poppler_document_get_title(poppler_));
+    if (!utf8) return std::nullopt;
+    const QString title = QString::fromUtf8(utf8.get()).trimmed();
+    if (title.isEmpty()) return std::nullopt;
+    return title;
+}
+
+namespace {
+
+constexpr std::size_t outlineLimit = 5000;
+constexpr int deepestVisited = 8;
+
+std::optional<int> destinationPage(PopplerDocument* document, PopplerAction* action) {
+    if (!action || action->type != POPPLER_ACTION_GOTO_DEST || !action->goto_dest.dest) return std::nullopt;
+    PopplerDest* dest = action->goto_dest.dest;
+    if (dest->type == POPPLER_DEST_NAMED) {
+        PopplerDest* named = poppler_document_find_dest(document, dest->named_dest);
+        if (!named) return std::nullopt;
+        const int page = named->page_num;
+        poppler_dest_free(named);
+        return page >= 1 ? std::optional<int>(page - 1) : std::nullopt;
+    }
+    return dest->page_num >= 1 ? std::optional<int>(dest->page_num - 1) : std::nullopt;
+}
+
+void walk(PopplerDocument* document, PopplerIndexIter* iter, int depth, std::vector<PDFOutlineEntry>& entries) {
+    do {
+        if (entries.size() >= outlineLimit) return;
+        PopplerAction* action = poppler_index_iter_get_action(iter);
+        if (action) {
+            const QString title = QString::fromUtf8(action->any.title ? action->any.title : "").trimmed();
+            if (!title.isEmpty())
+                if (const std::optional<int> page = destinationPage(document, action))
+                    entries.push_back({title, depth, *page});
+            poppler_action_free(action);
+        }
+        if (depth < deepestVisited) {
+            if (PopplerIndexIter* child = poppler_index_iter_get_child(iter)) {
+                walk(document, child, depth + 1, entries);
+                poppler_index_iter_free(child);
+            }
+        }
+    } while (poppler_index_iter_next(iter));
+}
+
+} // namespace
+
+std::vector<PDFOutlineEntry> PDFDocument::outline() const {
+    std::vector<PDFOutlineEntry> entries;
+    PopplerIndexIter* root = poppler_index_iter_new(poppler_);
+    if (!root) return entries;
+    walk(poppler_, root, 0, entries);
+    poppler_index_iter_free(root);
+    return entries;
+}
+
+bool PDFDocument::hasImageCodedContent(int index) const {
+    static const std::set<std::string> imageFilters{"/JBIG2Decode", "/DCTDecode", "/DCT",
+                                                    "/JPXDecode",   "/CCITTFaxDecode", "/CCF"};
+    if (std::size_t(index) >= qpdfPages_.size()) return false;
+    try {
+        QPDFObjectHandle page = qpdfPages_[std::size_t(index)].getObjectHandle();
+        QPDFObjectHandle contents = page.getKey("/Contents");
+        std::vector<QPDFObjectHandle> streams;
+        if (contents.isStream()) streams.push_back(contents);
+        if (contents.isArray())
+            for (QPDFObjectHandle element : contents.aitems())
+                if (element.isStream()) streams.push_back(element);
+        for (QPDFObjectHandle& stream : streams) {
+            QPDFObjectHandle filter = stream.getDict().getKey("/Filter");
+            if (filter.isName() && imageFilters.count(filter.getName())) return true;
+            if (filter.isArray())
+                for (QPDFObjectHandle name : filter.aitems())
+                    if (name.isName() && imageFilters.count(name.getName())) return true;
+        }
+    } catch (const std::exception&) {
+    }
+    return false;
+}
+
+long PDFDocument::annotationCount(int index) const {
+    if (std::size_t(index) >= qpdfPages_.size()) return 0;
+    try {
+        QPDFObjectHandle annots = qpdfPages_[std::size_t(index)].getObjectHandle().getKey("/Annots");
+        return annots.isArray() ? long(annots.getArrayNItems()) : 0;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+std::optional<OCRImporter::Image> PDFDocument::draw(int index, const QSize& pixels) const {
+    const PageSpace shown = space(index);
+    if (pixels.isEmpty() || shown.size.isEmpty()) return std::nullopt;
+    PopplerPage* page = poppler_document_get_page(poppler_, index);
+    if (!page) return std::nullopt;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixels.width(), pixels.height());
+    std::optional<OCRImporter::Image> image;
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_scale(cr, pixels.width() / shown.size.width(), pixels.height() / shown.size.height());
+        // Poppler turns the page by its own rotation and draws its crop box.
+        poppler_page_render(page, cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        image.emplace();
+        image->width = pixels.width();
+        image->height = pixels.height();
+        image->pixels.resize(std::size_t(pixels.width()) * std::size_t(pixels.height()));
+        for (int y = 0; y < pixels.height(); ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * std::size_t(stride));
+            for (int x = 0; x < pixels.width(); ++x) {
+                const std::uint32_t p = row[x];
+                const unsigned r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+                image->pixels[std::size_t(y) * std::size_t(pixels.width()) + std::size_t(x)] =
+                    std::uint8_t((r * 299 + g * 587 + b * 114) / 1000);
+            }
+        }
+    }
+    cairo_surface_destroy(surface);
+    g_object_unref(page);
+    return image;
 }
 
 } // namespace lumera

@@ -1,12 +1,21 @@
 #pragma once
 
+#include "Import/PDF/PDFPageContent.h"
 #include "Model/Block.h"
 
+#include <QByteArray>
+#include <QSizeF>
 #include <QString>
+#include <functional>
+#include <map>
+#include <optional>
+#include <variant>
 #include <set>
 #include <vector>
 
 namespace lumera {
+
+class PDFDocument;
 
 namespace PDFImporter {
 
@@ -31,6 +40,42 @@ std::set<QString> repeatedEdgeLines(const std::vector<Page>& pages);
 
 // A line's text with its runs of digits as "#", lower-cased.
 QString edgeKey(const QString& text);
+
+// Where a document's bytes come from, so that every worker can open a copy of its own: a
+// file's path or the bytes themselves.
+using Origin = std::variant<QString, QByteArray>;
+
+// Why a PDF could not be opened: it is no PDF the reader understands, or it asks for a password.
+enum class OpenFailure { unreadable, locked };
+
+// What the import pipeline takes of a PDF file: its blocks and title, or why it could not be
+// opened.
+struct FileContent {
+    std::vector<Block> blocks;
+    std::optional<QString> title;
+};
+std::variant<FileContent, OpenFailure> read(const QString& path, bool recognizeText);
+
+// The blocks of an opened PDF, text or scanned; pages that are pictures of text are
+// recognised when `recognizeText`. Nothing is thrown: a document that yields nothing yields
+// no blocks. `document` is used on the calling thread only.
+std::vector<Block> blocks(const PDFDocument& document, const Origin& origin, bool recognizeText);
+// The same for a file; no blocks when it cannot be opened.
+std::vector<Block> blocks(const QString& path, bool recognizeText);
+// The document's title, trimmed; none when blank.
+std::optional<QString> title(const PDFDocument& document);
+
+// How many workers recognise text on a machine with `processors`.
+int recognitionWorkers(unsigned processors);
+// Letters (categories L and M) among the text's scalars.
+int letters(const QString& text);
+// Whether recognised lines read the page: they find at least half of the words of its text
+// layer, or any word when it has none.
+bool reads(const std::optional<QString>& pageText, const std::vector<Line>& lines);
+// At least 30 words and 25 characters a line.
+bool looksLikeProse(const std::vector<Line>& lines);
+// A page made of recognised lines, laid out like a read page.
+PDFPageContent synthetic(const std::vector<Line>& lines, int index, const QSizeF& size);
 
 } // namespace PDFImporter
 

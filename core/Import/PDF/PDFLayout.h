@@ -4,15 +4,90 @@
 #include "Model/Run.h"
 
 #include <QString>
+#include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
 
 namespace lumera {
 
-// The document-wide layout of an imported PDF and the text rules its block builder applies.
+struct DocumentBuilder;
+
+// One entry of a PDF's outline, in the outline's pre-order.
+struct PDFOutlineEntry {
+    QString title; // trimmed, never empty
+    int depth = 0; // 0 for the top level
+    int page = 0;  // 0-based
+
+    friend bool operator==(const PDFOutlineEntry&, const PDFOutlineEntry&) = default;
+};
+
+// The document-wide layout of an imported PDF: measures taken once over every page (body
+// size and family, line pitch, text edges, running heads, pages to skip, vocabulary, heading
+// sizes), each page prepared for block building, and the text rules the block builder applies.
 class PDFLayout {
 public:
+    // One page ready for block building.
+    struct Page {
+        PDFPageContent content;
+        std::vector<PDFItem> lines;      // reading order, without edge drops and footnotes
+        std::vector<QString> footnotes;  // without their markers
+        std::set<QString> notes;         // footnote markers, lower-cased
+        std::vector<double> lefts;       // common left text edges, ascending
+        std::vector<double> rights;      // common right text edges, ascending
+        std::vector<PDFOutlineEntry> entries; // outline entries that point at this page
+    };
+
+    PDFLayout(std::vector<PDFPageContent> pages, std::vector<PDFOutlineEntry> outline);
+
+    std::vector<PDFPageContent> pages;
+    std::vector<PDFOutlineEntry> outline;
+    double body = 10;
+    std::optional<QString> bodyFamily;
+    double pitch = 12;
+    std::set<QString> running;     // signatures of running heads and feet
+    std::set<int> skipped;         // pages that make no blocks
+    std::set<QString> words;       // lower-cased, two or more characters, seen inside lines
+    std::set<QString> hyphenated;  // lower-cased words with "-" seen inside lines
+    bool hardHyphens = false;      // line-break hyphens are marked, so a final "-" is real
+    std::map<int, int> sizeLevels; // size key -> heading level 1...6
+    std::vector<double> documentLefts;
+    std::vector<double> documentRights;
+
+    // Every line of every page in order, tables left out, skipped pages included.
+    std::vector<PDFLine> allLines() const;
+    // Size key -> number of lines on pages not skipped that pass `test` and are large enough
+    // to be headings.
+    std::map<int, int> headingSizes(const std::function<bool(const PDFLine&)>& test) const;
+
+    Page prepare(const PDFPageContent& content) const;
+    // Two pieces of text joined across a line break: a break hyphen is dropped, a real one
+    // kept, otherwise one space between.
+    QString join(const QString& a, const QString& b) const;
+
+    // Appends the blocks of the whole document to `into`.
+    void blocks(DocumentBuilder& into) const;
+
+    // The item indices of the lines at the page's top and bottom edges.
+    static std::set<std::size_t> edgeLines(const PDFPageContent& page);
+    // A line's text in the form running heads are compared in.
+    static QString signature(const QString& text);
+    static bool isPageNumber(const QString& text);
+    // "Chapter 7", "PART IV", "Appendix B." and the like.
+    static bool isLabel(const QString& text);
+    // The common edges among x positions: whole points seen three times or more.
+    static std::vector<double> edges(const std::vector<double>& xs, bool right);
+    // Whether a lower-cased, trimmed title names a contents-like section or front matter.
+    static bool isListTitle(const QString& lowered);
+    static bool isFrontMatter(const QString& lowered);
+
+    // How heading texts and outline titles are compared: lower case, no label or section
+    // number at the start, letters and digits only.
+    static QString normalized(const QString& text);
+    // The outline entry that names the same heading as `text`.
+    static std::optional<PDFOutlineEntry> entry(const QString& text, const std::vector<PDFOutlineEntry>& entries);
+
     // The characters that open a bulleted list item.
     static const std::vector<QChar>& bullets();
 
@@ -43,6 +118,15 @@ public:
     // The text of a block of monospaced lines, its indentation and inner gaps rebuilt from
     // their positions; `body` sizes the characters when there are no lines.
     static QString code(const std::vector<PDFLine>& lines, double body);
+
+    class Builder;
+
+private:
+    void measure();
+    void findRunningHeads();
+    void findSkippedPages();
+    void countWords();
+    void rankHeadings();
 };
 
 } // namespace lumera

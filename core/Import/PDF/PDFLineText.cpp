@@ -16,10 +16,6 @@ bool allOf(const QString& text, bool (*test)(char32_t)) {
     return std::all_of(scalars.begin(), scalars.end(), [&](uint c) { return test(char32_t(c)); });
 }
 
-bool isLetter(char32_t c) {
-    return QChar::isLetter(c);
-}
-
 bool isNumber(char32_t c) {
     return QChar::isNumber(c);
 }

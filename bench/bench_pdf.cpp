@@ -1,0 +1,136 @@
+// PDF import: a 100-page text PDF in pages per second against poppler's bare text extraction
+// of the same file, and a 10-page scanned PDF in seconds per page with recognition on.
+// Both files are drawn with cairo into a scratch folder first.
+
+#include "BenchSupport.h"
+#include "Import/PDF/PDFImporter.h"
+
+#include <QTemporaryDir>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#undef signals
+#include <poppler.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+
+using namespace lumera;
+
+namespace {
+
+const char* const sentences[] = {
+    "The tide comes in over the flats twice a day and leaves the mud shining behind it.",
+    "Birds follow the water line out and back, feeding on what the sea has left.",
+    "Salt marsh grasses trap the silt of each flood and raise the marsh year by year.",
+    "In winter the storms come from the north and the waves break over the rocks.",
+    "The survey team measured the salt in the water at every site along the shore.",
+    "Crabs and snails live among the roots and feed on the leaves that fall there.",
+};
+
+void text(cairo_t* cr, double x, double y, double size, bool bold, const std::string& words) {
+    cairo_select_font_face(cr, "DejaVu Serif", CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+    cairo_move_to(cr, x, y);
+    cairo_show_text(cr, words.c_str());
+}
+
+// Pages of a report: a running head, a heading now and then, paragraphs of body text and a
+// page number.
+void writeTextPdf(const std::string& path, int pages) {
+    cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), 612, 792);
+    cairo_t* cr = cairo_create(surface);
+    bench::Sequence sequence;
+    for (int page = 0; page < pages; ++page) {
+        text(cr, 72, 40, 8, false, "Survey of the Estuary");
+        double y = 90;
+        if (page % 3 == 0) {
+            text(cr, 72, y, 16, true, "Section " + std::to_string(page / 3 + 1) + " of the survey");
+            y += 30;
+        }
+        while (y < 700) {
+            for (int line = 0; line < 6 && y < 700; ++line, y += 13) {
+                std::string words = sentences[sequence.below(6)];
+                text(cr, 72, y, 10, false, words.substr(0, 78));
+            }
+            y += 10;
+        }
+        text(cr, 300, 760, 8, false, std::to_string(page + 1));
+        cairo_show_page(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+
+// Pages that are only pictures of text, at 150 dots an inch.
+void writeScannedPdf(const std::string& path, int pages) {
+    cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), 612, 792);
+    cairo_t* cr = cairo_create(surface);
+    const double scale = 150.0 / 72;
+    bench::Sequence sequence;
+    for (int page = 0; page < pages; ++page) {
+        cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(612 * scale), int(792 * scale));
+        cairo_t* ic = cairo_create(image);
+        cairo_set_source_rgb(ic, 1, 1, 1);
+        cairo_paint(ic);
+        cairo_set_source_rgb(ic, 0, 0, 0);
+        cairo_scale(ic, scale, scale);
+        for (double y = 90; y < 700; y += 16)
+            text(ic, 72, y, 11, false, std::string(sentences[sequence.below(6)]).substr(0, 70));
+        cairo_destroy(ic);
+        cairo_save(cr);
+        cairo_scale(cr, 1 / scale, 1 / scale);
+        cairo_set_source_surface(cr, image, 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        cairo_surface_destroy(image);
+        cairo_show_page(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+
+// What poppler alone does: open the file and take every page's text.
+std::size_t bareText(const std::string& path) {
+    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+    PopplerDocument* document = poppler_document_new_from_file(uri, nullptr, nullptr);
+    g_free(uri);
+    std::size_t characters = 0;
+    for (int i = 0; i < poppler_document_get_n_pages(document); ++i) {
+        PopplerPage* page = poppler_document_get_page(document, i);
+        gchar* text = poppler_page_get_text(page);
+        characters += std::strlen(text);
+        g_free(text);
+        g_object_unref(page);
+    }
+    g_object_unref(document);
+    return characters;
+}
+
+} // namespace
+
+int main() {
+    QTemporaryDir dir;
+    const std::string textPath = dir.filePath("text.pdf").toStdString();
+    const std::string scannedPath = dir.filePath("scanned.pdf").toStdString();
+    writeTextPdf(textPath, 100);
+    writeScannedPdf(scannedPath, 10);
+
+    std::size_t blocks = 0;
+    const double ours = bench::bestSeconds(
+        [&] { blocks = PDFImporter::blocks(QString::fromStdString(textPath), false).size(); }, 3);
+    std::size_t characters = 0;
+    const double bare = bench::bestSeconds([&] { characters = bareText(textPath); }, 3);
+    std::printf("100-page text PDF: %.1f pages/s (%.3f s, %zu blocks)\n", 100 / ours, ours, blocks);
+    std::printf("poppler text alone: %.3f s (%zu characters); ratio %.2fx (goal under 3x)\n", bare, characters,
+                ours / bare);
+
+    std::size_t scannedBlocks = 0;
+    const double scanned = bench::bestSeconds(
+        [&] { scannedBlocks = PDFImporter::blocks(QString::fromStdString(scannedPath), true).size(); }, 1);
+    std::printf("10-page scanned PDF: %.2f s per page with %u processors (%zu blocks)\n", scanned / 10,
+                std::thread::hardware_concurrency(), scannedBlocks);
+    return 0;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Import/PDF/PDFImporter.h"
+#include "Model/Block.h"
+
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace lumera {
+
+class PDFDocument;
+
+// Text recognition of pages that are pictures of text: a page drawn into a grey bitmap, the
+// bitmap read by tesseract, the fragments laid out as plain lines with paragraph breaks.
+//
+// Tesseract has no "fast" and "accurate" levels of its own; they map to:
+//   fast      the bitmap at half size, without the dictionaries (a quick look whether the
+//             page holds prose at all)
+//   accurate  the full bitmap with the word dictionaries on (the language correction)
+// Only English data is installed, so there is no language detection: every page is read as
+// English.
+namespace OCRImporter {
+
+// An 8-bit grey bitmap, one byte per pixel, rows `width` bytes long, white 255.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+struct Observation {
+    QString text; // trimmed, never empty
+    QRectF box;   // 0...1 of the image, origin bottom-left, y upward
+
+    friend bool operator==(const Observation&, const Observation&) = default;
+};
+
+// The recognizer could not run.
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The bitmap's long side in pixels and the bounds of its scale.
+inline constexpr double targetLongSide = 2400;
+inline constexpr double smallestScale = 0.25;
+inline constexpr double largestScale = 4;
+// A page whose bitmap would be larger than this is not drawn: a malformed page can claim
+// sides of many thousand points.
+inline constexpr double largestPixels = 40'000'000;
+
+// The size in pixels a page of `size` points is drawn at; none for a page narrower or lower
+// than a point, or one past the pixel cap.
+std::optional<QSize> bitmapSize(const QSizeF& size);
+
+// The page drawn upright on white, with its displayed size in points.
+std::optional<std::pair<Image, QSizeF>> render(const PDFDocument& document, int index);
+
+// The fragments the recognizer finds, in its order. Throws Failure.
+std::vector<Observation> recognize(const Image& image, bool fast);
+
+// The fragments as lines of `size` units, an empty line before each paragraph.
+std::vector<PDFImporter::Line> layout(const std::vector<Observation>& observations, const QSizeF& size);
+
+// The blocks of a bare image of text. Throws Failure.
+std::vector<Block> blocks(const Image& image);
+
+} // namespace OCRImporter
+
+} // namespace lumera

@@ -1,0 +1,224 @@
+#include "Import/PDF/PDFImporter.h"
+
+#include "Import/PDF/OCRImporter.h"
+#include "Import/PDF/PDFDocument.h"
+#include "Import/PDF/PDFLayout.h"
+#include "Import/PDF/PDFPageWork.h"
+#include "Model/DocumentBuilder.h"
+#include "Model/Graphemes.h"
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <set>
+#include <thread>
+
+namespace lumera::PDFImporter {
+
+namespace {
+
+constexpr long mostAnnotations = 5000;
+constexpr int fewestLetters = 30;
+constexpr double recognisedCover = 0.5;
+constexpr int readingWorkers = 2;
+
+std::set<QString> wordsOf(const QString& text) {
+    std::set<QString> found;
+    QString word;
+    for (uint scalar : text.toLower().toUcs4()) {
+        const char32_t c = char32_t(scalar);
+        if (u_hasBinaryProperty(UChar32(c), UCHAR_ALPHABETIC)) {
+            word += QString::fromUcs4(&c, 1);
+        } else if (!word.isEmpty()) {
+            found.insert(word);
+            word.clear();
+        }
+    }
+    if (!word.isEmpty()) found.insert(word);
+    return found;
+}
+
+int workersForRecognition() {
+    return recognitionWorkers(std::thread::hardware_concurrency());
+}
+
+using Lines = std::vector<Line>;
+
+// An image page of a text document: a quick look first, the careful reading only when the
+// quick one finds prose.
+std::optional<Lines> readImagePage(const PDFDocument& document, int index) {
+    const auto rendered = OCRImporter::render(document, index);
+    if (!rendered) return std::nullopt;
+    Lines lines;
+    try {
+        const Lines quick = OCRImporter::layout(OCRImporter::recognize(rendered->first, true), rendered->second);
+        if (looksLikeProse(quick))
+            lines = OCRImporter::layout(OCRImporter::recognize(rendered->first, false), rendered->second);
+    } catch (const OCRImporter::Failure&) {
+        return std::nullopt;
+    }
+    if (reads(document.text(index), lines) && looksLikeProse(lines)) return lines;
+    return std::nullopt;
+}
+
+std::optional<Lines> readScannedPage(const PDFDocument& document, int index) {
+    const auto rendered = OCRImporter::render(document, index);
+    Lines lines;
+    try {
+        if (rendered)
+            lines = OCRImporter::layout(OCRImporter::recognize(rendered->first, false), rendered->second);
+    } catch (const OCRImporter::Failure&) {
+        return std::nullopt;
+    }
+    if (reads(document.text(index), lines)) return lines;
+    return std::nullopt;
+}
+
+std::vector<Block> scanned(const PDFDocument& document, const Origin& origin, const std::vector<int>& thin,
+                           const std::set<int>& skipped, bool recognizeText) {
+    std::map<int, std::optional<Lines>> recognised;
+    if (recognizeText)
+        recognised = eachPage<std::optional<Lines>>(thin, origin, workersForRecognition(), readScannedPage);
+    std::vector<Page> pages;
+    for (int index = 0; index < document.pageCount(); ++index) {
+        if (skipped.count(index)) continue;
+        if (auto found = recognised.find(index); found != recognised.end() && found->second) {
+            pages.push_back(*found->second);
+            continue;
+        }
+        if (document.text(index)) pages.push_back(document.lines(index));
+    }
+    return blocks(pages);
+}
+
+} // namespace
+
+int recognitionWorkers(unsigned processors) {
+    if (processors < 4) return 1;
+    return int(std::min(4u, processors / 2));
+}
+
+int letters(const QString& text) {
+    int count = 0;
+    for (uint c : text.toUcs4())
+        if (QChar::isLetter(char32_t(c)) || QChar::isMark(char32_t(c))) ++count;
+    return count;
+}
+
+bool reads(const std::optional<QString>& pageText, const std::vector<Line>& lines) {
+    QStringList texts;
+    for (const Line& line : lines)
+        texts.append(line.text);
+    const std::set<QString> recognised = wordsOf(texts.join(u' '));
+    if (recognised.empty()) return false;
+    const std::set<QString> own = pageText ? wordsOf(*pageText) : std::set<QString>();
+    const auto found = std::count_if(own.begin(), own.end(), [&](const QString& w) { return recognised.count(w); });
+    return 2 * std::size_t(found) >= own.size();
+}
+
+bool looksLikeProse(const std::vector<Line>& lines) {
+    int kept = 0, words = 0;
+    qsizetype characters = 0;
+    for (const Line& line : lines) {
+        if (line.text.isEmpty()) continue;
+        ++kept;
+        for (const QString& piece : line.text.split(u' ', Qt::SkipEmptyParts))
+            if (letters(piece) > 0) ++words;
+        characters += Graphemes::count(line.text);
+    }
+    return kept > 0 && words >= 30 && characters / kept >= 25;
+}
+
+PDFPageContent synthetic(const std::vector<Line>& lines, int index, const QSizeF& size) {
+    std::vector<double> sizes;
+    for (const Line& line : lines)
+        if (!line.text.isEmpty()) sizes.push_back(line.size);
+    const double m = PDFLayout::median(sizes).value_or(12);
+    const double width = std::max(400.0, size.width());
+    const double margin = 4 * m;
+    PDFPageContent page;
+    page.index = index;
+    double y = margin;
+    for (const Line& line : lines) {
+        page.letters += PDFImporter::letters(line.text);
+        if (line.text.isEmpty()) {
+            y += m;
+            continue;
+        }
+        PDFLine placed;
+        placed.runs = {PDFRun{line.text, line.size, {}}};
+        placed.frame = QRectF(margin, y, width - 8 * m, line.size);
+        placed.size = line.size;
+        page.items.push_back(PDFItem{placed});
+        y += 1.2 * line.size;
+    }
+    const double bottom = lines.empty() ? 96 : y + margin;
+    page.size = QSizeF(width, std::max(size.height(), bottom));
+    page.imageCover = 1.0;
+    return page;
+}
+
+std::optional<QString> title(const PDFDocument& document) {
+    return document.title();
+}
+
+std::variant<FileContent, OpenFailure> read(const QString& path, bool recognizeText) {
+    auto opened = PDFDocument::open(Origin(path));
+    if (const auto* failure = std::get_if<OpenFailure>(&opened)) return *failure;
+    const PDFDocument& document = *std::get<std::unique_ptr<PDFDocument>>(opened);
+    return FileContent{blocks(document, Origin(path), recognizeText), title(document)};
+}
+
+std::vector<Block> blocks(const QString& path, bool recognizeText) {
+    auto opened = PDFDocument::open(Origin(path));
+    auto* document = std::get_if<std::unique_ptr<PDFDocument>>(&opened);
+    if (!document) return {};
+    return blocks(**document, Origin(path), recognizeText);
+}
+
+std::vector<Block> blocks(const PDFDocument& document, const Origin& origin, bool recognizeText) {
+    const int count = document.pageCount();
+    if (count < 1) return {};
+
+    std::set<int> skipped;
+    std::vector<int> toRead;
+    for (int index = 0; index < count; ++index) {
+        if (document.hasImageCodedContent(index) || document.annotationCount(index) > mostAnnotations)
+            skipped.insert(index);
+        else
+            toRead.push_back(index);
+    }
+    std::map<int, PDFPageContent> read = eachPage<PDFPageContent>(
+        toRead, origin, readingWorkers, [](const PDFDocument& own, int index) { return own.read(index); });
+
+    std::vector<PDFPageContent> pages(static_cast<std::size_t>(count));
+    std::vector<int> thin;
+    for (int index = 0; index < count; ++index) {
+        PDFPageContent& page = pages[std::size_t(index)];
+        if (auto found = read.find(index); found != read.end()) page = std::move(found->second);
+        page.index = index;
+        if (!skipped.count(index) && page.letters < fewestLetters) thin.push_back(index);
+    }
+    read.clear();
+
+    if (count - int(skipped.size()) < 2 * int(thin.size()))
+        return scanned(document, origin, thin, skipped, recognizeText);
+
+    std::vector<int> candidates;
+    for (int index : thin)
+        if (pages[std::size_t(index)].imageCover >= recognisedCover) candidates.push_back(index);
+    if (recognizeText && !candidates.empty()) {
+        const auto recognised =
+            eachPage<std::optional<Lines>>(candidates, origin, workersForRecognition(), readImagePage);
+        for (const auto& [index, lines] : recognised)
+            if (lines)
+                pages[std::size_t(index)] = synthetic(*lines, index, pages[std::size_t(index)].size);
+    }
+
+    const PDFLayout layout(std::move(pages), document.outline());
+    DocumentBuilder builder;
+    layout.blocks(builder);
+    return std::move(builder).build();
+}
+
+} // namespace lumera::PDFImporter

@@ -1,0 +1,346 @@
+#include "Import/PDF/PDFLayoutBuilder.h"
+
+#include "Import/PDF/PDFPageReader.h"
+#include "Model/Graphemes.h"
+#include "Reading/TextPattern.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lumera {
+
+namespace {
+
+using Case = PDFLayoutKind::Case;
+
+bool isClosing(QChar c) {
+    static const QString closing = QStringLiteral(".!?:;\"\u201D\u2019)]");
+    return closing.contains(c);
+}
+
+// Whether the line's trimmed text ends with closing punctuation.
+bool endsSentence(const PDFLine& line) {
+    const QString t = PDFPageReader::trimmedText(line.text());
+    return !t.isEmpty() && isClosing(t.back());
+}
+
+bool isSmall(const PDFLine& line, double body) {
+    return line.size <= 0.92 * body;
+}
+
+QString plainHyphens(QString text) {
+    text.replace(u'\u2010', u'-');
+    text.replace(u'\u2011', u'-');
+    return text;
+}
+
+QString joined(const std::vector<Run>& runs) {
+    QString text;
+    for (const Run& run : runs)
+        text += run.text;
+    return text;
+}
+
+} // namespace
+
+void PDFLayout::blocks(DocumentBuilder& into) const {
+    Builder builder(*this);
+    for (const PDFPageContent& page : pages)
+        if (!skipped.count(page.index)) builder.add(std::make_shared<const Page>(prepare(page)));
+    builder.flushHeading();
+    builder.close();
+    builder.flushNotes();
+    into.blocks.insert(into.blocks.end(), builder.builder.blocks.begin(), builder.builder.blocks.end());
+}
+
+double PDFLayout::Builder::lineStep(double size) const {
+    return layout.pitch * std::max(1.0, size) / std::max(1.0, layout.body);
+}
+
+void PDFLayout::Builder::openBlock(const Kind& kind, const PDFLine& line, int page) {
+    close();
+    open = Open{kind, {line}, page, 0, false};
+}
+
+void PDFLayout::Builder::add(const PagePtr& page) {
+    if (open && !open->lines.empty() && lastPage) {
+        const PDFLine& last = open->lines.back();
+        const double right = column(last, *lastPage).second;
+        if (last.frame.right() < right - 2 * last.size && endsSentence(last) && open->kind.which != Case::code)
+            close();
+    }
+    markers = lastPage ? lastPage->notes : std::set<QString>();
+    markers.insert(page->notes.begin(), page->notes.end());
+    pageNotes = page->footnotes;
+    for (const PDFItem& item : page->lines) {
+        if (const PDFTable* table = item.table()) {
+            flushHeading();
+            close();
+            builder.add(Block::Kind::table(table->rows), {});
+        } else {
+            add(*item.line(), page);
+        }
+    }
+    flushHeading();
+    lastPage = page;
+    notes.insert(notes.end(), pageNotes.begin(), pageNotes.end());
+    pageNotes.clear();
+    if (!open) flushNotes();
+}
+
+void PDFLayout::Builder::add(const PDFLine& line, const PagePtr& pagePtr) {
+    const Page& page = *pagePtr;
+    const QString t = PDFPageReader::trimmedText(line.text());
+    const int index = page.content.index;
+    if (t.isEmpty()) return;
+
+    if (isHeading(line, page)) {
+        if (!headingLines.empty()) {
+            const PDFLine& h = headingLines.back();
+            const bool samePage = headingPage && headingPage->content.index == index;
+            if (samePage && std::abs(h.size - line.size) <= 0.6 &&
+                line.size * 1.2 > line.frame.top() - h.frame.bottom()) {
+                headingLines.push_back(line);
+                return;
+            }
+            if (samePage && headingLines.size() == 1 && PDFLayout::isLabel(h.text())) {
+                headingLines.push_back(line);
+                return;
+            }
+        }
+        flushHeading();
+        close();
+        headingLines = {line};
+        headingPage = pagePtr;
+        return;
+    }
+    flushHeading();
+
+    if (line.mono >= 0.6) {
+        if (open && open->kind.which == Case::code) {
+            if (open->page != index) {
+                open->lines.push_back(line);
+                open->page = index;
+                return;
+            }
+            const PDFLine& p = open->lines.back();
+            if (2.5 * lineStep(line.size) > line.frame.top() - p.frame.bottom()) {
+                open->lines.push_back(line);
+                return;
+            }
+        }
+        openBlock({Case::code}, line, index);
+        return;
+    }
+
+    if (PDFPageReader::isCaption(t) && !runsInto(line, page) && setApart(line)) {
+        static const TextPattern figure(QStringLiteral("^(Figure|Fig\\.|Chart|Exhibit)"));
+        openBlock({figure.foundIn(t) ? Case::figure : Case::paragraph}, line, index);
+        return;
+    }
+
+    const auto [left, right] = column(line, page);
+    const bool small = isSmall(line, layout.body);
+    const std::optional<ListMarker> marker = PDFLayout::listMarker(t);
+    if (marker) {
+        const bool openEnds = open && (open->kind.which == Case::item || open->lines.empty() ||
+                                       endsSentence(open->lines.back()));
+        if (!open || !marker->ordinal || openEnds) {
+            int depth = 0;
+            if (open && open->kind.which == Case::item) {
+                const PDFLine& first = open->lines.front();
+                depth = open->kind.depth;
+                if (line.frame.left() > first.frame.left() + layout.body)
+                    depth += 1;
+                else if (line.frame.left() < first.frame.left() - layout.body)
+                    depth = std::max(0, depth - 1);
+            }
+            openBlock({Case::item, depth}, line, index);
+            open->textStart = line.frame.left() + 1.2 * line.size;
+            return;
+        }
+    }
+
+    if (open && open->kind.which == Case::paragraph && open->lines.size() == 1 && !open->definition &&
+        open->page == index && !small && isTerm(open->lines.front(), line, left, right)) {
+        open->lines.push_back(line);
+        open->definition = true;
+        return;
+    }
+
+    if (open && !open->lines.empty() &&
+        continues(*open, line, {small ? Case::quote : Case::paragraph}, open->lines.back(), left, right, page)) {
+        open->lines.push_back(line);
+        open->page = index;
+        return;
+    }
+    openBlock({small ? Case::quote : Case::paragraph}, line, index);
+}
+
+std::pair<double, double> PDFLayout::Builder::column(const PDFLine& line, const Page& page) const {
+    const double minX = line.frame.left(), maxX = line.frame.right();
+    double left = minX;
+    for (double l : page.lefts)
+        if (l <= minX + 1.5) left = l; // ascending: the last one found is the largest
+    std::optional<double> right;
+    for (double r : page.rights)
+        if (r >= maxX - 1.5) {
+            right = r;
+            break;
+        }
+    if (!right) right = page.rights.empty() ? maxX : std::max(maxX, page.rights.back());
+    return {left, *right};
+}
+
+bool PDFLayout::Builder::runsInto(const PDFLine& line, const Page& page) const {
+    if (!open || open->lines.empty()) return false;
+    const Case kind = open->kind.which;
+    if (kind != Case::item && kind != Case::paragraph && kind != Case::quote) return false;
+    const PDFLine& p = open->lines.back();
+    const double gap = line.frame.top() - p.frame.top();
+    return open->page == page.content.index && !endsSentence(p) && gap > 0 && gap <= 1.3 * lineStep(line.size);
+}
+
+bool PDFLayout::Builder::setApart(const PDFLine& line) const {
+    const bool bodyLike = line.family && line.italic < 0.5 && line.bold < 0.5 && layout.bodyFamily &&
+                          *layout.bodyFamily == *line.family &&
+                          std::abs(line.size - layout.body) <= 0.04 * layout.body;
+    return !bodyLike;
+}
+
+bool PDFLayout::Builder::isTerm(const PDFLine& term, const PDFLine& line, double left, double right) const {
+    const QString t = PDFPageReader::trimmedText(term.text());
+    const double gap = line.frame.top() - term.frame.top();
+    return term.frame.left() <= left + 0.3 * term.size && line.frame.left() > term.frame.left() + 0.8 * term.size &&
+           term.frame.right() < right - 0.3 * (right - left) && !endsSentence(term) &&
+           t.split(u' ', Qt::SkipEmptyParts).size() <= 6 && gap > 0 && gap <= 1.4 * lineStep(line.size);
+}
+
+bool PDFLayout::Builder::continues(const Open& o, const PDFLine& line, const Kind& kind, const PDFLine& p,
+                                   double left, double right, const Page& page) const {
+    const bool samePage = o.page == page.content.index;
+    const double gap = line.frame.top() - p.frame.top();
+    const double step = lineStep(line.size);
+    const double x = line.frame.left();
+    const bool pOpen = !endsSentence(p); // "unless p ends a sentence"
+    switch (o.kind.which) {
+    case Case::code:
+        return false;
+    case Case::figure:
+        return samePage && kind.which == Case::paragraph && std::abs(line.size - p.size) < 0.6 && gap > 0 &&
+               gap <= 1.15 * step && std::abs(line.italic - p.italic) < 0.5;
+    case Case::item:
+        if (samePage) {
+            if (!(gap > 0 && gap <= 1.3 * step && std::abs(line.size - p.size) < 1)) return false;
+            return x >= o.textStart - 0.6 * line.size || pOpen;
+        }
+        return x > left + 0.4 * line.size || pOpen;
+    case Case::paragraph:
+    case Case::quote:
+        break;
+    }
+    if (kind.which != o.kind.which || std::abs(line.size - p.size) >= 0.8) return false;
+    if (o.definition) {
+        const bool indented = x > o.lines.front().frame.left() + 0.5 * line.size;
+        return samePage ? indented && gap <= 1.3 * step : indented;
+    }
+    if (o.kind.which == Case::quote && samePage &&
+        (line.text().startsWith(u'\u2014') || line.text().startsWith(u'\u2013')) &&
+        1.5 * line.size > line.frame.top() - p.frame.bottom())
+        return true;
+    if (!samePage) return x <= left + 0.5 * line.size;
+    if (gap < -line.size) return p.frame.right() >= column(p, page).second - 2 * p.size || pOpen;
+    if (!(gap > 0 && gap <= 1.3 * step)) return false;
+    const bool pFull = p.frame.left() <= left + 0.3 * line.size && p.frame.right() >= right - 2 * line.size;
+    if (x > left + 0.8 * line.size && pFull) return false;
+    return p.frame.right() >= right - std::max(4 * line.size, 0.25 * (right - left)) || pOpen;
+}
+
+void PDFLayout::Builder::close() {
+    if (!open) return;
+    const Open block = std::move(*open);
+    open.reset();
+    switch (block.kind.which) {
+    case Case::code:
+        builder.add(Block::Kind::code(), {Run{PDFLayout::code(block.lines, layout.body), {}, std::nullopt}});
+        break;
+    case Case::figure: {
+        QString caption;
+        for (const PDFLine& line : block.lines)
+            caption = layout.join(caption, line.text());
+        builder.add(Block::Kind::image(plainHyphens(PDFLayout::clean(caption))), {});
+        break;
+    }
+    case Case::paragraph:
+    case Case::quote:
+    case Case::item: {
+        std::vector<Run> runs;
+        QString text;
+        bool dropped = false;
+        std::optional<qsizetype> termLength;
+        if (block.definition) {
+            bool ignored = false;
+            termLength = Graphemes::count(joined(PDFLayout::trimmed(PDFLayout::runs(block.lines.front(), markers, ignored))));
+        }
+        for (const PDFLine& line : block.lines) {
+            std::vector<Run> r = PDFLayout::runs(line, markers, dropped);
+            if (block.kind.which == Case::item && runs.empty()) r = PDFLayout::droppingMarker(std::move(r));
+            r = PDFLayout::trimmed(std::move(r));
+            const QString lt = joined(r);
+            if (lt.isEmpty()) continue;
+            if (text.isEmpty()) {
+                runs = std::move(r);
+                text = lt;
+                continue;
+            }
+            if (termLength && !runs.empty() && Graphemes::count(text) == *termLength) {
+                for (Run& run : runs)
+                    run.marks = Marks();
+                runs.push_back(Run{QStringLiteral(": "), {}, std::nullopt});
+                runs.insert(runs.end(), r.begin(), r.end());
+                text += QStringLiteral(": ") + lt;
+                continue;
+            }
+            const QString j = layout.join(text, lt);
+            const qsizetype jc = Graphemes::count(j), lc = Graphemes::count(lt), tc = Graphemes::count(text);
+            if (jc - lc > tc) {
+                runs.push_back(Run{QStringLiteral(" "), {}, std::nullopt});
+            } else if (jc - lc < tc && !runs.empty()) {
+                QString& last = runs.back().text;
+                last.chop(1);
+                if (last.isEmpty()) runs.pop_back();
+            }
+            runs.insert(runs.end(), r.begin(), r.end());
+            text = j;
+        }
+        runs = PDFLayout::withoutBlockMarks(std::move(runs));
+        for (Run& run : runs)
+            run.text = plainHyphens(run.text);
+        Block::Kind kind = Block::Kind::paragraph();
+        if (block.definition)
+            kind = Block::Kind::listItem(0);
+        else if (block.kind.which == Case::quote)
+            kind = Block::Kind::quote();
+        else if (block.kind.which == Case::item) {
+            const std::optional<ListMarker> marker = PDFLayout::listMarker(block.lines.front().text());
+            kind = Block::Kind::listItem(block.kind.depth, marker ? marker->ordinal : std::nullopt);
+        }
+        builder.add(kind, runs);
+        if (dropped) {
+            notes.insert(notes.end(), pageNotes.begin(), pageNotes.end());
+            pageNotes.clear();
+        }
+        break;
+    }
+    }
+    flushNotes();
+}
+
+void PDFLayout::Builder::flushNotes() {
+    for (const QString& note : notes)
+        builder.add(Block::Kind::quote(), {Run{QStringLiteral("Note: "), Marks::strong, std::nullopt},
+                                           Run{plainHyphens(PDFLayout::clean(note)), {}, std::nullopt}});
+    notes.clear();
+}
+
+} // namespace lumera

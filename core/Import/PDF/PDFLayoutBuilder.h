@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Import/PDF/PDFLayout.h"
+#include "Model/DocumentBuilder.h"
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace lumera {
+
+// The kind of the block being collected.
+struct PDFLayoutKind {
+    enum class Case { item, paragraph, quote, code, figure };
+    Case which = Case::paragraph;
+    int depth = 0; // item only
+
+    friend bool operator==(const PDFLayoutKind&, const PDFLayoutKind&) = default;
+};
+
+// The block being collected: its kind and lines so far.
+struct PDFLayoutOpen {
+    PDFLayoutKind kind;
+    std::vector<PDFLine> lines;
+    int page = 0;          // index of the page of the latest line
+    double textStart = 0;  // list items: where the item's text starts
+    bool definition = false;
+};
+
+// Turns prepared pages, one line at a time, into headings, paragraphs, list items,
+// definitions, quotes, code, figure captions, tables and footnotes.
+class PDFLayout::Builder {
+public:
+    using Kind = PDFLayoutKind;
+    using Open = PDFLayoutOpen;
+    using PagePtr = std::shared_ptr<const Page>;
+
+    explicit Builder(const PDFLayout& layout) : layout(layout) {}
+
+    void add(const PagePtr& page);
+    void add(const PDFLine& line, const PagePtr& page);
+    void close();
+    void flushNotes();
+    void flushHeading();
+
+    bool isHeading(const PDFLine& line, const Page& page) const;
+    std::pair<double, double> column(const PDFLine& line, const Page& page) const;
+    bool runsInto(const PDFLine& line, const Page& page) const;
+    bool setApart(const PDFLine& line) const;
+    bool isTerm(const PDFLine& term, const PDFLine& line, double left, double right) const;
+    bool continues(const Open& open, const PDFLine& line, const Kind& kind, const PDFLine& last, double left,
+                   double right, const Page& page) const;
+
+    const PDFLayout& layout;
+    DocumentBuilder builder;
+    std::optional<Open> open;
+    std::vector<QString> notes;
+    std::vector<QString> pageNotes;
+    std::set<QString> markers;
+    std::optional<int> outlineLevel;
+    double outlineSize = 0;
+    std::vector<PDFLine> headingLines;
+    PagePtr headingPage;
+    PagePtr lastPage;
+
+private:
+    void openBlock(const Kind& kind, const PDFLine& line, int page);
+    double lineStep(double size) const;
+    int sizeLevel(double size) const;
+};
+
+} // namespace lumera

@@ -1,0 +1,297 @@
+#include "Import/PDF/PDFLayout.h"
+
+#include "Import/PDF/PDFPageReader.h"
+#include "Model/Graphemes.h"
+#include "Reading/TextPattern.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+
+namespace lumera {
+
+namespace {
+
+bool isPlain(const PDFLine& line) {
+    return line.mono < 0.5;
+}
+
+bool isBody(const PDFLine& line, double body) {
+    return std::abs(line.size - body) <= 0.06 * body;
+}
+
+bool isLetterOrMark(QChar c) {
+    return c.isLetter() || c.isMark();
+}
+
+int letters(const QString& text) {
+    int n = 0;
+    for (uint c : text.toUcs4())
+        if (QChar::isLetter(char32_t(c))) ++n;
+    return n;
+}
+
+} // namespace
+
+PDFLayout::PDFLayout(std::vector<PDFPageContent> pages_, std::vector<PDFOutlineEntry> outline_)
+    : pages(std::move(pages_)), outline(std::move(outline_)) {
+    measure();
+    findRunningHeads();
+    findSkippedPages();
+    countWords();
+    rankHeadings();
+}
+
+std::vector<PDFLine> PDFLayout::allLines() const {
+    std::vector<PDFLine> lines;
+    for (const PDFPageContent& page : pages)
+        for (const PDFItem& item : page.items)
+            if (const PDFLine* line = item.line()) lines.push_back(*line);
+    return lines;
+}
+
+std::vector<double> PDFLayout::edges(const std::vector<double>& xs, bool right) {
+    if (xs.empty()) return {};
+    std::map<long long, int> tally;
+    for (double x : xs)
+        ++tally[std::llround(x)];
+    std::vector<double> found;
+    for (const auto& [point, count] : tally)
+        if (count >= 3) found.push_back(double(point));
+    if (!found.empty()) return found;
+    return {right ? *std::max_element(xs.begin(), xs.end()) : *std::min_element(xs.begin(), xs.end())};
+}
+
+void PDFLayout::measure() {
+    const std::vector<PDFLine> lines = allLines();
+    std::map<int, qsizetype> bySize;
+    for (const PDFLine& line : lines)
+        if (isPlain(line)) bySize[PDFPageReader::sizeKey(line.size)] += Graphemes::count(line.text());
+    qsizetype most = -1;
+    for (const auto& [key, count] : bySize)
+        if (count > most) body = key / 10.0, most = count; // ascending keys: a tie keeps the smaller
+
+    std::map<QString, qsizetype> byFamily;
+    for (const PDFLine& line : lines)
+        if (isPlain(line) && isBody(line, body) && line.family)
+            byFamily[*line.family] += Graphemes::count(line.text());
+    most = -1;
+    for (const auto& [family, count] : byFamily)
+        if (count > most) bodyFamily = family, most = count;
+
+    std::vector<double> steps;
+    for (const PDFPageContent& page : pages) {
+        const PDFLine* previous = nullptr;
+        for (const PDFItem& item : page.items) {
+            const PDFLine* line = item.line();
+            if (!line || !isBody(*line, body)) continue;
+            if (previous) {
+                const double step = line->frame.top() - previous->frame.top();
+                if (step > 0.8 * body && step < 2 * body &&
+                    std::abs(previous->frame.left() - line->frame.left()) < 6 * body)
+                    steps.push_back(step);
+            }
+            previous = line;
+        }
+    }
+    pitch = median(steps).value_or(1.2 * body);
+
+    std::vector<double> lefts, rights;
+    for (const PDFLine& line : lines)
+        if (isPlain(line) && isBody(line, body)) {
+            lefts.push_back(line.frame.left());
+            rights.push_back(line.frame.right());
+        }
+    documentLefts = edges(lefts, false);
+    documentRights = edges(rights, true);
+}
+
+void PDFLayout::countWords() {
+    static const QRegularExpression whiteSpace(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
+    int marked = 0, plain = 0;
+    for (const PDFLine& line : allLines()) {
+        const QString text = line.text();
+        if (text.endsWith(u'\u2010') || text.endsWith(u'\u00AD'))
+            ++marked;
+        else if (text.endsWith(u'-'))
+            ++plain;
+        const QStringList pieces = text.split(whiteSpace, Qt::SkipEmptyParts);
+        // The last piece may be half of a word broken at the line's end.
+        for (qsizetype i = 0; i + 1 < pieces.size(); ++i) {
+            QString w = pieces[i].toLower();
+            qsizetype start = 0, end = w.size();
+            while (start < end && !isLetterOrMark(w[start]))
+                ++start;
+            while (end > start && !isLetterOrMark(w[end - 1]))
+                --end;
+            w = w.mid(start, end - start);
+            if (w.contains(u'-')) hyphenated.insert(w);
+            for (const QString& part : w.split(u'-', Qt::SkipEmptyParts))
+                if (Graphemes::count(part) >= 2) words.insert(part);
+        }
+    }
+    hardHyphens = marked >= 10 && marked >= plain;
+}
+
+std::map<int, int> PDFLayout::headingSizes(const std::function<bool(const PDFLine&)>& test) const {
+    std::map<int, int> tally;
+    for (const PDFPageContent& page : pages) {
+        if (skipped.count(page.index)) continue;
+        for (const PDFItem& item : page.items)
+            if (const PDFLine* line = item.line(); line && line->size >= 1.12 * body && test(*line))
+                ++tally[PDFPageReader::sizeKey(line->size)];
+    }
+    return tally;
+}
+
+void PDFLayout::rankHeadings() {
+    std::map<int, int> tally = headingSizes([](const PDFLine& line) {
+        const QString text = line.text();
+        return isPlain(line) && Graphemes::count(text) <= 160 && letters(text) >= 2 && !isLabel(text);
+    });
+    // In a long document a size used once is more likely a one-off than a heading level.
+    if (pages.size() >= 20) std::erase_if(tally, [](const auto& entry) { return entry.second == 1; });
+    int position = 0;
+    for (auto it = tally.rbegin(); it != tally.rend(); ++it)
+        sizeLevels[it->first] = std::min(++position, 6);
+}
+
+bool PDFLayout::isLabel(const QString& text) {
+    if (Graphemes::count(text) > 24) return false;
+    qsizetype start = 0;
+    while (start < text.size() && text[start] == u' ')
+        ++start;
+    if (start == text.size() || !QStringLiteral("cpabslu").contains(text[start].toLower())) return false;
+    static const TextPattern label(
+        QStringLiteral("^(chapter|part|appendix|book|section|lesson|unit)\\s+([\\dIVXLC]+|[A-Za-z]+)\\.?$"),
+        TextPattern::caseless);
+    return label.foundIn(PDFPageReader::trimmedText(text));
+}
+
+PDFLayout::Page PDFLayout::prepare(const PDFPageContent& content) const {
+    Page page;
+    page.content = content;
+    const std::set<std::size_t> edge = edgeLines(content);
+    std::vector<PDFItem> kept;
+    for (std::size_t i = 0; i < content.items.size(); ++i) {
+        const PDFItem& item = content.items[i];
+        if (const PDFLine* line = item.line(); line && edge.count(i)) {
+            const QString text = line->text();
+            if (isPageNumber(text) || running.count(signature(text))) continue;
+        }
+        kept.push_back(item);
+    }
+
+    std::optional<double> bottom;
+    for (const PDFItem& item : kept)
+        if (const PDFLine* line = item.line(); line && isPlain(*line) && isBody(*line, body))
+            bottom = std::max(bottom.value_or(line->frame.bottom()), line->frame.bottom());
+    const double threshold = bottom ? *bottom - 1 : -1;
+
+    std::vector<const PDFLine*> candidates;
+    std::vector<PDFItem> rest;
+    for (const PDFItem& item : kept) {
+        const PDFLine* line = item.line();
+        if (line && line->size <= 0.9 * body && isPlain(*line) && line->frame.top() >= threshold &&
+            line->frame.top() > 0.55 * content.size.height())
+            candidates.push_back(line);
+        else
+            rest.push_back(item);
+    }
+
+    static const TextPattern noteMarker(QStringLiteral(
+        "^(\\d{1,3}[.)]?|([ivxlc]{1,6}|[a-z])[.)]|\\*{1,3}|[\u2020\u2021\u00A7\u00B6]{1,2})\\s+"));
+    std::vector<std::optional<QString>> markers;
+    for (const PDFLine* line : candidates) {
+        const QString text = PDFPageReader::trimmedText(line->text());
+        std::optional<QString> marker;
+        if (!line->runs.empty() && line->runs.front().size < 0.85 * line->size) {
+            const QString first = PDFPageReader::trimmedText(line->runs.front().text);
+            if (Graphemes::count(first) <= 4) marker = first;
+        }
+        if (!marker)
+            if (const auto match = noteMarker.find(text)) {
+                QString m = match->groups[0];
+                const auto strip = [](QChar c) { return c == u' ' || c == u'.' || c == u')'; };
+                while (!m.isEmpty() && (strip(m.front()) || m.front().isSpace()))
+                    m.remove(0, 1);
+                while (!m.isEmpty() && (strip(m.back()) || m.back().isSpace()))
+                    m.chop(1);
+                marker = m;
+            }
+        markers.push_back(marker);
+    }
+
+    const bool anyMarker = std::any_of(markers.begin(), markers.end(), [](const auto& m) { return m.has_value(); });
+    if (!anyMarker) {
+        page.lines = std::move(kept);
+    } else {
+        page.lines = std::move(rest);
+        QString current;
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            QString text = PDFPageReader::trimmedText(candidates[i]->text());
+            if (markers[i]) {
+                if (!current.isEmpty()) page.footnotes.push_back(current);
+                page.notes.insert(markers[i]->toLower());
+                if (const auto match = noteMarker.find(text))
+                    text = text.mid(match->end);
+                else if (text.startsWith(*markers[i]))
+                    text = text.mid(markers[i]->size());
+                current = text;
+            } else {
+                current = join(current, text);
+            }
+        }
+        if (!current.isEmpty()) page.footnotes.push_back(current);
+    }
+
+    std::vector<double> lefts, rights;
+    for (const PDFItem& item : page.lines)
+        if (const PDFLine* line = item.line(); line && isBody(*line, body)) {
+            lefts.push_back(line->frame.left());
+            rights.push_back(line->frame.right());
+        }
+    if (lefts.size() >= 6) {
+        page.lefts = edges(lefts, false);
+        page.rights = edges(rights, true);
+    } else {
+        page.lefts = documentLefts;
+        page.rights = documentRights;
+    }
+    for (const PDFOutlineEntry& entry : outline)
+        if (entry.page == content.index) page.entries.push_back(entry);
+    return page;
+}
+
+QString PDFLayout::join(const QString& a, const QString& b) const {
+    if (a.isEmpty()) return b;
+    if (b.isEmpty()) return a;
+    QString head = a;
+    while (head.endsWith(u' '))
+        head.chop(1);
+    qsizetype lead = 0;
+    while (lead < b.size() && b[lead] == u' ')
+        ++lead;
+    const QString tail = b.mid(lead);
+    if (head.isEmpty()) return tail;
+    const QChar last = head.back();
+    const bool lower = !tail.isEmpty() && tail.front().isLower();
+    if (last == u'\u00AD') return head.chopped(1) + tail;
+    if (last == u'\u2010' && (hardHyphens || lower)) return head.chopped(1) + tail;
+    if (last == u'-' && head.size() >= 2 && head[head.size() - 2].isLetter() && lower) {
+        if (hardHyphens) return head + tail;
+        qsizetype from = head.size() - 1;
+        while (from > 0 && head[from - 1].isLetter())
+            --from;
+        const QString left = head.mid(from, head.size() - 1 - from).toLower();
+        qsizetype to = 0;
+        while (to < tail.size() && tail[to].isLetter())
+            ++to;
+        const QString right = tail.left(to).toLower();
+        if (hyphenated.count(left + u'-' + right) && !words.count(left + right)) return head + tail;
+        return head.chopped(1) + tail;
+    }
+    return head + u' ' + tail;
+}
+
+} // namespace lumera

@@ -1,0 +1,141 @@
+#include "Import/PDF/PDFLayout.h"
+
+#include "Import/PDF/PDFPageReader.h"
+#include "Model/Graphemes.h"
+#include "Reading/TextPattern.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace lumera {
+
+namespace {
+
+const TextPattern& listsPattern() {
+    static const TextPattern lists(QStringLiteral(
+        "^((table of )?contents|index|glossary|list of (figures|tables|illustrations|examples|listings)|brief contents)$"));
+    return lists;
+}
+
+} // namespace
+
+bool PDFLayout::isListTitle(const QString& lowered) {
+    return listsPattern().foundIn(lowered);
+}
+
+bool PDFLayout::isFrontMatter(const QString& lowered) {
+    static const QStringList frontMatter{"copyright", "title page", "cover", "half title", "praise", "dedication"};
+    return frontMatter.contains(lowered);
+}
+
+std::set<std::size_t> PDFLayout::edgeLines(const PDFPageContent& page) {
+    std::vector<std::pair<const PDFLine*, std::size_t>> lines;
+    for (std::size_t i = 0; i < page.items.size(); ++i)
+        if (const PDFLine* line = page.items[i].line()) lines.push_back({line, i});
+    if (lines.empty()) return {};
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const auto& a, const auto& b) { return a.first->frame.top() < b.first->frame.top(); });
+    const double height = page.size.height();
+    std::set<std::size_t> edge;
+    for (std::size_t k = 0; k < std::min<std::size_t>(2, lines.size()); ++k)
+        if (lines[k].first->frame.bottom() <= height / 8) edge.insert(lines[k].second);
+    for (std::size_t k = lines.size() - std::min<std::size_t>(2, lines.size()); k < lines.size(); ++k)
+        if (lines[k].first->frame.top() >= height - height / 8) edge.insert(lines[k].second);
+    return edge;
+}
+
+QString PDFLayout::signature(const QString& text) {
+    static const TextPattern digits(QStringLiteral("\\d+"));
+    static const QRegularExpression whiteSpace(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
+    return digits.replaceAll(text, QStringLiteral("#")).toLower().split(whiteSpace, Qt::SkipEmptyParts).join(u' ');
+}
+
+bool PDFLayout::isPageNumber(const QString& text) {
+    static const TextPattern numbered(QStringLiteral("^(page\\s*)?\\d+(\\s*(of|/)\\s*\\d+)?$"), TextPattern::caseless);
+    static const TextPattern roman(QStringLiteral("^[ivxlcdm]{1,7}$"), TextPattern::caseless);
+    static const TextPattern barred(
+        QStringLiteral("^(\\d+|[ivxlc]+)\\s*\\|\\s*\\S|\\S\\s*\\|\\s*(\\d+|[ivxlc]+)$"), TextPattern::caseless);
+    const QString t = PDFPageReader::trimmedText(text);
+    return numbered.foundIn(t) || roman.foundIn(t) || barred.foundIn(t);
+}
+
+void PDFLayout::findRunningHeads() {
+    std::map<QString, int> tally;
+    for (const PDFPageContent& page : pages) {
+        std::set<QString> seen;
+        for (std::size_t i : edgeLines(page)) {
+            const QString text = page.items[i].line()->text();
+            if (Graphemes::count(text) > 90) continue;
+            if (QString s = signature(text); !s.isEmpty()) seen.insert(s);
+        }
+        for (const QString& s : seen)
+            ++tally[s];
+    }
+    const int needed = pages.size() <= 4 ? 2 : 3;
+    for (const auto& [s, count] : tally)
+        if (count >= needed) running.insert(s);
+}
+
+void PDFLayout::findSkippedPages() {
+    const int count = int(pages.size());
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        const PDFOutlineEntry& entry = outline[i];
+        const QString t = PDFPageReader::trimmedText(entry.title).toLower();
+        if (isListTitle(t)) {
+            int end = count;
+            for (std::size_t j = i + 1; j < outline.size(); ++j)
+                if (outline[j].depth <= entry.depth && outline[j].page > entry.page) {
+                    end = outline[j].page;
+                    break;
+                }
+            skipped.insert(entry.page);
+            for (int p = entry.page; p < end; ++p)
+                skipped.insert(p);
+        } else if (isFrontMatter(t)) {
+            skipped.insert(entry.page);
+        }
+    }
+
+    if (!outline.empty()) {
+        const PDFOutlineEntry* first = &outline.front();
+        for (const PDFOutlineEntry& entry : outline)
+            if (entry.page < first->page) first = &entry;
+        const QString lowered = first->title.toLower();
+        if (first->page <= 6 && (isFrontMatter(lowered) || isListTitle(lowered)))
+            for (int p = 0; p < first->page; ++p)
+                skipped.insert(p);
+    }
+
+    static const TextPattern leaders(QStringLiteral("(\\.\\s?){4,}|\u2026{2,}"));
+    static const TextPattern references(QStringLiteral("(\\s|,)(\\d{1,4}|[ivxlc]{1,6})(\u2013\\d+)?$"));
+    bool previous = false;
+    for (int p = 0; p < count; ++p) {
+        QStringList texts;
+        for (const PDFItem& item : pages[std::size_t(p)].items)
+            if (const PDFLine* line = item.line()) texts.append(line->text());
+        if (texts.size() < 6) {
+            previous = false;
+            continue;
+        }
+        int dotted = 0, referring = 0;
+        for (const QString& text : texts) {
+            if ((text.contains(QStringLiteral("..")) || text.contains(QStringLiteral(". .")) ||
+                 text.contains(u'\u2026')) &&
+                leaders.foundIn(text))
+                ++dotted;
+            if (text.isEmpty()) continue;
+            const QList<uint> scalars = text.right(2).toUcs4();
+            const char32_t last = scalars.isEmpty() ? 0 : char32_t(scalars.back());
+            if ((QChar::isNumber(last) || QStringLiteral("ivxlc").contains(QChar(last))) && references.foundIn(text))
+                ++referring;
+        }
+        bool heading = false;
+        for (qsizetype k = 0; k < std::min<qsizetype>(3, texts.size()); ++k)
+            heading = heading || isListTitle(PDFPageReader::trimmedText(texts[k]).toLower());
+        const bool skip = dotted > 2 || (2 * referring >= texts.size() && (heading || previous));
+        if (skip) skipped.insert(p);
+        previous = skip;
+    }
+}
+
+} // namespace lumera

@@ -1,0 +1,315 @@
+#include "Import/PDF/PDFLayout.h"
+#include "PDFTestLines.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumera;
+using namespace lumera::PDFTest;
+
+namespace {
+
+QString repeated(const char* word, int characters) {
+    QString text;
+    while (text.size() < characters)
+        text += QString::fromUtf8(word);
+    return text.left(characters);
+}
+
+std::vector<PDFPageContent> pagesWithHeader(int count, int withHeader, const QString& header) {
+    std::vector<PDFPageContent> pages;
+    for (int i = 0; i < count; ++i) {
+        std::vector<PDFLine> lines;
+        if (i < withHeader) lines.push_back(line(header, {.y = 30, .size = 8}));
+        lines.push_back(line("Body text in the middle of the page.", {.y = 300}));
+        pages.push_back(page(i, lines));
+    }
+    return pages;
+}
+
+} // namespace
+
+TEST(PDFLayoutMeasureTests, BodySizeTalliesCharactersBySizeKey) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, int>> lines; // size, characters
+        double mono;                               // of the first line
+        double body;
+    };
+    const std::vector<Case> cases{
+        {"a tie goes to the smaller size", {{10, 600}, {11, 600}}, 0, 10},
+        {"the larger tally wins", {{10, 500}, {11, 600}}, 0, 11},
+        {"10.04 and 9.96 share a key", {{10.04, 300}, {9.96, 300}, {10.06, 500}}, 0, 10},
+        {"monospaced lines never count", {{9, 900}, {10, 100}}, 1, 10},
+        {"no plain line keeps 10", {{14, 100}}, 1, 10},
+    };
+    for (const Case& c : cases) {
+        std::vector<PDFLine> lines;
+        double y = 100;
+        for (std::size_t i = 0; i < c.lines.size(); ++i) {
+            lines.push_back(line(repeated("word ", c.lines[i].second),
+                                 {.y = y, .size = c.lines[i].first, .mono = i == 0 ? c.mono : 0}));
+            y += 40;
+        }
+        const PDFLayout layout({page(0, lines)}, {});
+        EXPECT_DOUBLE_EQ(layout.body, c.body) << c.name;
+    }
+}
+
+TEST(PDFLayoutMeasureTests, PitchFamilyAndEdges) {
+    std::vector<PDFLine> lines;
+    for (int i = 0; i < 6; ++i)
+        lines.push_back(line("Body line of ordinary text", {.x = 72, .y = 100 + 14.0 * i, .family = "Garamond"}));
+    lines.push_back(line("Body line far to the right", {.x = 300, .y = 200, .family = "Garamond"}));
+    lines.push_back(line("Heading in sans", {.y = 60, .size = 18, .family = "Sans"}));
+    const PDFLayout layout({page(0, lines)}, {});
+    EXPECT_DOUBLE_EQ(layout.pitch, 14);
+    EXPECT_EQ(layout.bodyFamily, QString("Garamond"));
+    EXPECT_EQ(layout.documentLefts, std::vector<double>{72});
+
+    // Lines 100 points apart on the x axis never make a step; one line a page gives 1.2 x body.
+    const PDFLayout apart({page(0, {line("One line", {.x = 72, .y = 100}), line("Other", {.x = 172, .y = 114})})}, {});
+    EXPECT_DOUBLE_EQ(apart.pitch, 12);
+}
+
+TEST(PDFLayoutMeasureTests, CommonEdges) {
+    EXPECT_EQ(PDFLayout::edges({72.4, 71.6, 72.0, 300}, false), std::vector<double>{72});
+    EXPECT_EQ(PDFLayout::edges({72, 300}, false), std::vector<double>{72});
+    EXPECT_EQ(PDFLayout::edges({72, 300}, true), std::vector<double>{300});
+    EXPECT_EQ(PDFLayout::edges({72.3, 300.6}, true), std::vector<double>{300.6});
+    EXPECT_TRUE(PDFLayout::edges({}, true).empty());
+}
+
+TEST(PDFLayoutMeasureTests, HeadingLevelsRankSizesAboveTheBody) {
+    std::vector<PDFLine> lines;
+    double y = 50;
+    for (int i = 0; i < 40; ++i, y += 12)
+        lines.push_back(line(repeated("body ", 60), {.y = y}));
+    for (double size : {24.0, 18.0, 14.0, 13.0, 12.5, 12.0, 11.5, 11.1})
+        lines.push_back(line("Heading text", {.y = (y += 30), .size = size}));
+    lines.push_back(line("Chapter 7", {.y = (y += 30), .size = 30}));
+    const PDFLayout layout({page(0, lines)}, {});
+    const std::map<int, int> expected{{240, 1}, {180, 2}, {140, 3}, {130, 4}, {125, 5}, {120, 6}, {115, 6}};
+    EXPECT_EQ(layout.sizeLevels, expected);
+
+    // In a document of 20 pages a size used by one line gets no level; lines on skipped
+    // pages never count.
+    std::vector<PDFPageContent> pages;
+    for (int i = 0; i < 20; ++i)
+        pages.push_back(page(i, {line(repeated("body ", 80), {.y = 300})}));
+    pages[1].items.push_back(PDFItem{line("Once only", {.y = 100, .size = 16})});
+    pages[2].items.push_back(PDFItem{line("Twice here", {.y = 100, .size = 14})});
+    pages[3].items.push_back(PDFItem{line("Twice there", {.y = 100, .size = 14})});
+    pages[5].items.push_back(PDFItem{line("Skipped big", {.y = 100, .size = 20})});
+    pages[6].items.push_back(PDFItem{line("Skipped big", {.y = 100, .size = 20})});
+    const PDFLayout long_(pages, {{"Chapter", 0, 0}, {"Cover", 0, 5}, {"Cover", 0, 6}});
+    EXPECT_EQ(long_.sizeLevels, (std::map<int, int>{{140, 1}}));
+}
+
+TEST(PDFLayoutMeasureTests, HyphenStyleAndJoin) {
+    std::vector<PDFLine> lines;
+    double y = 50;
+    for (const char* text : {"a well-known fact and more", "the long-term view here", "with wellmade things here"})
+        lines.push_back(line(text, {.y = (y += 12)}));
+    const PDFLayout layout({page(0, lines)}, {});
+    EXPECT_FALSE(layout.hardHyphens);
+    EXPECT_TRUE(layout.hyphenated.count("well-known"));
+    EXPECT_TRUE(layout.words.count("wellmade"));
+    EXPECT_FALSE(layout.words.count("here")); // the last piece of a line may be half a word
+
+    struct Case {
+        const char* a;
+        const char* b;
+        const char* joined;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"a well-", "known fact", "a well-known fact"},
+             {"the long-", "term view", "the long-term view"},
+             {"an inter-", "esting idea", "an interesting idea"},
+             {"inter-", "Net", "inter- Net"},
+             {"soft\u00AD", "Ware", "softWare"},
+             {"hard\u2010", "won", "hardwon"},
+             {"hard\u2010", "Won", "hard\u2010 Won"},
+             {"end  ", "  next", "end next"},
+             {"", "next", "next"},
+             {"alone", "", "alone"},
+             {"  ", "tail", "tail"},
+             {"12-", "fold", "12- fold"},
+         })
+        EXPECT_EQ(layout.join(QString::fromUtf8(c.a), QString::fromUtf8(c.b)), QString::fromUtf8(c.joined))
+            << c.a << " + " << c.b;
+
+    // Once "wellknown" is seen whole, the line-end hyphen is a break again.
+    const PDFLayout seen({page(0, {line("a well-known and wellknown pair", {.y = 60})})}, {});
+    EXPECT_EQ(seen.join("well-", "known"), QString("wellknown"));
+
+    // Ten lines ending in a marked hyphen make every plain final hyphen real.
+    std::vector<PDFLine> marked;
+    for (int i = 0; i < 10; ++i)
+        marked.push_back(line(QString("a line broken at the end\u2010"), {.y = 50 + 12.0 * i}));
+    const PDFLayout hard({page(0, marked)}, {});
+    EXPECT_TRUE(hard.hardHyphens);
+    EXPECT_EQ(hard.join("an inter-", "esting"), QString("an inter-esting"));
+    EXPECT_EQ(hard.join("hard\u2010", "Won"), QString("hardWon"));
+}
+
+TEST(PDFLayoutMeasureTests, ChapterLabels) {
+    for (const char* text : {"Chapter 7", "PART IV", "Appendix B.", "Lesson One", "  unit 3", "Book xii"})
+        EXPECT_TRUE(PDFLayout::isLabel(QString::fromUtf8(text))) << text;
+    for (const char* text : {"Chapter 7: Methods", "Section", "Paragraph 2", "", "    ",
+                             "Chapter 7 of a book that goes on and on"})
+        EXPECT_FALSE(PDFLayout::isLabel(QString::fromUtf8(text))) << text;
+}
+
+TEST(PDFRunningHeadTests, EdgeLinesSignaturesAndPageNumbers) {
+    std::vector<PDFLine> ten;
+    for (int i = 0; i < 10; ++i)
+        ten.push_back(line(QString("Line %1").arg(i), {.y = 10 + 78.0 * i, .size = 8}));
+    // Lines 0 to 2 lie in the top eighth (99 points), 8 and 9 in the bottom one; the third
+    // line from the top is never an edge line.
+    ten[1].frame.moveTop(30);
+    ten[2].frame.moveTop(60);
+    ten[8].frame.moveTop(700);
+    EXPECT_EQ(PDFLayout::edgeLines(page(0, ten)), (std::set<std::size_t>{0, 1, 8, 9}));
+    EXPECT_EQ(PDFLayout::edgeLines(page(0, {line("only", {.y = 90, .size = 8})}, QSizeF(612, 100))),
+              (std::set<std::size_t>{0}));
+    EXPECT_TRUE(PDFLayout::edgeLines(page(0, {line("middle", {.y = 400})})).empty());
+
+    EXPECT_EQ(PDFLayout::signature("Chapter 12   Results"), QString("chapter # results"));
+    EXPECT_EQ(PDFLayout::signature("CHAPTER 3 Results"), QString("chapter # results"));
+    EXPECT_EQ(PDFLayout::signature("Chapter 3 \u00B7 12"), PDFLayout::signature("Chapter 3 \u00B7 14"));
+
+    for (const char* text : {"17", "Page 17", "page17", "17 of 240", "17/240", "PAGE 3 / 12", "xii", "XIV",
+                             "civil", "Results | 17", "17 | Results", " 7 "})
+        EXPECT_TRUE(PDFLayout::isPageNumber(QString::fromUtf8(text))) << text;
+    for (const char* text : {"Page seven", "Results", "17 Results", "1.5"})
+        EXPECT_FALSE(PDFLayout::isPageNumber(QString::fromUtf8(text))) << text;
+}
+
+TEST(PDFRunningHeadTests, RunningHeadsNeedEnoughPages) {
+    struct Case {
+        int pages;
+        int withHeader;
+        bool running;
+    };
+    for (const Case& c : std::vector<Case>{{4, 2, true}, {5, 2, false}, {5, 3, true}, {1, 1, false}}) {
+        const PDFLayout layout(pagesWithHeader(c.pages, c.withHeader, "Annual Report 2024"), {});
+        EXPECT_EQ(layout.running.count("annual report #"), c.running ? 1u : 0u) << c.pages << "/" << c.withHeader;
+    }
+    const PDFLayout tooLong(pagesWithHeader(4, 4, repeated("Header ", 91)), {});
+    EXPECT_TRUE(tooLong.running.empty());
+}
+
+TEST(PDFRunningHeadTests, PreparedPagesLoseRunningHeadsAndPageNumbersAtTheirEdges) {
+    std::vector<PDFPageContent> pages = pagesWithHeader(3, 3, "Annual Report 2024");
+    pages[0].items.push_back(PDFItem{line("Page 7 of 9", {.y = 760, .size = 8})});
+    pages[0].items.push_back(PDFItem{line("Annual Report 2024", {.y = 400})});
+    const PDFLayout layout(pages, {});
+    QStringList kept;
+    for (const PDFItem& item : layout.prepare(layout.pages[0]).lines)
+        kept.append(item.line()->text());
+    EXPECT_EQ(kept, QStringList({"Body text in the middle of the page.", "Annual Report 2024"}));
+}
+
+TEST(PDFRunningHeadTests, SkippedPagesFromTheOutline) {
+    struct Case {
+        const char* name;
+        std::vector<PDFOutlineEntry> outline;
+        std::set<int> skipped;
+    };
+    const std::vector<Case> cases{
+        {"cover and contents up to the first chapter",
+         {{"Cover", 0, 0}, {"Contents", 0, 2}, {"Chapter 1", 0, 5}},
+         {0, 2, 3, 4}},
+        {"contents at depth 1 ends at the next entry no deeper",
+         {{"Part", 0, 0}, {"Contents", 1, 2}, {"Deeper", 2, 4}, {"Next", 1, 9}},
+         {2, 3, 4, 5, 6, 7, 8}},
+        {"a title with spaces matches trimmed", {{"  Index ", 0, 10}}, {10, 11}},
+        {"pages before an early dedication", {{"Dedication", 0, 3}, {"One", 0, 4}}, {0, 1, 2, 3}},
+        {"a late dedication skips only itself", {{"Dedication", 0, 7}}, {7}},
+        {"pages before early contents", {{"Contents", 0, 2}, {"One", 0, 4}}, {0, 1, 2, 3}},
+        {"an ordinary first entry skips nothing", {{"Introduction", 0, 2}}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<PDFPageContent> pages;
+        for (int i = 0; i < 12; ++i)
+            pages.push_back(page(i, {line("Some text on the page.", {.y = 300})}));
+        const PDFLayout layout(pages, c.outline);
+        EXPECT_EQ(layout.skipped, c.skipped) << c.name;
+    }
+}
+
+TEST(PDFRunningHeadTests, ContentsPagesFoundByTheirText) {
+    const auto lines = [](int count, int leaders, int references, const char* first) {
+        std::vector<PDFLine> out;
+        for (int i = 0; i < count; ++i) {
+            QString text = "An ordinary line of prose";
+            if (i == 0) text = first ? QString::fromUtf8(first) : text;
+            else if (i <= leaders) text = "Heading . . . . . . . 12";
+            else if (i <= leaders + references) text = QString("Topic, %1").arg(i * 3);
+            out.push_back(line(text, {.y = 100 + 14.0 * i}));
+        }
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::vector<PDFLine>> pages;
+        std::set<int> skipped;
+    };
+    const std::vector<Case> cases{
+        {"three leader lines", {lines(30, 3, 0, nullptr)}, {0}},
+        {"two leader lines", {lines(30, 2, 0, nullptr)}, {}},
+        {"five lines never", {lines(5, 5, 0, nullptr)}, {}},
+        {"references under a contents title", {lines(10, 0, 6, "Contents")}, {0}},
+        {"references without a title", {lines(10, 0, 6, nullptr)}, {}},
+        {"references after a skipped page",
+         {lines(10, 0, 6, "Index"), lines(10, 0, 6, nullptr), lines(5, 0, 4, nullptr), lines(10, 0, 6, nullptr)},
+         {0, 1}},
+        {"uppercase roman numerals are no references", {lines(10, 0, 0, "Contents")}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<PDFPageContent> pages;
+        for (std::size_t i = 0; i < c.pages.size(); ++i)
+            pages.push_back(page(int(i), c.pages[i]));
+        if (std::string(c.name).find("roman") != std::string::npos)
+            for (std::size_t i = 1; i < 10; ++i)
+                pages[0].items[i] = PDFItem{line("Topic XIV", {.y = 100 + 14.0 * double(i)})};
+        const PDFLayout layout(pages, {});
+        EXPECT_EQ(layout.skipped, c.skipped) << c.name;
+    }
+}
+
+TEST(PDFPreparationTests, FootnotesBelowTheBody) {
+    std::vector<PDFLine> lines;
+    for (int i = 0; i < 8; ++i)
+        lines.push_back(line(repeated("body text ", 70), {.y = 400 + 14.0 * i}));
+    lines.push_back(line("1 See the appendix.", {.y = 600, .size = 8}));
+    lines.push_back(line("for the full table.", {.y = 610, .size = 8}));
+    lines.push_back(line("2. Another note here.", {.y = 620, .size = 8}));
+    const PDFLayout layout({page(0, lines)}, {{"Start", 0, 0}});
+    const PDFLayout::Page prepared = layout.prepare(layout.pages[0]);
+    EXPECT_EQ(prepared.lines.size(), 8u);
+    EXPECT_EQ(prepared.footnotes,
+              (std::vector<QString>{"See the appendix. for the full table.", "Another note here."}));
+    EXPECT_EQ(prepared.notes, (std::set<QString>{"1", "2"}));
+    EXPECT_EQ(prepared.lefts, std::vector<double>{72});
+    EXPECT_EQ(prepared.entries.size(), 1u);
+
+    // Small lines without any marker stay in the text.
+    std::vector<PDFLine> unmarked(lines.begin(), lines.begin() + 8);
+    unmarked.push_back(line("A small closing remark.", {.y = 600, .size = 8}));
+    const PDFLayout plain({page(0, unmarked)}, {});
+    const PDFLayout::Page kept = plain.prepare(plain.pages[0]);
+    EXPECT_EQ(kept.lines.size(), 9u);
+    EXPECT_TRUE(kept.footnotes.empty());
+
+    // A smaller first run is the marker.
+    PDFLine raised = line("* Raised marker note", {.y = 600, .size = 8});
+    raised.runs = {PDFRun{"a", 5, {}}, PDFRun{" Raised marker note", 8, {}}};
+    std::vector<PDFLine> withRaised(lines.begin(), lines.begin() + 8);
+    withRaised.push_back(raised);
+    const PDFLayout r({page(0, withRaised)}, {});
+    const PDFLayout::Page p = r.prepare(r.pages[0]);
+    EXPECT_EQ(p.notes, std::set<QString>{"a"});
+    ASSERT_EQ(p.footnotes.size(), 1u);
+    EXPECT_EQ(p.footnotes.front().trimmed(), QString("Raised marker note"));
+}
