@@ -38,13 +38,23 @@ bool isMountedVolume(const QString& root) {
     return parent && parent->st_dev != volume->st_dev;
 }
 
+FileStat fromStat(const struct stat& info) {
+    return FileStat{qint64(info.st_size),
+                    double(info.st_mtim.tv_sec) + double(info.st_mtim.tv_nsec) / 1e9};
+}
+
 } // namespace
 
 std::optional<FileStat> FileStat::of(const QString& path) {
     const std::optional<struct stat> info = statOf(path);
     if (!info) return std::nullopt;
-    return FileStat{qint64(info->st_size),
-                    double(info->st_mtim.tv_sec) + double(info->st_mtim.tv_nsec) / 1e9};
+    return fromStat(*info);
+}
+
+std::optional<FileStat> FileStat::of(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return std::nullopt;
+    return fromStat(info);
 }
 
 std::optional<QString> FileStat::removableVolume(const QString& path) {

@@ -12,6 +12,8 @@ struct FileStat {
 
     // None when stat fails.
     static std::optional<FileStat> of(const QString& path);
+    // The same for a file already open, so that what is stat'ed is what is read.
+    static std::optional<FileStat> of(int fd);
 
     // Whether the item is gone for good rather than out of reach. Only "no such item" counts
     // as gone, and not while the removable volume it lived on is unplugged.

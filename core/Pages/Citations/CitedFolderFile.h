@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Platform/FileDescriptor.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace lumera {
+
+// A file that a page cites inside the folder it was written in. Cited paths come from what
+// the model wrote, so a path only counts when its canonical form stays inside the folder's,
+// and the file is opened without following any link, read no further than `maxBytes`.
+struct CitedFolderFile {
+    static constexpr qint64 maxBytes = 64 * 1024 * 1024;
+
+    QString folder;   // canonical
+    QString relative; // below `folder`, links resolved
+
+    QString path() const { return folder + u'/' + relative; }
+
+    // The file at the stored `path` joined onto `folder`; none when it leads out of the
+    // folder or names the folder itself.
+    static std::optional<CitedFolderFile> under(const QString& folder, const QString& path);
+    // The same for an absolute path against a folder already in canonical form.
+    static std::optional<QString> relativeTo(const QString& canonicalFolder,
+                                             const QString& absolutePath);
+
+    // Not open for anything but a regular file reached without a link.
+    FileDescriptor open() const;
+    // The whole contents of the open file; none past `maxBytes` or on a read error.
+    static std::optional<QByteArray> read(int fd);
+};
+
+} // namespace lumera
