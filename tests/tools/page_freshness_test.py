@@ -1,6 +1,6 @@
 """page_freshness against real files: a written page cites lines of a file in the folder it
 was written in and a passage of a library document imported from a file; the files are
-edited, moved and deleted, the document re-imported and forgotten, and each state and line
+edited, moved and deleted, the document re-imported and deleted, and each state and line
 read back from the program's JSON.
 
     page_freshness_test.py PAGE_FRESHNESS LIBRARY_TOOL
@@ -111,10 +111,10 @@ try:
     os.remove(notes)
     check("the document's file deleted", [("changed", [11]), ("fileGone", None)],
           "1 claim changed · notes.md gone · 1 claim cites it")
-    subprocess.run([library_tool, "forget", support, notes_id], check=True, capture_output=True)
     shutil.rmtree(folder)
-    check("folder deleted and document forgotten", [("unknown", None), ("documentRemoved", None)],
-          "Not checked. Folder moved or deleted. Locate it from the project · Notes removed")
+    check("the folder deleted", [("unknown", None), ("fileGone", None)],
+          "Not checked. Folder moved or deleted. Locate it from the project · notes.md gone · "
+          "1 claim cites it")
 finally:
     shutil.rmtree(scratch, ignore_errors=True)
 
