@@ -1,0 +1,256 @@
+#include "figures/FigureRules.h"
+
+#include "Quiz/Writers/FigurePages.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMimeDatabase>
+#include <QUuid>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
+#include <QtConcurrent/QtConcurrentRun>
+#include <atomic>
+
+namespace lumera {
+
+namespace {
+
+// The figure libraries the pages may load, each served from its npm folder.
+const QStringList packages{QStringLiteral("katex"), QStringLiteral("mermaid")};
+const QString fontFile =
+    QStringLiteral("@fontsource/source-serif-4/files/source-serif-4-latin-400-normal.woff2");
+
+QString defaultAssets() {
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/figures");
+    if (QDir(beside).exists()) return beside;
+#ifdef LUMERA_ASSETS_DIR
+    return QStringLiteral(LUMERA_ASSETS_DIR);
+#else
+    return beside;
+#endif
+}
+
+bool ours(const QUrl& url) {
+    return url.scheme() == QLatin1String(FigureRules::scheme) &&
+           url.host() == QLatin1String(FigureRules::host);
+}
+
+QString mimeOf(const QString& path) {
+    if (path.endsWith(QLatin1String(".js"))) return QStringLiteral("text/javascript");
+    if (path.endsWith(QLatin1String(".css"))) return QStringLiteral("text/css");
+    if (path.endsWith(QLatin1String(".woff2"))) return QStringLiteral("font/woff2");
+    if (path.endsWith(QLatin1String(".woff"))) return QStringLiteral("font/woff");
+    if (path.endsWith(QLatin1String(".ttf"))) return QStringLiteral("font/ttf");
+    return QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name();
+}
+
+struct State {
+    FigureRules* rules = nullptr;
+    bool settingUp = false;
+    int setups = 0;
+    QString assets;
+    std::vector<std::pair<QPointer<QObject>, std::function<void(FigureRules*)>>> waiters;
+};
+
+State& state() {
+    static State made;
+    return made;
+}
+
+} // namespace
+
+// Serves the published pages and the figure libraries; nothing else, and only by GET.
+class FigureSchemeHandler : public QWebEngineUrlSchemeHandler {
+public:
+    FigureSchemeHandler(QString assets) : assets(std::move(assets)) {}
+    QHash<QString, QByteArray> pages;
+
+    void requestStarted(QWebEngineUrlRequestJob* job) override {
+        const QUrl url = job->requestUrl();
+        if (!ours(url) || job->requestMethod() != "GET") return job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        const QString path = url.path();
+        if (const auto page = pages.constFind(path); page != pages.constEnd())
+            return reply(job, QStringLiteral("text/html"), *page);
+        if (const auto file = asset(path)) {
+            QFile read(*file);
+            if (read.open(QIODevice::ReadOnly)) return reply(job, mimeOf(*file), read.readAll());
+        }
+        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    }
+
+private:
+    static void reply(QWebEngineUrlRequestJob* job, const QString& mime, const QByteArray& bytes) {
+        auto* buffer = new QBuffer(job);
+        buffer->setData(bytes);
+        job->reply(mime.toUtf8(), buffer);
+    }
+
+    // "/npm/<package>@<version>/<file>" of a known package, only inside its folder.
+    std::optional<QString> asset(const QString& path) const {
+        const QStringList parts = path.split('/');
+        if (parts.size() < 4 || !parts[0].isEmpty() || parts[1] != QLatin1String("npm")) return std::nullopt;
+        const QString package = parts[2].section('@', 0, 0);
+        if (!packages.contains(package)) return std::nullopt;
+        const QString folder = QFileInfo(assets + '/' + package).canonicalFilePath();
+        const QString file = QFileInfo(folder + '/' + parts.mid(3).join('/')).canonicalFilePath();
+        if (folder.isEmpty() || !file.startsWith(folder + '/')) return std::nullopt;
+        return file;
+    }
+
+    QString assets;
+};
+
+// Refuses every request that is not for our scheme or a local data address, whatever its
+// kind: documents, frames, scripts, styles, fonts, images, media, fetches, sockets.
+class FigureInterceptor : public QWebEngineUrlRequestInterceptor {
+public:
+    explicit FigureInterceptor(QStringList allowed) : allowed(std::move(allowed)) {}
+    std::atomic<int> refused{0};
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        const QUrl url = info.requestUrl();
+        if (ours(url)) return;
+        const QString address = url.toString();
+        for (const QString& prefix : allowed)
+            if (address.startsWith(prefix)) return;
+        ++refused;
+        info.block(true);
+    }
+
+private:
+    QStringList allowed;
+};
+
+void FigureRules::registerScheme() {
+    if (!QWebEngineUrlScheme::schemeByName(scheme).name().isEmpty()) return;
+    QWebEngineUrlScheme made(scheme);
+    made.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    made.setFlags(QWebEngineUrlScheme::SecureScheme);
+    QWebEngineUrlScheme::registerScheme(made);
+}
+
+namespace {
+// Before main, so before any application object.
+const bool schemeKnown = (FigureRules::registerScheme(), true);
+} // namespace
+
+FigureRules::Setup FigureRules::prepare(const QString& assetsFolder) {
+    Setup setup;
+    setup.assets = assetsFolder;
+    for (const QString& package : packages)
+        if (!QFileInfo(assetsFolder + '/' + package + QStringLiteral("/package.json")).isFile()) {
+            setup.error = QStringLiteral("no %1 in %2").arg(package, assetsFolder);
+            return setup;
+        }
+    // The local addresses the page may use, as the rule list lets them through; the
+    // list's web hosts are left out, since no page ever leaves this computer.
+    QJsonParseError parsed;
+    const auto rules = QJsonDocument::fromJson(FigurePage::contentRules().toUtf8(), &parsed);
+    if (parsed.error != QJsonParseError::NoError || !rules.isArray()) {
+        setup.error = parsed.errorString();
+        return setup;
+    }
+    for (const QJsonValue& rule : rules.array()) {
+        const QString filter = rule[QStringLiteral("trigger")][QStringLiteral("url-filter")].toString();
+        const QString action = rule[QStringLiteral("action")][QStringLiteral("type")].toString();
+        if (action == QLatin1String("ignore-previous-rules") && filter.startsWith('^') &&
+            !filter.startsWith(QLatin1String("^https")))
+            setup.allowed << filter.mid(1);
+    }
+    QFile font(assetsFolder + '/' + fontFile);
+    if (font.open(QIODevice::ReadOnly))
+        setup.font = QStringLiteral("@font-face { font-family: \"Source Serif 4\"; src: "
+                                    "url(data:font/woff2;base64,") +
+                     QString::fromLatin1(font.readAll().toBase64()) +
+                     QStringLiteral(") format(\"woff2\"); font-weight: 200 900; }");
+    return setup;
+}
+
+FigureRules::FigureRules(const Setup& setup) : font(setup.font) {
+    webProfile = new QWebEngineProfile(); // no storage name: nothing is kept on disk
+    webProfile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    webProfile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    webProfile->setSpellCheckEnabled(false);
+    handler = new FigureSchemeHandler(setup.assets);
+    handler->setParent(webProfile);
+    interceptor = new FigureInterceptor(setup.allowed);
+    interceptor->setParent(webProfile);
+    webProfile->installUrlSchemeHandler(scheme, handler);
+    webProfile->setUrlRequestInterceptor(interceptor);
+    QWebEngineSettings* settings = webProfile->settings();
+    using S = QWebEngineSettings;
+    for (auto off : {S::JavascriptCanOpenWindows, S::JavascriptCanAccessClipboard, S::JavascriptCanPaste,
+                     S::LocalStorageEnabled, S::LocalContentCanAccessRemoteUrls,
+                     S::LocalContentCanAccessFileUrls, S::PluginsEnabled, S::AutoLoadIconsForPage,
+                     S::ErrorPageEnabled, S::PdfViewerEnabled, S::DnsPrefetchEnabled,
+                     S::NavigateOnDropEnabled, S::FocusOnNavigationEnabled, S::ScreenCaptureEnabled,
+                     S::AllowWindowActivationFromJavaScript, S::HyperlinkAuditingEnabled,
+                     S::WebGLEnabled, S::XSSAuditingEnabled, S::SpatialNavigationEnabled,
+                     S::TouchIconsEnabled, S::AllowGeolocationOnInsecureOrigins,
+                     S::AllowRunningInsecureContent, S::WebRTCPublicInterfacesOnly})
+        settings->setAttribute(off, off == S::WebRTCPublicInterfacesOnly);
+    settings->setAttribute(S::JavascriptEnabled, true);
+    settings->setAttribute(S::PlaybackRequiresUserGesture, true);
+    settings->setAttribute(S::ShowScrollBars, false);
+}
+
+void FigureRules::whenReady(QObject* receiver, std::function<void(FigureRules*)> ready) {
+    State& s = state();
+    if (s.rules) return ready(s.rules);
+    s.waiters.emplace_back(receiver, std::move(ready));
+    if (s.settingUp) return;
+    s.settingUp = true;
+    ++s.setups;
+    const QString folder = s.assets.isEmpty() ? defaultAssets() : s.assets;
+    auto* watcher = new QFutureWatcher<Setup>();
+    QObject::connect(watcher, &QFutureWatcher<Setup>::finished, watcher, [watcher] {
+        const Setup setup = watcher->result();
+        watcher->deleteLater();
+        State& s = state();
+        if (!setup.error.isEmpty()) qWarning("figure rules: %s", qUtf8Printable(setup.error));
+        else s.rules = new FigureRules(setup);
+        s.settingUp = false;
+        auto waiting = std::exchange(s.waiters, {});
+        for (auto& [target, resume] : waiting)
+            if (target) resume(s.rules);
+    });
+    watcher->setFuture(QtConcurrent::run(&FigureRules::prepare, folder));
+}
+
+void FigureRules::reset(const QString& assetsFolder) {
+    State& s = state();
+    s.rules = nullptr; // its profile lives on for the pages still made from it
+    s.assets = assetsFolder;
+}
+
+int FigureRules::setups() { return state().setups; }
+
+QString FigureRules::publish(const QByteArray& html) {
+    const QString path =
+        QStringLiteral("/page/") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    handler->pages.insert(path, html);
+    return QStringLiteral("%1://%2%3").arg(scheme, host, path);
+}
+
+void FigureRules::forget(const QString& address) { handler->pages.remove(QUrl(address).path()); }
+
+QString FigureRules::local(const QString& page) {
+    QString moved = page;
+    return moved.replace(QLatin1String(cdn), QStringLiteral("%1://%2").arg(scheme, host));
+}
+
+int FigureRules::refused() const { return interceptor->refused.load(); }
+
+} // namespace lumera

@@ -1,0 +1,209 @@
+#include "figures/FigureWeb.h"
+
+#include "Quiz/Writers/FigurePages.h"
+#include "figures/FigureRules.h"
+
+#include <QApplication>
+#include <QChildEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUuid>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineView>
+#include <QWheelEvent>
+#include <cmath>
+
+namespace lumera {
+
+namespace {
+
+// Messages longer than this are not a height or a list of at most a few ids.
+constexpr qsizetype longestMessage = 64 * 1024;
+
+// The page's scripts post to `window.webkit.messageHandlers.figure`; here that handler
+// writes the message to the console behind a tag, where the view picks it up.
+const QString tag = QStringLiteral("lumera-figure-message:");
+
+QWebEngineScript bridge() {
+    QWebEngineScript script;
+    script.setName(QStringLiteral("figure-bridge"));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(QStringLiteral(R"JS((() => {
+  const post = (message) => { try { console.log(%1 + JSON.stringify(message)); } catch (e) {} };
+  const handler = Object.freeze({postMessage: post});
+  Object.defineProperty(window, 'webkit', {value: Object.freeze({messageHandlers: Object.freeze({%2: handler})})});
+})();)JS")
+                             .arg(QString::fromLatin1(QJsonDocument(QJsonArray{tag}).toJson(QJsonDocument::Compact)).mid(1).chopped(1),
+                                  QString::fromLatin1(FigurePage::handler)));
+    return script;
+}
+
+} // namespace
+
+// The page of one figure: it allows its own first load and nothing after, opens no window,
+// asks for nothing, and hands tagged console lines to the view as messages.
+class FigureWebPage : public QWebEnginePage {
+public:
+    FigureWebPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {
+        connect(this, &QWebEnginePage::featurePermissionRequested, this,
+                [this](const QUrl& origin, Feature feature) {
+                    setFeaturePermission(origin, feature, PermissionDeniedByUser);
+                });
+        scripts().insert(bridge());
+    }
+    std::function<bool(const QUrl&)> allows;
+    std::function<void(const QByteArray&)> message;
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+        return isMainFrame && (type == NavigationTypeTyped || type == NavigationTypeOther) && allows &&
+               allows(url);
+    }
+    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+    QStringList chooseFiles(FileSelectionMode, const QStringList&, const QStringList&) override {
+        return {};
+    }
+    void javaScriptAlert(const QUrl&, const QString&) override {}
+    bool javaScriptConfirm(const QUrl&, const QString&) override { return false; }
+    bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override {
+        return false;
+    }
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& text, int,
+                                  const QString&) override {
+        if (!text.startsWith(tag) || text.size() > longestMessage || !message) return;
+        message(text.mid(tag.size()).toUtf8());
+    }
+};
+
+FigureWeb::FigureWeb(Options options, QWidget* parent) : QWidget(parent), given(std::move(options)) {
+    load();
+}
+
+FigureWeb::~FigureWeb() {
+    ++generation;
+    if (page) page->triggerAction(QWebEnginePage::Stop);
+    if (rules && !shownAddress.isEmpty()) rules->forget(shownAddress);
+    if (given.cite) given.cite({});
+}
+
+void FigureWeb::setOptions(Options options) {
+    const bool same = options.source == given.source && options.look == given.look;
+    given = std::move(options);
+    if (!same) load();
+}
+
+void FigureWeb::load() {
+    const int mine = ++generation;
+    // The page is made from these options even when newer ones arrive while it waits.
+    const Options made = given;
+    FigureRules::whenReady(this, [this, mine, made](FigureRules* ready) {
+        // A newer load took over while the rules were set up: this one reports nothing.
+        if (mine != generation) return;
+        if (!ready) {
+            if (made.failed) made.failed();
+            return;
+        }
+        rules = ready;
+        const QString nonce = QUuid::createUuid().toString(QUuid::Id128);
+        present(FigureRules::local(FigurePage::document(made.source, made.look.variables(),
+                                                     ready->fontFace(), nonce, true, made.drawsIn,
+                                                     made.staged, made.look.dark)));
+    });
+}
+
+void FigureWeb::present(const QString& html) {
+    if (!page) {
+        web = new QWebEngineView(this);
+        web->setContextMenuPolicy(Qt::NoContextMenu);
+        web->setAcceptDrops(false);
+        web->setFocusPolicy(given.staged ? Qt::ClickFocus : Qt::NoFocus);
+        page = new FigureWebPage(rules->profile(), web);
+        page->setBackgroundColor(Qt::transparent);
+        page->allows = [this](const QUrl& url) { return loading && url.toString() == shownAddress; };
+        page->message = [this](const QByteArray& message) { receive(message); };
+        connect(page, &QWebEnginePage::loadFinished, this, [this] { loading = false; });
+        connect(page, &QWebEnginePage::renderProcessTerminated, this, [this] {
+            if (given.failed) given.failed();
+        });
+        web->setPage(page);
+        web->installEventFilter(this);
+        for (QObject* child : web->children()) watch(child);
+        web->setGeometry(rect());
+        web->show();
+    }
+    if (!shownAddress.isEmpty()) rules->forget(shownAddress);
+    shownAddress = rules->publish(html.toUtf8());
+    loading = true;
+    page->load(QUrl(shownAddress));
+}
+
+void FigureWeb::resizeEvent(QResizeEvent* event) {
+    if (web) web->setGeometry(rect());
+    QWidget::resizeEvent(event);
+}
+
+void FigureWeb::watch(QObject* child) {
+    if (child->isWidgetType()) child->installEventFilter(this);
+}
+
+bool FigureWeb::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == web && event->type() == QEvent::ChildAdded)
+        watch(static_cast<QChildEvent*>(event)->child());
+    // Off the stage the wheel scrolls whatever holds the figure, never the figure.
+    if (event->type() == QEvent::Wheel && !given.staged && watched != web) {
+        if (QWidget* holder = parentWidget()) {
+            auto* wheel = static_cast<QWheelEvent*>(event);
+            const QPointF at = holder->mapFromGlobal(wheel->globalPosition());
+            QWheelEvent passed(at, wheel->globalPosition(), wheel->pixelDelta(), wheel->angleDelta(),
+                               wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted());
+            QApplication::sendEvent(holder, &passed);
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+std::optional<double> FigureWeb::height(const QJsonObject& message) {
+    const QJsonValue h = message.value(QStringLiteral("h"));
+    if (!h.isDouble()) return std::nullopt;
+    const double value = h.toDouble();
+    if (!std::isfinite(value) || value <= 0) return std::nullopt;
+    return std::ceil(std::min(value, tallest));
+}
+
+std::optional<QStringList> FigureWeb::cite(const QJsonObject& message, const QSet<QString>& sentences) {
+    QStringList kept;
+    const QJsonValue ids = message.value(QStringLiteral("ids"));
+    if (!ids.isArray()) return kept;
+    const QJsonArray list = ids.toArray();
+    // An array with anything but strings counts as no ids at all.
+    for (const QJsonValue& id : list)
+        if (!id.isString()) return kept;
+    for (const QJsonValue& id : list) {
+        const QString lowered = id.toString().toLower();
+        if (sentences.contains(lowered)) kept << lowered;
+        if (kept.size() == mostCited) break;
+    }
+    return kept;
+}
+
+void FigureWeb::receive(const QByteArray& message) {
+    const QJsonDocument parsed = QJsonDocument::fromJson(message);
+    if (!parsed.isObject()) return;
+    const QJsonObject body = parsed.object();
+    const QJsonValue kind = body.value(QStringLiteral("kind"));
+    if (!kind.isString()) return;
+    if (kind.toString() == QLatin1String("height")) {
+        if (const auto h = height(body); h && given.height) given.height(*h);
+    } else if (kind.toString() == QLatin1String("cite")) {
+        if (const auto ids = cite(body, given.sentences); ids && given.cite) given.cite(*ids);
+    }
+}
+
+} // namespace lumera

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "figures/FigureLook.h"
+
+#include <QByteArray>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QJsonObject;
+class QWebEngineView;
+
+namespace lumera {
+
+class FigureRules;
+class FigureWebPage;
+
+// One figure page in a locked-down web view. Its users size and place it; everything it
+// learns goes out through the three callbacks. The page may report its height and the
+// sentences under the pointer; every message is checked before use.
+class FigureWeb : public QWidget {
+    Q_OBJECT
+public:
+    struct Options {
+        QString source;   // the figure's SVG or HTML
+        FigureLook look;
+        bool drawsIn = false;
+        QSet<QString> sentences; // the sentence ids its cite messages may name
+        bool staged = false;     // on a stage, the page scrolls itself
+        std::function<void(double)> height;
+        std::function<void(const QStringList&)> cite;
+        std::function<void()> failed;
+    };
+
+    static constexpr double tallest = 1200;
+    static constexpr int mostCited = 20;
+
+    explicit FigureWeb(Options options, QWidget* parent = nullptr);
+    // Taking a figure down clears what it marked as cited.
+    ~FigureWeb() override;
+
+    // New options; the page loads again only when its source or look changed.
+    void setOptions(Options options);
+    const Options& options() const { return given; }
+    bool isLoading() const { return loading; }
+    // The address of the page shown, empty before the first load.
+    QString address() const { return shownAddress; }
+    QWebEngineView* view() const { return web; }
+
+    // A message from the page, as the page posted it; anything malformed is dropped.
+    void receive(const QByteArray& message);
+    // What a message says, none when it says nothing usable.
+    static std::optional<double> height(const QJsonObject& message);
+    static std::optional<QStringList> cite(const QJsonObject& message, const QSet<QString>& sentences);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void load();
+    void present(const QString& html);
+    void watch(QObject* child);
+
+    Options given;
+    QWebEngineView* web = nullptr;
+    FigureWebPage* page = nullptr;
+    FigureRules* rules = nullptr;
+    QString shownAddress;
+    bool loading = false;
+    int generation = 0;
+};
+
+} // namespace lumera

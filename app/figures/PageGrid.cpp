@@ -1,0 +1,175 @@
+#include "figures/PageGrid.h"
+
+#include "Reading/TableGrid.h"
+#include "figures/LaidText.h"
+#include "style/Palette.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QStringList>
+#include <cmath>
+
+namespace lumera {
+
+struct PageGrid::Cell {
+    AttributedText text;
+    QFont font;
+};
+
+namespace {
+
+QFont headerFont() {
+    QFont font = Faces::systemFont(PageGrid::headerSize, Faces::Weight::semibold,
+                                   Faces::Design::standard);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, PageGrid::headerTracking);
+    return font;
+}
+
+Qt::Alignment textAlignment(TableDetail::Alignment alignment) {
+    switch (alignment) {
+    case TableDetail::Alignment::center: return Qt::AlignHCenter;
+    case TableDetail::Alignment::trailing: return Qt::AlignRight;
+    case TableDetail::Alignment::leading: break;
+    }
+    return Qt::AlignLeft;
+}
+
+} // namespace
+
+PageGrid::PageGrid(Options options, QWidget* parent) : CitedView(parent), given(std::move(options)) {
+    for (int r = 0; r < int(given.rows.size()); ++r)
+        rowCitations.push_back(given.citation ? given.citation(r) : std::nullopt);
+    setAccessibleName(accessibilityLabel());
+    setMouseTracking(true);
+}
+
+PageGrid::Alignment PageGrid::columnAlignment(int column) const {
+    if (column < 0) return Alignment::leading;
+    const auto c = size_t(column);
+    if (c < given.alignments.size() && given.alignments[c]) return *given.alignments[c];
+    if (c < given.numeric.size() && given.numeric[c]) return Alignment::trailing;
+    return Alignment::leading;
+}
+
+QString PageGrid::accessibilityLabel() const {
+    QStringList parts;
+    parts << QStringList(given.header.begin(), given.header.end()).join(QStringLiteral(", "));
+    for (const auto& row : given.rows)
+        parts << QStringList(row.begin(), row.end()).join(QStringLiteral(", "));
+    return parts.join(QStringLiteral(". "));
+}
+
+PageGrid::Cell PageGrid::cell(int row, int column) const {
+    const auto& cells = given.rows[size_t(row)];
+    const bool total = TableGrid::isTotal(cells);
+    const auto weight = total ? Faces::Weight::semibold : Faces::Weight::regular;
+    Cell made{{}, Faces::systemFont(given.size, weight, Faces::Design::standard)};
+    if (size_t(column) >= cells.size()) return made;
+    if (given.styled)
+        if (auto runs = given.styled(row, column)) {
+            made.text = attributedText(*runs, given.size, weight);
+            return made;
+        }
+    made.text.text = cells[size_t(column)];
+    return made;
+}
+
+double PageGrid::naturalWidth(int column) const {
+    const QString title = given.header[size_t(column)].toUpper();
+    double widest = LaidText::naturalWidth({title, {}}, headerFont());
+    for (int r = 0; r < int(given.rows.size()); ++r) {
+        const Cell c = cell(r, column);
+        widest = std::max(widest, LaidText::naturalWidth(c.text, c.font));
+    }
+    return widest;
+}
+
+double PageGrid::cellHeight(const Cell& cell, double width) const {
+    const LaidText laid(cell.text, cell.font, width, pitch, given.lineLimit);
+    return std::max(pitch, laid.height());
+}
+
+PageGrid::Geometry PageGrid::geometry(double width) const {
+    Geometry g;
+    const int columns = int(given.header.size());
+    const double inner = std::max(0.0, width - CitationBadge::room);
+    double others = 0;
+    for (int c = 1; c < columns; ++c) {
+        g.columnWidth.push_back(naturalWidth(c));
+        others += g.columnWidth.back();
+    }
+    const double gaps = columnGap * std::max(0, columns - 1);
+    double first = inner - others - gaps;
+    if (first < 0 && others > 0) {
+        // Too narrow for the natural widths: every column gives up room in proportion.
+        const double scale = std::max(0.0, inner - gaps) / (others + naturalWidth(0));
+        for (double& w : g.columnWidth) w *= scale;
+        first = naturalWidth(0) * scale;
+    }
+    if (columns > 0) g.columnWidth.insert(g.columnWidth.begin(), std::max(0.0, first));
+    double x = CitationBadge::room;
+    for (double w : g.columnWidth) {
+        g.columnX.push_back(x);
+        x += w + columnGap;
+    }
+    double y = 0;
+    if (columns > 0) y = pitch + headerBelow;
+    g.headerHeight = y;
+    for (int r = 0; r < int(given.rows.size()); ++r) {
+        g.ruleY.push_back(y);
+        y += rule;
+        double tallest = pitch;
+        for (int c = 0; c < columns; ++c)
+            tallest = std::max(tallest, cellHeight(cell(r, c), g.columnWidth[size_t(c)]));
+        std::vector<QRectF> row;
+        for (int c = 0; c < columns; ++c)
+            row.emplace_back(g.columnX[size_t(c)], y, g.columnWidth[size_t(c)],
+                             tallest + 2 * cellPad);
+        g.cells.push_back(std::move(row));
+        y += tallest + 2 * cellPad;
+    }
+    g.height = y;
+    return g;
+}
+
+int PageGrid::heightForWidth(int width) const { return int(std::ceil(geometry(width).height)); }
+
+QSize PageGrid::sizeHint() const { return {320, heightForWidth(320)}; }
+
+void PageGrid::placeCitations() {
+    const Geometry g = geometry(width());
+    for (size_t r = 0; r < g.cells.size(); ++r)
+        for (size_t c = 0; c < g.cells[r].size(); ++c)
+            regions.add(g.cells[r][c], rowCitations[r], c == 0);
+}
+
+void PageGrid::paintEvent(QPaintEvent*) {
+    if (width() <= 0) return;
+    QPainter painter(this);
+    const Geometry g = geometry(width());
+    ensurePlaced();
+    regions.paintTints(painter);
+    const QFont header = headerFont();
+    const QColor secondary = Palette::color(Palette::secondary);
+    for (int c = 0; c < int(given.header.size()); ++c) {
+        const LaidText title(given.header[size_t(c)].toUpper(), header, g.columnWidth[size_t(c)],
+                             pitch, 1, textAlignment(columnAlignment(c)));
+        const double top = (pitch - title.height()) / 2;
+        title.draw(painter, {g.columnX[size_t(c)], top}, secondary);
+    }
+    const QColor text = Palette::color(Palette::pageText);
+    for (size_t r = 0; r < g.cells.size(); ++r) {
+        painter.fillRect(QRectF(0, g.ruleY[r], width(), rule), given.line);
+        for (size_t c = 0; c < g.cells[r].size(); ++c) {
+            const QRectF box = g.cells[r][c].adjusted(0, cellPad, 0, -cellPad);
+            const Cell content = cell(int(r), int(c));
+            const LaidText laid(content.text, content.font, box.width(), pitch, given.lineLimit,
+                                textAlignment(columnAlignment(int(c))));
+            const double top = box.top() + (std::max(pitch, laid.height()) - laid.height()) / 2;
+            laid.draw(painter, {box.left(), top}, text);
+        }
+    }
+    regions.paintBadges(painter);
+}
+
+} // namespace lumera
