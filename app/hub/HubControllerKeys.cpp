@@ -1,6 +1,7 @@
 // The reader's keys on a reading tab: which key does what on each screen.
 
 #include "hub/HubController.h"
+#include "panes/OverviewStart.h"
 
 namespace lumera {
 
@@ -214,10 +215,10 @@ bool HubController::overviewScreenKey(const KeyPress& key, HubSession& session) 
     case Key::space:
     case Key::enter:
     case Key::right:
-        if (!choice || *choice == current)
-            session.go(session.position());
+        if (const auto start = sectionToStart(session.position(), session.sectionAtPosition(), choice))
+            session.goToSection(*start);
         else
-            session.goToSection(*choice);
+            session.go(session.position());
         return true;
     case Key::up: session.setOverviewChoice(std::max(0, choice.value_or(current) - 1)); return true;
     case Key::down:

@@ -1,16 +1,26 @@
 #include "shell/AppHubServices.h"
 
-#include "hub/EntryTab.h"
 #include "hub/HubController.h"
+#include "panes/ReadingTab.h"
 #include "shell/AppModel.h"
 #include "shell/CaptureModel.h"
 #include "shell/LibraryModel.h"
+
+#include <QCoroTimer>
+#include <QPointer>
 
 
 namespace lumera {
 
 AppHubServices::AppHubServices(AppModel& model, HubController& hub, CaptureModel& capture)
-    : model(model), hub(hub), capture(capture) {}
+    : model(model), hub(hub), capture(capture), host(model) {}
+
+// The hub's tabs may outlive the app model: none may reach for it afterwards.
+AppHubServices::~AppHubServices() {
+    for (const auto& made : sessions)
+        if (const auto tab = made.lock())
+            tab->setHost(nullptr);
+}
 
 const std::vector<LibrarySummary>& AppHubServices::libraryItems() const {
     return model.library().items();
@@ -31,9 +41,32 @@ std::optional<LibraryEntry> AppHubServices::entry(const QUuid& document) {
 
 void AppHubServices::open(const LibraryEntry& entry, bool activate) { model.open(entry, activate); }
 
-// The plain page of the entry stands in until the reading session takes the tab.
-std::shared_ptr<HubSession> AppHubServices::makeSession(const LibraryEntry& entry, int) {
-    return std::make_shared<EntryTab>(entry);
+std::shared_ptr<HubSession> AppHubServices::makeSession(const LibraryEntry& entry, int wpm) {
+    auto tab = std::make_shared<ReadingTab>(entry, wpm);
+    tab->setHost(&host);
+    std::erase_if(sessions, [](const auto& made) { return made.expired(); });
+    sessions.push_back(tab);
+    noteOpened(entry.document.id);
+    return tab;
+}
+
+// Once the hub holds the tab: the opening is stored and the session gets the section reads
+// as they are now.
+QCoro::Task<> AppHubServices::noteOpened(QUuid document) {
+    QPointer<AppModel> alive(&model);
+    auto later = QCoro::sleepFor(std::chrono::milliseconds(0));
+    co_await later;
+    if (!alive)
+        co_return;
+    const auto open = model.tabs(document);
+    if (open.empty())
+        co_return;
+    const Date at = systemNow();
+    LibraryModel::Write opened = [document, at](LibraryStore& store) {
+        store.noteOpened(document, at);
+    };
+    auto recording = model.library().recordReading(document, open.front(), std::move(opened));
+    co_await recording;
 }
 
 void AppHubServices::openNext(const HubSession& after) { model.openNext(after.documentID()); }

@@ -1,18 +1,25 @@
 #pragma once
 
 #include "hub/AppServices.h"
+#include "shell/AppModelReaderHost.h"
+
+#include <QCoroTask>
+#include <memory>
+#include <vector>
 
 namespace lumera {
 
 class AppModel;
 class CaptureModel;
 class HubController;
+class ReadingTab;
 
 // The app model as the hub reaches it. Every store call is the app model's own, awaited
 // off the main thread.
 class AppHubServices : public AppServices {
 public:
     AppHubServices(AppModel& model, HubController& hub, CaptureModel& capture);
+    ~AppHubServices() override;
 
     const std::vector<LibrarySummary>& libraryItems() const override;
     const std::vector<Project>& projects() const override;
@@ -43,9 +50,13 @@ public:
     bool closeCaptureCardInWindow() override;
 
 private:
+    QCoro::Task<> noteOpened(QUuid document);
+
     AppModel& model;
     HubController& hub;
     CaptureModel& capture;
+    AppModelReaderHost host;
+    std::vector<std::weak_ptr<ReadingTab>> sessions;
 };
 
 } // namespace lumera

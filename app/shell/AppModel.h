@@ -134,6 +134,10 @@ public:
                                const std::optional<QString>& text,
                                const std::optional<QString>& app, Source::Kind kind);
     QCoro::Task<> openFiles(std::vector<QString> paths);
+    // Loads and stores each file, the notice saying what goes on and naming each file that
+    // fails; gives the stored entries in order.
+    QCoro::Task<std::vector<LibraryEntry>> storeFiles(QString doing, std::vector<QString> paths,
+                                                      std::optional<QUuid> project);
     QCoro::Task<> finishOpen(LibraryEntry entry, OpenRequest request);
     void chooseFilesToImport(QWidget* parent = nullptr);
     OpenRequest openRequest() const;

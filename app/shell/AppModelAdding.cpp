@@ -1,7 +1,5 @@
-#include "Import/Importer.h"
 #include "Pages/Folders/FolderCheck.h"
 #include "shell/AppModel.h"
-#include "shell/ErrorSentence.h"
 #include "shell/LibraryModel.h"
 #include "shell/OpenPanel.h"
 
@@ -19,28 +17,16 @@ void AppModel::chooseFilesToAdd(QUuid project, std::optional<QUuid> folder, QWid
 QCoro::Task<> AppModel::add(std::vector<QString> paths, QUuid project,
                             std::optional<QUuid> folder) {
     if (paths.empty()) co_return;
-    const QString progress = progressText(QStringLiteral("Adding "), paths);
-    setNotice(progress);
     QPointer<AppModel> model(this);
-    for (const QString& path : paths) {
-        Document document;
-        try {
-            document = co_await Importer::loadDocument(path, systemClock());
-        } catch (...) {
-            if (!model) co_return;
-            report(QFileInfo(path).fileName() + QStringLiteral(": ") +
-                   errorSentence(std::current_exception()));
-            continue;
-        }
+    auto storing = storeFiles(QStringLiteral("Adding "), std::move(paths), project);
+    const auto stored = co_await storing;
+    for (const auto& entry : stored) {
         if (!model) co_return;
-        const auto added = co_await library().add(std::move(document), project);
-        if (!added.stored) continue;
-        const QUuid id = added.entry.document.id;
+        const QUuid id = entry.document.id;
         const auto home = Project::home(id, projects_);
         // A twin that lived elsewhere moves here rather than being stored again.
         if (folder || !home || home->id != project) co_await move(id, project, folder);
     }
-    if (notice_ == progress) setNotice(std::nullopt);
 }
 
 bool AppModel::receiveDrop(const QList<QUrl>& urls, const std::optional<QUuid>& project) {

@@ -71,29 +71,39 @@ AppModel::OpenRequest AppModel::openRequest() const {
     return {std::chrono::steady_clock::now(), frontmostApp_()};
 }
 
-QCoro::Task<> AppModel::openFiles(std::vector<QString> paths) {
-    if (paths.empty()) co_return;
-    const OpenRequest request = openRequest();
-    const QString progress = progressText(QStringLiteral("Opening "), paths);
+QCoro::Task<std::vector<LibraryEntry>> AppModel::storeFiles(QString doing,
+                                                          std::vector<QString> paths,
+                                                          std::optional<QUuid> project) {
+    std::vector<LibraryEntry> stored;
+    const QString progress = progressText(doing, paths);
     setNotice(progress);
     QPointer<AppModel> model(this);
-    std::optional<LibraryEntry> last;
     for (const QString& path : paths) {
         Document document;
         try {
             document = co_await Importer::loadDocument(path, systemClock());
         } catch (...) {
-            if (!model) co_return;
+            if (!model) co_return stored;
             report(QFileInfo(path).fileName() + QStringLiteral(": ") +
                    errorSentence(std::current_exception()));
             continue;
         }
-        if (!model) co_return;
-        const auto added = co_await library().add(std::move(document));
-        if (added.stored) last = added.entry;
+        if (!model) co_return stored;
+        auto adding = library().add(std::move(document), project);
+        const auto added = co_await adding;
+        if (added.stored) stored.push_back(added.entry);
     }
-    if (notice_ == progress) setNotice(std::nullopt);
-    if (last) co_await finishOpen(*last, request);
+    if (model && notice_ == progress) setNotice(std::nullopt);
+    co_return stored;
+}
+
+QCoro::Task<> AppModel::openFiles(std::vector<QString> paths) {
+    if (paths.empty()) co_return;
+    const OpenRequest request = openRequest();
+    QPointer<AppModel> model(this);
+    auto storing = storeFiles(QStringLiteral("Opening "), std::move(paths), std::nullopt);
+    const auto stored = co_await storing;
+    if (model && !stored.empty()) co_await finishOpen(stored.back(), request);
 }
 
 QCoro::Task<> AppModel::finishOpen(LibraryEntry entry, OpenRequest request) {

@@ -3,6 +3,7 @@
 #include "Reading/ReadingPlan.h"
 #include "hub/HubController.h"
 #include "hub/HubSession.h"
+#include "shell/ReadingSessionTab.h"
 
 #include <algorithm>
 
@@ -103,6 +104,8 @@ HubControllerAccess::~HubControllerAccess() = default;
 
 ReaderTab* HubControllerAccess::tabOf(const std::shared_ptr<HubSession>& session) const {
     auto& tab = sessionTabs[session.get()];
+    if (!tab)
+        tab = readingSessionTab(session);
     if (!tab)
         tab = std::make_unique<SessionTab>(session);
     return tab.get();

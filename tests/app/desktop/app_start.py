@@ -8,6 +8,7 @@ keyboard and when the session terminates it.
 """
 import os
 import signal
+import sqlite3
 import subprocess
 import sys
 
@@ -15,12 +16,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xvfb_desktop import Failure, alive, check, run_case  # noqa: E402
 
 
-def start(desktop, program):
+def start(desktop, program, arguments=()):
     support = os.path.join(desktop.root, "support")
     os.makedirs(support)
     errors = open(os.path.join(desktop.root, "lumera.err"), "w")
     env = dict(desktop.env, LUMERA_SUPPORT_DIR=support)
-    process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=errors)
+    process = subprocess.Popen([program, *arguments], env=env, stdout=subprocess.DEVNULL, stderr=errors)
     desktop.processes.append(process)
     window = desktop.window("--onlyvisible", "--name", "^Lumera$", seconds=30)
     desktop.wait_for(lambda: os.path.exists(os.path.join(support, "library.sqlite")), 15, "the library file")
@@ -40,13 +41,41 @@ def quit_with_signal(desktop, process, window):
     process.send_signal(signal.SIGTERM)
 
 
+def opened_in_a_reading_tab(support):
+    """True once a reading session has recorded that a document was opened."""
+    try:
+        with sqlite3.connect("file:%s?mode=ro" % os.path.join(support, "library.sqlite"), uri=True) as db:
+            return db.execute("SELECT count(*) FROM read_documents WHERE opened_at IS NOT NULL").fetchone()[0] > 0
+    except sqlite3.Error:
+        return False
+
+
+def open_a_document(desktop, program):
+    """A file given on the command line opens in a reading tab; then a clean quit."""
+    document = os.path.join(desktop.root, "harbour.md")
+    with open(document, "w") as file:
+        file.write("# The Harbour\n\n")
+        for part in range(1, 4):
+            file.write("## Part %d\n\n" % part)
+            file.write(("The boats came in at dusk and the harbour lights went on one by one. " * 60) + "\n\n")
+    process, window = start(desktop, program, [document])
+    support = os.path.join(desktop.root, "support")
+    desktop.wait_for(lambda: opened_in_a_reading_tab(support), 30, "the reading tab's opening record")
+    desktop.shot("app-reading-tab")
+    return process, window
+
+
 CASES = {"quit_keys": quit_with_keys, "quit_signal": quit_with_signal}
 
 
 def run(desktop, program, case):
     desktop.start_session_bus()
-    process, window = start(desktop, program)
-    CASES[case](desktop, process, window)
+    if case == "open_document":
+        process, window = open_a_document(desktop, program)
+        quit_with_keys(desktop, process, window)
+    else:
+        process, window = start(desktop, program)
+        CASES[case](desktop, process, window)
     try:
         code = process.wait(20)
     except subprocess.TimeoutExpired:

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "hub/HubSession.h"
+#include "reader/ReaderSession.h"
+
+#include <memory>
+
+namespace lumera {
+
+class ReaderHost;
+
+// A reading session as the hub sees one open tab. The session does the work; this keeps
+// the hub's callbacks and answers for what no subsystem runs yet (the margin beside the
+// page, read aloud and the guide line) with the session's own quiet defaults.
+class ReadingTab : public HubSession {
+public:
+    ReadingTab(LibraryEntry entry, int wpm,
+               std::shared_ptr<ReaderClock> clock = ReaderClock::system(),
+               ReaderSettings settings = ReaderSettings());
+    ~ReadingTab() override;
+
+    ReaderSession& session() { return *session_; }
+    const ReaderSession& session() const { return *session_; }
+    void setHost(ReaderHost* host) { session_->setHost(host); }
+
+    // Flags the library changed on the stored document while the tab was open: they ride
+    // on every later save so the session's copy does not write them back.
+    void keepDocumentFlags(const Document& changed);
+
+    const LibraryEntry& item() const override { return session_->item(); }
+    QString title() const override { return item().document.title; }
+    int tokenCount() const override { return int(session_->plan().tokens.size()); }
+    int position() const override { return session_->position(); }
+    Phase phase() const override;
+    Style style() const override;
+    Screen screen() const override;
+    int sectionCount() const override { return int(session_->plan().sections.size()); }
+    std::optional<int> sectionAtPosition() const override;
+    bool hasOutline() const override { return session_->outline().has_value(); }
+    bool hasCitations() const override { return session_->citations().has_value(); }
+    double secondsLeftInDocument() const override;
+    bool overviewEnabled() const override { return session_->overviewEnabled(); }
+    void setOverviewEnabled(bool enabled) override { session_->setOverviewEnabled(enabled); }
+    bool keysOpen() const override { return session_->keysOpen(); }
+    void setKeysOpen(bool open) override;
+    std::optional<int> overviewChoice() const override { return session_->overviewChoice(); }
+    void setOverviewChoice(std::optional<int> choice) override { session_->setOverviewChoice(choice); }
+    bool showsSource() const override { return session_->showsSource(); }
+    std::optional<SourceRef> shownSource() const override { return session_->shownSource(); }
+    bool readingAloud() const override { return false; }
+
+    void openOverview() override { session_->openOverview(); }
+    void pause() override { session_->pause(); }
+    void play() override { session_->play(); }
+    void save() override { session_->save(); }
+    void close() override { session_->close(); }
+    void flushPendingRead(const Date& at) override { session_->flushPendingRead(at); }
+    void tick(bool active, const Date& at) override { session_->tick(active, at); }
+    void setShown(bool shown) override { shown_ = shown; }
+    bool shown() const { return shown_; }
+    bool copySelection() override { return false; }
+
+    void toggleStyle() override { session_->toggleStyle(); }
+    void toggleReadAloud() override {}
+    void toggleSources() override { session_->toggleSources(); }
+    void stepClaim(int step) override { session_->stepClaim(step); }
+    void markSectionRead() override { session_->markSectionRead(); }
+    bool highlightHere() override { return session_->highlightHere(); }
+    void continueReading() override { session_->continueReading(); }
+    void startOver() override { session_->startOver(); }
+    void stepTakeaway(int step) override { session_->stepTakeaway(step); }
+    void go(int position) override { session_->go(position); }
+    void goToSection(int section) override { session_->goToSection(section); }
+    void nextSection() override { session_->nextSection(); }
+    void previousSection() override { session_->previousSection(); }
+    void pageUp() override { session_->pageUp(); }
+    void pageDown() override { session_->pageDown(); }
+    void scrollLines(int step) override { session_->scrollLines(step); }
+    void closeSourcePane() override { session_->closeSourcePane(); }
+    bool speedReadKey(const KeyPress& key) override;
+
+    // The margin's moves wait for the margin; the highlight key marks the sentence here.
+    bool pageFigureOpen() const override { return false; }
+    void closePageFigure() override {}
+    bool marginFocusLarger() const override { return false; }
+    bool marginEscape() override { return false; }
+    void toggleMargin() override {}
+    void highlight() override { session_->highlightHere(); }
+    void ask() override {}
+    void explain() override {}
+    void draw() override {}
+    void toggleLarger(bool) override {}
+    void toggleChat() override {}
+    void change() override {}
+
+    std::optional<GuidePace> guidePace() const override { return std::nullopt; }
+    void setGuidePace(std::optional<GuidePace>) override {}
+    bool guidePlaying() const override { return false; }
+    void startGuide() override {}
+    void stopGuide() override {}
+    void stepGuideSpeed(int) override {}
+    void nextGuideLine() override {}
+    void previousGuideLine() override {}
+
+private:
+    std::unique_ptr<ReaderSession> session_;
+    std::optional<bool> secretsConfirmed_;
+    std::optional<std::optional<GeneratedPage>> generated_;
+    bool shown_ = false;
+};
+
+} // namespace lumera

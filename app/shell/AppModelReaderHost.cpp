@@ -1,0 +1,77 @@
+#include "shell/AppModelReaderHost.h"
+
+#include "shell/AppModel.h"
+#include "shell/LibraryModel.h"
+
+#include <algorithm>
+
+namespace lumera {
+
+void AppModelReaderHost::captureNothing(const QString& message) {
+    if (auto* capture = model.capture())
+        capture->show(CaptureFeedback{CaptureFeedback::Nothing{message}}, true);
+}
+
+LibraryStore& AppModelReaderHost::store() { return model.store(); }
+bool AppModelReaderHost::forgetting() const { return model.forgetting(); }
+
+void AppModelReaderHost::toggleHighlights(const std::vector<Highlight>& highlights) {
+    model.toggleHighlights(highlights);
+}
+
+void AppModelReaderHost::holdSecrets(const std::vector<QString>& kinds, const QUuid& document) {
+    model.holdSecrets(QStringList(kinds.begin(), kinds.end()), document);
+}
+
+std::optional<std::vector<QString>> AppModelReaderHost::secretHold(const QUuid& document) const {
+    const auto found = model.secretHolds().find(document);
+    if (found == model.secretHolds().end())
+        return std::nullopt;
+    return std::vector<QString>(found->begin(), found->end());
+}
+
+std::optional<LibrarySummary> AppModelReaderHost::summary(const QUuid& document) const {
+    const auto& items = model.library().items();
+    const auto found = std::find_if(items.begin(), items.end(),
+                                    [&](const LibrarySummary& item) { return item.id == document; });
+    if (found == items.end())
+        return std::nullopt;
+    return *found;
+}
+
+std::vector<FolderSource> AppModelReaderHost::linkedFolders(const QUuid& document) const {
+    std::vector<FolderSource> folders;
+    const auto home = Project::home(document, model.projects());
+    if (!home)
+        return folders;
+    for (const auto& source : home->sources)
+        if (auto folder = source.folder())
+            folders.push_back(*folder);
+    return folders;
+}
+
+bool AppModelReaderHost::isShowing(const QUuid& document) const {
+    return model.hub().place() == HubPlace::tab(document);
+}
+
+void AppModelReaderHost::open(const LibraryEntry& entry, bool activate) {
+    model.open(entry, activate);
+}
+
+void AppModelReaderHost::showSettings(const QString& tab) { model.showSettings(tab); }
+
+QCoro::Task<std::optional<LibraryEntry>> AppModelReaderHost::entry(QUuid document) {
+    co_return co_await model.library().loadEntry(document);
+}
+
+// Spoken announcements wait for the screen-reader layer of the reading aids.
+void AppModelReaderHost::announce(const QString&) {}
+
+void AppModelReaderHost::setWhy(const QUuid& highlight, const std::optional<QString>& why) {
+    model.setWhy(why, highlight);
+}
+
+void AppModelReaderHost::confirmSecrets(const QUuid& document) { model.sendAnyway(document); }
+void AppModelReaderHost::dismissSecrets(const QUuid& document) { model.dismissSecretHold(document); }
+
+} // namespace lumera

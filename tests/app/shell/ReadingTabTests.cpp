@@ -1,0 +1,143 @@
+// The hub's reading tab as the application opens it: a real reading session over the
+// stored document, saving and recording through the store, and found again after a restart.
+
+#include "ShellTestSupport.h"
+#include "panes/ReadingTab.h"
+#include "shell/LumeraApp.h"
+
+namespace lumera::testing {
+namespace {
+
+QString words(const QString& tag, int count) {
+    QStringList out;
+    for (int i = 0; i < count; ++i)
+        out << (i == 0 ? tag : i % 10 == 9 ? QStringLiteral("reading.") : QStringLiteral("reading"));
+    return out.join(QLatin1Char(' '));
+}
+
+// Three sections of 650 words each.
+Document threeSections() {
+    Document made;
+    made.id = QUuid::createUuid();
+    made.title = QStringLiteral("Three parts");
+    made.source.kind = Source::Kind::paste;
+    made.createdAt = Date{1000};
+    for (const char* tag : {"Alpha", "Beta", "Gamma"})
+        made.blocks.push_back(Block{QString::fromLatin1(tag).toLower(), Block::Kind::paragraph(),
+                                    {Run{words(QString::fromLatin1(tag), 650)}}, {}, {}, {}});
+    return made;
+}
+
+class ReadingTabApp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        qputenv("LUMERA_SUPPORT_DIR", folder.path().toUtf8());
+        QCoreApplication::setOrganizationName(QStringLiteral("LumeraTests"));
+        QCoreApplication::setApplicationName(QStringLiteral("Lumera"));
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path() + "/settings");
+        QSettings().clear();
+        AppSettings::registerDefaults();
+    }
+
+    std::unique_ptr<LumeraApp> start() {
+        auto app = std::make_unique<LumeraApp>(folder.path());
+        wait(app->model().start());
+        return app;
+    }
+
+    static std::shared_ptr<ReadingTab> tab(LumeraApp& app, const QUuid& document) {
+        return std::dynamic_pointer_cast<ReadingTab>(app.hub().model().session(document));
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(ReadingTabApp, ARestartOpensAtTheSavedPlaceWithTheSectionsRead) {
+    const Document document = threeSections();
+    int second = 0;
+    {
+        auto app = start();
+        const auto added = wait(app->model().library().add(document));
+        ASSERT_TRUE(added.stored);
+        wait(app->model().open(added.entry, false));
+        const auto opened = tab(*app, document.id);
+        ASSERT_TRUE(opened) << "the hub's tab is a reading session";
+        EXPECT_EQ(opened->screen(), HubSession::Screen::overview);
+        ReaderSession& session = opened->session();
+        ASSERT_EQ(session.plan().sections.size(), 3u);
+        second = session.plan().sections[1].tokens.lower;
+
+        session.markSectionRead(); // the first section, marked from its overview
+        ASSERT_TRUE(settle([&] { return !session.sectionReads().empty(); }))
+            << "the mark is stored and the reads come back to the session";
+        opened->goToSection(1);
+        EXPECT_EQ(opened->screen(), HubSession::Screen::page);
+        app->hub().saveTabs();
+        ASSERT_TRUE(settle([&] {
+            const auto stored = app->model().store().loadEntry(document.id);
+            return stored && stored->position == second;
+        })) << "the place is saved through the store";
+    }
+
+    auto app = start();
+    // Opened behind: the hub makes no window, which would outlive the app in a test.
+    const auto entry = wait(app->model().library().entry(document.id));
+    ASSERT_TRUE(entry);
+    wait(app->model().open(*entry, false));
+    const auto reopened = tab(*app, document.id);
+    ASSERT_TRUE(reopened);
+    ReaderSession& session = reopened->session();
+    EXPECT_EQ(session.position(), second);
+    EXPECT_EQ(reopened->sectionAtPosition(), 1);
+    const auto first = session.readState(session.plan().sections[0]);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->state, ReadState::read);
+    EXPECT_FALSE(session.readState(session.plan().sections[2]));
+}
+
+TEST_F(ReadingTabApp, ForgettingClosesTheTabWithoutWritingAgain) {
+    const Document document = threeSections();
+    auto app = start();
+    const auto added = wait(app->model().library().add(document));
+    wait(app->model().open(added.entry, false));
+    const auto opened = tab(*app, document.id);
+    ASSERT_TRUE(opened);
+    opened->goToSection(2);
+    int saves = 0;
+    const auto save = opened->onSave;
+    opened->onSave = [&saves, save](const LibraryEntry& entry) {
+        ++saves;
+        save(entry);
+    };
+    app->model().closeForForgetting({document.id});
+    EXPECT_EQ(saves, 1) << "one save of the place, none from the closing session";
+    EXPECT_FALSE(app->hub().model().session(document.id));
+}
+
+TEST_F(ReadingTabApp, HighlightsAndPlansHandedToTheTabReachTheSession) {
+    const Document document = threeSections();
+    auto app = start();
+    const auto added = wait(app->model().library().add(document));
+    wait(app->model().open(added.entry, false));
+    const auto opened = tab(*app, document.id);
+    ASSERT_TRUE(opened);
+    const auto tabs = app->model().tabs(document.id);
+    ASSERT_EQ(tabs.size(), 1u);
+
+    tabs.front()->setPlanPending(true);
+    EXPECT_TRUE(opened->session().planPending());
+    tabs.front()->receiveSectionPlan(std::nullopt);
+    EXPECT_FALSE(opened->session().planPending());
+
+    Highlight mark;
+    mark.id = QUuid::createUuid();
+    mark.documentID = document.id;
+    tabs.front()->setHighlights({mark});
+    ASSERT_EQ(opened->session().highlights().size(), 1u);
+    EXPECT_EQ(opened->session().highlights().front().id, mark.id);
+}
+
+} // namespace
+} // namespace lumera::testing
