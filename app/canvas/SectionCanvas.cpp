@@ -12,6 +12,7 @@
 #include "style/Motion.h"
 #include "style/Typography.h"
 
+#include <QAccessible>
 #include <QGraphicsOpacityEffect>
 #include <QVariantAnimation>
 #include <QWheelEvent>
@@ -70,7 +71,26 @@ SectionCanvas::SectionCanvas(QWidget* parent) : QWidget(parent) {
 
 SectionCanvas::~SectionCanvas() = default;
 
-void SectionCanvas::setPage(PageSelection* page) { page_ = page; }
+void SectionCanvas::setPage(PageSelection* page) {
+    if (page_)
+        disconnect(page_, nullptr, this, nullptr);
+    page_ = page;
+    if (!page)
+        return;
+    // Screen readers follow the selection, whether the pointer or an action made it.
+    connect(page, &PageSelection::selectionChanged, this, [this] {
+        if (!QAccessible::isActive())
+            return;
+        QAccessibleInterface* self = QAccessible::queryAccessibleInterface(this);
+        QAccessibleTextInterface* text = self ? self->textInterface() : nullptr;
+        int start = 0;
+        int end = 0;
+        if (text)
+            text->selection(0, &start, &end);
+        QAccessibleTextSelectionEvent event(this, start, end);
+        QAccessible::updateAccessibility(&event);
+    });
+}
 
 void SectionCanvas::setMargin(CanvasMargin* margin) {
     margin_ = margin;
@@ -251,6 +271,10 @@ void SectionCanvas::updateCaps() {
 // MARK: Drawing position and moves
 
 void SectionCanvas::drawAt(double y) {
+    if (drawn_ != y && QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::VisibleDataChanged);
+        QAccessible::updateAccessibility(&event);
+    }
     drawn_ = y;
     placeLayers();
     ink_->setDrawn(y);

@@ -137,6 +137,7 @@ private:
     bool gutterShown_ = false;
     std::function<double()> now_;
     QElapsedTimer clock_;
+    bool hoversMark_ = false; // the pointer lit an idea through its gutter dot
     QPointF pressAt_;
     qint64 pressTime_ = 0;
     int clicks_ = 0;
