@@ -17,7 +17,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPropertyAnimation>
+#include <cmath>
 
 namespace lumera {
 
@@ -196,6 +196,13 @@ void SectionCard::placeContent() {
 }
 
 void SectionCard::resizeEvent(QResizeEvent* event) {
+    // Given exactly its box, the card reaches left for the badge room of its cited parts.
+    if (width() == int(std::round(shown.frame.width)) && !reaching) {
+        reaching = true;
+        setGeometry(geometry().adjusted(-int(CitationBadge::room), 0, 0, 0));
+        reaching = false;
+        return;
+    }
     placeContent();
     QWidget::resizeEvent(event);
 }
