@@ -48,6 +48,12 @@ SectionCard::SectionCard(ReaderSession& session, SectionLayout::Box box, int ind
     build();
 }
 
+SectionCard* SectionCard::make(ReaderSession& session, const SectionLayout::Box& box, int index,
+                               const LayoutStyle& style, PageMargin* margin, QWidget* parent) {
+    if (!wants(box)) return nullptr;
+    return new SectionCard(session, box, index, style, margin, parent);
+}
+
 bool SectionCard::wants(const SectionLayout::Box& box) {
     if (!box.lines.isEmpty() || box.tokens.isEmpty()) return false;
     switch (box.kind.which) {

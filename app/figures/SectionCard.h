@@ -31,6 +31,10 @@ public:
     SectionCard(ReaderSession& session, SectionLayout::Box box, int index, LayoutStyle style,
                 PageMargin* margin, QWidget* parent = nullptr);
 
+    // A card for a card box, or none for any other box: the shape the section canvas asks
+    // of what makes its cards. `margin` may be null.
+    static SectionCard* make(ReaderSession& session, const SectionLayout::Box& box, int index,
+                             const LayoutStyle& style, PageMargin* margin, QWidget* parent);
     // Which boxes get a card: no text lines, some tokens, and a table, code, embed, or an
     // image with a media rectangle.
     static bool wants(const SectionLayout::Box& box);

@@ -1,6 +1,7 @@
 #include "CanvasTestSupport.h"
 
 #include "canvas/SectionUnderlay.h"
+#include "figures/SectionCard.h"
 #include "reader/PageStyle.h"
 
 #include <QAccessible>
@@ -203,6 +204,26 @@ TEST_F(SectionCanvasTest, PointingAtAnIdeaDotLightsItUntilThePointerLeaves) {
     session->showIdea(idea);
     move({SectionCanvas::gutter + 30, y + 5});
     EXPECT_EQ(session->ideaLit(), idea) << "a light from the idea list is not the pointer's to take";
+}
+
+TEST_F(SectionCanvasTest, TablesAndCodeGetCardsOverTheirBoxes) {
+    Block table{"b2", Block::Kind::table({{"Name", "Score"}, {"Ann", "3"}}), {}, {}, {}, {}};
+    auto session = openOnPage(document({paragraph("b1", prose("Intro", 40)), table,
+                                        codeBlock("b3", QStringLiteral("int main() {}\n")),
+                                        paragraph("b4", prose("Outro", 40))}));
+    SectionReader reader(session.get());
+    reader.resize(600, 548);
+    const auto& cards = reader.canvas()->cards();
+    ASSERT_EQ(cards.size(), 2u);
+    for (QWidget* card : cards) {
+        const auto* made = qobject_cast<SectionCard*>(card);
+        ASSERT_TRUE(made);
+        const QRectF frame = made->box().frame.toRectF();
+        EXPECT_EQ(card->geometry(), SectionCard::placement(frame).translated(SectionCanvas::gutter, 0).toRect());
+        const QPointF inside(frame.center().x(), frame.center().y() - reader.page()->offset());
+        EXPECT_TRUE(reader.canvas()->isOverCard(inside));
+        EXPECT_EQ(reader.canvas()->cursorAt(inside), Qt::ArrowCursor);
+    }
 }
 
 TEST_F(SectionCanvasTest, ZeroWidthsAndInstantCurvesAreGuarded) {

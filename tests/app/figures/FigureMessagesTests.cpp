@@ -116,3 +116,13 @@ TEST(FigureWeb, AnAppearanceSwitchReloadsWithTheOtherLookAndStagingAloneDoesNot)
     AppearanceState::shared().setTheme(wasDark ? "dark" : "light");
     FigureRules::reset();
 }
+
+TEST(FigureRules, OurSchemeServesOnlyTheFigureLibrariesFromTheirOwnFolders) {
+    const QString assets = QStringLiteral(LUMERA_TEST_ASSETS_DIR);
+    ASSERT_TRUE(FigureRules::assetFile(assets, "/npm/katex@0.16/dist/katex.min.js"));
+    ASSERT_TRUE(FigureRules::assetFile(assets, "/npm/mermaid@11/dist/mermaid.min.js"));
+    for (const char* refused : {"/npm/katex@0.16/../mermaid/package.json", "/npm/katex@0.16/../../../../etc/passwd",
+                                "/npm/dompurify@3/dist/purify.js", "/npm/katex@0.16/dist/", "/npm/katex@0.16/nothing.js",
+                                "/page/abc", "/npm/katex", "npm/katex@1/dist/katex.min.js"})
+        EXPECT_FALSE(FigureRules::assetFile(assets, refused)) << refused;
+}

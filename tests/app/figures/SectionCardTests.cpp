@@ -77,6 +77,15 @@ TEST(SectionCard, OnlyBoxesThatAreNotRunningTextGetACard) {
     EXPECT_FALSE(with(Kind::code(false), true, true, false));
     EXPECT_FALSE(with(Kind::of(Case::prose), false, true, false));
     EXPECT_FALSE(with(Kind::of(Case::separator), false, true, false));
+
+    auto session = sessionWith({blockOf("b1", Block::Kind::code(), "x")});
+    QWidget over;
+    SectionLayout::Box prose = cardBox(0, Kind::of(Case::prose));
+    EXPECT_FALSE(SectionCard::make(*session, prose, 0, codeStyle(), nullptr, &over));
+    SectionCard* card = SectionCard::make(*session, cardBox(0, Kind::code(false)), 3, codeStyle(), nullptr, &over);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->parentWidget(), &over);
+    EXPECT_EQ(card->index(), 3);
 }
 
 TEST(SectionCard, CodeCopiesExactlyItsTextAndOtherClicksAreClicksOnThePage) {
