@@ -6,6 +6,7 @@
 #include "Agents/StoreRoads.h"
 #include "Agents/Wire/AgentWire.h"
 #include "Agents/Wire/JsonLine.h"
+#include "Platform/AppSupport.h"
 #include "BenchSupport.h"
 #include "agents/AgentModel.h"
 
@@ -86,7 +87,10 @@ double roundTrip(QProcess& bridge, const QByteArray& line) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir scratch;
-    const QString support = scratch.filePath(QStringLiteral("support"));
+    // The library under a scratch data folder, where both programs look by default: an
+    // optimised lumera-mcp refuses LUMERA_SUPPORT_DIR.
+    const QString data = scratch.filePath(QStringLiteral("data"));
+    const QString support = AppSupport::standardDirectory(AppIdentity::current(), data);
     auto store = LibraryStore::inDirectory(support);
     store->open();
     StoreRoads roads(*store);
@@ -97,7 +101,8 @@ int main(int argc, char** argv) {
                              {},
                              {}});
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LUMERA_SUPPORT_DIR"), support);
+    environment.remove(QStringLiteral("LUMERA_SUPPORT_DIR"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), data);
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), scratch.path());
     model.start(AgentWire::socketPath(support, environment));
     if (!model.isListening()) return 1;

@@ -49,8 +49,11 @@ Document sections(int count) {
     return made;
 }
 
+// Events a second apart, so no two presses count as one double click.
 void mouse(QWidget* target, QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+    static quint64 time = 0;
     QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    event.setTimestamp(time += 1000);
     QCoreApplication::sendEvent(target, &event);
 }
 
@@ -121,6 +124,9 @@ int main(int argc, char** argv) {
         dragging += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (selection->selection())
             words += selection->selection()->last - selection->selection()->first + 1;
+        std::printf("  section %d: %d words of %d selected\n", section,
+                    selection->selection() ? selection->selection()->last - selection->selection()->first + 1 : 0,
+                    plan.sections[size_t(section)].wordCount);
     }
     std::printf("selection drag, 3 sections: %d drag events, %.3f ms each, %.1f ms in all, %d words selected\n",
                 events, dragging / std::max(events, 1) * 1000, dragging * 1000, words);

@@ -128,9 +128,14 @@ int main() {
                 ours / bare);
 
     std::size_t scannedBlocks = 0;
-    const double scanned = bench::bestSeconds(
-        [&] { scannedBlocks = PDFImporter::blocks(QString::fromStdString(scannedPath), true).size(); }, 1);
-    std::printf("10-page scanned PDF: %.2f s per page with %u processors (%zu blocks)\n", scanned / 10,
-                std::thread::hardware_concurrency(), scannedBlocks);
+    qsizetype scannedWords = 0;
+    const double scanned = bench::bestSeconds([&] {
+        const std::vector<Block> found = PDFImporter::blocks(QString::fromStdString(scannedPath), true);
+        scannedBlocks = found.size();
+        for (const Block& block : found)
+            scannedWords += block.text().split(u' ', Qt::SkipEmptyParts).size();
+    }, 1);
+    std::printf("10-page scanned PDF: %.2f s per page with %u processors (%zu blocks, %lld words)\n", scanned / 10,
+                std::thread::hardware_concurrency(), scannedBlocks, static_cast<long long>(scannedWords));
     return 0;
 }

@@ -6,12 +6,14 @@
 #include "canvas/SectionCanvasAccessible.h"
 #include "canvas/SectionInk.h"
 #include "canvas/SectionUnderlay.h"
+#include "figures/SectionCard.h"
 #include "reader/PageStyle.h"
 #include "reader/ReaderSession.h"
 #include "style/Appearance.h"
 #include "style/Motion.h"
 #include "style/Typography.h"
 
+#include <QAccessible>
 #include <QGraphicsOpacityEffect>
 #include <QVariantAnimation>
 #include <QWheelEvent>
@@ -24,11 +26,6 @@ namespace {
 const MotionCurve slideOut{0.18, {0.4, 0.0}, {1.0, 1.0}};
 const MotionCurve slideIn{0.28, {0.2, 0.8}, {0.2, 1.0}};
 
-SectionCanvas::CardMaker& cardMaker() {
-    static SectionCanvas::CardMaker maker;
-    return maker;
-}
-
 // A plain layer: its empty parts leave the pointer to the canvas below.
 QWidget* layer(QWidget* parent) {
     auto* made = new QWidget(parent);
@@ -37,17 +34,6 @@ QWidget* layer(QWidget* parent) {
 }
 
 } // namespace
-
-void SectionCanvas::setCardMaker(CardMaker maker) { cardMaker() = std::move(maker); }
-
-bool SectionCanvas::isCardBox(const SectionLayout::Box& box) {
-    using Case = SectionLayout::Box::Kind::Case;
-    if (!box.lines.isEmpty() || box.tokens.isEmpty())
-        return false;
-    const Case kind = box.kind.which;
-    return kind == Case::table || kind == Case::code || kind == Case::embed ||
-           (kind == Case::image && box.media);
-}
 
 SectionCanvas::SectionCanvas(QWidget* parent) : QWidget(parent) {
     SectionCanvasAccessible::installFactory();
@@ -70,7 +56,26 @@ SectionCanvas::SectionCanvas(QWidget* parent) : QWidget(parent) {
 
 SectionCanvas::~SectionCanvas() = default;
 
-void SectionCanvas::setPage(PageSelection* page) { page_ = page; }
+void SectionCanvas::setPage(PageSelection* page) {
+    if (page_)
+        disconnect(page_, nullptr, this, nullptr);
+    page_ = page;
+    if (!page)
+        return;
+    // Screen readers follow the selection, whether the pointer or an action made it.
+    connect(page, &PageSelection::selectionChanged, this, [this] {
+        if (!QAccessible::isActive())
+            return;
+        QAccessibleInterface* self = QAccessible::queryAccessibleInterface(this);
+        QAccessibleTextInterface* text = self ? self->textInterface() : nullptr;
+        int start = 0;
+        int end = 0;
+        if (text)
+            text->selection(0, &start, &end);
+        QAccessibleTextSelectionEvent event(this, start, end);
+        QAccessible::updateAccessibility(&event);
+    });
+}
 
 void SectionCanvas::setMargin(CanvasMargin* margin) {
     margin_ = margin;
@@ -151,17 +156,16 @@ void SectionCanvas::install(const SectionLayout& layout, const LayoutStyle& styl
         underlay_->setGutterShown(gutterShown_);
         underlay_->setMargin(margin_ ? &margin_->marks() : nullptr);
         underlay_->show();
-        if (cardMaker())
-            for (size_t i = 0; i < layout.boxes.size(); ++i) {
-                const SectionLayout::Box& box = layout.boxes[i];
-                if (!isCardBox(box))
-                    continue;
-                if (QWidget* card = cardMaker()(*session_, box, int(i), style, over_)) {
-                    card->setGeometry(box.frame.toRectF().toRect());
-                    card->show();
-                    cards_.push_back(card);
-                }
-            }
+        for (size_t i = 0; i < layout.boxes.size(); ++i) {
+            const SectionLayout::Box& box = layout.boxes[i];
+            if (!SectionCard::wants(box))
+                continue;
+            auto* card = new SectionCard(*session_, box, int(i), style, pageMargin_, over_);
+            // The over layer starts at the gutter's left edge, so badges may hang into it.
+            card->setGeometry(SectionCard::placement(box.frame.toRectF()).translated(gutter, 0).toRect());
+            card->show();
+            cards_.push_back(card);
+        }
     }
     placeLayers();
     drawAt(session_ ? target() : 0);
@@ -251,6 +255,10 @@ void SectionCanvas::updateCaps() {
 // MARK: Drawing position and moves
 
 void SectionCanvas::drawAt(double y) {
+    if (drawn_ != y && QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::VisibleDataChanged);
+        QAccessible::updateAccessibility(&event);
+    }
     drawn_ = y;
     placeLayers();
     ink_->setDrawn(y);
@@ -263,7 +271,7 @@ void SectionCanvas::placeLayers() {
     const double h = shown_ ? std::max(1.0, shown_->height) : 1;
     const int top = int(std::lround(-drawn_));
     under_->setGeometry(int(gutter), top, int(std::ceil(w)), int(std::ceil(h)));
-    over_->setGeometry(int(gutter), top, int(std::ceil(w)), int(std::ceil(h)));
+    over_->setGeometry(0, top, int(std::ceil(w + gutter)), int(std::ceil(h)));
 }
 
 void SectionCanvas::resizeEvent(QResizeEvent*) {

@@ -20,6 +20,7 @@ class QVariantAnimation;
 namespace lumera {
 
 class CanvasMargin;
+class PageMargin;
 class PageSelection;
 class SectionInk;
 class SectionUnderlay;
@@ -35,18 +36,14 @@ public:
     static constexpr double slide = 32;
     static constexpr double followThreshold = 0.25;
 
-    // Makes the view for a card box (table, code, embed, image with media); none draws nothing.
-    using CardMaker = std::function<QWidget*(ReaderSession& session, const SectionLayout::Box& box,
-                                             int index, const LayoutStyle& style, QWidget* parent)>;
-    static void setCardMaker(CardMaker maker);
-    static bool isCardBox(const SectionLayout::Box& box);
-
     explicit SectionCanvas(QWidget* parent = nullptr);
     ~SectionCanvas() override;
 
     void setPage(PageSelection* page);
     PageSelection* page() const { return page_; }
     void setMargin(CanvasMargin* margin);
+    // What the cards ask of the margin; may be null, must outlive the canvas.
+    void setPageMargin(PageMargin* margin) { pageMargin_ = margin; }
     void setGutterShown(bool shown);
 
     void update(ReaderSession* session, const std::optional<SectionLayout>& layout, int generation,
@@ -118,6 +115,7 @@ private:
     QPointer<ReaderSession> session_;
     QPointer<PageSelection> page_;
     CanvasMargin* margin_ = nullptr;
+    PageMargin* pageMargin_ = nullptr;
     QWidget* stage_ = nullptr;
     QWidget* under_ = nullptr;
     QWidget* over_ = nullptr;
@@ -137,6 +135,7 @@ private:
     bool gutterShown_ = false;
     std::function<double()> now_;
     QElapsedTimer clock_;
+    bool hoversMark_ = false; // the pointer lit an idea through its gutter dot
     QPointF pressAt_;
     qint64 pressTime_ = 0;
     int clicks_ = 0;

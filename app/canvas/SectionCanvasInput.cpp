@@ -2,6 +2,7 @@
 #include "canvas/PageGutter.h"
 #include "canvas/PageSelection.h"
 #include "canvas/SectionCanvas.h"
+#include "reader/ReaderHost.h"
 #include "reader/ReaderSession.h"
 
 #include <QApplication>
@@ -81,10 +82,15 @@ void SectionCanvas::mouseMoveEvent(QMouseEvent* event) {
     setCursor(cursorAt(p));
     if (!session_)
         return;
-    if (const auto mark = ideaMark(p))
+    if (const auto mark = ideaMark(p)) {
         session_->hoverIdeaMark(*mark, true);
-    else if (const auto lit = session_->ideaLit())
-        session_->hoverIdeaMark(*lit, false);
+        hoversMark_ = true;
+    } else if (hoversMark_) {
+        // Only a light the pointer gave is taken back; one lit from the idea list stays.
+        hoversMark_ = false;
+        if (const auto lit = session_->ideaLit())
+            session_->hoverIdeaMark(*lit, false);
+    }
     if (margin_)
         margin_->movePointer(p);
     else if (page_)
@@ -95,8 +101,9 @@ void SectionCanvas::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
     if (!session_)
         return;
-    if (const auto lit = session_->ideaLit())
+    if (const auto lit = session_->ideaLit(); lit && hoversMark_)
         session_->hoverIdeaMark(*lit, false);
+    hoversMark_ = false;
     if (margin_)
         margin_->movePointer(std::nullopt);
     if (page_ && page_->pointerWord())
@@ -148,8 +155,11 @@ void SectionCanvas::selectSentence(int step) {
     if (!page_)
         return;
     page_->selectSentence(step);
-    if (const auto& selection = page_->selection())
+    if (const auto& selection = page_->selection()) {
+        if (session_ && session_->host())
+            session_->host()->announce(selection->quote);
         emit announce(selection->quote);
+    }
 }
 
 QStringList SectionCanvas::actionNames() const {

@@ -65,6 +65,7 @@ FigureFrame::FigureFrame(MarginThread::Figure figure, bool drawsIn, std::optiona
         self->update();
     };
     web = new FigureWeb(options, this);
+    web->followAppearance();
     cover = new FadeCover(this);
     place();
 }

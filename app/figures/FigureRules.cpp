@@ -97,17 +97,7 @@ private:
         job->reply(mime.toUtf8(), buffer);
     }
 
-    // "/npm/<package>@<version>/<file>" of a known package, only inside its folder.
-    std::optional<QString> asset(const QString& path) const {
-        const QStringList parts = path.split('/');
-        if (parts.size() < 4 || !parts[0].isEmpty() || parts[1] != QLatin1String("npm")) return std::nullopt;
-        const QString package = parts[2].section('@', 0, 0);
-        if (!packages.contains(package)) return std::nullopt;
-        const QString folder = QFileInfo(assets + '/' + package).canonicalFilePath();
-        const QString file = QFileInfo(folder + '/' + parts.mid(3).join('/')).canonicalFilePath();
-        if (folder.isEmpty() || !file.startsWith(folder + '/')) return std::nullopt;
-        return file;
-    }
+    std::optional<QString> asset(const QString& path) const { return FigureRules::assetFile(assets, path); }
 
     QString assets;
 };
@@ -132,6 +122,18 @@ public:
 private:
     QStringList allowed;
 };
+
+std::optional<QString> FigureRules::assetFile(const QString& assets, const QString& path) {
+    const QStringList parts = path.split('/');
+    if (parts.size() < 4 || !parts[0].isEmpty() || parts[1] != QLatin1String("npm")) return std::nullopt;
+    const QString package = parts[2].section('@', 0, 0);
+    if (!packages.contains(package)) return std::nullopt;
+    const QString folder = QFileInfo(assets + '/' + package).canonicalFilePath();
+    const QString file = QFileInfo(folder + '/' + parts.mid(3).join('/')).canonicalFilePath();
+    if (folder.isEmpty() || !file.startsWith(folder + '/') || !QFileInfo(file).isFile())
+        return std::nullopt;
+    return file;
+}
 
 void FigureRules::registerScheme() {
     if (!QWebEngineUrlScheme::schemeByName(scheme).name().isEmpty()) return;

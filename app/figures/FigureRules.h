@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QWebEngineProfile;
@@ -46,6 +47,9 @@ public:
     void forget(const QString& address);
     // The page with its script addresses moved from the CDN to our scheme.
     static QString local(const QString& page);
+    // The file a path of our scheme names: "/npm/<package>@<version>/<file>" of KaTeX or
+    // Mermaid, only inside that package's folder; none for anything else.
+    static std::optional<QString> assetFile(const QString& assets, const QString& path);
     // Requests refused since the process started (tests read it).
     int refused() const;
 

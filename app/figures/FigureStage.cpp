@@ -101,6 +101,7 @@ void FigureStage::refresh() {
             options.staged = true;
             options.cite = [this](const QStringList& ids) { margin.setFigureCite(ids); };
             web = new FigureWeb(options, this);
+            web->followAppearance();
             web->setAccessibleName(figure.title);
             web->show();
         }

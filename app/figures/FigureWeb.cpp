@@ -2,6 +2,7 @@
 
 #include "Quiz/Writers/FigurePages.h"
 #include "figures/FigureRules.h"
+#include "style/Appearance.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -96,6 +97,14 @@ void FigureWeb::setOptions(Options options) {
     const bool same = options.source == given.source && options.look == given.look;
     given = std::move(options);
     if (!same) load();
+}
+
+void FigureWeb::followAppearance() {
+    connect(&AppearanceState::shared(), &AppearanceState::changed, this, [this] {
+        Options options = given;
+        options.look.dark = AppearanceState::shared().isDark();
+        setOptions(std::move(options));
+    });
 }
 
 void FigureWeb::load() {

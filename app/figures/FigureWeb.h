@@ -44,6 +44,8 @@ public:
 
     // New options; the page loads again only when its source or look changed.
     void setOptions(Options options);
+    // Keeps the look's light or dark in step with the application's appearance.
+    void followAppearance();
     const Options& options() const { return given; }
     bool isLoading() const { return loading; }
     // The address of the page shown, empty before the first load.

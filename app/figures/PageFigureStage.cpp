@@ -33,6 +33,7 @@ PageFigureStage::PageFigureStage(ReaderSession& session, int block, PageMargin* 
         options.look = FigureLook{AppearanceState::shared().isDark(), true};
         options.staged = true;
         web = new FigureWeb(options, this);
+        web->followAppearance();
         web->setAccessibleName(PageEmbed::kindName(shown->kind.embedKind) + QStringLiteral(": ") +
                                shown->text());
     } else if (shown->kind.is(Block::Kind::Case::image)) {

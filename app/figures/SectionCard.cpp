@@ -17,7 +17,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPropertyAnimation>
+#include <cmath>
 
 namespace lumera {
 
@@ -46,6 +46,12 @@ SectionCard::SectionCard(ReaderSession& session, SectionLayout::Box box, int ind
             refresh();
     });
     build();
+}
+
+SectionCard* SectionCard::make(ReaderSession& session, const SectionLayout::Box& box, int index,
+                               const LayoutStyle& style, PageMargin* margin, QWidget* parent) {
+    if (!wants(box)) return nullptr;
+    return new SectionCard(session, box, index, style, margin, parent);
 }
 
 bool SectionCard::wants(const SectionLayout::Box& box) {
@@ -196,6 +202,13 @@ void SectionCard::placeContent() {
 }
 
 void SectionCard::resizeEvent(QResizeEvent* event) {
+    // Given exactly its box, the card reaches left for the badge room of its cited parts.
+    if (width() == int(std::round(shown.frame.width)) && !reaching) {
+        reaching = true;
+        setGeometry(geometry().adjusted(-int(CitationBadge::room), 0, 0, 0));
+        reaching = false;
+        return;
+    }
     placeContent();
     QWidget::resizeEvent(event);
 }

@@ -19,8 +19,8 @@ struct Block;
 // The view over one layout box that is not running text: a code block with Copy, a table
 // as a grid or as definition rows, an image or an embedded figure with Full size. A click
 // that no inner control takes is a click on the page. The card reaches
-// `CitationBadge::room` left of its box so the badges before cited parts show: place it
-// with `placement`.
+// `CitationBadge::room` left of its box so the badges before cited parts show: placed at
+// its box frame it widens itself by that much to the left (`placement` gives the result).
 class SectionCard : public QWidget {
     Q_OBJECT
 public:
@@ -31,6 +31,10 @@ public:
     SectionCard(ReaderSession& session, SectionLayout::Box box, int index, LayoutStyle style,
                 PageMargin* margin, QWidget* parent = nullptr);
 
+    // A card for a card box, or none for any other box: the shape the section canvas asks
+    // of what makes its cards. `margin` may be null.
+    static SectionCard* make(ReaderSession& session, const SectionLayout::Box& box, int index,
+                             const LayoutStyle& style, PageMargin* margin, QWidget* parent);
     // Which boxes get a card: no text lines, some tokens, and a table, code, embed, or an
     // image with a media rectangle.
     static bool wants(const SectionLayout::Box& box);
@@ -78,6 +82,7 @@ private:
     QWidget* copy = nullptr;
     QWidget* fullSize = nullptr;
     bool pressed = false;
+    bool reaching = false;
 };
 
 } // namespace lumera

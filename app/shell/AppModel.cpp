@@ -1,6 +1,8 @@
 #include "shell/AppModel.h"
 
 #include "Platform/AppSupport.h"
+#include "agents/AgentModel.h"
+#include "shell/AppModelAgentRoads.h"
 #include "shell/ImportModel.h"
 #include "shell/LibraryModel.h"
 #include "shell/MemoryGate.h"

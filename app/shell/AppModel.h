@@ -26,6 +26,8 @@
 
 namespace lumera {
 
+class AgentModel;
+class AppModelAgentRoads;
 class HubModel;
 class ImportModel;
 class LibraryModel;
@@ -230,6 +232,10 @@ public:
     QCoro::Task<ProjectFolder> makeFolder(QString name, QUuid project, std::optional<QUuid> parent);
     QCoro::Task<> renameFolder(QUuid folder, QString name);
     QCoro::Task<> moveDocument(QUuid document, QUuid project, std::optional<QUuid> folder);
+    // The application's end of the agent socket, made on first use with this model as its
+    // roads; stopAgents() closes the socket at quit.
+    AgentModel& agents();
+    void stopAgents();
 
     // Adding files, drops and linked folders (AppModelAdding.cpp).
     void chooseFilesToAdd(QUuid project, std::optional<QUuid> folder, QWidget* parent = nullptr);
@@ -319,6 +325,9 @@ private:
     QSet<QUuid> plansGivenUp_;
     bool isCapturing_ = false;
     bool started_ = false;
+    // The agent model holds the roads: it goes first.
+    std::unique_ptr<AppModelAgentRoads> agentRoads_;
+    std::unique_ptr<AgentModel> agents_;
 };
 
 } // namespace lumera

@@ -16,7 +16,7 @@ AppShellRoads::AppShellRoads(AppModel& model, HubController& hub) : model(model)
 void AppShellRoads::start() { model.start(); }
 void AppShellRoads::saveTabs() { hub.saveTabs(); }
 void AppShellRoads::stopPrograms() { RunningPrograms::stopAll(); }
-void AppShellRoads::stopAgentSocket() {}
+void AppShellRoads::stopAgentSocket() { model.stopAgents(); }
 // Queued on the store; main waits for the pool after the event loop, before the store goes.
 void AppShellRoads::releaseImports() {
     model.store().off(QThread::NormalPriority, [](LibraryStore& store) { store.releaseImports(); });

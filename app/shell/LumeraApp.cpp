@@ -1,6 +1,8 @@
 #include "shell/LumeraApp.h"
 
+#include "Agents/Wire/AgentWire.h"
 #include "Library/LibraryStore.h"
+#include "agents/AgentModel.h"
 #include "shell/Captured.h"
 #include "shell/FrontWindow.h"
 #include "shell/HotKeys.h"
@@ -9,7 +11,12 @@
 namespace lumera {
 
 LumeraApp::LumeraApp(const QString& supportFolder)
-    : hubAccess_(hub_), model_(parts(supportFolder, hubAccess_, capture_)),
+    : hubAccess_(hub_),
+      // Agents are let in once the model has loaded the library.
+      model_(parts(supportFolder, hubAccess_, capture_,
+                   [this, socket = AgentWire::socketPath(supportFolder)] {
+                       model_.agents().start(socket);
+                   })),
       services_(model_, hub_, capture_), roads_(model_, hub_) {
     hub_.setApp(&services_);
     hub_.setWindowMaker(hubWindowMaker(model_, roads_));
@@ -18,7 +25,7 @@ LumeraApp::LumeraApp(const QString& supportFolder)
 }
 
 AppModel::Parts LumeraApp::parts(const QString& supportFolder, HubAccess& hub,
-                                 CaptureDisplay& capture) {
+                                 CaptureDisplay& capture, std::function<void()> listenForAgents) {
     AppModel::Parts parts;
     parts.store = LibraryStore::inDirectory(supportFolder);
     parts.hub = &hub;
@@ -30,6 +37,7 @@ AppModel::Parts LumeraApp::parts(const QString& supportFolder, HubAccess& hub,
     parts.readTrust = &Captured::isTrusted;
     parts.grabSelection = &Captured::grab;
     parts.askForAccessibility = &Captured::askForAccessibility;
+    parts.listenForAgents = std::move(listenForAgents);
     return parts;
 }
 

@@ -8,6 +8,7 @@
 #include "shell/HubControllerAccess.h"
 
 #include <QString>
+#include <functional>
 
 namespace lumera {
 
@@ -25,7 +26,7 @@ public:
 
 private:
     static AppModel::Parts parts(const QString& supportFolder, HubAccess& hub,
-                                 CaptureDisplay& capture);
+                                 CaptureDisplay& capture, std::function<void()> listenForAgents);
 
     HubController hub_;
     CaptureModel capture_;

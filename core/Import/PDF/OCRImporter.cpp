@@ -87,6 +87,7 @@ std::optional<std::pair<Image, QSizeF>> render(const PDFDocument& document, int 
     if (!pixels) return std::nullopt;
     std::optional<Image> image = document.draw(index, *pixels);
     if (!image) return std::nullopt;
+    image->pixelsPerInch = 72.0 * pixels->width() / size.width();
     return std::pair{std::move(*image), size};
 }
 
@@ -107,6 +108,8 @@ std::vector<Observation> recognize(const Image& image, bool fast) {
     const Image half = fast ? halved(image) : Image();
     const Image& read = fast ? half : image;
     api->SetImage(read.pixels.data(), read.width, read.height, 1, read.width);
+    if (image.pixelsPerInch > 0)
+        api->SetSourceResolution(int(std::lround(fast ? image.pixelsPerInch / 2 : image.pixelsPerInch)));
     if (api->Recognize(nullptr) != 0) throw Failure("Text recognition failed");
 
     std::vector<Observation> observations;

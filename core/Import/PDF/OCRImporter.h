@@ -32,6 +32,7 @@ struct Image {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> pixels;
+    double pixelsPerInch = 0; // 0: unknown, the recognizer guesses from the letters
 };
 
 struct Observation {

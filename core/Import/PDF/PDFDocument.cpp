@@ -42,8 +42,9 @@ bool onOneLine(const QRectF& before, const QRectF& next) {
 }
 
 struct Character {
-    QRectF box; // displayed space
-    QString text;
+    QRectF box;        // displayed space
+    qsizetype start;   // its UTF-16 range in the page text
+    qsizetype length;
     std::size_t line;
 };
 
@@ -83,7 +84,7 @@ PDFPageReader::TextLayer textLayer(PopplerPage* page, const PageSpace& space) {
                 bounds = bounds.united(box);
             }
             last = box;
-            characters->push_back({box, layer.text.mid(at[i], at[i + 1] - at[i]), lines.size()});
+            characters->push_back({box, at[i], at[i + 1] - at[i], lines.size()});
         }
         finish(std::min<std::size_t>(points, count));
         g_free(rects);
@@ -103,14 +104,14 @@ PDFPageReader::TextLayer textLayer(PopplerPage* page, const PageSpace& space) {
 
     // The text inside a rectangle: the characters whose middles lie in it, a line break
     // between characters of different lines.
-    layer.textIn = [characters, space](const QRectF& pdfRect) -> std::optional<QString> {
+    layer.textIn = [characters, space, pageText = layer.text](const QRectF& pdfRect) -> std::optional<QString> {
         const QRectF shown = space.displayed(pdfRect);
         QString text;
         std::optional<std::size_t> line;
         for (const Character& c : *characters) {
             if (!shown.contains(c.box.center())) continue;
             if (line && *line != c.line) text += u'\n';
-            text += c.text;
+            text += QStringView(pageText).mid(c.start, c.length);
             line = c.line;
         }
         if (!line) return std::nullopt;

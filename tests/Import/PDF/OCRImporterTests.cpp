@@ -1,5 +1,6 @@
 #include "Import/PDF/OCRImporter.h"
 #include "Import/PDF/PDFDocument.h"
+#include "PDFTestDocuments.h"
 #include "PDFTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -8,14 +9,6 @@ using namespace lumera;
 using namespace lumera::PDFTest;
 
 namespace {
-
-const QString fixtures = QStringLiteral(LUMERA_FIXTURES_DIR "/pdf/");
-
-std::unique_ptr<PDFDocument> open(const PDFDocument::Origin& origin) {
-    auto opened = PDFDocument::open(origin);
-    if (auto* document = std::get_if<std::unique_ptr<PDFDocument>>(&opened)) return std::move(*document);
-    return nullptr;
-}
 
 // A fragment at a top-left frame in points on a 1000 x 1000 page, as the recognizer gives
 // it: normalized, origin at the bottom left.
@@ -58,7 +51,7 @@ TEST(OCRImporterTests, RenderDrawsTurnedPagesUpright) {
         {textContent({"Turned back"}), "/Rotate -90"},
         {textContent({"Tiny"}), {}, {}, "[0 0 0.5 800]"},
     });
-    const auto doc = open(bytes);
+    const auto doc = openDocument(bytes);
     ASSERT_TRUE(doc);
     const auto turned = OCRImporter::render(*doc, 0);
     ASSERT_TRUE(turned);
@@ -114,7 +107,7 @@ TEST(OCRImporterTests, LayoutSizes) {
 }
 
 TEST(OCRImporterTests, ScannedPageReadsBackItsWordsInOrder) {
-    const auto doc = open(fixtures + "scanned.pdf");
+    const auto doc = openDocument(fixtures + "scanned.pdf");
     ASSERT_TRUE(doc);
     const auto rendered = OCRImporter::render(*doc, 0);
     ASSERT_TRUE(rendered);

@@ -1,6 +1,7 @@
 #include "Import/PDF/PDFDocument.h"
 #include "Import/PDF/PDFImporter.h"
 #include "Import/PDF/PDFPageWork.h"
+#include "PDFTestDocuments.h"
 #include "PDFTestFiles.h"
 #include "PDFTestLines.h"
 
@@ -16,16 +17,8 @@ using PDFImporter::Line;
 
 namespace {
 
-const QString fixtures = QStringLiteral(LUMERA_FIXTURES_DIR "/pdf/");
-
-std::unique_ptr<PDFDocument> open(const PDFDocument::Origin& origin) {
-    auto opened = PDFDocument::open(origin);
-    if (auto* document = std::get_if<std::unique_ptr<PDFDocument>>(&opened)) return std::move(*document);
-    return nullptr;
-}
-
 QStringList blocksOf(const QByteArray& bytes, bool recognizeText = false) {
-    const auto doc = open(bytes);
+    const auto doc = openDocument(bytes);
     if (!doc) return {"unopened"};
     return described(PDFImporter::blocks(*doc, bytes, recognizeText));
 }
@@ -151,7 +144,7 @@ TEST(PDFImporterTests, TriageSkipsPagesWithManyAnnotationsOrImageFilters) {
     pages[6].content = compressed;
     pages[6].contentDictionary = "/Filter /FlateDecode";
     const QByteArray bytes = document(pages);
-    const auto doc = open(bytes);
+    const auto doc = openDocument(bytes);
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->annotationCount(3), 6000);
     EXPECT_TRUE(doc->hasImageCodedContent(5));
@@ -168,7 +161,7 @@ TEST(PDFImporterTests, OutlineDepthCountAndBlankLabels) {
     std::vector<OutlineItem> deep;
     for (int depth = 0; depth < 12; ++depth)
         deep.push_back({"Level " + QByteArray::number(depth), depth, 0});
-    auto doc = open(document(pagesOf(2, 0), outline(deep)));
+    auto doc = openDocument(document(pagesOf(2, 0), outline(deep)));
     ASSERT_TRUE(doc);
     const std::vector<PDFOutlineEntry> entries = doc->outline();
     ASSERT_EQ(entries.size(), 9u);
@@ -177,13 +170,13 @@ TEST(PDFImporterTests, OutlineDepthCountAndBlankLabels) {
     std::vector<OutlineItem> many;
     for (int i = 0; i < 7000; ++i)
         many.push_back({"Entry " + QByteArray::number(i), 0, i % 2});
-    doc = open(document(pagesOf(2, 0), outline(many)));
+    doc = openDocument(document(pagesOf(2, 0), outline(many)));
     ASSERT_TRUE(doc);
     const std::vector<PDFOutlineEntry> first = doc->outline();
     ASSERT_EQ(first.size(), 5000u);
     EXPECT_EQ(first.back(), (PDFOutlineEntry{"Entry 4999", 0, 1}));
 
-    doc = open(document(pagesOf(2, 0), outline({{"   ", 0, 0}, {"  Child\\n", 1, 1}})));
+    doc = openDocument(document(pagesOf(2, 0), outline({{"   ", 0, 0}, {"  Child\\n", 1, 1}})));
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->outline(), (std::vector<PDFOutlineEntry>{{"Child", 1, 1}}));
 }
@@ -195,10 +188,10 @@ TEST(PDFImporterTests, NoPagesOrNoTextGiveNoBlocks) {
 }
 
 TEST(PDFImporterTests, TitleIsTrimmedAndBlankIsNone) {
-    auto doc = open(fixtures + "two-columns.pdf");
+    auto doc = openDocument(fixtures + "two-columns.pdf");
     ASSERT_TRUE(doc);
     EXPECT_EQ(PDFImporter::title(*doc), QString("Shore Notes"));
-    doc = open(document(pagesOf(1, 0)));
+    doc = openDocument(document(pagesOf(1, 0)));
     EXPECT_EQ(PDFImporter::title(*doc), std::nullopt);
 }
 

@@ -1,5 +1,6 @@
 #include "Import/PDF/PDFDocument.h"
 #include "Import/PDF/PDFPageReader.h"
+#include "PDFTestDocuments.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,8 @@ using namespace lumera;
 
 namespace {
 
-const QString fixtures = QStringLiteral(LUMERA_FIXTURES_DIR "/pdf/");
-
 std::unique_ptr<PDFDocument> open(const char* name) {
-    auto opened = PDFDocument::open(fixtures + QString::fromLatin1(name));
-    if (auto* document = std::get_if<std::unique_ptr<PDFDocument>>(&opened)) return std::move(*document);
-    return nullptr;
+    return PDFTest::openDocument(PDFTest::fixtures + QString::fromLatin1(name));
 }
 
 // The index of the first line item whose text starts with `prefix`, or -1.
@@ -76,10 +73,10 @@ TEST(PDFPageReadingTests, TwoColumnPageWithTableCodeAndStyles) {
 }
 
 TEST(PDFPageReadingTests, FilesThatAreNoPDF) {
-    auto opened = PDFDocument::open(fixtures + "make_fixtures.py");
+    auto opened = PDFDocument::open(PDFTest::fixtures + "make_fixtures.py");
     ASSERT_TRUE(std::holds_alternative<PDFDocument::Failure>(opened));
     EXPECT_EQ(std::get<PDFDocument::Failure>(opened), PDFDocument::Failure::unreadable);
-    opened = PDFDocument::open(fixtures + "no-such-file.pdf");
+    opened = PDFDocument::open(PDFTest::fixtures + "no-such-file.pdf");
     EXPECT_EQ(std::get<PDFDocument::Failure>(opened), PDFDocument::Failure::unreadable);
 }
 

@@ -33,6 +33,18 @@ protected:
         return session;
     }
 
+    // Three sections whose first key idea rests on each section's opening sentence.
+    static Document ideasDocument() {
+        Document planned = sectionedDocument();
+        planned.sectionPlan = plannedSections(planned);
+        for (size_t s = 0; s < planned.sectionPlan->sections.size(); ++s) {
+            const QString opening = prose(QStringList{"Alpha", "Beta", "Gamma"}[int(s)], 10);
+            planned.sectionPlan->sections[s].ideaSentences = std::vector<std::optional<SectionPlan::Anchor>>{
+                SectionPlan::Anchor{planned.blocks[s].id, std::nullopt, opening}};
+        }
+        return planned;
+    }
+
     static QImage render(QWidget& widget) {
         QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Palette::color(Palette::paper));

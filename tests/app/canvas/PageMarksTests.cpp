@@ -102,15 +102,7 @@ TEST_F(PageMarksTest, GlossesAreUnderlinedLettersOnlyThreadsWholeWords) {
 }
 
 TEST_F(PageMarksTest, GutterDotsFollowTheLitIdeaAndTheGuide) {
-    // Each section's first idea rests on its opening sentence.
-    Document planned = sectionedDocument();
-    planned.sectionPlan = plannedSections(planned);
-    for (size_t s = 0; s < planned.sectionPlan->sections.size(); ++s) {
-        const QString opening = prose(QStringList{"Alpha", "Beta", "Gamma"}[int(s)], 10);
-        planned.sectionPlan->sections[s].ideaSentences =
-            std::vector<std::optional<SectionPlan::Anchor>>{SectionPlan::Anchor{planned.blocks[s].id, std::nullopt, opening}};
-    }
-    session = openOnPage(planned, 1);
+    session = openOnPage(ideasDocument(), 1);
     PageSelection page([this]() -> const ReadingPlan* { return &session->plan(); });
     page.setLayout(session->layout());
     const auto ideas = session->ideaSentencesOnPage();

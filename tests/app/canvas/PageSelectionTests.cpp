@@ -1,9 +1,12 @@
 #include "app/reader/ReaderTestSupport.h"
 
+#include "Platform/AppSupport.h"
 #include "canvas/PageClipboard.h"
 #include "canvas/PageSelection.h"
 
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -247,6 +250,26 @@ TEST_F(PageSelectionTest, CopyWritesPlainTextAndHTML) {
 TEST(PageClipboardHTML, EscapesMarkup) {
     EXPECT_EQ(PageClipboard::html(QStringLiteral("a < b & <i>c</i>\nnext")),
               QStringLiteral("<p>a &lt; b &amp; &lt;i&gt;c&lt;/i&gt;</p><p>next</p>"));
+}
+
+} // namespace
+} // namespace lumera::testing
+
+namespace lumera::testing {
+namespace {
+
+// Run by its own test entry with the support folder overridden, as the desktop tests run the
+// debug program: copies then land in a file there and the clipboard stays untouched.
+TEST(PageClipboardSink, AnOverriddenSupportFolderTakesTheCopy) {
+    if (!PageClipboard::usesTestSink())
+        GTEST_SKIP() << "only with the support folder overridden";
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("untouched"));
+    PageClipboard::put(QStringLiteral("Copied <words>"));
+    QFile sink(QDir(AppSupport::directory()).filePath(QString::fromLatin1(PageClipboard::testSinkName)));
+    ASSERT_TRUE(sink.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(sink.readAll()), QStringLiteral("Copied <words>"));
+    EXPECT_EQ(clipboard->text(), QStringLiteral("untouched"));
 }
 
 } // namespace

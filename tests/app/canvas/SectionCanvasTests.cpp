@@ -1,10 +1,12 @@
 #include "CanvasTestSupport.h"
 
 #include "canvas/SectionUnderlay.h"
+#include "figures/SectionCard.h"
 #include "reader/PageStyle.h"
 
 #include <QAccessible>
 #include <QSignalSpy>
+#include <QMouseEvent>
 #include <QWheelEvent>
 
 namespace lumera::testing {
@@ -53,6 +55,11 @@ TEST_F(SectionCanvasTest, AnotherSectionSlidesAndALateLayoutIsInstalledAtTheEnd)
     ASSERT_TRUE(waitFor([&] { return !canvas->swapping(); }));
     EXPECT_EQ(canvas->shown(), session->layout());
     EXPECT_EQ(canvas->stage()->pos(), QPoint(0, 0));
+
+    session->goToSection(0);
+    ASSERT_TRUE(waitFor([&] { return canvas->shown()->section == 0; }));
+    EXPECT_LT(canvas->stage()->y(), 0) << "back: it comes from above";
+    ASSERT_TRUE(waitFor([&] { return !canvas->swapping(); }));
 }
 
 TEST_F(SectionCanvasTest, ReducedMotionInstallsWithoutASlide) {
@@ -173,6 +180,69 @@ TEST_F(SectionCanvasTest, TheCanvasReadsAsOneTextArea) {
     int end = -1;
     text->selection(0, &start, &end);
     EXPECT_EQ(text->text(start, end), reader.page()->selection()->quote);
+}
+
+TEST_F(SectionCanvasTest, PointingAtAnIdeaDotLightsItUntilThePointerLeaves) {
+    auto session = openOnPage(ideasDocument(), 1);
+    SectionReader reader(session.get());
+    reader.resize(600, 548);
+    SectionCanvas* canvas = reader.canvas();
+    const int idea = session->ideaSentencesOnPage().front();
+    const QRectF line = *reader.page()->firstLineRect(idea);
+    const auto move = [canvas](QPointF at) {
+        QMouseEvent event(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &event);
+    };
+    const double y = line.center().y() - canvas->drawn();
+    move({SectionCanvas::gutter - 26 + 20, y});
+    EXPECT_EQ(session->ideaLit(), idea);
+    EXPECT_EQ(canvas->cursor().shape(), Qt::ArrowCursor);
+    move({SectionCanvas::gutter + 30, y});
+    EXPECT_FALSE(session->ideaLit());
+    EXPECT_EQ(canvas->cursor().shape(), Qt::IBeamCursor);
+
+    session->showIdea(idea);
+    move({SectionCanvas::gutter + 30, y + 5});
+    EXPECT_EQ(session->ideaLit(), idea) << "a light from the idea list is not the pointer's to take";
+}
+
+TEST_F(SectionCanvasTest, TablesAndCodeGetCardsOverTheirBoxes) {
+    Block table{"b2", Block::Kind::table({{"Name", "Score"}, {"Ann", "3"}}), {}, {}, {}, {}};
+    auto session = openOnPage(document({paragraph("b1", prose("Intro", 40)), table,
+                                        codeBlock("b3", QStringLiteral("int main() {}\n")),
+                                        paragraph("b4", prose("Outro", 40))}));
+    SectionReader reader(session.get());
+    reader.resize(600, 548);
+    const auto& cards = reader.canvas()->cards();
+    ASSERT_EQ(cards.size(), 2u);
+    for (QWidget* card : cards) {
+        const auto* made = qobject_cast<SectionCard*>(card);
+        ASSERT_TRUE(made);
+        const QRectF frame = made->box().frame.toRectF();
+        EXPECT_EQ(card->geometry(), SectionCard::placement(frame).translated(SectionCanvas::gutter, 0).toRect());
+        const QPointF inside(frame.center().x(), frame.center().y() - reader.page()->offset());
+        EXPECT_TRUE(reader.canvas()->isOverCard(inside));
+        EXPECT_EQ(reader.canvas()->cursorAt(inside), Qt::ArrowCursor);
+    }
+}
+
+TEST_F(SectionCanvasTest, ZeroWidthsAndInstantCurvesAreGuarded) {
+    for (double width : {0.0, -5.0, std::nan("")}) {
+        const InkText text(SectionInk::gistText(QStringLiteral("A gist that wraps at any width.")), width);
+        EXPECT_TRUE(std::isfinite(text.height())) << width;
+        EXPECT_GT(text.height(), 0) << width;
+    }
+    auto session = openOnPage(doc, 1);
+    SectionReader reader(session.get());
+    reader.resize(600, 548);
+    SectionCanvas* canvas = reader.canvas();
+    double now = 5;
+    canvas->setClock([&now] { return now; });
+    session->scroll().move(200, MotionCurve{0, {0.2, 0.8}, {0.2, 1.0}});
+    reader.refresh();
+    canvas->step();
+    EXPECT_FALSE(canvas->isMoving());
+    EXPECT_EQ(canvas->drawn(), session->scroll().offset());
 }
 
 TEST_F(SectionCanvasTest, TheSessionGoneLeavesTheCanvasInert) {

@@ -1,6 +1,10 @@
 #include "figures/FigureLook.h"
 #include "figures/FigureRules.h"
 #include "figures/FigureWeb.h"
+#include "style/Appearance.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -86,4 +90,39 @@ TEST(FigureRules, PagesPointAtOurSchemeInsteadOfTheCdn) {
     const QString page = FigureRules::local(
         "<script src=\"https://cdn.jsdelivr.net/npm/katex@0.16/dist/katex.min.js\"></script>");
     EXPECT_EQ(page, "<script src=\"lumera-figure://figure/npm/katex@0.16/dist/katex.min.js\"></script>");
+}
+
+TEST(FigureWeb, AnAppearanceSwitchReloadsWithTheOtherLookAndStagingAloneDoesNot) {
+    FigureRules::reset(QStringLiteral("/nonexistent"));
+    int failures = 0;
+    FigureWeb::Options options;
+    options.source = "<svg></svg>";
+    options.failed = [&] { ++failures; };
+    FigureWeb figure(options);
+    figure.followAppearance();
+    const bool wasDark = AppearanceState::shared().isDark();
+    AppearanceState::shared().setTheme(wasDark ? "light" : "dark");
+    EXPECT_EQ(figure.options().look.dark, !wasDark);
+    auto staged = figure.options();
+    staged.staged = true;
+    staged.sentences = {"s4"};
+    figure.setOptions(staged);
+    QElapsedTimer timer;
+    timer.start();
+    while (failures < 1 && timer.elapsed() < 5000) QCoreApplication::processEvents();
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // The first load was taken over by the reload and said nothing; only the reload failed.
+    EXPECT_EQ(failures, 1);
+    AppearanceState::shared().setTheme(wasDark ? "dark" : "light");
+    FigureRules::reset();
+}
+
+TEST(FigureRules, OurSchemeServesOnlyTheFigureLibrariesFromTheirOwnFolders) {
+    const QString assets = QStringLiteral(LUMERA_TEST_ASSETS_DIR);
+    ASSERT_TRUE(FigureRules::assetFile(assets, "/npm/katex@0.16/dist/katex.min.js"));
+    ASSERT_TRUE(FigureRules::assetFile(assets, "/npm/mermaid@11/dist/mermaid.min.js"));
+    for (const char* refused : {"/npm/katex@0.16/../mermaid/package.json", "/npm/katex@0.16/../../../../etc/passwd",
+                                "/npm/dompurify@3/dist/purify.js", "/npm/katex@0.16/dist/", "/npm/katex@0.16/nothing.js",
+                                "/page/abc", "/npm/katex", "npm/katex@1/dist/katex.min.js"})
+        EXPECT_FALSE(FigureRules::assetFile(assets, refused)) << refused;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/Document.h"
+#include "app/reader/ReaderTestSupport.h"
 #include "reader/ReaderSession.h"
 #include "style/Faces.h"
 #include "style/Palette.h"
@@ -18,15 +19,9 @@ inline Block blockOf(const QString& id, Block::Kind kind, const QString& text) {
 
 inline std::unique_ptr<ReaderSession> sessionWith(std::vector<Block> blocks,
                                                   std::optional<std::vector<Claim>> claims = {}) {
-    Document document;
-    document.id = QUuid::createUuid();
-    document.title = QStringLiteral("Figures");
-    document.source.kind = Source::Kind::paste;
-    document.createdAt = Date{1000};
-    document.blocks = std::move(blocks);
-    document.claims = std::move(claims);
-    return std::make_unique<ReaderSession>(LibraryEntry{document, 0, std::nullopt, std::nullopt},
-                                           300);
+    Document made = document(std::move(blocks));
+    made.claims = std::move(claims);
+    return std::make_unique<ReaderSession>(LibraryEntry{made, 0, std::nullopt, std::nullopt}, 300);
 }
 
 // The widget shown (resizes reach hidden widgets only when they show) and drawn at its size

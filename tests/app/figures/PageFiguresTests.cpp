@@ -35,13 +35,6 @@ struct StageMargin : PageMargin {
     bool largerFillsWindow() const override { return false; }
 };
 
-bool settle(const std::function<bool()>& done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
 QString picture(const QTemporaryDir& folder, QSize size, const QString& name = "picture.png") {
     QImage image(size, QImage::Format_RGB32);
     image.fill(QColor("#4C8F86"));
@@ -88,7 +81,7 @@ TEST(PageImage, DecodesOffTheMainThreadAndKeepsTheInsetWhenItCannot) {
     EXPECT_EQ(shown.accessibleName(), "Image: A teal field");
     EXPECT_EQ(shown.sizeHint(), QSize(160, 104));
     shown.resize(shown.sizeHint());
-    ASSERT_TRUE(settle([&] { return shown.loaded(); }));
+    ASSERT_TRUE(waitFor([&] { return shown.loaded(); }));
     const QImage drawn = rendered(shown);
     EXPECT_GT(pixelsNear(drawn, {10, 10, 140, 60}, QColor("#4C8F86"), 10), 7000);
     // The caption sits in the line below the picture.
@@ -98,7 +91,7 @@ TEST(PageImage, DecodesOffTheMainThreadAndKeepsTheInsetWhenItCannot) {
     EXPECT_EQ(missing.accessibleName(), "Image");
     EXPECT_EQ(missing.sizeHint(), QSize(100, 50));
     missing.resize(missing.sizeHint());
-    ASSERT_TRUE(settle([&] { return missing.loaded(); }));
+    ASSERT_TRUE(waitFor([&] { return missing.loaded(); }));
     EXPECT_GT(pixelsNear(rendered(missing), {0, 0, 100, 50}, Palette::color(Palette::inset), 4), 4900);
 }
 
@@ -112,8 +105,8 @@ TEST(PageEmbed, CoveredMakesNoWebViewAndAFailedPageShowsItsSource) {
 
     PageEmbed failing(Block::Embed::mermaid, "graph TD\nA-->B", 60, false);
     EXPECT_TRUE(failing.figure());
-    ASSERT_TRUE(settle([&] { return failing.hasFailed(); }));
-    EXPECT_TRUE(settle([&] { return !failing.figure(); }));
+    ASSERT_TRUE(waitFor([&] { return failing.hasFailed(); }));
+    EXPECT_TRUE(waitFor([&] { return !failing.figure(); }));
     failing.resize(300, 60);
     const QImage image = rendered(failing);
     EXPECT_GT(pixelsNear(image, {0, 0, 120, 16}, Palette::color(Palette::secondary), 90), 10);

@@ -4,6 +4,7 @@
 #include "figures/PageGrid.h"
 #include "figures/PageMargin.h"
 #include "figures/SectionCard.h"
+#include "reader/PageStyle.h"
 #include "style/Palette.h"
 
 #include "app/figures/FiguresTestSupport.h"
@@ -76,6 +77,15 @@ TEST(SectionCard, OnlyBoxesThatAreNotRunningTextGetACard) {
     EXPECT_FALSE(with(Kind::code(false), true, true, false));
     EXPECT_FALSE(with(Kind::of(Case::prose), false, true, false));
     EXPECT_FALSE(with(Kind::of(Case::separator), false, true, false));
+
+    auto session = sessionWith({blockOf("b1", Block::Kind::code(), "x")});
+    QWidget over;
+    SectionLayout::Box prose = cardBox(0, Kind::of(Case::prose));
+    EXPECT_FALSE(SectionCard::make(*session, prose, 0, codeStyle(), nullptr, &over));
+    SectionCard* card = SectionCard::make(*session, cardBox(0, Kind::code(false)), 3, codeStyle(), nullptr, &over);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->parentWidget(), &over);
+    EXPECT_EQ(card->index(), 3);
 }
 
 TEST(SectionCard, CodeCopiesExactlyItsTextAndOtherClicksAreClicksOnThePage) {
@@ -117,6 +127,19 @@ TEST(SectionCard, ACitedBlockTogglesItsClaimInsteadOfTappingThePage) {
     EXPECT_FALSE(session->shownClaim());
 }
 
+TEST(SectionCard, PlacedAtItsBoxItReachesLeftForTheBadgeRoom) {
+    auto session = sessionWith({blockOf("b1", Block::Kind::code(), "x")});
+    QWidget over;
+    over.resize(400, 300);
+    auto* card = new SectionCard(*session, cardBox(0, Kind::code(false)), 0, codeStyle(), nullptr, &over);
+    card->setGeometry(QRect(40, 100, 320, 80));
+    rendered(over);
+    EXPECT_EQ(card->geometry(), SectionCard::placement(QRectF(40, 100, 320, 80)).toRect());
+    // Placed again at its box, it reaches left again.
+    card->setGeometry(QRect(40, 120, 320, 80));
+    EXPECT_EQ(card->geometry(), QRect(24, 120, 336, 80));
+}
+
 TEST(SectionCard, ABlockOutsideTheDocumentShowsNothingAndStillTaps) {
     auto session = sessionWith({blockOf("b1", Block::Kind::code(), "x")});
     FakeMargin margin;
@@ -149,10 +172,15 @@ TEST(SectionCard, TablesChooseGridOrDefinitionRowsAndNeedATableBlock) {
                                 blockOf("b2", Block::Kind::paragraph(), "Not a table.")});
     auto rows = cardBox(0, Kind::table(SectionLayout::Box::TableForm::definitions), 40);
     rows.rows = {{0, 110, 320, 20}};
-    auto definitions = placed(*session, rows, nullptr);
+    auto definitions = std::make_unique<SectionCard>(*session, rows, 0, readingLayoutStyle(), nullptr);
+    definitions->setGeometry(SectionCard::placement(rows.frame.toRectF()).toRect());
     auto* view = qobject_cast<DefinitionRows*>(definitions->content());
     ASSERT_TRUE(view);
     EXPECT_EQ(view->cells(0).first.top(), 10);
+    const QImage image = rendered(*definitions);
+    const auto [term, meaning] = view->cells(0);
+    EXPECT_GT(inkIn(image, term.toRect()), 10);
+    EXPECT_GT(inkIn(image, meaning.toRect()), 10);
     auto grid = placed(*session, cardBox(0, Kind::table(SectionLayout::Box::TableForm::grid)), nullptr);
     EXPECT_TRUE(qobject_cast<PageGrid*>(grid->content()));
     auto wrong = placed(*session, cardBox(1, Kind::table(SectionLayout::Box::TableForm::grid)), nullptr);

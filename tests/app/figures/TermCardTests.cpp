@@ -18,13 +18,6 @@ TermCard::Shown glossAt(int token, QRectF word, std::optional<TextRange> term = 
     return {token, {"Chapter two", "The ledger keeps every entry.", term}, word};
 }
 
-bool waitFor(const std::function<bool()>& done, int ms = 3000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
-
 } // namespace
 
 TEST(TermCard, StandsAboveWhenThereIsRoomAndKeepsOffTheWindowEdges) {
