@@ -158,9 +158,9 @@ void SectionCanvas::install(const SectionLayout& layout, const LayoutStyle& styl
         underlay_->show();
         for (size_t i = 0; i < layout.boxes.size(); ++i) {
             const SectionLayout::Box& box = layout.boxes[i];
-            if (!SectionCard::wants(box))
+            SectionCard* card = SectionCard::make(*session_, box, int(i), style, pageMargin_, over_);
+            if (!card)
                 continue;
-            auto* card = new SectionCard(*session_, box, int(i), style, pageMargin_, over_);
             // The over layer starts at the gutter's left edge, so badges may hang into it.
             card->setGeometry(SectionCard::placement(box.frame.toRectF()).translated(gutter, 0).toRect());
             card->show();
