@@ -244,16 +244,8 @@ HubFinished::HubFinished(ReaderSession& session, ReadingPanesHost* host, QWidget
     : QWidget(parent), session_(&session), host_(host) {
     setObjectName(QStringLiteral("HubFinished"));
     setAttribute(Qt::WA_TranslucentBackground);
-    auto* outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 120, 0, 0);
-    auto* column = new QWidget(this);
-    column->setFixedWidth(std::max(1, int(session.pageWidth())));
-    outer->addStretch(1);
-    outer->addWidget(column, 0, Qt::AlignTop);
-    outer->addStretch(1);
-    auto* list = new QVBoxLayout(column);
-    list->setContentsMargins(0, 0, 0, 0);
-    list->setSpacing(0);
+    QWidget* column = nullptr;
+    auto* list = topColumn(this, session.pageWidth(), 120, column);
     list->addWidget(new Kicker(QStringLiteral("Finished"), column));
     list->addSpacing(4);
     auto* title = new StyledLabel(&PaneStyles::display, Palette::ink, column);

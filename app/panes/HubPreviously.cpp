@@ -3,6 +3,7 @@
 #include "panes/DocumentHead.h"
 #include "panes/OutlineLabels.h"
 #include "panes/PaneParts.h"
+#include "panes/PaneScroll.h"
 #include "style/Labels.h"
 #include "style/Marks.h"
 #include "style/Settle.h"
@@ -40,16 +41,8 @@ HubPreviously::HubPreviously(ReaderSession& session, QWidget* parent)
     : QWidget(parent), session_(&session) {
     setObjectName(QStringLiteral("HubPreviously"));
     setAttribute(Qt::WA_TranslucentBackground);
-    auto* outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 40, 0, 0);
-    auto* column = new QWidget(this);
-    column->setFixedWidth(std::max(1, int(session.pageWidth())));
-    outer->addStretch(1);
-    outer->addWidget(column, 0, Qt::AlignTop);
-    outer->addStretch(1);
-    auto* list = new QVBoxLayout(column);
-    list->setContentsMargins(0, 0, 0, 0);
-    list->setSpacing(0);
+    QWidget* column = nullptr;
+    auto* list = topColumn(this, session.pageWidth(), 40, column);
 
     auto* head = new QWidget(column);
     head->setFixedHeight(30);

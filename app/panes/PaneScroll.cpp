@@ -4,6 +4,7 @@
 #include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 namespace lumera {
 
@@ -20,6 +21,20 @@ QScrollArea* paneScroll(QWidget* parent) {
     QObject::connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, scroll->viewport(),
                      [viewport = scroll->viewport()] { viewport->update(); });
     return scroll;
+}
+
+QVBoxLayout* topColumn(QWidget* owner, double width, int top, QWidget*& column) {
+    auto* outer = new QHBoxLayout(owner);
+    outer->setContentsMargins(0, top, 0, 0);
+    column = new QWidget(owner);
+    column->setFixedWidth(std::max(1, int(width)));
+    outer->addStretch(1);
+    outer->addWidget(column, 0, Qt::AlignTop);
+    outer->addStretch(1);
+    auto* list = new QVBoxLayout(column);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(0);
+    return list;
 }
 
 void setPaneColumn(QScrollArea* scroll, QWidget* column, double width) {
