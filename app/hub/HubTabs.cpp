@@ -55,15 +55,4 @@ QString HubTabs::accessibleLabel(const HubSession& session) {
     return label;
 }
 
-QString minutesLabel(int minutes) {
-    if (minutes < 2)
-        return QStringLiteral("1 min");
-    if (minutes < 60)
-        return QString::number(minutes) + QStringLiteral(" min");
-    QString label = QString::number(minutes / 60) + QStringLiteral(" h");
-    if (minutes % 60 != 0)
-        label += QLatin1Char(' ') + QString::number(minutes % 60) + QStringLiteral(" min");
-    return label;
-}
-
 } // namespace lumera

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hub/HubSession.h"
+#include "panes/OutlineLabels.h"
 
 #include <QString>
 
@@ -28,8 +29,5 @@ bool showsTimeLeft(const HubSession& session, bool current, bool hovering);
 QString accessibleLabel(const HubSession& session);
 
 } // namespace HubTabs
-
-// "1 min" for anything under 2, "45 min", "1 h", "1 h 5 min".
-QString minutesLabel(int minutes);
 
 } // namespace lumera

@@ -1,4 +1,5 @@
 #include "hub/HubView.h"
+#include "hub/HubReadingViews.h"
 
 #include "Library/Projects/SidebarTree.h"
 #include "hub/HubAlertsView.h"
@@ -55,6 +56,7 @@ HubView::HubView(HubModel& model, HubController& actions, QWidget* parent)
     companion = new EmptyPane(QStringLiteral("HubCompanion"), EmptyPane::Edge::none, this);
     companion->setWaiting(EmptyPane::companionWaiting());
     companionDrag = new WindowDragArea(companion);
+    new HubReadingViews(model, actions, column->placeView(), companion, rail);
     chrome = new HubChrome(model, actions, this);
     drop = new DropHighlight(this);
     drop->hide();

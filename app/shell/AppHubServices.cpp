@@ -2,6 +2,7 @@
 
 #include "hub/HubController.h"
 #include "panes/ReadingTab.h"
+#include "hub/HubModel.h"
 #include "shell/AppModel.h"
 #include "shell/CaptureModel.h"
 #include "shell/LibraryModel.h"
@@ -104,6 +105,21 @@ bool AppHubServices::closeCaptureCardInWindow() {
         return false;
     capture.hide();
     return true;
+}
+
+std::optional<LibrarySummary> AppHubServices::nextDocument(const QUuid& after) const {
+    return model.library().next(after);
+}
+void AppHubServices::openDocument(const QUuid& document) { model.open(document); }
+void AppHubServices::leaveReader() { hub.leaveReader(); }
+std::optional<QString> AppHubServices::homeProject(const QUuid& document) const {
+    const auto home = Project::home(document, model.projects());
+    return home ? std::optional<QString>(home->name) : std::nullopt;
+}
+bool AppHubServices::foldsPanes() const { return hub.model().foldsPanes(); }
+bool AppHubServices::showsCompanionColumn() const { return hub.model().showsCompanionColumn(); }
+ReadingDesk AppHubServices::readingDesk() const {
+    return hub.model().readingDesk(hub.model().notesShare());
 }
 
 } // namespace lumera

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hub/AppServices.h"
+#include "panes/ReadingPanesHost.h"
 #include "shell/AppModelReaderHost.h"
 
 #include <QCoroTask>
@@ -14,9 +15,9 @@ class CaptureModel;
 class HubController;
 class ReadingTab;
 
-// The app model as the hub reaches it. Every store call is the app model's own, awaited
+// The app model as the hub and its reading panes reach it. Every store call is the app model's own, awaited
 // off the main thread.
-class AppHubServices : public AppServices {
+class AppHubServices : public AppServices, public ReadingPanesHost {
 public:
     AppHubServices(AppModel& model, HubController& hub, CaptureModel& capture);
     ~AppHubServices() override;
@@ -48,6 +49,15 @@ public:
     QString resumeShortcutLabel() const override;
 
     bool closeCaptureCardInWindow() override;
+
+    // What the reading panes ask of the window around them.
+    std::optional<LibrarySummary> nextDocument(const QUuid& after) const override;
+    void openDocument(const QUuid& document) override;
+    void leaveReader() override;
+    std::optional<QString> homeProject(const QUuid& document) const override;
+    bool foldsPanes() const override;
+    bool showsCompanionColumn() const override;
+    ReadingDesk readingDesk() const override;
 
 private:
     QCoro::Task<> noteOpened(QUuid document);

@@ -11,6 +11,8 @@
 #include "canvas/SectionReader.h"
 #include "Library/LibraryStore.h"
 #include "hub/HubController.h"
+#include "panes/HubBookOverview.h"
+#include "panes/ReadingTab.h"
 #include "shell/AppDelegate.h"
 #include "shell/ImportModel.h"
 #include "shell/LibraryModel.h"
@@ -20,6 +22,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QEventLoop>
 #include <QScreen>
 #include <QSettings>
@@ -121,6 +124,56 @@ std::vector<ImportItem> busyQueue(LibraryStore& store) {
     std::vector<ImportItem> items = store.importItems();
     store.clearImports();
     return items;
+}
+
+// The public texts bound as a book of two parts and twelve chapters, long enough to be
+// read by chapters and sittings.
+Document bookDocument() {
+    QFile file(fixtures + "/reading/four-public-texts.json");
+    file.open(QIODevice::ReadOnly);
+    const Document texts = Document::fromJson(file.readAll().toStdString());
+    QStringList paragraphs;
+    for (const Block& block : texts.blocks)
+        if (block.kind == Block::Kind::paragraph() && block.text().size() > 200)
+            paragraphs << block.text();
+    Document book;
+    book.id = QUuid::createUuid();
+    book.title = QStringLiteral("Speeches of a Young Republic");
+    book.source.kind = Source::Kind::file;
+    book.createdAt = daysAgo(9);
+    const QStringList titles = {"The Declaration", "Rights and Grievances", "A New Field",
+                                "The Consecrated Ground", "The Unfinished Work", "Malice Toward None",
+                                "The Almighty Has His Own Purposes", "Two Armies", "The Harbour Town",
+                                "Letters Home", "Notes on the Texts", "After the War"};
+    const QStringList passages = {"Opening", "The argument", "Closing"};
+    int block = 0, paragraph = 0;
+    const auto add = [&](Block::Kind kind, const QString& text) {
+        book.blocks.push_back(Block{QStringLiteral("b%1").arg(++block), kind, {Run{text}}, {}, {}, {}});
+    };
+    for (int chapter = 1; chapter <= 12; ++chapter) {
+        if (chapter == 1 || chapter == 7)
+            add(Block::Kind::heading(1), chapter == 1 ? QStringLiteral("Part One") : QStringLiteral("Part Two"));
+        add(Block::Kind::heading(2), QStringLiteral("Chapter %1: %2").arg(chapter).arg(titles[chapter - 1]));
+        for (const QString& passage : passages) {
+            add(Block::Kind::heading(3), passage);
+            for (int i = 0; i < 4; ++i)
+                add(Block::Kind::paragraph(), paragraphs[paragraph++ % paragraphs.size()]);
+        }
+    }
+    return book;
+}
+
+// The takeaways Claude might have written of the public texts, for the end of a document.
+Salience summaryOf(const ReadingPlan& plan) {
+    Salience salience;
+    salience.gist = QStringLiteral("Four short public texts that argue, each in its own way, "
+                                   "what a people owes the ideas it was founded on.");
+    salience.takeaways = std::vector<Salience::Takeaway>{
+        {QStringLiteral("Governments draw their just powers from the consent of the governed."), QStringLiteral("s4")},
+        {QStringLiteral("The living honour the dead best by finishing the work they began."), QStringLiteral("s12")},
+        {QStringLiteral("Reconciliation asks for firmness in the right without malice toward anyone."), QStringLiteral("s20")}};
+    salience.contentHash = Salience::contentHashOf(plan);
+    return salience;
 }
 
 bool save(const QString& folder, const QString& name) {
@@ -243,6 +296,45 @@ int main(int argc, char** argv) {
         wait(300);
 
         saved &= readingShot(out, theme, finish(model.library().entry(sample.documents[3])));
+    }
+    // The reading panes: a book's overview and its contents, the companion's keys, and the
+    // end of a document with its takeaways.
+    const auto book = finish(model.library().add(bookDocument()));
+    const auto summarized = finish(model.library().entry(sample.documents[3]));
+    for (const char* name : {"light", "dark"}) {
+        const QString theme = QString::fromLatin1(name);
+        AppearanceState::shared().setTheme(theme);
+        finish(model.open(book.entry, true));
+        wait(900);
+        saved &= save(out, "book-overview-" + theme);
+        if (auto* overview = window->findChild<HubBookOverview*>()) overview->revealContents(3);
+        wait(900);
+        saved &= save(out, "contents-" + theme);
+        auto tab = std::dynamic_pointer_cast<ReadingTab>(hub.model().session(book.entry.document.id));
+        if (tab) {
+            tab->go(tab->position());
+            tab->setKeysOpen(true);
+        }
+        wait(700);
+        saved &= save(out, "companion-" + theme);
+        if (tab) tab->setKeysOpen(false);
+        if (summarized) finish(model.open(*summarized, true));
+        auto end = summarized ? std::dynamic_pointer_cast<ReadingTab>(
+                                    hub.model().session(summarized->document.id))
+                              : nullptr;
+        if (end) {
+            end->session().setSalience(summaryOf(end->session().plan()));
+            end->session().finishSection(end->session().plan().sections.back());
+        }
+        wait(900);
+        saved &= save(out, "end-" + theme);
+        if (end) end->continueReading();
+        wait(700);
+        saved &= save(out, "finished-" + theme);
+        if (end) end->startOver();
+        hub.closeTab();
+        hub.closeTab();
+        wait(300);
     }
     return saved ? 0 : 1;
 }

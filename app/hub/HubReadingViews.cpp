@@ -1,0 +1,107 @@
+#include "hub/HubReadingViews.h"
+
+#include "hub/AppServices.h"
+#include "hub/HubColumn.h"
+#include "hub/HubController.h"
+#include "hub/HubModel.h"
+#include "panes/HubCompanion.h"
+#include "panes/HubKeyIdeas.h"
+#include "panes/HubReader.h"
+#include "panes/ReadingPanesHost.h"
+#include "panes/ReadingTab.h"
+
+#include <QEvent>
+#include <QWidget>
+
+namespace lumera {
+
+HubReadingViews::HubReadingViews(HubModel& model, HubController& actions, QWidget* centre,
+                                 QWidget* companion, QWidget* rail)
+    : QObject(centre), model(model), actions(actions), centre(centre), companionColumn(companion),
+      rail(rail) {
+    for (QWidget* column : {centre, companion, rail})
+        if (column)
+            column->installEventFilter(this);
+    connect(&model, &HubModel::placeChanged, this, &HubReadingViews::follow);
+    connect(&model, &HubModel::tabsChanged, this, &HubReadingViews::follow);
+    connect(&model, &HubModel::panesChanged, this, [this] {
+        if (reader_)
+            reader_->followDesk();
+        follow();
+    });
+    follow();
+}
+
+HubReadingViews::~HubReadingViews() = default;
+
+HubReader* HubReadingViews::reader() const { return reader_; }
+HubCompanionReading* HubReadingViews::companion() const { return companionView_; }
+HubKeyIdeas* HubReadingViews::keyIdeas() const { return ideas_; }
+
+void HubReadingViews::follow() {
+    const auto place = model.place();
+    std::shared_ptr<ReadingTab> tab;
+    if (place.isTab())
+        tab = std::dynamic_pointer_cast<ReadingTab>(model.session(place.id));
+    if (tab.get() != showing) {
+        showing = tab.get();
+        delete reader_;
+        delete companionView_;
+        delete ideas_;
+        if (tab) {
+            connect(&tab->session(), &ReaderSession::changed, this, [this](ReaderSession::Field field) {
+                if (field == ReaderSession::Field::showsOverview || field == ReaderSession::Field::phase ||
+                    field == ReaderSession::Field::style || field == ReaderSession::Field::showsPreviously)
+                    followIdeas();
+            });
+            // The application answers what the panes ask of the window around them.
+            auto* host = dynamic_cast<ReadingPanesHost*>(actions.app());
+            reader_ = new HubReader(tab->session(), host, centre);
+            if (companionColumn)
+                companionView_ = new HubCompanionReading(tab->session(), companionColumn);
+        }
+    }
+    // The reader column takes the place of the centre's quiet words, as the companion does.
+    if (auto* pane = qobject_cast<EmptyPane*>(centre.data()); pane && reader_)
+        pane->setWaiting(std::nullopt);
+    if (auto* pane = qobject_cast<EmptyPane*>(companionColumn.data()))
+        pane->setWaiting(companionView_ ? std::nullopt
+                                        : std::optional<EmptyPane::Waiting>(EmptyPane::companionWaiting()));
+    followIdeas();
+    fit();
+    if (reader_)
+        reader_->show();
+    if (companionView_)
+        companionView_->show();
+}
+
+// The key ideas take the folded rail beside the page when there is room for them.
+void HubReadingViews::followIdeas() {
+    auto* session = reader_ ? reader_->session() : nullptr;
+    const bool wanted = session && rail && model.foldsPanes() && model.wideFoldedColumn() &&
+                        session->screen() == ReaderSession::Screen::page;
+    if (wanted && !ideas_) {
+        ideas_ = new HubKeyIdeas(*session, rail);
+        ideas_->setGeometry(rail->rect());
+        ideas_->show();
+    } else if (!wanted && ideas_) {
+        delete ideas_;
+    }
+}
+
+void HubReadingViews::fit() {
+    if (reader_ && centre)
+        reader_->setGeometry(centre->rect());
+    if (companionView_ && companionColumn)
+        companionView_->setGeometry(companionColumn->rect());
+    if (ideas_ && rail)
+        ideas_->setGeometry(rail->rect());
+}
+
+bool HubReadingViews::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize)
+        fit();
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace lumera

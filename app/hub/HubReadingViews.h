@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+namespace lumera {
+
+class HubController;
+class HubModel;
+class HubReader;
+class HubCompanionReading;
+class HubKeyIdeas;
+
+// Puts the current reading tab's views in the hub's columns: the reader column over the
+// centre, the reading companion over the companion column and, while the panes fold for
+// the page, the key ideas in the folded rail; made again when the tab changes and gone on
+// every other place.
+class HubReadingViews : public QObject {
+    Q_OBJECT
+public:
+    HubReadingViews(HubModel& model, HubController& actions, QWidget* centre, QWidget* companion,
+                    QWidget* rail);
+    ~HubReadingViews() override;
+
+    HubReader* reader() const;
+    HubCompanionReading* companion() const;
+    HubKeyIdeas* keyIdeas() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void follow();
+    void fit();
+    void followIdeas();
+
+    HubModel& model;
+    HubController& actions;
+    QPointer<QWidget> centre;
+    QPointer<QWidget> companionColumn;
+    QPointer<QWidget> rail;
+    QPointer<HubReader> reader_;
+    QPointer<HubCompanionReading> companionView_;
+    QPointer<HubKeyIdeas> ideas_;
+    const void* showing = nullptr;
+};
+
+} // namespace lumera

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "reader/ReaderSession.h"
+
+#include <QDateTime>
+#include <QWidget>
+
+namespace lumera {
+
+class StyledLabel;
+
+// The head of an open document's overview: its title, the question a written page answers,
+// and a line of facts (what it is, how long, how many sections).
+class DocumentHead : public QWidget {
+    Q_OBJECT
+public:
+    explicit DocumentHead(const ReaderSession& session, QWidget* parent = nullptr);
+    static QString facts(const ReaderSession& session);
+};
+
+// The gist Claude wrote of the document, or the line that says why none can come.
+class DocumentGist : public QWidget {
+    Q_OBJECT
+public:
+    explicit DocumentGist(const ReaderSession& session, QWidget* parent = nullptr);
+    // Nothing to show: no gist and nothing to say about it.
+    bool empty() const { return empty_; }
+
+private:
+    bool empty_ = true;
+};
+
+// A time told relative to now in words: "just now", "5 minutes ago", "yesterday".
+QString relativeTime(const Date& date, const Date& now);
+
+} // namespace lumera

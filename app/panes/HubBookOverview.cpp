@@ -1,0 +1,712 @@
+#include "panes/HubBookOverview.h"
+
+#include "panes/BookMeasures.h"
+#include "panes/DocumentHead.h"
+#include "panes/OutlineLabels.h"
+#include "panes/PaneParts.h"
+#include "panes/PaneScroll.h"
+#include "panes/ReadingPanesHost.h"
+#include "reader/ReaderMarking.h"
+#include "style/Icons.h"
+#include "style/Labels.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace lumera {
+
+namespace {
+
+// The contents row's chevron, turned down while the list is open.
+class Chevron : public QWidget {
+public:
+    Chevron(bool open, QWidget* parent) : QWidget(parent), open(open) { setFixedSize(12, 12); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(width() / 2.0, height() / 2.0);
+        if (open)
+            painter.rotate(90);
+        Icons::draw(painter, QRectF(-6, -6, 12, 12), QStringLiteral("chevron.right"),
+                    Palette::color(Palette::secondary), 11);
+    }
+
+private:
+    bool open;
+};
+
+// A row that is one click target, with an optional fill behind it and a rule under it.
+class ClickRow : public QWidget {
+public:
+    explicit ClickRow(QWidget* parent) : QWidget(parent) { setCursor(Qt::PointingHandCursor); }
+    std::function<void()> onClick;
+    bool filled = false;
+    bool ruled = false;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (filled) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Palette::color(Palette::rowFill));
+            painter.drawRoundedRect(QRectF(rect()), 10, 10);
+        }
+        if (ruled)
+            painter.fillRect(QRectF(0, height() - 1, width(), 1), Palette::color(Palette::softRule));
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()) ||
+            !onClick)
+            return;
+        const auto click = onClick; // the row may go with what the click changes
+        click();
+    }
+};
+
+StyledLabel* text(StyledLabel::StyleMaker style, Palette::Member color, const QString& words,
+                  QWidget* parent, bool natural = false) {
+    auto* label = new StyledLabel(std::move(style), color, parent);
+    label->setText(words);
+    if (natural)
+        label->setElide(Qt::ElideNone);
+    return label;
+}
+
+// A check mark in the read colour.
+class Check : public QWidget {
+public:
+    explicit Check(QWidget* parent) : QWidget(parent) { setFixedSize(12, 12); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        Icons::draw(painter, QRectF(rect()), QStringLiteral("checkmark"), Palette::color(Palette::read), 11);
+    }
+};
+
+// A dot of a given colour and size, centred in its box.
+class Dot : public QWidget {
+public:
+    Dot(Palette::Member color, double size, int box, QWidget* parent)
+        : QWidget(parent), color(color), size(size) {
+        setFixedSize(box, box);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Palette::color(color));
+        painter.drawEllipse(QPointF(width() / 2.0, height() / 2.0), size / 2, size / 2);
+    }
+
+private:
+    Palette::Member color;
+    double size;
+};
+
+// A thin progress capsule: the track, and the part read in `fill`.
+class ProgressBar : public QWidget {
+public:
+    ProgressBar(double progress, Palette::Member fill, double height, QWidget* parent)
+        : QWidget(parent), progress(progress), fill(fill) {
+        setFixedHeight(int(height));
+    }
+    double progress;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        const double r = height() / 2.0;
+        painter.setBrush(Palette::color(Palette::softRule));
+        painter.drawRoundedRect(QRectF(rect()), r, r);
+        if (progress <= 0)
+            return;
+        painter.setBrush(Palette::color(fill));
+        painter.drawRoundedRect(QRectF(0, 0, std::max(height() * 1.0, width() * progress), height()), r, r);
+    }
+
+private:
+    Palette::Member fill;
+};
+
+QString cellTip(const BookOutline::Chapter& chapter, int pace) {
+    return QString::number(*chapter.number) + QStringLiteral(" · ") + chapter.title +
+           QStringLiteral(" · ") + minutesLabel(minutesOf(chapter.wordCount, pace));
+}
+
+// The book map's picture: one capsule per numbered chapter, or one bar for the whole book.
+class BookPicture : public QWidget {
+public:
+    BookPicture(ReaderSession& session, const BookOutline& outline,
+                std::function<void(int)> reveal, QWidget* parent)
+        : QWidget(parent), session(&session), outline(outline), reveal(std::move(reveal)),
+          numbered(outline.numbered()) {
+        setCursor(Qt::PointingHandCursor);
+        setMouseTracking(true);
+        setFixedHeight(strip() ? (outline.parts.empty() ? 30 : 48) : 34);
+        setAccessibleName(accessible());
+    }
+
+    bool strip() const { return numbered.size() <= 40; }
+
+    QString accessible() const {
+        if (strip())
+            return QStringLiteral("The book");
+        const int read = outline.wordsBefore(session->position());
+        const double f = std::min(1.0, read / std::max(1.0, double(outline.wordCount())));
+        return QStringLiteral("The book, ") + QString::number(numbered.size()) +
+               QStringLiteral(" chapters, ") + QString::number(int(f * 100)) +
+               QStringLiteral(" percent read");
+    }
+
+    // The chapter under a point of the strip, none between capsules.
+    std::optional<int> cellAt(double x) const {
+        for (const auto& [index, box] : cells())
+            if (x >= box.first && x < box.first + box.second)
+                return index;
+        return std::nullopt;
+    }
+
+protected:
+    std::vector<std::pair<int, std::pair<double, double>>> cells() const {
+        std::vector<std::pair<int, std::pair<double, double>>> placed;
+        const auto widths = BookMeasures::stripWidths(outline, width());
+        const auto metrics = stripMetrics(int(numbered.size()), width());
+        double x = 0;
+        std::optional<int> group;
+        for (const auto& chapter : numbered) {
+            const int part = chapter.part.value_or(-1);
+            if (group && *group != part)
+                x += metrics.groupGap - metrics.barGap;
+            group = part;
+            const auto found = widths.find(chapter.index);
+            const double w = found == widths.end() ? 3 : found->second;
+            placed.push_back({chapter.index, {x, w}});
+            x += w + metrics.barGap;
+        }
+        return placed;
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        const int position = session->position();
+        const int read = outline.wordsBefore(position);
+        const bool begun = position > 0;
+        const auto* current = outline.chapter(position);
+        if (strip()) {
+            const auto metrics = stripMetrics(int(numbered.size()), width());
+            const TextStyle label = TextStyle::label();
+            for (const auto& [index, box] : cells()) {
+                const auto& chapter = outline.chapters[std::size_t(index)];
+                const bool isCurrent = begun && current && current->index == index;
+                const QRectF capsule(box.first, 0, box.second, 8);
+                painter.setBrush(Palette::color(Palette::softRule));
+                painter.drawRoundedRect(capsule, 4, 4);
+                const double progress = BookMeasures::chapterProgress(outline, chapter, read);
+                if (progress > 0) {
+                    painter.save();
+                    QPainterPath clip;
+                    clip.addRoundedRect(capsule, 4, 4);
+                    painter.setClipPath(clip);
+                    painter.setBrush(Palette::color(isCurrent ? Palette::text : Palette::read));
+                    painter.drawRect(QRectF(box.first, 0, box.second * progress, 8));
+                    painter.restore();
+                }
+                const int number = *chapter.number;
+                if (isCurrent || number == 1 || number % metrics.labelStep == 0) {
+                    const QString digits = QString::number(number);
+                    const double w = label.width(digits) + 2;
+                    label.draw(painter, QRectF(box.first + box.second / 2 - w / 2, 14, w, label.line),
+                               digits, Palette::color(isCurrent ? Palette::text : Palette::secondary),
+                               Qt::AlignCenter, Qt::ElideNone);
+                }
+            }
+            if (!outline.parts.empty()) {
+                const TextStyle caps = TextStyle::caps();
+                double x = 0;
+                for (const auto& [part, chapters] : chaptersByPart(numbered)) {
+                    double w = metrics.barGap * (int(chapters.size()) - 1);
+                    const auto widths = BookMeasures::stripWidths(outline, width());
+                    for (const auto& chapter : chapters)
+                        w += widths.count(chapter.index) ? widths.at(chapter.index) : 3;
+                    if (part >= 0 && part < int(outline.parts.size()))
+                        caps.draw(painter, QRectF(x, 32, w, caps.line),
+                                  outline.parts[std::size_t(part)].label.toUpper(),
+                                  Palette::color(Palette::secondary));
+                    x += w + metrics.groupGap;
+                }
+            }
+            return;
+        }
+        const double w = width();
+        const double book = std::max(1, outline.wordCount());
+        const double f = std::min(1.0, read / book);
+        const QRectF bar(0, 2, w, 8);
+        painter.setBrush(Palette::color(Palette::softRule));
+        painter.drawRoundedRect(bar, 4, 4);
+        if (f > 0) {
+            painter.setBrush(Palette::color(Palette::read));
+            painter.drawRoundedRect(QRectF(0, 2, std::max(w * f, 8.0), 8), 4, 4);
+        }
+        const auto x = [&](const BookOutline::Chapter& chapter) {
+            return BookMeasures::chapterStart(outline, chapter) * w / book;
+        };
+        for (const auto& chapter : numbered)
+            if (*chapter.number == 1 || *chapter.number % 10 == 0)
+                painter.fillRect(QRectF(x(chapter), 2, 1, 8), Palette::color(Palette::rule));
+        if (begun && current)
+            painter.fillRect(QRectF(x(*current), 0, 2, 12), Palette::color(Palette::text));
+        const TextStyle label = TextStyle::label();
+        for (int index : BookMeasures::barLabels(outline, w)) {
+            const auto& chapter = outline.chapters[std::size_t(index)];
+            const QString digits = QString::number(*chapter.number);
+            label.draw(painter, QRectF(x(chapter), 18, label.width(digits) + 2, label.line), digits,
+                       Palette::color(Palette::secondary), Qt::AlignLeft | Qt::AlignVCenter,
+                       Qt::ElideNone);
+        }
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (!strip())
+            return;
+        const auto cell = cellAt(event->position().x());
+        setToolTip(cell ? cellTip(outline.chapters[std::size_t(*cell)], session->pace().wordsAMinute())
+                        : QString());
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton)
+            return;
+        const double x = event->position().x();
+        const auto chapter = strip() ? cellAt(x) : BookMeasures::barChapter(outline, x, width());
+        if (chapter && reveal)
+            reveal(*chapter);
+    }
+
+private:
+    QPointer<ReaderSession> session;
+    const BookOutline& outline;
+    std::function<void(int)> reveal;
+    std::vector<BookOutline::Chapter> numbered;
+};
+
+// The block's column: a row of texts with its own margins.
+QHBoxLayout* row(QVBoxLayout* list, int spacing = 6) {
+    auto* line = new QHBoxLayout;
+    line->setSpacing(spacing);
+    list->addLayout(line);
+    return line;
+}
+
+} // namespace
+
+HubContents::HubContents(ReaderSession& session, const BookOutline& outline,
+                         std::optional<int> open, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("HubContents"));
+    auto* list = new QVBoxLayout(this);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(0);
+    const int position = session.position();
+    const int pace = session.pace().wordsAMinute();
+    const int read = outline.wordsBefore(position);
+    const double numberWidth = BookMeasures::numberColumnWidth(outline);
+    const auto* current = position > 0 ? outline.chapter(position) : nullptr;
+    const auto found = outline.section(position);
+    const int tokens = int(session.plan().tokens.size());
+    QPointer<ReaderSession> alive(&session);
+    const auto startAt = [alive, tokens](int token) {
+        if (!alive || token < 0 || token >= tokens)
+            return;
+        alive->go(token);
+        alive->save();
+    };
+    const auto partWords = [&](int part) {
+        int words = 0;
+        for (const auto& chapter : outline.chapters)
+            if (chapter.part == part)
+                words += chapter.wordCount;
+        return words;
+    };
+
+    for (const auto& chapter : outline.chapters) {
+        const auto* previous = chapter.index > 0 ? &outline.chapters[std::size_t(chapter.index - 1)] : nullptr;
+        if (chapter.part && (!previous || previous->part != chapter.part) &&
+            *chapter.part < int(outline.parts.size())) {
+            const auto& part = outline.parts[std::size_t(*chapter.part)];
+            auto* heading = new QWidget(this);
+            auto* stack = new QVBoxLayout(heading);
+            stack->setContentsMargins(0, 24, 0, 4);
+            stack->setSpacing(8);
+            auto* line = new QHBoxLayout;
+            line->setSpacing(8);
+            line->addWidget(text(&TextStyle::caps, Palette::text, part.label.toUpper(), heading, true));
+            if (part.title != part.label)
+                line->addWidget(text(&TextStyle::caps, Palette::secondary, part.title.toUpper(), heading), 1);
+            else
+                line->addStretch(1);
+            line->addWidget(text(&TextStyle::small, Palette::secondary,
+                                 minutesLabel(minutesOf(partWords(part.index), pace)), heading, true));
+            stack->addLayout(line);
+            stack->addWidget(new PaneRule(heading));
+            heading->setAccessibleName(part.label + QStringLiteral(", ") + part.title);
+            list->addWidget(heading);
+        } else if (!chapter.part && previous && previous->part) {
+            list->addSpacing(16);
+        }
+
+        const double progress = BookMeasures::chapterProgress(outline, chapter, read);
+        const bool isRead = progress >= 1;
+        const bool isOpen = open == chapter.index;
+        const bool isCurrent = current && current->index == chapter.index;
+        const QString minutes = minutesLabel(minutesOf(chapter.wordCount, pace));
+        auto* shown = new ClickRow(this);
+        chapterRows_.push_back(shown);
+        auto* stack = new QVBoxLayout(shown);
+        auto* line = new QHBoxLayout;
+        line->setSpacing(8);
+        if (!chapter.number) {
+            stack->setContentsMargins(12, 7, 12, 7);
+            line->addSpacing(int(numberWidth));
+            line->addWidget(text(&PaneStyles::note, Palette::text, chapter.title, shown), 1);
+            const int first = chapter.tokens.lower;
+            shown->onClick = [startAt, first] { startAt(first); };
+            shown->setAccessibleName((isRead ? QStringLiteral("Read, ") : QString()) + chapter.title +
+                                     QStringLiteral(", ") + minutes);
+            shown->setAccessibleDescription(QStringLiteral("Starts reading here"));
+        } else {
+            stack->setContentsMargins(12, 9, 12, 9);
+            auto* number = text(&TextStyle::body, isOpen || isCurrent ? Palette::text : Palette::secondary,
+                                QString::number(*chapter.number), shown, true);
+            number->setFixedWidth(int(numberWidth));
+            line->addWidget(number, 0, Qt::AlignTop);
+            auto* title = text(&PaneStyles::sectionTitle, Palette::strong, chapter.title, shown);
+            wrapping(title, 2);
+            line->addWidget(title, 1, Qt::AlignTop);
+            shown->filled = isOpen;
+            const int index = chapter.index;
+            shown->onClick = [this, isOpen, index] {
+                emit openChanged(isOpen ? std::nullopt : std::optional<int>(index));
+            };
+            shown->setAccessibleName(QStringLiteral("Chapter ") + QString::number(*chapter.number) +
+                                     QStringLiteral(", ") + chapter.title + QStringLiteral(", ") +
+                                     minutes + (isRead ? QStringLiteral(", read") : QString()));
+            shown->setAccessibleDescription(isOpen ? QStringLiteral("Hides its sections")
+                                                   : QStringLiteral("Shows its sections"));
+        }
+        line->addSpacing(8);
+        line->addWidget(text(&TextStyle::small, Palette::secondary, minutes, shown, true), 0, Qt::AlignTop);
+        if (isRead)
+            line->addWidget(new Check(shown), 0, Qt::AlignTop);
+        stack->addLayout(line);
+        if (chapter.number && progress > 0 && progress < 1) {
+            auto* bar = new ProgressBar(progress, Palette::text, 3, shown);
+            bar->setContentsMargins(0, 0, 0, 0);
+            auto* indent = new QHBoxLayout;
+            indent->setContentsMargins(int(numberWidth) + 8, 8, 0, 0);
+            indent->addWidget(bar);
+            stack->addLayout(indent);
+        }
+        list->addWidget(shown);
+
+        if (!chapter.number || !isOpen)
+            continue;
+        for (const auto& section : chapter.sections) {
+            const bool sectionCurrent = found && found->chapter && found->section &&
+                                        found->chapter->index == chapter.index &&
+                                        found->section->index == section.index;
+            const bool sectionRead = position >= section.tokens.upper;
+            auto* sectionRow = new ClickRow(this);
+            sectionRows_.push_back(sectionRow);
+            sectionRow->setMinimumHeight(34);
+            auto* content = new QHBoxLayout(sectionRow);
+            content->setContentsMargins(12, 0, 12, 0);
+            content->setSpacing(8);
+            content->addSpacing(int(numberWidth));
+            content->addWidget(new Dot(sectionCurrent ? Palette::text
+                                       : sectionRead  ? Palette::read
+                                                      : Palette::rule,
+                                       5, 14, sectionRow));
+            content->addWidget(text(&PaneStyles::note, sectionCurrent ? Palette::strong : Palette::text,
+                                    section.title, sectionRow),
+                               1);
+            QString time = minutesLabel(minutesOf(section.wordCount, pace));
+            if (sectionCurrent && section.tokens.lower < position)
+                time = minutesLabel(minutesOf(outline.wordsFrom(position, section.tokens.upper), pace)) +
+                       QStringLiteral(" left");
+            content->addSpacing(8);
+            content->addWidget(text(&TextStyle::small, Palette::secondary, time, sectionRow, true));
+            if (sectionCurrent) {
+                auto* chip = new ActionChip(position < 1 ? QStringLiteral("Begin") : QStringLiteral("Resume"),
+                                            26, sectionRow);
+                QObject::connect(chip, &ActionChip::clicked, sectionRow, [alive] {
+                    if (alive)
+                        alive->go(alive->position());
+                });
+                content->addWidget(chip);
+                sectionRow->onClick = [alive] {
+                    if (alive)
+                        alive->go(alive->position());
+                };
+            } else {
+                const int first = section.tokens.lower;
+                sectionRow->onClick = [startAt, first] { startAt(first); };
+            }
+            sectionRow->setAccessibleName((sectionRead ? QStringLiteral("Read, ") : QString()) +
+                                          section.title + QStringLiteral(", ") +
+                                          minutesLabel(minutesOf(section.wordCount, pace)));
+            sectionRow->setAccessibleDescription(QStringLiteral("Starts reading here"));
+            list->addWidget(sectionRow);
+        }
+        list->addSpacing(8);
+    }
+}
+
+QWidget* HubContents::chapterRow(int chapter) const {
+    return chapter >= 0 && chapter < int(chapterRows_.size()) ? chapterRows_[std::size_t(chapter)]
+                                                             : nullptr;
+}
+
+HubBookOverview::HubBookOverview(ReaderSession& session, BookOutline outline,
+                                 ReadingPanesHost* host, QWidget* parent)
+    : QWidget(parent), session_(&session), outline_(std::move(outline)), host_(host) {
+    setObjectName(QStringLiteral("HubBookOverview"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    scroll_ = paneScroll(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll_);
+    if (const auto* chapter = outline_.chapter(session.position()))
+        openChapter_ = chapter->index;
+    later_ = std::make_unique<Later>(this, [this] { rebuild(); });
+    connect(&session, &ReaderSession::changed, this, [this](ReaderSession::Field field) {
+        if (field == ReaderSession::Field::position || field == ReaderSession::Field::pageWidth)
+            later_->ask();
+    });
+    connect(&session.marking(), &ReaderMarking::summaryWaitingChanged, this, [this] { later_->ask(); });
+    rebuild();
+}
+
+HubBookOverview::~HubBookOverview() = default;
+
+void HubBookOverview::toggleContents() {
+    showsContents_ = !showsContents_;
+    later_->ask();
+}
+
+void HubBookOverview::setOpenChapter(std::optional<int> chapter) {
+    openChapter_ = chapter;
+    later_->ask();
+}
+
+void HubBookOverview::revealContents(int chapter) {
+    openChapter_ = chapter;
+    showsContents_ = true;
+    later_->ask();
+    QPointer<HubBookOverview> self(this);
+    QTimer::singleShot(380, this, [self, chapter] {
+        if (self)
+            self->scrollToChapter(chapter);
+    });
+}
+
+void HubBookOverview::scrollToChapter(int chapter) {
+    QWidget* target = contents_ ? contents_->chapterRow(chapter) : nullptr;
+    if (!target)
+        return;
+    const QPoint at = target->mapTo(scroll_->widget(), QPoint(0, target->height() / 2));
+    scroll_->verticalScrollBar()->setValue(at.y() - scroll_->viewport()->height() / 2);
+}
+
+void HubBookOverview::rebuild() {
+    if (!session_)
+        return;
+    ReaderSession& session = *session_;
+    const bool entering = first_;
+    first_ = false;
+    const int position = session.position();
+    const int pace = session.pace().wordsAMinute();
+    const bool begun = position > 0;
+    contents_ = nullptr;
+    sittingButton_ = nullptr;
+    column_ = new QWidget;
+    column_->setAttribute(Qt::WA_TranslucentBackground);
+    list_ = new QVBoxLayout(column_);
+    list_->setContentsMargins(0, 32, 0, 24);
+    list_->setSpacing(0);
+    const auto rise = [entering](QWidget* widget, double delay) {
+        if (entering)
+            fadeAndRise(widget, delay, OutlineMotion::settle);
+    };
+
+    list_->addWidget(new DocumentHead(session, column_));
+    list_->addSpacing(24);
+    if (!session.marking().summaryWaiting()) {
+        auto* gist = new DocumentGist(session, column_);
+        if (gist->empty()) {
+            delete gist;
+        } else {
+            list_->addWidget(gist);
+            list_->addSpacing(24);
+        }
+    }
+
+    // The next sitting.
+    const auto sitting = outline_.sitting(position, 25 * pace, 32 * pace);
+    if (sitting && !sitting->items.empty() && sitting->chapter < int(outline_.chapters.size())) {
+        const auto& chapter = outline_.chapters[std::size_t(sitting->chapter)];
+        auto* header = new QWidget(column_);
+        auto* headerRow = new QHBoxLayout(header);
+        headerRow->setContentsMargins(0, 0, 0, 0);
+        headerRow->addWidget(new Label12(begun ? QStringLiteral("Next sitting") : QStringLiteral("First sitting"),
+                                         Palette::secondary, header));
+        headerRow->addStretch(1);
+        headerRow->addWidget(text(&TextStyle::small, Palette::secondary,
+                                  minutesLabel(minutesOf(sitting->wordCount(), pace)), header, true));
+        list_->addWidget(header);
+        rise(header, 0.12);
+
+        QString chapterLine = chapterLabel(chapter, outline_.parts);
+        if (chapter.number)
+            chapterLine += QStringLiteral("  ") + chapter.title;
+        if (begun && session.lastReadAt())
+            chapterLine += QStringLiteral(" · from ") + relativeTime(*session.lastReadAt(), session.clock().now());
+        auto* chapterText = text(&TextStyle::small, Palette::text, chapterLine, column_);
+        chapterText->setContentsMargins(0, 0, 0, 0);
+        list_->addSpacing(12);
+        list_->addWidget(chapterText);
+        list_->addSpacing(4);
+        rise(chapterText, 0.16);
+
+        const int n = int(sitting->items.size());
+        for (int i = 0; i < n; ++i) {
+            const auto& item = sitting->items[std::size_t(i)];
+            if (item.section < 0 || item.section >= int(chapter.sections.size()))
+                continue;
+            const auto& section = chapter.sections[std::size_t(item.section)];
+            auto* shown = new ClickRow(column_);
+            shown->ruled = true;
+            shown->setCursor(Qt::ArrowCursor);
+            auto* line = new QHBoxLayout(shown);
+            line->setContentsMargins(0, 8, 0, 8);
+            line->setSpacing(12);
+            line->addWidget(new Dot(Palette::text, 6, 10, shown), 0, Qt::AlignTop);
+            auto* title = text(&PaneStyles::sectionTitle, Palette::strong, section.title, shown);
+            wrapping(title, 2);
+            line->addWidget(title, 1, Qt::AlignTop);
+            line->addSpacing(8);
+            line->addWidget(text(&TextStyle::small, Palette::secondary,
+                                 BookMeasures::sittingMinutes(item, pace), shown, true),
+                            0, Qt::AlignTop);
+            shown->setAccessibleName(section.title + QStringLiteral(", ") +
+                                     BookMeasures::sittingMinutes(item, pace));
+            list_->addWidget(shown);
+            rise(shown, 0.12 + 0.04 * std::min(i + 2, 12));
+        }
+        if (const auto after = BookMeasures::afterSitting(outline_, *sitting)) {
+            auto* then = text(&TextStyle::small, Palette::secondary,
+                              QStringLiteral("Then ") + after->label + QStringLiteral(" · ") +
+                                  minutesLabel(minutesOf(after->words, pace)),
+                              column_);
+            list_->addSpacing(12);
+            list_->addWidget(then);
+            rise(then, 0.12 + 0.04 * std::min(n + 2, 12));
+        }
+        list_->addSpacing(24);
+        auto* buttonRow = new QWidget(column_);
+        auto* buttonLine = new QHBoxLayout(buttonRow);
+        buttonLine->setContentsMargins(0, 0, 0, 0);
+        sittingButton_ = new ActionChip(begun ? QStringLiteral("Resume") : QStringLiteral("Begin"), 30,
+                                        buttonRow);
+        connect(sittingButton_, &ActionChip::clicked, this, [this] {
+            if (session_)
+                session_->go(session_->position());
+        });
+        buttonLine->addWidget(sittingButton_);
+        buttonLine->addStretch(1);
+        list_->addWidget(buttonRow);
+        rise(buttonRow, 0.12 + 0.04 * std::min(n + 3, 12));
+    }
+
+    // The book map.
+    list_->addSpacing(48);
+    map_ = new QWidget(column_);
+    auto* mapColumn = new QVBoxLayout(map_);
+    mapColumn->setContentsMargins(0, 0, 0, 0);
+    mapColumn->setSpacing(12);
+    auto* mapHeader = new QHBoxLayout;
+    mapHeader->addWidget(new Label12(QStringLiteral("The book"), Palette::secondary, map_));
+    mapHeader->addStretch(1);
+    mapHeader->addWidget(text(&TextStyle::small, Palette::secondary,
+                              BookMeasures::bookCounts(outline_, position, pace), map_, true));
+    mapColumn->addLayout(mapHeader);
+    QPointer<HubBookOverview> self(this);
+    mapColumn->addWidget(new BookPicture(session, outline_, [self](int chapter) {
+        if (self)
+            self->revealContents(chapter);
+    }, map_));
+    list_->addWidget(map_);
+    rise(map_, 0.36);
+
+    // The contents row and the chapter list.
+    list_->addSpacing(32);
+    auto* contentsRow = new ClickRow(column_);
+    contentsRow_ = contentsRow;
+    contentsRow->ruled = true;
+    auto* contentsStack = new QVBoxLayout(contentsRow);
+    contentsStack->setContentsMargins(0, 0, 0, 0);
+    contentsStack->setSpacing(0);
+    contentsStack->addWidget(new PaneRule(contentsRow));
+    auto* contentsLine = new QHBoxLayout;
+    contentsLine->setContentsMargins(0, 10, 0, 10);
+    contentsLine->setSpacing(8);
+    contentsLine->addWidget(new Chevron(showsContents_, contentsRow));
+    auto* word = text([] {
+        TextStyle style = TextStyle::body();
+        style.weight = TextStyle::Weight::medium;
+        return style;
+    }, Palette::text, QStringLiteral("Contents"), contentsRow, true);
+    contentsLine->addWidget(word);
+    contentsLine->addStretch(1);
+    contentsLine->addWidget(text(&TextStyle::small, Palette::secondary,
+                                 QString::number(outline_.numbered().size()) +
+                                     QStringLiteral(" chapters · ") +
+                                     minutesLabel(minutesOf(outline_.wordCount(), pace)),
+                                 contentsRow, true));
+    contentsStack->addLayout(contentsLine);
+    contentsRow->setAccessibleName(showsContents_ ? QStringLiteral("Hide contents")
+                                                  : QStringLiteral("Show contents"));
+    contentsRow->onClick = [self] {
+        if (self)
+            self->toggleContents();
+    };
+    list_->addWidget(contentsRow);
+    rise(contentsRow, 0.40);
+    if (showsContents_) {
+        list_->addSpacing(8);
+        contents_ = new HubContents(session, outline_, openChapter_, column_);
+        connect(contents_, &HubContents::openChanged, this, &HubBookOverview::setOpenChapter);
+        list_->addWidget(contents_);
+    }
+    list_->addStretch(1);
+    setPaneColumn(scroll_, column_, session.pageWidth());
+}
+
+} // namespace lumera

@@ -1,0 +1,296 @@
+#include "panes/HubEnd.h"
+
+#include "panes/PaneParts.h"
+#include "panes/PaneScroll.h"
+#include "panes/ReadingPanesHost.h"
+#include "style/Labels.h"
+
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace lumera {
+
+namespace EndFigures {
+
+QString minutesText(double seconds) {
+    const long long whole = std::isfinite(seconds) ? std::max(0LL, std::llround(seconds)) : 0;
+    return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
+}
+
+namespace {
+QString words(const ReaderSession& session) {
+    return QLocale().toString(session.plan().wordCount()) + QStringLiteral(" words");
+}
+} // namespace
+
+QString takeawaysLine(const ReaderSession& session) {
+    QString line = QStringLiteral("Finished · ") + words(session);
+    if (session.activeSeconds() >= 1)
+        line += QStringLiteral(" · ") + minutesText(session.activeSeconds());
+    return line;
+}
+
+QString finishedLine(const ReaderSession& session) {
+    QStringList parts{words(session)};
+    if (session.activeSeconds() >= 1)
+        parts << minutesText(session.activeSeconds());
+    const auto takeaways = session.currentTakeaways().size();
+    if (takeaways > 0)
+        parts << QString::number(takeaways) + QStringLiteral(" takeaways");
+    return parts.join(QStringLiteral(" · "));
+}
+
+} // namespace EndFigures
+
+// One takeaway: its number, its text, and a way to highlight the sentence it rests on.
+class TakeawayRow : public QWidget {
+public:
+    TakeawayRow(ReaderSession& session, int index, const Salience::Takeaway& takeaway,
+                QWidget* parent)
+        : QWidget(parent), session(&session), index(index), evidence(takeaway.evidence) {
+        setCursor(Qt::PointingHandCursor);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 10, 0, 10);
+        row->setSpacing(4);
+        auto* number = new StyledLabel(&TextStyle::caps, Palette::secondary, this);
+        number->setText(QStringLiteral("%1").arg(index + 1, 2, 10, QLatin1Char('0')));
+        number->setFixedWidth(32);
+        row->addWidget(number, 0, Qt::AlignTop);
+        text = new StyledLabel(&PaneStyles::takeaway, Palette::pageText, this);
+        wrapping(text, 30);
+        text->setText(takeaway.text);
+        row->addWidget(text, 1, Qt::AlignTop);
+        row->addSpacing(8);
+        mark = new StyledLabel(&TextStyle::caps, Palette::secondary, this);
+        mark->setElide(Qt::ElideNone);
+        mark->setText(QStringLiteral("Highlighted"));
+        row->addWidget(mark, 0, Qt::AlignTop);
+        highlight = new ReaderButton(QStringLiteral("Highlight"), ReaderButton::Kind::ghost,
+                                     ReaderButton::Size::small, this);
+        highlight->setAccessibleName(QStringLiteral("Highlight the sentence this takeaway rests on"));
+        QObject::connect(highlight, &ReaderButton::clicked, this, [this] {
+            if (this->session)
+                this->session->highlightTakeaway(this->index);
+        });
+        row->addWidget(highlight, 0, Qt::AlignTop);
+        setAccessibleName(takeaway.text);
+        setAccessibleDescription(QStringLiteral("Shows the sentence it rests on in the margin"));
+        refresh();
+    }
+
+    void refresh() {
+        if (!session)
+            return;
+        const bool selected = session->selectedTakeaway() == index;
+        const bool marked = session->isHighlighted(evidence);
+        text->setColor(selected ? Palette::ink : Palette::pageText);
+        mark->setVisible(marked);
+        highlight->setVisible(!marked && selected);
+        if (selected != shownSelected) {
+            shownSelected = selected;
+            update();
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!shownSelected)
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Palette::color(Palette::claude));
+        painter.drawRoundedRect(QRectF(0, 16, 2, std::max(0, height() - 32)), 1, 1);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && session)
+            session->selectTakeaway(index);
+    }
+    void enterEvent(QEnterEvent*) override {
+        if (session && session->selectedTakeaway() != index)
+            session->selectTakeaway(index);
+    }
+
+private:
+    QPointer<ReaderSession> session;
+    int index;
+    QString evidence;
+    StyledLabel* text;
+    StyledLabel* mark;
+    ReaderButton* highlight;
+    bool shownSelected = false;
+};
+
+HubTakeaways::HubTakeaways(ReaderSession& session, QWidget* parent)
+    : QWidget(parent), session_(&session) {
+    setObjectName(QStringLiteral("HubTakeaways"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    scroll_ = paneScroll(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll_);
+    later_ = std::make_unique<Later>(this, [this] { rebuild(); });
+    connect(&session, &ReaderSession::changed, this, [this](ReaderSession::Field field) {
+        using Field = ReaderSession::Field;
+        if (field == Field::selectedTakeaway || field == Field::highlights ||
+            field == Field::highlightRanges)
+            refreshRows();
+        else if (field == Field::pageWidth || field == Field::item)
+            later_->ask();
+    });
+    rebuild();
+}
+
+HubTakeaways::~HubTakeaways() = default;
+
+QWidget* HubTakeaways::row(int index) const {
+    return index >= 0 && index < int(rows_.size()) ? rows_[std::size_t(index)] : nullptr;
+}
+
+void HubTakeaways::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shown_ || !session_)
+        return;
+    shown_ = true;
+    // The list opens on its first takeaway.
+    if (!session_->selectedTakeaway() && !session_->currentTakeaways().empty())
+        session_->stepTakeaway(1);
+    for (int i = 0; i < int(rows_.size()); ++i)
+        fadeAndRise(rows_[std::size_t(i)], 0.12 + 0.04 * i, Motion::quick);
+}
+
+void HubTakeaways::refreshRows() {
+    for (auto* shown : rows_)
+        shown->refresh();
+}
+
+void HubTakeaways::rebuild() {
+    if (!session_)
+        return;
+    ReaderSession& session = *session_;
+    rows_.clear();
+    auto* column = new QWidget;
+    column->setAttribute(Qt::WA_TranslucentBackground);
+    auto* list = new QVBoxLayout(column);
+    list->setContentsMargins(0, 40, 0, 32);
+    list->setSpacing(0);
+
+    auto* figures = new QHBoxLayout;
+    auto* finished = new StyledLabel(&TextStyle::caps, Palette::secondary, column);
+    finished->setText(EndFigures::takeawaysLine(session));
+    figures->addWidget(finished, 1);
+    figures->addSpacing(12);
+    auto* pace = new StyledLabel(&TextStyle::caps, Palette::secondary, column);
+    pace->setElide(Qt::ElideNone);
+    pace->setText(QString::number(session.pace().wordsAMinute()) + QStringLiteral(" wpm"));
+    figures->addWidget(pace);
+    list->addLayout(figures);
+
+    list->addSpacing(30);
+    auto* title = new StyledLabel(&PaneStyles::display, Palette::ink, column);
+    wrapping(title, 3);
+    title->setText(session.item().document.title);
+    list->addWidget(title);
+
+    const auto takeaways = session.currentTakeaways();
+    list->addSpacing(24);
+    auto* heading = new QHBoxLayout;
+    heading->addWidget(new ClaudeLabel(
+        QStringLiteral("Takeaways · ") + QString::number(takeaways.size()), false, column));
+    heading->addStretch(1);
+    heading->addWidget(new HubKeyHint(QStringLiteral("H"), QStringLiteral("Highlight its sentence"),
+                                      column));
+    list->addLayout(heading);
+
+    list->addSpacing(20);
+    for (int i = 0; i < int(takeaways.size()); ++i) {
+        auto* shown = new TakeawayRow(session, i, takeaways[std::size_t(i)], column);
+        rows_.push_back(shown);
+        list->addWidget(shown);
+    }
+
+    list->addSpacing(24);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    auto* done = new ReaderButton(QStringLiteral("Done"), ReaderButton::Kind::primary,
+                                  ReaderButton::Size::small, column);
+    done->setAccessibleName(QStringLiteral("Done"));
+    connect(done, &ReaderButton::clicked, this, [this] {
+        if (session_)
+            session_->continueReading();
+    });
+    auto* again = new ReaderButton(QStringLiteral("Read again"), ReaderButton::Kind::ghost,
+                                   ReaderButton::Size::small, column);
+    connect(again, &ReaderButton::clicked, this, [this] {
+        if (session_)
+            session_->startOver();
+    });
+    buttons->addWidget(done);
+    buttons->addWidget(again);
+    buttons->addStretch(1);
+    list->addLayout(buttons);
+    list->addStretch(1);
+    setPaneColumn(scroll_, column, session.pageWidth());
+    if (shown_)
+        refreshRows();
+}
+
+HubFinished::HubFinished(ReaderSession& session, ReadingPanesHost* host, QWidget* parent)
+    : QWidget(parent), session_(&session), host_(host) {
+    setObjectName(QStringLiteral("HubFinished"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    QWidget* column = nullptr;
+    auto* list = topColumn(this, session.pageWidth(), 120, column);
+    list->addWidget(new Kicker(QStringLiteral("Finished"), column));
+    list->addSpacing(4);
+    auto* title = new StyledLabel(&PaneStyles::display, Palette::ink, column);
+    wrapping(title, 3);
+    title->setText(session.item().document.title);
+    list->addWidget(title);
+    list->addSpacing(16);
+    auto* figures = new StyledLabel(&TextStyle::caps, Palette::secondary, column);
+    figures->setText(EndFigures::finishedLine(session));
+    list->addWidget(figures);
+    list->addSpacing(24);
+
+    const QUuid id = session.item().document.id;
+    const auto next = host ? host->nextDocument(id) : std::nullopt;
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    if (next) {
+        next_ = new ReaderButton(QStringLiteral("Next: ") + next->title, ReaderButton::Kind::primary,
+                                 ReaderButton::Size::small, column);
+        next_->setMaximumWidth(std::max(120, int(session.pageWidth() * 0.6)));
+        const QUuid nextID = next->id;
+        connect(next_, &ReaderButton::clicked, this, [this, nextID] {
+            if (host_)
+                host_->openDocument(nextID);
+        });
+        buttons->addWidget(next_);
+    }
+    again_ = new ReaderButton(QStringLiteral("Read again"),
+                              next ? ReaderButton::Kind::ghost : ReaderButton::Kind::primary,
+                              ReaderButton::Size::small, column);
+    connect(again_, &ReaderButton::clicked, this, [this] {
+        if (session_)
+            session_->startOver();
+    });
+    buttons->addWidget(again_);
+    const auto project = host ? host->homeProject(id) : std::nullopt;
+    back_ = new ReaderButton(project.value_or(QStringLiteral("Back")), ReaderButton::Kind::ghost,
+                             ReaderButton::Size::small, column);
+    connect(back_, &ReaderButton::clicked, this, [this] {
+        if (host_)
+            host_->leaveReader();
+    });
+    buttons->addWidget(back_);
+    buttons->addStretch(1);
+    list->addLayout(buttons);
+}
+
+} // namespace lumera

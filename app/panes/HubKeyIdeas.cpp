@@ -1,0 +1,185 @@
+#include "panes/HubKeyIdeas.h"
+
+#include "panes/PaneParts.h"
+#include "panes/PaneScroll.h"
+#include "style/Labels.h"
+#include "style/Marks.h"
+#include "style/Settle.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace lumera {
+
+namespace {
+
+// One idea: its mark and its text; pointing lights the sentence, clicking shows it.
+class KeyIdea : public QWidget {
+public:
+    KeyIdea(ReaderSession& session, ReaderSession::IdeaBeside idea, QWidget* parent)
+        : QWidget(parent), session(&session), idea(std::move(idea)) {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(10);
+        mark = new ClaudeMark(5, false, Palette::claude, this);
+        markEffect = new QGraphicsOpacityEffect(mark);
+        mark->setGraphicsEffect(markEffect);
+        row->addWidget(mark, 0, Qt::AlignTop);
+        text = new StyledLabel(&PaneStyles::note, Palette::pageText, this);
+        wrapping(text, 20);
+        text->setText(this->idea.text);
+        row->addWidget(text, 1, Qt::AlignTop);
+        rowEffect = new QGraphicsOpacityEffect(this);
+        setGraphicsEffect(rowEffect);
+        setAccessibleName(this->idea.text);
+        setAccessibleDescription(this->idea.sentence ? QStringLiteral("Shows its sentence") : QString());
+        if (this->idea.sentence)
+            setCursor(Qt::PointingHandCursor);
+        refresh();
+    }
+
+    void setIdea(const ReaderSession::IdeaBeside& now) {
+        idea = now;
+        refresh();
+    }
+
+    void refresh() {
+        if (!session)
+            return;
+        const bool lit = hovering || (idea.sentence && session->ideaLit() == idea.sentence);
+        const auto look = HubKeyIdeas::look(idea, lit);
+        markEffect->setOpacity(look.markOpacity);
+        text->setColor(look.text);
+        rowEffect->setOpacity(look.rowOpacity);
+        setAccessibleDescription(look.value);
+    }
+
+protected:
+    void enterEvent(QEnterEvent*) override { hover(true); }
+    void leaveEvent(QEvent*) override { hover(false); }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && session)
+            session->showIdea(idea.sentence);
+    }
+
+private:
+    void hover(bool on) {
+        if (!idea.sentence || !session)
+            return;
+        hovering = on;
+        session->hoverIdea(idea.sentence, on);
+        refresh();
+    }
+
+    QPointer<ReaderSession> session;
+    ReaderSession::IdeaBeside idea;
+    ClaudeMark* mark;
+    QGraphicsOpacityEffect* markEffect;
+    QGraphicsOpacityEffect* rowEffect;
+    StyledLabel* text;
+    bool hovering = false;
+};
+
+} // namespace
+
+HubKeyIdeas::Look HubKeyIdeas::look(const ReaderSession::IdeaBeside& idea, bool lit) {
+    using Stand = ReaderSession::IdeaStand;
+    Look made;
+    switch (idea.stand) {
+    case Stand::here: made = {1, Palette::pageText, 1, QStringLiteral("On this page")}; break;
+    case Stand::read:
+        made = {0.45, idea.closing ? Palette::pageText : Palette::secondary, 1, QStringLiteral("Read")};
+        break;
+    case Stand::ahead: made = {0, Palette::secondary, 0.55, QStringLiteral("Ahead")}; break;
+    }
+    if (lit) {
+        made.markOpacity = 1;
+        made.text = Palette::ink;
+        made.rowOpacity = 1;
+    }
+    return made;
+}
+
+HubKeyIdeas::Shows HubKeyIdeas::shows(const ReaderSession& session) {
+    if (!session.ideasBeside().empty())
+        return Shows::list;
+    if (session.keyIdeas().empty() && (session.planPending() || session.planHeld()))
+        return Shows::placeholder;
+    return Shows::nothing;
+}
+
+HubKeyIdeas::HubKeyIdeas(ReaderSession& session, QWidget* parent)
+    : QWidget(parent), session_(&session) {
+    setObjectName(QStringLiteral("HubKeyIdeas"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(28, 88, 16, 0);
+    stack->setSpacing(0);
+    connect(&session, &ReaderSession::changed, this, [this](ReaderSession::Field field) {
+        using Field = ReaderSession::Field;
+        if (field == Field::ideaLit || field == Field::shownTokens)
+            refreshLooks();
+        if (field == Field::plan || field == Field::heldPlan || field == Field::planPending ||
+            field == Field::planHeld || field == Field::position || field == Field::shownTokens)
+            rebuild();
+    });
+    rebuild();
+}
+
+void HubKeyIdeas::refreshLooks() {
+    if (!session_)
+        return;
+    const auto ideas = session_->ideasBeside();
+    for (std::size_t i = 0; i < rows_.size() && i < ideas.size(); ++i)
+        static_cast<KeyIdea*>(rows_[i])->setIdea(ideas[i]);
+}
+
+void HubKeyIdeas::rebuild() {
+    if (!session_)
+        return;
+    ReaderSession& session = *session_;
+    const auto ideas = session.ideasBeside();
+    std::vector<QString> texts;
+    for (const auto& idea : ideas)
+        texts.push_back(idea.text);
+    const Shows showing = shows(session);
+    if (area_ && texts == texts_ && (showing == Shows::list) == !rows_.empty()) {
+        refreshLooks();
+        return;
+    }
+    texts_ = texts;
+    rows_.clear();
+    delete area_;
+    area_ = new QWidget(this);
+    auto* column = new QVBoxLayout(area_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    static_cast<QVBoxLayout*>(layout())->addWidget(area_, 1);
+    if (showing == Shows::list) {
+        auto* title = new ClaudeLabel(QStringLiteral("Key ideas"), false, area_);
+        title->setFixedHeight(30);
+        column->addWidget(title);
+        Settle::apply(title, 0, 0.16);
+        for (int k = 0; k < int(ideas.size()); ++k) {
+            auto* row = new KeyIdea(session, ideas[std::size_t(k)], area_);
+            rows_.push_back(row);
+            column->addWidget(row);
+            Settle::apply(row, k + 1, 0.16);
+        }
+        area_->setAccessibleName(QStringLiteral("Key ideas"));
+    } else if (showing == Shows::placeholder) {
+        auto* title = new ClaudeLabel(QStringLiteral("Key ideas"), true, area_);
+        title->setFixedHeight(30);
+        column->addWidget(title);
+        auto* reading = new StyledLabel(&PaneStyles::note, Palette::secondary, area_);
+        reading->setText(QStringLiteral("Reading the section"));
+        column->addWidget(reading);
+    }
+    column->addStretch(1);
+    area_->show();
+}
+
+} // namespace lumera

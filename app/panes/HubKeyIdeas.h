@@ -1,0 +1,42 @@
+#pragma once
+
+#include "reader/ReaderSession.h"
+#include "style/Palette.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <vector>
+
+namespace lumera {
+
+// The key ideas of the section being read, beside the page: each shows whether its
+// sentence is on screen, read or ahead; pointing at one lights its sentence, clicking it
+// brings the sentence into view.
+class HubKeyIdeas : public QWidget {
+    Q_OBJECT
+public:
+    struct Look {
+        double markOpacity = 1;
+        Palette::Member text = Palette::pageText;
+        double rowOpacity = 1;
+        QString value; // what accessibility says of its stand
+        friend bool operator==(const Look&, const Look&) = default;
+    };
+    static Look look(const ReaderSession::IdeaBeside& idea, bool lit);
+    enum class Shows { list, placeholder, nothing };
+    static Shows shows(const ReaderSession& session);
+
+    explicit HubKeyIdeas(ReaderSession& session, QWidget* parent = nullptr);
+    static constexpr int paneWidth = 216;
+
+private:
+    void rebuild();
+    void refreshLooks();
+
+    QPointer<ReaderSession> session_;
+    QWidget* area_ = nullptr;
+    std::vector<QString> texts_;
+    std::vector<QWidget*> rows_;
+};
+
+} // namespace lumera

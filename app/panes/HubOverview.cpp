@@ -1,0 +1,314 @@
+#include "panes/HubOverview.h"
+
+#include "Model/Clock.h"
+#include "panes/ClaudeReading.h"
+#include "panes/DocumentHead.h"
+#include "panes/OutlineLabels.h"
+#include "panes/OverviewStart.h"
+#include "panes/PaneParts.h"
+#include "panes/PaneScroll.h"
+#include "panes/SectionRail.h"
+#include "reader/ReaderMarking.h"
+#include "style/Labels.h"
+#include "style/Marks.h"
+#include "style/Settle.h"
+#include "style/Typography.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace lumera {
+
+namespace {
+
+std::optional<int> holding(const ReaderSession& session) {
+    const auto* section = session.position() > 0 ? session.sectionAtPosition() : nullptr;
+    return section ? std::optional<int>(section->index) : std::nullopt;
+}
+
+int wordsFrom(const ReadingPlan& plan, int from, int to) {
+    int words = 0;
+    for (int token = std::max(0, from); token < to && token < int(plan.tokens.size()); ++token)
+        words += plan.tokens[std::size_t(token)].isWord() ? 1 : 0;
+    return words;
+}
+
+// One key idea beside its row: Claude's small mark, then the idea.
+QWidget* mapIdea(const QString& text, QWidget* parent) {
+    auto* idea = new QWidget(parent);
+    auto* row = new QHBoxLayout(idea);
+    row->setContentsMargins(36, 2, 0, 0);
+    row->setSpacing(10);
+    auto* mark = new ClaudeMark(5, false, Palette::claude, idea);
+    row->addWidget(mark, 0, Qt::AlignTop);
+    auto* words = new StyledLabel(&PaneStyles::note, Palette::pageText, idea);
+    wrapping(words, 20);
+    words->setText(text);
+    row->addWidget(words, 1, Qt::AlignTop);
+    idea->setAccessibleName(text);
+    return idea;
+}
+
+} // namespace
+
+// One section of the overview: the title with its time, then the key ideas met so far and
+// the one that comes next; the rail runs down its leading edge.
+class OverviewRow : public QWidget {
+public:
+    OverviewRow(ReaderSession& session, const ReadingPlan::Section& section, QWidget* parent)
+        : QWidget(parent), session(&session), index(section.index) {
+        setCursor(Qt::PointingHandCursor);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(12, 8, 12, 8);
+        column->setSpacing(0);
+        auto* line = new QHBoxLayout;
+        line->setSpacing(12);
+        line->addSpacing(24);
+        auto* title = new StyledLabel(&PaneStyles::serifTitle, Palette::strong, this);
+        wrapping(title, 2);
+        title->setText(session.plan().label(section, 6));
+        line->addWidget(title, 1, Qt::AlignTop);
+        const auto state = session.readState(section);
+        if (state && state->state == ReadState::skimmed) {
+            auto* skimmed = new StyledLabel(&TextStyle::caps, Palette::secondary, this);
+            skimmed->setElide(Qt::ElideNone);
+            skimmed->setText(QStringLiteral("Skimmed"));
+            line->addWidget(skimmed, 0, Qt::AlignTop);
+        }
+        const auto time = HubOverview::rowTime(session, section);
+        auto* minutes =
+            new StyledLabel(&TextStyle::caps, time.left ? Palette::ink : Palette::secondary, this);
+        minutes->setElide(Qt::ElideNone);
+        minutes->setText(time.text);
+        line->addSpacing(8);
+        line->addWidget(minutes, 0, Qt::AlignTop);
+        column->addLayout(line);
+        const int changed = int(session.flaggedClaims(section).size());
+        if (changed > 0) {
+            auto* flag = new StyledLabel(&TextStyle::caps, Palette::claude, this);
+            flag->setText(QString::number(changed) + QStringLiteral(" changed"));
+            flag->setContentsMargins(36, 0, 0, 0);
+            column->addWidget(flag);
+        }
+        const auto ideas = session.overviewIdeas(section);
+        for (const auto& idea : ideas.revealed)
+            column->addWidget(mapIdea(idea, this));
+        if (ideas.next) {
+            auto* next = new StyledLabel(&PaneStyles::note, Palette::secondary, this);
+            wrapping(next, 2);
+            next->setText(*ideas.next);
+            auto* indent = new QHBoxLayout;
+            indent->setContentsMargins(36, 2, 0, 0);
+            indent->addWidget(next);
+            column->addLayout(indent);
+        }
+        const double nodeY = std::round(25 * Typography::shared().interfaceSize() / 13.0) / 2 + 8;
+        rail = new SectionRail(SectionRail::shape(session, section, nodeY), this);
+        const QString stateLine =
+            state ? ReadState(state->state).line(state->date, systemNow(), Calendar::current())
+                  : QStringLiteral("Unread");
+        setAccessibleName(stateLine + QStringLiteral(", ") + title->text() + QStringLiteral(", ") +
+                          minutesOnly(minutesOf(section.wordCount, session.pace().wordsAMinute())));
+        setAccessibleDescription(QStringLiteral("Starts reading here"));
+    }
+
+    void setChosen(bool on) {
+        if (chosen == on)
+            return;
+        chosen = on;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!chosen)
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Palette::color(Palette::rowFill));
+        painter.drawRoundedRect(QRectF(rect()), 10, 10);
+    }
+    void resizeEvent(QResizeEvent*) override { rail->setGeometry(12, 0, int(SectionRail::width), height()); }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+            session)
+            session->goToSection(index);
+    }
+
+private:
+    QPointer<ReaderSession> session;
+    int index;
+    bool chosen = false;
+    SectionRail* rail;
+};
+
+HubOverview::Go HubOverview::go(const ReaderSession& session) {
+    const int position = session.position();
+    if (sectionToStart(position, holding(session), session.overviewChoice())) {
+        const int chosen = chosenSection(position, holding(session), session.overviewChoice());
+        return {QStringLiteral("Read section ") + QString::number(chosen + 1), std::nullopt};
+    }
+    const int pace = session.pace().wordsAMinute();
+    if (position < 1)
+        return {QStringLiteral("Begin"), minutesLabel(minutesOf(session.plan().wordCount(), pace))};
+    const auto& plan = session.plan();
+    const int left = wordsFrom(plan, position, int(plan.tokens.size()));
+    return {QStringLiteral("Resume"), minutesLabel(minutesOf(left, pace)) + QStringLiteral(" left")};
+}
+
+void HubOverview::start(ReaderSession& session) {
+    if (const auto section = sectionToStart(session.position(), holding(session),
+                                            session.overviewChoice()))
+        session.goToSection(*section);
+    else
+        session.go(session.position());
+}
+
+HubOverview::RowTime HubOverview::rowTime(const ReaderSession& session,
+                                          const ReadingPlan::Section& section) {
+    const int position = session.position();
+    const int pace = session.pace().wordsAMinute();
+    if (section.tokens.lower < position && position < section.tokens.upper) {
+        const int left = wordsFrom(session.plan(), position, section.tokens.upper);
+        return {minutesOnly(minutesOf(left, pace)) + QStringLiteral(" left"), true};
+    }
+    return {minutesOnly(minutesOf(section.wordCount, pace)), false};
+}
+
+HubOverview::HubOverview(ReaderSession& session, ReadingPanesHost* host, QWidget* parent)
+    : QWidget(parent), session_(&session), host_(host) {
+    setObjectName(QStringLiteral("HubOverview"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    scroll_ = paneScroll(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll_);
+    connect(&session, &ReaderSession::changed, this, &HubOverview::follow);
+    later_ = std::make_unique<Later>(this, [this] { rebuild(); });
+    connect(&session.marking(), &ReaderMarking::summaryWaitingChanged, this, [this] { later_->ask(); });
+    rebuild();
+}
+
+HubOverview::~HubOverview() = default;
+
+QWidget* HubOverview::row(int index) const {
+    return index >= 0 && index < int(rows_.size()) ? rows_[std::size_t(index)] : nullptr;
+}
+
+void HubOverview::follow(ReaderSession::Field field) {
+    using Field = ReaderSession::Field;
+    switch (field) {
+    case Field::overviewChoice: refreshChoice(); break;
+    case Field::plan:
+    case Field::item:
+    case Field::position:
+    case Field::sectionReads:
+    case Field::pageWidth:
+    case Field::freshness: later_->ask(); break;
+    default: break;
+    }
+}
+
+void HubOverview::refreshChoice() {
+    if (!session_)
+        return;
+    const int chosen = chosenSection(session_->position(), holding(*session_), session_->overviewChoice());
+    for (auto* shown : rows_)
+        shown->setChosen(false);
+    if (auto* chosenRow = row(chosen))
+        static_cast<OverviewRow*>(chosenRow)->setChosen(true);
+    if (goButton_) {
+        const Go label = go(*session_);
+        goButton_->setTitle(label.time ? label.title + QStringLiteral(" · ") + *label.time : label.title);
+        goButton_->setAccessibleName(label.time ? label.title + QStringLiteral(", ") + *label.time
+                                                : label.title);
+    }
+}
+
+void HubOverview::rebuild() {
+    if (!session_)
+        return;
+    ReaderSession& session = *session_;
+    rows_.clear();
+    goButton_ = nullptr;
+    column_ = new QWidget;
+    column_->setAttribute(Qt::WA_TranslucentBackground);
+    auto* list = new QVBoxLayout(column_);
+    list->setContentsMargins(0, 32, 0, 32);
+    list->setSpacing(0);
+    list->addWidget(new DocumentHead(session, column_));
+
+    if (session.marking().summaryWaiting()) {
+        list->addSpacing(30);
+        list->addWidget(new ClaudeReading(column_));
+        list->addStretch(1);
+        setPaneColumn(scroll_, column_, session.pageWidth());
+        return;
+    }
+
+    list->addSpacing(20);
+    auto* goRow = new QHBoxLayout;
+    goRow->setSpacing(16);
+    goButton_ = new ReaderButton(QString(), ReaderButton::Kind::primary, ReaderButton::Size::small,
+                                 column_);
+    goButton_->setObjectName(QStringLiteral("OverviewGo"));
+    connect(goButton_, &ReaderButton::clicked, this, [this] {
+        if (session_)
+            start(*session_);
+    });
+    goRow->addWidget(goButton_);
+    goRow->addStretch(1);
+    list->addLayout(goRow);
+    Settle::apply(goButton_, 0);
+
+    const auto* here = session.position() > 0 ? session.sectionAtPosition() : nullptr;
+    if (here) {
+        auto* where = new QWidget(column_);
+        auto* whereColumn = new QVBoxLayout(where);
+        whereColumn->setContentsMargins(0, 24, 20, 0);
+        whereColumn->setSpacing(8);
+        QString kicker = QStringLiteral("Where you were");
+        if (const auto last = session.lastReadAt())
+            kicker += QStringLiteral(" · ") + relativeTime(*last, session.clock().now());
+        whereColumn->addWidget(new Kicker(kicker, where));
+        if (const auto* sentence = session.lastSentenceRead()) {
+            auto* text = new StyledLabel(&PaneStyles::sentence, Palette::pageText, where);
+            wrapping(text, 40);
+            text->setText(sentence->text);
+            whereColumn->addWidget(text);
+        }
+        where->setAccessibleDescription(QStringLiteral("Section ") + QString::number(here->index + 1) +
+                                        QStringLiteral(" of ") +
+                                        QString::number(session.plan().sections.size()));
+        list->addWidget(where);
+        Settle::apply(where, 1);
+    }
+
+    list->addSpacing(24);
+    const auto& sections = session.plan().sections;
+    for (const auto& section : sections) {
+        auto* shown = new OverviewRow(session, section, column_);
+        rows_.push_back(shown);
+        list->addWidget(shown);
+        Settle::apply(shown, section.index <= 7 ? section.index + 3 : 11);
+    }
+
+    auto* gist = new DocumentGist(session, column_);
+    if (!gist->empty()) {
+        list->addSpacing(32);
+        list->addWidget(gist);
+        Settle::apply(gist, 4);
+    } else {
+        delete gist;
+    }
+    list->addStretch(1);
+    setPaneColumn(scroll_, column_, session.pageWidth());
+    refreshChoice();
+}
+
+} // namespace lumera

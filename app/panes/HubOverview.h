@@ -1,0 +1,66 @@
+#pragma once
+
+#include "reader/ReaderSession.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace lumera {
+
+class Later;
+class ReaderButton;
+class ReadingPanesHost;
+class SectionRail;
+class OverviewRow;
+
+// The overview of an open document without a book outline: its head, the Go button, where
+// the reader stopped, one row per section with what was read and what is ahead, and the
+// gist.
+class HubOverview : public QWidget {
+    Q_OBJECT
+public:
+    HubOverview(ReaderSession& session, ReadingPanesHost* host, QWidget* parent = nullptr);
+    ~HubOverview() override;
+
+    // The Go button's title and time ("Begin" · "12 min", "Resume" · "4 min left",
+    // "Read section 5").
+    struct Go {
+        QString title;
+        std::optional<QString> time;
+        friend bool operator==(const Go&, const Go&) = default;
+    };
+    static Go go(const ReaderSession& session);
+    // Runs the Go button: the chosen section from its start, else on from the position.
+    static void start(ReaderSession& session);
+    // A row's time: "3 min left" in ink or the whole section's "8 min".
+    struct RowTime {
+        QString text;
+        bool left = false;
+        friend bool operator==(const RowTime&, const RowTime&) = default;
+    };
+    static RowTime rowTime(const ReaderSession& session, const ReadingPlan::Section& section);
+
+    ReaderButton* goButton() const { return goButton_; }
+    int rowCount() const { return int(rows_.size()); }
+    QWidget* row(int index) const;
+
+private:
+    void rebuild();
+    void follow(ReaderSession::Field field);
+    void refreshChoice();
+
+    QPointer<ReaderSession> session_;
+    ReadingPanesHost* host_;
+    std::unique_ptr<Later> later_;
+    QScrollArea* scroll_;
+    QWidget* column_ = nullptr;
+    ReaderButton* goButton_ = nullptr;
+    std::vector<OverviewRow*> rows_;
+};
+
+} // namespace lumera

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "reader/ReaderSession.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace lumera {
+
+// The line above the page like a printed book's running head: which section (or chapter
+// and section) the words on screen belong to, its title, and the time left in it.
+class HubRunningHead : public QWidget {
+    Q_OBJECT
+public:
+    struct Line {
+        QString number;        // "03 / 12", or the chapter's "4 / 20"; empty without one
+        QString title;         // empty while the page shows it
+        std::optional<QString> section; // a book section's own title, after "›"
+        QString time;          // "3 min left in section", "Section end"
+        QString spoken;
+        friend bool operator==(const Line&, const Line&) = default;
+    };
+    // None when no section holds the words on screen.
+    static std::optional<Line> line(const ReaderSession& session);
+    // The token range the head describes: the words on screen, else the position.
+    static TokenRange shownRange(const ReaderSession& session);
+
+    explicit HubRunningHead(ReaderSession& session, QWidget* parent = nullptr);
+    static constexpr int lineHeight = 30;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPointer<ReaderSession> session_;
+    std::optional<Line> shown_;
+};
+
+} // namespace lumera

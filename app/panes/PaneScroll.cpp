@@ -1,0 +1,59 @@
+#include "panes/PaneScroll.h"
+
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace lumera {
+
+QScrollArea* paneScroll(QWidget* parent) {
+    auto* scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setAttribute(Qt::WA_TranslucentBackground);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    // The desk shows through: a scroll must repaint the whole view, not move old pixels.
+    QObject::connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, scroll->viewport(),
+                     [viewport = scroll->viewport()] { viewport->update(); });
+    return scroll;
+}
+
+QVBoxLayout* topColumn(QWidget* owner, double width, int top, QWidget*& column) {
+    auto* outer = new QHBoxLayout(owner);
+    outer->setContentsMargins(0, top, 0, 0);
+    column = new QWidget(owner);
+    column->setFixedWidth(std::max(1, int(width)));
+    outer->addStretch(1);
+    outer->addWidget(column, 0, Qt::AlignTop);
+    outer->addStretch(1);
+    auto* list = new QVBoxLayout(column);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(0);
+    return list;
+}
+
+void setPaneColumn(QScrollArea* scroll, QWidget* column, double width) {
+    auto* holder = new QWidget;
+    holder->setAttribute(Qt::WA_TranslucentBackground);
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    column->setFixedWidth(std::max(1, int(width)));
+    row->addWidget(column);
+    row->addStretch(1);
+    // Wrapped texts take the lines they need at the column's width.
+    if (auto* layout = column->layout(); layout && layout->hasHeightForWidth())
+        column->setMinimumHeight(layout->totalHeightForWidth(column->width()));
+    const int keep = scroll->verticalScrollBar()->value();
+    delete scroll->takeWidget();
+    scroll->setWidget(holder);
+    holder->setAutoFillBackground(false);
+    scroll->verticalScrollBar()->setValue(keep);
+}
+
+} // namespace lumera

@@ -1,0 +1,18 @@
+#pragma once
+
+class QScrollArea;
+class QVBoxLayout;
+class QWidget;
+
+namespace lumera {
+
+// A vertical scroll area without indicators or frame, over the desk.
+QScrollArea* paneScroll(QWidget* parent);
+// Puts `column` in the scroll area, `width` points wide and centred.
+void setPaneColumn(QScrollArea* scroll, QWidget* column, double width);
+
+// A column `width` points wide, centred in `owner` and `top` points down, that does not
+// scroll; gives its list and the column.
+QVBoxLayout* topColumn(QWidget* owner, double width, int top, QWidget*& column);
+
+} // namespace lumera

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Library/Store/LibraryEntry.h"
+#include "Reading/ReadingDesk.h"
+
+#include <QString>
+#include <QUuid>
+#include <optional>
+
+namespace lumera {
+
+// What the reading panes need of the window around them: the library's next document,
+// the way back to the library, the document's project and the widths of the hub. The hub
+// implements it; the panes hold it without owning it.
+class ReadingPanesHost {
+public:
+    virtual ~ReadingPanesHost() = default;
+
+    // The document the library offers after this one, none when there is none.
+    virtual std::optional<LibrarySummary> nextDocument(const QUuid& after) const = 0;
+    // Loads the document and opens it in front; a failure becomes the notice.
+    virtual void openDocument(const QUuid& document) = 0;
+    // Leaves the reading tab for the library.
+    virtual void leaveReader() = 0;
+    // The name of the project the document lives in.
+    virtual std::optional<QString> homeProject(const QUuid& document) const = 0;
+    // The hub's side panes fold away for reading.
+    virtual bool foldsPanes() const = 0;
+    // The companion column is on screen.
+    virtual bool showsCompanionColumn() const = 0;
+    // The text measure and notes width of the reading desk now.
+    virtual ReadingDesk readingDesk() const = 0;
+};
+
+} // namespace lumera

@@ -1,0 +1,125 @@
+// The small parts of the reading panes: the section rail's geometry, the running head,
+// the key ideas' looks, the recap's labels and relative times.
+
+#include "../reader/ReaderTestSupport.h"
+#include "panes/DocumentHead.h"
+#include "panes/HubKeyIdeas.h"
+#include "panes/HubPreviously.h"
+#include "panes/HubRunningHead.h"
+#include "panes/SectionRail.h"
+
+#include <QDateTime>
+
+namespace lumera::testing {
+namespace {
+
+TEST(SectionRailGeometry, ThePointKeepsClearOfTheNodeAndTheBottom) {
+    struct Case {
+        double place, height;
+        bool last;
+        std::optional<double> markerY;
+        bool onNode;
+    };
+    const double node = 20.5;
+    const Case cases[] = {
+        {0.5, 200, false, node + (200 - node) * 0.5, false}, // roomy: half way down
+        {0.05, 200, false, node + 24, false},               // never closer than 24 to the node
+        {1.0, 200, true, 200 - 9 - 8.5, false},             // the last row keeps 17.5 clear
+        {0.5, 50, false, node, true},                       // too short: sits on the node
+        {0.0, 200, false, node, true},                      // at the section's start
+    };
+    for (const auto& c : cases) {
+        SectionRail::Shape shape;
+        shape.place = c.place;
+        shape.last = c.last;
+        shape.nodeY = node;
+        const auto g = SectionRail::geometry(shape, c.height);
+        ASSERT_TRUE(g.markerY);
+        EXPECT_DOUBLE_EQ(*g.markerY, *c.markerY) << c.place << " in " << c.height;
+        EXPECT_EQ(g.onNode, c.onNode);
+        EXPECT_EQ(g.clearance, c.onNode ? 10.5 : 7.5);
+    }
+    SectionRail::Shape away;
+    away.nodeY = node;
+    EXPECT_FALSE(SectionRail::geometry(away, 100).markerY) << "no point outside the section";
+}
+
+class PartsTest : public ReaderStoreTest {};
+
+TEST_F(PartsTest, TheRailTracesWhatWasReadAndWhereTheReaderIs) {
+    const Document document = sectionedDocument();
+    auto session = open(stored(document).document.id);
+    session->markSectionRead();
+    const auto& sections = session->plan().sections;
+    session->go(sections[1].tokens.lower + 10);
+    const auto first = SectionRail::shape(*session, sections[0], 20);
+    EXPECT_EQ(first.trace, SectionRail::Trace::read);
+    EXPECT_FALSE(first.above);
+    EXPECT_FALSE(first.place);
+    const auto second = SectionRail::shape(*session, sections[1], 20);
+    EXPECT_EQ(second.above, SectionRail::Trace::read);
+    EXPECT_EQ(second.trace, SectionRail::Trace::ahead);
+    ASSERT_TRUE(second.place);
+    EXPECT_GT(*second.place, 0);
+    EXPECT_TRUE(SectionRail::shape(*session, sections[2], 20).last);
+}
+
+TEST_F(PartsTest, TheRunningHeadNamesTheSectionAndItsTimeLeft) {
+    auto session = open(stored(blocksOf(12)).document.id);
+    const auto& sections = session->plan().sections;
+    ASSERT_EQ(sections.size(), 12u);
+    session->go(sections[2].tokens.lower);
+    auto line = HubRunningHead::line(*session);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->number, "03 / 12");
+    EXPECT_TRUE(line->time.endsWith(" min left in section")) << line->time.toStdString();
+    EXPECT_TRUE(line->spoken.startsWith("Section 3 of 12: "));
+
+    session->go(sections[2].tokens.upper - 1);
+    line = HubRunningHead::line(*session);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->time, "Section end") << "the last word of the section is on screen";
+}
+
+TEST(KeyIdeaLook, StandAndLightDecideMarkTextAndRow) {
+    using Stand = ReaderSession::IdeaStand;
+    struct Case {
+        Stand stand;
+        bool closing, lit;
+        HubKeyIdeas::Look look;
+    };
+    const Case cases[] = {
+        {Stand::ahead, false, false, {0, Palette::secondary, 0.55, "Ahead"}},
+        {Stand::ahead, false, true, {1, Palette::ink, 1, "Ahead"}},
+        {Stand::here, false, false, {1, Palette::pageText, 1, "On this page"}},
+        {Stand::read, true, false, {0.45, Palette::pageText, 1, "Read"}},
+        {Stand::read, false, false, {0.45, Palette::secondary, 1, "Read"}},
+    };
+    for (const auto& c : cases) {
+        ReaderSession::IdeaBeside idea;
+        idea.stand = c.stand;
+        idea.closing = c.closing;
+        EXPECT_EQ(HubKeyIdeas::look(idea, c.lit), c.look) << int(c.stand) << c.closing << c.lit;
+    }
+}
+
+TEST(PreviouslyLabel, UntitledSectionsAreNamedByNumber) {
+    ReadingPlan::Section section;
+    section.index = 1;
+    EXPECT_EQ(HubPreviously::sectionLabel(section), "2 · Section 2");
+    section.title = QStringLiteral("Harbours");
+    EXPECT_EQ(HubPreviously::sectionLabel(section), "2 · Harbours");
+}
+
+TEST(RelativeTime, NamesTheDayBefore) {
+    const Date now = Date::fromUnixSeconds(double(QDateTime(QDate(2026, 3, 12), QTime(15, 0)).toSecsSinceEpoch()));
+    const auto ago = [&](double seconds) { return relativeTime(Date{now.sinceReference - seconds}, now); };
+    EXPECT_EQ(ago(20), "just now");
+    EXPECT_EQ(ago(5 * 60), "5 minutes ago");
+    EXPECT_EQ(ago(3 * 3600), "3 hours ago");
+    EXPECT_EQ(ago(25 * 3600), "yesterday");
+    EXPECT_EQ(ago(4 * 86400), "4 days ago");
+}
+
+} // namespace
+} // namespace lumera::testing

@@ -1,0 +1,350 @@
+// The reading panes on real stored documents: the reader column's screens, the section
+// overview, the end of a document, the book overview and the companion.
+
+#include "../reader/ReaderTestSupport.h"
+#include "BookSample.h"
+#include "panes/BookMeasures.h"
+#include "panes/HubBookOverview.h"
+#include "panes/HubCompanion.h"
+#include "panes/HubEnd.h"
+#include "panes/HubOverview.h"
+#include "panes/HubReader.h"
+#include "panes/PaneParts.h"
+#include "panes/ReadingPanesHost.h"
+#include "style/Appearance.h"
+#include "style/Labels.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+namespace lumera::testing {
+namespace {
+
+// The window around the panes: a next document when one is set, and what was asked of it.
+class FakePanesHost : public ReadingPanesHost {
+public:
+    std::optional<LibrarySummary> next;
+    std::optional<QString> project;
+    std::vector<QUuid> opened;
+    int left = 0;
+
+    std::optional<LibrarySummary> nextDocument(const QUuid&) const override { return next; }
+    void openDocument(const QUuid& document) override { opened.push_back(document); }
+    void leaveReader() override { ++left; }
+    std::optional<QString> homeProject(const QUuid&) const override { return project; }
+    bool foldsPanes() const override { return false; }
+    bool showsCompanionColumn() const override { return true; }
+    ReadingDesk readingDesk() const override {
+        ReadingDesk desk;
+        desk.measure = 620;
+        desk.notes = 360;
+        return desk;
+    }
+};
+
+class PanesTest : public ReaderStoreTest {
+protected:
+    void SetUp() override { AppearanceState::shared().setReduceMotion(true); }
+
+    std::unique_ptr<ReaderSession> opened(const Document& document, int position = 0) {
+        LibraryEntry entry = stored(document);
+        entry.position = position;
+        store->save(entry);
+        auto session = open(document.id);
+        session->setPaneSize(QSizeF(1000, 800));
+        return session;
+    }
+
+    // Every plain text shown in a view, in order.
+    static QStringList texts(QWidget* view) {
+        QStringList found;
+        for (auto* label : view->findChildren<StyledLabel*>())
+            found << label->text();
+        return found;
+    }
+
+    static Document withTakeaways(Document document, const std::vector<QString>& points) {
+        const ReadingPlan plan(document, ReaderSession::planOptions, true);
+        Salience salience;
+        salience.gist = QStringLiteral("A gist of the whole.");
+        std::vector<Salience::Takeaway> takeaways;
+        for (std::size_t i = 0; i < points.size(); ++i)
+            takeaways.push_back({points[i], QStringLiteral("s%1").arg(i + 1)});
+        salience.takeaways = takeaways;
+        salience.contentHash = Salience::contentHashOf(plan);
+        document.salience = salience;
+        return document;
+    }
+
+    FakePanesHost host;
+};
+
+TEST_F(PanesTest, TheColumnShowsTheSessionsScreenAndTheFootOnlyOnThePage) {
+    auto session = opened(sectionedDocument());
+    session->setOverviewEnabled(true);
+    session->openOverview();
+    HubReader column(*session, &host);
+    column.resize(1000, 800);
+    EXPECT_EQ(column.shownScreen(), ReaderSession::Screen::overview);
+    EXPECT_TRUE(qobject_cast<HubOverview*>(column.screenView()));
+    EXPECT_FALSE(column.footShows());
+    EXPECT_EQ(session->measure(), 620) << "the measure follows the reading desk";
+
+    session->goToSection(1);
+    EXPECT_EQ(column.shownScreen(), ReaderSession::Screen::page);
+    EXPECT_TRUE(column.footShows());
+    EXPECT_EQ(HubReader::sectionText(*session), "Section 2 / 3");
+    EXPECT_TRUE(HubReader::timeLeftText(*session).endsWith(" left"));
+
+    session->toggleStyle();
+    EXPECT_FALSE(column.footShows()) << "no foot while speed reading";
+}
+
+TEST_F(PanesTest, TheGoButtonBeginsResumesOrStartsTheChosenSection) {
+    auto fresh = opened(sectionedDocument());
+    const auto begin = HubOverview::go(*fresh);
+    EXPECT_EQ(begin.title, "Begin");
+    EXPECT_EQ(begin.time, QStringLiteral("%1 min").arg(std::lround(fresh->plan().wordCount() / 238.0)));
+
+    const Document document = sectionedDocument();
+    auto session = opened(document);
+    const auto& sections = session->plan().sections;
+    const int middle = sections[1].tokens.lower + 100;
+    session->go(middle);
+    session->setOverviewEnabled(true);
+    session->openOverview();
+    const auto resume = HubOverview::go(*session);
+    EXPECT_EQ(resume.title, "Resume");
+    ASSERT_TRUE(resume.time);
+    EXPECT_TRUE(resume.time->endsWith(" left"));
+    EXPECT_TRUE(HubOverview::rowTime(*session, sections[1]).left);
+    EXPECT_FALSE(HubOverview::rowTime(*session, sections[2]).left);
+
+    HubOverview view(*session, &host);
+    session->setOverviewChoice(2);
+    EXPECT_EQ(view.goButton()->title(), "Read section 3") << "the title follows the choice";
+    QTest::mouseClick(view.goButton(), Qt::LeftButton);
+    EXPECT_EQ(session->position(), sections[2].tokens.lower);
+    EXPECT_EQ(session->screen(), ReaderSession::Screen::page);
+
+    session->setOverviewEnabled(true);
+    session->openOverview();
+    HubOverview again(*session, &host);
+    QTest::mouseClick(again.goButton(), Qt::LeftButton);
+    EXPECT_EQ(session->position(), sections[2].tokens.lower) << "resumes where the reader is";
+}
+
+TEST_F(PanesTest, TheOverviewShowsTheSectionsReadBeforeARestart) {
+    const Document document = sectionedDocument();
+    {
+        auto session = opened(document);
+        session->markSectionRead();
+        session->goToSection(1);
+        session->save();
+        kill(session);
+    }
+    auto session = open(document.id);
+    session->setPaneSize(QSizeF(1000, 800));
+    session->setOverviewEnabled(true);
+    session->openOverview();
+    HubOverview view(*session, &host);
+    ASSERT_EQ(view.rowCount(), 3);
+    EXPECT_TRUE(view.row(0)->accessibleName().startsWith("Read")) << view.row(0)->accessibleName().toStdString();
+    EXPECT_TRUE(view.row(2)->accessibleName().startsWith("Unread"));
+    EXPECT_EQ(HubOverview::go(*session).title, "Resume");
+    EXPECT_EQ(texts(&view).filter(QRegularExpression("^Where you were")).size(), 1)
+        << "the stored place is remembered";
+}
+
+TEST_F(PanesTest, ReadingToTheEndShowsTheTakeawaysThenTheFinishedCard) {
+    const Document document = withTakeaways(sectionedDocument(), {"First point.", "Second point."});
+    auto session = opened(document);
+    HubReader column(*session, &host);
+    column.resize(1000, 800);
+    column.show();
+    session->finishSection(session->plan().sections.back());
+    ASSERT_EQ(session->phase(), ReaderSession::Phase::takeaways);
+    auto* takeaways = qobject_cast<HubTakeaways*>(column.screenView());
+    ASSERT_TRUE(takeaways);
+    ASSERT_EQ(takeaways->rowCount(), 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(session->selectedTakeaway(), 0) << "the list opens on its first takeaway";
+    EXPECT_TRUE(texts(takeaways).contains("First point."));
+    EXPECT_EQ(texts(takeaways).filter(QRegularExpression("^Finished · [0-9,]+ words")).size(), 1);
+
+    session->continueReading();
+    auto* finished = qobject_cast<HubFinished*>(column.screenView());
+    ASSERT_TRUE(finished);
+    EXPECT_FALSE(finished->nextButton()) << "no next document offered";
+    EXPECT_TRUE(finished->againLeads());
+    EXPECT_EQ(finished->backButton()->title(), "Back");
+    QTest::mouseClick(finished->backButton(), Qt::LeftButton);
+    EXPECT_EQ(host.left, 1);
+    QTest::mouseClick(finished->againButton(), Qt::LeftButton);
+    EXPECT_EQ(session->position(), 0);
+    EXPECT_EQ(session->phase(), ReaderSession::Phase::reading);
+}
+
+TEST_F(PanesTest, TheFinishedCardOffersTheNextDocumentAndTheProject) {
+    LibrarySummary next;
+    next.id = QUuid::createUuid();
+    next.title = QStringLiteral("Another read");
+    host.next = next;
+    host.project = QStringLiteral("Reading");
+    auto session = opened(sectionedDocument());
+    session->finishSection(session->plan().sections.back());
+    ASSERT_EQ(session->phase(), ReaderSession::Phase::finished);
+    HubFinished card(*session, &host);
+    ASSERT_TRUE(card.nextButton());
+    EXPECT_EQ(card.nextButton()->title(), "Next: Another read");
+    EXPECT_FALSE(card.againLeads());
+    EXPECT_EQ(card.backButton()->title(), "Reading");
+    QTest::mouseClick(card.nextButton(), Qt::LeftButton);
+    ASSERT_EQ(host.opened.size(), 1u);
+    EXPECT_EQ(host.opened.front(), next.id);
+}
+
+TEST(EndFigures, MinutesAndSecondsRoundAndNeverGoBelowNothing) {
+    const std::pair<double, const char*> cases[] = {{125, "2:05"}, {3725, "62:05"}, {59.5, "1:00"},
+                                                    {59.4, "0:59"}, {-3, "0:00"}, {65, "1:05"},
+                                                    {std::nan(""), "0:00"}};
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(EndFigures::minutesText(seconds), text) << seconds;
+}
+
+class BookTest : public PanesTest {};
+
+TEST_F(BookTest, TheBookOverviewPlansTheSittingAndOpensTheContents) {
+    const Document document = book(12, 3, 520);
+    auto session = opened(document);
+    ASSERT_TRUE(session->outline()) << "a document of this length reads as a book";
+    session->setOverviewEnabled(true);
+    session->openOverview();
+    HubReader column(*session, &host);
+    column.resize(1000, 800);
+    auto* overview = qobject_cast<HubBookOverview*>(column.screenView());
+    ASSERT_TRUE(overview);
+    const QStringList shown = texts(overview);
+    EXPECT_TRUE(shown.contains("First sitting"));
+    EXPECT_TRUE(shown.filter(QRegularExpression("^12 chapters · ")).size() >= 1);
+    ASSERT_TRUE(overview->sittingButton());
+    EXPECT_EQ(overview->sittingButton()->title(), "Begin");
+    EXPECT_FALSE(overview->contents());
+
+    overview->toggleContents();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(overview->contents());
+    EXPECT_EQ(overview->openChapter(), 0) << "the chapter of the position opens";
+    const auto sections = overview->contents()->sectionRows();
+    ASSERT_EQ(sections.size(), session->outline()->chapters[0].sections.size());
+
+    // A section that is not the current one starts there and saves the place.
+    QTest::mouseClick(sections[1], Qt::LeftButton);
+    const int first = session->outline()->chapters[0].sections[1].tokens.lower;
+    EXPECT_EQ(session->position(), first);
+    EXPECT_EQ(session->screen(), ReaderSession::Screen::page);
+    EXPECT_EQ(store->loadEntry(document.id)->position, first);
+}
+
+TEST_F(BookTest, ClickingANumberedChapterOpensItAndClickingAgainClosesIt) {
+    auto session = opened(book(12, 3, 520));
+    session->setOverviewEnabled(true);
+    session->openOverview();
+    HubBookOverview overview(*session, *session->outline(), &host);
+    overview.revealContents(4);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(overview.contents());
+    EXPECT_EQ(overview.openChapter(), 4);
+    QTest::mouseClick(overview.contents()->chapterRow(4), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(overview.openChapter(), std::nullopt);
+    QTest::mouseClick(overview.contents()->chapterRow(2), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(overview.openChapter(), 2);
+}
+
+TEST_F(BookTest, MeasuresOfTheSittingMapAndContents) {
+    auto session = opened(book(12, 3, 520));
+    const BookOutline& outline = *session->outline();
+    const int pace = 238;
+    EXPECT_EQ(BookMeasures::bookCounts(outline, 0, pace).left(13), "12 chapters ·");
+    const int inThird = outline.chapters[2].tokens.lower + 5;
+    EXPECT_TRUE(BookMeasures::bookCounts(outline, inThird, pace).startsWith("Chapter 3 of 12 · "));
+    EXPECT_TRUE(BookMeasures::bookCounts(outline, inThird, pace).endsWith(" left"));
+
+    EXPECT_EQ(BookMeasures::numberColumnWidth(outline), 32);
+    EXPECT_EQ(BookMeasures::barChapter(outline, 50, 0), outline.numbered().front().index)
+        << "a bar not laid out yet has no width to divide by";
+    EXPECT_EQ(BookMeasures::barChapter(outline, -10, 600), outline.numbered().front().index);
+    EXPECT_EQ(BookMeasures::barChapter(outline, 600, 600), outline.numbered().back().index);
+
+    const auto widths = BookMeasures::stripWidths(outline, 300);
+    double total = 0;
+    for (const auto& [index, width] : widths)
+        total += width;
+    EXPECT_LE(total, 300 - 3 * 11 + 0.001) << "capsules and gaps fit the strip";
+
+    BookOutline::Sitting::Item cut{0, 25 * pace, false, 40 * pace};
+    EXPECT_EQ(BookMeasures::sittingMinutes(cut, pace), "25 min of 40 min");
+    BookOutline::Sitting::Item rest{1, 12 * pace, true, std::nullopt};
+    EXPECT_EQ(BookMeasures::sittingMinutes(rest, pace), "rest · 12 min");
+
+    BookOutline::Sitting last;
+    last.chapter = int(outline.chapters.size()) - 1;
+    last.items = {{0, 100, false, std::nullopt}};
+    EXPECT_EQ(BookMeasures::afterSitting(outline, last), std::nullopt) << "no Then line at the end";
+    BookOutline::Sitting ending;
+    ending.chapter = 0;
+    ending.items = {{0, 100, false, std::nullopt}};
+    const auto then = BookMeasures::afterSitting(outline, ending);
+    ASSERT_TRUE(then);
+    EXPECT_TRUE(then->label.startsWith("Chapter 2, ")) << then->label.toStdString();
+    BookOutline::Sitting cutShort = ending;
+    cutShort.items = {{0, 200, false, 500}};
+    cutShort.nextSection = 0;
+    const auto same = BookMeasures::afterSitting(outline, cutShort);
+    ASSERT_TRUE(same);
+    EXPECT_EQ(same->words, std::max(0, outline.chapters[0].sections[0].wordCount - 200));
+}
+
+TEST(NumberColumn, WidensAtThreeDigits) {
+    for (const auto& [largest, width] : {std::pair{99, 32.0}, {100, 43.0}, {9, 32.0}}) {
+        BookOutline outline;
+        BookOutline::Chapter chapter;
+        chapter.number = largest;
+        chapter.sections.resize(1);
+        outline.chapters.push_back(chapter);
+        EXPECT_EQ(BookMeasures::numberColumnWidth(outline), width) << largest;
+    }
+}
+
+TEST(CompanionKeys, CitationRowsStandBetweenMarkAndEscape) {
+    for (const bool citations : {false, true}) {
+        const auto rows = CompanionKeys::list(citations);
+        EXPECT_EQ(rows.size(), citations ? 19u : 17u);
+        const auto mark = std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.first == "M"; });
+        ASSERT_NE(mark, rows.end());
+        EXPECT_EQ((mark + 1)->first, citations ? "S" : "Esc");
+    }
+    EXPECT_EQ(CompanionKeys::overviewHints(0).front().second, "Begin");
+    EXPECT_EQ(CompanionKeys::overviewHints(7).front().second, "Resume");
+}
+
+TEST_F(PanesTest, TheCompanionFollowsTheScreen) {
+    auto session = opened(sectionedDocument());
+    session->setOverviewEnabled(true);
+    session->openOverview();
+    HubCompanionReading companion(*session);
+    EXPECT_EQ(companion.shown(), HubCompanionReading::Content::overview);
+    session->goToSection(0);
+    EXPECT_EQ(companion.shown(), HubCompanionReading::Content::margin);
+    session->toggleKeys();
+    EXPECT_EQ(companion.shown(), HubCompanionReading::Content::keys);
+    EXPECT_TRUE(texts(&companion).contains("Mark section read"));
+    session->toggleStyle();
+    EXPECT_EQ(companion.shown(), HubCompanionReading::Content::none)
+        << "the key list shows only beside the page";
+}
+
+} // namespace
+} // namespace lumera::testing
