@@ -42,32 +42,36 @@ std::optional<LibraryEntry> AppHubServices::entry(const QUuid& document) {
 
 void AppHubServices::open(const LibraryEntry& entry, bool activate) { model.open(entry, activate); }
 
-std::shared_ptr<HubSession> AppHubServices::makeSession(const LibraryEntry& entry, int wpm) {
-    auto tab = std::make_shared<ReadingTab>(entry, wpm);
-    tab->setHost(&host);
-    std::erase_if(sessions, [](const auto& made) { return made.expired(); });
-    sessions.push_back(tab);
-    noteOpened(entry.document.id);
-    return tab;
-}
+namespace {
 
 // Once the hub holds the tab: the opening is stored and the session gets the section reads
-// as they are now.
-QCoro::Task<> AppHubServices::noteOpened(QUuid document) {
-    QPointer<AppModel> alive(&model);
+// as they are now. A free function, since the services may go while it waits; it holds
+// only a guarded pointer to the app model.
+QCoro::Task<> noteOpened(QPointer<AppModel> model, QUuid document) {
     auto later = QCoro::sleepFor(std::chrono::milliseconds(0));
     co_await later;
-    if (!alive)
+    if (!model)
         co_return;
-    const auto open = model.tabs(document);
+    const auto open = model->tabs(document);
     if (open.empty())
         co_return;
     const Date at = systemNow();
     LibraryModel::Write opened = [document, at](LibraryStore& store) {
         store.noteOpened(document, at);
     };
-    auto recording = model.library().recordReading(document, open.front(), std::move(opened));
+    auto recording = model->library().recordReading(document, open.front(), std::move(opened));
     co_await recording;
+}
+
+} // namespace
+
+std::shared_ptr<HubSession> AppHubServices::makeSession(const LibraryEntry& entry, int wpm) {
+    auto tab = std::make_shared<ReadingTab>(entry, wpm);
+    tab->setHost(&host);
+    std::erase_if(sessions, [](const auto& made) { return made.expired(); });
+    sessions.push_back(tab);
+    noteOpened(QPointer<AppModel>(&model), entry.document.id);
+    return tab;
 }
 
 void AppHubServices::openNext(const HubSession& after) { model.openNext(after.documentID()); }

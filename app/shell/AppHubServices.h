@@ -60,8 +60,6 @@ public:
     ReadingDesk readingDesk() const override;
 
 private:
-    QCoro::Task<> noteOpened(QUuid document);
-
     AppModel& model;
     HubController& hub;
     CaptureModel& capture;
