@@ -32,13 +32,7 @@ class ReadingTabApp : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        qputenv("LUMERA_SUPPORT_DIR", folder.path().toUtf8());
-        QCoreApplication::setOrganizationName(QStringLiteral("LumeraTests"));
-        QCoreApplication::setApplicationName(QStringLiteral("Lumera"));
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path() + "/settings");
-        QSettings().clear();
-        AppSettings::registerDefaults();
+        useScratchSupport(folder.path());
     }
 
     std::unique_ptr<LumeraApp> start() {

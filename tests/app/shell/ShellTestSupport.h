@@ -231,19 +231,24 @@ template <class T> T wait(QCoro::Task<T> task) {
     }
 }
 
+// Points the support folder and the settings file into `folder`, with the defaults set.
+// Notices are then neither posted nor sounded.
+inline void useScratchSupport(const QString& folder) {
+    qputenv("LUMERA_SUPPORT_DIR", folder.toUtf8());
+    QCoreApplication::setOrganizationName(QStringLiteral("LumeraTests"));
+    QCoreApplication::setApplicationName(QStringLiteral("Lumera"));
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder + "/settings");
+    QSettings().clear();
+    AppSettings::registerDefaults();
+}
+
 // A fresh support folder, settings file and library for each case.
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        // Notices are then neither posted nor sounded.
-        qputenv("LUMERA_SUPPORT_DIR", folder.path().toUtf8());
-        QCoreApplication::setOrganizationName(QStringLiteral("LumeraTests"));
-        QCoreApplication::setApplicationName(QStringLiteral("Lumera"));
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path() + "/settings");
-        QSettings().clear();
-        AppSettings::registerDefaults();
+        useScratchSupport(folder.path());
         app = makeApp(folder.path() + "/library.sqlite");
     }
 
