@@ -1,5 +1,5 @@
-// Forgetting over a library of 10,000 documents with 5 dated copies, and listing the
-// highlights of a library that holds 2,000 of them.
+// Forgetting over a library of 10,000 documents with 5 dated copies, listing the highlights
+// of a library that holds 2,000 of them, and settling 500 stored anchors after a block edit.
 //   bench_forget [DOCUMENTS]   a smaller library for a quick look (default 10,000)
 
 #include "BenchSupport.h"
@@ -17,6 +17,7 @@ namespace {
 constexpr int wordsPerDocument = 500;
 constexpr int highlightCount = 2000;
 constexpr int datedCopies = 5;
+constexpr int settledAnchors = 500;
 
 double seconds(const std::function<void()>& work) {
     const auto start = std::chrono::steady_clock::now();
@@ -39,6 +40,42 @@ Document made(int number, bench::Sequence& random) {
     }
     document.blocks.push_back(Block{"b1", Block::Kind::paragraph(), {Run{text}}, {}, {}, {}});
     return document;
+}
+
+// A document of one sentence per block, with a highlight on every sentence; each run puts a
+// block at its start or takes it away again, so every anchor moves every time.
+double settling(LibraryStore& store) {
+    Document document;
+    document.id = QUuid::createUuid();
+    document.title = QStringLiteral("Settled");
+    document.source.kind = Source::Kind::paste;
+    for (int number = 0; number < settledAnchors; ++number)
+        document.blocks.push_back(Block{QString("b%1").arg(number + 1), Block::Kind::paragraph(),
+                                        {Run{QString("Sentence number %1 stands here.").arg(number)}},
+                                        {}, {}, {}});
+    store.save(LibraryEntry{document, 0, std::nullopt, std::nullopt});
+    const ReadingPlan plain(document, ReadingPlan::Options(), false);
+    for (const ReadingPlan::Sentence& sentence : plain.sentences) {
+        Highlight highlight;
+        highlight.id = QUuid::createUuid();
+        highlight.kind = Highlight::Kind::sentence;
+        highlight.text = sentence.text;
+        highlight.documentID = document.id;
+        highlight.documentTitle = document.title;
+        highlight.words = wordRange(plain, sentence.index);
+        store.highlight(highlight);
+    }
+    Document edited = document;
+    edited.blocks.insert(edited.blocks.begin(), Block{"b0", Block::Kind::paragraph(),
+                                                      {Run{"A block put first."}}, {}, {}, {}});
+    const ReadingPlan moved(edited, ReadingPlan::Options(), false);
+    bool toggle = false;
+    return bench::bestSeconds(
+        [&] {
+            toggle = !toggle;
+            store.settleAnchors(document.id, toggle ? moved : plain);
+        },
+        6);
 }
 
 } // namespace
@@ -75,6 +112,10 @@ int main(int argc, char** argv) {
     const double listing = bench::bestSeconds([&] { listed = store->highlights().size(); }, 5);
     std::printf("%-52s %9.1f ms  target < 20 ms%s\n", "list every highlight", listing * 1000,
                 listing < 0.020 ? "" : "  MISSED");
+
+    const double settled = settling(*store);
+    std::printf("%-52s %9.1f ms  target < 10 ms%s\n", "settle 500 stored anchors after a block edit",
+                settled * 1000, settled < 0.010 ? "" : "  MISSED");
 
     ForgetReport report;
     const double forgetting = seconds([&] { report = store->forgetDocument(ids[documents / 2]); });

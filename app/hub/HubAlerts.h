@@ -2,6 +2,7 @@
 
 #include "Library/Store/LibraryEntry.h"
 #include "Library/Projects/Project.h"
+#include "Library/Highlights/MemoryWords.h"
 
 #include <QString>
 #include <functional>
@@ -11,14 +12,6 @@
 namespace lumera {
 
 class AppServices;
-
-// What forgetting reaches and what it cannot, said wherever a Forget is confirmed.
-namespace MemoryWords {
-inline const QString forgetReaches = QStringLiteral(
-    "Forget removes it from the library, the search index, the log and the app's own backups.");
-inline const QString forgetMisses = QStringLiteral(
-    "It does not reach other backups of this computer, or what a provider has already received.");
-} // namespace MemoryWords
 
 // A confirmation as the root view shows it: every text and what each button does.
 struct HubAlert {

@@ -18,6 +18,7 @@ namespace lumera {
 namespace {
 
 const QString couldNotSaveEdit = QStringLiteral("Couldn't save the edit: ");
+const QString couldNotMoveNotes = QStringLiteral("Couldn't move the notes: ");
 
 QString sentenceOf(const std::exception_ptr& error) {
     try {
@@ -74,13 +75,15 @@ void ReaderSession::commitEdit(Document edited, EditDone done) {
     const std::vector<Block> before = item_.document.blocks;
     QPointer<ReaderSession> self(this);
     ReaderHost* host = host_;
-    auto* watcher = new QFutureWatcher<void>(this);
-    connect(watcher, &QFutureWatcher<void>::finished, this,
+    auto* watcher = new QFutureWatcher<QString>(this);
+    connect(watcher, &QFutureWatcher<QString>::finished, this,
             [self, watcher, host, edited = std::move(edited), before, done = std::move(done)]() mutable {
                 watcher->deleteLater();
                 std::exception_ptr failure;
+                QString unsettled;
                 try {
                     watcher->waitForFinished(); // already finished: rethrows the worker's error
+                    unsettled = watcher->result();
                 } catch (...) {
                     failure = std::current_exception();
                 }
@@ -100,11 +103,23 @@ void ReaderSession::commitEdit(Document edited, EditDone done) {
                     return;
                 }
                 self->installEdit(std::move(edited));
+                if (!unsettled.isEmpty() && self->host_ == host && host)
+                    host->announce(couldNotMoveNotes + unsettled);
                 if (done)
                     done(true);
             });
-    watcher->setFuture(host_->store().off(QThread::NormalPriority,
-                                          [entry](LibraryStore& store) { store.save(entry); }));
+    watcher->setFuture(host_->store().off(QThread::NormalPriority, [entry](LibraryStore& store) {
+        store.save(entry);
+        // The stored highlights and notes follow the new blocks; the edit stands even when
+        // they cannot, and the reader is told.
+        try {
+            store.settleAnchors(entry.document.id,
+                                ReadingPlan(entry.document, planOptions, true));
+        } catch (const std::exception& error) {
+            return QString::fromUtf8(error.what());
+        }
+        return QString();
+    }));
 }
 
 void ReaderSession::installEdit(Document edited) {

@@ -68,7 +68,7 @@ void AppModel::reportNothingForgotten() {
 }
 
 bool AppModel::isExcluded(const std::optional<QString>& app, const std::optional<QUrl>& url) {
-    const auto entry = MemoryExclusions::saved().excluding(app, url);
+    const auto entry = savedExclusions().excluding(app, url);
     if (!entry) return false;
     if (capture_)
         capture_->show(

@@ -1,7 +1,7 @@
 #include "shell/CaptureCard.h"
 
 #include "shell/CaptureModel.h"
-#include "shell/MemoryWords.h"
+#include "Library/Highlights/MemoryWords.h"
 #include "style/Appearance.h"
 #include "style/Palette.h"
 

@@ -113,6 +113,8 @@ public:
     std::optional<Highlight> setWhy(const QUuid& id, const std::optional<QString>& why);
     void removeHighlight(const QUuid& id);
     void forgetHighlights(const QUuid& document);
+    // After a block edit: the document's stored anchors moved to its new plan.
+    void settleAnchors(const QUuid& document, const ReadingPlan& plan);
 
     // The bulk-import queue (LibraryStoreImports.cpp). Paths are standardized first; either
     // every new one is queued or none.

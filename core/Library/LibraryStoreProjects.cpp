@@ -95,6 +95,10 @@ std::optional<Highlight> LibraryStore::setWhy(const QUuid& id, const std::option
     return withDatabase([&](LibraryDatabase& database) { return database.setWhy(id, why); });
 }
 
+void LibraryStore::settleAnchors(const QUuid& document, const ReadingPlan& plan) {
+    withDatabase([&](LibraryDatabase& database) { database.settleAnchors(document, plan); });
+}
+
 void LibraryStore::removeHighlight(const QUuid& id) {
     withDatabase([&](LibraryDatabase& database) { database.removeHighlight(id); });
 }

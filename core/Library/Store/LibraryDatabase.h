@@ -177,6 +177,9 @@ public:
     std::optional<Highlight> setWhy(const QUuid& id, const std::optional<QString>& why);
     void removeHighlight(const QUuid& id);
     void forgetHighlights(const QUuid& document);
+    // Re-anchors the document's stored highlights in its new plan after a block edit, all
+    // in one transaction; anchors that no longer settle stay as stored (AnchorSettling.cpp).
+    void settleAnchors(const QUuid& document, const ReadingPlan& plan);
 
     // Reading records. An id that is not in the library is no error: nothing happens.
     void noteOpened(const QUuid& id, Date at);

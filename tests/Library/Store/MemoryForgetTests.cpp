@@ -105,6 +105,44 @@ TEST_F(MemoryForgetTest, APurgedFileKeepsNoDeletedTextAndNoLog) {
     }
 }
 
+// A copy is outside input: table names it holds must never reach forget's SQL.
+TEST_F(MemoryForgetTest, NamesReadOutOfACopyNeverBecomeSql) {
+    SQLiteDatabase hostile(folder.filePath("hostile.sqlite"));
+    hostile.execute(olderSchema);
+    hostile.execute("CREATE TABLE keep (word TEXT); INSERT INTO keep VALUES ('stays')");
+    for (const char* name : {"kept_ideas WHERE 1; DROP TABLE keep; --",
+                             "documents_fts (x) VALUES (1); DROP TABLE keep; --",
+                             "highlights\"; DROP TABLE keep; --"})
+        hostile.execute(std::string("CREATE TABLE \"") +
+                        QString::fromUtf8(name).replace("\"", "\"\"").toStdString() +
+                        "\" (id TEXT, document_id TEXT, sources BLOB, folder_path TEXT)");
+    for (const MemoryForget::Scope& scope :
+         {MemoryForget::Scope::idea(idea), MemoryForget::Scope::document(idea),
+          MemoryForget::Scope::source("/repo/a", {})}) {
+        MemoryForget::remove(scope, hostile);
+        MemoryForget::purge(hostile);
+    }
+    EXPECT_EQ(texts(hostile, "SELECT word FROM keep"), QStringList{"stays"});
+}
+
+// VACUUM refuses to run while any statement is mid-step; every cached statement must be
+// reset however its use ended.
+TEST_F(MemoryForgetTest, APurgeRunsAfterQueriesCutShortOrFailed) {
+    SQLiteDatabase older(folder.filePath("older.sqlite"));
+    older.execute(olderSchema);
+    older.execute("INSERT INTO repo_consents VALUES ('/a'), ('/b'), ('/c')");
+    EXPECT_TRUE(older.first<QString>("SELECT path FROM repo_consents", {},
+                                     [](const SQLiteDatabase::Row& row) { return row.text(0); }));
+    struct Stop {};
+    EXPECT_THROW(older.query<QString>("SELECT path FROM repo_consents ORDER BY path", {},
+                                      [](const SQLiteDatabase::Row&) -> std::optional<QString> {
+                                          throw Stop();
+                                      }),
+                 Stop);
+    EXPECT_THROW(older.run("INSERT INTO missing VALUES (1)"), LibraryStoreError);
+    EXPECT_NO_THROW(MemoryForget::purge(older));
+}
+
 TEST(MemoryForgetScope, ANoteOfAScopeReadsBackAndNothingElseDoes) {
     const MemoryForget::Scope scopes[] = {
         MemoryForget::Scope::idea(QUuid::createUuid()),

@@ -152,6 +152,32 @@ TEST_F(ReaderClaudeTest, AnEditIsShownOnlyOnceStored) {
     EXPECT_EQ(store->loadEntry(doc.id)->position, 302);
 }
 
+TEST_F(ReaderClaudeTest, AStoredEditMovesTheStoredHighlightsWithTheirWords) {
+    const ReadingPlan plan(doc, ReaderSession::planOptions, true);
+    const auto third = std::find_if(plan.sentences.begin(), plan.sentences.end(),
+                                    [](const auto& sentence) { return sentence.text.startsWith("part3"); });
+    ASSERT_NE(third, plan.sentences.end());
+    Highlight kept;
+    kept.id = QUuid::createUuid();
+    kept.kind = Highlight::Kind::sentence;
+    kept.text = third->text;
+    kept.documentID = doc.id;
+    kept.documentTitle = doc.title;
+    kept.words = wordRange(plan, third->index);
+    store->highlight(kept);
+    auto session = withHost();
+    bool stored = false;
+    session->acceptEdit([](Document& document, Date) {
+        document.blocks.insert(document.blocks.begin(), paragraph("b9", prose("Inserted", 20)));
+    }, [&](bool ok) { stored = ok; });
+    ASSERT_TRUE(waitFor([&] { return stored; }));
+    const std::optional<WordRange> moved = store->highlight(kept.id)->words;
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->first, kept.words->first + 20);
+    EXPECT_EQ(*moved, *kept.words->settled(session->plan()));
+    EXPECT_TRUE(host.announced.isEmpty());
+}
+
 TEST_F(ReaderClaudeTest, AnEditTheLibraryCouldNotStoreIsNotShown) {
     // A failing device: the library's folder is a plain file.
     QFile blocker(folder.filePath("blocker"));

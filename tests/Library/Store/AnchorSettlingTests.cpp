@@ -1,0 +1,120 @@
+#include "Library/ProjectStoreSupport.h"
+#include "Model/JsonCoding.h"
+
+#include <sqlite3.h>
+
+using namespace lumera;
+using namespace lumera::testing;
+using Value = SQLiteDatabase::Value;
+
+namespace {
+
+std::vector<Block> firstBlocks() {
+    return {paragraph("b1", "Alpha beta gamma."), paragraph("b2", "Delta epsilon zeta.")};
+}
+
+// A block put between the two: every word of b2 moves, none of b1.
+std::vector<Block> editedBlocks() {
+    return {paragraph("b1", "Alpha beta gamma."), paragraph("b3", "Inserted words stand here."),
+            paragraph("b2", "Delta epsilon zeta.")};
+}
+
+ReadingPlan planOf(const QUuid& id, std::vector<Block> blocks) {
+    Document made = document("Doc", std::move(blocks));
+    made.id = id;
+    return ReadingPlan(made, ReadingPlan::Options(), false);
+}
+
+} // namespace
+
+class AnchorSettlingTests : public ProjectStoreTest {
+protected:
+    QUuid doc = keep();
+    QUuid other = keep();
+    ReadingPlan before = planOf(doc, firstBlocks());
+    ReadingPlan after = planOf(doc, editedBlocks());
+
+    QUuid keep() {
+        Document made = document("Doc", firstBlocks());
+        store->save(LibraryEntry{made, 0, std::nullopt, std::nullopt});
+        return made.id;
+    }
+    Highlight stored(const QUuid& document, std::optional<WordRange> words, const QString& text) {
+        Highlight made;
+        made.id = QUuid::createUuid();
+        made.text = text;
+        made.documentID = document;
+        made.documentTitle = "Doc";
+        made.highlightedAt = time.now;
+        time.now.sinceReference += 1;
+        made.words = std::move(words);
+        const HighlightOutcome outcome = store->highlight(made);
+        EXPECT_EQ(outcome.kind, HighlightOutcome::Kind::added);
+        return outcome.highlight;
+    }
+    std::optional<WordRange> wordsOf(const Highlight& highlight) {
+        return store->highlight(highlight.id)->words;
+    }
+    std::int64_t changes() {
+        return store->withDatabase([](LibraryDatabase& database) {
+            return std::int64_t(sqlite3_total_changes64(database.connection().handle()));
+        });
+    }
+};
+
+TEST_F(AnchorSettlingTests, OnlyTheAnchorsThatMovedAreRewritten) {
+    const Highlight moving = stored(doc, wordRange(before, 1), "Delta epsilon zeta.");
+    const Highlight staying = stored(doc, wordRange(before, 0), "Alpha beta gamma.");
+    const WordRange lost{40, 41, "words found nowhere", std::nullopt,
+                         WordRange::Place{"b9", 0, "b9", 1}};
+    const Highlight unplaced = stored(doc, lost, "lost");
+    const Highlight bare = stored(doc, std::nullopt, "no words");
+    const Highlight elsewhere = stored(other, wordRange(before, 1), "Delta epsilon zeta.");
+    const std::int64_t start = changes();
+
+    store->settleAnchors(doc, after);
+
+    const std::optional<WordRange> settled = wordsOf(moving);
+    ASSERT_TRUE(settled);
+    EXPECT_EQ(*settled, *moving.words->settled(after));
+    EXPECT_GT(settled->first, moving.words->first);
+    EXPECT_EQ(quote(after, settled->first, settled->last), "Delta epsilon zeta.");
+    EXPECT_EQ(changes() - start, 1) << "only the moved highlight is written";
+    EXPECT_EQ(wordsOf(staying), staying.words);
+    EXPECT_EQ(wordsOf(unplaced), lost);
+    EXPECT_EQ(wordsOf(bare), std::nullopt);
+    EXPECT_EQ(wordsOf(elsewhere), elsewhere.words);
+    // Nothing but the words changes.
+    Highlight expected = moving;
+    expected.words = settled;
+    EXPECT_EQ(store->highlight(moving.id), expected);
+
+    // Settled once, a second pass finds nothing to move.
+    const std::int64_t again = changes();
+    store->settleAnchors(doc, after);
+    EXPECT_EQ(changes(), again);
+}
+
+TEST_F(AnchorSettlingTests, AFailedRewriteLeavesEveryAnchorAsStored) {
+    const int delta = before.sentences[1].tokens.lower;
+    const Highlight older = stored(doc, wordRange(before, delta, delta), "Delta");
+    const Highlight newer = stored(doc, wordRange(before, delta + 1, delta + 1), "epsilon");
+    // Newest first: the newer is written, then the older fails.
+    run("CREATE TEMP TRIGGER refuse BEFORE UPDATE OF words ON highlights WHEN OLD.id = '" +
+        JsonCoding::uuidText(older.id).toStdString() +
+        "' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+
+    EXPECT_THROW(store->settleAnchors(doc, after), LibraryStoreError);
+
+    EXPECT_EQ(wordsOf(newer), newer.words);
+    EXPECT_EQ(wordsOf(older), older.words);
+    EXPECT_TRUE(store->withDatabase(
+        [](LibraryDatabase& database) { return database.connection().isAutocommit(); }));
+}
+
+TEST_F(AnchorSettlingTests, ADocumentWithoutAnchorsSettlesWithoutWriting) {
+    const std::int64_t start = changes();
+    store->settleAnchors(doc, after);
+    store->settleAnchors(QUuid::createUuid(), after);
+    EXPECT_EQ(changes(), start);
+}
