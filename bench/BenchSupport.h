@@ -6,6 +6,14 @@
 #include <fstream>
 #include <string>
 #include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" void __sanitizer_purge_allocator();
+#else
+#include <malloc.h>
+#endif
 
 namespace lumera::bench {
 
@@ -30,12 +38,64 @@ struct Sequence {
     }
 };
 
-// The process's resident memory in kilobytes, -1 where the system does not say.
-inline long residentKilobytes() {
+// One memory figure of this process from /proc/self/status ("VmRSS:", "VmHWM:"), in
+// kilobytes; -1 where the system does not say.
+inline long statusKilobytes(const std::string& field) {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(field.size()));
     return -1;
+}
+
+// The process's resident memory in kilobytes, -1 where the system does not say.
+inline long residentKilobytes() {
+    return statusKilobytes("VmRSS:");
+}
+
+// Hands memory that was freed back to the system, so that what stays resident is what is
+// still in use.
+inline void releaseFreeMemory() {
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_purge_allocator();
+#else
+    ::malloc_trim(0);
+#endif
+}
+
+// What `work` takes of memory, in kilobytes above what the process held before it.
+struct Memory {
+    long peak = -1; // the most resident at once while it ran
+    long held = -1; // still resident when it returned: what it kept
+};
+
+// Runs `work` in a forked child, with the peak counter reset at the child's start, so that
+// neither the parent's earlier peaks nor another measurement's leftovers count. Work that
+// keeps its result (in a variable it captured) shows it as `held`.
+inline Memory memoryOf(const std::function<void()>& work) {
+    int ends[2];
+    if (::pipe(ends) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ends[0]);
+        std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from here
+        const long before = residentKilobytes();
+        work();
+        const long peak = statusKilobytes("VmHWM:") - before;
+        releaseFreeMemory();
+        const Memory used{peak, residentKilobytes() - before};
+        [[maybe_unused]] auto written = ::write(ends[1], &used, sizeof used);
+        ::_exit(0);
+    }
+    ::close(ends[1]);
+    Memory used;
+    if (child < 0 || ::read(ends[0], &used, sizeof used) != sizeof used) used = {};
+    ::close(ends[0]);
+    if (child > 0) ::waitpid(child, nullptr, 0);
+    return used;
+}
+
+inline double megabytes(long kilobytes) {
+    return double(kilobytes) / 1024.0;
 }
 
 } // namespace lumera::bench

@@ -1,6 +1,8 @@
 // HTML import of a 1 MB page on one core, against gumbo's bare parse of the same bytes.
 // Targets: under 300 ms for the import, and under 3 times the bare parse. Prints the best of
-// seven rounds of each and their ratio.
+// seven rounds of each and their ratio; then the memory of importing a large page (16 MB
+// unless a size in MB is given) beside gumbo's bare parse of it and the blocks it keeps.
+//   bench_import_html [MB]
 
 #include "BenchSupport.h"
 #include "Import/HTMLImporter.h"
@@ -61,7 +63,8 @@ std::string sample(size_t bytes) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const std::size_t large = std::size_t(argc > 1 ? std::atoll(argv[1]) : 16) * 1'000'000;
     const std::string html = sample(1'000'000);
     const QString text = QString::fromStdString(html);
     size_t blocks = 0;
@@ -75,5 +78,23 @@ int main() {
                 double(html.size()) / 1e6, import * 1000, blocks);
     std::printf("bare gumbo parse: %.1f ms; import/parse ratio %.2f (goal under 3)\n", parse * 1000,
                 import / parse);
+
+    std::vector<Block> kept;
+    const bench::Memory imported = bench::memoryOf([&] {
+        const QString page = QString::fromStdString(sample(large));
+        kept = HTMLImporter::blocks(page);
+    });
+    const bench::Memory parsed = bench::memoryOf([&] {
+        const std::string page = sample(large);
+        GumboOutput* output =
+            gumbo_parse_with_options(&kGumboDefaultOptions, page.data(), page.size());
+        gumbo_destroy_output(&kGumboDefaultOptions, output);
+    });
+    std::printf("html import of %.0f MB: peak %.0f MB, blocks kept %.0f MB\n", double(large) / 1e6,
+                bench::megabytes(imported.peak), bench::megabytes(imported.held));
+    std::printf("bare gumbo parse of the same page: peak %.0f MB; import peak / (parse peak + "
+                "blocks) %.2f (goal at most 1)\n",
+                bench::megabytes(parsed.peak),
+                double(imported.peak) / double(parsed.peak + imported.held));
     return 0;
 }

@@ -1,10 +1,16 @@
 // Markdown import of a 1 MB document on one core, against the bare cmark-gfm parse of the
-// same text with the same extensions. Prints the best of seven rounds and their ratio.
+// same text with the same extensions. Prints the best of seven rounds and their ratio; then
+// the memory of importing a large Markdown file (63 MB unless a size in MB is given) beside
+// the bare parse of the same file and the finished document the import keeps.
+//   bench_import_markdown [MB]
 
 #include "BenchSupport.h"
+#include "Import/Importer.h"
 #include "Import/MarkdownImporter.h"
 
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cmark-gfm-core-extensions.h>
@@ -45,10 +51,18 @@ void bareParse(const QByteArray& bytes) {
     cmark_parser_free(parser);
 }
 
+// The file read and parsed, its tree kept to the end.
+void bareParseOfFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) std::abort();
+    bareParse(file.readAll());
+}
+
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     cmark_gfm_core_extensions_ensure_registered();
+    const qsizetype large = (argc > 1 ? std::atoll(argv[1]) : 63) * 1'000'000;
     const QString text = sample(1'000'000);
     const QByteArray bytes = text.toUtf8();
     size_t blocks = 0;
@@ -59,5 +73,24 @@ int main() {
                 double(bytes.size()) / 1e6, import * 1000, blocks);
     std::printf("bare cmark-gfm parse: %.1f ms; import/parse ratio %.2f (goal under 3)\n",
                 parse * 1000, import / parse);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("large.md"));
+    {
+        QFile file(path);
+        const QByteArray written = sample(large).toUtf8();
+        if (!file.open(QIODevice::WriteOnly) || file.write(written) != written.size()) std::abort();
+    }
+    Document kept;
+    const bench::Memory imported = bench::memoryOf(
+        [&] { kept = Importer::document(path, false, [] { return Date(0); }); });
+    const bench::Memory parsed = bench::memoryOf([&] { bareParseOfFile(path); });
+    std::printf("markdown file import of %.0f MB: peak %.0f MB, document kept %.0f MB\n",
+                double(large) / 1e6, bench::megabytes(imported.peak),
+                bench::megabytes(imported.held));
+    std::printf("bare cmark-gfm parse of the same file: peak %.0f MB; import peak / (parse peak "
+                "+ document) %.2f (goal at most 1)\n",
+                bench::megabytes(parsed.peak),
+                double(imported.peak) / double(parsed.peak + imported.held));
     return 0;
 }

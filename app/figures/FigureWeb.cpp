@@ -136,7 +136,12 @@ void FigureWeb::present(const QString& html) {
         page->setBackgroundColor(Qt::transparent);
         page->allows = [this](const QUrl& url) { return loading && url.toString() == shownAddress; };
         page->message = [this](const QByteArray& message) { receive(message); };
-        connect(page, &QWebEnginePage::loadFinished, this, [this] { loading = false; });
+        connect(page, &QWebEnginePage::loadFinished, this, [this] {
+            loading = false;
+            // Shown once there is a page to show: before its first frame the view is an
+            // opaque white box on the page.
+            if (web) web->show();
+        });
         connect(page, &QWebEnginePage::renderProcessTerminated, this, [this] {
             if (given.failed) given.failed();
         });
@@ -144,7 +149,6 @@ void FigureWeb::present(const QString& html) {
         web->installEventFilter(this);
         for (QObject* child : web->children()) watch(child);
         web->setGeometry(rect());
-        web->show();
     }
     if (!shownAddress.isEmpty()) rules->forget(shownAddress);
     shownAddress = rules->publish(html.toUtf8());

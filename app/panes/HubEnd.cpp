@@ -4,9 +4,12 @@
 #include "panes/PaneScroll.h"
 #include "panes/ReadingPanesHost.h"
 #include "style/Labels.h"
+#include "style/Motion.h"
+#include "style/Pressable.h"
 
 #include <QHBoxLayout>
 #include <QLocale>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -47,20 +50,90 @@ QString finishedLine(const ReaderSession& session) {
 
 } // namespace EndFigures
 
+namespace {
+constexpr int barRoom = 24;
+}
+
+namespace {
+
+// How far below a label's top its first baseline lies, as `StyledLabel` draws it.
+double firstBaseline(const TextStyle& style) {
+    const QFontMetricsF metrics(style.font());
+    return (style.line - metrics.height()) / 2 + metrics.ascent();
+}
+
+// The blue mark beside the selected takeaway; it grows from its centre.
+class TakeawayBar : public QWidget {
+public:
+    using QWidget::QWidget;
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Palette::color(Palette::claude));
+        painter.drawRoundedRect(QRectF(rect()), width() / 2.0, width() / 2.0);
+    }
+};
+
+// A plain button set in small capitals in the strong ink.
+class CapsButton : public Pressable {
+public:
+    CapsButton(const QString& title, QWidget* parent) : Pressable(parent), title(title) {
+        setCursor(Qt::PointingHandCursor);
+    }
+    QSize sizeHint() const override {
+        const TextStyle style = TextStyle::caps();
+        const QFontMetricsF metrics(style.font());
+        return {int(std::ceil(metrics.horizontalAdvance(style.shown(title)))), int(style.line)};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        TextStyle::caps().draw(painter, QRectF(rect()), TextStyle::caps().shown(title),
+                               Palette::color(Palette::strong), Qt::AlignLeft | Qt::AlignVCenter,
+                               Qt::ElideNone);
+    }
+
+private:
+    QString title;
+};
+
+} // namespace
+
 // One takeaway: its number, its text, and a way to highlight the sentence it rests on.
 class TakeawayRow : public QWidget {
 public:
+    static constexpr int barWidth = 2;
+    static constexpr int barInset = 16; // from the row's top and bottom
+    static constexpr int barLeft = 18;  // the bar stands this far left of the row
+
     TakeawayRow(ReaderSession& session, int index, const Salience::Takeaway& takeaway,
                 QWidget* parent)
         : QWidget(parent), session(&session), index(index), evidence(takeaway.evidence) {
         setCursor(Qt::PointingHandCursor);
+        bar = new TakeawayBar(parent);
+        bar->setObjectName(QStringLiteral("takeawayBar"));
+        bar->setAttribute(Qt::WA_TransparentForMouseEvents);
+        bar->hide();
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 10, 0, 10);
         row->setSpacing(4);
+        // The number and the marks are smaller than the text: they sit on its first baseline.
+        const int drop = std::max(0, int(std::lround(firstBaseline(PaneStyles::takeaway()) -
+                                                     firstBaseline(TextStyle::caps()))));
+        const auto onBaseline = [row, drop](QWidget* widget) {
+            auto* holder = new QVBoxLayout;
+            holder->setContentsMargins(0, drop, 0, 0);
+            holder->addWidget(widget);
+            holder->addStretch(1);
+            row->addLayout(holder);
+        };
         auto* number = new StyledLabel(&TextStyle::caps, Palette::secondary, this);
+        number->setObjectName(QStringLiteral("takeawayNumber"));
         number->setText(QStringLiteral("%1").arg(index + 1, 2, 10, QLatin1Char('0')));
         number->setFixedWidth(32);
-        row->addWidget(number, 0, Qt::AlignTop);
+        onBaseline(number);
         text = new StyledLabel(&PaneStyles::takeaway, Palette::pageText, this);
         wrapping(text, 30);
         text->setText(takeaway.text);
@@ -69,19 +142,20 @@ public:
         mark = new StyledLabel(&TextStyle::caps, Palette::secondary, this);
         mark->setElide(Qt::ElideNone);
         mark->setText(QStringLiteral("Highlighted"));
-        row->addWidget(mark, 0, Qt::AlignTop);
-        highlight = new ReaderButton(QStringLiteral("Highlight"), ReaderButton::Kind::ghost,
-                                     ReaderButton::Size::small, this);
+        onBaseline(mark);
+        highlight = new CapsButton(QStringLiteral("Highlight"), this);
         highlight->setAccessibleName(QStringLiteral("Highlight the sentence this takeaway rests on"));
-        QObject::connect(highlight, &ReaderButton::clicked, this, [this] {
+        QObject::connect(highlight, &Pressable::clicked, this, [this] {
             if (this->session)
                 this->session->highlightTakeaway(this->index);
         });
-        row->addWidget(highlight, 0, Qt::AlignTop);
+        onBaseline(highlight);
         setAccessibleName(takeaway.text);
         setAccessibleDescription(QStringLiteral("Shows the sentence it rests on in the margin"));
         refresh();
     }
+
+    ~TakeawayRow() override { delete bar; }
 
     void refresh() {
         if (!session)
@@ -91,21 +165,28 @@ public:
         text->setColor(selected ? Palette::ink : Palette::pageText);
         mark->setVisible(marked);
         highlight->setVisible(!marked && selected);
-        if (selected != shownSelected) {
-            shownSelected = selected;
-            update();
-        }
+        if (selected == shownSelected)
+            return;
+        shownSelected = selected;
+        const double from = grown;
+        const double to = selected ? 1 : 0;
+        QPointer<TakeawayRow> self(this);
+        Motion::play(this, Motion::quick, [self, from, to](double progress) {
+            if (!self)
+                return;
+            self->grown = from + (to - from) * progress;
+            self->placeBar();
+        }, true);
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        if (!shownSelected)
-            return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Palette::color(Palette::claude));
-        painter.drawRoundedRect(QRectF(0, 16, 2, std::max(0, height() - 32)), 1, 1);
+    void moveEvent(QMoveEvent* event) override {
+        QWidget::moveEvent(event);
+        placeBar();
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        placeBar();
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && session)
@@ -117,13 +198,24 @@ protected:
     }
 
 private:
+    // The bar lives beside the row in the column, left of the row's leading edge.
+    void placeBar() {
+        const double full = std::max(0, height() - 2 * barInset);
+        const double shown = full * grown;
+        bar->setGeometry(x() - barLeft, int(std::lround(y() + barInset + (full - shown) / 2)),
+                         barWidth, int(std::lround(shown)));
+        bar->setVisible(shown >= 1);
+    }
+
     QPointer<ReaderSession> session;
     int index;
     QString evidence;
     StyledLabel* text;
     StyledLabel* mark;
-    ReaderButton* highlight;
+    CapsButton* highlight;
+    QPointer<QWidget> bar;
     bool shownSelected = false;
+    double grown = 0;
 };
 
 HubTakeaways::HubTakeaways(ReaderSession& session, QWidget* parent)
@@ -177,7 +269,8 @@ void HubTakeaways::rebuild() {
     auto* column = new QWidget;
     column->setAttribute(Qt::WA_TranslucentBackground);
     auto* list = new QVBoxLayout(column);
-    list->setContentsMargins(0, 40, 0, 32);
+    // Room on both sides for the selection bar, which stands left of the page.
+    list->setContentsMargins(barRoom, 40, barRoom, 32);
     list->setSpacing(0);
 
     auto* figures = new QHBoxLayout;
@@ -235,7 +328,7 @@ void HubTakeaways::rebuild() {
     buttons->addStretch(1);
     list->addLayout(buttons);
     list->addStretch(1);
-    setPaneColumn(scroll_, column, session.pageWidth());
+    setPaneColumn(scroll_, column, session.pageWidth() + 2 * barRoom);
     if (shown_)
         refreshRows();
 }

@@ -30,6 +30,17 @@ LayoutFace face(QString name, double size, double tracking, bool oldStyle) {
     return LayoutFace{std::move(name), size, tracking, oldStyle};
 }
 
+// The faces as the font system here knows them: the layout engine finds fonts by family
+// and style words, not by the PostScript names the reading fonts are chosen by.
+LayoutStyle withLinuxFaces(LayoutStyle style) {
+    for (LayoutFace* face : {&style.body, &style.strong, &style.emphasis, &style.strongEmphasis,
+                             &style.code, &style.heading, &style.subheading, &style.label,
+                             &style.key, &style.mark, &style.heavyMark, &style.table.key,
+                             &style.table.text, &style.codeBlock.face})
+        face->name = Faces::linuxFace(face->name);
+    return style;
+}
+
 } // namespace
 
 double pageLine(double readingSize, bool wideSpacing) {
@@ -100,7 +111,7 @@ LayoutStyle readingLayoutStyle() {
     in.subheadingTracking = strong.tracking;
     const QFontMetricsF metrics(Faces::font(in.regular, false, tableTextSize));
     in.tableLine = metrics.ascent() + metrics.descent() + metrics.leading();
-    return pageLayoutStyle(in);
+    return withLinuxFaces(pageLayoutStyle(in));
 }
 
 } // namespace lumera

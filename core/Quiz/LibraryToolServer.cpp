@@ -149,12 +149,11 @@ void LibraryToolServer::serve() {
             if (stopping) return;
         }
         std::vector<pollfd> fds{{listener.get(), POLLIN, 0}, {wake.get(), POLLIN, 0}};
+        // One being answered is left out until its reply is due: a peer that hung up would
+        // otherwise wake every poll at once for as long as the answer takes.
         for (const auto& [fd, connection] : connections)
-            fds.push_back({fd,
-                           short(connection->answering            ? 0
-                                 : connection->outgoing.isEmpty() ? POLLIN
-                                                                  : POLLOUT),
-                           0});
+            if (!connection->answering)
+                fds.push_back({fd, short(connection->outgoing.isEmpty() ? POLLIN : POLLOUT), 0});
         if (::poll(fds.data(), fds.size(), 1000) < 0 && errno != EINTR) continue;
         if (fds[1].revents) {
             std::uint64_t value;
@@ -165,8 +164,7 @@ void LibraryToolServer::serve() {
             auto found = connections.find(fds[i].fd);
             if (found == connections.end() || !fds[i].revents) continue;
             Connection& connection = *found->second;
-            // One being answered stays, even when its peer hung up, until its reply is due.
-            if (connection.answering) continue;
+            if (connection.answering) continue; // taken by a session since the poll
             if (!connection.outgoing.isEmpty())
                 write(connection);
             else

@@ -96,8 +96,9 @@ std::optional<QString> knownFamily(const QString& name) {
 }
 
 // The family of a name and the style its last words ask for; absent when no family fits.
+// A weighted family named with style words comes first: some shipped files also register
+// their weight as a family of its own ("Source Serif 4 SemiBold"), whose style reads regular.
 std::optional<std::pair<QString, StyleWords>> familyOf(const QString& name) {
-    if (const auto known = knownFamily(name)) return std::pair{*known, StyleWords{}};
     const QStringList words = name.split(u' ', Qt::SkipEmptyParts);
     for (qsizetype styleCount = 1; styleCount <= 3 && styleCount < words.size(); ++styleCount) {
         const auto style = styleWords(words.mid(words.size() - styleCount));
@@ -105,6 +106,7 @@ std::optional<std::pair<QString, StyleWords>> familyOf(const QString& name) {
         if (!style) continue;
         if (const auto known = knownFamily(rest)) return std::pair{*known, *style};
     }
+    if (const auto known = knownFamily(name)) return std::pair{*known, StyleWords{}};
     return std::nullopt;
 }
 

@@ -3,6 +3,10 @@
 #include "canvas/SectionUnderlay.h"
 #include "reader/PageStyle.h"
 #include "reader/SectionLayouts.h"
+#include "Reading/Layout/FontBook.h"
+#include "style/Faces.h"
+
+#include <QFontInfo>
 
 namespace lumera::testing {
 namespace {
@@ -76,6 +80,20 @@ TEST_F(SectionPageTest, TheRunningHeadShowsOnlyWhileTheOverviewApplies) {
     session->setOverviewEnabled(true);
     EXPECT_TRUE(head->isVisibleTo(&page));
     EXPECT_EQ(page.reader()->y(), HubSectionPage::topPadding + 42);
+}
+
+// The page is laid out, and so drawn, in the shipped reading face, headings heavier than
+// the running text.
+TEST_F(SectionPageTest, ThePageSetsItsTextInTheReadingFaceWithHeavierHeadings) {
+    Faces::registerBundledFonts();
+    const LayoutStyle style = readingLayoutStyle();
+    const QFontInfo body(FontBook::resolve(style.body));
+    EXPECT_EQ(body.family(), "Source Serif 4");
+    for (const LayoutFace& face : {style.heading, style.subheading, style.strong}) {
+        const QFontInfo heavier(FontBook::resolve(face));
+        EXPECT_EQ(heavier.family(), "Source Serif 4") << face.name.toStdString();
+        EXPECT_GE(heavier.weight(), body.weight() + 150) << face.name.toStdString();
+    }
 }
 
 TEST_F(SectionPageTest, TheLayoutCacheForgetsSectionsFarFromTheReader) {

@@ -185,6 +185,33 @@ TEST_F(PanesTest, ReadingToTheEndShowsTheTakeawaysThenTheFinishedCard) {
     EXPECT_EQ(session->phase(), ReaderSession::Phase::reading);
 }
 
+TEST_F(PanesTest, TheSelectedTakeawaysBarStandsClearOfItsNumber) {
+    const Document document = withTakeaways(sectionedDocument(), {"First point.", "Second point."});
+    auto session = opened(document);
+    session->finishSection(session->plan().sections.back());
+    HubTakeaways view(*session);
+    view.resize(1000, 800);
+    view.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(session->selectedTakeaway(), 0);
+    QWidget* row = view.row(0);
+    ASSERT_TRUE(row);
+    auto* number = row->findChild<StyledLabel*>(QStringLiteral("takeawayNumber"));
+    auto* bar = row->parentWidget()->findChild<QWidget*>(QStringLiteral("takeawayBar"));
+    ASSERT_TRUE(number && bar);
+    ASSERT_TRUE(bar->isVisible()) << "the selected row shows its bar";
+    const QRect numberRect(number->mapTo(row->parentWidget(), QPoint(0, 0)), number->size());
+    EXPECT_FALSE(bar->geometry().intersects(numberRect));
+    EXPECT_LT(bar->geometry().right(), row->geometry().left()) << "the bar stands left of the row";
+    EXPECT_GE(bar->geometry().left(), 0) << "and inside the column, where it is drawn";
+    // The number sits on the takeaway text's first baseline, below the row's top.
+    EXPECT_GT(numberRect.top(), row->geometry().top() + 10);
+
+    session->selectTakeaway(1);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(bar->isVisible()) << "the bar goes with the selection";
+}
+
 TEST_F(PanesTest, TheFinishedCardOffersTheNextDocumentAndTheProject) {
     LibrarySummary next;
     next.id = QUuid::createUuid();

@@ -65,6 +65,46 @@ template <class T> T finish(QCoro::Task<T> task) {
     if constexpr (!std::is_void_v<T>) return std::move(*value);
 }
 
+// A written page that cites what it says: a cited sentence, a table with a cited row, a
+// formula and a diagram drawn by the figure view.
+Document writtenPage() {
+    Document page;
+    page.id = QUuid::createUuid();
+    page.title = QStringLiteral("How the River Gauge Reads");
+    page.source.kind = Source::Kind::paste;
+    page.createdAt = daysAgo(2);
+    int block = 0;
+    const auto add = [&](Block::Kind kind, const QString& text) {
+        page.blocks.push_back(Block{QStringLiteral("b%1").arg(++block), kind, {Run{text}}, {}, {}, {}});
+        return page.blocks.back().id;
+    };
+    add(Block::Kind::heading(1), page.title);
+    add(Block::Kind::paragraph(),
+        QStringLiteral("The gauge at the north bank reports the water's depth every ten minutes. "
+                       "Readings are kept for a year before they are folded into monthly means."));
+    const QString cited = QStringLiteral(
+        "A reading is taken from the pressure at the riverbed, which grows with the depth of "
+        "the water above the sensor.");
+    const QString citedBlock = add(Block::Kind::paragraph(),
+        cited + QStringLiteral(" The sensor is cleaned each spring, when the silt is lightest."));
+    add(Block::Kind::heading(2), QStringLiteral("From pressure to depth"));
+    add(Block::Kind::paragraph(),
+        QStringLiteral("Depth follows from the pressure by a single formula, the density of "
+                       "water and gravity taken as constants."));
+    add(Block::Kind::embed(Block::Embed::math), QStringLiteral("h = \\frac{p - p_0}{\\rho g}"));
+    add(Block::Kind::paragraph(),
+        QStringLiteral("Each reading passes through three steps before it reaches the record."));
+    add(Block::Kind::embed(Block::Embed::mermaid),
+        QStringLiteral("graph LR; A[Sensor] --> B[Filter]; B --> C[Record]"));
+    const QString table = add(Block::Kind::table({{"Site", "Depth"}, {"North", "3.1 m"}, {"South", "5.4 m"}}),
+                              QString());
+    page.blocks.back().runs.clear();
+    page.claims = std::vector<Claim>{
+        Claim{QStringLiteral("c1"), Claim::Anchor::text(citedBlock, 0, cited.size()), true, {}},
+        Claim{QStringLiteral("c2"), Claim::Anchor::row(table, 1), true, {}}};
+    return page;
+}
+
 struct Sample {
     std::vector<QUuid> documents;
     QUuid reading;
@@ -96,6 +136,9 @@ Sample fillLibrary(LibraryStore& store) {
         store.save(LibraryEntry{document, 0, std::nullopt, std::nullopt}, reading.id);
         sample.documents.push_back(document.id);
     }
+    const Document written = writtenPage();
+    store.save(LibraryEntry{written, 0, std::nullopt, std::nullopt}, reading.id);
+    sample.documents.push_back(written.id);
     // Reading part-way through two of them.
     for (size_t i : {size_t(0), size_t(3)})
         if (auto entry = store.loadEntry(sample.documents[i])) {
@@ -216,6 +259,25 @@ bool readingShot(const QString& out, const QString& theme, const std::optional<L
     return save(out, "reading-" + theme);
 }
 
+// The written page on its own with the cited sentence shown, once its figures are drawn.
+bool figuresShot(const QString& out, const QString& theme, const std::optional<LibraryEntry>& entry) {
+    if (!entry) return false;
+    QTemporaryDir folder;
+    auto settings = std::make_shared<QSettings>(folder.filePath("settings.ini"), QSettings::IniFormat);
+    ReaderSession session(*entry, 300, ReaderClock::system(), ReaderSettings(settings));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    session.setPaneSize(QSizeF(screen.width() - 400, screen.height() - 80));
+    session.goToSection(0);
+    session.toggleClaim(QStringLiteral("c1"));
+    HubSectionPage page(&session);
+    page.setWindowTitle(QStringLiteral("Written page"));
+    page.setGeometry(screen);
+    page.show();
+    page.raise();
+    wait(9000);
+    return save(out, "figures-" + theme);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -296,6 +358,7 @@ int main(int argc, char** argv) {
         wait(300);
 
         saved &= readingShot(out, theme, finish(model.library().entry(sample.documents[3])));
+        saved &= figuresShot(out, theme, finish(model.library().entry(sample.documents[5])));
     }
     // The reading panes: a book's overview and its contents, the companion's keys, and the
     // end of a document with its takeaways.
