@@ -368,6 +368,9 @@ int main(int argc, char** argv) {
         const QString theme = QString::fromLatin1(name);
         AppearanceState::shared().setTheme(theme);
         finish(model.open(book.entry, true));
+        // The light round left the book on its page: back to its overview.
+        if (auto open = std::dynamic_pointer_cast<ReadingTab>(hub.model().session(book.entry.document.id)))
+            open->session().openOverview();
         wait(900);
         saved &= save(out, "book-overview-" + theme);
         if (auto* overview = window->findChild<HubBookOverview*>()) overview->revealContents(3);
