@@ -226,7 +226,13 @@ AttributedString SectionInk::boxText(const SectionLayout::Box& box, const Layout
             QTextLayout::FormatRange part{int(at), int(stop - at), run.format};
             if (piece < pieces.size())
                 part.format.setForeground(roleColour(pieces[piece].role));
-            coloured.append(part);
+            // Runs of one look stay one run: a run split at every word breaks lines apart
+            // from the layout that measured them.
+            if (!coloured.isEmpty() && coloured.back().start + coloured.back().length == part.start &&
+                coloured.back().format == part.format)
+                coloured.back().length += part.length;
+            else
+                coloured.append(part);
             at = stop;
         }
     }

@@ -1,6 +1,7 @@
 #include "figures/PageGrid.h"
 
 #include "Reading/TableGrid.h"
+#include "figures/FigureSymbols.h"
 #include "figures/LaidText.h"
 #include "style/Palette.h"
 
@@ -143,12 +144,31 @@ void PageGrid::placeCitations() {
             regions.add(g.cells[r][c], rowCitations[r], c == 0);
 }
 
+// One body cell in its padded rectangle: the row's tint, its text and, in the first
+// column, the row's badge.
+void PageGrid::drawCell(QPainter& painter, const Geometry& g, int row, int column) const {
+    const QRectF padded = g.cells[size_t(row)][size_t(column)];
+    const auto& citation = rowCitations[size_t(row)];
+    if (citation && citation->shown)
+        painter.fillRect(padded, Palette::color(Palette::claude, CitedRegions::tint));
+    const QRectF box = padded.adjusted(0, cellPad, 0, -cellPad);
+    const Cell content = cell(row, column);
+    const LaidText laid(content.text, content.font, box.width(), pitch, given.lineLimit,
+                        textAlignment(columnAlignment(column)));
+    const double top = box.top() + (std::max(pitch, laid.height()) - laid.height()) / 2;
+    laid.draw(painter, {box.left(), top}, Palette::color(Palette::pageText));
+    if (citation && column == 0) {
+        const auto badge = citationBadge(true, citation->mark);
+        FigureSymbols::draw(painter, CitedRegions::badgeRect(padded), badge->symbol,
+                            Palette::color(Palette::claude), badge->pointSize);
+    }
+}
+
 void PageGrid::paintEvent(QPaintEvent*) {
     if (width() <= 0) return;
     QPainter painter(this);
     const Geometry g = geometry(width());
     ensurePlaced();
-    regions.paintTints(painter);
     const QFont header = headerFont();
     const QColor secondary = Palette::color(Palette::secondary);
     for (int c = 0; c < int(given.header.size()); ++c) {
@@ -157,19 +177,23 @@ void PageGrid::paintEvent(QPaintEvent*) {
         const double top = (pitch - title.height()) / 2;
         title.draw(painter, {g.columnX[size_t(c)], top}, secondary);
     }
-    const QColor text = Palette::color(Palette::pageText);
     for (size_t r = 0; r < g.cells.size(); ++r) {
         painter.fillRect(QRectF(0, g.ruleY[r], width(), rule), given.line);
         for (size_t c = 0; c < g.cells[r].size(); ++c) {
-            const QRectF box = g.cells[r][c].adjusted(0, cellPad, 0, -cellPad);
-            const Cell content = cell(int(r), int(c));
-            const LaidText laid(content.text, content.font, box.width(), pitch, given.lineLimit,
-                                textAlignment(columnAlignment(int(c))));
-            const double top = box.top() + (std::max(pitch, laid.height()) - laid.height()) / 2;
-            laid.draw(painter, {box.left(), top}, text);
+            const int row = int(r), column = int(c);
+            if (!given.rowCard) {
+                drawCell(painter, g, row, column);
+                continue;
+            }
+            painter.save();
+            given.rowCard(row, painter, g.cells[r][c], [&] {
+                painter.save();
+                drawCell(painter, g, row, column);
+                painter.restore();
+            });
+            painter.restore();
         }
     }
-    regions.paintBadges(painter);
 }
 
 } // namespace lumera

@@ -8,6 +8,8 @@
 #include <QRectF>
 #include <QWidget>
 #include <functional>
+
+class QPainter;
 #include <optional>
 #include <vector>
 
@@ -23,6 +25,10 @@ public:
     using Citation = std::function<std::optional<PageCitation>(int row)>;
     using Styled = std::function<std::optional<std::vector<Run>>(int row, int column)>;
     using Alignment = TableDetail::Alignment;
+    // Draws a body cell of `row` through a card: the card paints what it likes around the
+    // cell's rectangle and calls `drawCell` where the cell itself (tint, badge, text) goes.
+    using RowCard = std::function<void(int row, QPainter& painter, const QRectF& cell,
+                                       const std::function<void()>& drawCell)>;
 
     static constexpr double columnGap = 10;
     static constexpr double pitch = 20; // lines of every cell are this far apart
@@ -40,6 +46,7 @@ public:
         int lineLimit = 1;
         double size = 13;
         Citation citation;
+        RowCard rowCard; // none: cells are drawn as they are
         Styled styled;
         std::vector<std::optional<Alignment>> alignments;
     };
@@ -76,6 +83,7 @@ private:
     Cell cell(int row, int column) const;
     double naturalWidth(int column) const;
     double cellHeight(const Cell& cell, double width) const;
+    void drawCell(QPainter& painter, const Geometry& g, int row, int column) const;
 
     Options given;
     std::vector<std::optional<PageCitation>> rowCitations;

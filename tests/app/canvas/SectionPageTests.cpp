@@ -5,6 +5,8 @@
 #include "reader/SectionLayouts.h"
 #include "Reading/Layout/FontBook.h"
 #include "style/Faces.h"
+#include "canvas/SectionInk.h"
+#include "Reading/Layout/SectionLayouter.h"
 
 #include <QFontInfo>
 
@@ -93,6 +95,37 @@ TEST_F(SectionPageTest, ThePageSetsItsTextInTheReadingFaceWithHeavierHeadings) {
         const QFontInfo heavier(FontBook::resolve(face));
         EXPECT_EQ(heavier.family(), "Source Serif 4") << face.name.toStdString();
         EXPECT_GE(heavier.weight(), body.weight() + 150) << face.name.toStdString();
+    }
+}
+
+// The ink colours its text by role without moving a line break: a cited paragraph whose
+// second line only just fits keeps its words where the layout (and so every click) has them.
+TEST_F(SectionPageTest, TheInkBreaksLinesWhereTheLayoutDoes) {
+    Faces::registerBundledFonts();
+    Document page;
+    page.id = QUuid::createUuid();
+    page.title = QStringLiteral("Gauge");
+    page.source.kind = Source::Kind::paste;
+    const QString cited = QStringLiteral("A reading is taken from the pressure at the riverbed, which "
+                                         "grows with the depth of the water above the sensor.");
+    page.blocks.push_back(Block{"b1", Block::Kind::paragraph(),
+                                {lumera::Run{cited + " The sensor is cleaned each spring, when the silt is lightest."}},
+                                {}, {}, {}});
+    page.claims = std::vector<Claim>{Claim{"c1", Claim::Anchor::text("b1", 0, cited.size()), true, {}}};
+    auto session = openOnPage(page, 0);
+    const auto& layout = session->layout();
+    ASSERT_TRUE(layout);
+    const LayoutStyle style = readingLayoutStyle();
+    for (const SectionLayout::Box& box : layout->boxes) {
+        if (!box.text || !box.textFrame) continue;
+        const auto measured = SectionLayouter::attributedString(*box.text, style).layouts(box.textFrame->width);
+        const auto drawn = SectionInk::boxText(box, style).layouts(box.textFrame->width);
+        ASSERT_EQ(measured.size(), drawn.size());
+        for (size_t p = 0; p < measured.size(); ++p) {
+            ASSERT_EQ(drawn[p]->lineCount(), measured[p]->lineCount());
+            for (int l = 0; l < measured[p]->lineCount(); ++l)
+                EXPECT_EQ(drawn[p]->lineAt(l).textStart(), measured[p]->lineAt(l).textStart()) << l;
+        }
     }
 }
 

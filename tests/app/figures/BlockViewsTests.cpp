@@ -9,6 +9,7 @@
 #include "app/figures/FiguresTestSupport.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -120,6 +121,34 @@ TEST(PageGrid, EmptyHeaderAndZeroWidthDrawOnlyRules) {
     narrow.resize(0, 40);
     EXPECT_NO_FATAL_FAILURE(rendered(narrow));
     for (double w : narrow.geometry(0).columnWidth) EXPECT_GE(w, 0);
+}
+
+TEST(PageGrid, ARowCardDrawsEveryBodyCellWhereItChooses) {
+    PageGrid::Options options = scores();
+    options.rows = {{"Ann", "3"}, {"Bo", "4"}};
+    std::vector<std::pair<int, QRectF>> asked;
+    const QColor card = Palette::color(Palette::claude);
+    // Row 0's card hides its cells; row 1's lays a fill under them.
+    options.rowCard = [&](int row, QPainter& painter, const QRectF& cell,
+                          const std::function<void()>& drawCell) {
+        asked.emplace_back(row, cell);
+        if (row == 0) return;
+        painter.fillRect(cell, card);
+        drawCell();
+    };
+    PageGrid grid(options);
+    grid.resize(300, grid.heightForWidth(300));
+    const QImage image = rendered(grid);
+    const auto g = grid.geometry(300);
+    ASSERT_EQ(asked.size(), 4u) << "every body cell, header excluded";
+    EXPECT_EQ(asked[0], std::make_pair(0, g.cells[0][0]));
+    EXPECT_EQ(asked[3], std::make_pair(1, g.cells[1][1]));
+    const QRect hidden = g.cells[0][0].toRect();
+    EXPECT_EQ(inkIn(image, hidden), 0) << "a cell the card does not draw is not drawn";
+    const QRect carded = g.cells[1][0].toRect().adjusted(1, 1, -1, -1);
+    EXPECT_GT(pixelsNear(image, carded, card, 6), carded.width() * carded.height() / 2);
+    EXPECT_GT(pixelsNear(image, carded, Palette::color(Palette::pageText), 60), 5)
+        << "the cell's text over the card's fill";
 }
 
 TEST(PageGrid, TotalRowsAreSemiboldIncludingStyledRuns) {

@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QMessageBox>
 #include <QTimer>
+#include <functional>
 #include <iostream>
 
 using namespace lumera;
@@ -230,9 +231,10 @@ bool save(const QString& folder, const QString& name) {
     return true;
 }
 
-// The reading page on its own, a document's first section with two highlights and a
-// selected sentence, until the hub's reading tab shows it.
-bool readingShot(const QString& out, const QString& theme, const std::optional<LibraryEntry>& entry) {
+// A document's first section on a page of its own, dressed by `dress`, saved as `name`
+// after `settle` milliseconds.
+bool pageShot(const QString& out, const QString& name, const std::optional<LibraryEntry>& entry,
+              int settle, const std::function<void(ReaderSession&, HubSectionPage&)>& dress) {
     if (!entry) return false;
     QTemporaryDir folder;
     auto settings = std::make_shared<QSettings>(folder.filePath("settings.ini"), QSettings::IniFormat);
@@ -240,42 +242,39 @@ bool readingShot(const QString& out, const QString& theme, const std::optional<L
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     session.setPaneSize(QSizeF(screen.width() - 400, screen.height() - 80));
     session.goToSection(0);
-    const ReadingPlan& plan = session.plan();
-    const IndexRange sentences = plan.sections[0].sentences;
-    std::vector<Highlight> highlights;
-    for (int offset : {2, 5})
-        if (sentences.lower + offset < sentences.upper)
-            if (auto words = wordRange(plan, sentences.lower + offset))
-                if (auto made = session.makeHighlight(*words)) highlights.push_back(*made);
-    session.setHighlights(highlights);
     HubSectionPage page(&session);
-    page.setWindowTitle(QStringLiteral("Reading"));
+    page.setWindowTitle(name);
     page.setGeometry(screen);
-    if (sentences.lower + 7 < sentences.upper)
-        page.reader()->page()->setSelection(wordRange(plan, sentences.lower + 7));
+    dress(session, page);
     page.show();
     page.raise();
-    wait(700);
-    return save(out, "reading-" + theme);
+    wait(settle);
+    return save(out, name);
 }
 
-// The written page on its own with the cited sentence shown, once its figures are drawn.
+// The reading page with two highlights and a selected sentence, until the hub's reading
+// tab shows it.
+bool readingShot(const QString& out, const QString& theme, const std::optional<LibraryEntry>& entry) {
+    return pageShot(out, "reading-" + theme, entry, 700, [](ReaderSession& session, HubSectionPage& page) {
+        const ReadingPlan& plan = session.plan();
+        const IndexRange sentences = plan.sections[0].sentences;
+        std::vector<Highlight> highlights;
+        for (int offset : {2, 5})
+            if (sentences.lower + offset < sentences.upper)
+                if (auto words = wordRange(plan, sentences.lower + offset))
+                    if (auto made = session.makeHighlight(*words)) highlights.push_back(*made);
+        session.setHighlights(highlights);
+        if (sentences.lower + 7 < sentences.upper)
+            page.reader()->page()->setSelection(wordRange(plan, sentences.lower + 7));
+    });
+}
+
+// The written page with its cited sentence shown, once the figure view has drawn its
+// formula and diagram (slow under the sanitizers).
 bool figuresShot(const QString& out, const QString& theme, const std::optional<LibraryEntry>& entry) {
-    if (!entry) return false;
-    QTemporaryDir folder;
-    auto settings = std::make_shared<QSettings>(folder.filePath("settings.ini"), QSettings::IniFormat);
-    ReaderSession session(*entry, 300, ReaderClock::system(), ReaderSettings(settings));
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    session.setPaneSize(QSizeF(screen.width() - 400, screen.height() - 80));
-    session.goToSection(0);
-    session.toggleClaim(QStringLiteral("c1"));
-    HubSectionPage page(&session);
-    page.setWindowTitle(QStringLiteral("Written page"));
-    page.setGeometry(screen);
-    page.show();
-    page.raise();
-    wait(9000);
-    return save(out, "figures-" + theme);
+    return pageShot(out, "figures-" + theme, entry, 9000, [](ReaderSession& session, HubSectionPage&) {
+        session.toggleClaim(QStringLiteral("c1"));
+    });
 }
 
 } // namespace
@@ -368,6 +367,9 @@ int main(int argc, char** argv) {
         const QString theme = QString::fromLatin1(name);
         AppearanceState::shared().setTheme(theme);
         finish(model.open(book.entry, true));
+        // The light round left the book on its page: back to its overview.
+        if (auto open = std::dynamic_pointer_cast<ReadingTab>(hub.model().session(book.entry.document.id)))
+            open->session().openOverview();
         wait(900);
         saved &= save(out, "book-overview-" + theme);
         if (auto* overview = window->findChild<HubBookOverview*>()) overview->revealContents(3);
