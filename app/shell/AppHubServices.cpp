@@ -101,7 +101,7 @@ void AppHubServices::move(const QUuid& document, const QUuid& project) {
 void AppHubServices::deleteProject(const Project& project, const std::optional<QUuid>& movingTo) {
     model.deleteProject(project.id, movingTo);
 }
-void AppHubServices::forget(const LibrarySummary& document) { model.deleteDocument(document.id); }
+void AppHubServices::forget(const LibrarySummary& document) { model.forget(document.id); }
 QString AppHubServices::resumeShortcutLabel() const { return model.shortcuts().resume; }
 
 bool AppHubServices::closeCaptureCardInWindow() {

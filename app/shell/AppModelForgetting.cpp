@@ -1,4 +1,6 @@
 #include "shell/AppModel.h"
+
+#include "Library/LibraryStoreThreads.h"
 #include "shell/ImportModel.h"
 #include "shell/LibraryModel.h"
 #include "shell/MemoryExclusions.h"
@@ -11,6 +13,27 @@ namespace lumera {
 
 QCoro::Task<> AppModel::forgetHighlight(QUuid id) {
     auto forgetting = runForget(false, true, [id](LibraryStore& store) { store.forgetIdea(id); });
+    co_await forgetting;
+}
+
+QCoro::Task<> AppModel::forget(QUuid document) {
+    std::optional<ForgetCounts> counts;
+    try {
+        auto counting =
+            onStore([document](LibraryStore& store) { return forgetCounts(store, document); });
+        counts = co_await counting;
+    } catch (...) {
+    }
+    if (!counts) {
+        reportNothingForgotten();
+        co_return;
+    }
+    std::vector<QUuid> dropping{document};
+    dropping.insert(dropping.end(), counts->pages.begin(), counts->pages.end());
+    closeForForgetting(dropping);
+    auto forgetting = runForget(true, true, [document](LibraryStore& store) {
+        store.forgetDocument(document);
+    });
     co_await forgetting;
 }
 
