@@ -1,30 +1,21 @@
 #include "ReaderTestSupport.h"
 
 #include "reader/GuideState.h"
-#include "reader/PageStyle.h"
-#include "style/Typography.h"
 
 namespace lumera::testing {
 namespace {
 
 using Pace = GuideState::Pace;
 
-class GuideStateTest : public ReaderStoreTest {
+class GuideStateTest : public OnPageTest {
 protected:
-    Document doc = sectionedDocument();
-    LibraryEntry entry = stored(doc);
-
-    void SetUp() override {
-        Typography::shared().setReadingSize(15);
-        Typography::shared().setWideSpacing(false);
-    }
-    std::unique_ptr<ReaderSession> onPage(int section = 0) {
-        auto session = open(doc.id);
-        session->setPaneSize({800, 600});
-        session->goToSection(section);
-        return session;
-    }
     QVariant setting(const char* key) const { return settingsFile->value(QLatin1String(key)); }
+    // A self-paced guide moved onto the last line of the section on the page.
+    static void toLastLine(GuideState& guide) {
+        guide.setPace(Pace::steps);
+        while (guide.line() + 1 < int(guide.lineRects().size()))
+            guide.nextLine();
+    }
 };
 
 // A layout of `lines` lines whose words are the given tokens, one line after another.
@@ -199,11 +190,7 @@ TEST_F(GuideStateTest, TheLineKeepsItselfOnScreen) {
 TEST_F(GuideStateTest, PastTheLastLineTheSectionIsFinished) {
     auto session = onPage(0);
     GuideState& guide = session->guide();
-    guide.setPace(Pace::steps);
-    const int lines = int(guide.lineRects().size());
-    for (int i = 0; i < lines - 1; ++i)
-        guide.nextLine();
-    ASSERT_EQ(guide.line(), lines - 1);
+    toLastLine(guide);
     const auto first = session->plan().sections[0];
     guide.nextLine();
     EXPECT_EQ(session->sectionAtPosition()->index, 1);
@@ -294,10 +281,8 @@ TEST_F(GuideStateTest, TheTimedLoopMovesLineByLineUntilStopped) {
 TEST_F(GuideStateTest, TheTimedLoopPausesAfterASectionAndEndsOffThePage) {
     auto session = onPage(0);
     GuideState& guide = session->guide();
-    guide.setPace(Pace::steps);
+    toLastLine(guide);
     const int lines = int(guide.lineRects().size());
-    for (int i = 0; i < lines - 1; ++i)
-        guide.nextLine();
     guide.setPace(Pace::timed); // from steps: the line stays
     ASSERT_EQ(guide.line(), lines - 1);
     time->advance(0);

@@ -2,7 +2,6 @@
 
 #include "reader/GuideState.h"
 #include "reader/ReadAloud.h"
-#include "style/Typography.h"
 
 namespace lumera::testing {
 namespace {
@@ -40,28 +39,17 @@ public:
     }
 };
 
-class ReadAloudTest : public ReaderStoreTest {
+class ReadAloudTest : public OnPageTest {
 protected:
-    Document doc = sectionedDocument();
-    LibraryEntry entry = stored(doc);
     ScriptedVoice* voice = nullptr;
 
-    void SetUp() override {
-        Typography::shared().setReadingSize(15);
-        Typography::shared().setWideSpacing(false);
-    }
     std::unique_ptr<ReaderSession> withVoice(std::unique_ptr<ReaderSession> session) {
         auto scripted = std::make_unique<ScriptedVoice>();
         voice = scripted.get();
         session->speech().useVoice(std::move(scripted));
         return session;
     }
-    std::unique_ptr<ReaderSession> onPage(int section = 0) {
-        auto session = withVoice(open(doc.id));
-        session->setPaneSize({800, 600});
-        session->goToSection(section);
-        return session;
-    }
+    std::unique_ptr<ReaderSession> onPage(int section = 0) { return withVoice(OnPageTest::onPage(section)); }
     std::vector<QString> sentenceTexts(const ReaderSession& session, int first, int last) {
         std::vector<QString> texts;
         for (int i = first; i <= last; ++i)
