@@ -1,5 +1,6 @@
 #include "shell/AppHubServices.h"
 
+#include "Library/LibraryStoreThreads.h"
 #include "hub/HubController.h"
 #include "panes/ReadingTab.h"
 #include "hub/HubModel.h"
@@ -78,6 +79,32 @@ QCoro::Task<> moveFolderReloading(QPointer<AppModel> model, QUuid folder, QUuid 
     co_await reloading;
 }
 
+// Forgetting reaches the dated copies too, which deleting leaves alone. What goes along is
+// counted first, and when that cannot be read nothing is forgotten; then each open tab of
+// the document and of the pages written from it saves its place and closes, their rows
+// leave the list, and the store forgets them.
+QCoro::Task<> forgetWithPages(QPointer<AppModel> model, QUuid document) {
+    std::optional<ForgetCounts> counts;
+    try {
+        auto counting = model->store().off(QThread::HighPriority, [document](LibraryStore& store) {
+            return forgetCounts(store, document);
+        });
+        counts = co_await counting;
+    } catch (...) {
+    }
+    if (!model) co_return;
+    if (!counts) {
+        model->reportNothingForgotten();
+        co_return;
+    }
+    std::vector<QUuid> going{document};
+    going.insert(going.end(), counts->pages.begin(), counts->pages.end());
+    model->closeForForgetting(going);
+    auto forgetting = model->runForget(
+        true, true, [document](LibraryStore& store) { store.forgetDocument(document); });
+    co_await forgetting;
+}
+
 } // namespace
 
 std::shared_ptr<HubSession> AppHubServices::makeSession(const LibraryEntry& entry, int wpm) {
@@ -117,12 +144,8 @@ void AppHubServices::move(const QUuid& document, const QUuid& project,
 void AppHubServices::deleteProject(const Project& project, const std::optional<QUuid>& movingTo) {
     model.deleteProject(project.id, movingTo);
 }
-// Forgetting reaches the dated copies too, which deleting leaves alone: each open tab of the
-// document saves its place and closes, its row leaves the list, and the store forgets it.
 void AppHubServices::forget(const LibrarySummary& document) {
-    model.closeForForgetting({document.id});
-    const QUuid id = document.id;
-    model.runForget(true, true, [id](LibraryStore& store) { store.forgetDocument(id); });
+    forgetWithPages(QPointer<AppModel>(&model), document.id);
 }
 
 void AppHubServices::setRead(const QUuid& document, bool read) {
@@ -137,17 +160,11 @@ void AppHubServices::movePage(const QUuid& page, const std::optional<QUuid>& und
     model.changeProjects([page, under](LibraryStore& store) { store.movePage(page, under); });
 }
 
-// The highlights are counted on the store's queue and the notes come with the row; the
-// pages written from the document join when the store counts them itself.
 QCoro::Task<ForgetCounts> AppHubServices::forgetCounts(QUuid document) {
-    ForgetCounts counts;
-    for (const auto& row : model.library().items())
-        if (row.id == document) counts.notes = row.notes;
     auto counting = model.store().off(QThread::HighPriority, [document](LibraryStore& store) {
-        return int(store.highlights(document).size());
+        return lumera::forgetCounts(store, document);
     });
-    counts.ideas = co_await counting;
-    co_return counts;
+    co_return co_await counting;
 }
 
 void AppHubServices::reportNothingForgotten() { model.reportNothingForgotten(); }

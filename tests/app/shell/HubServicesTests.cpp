@@ -77,8 +77,11 @@ TEST_F(HubServices, ForgetClosesTheTabAndTakesTheDocumentFromTheStore) {
     ASSERT_EQ(app->hub().model().tabs().size(), 1u);
 
     services().forget(listed(doomed.id));
+    // The row leaves the list as the forget starts; the store's work ends it.
+    ASSERT_TRUE(settle([&] {
+        return app->model().library().items().size() == 1 && !app->model().forgetting();
+    }));
     EXPECT_TRUE(app->hub().model().tabs().empty());
-    ASSERT_TRUE(settle([&] { return !app->model().forgetting(); }));
     EXPECT_FALSE(app->model().store().loadEntry(doomed.id));
     EXPECT_TRUE(app->model().store().loadEntry(kept.id));
     QStringList titles;
