@@ -323,7 +323,8 @@ private:
     void runImportsLoop();
     void importFinished(const ImportItem& item);
     QCoro::Task<> captureSelection();
-    QCoro::Task<> storeAndOpen(Document document);
+    // Opens in front, or by the request's rule when one is given.
+    QCoro::Task<> storeAndOpen(Document document, std::optional<OpenRequest> request = std::nullopt);
     // Opens the folder's project in the sidebar and unfolds the folders above it.
     void revealFolder(const Project& project, const ProjectFolder& folder);
     QCoro::Task<> endImports();

@@ -120,11 +120,16 @@ QCoro::Task<> AppModel::runForget(bool stoppingImports, bool resumingImports,
     else if (then)
         co_await then();
     setForgetting(false);
-    try {
-        auto pending1 = onStore([](LibraryStore& store) { return store.importItems(); });
-        bulk_->setItems(co_await pending1);
-    } catch (...) {
-        bulk_->setItems({});
+    // A running import loop keeps its own list current; one read from the store meanwhile
+    // could arrive after the loop's last change and show a finished file as waiting.
+    if (!bulk_->running()) {
+        try {
+            auto pending1 = onStore([](LibraryStore& store) { return store.importItems(); });
+            auto items = co_await pending1;
+            if (!bulk_->running()) bulk_->setItems(std::move(items));
+        } catch (...) {
+            if (!bulk_->running()) bulk_->setItems({});
+        }
     }
     if (stopped && resumingImports) co_await resumeImports();
     co_await library().reload();

@@ -65,12 +65,13 @@ QCoro::Task<> AppModel::readCaptured(Captured captured, Source::Kind kind) {
     co_await storing;
 }
 
-QCoro::Task<> AppModel::storeAndOpen(Document document) {
+QCoro::Task<> AppModel::storeAndOpen(Document document, std::optional<OpenRequest> request) {
     QPointer<AppModel> model(this);
+    // The same blocks give the entry stored the first time.
     auto adding = library().add(std::move(document));
     const auto added = co_await adding;
     if (!model || !added.stored) co_return;
-    auto opening = open(added.entry, true);
+    auto opening = request ? finishOpen(added.entry, *request) : open(added.entry, true);
     co_await opening;
 }
 
@@ -157,13 +158,8 @@ QCoro::Task<> AppModel::openSample() {
         report(sampleTitle + QStringLiteral(": ") + errorSentence(std::current_exception()));
         co_return;
     }
-    QPointer<AppModel> model(this);
-    // The same blocks give the page stored the first time.
-    auto adding = library().add(std::move(page));
-    const auto added = co_await adding;
-    if (!model || !added.stored) co_return;
-    auto finishing = finishOpen(added.entry, request);
-    co_await finishing;
+    auto storing = storeAndOpen(std::move(page), request);
+    co_await storing;
 }
 
 void AppModel::chooseFilesToImport(QWidget* parent) {

@@ -125,7 +125,7 @@ TEST_F(Forgetting, NothingIsTouchedWhenWhatAForgetTakesAlongCannotBeRead) {
 TEST_F(Forgetting, OneHighlightGoesWithoutStoppingARunningImport) {
     wait(app->start());
     const auto added = wait(app->library().add(text("One two three four five six.")));
-    wait(app->toggleHighlights({wordsOf(added.entry, "two three", 1, 2)}));
+    wait(app->toggleHighlights({wordsOf(added.entry.document, "two three", 1, 2)}));
     ASSERT_EQ(app->highlights().size(), 1u);
     std::vector<QString> files;
     for (int i = 0; i < 6; ++i)
@@ -149,8 +149,8 @@ TEST_F(Forgetting, OnlyTheHighlightsOfRemovedDocumentsGo) {
     wait(app->start());
     const auto gone = wait(app->library().add(text("One two three of a document deleted.")));
     const auto kept = wait(app->library().add(text("One two three of a document kept.")));
-    wait(app->toggleHighlights({wordsOf(gone.entry, "two", 1, 1)}));
-    wait(app->toggleHighlights({wordsOf(kept.entry, "three", 2, 2)}));
+    wait(app->toggleHighlights({wordsOf(gone.entry.document, "two", 1, 1)}));
+    wait(app->toggleHighlights({wordsOf(kept.entry.document, "three", 2, 2)}));
     wait(app->deleteDocument(gone.entry.document.id));
     ASSERT_EQ(app->highlights().size(), 2u) << "highlights stay when their document is deleted";
     wait(app->forgetRemovedDocumentsHighlights());

@@ -8,13 +8,13 @@ using Highlights = ShellTest;
 TEST_F(Highlights, TheSameWordsTwiceTakeTheHighlightBack) {
     wait(app->start());
     const auto added = wait(app->library().add(text("One two three four five six.")));
-    wait(app->toggleHighlights({wordsOf(added.entry, "two three", 1, 2)}));
+    wait(app->toggleHighlights({wordsOf(added.entry.document, "two three", 1, 2)}));
     ASSERT_EQ(app->highlights().size(), 1u);
     ASSERT_TRUE(card.shown);
     EXPECT_TRUE(std::holds_alternative<CaptureFeedback::Highlighted>(card.shown->value));
     EXPECT_TRUE(card.inWindow);
 
-    wait(app->toggleHighlights({wordsOf(added.entry, "two three", 1, 2)}));
+    wait(app->toggleHighlights({wordsOf(added.entry.document, "two three", 1, 2)}));
     EXPECT_TRUE(app->highlights().empty());
     EXPECT_FALSE(card.shown);
 }
@@ -22,16 +22,16 @@ TEST_F(Highlights, TheSameWordsTwiceTakeTheHighlightBack) {
 TEST_F(Highlights, ARequestAddsOnlyWhatOverlapsNothing) {
     wait(app->start());
     const auto added = wait(app->library().add(text("One two three four five six.")));
-    wait(app->toggleHighlights({wordsOf(added.entry, "one", 0, 0)}));
+    wait(app->toggleHighlights({wordsOf(added.entry.document, "one", 0, 0)}));
     QSettings().setValue("memoryStated", true);
     card.shown.reset();
     wait(app->toggleHighlights(
-        {wordsOf(added.entry, "one", 0, 0), wordsOf(added.entry, "five six", 4, 5)}));
+        {wordsOf(added.entry.document, "one", 0, 0), wordsOf(added.entry.document, "five six", 4, 5)}));
     EXPECT_EQ(app->highlights().size(), 2u);
     EXPECT_FALSE(card.shown);
 
     // One request over both takes both back.
-    wait(app->toggleHighlights({wordsOf(added.entry, "one two three four five six", 0, 5)}));
+    wait(app->toggleHighlights({wordsOf(added.entry.document, "one two three four five six", 0, 5)}));
     EXPECT_TRUE(app->highlights().empty());
 }
 
@@ -51,7 +51,7 @@ TEST_F(Highlights, ADocumentNoProjectHoldsTakesTheShownProject) {
 TEST_F(Highlights, OpeningOneMovesItsTabToItsWords) {
     wait(app->start());
     const auto added = wait(app->library().add(text("One two three four five six.")));
-    wait(app->toggleHighlights({wordsOf(added.entry, "four", 3, 3)}));
+    wait(app->toggleHighlights({wordsOf(added.entry.document, "four", 3, 3)}));
     auto stored = app->highlights().front();
     stored.claimID = "c1";
     wait(app->openHighlight(stored));
@@ -106,7 +106,7 @@ TEST_F(Pages, DeletingClosesTheTabUnsavedAndTellsWhenHighlightsStay) {
     const auto added = wait(app->library().add(text("One two three four five six.")));
     wait(app->open(added.entry, true));
     hub.tab(added.entry.document.id)->read(4);
-    wait(app->toggleHighlights({wordsOf(added.entry, "two", 1, 1)}));
+    wait(app->toggleHighlights({wordsOf(added.entry.document, "two", 1, 1)}));
     wait(app->deleteDocument(added.entry.document.id));
     EXPECT_TRUE(hub.tabs().empty());
     EXPECT_TRUE(app->library().items().empty());

@@ -18,20 +18,6 @@ Document pasted(const QString& title, const QString& words) {
     return made;
 }
 
-Highlight wordsOf(const Document& document, const QString& words, int first, int last) {
-    Highlight highlight;
-    highlight.id = QUuid::createUuid();
-    highlight.text = words;
-    highlight.documentID = document.id;
-    highlight.documentTitle = document.title;
-    WordRange range;
-    range.first = first;
-    range.last = last;
-    range.quote = words;
-    highlight.words = range;
-    return highlight;
-}
-
 class HubServices : public ::testing::Test {
 protected:
     void SetUp() override {

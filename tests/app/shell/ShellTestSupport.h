@@ -235,13 +235,13 @@ template <class T> T wait(QCoro::Task<T> task) {
     }
 }
 
-// A highlight of the words `first` to `last` of the entry.
-inline Highlight wordsOf(const LibraryEntry& entry, const QString& words, int first, int last) {
+// A highlight of the words `first` to `last` of the document.
+inline Highlight wordsOf(const Document& document, const QString& words, int first, int last) {
     Highlight highlight;
     highlight.id = QUuid::createUuid();
     highlight.text = words;
-    highlight.documentID = entry.document.id;
-    highlight.documentTitle = entry.document.title;
+    highlight.documentID = document.id;
+    highlight.documentTitle = document.title;
     WordRange range;
     range.first = first;
     range.last = last;
