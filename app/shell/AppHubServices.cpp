@@ -79,32 +79,6 @@ QCoro::Task<> moveFolderReloading(QPointer<AppModel> model, QUuid folder, QUuid 
     co_await reloading;
 }
 
-// Forgetting reaches the dated copies too, which deleting leaves alone. What goes along is
-// counted first, and when that cannot be read nothing is forgotten; then each open tab of
-// the document and of the pages written from it saves its place and closes, their rows
-// leave the list, and the store forgets them.
-QCoro::Task<> forgetWithPages(QPointer<AppModel> model, QUuid document) {
-    std::optional<ForgetCounts> counts;
-    try {
-        auto counting = model->store().off(QThread::HighPriority, [document](LibraryStore& store) {
-            return forgetCounts(store, document);
-        });
-        counts = co_await counting;
-    } catch (...) {
-    }
-    if (!model) co_return;
-    if (!counts) {
-        model->reportNothingForgotten();
-        co_return;
-    }
-    std::vector<QUuid> going{document};
-    going.insert(going.end(), counts->pages.begin(), counts->pages.end());
-    model->closeForForgetting(going);
-    auto forgetting = model->runForget(
-        true, true, [document](LibraryStore& store) { store.forgetDocument(document); });
-    co_await forgetting;
-}
-
 } // namespace
 
 std::shared_ptr<HubSession> AppHubServices::makeSession(const LibraryEntry& entry, int wpm) {
@@ -144,9 +118,7 @@ void AppHubServices::move(const QUuid& document, const QUuid& project,
 void AppHubServices::deleteProject(const Project& project, const std::optional<QUuid>& movingTo) {
     model.deleteProject(project.id, movingTo);
 }
-void AppHubServices::forget(const LibrarySummary& document) {
-    forgetWithPages(QPointer<AppModel>(&model), document.id);
-}
+void AppHubServices::forget(const LibrarySummary& document) { model.forget(document.id); }
 
 void AppHubServices::setRead(const QUuid& document, bool read) {
     const auto open = model.library().sessions(document);
