@@ -4,7 +4,6 @@
 #include "canvas/PageSelection.h"
 #include "canvas/SectionCanvas.h"
 #include "canvas/SectionReader.h"
-#include "canvas/SectionUnderlay.h"
 #include "reader/GuideState.h"
 #include "reader/PageStyle.h"
 #include "reader/ReaderSession.h"
@@ -52,8 +51,6 @@ void HubSectionPage::refreshGuide() {
     const std::optional<QRectF> rect = guide.pace() ? guide.lineRect() : std::nullopt;
     if (rect)
         line = GuideLine{rect->translated(SectionCanvas::gutter + rulerLead, -reader_->page()->offset()), 0};
-    // The gutter hides an idea's dot while the guide rests on its line.
-    reader_->canvas()->underlay()->setGuideLine(rect);
     const bool timed = guide.pace() == GuideState::Pace::timed && guide.playing();
     ruler_->update(line, pageLine(typography.readingSize(), typography.wideSpacing()), timed, guide.step(),
                    guide.seconds(guide.line()));

@@ -1,6 +1,7 @@
 #include "CanvasTestSupport.h"
 
 #include "canvas/GuideRuler.h"
+#include "canvas/SectionUnderlay.h"
 #include "reader/GuideState.h"
 
 #include <QTest>
@@ -133,6 +134,30 @@ TEST_F(GuideRulerTest, TimedPlayShowsThePacerInPlaceOfTheMarker) {
 
     guide.setPace(GuideState::Pace::steps);
     EXPECT_FALSE(page.ruler()->showsPacer());
+}
+
+TEST_F(GuideRulerTest, AnIdeasDotHidesWhileTheGuideRestsOnItsLine) {
+    auto session = openOnPage(ideasDocument(), 1);
+    HubSectionPage page(session.get());
+    page.resize(900, 640);
+    render(page); // installs the section
+    SectionUnderlay* underlay = page.reader()->canvas()->underlay();
+    ASSERT_TRUE(underlay);
+    ASSERT_EQ(underlay->dots().size(), 1u);
+    EXPECT_FALSE(underlay->dots().front().covered);
+    GuideState& guide = session->guide();
+    guide.setPace(GuideState::Pace::steps);
+    const QRectF ideaLine = *page.reader()->page()->firstLineRect(underlay->dots().front().sentence);
+    while (guide.lineRect()->y() < ideaLine.y())
+        guide.nextLine();
+    ASSERT_EQ(guide.lineRect()->y(), ideaLine.y());
+    EXPECT_TRUE(underlay->dots().front().covered);
+    guide.nextLine();
+    EXPECT_FALSE(underlay->dots().front().covered);
+    guide.previousLine();
+    ASSERT_TRUE(underlay->dots().front().covered);
+    guide.setPace(std::nullopt);
+    EXPECT_FALSE(underlay->dots().front().covered) << "an off guide covers nothing";
 }
 
 } // namespace
