@@ -4,6 +4,8 @@
 // to `calls`, sessions made as FakeSessions, and a real store when a test gives one.
 
 #include "FakeSession.h"
+#include "HubTestSupport.h"
+#include "hub/HubController.h"
 #include "hub/AppServices.h"
 
 #include "Library/LibraryStore.h"
@@ -123,6 +125,15 @@ public:
             calls << "closeCaptureCard";
         return shown;
     }
+};
+
+// A hub controller acting on a FakeApp, its settings in a scratch file of the test's own.
+struct HubOnFakeApp : ::testing::Test {
+    ScratchSettings scratch;
+    FakeApp app;
+    HubController hub{scratch.open()};
+
+    HubOnFakeApp() { hub.setApp(&app); }
 };
 
 inline Project makeProject(const QString& name, qint64 dot = 0) {

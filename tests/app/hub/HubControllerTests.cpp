@@ -13,13 +13,8 @@ using Place = HubPlace;
 
 namespace {
 
-struct HubControllerTabs : ::testing::Test {
-    ScratchSettings scratch;
-    FakeApp app;
-    HubController hub{scratch.open()};
+struct HubControllerTabs : HubOnFakeApp {
     QStringList saved;
-
-    HubControllerTabs() { hub.setApp(&app); }
 
     std::shared_ptr<FakeSession> open(const QString& title, int position = 0) {
         LibraryEntry entry;

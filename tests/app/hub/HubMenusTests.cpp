@@ -66,13 +66,8 @@ ProjectPage filePage(Project& project, const QUuid& document,
     return page;
 }
 
-struct Menus : ::testing::Test {
-    ScratchSettings scratch;
-    FakeApp app;
-    HubController hub{scratch.open()};
+struct Menus : HubOnFakeApp {
     HubMenu menu;
-
-    Menus() { hub.setApp(&app); }
 
     void fillDocument(const LibrarySummary& row) {
         HubDocumentMenu{row, hub.model(), hub}.fill(menu);

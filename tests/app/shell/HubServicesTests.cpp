@@ -41,10 +41,11 @@ protected:
 TEST_F(HubServices, TheForgetCountNamesTheDocumentsHighlights) {
     const Document kept = pasted("Kept", "One two three four five six.");
     const Document other = pasted("Other", "Seven eight nine ten eleven twelve.");
-    wait(app->model().library().add(kept));
-    wait(app->model().library().add(other));
-    wait(app->model().toggleHighlights({wordsOf(kept, "one two", 0, 1), wordsOf(kept, "five", 4, 4)}));
-    wait(app->model().toggleHighlights({wordsOf(other, "eight", 1, 1)}));
+    const auto first = wait(app->model().library().add(kept)).entry;
+    const auto second = wait(app->model().library().add(other)).entry;
+    wait(app->model().toggleHighlights(
+        {wordsOf(first, "one two", 0, 1), wordsOf(first, "five", 4, 4)}));
+    wait(app->model().toggleHighlights({wordsOf(second, "eight", 1, 1)}));
 
     const ForgetCounts counts = wait(services().forgetCounts(kept.id));
     EXPECT_EQ(counts.ideas, 2);
