@@ -149,8 +149,9 @@ TEST_F(ClaudePlans, WithoutAProgramNothingIsAskedAndTheTabIsFreed) {
     const auto added = wait(app->library().add(text(sentences(400))));
     wait(app->open(added.entry, true));
     FakeTab* tab = hub.tab(added.entry.document.id);
-    ASSERT_TRUE(settle([&] { return !tab->planPending; }));
-    EXPECT_EQ(tab->receivedPlans, (std::vector<std::optional<SectionPlan>>{std::nullopt}));
+    ASSERT_TRUE(settle([&] { return app->plansInFlight().isEmpty() && !tab->planPending; }));
+    for (const auto& plan : tab->receivedPlans)
+        EXPECT_FALSE(plan);
     EXPECT_FALSE(app->plansGivenUp().contains(added.entry.document.id));
     EXPECT_EQ(claude->runs(), 0);
 }

@@ -44,8 +44,8 @@ TEST_F(HubServices, TheForgetCountNamesTheDocumentsHighlights) {
     const auto first = wait(app->model().library().add(kept)).entry;
     const auto second = wait(app->model().library().add(other)).entry;
     wait(app->model().toggleHighlights(
-        {wordsOf(first, "one two", 0, 1), wordsOf(first, "five", 4, 4)}));
-    wait(app->model().toggleHighlights({wordsOf(second, "eight", 1, 1)}));
+        {wordsOf(first.document, "one two", 0, 1), wordsOf(first.document, "five", 4, 4)}));
+    wait(app->model().toggleHighlights({wordsOf(second.document, "eight", 1, 1)}));
 
     const ForgetCounts counts = wait(services().forgetCounts(kept.id));
     EXPECT_EQ(counts.ideas, 2);
