@@ -38,6 +38,7 @@ public:
     void setRenamesOnPage(bool) override {}
     void showLibrary() override {}
     void showSettings() override {}
+    void showSetup() override {}
 
     std::optional<QUuid> last;
 };

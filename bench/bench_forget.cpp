@@ -1,9 +1,10 @@
 // Forgetting over a library of 10,000 documents with 5 dated copies, listing the highlights
-// of a library that holds 2,000 of them, and settling 500 stored anchors after a block edit.
+// of a library that holds 2,000 of them, and settling 500 stored anchors after a block edit
+// (once as highlights, once as margin threads).
 //   bench_forget [DOCUMENTS]   a smaller library for a quick look (default 10,000)
 
 #include "BenchSupport.h"
-#include "Library/LibraryStore.h"
+#include "Library/LibraryStoreThreads.h"
 
 #include <QTemporaryDir>
 #include <chrono>
@@ -42,9 +43,10 @@ Document made(int number, bench::Sequence& random) {
     return document;
 }
 
-// A document of one sentence per block, with a highlight on every sentence; each run puts a
-// block at its start or takes it away again, so every anchor moves every time.
-double settling(LibraryStore& store) {
+// A document of one sentence per block, with an anchor on every sentence (a highlight, or a
+// margin thread); each run puts a block at its start or takes it away again, so every anchor
+// moves every time.
+double settling(LibraryStore& store, bool threads) {
     Document document;
     document.id = QUuid::createUuid();
     document.title = QStringLiteral("Settled");
@@ -56,6 +58,17 @@ double settling(LibraryStore& store) {
     store.save(LibraryEntry{document, 0, std::nullopt, std::nullopt});
     const ReadingPlan plain(document, ReadingPlan::Options(), false);
     for (const ReadingPlan::Sentence& sentence : plain.sentences) {
+        if (threads) {
+            MarginThread thread;
+            thread.id = QUuid::createUuid();
+            thread.documentID = document.id;
+            thread.kind = MarginThread::Kind::ask;
+            thread.range = wordRange(plain, sentence.index);
+            thread.messages = {MarginThread::Message::you(QStringLiteral("Why is that?"))};
+            thread.createdAt = Date{double(sentence.index)};
+            saveMarginThread(store, thread);
+            continue;
+        }
         Highlight highlight;
         highlight.id = QUuid::createUuid();
         highlight.kind = Highlight::Kind::sentence;
@@ -113,9 +126,12 @@ int main(int argc, char** argv) {
     std::printf("%-52s %9.1f ms  target < 20 ms%s\n", "list every highlight", listing * 1000,
                 listing < 0.020 ? "" : "  MISSED");
 
-    const double settled = settling(*store);
+    const double settled = settling(*store, false);
     std::printf("%-52s %9.1f ms  target < 10 ms%s\n", "settle 500 stored anchors after a block edit",
                 settled * 1000, settled < 0.010 ? "" : "  MISSED");
+    const double settledThreads = settling(*store, true);
+    std::printf("%-52s %9.1f ms  target < 10 ms%s\n", "settle 500 margin thread ranges likewise",
+                settledThreads * 1000, settledThreads < 0.010 ? "" : "  MISSED");
 
     ForgetReport report;
     const double forgetting = seconds([&] { report = store->forgetDocument(ids[documents / 2]); });

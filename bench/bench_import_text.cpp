@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <cmark-gfm.h>
 #include <cstdio>
+#include <cstring>
 
 using namespace lumera;
 
@@ -27,7 +28,9 @@ QByteArray sample(qsizetype bytes) {
         "A boat lies on its side until the evening lifts it again.\n"};
     QByteArray text;
     text.reserve(bytes + 80);
-    for (std::size_t line = 0; text.size() < bytes; ++line)
+    // No larger than asked: a file of exactly the size limit must still import.
+    for (std::size_t line = 0; text.size() + qsizetype(std::strlen(lines[line % 4])) <= bytes;
+         ++line)
         text += lines[line % 4];
     return text;
 }

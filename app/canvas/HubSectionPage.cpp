@@ -1,10 +1,14 @@
 #include "canvas/HubSectionPage.h"
 
+#include "canvas/GuideRuler.h"
 #include "canvas/PageSelection.h"
 #include "canvas/SectionCanvas.h"
 #include "canvas/SectionReader.h"
+#include "reader/GuideState.h"
+#include "reader/PageStyle.h"
 #include "reader/ReaderSession.h"
 #include "style/Palette.h"
+#include "style/Typography.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -12,20 +16,44 @@
 
 namespace lumera {
 
+namespace {
+
+constexpr double rulerLead = 24;
+
+} // namespace
+
 HubSectionPage::HubSectionPage(ReaderSession* session, PageSelection* page, QWidget* parent)
     : QWidget(parent), session_(session) {
     setAccessibleName(QStringLiteral("Page"));
     setAccessibleDescription(QStringLiteral("Scroll to read. Space goes down a screen, and on to the next "
                                             "section at the end. Alt Down Arrow goes to the next section."));
     reader_ = new SectionReader(session, page, this);
-    if (session)
+    ruler_ = new GuideRuler(this);
+    if (session) {
         connect(session, &ReaderSession::changed, this, [this](ReaderSession::Field field) {
             using F = ReaderSession::Field;
             if (field == F::pageWidth || field == F::paneSize || field == F::overviewEnabled ||
                 field == F::plan)
                 place();
         });
+        connect(&session->guide(), &GuideState::changed, this, [this] { refreshGuide(); });
+        connect(reader_->page(), &PageSelection::offsetChanged, this, [this] { refreshGuide(); });
+    }
     place();
+}
+
+void HubSectionPage::refreshGuide() {
+    if (!session_)
+        return;
+    GuideState& guide = session_->guide();
+    const Typography& typography = Typography::shared();
+    std::optional<GuideLine> line;
+    const std::optional<QRectF> rect = guide.pace() ? guide.lineRect() : std::nullopt;
+    if (rect)
+        line = GuideLine{rect->translated(SectionCanvas::gutter + rulerLead, -reader_->page()->offset()), 0};
+    const bool timed = guide.pace() == GuideState::Pace::timed && guide.playing();
+    ruler_->update(line, pageLine(typography.readingSize(), typography.wideSpacing()), timed, guide.step(),
+                   guide.seconds(guide.line()));
 }
 
 void HubSectionPage::setRunningHead(QWidget* head) {
@@ -59,7 +87,11 @@ void HubSectionPage::place() {
     }
     reader_->setGeometry(int(left - SectionCanvas::gutter), int(top),
                          int(pageWidth + SectionCanvas::gutter), int(std::ceil(session_->pageViewport())));
+    // The guide's fade reaches a little past the gutter.
+    ruler_->setGeometry(reader_->geometry().adjusted(-int(rulerLead), 0, 0, 0));
+    ruler_->raise();
     reportOrigin();
+    refreshGuide();
 }
 
 void HubSectionPage::reportOrigin() {

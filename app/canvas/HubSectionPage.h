@@ -7,6 +7,7 @@
 
 namespace lumera {
 
+class GuideRuler;
 class PageSelection;
 class SectionReader;
 
@@ -22,6 +23,7 @@ public:
     HubSectionPage(ReaderSession* session, PageSelection* page = nullptr, QWidget* parent = nullptr);
 
     SectionReader* reader() const { return reader_; }
+    GuideRuler* ruler() const { return ruler_; }
     // The reading column's running head; shown only while the overview applies.
     void setRunningHead(QWidget* head);
     // Where the text column's top-left corner lies in the window.
@@ -35,9 +37,12 @@ protected:
 private:
     void place();
     bool headShows() const;
+    // Hands the ruler the guide's line in the reader's coordinates.
+    void refreshGuide();
 
     QPointer<ReaderSession> session_;
     SectionReader* reader_ = nullptr;
+    GuideRuler* ruler_ = nullptr;
     QPointer<QWidget> head_;
 };
 

@@ -1,6 +1,7 @@
 #include "canvas/SectionUnderlay.h"
 
 #include "canvas/PageSelection.h"
+#include "reader/GuideState.h"
 #include "reader/ReaderSession.h"
 
 #include "style/Motion.h"
@@ -29,6 +30,8 @@ SectionUnderlay::SectionUnderlay(ReaderSession* session, PageSelection* page, do
             update();
         });
     }
+    if (session)
+        connect(&session->guide(), &GuideState::changed, this, [this] { update(); });
     if (page) {
         connect(page, &PageSelection::selectionChanged, this, [this] { update(); });
         connect(page, &PageSelection::layoutChanged, this, [this] { update(); });
@@ -47,15 +50,13 @@ void SectionUnderlay::setMargin(const MarginMarks* margin) {
     update();
 }
 
-void SectionUnderlay::setGuideLine(std::optional<QRectF> line) {
-    guideLine_ = line;
-    update();
-}
-
 std::vector<PageGutter::Dot> SectionUnderlay::dots() const {
     if (!session_ || !page_)
         return {};
-    std::vector<PageGutter::Dot> made = PageGutter::dots(*session_, *page_, guideLine_);
+    // An idea's dot hides while the guide, on, rests on its line.
+    GuideState& guide = session_->guide();
+    const std::optional<QRectF> guideLine = guide.pace() ? guide.lineRect() : std::nullopt;
+    std::vector<PageGutter::Dot> made = PageGutter::dots(*session_, *page_, guideLine);
     for (PageGutter::Dot& dot : made)
         dot.emphasis = dot.sentence == lit_ ? grow_ : dot.sentence == wasLit_ ? 1 - grow_ : 0;
     return made;

@@ -25,7 +25,6 @@ public:
     void setGutterShown(bool shown);
     bool gutterShown() const { return gutterShown_; }
     void setMargin(const MarginMarks* margin);
-    void setGuideLine(std::optional<QRectF> line);
 
     // Draws in the layer's own coordinates.
     void paint(QPainter& painter);
@@ -42,7 +41,6 @@ private:
     double gutter_ = 40;
     bool gutterShown_ = false;
     const MarginMarks* margin_ = nullptr;
-    std::optional<QRectF> guideLine_;
     // The lit idea and the one lit before it, while the change between them animates.
     std::optional<int> lit_;
     std::optional<int> wasLit_;

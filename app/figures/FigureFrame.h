@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Library/Highlights/MarginThread.h"
 #include "figures/FigureWeb.h"
-#include "figures/MarginThread.h"
 
 #include <QPointer>
 #include <QVariantAnimation>

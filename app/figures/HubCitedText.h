@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Library/Highlights/MarginThread.h"
 #include "figures/AttributedText.h"
-#include "figures/MarginThread.h"
 #include "style/Pressable.h"
 
 #include <QTextLayout>

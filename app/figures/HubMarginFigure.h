@@ -1,6 +1,6 @@
 #pragma once
 
-#include "figures/MarginThread.h"
+#include "Library/Highlights/MarginThread.h"
 
 #include <QWidget>
 #include <functional>

@@ -2,6 +2,7 @@
 
 #include "hub/KeyPress.h"
 #include "panes/TimeLeft.h"
+#include "reader/GuideState.h"
 
 namespace lumera {
 
@@ -92,5 +93,28 @@ bool ReadingTab::speedReadKey(const KeyPress& key) {
     }
     return session_->speedReadKey(mapped);
 }
+
+// MARK: The guide line
+
+std::optional<HubSession::GuidePace> ReadingTab::guidePace() const {
+    const auto pace = session_->guide().pace();
+    if (!pace)
+        return std::nullopt;
+    return *pace == GuideState::Pace::timed ? GuidePace::timed : GuidePace::steps;
+}
+
+void ReadingTab::setGuidePace(std::optional<GuidePace> pace) {
+    std::optional<GuideState::Pace> guide;
+    if (pace)
+        guide = *pace == GuidePace::timed ? GuideState::Pace::timed : GuideState::Pace::steps;
+    session_->guide().setPace(guide);
+}
+
+bool ReadingTab::guidePlaying() const { return session_->guide().playing(); }
+void ReadingTab::startGuide() { session_->guide().start(); }
+void ReadingTab::stopGuide() { session_->guide().stop(); }
+void ReadingTab::stepGuideSpeed(int step) { session_->guide().stepSpeed(step); }
+void ReadingTab::nextGuideLine() { session_->guide().nextLine(); }
+void ReadingTab::previousGuideLine() { session_->guide().previousLine(); }
 
 } // namespace lumera

@@ -11,7 +11,7 @@ class ReaderHost;
 
 // A reading session as the hub sees one open tab. The session does the work; this keeps
 // the hub's callbacks and answers for what no subsystem runs yet (the margin beside the
-// page, read aloud and the guide line) with the session's own quiet defaults.
+// page) with the session's own quiet defaults.
 class ReadingTab : public HubSession {
 public:
     ReadingTab(LibraryEntry entry, int wpm,
@@ -47,7 +47,7 @@ public:
     void setOverviewChoice(std::optional<int> choice) override { session_->setOverviewChoice(choice); }
     bool showsSource() const override { return session_->showsSource(); }
     std::optional<SourceRef> shownSource() const override { return session_->shownSource(); }
-    bool readingAloud() const override { return false; }
+    bool readingAloud() const override { return session_->readingAloud(); }
 
     void openOverview() override { session_->openOverview(); }
     void pause() override { session_->pause(); }
@@ -61,7 +61,7 @@ public:
     bool copySelection() override { return false; }
 
     void toggleStyle() override { session_->toggleStyle(); }
-    void toggleReadAloud() override {}
+    void toggleReadAloud() override { session_->toggleReadAloud(); }
     void toggleSources() override { session_->toggleSources(); }
     void stepClaim(int step) override { session_->stepClaim(step); }
     void markSectionRead() override { session_->markSectionRead(); }
@@ -93,14 +93,14 @@ public:
     void toggleChat() override {}
     void change() override {}
 
-    std::optional<GuidePace> guidePace() const override { return std::nullopt; }
-    void setGuidePace(std::optional<GuidePace>) override {}
-    bool guidePlaying() const override { return false; }
-    void startGuide() override {}
-    void stopGuide() override {}
-    void stepGuideSpeed(int) override {}
-    void nextGuideLine() override {}
-    void previousGuideLine() override {}
+    std::optional<GuidePace> guidePace() const override;
+    void setGuidePace(std::optional<GuidePace> pace) override;
+    bool guidePlaying() const override;
+    void startGuide() override;
+    void stopGuide() override;
+    void stepGuideSpeed(int step) override;
+    void nextGuideLine() override;
+    void previousGuideLine() override;
 
 private:
     std::unique_ptr<ReaderSession> session_;

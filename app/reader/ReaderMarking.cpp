@@ -59,6 +59,7 @@ void ReaderMarking::forgetHeld() {
     for (const QString& key : held_)
         failed_.erase(key);
     held_.clear();
+    confirmedText_ = Salience::contentHashOf(session_.plan());
 }
 
 Salience ReaderMarking::baseSalience() const {
@@ -68,7 +69,8 @@ Salience ReaderMarking::baseSalience() const {
 }
 
 bool ReaderMarking::secretsConfirmed() const {
-    return session_.item().document.secretsConfirmed.value_or(false);
+    if (session_.item().document.secretsConfirmed.value_or(false)) return true;
+    return confirmedText_ && *confirmedText_ == Salience::contentHashOf(session_.plan());
 }
 
 void ReaderMarking::setSummaryWaiting(bool waiting) {

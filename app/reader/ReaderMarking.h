@@ -45,7 +45,8 @@ public:
     std::optional<int> markedAround() const { return markedAround_; }
     const std::set<QString>& failed() const { return failed_; }
     const std::set<QString>& held() const { return held_; }
-    // The app model's reset after the reader confirms sending held text.
+    // The app model's reset after the reader confirms sending held text: later requests
+    // send the text as it stands now with its credentials.
     void forgetHeld();
     bool isAsking(const QString& key) const { return tasks_.count(key) != 0; }
 
@@ -76,6 +77,8 @@ private:
     std::map<QString, std::shared_ptr<Request>> tasks_;
     std::set<QString> failed_;
     std::set<QString> held_;
+    // The content hash of the text the reader confirmed; an edit ends the confirmation.
+    std::optional<QString> confirmedText_;
 };
 
 } // namespace lumera

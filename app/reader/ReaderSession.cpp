@@ -211,6 +211,7 @@ void ReaderSession::close() {
     settleNowIfPending(now);
     flushPendingRead(now);
     pause();
+    stopEveryAid();
     if (playTask_)
         cancelLoop(*playTask_);
     marking().cancelAll();
@@ -389,10 +390,13 @@ void ReaderSession::didJump() {
     enterSection(clock_->now());
     assign(markedBlock_, std::optional<int>(), Field::markedBlock);
     keepClaimInView();
+    if (readingAloud_)
+        speakFromPosition();
 }
 
 void ReaderSession::styleEffect() {
     pause();
+    stopEveryAid();
     releaseHeldPlan();
     if (style_ == Style::speed) {
         if (const auto frame = frameAtPosition(); frame && frame->tokens.lower != position_)

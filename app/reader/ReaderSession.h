@@ -18,6 +18,7 @@
 #include "reader/ReaderSettings.h"
 #include "reader/SectionLayouts.h"
 #include "reader/SectionScroll.h"
+#include "reader/SpeechUnit.h"
 
 #include <QObject>
 #include <QPointer>
@@ -34,6 +35,8 @@ namespace lumera {
 class ReaderHost;
 class ReaderMarking;
 class PlayLoop;
+class GuideState;
+class ReadAloud;
 
 // The model of one document open in a reading tab: its plan, the reading position, phase and
 // style, the time read per section and the state the page and the speed-read stage keep.
@@ -107,6 +110,8 @@ public:
         onRead,
         onMark,
         onClose,
+        readingAloud,
+        spoken,
     };
     Q_ENUM(Field)
 
@@ -373,6 +378,24 @@ public:
 
     // Companions, made on first use.
     ReaderMarking& marking();
+    GuideState& guide();
+    ReadAloud& speech();
+
+    // Read aloud (ReaderSessionSpeech.cpp).
+    bool readingAloud() const { return readingAloud_; }
+    void setReadingAloud(bool on);
+    const std::optional<SpokenWord>& spoken() const { return spoken_; }
+    void toggleReadAloud();
+    void speakFromPosition();
+    // Stops the voice; leaves Read aloud on.
+    void stopReadAloud();
+    // One unit per sentence met in the tokens [from, to), in order of first appearance.
+    std::vector<SpeechUnit> speechUnits(int from, int to) const;
+    // The first word of the unit's sentence that covers or follows the spoken range.
+    std::optional<int> token(const QString& spokenKey, TextRange range) const;
+    // The first token of the spoken sentence while it is on the page; speaking restarts
+    // from the position when the reader scrolled it away.
+    std::optional<int> spokenTokenOnPage();
 
     // Block edits and salience (ReaderSessionEdits.cpp).
     // Applies an edit to a copy of the document; throws when it no longer applies.
@@ -436,6 +459,8 @@ private:
     bool sentenceOnScreen(int first) const;
     void lightSentence(int sentence);
     void setShownClaim(std::optional<QString> id);
+    void setSpoken(std::optional<SpokenWord> word) { assign(spoken_, std::move(word), Field::spoken); }
+    void stopEveryAid();
     void setFileInPane(std::optional<PaneFile> file);
     bool shortSectionDue(const ReadingPlan::Section& section) const;
     bool isIdle(Date at) const;
@@ -528,6 +553,10 @@ private:
     ReaderTimer settleTask_;
     ReaderTimer releaseTask_;
     ReaderMarking* marking_ = nullptr;
+    GuideState* guide_ = nullptr;
+    ReadAloud* speech_ = nullptr;
+    bool readingAloud_ = false;
+    std::optional<SpokenWord> spoken_;
     bool closed_ = false;
     // Bumped by every section plan that arrives, so a stale background build is dropped.
     int heldBuild_ = 0;

@@ -1,6 +1,7 @@
 #include "reader/ReaderSession.h"
 
 #include "reader/GistMeasure.h"
+#include "reader/GuideState.h"
 #include "reader/PageStyle.h"
 #include "style/Appearance.h"
 #include "style/Typography.h"
@@ -182,6 +183,7 @@ void ReaderSession::showLayout(const SectionLayout& laid) {
     ++laidOut_;
     emit changed(Field::laidOut);
     scroll_.setExtent(extentFor(laid));
+    guide().setLines(laid);
     const std::optional<SectionScroll::Anchor> anchor = scroll_.pending;
     scroll_.pending.reset();
     if (!anchor) {
@@ -203,6 +205,7 @@ void ReaderSession::showLayout(const SectionLayout& laid) {
             break;
         }
         }
+        guide().moveLine(position_);
     }
     updateShownTokens();
     // Lay the neighbours out ahead of need.
@@ -434,6 +437,8 @@ void ReaderSession::settle(Date at) {
         save();
     }
     updateShownTokens();
+    if (readingAloud_)
+        spokenTokenOnPage();
 }
 
 void ReaderSession::noteSettled(int token, Date at) {

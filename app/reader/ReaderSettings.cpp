@@ -25,6 +25,24 @@ bool ReaderSettings::guideIsTimed() const {
     return settings_->value(guidePaceKey).toString() == QLatin1String("timed");
 }
 
+void ReaderSettings::setGuidePace(const QString& raw) {
+    settings_->setValue(guidePaceKey, raw);
+}
+
+int ReaderSettings::guideWPM() const {
+    bool ok = false;
+    const int wpm = settings_->value(guideWPMKey).toInt(&ok);
+    return ok ? wpm : 0;
+}
+
+void ReaderSettings::setGuideWPM(int wpm) {
+    settings_->setValue(guideWPMKey, wpm);
+}
+
+QString ReaderSettings::macVoice() const {
+    return settings_->value(macVoiceKey).toString();
+}
+
 bool ReaderSettings::readWithClaude() const {
     return settings_->value(readWithClaudeKey, false).toBool();
 }

@@ -18,6 +18,8 @@ public:
     static constexpr const char* wpmKey = "wpm";
     static constexpr const char* readingAidKey = "readingAid";
     static constexpr const char* guidePaceKey = "guidePace";
+    static constexpr const char* guideWPMKey = "guideWPM";
+    static constexpr const char* macVoiceKey = "macVoice";
     static constexpr const char* readWithClaudeKey = "readWithClaude";
     static constexpr const char* modelKey = "model";
     static constexpr const char* marginShowKey = "marginShow";
@@ -30,6 +32,12 @@ public:
     // None when the setting is missing or holds another text.
     std::optional<ReadingAid> readingAid() const;
     bool guideIsTimed() const;
+    void setGuidePace(const QString& raw);
+    // The guide's own speed; 0 when none is stored.
+    int guideWPM() const;
+    void setGuideWPM(int wpm);
+    // The identifier of the voice the reader chose; empty for none.
+    QString macVoice() const;
     bool readWithClaude() const;
     std::optional<QString> model() const;
     // The stored model when it is one of the offered ones, else the default.

@@ -28,6 +28,7 @@ AppModel::AppModel(Parts parts, QObject* parent)
     : QObject(parent), store_(std::move(parts.store)), hub_(parts.hub), capture_(parts.capture),
       frontmostApp_(std::move(parts.frontmostApp)), readTrust_(std::move(parts.readTrust)),
       listenForAgents_(std::move(parts.listenForAgents)),
+      watchActivation_(std::move(parts.watchActivation)),
       grabSelection_(std::move(parts.grabSelection)),
       askForAccessibility_(std::move(parts.askForAccessibility)),
       bulk_(std::make_unique<ImportModel>()), updates_(std::make_unique<UpdateModel>()),
@@ -61,6 +62,13 @@ QCoro::Task<> AppModel::start() {
     if (started_) co_return;
     started_ = true;
     updates_->start();
+    if (watchActivation_) {
+        // Coming back from the desktop's settings is when the trust may have changed.
+        QPointer<AppModel> model(this);
+        watchActivation_([model] {
+            if (model) model->refreshAccessibility();
+        });
+    }
     // The loading begins once the launching handler that called start() has returned, so
     // the window shows before the library opens.
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
@@ -102,6 +110,16 @@ QCoro::Task<> AppModel::refreshAccessibility() {
     auto pending1 = QtConcurrent::run(readTrust_);
     const bool trusted = co_await pending1;
     if (model) model->setAccessibilityTrusted(trusted);
+}
+
+QCoro::Task<> AppModel::watchAccessibility(std::stop_token stop) {
+    QPointer<AppModel> model(this);
+    while (model && !stop.stop_requested()) {
+        auto reading = model->refreshAccessibility();
+        co_await reading;
+        if (!model || stop.stop_requested()) co_return;
+        co_await QCoro::sleepFor(model->trustWatchInterval);
+    }
 }
 
 void AppModel::showSettings(const std::optional<QString>& tab) {

@@ -3,6 +3,7 @@
 #include "Library/LibraryStore.h"
 #include "Library/Projects/Project.h"
 #include "Model/SectionPlan.h"
+#include "Reading/ReadingPlan.h"
 #include "hub/ProjectListing.h"
 #include "shell/CaptureSeam.h"
 #include "shell/Captured.h"
@@ -22,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 namespace lumera {
@@ -77,6 +79,8 @@ public:
         std::function<void()> askForAccessibility;
         // Starts the application's end of the agent socket; runs last in start().
         std::function<void()> listenForAgents;
+        // From start() on, runs its argument each time an application comes to the front.
+        std::function<void(std::function<void()>)> watchActivation;
     };
 
     explicit AppModel(Parts parts, QObject* parent = nullptr);
@@ -129,10 +133,17 @@ public:
 
     // Re-reads the Accessibility trust off the main thread.
     QCoro::Task<> refreshAccessibility();
+    // Keeps the trust current, re-reading it every `trustWatchInterval`, until `stop` is
+    // requested; the views that ask the reader for it run one while they show.
+    QCoro::Task<> watchAccessibility(std::stop_token stop);
+    std::chrono::milliseconds trustWatchInterval{1000};
 
     // Opening what comes from outside (AppModelOpening.cpp). One capture at a time.
     void readSelection();
     QCoro::Task<> readCaptured(Captured captured, Source::Kind kind);
+    // Text another program handed over: the exclusions apply as to a capture, then it is
+    // stored and opened. Answers the sentence the other program is told on a refusal.
+    std::optional<QString> readHandedOver(const Captured& captured);
     static Document importText(const std::optional<QString>& html,
                                const std::optional<QString>& text,
                                const std::optional<QString>& app, Source::Kind kind);
@@ -143,6 +154,11 @@ public:
                                                       std::optional<QUuid> project);
     QCoro::Task<> finishOpen(LibraryEntry entry, OpenRequest request);
     void chooseFilesToImport(QWidget* parent = nullptr);
+    // The sample page, stored once as a page Claude Code published, and opened.
+    QCoro::Task<> openSample();
+    static const QString sampleTitle;
+    // Where the sample's Markdown is read from; tests point it elsewhere.
+    QString sampleFile = QStringLiteral(":/Sample/Why some customers got two receipts.md");
     OpenRequest openRequest() const;
     // "Opening name" for one file, "Opening 3 documents" for more.
     static QString progressText(const QString& doing, const std::vector<QString>& paths);
@@ -165,6 +181,8 @@ public:
     };
     using SectionPlanning =
         std::function<PlanResult(Document document, QString program, QString model)>;
+    // The section sizes every plan is asked for and checked against.
+    static constexpr ReadingPlan::Options sectionOptions{600, 150, 900};
     void setSectionPlanning(SectionPlanning planning) { planning_ = std::move(planning); }
     void planSections(const Document& document);
     void markPlanPending(const QUuid& document);
@@ -250,6 +268,14 @@ public:
 
     // Forgetting and exclusions (AppModelForgetting.cpp). Every forget quiets the work that
     // could write meanwhile, runs its store operation off the main thread and reloads.
+    // The forget actions: the task may be dropped. Forgetting everything runs `then` once
+    // the store has forgotten, and does not restart a stopped import.
+    QCoro::Task<> forgetHighlight(QUuid id);
+    QCoro::Task<> forgetRemovedDocumentsHighlights();
+    QCoro::Task<> forgetAll(std::function<QCoro::Task<>()> then = {});
+    // Forgets everything, then erases the settings, leaves the login entry and starts the
+    // program anew; Setup shows when no new start could be arranged.
+    QCoro::Task<> eraseAndRestart();
     QCoro::Task<bool> settleWork(bool stoppingImports);
     QCoro::Task<> runForget(bool stoppingImports, bool resumingImports,
                             std::function<void(LibraryStore&)> work,
@@ -304,6 +330,7 @@ private:
     void runImportsLoop();
     void importFinished(const ImportItem& item);
     QCoro::Task<> captureSelection();
+    QCoro::Task<> storeAndOpen(Document document);
     // Opens the folder's project in the sidebar and unfolds the folders above it.
     void revealFolder(const Project& project, const ProjectFolder& folder);
     QCoro::Task<> endImports();
@@ -314,6 +341,7 @@ private:
     std::function<std::optional<qint64>()> frontmostApp_;
     std::function<bool()> readTrust_;
     std::function<void()> listenForAgents_;
+    std::function<void(std::function<void()>)> watchActivation_;
     SelectionGrab grabSelection_;
     std::function<void()> askForAccessibility_;
 

@@ -2,11 +2,55 @@
 #include "shell/ImportModel.h"
 #include "shell/LibraryModel.h"
 #include "shell/MemoryExclusions.h"
+#include "shell/Relaunch.h"
 
 #include <QCoroFuture>
 #include <QCoroTimer>
 
 namespace lumera {
+
+QCoro::Task<> AppModel::forgetHighlight(QUuid id) {
+    auto forgetting = runForget(false, true, [id](LibraryStore& store) { store.forgetIdea(id); });
+    co_await forgetting;
+}
+
+QCoro::Task<> AppModel::forgetRemovedDocumentsHighlights() {
+    auto forgetting = runForget(false, true, [](LibraryStore& store) {
+        store.forgetRemovedDocumentsIdeas();
+    });
+    co_await forgetting;
+}
+
+QCoro::Task<> AppModel::forgetAll(std::function<QCoro::Task<>()> then) {
+    // Nothing is written back: everything the tabs show is about to go. Each tab is looked
+    // up afresh, as closing one may change the others' handles.
+    std::vector<QUuid> open;
+    for (auto* tab : hub_->tabs())
+        open.push_back(tab->document());
+    for (const QUuid& document : open)
+        for (auto* tab : tabs(document)) {
+            tab->setOnSave({});
+            tab->close();
+            break;
+        }
+    library().removeAll([](const LibrarySummary&) { return true; });
+    setSecretHolds({});
+    auto forgetting =
+        runForget(true, false, [](LibraryStore& store) { store.forgetAll(); }, std::move(then));
+    co_await forgetting;
+}
+
+QCoro::Task<> AppModel::eraseAndRestart() {
+    QPointer<AppModel> model(this);
+    std::function<QCoro::Task<>()> then = [model]() -> QCoro::Task<> {
+        Relaunch::eraseSettingsAndRelaunch([model] {
+            if (model) model->hub().showSetup();
+        });
+        co_return;
+    };
+    auto forgetting = forgetAll(std::move(then));
+    co_await forgetting;
+}
 
 QCoro::Task<bool> AppModel::settleWork(bool stoppingImports) {
     if (!stoppingImports || !bulk_->running()) co_return false;
@@ -22,6 +66,10 @@ QCoro::Task<> AppModel::runForget(bool stoppingImports, bool resumingImports,
     setNotice(std::nullopt);
     setForgetting(true);
     const bool stopped = co_await settleWork(stoppingImports);
+    // A place saved as its tab closed must reach the store first, or it would bring back
+    // what is about to be forgotten.
+    while (library().savesUnderway() > 0)
+        co_await QCoro::sleepFor(settlePoll);
     std::exception_ptr failure;
     try {
         auto pending0 =

@@ -1,11 +1,15 @@
+#include "Agents/PublishedPage.h"
+#include "Import/ImportError.h"
 #include "Import/Importer.h"
 #include "shell/AppModel.h"
 #include "shell/AppSettings.h"
 #include "shell/ErrorSentence.h"
 #include "shell/LibraryModel.h"
+#include "shell/MemoryExclusions.h"
 #include "shell/OpenPanel.h"
 
 #include <QCoroFuture>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <algorithm>
@@ -57,8 +61,34 @@ QCoro::Task<> AppModel::readCaptured(Captured captured, Source::Kind kind) {
         reportError(std::current_exception());
         co_return;
     }
-    const auto added = co_await library().add(std::move(document));
-    if (added.stored) co_await open(added.entry, true);
+    auto storing = storeAndOpen(std::move(document));
+    co_await storing;
+}
+
+QCoro::Task<> AppModel::storeAndOpen(Document document) {
+    QPointer<AppModel> model(this);
+    auto adding = library().add(std::move(document));
+    const auto added = co_await adding;
+    if (!model || !added.stored) co_return;
+    auto opening = open(added.entry, true);
+    co_await opening;
+}
+
+std::optional<QString> AppModel::readHandedOver(const Captured& captured) {
+    const QString unreadable = QStringLiteral("No readable text");
+    if (captured.isEmpty()) return unreadable;
+    if (const auto entry = savedExclusions().excluding(captured.app, captured.url)) {
+        isExcluded(captured.app, captured.url);
+        return *entry + QStringLiteral(" is on your exclude list");
+    }
+    Document document;
+    try {
+        document = importText(captured.html, captured.text, captured.app, Source::Kind::selection);
+    } catch (...) {
+        return unreadable;
+    }
+    storeAndOpen(std::move(document));
+    return std::nullopt;
 }
 
 QString AppModel::progressText(const QString& doing, const std::vector<QString>& paths) {
@@ -110,6 +140,30 @@ QCoro::Task<> AppModel::finishOpen(LibraryEntry entry, OpenRequest request) {
     const bool front = request.canActivate(std::chrono::steady_clock::now(), frontmostApp_());
     co_await open(entry, front);
     if (!front) report(QStringLiteral("Ready: ") + entry.document.title);
+}
+
+const QString AppModel::sampleTitle = QStringLiteral("Why some customers got two receipts");
+
+QCoro::Task<> AppModel::openSample() {
+    const OpenRequest request = openRequest();
+    Document page;
+    try {
+        QFile file(sampleFile);
+        if (!file.open(QIODevice::ReadOnly))
+            throw ImportError::unreadable(QFileInfo(sampleFile).fileName());
+        page = PublishedPage::document(std::nullopt, QString::fromUtf8(file.readAll()),
+                                       QStringLiteral("Claude Code"), systemClock()());
+    } catch (...) {
+        report(sampleTitle + QStringLiteral(": ") + errorSentence(std::current_exception()));
+        co_return;
+    }
+    QPointer<AppModel> model(this);
+    // The same blocks give the page stored the first time.
+    auto adding = library().add(std::move(page));
+    const auto added = co_await adding;
+    if (!model || !added.stored) co_return;
+    auto finishing = finishOpen(added.entry, request);
+    co_await finishing;
 }
 
 void AppModel::chooseFilesToImport(QWidget* parent) {

@@ -1,4 +1,6 @@
+#include "Quiz/Writers/SectionPlanner.h"
 #include "Reading/ReadingPlan.h"
+#include "reader/ReaderSettings.h"
 #include "shell/AppModel.h"
 #include "shell/AppSettings.h"
 #include "shell/LibraryModel.h"
@@ -10,28 +12,15 @@
 
 namespace lumera {
 
-namespace {
-
-const ReadingPlan::Options sectionOptions{600, 150, 900};
-constexpr int mostWordsPlanned = 30000;
-
-// Written pages keep their own sections; very short and very long documents are not sent.
-bool shouldPlan(const Document& document) {
-    if (document.generated) return false;
-    const int words = document.wordCount();
-    return words >= 2 * sectionOptions.min && words <= mostWordsPlanned;
-}
-
-} // namespace
-
 void AppModel::planSections(const Document& document) {
     if (!AppSettings::value(QStringLiteral("readWithClaude")).toBool()) return;
     const QUuid id = document.id;
-    if (plansGivenUp_.contains(id) || plansInFlight_.contains(id) || !shouldPlan(document)) return;
+    if (plansGivenUp_.contains(id) || plansInFlight_.contains(id) || !SectionPlanner::shouldPlan(document, sectionOptions))
+        return;
     plansInFlight_.insert(id);
     for (auto* tab : tabs(id))
         tab->setPlanPending(true);
-    const QString model = QSettings().value(QStringLiteral("model")).toString();
+    const QString model = ReaderSettings().resolvedModel();
     QPointer<AppModel> self(this);
     [](QPointer<AppModel> self, Document document, QString model,
        SectionPlanning planning) -> QCoro::Task<> {
@@ -114,6 +103,8 @@ QCoro::Task<> AppModel::sendAnyway(QUuid document) {
         }
     } catch (...) {
     }
+    for (auto* tab : tabs(document))
+        tab->releaseHeld();
 }
 
 void AppModel::dismissSecretHold(const QUuid& document) {

@@ -2,6 +2,7 @@
 
 #include "shell/AppModel.h"
 #include "shell/LibraryModel.h"
+#include "style/Announcer.h"
 
 #include <algorithm>
 
@@ -64,8 +65,7 @@ QCoro::Task<std::optional<LibraryEntry>> AppModelReaderHost::entry(QUuid documen
     co_return co_await model.library().loadEntry(document);
 }
 
-// Spoken announcements wait for the screen-reader layer of the reading aids.
-void AppModelReaderHost::announce(const QString&) {}
+void AppModelReaderHost::announce(const QString& text) { lumera::announce(text); }
 
 void AppModelReaderHost::setWhy(const QUuid& highlight, const std::optional<QString>& why) {
     model.setWhy(why, highlight);

@@ -45,12 +45,7 @@ void AppShellRoads::openFiles(const QList<QUrl>& files) {
 }
 
 std::optional<QString> AppShellRoads::readText(const Captured& text) {
-    if (text.isBlank())
-        return QStringLiteral("There is no text to read.");
-    if (model.isExcluded(text.app, text.url))
-        return QStringLiteral("Text from that app isn't kept.");
-    model.readCaptured(text, Source::Kind::selection);
-    return std::nullopt;
+    return model.readHandedOver(text);
 }
 
 void AppShellRoads::importFiles() { model.chooseFilesToImport(hub.window()); }

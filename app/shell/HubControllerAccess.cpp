@@ -39,6 +39,9 @@ public:
             session->onSave(entry);
     }
 
+    // No reading session behind it: nothing was asked, nothing was held.
+    void releaseHeld() override {}
+
     void setOnSave(Save onSave) override { session->onSave = std::move(onSave); }
     const Save& onSave() const override { return session->onSave; }
     void setOnRead(Read onRead) override { onRead_ = std::move(onRead); }
@@ -187,5 +190,6 @@ void HubControllerAccess::showSettings() {
     hub.model().go(HubPlace::settings());
     hub.bringForward();
 }
+void HubControllerAccess::showSetup() { hub.showSetup(); }
 
 } // namespace lumera

@@ -42,6 +42,7 @@ public:
 
     void showLibrary() override;
     void showSettings() override;
+    void showSetup() override;
 
 private:
     ReaderTab* tabOf(const std::shared_ptr<HubSession>& session) const;

@@ -38,6 +38,8 @@ public:
     virtual void setPlanPending(bool pending) = 0;
     // Clears the pending mark; a plan is stored in the tab's document and saved.
     virtual void receiveSectionPlan(const std::optional<SectionPlan>& plan) = 0;
+    // The reader lets held text go: what was held back for credentials is asked again.
+    virtual void releaseHeld() = 0;
 
     virtual void setOnSave(Save onSave) = 0;
     virtual const Save& onSave() const = 0;
@@ -112,6 +114,8 @@ public:
     virtual void showLibrary() = 0;
     // The settings place, the window forward.
     virtual void showSettings() = 0;
+    // Setup in the hub window, the window forward.
+    virtual void showSetup() = 0;
 };
 
 } // namespace lumera

@@ -159,7 +159,15 @@ QCoro::Task<> LibraryModel::save(LibraryEntry entry) {
             store.save(entry);
             return store.summary(entry.document.id);
         });
-        auto summary = co_await pending7;
+        ++savesUnderway_;
+        std::optional<LibrarySummary> summary;
+        try {
+            summary = co_await pending7;
+        } catch (...) {
+            --savesUnderway_;
+            throw;
+        }
+        --savesUnderway_;
         if (!summary) co_return;
         auto row = std::find_if(items_.begin(), items_.end(),
                                 [&](const LibrarySummary& item) { return item.id == summary->id; });

@@ -48,6 +48,8 @@ public:
     // The same without a notice for a missing document.
     QCoro::Task<std::optional<LibraryEntry>> loadEntry(QUuid id);
     QCoro::Task<> save(LibraryEntry entry);
+    // Saves handed to the store and not yet back.
+    int savesUnderway() const { return savesUnderway_; }
     QCoro::Task<std::vector<QUuid>> search(QString text);
     std::optional<LibrarySummary> next(const QUuid& after) const;
     QCoro::Task<> attach(ReaderTab* tab);
@@ -84,6 +86,7 @@ private:
     AppModel& services_;
     Sessions sessions_;
     std::vector<LibrarySummary> items_;
+    int savesUnderway_ = 0;
 };
 
 } // namespace lumera

@@ -3,7 +3,9 @@
 #include "Agents/Wire/AgentWire.h"
 #include "Library/LibraryStore.h"
 #include "agents/AgentModel.h"
+#include "shell/ActivationWatch.h"
 #include "shell/Captured.h"
+#include "shell/ClaudeWriters.h"
 #include "shell/FrontWindow.h"
 #include "shell/HotKeys.h"
 #include "shell/HubWindowMaker.h"
@@ -20,6 +22,7 @@ LumeraApp::LumeraApp(const QString& supportFolder)
       services_(model_, hub_, capture_), roads_(model_, hub_) {
     hub_.setApp(&services_);
     hub_.setWindowMaker(hubWindowMaker(model_, roads_));
+    ClaudeWriters::install(model_);
     model_.setShortcuts({HotKeys::label(HotKeys::Action::selection),
                          HotKeys::label(HotKeys::Action::resume)});
 }
@@ -38,6 +41,7 @@ AppModel::Parts LumeraApp::parts(const QString& supportFolder, HubAccess& hub,
     parts.grabSelection = &Captured::grab;
     parts.askForAccessibility = &Captured::askForAccessibility;
     parts.listenForAgents = std::move(listenForAgents);
+    parts.watchActivation = &ActivationWatch::start;
     return parts;
 }
 

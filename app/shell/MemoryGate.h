@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Library/Highlights/MarginHold.h"
 #include "Quiz/ModelConnection.h"
 
 #include <QCoroTask>
@@ -9,9 +10,6 @@
 #include <variant>
 
 namespace lumera {
-
-// Why a request to Claude is held back, in the order the gate checks.
-enum class MemoryHold { aiOff, nothingConnected, notSignedIn };
 
 // Decides, afresh on every call, whether the margin may ask Claude now: the setting, the
 // saved Claude Code program, then its sign-in.

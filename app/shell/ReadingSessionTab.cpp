@@ -1,6 +1,7 @@
 #include "shell/ReadingSessionTab.h"
 
 #include "panes/ReadingTab.h"
+#include "reader/ReaderMarking.h"
 
 namespace lumera {
 
@@ -33,6 +34,11 @@ public:
     void setPlanPending(bool pending) override { session().setPlanPending(pending); }
     void receiveSectionPlan(const std::optional<SectionPlan>& plan) override {
         session().receiveSectionPlan(plan);
+    }
+
+    void releaseHeld() override {
+        session().marking().forgetHeld();
+        session().marking().askForSummary();
     }
 
     void setOnSave(Save onSave) override { tab->onSave = std::move(onSave); }

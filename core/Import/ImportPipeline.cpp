@@ -17,24 +17,41 @@ namespace lumera {
 
 namespace {
 
-Document textFile(const QString& path, const Source& source, const Clock& clock) {
+// The file's text, its bytes let go once decoded.
+QString decodedText(const QString& path) {
     const QFileInfo info(path);
-    Importer::checkSize(path, Importer::textFileLimit);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) throw ImportError::unreadable(info.fileName());
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) throw ImportError::unreadable(info.fileName());
-    const std::optional<QString> text = Importer::decode(bytes);
+    std::optional<QString> text = Importer::decode(bytes);
     // A NUL in the text means a binary file under a text name, not text to read.
     if (!text || text->contains(QChar(u'\0'))) throw ImportError::unreadable(info.fileName());
+    return std::move(*text);
+}
 
-    std::vector<Block> blocks = MarkdownImporter::blocks(PlainTextImporter::prepare(*text));
+// Whether the first block that is not a separator is a heading: the title comes from it.
+bool opensWithHeading(const std::vector<Block>& blocks) {
+    const auto first = std::find_if(blocks.begin(), blocks.end(), [](const Block& block) {
+        return !block.kind.is(Block::Kind::Case::separator);
+    });
+    return first != blocks.end() && first->isHeading();
+}
+
+Document textFile(const QString& path, const Source& source, const Clock& clock) {
+    const QFileInfo info(path);
+    Importer::checkSize(path, Importer::textFileLimit);
+    std::vector<Block> blocks =
+        MarkdownImporter::blocks(PlainTextImporter::prepare(decodedText(path)));
     if (!std::any_of(blocks.begin(), blocks.end(), [](const Block& b) { return b.isReadable(); }))
         throw ImportError::empty();
-    const QString title = Importer::inferTitle(blocks);
+    // Without an opening heading the file's name is the title; the untrimmed inferred one
+    // otherwise. Decided before the blocks move, so the document is never copied.
+    const QString title =
+        opensWithHeading(blocks) ? Importer::inferTitle(blocks) : info.completeBaseName();
     Document document = Importer::make(std::move(blocks), source, title, clock);
-    document.title = title; // untrimmed, as inferred
-    return document.withFallbackTitle(info.completeBaseName());
+    document.title = title;
+    return document;
 }
 
 // A PDF becomes blocks through the PDF reader; a file it cannot open is unreadable and one

@@ -35,17 +35,23 @@ std::unique_ptr<cmark_parser, ParserFree> makeParser() {
 
 namespace MarkdownImporter {
 
-std::vector<Block> blocks(const QString& markdown) {
-    const QString text = limitNesting(MarkdownExtras::prepared(withoutFrontMatter(markdown)));
-    const QByteArray bytes = text.toUtf8();
+std::vector<Block> blocks(QString markdown) {
+    // Each form of the text is let go once the next is made: the parse of a large file
+    // holds only the tree and the blocks made so far.
+    QByteArray bytes =
+        limitNesting(MarkdownExtras::prepared(withoutFrontMatter(std::move(markdown)))).toUtf8();
     const auto parser = makeParser();
     cmark_parser_feed(parser.get(), bytes.constData(), size_t(bytes.size()));
+    bytes = QByteArray();
     const std::unique_ptr<cmark_node, NodeFree> document(cmark_parser_finish(parser.get()));
 
     Walker walker;
-    for (cmark_node* child = cmark_node_first_child(document.get()); child;
-         child = cmark_node_next(child))
+    for (cmark_node* child = cmark_node_first_child(document.get()); child;) {
         walker.block(child, {});
+        cmark_node* const next = cmark_node_next(child);
+        cmark_node_free(child);
+        child = next;
+    }
     return std::move(walker.builder).build();
 }
 

@@ -15,10 +15,10 @@ namespace lumera {
 namespace MarkdownImporter {
 
 // The blocks of the text, ids b1, b2, ...; never fails, and may give none.
-std::vector<Block> blocks(const QString& markdown);
+std::vector<Block> blocks(QString markdown);
 
 // The text without a leading front-matter block ("---", key lines, "---"), or unchanged.
-QString withoutFrontMatter(const QString& text);
+QString withoutFrontMatter(QString text);
 
 // The text with the nesting markers (">", "-", "+", "*", "1." ...) beyond the 32nd at the
 // start of each line cut, or unchanged.

@@ -5,7 +5,9 @@
 #include "Import/TextLines.h"
 #include "Reading/TextPattern.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace lumera {
 
@@ -33,47 +35,84 @@ QString cleanLine(QString line) {
     return trailing.replaceAll(line, QString());
 }
 
-bool isBlank(const QString& line) {
-    return TextLines::trimmed(line).isEmpty();
+bool isHorizontalSpaceOnly(QStringView line) {
+    return std::all_of(line.begin(), line.end(), TextLines::isHorizontalSpace);
 }
 
-bool isFence(const QString& line) {
-    return TextLines::trimmed(line).startsWith(QStringLiteral("```"));
+QStringView trimmed(QStringView line) {
+    qsizetype begin = 0;
+    qsizetype end = line.size();
+    while (begin < end && TextLines::isHorizontalSpace(line[begin]))
+        ++begin;
+    while (end > begin && TextLines::isHorizontalSpace(line[end - 1]))
+        --end;
+    return line.mid(begin, end - begin);
 }
 
-bool isTableRow(const QString& line) {
-    return TextLines::trimmed(line).startsWith(u'|');
+bool isFence(QStringView line) {
+    return trimmed(line).startsWith(u"```");
 }
 
-qsizetype leadingSpaces(const QString& line) {
+bool isTableRow(QStringView line) {
+    return trimmed(line).startsWith(u'|');
+}
+
+qsizetype leadingSpaces(QStringView line) {
     qsizetype count = 0;
     while (count < line.size() && line[count] == u' ')
         ++count;
     return count;
 }
 
-// Each line its own paragraph, except inside fences, right after a fence line and between
-// table rows.
-QString paragraphPerLine(const QStringList& lines) {
-    QStringList emitted;
-    bool inFence = false;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString& line = lines[i];
-        emitted << line;
-        const bool fence = isFence(line);
-        if (fence) inFence = !inFence;
-        const bool tableContinues =
-            isTableRow(line) && i + 1 < lines.size() && isTableRow(lines[i + 1]);
-        if (!inFence && !fence && !tableContinues) emitted << QString();
+// Calls `each` with every line of the text split at line feeds, and whether it is the last.
+template <typename Each>
+void forEachLine(QStringView text, Each&& each) {
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0) {
+            each(text.mid(start), true);
+            return;
+        }
+        each(text.mid(start, end - start), false);
+        start = end + 1;
     }
-    return emitted.join(u'\n');
 }
 
-// The lines joined with line feeds, words broken by a hyphen at a line end joined again
-// outside fenced code: inside it the break is the code's own ("--no-" then "backup").
-QString joinBrokenWords(const QStringList& lines) {
+// Line feeds only: a carriage return, alone or before a line feed, ends a line. In place
+// when the text is not shared.
+void unifyLineEnds(QString& text) {
+    if (!text.contains(u'\r')) return;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+}
+
+// Each line without transcript markers and trailing white space, its leading tabs
+// expanded; `smallest` becomes the indentation the non-blank lines share, -1 when none is.
+QString cleanedLines(QString text, qsizetype& smallest) {
+    QString cleaned;
+    cleaned.reserve(text.size());
+    smallest = -1;
+    forEachLine(text, [&](QStringView view, bool last) {
+        const QString line = PlainTextImporter::expandLeadingTabs(cleanLine(view.toString()));
+        if (!isHorizontalSpaceOnly(line)) {
+            const qsizetype count = leadingSpaces(line);
+            if (smallest < 0 || count < smallest) smallest = count;
+        }
+        cleaned += line;
+        if (!last) cleaned += u'\n';
+    });
+    return cleaned;
+}
+
+// The lines without their shared indentation (without all of it when `allIndentation`),
+// words broken by a hyphen at a line end joined again outside fenced code: inside it the
+// break is the code's own ("--no-" then "backup"). Prose goes to the join in stretches that
+// end at a line without a final hyphen, where no broken word can span the cut.
+QString dedentedAndJoined(QString text, qsizetype smallest, bool allIndentation) {
     static const TextPattern brokenWord(QStringLiteral("(\\p{L})-\\n(\\p{Ll})"));
     QString joined;
+    joined.reserve(text.size());
     QString prose;
     const auto flushProse = [&] {
         if (prose.contains(QStringLiteral("-\n"))) prose = brokenWord.replaceAll(prose, "$1$2");
@@ -81,19 +120,48 @@ QString joinBrokenWords(const QStringList& lines) {
         prose.clear();
     };
     bool inFence = false;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const bool fence = isFence(lines[i]);
-        QString* target = &prose;
+    forEachLine(text, [&](QStringView line, bool last) {
+        if (smallest > 0 && line.size() >= smallest) line = line.mid(smallest);
+        if (allIndentation) line = line.mid(leadingSpaces(line));
+        const bool fence = isFence(line);
         if (fence || inFence) {
             flushProse();
-            target = &joined;
+            joined += line;
+            if (!last) joined += u'\n';
+        } else {
+            prose += line;
+            if (!last) prose += u'\n';
+            if (!line.endsWith(u'-')) flushProse();
         }
-        *target += lines[i];
-        if (i + 1 < lines.size()) *target += u'\n';
         if (fence) inFence = !inFence;
-    }
+    });
     flushProse();
     return joined;
+}
+
+// Each line its own paragraph, except inside fences, right after a fence line and between
+// table rows; unchanged when the text has a blank line or fewer than two lines. The line
+// break that ends nearly every file is no blank line.
+QString paragraphPerLine(QString text) {
+    std::vector<QStringView> lines;
+    forEachLine(text, [&](QStringView line, bool) { lines.push_back(line); });
+    if (lines.size() > 1 && lines.back().isEmpty()) lines.pop_back();
+    if (lines.size() < 2 || std::any_of(lines.begin(), lines.end(), isHorizontalSpaceOnly))
+        return text;
+    QString emitted;
+    emitted.reserve(text.size() + qsizetype(lines.size()) * 2);
+    bool inFence = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const QStringView line = lines[i];
+        if (i > 0) emitted += u'\n';
+        emitted += line;
+        const bool fence = isFence(line);
+        if (fence) inFence = !inFence;
+        const bool tableContinues =
+            isTableRow(line) && i + 1 < lines.size() && isTableRow(lines[i + 1]);
+        if (!inFence && !fence && !tableContinues) emitted += u'\n';
+    }
+    return emitted;
 }
 
 } // namespace
@@ -114,45 +182,14 @@ QString expandLeadingTabs(const QString& line) {
     return QString(column, u' ') + line.mid(run);
 }
 
-QStringList dedent(const QStringList& lines) {
+QString prepare(QString text) {
+    // Asked of the text as given, before any rewrite.
+    const bool markdown = Importer::looksLikeMarkdown(text);
+    unifyLineEnds(text);
     qsizetype smallest = -1;
-    for (const QString& line : lines) {
-        if (isBlank(line)) continue;
-        const qsizetype count = leadingSpaces(line);
-        if (smallest < 0 || count < smallest) smallest = count;
-    }
-    if (smallest <= 0) return lines;
-    QStringList result;
-    result.reserve(lines.size());
-    for (const QString& line : lines)
-        result << (line.size() < smallest ? line : line.mid(smallest));
-    return result;
-}
-
-QString prepare(const QString& text) {
-    QString unified = text;
-    unified.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    unified.replace(u'\r', u'\n');
-    unified = MarkdownImporter::withoutFrontMatter(unified);
-
-    QStringList lines = unified.split(u'\n');
-    for (QString& line : lines)
-        line = expandLeadingTabs(cleanLine(line));
-    lines = dedent(lines);
-    if (!Importer::looksLikeMarkdown(text)) {
-        for (QString& line : lines)
-            line.remove(0, leadingSpaces(line));
-    }
-
-    const QString joined = joinBrokenWords(lines);
-
-    QStringList rejoined = joined.split(u'\n');
-    // The line break that ends nearly every file is no blank line: it must not stop each line
-    // from being its own paragraph.
-    if (rejoined.size() > 1 && rejoined.last().isEmpty()) rejoined.removeLast();
-    if (rejoined.size() < 2 || std::any_of(rejoined.begin(), rejoined.end(), isBlank))
-        return joined;
-    return paragraphPerLine(rejoined);
+    text = cleanedLines(MarkdownImporter::withoutFrontMatter(std::move(text)), smallest);
+    text = dedentedAndJoined(std::move(text), smallest, !markdown);
+    return paragraphPerLine(std::move(text));
 }
 
 } // namespace PlainTextImporter

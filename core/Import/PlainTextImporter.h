@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 namespace lumera {
 
@@ -13,13 +12,10 @@ namespace PlainTextImporter {
 // leading tabs expanded, common indentation removed (all indentation when the text does
 // not look like Markdown), words broken at line ends joined, and every line its own
 // paragraph when the text has no blank line. Never fails.
-QString prepare(const QString& text);
+QString prepare(QString text);
 
 // The line with its leading tabs expanded to stops every 4 columns.
 QString expandLeadingTabs(const QString& line);
-
-// The lines without the indentation their non-blank lines share.
-QStringList dedent(const QStringList& lines);
 
 } // namespace PlainTextImporter
 

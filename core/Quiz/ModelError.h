@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Error.h"
+#include "Platform/ListPhrase.h"
 
 #include <QString>
 #include <exception>
@@ -58,8 +59,5 @@ bool isFinal(const std::exception& error);
 bool isFinal(const std::exception_ptr& error);
 
 } // namespace ModelFailure
-
-// The kinds joined by the locale's list rules.
-QString listPhrase(const std::vector<QString>& items);
 
 } // namespace lumera

@@ -51,7 +51,7 @@ int collect(short* wav, int count, espeak_EVENT* events) {
         // (an emoji, say); it names no word of the text.
         if (event->type != espeakEVENT_WORD || event->text_position < 1 || event->length < 1)
             continue;
-        const SpokenWord word{collector->range(event->text_position, event->length),
+        const SpokenText::Word word{collector->range(event->text_position, event->length),
                               double(event->audio_position) / 1000.0};
         collector->spoken.words.push_back(word);
         if (*collector->onWord) (*collector->onWord)(word);

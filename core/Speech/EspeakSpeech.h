@@ -13,17 +13,17 @@
 
 namespace lumera {
 
-struct SpokenWord {
-    TextRange range;    // the word in the spoken text, in UTF-16 units
-    double seconds = 0; // where its sound starts in the samples
-
-    friend bool operator==(const SpokenWord&, const SpokenWord&) = default;
-};
-
 struct SpokenText {
+    struct Word {
+        TextRange range;    // the word in the spoken text, in UTF-16 units
+        double seconds = 0; // where its sound starts in the samples
+
+        friend bool operator==(const Word&, const Word&) = default;
+    };
+
     std::vector<qint16> samples; // mono
     int sampleRate = 0;          // in Hz
-    std::vector<SpokenWord> words;
+    std::vector<Word> words;
 
     double seconds() const { return sampleRate > 0 ? double(samples.size()) / sampleRate : 0; }
 };
@@ -31,7 +31,7 @@ struct SpokenText {
 struct EspeakSpeech {
     EspeakSpeech() = delete;
 
-    using WordCallback = std::function<void(const SpokenWord&)>;
+    using WordCallback = std::function<void(const SpokenText::Word&)>;
 
     // Speaks `text` with the voice whose identifier is `voice` (InstalledVoice::id; espeak-ng's
     // default voice when empty), calling `onWord` as each word's sound is made.

@@ -1,3 +1,5 @@
+#include "Library/Highlights/MarginThreadFixture.h"
+#include "Library/LibraryStoreThreads.h"
 #include "Library/ProjectStoreSupport.h"
 #include "Library/WrittenPageSupport.h"
 #include "Model/JsonCoding.h"
@@ -108,6 +110,38 @@ TEST_F(LibraryStoreForget, AForgottenDocumentIsFoundInNoFile) {
                                              time.now, Calendar::current());
     ASSERT_TRUE(found);
     EXPECT_FALSE(found->hits.empty());
+}
+
+// Threads saved as the margin saves them, each with its note in the passage index.
+TEST_F(LibraryStoreForget, AForgottenDocumentsNotesLeaveNoTraceInTheIndexOrTheCopies) {
+    const QUuid gone = keep("Gone", "zqxgoneword");
+    const QUuid kept = keep("Kept", "zqxkeptword");
+    MarginThread own =
+        fixture::thread(MarginThread::Kind::ask, {fixture::you("What is zqxnoteword?")}, gone);
+    saveMarginThread(*store, own);
+    MarginThread::Message answer = fixture::claude("");
+    answer.sentences = {
+        fixture::said("It compares zqxcitingword.", {fixture::citing(gone, 0, "The river")})};
+    MarginThread citing =
+        fixture::thread(MarginThread::Kind::ask, {fixture::you("Compare?"), answer}, kept);
+    saveMarginThread(*store, citing);
+    MarginThread staying =
+        fixture::thread(MarginThread::Kind::ask, {fixture::you("Only zqxstayword")}, kept);
+    saveMarginThread(*store, staying);
+    copies();
+    for (const char* word : {"zqxnoteword", "zqxcitingword", "zqxstayword"})
+        ASSERT_FALSE(holding(word).empty()) << word << ": the scan would show nothing";
+
+    store->forgetDocument(gone);
+
+    for (const char* word : {"zqxnoteword", "zqxcitingword"})
+        EXPECT_EQ(holding(word), std::vector<QString>{}) << word;
+    EXPECT_FALSE(holding("zqxstayword").empty());
+    EXPECT_EQ(marginThreads(*store, kept), std::vector<MarginThread>{staying});
+    EXPECT_EQ(count("SELECT count(*) FROM passages WHERE thread_id IS NOT NULL"), 1);
+    const auto found = store->searchPassages("zqxcitingword", PassageSearch::Scope::library, 10,
+                                             time.now, Calendar::current());
+    EXPECT_TRUE(!found || found->hits.empty());
 }
 
 TEST_F(LibraryStoreForget, AForgottenHighlightIsFoundInNoFileAndNothingElseGoes) {

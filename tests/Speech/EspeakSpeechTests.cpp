@@ -17,7 +17,7 @@ QString voiceFor(const QString& language) {
 // The text of each spoken word, cut from the spoken text by its UTF-16 range.
 QStringList spokenWords(const QString& text, const SpokenText& spoken) {
     QStringList words;
-    for (const SpokenWord& word : spoken.words)
+    for (const SpokenText::Word& word : spoken.words)
         words.push_back(text.mid(word.range.location, word.range.length));
     return words;
 }
@@ -62,7 +62,7 @@ TEST(EspeakSpeechTests, charactersOutsideTheBasicPlaneCountTwoUnits) {
     const QStringList words = spokenWords(text, *spoken);
     ASSERT_GE(words.size(), 2);
     EXPECT_EQ(words.mid(words.size() - 2), (QStringList{"hi", "there"}));
-    for (const SpokenWord& word : spoken->words)
+    for (const SpokenText::Word& word : spoken->words)
         EXPECT_LE(word.range.end(), text.size());
 
     // Reading a symbol out leaves espeak-ng adding an empty word to later texts: not kept.
@@ -72,9 +72,9 @@ TEST(EspeakSpeechTests, charactersOutsideTheBasicPlaneCountTwoUnits) {
 }
 
 TEST(EspeakSpeechTests, samplesAndWordTimesGoTogether) {
-    std::vector<SpokenWord> called;
+    std::vector<SpokenText::Word> called;
     const auto spoken = EspeakSpeech::speak(
-        "one two three four", {}, [&](const SpokenWord& word) { called.push_back(word); });
+        "one two three four", {}, [&](const SpokenText::Word& word) { called.push_back(word); });
     ASSERT_TRUE(spoken);
     EXPECT_GT(spoken->sampleRate, 0);
     EXPECT_GT(spoken->seconds(), 0.5);

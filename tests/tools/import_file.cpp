@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QUrl>
 #include <iostream>
+#include <string_view>
+#include <utility>
 
 using namespace lumera;
 
@@ -35,6 +37,43 @@ Document imported(const QString& path) {
     return Importer::loadDocument(path, systemClock()).result();
 }
 
+// Writes the value as `dump(1)` would at `depth` levels of nesting.
+void writeNested(std::ostream& out, const Json& value, int depth) {
+    const std::string text = value.dump(1);
+    const std::string indent = "\n" + std::string(std::size_t(depth), ' ');
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        out << std::string_view(text).substr(start, end - start) << indent;
+    out << std::string_view(text).substr(start);
+}
+
+// The document as its stored JSON, one block at a time: the whole of a large document never
+// stands as one JSON tree or one string.
+void writeDocument(std::ostream& out, Document document) {
+    const std::vector<Block> blocks = std::exchange(document.blocks, {});
+    const Json rest = JsonCoding::encode(document);
+    out << "{";
+    bool first = true;
+    for (const auto& [key, value] : rest.items()) {
+        out << (first ? "\n  " : ",\n  ") << Json(key).dump() << ": ";
+        first = false;
+        if (key != "blocks") {
+            writeNested(out, value, 2);
+            continue;
+        }
+        if (blocks.empty()) {
+            out << "[]";
+            continue;
+        }
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            out << (i == 0 ? "[\n   " : ",\n   ");
+            writeNested(out, JsonCoding::encode(blocks[i]), 3);
+        }
+        out << "\n  ]";
+    }
+    out << (first ? "}" : "\n }");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -44,23 +83,27 @@ int main(int argc, char** argv) {
     }
     try {
         Document document = imported(QString::fromLocal8Bit(argv[1]));
-        ReadingPlan plan(document, ReadingPlan::Options{}, true);
-        Json shown = Json::object();
-        shown["document"] = JsonCoding::encode(document);
         Json summary = Json::object();
-        summary["tokenCount"] = plan.tokens.size();
-        summary["wordCount"] = plan.wordCount();
-        summary["sentenceCount"] = plan.sentences.size();
-        Json sections = Json::array();
-        for (const auto& section : plan.sections) {
-            Json entry{{"tokens", Json::array({section.tokens.lower, section.tokens.upper})},
-                       {"wordCount", section.wordCount}};
-            entry["title"] = section.title ? Json(section.title->toStdString()) : Json(nullptr);
-            sections.push_back(std::move(entry));
+        {
+            ReadingPlan plan(document, ReadingPlan::Options{}, true);
+            summary["tokenCount"] = plan.tokens.size();
+            summary["wordCount"] = plan.wordCount();
+            summary["sentenceCount"] = plan.sentences.size();
+            Json sections = Json::array();
+            for (const auto& section : plan.sections) {
+                Json entry{{"tokens", Json::array({section.tokens.lower, section.tokens.upper})},
+                           {"wordCount", section.wordCount}};
+                entry["title"] =
+                    section.title ? Json(section.title->toStdString()) : Json(nullptr);
+                sections.push_back(std::move(entry));
+            }
+            summary["sections"] = std::move(sections);
         }
-        summary["sections"] = std::move(sections);
-        shown["plan"] = std::move(summary);
-        std::cout << shown.dump(1) << "\n";
+        std::cout << "{\n \"document\": ";
+        writeDocument(std::cout, std::move(document));
+        std::cout << ",\n \"plan\": ";
+        writeNested(std::cout, summary, 1);
+        std::cout << "\n}\n";
     } catch (const std::exception& error) {
         std::cerr << error.what() << "\n";
         return 1;

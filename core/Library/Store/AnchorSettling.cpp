@@ -1,6 +1,7 @@
-// Stored anchors follow a document's blocks after an edit: one pass, one transaction, and
-// only the anchors that moved are written.
+// Stored anchors of highlights and threads follow a document's blocks after an edit: one
+// pass, one transaction, and only the anchors that moved are written.
 #include "Library/Store/LibraryDatabase.h"
+#include "Library/Store/MarginThreadStore.h"
 #include "Model/JsonCoding.h"
 
 namespace lumera {
@@ -18,6 +19,7 @@ void LibraryDatabase::settleAnchors(const QUuid& document, const ReadingPlan& pl
                               JsonCoding::compact(JsonCoding::encode(*settled)))),
                           Value::uuid(highlight.id)});
         }
+        settleThreadRanges(*this, document, plan);
     });
 }
 

@@ -1,6 +1,7 @@
 // The passage index: one passage per block with text, written with every save of a document,
 // and a backfill for documents stored while the index was empty or reset.
 #include "Library/Store/LibraryDatabase.h"
+#include "Library/Store/MarginThreadStore.h"
 
 namespace lumera {
 
@@ -75,6 +76,8 @@ PassageIndexProgress LibraryDatabase::backfillPassages(int limit) {
         [](const Row& row) { return std::optional<std::int64_t>(row.integer(0)); });
     for (std::int64_t key : keys)
         indexStored(key);
+    // Documents come first; threads get what is left of the limit.
+    backfillNotes(*this, limit - int(keys.size()));
     return passageProgress();
 }
 

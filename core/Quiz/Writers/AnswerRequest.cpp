@@ -49,12 +49,7 @@ std::optional<AnswerPhase> AnswerRequest::run(const ModelConnection& connection,
 }
 
 QString MemoryHolds::line(MemoryHold hold) {
-    switch (hold) {
-    case MemoryHold::aiOff: return QStringLiteral("Read with AI is off");
-    case MemoryHold::nothingConnected: return QStringLiteral("Nothing connected");
-    case MemoryHold::notSignedIn: return QStringLiteral("Claude Code is not signed in");
-    }
-    return {};
+    return readsLine(hold).text;
 }
 
 } // namespace lumera

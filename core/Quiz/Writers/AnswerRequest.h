@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Library/Highlights/MarginHold.h"
 #include "Quiz/Writers/AnswerWriter.h"
 
 #include <QString>
@@ -58,9 +59,6 @@ struct AnswerRequest {
     std::optional<AnswerPhase> run(const ModelConnection& connection,
                                    const CancelToken& cancel = CancelToken()) const;
 };
-
-// Why nothing may be sent to Claude at all.
-enum class MemoryHold { aiOff, nothingConnected, notSignedIn };
 
 namespace MemoryHolds {
 QString line(MemoryHold hold);

@@ -287,25 +287,6 @@ QString FigureCheck::visibleText(const QString& html) {
     return pieces.join(' ');
 }
 
-Json JsonCodec<MarginFigure>::encode(const MarginFigure& value) {
-    Json object = Json::object();
-    JsonCoding::put(object, "title", value.title);
-    JsonCoding::put(object, "note", value.note);
-    JsonCoding::put(object, "caption", value.caption);
-    JsonCoding::put(object, "source", value.source);
-    JsonCoding::put(object, "sentences", value.sentences);
-    return object;
-}
-
-MarginFigure JsonCodec<MarginFigure>::decode(const Json& value) {
-    JsonCoding::requireObject(value, "a figure");
-    return {JsonCoding::required<QString>(value, "title"),
-            JsonCoding::required<QString>(value, "note"),
-            JsonCoding::required<QString>(value, "caption"),
-            JsonCoding::required<QString>(value, "source"),
-            JsonCoding::required<std::vector<QString>>(value, "sentences")};
-}
-
 FigureWriter::Reply JsonCodec<FigureWriter::Reply>::decode(const Json& value) {
     JsonCoding::requireObject(value, "a reply");
     return {JsonCoding::required<std::vector<MarginFigure>>(value, "figures")};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Library/Highlights/MarginThread.h"
 #include "Model/SectionPlan.h"
 #include "Platform/CancelToken.h"
 #include "Quiz/HTTPSession.h"
@@ -18,14 +19,7 @@ class LibraryToolSession;
 
 // One figure as the margin keeps it: a self-contained HTML fragment with its one-line
 // texts and the sentences it draws.
-struct MarginFigure {
-    QString title;
-    QString note;
-    QString caption;
-    QString source;
-    std::vector<QString> sentences;
-    friend bool operator==(const MarginFigure&, const MarginFigure&) = default;
-};
+using MarginFigure = MarginThread::Figure;
 
 // The tests a figure passes before it is shown. Model-written HTML stays untrusted: the
 // figure page's policy and rule list are what keep it in; this is a first filter.
@@ -92,10 +86,6 @@ struct FigureWriter {
     static const Json& schema();
 };
 
-template <> struct JsonCodec<MarginFigure> {
-    static Json encode(const MarginFigure& value);
-    static MarginFigure decode(const Json& value);
-};
 template <> struct JsonCodec<FigureWriter::Reply> {
     static FigureWriter::Reply decode(const Json& value);
 };

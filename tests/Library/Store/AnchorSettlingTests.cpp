@@ -1,3 +1,5 @@
+#include "Library/Highlights/MarginThreadFixture.h"
+#include "Library/LibraryStoreThreads.h"
 #include "Library/ProjectStoreSupport.h"
 #include "Model/JsonCoding.h"
 
@@ -54,6 +56,18 @@ protected:
     }
     std::optional<WordRange> wordsOf(const Highlight& highlight) {
         return store->highlight(highlight.id)->words;
+    }
+    MarginThread threadOn(const QUuid& document, std::optional<WordRange> range) {
+        MarginThread made = fixture::thread(MarginThread::Kind::ask,
+                                            {fixture::you("Why?"), fixture::claude("Because.")},
+                                            document, time.now);
+        time.now.sinceReference += 1;
+        made.range = std::move(range);
+        saveMarginThread(*store, made);
+        return made;
+    }
+    std::optional<WordRange> rangeOf(const MarginThread& thread) {
+        return marginThread(*store, thread.id)->range;
     }
     std::int64_t changes() {
         return store->withDatabase([](LibraryDatabase& database) {
@@ -117,4 +131,47 @@ TEST_F(AnchorSettlingTests, ADocumentWithoutAnchorsSettlesWithoutWriting) {
     store->settleAnchors(doc, after);
     store->settleAnchors(QUuid::createUuid(), after);
     EXPECT_EQ(changes(), start);
+}
+
+TEST_F(AnchorSettlingTests, AThreadRangeMovesAndNothingElseOfTheThread) {
+    const MarginThread moving = threadOn(doc, wordRange(before, 1));
+    const MarginThread staying = threadOn(doc, wordRange(before, 0));
+    const WordRange lost{40, 41, "words found nowhere", std::nullopt,
+                         WordRange::Place{"b9", 0, "b9", 1}};
+    const MarginThread unplaced = threadOn(doc, lost);
+    const MarginThread chat = threadOn(doc, std::nullopt);
+    const MarginThread elsewhere = threadOn(other, wordRange(before, 1));
+    const QStringList notes = column("SELECT heading FROM passages WHERE thread_id IS NOT NULL");
+    const std::int64_t start = changes();
+
+    store->settleAnchors(doc, after);
+
+    MarginThread expected = moving;
+    expected.range = moving.range->settled(after);
+    ASSERT_TRUE(expected.range);
+    EXPECT_NE(expected.range, moving.range);
+    EXPECT_EQ(marginThread(*store, moving.id), expected);
+    EXPECT_EQ(changes() - start, 1) << "only the moved thread is written";
+    EXPECT_EQ(rangeOf(staying), staying.range);
+    EXPECT_EQ(rangeOf(unplaced), lost);
+    EXPECT_EQ(marginThread(*store, chat.id), chat);
+    EXPECT_EQ(rangeOf(elsewhere), elsewhere.range);
+    EXPECT_EQ(column("SELECT heading FROM passages WHERE thread_id IS NOT NULL"), notes);
+}
+
+TEST_F(AnchorSettlingTests, AFailedThreadRewriteTakesTheHighlightsBackToo) {
+    const Highlight highlight = stored(doc, wordRange(before, 1), "Delta epsilon zeta.");
+    const int delta = before.sentences[1].tokens.lower;
+    const MarginThread first = threadOn(doc, wordRange(before, delta, delta));
+    const MarginThread second = threadOn(doc, wordRange(before, delta + 1, delta + 1));
+    // Oldest first: the first thread is written, then the second fails.
+    run("CREATE TEMP TRIGGER refuse BEFORE UPDATE OF body ON margin_threads WHEN OLD.id = '" +
+        JsonCoding::uuidText(second.id).toStdString() +
+        "' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+
+    EXPECT_THROW(store->settleAnchors(doc, after), LibraryStoreError);
+
+    EXPECT_EQ(wordsOf(highlight), highlight.words);
+    EXPECT_EQ(rangeOf(first), first.range);
+    EXPECT_EQ(rangeOf(second), second.range);
 }

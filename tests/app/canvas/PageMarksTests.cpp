@@ -3,6 +3,7 @@
 #include "canvas/PageGutter.h"
 #include "canvas/PageMarks.h"
 #include "canvas/SectionUnderlay.h"
+#include "reader/ReadAloud.h"
 
 namespace lumera::testing {
 namespace {
@@ -44,6 +45,35 @@ TEST_F(PageMarksTest, HighlightsOnThePageAndTheSelectionStackInOrder) {
     EXPECT_EQ(marks[1].colour, Palette::highlight);
     EXPECT_EQ(marks[2].colour, Palette::warm) << "the selection lies over the highlight";
     EXPECT_DOUBLE_EQ(marks[2].opacity, 0.22);
+}
+
+// A voice that speaks only when the test says which word it reached.
+class SilentVoice : public SpeechEngine {
+public:
+    void speak(const std::vector<QString>&) override {}
+    void stop() override {}
+};
+
+TEST_F(PageMarksTest, TheSpokenWordIsWashedWarmUnderTheSelection) {
+    auto voice = std::make_unique<SilentVoice>();
+    SilentVoice* said = voice.get();
+    session->speech().useVoice(std::move(voice));
+    session->toggleReadAloud();
+    const int sentence = *plan.tokens[std::size_t(start)].sentence;
+    const QString text = plan.sentences[std::size_t(sentence)].text;
+    said->onWord(0, {text.indexOf(QLatin1Char(' ')) + 1, 3}); // the unit of the position's sentence
+    page.setSelection(wordRange(plan, start + 30, start + 31));
+    const auto marks = PageMarks::marks(*session, page, {});
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_EQ(marks[0].colour, Palette::warm);
+    EXPECT_DOUBLE_EQ(marks[0].opacity, 0.22);
+    ASSERT_EQ(marks[0].rects.size(), 1u);
+    const auto& second = plan.sentences[std::size_t(sentence)].tokens.lower + 1;
+    EXPECT_EQ(marks[0].rects.front(), page.pageRects(wordRange(plan, second, second), false).front())
+        << "the word the voice reached";
+
+    said->onWord(0, {text.size() + 10, 2});
+    EXPECT_EQ(PageMarks::marks(*session, page, {}).size(), 1u) << "a range on no word marks nothing";
 }
 
 TEST_F(PageMarksTest, TheMarginDisplayGatesOnlyThreadMarks) {

@@ -3,6 +3,7 @@
 // line each, to the file named by LUMERA_PROBE_LOG. The out-of-process tests drive it
 // under Xvfb and read the log.
 #include "Platform/AppSupport.h"
+#include "shell/ActivationWatch.h"
 #include "shell/CaptureModel.h"
 #include "shell/Captured.h"
 #include "shell/DesktopShell.h"
@@ -136,6 +137,7 @@ int main(int argc, char** argv) {
         capture.show({CaptureModel::Highlighted{shown}}, false);
         capture.dismiss(std::chrono::minutes(1));
     }
+    ActivationWatch::start([] { log("activated"); });
     log("ready");
     return app.exec();
 }

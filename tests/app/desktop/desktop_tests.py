@@ -201,6 +201,20 @@ def capture_xterm(desktop, probe_program, window_program):
     check(not os.path.exists(marker), "the programs in the terminals were not interrupted")
 
 
+def activation(desktop, probe_program, window_program):
+    """Each change of the active window is told; a change of another root property is not."""
+    probe = Probe(desktop, probe_program)
+    window = desktop.spawn([window_program, "Words in a window.", "Words"])
+    target = desktop.window("--onlyvisible", "--name", "^Selection window$")
+    for times in (1, 2):
+        desktop.run(["xprop", "-root", "-f", "_NET_ACTIVE_WINDOW", "32x", "-set", "_NET_ACTIVE_WINDOW", target])
+        desktop.wait_for(lambda: probe.count("activated") == times, 10, "activation %d told" % times)
+    desktop.run(["xprop", "-root", "-f", "_NET_WORKAREA", "32c", "-set", "_NET_WORKAREA", "0,0,800,600"])
+    time.sleep(0.5)
+    check(probe.count("activated") == 2, "another root property tells nothing")
+    check(alive(window), "the window still runs")
+
+
 def desktop_entry(desktop, probe_program, window_program):
     """The desktop entry declares the lumera scheme, and its words reach the running instance."""
     import configparser
@@ -220,7 +234,7 @@ def desktop_entry(desktop, probe_program, window_program):
             probe.expect("notice Nothing to resume")
 
 
-CASES = {f.__name__: f for f in (desktop_entry, shortcuts, shortcut_taken, single_instance, url_consent, tray,
+CASES = {f.__name__: f for f in (activation, desktop_entry, shortcuts, shortcut_taken, single_instance, url_consent, tray,
                                  capture_qt_window, capture_xterm)}
 
 

@@ -112,7 +112,8 @@ TEST_F(ReaderClaudeTest, HeldCredentialsAreRecordedAndNotAskedAgain) {
     EXPECT_EQ(claude.asked.size(), 1u);
     session->marking().forgetHeld();
     session->marking().askForSummary();
-    EXPECT_EQ(claude.asked.size(), 2u) << "asked again once the reader confirms";
+    ASSERT_EQ(claude.asked.size(), 2u) << "asked again once the reader confirms";
+    EXPECT_TRUE(claude.asked[1].confirmed) << "and sent with the credentials this time";
 }
 
 TEST_F(ReaderClaudeTest, ClosingCancelsAndRecordsNoFailure) {
@@ -217,6 +218,18 @@ TEST_F(ReaderClaudeTest, AnEditThatChangesTheTextDropsTheConfirmationToSendSecre
     });
     ASSERT_TRUE(waitFor([&] { return !session->marking().secretsConfirmed(); }));
     EXPECT_FALSE(store->loadEntry(doc.id)->document.secretsConfirmed.value_or(false));
+}
+
+TEST_F(ReaderClaudeTest, AConfirmationGivenInTheMarginEndsWithAnEditToo) {
+    auto session = withHost();
+    claude.asked[0].done(std::make_exception_ptr(SecretHeld({"API key"})));
+    session->marking().forgetHeld();
+    EXPECT_TRUE(session->marking().secretsConfirmed());
+    session->acceptEdit([](Document& document, Date) {
+        document.blocks[2] = paragraph("b3", prose("Token", 300));
+    });
+    ASSERT_TRUE(waitFor([&] { return !session->marking().secretsConfirmed(); }))
+        << "the reader confirmed the text as it was, not the edited one";
 }
 
 TEST(SavedConnection, OnlyARegularExecutableFileIsUsed) {

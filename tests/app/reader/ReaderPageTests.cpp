@@ -8,22 +8,8 @@
 namespace lumera::testing {
 namespace {
 
-class ReaderPageTest : public ReaderStoreTest {
+class ReaderPageTest : public OnPageTest {
 protected:
-    Document doc = sectionedDocument();
-    LibraryEntry entry = stored(doc);
-
-    void SetUp() override {
-        Typography::shared().setReadingSize(15);
-        Typography::shared().setWideSpacing(false);
-    }
-    // A session on the page with a pane of 800 by 600 points, its section laid out.
-    std::unique_ptr<ReaderSession> onPage(int section = 0) {
-        auto session = open(doc.id);
-        session->setPaneSize({800, 600});
-        session->goToSection(section);
-        return session;
-    }
     static double line() { return pageLine(15, false); }
 };
 

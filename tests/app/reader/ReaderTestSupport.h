@@ -4,6 +4,7 @@
 #include "Model/Document.h"
 #include "reader/ReaderClock.h"
 #include "reader/ReaderSession.h"
+#include "style/Typography.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -205,6 +206,25 @@ protected:
             if (read.tokens == tokens)
                 return read;
         return std::nullopt;
+    }
+};
+
+// The three-section document stored, its page laid out at a reading size of 15.
+class OnPageTest : public ReaderStoreTest {
+protected:
+    Document doc = sectionedDocument();
+    LibraryEntry entry = stored(doc);
+
+    void SetUp() override {
+        Typography::shared().setReadingSize(15);
+        Typography::shared().setWideSpacing(false);
+    }
+    // A session on the page with a pane of 800 by 600 points, its section laid out.
+    std::unique_ptr<ReaderSession> onPage(int section = 0) {
+        auto session = open(doc.id);
+        session->setPaneSize({800, 600});
+        session->goToSection(section);
+        return session;
     }
 };
 

@@ -123,5 +123,50 @@ TEST_F(Start, ShowingSettingsStoresOnlyAGivenTab) {
     EXPECT_EQ(hub.place(), HubPlace::settings());
 }
 
+class Trust : public ShellTest {
+protected:
+    void SetUp() override {
+        readsTrust = true;
+        ShellTest::SetUp();
+        app->trustWatchInterval = std::chrono::milliseconds(10);
+    }
+};
+
+TEST_F(Trust, ReadAgainWhenAnotherApplicationComesToTheFront) {
+    EXPECT_FALSE(activated) << "nothing is watched before the start";
+    wait(app->start());
+    ASSERT_TRUE(activated);
+    EXPECT_FALSE(app->accessibilityTrusted());
+    trusted = true;
+    activated();
+    EXPECT_TRUE(settle([&] { return app->accessibilityTrusted(); }));
+    app.reset();
+    activated(); // the model is gone: nothing is read
+}
+
+TEST_F(Trust, AWatchFollowsTheTrustUntilItIsStopped) {
+    std::stop_source watching;
+    int changes = 0;
+    QObject::connect(app.get(), &AppModel::accessibilityTrustedChanged, [&] { ++changes; });
+    bool ended = false;
+    [](AppModel& model, std::stop_token stop, bool& ended) -> QCoro::Task<> {
+        auto watching = model.watchAccessibility(stop);
+        co_await watching;
+        ended = true;
+    }(*app, watching.get_token(), ended);
+    trusted = true;
+    EXPECT_TRUE(settle([&] { return app->accessibilityTrusted(); }));
+    trusted = false;
+    EXPECT_TRUE(settle([&] { return !app->accessibilityTrusted(); }));
+    EXPECT_EQ(changes, 2) << "an unchanged answer notifies nobody";
+    watching.request_stop();
+    EXPECT_TRUE(settle([&] { return ended; }));
+    trusted = true;
+    QElapsedTimer pause;
+    pause.start();
+    settle([&] { return pause.elapsed() > 50; });
+    EXPECT_FALSE(app->accessibilityTrusted()) << "a stopped watch reads nothing more";
+}
+
 } // namespace
 } // namespace lumera::testing

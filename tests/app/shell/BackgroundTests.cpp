@@ -1,4 +1,5 @@
 #include "ShellTestSupport.h"
+#include "Library/LibraryStoreThreads.h"
 #include "shell/MemoryGate.h"
 #include "shell/PassageBackfill.h"
 #include "shell/UpdateModel.h"
@@ -20,6 +21,25 @@ TEST_F(Backfill, ReloadsOnlyWhenItHadWorkToDo) {
     EXPECT_FALSE(app->store().passageProgress().isDone());
     EXPECT_TRUE(PassageBackfill::run(app->store()));
     EXPECT_TRUE(app->store().passageProgress().isDone());
+}
+
+// Waiting margin notes must be indexed too, or the loop would never see the index done.
+TEST_F(Backfill, IndexesMarginNotesAfterTheDocuments) {
+    wait(app->start());
+    wait(app->library().add(text("Stored words.")));
+    MarginThread thread;
+    thread.id = QUuid::createUuid();
+    thread.documentID = app->store().summaries().front().id;
+    thread.messages = {MarginThread::Message::you("Where is zqxbackfillnote?")};
+    saveMarginThread(app->store(), thread);
+    app->store().resetPassages();
+
+    EXPECT_TRUE(PassageBackfill::run(app->store()));
+    const auto found = app->store().searchPassages("zqxbackfillnote", PassageSearch::Scope::library,
+                                                   10, Date{0}, Calendar::current());
+    ASSERT_TRUE(found);
+    ASSERT_EQ(found->hits.size(), 1u);
+    EXPECT_EQ(found->hits[0].noteThread, thread.id);
 }
 
 TEST_F(Backfill, AStoreThatFailsEndsItSilently) {

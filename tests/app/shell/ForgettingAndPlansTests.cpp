@@ -3,6 +3,8 @@
 #include "shell/MemoryExclusions.h"
 
 #include <QFileDevice>
+#include <QThreadPool>
+#include <sqlite3.h>
 #include <thread>
 
 namespace lumera::testing {
@@ -53,6 +55,127 @@ TEST_F(Forgetting, ACardShownWhenAForgetEndsIsWithdrawn) {
     card.show({CaptureFeedback::Nothing{"Notes is on your exclude list"}}, false);
     wait(app->runForget(false, false, [](LibraryStore&) {}));
     EXPECT_FALSE(card.shown);
+}
+
+TEST_F(Forgetting, APlaceSavedAsItsTabClosesNeverBringsTheDocumentBack) {
+    wait(app->start());
+    const auto added = wait(app->library().add(text("A page read and then forgotten.")));
+    const QUuid id = added.entry.document.id;
+    wait(app->open(added.entry, true));
+    hub.tab(id)->read(4);
+    // Every worker busy: the place's save and the forget wait in the pool's queue, where
+    // the forget's higher priority would put it first.
+    std::atomic<bool> release = false;
+    auto* pool = QThreadPool::globalInstance();
+    for (int i = 0; i < pool->maxThreadCount(); ++i)
+        pool->start([&release] {
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+    app->settlePoll = std::chrono::milliseconds(5);
+    app->closeForForgetting({id});
+    auto forgetting =
+        app->runForget(true, true, [id](LibraryStore& store) { store.forgetDocument(id); });
+    release = true;
+    wait(std::move(forgetting));
+    pool->waitForDone();
+    EXPECT_FALSE(app->store().loadEntry(id));
+    EXPECT_TRUE(app->library().items().empty());
+}
+
+TEST_F(Forgetting, OneHighlightGoesWithoutStoppingARunningImport) {
+    wait(app->start());
+    const auto added = wait(app->library().add(text("One two three four five six.")));
+    wait(app->toggleHighlights({wordsOf(added.entry, "two three", 1, 2)}));
+    ASSERT_EQ(app->highlights().size(), 1u);
+    std::vector<QString> files;
+    for (int i = 0; i < 6; ++i)
+        files.push_back(write(QStringLiteral("h%1.md").arg(i),
+                              QStringLiteral("# Note %1\n\nWords %1 of a note.").arg(i).toUtf8()));
+    wait(app->queueImports(files));
+    ASSERT_TRUE(app->bulk().running());
+    bool stopped = false;
+    QObject::connect(&app->bulk(), &ImportModel::stoppingChanged,
+                     [&] { stopped = stopped || app->bulk().stopping(); });
+    wait(app->forgetHighlight(app->highlights().front().id));
+    EXPECT_TRUE(app->highlights().empty());
+    EXPECT_TRUE(app->store().highlights().empty());
+    EXPECT_FALSE(stopped);
+    EXPECT_FALSE(app->forgetting());
+    EXPECT_TRUE(settle([&] { return !app->bulk().running(); }));
+    EXPECT_EQ(tally(app->bulk().items()).imported, 6);
+}
+
+TEST_F(Forgetting, OnlyTheHighlightsOfRemovedDocumentsGo) {
+    wait(app->start());
+    const auto gone = wait(app->library().add(text("One two three of a document deleted.")));
+    const auto kept = wait(app->library().add(text("One two three of a document kept.")));
+    wait(app->toggleHighlights({wordsOf(gone.entry, "two", 1, 1)}));
+    wait(app->toggleHighlights({wordsOf(kept.entry, "three", 2, 2)}));
+    wait(app->deleteDocument(gone.entry.document.id));
+    ASSERT_EQ(app->highlights().size(), 2u) << "highlights stay when their document is deleted";
+    wait(app->forgetRemovedDocumentsHighlights());
+    ASSERT_EQ(app->highlights().size(), 1u);
+    EXPECT_EQ(app->highlights().front().documentID, kept.entry.document.id);
+}
+
+TEST_F(Forgetting, EverythingClosesTabsUnsavedAndLeavesAStoppedImportStopped) {
+    wait(app->start());
+    const auto one = wait(app->library().add(text("The first document of the library.")));
+    const auto two = wait(app->library().add(text("The second document of the library.")));
+    wait(app->open(one.entry, true));
+    wait(app->open(two.entry, true));
+    int saves = 0;
+    for (auto* tab : hub.tabs())
+        tab->setOnSave([&saves](const LibraryEntry&) { ++saves; });
+    app->holdSecrets({"AWS key"}, one.entry.document.id);
+    std::vector<QString> files;
+    for (int i = 0; i < 8; ++i)
+        files.push_back(write(QStringLiteral("e%1.md").arg(i),
+                              QStringLiteral("# File %1\n\nWords %1 of its own.").arg(i).toUtf8()));
+    app->settlePoll = std::chrono::milliseconds(5);
+    wait(app->queueImports(files));
+    ASSERT_TRUE(app->bulk().running());
+
+    std::optional<std::size_t> storedWhenThen;
+    auto forgetting = app->forgetAll([&]() -> QCoro::Task<> {
+        storedWhenThen = app->store().summaries().size();
+        co_return;
+    });
+    EXPECT_TRUE(hub.tabs().empty());
+    EXPECT_TRUE(app->library().items().empty()) << "rows leave before the store has finished";
+    EXPECT_TRUE(app->secretHolds().isEmpty());
+    wait(std::move(forgetting));
+    EXPECT_EQ(saves, 0) << "closing tabs wrote nothing back";
+    EXPECT_EQ(storedWhenThen, 0u) << "the continuation runs after the store forgot";
+    EXPECT_FALSE(app->bulk().running()) << "a stopped import is not restarted";
+    EXPECT_TRUE(app->store().summaries().empty());
+    EXPECT_FALSE(app->forgetting());
+}
+
+TEST_F(Forgetting, EraseAndRestartErasesTheSettingsOnlyOnceTheLibraryIsForgotten) {
+    wait(app->start());
+    wait(app->library().add(text("Something to erase.")));
+    QSettings().setValue("setupShown", true);
+    // A second connection makes the library refuse to let its documents go.
+    sqlite3* refusing = nullptr;
+    ASSERT_EQ(sqlite3_open((folder.path() + "/library.sqlite").toUtf8().constData(), &refusing),
+              SQLITE_OK);
+    const char* trigger = "CREATE TRIGGER refuse BEFORE DELETE ON documents "
+                          "BEGIN SELECT RAISE(ABORT, 'The library is busy'); END";
+    ASSERT_EQ(sqlite3_exec(refusing, trigger, nullptr, nullptr, nullptr), SQLITE_OK);
+    wait(app->eraseAndRestart());
+    EXPECT_TRUE(app->notice().has_value());
+    EXPECT_EQ(QSettings().value("setupShown"), true) << "nothing erased after a failed forget";
+    EXPECT_EQ(hub.setupShown, 0);
+    EXPECT_EQ(app->library().items().size(), 1u);
+
+    ASSERT_EQ(sqlite3_exec(refusing, "DROP TRIGGER refuse", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(refusing);
+    wait(app->eraseAndRestart());
+    EXPECT_FALSE(QSettings().contains("setupShown"));
+    EXPECT_TRUE(app->store().summaries().empty());
+    EXPECT_EQ(hub.setupShown, 1) << "no relaunch with a scratch support folder: Setup instead";
 }
 
 TEST(Exclusions, ProgramsByNameAndSitesWithTheirSubdomains) {
@@ -155,6 +278,18 @@ TEST_F(Plans, HoldsGatherKindsInOrderUntilDismissed) {
     app->dismissSecretHold(id);
     app->holdSecrets({"D"}, id);
     EXPECT_FALSE(app->secretHolds().contains(id));
+}
+
+TEST_F(Plans, SendingAnywayLetsEveryOpenTabAskAgain) {
+    wait(app->start());
+    const auto doc = wait(app->library().add(text(words(100))));
+    const QUuid id = doc.entry.document.id;
+    wait(app->open(doc.entry, true));
+    app->holdSecrets({"AWS key"}, id);
+    wait(app->sendAnyway(id));
+    EXPECT_EQ(hub.tab(id)->released, 1);
+    EXPECT_EQ(hub.tab(id)->item().document.secretsConfirmed, true);
+    EXPECT_TRUE(app->secretHolds().isEmpty());
 }
 
 TEST_F(Plans, APlanForAClosedDocumentGoesToItsStoredEntry) {

@@ -5,20 +5,6 @@ namespace {
 
 using Highlights = ShellTest;
 
-Highlight wordsOf(const LibraryEntry& entry, const QString& words, int first, int last) {
-    Highlight highlight;
-    highlight.id = QUuid::createUuid();
-    highlight.text = words;
-    highlight.documentID = entry.document.id;
-    highlight.documentTitle = entry.document.title;
-    WordRange range;
-    range.first = first;
-    range.last = last;
-    range.quote = words;
-    highlight.words = range;
-    return highlight;
-}
-
 TEST_F(Highlights, TheSameWordsTwiceTakeTheHighlightBack) {
     wait(app->start());
     const auto added = wait(app->library().add(text("One two three four five six.")));

@@ -53,6 +53,33 @@ TEST_F(Opening, AFileThatComesLateOpensBehindAndSaysSo) {
     EXPECT_EQ(app->notice(), "Ready: Late");
 }
 
+TEST_F(Opening, TheSampleIsAPageClaudeCodePublishedStoredOnce) {
+    wait(app->start());
+    frontmost = 11;
+    wait(app->openSample());
+    ASSERT_EQ(hub.tabs().size(), 1u);
+    const LibraryEntry& first = hub.tabs().front()->item();
+    EXPECT_EQ(first.document.title, AppModel::sampleTitle);
+    EXPECT_EQ(first.document.source.kind, Source::Kind::research);
+    EXPECT_EQ(first.document.source.app, "Claude Code");
+    EXPECT_GT(first.document.wordCount(), 300) << "long enough to be read in sections";
+    EXPECT_TRUE(hub.shown);
+
+    wait(app->openSample());
+    EXPECT_EQ(app->library().items().size(), 1u);
+    ASSERT_EQ(hub.tabs().size(), 1u);
+    EXPECT_EQ(hub.tabs().front()->item().document.id, first.document.id);
+}
+
+TEST_F(Opening, AnUnreadableSampleStoresNothingAndSaysWhy) {
+    wait(app->start());
+    app->sampleFile = folder.path() + "/gone/sample.md";
+    wait(app->openSample());
+    EXPECT_EQ(app->notice(), "Why some customers got two receipts: Couldn't read sample.md");
+    EXPECT_TRUE(app->library().items().empty());
+    EXPECT_TRUE(hub.tabs().empty());
+}
+
 TEST_F(Opening, ResumingClosesTheOverviewAtTheSavedPlace) {
     wait(app->start());
     const auto added = wait(app->library().add(text("A document in progress for a while.")));
@@ -134,6 +161,40 @@ TEST_F(Selection, ASelectionIsStoredAndOpenedUnlessItsProgramIsExcluded) {
     ASSERT_EQ(hub.tabs().size(), 1u);
     EXPECT_EQ(hub.tabs().front()->item().document.source.kind, Source::Kind::selection);
     EXPECT_EQ(hub.tabs().front()->item().document.source.app, "Notes");
+}
+
+TEST_F(Selection, TextHandedOverIsRefusedWhenBlankOrExcludedAndOpenedOnce) {
+    wait(app->start());
+    QSettings().setValue("excludedSites", QStringList{"example.com"});
+    using Captured = AppModel::Captured;
+    struct Case {
+        const char* name;
+        Captured given;
+        std::optional<QString> refusal;
+    };
+    const Case refused[] = {
+        {"blank text", Captured{std::nullopt, " \n\t ", "Mail", std::nullopt}, "No readable text"},
+        {"empty HTML and no text", Captured{"", std::nullopt, "Mail", std::nullopt},
+         "No readable text"},
+        {"a page of an excluded site",
+         Captured{std::nullopt, "Words from the news.", "Browser", QUrl("https://news.example.com/a")},
+         "example.com is on your exclude list"},
+    };
+    for (const Case& each : refused)
+        EXPECT_EQ(app->readHandedOver(each.given), each.refusal) << each.name;
+    EXPECT_TRUE(app->library().items().empty());
+    ASSERT_TRUE(card.shown) << "the card names the exclusion as a capture's would";
+
+    const Captured words{std::nullopt, "Words handed over by another program.", "Mail",
+                         std::nullopt};
+    EXPECT_EQ(app->readHandedOver(words), std::nullopt);
+    ASSERT_TRUE(settle([&] { return hub.tabs().size() == 1; }));
+    EXPECT_EQ(app->readHandedOver(words), std::nullopt);
+    QElapsedTimer pause;
+    pause.start();
+    settle([&] { return pause.elapsed() > 100; });
+    EXPECT_EQ(app->library().items().size(), 1u) << "the same text opens the stored document";
+    EXPECT_EQ(hub.tabs().size(), 1u);
 }
 
 } // namespace

@@ -43,6 +43,7 @@ public:
             if (onSave_) onSave_(entry_);
         }
     }
+    void releaseHeld() override { ++released; }
     void setOnSave(Save onSave) override { onSave_ = std::move(onSave); }
     const Save& onSave() const override { return onSave_; }
     void setOnRead(Read onRead) override { this->onRead = std::move(onRead); }
@@ -93,6 +94,7 @@ public:
     std::optional<SourceFreshness::State> sourceState;
     int freshnessNotices = 0;
     int saves = 0;
+    int released = 0;
 
 private:
     FakeHub& hub_;
@@ -162,6 +164,7 @@ public:
     void setRenamesOnPage(bool onPage) override { renamesOnPage = onPage; }
     void showLibrary() override { ++libraryShown; }
     void showSettings() override { place_ = HubPlace::settings(); }
+    void showSetup() override { ++setupShown; }
 
     QString draft;
     bool renamesOnPage = false;
@@ -169,6 +172,7 @@ public:
     bool shown = false;
     int lastWpm = 0;
     int libraryShown = 0;
+    int setupShown = 0;
 
 private:
     std::vector<std::unique_ptr<FakeTab>> tabs_;
@@ -244,6 +248,21 @@ template <class T> T wait(QCoro::Task<T> task) {
     }
 }
 
+// A highlight of the words `first` to `last` of the entry.
+inline Highlight wordsOf(const LibraryEntry& entry, const QString& words, int first, int last) {
+    Highlight highlight;
+    highlight.id = QUuid::createUuid();
+    highlight.text = words;
+    highlight.documentID = entry.document.id;
+    highlight.documentTitle = entry.document.title;
+    WordRange range;
+    range.first = first;
+    range.last = last;
+    range.quote = words;
+    highlight.words = range;
+    return highlight;
+}
+
 // Points the support folder and the settings file into `folder`, with the defaults set.
 // Notices are then neither posted nor sounded.
 inline void useScratchSupport(const QString& folder) {
@@ -282,6 +301,8 @@ protected:
             co_return given;
         };
         parts.askForAccessibility = [this] { ++asked; };
+        if (readsTrust) parts.readTrust = [this] { return trusted.load(); };
+        parts.watchActivation = [this](std::function<void()> told) { activated = std::move(told); };
         auto made = std::make_unique<AppModel>(std::move(parts));
         made->noticeLifetime = std::chrono::milliseconds(60);
         return made;
@@ -308,6 +329,11 @@ protected:
     std::optional<AppModel::Captured> selection;
     int grabs = 0;
     int asked = 0;
+    // Set before SetUp to let the model read `trusted`, from any thread.
+    bool readsTrust = false;
+    std::atomic<bool> trusted = false;
+    // What the model runs when another application comes to the front.
+    std::function<void()> activated;
     std::unique_ptr<AppModel> app;
 };
 

@@ -17,6 +17,8 @@
 #include "shell/ImportModel.h"
 #include "shell/LibraryModel.h"
 #include "shell/LumeraApp.h"
+#include "reader/GuideState.h"
+#include "reader/ReadAloud.h"
 #include "reader/ReaderSession.h"
 #include "style/Appearance.h"
 
@@ -269,6 +271,36 @@ bool readingShot(const QString& out, const QString& theme, const std::optional<L
     });
 }
 
+// A voice that makes no sound: the picture shows the word it is said to be on.
+class QuietVoice : public SpeechEngine {
+public:
+    void speak(const std::vector<QString>&) override {}
+    void stop() override {}
+};
+
+// The page with the guide on its fifth line, and read aloud on a word further down.
+bool guideShot(const QString& out, const QString& theme, const std::optional<LibraryEntry>& entry) {
+    return pageShot(out, "guide-" + theme, entry, 900, [](ReaderSession& session, HubSectionPage&) {
+        GuideState& guide = session.guide();
+        guide.setPace(GuideState::Pace::steps);
+        for (int i = 0; i < 4; ++i)
+            guide.nextLine();
+    });
+}
+
+bool spokenShot(const QString& out, const QString& theme, const std::optional<LibraryEntry>& entry) {
+    return pageShot(out, "spoken-" + theme, entry, 700, [](ReaderSession& session, HubSectionPage&) {
+        auto voice = std::make_unique<QuietVoice>();
+        QuietVoice* quiet = voice.get();
+        session.speech().useVoice(std::move(voice));
+        session.toggleReadAloud();
+        if (quiet->onWord) {
+            const QString first = session.plan().sentences.empty() ? QString() : session.plan().sentences[0].text;
+            quiet->onWord(0, {first.indexOf(QLatin1Char(' ')) + 1, 4});
+        }
+    });
+}
+
 // The written page with its cited sentence shown, once the figure view has drawn its
 // formula and diagram (slow under the sanitizers).
 bool figuresShot(const QString& out, const QString& theme, const std::optional<LibraryEntry>& entry) {
@@ -357,6 +389,8 @@ int main(int argc, char** argv) {
         wait(300);
 
         saved &= readingShot(out, theme, finish(model.library().entry(sample.documents[3])));
+        saved &= guideShot(out, theme, finish(model.library().entry(sample.documents[3])));
+        saved &= spokenShot(out, theme, finish(model.library().entry(sample.documents[3])));
         saved &= figuresShot(out, theme, finish(model.library().entry(sample.documents[5])));
     }
     // The reading panes: a book's overview and its contents, the companion's keys, and the

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "reader/ReaderMarking.h"
+#include "shell/AppModel.h"
+
+namespace lumera {
+
+// The Claude writers behind the app model's section plans and every reading session's
+// summaries, reached through the reader's Claude Code program.
+namespace ClaudeWriters {
+
+// A section plan for the document; blocks its worker thread. A failure comes back as the
+// result: given up when asking again cannot help, with the kinds of credential when the
+// text was held back. A document the reader confirmed is sent with its credentials.
+AppModel::PlanResult sectionPlan(const Document& document, const QString& program,
+                                 const QString& model);
+
+// Writes the summary on a worker thread and gives its outcome on the main thread.
+void summarize(const Document& document, const ModelConnection& connection, const QString& model,
+               std::function<void(ReaderMarking::Outcome)> done);
+
+// Puts both in place: the model's section plans and the sessions' summaries.
+void install(AppModel& model);
+
+} // namespace ClaudeWriters
+
+} // namespace lumera

@@ -1,0 +1,197 @@
+#include "Speech/SystemVoice.h"
+
+#include "Speech/EspeakSpeech.h"
+#include "Speech/EspeakVoices.h"
+#include "Speech/LanguageGuess.h"
+#include "Speech/VoicePick.h"
+
+#include <QLocale>
+#include <QStringList>
+#include <algorithm>
+#include <chrono>
+#include <limits>
+
+namespace lumera {
+
+namespace {
+
+// Blank means spaces and tabs only: a line break alone is still handed to the voice.
+bool isBlank(const QString& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c.category() == QChar::Separator_Space; });
+}
+
+// Samples handed to the sound at a time: a stop is heard within one of them.
+constexpr int chunksASecond = 50;
+
+} // namespace
+
+SystemVoice::SystemVoice(ChosenVoice chosen, std::unique_ptr<SoundOut> sound)
+    : chosen_(std::move(chosen)), sound_(std::move(sound)) {
+    if (!sound_)
+        sound_ = SoundOut::paced();
+    thread_ = std::thread([this] { work(); });
+}
+
+SystemVoice::~SystemVoice() {
+    {
+        std::lock_guard guard(mutex_);
+        quitting_ = true;
+        jobs_.clear();
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+QString SystemVoice::systemLanguage() {
+    return QLocale::system().name().replace(QLatin1Char('_'), QLatin1Char('-'));
+}
+
+std::vector<InstalledVoice> SystemVoice::installedVoices() { return EspeakVoices::installed(); }
+
+std::optional<QString> SystemVoice::voice(const std::vector<QString>& texts, const QString& chosen,
+                                          const std::vector<InstalledVoice>& voices,
+                                          const QString& systemLanguage) {
+    QStringList joined;
+    for (const QString& text : texts)
+        joined << text;
+    const QString language = LanguageGuess::dominant(joined.join(QLatin1Char(' '))).value_or(systemLanguage);
+    const QString base = InstalledVoice::base(language);
+    if (!chosen.isEmpty())
+        for (const InstalledVoice& voice : voices)
+            if (voice.id == chosen && voice.baseLanguage() == base)
+                return voice.id;
+    // espeak-ng's own voice for a language is the one named by the bare language code.
+    std::optional<QString> systemDefault;
+    for (const InstalledVoice& voice : voices)
+        if (voice.language.compare(base, Qt::CaseInsensitive) == 0) {
+            systemDefault = voice.id;
+            break;
+        }
+    const auto picked = VoicePick::best(voices, language, systemLanguage, systemDefault);
+    return picked ? std::optional<QString>(picked->id) : std::nullopt;
+}
+
+void SystemVoice::speak(const std::vector<QString>& texts) {
+    stop();
+    if (!voices_)
+        voices_ = installedVoices();
+    const QString voice =
+        SystemVoice::voice(texts, chosen_ ? chosen_() : QString(), *voices_, systemLanguage())
+            .value_or(QString());
+    std::vector<Job> jobs;
+    const quint64 generation = generation_.load();
+    for (int index = 0; index < int(texts.size()); ++index) {
+        const QString& text = texts[std::size_t(index)];
+        if (isBlank(text))
+            continue;
+        const Utterance id = ++nextID_;
+        queued_[id] = index;
+        last_ = id;
+        jobs.push_back({id, text, voice, generation});
+    }
+    if (!last_) {
+        if (onFinish)
+            onFinish();
+        return;
+    }
+    {
+        std::lock_guard guard(mutex_);
+        jobs_.insert(jobs_.end(), jobs.begin(), jobs.end());
+    }
+    wake_.notify_all();
+}
+
+void SystemVoice::stop() {
+    queued_.clear();
+    last_.reset();
+    {
+        std::lock_guard guard(mutex_);
+        ++generation_;
+        jobs_.clear();
+    }
+    wake_.notify_all();
+}
+
+// MARK: The speaking thread
+
+void SystemVoice::work() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return quitting_ || !jobs_.empty(); });
+            if (quitting_)
+                return;
+            job = jobs_.front();
+            jobs_.pop_front();
+        }
+        if (stale(job))
+            continue;
+        sound(job);
+        if (stale(job))
+            continue;
+        {
+            std::unique_lock lock(mutex_);
+            if (wake_.wait_for(lock, std::chrono::duration<double>(pauseAfter), [&] { return stale(job); }))
+                continue;
+        }
+        const Utterance id = job.id;
+        QMetaObject::invokeMethod(this, [this, id] { heardAll(id); }, Qt::QueuedConnection);
+    }
+}
+
+void SystemVoice::sound(const Job& job) {
+    std::optional<SpokenText> spoken = EspeakSpeech::speak(job.text, job.voice);
+    if (!spoken && !job.voice.isEmpty())
+        spoken = EspeakSpeech::speak(job.text);
+    if (!spoken || stale(job))
+        return;
+    const int rate = spoken->sampleRate;
+    const std::size_t total = spoken->samples.size();
+    const std::size_t chunk = std::size_t(std::max(rate / chunksASecond, 1));
+    std::size_t word = 0;
+    const auto tell = [&](std::size_t until) {
+        for (; word < spoken->words.size(); ++word) {
+            const SpokenText::Word& next = spoken->words[word];
+            if (rate > 0 && next.seconds * rate >= double(until))
+                break;
+            const Utterance id = job.id;
+            const TextRange range = next.range;
+            QMetaObject::invokeMethod(this, [this, id, range] { heardWord(id, range); },
+                                      Qt::QueuedConnection);
+        }
+    };
+    for (std::size_t at = 0; at < total; at += chunk) {
+        const std::size_t count = std::min(chunk, total - at);
+        tell(at + count);
+        sound_->play(spoken->samples.data() + at, count, rate);
+        if (stale(job)) {
+            sound_->discard();
+            return;
+        }
+    }
+    tell(std::numeric_limits<std::size_t>::max());
+    sound_->drain();
+}
+
+// MARK: Reports, on the main thread
+
+void SystemVoice::heardWord(Utterance id, TextRange range) {
+    const auto found = queued_.find(id);
+    if (found == queued_.end())
+        return;
+    if (onWord)
+        onWord(found->second, range);
+}
+
+void SystemVoice::heardAll(Utterance id) {
+    if (!queued_.count(id) || last_ != id)
+        return;
+    queued_.clear();
+    last_.reset();
+    if (onFinish)
+        onFinish();
+}
+
+} // namespace lumera

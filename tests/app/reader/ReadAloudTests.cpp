@@ -1,0 +1,289 @@
+#include "ReaderTestSupport.h"
+
+#include "reader/GuideState.h"
+#include "reader/ReadAloud.h"
+
+namespace lumera::testing {
+namespace {
+
+// A voice that says nothing by itself: the test tells it which word it reached and when it
+// is done. Like the system voice, nothing to say ends at once.
+class ScriptedVoice : public SpeechEngine {
+public:
+    std::vector<std::vector<QString>> spoken; // every list handed to speak()
+    int stops = 0;
+    bool speaking = false;
+
+    void speak(const std::vector<QString>& texts) override {
+        stop();
+        spoken.push_back(texts);
+        speaking = true;
+        if (texts.empty()) {
+            speaking = false;
+            if (onFinish)
+                onFinish();
+        }
+    }
+    void stop() override {
+        ++stops;
+        speaking = false;
+    }
+    void reach(int index, TextRange range) {
+        if (onWord)
+            onWord(index, range);
+    }
+    void finish() {
+        speaking = false;
+        if (onFinish)
+            onFinish();
+    }
+};
+
+class ReadAloudTest : public OnPageTest {
+protected:
+    ScriptedVoice* voice = nullptr;
+
+    std::unique_ptr<ReaderSession> withVoice(std::unique_ptr<ReaderSession> session) {
+        auto scripted = std::make_unique<ScriptedVoice>();
+        voice = scripted.get();
+        session->speech().useVoice(std::move(scripted));
+        return session;
+    }
+    std::unique_ptr<ReaderSession> onPage(int section = 0) { return withVoice(OnPageTest::onPage(section)); }
+    std::vector<QString> sentenceTexts(const ReaderSession& session, int first, int last) {
+        std::vector<QString> texts;
+        for (int i = first; i <= last; ++i)
+            texts.push_back(session.plan().sentences[std::size_t(i)].text);
+        return texts;
+    }
+};
+
+TEST(SpeechUnitTest, AKeyNamesASentenceOnlyAsSAndADecimalNumber) {
+    const std::pair<const char*, std::optional<int>> cases[] = {
+        {"s0", 0}, {"s12", 12}, {"s+3", 3}, {"s-1", -1}, {"s", std::nullopt}, {"", std::nullopt},
+        {"t3", std::nullopt}, {"S3", std::nullopt}, {"s1a", std::nullopt}, {"s 1", std::nullopt},
+        {"s+", std::nullopt}, {"s99999999999", std::nullopt},
+    };
+    for (const auto& [key, sentence] : cases)
+        EXPECT_EQ(SpeechUnit::sentence(QString::fromLatin1(key)), sentence) << key;
+}
+
+TEST_F(ReadAloudTest, SpeakingStartsAtTheFirstWordOfTheSentenceAtThePosition) {
+    auto session = onPage(0);
+    const auto& section = session->plan().sections[0];
+    const int sentence = 3;
+    const auto& tokens = session->plan().sentences[sentence].tokens;
+    session->go(tokens.lower + 4); // the middle of the sentence
+    session->toggleReadAloud();
+    ASSERT_TRUE(session->readingAloud());
+    ASSERT_EQ(voice->spoken.size(), 1u);
+    const int last = *session->plan().tokens[std::size_t(section.tokens.upper - 1)].sentence;
+    EXPECT_EQ(voice->spoken.back(), sentenceTexts(*session, sentence, last)) << "to the section's end";
+    EXPECT_FALSE(session->spoken());
+}
+
+TEST_F(ReadAloudTest, UnitsAreTheSentencesOfTheWordsInARangeOnceEach) {
+    auto session = withVoice(open(doc.id));
+    const auto& plan = session->plan();
+    const auto& second = plan.sentences[1].tokens;
+    const auto units = session->speechUnits(second.lower + 2, plan.sentences[3].tokens.lower + 1);
+    ASSERT_EQ(units.size(), 3u);
+    EXPECT_EQ(units[0], (SpeechUnit{"s1", plan.sentences[1].text}));
+    EXPECT_EQ(units[2].key, "s3");
+    EXPECT_TRUE(session->speechUnits(5, 5).empty());
+    EXPECT_TRUE(session->speechUnits(-10, 0).empty());
+}
+
+TEST_F(ReadAloudTest, OffThePageReadAloudIsOnButSilent) {
+    auto session = withVoice(open(doc.id));
+    session->setPaneSize({800, 600});
+    session->toggleStyle(); // speed reading
+    session->toggleReadAloud();
+    EXPECT_TRUE(session->readingAloud());
+    EXPECT_TRUE(voice->spoken.empty());
+    session->toggleStyle();
+    session->goToSection(1);
+    ASSERT_EQ(voice->spoken.size(), 1u) << "the next jump on the page speaks";
+    EXPECT_EQ(voice->spoken.back().front(),
+              session->plan().sentences[std::size_t(*session->currentToken()->sentence)].text);
+}
+
+TEST_F(ReadAloudTest, TheSpokenWordIsMarkedAndKeptOnScreen) {
+    auto session = onPage(0);
+    session->toggleReadAloud();
+    const auto& plan = session->plan();
+    // The voice is far down the section: its sentence must come into view.
+    const int far = 40;
+    ASSERT_TRUE(session->speechUnits(0, plan.sections[0].tokens.upper).size() > std::size_t(far));
+    const QString& text = plan.sentences[far].text;
+    const TextRange second{text.indexOf(QLatin1Char(' ')) + 1, 7};
+    voice->reach(far, second);
+    ASSERT_TRUE(session->spoken());
+    EXPECT_EQ(*session->spoken(), (SpokenWord{"s40", second}));
+    const auto token = session->token("s40", second);
+    ASSERT_TRUE(token);
+    EXPECT_EQ(*token, plan.sentences[far].tokens.lower + 1);
+    time->advance(1);
+    const auto rect = session->layout()->rect(*token);
+    EXPECT_GE(rect->top(), session->scroll().offset());
+    EXPECT_LE(rect->bottom(), session->scroll().offset() + session->scroll().extent().viewport);
+
+    voice->reach(9999, second);
+    EXPECT_EQ(session->spoken()->key, "s40") << "an index outside the units is ignored";
+}
+
+TEST_F(ReadAloudTest, ASpokenRangeFindsTheWordThatCoversOrFollowsIt) {
+    auto session = withVoice(open(
+        stored(document({paragraph("b1", "The cat saw the other cat, then the cat left.")})).document.id));
+    const auto& plan = session->plan();
+    ASSERT_EQ(plan.sentences.size(), 1u);
+    const QString text = plan.sentences[0].text;
+    const auto at = [&](int n, const char* word) { // the n-th occurrence
+        qsizetype from = -1;
+        for (int i = 0; i <= n; ++i)
+            from = text.indexOf(QLatin1String(word), from + 1);
+        return from;
+    };
+    const auto tokenText = [&](std::optional<int> token) {
+        return token ? plan.tokens[std::size_t(*token)].text : QStringLiteral("<none>");
+    };
+    struct Case {
+        TextRange range;
+        int token;
+    };
+    const Case cases[] = {
+        {{at(0, "cat"), 3}, 1},
+        {{at(1, "cat"), 3}, 5}, // the same word again: the search goes on after the first
+        {{at(2, "cat"), 3}, 8},
+        {{at(1, "cat") - 1, 1}, 5}, // a space before a word: the word after it
+        {{at(0, "The") + 1, 1}, 0}, // inside a word
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(session->token("s0", c.range), c.token)
+            << c.range.location << " gave " << tokenText(session->token("s0", c.range)).toStdString();
+    EXPECT_FALSE(session->token("s0", {text.size() + 5, 2})) << "past the sentence";
+    for (const char* key : {"s1", "s-1", "x0", "s"})
+        EXPECT_FALSE(session->token(QString::fromLatin1(key), {0, 3})) << key;
+}
+
+TEST_F(ReadAloudTest, TheEndOfTheSectionMovesOnAndSpeaksTheNext) {
+    auto session = onPage(0);
+    session->toggleReadAloud();
+    const auto first = session->plan().sections[0];
+    voice->reach(0, {0, 5});
+    voice->finish();
+    EXPECT_FALSE(session->spoken() && session->spoken()->key == "s0");
+    EXPECT_EQ(session->sectionAtPosition()->index, 1);
+    const auto read = record(store->sectionReads(doc.id), first.tokens);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->passedAt);
+    ASSERT_EQ(voice->spoken.size(), 2u);
+    const int sentence = *session->plan().tokens[std::size_t(session->plan().sections[1].tokens.lower)].sentence;
+    EXPECT_EQ(voice->spoken.back().front(), session->plan().sentences[std::size_t(sentence)].text);
+
+    session->goToSection(2);
+    voice->finish();
+    EXPECT_NE(session->screen(), ReaderSession::Screen::page) << "the document is over";
+    EXPECT_TRUE(session->readingAloud());
+    EXPECT_FALSE(voice->speaking) << "no page, no voice";
+}
+
+TEST_F(ReadAloudTest, ASectionWithoutSentencesIsPassedAtOnce) {
+    Document cards = document({codeBlock("b1", "int x = 1;\nint y = 2;"), codeBlock("b2", "return x + y;")});
+    auto session = withVoice(open(stored(cards).document.id));
+    session->setPaneSize({800, 600});
+    session->goToSection(0);
+    ASSERT_EQ(session->plan().sections.size(), 1u);
+    ASSERT_TRUE(session->speechUnits(0, session->plan().sections[0].tokens.upper).empty());
+    const auto only = session->plan().sections[0];
+    session->toggleReadAloud();
+    ASSERT_EQ(voice->spoken.size(), 1u);
+    EXPECT_TRUE(voice->spoken[0].empty());
+    EXPECT_EQ(session->phase(), ReaderSession::Phase::finished) << "the section was finished at once";
+    const auto read = record(store->sectionReads(cards.id), only.tokens);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->passedAt);
+    EXPECT_TRUE(session->readingAloud());
+}
+
+TEST_F(ReadAloudTest, ScrollingTheSpokenSentenceAwayRestartsFromTheNewPlace) {
+    auto session = onPage(0);
+    session->toggleReadAloud();
+    voice->reach(0, {0, 5});
+    ASSERT_EQ(session->spokenTokenOnPage(), session->plan().sentences[0].tokens.lower);
+    EXPECT_EQ(voice->spoken.size(), 1u);
+    session->dragScroll(400);
+    time->advance(0.2); // the settle
+    const int position = session->position();
+    ASSERT_GT(position, session->plan().sentences[0].tokens.upper);
+    ASSERT_EQ(voice->spoken.size(), 2u);
+    EXPECT_EQ(voice->spoken.back().front(),
+              session->plan().sentences[std::size_t(*session->currentToken()->sentence)].text);
+    EXPECT_FALSE(session->spoken());
+    EXPECT_FALSE(session->spokenTokenOnPage()) << "nothing spoken yet";
+}
+
+TEST_F(ReadAloudTest, TheGuideAndReadAloudExcludeEachOther) {
+    auto session = onPage(0);
+    GuideState& guide = session->guide();
+    guide.setPace(GuideState::Pace::timed);
+    ASSERT_TRUE(guide.playing());
+    session->toggleReadAloud();
+    EXPECT_FALSE(guide.playing());
+    EXPECT_EQ(guide.pace(), GuideState::Pace::timed) << "the pace stays";
+    EXPECT_TRUE(voice->speaking);
+
+    guide.start();
+    EXPECT_TRUE(guide.playing());
+    EXPECT_FALSE(session->readingAloud());
+    EXPECT_FALSE(voice->speaking);
+    EXPECT_FALSE(session->spoken());
+}
+
+TEST_F(ReadAloudTest, SwitchingOffStyleChangesAndClosingSilenceTheVoice) {
+    auto session = onPage(0);
+    session->toggleReadAloud();
+    voice->reach(0, {0, 5});
+    session->toggleReadAloud();
+    EXPECT_FALSE(session->readingAloud());
+    EXPECT_FALSE(voice->speaking);
+    EXPECT_FALSE(session->spoken());
+
+    session->toggleReadAloud();
+    session->toggleStyle();
+    EXPECT_FALSE(voice->speaking);
+    EXPECT_TRUE(session->readingAloud()) << "on, but silent";
+    session->toggleStyle();
+    session->goToSection(1);
+    ASSERT_TRUE(voice->speaking);
+    session->close();
+    EXPECT_FALSE(voice->speaking);
+}
+
+TEST_F(ReadAloudTest, TogglingAlwaysTellsAndTheWordIsToldOnlyWhenItChanges) {
+    auto session = onPage(0);
+    std::vector<ReaderSession::Field> told;
+    QObject::connect(session.get(), &ReaderSession::changed, [&](ReaderSession::Field field) {
+        if (field == ReaderSession::Field::readingAloud || field == ReaderSession::Field::spoken)
+            told.push_back(field);
+    });
+    session->toggleReadAloud();
+    voice->reach(0, {0, 5});
+    voice->reach(0, {0, 5});
+    voice->reach(0, {6, 7});
+    using F = ReaderSession::Field;
+    EXPECT_EQ(told, (std::vector<F>{F::readingAloud, F::spoken, F::spoken}));
+}
+
+TEST_F(ReadAloudTest, AVoiceReportAfterTheSessionIsGoneDoesNothing) {
+    auto session = onPage(0);
+    session->toggleReadAloud();
+    SpeechEngine::WordAction word = voice->onWord;
+    SpeechEngine::FinishAction finish = voice->onFinish;
+    kill(session);
+    word(0, {0, 5});
+    finish();
+}
+
+} // namespace
+} // namespace lumera::testing
