@@ -61,15 +61,6 @@ protected:
         return testing::citeLines(at("project/" + relative), relative, from, to);
     }
 
-    // Rewrites a file and moves its time on, as an editor would.
-    void edit(const QString& relative, const QByteArray& bytes) {
-        write(relative, bytes);
-        QFile file(at(relative));
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60),
-                                     QFileDevice::FileModificationTime));
-    }
-
     std::unique_ptr<LibraryStore> store;
     QUuid notesID;
     Document page;
