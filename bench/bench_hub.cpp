@@ -5,6 +5,7 @@
 // Median and 99th percentile of each, in milliseconds; the goal for each is under 16 ms.
 //   bench_hub [FOLDER]   the library in FOLDER instead of the generated one
 
+#include "BenchApp.h"
 #include "BenchLibrary.h"
 #include "hub/HubPalette.h"
 #include "shell/LibraryModel.h"
@@ -49,33 +50,13 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QTemporaryDir scratch;
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, scratch.filePath("settings"));
     const QString from = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                   : bench::library(libraryDocuments);
-    // A copy, so that the tabs and projects made here stay out of the shared library.
-    const QString folder = scratch.filePath("support");
-    QDir().mkpath(folder);
-    if (!QFile::copy(from + "/library.sqlite", folder + "/library.sqlite")) {
-        std::fprintf(stderr, "no library in %s\n", qPrintable(from));
-        return 1;
-    }
-
-    // The application itself, started as the program starts it.
-    LumeraApp lumera(folder);
-    AppModel& model = lumera.model();
-    HubController& hub = lumera.hub();
-    bool started = false;
-    [](AppModel& model, bool& started) -> QCoro::Task<> {
-        co_await model.start();
-        started = true;
-    }(model, started);
-    if (!QTest::qWaitFor([&] { return started; }, 120000)) {
-        std::fprintf(stderr, "the library did not open in two minutes\n");
-        return 1;
-    }
+    const auto lumera = bench::startedApp(from, scratch);
+    if (!lumera) return 1;
+    AppModel& model = lumera->model();
+    HubController& hub = lumera->hub();
     const std::vector<LibrarySummary> items = model.library().items();
-    std::printf("library: %zu documents\n", items.size());
     HubPalette palette(hub);
 
     // Typing words letter by letter, as a reader would.

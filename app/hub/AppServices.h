@@ -1,11 +1,13 @@
 #pragma once
 
+#include "Library/Highlights/ForgetCounts.h"
 #include "Library/Store/LibraryEntry.h"
 #include "Library/Projects/Project.h"
 #include "Model/SourceRef.h"
 #include "hub/HubPlace.h"
 #include "hub/ProjectListing.h"
 
+#include <QCoroTask>
 #include <QString>
 #include <QUuid>
 #include <memory>
@@ -52,10 +54,25 @@ public:
     virtual void importFiles() = 0;
     virtual void importFolders() = 0;
     virtual void newProject() = 0; // renaming it at once
-    virtual void chooseFilesToAdd(const QUuid& project) = 0;
-    virtual void move(const QUuid& document, const QUuid& project) = 0;
+    virtual void chooseFilesToAdd(const QUuid& project, const std::optional<QUuid>& folder) = 0;
+    virtual void move(const QUuid& document, const QUuid& project,
+                      const std::optional<QUuid>& folder) = 0;
     virtual void deleteProject(const Project& project, const std::optional<QUuid>& movingTo) = 0;
     virtual void forget(const LibrarySummary& document) = 0;
+
+    // The menus of a document, a project and a folder.
+    virtual void setRead(const QUuid& document, bool read) = 0;
+    // At once, without asking.
+    virtual void deleteDocument(const QUuid& document) = 0;
+    // A page nested under another top-level page, or back to the top with none.
+    virtual void movePage(const QUuid& page, const std::optional<QUuid>& under) = 0;
+    // What forgetting the document would take along; throws when that cannot be read.
+    virtual QCoro::Task<ForgetCounts> forgetCounts(QUuid document) = 0;
+    virtual void reportNothingForgotten() = 0;
+    virtual void newFolder(const QUuid& project, const std::optional<QUuid>& parent) = 0;
+    virtual void moveFolder(const QUuid& folder, const QUuid& project,
+                            const std::optional<QUuid>& parent) = 0;
+    virtual void deleteFolder(const QUuid& folder) = 0;
     // The resume shortcut as the menus show it ("Ctrl+Alt+L").
     virtual QString resumeShortcutLabel() const = 0;
 

@@ -1,14 +1,18 @@
 #include "hub/HubChrome.h"
 
+#include "hub/AppServices.h"
 #include "hub/HubBarButton.h"
+#include "hub/HubBarMenu.h"
 #include "hub/HubController.h"
 #include "hub/HubLayout.h"
+#include "hub/HubMenus.h"
 #include "hub/HubModel.h"
 #include "hub/HubTabStrip.h"
 #include "hub/ShareRing.h"
 
 #include <QHBoxLayout>
 #include <QShortcut>
+#include <QTimer>
 
 namespace lumera {
 
@@ -65,17 +69,60 @@ void HubChrome::follow() {
 }
 
 HubSheetBar::HubSheetBar(HubModel& model, HubController& actions, QWidget* parent)
-    : QWidget(parent), model(model) {
+    : QWidget(parent), model(model), actions(actions) {
     drag = new WindowDragArea(this);
     strip = new HubTabStrip(model, actions, this);
+    moreButton = new HubBarMenu(QStringLiteral("ellipsis"), QStringLiteral("More"), this);
+    moreButton->fill = [&model, &actions](QMenu& menu) {
+        if (const auto fill = moreMenu(model, actions)) fill(menu);
+    };
     setFixedHeight(int(HubLayout::sheetBarHeight));
     connect(&model, &HubModel::tabsChanged, this, &HubSheetBar::follow);
     connect(&model, &HubModel::placeChanged, this, &HubSheetBar::follow);
+    // The lists the More menu depends on change without the hub hearing of it: a document
+    // joins the library after its tab opened, a project is deleted elsewhere.
+    auto* lists = new QTimer(this);
+    connect(lists, &QTimer::timeout, this, [this] {
+        if (moreButton->isHidden() == bool(moreMenu(this->model, this->actions))) follow();
+    });
+    lists->start(1000);
     follow();
 }
 
 bool HubSheetBar::showsTabs(bool hasTabs, bool setup) {
     return hasTabs && !setup;
+}
+
+std::function<void(QMenu&)> HubSheetBar::moreMenu(HubModel& model, HubController& actions) {
+    AppServices* app = actions.app();
+    if (!app) return {};
+    const HubPlace place = model.place();
+    const auto project = [app](const QUuid& id) -> std::optional<Project> {
+        for (const Project& p : app->projects())
+            if (p.id == id) return p;
+        return std::nullopt;
+    };
+    if (place.isTab()) {
+        for (const LibrarySummary& item : app->libraryItems())
+            if (item.id == place.id)
+                return [menu = HubDocumentMenu{item, model, actions}](QMenu& m) { menu.fill(m); };
+        return {};
+    }
+    if (place.isProject()) {
+        if (const auto found = project(place.id))
+            return [menu = HubProjectMenu{*found, model, actions, true}](QMenu& m) { menu.fill(m); };
+        return {};
+    }
+    if (place.isFolder()) {
+        const auto found = project(place.projectID);
+        if (!found) return {};
+        for (const ProjectFolder& folder : found->folders)
+            if (folder.id == place.id)
+                return [menu = HubFolderMenu{folder, *found, model, actions, true}](QMenu& m) {
+                    menu.fill(m);
+                };
+    }
+    return {};
 }
 
 void HubSheetBar::setInset(double value) {
@@ -87,9 +134,14 @@ void HubSheetBar::setInset(double value) {
 void HubSheetBar::follow() {
     strip->setVisible(
         showsTabs(!model.tabs().empty(), model.place().kind == HubPlace::Kind::setup));
+    const bool more = bool(moreMenu(model, actions));
+    moreButton->setVisible(more);
     const int left = int(std::round(inset));
-    strip->setGeometry(left, (height() - strip->height()) / 2, std::max(0, width() - left),
-                       strip->height());
+    const int right = more ? moreButton->width() + int(gap) + int(trailing) : 0;
+    strip->setGeometry(left, (height() - strip->height()) / 2,
+                       std::max(0, width() - left - right), strip->height());
+    moreButton->move(width() - int(trailing) - moreButton->width(),
+                     (height() - moreButton->height()) / 2);
 }
 
 void HubSheetBar::resizeEvent(QResizeEvent* event) {

@@ -12,7 +12,24 @@ HubController::HubController(std::unique_ptr<QSettings> settings, QObject* paren
     connect(&ticker_, &QTimer::timeout, this, &HubController::tick);
 }
 
-HubController::~HubController() = default;
+// The window's views hold the hub model: it goes before the model does.
+HubController::~HubController() {
+    delete window_.data();
+}
+
+void HubController::detach() {
+    ticker_.stop();
+    if (QWidget* window = window_.data()) {
+        window->hide(); // saves the frame while the settings are still here
+        delete window;
+    }
+    windowMaker_ = nullptr;
+    app_ = nullptr;
+    for (const auto& session : model_.tabs()) {
+        session->onSave = nullptr;
+        session->onClose = nullptr;
+    }
+}
 
 void HubController::setPlace(const HubPlace& place, HubMotion motion) {
     motion_ = motion;

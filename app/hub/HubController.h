@@ -42,6 +42,9 @@ public:
     void setWindowMaker(WindowMaker maker) { windowMaker_ = std::move(maker); }
     QWidget* hubWindow();
     QWidget* window() const { return window_; }
+    // Before the services it was given go: the window (whose views reach them) closes and is
+    // deleted, the tick stops, and no tab's callbacks nor the controller reach them again.
+    void detach();
     // The window made, shown, raised and activated.
     void bringForward();
 

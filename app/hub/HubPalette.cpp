@@ -25,6 +25,8 @@ HubPalette::HubPalette(HubController& hub, QObject* parent)
                   if (hub.app())
                       hub.app()->report(sentence);
               }) {
+    // First of all the receivers: the rows are built again for whoever asks next.
+    connect(this, &HubPalette::itemsChanged, this, [this] { built_.reset(); });
     connect(&search_, &PaletteSearch::answered, this, &HubPalette::itemsChanged);
     HubModel* model = &hub.model();
     for (auto signal : {&HubModel::tabsChanged, &HubModel::placeChanged, &HubModel::paletteChanged})
@@ -65,6 +67,7 @@ QString HubPalette::symbol(const Source& source) {
 void HubPalette::setQuery(const QString& query) {
     const bool changed = query_ != query;
     query_ = query;
+    if (changed) built_.reset();
     setSelected(0);
     if (changed)
         emit itemsChanged();
@@ -81,6 +84,30 @@ std::optional<Project> HubPalette::project() const {
 }
 
 std::vector<HubPalette::Item> HubPalette::items() const {
+    AppServices* app = hub_.app();
+    const LibrarySummary* library = app ? app->libraryItems().data() : nullptr;
+    const std::size_t librarySize = app ? app->libraryItems().size() : 0;
+    const Project* projects = app ? app->projects().data() : nullptr;
+    const std::size_t projectsSize = app ? app->projects().size() : 0;
+    const QString reading = readingState();
+    if (!built_ || built_->library != library || built_->librarySize != librarySize ||
+        built_->projects != projects || built_->projectsSize != projectsSize ||
+        built_->reading != reading)
+        built_ = Built{library, librarySize, projects, projectsSize, reading, build()};
+    return built_->rows;
+}
+
+QString HubPalette::readingState() const {
+    const auto session = readingSession();
+    if (!session) return {};
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(quintptr(session.get()))
+        .arg(int(session->style()))
+        .arg(session->guidePace() ? int(*session->guidePace()) : -1)
+        .arg(session->readingAloud());
+}
+
+std::vector<HubPalette::Item> HubPalette::build() const {
     const QString text = query_.trimmed();
     auto passes = [&](const Item& item) { return containsText(item.title, text); };
     std::vector<Item> rows;
@@ -90,7 +117,7 @@ std::vector<HubPalette::Item> HubPalette::items() const {
         const QUuid target = adding->id;
         Item add{QStringLiteral("file"), Group::actions, QStringLiteral("Import File…"), {}, {},
                  QStringLiteral("doc"), std::nullopt,
-                 [app, target] { app->chooseFilesToAdd(target); }};
+                 [app, target] { app->chooseFilesToAdd(target, std::nullopt); }};
         if (passes(add))
             rows.push_back(std::move(add));
         auto documents = documentItems(text, adding);
@@ -237,12 +264,17 @@ std::vector<HubPalette::Item> HubPalette::documentItems(const QString& text,
                     take(*row);
             }
     }
-    for (const LibrarySummary& row : library) {
-        if (chosen.size() >= most)
-            break;
-        if (candidate(row) && !taken.contains(row.id) &&
-            (text.isEmpty() || containsText(row.title, text)))
-            take(row);
+    const auto offer = [&](const LibrarySummary& row) {
+        if (candidate(row) && !taken.contains(row.id)) take(row);
+    };
+    if (text.isEmpty()) {
+        for (std::size_t i = 0; i < library.size() && chosen.size() < most; ++i)
+            offer(library[i]);
+    } else {
+        for (std::size_t i : titleMatches(library, text)) {
+            if (chosen.size() >= most) break;
+            offer(library[i]);
+        }
     }
 
     std::vector<Item> rows;
@@ -263,10 +295,34 @@ std::vector<HubPalette::Item> HubPalette::documentItems(const QString& text,
     return rows;
 }
 
+const std::vector<std::size_t>& HubPalette::titleMatches(const std::vector<LibrarySummary>& library,
+                                                        const QString& text) const {
+    const QString folded = text.toCaseFolded();
+    const bool sameLibrary = matches_.library == library.data() && matches_.size == library.size();
+    if (sameLibrary && matches_.text == folded) return matches_.rows;
+    if (!sameLibrary) {
+        foldedTitles_.clear();
+        foldedTitles_.reserve(library.size());
+        for (const LibrarySummary& row : library)
+            foldedTitles_.push_back(row.title.toCaseFolded());
+    }
+    std::vector<std::size_t> rows;
+    const auto look = [&](std::size_t i) {
+        if (foldedTitles_[i].contains(folded)) rows.push_back(i);
+    };
+    if (sameLibrary && !matches_.text.isEmpty() && folded.contains(matches_.text)) {
+        for (std::size_t i : matches_.rows) look(i);
+    } else {
+        for (std::size_t i = 0; i < library.size(); ++i) look(i);
+    }
+    matches_ = Matches{library.data(), library.size(), folded, std::move(rows)};
+    return matches_.rows;
+}
+
 void HubPalette::openOrAdd(AppServices& app, const QUuid& document,
                            const std::optional<QUuid>& adding) {
     if (adding) {
-        app.move(document, *adding);
+        app.move(document, *adding, std::nullopt);
         return;
     }
     if (const auto entry = app.entry(document))

@@ -87,7 +87,35 @@ private:
     // The library row with this id, through an index kept while the list stays the same.
     const LibrarySummary* listed(const std::vector<LibrarySummary>& library, const QUuid& id) const;
 
+    // The rows as last built, with the lists they were built from; any change the palette
+    // hears of drops them, so arrow keys and repaints do not build the rows again.
+    struct Built {
+        const LibrarySummary* library = nullptr;
+        std::size_t librarySize = 0;
+        const Project* projects = nullptr;
+        std::size_t projectsSize = 0;
+        // What the reading actions say of the tab shown, which changes unannounced.
+        QString reading;
+        std::vector<Item> rows;
+    };
+    QString readingState() const;
+    std::vector<Item> build() const;
+
+    // The library rows whose titles hold the text, in library order. Typing on from a text
+    // only narrows its matches, so those are all the next text looks through.
+    const std::vector<std::size_t>& titleMatches(const std::vector<LibrarySummary>& library,
+                                                 const QString& text) const;
+    struct Matches {
+        const LibrarySummary* library = nullptr;
+        std::size_t size = 0;
+        QString text; // case-folded
+        std::vector<std::size_t> rows;
+    };
+
     HubController& hub_;
+    mutable std::optional<Built> built_;
+    mutable std::vector<QString> foldedTitles_; // for the library of `matches_`
+    mutable Matches matches_;
     mutable PaletteSearch search_;
     mutable QHash<QUuid, std::size_t> index_;
     mutable const LibrarySummary* indexedData_ = nullptr;

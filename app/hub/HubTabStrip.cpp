@@ -81,17 +81,21 @@ void HubTab::paintEvent(QPaintEvent*) {
     const Palette::Member titleColor = isCurrent ? Palette::ink
                                        : model.foldsPanes() ? Palette::marginMuted
                                                             : Palette::muted;
-    double x = leading + ringSide + gap;
-    const double titleWidth = titleShown();
-    titleStyle().draw(painter, QRectF(x, 0, titleWidth, body), s.title(),
-                      Palette::color(titleColor));
-    x += titleWidth + gap;
+    // Laid out from the close icon back: until the strip has made room for the time left,
+    // the title gives way, so nothing runs into the close icon.
+    const double start = leading + ringSide + gap;
+    double end = closeRect().left() - gap;
     if (HubTabs::showsTimeLeft(s, isCurrent, hovering)) {
         const TextStyle caps = TextStyle::caps();
         const QString left = caps.shown(HubTabs::timeLeft(s));
         const double w = std::ceil(caps.width(left));
-        caps.draw(painter, QRectF(x, 0, w + 1, body), left, Palette::color(Palette::muted));
+        end -= w;
+        caps.draw(painter, QRectF(end, 0, w + 1, body), left, Palette::color(Palette::muted));
+        end -= gap;
     }
+    const double titleWidth = std::max(0.0, std::min(titleShown(), end - start));
+    titleStyle().draw(painter, QRectF(start, 0, titleWidth, body), s.title(),
+                      Palette::color(titleColor));
     if (isCurrent || hovering)
         Icons::draw(painter, closeRect(), QStringLiteral("xmark"), Palette::color(Palette::muted),
                     std::round(TextStyle::label().size + 1));
@@ -169,8 +173,11 @@ HubTabStrip::HubTabStrip(HubModel& model, HubController&, QWidget* parent)
     // Time left moves as the reader reads; a tab has nothing else to say it.
     auto* clock = new QTimer(this);
     connect(clock, &QTimer::timeout, this, [this] {
-        for (HubTab* tab : shown)
+        for (HubTab* tab : shown) {
+            // A screen change shows or hides the time left without the hub hearing of it.
+            if (tab->sizeHint().width() != tab->width()) tab->updateGeometry();
             tab->update();
+        }
     });
     clock->start(1000);
     rebuild();

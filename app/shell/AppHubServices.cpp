@@ -1,5 +1,6 @@
 #include "shell/AppHubServices.h"
 
+#include "Library/LibraryStoreThreads.h"
 #include "hub/HubController.h"
 #include "panes/ReadingTab.h"
 #include "hub/HubModel.h"
@@ -7,6 +8,7 @@
 #include "shell/CaptureModel.h"
 #include "shell/LibraryModel.h"
 
+#include <QCoroFuture>
 #include <QCoroTimer>
 #include <QPointer>
 
@@ -68,6 +70,20 @@ QCoro::Task<> noteOpened(QPointer<AppModel> model, QUuid document) {
     co_await checking;
 }
 
+// The projects reload whatever came of the move, its failure shows as the notice, and the
+// highlights reload last, as they carry their folders.
+QCoro::Task<> moveFolderReloading(QPointer<AppModel> model, QUuid folder, QUuid project,
+                                  std::optional<QUuid> parent) {
+    std::function<void(LibraryStore&)> change = [folder, project, parent](LibraryStore& store) {
+        store.moveFolder(folder, project, parent);
+    };
+    auto changing = model->changeProjects(std::move(change));
+    co_await changing;
+    if (!model) co_return;
+    auto reloading = model->reloadHighlights();
+    co_await reloading;
+}
+
 } // namespace
 
 std::shared_ptr<HubSession> AppHubServices::makeSession(const LibraryEntry& entry, int wpm) {
@@ -97,16 +113,49 @@ void AppHubServices::endRenaming(bool commit) { model.endRenaming(commit); }
 void AppHubServices::importFiles() { model.chooseFilesToImport(hub.window()); }
 void AppHubServices::importFolders() { model.chooseFolderToImport(hub.window()); }
 void AppHubServices::newProject() { model.newProject(std::nullopt, true); }
-void AppHubServices::chooseFilesToAdd(const QUuid& project) {
-    model.chooseFilesToAdd(project, std::nullopt, hub.window());
+void AppHubServices::chooseFilesToAdd(const QUuid& project, const std::optional<QUuid>& folder) {
+    model.chooseFilesToAdd(project, folder, hub.window());
 }
-void AppHubServices::move(const QUuid& document, const QUuid& project) {
-    model.move(document, project, std::nullopt);
+void AppHubServices::move(const QUuid& document, const QUuid& project,
+                          const std::optional<QUuid>& folder) {
+    model.move(document, project, folder);
 }
 void AppHubServices::deleteProject(const Project& project, const std::optional<QUuid>& movingTo) {
     model.deleteProject(project.id, movingTo);
 }
-void AppHubServices::forget(const LibrarySummary& document) { model.deleteDocument(document.id); }
+void AppHubServices::forget(const LibrarySummary& document) { model.forget(document.id); }
+
+void AppHubServices::setRead(const QUuid& document, bool read) {
+    const auto open = model.library().sessions(document);
+    ReaderTab* tab = open.empty() ? nullptr : open.front();
+    model.library().recordReading(document, tab, LibraryModel::readWrite(read, document));
+}
+
+void AppHubServices::deleteDocument(const QUuid& document) { model.deleteDocument(document); }
+
+void AppHubServices::movePage(const QUuid& page, const std::optional<QUuid>& under) {
+    model.changeProjects([page, under](LibraryStore& store) { store.movePage(page, under); });
+}
+
+QCoro::Task<ForgetCounts> AppHubServices::forgetCounts(QUuid document) {
+    auto counting = model.store().off(QThread::HighPriority, [document](LibraryStore& store) {
+        return lumera::forgetCounts(store, document);
+    });
+    co_return co_await counting;
+}
+
+void AppHubServices::reportNothingForgotten() { model.reportNothingForgotten(); }
+
+void AppHubServices::newFolder(const QUuid& project, const std::optional<QUuid>& parent) {
+    model.newFolder(project, parent);
+}
+
+void AppHubServices::moveFolder(const QUuid& folder, const QUuid& project,
+                                const std::optional<QUuid>& parent) {
+    moveFolderReloading(QPointer<AppModel>(&model), folder, project, parent);
+}
+
+void AppHubServices::deleteFolder(const QUuid& folder) { model.deleteFolder(folder); }
 QString AppHubServices::resumeShortcutLabel() const { return model.shortcuts().resume; }
 
 bool AppHubServices::closeCaptureCardInWindow() {

@@ -42,10 +42,21 @@ public:
     void importFiles() override;
     void importFolders() override;
     void newProject() override;
-    void chooseFilesToAdd(const QUuid& project) override;
-    void move(const QUuid& document, const QUuid& project) override;
+    void chooseFilesToAdd(const QUuid& project, const std::optional<QUuid>& folder) override;
+    void move(const QUuid& document, const QUuid& project,
+              const std::optional<QUuid>& folder) override;
     void deleteProject(const Project& project, const std::optional<QUuid>& movingTo) override;
     void forget(const LibrarySummary& document) override;
+
+    void setRead(const QUuid& document, bool read) override;
+    void deleteDocument(const QUuid& document) override;
+    void movePage(const QUuid& page, const std::optional<QUuid>& under) override;
+    QCoro::Task<ForgetCounts> forgetCounts(QUuid document) override;
+    void reportNothingForgotten() override;
+    void newFolder(const QUuid& project, const std::optional<QUuid>& parent) override;
+    void moveFolder(const QUuid& folder, const QUuid& project,
+                    const std::optional<QUuid>& parent) override;
+    void deleteFolder(const QUuid& folder) override;
     QString resumeShortcutLabel() const override;
 
     bool closeCaptureCardInWindow() override;

@@ -271,6 +271,9 @@ public:
     // The forget actions: the task may be dropped. Forgetting everything runs `then` once
     // the store has forgotten, and does not restart a stopped import.
     QCoro::Task<> forgetHighlight(QUuid id);
+    // The document and the pages written from it; nothing is touched when what it would
+    // take along cannot be read.
+    QCoro::Task<> forget(QUuid document);
     QCoro::Task<> forgetRemovedDocumentsHighlights();
     QCoro::Task<> forgetAll(std::function<QCoro::Task<>()> then = {});
     // Forgets everything, then erases the settings, leaves the login entry and starts the

@@ -1,4 +1,6 @@
 #include "shell/AppModel.h"
+
+#include "Library/LibraryStoreThreads.h"
 #include "shell/ImportModel.h"
 #include "shell/LibraryModel.h"
 #include "shell/MemoryExclusions.h"
@@ -12,6 +14,41 @@ namespace lumera {
 QCoro::Task<> AppModel::forgetHighlight(QUuid id) {
     auto forgetting = runForget(false, true, [id](LibraryStore& store) { store.forgetIdea(id); });
     co_await forgetting;
+}
+
+namespace {
+
+// Forgetting reaches the dated copies too, which deleting leaves alone. What goes along is
+// counted first, and when that cannot be read nothing is forgotten; then each open tab of
+// the document and of the pages written from it saves its place and closes, their rows
+// leave the list, and the store forgets them. A free coroutine: the model may go while it
+// waits.
+QCoro::Task<> forgetWithPages(QPointer<AppModel> model, QUuid document) {
+    std::optional<ForgetCounts> counts;
+    try {
+        auto counting = model->store().off(QThread::HighPriority, [document](LibraryStore& store) {
+            return forgetCounts(store, document);
+        });
+        counts = co_await counting;
+    } catch (...) {
+    }
+    if (!model) co_return;
+    if (!counts) {
+        model->reportNothingForgotten();
+        co_return;
+    }
+    std::vector<QUuid> going{document};
+    going.insert(going.end(), counts->pages.begin(), counts->pages.end());
+    model->closeForForgetting(going);
+    auto forgetting = model->runForget(
+        true, true, [document](LibraryStore& store) { store.forgetDocument(document); });
+    co_await forgetting;
+}
+
+} // namespace
+
+QCoro::Task<> AppModel::forget(QUuid document) {
+    return forgetWithPages(QPointer<AppModel>(this), document);
 }
 
 QCoro::Task<> AppModel::forgetRemovedDocumentsHighlights() {

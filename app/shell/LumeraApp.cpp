@@ -27,6 +27,12 @@ LumeraApp::LumeraApp(const QString& supportFolder)
                          HotKeys::label(HotKeys::Action::resume)});
 }
 
+// The hub outlives the models it was given: its window's views and its tabs' callbacks
+// reach into them, so it lets go of them all before they go.
+LumeraApp::~LumeraApp() {
+    hub_.detach();
+}
+
 AppModel::Parts LumeraApp::parts(const QString& supportFolder, HubAccess& hub,
                                  CaptureDisplay& capture, std::function<void()> listenForAgents) {
     AppModel::Parts parts;

@@ -18,6 +18,9 @@ namespace lumera {
 class LumeraApp {
 public:
     explicit LumeraApp(const QString& supportFolder);
+    ~LumeraApp();
+    LumeraApp(const LumeraApp&) = delete;
+    LumeraApp& operator=(const LumeraApp&) = delete;
 
     AppModel& model() { return model_; }
     HubController& hub() { return hub_; }

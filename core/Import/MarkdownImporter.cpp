@@ -6,6 +6,7 @@
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>
 #include <memory>
+#include <vector>
 
 namespace lumera {
 
@@ -31,6 +32,27 @@ std::unique_ptr<cmark_parser, ParserFree> makeParser() {
     return parser;
 }
 
+// At least as many as the blocks the tree gives: its block nodes, counted down through lists,
+// items and quotes. Reserved at once, the blocks of a large file never grow by moving to an
+// array twice the size while the old one is still held; room never touched costs no memory.
+std::size_t blockNodes(cmark_node* document) {
+    std::size_t count = 0;
+    std::vector<cmark_node*> open{document};
+    while (!open.empty()) {
+        cmark_node* const node = open.back();
+        open.pop_back();
+        for (cmark_node* child = cmark_node_first_child(node); child;
+             child = cmark_node_next(child)) {
+            ++count;
+            const cmark_node_type type = cmark_node_get_type(child);
+            if (type == CMARK_NODE_LIST || type == CMARK_NODE_ITEM ||
+                type == CMARK_NODE_BLOCK_QUOTE)
+                open.push_back(child);
+        }
+    }
+    return count;
+}
+
 } // namespace
 
 namespace MarkdownImporter {
@@ -46,6 +68,7 @@ std::vector<Block> blocks(QString markdown) {
     const std::unique_ptr<cmark_node, NodeFree> document(cmark_parser_finish(parser.get()));
 
     Walker walker;
+    walker.builder.blocks.reserve(blockNodes(document.get()));
     for (cmark_node* child = cmark_node_first_child(document.get()); child;) {
         walker.block(child, {});
         cmark_node* const next = cmark_node_next(child);

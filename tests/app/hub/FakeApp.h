@@ -4,6 +4,8 @@
 // to `calls`, sessions made as FakeSessions, and a real store when a test gives one.
 
 #include "FakeSession.h"
+#include "HubTestSupport.h"
+#include "hub/HubController.h"
 #include "hub/AppServices.h"
 
 #include "Library/LibraryStore.h"
@@ -23,6 +25,10 @@ public:
     QStringList calls;
     QStringList reports;
     std::vector<std::shared_ptr<FakeSession>> made;
+
+    static QString name(const std::optional<QUuid>& id) {
+        return id ? id->toString() : QStringLiteral("-");
+    }
 
     const std::vector<LibrarySummary>& libraryItems() const override { return items; }
     const std::vector<Project>& projects() const override { return projectList; }
@@ -67,11 +73,13 @@ public:
     void importFiles() override { calls << "importFiles"; }
     void importFolders() override { calls << "importFolders"; }
     void newProject() override { calls << "newProject"; }
-    void chooseFilesToAdd(const QUuid& project) override {
-        calls << QStringLiteral("chooseFilesToAdd %1").arg(project.toString());
+    void chooseFilesToAdd(const QUuid& project, const std::optional<QUuid>& folder) override {
+        calls << QStringLiteral("chooseFilesToAdd %1 %2").arg(project.toString(), name(folder));
     }
-    void move(const QUuid& document, const QUuid& project) override {
-        calls << QStringLiteral("move %1 %2").arg(document.toString(), project.toString());
+    void move(const QUuid& document, const QUuid& project,
+              const std::optional<QUuid>& folder) override {
+        calls << QStringLiteral("move %1 %2 %3")
+                     .arg(document.toString(), project.toString(), name(folder));
     }
     void deleteProject(const Project& project, const std::optional<QUuid>& movingTo) override {
         calls << QStringLiteral("deleteProject %1 %2")
@@ -79,6 +87,35 @@ public:
     }
     void forget(const LibrarySummary& document) override {
         calls << QStringLiteral("forget %1").arg(document.title);
+    }
+    void setRead(const QUuid& document, bool read) override {
+        calls << QStringLiteral("setRead %1 %2").arg(document.toString()).arg(read);
+    }
+    void deleteDocument(const QUuid& document) override {
+        calls << QStringLiteral("deleteDocument %1").arg(document.toString());
+    }
+    void movePage(const QUuid& page, const std::optional<QUuid>& under) override {
+        calls << QStringLiteral("movePage %1 %2").arg(page.toString(), name(under));
+    }
+    // The counts a test sets; none makes the count fail.
+    std::optional<ForgetCounts> counts = ForgetCounts{};
+    QCoro::Task<ForgetCounts> forgetCounts(QUuid document) override {
+        calls << QStringLiteral("forgetCounts %1").arg(document.toString());
+        if (!counts)
+            throw std::runtime_error("the counts could not be read");
+        co_return *counts;
+    }
+    void reportNothingForgotten() override { calls << "reportNothingForgotten"; }
+    void newFolder(const QUuid& project, const std::optional<QUuid>& parent) override {
+        calls << QStringLiteral("newFolder %1 %2").arg(project.toString(), name(parent));
+    }
+    void moveFolder(const QUuid& folder, const QUuid& project,
+                    const std::optional<QUuid>& parent) override {
+        calls << QStringLiteral("moveFolder %1 %2 %3")
+                     .arg(folder.toString(), project.toString(), name(parent));
+    }
+    void deleteFolder(const QUuid& folder) override {
+        calls << QStringLiteral("deleteFolder %1").arg(folder.toString());
     }
     QString resumeShortcutLabel() const override { return QStringLiteral("Ctrl+Alt+L"); }
     bool closeCaptureCardInWindow() override {
@@ -88,6 +125,15 @@ public:
             calls << "closeCaptureCard";
         return shown;
     }
+};
+
+// A hub controller acting on a FakeApp, its settings in a scratch file of the test's own.
+struct HubOnFakeApp : ::testing::Test {
+    ScratchSettings scratch;
+    FakeApp app;
+    HubController hub{scratch.open()};
+
+    HubOnFakeApp() { hub.setApp(&app); }
 };
 
 inline Project makeProject(const QString& name, qint64 dot = 0) {

@@ -3,6 +3,8 @@
 #include "hub/HubController.h"
 
 #include <QCoreApplication>
+#include <QPointer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 using namespace lumera;
@@ -11,13 +13,8 @@ using Place = HubPlace;
 
 namespace {
 
-struct HubControllerTabs : ::testing::Test {
-    ScratchSettings scratch;
-    FakeApp app;
-    HubController hub{scratch.open()};
+struct HubControllerTabs : HubOnFakeApp {
     QStringList saved;
-
-    HubControllerTabs() { hub.setApp(&app); }
 
     std::shared_ptr<FakeSession> open(const QString& title, int position = 0) {
         LibraryEntry entry;
@@ -46,6 +43,32 @@ TEST_F(HubControllerTabs, OpeningMakesATabAtTheEndWithItsOverview) {
     a->save();
     EXPECT_EQ(saved, QStringList{"A"});
     EXPECT_EQ(hub.motion(), HubMotion::open);
+}
+
+// The window's views and the tabs' callbacks reach into the services; once detached,
+// nothing of the hub reaches them, even as the window would otherwise close later.
+TEST_F(HubControllerTabs, DetachingLetsGoOfTheWindowAndTheServices) {
+    int made = 0;
+    hub.setWindowMaker([&made](HubModel&, HubController&) -> QWidget* {
+        ++made;
+        return new QWidget;
+    });
+    QPointer<QWidget> window = hub.hubWindow();
+    ASSERT_TRUE(window);
+    window->show();
+    auto a = open("A");
+    hub.detach();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(hub.app(), nullptr);
+    EXPECT_EQ(hub.hubWindow(), nullptr);
+    EXPECT_EQ(made, 1);
+    a->save();
+    a->close();
+    EXPECT_TRUE(saved.isEmpty());
+    // Acting on the hub afterwards asks nothing of the services.
+    hub.tick();
+    hub.cycleTabs(1);
+    EXPECT_EQ(app.calls, QStringList{});
 }
 
 TEST_F(HubControllerTabs, OpeningAnOpenDocumentOnlyMakesItCurrent) {

@@ -119,6 +119,33 @@ TEST_F(HubPaletteRows, SearchMatchesComeFirstAndEachDocumentOnce) {
     EXPECT_EQ(found.front(), QStringLiteral("Tomato Soup"));
 }
 
+// Typing on narrows the title matches of the text before; deleting, or typing a text that
+// does not hold the last one, looks through the whole library again.
+TEST_F(HubPaletteRows, TitleMatchesFollowTypingOnAndBack) {
+    for (const char* title : {"River notes", "Riverbank walk", "Salt RIVER", "Tomato soup"})
+        add(QString::fromUtf8(title), "plain canvas");
+    struct Step {
+        QString query;
+        QStringList documents;
+    };
+    const std::vector<Step> steps{
+        {"riv", {"River notes", "Riverbank walk", "Salt RIVER"}},
+        {"rive", {"River notes", "Riverbank walk", "Salt RIVER"}},
+        {"river n", {"River notes"}},
+        {"riv", {"River notes", "Riverbank walk", "Salt RIVER"}},
+        {"t riv", {"Salt RIVER"}},
+        {"to", {"Tomato soup"}},
+        {"xyz", {}},
+        {"o", {"River notes", "Tomato soup"}},
+    };
+    for (const Step& step : steps) {
+        palette.setQuery(step.query);
+        QStringList found = titles(Group::documents);
+        found.sort();
+        EXPECT_EQ(found, step.documents) << step.query.toStdString();
+    }
+}
+
 TEST_F(HubPaletteRows, NoMoreThanEightDocuments) {
     for (int i = 0; i < 12; ++i)
         add(QStringLiteral("Chapter %1").arg(i), "common words", 1000 + i);
@@ -163,7 +190,7 @@ TEST_F(HubPaletteRows, AddModeOffersOnlyWhatTheProjectLacks) {
 
     rows[1].run();
     EXPECT_TRUE(app.calls.back().startsWith("move "));
-    EXPECT_TRUE(app.calls.back().endsWith(target.id.toString()));
+    EXPECT_TRUE(app.calls.back().endsWith(target.id.toString() + " -")); // its top level
 
     // A target that is gone turns the palette back to search or run.
     hub.model().setPaletteProject(QUuid::createUuid());

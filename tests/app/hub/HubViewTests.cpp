@@ -1,5 +1,6 @@
 #include "FakeApp.h"
 #include "HubTestSupport.h"
+#include "hub/HubBarMenu.h"
 #include "hub/HubChrome.h"
 #include "hub/HubColumn.h"
 #include "hub/HubController.h"
@@ -14,6 +15,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace lumera {
@@ -128,6 +130,38 @@ TEST_F(HubViewTest, OneTabPerSessionAndBackWaitsForHistory) {
     EXPECT_TRUE(strip->tabs()[1]->current());
     EXPECT_FALSE(strip->tabs()[0]->current());
     EXPECT_TRUE((*back)->isEnabled());
+}
+
+// The time left shows once the reader leaves the plain page, which the hub does not hear
+// of: the tab grows to hold it rather than letting it run into the close icon.
+TEST_F(HubViewTest, ATabMakesRoomForItsTimeLeftWhenItsScreenChanges) {
+    auto* strip = view->findChild<HubTabStrip*>();
+    auto session = test::FakeSession::make("A finished essay");
+    hub.model().appendTab(session);
+    hub.model().go(HubPlace::tab(session->documentID()));
+    QApplication::processEvents();
+    HubTab* tab = strip->tabs().front();
+    const int plain = tab->width();
+    session->screenNow = HubSession::Screen::finished;
+    session->phaseNow = HubSession::Phase::finished;
+    EXPECT_GT(tab->sizeHint().width(), plain);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tab->width() == tab->sizeHint().width(); }, 3000));
+}
+
+TEST_F(HubViewTest, TheMoreIconShowsWhereThePlaceHasAMenu) {
+    auto* bar = view->findChild<HubSheetBar*>();
+    ASSERT_TRUE(bar);
+    const Project project = test::makeProject("Field notes");
+    app.projectList = {project, test::makeProject("Other")};
+    hub.model().go(HubPlace::project(project.id));
+    EXPECT_FALSE(bar->more()->isHidden());
+    EXPECT_EQ(bar->more()->toolTip(), QStringLiteral("More"));
+    hub.model().go(HubPlace::highlights());
+    EXPECT_TRUE(bar->more()->isHidden());
+    // A project deleted elsewhere takes the menu with it once the bar looks again.
+    hub.model().go(HubPlace::project(project.id));
+    app.projectList.erase(app.projectList.begin());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->more()->isHidden(); }, 3000));
 }
 
 TEST_F(HubViewTest, OnlyDroppedFilesReachTheDropWithTheCurrentProject) {

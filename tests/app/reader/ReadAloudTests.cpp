@@ -2,6 +2,7 @@
 
 #include "reader/GuideState.h"
 #include "reader/ReadAloud.h"
+#include "Speech/SystemVoice.h"
 
 namespace lumera::testing {
 namespace {
@@ -283,6 +284,38 @@ TEST_F(ReadAloudTest, AVoiceReportAfterTheSessionIsGoneDoesNothing) {
     kill(session);
     word(0, {0, 5});
     finish();
+}
+
+} // namespace
+} // namespace lumera::testing
+
+namespace lumera::testing {
+namespace {
+
+// The real voice, heard by nobody: every word it reports lands on the plan's word, in order,
+// and the end of the document ends the reading.
+TEST_F(ReadAloudTest, TheSystemVoiceWalksTheWordsOfTheSection) {
+    const Document short_ = document({paragraph("b1", "The river rose. It rose again, and the town watched it rise.")});
+    auto session = open(stored(short_).document.id);
+    session->setPaneSize({800, 600});
+    session->goToSection(0);
+    session->speech().useVoice(std::make_unique<SystemVoice>(SystemVoice::ChosenVoice(), SoundOut::instant()));
+    std::vector<int> tokens;
+    QObject::connect(session.get(), &ReaderSession::changed, [&](ReaderSession::Field field) {
+        if (field == ReaderSession::Field::spoken && session->spoken())
+            if (const auto token = session->token(session->spoken()->key, session->spoken()->range))
+                tokens.push_back(*token);
+    });
+    session->toggleReadAloud();
+    // Synthesis under the sanitizers on a busy machine takes its time.
+    ASSERT_TRUE(waitFor([&] { return session->phase() == ReaderSession::Phase::finished; }, 30000));
+    std::vector<int> words;
+    for (const auto& token : session->plan().tokens)
+        if (token.isWord())
+            words.push_back(token.index);
+    EXPECT_EQ(tokens, words);
+    EXPECT_TRUE(session->readingAloud());
+    EXPECT_FALSE(session->spoken());
 }
 
 } // namespace

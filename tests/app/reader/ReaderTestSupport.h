@@ -124,11 +124,11 @@ inline Document blocksOf(int count, int words = 650) {
     return document(std::move(blocks));
 }
 
-// Runs the event loop until `done` holds or five seconds pass.
-inline bool waitFor(const std::function<bool()>& done) {
+// Runs the event loop until `done` holds or `milliseconds` pass.
+inline bool waitFor(const std::function<bool()>& done, int milliseconds = 5000) {
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < 5000)
+    while (!done() && timer.elapsed() < milliseconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
 }

@@ -1,4 +1,5 @@
 #include "ShellTestSupport.h"
+#include "Library/WrittenPageSupport.h"
 #include "shell/ImportModel.h"
 #include "shell/MemoryExclusions.h"
 
@@ -81,6 +82,44 @@ TEST_F(Forgetting, APlaceSavedAsItsTabClosesNeverBringsTheDocumentBack) {
     pool->waitForDone();
     EXPECT_FALSE(app->store().loadEntry(id));
     EXPECT_TRUE(app->library().items().empty());
+}
+
+TEST_F(Forgetting, ADocumentGoesWithThePagesWrittenFromItAndTheirTabs) {
+    wait(app->start());
+    const auto source = wait(app->library().add(text("A source with words of its own.")));
+    const QUuid id = source.entry.document.id;
+    const auto page = wait(app->library().add(writtenPage("Page", {id}, {id})));
+    const auto other = wait(app->library().add(text("Another document that stays.")));
+    wait(app->open(source.entry, true));
+    wait(app->open(page.entry, true));
+    wait(app->open(other.entry, true));
+    wait(app->forget(id));
+    ASSERT_EQ(hub.tabs().size(), 1u);
+    EXPECT_EQ(hub.tabs().front()->document(), other.entry.document.id);
+    EXPECT_FALSE(app->store().loadEntry(id));
+    EXPECT_FALSE(app->store().loadEntry(page.entry.document.id));
+    ASSERT_EQ(app->library().items().size(), 1u);
+    EXPECT_EQ(app->library().items().front().id, other.entry.document.id);
+    EXPECT_FALSE(app->forgetting());
+}
+
+TEST_F(Forgetting, NothingIsTouchedWhenWhatAForgetTakesAlongCannotBeRead) {
+    wait(app->start());
+    const auto added = wait(app->library().add(text("A document whose notes are unreadable.")));
+    wait(app->open(added.entry, true));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((folder.path() + "/library.sqlite").toUtf8().constData(), &other),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "DROP TABLE margin_threads", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    bool flagged = false;
+    QObject::connect(app.get(), &AppModel::forgettingChanged, [&] { flagged = true; });
+    wait(app->forget(added.entry.document.id));
+    EXPECT_EQ(app->notice(), "Nothing forgotten. What rests on it could not be read");
+    EXPECT_EQ(hub.tabs().size(), 1u);
+    EXPECT_EQ(app->library().items().size(), 1u);
+    EXPECT_FALSE(flagged);
+    EXPECT_TRUE(app->store().loadEntry(added.entry.document.id));
 }
 
 TEST_F(Forgetting, OneHighlightGoesWithoutStoppingARunningImport) {

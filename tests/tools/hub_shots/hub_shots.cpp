@@ -10,6 +10,8 @@
 #include "canvas/PageSelection.h"
 #include "canvas/SectionReader.h"
 #include "Library/LibraryStore.h"
+#include "hub/HubBarMenu.h"
+#include "hub/HubChrome.h"
 #include "hub/HubController.h"
 #include "panes/HubBookOverview.h"
 #include "panes/ReadingTab.h"
@@ -32,6 +34,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <iostream>
 
 using namespace lumera;
@@ -360,6 +363,18 @@ int main(int argc, char** argv) {
                 finish(model.open(*entry, true));
         wait(900);
         saved &= save(out, "tab-" + theme);
+
+        // The More menu of the tab, open under its icon.
+        if (auto* bar = window->findChild<HubSheetBar*>(); bar && !bar->more()->isHidden()) {
+            std::unique_ptr<HubMenu> more(bar->more()->build());
+            const QWidget* icon = bar->more();
+            more->popup(icon->mapToGlobal(QPoint(icon->width(), icon->height() + 4)) -
+                        QPoint(more->sizeHint().width(), 0));
+            wait(500);
+            saved &= save(out, "more-" + theme);
+            more->close();
+            wait(200);
+        }
 
         hub.togglePalette();
         wait(700);

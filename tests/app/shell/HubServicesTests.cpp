@@ -1,0 +1,81 @@
+// The app model as the hub's menus and alerts reach it, on a real library: what a forget
+// would take along, and the forget itself.
+
+#include "ShellTestSupport.h"
+#include "panes/ReadingTab.h"
+#include "shell/LumeraApp.h"
+
+namespace lumera::testing {
+namespace {
+
+Document pasted(const QString& title, const QString& words) {
+    Document made;
+    made.id = QUuid::createUuid();
+    made.title = title;
+    made.source.kind = Source::Kind::paste;
+    made.createdAt = Date{1000};
+    made.blocks.push_back(Block{QStringLiteral("b1"), Block::Kind::paragraph(), {Run{words}}, {}, {}, {}});
+    return made;
+}
+
+class HubServices : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        useScratchSupport(folder.path());
+        app = std::make_unique<LumeraApp>(folder.path());
+        wait(app->model().start());
+    }
+    AppServices& services() { return *app->hub().app(); }
+    LibrarySummary listed(const QUuid& id) {
+        for (const auto& row : app->model().library().items())
+            if (row.id == id) return row;
+        ADD_FAILURE() << "not listed";
+        return {};
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<LumeraApp> app;
+};
+
+TEST_F(HubServices, TheForgetCountNamesTheDocumentsHighlights) {
+    const Document kept = pasted("Kept", "One two three four five six.");
+    const Document other = pasted("Other", "Seven eight nine ten eleven twelve.");
+    const auto first = wait(app->model().library().add(kept)).entry;
+    const auto second = wait(app->model().library().add(other)).entry;
+    wait(app->model().toggleHighlights(
+        {wordsOf(first, "one two", 0, 1), wordsOf(first, "five", 4, 4)}));
+    wait(app->model().toggleHighlights({wordsOf(second, "eight", 1, 1)}));
+
+    const ForgetCounts counts = wait(services().forgetCounts(kept.id));
+    EXPECT_EQ(counts.ideas, 2);
+    EXPECT_EQ(counts.line(), QStringLiteral("2 highlights"));
+    EXPECT_EQ(wait(services().forgetCounts(QUuid::createUuid())).line(), std::nullopt);
+}
+
+// Forgetting reaches past the library list: the stored document goes, where deleting it
+// would leave its dated copies; its open tab closes first.
+TEST_F(HubServices, ForgetClosesTheTabAndTakesTheDocumentFromTheStore) {
+    const Document doomed = pasted("Doomed", "One two three four five six.");
+    const Document kept = pasted("Kept", "Seven eight nine ten eleven twelve.");
+    const auto added = wait(app->model().library().add(doomed));
+    wait(app->model().library().add(kept));
+    wait(app->model().open(added.entry, false));
+    ASSERT_EQ(app->hub().model().tabs().size(), 1u);
+
+    services().forget(listed(doomed.id));
+    // The row leaves the list as the forget starts; the store's work ends it.
+    ASSERT_TRUE(settle([&] {
+        return app->model().library().items().size() == 1 && !app->model().forgetting();
+    }));
+    EXPECT_TRUE(app->hub().model().tabs().empty());
+    EXPECT_FALSE(app->model().store().loadEntry(doomed.id));
+    EXPECT_TRUE(app->model().store().loadEntry(kept.id));
+    QStringList titles;
+    for (const auto& row : app->model().library().items()) titles << row.title;
+    EXPECT_EQ(titles, QStringList{"Kept"});
+    EXPECT_EQ(app->model().notice(), std::nullopt);
+}
+
+} // namespace
+} // namespace lumera::testing
