@@ -1,10 +1,12 @@
 #pragma once
 
 #include "Library/Highlights/Highlight.h"
+#include "Library/Projects/SourceFreshness.h"
 #include "Library/Store/LibraryEntry.h"
 #include "Library/Store/ReadRule.h"
 #include "Model/FolderLines.h"
 #include "Model/TextRange.h"
+#include "Pages/Citations/PageFreshness.h"
 #include "Reading/BookOutline.h"
 #include "Reading/InlineFrame.h"
 #include "Reading/CitationIndex.h"
@@ -13,7 +15,6 @@
 #include "Reading/ReadingPlan.h"
 #include "Reading/TermUse.h"
 #include "reader/ReaderClock.h"
-#include "reader/PageFreshness.h"
 #include "reader/ReaderSettings.h"
 #include "reader/SectionLayouts.h"
 #include "reader/SectionScroll.h"
@@ -103,6 +104,7 @@ public:
         shownClaim,
         ideaLit,
         fileInPane,
+        sourceState,
         freshness,
         onSave,
         onRead,
@@ -354,6 +356,10 @@ public:
     const std::optional<PaneFile>& fileInPane() const { return fileInPane_; }
     const std::optional<PageFreshness>& freshness() const { return freshness_; }
     void setFreshness(std::optional<PageFreshness> freshness);
+    // Whether the file or web page the document came from changed since the import; known
+    // only for a document a written page rests on.
+    const std::optional<SourceFreshness::State>& sourceState() const { return sourceState_; }
+    void setSourceState(std::optional<SourceFreshness::State> state);
     bool showsSource() const { return shownClaim_ || fileInPane_; }
     std::optional<Claim> claimInPane() const;
     std::optional<SourceRef> shownSource() const;
@@ -506,6 +512,7 @@ private:
     std::optional<CitationIndex> citations_;
     std::optional<QString> shownClaim_;
     std::optional<PaneFile> fileInPane_;
+    std::optional<SourceFreshness::State> sourceState_;
     std::optional<PageFreshness> freshness_;
     int position_ = 0;
     bool playing_ = false;

@@ -93,8 +93,9 @@ std::vector<Claim> ReaderSession::flaggedClaims(const ReadingPlan::Section& sect
 
 ReaderSession::CitationMark ReaderSession::citationMark(const Claim& claim) const {
     if (freshness_ && freshness_->isFlagged(claim.id)) {
-        const auto states = freshness_->statesOf(claim.id);
-        const bool gone = std::any_of(states.begin(), states.end(), PageFreshness::isGone);
+        const auto states = freshness_->states(claim.id);
+        const bool gone = std::any_of(states.begin(), states.end(),
+                                      [](const PageFreshness::State& state) { return state.isGone(); });
         return gone ? CitationMark::gone : CitationMark::changed;
     }
     switch (claim.standing()) {
@@ -130,6 +131,10 @@ void ReaderSession::setFileInPane(std::optional<PaneFile> file) {
 
 void ReaderSession::setFreshness(std::optional<PageFreshness> freshness) {
     assign(freshness_, std::move(freshness), Field::freshness);
+}
+
+void ReaderSession::setSourceState(std::optional<SourceFreshness::State> state) {
+    assign(sourceState_, std::move(state), Field::sourceState);
 }
 
 void ReaderSession::showClaim(const Claim& claim) {

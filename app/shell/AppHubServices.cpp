@@ -46,9 +46,10 @@ void AppHubServices::open(const LibraryEntry& entry, bool activate) { model.open
 
 namespace {
 
-// Once the hub holds the tab: the opening is stored and the session gets the section reads
-// as they are now. A free function, since the services may go while it waits; it holds
-// only a guarded pointer to the app model.
+// Once the hub holds the tab: the opening is stored, the session gets the section reads
+// as they are now, then what changed in what it cites and where it came from. A free
+// function, since the services may go while it waits; it holds only a guarded pointer to
+// the app model.
 QCoro::Task<> noteOpened(QPointer<AppModel> model, QUuid document) {
     auto later = QCoro::sleepFor(std::chrono::milliseconds(0));
     co_await later;
@@ -63,6 +64,10 @@ QCoro::Task<> noteOpened(QPointer<AppModel> model, QUuid document) {
     };
     auto recording = model->library().recordReading(document, open.front(), std::move(opened));
     co_await recording;
+    if (!model)
+        co_return;
+    auto checking = model->checkOpened(document);
+    co_await checking;
 }
 
 // The projects reload whatever came of the move, its failure shows as the notice, and the

@@ -1,5 +1,6 @@
 #include "shell/AppModel.h"
 
+#include "Agents/FreshnessModel.h"
 #include "Platform/AppSupport.h"
 #include "agents/AgentModel.h"
 #include "shell/AppModelAgentRoads.h"

@@ -29,6 +29,7 @@
 namespace lumera {
 
 class AgentModel;
+class FreshnessModel;
 class AppModelAgentRoads;
 class HubModel;
 class ImportModel;
@@ -264,8 +265,6 @@ public:
     QCoro::Task<std::optional<ProjectSource>> linkFolder(QString path, QUuid project);
     void locateFolder(ProjectSource source, QWidget* parent = nullptr);
     QCoro::Task<> relinkFolder(ProjectSource source, QString path);
-    // Gives the pages written from the old path the new one.
-    QCoro::Task<> repointPages(QString from, QString to);
 
     // Forgetting and exclusions (AppModelForgetting.cpp). Every forget quiets the work that
     // could write meanwhile, runs its store operation off the main thread and reloads.
@@ -295,7 +294,18 @@ public:
     // Answer pages and deleting (AppModelPages.cpp).
     QCoro::Task<std::optional<LibraryEntry>> fileAnswerPage(Document page, QUuid source);
     QCoro::Task<> deleteDocument(QUuid id);
+
+    // Written pages, sources and freshness (AppModelWrittenPages.cpp).
+    // The freshness checks of documents being opened, made on first use.
+    FreshnessModel& freshness();
+    // Opens the library document a claim cites, at the cited block; a file source, or a
+    // document or block that is no longer there, opens nothing.
     QCoro::Task<> openSource(SourceRef source);
+    // Gives the pages written from the old folder path the new one and checks the freshness
+    // of their open tabs again, one page after another.
+    QCoro::Task<> repointPages(QString from, QString to);
+    // Shows in the document's open tab what changed in what it cites and where it came from.
+    QCoro::Task<> checkOpened(QUuid document);
 
 signals:
     void noticeChanged();
@@ -359,6 +369,7 @@ private:
     // The agent model holds the roads: it goes first.
     std::unique_ptr<AppModelAgentRoads> agentRoads_;
     std::unique_ptr<AgentModel> agents_;
+    std::unique_ptr<FreshnessModel> freshness_;
 };
 
 } // namespace lumera

@@ -111,16 +111,4 @@ QCoro::Task<> AppModel::relinkFolder(ProjectSource source, QString path) {
     co_await repointPages(old->path, checked.path);
 }
 
-QCoro::Task<> AppModel::repointPages(QString from, QString to) {
-    std::vector<QUuid> pages;
-    try {
-        auto pending3 = onStore([from](LibraryStore& store) { return store.pages(from); },
-                                QThread::HighPriority);
-        pages = co_await pending3;
-    } catch (...) {
-    }
-    for (const auto& page : pages)
-        co_await library().setPagePath(to, page);
-}
-
 } // namespace lumera

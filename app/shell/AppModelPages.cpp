@@ -73,28 +73,4 @@ QCoro::Task<> AppModel::deleteDocument(QUuid id) {
             QStringLiteral("Its highlights stay, with their sentences. Forget them in Highlights"));
 }
 
-QCoro::Task<> AppModel::openSource(SourceRef source) {
-    if (!source.passage || !source.passage->document) co_return;
-    const QUuid id = *source.passage->document;
-    const QString blockID = source.passage->block;
-    std::optional<int> block;
-    try {
-        auto pending4 = onStore([id, blockID](LibraryStore& store) -> std::optional<int> {
-            const auto stored = store.loadEntry(id);
-            if (!stored) return std::nullopt;
-            const auto& blocks = stored->document.blocks;
-            const auto found = std::find_if(blocks.begin(), blocks.end(),
-                                            [&](const Block& each) { return each.id == blockID; });
-            if (found == blocks.end()) return std::nullopt;
-            return int(found - blocks.begin());
-        });
-        block = co_await pending4;
-    } catch (...) {
-    }
-    if (!block) co_return;
-    if (const auto entry = co_await library().entry(id)) co_await open(*entry, true);
-    const auto open = tabs(id);
-    if (!open.empty()) open.front()->goToBlock(*block);
-}
-
 } // namespace lumera

@@ -74,6 +74,13 @@ public:
         return highlight.token(plan());
     }
     bool showClaim(const QString&) override { return false; }
+    const std::optional<PageFreshness>& freshness() const override { return freshness_; }
+    void setFreshness(std::optional<PageFreshness> freshness) override {
+        freshness_ = std::move(freshness);
+    }
+    void setSourceState(std::optional<SourceFreshness::State> state) override {
+        sourceState_ = std::move(state);
+    }
 
 private:
     // Made on first use, again after the entry changes.
@@ -98,6 +105,8 @@ private:
     bool planPending = false;
     Read onRead_;
     Mark onMark_;
+    std::optional<PageFreshness> freshness_;
+    std::optional<SourceFreshness::State> sourceState_;
 };
 
 } // namespace

@@ -5,9 +5,11 @@
 // reaches into their views.
 
 #include "Library/Highlights/Highlight.h"
+#include "Library/Projects/SourceFreshness.h"
 #include "Library/Store/LibraryEntry.h"
 #include "Library/Store/ReadRule.h"
 #include "Model/SectionPlan.h"
+#include "Pages/Citations/PageFreshness.h"
 #include "hub/HubPlace.h"
 
 #include <QSet>
@@ -59,6 +61,12 @@ public:
     virtual std::optional<int> token(const Highlight& highlight) const = 0;
     // Shows a claim of the page in the source pane; false when the page has no such claim.
     virtual bool showClaim(const QString& claimID) = 0;
+
+    // What the page's claims cite, as last checked; the tab's observers hear of a new value
+    // only when it differs.
+    virtual const std::optional<PageFreshness>& freshness() const = 0;
+    virtual void setFreshness(std::optional<PageFreshness> freshness) = 0;
+    virtual void setSourceState(std::optional<SourceFreshness::State> state) = 0;
 };
 
 // An inline rename under way.

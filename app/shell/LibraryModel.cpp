@@ -363,7 +363,7 @@ QCoro::Task<> LibraryModel::confirmSecrets(QUuid id) {
     co_await changeDocument(id, change0);
 }
 
-QCoro::Task<> LibraryModel::setPagePath(QString path, QUuid id) {
+QCoro::Task<> LibraryModel::repointPage(QUuid id, QString path) {
     std::function<void(Document&)> change1 = [path](Document& document) {
         if (document.generated) document.generated->path = path;
     };

@@ -66,7 +66,8 @@ public:
     void update(const LibrarySummary& summary);
     void removeAll(const std::function<bool(const LibrarySummary&)>& predicate);
     QCoro::Task<> confirmSecrets(QUuid id);
-    QCoro::Task<> setPagePath(QString path, QUuid id);
+    // A written page's folder path: set in its open tabs, which save, else in the store.
+    QCoro::Task<> repointPage(QUuid id, QString path);
     std::vector<ReaderTab*> sessions(const QUuid& id) const { return sessions_(id); }
 
     // Fills the passage index one item at a time, then reloads the list once when it did

@@ -72,6 +72,15 @@ public:
         session().showClaim(*claim);
         return true;
     }
+    const std::optional<PageFreshness>& freshness() const override {
+        return tab->session().freshness();
+    }
+    void setFreshness(std::optional<PageFreshness> freshness) override {
+        session().setFreshness(std::move(freshness));
+    }
+    void setSourceState(std::optional<SourceFreshness::State> state) override {
+        session().setSourceState(std::move(state));
+    }
 
 private:
     ReaderSession& session() { return tab->session(); }

@@ -4,9 +4,9 @@
 //  "sources": [{"location", "state", "lines"?, "line"?}]}]}; the page is checked against the
 // folder it was written in, and its cited library documents against the library.
 
+#include "Agents/FreshnessModel.h"
 #include "Library/LibraryStore.h"
 #include "Model/JsonCoding.h"
-#include "Pages/Citations/CitationFreshness.h"
 
 #include <iostream>
 
@@ -59,8 +59,8 @@ int main(int argc, char** argv) {
             std::cerr << "not a written page with claims\n";
             return 1;
         }
-        PageFreshness freshness = CitationFreshness::check(*page.claims, page.generated->path);
-        freshness.apply(*page.claims, store->sourceLookup());
+        const PageFreshness freshness =
+            FreshnessModel::checkClaimsHere(*page.claims, *page.generated, *store);
 
         Json claims = Json::array();
         for (const Claim& claim : *page.claims) {

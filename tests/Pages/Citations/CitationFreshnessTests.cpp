@@ -47,15 +47,6 @@ protected:
             {Claim{"c1", Claim::Anchor::text("b1", 0, 1), false, {source}}}, root);
         return result.states("c1").at(0);
     }
-
-    // Rewrites the file and moves its time on, as an editor would.
-    void edit(const QString& relative, const QByteArray& bytes) {
-        write(relative, bytes);
-        QFile file(at(relative));
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60),
-                                     QFileDevice::FileModificationTime));
-    }
 };
 
 TEST_F(CitationFreshnessTests, EditsOfTheCitedLinesGiveTheirState) {

@@ -53,13 +53,6 @@ protected:
         source.record = SourceRecord::file(at(relative), Date{});
         return source;
     }
-    void reimport(const QString& relative, const QByteArray& text) {
-        write(relative, text);
-        QFile file(at(relative));
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60),
-                                     QFileDevice::FileModificationTime));
-    }
 };
 
 TEST_F(PageFreshnessTests, LibraryDocumentsGiveTheStateOfTheirFiles) {
@@ -72,8 +65,8 @@ TEST_F(PageFreshnessTests, LibraryDocumentsGiveTheStateOfTheirFiles) {
     library.sources[gone] = imported("old.md", "Old words.\n");
     library.sources[web] = kind(Source::Kind::web);
     library.sources[pasted] = kind(Source::Kind::paste);
-    reimport("report.md", "Tides turn twice a day.\n\nMoons pull hard.\n");
-    reimport("notes.md", "Kites fall.\n");
+    edit("report.md", "Tides turn twice a day.\n\nMoons pull hard.\n");
+    edit("notes.md", "Kites fall.\n");
     ASSERT_TRUE(QFile::remove(at("old.md")));
 
     const std::vector<Claim> claims{
@@ -106,7 +99,7 @@ TEST_F(PageFreshnessTests, AChangedFileThatStillHoldsTheQuote) {
     const QUuid report = QUuid::createUuid();
     Library library;
     library.sources[report] = imported("report.md", "Tides turn twice a day.\n");
-    reimport("report.md", "Tides turn twice a day.\n\nA new paragraph.\n");
+    edit("report.md", "Tides turn twice a day.\n\nA new paragraph.\n");
     PageFreshness freshness(false, std::nullopt);
     freshness.apply({claim("c1", {passage(report, "Report", "turn  twice\na day")})}, library.lookup());
     EXPECT_EQ(freshness.states("c1"), std::vector<State>{State::current()});

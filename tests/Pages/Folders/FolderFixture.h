@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +27,15 @@ protected:
         QFile file(at(relative));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << relative.toStdString();
         ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    // Rewrites the file and moves its time on, as an editor would.
+    void edit(const QString& relative, const QByteArray& bytes) {
+        write(relative, bytes);
+        QFile file(at(relative));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                                     QFileDevice::FileModificationTime));
     }
 
     // A file of `size` bytes that takes no room on disk.

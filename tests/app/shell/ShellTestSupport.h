@@ -69,6 +69,16 @@ public:
         shownClaim = claim;
         return true;
     }
+    const std::optional<PageFreshness>& freshness() const override { return freshness_; }
+    // Counts the values that would reach the tab's observers.
+    void setFreshness(std::optional<PageFreshness> freshness) override {
+        if (freshness == freshness_) return;
+        freshness_ = std::move(freshness);
+        ++freshnessNotices;
+    }
+    void setSourceState(std::optional<SourceFreshness::State> state) override {
+        sourceState = std::move(state);
+    }
 
     void read(int position) { position_ = position; }
 
@@ -81,6 +91,8 @@ public:
     bool overview = true;
     std::optional<int> lastBlock;
     std::optional<QString> shownClaim;
+    std::optional<SourceFreshness::State> sourceState;
+    int freshnessNotices = 0;
     int saves = 0;
     int released = 0;
 
@@ -89,6 +101,7 @@ private:
     LibraryEntry entry_;
     Save onSave_;
     int position_ = 0;
+    std::optional<PageFreshness> freshness_;
 };
 
 class FakeHub : public HubAccess {

@@ -1,0 +1,104 @@
+#include "Agents/FreshnessModel.h"
+#include "shell/AppModel.h"
+#include "shell/LibraryModel.h"
+
+#include <QCoroFuture>
+#include <algorithm>
+
+namespace lumera {
+
+FreshnessModel& AppModel::freshness() {
+    if (!freshness_) freshness_ = std::make_unique<FreshnessModel>(*store_);
+    return *freshness_;
+}
+
+// The store is read off the main thread and awaited, so the window never waits on its queue.
+QCoro::Task<> AppModel::openSource(SourceRef source) {
+    if (!source.passage || !source.passage->document) co_return;
+    const QUuid id = *source.passage->document;
+    const QString blockID = source.passage->block;
+    std::optional<int> block;
+    try {
+        auto pending = onStore([id, blockID](LibraryStore& store) -> std::optional<int> {
+            const auto stored = store.loadEntry(id);
+            if (!stored) return std::nullopt;
+            const auto& blocks = stored->document.blocks;
+            const auto found = std::find_if(blocks.begin(), blocks.end(),
+                                            [&](const Block& each) { return each.id == blockID; });
+            if (found == blocks.end()) return std::nullopt;
+            return int(found - blocks.begin());
+        });
+        block = co_await pending;
+    } catch (...) {
+    }
+    if (!block) co_return;
+    QPointer<AppModel> model(this);
+    auto loading = library().entry(id);
+    const auto entry = co_await loading;
+    if (!model || !entry) co_return;
+    co_await open(*entry, true);
+    if (!model) co_return;
+    const auto open = tabs(id);
+    if (!open.empty()) open.front()->goToBlock(*block);
+}
+
+namespace {
+
+bool stillOpen(AppModel& model, const QUuid& page, ReaderTab* tab) {
+    const auto open = model.tabs(page);
+    return std::find(open.begin(), open.end(), tab) != open.end();
+}
+
+// The freshness of the page a tab holds now: none without provenance or claims.
+QCoro::Task<std::optional<PageFreshness>> recheck(LibraryStore& store, Document document) {
+    if (!document.generated || !document.claims || document.claims->empty())
+        co_return std::nullopt;
+    auto checking = FreshnessModel::checkClaims(std::move(*document.claims),
+                                                std::move(*document.generated), store);
+    PageFreshness result = co_await checking;
+    co_return result;
+}
+
+} // namespace
+
+QCoro::Task<> AppModel::repointPages(QString from, QString to) {
+    QPointer<AppModel> model(this);
+    std::vector<QUuid> pages;
+    try {
+        auto pending = onStore([from](LibraryStore& store) { return store.pages(from); },
+                               QThread::HighPriority);
+        pages = co_await pending;
+    } catch (...) {
+    }
+    for (const QUuid& page : pages) {
+        if (!model) co_return;
+        auto repointing = library().repointPage(page, to);
+        co_await repointing;
+        if (!model) co_return;
+        // A tab closed while an earlier one was checked is left alone.
+        for (ReaderTab* tab : tabs(page)) {
+            if (!stillOpen(*this, page, tab)) continue;
+            auto checking = recheck(*store_, tab->item().document);
+            auto freshness = co_await checking;
+            if (!model) co_return;
+            if (stillOpen(*this, page, tab)) tab->setFreshness(std::move(freshness));
+        }
+    }
+}
+
+QCoro::Task<> AppModel::checkOpened(QUuid document) {
+    QPointer<AppModel> model(this);
+    const auto open = tabs(document);
+    if (open.empty()) co_return;
+    const Document opened = open.front()->item().document;
+    auto checking = freshness().freshness(opened);
+    auto pageFreshness = co_await checking;
+    if (!model) co_return;
+    if (const auto now = tabs(document); !now.empty()) now.front()->setFreshness(std::move(pageFreshness));
+    auto asking = freshness().sourceState(opened.source, opened.id);
+    auto sourceState = co_await asking;
+    if (!model) co_return;
+    if (const auto now = tabs(document); !now.empty()) now.front()->setSourceState(std::move(sourceState));
+}
+
+} // namespace lumera

@@ -1,0 +1,73 @@
+#include "ReaderTestSupport.h"
+
+namespace lumera::testing {
+namespace {
+
+using Field = ReaderSession::Field;
+using Mark = ReaderSession::CitationMark;
+using State = PageFreshness::State;
+using Case = State::Case;
+
+// A written page of three one-sentence paragraphs, each holding one claim that cites one
+// passed source.
+LibraryEntry page() {
+    Document made = document({paragraph("b1", "Tides turn twice a day."),
+                              paragraph("b2", "The moon pulls the sea."),
+                              paragraph("b3", "Storms raise the water.")});
+    made.generated = GeneratedPage{};
+    std::vector<Claim> claims;
+    for (const char* block : {"b1", "b2", "b3"}) {
+        const QString id = QStringLiteral("c") + QString::fromLatin1(block).mid(1);
+        claims.push_back(Claim{id, Claim::Anchor::text(block, 0, 5), false,
+                               {SourceRef::inFile("tides.c", 1, 2, "int",
+                                                  SourceRef::Check::passed(SourceRef::QuoteKind::code))}});
+    }
+    made.claims = claims;
+    return LibraryEntry{made};
+}
+
+TEST(ReaderFreshness, ChangedAndGoneSourcesMarkTheirClaims) {
+    ReaderSession session(page(), 300, std::make_shared<FakeReaderClock>());
+    ASSERT_TRUE(session.citations());
+    const auto marks = [&session] {
+        std::vector<QString> labels;
+        for (const Claim& claim : session.citations()->claims)
+            labels.push_back(ReaderSession::markLabel(session.citationMark(claim)));
+        return labels;
+    };
+    EXPECT_EQ(marks(), (std::vector<QString>{"", "", ""}));
+
+    session.setFreshness(PageFreshness(true, std::nullopt,
+                                       {{"c1", {State::changed({1})}},
+                                        {"c2", {State::moved(4)}},
+                                        {"c3", {State::of(Case::fileGone)}}}));
+    // A moved source is still the same text: not flagged.
+    EXPECT_EQ(marks(), (std::vector<QString>{"changed", "", "source gone"}));
+    const ReadingPlan::Section& section = session.plan().sections.front();
+    std::vector<QString> flagged;
+    for (const Claim& claim : session.flaggedClaims(section))
+        flagged.push_back(claim.id);
+    EXPECT_EQ(flagged, (std::vector<QString>{"c1", "c3"}));
+    EXPECT_EQ(session.sentenceMarks().size(), 3u);
+}
+
+TEST(ReaderFreshness, ObserversHearOnlyOfNewValues) {
+    ReaderSession session(page(), 300, std::make_shared<FakeReaderClock>());
+    std::vector<Field> heard;
+    QObject::connect(&session, &ReaderSession::changed, [&heard](Field field) {
+        if (field == Field::freshness || field == Field::sourceState) heard.push_back(field);
+    });
+    const PageFreshness checked(true, std::nullopt, {{"c1", {State::changed({1})}}});
+    session.setFreshness(checked);
+    session.setFreshness(checked);
+    session.setSourceState(SourceFreshness::State::gone());
+    session.setSourceState(SourceFreshness::State::gone());
+    session.setSourceState(SourceFreshness::State::changed("ab"));
+    session.setFreshness(std::nullopt);
+    EXPECT_EQ(heard, (std::vector<Field>{Field::freshness, Field::sourceState, Field::sourceState,
+                                         Field::freshness}));
+    EXPECT_EQ(session.sourceState(), SourceFreshness::State::changed("ab"));
+}
+
+} // namespace
+} // namespace lumera::testing
