@@ -67,8 +67,8 @@ AgentConnections::Row AgentConnections::row(AgentHarness harness) const {
 QString AgentConnections::detail(AgentHarness harness) const {
     const Row shown = row(harness);
     if (!helper_) return QStringLiteral("No helper in this build");
-    if (shown.checking) return QStringLiteral("Looking on this Mac");
-    if (!shown.cli) return QStringLiteral("Not found on this Mac");
+    if (shown.checking) return QStringLiteral("Looking on this computer");
+    if (!shown.cli) return QStringLiteral("Not found on this computer");
     if (shown.state == AgentInstall::State::elsewhere) return QStringLiteral("Has another copy of Lumera");
     if (shown.cli->version.isEmpty()) return shortPath(*shown.cli);
     return shortPath(*shown.cli) + QStringLiteral(" · ") + shown.cli->version;

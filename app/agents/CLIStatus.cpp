@@ -107,8 +107,8 @@ std::optional<CLIInstall> CLIStatus::current() const {
 
 QString CLIStatus::summary() const {
     const std::optional<CLIInstall> now = current();
-    if (checking_ && installs_.empty() && !path_) return QStringLiteral("Looking on this Mac");
-    if (!now && installs_.empty()) return QStringLiteral("Not found on this Mac");
+    if (checking_ && installs_.empty() && !path_) return QStringLiteral("Looking on this computer");
+    if (!now && installs_.empty()) return QStringLiteral("Not found on this computer");
     if (!now) return shortPath(installs_.front()) + separator + installs_.front().version;
     if (now->version.isEmpty()) return shortPath(*now);
     return shortPath(*now) + separator + now->version;

@@ -83,7 +83,7 @@ HubSheetBar::HubSheetBar(HubModel& model, HubController& actions, QWidget* paren
     // joins the library after its tab opened, a project is deleted elsewhere.
     auto* lists = new QTimer(this);
     connect(lists, &QTimer::timeout, this, [this] {
-        if (moreButton->isHidden() == bool(moreMenu(this->model, this->actions))) follow();
+        if (moreButton->isHidden() == hasMore(this->model, this->actions)) follow();
     });
     lists->start(1000);
     follow();
@@ -93,35 +93,55 @@ bool HubSheetBar::showsTabs(bool hasTabs, bool setup) {
     return hasTabs && !setup;
 }
 
-std::function<void(QMenu&)> HubSheetBar::moreMenu(HubModel& model, HubController& actions) {
-    AppServices* app = actions.app();
-    if (!app) return {};
-    const HubPlace place = model.place();
-    const auto project = [app](const QUuid& id) -> std::optional<Project> {
-        for (const Project& p : app->projects())
-            if (p.id == id) return p;
-        return std::nullopt;
+namespace {
+
+// What the More menu is for on the current place, found in the lists where they are.
+struct MoreTarget {
+    const LibrarySummary* document = nullptr;
+    const Project* project = nullptr;
+    const ProjectFolder* folder = nullptr;
+};
+
+MoreTarget moreTarget(const HubModel& model, AppServices& app) {
+    const HubPlace& place = model.place();
+    const auto project = [&app](const QUuid& id) -> const Project* {
+        for (const Project& p : app.projects())
+            if (p.id == id) return &p;
+        return nullptr;
     };
     if (place.isTab()) {
-        for (const LibrarySummary& item : app->libraryItems())
-            if (item.id == place.id)
-                return [menu = HubDocumentMenu{item, model, actions}](QMenu& m) { menu.fill(m); };
-        return {};
+        for (const LibrarySummary& item : app.libraryItems())
+            if (item.id == place.id) return {&item, nullptr, nullptr};
+    } else if (place.isProject()) {
+        return {nullptr, project(place.id), nullptr};
+    } else if (place.isFolder()) {
+        if (const Project* found = project(place.projectID))
+            for (const ProjectFolder& folder : found->folders)
+                if (folder.id == place.id) return {nullptr, found, &folder};
     }
-    if (place.isProject()) {
-        if (const auto found = project(place.id))
-            return [menu = HubProjectMenu{*found, model, actions, true}](QMenu& m) { menu.fill(m); };
-        return {};
-    }
-    if (place.isFolder()) {
-        const auto found = project(place.projectID);
-        if (!found) return {};
-        for (const ProjectFolder& folder : found->folders)
-            if (folder.id == place.id)
-                return [menu = HubFolderMenu{folder, *found, model, actions, true}](QMenu& m) {
-                    menu.fill(m);
-                };
-    }
+    return {};
+}
+
+} // namespace
+
+bool HubSheetBar::hasMore(const HubModel& model, HubController& actions) {
+    if (!actions.app()) return false;
+    const MoreTarget target = moreTarget(model, *actions.app());
+    return target.document || target.project;
+}
+
+std::function<void(QMenu&)> HubSheetBar::moreMenu(HubModel& model, HubController& actions) {
+    if (!actions.app()) return {};
+    const MoreTarget target = moreTarget(model, *actions.app());
+    if (target.document)
+        return [menu = HubDocumentMenu{*target.document, model, actions}](QMenu& m) { menu.fill(m); };
+    if (target.folder)
+        return [menu = HubFolderMenu{*target.folder, *target.project, model, actions, true}](
+                   QMenu& m) { menu.fill(m); };
+    if (target.project)
+        return [menu = HubProjectMenu{*target.project, model, actions, true}](QMenu& m) {
+            menu.fill(m);
+        };
     return {};
 }
 
@@ -134,7 +154,7 @@ void HubSheetBar::setInset(double value) {
 void HubSheetBar::follow() {
     strip->setVisible(
         showsTabs(!model.tabs().empty(), model.place().kind == HubPlace::Kind::setup));
-    const bool more = bool(moreMenu(model, actions));
+    const bool more = hasMore(model, actions);
     moreButton->setVisible(more);
     const int left = int(std::round(inset));
     const int right = more ? moreButton->width() + int(gap) + int(trailing) : 0;

@@ -49,6 +49,8 @@ public:
     // listed document, the project or folder menu on the page of one that still exists;
     // none elsewhere.
     static std::function<void(QMenu&)> moreMenu(HubModel& model, HubController& actions);
+    // Whether the current place has a More menu, without making it.
+    static bool hasMore(const HubModel& model, HubController& actions);
     HubBarMenu* more() const { return moreButton; }
 
 protected:

@@ -44,6 +44,12 @@ QCoro::Task<> countThenAsk(QPointer<HubController> hub, LibrarySummary summary) 
 
 } // namespace
 
+const Project* projectHolding(const QUuid& document, const std::vector<Project>& projects) {
+    for (const Project& project : projects)
+        if (project.contains(document)) return &project;
+    return nullptr;
+}
+
 void HubMoveMenu::collectFolders(const std::optional<QUuid>& under, const Project& project,
                                  const QSet<QUuid>& skip, qint64 depth,
                                  std::vector<std::pair<QUuid, QString>>& into) {
@@ -85,7 +91,7 @@ void HubMoveMenu::fill(QMenu& menu) const {
 std::optional<ProjectPage> HubDocumentMenu::page() const {
     AppServices* app = actions.app();
     if (!app) return std::nullopt;
-    const auto home = Project::home(summary.id, app->projects());
+    const Project* home = projectHolding(summary.id, app->projects());
     if (!home) return std::nullopt;
     for (const ProjectPage& filed : home->pages)
         if (filed.documentID == summary.id) return filed;
@@ -108,7 +114,7 @@ void HubDocumentMenu::fill(QMenu& menu) const {
 
     const auto& projects = app->projects();
     std::optional<HubMoveMenu::Here> here;
-    if (const auto home = Project::home(row.id, projects))
+    if (const Project* home = projectHolding(row.id, projects))
         here = HubMoveMenu::Here{home->id, home->folder(row.id)};
     HubMoveMenu{projects, here, {}, 0,
                 [app, id = row.id](const QUuid& project, const std::optional<QUuid>& folder) {
@@ -117,7 +123,7 @@ void HubDocumentMenu::fill(QMenu& menu) const {
         .fill(*addSubmenu(menu, QStringLiteral("Move To")));
 
     if (const auto filed = page()) {
-        const auto home = Project::home(row.id, projects);
+        const Project* home = projectHolding(row.id, projects);
         const bool holdsPages = std::any_of(home->pages.begin(), home->pages.end(),
                                             [&](const ProjectPage& p) { return p.parentID == filed->id; });
         std::vector<ProjectPage> candidates;

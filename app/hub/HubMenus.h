@@ -16,6 +16,10 @@ namespace lumera {
 class HubController;
 class HubModel;
 
+// The first project holding the document, looked at in place: a project may file thousands
+// of documents, too many to copy on each keystroke or menu.
+const Project* projectHolding(const QUuid& document, const std::vector<Project>& projects);
+
 // The "Move To" submenu: every project and the folders of it that what moves may enter
 // without nesting deeper than three levels.
 struct HubMoveMenu {

@@ -1,6 +1,7 @@
 #include "hub/HubPalette.h"
 
 #include "Library/Store/DocumentType.h"
+#include "hub/HubMenus.h"
 
 #include <algorithm>
 
@@ -73,14 +74,15 @@ void HubPalette::setQuery(const QString& query) {
         emit itemsChanged();
 }
 
-std::optional<Project> HubPalette::project() const {
+// Projects are looked at where they are: one may file thousands of documents.
+const Project* HubPalette::project() const {
     const auto& id = hub_.model().paletteProject();
     if (!id || !hub_.app())
-        return std::nullopt;
+        return nullptr;
     for (const Project& project : hub_.app()->projects())
         if (project.id == *id)
-            return project;
-    return std::nullopt;
+            return &project;
+    return nullptr;
 }
 
 std::vector<HubPalette::Item> HubPalette::items() const {
@@ -127,7 +129,7 @@ std::vector<HubPalette::Item> HubPalette::build() const {
     for (Item& item : actionItems())
         if (passes(item))
             rows.push_back(std::move(item));
-    for (Item& item : documentItems(text, std::nullopt))
+    for (Item& item : documentItems(text, nullptr))
         rows.push_back(std::move(item));
     for (Item& item : placeItems())
         if (passes(item))
@@ -227,7 +229,7 @@ std::vector<HubPalette::Item> HubPalette::placeItems() const {
 }
 
 std::vector<HubPalette::Item> HubPalette::documentItems(const QString& text,
-                                                        const std::optional<Project>& adding) const {
+                                                        const Project* adding) const {
     AppServices* app = hub_.app();
     if (!app)
         return {};
@@ -281,7 +283,7 @@ std::vector<HubPalette::Item> HubPalette::documentItems(const QString& text,
     const auto& projects = app->projects();
     for (const LibrarySummary* row : chosen) {
         QStringList parts;
-        if (const auto home = Project::home(row->id, projects))
+        if (const Project* home = projectHolding(row->id, projects))
             parts << home->name;
         parts << sourceLabel(row->source);
         if (const auto progress = progressLabel(*row))

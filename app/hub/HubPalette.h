@@ -51,11 +51,11 @@ public:
     void setQuery(const QString& query);
 
     // The target project of Add mode; none in search-or-run mode.
-    std::optional<Project> project() const;
+    const Project* project() const;
     std::vector<Item> items() const;
     std::vector<Item> actionItems() const;
     std::vector<Item> placeItems() const;
-    std::vector<Item> documentItems(const QString& text, const std::optional<Project>& adding) const;
+    std::vector<Item> documentItems(const QString& text, const Project* adding) const;
 
     int selected() const { return selected_; }
     void setSelected(int index);

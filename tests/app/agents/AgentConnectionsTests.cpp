@@ -116,7 +116,7 @@ protected:
 TEST_F(AgentConnectionsTest, RowsSayWhatWasFound) {
     registered[AgentHarness::codex] = State::elsewhere;
     auto agents = make(helperPath);
-    EXPECT_EQ(agents->detail(AgentHarness::claudeCode), "Looking on this Mac");
+    EXPECT_EQ(agents->detail(AgentHarness::claudeCode), "Looking on this computer");
     EXPECT_TRUE(agents->row(AgentHarness::codex).checking);
     checked(*agents);
     EXPECT_EQ(agents->detail(AgentHarness::claudeCode), shortPath({claude, ""}) + " · 2.1.3");
@@ -127,13 +127,13 @@ TEST_F(AgentConnectionsTest, RowsSayWhatWasFound) {
     registered[AgentHarness::codex] = State::connected;
     checked(*agents);
     EXPECT_EQ(agents->detail(AgentHarness::codex), shortPath({codex, ""}));
-    EXPECT_EQ(agents->detail(AgentHarness::claudeCode), "Not found on this Mac");
+    EXPECT_EQ(agents->detail(AgentHarness::claudeCode), "Not found on this computer");
     EXPECT_EQ(agents->row(AgentHarness::codex).state, State::connected);
 
     // The support folder override stands for a test run: no program is looked for.
     overridden = true;
     checked(*agents);
-    EXPECT_EQ(agents->detail(AgentHarness::codex), "Not found on this Mac");
+    EXPECT_EQ(agents->detail(AgentHarness::codex), "Not found on this computer");
 }
 
 TEST_F(AgentConnectionsTest, ABuildWithoutTheHelperAsksNothingAndDoesNothing) {

@@ -80,10 +80,10 @@ protected:
 
 TEST_F(CLIStatusTest, NothingFoundThenFoundButNeverConnected) {
     CLIStatus status(programs);
-    EXPECT_EQ(status.summary(), "Looking on this Mac");
+    EXPECT_EQ(status.summary(), "Looking on this computer");
     EXPECT_TRUE(status.checking());
     refreshed(status, false);
-    EXPECT_EQ(status.summary(), "Not found on this Mac");
+    EXPECT_EQ(status.summary(), "Not found on this computer");
     EXPECT_FALSE(status.found());
     EXPECT_EQ(status.signedIn(), std::nullopt);
 
