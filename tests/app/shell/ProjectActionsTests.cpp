@@ -1,5 +1,8 @@
 #include "ShellTestSupport.h"
 
+#include <QSet>
+#include <algorithm>
+
 namespace lumera::testing {
 namespace {
 
@@ -19,8 +22,14 @@ TEST_F(Projects, ANewProjectTakesTheNextDotAndOpensForRenaming) {
     for (qint64 dot : {4, 2})
         app->store().createProject("P", dot, systemNow());
     wait(app->reloadProjects());
+    QSet<QUuid> before;
+    for (const auto& project : app->projects()) before.insert(project.id);
     wait(app->newProject(std::nullopt, true));
-    const auto made = app->projects().back();
+    // Projects made within one clock tick may list in any order: find the new one by id.
+    const auto found = std::find_if(app->projects().begin(), app->projects().end(),
+                                    [&](const auto& project) { return !before.contains(project.id); });
+    ASSERT_NE(found, app->projects().end());
+    const auto made = *found;
     EXPECT_EQ(made.dot, 5);
     EXPECT_EQ(hub.place(), HubPlace::project(made.id));
     ASSERT_TRUE(hub.renaming());
