@@ -1,6 +1,7 @@
 #include "Library/Highlights/MarginHold.h"
 
 #include "Platform/ListPhrase.h"
+#include "Platform/Overloaded.h"
 
 #include <algorithm>
 
@@ -10,8 +11,6 @@ namespace {
 
 using Answer = MarginLine::Answer;
 using Button = MarginLine::Button;
-
-template <class... F> struct Cases : F... { using F::operator()...; };
 
 // Each kind once, where it was first found; canonically equal texts are one kind.
 std::vector<QString> distinct(const std::vector<QString>& kinds) {
@@ -50,7 +49,7 @@ MarginLine readsLine(MemoryHold hold) {
 
 MarginLine MarginHold::line() const {
     return std::visit(
-        Cases{
+        Overloaded{
             [](const Blocked& held) { return readsLine(held.hold); },
             [](const Secret& held) {
                 return MarginLine{listPhrase(distinct(held.kinds)) +

@@ -1,20 +1,16 @@
 #include "Library/Highlights/MarginThreadState.h"
 
+#include "Platform/Overloaded.h"
+
 #include <algorithm>
 
 namespace lumera {
-
-namespace {
-
-template <class... F> struct Cases : F... { using F::operator()...; };
-
-} // namespace
 
 MarginThreadState::Effect MarginThreadState::apply(const Event& event) {
     if (!thread) return Effect::none;
     MarginThread& changed = *thread;
     return std::visit(
-        Cases{
+        Overloaded{
             [&](const Typed& typed) {
                 changed.messages.push_back(MarginThread::Message::you(typed.text));
                 if (!std::holds_alternative<Working>(activity)) activity = Quiet{};

@@ -1,14 +1,10 @@
 #include "Library/Store/LibraryStoreError.h"
 
+#include "Platform/Overloaded.h"
+
 #include <QDir>
 
 namespace lumera {
-
-namespace {
-template <class... F> struct Overloaded : F... { using F::operator()...; };
-// clang 14 needs the guide that C++20 makes implicit.
-template <class... F> Overloaded(F...) -> Overloaded<F...>;
-} // namespace
 
 LibraryStoreError::LibraryStoreError(Case which)
     : Error(sentence(which).toStdString()), which_(std::move(which)) {}
