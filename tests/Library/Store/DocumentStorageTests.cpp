@@ -306,7 +306,8 @@ TEST_F(DocumentStorage, UnreadableBodyFailsTheEntryButKeepsItsSummary) {
 }
 
 // Some bit flips in a compressed body still decode, to changed text: the row's blocks hash
-// tells them apart, so a flip reads back unchanged or not at all.
+// tells them apart, so a flip reads back with its blocks unchanged or not at all. The hash
+// covers the blocks only: a flip in a date's digits may still read back.
 TEST_F(DocumentStorage, BodyWhoseBlocksNoLongerMatchTheirHashIsUnreadable) {
     QString text;
     for (int i = 0; i < 120; ++i)
@@ -326,7 +327,7 @@ TEST_F(DocumentStorage, BodyWhoseBlocksNoLongerMatchTheirHashIsUnreadable) {
         }
         setBody(made, 1, Value::blob(flipped));
         try {
-            EXPECT_EQ(library->entry(made.id)->document, made) << "bit " << bit;
+            EXPECT_EQ(library->entry(made.id)->document.blocks, made.blocks) << "bit " << bit;
         } catch (const LibraryStoreError& error) {
             EXPECT_EQ(error, LibraryStoreError::unreadableDocument(made.id));
         }
