@@ -2,6 +2,7 @@
 
 #include "canvas/CanvasMargin.h"
 #include "canvas/InkText.h"
+#include "canvas/PageClipboard.h"
 #include "canvas/PageSelection.h"
 #include "canvas/SectionCanvasAccessible.h"
 #include "canvas/SectionInk.h"
@@ -147,9 +148,25 @@ void SectionCanvas::install(const SectionLayout& layout, const LayoutStyle& styl
     }
     delete underlay_;
     underlay_ = nullptr;
-    for (QWidget* card : cards_)
-        delete card;
+    // Figures keep their loaded pages when the new layout only moved or resized them.
+    std::vector<SectionCard*> figures;
+    for (QWidget* card : cards_) {
+        auto* made = qobject_cast<SectionCard*>(card);
+        if (made && session_ && made->box().kind.is(SectionLayout::Box::Kind::Case::embed))
+            figures.push_back(made);
+        else
+            delete card;
+    }
     cards_.clear();
+    const auto adopted = [&figures](const SectionLayout::Box& box, int index) -> SectionCard* {
+        for (auto it = figures.begin(); it != figures.end(); ++it)
+            if ((*it)->adopt(box, index)) {
+                SectionCard* card = *it;
+                figures.erase(it);
+                return card;
+            }
+        return nullptr;
+    };
     if (session_) {
         underlay_ = new SectionUnderlay(session_, page_, gutter, under_);
         underlay_->setGeometry(QRectF(-gutter, 0, layout.width + gutter, std::max(1.0, layout.height)).toRect());
@@ -158,15 +175,21 @@ void SectionCanvas::install(const SectionLayout& layout, const LayoutStyle& styl
         underlay_->show();
         for (size_t i = 0; i < layout.boxes.size(); ++i) {
             const SectionLayout::Box& box = layout.boxes[i];
-            SectionCard* card = SectionCard::make(*session_, box, int(i), style, pageMargin_, over_);
+            SectionCard* card = SectionCard::wants(box) ? adopted(box, int(i)) : nullptr;
+            if (!card)
+                card = SectionCard::make(*session_, box, int(i), style, pageMargin_, over_);
             if (!card)
                 continue;
+            // Copy goes where every copy of the page goes (a test sink in a test run).
+            card->setCopy([](const QString& text) { PageClipboard::put(text); });
             // The over layer starts at the gutter's left edge, so badges may hang into it.
             card->setGeometry(SectionCard::placement(box.frame.toRectF()).translated(gutter, 0).toRect());
             card->show();
             cards_.push_back(card);
         }
     }
+    for (SectionCard* card : figures)
+        delete card;
     placeLayers();
     drawAt(session_ ? target() : 0);
     // A layout installed by a slide's midpoint comes without an update of its own.

@@ -170,12 +170,17 @@ bool FigureWeb::eventFilter(QObject* watched, QEvent* event) {
         watch(static_cast<QChildEvent*>(event)->child());
     // Off the stage the wheel scrolls whatever holds the figure, never the figure.
     if (event->type() == QEvent::Wheel && !given.staged && watched != web) {
-        if (QWidget* holder = parentWidget()) {
-            auto* wheel = static_cast<QWheelEvent*>(event);
+        // A sent wheel event does not climb on its own: offer it up until a holder takes it.
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        for (QWidget* holder = parentWidget(); holder; holder = holder->parentWidget()) {
             const QPointF at = holder->mapFromGlobal(wheel->globalPosition());
             QWheelEvent passed(at, wheel->globalPosition(), wheel->pixelDelta(), wheel->angleDelta(),
                                wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted());
+            passed.setTimestamp(wheel->timestamp());
+            passed.setAccepted(true);
             QApplication::sendEvent(holder, &passed);
+            if (passed.isAccepted()) break;
+            if (holder->isWindow()) break;
         }
         return true;
     }

@@ -16,6 +16,13 @@ PageEmbed::PageEmbed(Block::Embed embed, QString source, double height, bool cov
     : QWidget(parent), embed(embed), source(std::move(source)), boxHeight(std::max(0.0, height)),
       covered(covered) {
     setAccessibleName(kindName(embed) + QStringLiteral(": ") + this->source);
+    settle.setSingleShot(true);
+    settle.setInterval(settleMs);
+    connect(&settle, &QTimer::timeout, this, [this] {
+        if (settled == reported) return;
+        settled = reported;
+        if (drawn) drawn(reported);
+    });
     connect(&AppearanceState::shared(), &AppearanceState::changed, this, &PageEmbed::refresh);
     refresh();
 }
@@ -30,6 +37,11 @@ QString PageEmbed::kindName(Block::Embed embed) {
 }
 
 QSize PageEmbed::sizeHint() const { return {320, int(std::ceil(boxHeight))}; }
+
+void PageEmbed::setBoxHeight(double height) {
+    boxHeight = std::max(0.0, height);
+    updateGeometry();
+}
 
 void PageEmbed::setCovered(bool cover) {
     if (cover == covered) return;
@@ -46,14 +58,21 @@ void PageEmbed::refresh() {
             web->deleteLater();
             web = nullptr;
         }
+        settle.stop();
         update();
         return;
     }
     FigureWeb::Options options;
     options.source = EmbedPage::source(embed, source, false);
     options.look = FigureLook{AppearanceState::shared().isDark(), true};
-    options.staged = true;
+    // Unstaged, the page is as tall as its figure and leaves the wheel to the page.
+    options.staged = false;
     QPointer<PageEmbed> self = this;
+    options.height = [self](double height) {
+        if (!self) return;
+        self->reported = height;
+        self->settle.start();
+    };
     options.failed = [self] {
         if (!self || self->failed) return;
         self->failed = true;

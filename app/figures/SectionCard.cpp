@@ -183,8 +183,35 @@ QWidget* SectionCard::embedView(const Block& block) {
     const double height = shown.media ? shown.media->height : shown.frame.height;
     const bool covered = margin && (margin->pageFigure() || margin->largerFillsWindow());
     auto* embed = new PageEmbed(shown.kind.embedKind, block.text(), height, covered, this);
+    QPointer<ReaderSession> target = session;
+    const Block::Embed kind = shown.kind.embedKind;
+    const QString text = block.text();
+    const double width = shown.frame.width;
+    embed->drawn = [target, kind, text, width](double drawn) {
+        // Laid out again, the page may take this card down: not from inside its own call.
+        QMetaObject::invokeMethod(
+            target, [target, kind, text, width, drawn] {
+                if (target) target->figureReported(kind, text, width, drawn);
+            },
+            Qt::QueuedConnection);
+    };
     fullSize = fullSizeButton([this] { openFigure(); }, this);
     return embed;
+}
+
+bool SectionCard::adopt(const SectionLayout::Box& box, int index) {
+    auto* embed = qobject_cast<PageEmbed*>(view);
+    if (!embed || !session || !box.kind.is(Case::embed) || !shown.kind.is(Case::embed) ||
+        box.block != shown.block || box.kind.embedKind != shown.kind.embedKind ||
+        box.frame.width != shown.frame.width)
+        return false;
+    const Block* block = blockOf(*session, box.block);
+    if (!block || block->text() != embed->text())
+        return false;
+    shown = box;
+    at = index;
+    embed->setBoxHeight(shown.media ? shown.media->height : shown.frame.height);
+    return true;
 }
 
 void SectionCard::openFigure() {

@@ -42,6 +42,9 @@ public:
     static QRectF placement(const QRectF& frame);
 
     const SectionLayout::Box& box() const { return shown; }
+    // Takes over a box of a new layout of the same figure at the same width, keeping the
+    // page it has loaded; false, changing nothing, for any other box.
+    bool adopt(const SectionLayout::Box& box, int index);
     int index() const { return at; }
     // Where Copy puts the code; the clipboard unless the page gives its own.
     void setCopy(Copy copy) { copier = std::move(copy); }

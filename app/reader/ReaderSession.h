@@ -280,6 +280,9 @@ public:
     void refreshLayout();
     std::optional<SectionLayout> ensureLayout();
     void sectionLaid(int section);
+    // A figure page on the page reported the height it drew at this column width: the section
+    // is laid out again with it, the text in view staying where it is.
+    void figureReported(Block::Embed kind, const QString& source, double width, double height);
     void pageDown();
     void pageUp();
     void scrollLines(int steps);

@@ -157,6 +157,27 @@ void ReaderSession::sectionLaid(int index) {
     showLayout(*laid);
 }
 
+void ReaderSession::figureReported(Block::Embed kind, const QString& source, double width,
+                                   double height) {
+    if (!layouts().report(kind, source, width, height) || !layout_ || !pageReady())
+        return;
+    const SectionLayout before = *layout_;
+    const SectionLayout* laid = layouts().layoutNow(before.section, plan_, sentenceMarks());
+    if (!laid)
+        return;
+    const SectionLayout again = *laid; // showLayout may request neighbours
+    // Boxes wholly above the top of the page move what is in view by their change in height.
+    double moved = 0;
+    for (size_t i = 0; i < before.boxes.size() && i < again.boxes.size(); ++i) {
+        if (before.boxes[i].frame.bottom() > scroll_.offset())
+            break;
+        moved = again.boxes[i].frame.bottom() - before.boxes[i].frame.bottom();
+    }
+    showLayout(again);
+    if (moved != 0)
+        scroll_.move(scroll_.offset() + moved, std::nullopt);
+}
+
 std::optional<SectionLayout> ReaderSession::ensureLayout() {
     if (!pageReady())
         return std::nullopt;

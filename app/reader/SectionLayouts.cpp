@@ -5,6 +5,7 @@
 #include <QFutureWatcher>
 #include <QPointer>
 #include <QtConcurrent>
+#include <cmath>
 #include <cstdlib>
 
 namespace lumera {
@@ -58,8 +59,9 @@ void SectionLayouts::request(int section, std::shared_ptr<const ReadingPlan> pla
                 if (self->onLaid)
                     self->onLaid(section);
             });
-    watcher->setFuture(QtConcurrent::run([plan = std::move(plan), section, key, marks] {
-        return SectionLayouter::layout(*plan, section, key.style, key.width, marks);
+    watcher->setFuture(QtConcurrent::run([plan = std::move(plan), section, key, marks,
+                                          reported = reported_] {
+        return SectionLayouter::layout(*plan, section, key.style, key.width, marks, &reported);
     }));
 }
 
@@ -70,7 +72,19 @@ const SectionLayout* SectionLayouts::layoutNow(int section, const ReadingPlan& p
     if (const SectionLayout* laid = layout(section))
         return laid;
     waiting_.erase(section);
-    return &(laid_[section] = SectionLayouter::layout(plan, section, key_->style, key_->width, marks));
+    return &(laid_[section] = SectionLayouter::layout(plan, section, key_->style, key_->width,
+                                                      marks, &reported_));
+}
+
+bool SectionLayouts::report(Block::Embed kind, const QString& source, double width,
+                            double height) {
+    if (!reported_.set(kind, source, width, height))
+        return false;
+    // A height for another width waits for that width's layouts.
+    if (!key_ || std::floor(key_->width) != std::floor(width))
+        return false;
+    clear();
+    return true;
 }
 
 } // namespace lumera

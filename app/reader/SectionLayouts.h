@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Reading/Layout/BoxText.h"
+#include "Reading/Layout/FigureSize.h"
 #include "Reading/Layout/LayoutStyle.h"
 #include "Reading/Layout/SectionLayout.h"
 #include "Reading/ReadingPlan.h"
@@ -44,12 +45,18 @@ public:
                  const BoxText::SentenceMarks& marks);
     const SectionLayout* layoutNow(int section, const ReadingPlan& plan,
                                    const BoxText::SentenceMarks& marks);
+    // A figure page reported its drawn height. True when that is news: every layout is
+    // dropped, so the sections are laid out again with it.
+    bool report(Block::Embed kind, const QString& source, double width, double height);
+    const FigureHeights& reported() const { return reported_; }
 
 private:
     std::optional<Key> key_;
     std::map<int, SectionLayout> laid_;
     std::set<int> waiting_;
     int generation_ = 0;
+    // Kept across key changes: each height belongs to one width.
+    FigureHeights reported_;
 };
 
 } // namespace lumera

@@ -2,6 +2,7 @@
 
 #include "Reading/Layout/AttributedString.h"
 #include "Reading/Layout/BoxText.h"
+#include "Reading/Layout/FigureSize.h"
 #include "Reading/Layout/FontBook.h"
 #include "Reading/Layout/LayoutRect.h"
 #include "Reading/Layout/LayoutStyle.h"
@@ -41,6 +42,8 @@ public:
 
     LayoutStyle style;
     FontBook fonts;
+    // Heights figure pages reported, when the caller has any; not owned.
+    const FigureHeights* reported = nullptr;
 
     explicit Engine(LayoutStyle style);
 

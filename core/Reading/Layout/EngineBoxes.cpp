@@ -80,8 +80,9 @@ SectionLayout::Box Engine::box(const ReadingPlan& plan, int block, IndexRange to
         height = tableHeight(made, source, width);
         break;
     case Kind::Case::embed:
-        height = FigureSize::embed(made.kind.embedKind, source.text(), width, style.line, most,
-                                   style.figureHeight);
+        height = FigureSize::embed(
+            made.kind.embedKind, source.text(), width, style.line, most, style.figureHeight,
+            reported ? reported->find(made.kind.embedKind, source.text(), width) : std::nullopt);
         made.media = LayoutRect{0, top, width, height};
         break;
     case Kind::Case::image: {

@@ -5,7 +5,30 @@
 #include <algorithm>
 #include <cmath>
 
-namespace lumera::FigureSize {
+namespace lumera {
+
+FigureHeights::Key FigureHeights::key(Block::Embed kind, const QString& source, double width) {
+    return {int(kind), int(std::floor(width)), source};
+}
+
+std::optional<double> FigureHeights::find(Block::Embed kind, const QString& source,
+                                          double width) const {
+    const auto found = heights.find(key(kind, source, width));
+    if (found == heights.end()) return std::nullopt;
+    return found->second;
+}
+
+bool FigureHeights::set(Block::Embed kind, const QString& source, double width, double height) {
+    if (!std::isfinite(height) || height <= 0 || !std::isfinite(width) || width < 1) return false;
+    const double whole = std::ceil(height);
+    auto [at, added] = heights.try_emplace(key(kind, source, width), whole);
+    if (added) return true;
+    if (at->second == whole) return false;
+    at->second = whole;
+    return true;
+}
+
+namespace FigureSize {
 
 namespace {
 
@@ -30,7 +53,8 @@ std::optional<QSizeF> image(const std::optional<ImageAsset>& asset, double width
 }
 
 double embed(Block::Embed kind, const QString& source, double width, double line, double most,
-             double figure) {
+             double figure, std::optional<double> reported) {
+    if (reported) return std::max(line, std::min(most, *reported));
     switch (kind) {
     case Block::Embed::mermaid:
         return std::min(most, figure);
@@ -50,4 +74,6 @@ double embed(Block::Embed kind, const QString& source, double width, double line
     return std::min(most, figure);
 }
 
-} // namespace lumera::FigureSize
+} // namespace FigureSize
+
+} // namespace lumera

@@ -96,7 +96,7 @@ std::vector<std::optional<SectionLayout::Place>> places(const SectionLayout& lay
 } // namespace
 
 SectionLayout layout(const ReadingPlan& plan, int section, const LayoutStyle& style, double width,
-                     const BoxText::SentenceMarks& marks) {
+                     const BoxText::SentenceMarks& marks, const FigureHeights* reported) {
     SectionLayout made;
     made.section = section;
     made.width = std::isfinite(width) ? std::max(1.0, std::floor(width)) : 1.0;
@@ -105,6 +105,7 @@ SectionLayout layout(const ReadingPlan& plan, int section, const LayoutStyle& st
     made.tokens = chosen.tokens;
 
     Engine engine(style);
+    engine.reported = reported;
     double top = 0;
     for (const Group& group : groups(plan, chosen)) {
         Kind kind = kindOf(plan, group, engine);

@@ -2,6 +2,7 @@
 
 #include "Reading/Layout/AttributedString.h"
 #include "Reading/Layout/BoxText.h"
+#include "Reading/Layout/FigureSize.h"
 #include "Reading/Layout/LayoutStyle.h"
 #include "Reading/Layout/SectionLayout.h"
 #include "Reading/ReadingPlan.h"
@@ -24,8 +25,9 @@ struct Group {
     friend bool operator==(const Group&, const Group&) = default;
 };
 
+// `reported`, when given, holds the heights figure pages reported; it is only read.
 SectionLayout layout(const ReadingPlan& plan, int section, const LayoutStyle& style, double width,
-                     const BoxText::SentenceMarks& marks);
+                     const BoxText::SentenceMarks& marks, const FigureHeights* reported = nullptr);
 // The very string the layouter measured for a box with this text; the page draws it.
 AttributedString attributedString(const BoxText& text, const LayoutStyle& style);
 // A face's font, resolved anew on every call.

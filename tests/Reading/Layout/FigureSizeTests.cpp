@@ -1,5 +1,6 @@
 #include "Reading/Layout/FigureSize.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace lumera;
@@ -37,4 +38,43 @@ TEST(FigureSize, Embeds) {
     EXPECT_EQ(FigureSize::embed(Embed::html, tall, 600, 30, 750, 240), 750);
     EXPECT_EQ(FigureSize::embed(Embed::html, tall, 300, 30, 750, 240), 600);
     EXPECT_EQ(FigureSize::embed(Embed::html, "<p>no drawing</p>", 600, 30, 750, 240), 240);
+}
+
+TEST(FigureSize, AReportedHeightWinsOverTheEstimateWithinALineAndTheCap) {
+    using Embed = Block::Embed;
+    struct Case {
+        Embed kind;
+        double reported;
+        double expected;
+    };
+    const Case cases[] = {
+        {Embed::mermaid, 86, 86},   // smaller than the 240 estimate
+        {Embed::math, 41, 41},      // smaller than the 78 estimate
+        {Embed::html, 900, 500},    // capped at the most a figure may take
+        {Embed::mermaid, 12, 30},   // raised to a line
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FigureSize::embed(c.kind, "x", 600, 30, 500, 240, c.reported), c.expected)
+            << int(c.kind) << " reported " << c.reported;
+}
+
+TEST(FigureHeights, KeepsOneHeightPerKindSourceAndWholeWidth) {
+    using Embed = Block::Embed;
+    FigureHeights heights;
+    EXPECT_TRUE(heights.empty());
+    EXPECT_TRUE(heights.set(Embed::mermaid, "graph LR; A-->B", 600.4, 85.2));
+    EXPECT_EQ(heights.find(Embed::mermaid, "graph LR; A-->B", 600), 86); // whole points up
+    EXPECT_EQ(heights.find(Embed::mermaid, "graph LR; A-->B", 600.9), 86);
+    EXPECT_EQ(heights.find(Embed::mermaid, "graph LR; A-->B", 599), std::nullopt);
+    EXPECT_EQ(heights.find(Embed::math, "graph LR; A-->B", 600), std::nullopt);
+    EXPECT_EQ(heights.find(Embed::mermaid, "graph LR; A-->C", 600), std::nullopt);
+    // The same height again is no news; a new one replaces it.
+    EXPECT_FALSE(heights.set(Embed::mermaid, "graph LR; A-->B", 600, 86));
+    EXPECT_TRUE(heights.set(Embed::mermaid, "graph LR; A-->B", 600, 120));
+    EXPECT_EQ(heights.find(Embed::mermaid, "graph LR; A-->B", 600), 120);
+    // Nothing unusable is kept.
+    for (double bad : {0.0, -5.0, std::nan(""), double(INFINITY)})
+        EXPECT_FALSE(heights.set(Embed::math, "x", 600, bad)) << bad;
+    EXPECT_FALSE(heights.set(Embed::math, "x", 0.5, 40));
+    EXPECT_EQ(heights.find(Embed::math, "x", 600), std::nullopt);
 }

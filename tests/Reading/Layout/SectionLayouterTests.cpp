@@ -341,6 +341,29 @@ TEST_F(SectionLayouterTest, CodeFiguresAndImages) {
     }
 }
 
+TEST_F(SectionLayouterTest, AFigureTakesTheHeightItsPageReportedAndWhatFollowsMovesUp) {
+    const QString diagram = QStringLiteral("graph LR; A-->B");
+    const ReadingPlan doc = plan(document({paragraph("Before the figure."),
+                                           block(Block::Kind::embed(Block::Embed::mermaid), diagram),
+                                           paragraph("After the figure.")}),
+                                 oneSection);
+    const SectionLayout estimated = lay(doc);
+    FigureHeights reported;
+    reported.set(Block::Embed::mermaid, diagram, 600, 90);
+    // A height reported at another width is not this column's.
+    reported.set(Block::Embed::mermaid, diagram, 400, 40);
+    const SectionLayout measured = SectionLayouter::layout(doc, 0, s, 600, {}, &reported);
+    expectSound(measured, doc);
+    ASSERT_EQ(measured.boxes.size(), 3u);
+    const Box& figure = measured.boxes[1];
+    EXPECT_EQ(figure.frame.height, 90);
+    EXPECT_EQ(figure.media, (LayoutRect{0, figure.frame.y, 600, 90}));
+    const double gained = estimated.boxes[1].frame.height - 90;
+    EXPECT_EQ(measured.boxes[2].frame.y, estimated.boxes[2].frame.y - gained);
+    EXPECT_EQ(measured.height, estimated.height - gained);
+    EXPECT_EQ(measured.lines.back().baseline, estimated.lines.back().baseline - gained);
+}
+
 TEST_F(SectionLayouterTest, AWordLongerThanTheLineIsCutAtTheLineEnd) {
     const QString longWord(60, u'm');
     const ReadingPlan doc = plan(document({paragraph("go " + longWord + " now")}), oneSection);

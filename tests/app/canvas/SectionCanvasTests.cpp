@@ -1,10 +1,16 @@
 #include "CanvasTestSupport.h"
 
+#include "canvas/PageClipboard.h"
 #include "canvas/SectionUnderlay.h"
+#include "figures/FigureRules.h"
 #include "figures/SectionCard.h"
 #include "reader/PageStyle.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTest>
 #include <QSignalSpy>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -224,6 +230,82 @@ TEST_F(SectionCanvasTest, TablesAndCodeGetCardsOverTheirBoxes) {
         EXPECT_TRUE(reader.canvas()->isOverCard(inside));
         EXPECT_EQ(reader.canvas()->cursorAt(inside), Qt::ArrowCursor);
     }
+    // The code card's Copy puts the code where the page's own copy goes: text and HTML.
+    auto* code = qobject_cast<SectionCard*>(cards[1]);
+    ASSERT_TRUE(code && code->copyButton());
+    ASSERT_FALSE(PageClipboard::usesTestSink());
+    QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
+    QTest::mouseClick(code->copyButton(), Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("int main() {}\n"));
+    ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasHtml());
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->html(), QStringLiteral("<p>int main() {}</p>"));
+}
+
+TEST_F(SectionCanvasTest, AFigureTakesTheHeightItDrewAndKeepsItsCard) {
+    // No web engine here: the figure's page fails at once and the height is reported by hand.
+    FigureRules::reset(QStringLiteral("/nonexistent/figure-assets"));
+    const QString diagram = QStringLiteral("graph LR; A-->B");
+    auto session = openOnPage(document({paragraph("b1", prose("Intro", 40)),
+                                        Block{"b2", Block::Kind::embed(Block::Embed::mermaid), {lumera::Run{diagram}}, {}, {}, {}},
+                                        paragraph("b3", prose("Outro", 400))}));
+    SectionReader reader(session.get());
+    reader.resize(600, 548);
+    SectionCanvas* canvas = reader.canvas();
+    ASSERT_EQ(canvas->cards().size(), 1u);
+    QWidget* card = canvas->cards()[0];
+    const SectionLayout before = *session->layout();
+    const double estimated = before.boxes[1].frame.height;
+    ASSERT_GT(estimated, 70);
+    const int laid = session->laidOut();
+
+    session->figureReported(Block::Embed::mermaid, diagram, before.width, 70);
+    EXPECT_EQ(session->laidOut(), laid + 1);
+    ASSERT_EQ(session->layout()->boxes.size(), 3u);
+    EXPECT_EQ(session->layout()->boxes[1].frame.height, 70);
+    EXPECT_EQ(session->layout()->boxes[2].frame.y, before.boxes[2].frame.y - (estimated - 70));
+    EXPECT_EQ(session->scroll().extent().height, before.height - (estimated - 70));
+    EXPECT_EQ(canvas->shown(), session->layout());
+    ASSERT_EQ(canvas->cards().size(), 1u);
+    EXPECT_EQ(canvas->cards()[0], card) << "the figure keeps its view and the page it loaded";
+    EXPECT_EQ(card->height(), 70);
+
+    // No news, no layout; a height for another column width waits for that width.
+    session->figureReported(Block::Embed::mermaid, diagram, before.width, 70);
+    session->figureReported(Block::Embed::mermaid, diagram, before.width - 100, 40);
+    EXPECT_EQ(session->laidOut(), laid + 1);
+    FigureRules::reset();
+}
+
+TEST_F(SectionCanvasTest, AFigureAboveThePageTopLeavesTheTextInViewWhereItIs) {
+    FigureRules::reset(QStringLiteral("/nonexistent/figure-assets"));
+    const QString diagram = QStringLiteral("graph TD; A-->B");
+    auto session = openOnPage(document({paragraph("b1", prose("Intro", 40)),
+                                        Block{"b2", Block::Kind::embed(Block::Embed::mermaid), {lumera::Run{diagram}}, {}, {}, {}},
+                                        paragraph("b3", prose("Outro", 900))}));
+    SectionReader reader(session.get());
+    reader.resize(600, 548);
+    const SectionLayout before = *session->layout();
+    const double figureTop = before.boxes[1].frame.y;
+    const double gained = before.boxes[1].frame.height - 60;
+    struct Case {
+        double offset;
+        double expected;
+    };
+    // Below the figure the text moves up with it; over or above the figure nothing moves.
+    const Case cases[] = {{figureTop + 400, figureTop + 400 - gained},
+                          {figureTop + 10, figureTop + 10},
+                          {0, 0}};
+    double height = 60;
+    for (const Case& c : cases) {
+        session->figureReported(Block::Embed::mermaid, diagram, before.width, before.boxes[1].frame.height);
+        session->scroll().move(c.offset, std::nullopt);
+        ASSERT_EQ(session->scroll().offset(), c.offset);
+        session->figureReported(Block::Embed::mermaid, diagram, before.width, height);
+        EXPECT_EQ(session->layout()->boxes[1].frame.height, height);
+        EXPECT_EQ(session->scroll().offset(), c.expected) << c.offset;
+        EXPECT_EQ(reader.canvas()->drawn(), c.expected) << c.offset;
+    }
+    FigureRules::reset();
 }
 
 TEST_F(SectionCanvasTest, ZeroWidthsAndInstantCurvesAreGuarded) {

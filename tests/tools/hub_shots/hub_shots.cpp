@@ -9,6 +9,7 @@
 #include "canvas/HubSectionPage.h"
 #include "canvas/PageSelection.h"
 #include "canvas/SectionReader.h"
+#include "figures/PageEmbed.h"
 #include "Library/LibraryStore.h"
 #include "hub/HubBarMenu.h"
 #include "hub/HubChrome.h"
@@ -26,6 +27,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QEventLoop>
 #include <QScreen>
@@ -47,6 +49,25 @@ void wait(int milliseconds) {
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// Waits until every figure on the page under `root` has drawn and the page has taken the
+// figure's height (slow under the sanitizers), at most `most` milliseconds.
+void waitForFigures(QWidget* root, int most = 30000) {
+    const auto drawn = [root] {
+        for (const PageEmbed* embed : root->findChildren<PageEmbed*>())
+            if (embed->isVisible() && !embed->isCovered() && !embed->hasFailed() &&
+                !embed->drawnHeight())
+                return false;
+        return true;
+    };
+    QElapsedTimer timer;
+    timer.start();
+    while (!drawn() && timer.elapsed() < most)
+        wait(100);
+    if (!drawn()) std::cerr << "figures still drawing after " << most << " ms\n";
+    // The page lays out again with the heights, and the figures paint at their new sizes.
+    wait(500);
 }
 
 Date daysAgo(double days) {
@@ -254,6 +275,7 @@ bool pageShot(const QString& out, const QString& name, const std::optional<Libra
     page.show();
     page.raise();
     wait(settle);
+    waitForFigures(&page);
     return save(out, name);
 }
 
@@ -305,9 +327,9 @@ bool spokenShot(const QString& out, const QString& theme, const std::optional<Li
 }
 
 // The written page with its cited sentence shown, once the figure view has drawn its
-// formula and diagram (slow under the sanitizers).
+// formula and diagram.
 bool figuresShot(const QString& out, const QString& theme, const std::optional<LibraryEntry>& entry) {
-    return pageShot(out, "figures-" + theme, entry, 9000, [](ReaderSession& session, HubSectionPage&) {
+    return pageShot(out, "figures-" + theme, entry, 700, [](ReaderSession& session, HubSectionPage&) {
         session.toggleClaim(QStringLiteral("c1"));
     });
 }
@@ -362,6 +384,7 @@ int main(int argc, char** argv) {
             if (auto entry = finish(model.library().entry(sample.documents[i])))
                 finish(model.open(*entry, true));
         wait(900);
+        waitForFigures(window);
         saved &= save(out, "tab-" + theme);
 
         // The More menu of the tab, open under its icon.

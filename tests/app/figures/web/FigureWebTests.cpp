@@ -3,9 +3,11 @@
 #include "Quiz/Writers/FigurePages.h"
 #include "figures/FigureRules.h"
 #include "figures/FigureWeb.h"
+#include "figures/PageEmbed.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QWheelEvent>
 #include <QVariant>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -99,6 +101,74 @@ TEST(FigureWeb, DrawsAMermaidDiagramFromTheLocalLibrary) {
     })) << evaluate(*diagram.figure, "document.body.innerHTML.slice(0, 400)").toString().toStdString();
     EXPECT_EQ(diagram.failures, 0);
     diagram.keep("web-diagram");
+}
+
+// On the page a figure is as tall as what it draws, however tall a box it was first given.
+TEST(PageEmbed, PassesOnTheHeightItsFigureDrewOnceItHoldsStill) {
+    struct Case {
+        Block::Embed kind;
+        QString source;
+        double most; // the drawing is shorter than this and than the box
+    };
+    const Case cases[] = {
+        {Block::Embed::mermaid, QStringLiteral("graph LR; A[Sensor] --> B[Filter]; B --> C[Record]"), 200},
+        {Block::Embed::math, QStringLiteral("h = \\frac{p - p_0}{\\rho g}"), 120},
+    };
+    for (const Case& c : cases) {
+        PageEmbed embed(c.kind, c.source, 320, false);
+        std::vector<double> drawn;
+        embed.drawn = [&drawn](double h) { drawn.push_back(h); };
+        embed.resize(480, 320);
+        embed.show();
+        // The diagram's source text shows for a moment before its drawing, and a drawing may
+        // still change as its fonts arrive: wait until the reports have stopped.
+        ASSERT_TRUE(waitFor([&] { return !drawn.empty(); })) << c.source.toStdString();
+        for (size_t seen = 0; seen != drawn.size();) {
+            seen = drawn.size();
+            waitFor([] { return false; }, 1000);
+        }
+        const double height = drawn.back();
+        EXPECT_GT(height, 20) << c.source.toStdString();
+        EXPECT_LT(height, c.most) << c.source.toStdString();
+        EXPECT_EQ(embed.drawnHeight(), height);
+        // Given exactly that height, the page reports nothing new: no layout loop.
+        const size_t reports = drawn.size();
+        embed.resize(480, int(height));
+        waitFor([] { return false; }, 1000);
+        EXPECT_EQ(drawn.size(), reports) << c.source.toStdString() << " went from " << height << " to " << drawn.back();
+        if (c.kind == Block::Embed::mermaid) {
+            ASSERT_TRUE(embed.figure());
+            EXPECT_EQ(evaluate(*embed.figure(), "document.querySelectorAll('.mermaid svg .node').length").toInt(), 3);
+        }
+    }
+}
+
+// Off the stage the page's wheel goes to whatever holds the figure that takes it.
+TEST(FigureWeb, AWheelOverAnUnstagedFigureClimbsToTheHolderThatTakesIt) {
+    class Taker : public QWidget {
+    public:
+        std::vector<QPoint> deltas;
+
+    protected:
+        void wheelEvent(QWheelEvent* event) override { deltas.push_back(event->angleDelta()); }
+    };
+    Taker page;
+    page.resize(480, 320);
+    auto* card = new QWidget(&page); // takes no wheel itself
+    card->setGeometry(0, 0, 480, 320);
+    FigureWeb::Options options;
+    options.source = QStringLiteral("<p style=\"height: 600px\">tall</p>");
+    options.look = FigureLook{false, true};
+    auto* figure = new FigureWeb(options, card);
+    figure->setGeometry(0, 0, 480, 320);
+    page.show();
+    ASSERT_TRUE(waitFor([&] { return figure->view() && !figure->isLoading(); }));
+    QWidget* target = figure->view()->focusProxy() ? figure->view()->focusProxy() : figure->view();
+    QWheelEvent wheel(QPointF(20, 20), target->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(target, &wheel);
+    ASSERT_EQ(page.deltas.size(), 1u);
+    EXPECT_EQ(page.deltas[0], QPoint(0, -120));
 }
 
 TEST(FigureWeb, RefusesEveryRemoteRequestButLetsDataThrough) {
