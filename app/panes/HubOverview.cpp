@@ -210,7 +210,10 @@ void HubOverview::follow(ReaderSession::Field field) {
     case Field::sectionReads:
     case Field::pageWidth:
     case Field::freshness: later_->ask(); break;
-    default: break;
+    default:
+        if (DocumentHead::shows(field))
+            later_->ask();
+        break;
     }
 }
 
@@ -281,6 +284,7 @@ void HubOverview::rebuild() {
             wrapping(text, 40);
             text->setText(sentence->text);
             whereColumn->addWidget(text);
+            pointAfterText(text, 8, true);
         }
         where->setAccessibleDescription(QStringLiteral("Section ") + QString::number(here->index + 1) +
                                         QStringLiteral(" of ") +

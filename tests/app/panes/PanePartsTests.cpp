@@ -6,9 +6,18 @@
 #include "panes/HubKeyIdeas.h"
 #include "panes/HubPreviously.h"
 #include "panes/HubRunningHead.h"
+#include "panes/PaneParts.h"
+#include "panes/PaneScroll.h"
+#include "style/Appearance.h"
+#include "style/Labels.h"
+#include "style/Marks.h"
 #include "panes/SectionRail.h"
 
 #include <QDateTime>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 
 namespace lumera::testing {
 namespace {
@@ -119,6 +128,88 @@ TEST(RelativeTime, NamesTheDayBefore) {
     EXPECT_EQ(ago(3 * 3600), "3 hours ago");
     EXPECT_EQ(ago(25 * 3600), "yesterday");
     EXPECT_EQ(ago(4 * 86400), "4 days ago");
+}
+
+} // namespace
+} // namespace lumera::testing
+
+namespace lumera::testing {
+namespace {
+
+// A block of solid ink taller than its pane, to see what the pane's top edge does to it.
+class Ink : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::black); }
+};
+
+TEST(PaneScroll, WhatScrollsUnderTheTopEdgeFadesInsteadOfBeingCut) {
+    QWidget pane;
+    pane.resize(300, 200);
+    QScrollArea* scroll = paneScroll(&pane);
+    scroll->setGeometry(pane.rect());
+    auto* column = new Ink;
+    column->setMinimumHeight(1000);
+    setPaneColumn(scroll, column, 200);
+    pane.show();
+    const auto alphaAt = [&](int y) {
+        return scroll->viewport()->grab().toImage().pixelColor(150, y).alpha();
+    };
+    EXPECT_EQ(alphaAt(1), 255) << "at rest nothing is faded";
+
+    scroll->verticalScrollBar()->setValue(300);
+    QCoreApplication::processEvents();
+    EXPECT_LT(alphaAt(1), 40) << "the first line under the edge is almost gone";
+    const int middle = alphaAt(int(topFade / 2));
+    EXPECT_GT(middle, 20);
+    EXPECT_LT(middle, 200);
+    EXPECT_EQ(alphaAt(int(topFade) + 4), 255) << "below the fade the content is whole";
+
+    scroll->verticalScrollBar()->setValue(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(alphaAt(1), 255) << "back at the top the fade goes";
+}
+
+} // namespace
+} // namespace lumera::testing
+
+namespace lumera::testing {
+namespace {
+
+TEST(PointAfterText, ThePointFollowsTheLastWordAsTheSentenceRewraps) {
+    AppearanceState::shared().setReduceMotion(true);
+    QWidget holder;
+    auto* column = new QVBoxLayout(&holder);
+    column->setContentsMargins(0, 0, 20, 0);
+    auto* sentence = new StyledLabel(&PaneStyles::sentence, Palette::pageText, &holder);
+    wrapping(sentence, 40);
+    sentence->setText(QStringLiteral("The harbour lay quiet under the winter morning, and the letters waited."));
+    column->addWidget(sentence);
+    column->addStretch(1);
+    ReadingPoint* point = pointAfterText(sentence, 8, true);
+    const TextStyle style = sentence->style();
+    const double oneLine = style.width(sentence->text());
+
+    int before = 0;
+    for (const int width : {int(oneLine) + 60, int(oneLine * 0.6), int(oneLine * 0.35)}) {
+        holder.resize(width, 400);
+        holder.show();
+        QCoreApplication::processEvents();
+        const int lines = int(std::lround(sentence->height() / style.line));
+        EXPECT_GT(lines, before) << "narrower, it takes more lines";
+        before = lines;
+        const QRect dot = point->geometry();
+        const QRect text = sentence->geometry();
+        // On the last line, and after its last glyph.
+        EXPECT_GE(dot.top(), text.top() + style.line * (lines - 1)) << width;
+        EXPECT_LE(dot.bottom(), text.top() + style.line * lines) << width;
+        EXPECT_NEAR(dot.left(), text.left() + textEnd(*sentence).x() + 4, 1) << width;
+        EXPECT_LE(dot.right(), holder.width()) << "the room kept beside the text holds it";
+        if (lines == 1)
+            EXPECT_NEAR(dot.left(), oneLine + 4, 2) << "just after the last word";
+        else
+            EXPECT_LT(dot.left(), text.right() - 10) << "a wrapped last line ends short of the edge";
+    }
+    EXPECT_GE(before, 3);
 }
 
 } // namespace
