@@ -7,6 +7,8 @@
 #include "style/Typography.h"
 
 #include <QPainter>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <QTextLayout>
 #include <cmath>
 
@@ -18,11 +20,7 @@ PageEmbed::PageEmbed(Block::Embed embed, QString source, double height, bool cov
     setAccessibleName(kindName(embed) + QStringLiteral(": ") + this->source);
     settle.setSingleShot(true);
     settle.setInterval(settleMs);
-    connect(&settle, &QTimer::timeout, this, [this] {
-        if (settled == reported) return;
-        settled = reported;
-        if (drawn) drawn(reported);
-    });
+    connect(&settle, &QTimer::timeout, this, &PageEmbed::passOn);
     connect(&AppearanceState::shared(), &AppearanceState::changed, this, &PageEmbed::refresh);
     refresh();
 }
@@ -37,6 +35,26 @@ QString PageEmbed::kindName(Block::Embed embed) {
 }
 
 QSize PageEmbed::sizeHint() const { return {320, int(std::ceil(boxHeight))}; }
+
+void PageEmbed::passOn() {
+    const auto give = [this] {
+        waits = 0;
+        if (settled == reported) return;
+        settled = reported;
+        if (drawn) drawn(reported);
+    };
+    QWebEnginePage* page = web && web->view() ? web->view()->page() : nullptr;
+    if (!page || ++waits > mostWaits) return give();
+    // A diagram or formula shows its source text until its script has drawn it; its
+    // heights till then are not the drawing's.
+    QPointer<PageEmbed> self = this;
+    page->runJavaScript(QStringLiteral("!document.querySelector('.source')"),
+                        [self, give](const QVariant& done) {
+                            if (!self) return;
+                            if (done.toBool()) give();
+                            else self->settle.start();
+                        });
+}
 
 void PageEmbed::setBoxHeight(double height) {
     boxHeight = std::max(0.0, height);

@@ -24,6 +24,8 @@ public:
     // A diagram's page reports its source text's height first and its drawing's after the
     // script has drawn it; only a height that holds this long is passed on.
     static constexpr int settleMs = 150;
+    // How many settling times it waits for a script that never finishes drawing.
+    static constexpr int mostWaits = 40;
 
     PageEmbed(Block::Embed embed, QString source, double height, bool covered,
               QWidget* parent = nullptr);
@@ -48,6 +50,7 @@ protected:
 
 private:
     void refresh();
+    void passOn();
 
     Block::Embed embed;
     QString source;
@@ -58,6 +61,7 @@ private:
     QTimer settle;
     double reported = 0;
     std::optional<double> settled;
+    int waits = 0;
 };
 
 } // namespace lumera

@@ -35,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QMessageBox>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <iostream>
@@ -51,22 +52,31 @@ void wait(int milliseconds) {
     loop.exec();
 }
 
-// Waits until every figure on the page under `root` has drawn and the page has taken the
-// figure's height (slow under the sanitizers), at most `most` milliseconds.
+// Waits until every figure on the page under `root` has drawn and its height has held for a
+// while (a diagram passes through other heights while it draws, slowly under the
+// sanitizers), at most `most` milliseconds; then the page has laid out again with them.
 void waitForFigures(QWidget* root, int most = 30000) {
-    const auto drawn = [root] {
+    const auto heights = [root] {
+        std::vector<std::optional<double>> seen;
         for (const PageEmbed* embed : root->findChildren<PageEmbed*>())
-            if (embed->isVisible() && !embed->isCovered() && !embed->hasFailed() &&
-                !embed->drawnHeight())
-                return false;
-        return true;
+            if (embed->isVisible() && !embed->isCovered() && !embed->hasFailed())
+                seen.push_back(embed->drawnHeight());
+        return seen;
+    };
+    const auto drawn = [](const std::vector<std::optional<double>>& seen) {
+        return std::all_of(seen.begin(), seen.end(), [](const auto& h) { return h.has_value(); });
     };
     QElapsedTimer timer;
     timer.start();
-    while (!drawn() && timer.elapsed() < most)
+    auto last = heights();
+    qint64 still = 0;
+    while (timer.elapsed() < most && !(drawn(last) && timer.elapsed() - still >= 1500)) {
         wait(100);
-    if (!drawn()) std::cerr << "figures still drawing after " << most << " ms\n";
-    // The page lays out again with the heights, and the figures paint at their new sizes.
+        const auto now = heights();
+        if (now != last) still = timer.elapsed();
+        last = now;
+    }
+    if (!drawn(last)) std::cerr << "figures still drawing after " << most << " ms\n";
     wait(500);
 }
 
