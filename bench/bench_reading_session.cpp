@@ -135,15 +135,24 @@ int main(int argc, char** argv) {
             if (!session.layout() || session.layout()->section != next)
                 std::printf("section %d was not shown at once\n", next);
         }
-        for (int step = 0; step < 5; ++step) {
-            session.goToSection(sections - 1 - 2 * step); // far from anything laid out
+        // Jumps into the far half, where nothing was laid out; without the event loop the
+        // neighbours asked for in the background never land, so the step lays out its section.
+        double coldTotal = 0;
+        int coldSteps = 0;
+        for (int far = sections / 2; far + 1 < sections && coldSteps < 10; far += 3, ++coldSteps) {
+            session.goToSection(far);
             QElapsedTimer timer;
             timer.start();
             session.nextSection();
-            cold = std::min(cold, milliseconds(timer));
+            const double spent = milliseconds(timer);
+            if (!session.layout() || session.layout()->section != far + 1)
+                std::printf("section %d was not laid out on the spot\n", far + 1);
+            cold = std::min(cold, spent);
+            coldTotal += spent;
         }
         std::printf("next section, laid out ahead: %.2f ms (goal under 16 ms)\n", ahead);
-        std::printf("next section, laid out on the spot: %.2f ms\n", cold);
+        std::printf("next section, laid out on the spot: %.2f ms best, %.2f ms mean of %d "
+                    "(goal under 16 ms)\n", cold, coldTotal / std::max(coldSteps, 1), coldSteps);
         session.setOnSave({});
     }
 

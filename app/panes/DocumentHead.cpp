@@ -1,6 +1,8 @@
 #include "panes/PaneParts.h"
 #include "panes/DocumentHead.h"
 
+#include "Library/Projects/SourceFreshness.h"
+#include "Platform/Calendar.h"
 #include "style/Labels.h"
 
 #include <QLocale>
@@ -41,6 +43,24 @@ QString DocumentHead::facts(const ReaderSession& session) {
                                                       : QStringLiteral(" sections"));
 }
 
+std::optional<QString> DocumentHead::alertLine(const ReaderSession& session) {
+    const Document& document = session.item().document;
+    if (const auto totals = document.claimTotals(); totals && totals->noneVerified())
+        return QStringLiteral("None checked out · ") + totals->line();
+    const auto& state = session.sourceState();
+    if (!state)
+        return std::nullopt;
+    using Case = SourceFreshness::State::Case;
+    if (state->which != Case::changed && state->which != Case::gone && state->which != Case::unknown)
+        return std::nullopt;
+    return SourceFreshness::line(*state, document.source, Calendar::current());
+}
+
+bool DocumentHead::shows(ReaderSession::Field field) {
+    using Field = ReaderSession::Field;
+    return field == Field::item || field == Field::plan || field == Field::sourceState;
+}
+
 DocumentHead::DocumentHead(const ReaderSession& session, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("DocumentHead"));
     auto* column = new QVBoxLayout(this);
@@ -64,6 +84,14 @@ DocumentHead::DocumentHead(const ReaderSession& session, QWidget* parent) : QWid
     line->setText(facts(session));
     column->addSpacing(8);
     column->addWidget(line);
+    if (const auto alert = alertLine(session)) {
+        auto* warning = new StyledLabel(&TextStyle::small, Palette::ink, this);
+        warning->setObjectName(QStringLiteral("DocumentAlert"));
+        wrapping(warning, 6);
+        warning->setText(*alert);
+        column->addSpacing(8);
+        column->addWidget(warning);
+    }
 }
 
 DocumentGist::DocumentGist(const ReaderSession& session, QWidget* parent) : QWidget(parent) {

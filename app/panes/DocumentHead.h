@@ -16,6 +16,11 @@ class DocumentHead : public QWidget {
 public:
     explicit DocumentHead(const ReaderSession& session, QWidget* parent = nullptr);
     static QString facts(const ReaderSession& session);
+    // What the reader must know before trusting the text: a written page none of whose
+    // claims checked out, or a source file that changed, went or cannot be reached.
+    static std::optional<QString> alertLine(const ReaderSession& session);
+    // The fields of the session the head shows; a view holding a head redraws on them.
+    static bool shows(ReaderSession::Field field);
 };
 
 // The gist Claude wrote of the document, or the line that says why none can come.

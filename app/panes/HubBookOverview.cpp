@@ -497,7 +497,8 @@ HubBookOverview::HubBookOverview(ReaderSession& session, BookOutline outline,
         openChapter_ = chapter->index;
     later_ = std::make_unique<Later>(this, [this] { rebuild(); });
     connect(&session, &ReaderSession::changed, this, [this](ReaderSession::Field field) {
-        if (field == ReaderSession::Field::position || field == ReaderSession::Field::pageWidth)
+        if (field == ReaderSession::Field::position || field == ReaderSession::Field::pageWidth ||
+            DocumentHead::shows(field))
             later_->ask();
     });
     connect(&session.marking(), &ReaderMarking::summaryWaitingChanged, this, [this] { later_->ask(); });

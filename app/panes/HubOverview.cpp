@@ -210,7 +210,10 @@ void HubOverview::follow(ReaderSession::Field field) {
     case Field::sectionReads:
     case Field::pageWidth:
     case Field::freshness: later_->ask(); break;
-    default: break;
+    default:
+        if (DocumentHead::shows(field))
+            later_->ask();
+        break;
     }
 }
 

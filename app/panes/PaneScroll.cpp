@@ -1,12 +1,33 @@
 #include "panes/PaneScroll.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QLinearGradient>
 #include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace lumera {
+
+void fadeTopEdge(QWidget* viewport, bool scrolled) {
+    const bool fading = qobject_cast<QGraphicsOpacityEffect*>(viewport->graphicsEffect());
+    if (fading == scrolled)
+        return;
+    if (!scrolled) {
+        viewport->setGraphicsEffect(nullptr);
+        return;
+    }
+    // What scrolls up under the pane's top edge fades out instead of being cut.
+    QLinearGradient edge(0, 0, 0, topFade);
+    edge.setColorAt(0, Qt::transparent);
+    edge.setColorAt(0.5, QColor(0, 0, 0, 56));
+    edge.setColorAt(1, Qt::black);
+    auto* effect = new QGraphicsOpacityEffect(viewport);
+    effect->setOpacity(1);
+    effect->setOpacityMask(QBrush(edge));
+    viewport->setGraphicsEffect(effect);
+}
 
 QScrollArea* paneScroll(QWidget* parent) {
     auto* scroll = new QScrollArea(parent);
@@ -19,7 +40,10 @@ QScrollArea* paneScroll(QWidget* parent) {
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     // The desk shows through: a scroll must repaint the whole view, not move old pixels.
     QObject::connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, scroll->viewport(),
-                     [viewport = scroll->viewport()] { viewport->update(); });
+                     [viewport = scroll->viewport()](int value) {
+                         fadeTopEdge(viewport, value > 0);
+                         viewport->update();
+                     });
     return scroll;
 }
 

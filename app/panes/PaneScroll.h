@@ -6,8 +6,12 @@ class QWidget;
 
 namespace lumera {
 
-// A vertical scroll area without indicators or frame, over the desk.
+// A vertical scroll area without indicators or frame, over the desk; once scrolled, its
+// content fades out over the top `topFade` points.
 QScrollArea* paneScroll(QWidget* parent);
+constexpr double topFade = 40;
+// Turns the fade at the top of a pane's viewport on or off.
+void fadeTopEdge(QWidget* viewport, bool scrolled);
 // Puts `column` in the scroll area, `width` points wide and centred.
 void setPaneColumn(QScrollArea* scroll, QWidget* column, double width);
 

@@ -38,6 +38,16 @@ class PlayLoop;
 class GuideState;
 class ReadAloud;
 
+// What the session reads of the page the margin keeps in step with the scroll: its offset and
+// the sentence on the line nearest a rectangle given in view coordinates (page y less the
+// offset). The margin's page selection answers it.
+class MarginPage {
+public:
+    virtual ~MarginPage() = default;
+    virtual double offset() const = 0;
+    virtual std::optional<int> sentence(const QRectF& near) const = 0;
+};
+
 // The model of one document open in a reading tab: its plan, the reading position, phase and
 // style, the time read per section and the state the page and the speed-read stage keep.
 // Main thread only; it draws nothing. Every observed field announces a change through
@@ -348,6 +358,8 @@ public:
     void highlightTakeaway(int index);
     void highlightClaim(const Claim& claim);
     bool highlightHere();
+    // The sentence being read aloud, else the one under the guide line; makes the guide.
+    std::optional<int> sentenceInFocus();
     bool isHighlighted(const QString& sentenceID) const;
     void refreshHighlightRanges();
 
@@ -377,6 +389,7 @@ public:
     void keepClaimInView();
 
     // Companions, made on first use.
+    void setMarginPage(std::shared_ptr<const MarginPage> page) { marginPage_ = std::move(page); }
     ReaderMarking& marking();
     GuideState& guide();
     ReadAloud& speech();
@@ -555,6 +568,7 @@ private:
     ReaderMarking* marking_ = nullptr;
     GuideState* guide_ = nullptr;
     ReadAloud* speech_ = nullptr;
+    std::shared_ptr<const MarginPage> marginPage_;
     bool readingAloud_ = false;
     std::optional<SpokenWord> spoken_;
     bool closed_ = false;

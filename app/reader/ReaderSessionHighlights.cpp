@@ -1,8 +1,10 @@
+#include "reader/GuideState.h"
 #include "reader/ReaderHost.h"
 #include "reader/ReaderSession.h"
 
 #include <QUuid>
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 // Highlights made while reading: selected words, sentences, a takeaway or the claim in the
@@ -170,6 +172,23 @@ bool ReaderSession::highlightHere() {
     if (const auto claim = claimInPane())
         highlightClaim(*claim);
     return true;
+}
+
+std::optional<int> ReaderSession::sentenceInFocus() {
+    if (spoken_) {
+        const std::optional<int> sentence = SpeechUnit::sentence(spoken_->key);
+        if (sentence && *sentence >= 0 && *sentence < int(plan_.sentences.size()))
+            return sentence;
+    }
+    GuideState& line = guide();
+    if (!line.pace() || !marginPage_)
+        return std::nullopt;
+    const std::optional<QRectF> rect = line.lineRect();
+    if (!rect)
+        return std::nullopt;
+    // The guide's lines are in page coordinates; the margin's page takes view coordinates.
+    const double offset = marginPage_->offset();
+    return marginPage_->sentence(rect->translated(0, -(std::isfinite(offset) ? offset : 0)));
 }
 
 bool ReaderSession::isHighlighted(const QString& sentenceID) const {

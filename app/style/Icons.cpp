@@ -45,6 +45,7 @@ constexpr Entry table[] = {
     {"text.magnifyingglass", "file-search"},
     {"exclamationmark.circle", "circle-alert"},
     {"text.word.spacing", "text"},
+    {"text.bubble", "message-square-text"},
 };
 
 QString iconFolder() {

@@ -7,7 +7,7 @@ relay: the running application answers the relayed tool calls through its app mo
 published page lands in the named project and folder, the listing shows it at once, and
 quitting removes the socket.
 launch: with nothing listening, the first tool call starts the lumera installed beside
-lumera-mcp, which answers it.
+lumera-mcp, which answers it (or, when it starts slower than the relay waits, the next call).
 """
 import json
 import os
@@ -111,8 +111,19 @@ def launch_case(desktop, program, bridge, support):
     # The lumera-mcp of the build sits beside the lumera it starts.
     check(os.path.samefile(os.path.join(os.path.dirname(bridge), "lumera"), program), "lumera beside lumera-mcp")
     replies = relay(desktop, bridge, support, [INITIALIZE, call(1, "create_project", {"name": "Started"})])
+    result = replies[1].get("result") or {}
+    if result.get("isError"):
+        # A start slower than the relay's ten seconds (a loaded machine, a sanitizer build) is
+        # answered as not running; the launched application must still come up and answer next.
+        check(text(replies[1], error=True) == "Lumera is not running. Open it, then ask again.",
+              "not running: %r" % replies[1])
+        print("started after the relay gave up; asking again")
+        desktop.wait_for(lambda: os.path.exists(os.path.join(support, "agent.sock")), 60, "the agent socket")
+        replies = relay(desktop, bridge, support, [INITIALIZE, call(1, "create_project", {"name": "Started"})])
     check(text(replies[1]) == "Made project Started.", "answered by the started app: %r" % replies[1])
     window = desktop.window("--onlyvisible", "--name", "^Lumera$", seconds=30)
+    windows = desktop.run(["xdotool", "search", "--onlyvisible", "--name", "^Lumera$"]).stdout.split()
+    check(windows == [window], "launched once: %r" % windows)
     pid = int(desktop.run(["xdotool", "getwindowpid", window]).stdout.strip())
     # Started in a session of its own, not as our child: ended by its own pid.
     try:

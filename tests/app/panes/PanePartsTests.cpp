@@ -6,9 +6,13 @@
 #include "panes/HubKeyIdeas.h"
 #include "panes/HubPreviously.h"
 #include "panes/HubRunningHead.h"
+#include "panes/PaneScroll.h"
 #include "panes/SectionRail.h"
 
 #include <QDateTime>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace lumera::testing {
 namespace {
@@ -119,6 +123,45 @@ TEST(RelativeTime, NamesTheDayBefore) {
     EXPECT_EQ(ago(3 * 3600), "3 hours ago");
     EXPECT_EQ(ago(25 * 3600), "yesterday");
     EXPECT_EQ(ago(4 * 86400), "4 days ago");
+}
+
+} // namespace
+} // namespace lumera::testing
+
+namespace lumera::testing {
+namespace {
+
+// A block of solid ink taller than its pane, to see what the pane's top edge does to it.
+class Ink : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::black); }
+};
+
+TEST(PaneScroll, WhatScrollsUnderTheTopEdgeFadesInsteadOfBeingCut) {
+    QWidget pane;
+    pane.resize(300, 200);
+    QScrollArea* scroll = paneScroll(&pane);
+    scroll->setGeometry(pane.rect());
+    auto* column = new Ink;
+    column->setMinimumHeight(1000);
+    setPaneColumn(scroll, column, 200);
+    pane.show();
+    const auto alphaAt = [&](int y) {
+        return scroll->viewport()->grab().toImage().pixelColor(150, y).alpha();
+    };
+    EXPECT_EQ(alphaAt(1), 255) << "at rest nothing is faded";
+
+    scroll->verticalScrollBar()->setValue(300);
+    QCoreApplication::processEvents();
+    EXPECT_LT(alphaAt(1), 40) << "the first line under the edge is almost gone";
+    const int middle = alphaAt(int(topFade / 2));
+    EXPECT_GT(middle, 20);
+    EXPECT_LT(middle, 200);
+    EXPECT_EQ(alphaAt(int(topFade) + 4), 255) << "below the fade the content is whole";
+
+    scroll->verticalScrollBar()->setValue(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(alphaAt(1), 255) << "back at the top the fade goes";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "../reader/ReaderTestSupport.h"
 #include "BookSample.h"
+#include "Library/Projects/SourceFreshness.h"
 #include "panes/BookMeasures.h"
 #include "panes/HubBookOverview.h"
 #include "panes/HubCompanion.h"
@@ -229,6 +230,79 @@ TEST_F(PanesTest, TheFinishedCardOffersTheNextDocumentAndTheProject) {
     QTest::mouseClick(card.nextButton(), Qt::LeftButton);
     ASSERT_EQ(host.opened.size(), 1u);
     EXPECT_EQ(host.opened.front(), next.id);
+}
+
+// The warning line under a head's facts, or none.
+std::optional<QString> alertShown(QWidget* view) {
+    auto* alert = view->findChild<StyledLabel*>(QStringLiteral("DocumentAlert"));
+    return alert ? std::optional<QString>(alert->text()) : std::nullopt;
+}
+
+TEST_F(PanesTest, TheHeadWarnsOfASourceFileThatChangedWentOrCannotBeReached) {
+    using State = SourceFreshness::State;
+    Document document = sectionedDocument();
+    document.source.kind = Source::Kind::file;
+    document.source.url = QUrl::fromLocalFile(QStringLiteral("/notes/harbour.md"));
+    SourceRecord record;
+    record.at = Date::fromUnixSeconds(QDateTime(QDate(2026, 3, 14), QTime(12, 0)).toSecsSinceEpoch());
+    document.source.record = record;
+    auto session = opened(document);
+    session->setOverviewEnabled(true);
+    session->openOverview();
+    HubOverview view(*session, &host);
+    EXPECT_EQ(alertShown(&view), std::nullopt) << "nothing is said before the check answers";
+
+    const std::pair<std::optional<State>, std::optional<QString>> cases[] = {
+        {State::gone(), QStringLiteral("File gone. Imported Mar 14")},
+        {State::changed(QStringLiteral("ab12")), QStringLiteral("File changed since the import on Mar 14")},
+        {State::unknown(), QStringLiteral("File not reachable")},
+        {State::current(), std::nullopt},
+        {State::notChecked(), std::nullopt},
+        {State::none(), std::nullopt},
+        {std::nullopt, std::nullopt},
+    };
+    for (const auto& [state, alert] : cases) {
+        // The state arrives after the overview is on screen, as the check's answer does.
+        session->setSourceState(state);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(alertShown(&view), alert) << (alert ? alert->toStdString() : "none");
+    }
+}
+
+TEST_F(PanesTest, TheBookHeadWarnsTooAndAWrittenPageNoneOfWhoseClaimsCheckedOutSaysSo) {
+    auto session = opened(book(12, 3, 520));
+    session->setOverviewEnabled(true);
+    session->openOverview();
+    HubBookOverview overview(*session, *session->outline(), &host);
+    session->setSourceState(SourceFreshness::State::gone());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(alertShown(&overview));
+    EXPECT_TRUE(alertShown(&overview)->startsWith("File gone. Imported"));
+
+    Document page = sectionedDocument();
+    page.generated = GeneratedPage{};
+    const SourceRef failed = SourceRef::inFile(
+        "tides.c", 1, 2, "int", SourceRef::Check::failed(SourceRef::Failure{SourceRef::Failure::Kind::notInFile}));
+    page.claims = std::vector<Claim>{Claim{"c1", Claim::Anchor::text("b1", 0, 5), false, {failed}},
+                                     Claim{"c2", Claim::Anchor::text("b2", 0, 5), true, {}}};
+    auto written = opened(page);
+    written->setSourceState(SourceFreshness::State::gone());
+    written->setOverviewEnabled(true);
+    written->openOverview();
+    HubOverview view(*written, &host);
+    const auto alert = alertShown(&view);
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(alert->startsWith("None checked out · ")) << "the claims come before the file";
+    EXPECT_TRUE(alert->contains(page.claimTotals()->line()));
+
+    page.claims->push_back(Claim{"c3", Claim::Anchor::text("b3", 0, 5), false,
+                                 {SourceRef::inFile("tides.c", 1, 2, "int",
+                                                    SourceRef::Check::passed(SourceRef::QuoteKind::code))}});
+    auto checked = opened(page);
+    checked->setOverviewEnabled(true);
+    checked->openOverview();
+    HubOverview fine(*checked, &host);
+    EXPECT_EQ(alertShown(&fine), std::nullopt) << "one sourced claim is enough";
 }
 
 TEST(EndFigures, MinutesAndSecondsRoundAndNeverGoBelowNothing) {

@@ -292,6 +292,85 @@ TEST_F(ReadAloudTest, AVoiceReportAfterTheSessionIsGoneDoesNothing) {
 namespace lumera::testing {
 namespace {
 
+// The margin's page over the session's own layout: a view rectangle's middle plus the scroll
+// offset finds the line, whose first word in a sentence names it.
+class LayoutPage : public MarginPage {
+public:
+    explicit LayoutPage(ReaderSession& session) : session(&session) {}
+    ReaderSession* session;
+    double offset() const override { return session->scroll().offset(); }
+    std::optional<int> sentence(const QRectF& near) const override {
+        const double y = near.center().y() + offset();
+        for (const SectionLayout::Line& line : session->layout()->lines)
+            if (y >= line.rect.y && y < line.rect.y + line.rect.height)
+                for (const SectionLayout::Word& word : line.words)
+                    if (word.sentence)
+                        return word.sentence;
+        return std::nullopt;
+    }
+};
+
+// The sentence of the line's first word in a sentence, read from the layout in page points.
+std::optional<int> sentenceOfLine(const SectionLayout& layout, int line) {
+    for (const SectionLayout::Word& word : layout.lines[std::size_t(line)].words)
+        if (word.sentence)
+            return word.sentence;
+    return std::nullopt;
+}
+
+TEST_F(ReadAloudTest, TheGuideLineNamesItsSentenceWhereverThePageIsScrolled) {
+    auto session = onPage(0);
+    session->setMarginPage(std::make_shared<LayoutPage>(*session));
+    GuideState& guide = session->guide();
+    guide.setPace(GuideState::Pace::steps);
+    const SectionLayout& layout = *session->layout();
+    const double lineHeight = layout.lines[0].rect.height;
+    for (const int line : {0, 9, 25, int(layout.lines.size()) - 1}) {
+        session->scroll().move(layout.lines[std::size_t(line)].rect.y - 3 * lineHeight, std::nullopt);
+        guide.moveLine(layout.lines[std::size_t(line)].words.front().token);
+        ASSERT_EQ(guide.line(), line);
+        if (line > 0)
+            ASSERT_GT(session->scroll().offset(), 2 * lineHeight) << "the offset must matter";
+        EXPECT_EQ(session->sentenceInFocus(), sentenceOfLine(layout, line)) << line;
+    }
+}
+
+TEST_F(ReadAloudTest, TheSpokenSentenceComesBeforeTheGuideLine) {
+    auto session = onPage(0);
+    session->setMarginPage(std::make_shared<LayoutPage>(*session));
+    session->guide().setPace(GuideState::Pace::steps);
+    ASSERT_EQ(session->sentenceInFocus(), 0);
+    session->toggleReadAloud();
+    const QString& text = session->plan().sentences[40].text;
+    voice->reach(40, {0, int(text.indexOf(QLatin1Char(' ')))});
+    EXPECT_EQ(session->sentenceInFocus(), 40);
+    session->toggleReadAloud();
+    ASSERT_FALSE(session->spoken());
+    EXPECT_EQ(session->sentenceInFocus(), sentenceOfLine(*session->layout(), session->guide().line()));
+}
+
+TEST_F(ReadAloudTest, WithoutTheGuideOrTheMarginsPageNoSentenceIsInFocus) {
+    {
+        auto session = onPage(0);
+        session->setMarginPage(std::make_shared<LayoutPage>(*session));
+        EXPECT_FALSE(session->guide().pace());
+        EXPECT_EQ(session->sentenceInFocus(), std::nullopt) << "the guide is off";
+        session->guide().setPace(GuideState::Pace::steps);
+        session->setMarginPage(nullptr);
+        EXPECT_EQ(session->sentenceInFocus(), std::nullopt) << "no margin page to ask";
+    }
+    // A guide first made by the question takes its pace from the stored reading aid.
+    settingsFile->setValue(ReaderSettings::readingAidKey, "guide");
+    auto session = open(doc.id);
+    session->setMarginPage(std::make_shared<LayoutPage>(*session));
+    EXPECT_EQ(session->sentenceInFocus(), std::nullopt) << "nothing laid out, no line";
+    session->setPaneSize({800, 600});
+    session->goToSection(1);
+    const auto& plan = session->plan();
+    const int first = plan.tokens[std::size_t(plan.sections[1].tokens.lower)].sentence.value();
+    EXPECT_EQ(session->sentenceInFocus(), first);
+}
+
 // The real voice, heard by nobody: every word it reports lands on the plan's word, in order,
 // and the end of the document ends the reading.
 TEST_F(ReadAloudTest, TheSystemVoiceWalksTheWordsOfTheSection) {

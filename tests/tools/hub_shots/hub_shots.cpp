@@ -421,7 +421,7 @@ int main(int argc, char** argv) {
             open->session().openOverview();
         wait(900);
         saved &= save(out, "book-overview-" + theme);
-        if (auto* overview = window->findChild<HubBookOverview*>()) overview->revealContents(3);
+        if (auto* overview = window->findChild<HubBookOverview*>()) overview->revealContents(0);
         wait(900);
         saved &= save(out, "contents-" + theme);
         auto tab = std::dynamic_pointer_cast<ReadingTab>(hub.model().session(book.entry.document.id));
