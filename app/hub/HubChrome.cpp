@@ -12,7 +12,6 @@
 
 #include <QHBoxLayout>
 #include <QShortcut>
-#include <QTimer>
 
 namespace lumera {
 
@@ -79,13 +78,9 @@ HubSheetBar::HubSheetBar(HubModel& model, HubController& actions, QWidget* paren
     setFixedHeight(int(HubLayout::sheetBarHeight));
     connect(&model, &HubModel::tabsChanged, this, &HubSheetBar::follow);
     connect(&model, &HubModel::placeChanged, this, &HubSheetBar::follow);
-    // The lists the More menu depends on change without the hub hearing of it: a document
-    // joins the library after its tab opened, a project is deleted elsewhere.
-    auto* lists = new QTimer(this);
-    connect(lists, &QTimer::timeout, this, [this] {
-        if (moreButton->isHidden() == hasMore(this->model, this->actions)) follow();
-    });
-    lists->start(1000);
+    // A document joins the library after its tab opened, a project is deleted elsewhere.
+    connect(&actions, &HubController::libraryChanged, this, &HubSheetBar::follow);
+    connect(&actions, &HubController::projectsChanged, this, &HubSheetBar::follow);
     follow();
 }
 

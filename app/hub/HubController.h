@@ -94,6 +94,11 @@ public:
     // The guide on at the stored pace, or off.
     void toggleGuide(HubSession& session);
 
+signals:
+    // Whoever gives the services says when their lists change; the views that read them follow.
+    void libraryChanged();
+    void projectsChanged();
+
 private:
     void setPlace(const HubPlace& place, HubMotion motion);
     bool windowIsKey() const;

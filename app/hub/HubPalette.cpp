@@ -32,6 +32,8 @@ HubPalette::HubPalette(HubController& hub, QObject* parent)
     HubModel* model = &hub.model();
     for (auto signal : {&HubModel::tabsChanged, &HubModel::placeChanged, &HubModel::paletteChanged})
         connect(model, signal, this, &HubPalette::itemsChanged);
+    connect(&hub, &HubController::libraryChanged, this, &HubPalette::libraryChanged);
+    connect(&hub, &HubController::projectsChanged, this, &HubPalette::itemsChanged);
 }
 
 HubPalette::~HubPalette() = default;

@@ -33,6 +33,7 @@ void AppDelegate::willFinishLaunching() {
 
 void AppDelegate::didFinishLaunching() {
     HotKeys::registerShortcuts();
+    roads.checkClaudeCode();
     roads.start();
     QSettings settings;
     if (settings.value(setupShownKey).toBool()) {

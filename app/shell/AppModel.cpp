@@ -45,9 +45,11 @@ AppModel::~AppModel() {
 }
 
 LibraryModel& AppModel::library() {
-    if (!library_)
+    if (!library_) {
         library_ = std::make_unique<LibraryModel>(*store_, *this,
                                                   [this](const QUuid& id) { return tabs(id); });
+        connect(library_.get(), &LibraryModel::itemsChanged, this, &AppModel::libraryChanged);
+    }
     return *library_;
 }
 

@@ -309,6 +309,8 @@ public:
 
 signals:
     void noticeChanged();
+    // The library model's list changed.
+    void libraryChanged();
     void projectsChanged();
     void highlightsChanged();
     void secretHoldsChanged();

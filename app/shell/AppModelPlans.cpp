@@ -1,10 +1,10 @@
 #include "Quiz/Writers/SectionPlanner.h"
 #include "Reading/ReadingPlan.h"
+#include "agents/CLIStatus.h"
 #include "reader/ReaderSettings.h"
 #include "shell/AppModel.h"
 #include "shell/AppSettings.h"
 #include "shell/LibraryModel.h"
-#include "shell/MemoryGate.h"
 
 #include <QCoroFuture>
 #include <QSettings>
@@ -43,10 +43,11 @@ std::optional<AppModel::PlanResult> AppModel::requestSectionPlan(const Document&
                                                                  const SectionPlanning& planning) {
     if (document.sectionPlan && ReadingPlan(document, sectionOptions, true).isPlanned)
         return std::nullopt;
-    const auto program = MemoryGate::savedProgram();
+    const auto connection = CLIStatus::savedConnection();
+    const ClaudeCode* program = connection ? connection->claudeCodeProgram() : nullptr;
     if (!program || !planning) return std::nullopt;
     try {
-        return planning(document, *program, model);
+        return planning(document, program->executable, model);
     } catch (...) {
         // A request that broke in an unforeseen way is asked again next time.
         return PlanResult{};

@@ -3,6 +3,7 @@
 #include "Library/LibraryStore.h"
 #include "Library/LibraryStoreOff.h"
 #include "Quiz/RunningPrograms.h"
+#include "agents/CLIStatus.h"
 #include "hub/HubController.h"
 #include "shell/AppModel.h"
 #include "shell/Captured.h"
@@ -14,6 +15,7 @@ namespace lumera {
 AppShellRoads::AppShellRoads(AppModel& model, HubController& hub) : model(model), hub(hub) {}
 
 void AppShellRoads::start() { model.start(); }
+void AppShellRoads::checkClaudeCode() { CLIStatus::shared().refresh(); }
 void AppShellRoads::saveTabs() { hub.saveTabs(); }
 void AppShellRoads::stopPrograms() { RunningPrograms::stopAll(); }
 void AppShellRoads::stopAgentSocket() { model.stopAgents(); }

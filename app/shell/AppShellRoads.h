@@ -13,6 +13,7 @@ public:
     AppShellRoads(AppModel& model, HubController& hub);
 
     void start() override;
+    void checkClaudeCode() override;
     void saveTabs() override;
     void stopPrograms() override;
     void stopAgentSocket() override;

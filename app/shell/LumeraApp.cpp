@@ -21,6 +21,8 @@ LumeraApp::LumeraApp(const QString& supportFolder)
                    })),
       services_(model_, hub_, capture_), roads_(model_, hub_) {
     hub_.setApp(&services_);
+    QObject::connect(&model_, &AppModel::libraryChanged, &hub_, &HubController::libraryChanged);
+    QObject::connect(&model_, &AppModel::projectsChanged, &hub_, &HubController::projectsChanged);
     hub_.setWindowMaker(hubWindowMaker(model_, roads_));
     ClaudeWriters::install(model_);
     model_.setShortcuts({HotKeys::label(HotKeys::Action::selection),

@@ -1,29 +1,15 @@
 #include "shell/MemoryGate.h"
 
 #include "Quiz/ModelAccount.h"
+#include "agents/CLIStatus.h"
 #include "shell/AppSettings.h"
 
 #include <QCoroFuture>
-#include <QFileInfo>
 #include <QtConcurrent>
 
 namespace lumera {
 
 MemoryGate::MemoryGate(AccountCheck signedIn) : signedIn_(std::move(signedIn)) {}
-
-std::optional<QString> MemoryGate::savedProgram() {
-    const QString path = AppSettings::value(QStringLiteral("claudeCodePath")).toString();
-    if (path.isEmpty()) return std::nullopt;
-    const QFileInfo file(path);
-    if (!file.isFile() || !file.isExecutable()) return std::nullopt;
-    return path;
-}
-
-std::optional<ModelConnection> MemoryGate::savedConnection() {
-    const auto program = savedProgram();
-    if (!program) return std::nullopt;
-    return ModelConnection::claudeCode(ClaudeCode{*program});
-}
 
 QCoro::Task<bool> MemoryGate::signedInAccount(ModelConnection connection) {
     auto pending =
@@ -34,7 +20,7 @@ QCoro::Task<bool> MemoryGate::signedInAccount(ModelConnection connection) {
 QCoro::Task<MemoryGate::Route> MemoryGate::route() const {
     if (!AppSettings::value(QStringLiteral("readWithClaude")).toBool()) co_return MemoryHold::aiOff;
     // It looks at the file system.
-    auto pending0 = QtConcurrent::run(&MemoryGate::savedConnection);
+    auto pending0 = QtConcurrent::run(&CLIStatus::savedConnection);
     const auto connection = co_await pending0;
     if (!connection) co_return MemoryHold::nothingConnected;
     // Without a way to ask the program, nobody can be signed in.

@@ -4,9 +4,7 @@
 #include "Quiz/ModelConnection.h"
 
 #include <QCoroTask>
-#include <QString>
 #include <functional>
-#include <optional>
 #include <variant>
 
 namespace lumera {
@@ -30,10 +28,6 @@ public:
     void setAccountCheck(AccountCheck signedIn) { signedIn_ = std::move(signedIn); }
 
     QCoro::Task<Route> route() const;
-
-    // The program saved under "claudeCodePath" when that file is executable.
-    static std::optional<QString> savedProgram();
-    static std::optional<ModelConnection> savedConnection();
 
 private:
     AccountCheck signedIn_;

@@ -18,6 +18,8 @@ public:
 
     // Start-up and quitting.
     virtual void start() = 0;
+    // The search for the claude program and its sign-in starts; returns at once.
+    virtual void checkClaudeCode() = 0;
     virtual void saveTabs() = 0;
     virtual void stopPrograms() = 0;
     virtual void stopAgentSocket() = 0;

@@ -43,6 +43,7 @@ QString json(const Captured& captured) {
 class LoggingRoads : public ShellRoads {
 public:
     void start() override { log("start"); }
+    void checkClaudeCode() override { log("checkClaudeCode"); }
     void saveTabs() override { log("saveTabs"); }
     void stopPrograms() override { log("stopPrograms"); }
     void stopAgentSocket() override { log("stopAgentSocket"); }

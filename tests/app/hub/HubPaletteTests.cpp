@@ -32,7 +32,7 @@ struct HubPaletteRows : ::testing::Test {
         app.store().save(LibraryEntry{made, 0, std::nullopt, std::nullopt});
         app.items = app.store().summaries();
         app.projectList = app.store().projects();
-        palette.libraryChanged();
+        emit hub.libraryChanged();
         return made.id;
     }
 

@@ -158,10 +158,32 @@ TEST_F(HubViewTest, TheMoreIconShowsWhereThePlaceHasAMenu) {
     EXPECT_EQ(bar->more()->toolTip(), QStringLiteral("More"));
     hub.model().go(HubPlace::highlights());
     EXPECT_TRUE(bar->more()->isHidden());
-    // A project deleted elsewhere takes the menu with it once the bar looks again.
+    // A project deleted elsewhere takes the menu with it as soon as the hub hears of it.
     hub.model().go(HubPlace::project(project.id));
     app.projectList.erase(app.projectList.begin());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->more()->isHidden(); }, 3000));
+    emit hub.projectsChanged();
+    EXPECT_TRUE(bar->more()->isHidden());
+}
+
+// A tab opens before its document is listed; the document's menu comes when it is.
+TEST_F(HubViewTest, TheMoreIconFollowsTheLibraryList) {
+    auto* bar = view->findChild<HubSheetBar*>();
+    ASSERT_TRUE(bar);
+    auto session = test::FakeSession::make("Not yet listed");
+    hub.model().appendTab(session);
+    hub.model().go(HubPlace::tab(session->documentID()));
+    EXPECT_TRUE(bar->more()->isHidden());
+
+    LibrarySummary row;
+    row.id = session->documentID();
+    row.title = QStringLiteral("Not yet listed");
+    app.items = {row};
+    emit hub.libraryChanged();
+    EXPECT_FALSE(bar->more()->isHidden());
+
+    app.items.clear();
+    emit hub.libraryChanged();
+    EXPECT_TRUE(bar->more()->isHidden());
 }
 
 TEST_F(HubViewTest, OnlyDroppedFilesReachTheDropWithTheCurrentProject) {

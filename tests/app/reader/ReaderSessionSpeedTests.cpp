@@ -130,6 +130,23 @@ TEST_F(SpeedReadingTest, ACardWithoutStepsStopsInTheCardPhase) {
     EXPECT_TRUE(session->playing());
 }
 
+TEST_F(SpeedReadingTest, ContinueOnTheCardClosingTheDocumentFinishesIt) {
+    QStringList program;
+    for (int line = 0; line < 12; ++line)
+        program << QStringLiteral("    total += values[%1] * weights[%1];").arg(line);
+    auto session = openDocument({paragraph("b1", longWords(3)), codeBlock("c", program.join('\n'))});
+    play(*session);
+    time->advance(5);
+    ASSERT_EQ(session->phase(), Phase::card);
+    ASSERT_EQ(session->position(), int(session->plan().tokens.size()) - 1);
+    session->continueReading();
+    time->advance(1);
+    EXPECT_EQ(session->phase(), Phase::finished);
+    EXPECT_FALSE(session->playing());
+    EXPECT_EQ(session->position(), int(session->plan().tokens.size()) - 1) << "nothing past the card";
+    EXPECT_TRUE(store->loadEntry(session->item().document.id)->finishedAt);
+}
+
 TEST_F(SpeedReadingTest, AStepOfACardPausedIsShownAgainInFull) {
     Block image{"i", Block::Kind::image(QStringLiteral("A chart")), {}, {}, {}, {}};
     auto session = openDocument({image, paragraph("b2", longWords(10))});

@@ -187,5 +187,105 @@ TEST_F(ReaderSessionTest, CloseSavesOnceAndHandsOverLast) {
     EXPECT_EQ(order, QStringList({"save 7", "close"}));
 }
 
+// A session on the takeaways screen of a document with `takeaways` takeaways.
+class TakeawaysTest : public ReaderSessionTest {
+protected:
+    std::unique_ptr<ReaderSession> atTakeaways(int takeaways) {
+        LibraryEntry item = entry;
+        item.document.salience = salienceFor(ReadingPlan(doc, ReaderSession::planOptions, true), takeaways);
+        auto session = make(item);
+        const auto last = session->plan().sections.back();
+        session->go(last.tokens.lower);
+        session->finishSection(last);
+        return session;
+    }
+};
+
+TEST_F(TakeawaysTest, StepsStopAtEitherEndAndSelectingTwiceClears) {
+    auto session = atTakeaways(5);
+    ASSERT_EQ(session->phase(), Phase::takeaways);
+    struct Case {
+        std::optional<int> from;
+        int step;
+        std::optional<int> to;
+    };
+    const Case steps[] = {{std::nullopt, 1, 0}, {std::nullopt, -1, 4}, {std::nullopt, 3, 2}, {4, 1, 4},
+                          {0, -1, 0},           {1, 2, 3},             {3, -9, 0}};
+    for (const Case& each : steps) {
+        if (session->selectedTakeaway())
+            session->selectTakeaway(*session->selectedTakeaway());
+        if (each.from)
+            session->selectTakeaway(*each.from);
+        ASSERT_EQ(session->selectedTakeaway(), each.from);
+        session->stepTakeaway(each.step);
+        EXPECT_EQ(session->selectedTakeaway(), each.to) << each.from.value_or(-1) << " by " << each.step;
+    }
+    session->selectTakeaway(2);
+    session->selectTakeaway(7);
+    session->selectTakeaway(-1);
+    EXPECT_EQ(session->selectedTakeaway(), 2) << "indices outside the list are ignored";
+    session->selectTakeaway(2);
+    EXPECT_EQ(session->selectedTakeaway(), std::nullopt);
+}
+
+TEST_F(TakeawaysTest, TakeawaysAreChosenOnlyOnTheirScreen) {
+    auto session = atTakeaways(5);
+    session->selectTakeaway(1);
+    session->continueReading();
+    EXPECT_EQ(session->phase(), Phase::finished);
+    EXPECT_EQ(session->selectedTakeaway(), std::nullopt) << "Continue leaves with nothing selected";
+    session->stepTakeaway(1);
+    session->selectTakeaway(3);
+    EXPECT_EQ(session->selectedTakeaway(), std::nullopt);
+
+    const int position = session->position();
+    const int before = saves;
+    session->continueReading();
+    EXPECT_EQ(session->phase(), Phase::finished) << "Continue on the finished screen does nothing";
+    EXPECT_EQ(session->position(), position);
+    EXPECT_EQ(saves, before);
+}
+
+TEST_F(TakeawaysTest, StartingOverUnfinishesAndStoresTheFirstToken) {
+    {
+        auto session = atTakeaways(5);
+        session->selectTakeaway(2);
+        const int before = saves;
+        session->startOver();
+        EXPECT_EQ(session->phase(), Phase::reading);
+        EXPECT_EQ(session->screen(), Screen::page);
+        EXPECT_EQ(session->position(), 0);
+        EXPECT_EQ(session->selectedTakeaway(), std::nullopt);
+        EXPECT_EQ(saves, before + 1);
+        const auto saved = store->loadEntry(doc.id);
+        EXPECT_EQ(saved->position, 0);
+        EXPECT_FALSE(saved->finishedAt) << "a save at token 0 alone would keep the finish";
+    }
+    // A finished document the reader was taken into: the look is let go as well.
+    LibraryEntry item = entry;
+    item.position = 30;
+    item.finishedAt = Date{42};
+    store->save(item);
+    auto session = make(*store->loadEntry(doc.id));
+    session->goToBlock(2);
+    ASSERT_TRUE(session->lookHold());
+    session->startOver();
+    EXPECT_EQ(session->lookHold(), std::nullopt);
+    const auto saved = store->loadEntry(doc.id);
+    EXPECT_EQ(saved->position, 0);
+    EXPECT_FALSE(saved->finishedAt);
+}
+
+TEST_F(ReaderSessionTest, ContinueWhileReadingPlaysAndPausesInSpeedReadingOnly) {
+    auto session = open(doc.id);
+    session->continueReading();
+    EXPECT_FALSE(session->playing()) << "the page has nothing to play";
+    session->toggleStyle();
+    session->continueReading();
+    EXPECT_TRUE(session->playing());
+    session->continueReading();
+    EXPECT_FALSE(session->playing());
+}
+
 } // namespace
 } // namespace lumera::testing

@@ -77,5 +77,19 @@ TEST_F(HubServices, ForgetClosesTheTabAndTakesTheDocumentFromTheStore) {
     EXPECT_EQ(app->model().notice(), std::nullopt);
 }
 
+// The hub's views read the lists where they are, so they must hear of every change.
+TEST_F(HubServices, TheHubHearsWhenTheLibraryOrTheProjectsChange) {
+    int library = 0, projects = 0;
+    QObject::connect(&app->hub(), &HubController::libraryChanged, [&] { ++library; });
+    QObject::connect(&app->hub(), &HubController::projectsChanged, [&] { ++projects; });
+    wait(app->model().library().add(pasted("Joined", "One two three four five six.")));
+    EXPECT_GE(library, 1);
+
+    library = projects = 0;
+    wait(app->model().addProject(QStringLiteral("Field notes")));
+    EXPECT_GE(projects, 1);
+    EXPECT_EQ(library, 0);
+}
+
 } // namespace
 } // namespace lumera::testing

@@ -86,11 +86,11 @@ TEST_F(AppDelegateTest, OutsideURLsNeverReadTheSelectionOrRestartSetupUnasked) {
 
 TEST_F(AppDelegateTest, FirstLaunchShowsSetupOnceEvenIfNeverFinished) {
     delegate.didFinishLaunching();
-    EXPECT_EQ(roads.calls, (QStringList{"start", "showSetup"}));
+    EXPECT_EQ(roads.calls, (QStringList{"checkClaudeCode", "start", "showSetup"}));
     EXPECT_TRUE(QSettings().value("setupShown").toBool());
     roads.calls.clear();
     delegate.didFinishLaunching();
-    EXPECT_EQ(roads.calls, (QStringList{"start", "showHub"}));
+    EXPECT_EQ(roads.calls, (QStringList{"checkClaudeCode", "start", "showHub"}));
 }
 
 TEST_F(AppDelegateTest, QuitRunsItsStepsInOrderOnce) {

@@ -22,6 +22,7 @@ struct RecordingRoads : ShellRoads {
     QString selectionLabel, resumeLabel;
 
     void start() override { calls << "start"; }
+    void checkClaudeCode() override { calls << "checkClaudeCode"; }
     void saveTabs() override { calls << "saveTabs"; }
     void stopPrograms() override { calls << "stopPrograms"; }
     void stopAgentSocket() override { calls << "stopAgentSocket"; }
