@@ -9,9 +9,11 @@
 #include "style/Appearance.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
 
 using namespace lumera;
 
@@ -87,16 +89,33 @@ int main(int argc, char** argv) {
                     return n;
                 }());
 
+    // The list opens when the event loop is next free: that rebuild is part of the figure.
     const double overview = bench::bestSeconds([&] {
         HubBookOverview view(session, *outline, nullptr);
-        view.revealContents(15);
         view.resize(1200, 900);
+        view.show();
+        view.revealContents(15);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        if (!view.contents())
+            std::abort();
     });
     std::printf("book overview with its contents open: %.2f ms (goal under 30 ms)\n", overview * 1000);
+    const double closed = bench::bestSeconds([&] {
+        HubBookOverview view(session, *outline, nullptr);
+        view.resize(1200, 900);
+        view.show();
+        QCoreApplication::processEvents();
+    });
+    std::printf("book overview alone: %.2f ms\n", closed * 1000);
 
     // The companion beside the overview follows each move of the position.
     HubCompanionReading companion(session);
     companion.resize(360, 900);
+    if (companion.shown() != HubCompanionReading::Content::overview) {
+        std::printf("the companion is not beside the overview\n");
+        return 1;
+    }
     const auto& sections = session.plan().sections;
     int at = 0;
     const auto move = [&] {

@@ -114,7 +114,8 @@ DocumentGist::DocumentGist(const ReaderSession& session, QWidget* parent) : QWid
     auto* text = new StyledLabel(
         [] { return TextStyle::inFace(QStringLiteral("SourceSerif4Roman-Regular"), 17, 26, 400, true); },
         gist ? Palette::pageText : Palette::secondary, this);
-    text->setMaximumLines(gist ? 40 : 1);
+    if (gist)
+        wrapping(text, 40);
     text->setText(gist ? *gist : *waiting);
     column->addWidget(text);
 }

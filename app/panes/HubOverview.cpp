@@ -284,6 +284,7 @@ void HubOverview::rebuild() {
             wrapping(text, 40);
             text->setText(sentence->text);
             whereColumn->addWidget(text);
+            pointAfterText(text, 8, true);
         }
         where->setAccessibleDescription(QStringLiteral("Section ") + QString::number(here->index + 1) +
                                         QStringLiteral(" of ") +

@@ -102,6 +102,7 @@ HubPreviously::HubPreviously(ReaderSession& session, QWidget* parent)
         wrapping(text, 40);
         text->setText(sentence->text);
         stack->addWidget(text);
+        pointAfterText(text, 8, true);
         stop->setAccessibleName(kicker->text() + QStringLiteral(", ") + sentence->text);
         list->addWidget(stop);
         Settle::apply(stop, n);

@@ -1,5 +1,6 @@
 #include "panes/PaneParts.h"
 
+#include "style/Marks.h"
 #include "style/Palette.h"
 #include "style/Typography.h"
 
@@ -7,7 +8,9 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QEvent>
 #include <QPointer>
+#include <QTextLayout>
 #include <QTimer>
 #include <cmath>
 
@@ -111,6 +114,71 @@ PaneRule::PaneRule(QWidget* parent) : QWidget(parent) {
 
 void PaneRule::paintEvent(QPaintEvent*) {
     QPainter(this).fillRect(rect(), Palette::color(Palette::softRule));
+}
+
+QPointF textEnd(const StyledLabel& label) {
+    const TextStyle style = label.style();
+    const QFont font = style.font();
+    const QString shown = style.shown(label.text());
+    const QFontMetricsF metrics(font);
+    const double lead = (style.line - metrics.height()) / 2;
+    // A wrapped label paints its lines from the top; a single line is centred.
+    const bool wraps = label.hasHeightForWidth();
+    const int most = wraps ? std::max(1, int(std::lround(label.heightForWidth(label.width()) / style.line))) : 1;
+    const double top = wraps ? 0 : (label.height() - style.line) / 2;
+    QTextLayout layout(shown, font);
+    layout.beginLayout();
+    double end = 0;
+    int index = 0;
+    for (int count = 0; count < most; ++count) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(std::max(1, label.width()));
+        end = line.naturalTextWidth();
+        index = count;
+    }
+    layout.endLayout();
+    const double baseline = top + index * style.line + lead + metrics.ascent();
+    return {end, baseline - metrics.xHeight() / 2};
+}
+
+namespace {
+// Keeps a point just after the last word of a label, in the label's parent.
+class PointFollower : public QObject {
+public:
+    PointFollower(StyledLabel* label, ReadingPoint* point)
+        : QObject(point), label(label), point(point) {
+        label->installEventFilter(this);
+        place();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
+            event->type() == QEvent::Show)
+            place();
+        return false;
+    }
+
+private:
+    void place() {
+        if (!label || !point)
+            return;
+        const QPointF end = textEnd(*label) + QPointF(label->x(), label->y());
+        const double gap = 4;
+        point->move(int(std::round(end.x() + gap)), int(std::round(end.y() - point->height() / 2.0)));
+        point->raise();
+    }
+    QPointer<StyledLabel> label;
+    QPointer<ReadingPoint> point;
+};
+} // namespace
+
+ReadingPoint* pointAfterText(StyledLabel* label, double size, bool breathing) {
+    auto* point = new ReadingPoint(size, breathing, label->parentWidget());
+    new PointFollower(label, point);
+    return point;
 }
 
 void Later::ask() {

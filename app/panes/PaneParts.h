@@ -71,6 +71,15 @@ private:
     bool pending = false;
 };
 
+// Sets the reader's point, `size` points wide, just after the last word of a wrapped label,
+// breathing unless motion should stay still; the label's parent gives the room it takes.
+// The point follows the label as it moves or rewraps.
+class ReadingPoint;
+ReadingPoint* pointAfterText(StyledLabel* label, double size, bool breathing);
+// Where a wrapped label's last line ends, in the label's coordinates: x after its last
+// glyph, y on the middle of its lower-case letters.
+QPointF textEnd(const StyledLabel& label);
+
 // Fades `widget` in while it rises `rise` points into place, after `delay` seconds, with
 // `animation`'s curve; at once under reduced motion.
 void fadeAndRise(QWidget* widget, double delay, const Animation& animation, double rise = 6);

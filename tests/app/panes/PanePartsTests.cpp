@@ -6,13 +6,18 @@
 #include "panes/HubKeyIdeas.h"
 #include "panes/HubPreviously.h"
 #include "panes/HubRunningHead.h"
+#include "panes/PaneParts.h"
 #include "panes/PaneScroll.h"
+#include "style/Appearance.h"
+#include "style/Labels.h"
+#include "style/Marks.h"
 #include "panes/SectionRail.h"
 
 #include <QDateTime>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 namespace lumera::testing {
 namespace {
@@ -162,6 +167,49 @@ TEST(PaneScroll, WhatScrollsUnderTheTopEdgeFadesInsteadOfBeingCut) {
     scroll->verticalScrollBar()->setValue(0);
     QCoreApplication::processEvents();
     EXPECT_EQ(alphaAt(1), 255) << "back at the top the fade goes";
+}
+
+} // namespace
+} // namespace lumera::testing
+
+namespace lumera::testing {
+namespace {
+
+TEST(PointAfterText, ThePointFollowsTheLastWordAsTheSentenceRewraps) {
+    AppearanceState::shared().setReduceMotion(true);
+    QWidget holder;
+    auto* column = new QVBoxLayout(&holder);
+    column->setContentsMargins(0, 0, 20, 0);
+    auto* sentence = new StyledLabel(&PaneStyles::sentence, Palette::pageText, &holder);
+    wrapping(sentence, 40);
+    sentence->setText(QStringLiteral("The harbour lay quiet under the winter morning, and the letters waited."));
+    column->addWidget(sentence);
+    column->addStretch(1);
+    ReadingPoint* point = pointAfterText(sentence, 8, true);
+    const TextStyle style = sentence->style();
+    const double oneLine = style.width(sentence->text());
+
+    int before = 0;
+    for (const int width : {int(oneLine) + 60, int(oneLine * 0.6), int(oneLine * 0.35)}) {
+        holder.resize(width, 400);
+        holder.show();
+        QCoreApplication::processEvents();
+        const int lines = int(std::lround(sentence->height() / style.line));
+        EXPECT_GT(lines, before) << "narrower, it takes more lines";
+        before = lines;
+        const QRect dot = point->geometry();
+        const QRect text = sentence->geometry();
+        // On the last line, and after its last glyph.
+        EXPECT_GE(dot.top(), text.top() + style.line * (lines - 1)) << width;
+        EXPECT_LE(dot.bottom(), text.top() + style.line * lines) << width;
+        EXPECT_NEAR(dot.left(), text.left() + textEnd(*sentence).x() + 4, 1) << width;
+        EXPECT_LE(dot.right(), holder.width()) << "the room kept beside the text holds it";
+        if (lines == 1)
+            EXPECT_NEAR(dot.left(), oneLine + 4, 2) << "just after the last word";
+        else
+            EXPECT_LT(dot.left(), text.right() - 10) << "a wrapped last line ends short of the edge";
+    }
+    EXPECT_GE(before, 3);
 }
 
 } // namespace

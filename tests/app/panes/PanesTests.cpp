@@ -5,6 +5,7 @@
 #include "BookSample.h"
 #include "Library/Projects/SourceFreshness.h"
 #include "panes/BookMeasures.h"
+#include "panes/DocumentHead.h"
 #include "panes/HubBookOverview.h"
 #include "panes/HubCompanion.h"
 #include "panes/HubEnd.h"
@@ -17,6 +18,7 @@
 
 #include <QRegularExpression>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace lumera::testing {
 namespace {
@@ -303,6 +305,30 @@ TEST_F(PanesTest, TheBookHeadWarnsTooAndAWrittenPageNoneOfWhoseClaimsCheckedOutS
     checked->openOverview();
     HubOverview fine(*checked, &host);
     EXPECT_EQ(alertShown(&fine), std::nullopt) << "one sourced claim is enough";
+}
+
+TEST_F(PanesTest, ALongGistWrapsWholeInTheOverviewColumn) {
+    Document document = withTakeaways(sectionedDocument(), {"A point."});
+    document.salience->gist = QStringLiteral(
+        "Four short public texts that argue, each in its own way, that a people may govern "
+        "itself, and that the words it chooses for the purpose bind those who come after.");
+    auto session = opened(document);
+    QWidget column;
+    auto* layout = new QVBoxLayout(&column);
+    auto* gist = new DocumentGist(*session, &column);
+    layout->addWidget(gist);
+    layout->addStretch(1);
+    column.resize(320, 600);
+    column.show();
+    QCoreApplication::processEvents();
+    StyledLabel* text = nullptr;
+    for (auto* label : gist->findChildren<StyledLabel*>())
+        if (label->text() == *document.salience->gist)
+            text = label;
+    ASSERT_TRUE(text);
+    const double line = text->style().line;
+    EXPECT_GE(text->height(), 3 * line) << "every line of the gist is shown";
+    EXPECT_EQ(text->height(), text->heightForWidth(text->width()));
 }
 
 TEST(EndFigures, MinutesAndSecondsRoundAndNeverGoBelowNothing) {

@@ -408,8 +408,8 @@ int main(int argc, char** argv) {
         saved &= spokenShot(out, theme, finish(model.library().entry(sample.documents[3])));
         saved &= figuresShot(out, theme, finish(model.library().entry(sample.documents[5])));
     }
-    // The reading panes: a book's overview and its contents, the companion's keys, and the
-    // end of a document with its takeaways.
+    // The reading panes: a book's overview and its contents, the companion's keys, a
+    // document's section overview, and the end of a document with its takeaways.
     const auto book = finish(model.library().add(bookDocument()));
     const auto summarized = finish(model.library().entry(sample.documents[3]));
     for (const char* name : {"light", "dark"}) {
@@ -436,6 +436,16 @@ int main(int argc, char** argv) {
         auto end = summarized ? std::dynamic_pointer_cast<ReadingTab>(
                                     hub.model().session(summarized->document.id))
                               : nullptr;
+        // The section overview of a document resumed in its second section.
+        if (end) {
+            ReaderSession& resumed = end->session();
+            resumed.setSalience(summaryOf(resumed.plan()));
+            const auto& sections = resumed.plan().sections;
+            if (sections.size() > 1) resumed.go(sections[1].tokens.lower + 40);
+            resumed.openOverview();
+        }
+        wait(900);
+        saved &= save(out, "overview-" + theme);
         if (end) {
             end->session().setSalience(summaryOf(end->session().plan()));
             end->session().finishSection(end->session().plan().sections.back());
