@@ -28,6 +28,7 @@ void AppShellRoads::showHub() { hub.bringForward(); }
 void AppShellRoads::showLibrary() { model.showLibrary(); }
 void AppShellRoads::showSettings() { model.showSettings(); }
 void AppShellRoads::showSetup() { hub.showSetup(); }
+void AppShellRoads::launchedInBackground() { hub.showNextBehind(); }
 void AppShellRoads::showHighlights() {
     hub.model().go(HubPlace::highlights());
     hub.bringForward();
