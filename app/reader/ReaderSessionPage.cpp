@@ -160,7 +160,7 @@ void ReaderSession::figureReported(Block::Embed kind, const QString& source, dou
     if (!layouts().report(kind, source, width, height) || !layout_ || !pageReady())
         return;
     const SectionLayout before = *layout_;
-    const SectionLayout* laid = layouts().layoutNow(before.section, plan_, sentenceMarks());
+    const SectionLayout* laid = layouts().layoutNow(before.section, *plan_, sentenceMarks());
     if (!laid)
         return;
     const SectionLayout again = *laid; // showLayout may request neighbours
