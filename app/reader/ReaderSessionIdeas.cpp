@@ -1,5 +1,6 @@
 #include "reader/ReaderSession.h"
 
+#include "Library/Highlights/MarginThread.h"
 #include "Reading/TermUse.h"
 #include "Reading/TextFolding.h"
 
@@ -115,7 +116,7 @@ void ReaderSession::hoverIdeaMark(int sentence, bool hovering) {
 
 bool ReaderSession::glossesShown() const {
     return screen() == Screen::page && settings_.readWithClaude() &&
-           settings_.marginShow() != ReaderSettings::MarginShow::off;
+           settings_.marginShow() != MarginShow::off;
 }
 
 std::vector<ReadingPlan::TermUse> ReaderSession::termGlosses() const {

@@ -1,5 +1,7 @@
 #include "reader/ReaderSettings.h"
 
+#include "Library/Highlights/MarginThread.h"
+
 #include <QSettings>
 #include <QStringList>
 
@@ -62,13 +64,8 @@ QString ReaderSettings::resolvedModel() const {
     return offered.contains(stored) ? stored : QStringLiteral("claude-sonnet-5-5");
 }
 
-ReaderSettings::MarginShow ReaderSettings::marginShow() const {
-    const QString raw = settings_->value(marginShowKey).toString();
-    if (raw == QLatin1String("marks"))
-        return MarginShow::marks;
-    if (raw == QLatin1String("off"))
-        return MarginShow::off;
-    return MarginShow::margin;
+MarginShow ReaderSettings::marginShow() const {
+    return lumera::marginShow(settings_->value(marginShowKey).toString()).value_or(MarginShow::margin);
 }
 
 std::optional<QString> ReaderSettings::claudeCodePath() const {

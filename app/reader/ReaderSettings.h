@@ -8,12 +8,13 @@ class QSettings;
 
 namespace lumera {
 
+enum class MarginShow;
+
 // The reader's settings that a session reads and writes, over the user's settings file.
 // Tests give it a settings file of their own.
 class ReaderSettings {
 public:
     enum class ReadingAid { none, guide, speed };
-    enum class MarginShow { margin, marks, off };
 
     static constexpr const char* wpmKey = "wpm";
     static constexpr const char* readingAidKey = "readingAid";

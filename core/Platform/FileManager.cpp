@@ -104,6 +104,24 @@ void copyFile(const QString& from, const QString& to) {
     if (error) fail("copied", from, error.value());
 }
 
+void replaceFile(const QString& from, const QString& to) {
+    const int file = ::open(from.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (file < 0) fail("moved", from, errno);
+    const bool synced = ::fsync(file) == 0;
+    const int error = errno;
+    ::close(file);
+    if (!synced) fail("moved", from, error);
+    if (::rename(from.toLocal8Bit().constData(), to.toLocal8Bit().constData()) != 0)
+        fail("moved", from, errno);
+    // The rename itself lasts once the folder is on the disk.
+    const int folder = ::open(QFileInfo(to).absolutePath().toLocal8Bit().constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+}
+
 void removeItem(const QString& path) {
     std::error_code error;
     std::filesystem::remove_all(fsPath(path), error);

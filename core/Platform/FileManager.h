@@ -25,6 +25,9 @@ void moveItem(const QString& from, const QString& to);
 bool moveItemIfFree(const QString& from, const QString& to);
 // Copies a file; never replaces an existing item at the destination.
 void copyFile(const QString& from, const QString& to);
+// Puts a finished file in place of another in one step: its bytes reach the disk first, so
+// that a crash leaves the old file or the new one, never a part of either.
+void replaceFile(const QString& from, const QString& to);
 // Removes a file, or a folder with everything inside it.
 void removeItem(const QString& path);
 bool exists(const QString& path);

@@ -112,6 +112,61 @@ TEST_F(LibraryStoreForget, AForgottenDocumentIsFoundInNoFile) {
     EXPECT_FALSE(found->hits.empty());
 }
 
+// A long document among many, its words spread over several index segments that were never
+// merged, with more copies than are cleaned at once and a set-aside library whose latest
+// changes are still in its log.
+TEST_F(LibraryStoreForget, ALongDocumentAmongManyIsFoundInNoFile) {
+    run("INSERT INTO documents_fts (documents_fts, rank) VALUES ('automerge', 0)");
+    run("INSERT INTO passages_fts (passages_fts, rank) VALUES ('automerge', 0)");
+    std::vector<Block> blocks;
+    for (int number = 1; number <= 40; ++number)
+        blocks.push_back(paragraph(QString("b%1").arg(number),
+                                   QString("Paragraph %1 of the long zqxlongword text, with enough "
+                                           "words around it to fill the pages of the file.")
+                                       .arg(number)));
+    Document long_ = document("Long", blocks);
+    store->save(LibraryEntry{long_, 0, std::nullopt, std::nullopt});
+    for (int number = 0; number < 12; ++number)
+        keep(QString("Kept %1").arg(number), "zqxkeptword");
+    store->backfillPassages(100);
+    for (int copy = 0; copy < 5; ++copy) {
+        time.now.sinceReference += 1;
+        store->backUp();
+    }
+    // A library a restore set aside, with its log beside it: the long document is only in
+    // the log, which a copy of the file alone would lose.
+    const QString aside = QDir(store->backups().folder()).filePath("replaced-20240101T000000Z");
+    QDir().mkpath(aside);
+    {
+        SQLiteDatabase library(aside + "/library.sqlite");
+        library.execute("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
+                        "CREATE TABLE documents (key INTEGER PRIMARY KEY, id TEXT, title TEXT, "
+                        "source_kind TEXT, blocks_hash TEXT);"
+                        "CREATE TABLE document_bodies (document_key INTEGER PRIMARY KEY, "
+                        "encoding INTEGER, data BLOB)");
+        library.run("INSERT INTO documents (id, title) VALUES (?, 'zqxlongword'), "
+                    "(?, 'zqxasideword')",
+                    {Value::uuid(long_.id), Value::uuid(QUuid::createUuid())});
+        for (const char* suffix : {"", "-wal"})
+            ASSERT_TRUE(QFile::copy(aside + "/library.sqlite" + suffix,
+                                    aside + "/held.sqlite" + suffix));
+    }
+    QFile::remove(aside + "/library.sqlite");
+    const std::vector<QString> before = holding("zqxlongword");
+    ASSERT_GE(before.size(), 6u) << "the library and 5 copies";
+    ASSERT_NE(std::find(before.begin(), before.end(),
+                        "Backups/replaced-20240101T000000Z/held.sqlite-wal"),
+              before.end());
+
+    EXPECT_EQ(store->forgetDocument(long_.id), (ForgetReport{6, 0, 0}));
+
+    EXPECT_EQ(holding("zqxlongword"), std::vector<QString>{});
+    EXPECT_GE(holding("zqxkeptword").size(), 6u);
+    SQLiteDatabase held(aside + "/held.sqlite");
+    EXPECT_EQ(texts(held, "SELECT title FROM documents"), QStringList{"zqxasideword"});
+    EXPECT_EQ(count("SELECT count(*) FROM documents"), 12);
+}
+
 // Threads saved as the margin saves them, each with its note in the passage index.
 TEST_F(LibraryStoreForget, AForgottenDocumentsNotesLeaveNoTraceInTheIndexOrTheCopies) {
     const QUuid gone = keep("Gone", "zqxgoneword");

@@ -10,6 +10,7 @@ void LibraryDatabase::forget(const MemoryForget::Scope& scope) {
     known_.clear();
     MemoryForget::remove(scope, *connection_);
     MemoryForget::purge(*connection_);
+    giveBackFreePages();
 }
 
 void LibraryDatabase::forgetAll() {
@@ -19,6 +20,7 @@ void LibraryDatabase::forgetAll() {
             connection_->execute(std::string("DELETE FROM ") + table);
     });
     MemoryForget::purge(*connection_);
+    giveBackFreePages();
 }
 
 } // namespace lumera

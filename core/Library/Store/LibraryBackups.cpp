@@ -9,8 +9,11 @@
 #include <QFileInfo>
 #include <QUuid>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
+#include <thread>
 
 namespace lumera {
 
@@ -253,30 +256,95 @@ bool LibraryBackups::remove(const QString& copy) {
     return !FileManager::exists(copy);
 }
 
+namespace {
+
+enum class Cleaning { cleaned, removed, unreachable };
+
+// The copies are cleaned side by side, each on its own connection; a few at a time, as each
+// merge and rewrite holds a copy's index in memory.
+constexpr unsigned copiesAtOnce = 4;
+
+// Removes a file left by a step that did not finish, with any sidecar SQLite gave it.
+struct Leftover {
+    QString path;
+    ~Leftover() {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            if (FileManager::exists(path + QLatin1String(suffix)))
+                removeQuietly(path + QLatin1String(suffix));
+    }
+};
+
+} // namespace
+
+void LibraryBackups::clean(const QString& copy, const MemoryForget::Scope& scope) const {
+    // Committed changes still in a copy's log (a library a restore set aside keeps its own)
+    // go into the file before it is copied; opening also rolls back an unfinished write.
+    const bool sidecars = std::any_of(std::begin(sidecarSuffixes), std::end(sidecarSuffixes),
+                                      [&](const char* suffix) {
+                                          return FileManager::exists(copy + QLatin1String(suffix));
+                                      });
+    if (sidecars) {
+        SQLiteDatabase database(copy);
+        database.execute("SELECT count(*) FROM sqlite_master; PRAGMA wal_checkpoint(TRUNCATE);");
+    }
+    // The work is done on a copy of the copy, which is thrown away: it needs neither journal
+    // nor syncing, and the copy itself changes only by one rename to its cleaned form. The
+    // names are swept as leftovers should the program stop on the way.
+    Leftover working{QDir(folder_).filePath(partialPrefix + freshUuid())};
+    Leftover cleaned{QDir(folder_).filePath(partialPrefix + freshUuid())};
+    FileManager::copyFile(copy, working.path);
+    {
+        SQLiteDatabase database(working.path);
+        database.execute("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;");
+        database.execute("PRAGMA secure_delete = ON; PRAGMA foreign_keys = ON;");
+        MemoryForget::remove(scope, database);
+        MemoryForget::mergeFullText(database);
+        // Written afresh, the cleaned file holds no free page and no log.
+        FileManager::createPrivateFile(cleaned.path);
+        database.run("VACUUM INTO ?", {SQLiteDatabase::Value::text(cleaned.path)});
+    }
+    FileManager::replaceFile(cleaned.path, copy);
+}
+
 ForgetReport LibraryBackups::forget(const MemoryForget::Scope& scope) const {
     // A half-written copy may hold what is forgotten: it goes before anything is opened.
     sweepLeftovers();
-    ForgetReport report;
-    for (const QString& copy : copies()) {
-        // A name alone never makes a copy: only a file is opened, else SQLite would make one.
-        bool cleaned = QFileInfo(copy).isFile();
-        if (cleaned) {
-            try {
-                SQLiteDatabase database(copy);
-                database.execute("PRAGMA secure_delete = ON; PRAGMA foreign_keys = ON;");
-                MemoryForget::remove(scope, database);
-                MemoryForget::purge(database);
-            } catch (const Error&) {
-                cleaned = false;
+    const std::vector<QString> found = copies();
+    std::vector<Cleaning> outcomes(found.size(), Cleaning::unreachable);
+    std::atomic<std::size_t> next = 0;
+    const auto work = [&] {
+        for (std::size_t index; (index = next++) < found.size();) {
+            const QString& copy = found[index];
+            // A name alone never makes a copy: only a file is opened, else SQLite would make
+            // one.
+            bool cleaned = QFileInfo(copy).isFile();
+            if (cleaned) {
+                try {
+                    clean(copy, scope);
+                } catch (...) {
+                    // Nothing may leave a helper thread; any failure counts alike.
+                    cleaned = false;
+                }
             }
+            removeSidecars(copy);
+            outcomes[index] = cleaned        ? Cleaning::cleaned
+                              : remove(copy) ? Cleaning::removed
+                                             : Cleaning::unreachable;
         }
-        removeSidecars(copy);
-        if (cleaned)
-            ++report.cleaned;
-        else if (remove(copy))
-            ++report.removed;
-        else
-            ++report.unreachable;
+    };
+    std::vector<std::thread> helpers;
+    const std::size_t threads = std::min<std::size_t>(found.size(), copiesAtOnce);
+    for (std::size_t helper = 1; helper < threads; ++helper)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+
+    ForgetReport report;
+    for (Cleaning outcome : outcomes) {
+        if (outcome == Cleaning::cleaned) ++report.cleaned;
+        if (outcome == Cleaning::removed) ++report.removed;
+        if (outcome == Cleaning::unreachable) ++report.unreachable;
     }
     return report;
 }

@@ -95,6 +95,8 @@ private:
     QString name(const Date& date, int schema, int number) const;
     // Deletes a copy and its sidecar files; false when the copy is still there.
     static bool remove(const QString& copy);
+    // Removes and purges the scope in one copy and puts the result in its place; throws.
+    void clean(const QString& copy, const MemoryForget::Scope& scope) const;
     static void removeSidecars(const QString& copy);
 
     QString databasePath_;

@@ -145,7 +145,7 @@ void remove(const Scope& scope, SQLiteDatabase& database) {
     });
 }
 
-void purge(SQLiteDatabase& database) {
+void mergeFullText(SQLiteDatabase& database) {
     const Tables tables = tablesIn(database);
     // Merging every segment into one drops the deleted rows' words from the index; unlike a
     // rebuild it does not cut every stored text into words again, which is most of the time.
@@ -153,7 +153,19 @@ void purge(SQLiteDatabase& database) {
         if (has(tables, table))
             database.execute(std::string("INSERT INTO ") + table + " (" + table +
                              ") VALUES ('optimize')");
-    database.execute("VACUUM");
+}
+
+void purge(SQLiteDatabase& database) {
+    mergeFullText(database);
+    // Secure deletion overwrites deleted rows, and the index segments the merge let go, with
+    // zeros as they go; only without it do free pages still hold them, and the file is
+    // rewritten. Rewriting a large library costs seconds; what it gives back besides is left
+    // to the tidy.
+    const bool securely =
+        database.first<std::int64_t>("PRAGMA secure_delete", {}, [](const Row& row) {
+            return std::optional(row.integer(0));
+        }) == std::optional<std::int64_t>(1);
+    if (!securely) database.execute("VACUUM");
     database.execute("PRAGMA wal_checkpoint(TRUNCATE)");
 }
 

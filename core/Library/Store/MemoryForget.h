@@ -44,8 +44,11 @@ inline constexpr const char* eraseOrder[] = {"margin_threads", "highlights", "im
 
 // Deletes what the scope names from one database, in one immediate transaction.
 void remove(const Scope& scope, SQLiteDatabase& database);
-// Merges the full-text tables into one segment each, vacuums and empties the write-ahead log, so
-// that deleted text survives neither in free pages nor in index segments nor in the log.
+// Merges the full-text tables into one segment each, so that deleted text leaves the index.
+void mergeFullText(SQLiteDatabase& database);
+// Merges the full-text tables, vacuums unless the connection deletes securely and empties the
+// write-ahead log, so that deleted text survives neither in free pages nor in index segments
+// nor in the log.
 void purge(SQLiteDatabase& database);
 
 } // namespace MemoryForget

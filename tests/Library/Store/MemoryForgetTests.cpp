@@ -92,16 +92,44 @@ TEST_F(MemoryForgetTest, CopiesOfAnOlderSchemaAreCleanedByTheNamesTheyHave) {
 }
 
 TEST_F(MemoryForgetTest, APurgedFileKeepsNoDeletedTextAndNoLog) {
-    SQLiteDatabase older(folder.filePath("older.sqlite"));
-    older.execute(olderSchema);
-    older.execute("PRAGMA journal_mode = WAL");
-    older.run("INSERT INTO kept_ideas (id, text) VALUES ('X', 'zqxpurgedword')");
-    older.execute("DELETE FROM kept_ideas WHERE id = 'X'");
-    MemoryForget::purge(older);
-    for (const char* suffix : {"", "-wal"}) {
-        QFile file(folder.filePath("older.sqlite") + suffix);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_FALSE(file.readAll().contains("zqxpurgedword")) << suffix;
+    // Long enough to spill over several pages, in an index of many segments with the deleted
+    // row in the oldest; deleted with or without secure deletion on the connection.
+    QString filler;
+    for (int word = 0; word < 3000; ++word)
+        filler += QStringLiteral(" filler%1").arg(word % 97);
+    for (const char* deleting : {"PRAGMA secure_delete = ON", "PRAGMA secure_delete = OFF"}) {
+        SCOPED_TRACE(deleting);
+        const QString path = folder.filePath(QString::fromLatin1(deleting).right(3) + ".sqlite");
+        SQLiteDatabase older(path);
+        older.execute(olderSchema);
+        older.execute("PRAGMA journal_mode = WAL");
+        older.execute(deleting);
+        older.execute("CREATE VIRTUAL TABLE documents_fts USING fts5 (title, body);"
+                      "INSERT INTO documents_fts (documents_fts, rank) VALUES ('automerge', 0)");
+        for (int row = 0; row < 12; ++row) {
+            const QString word = row == 0 ? QStringLiteral("zqxpurgedword") : QStringLiteral("kept");
+            older.run("INSERT INTO kept_ideas (id, text) VALUES (?, ?)",
+                      {Value::text(QString::number(row)), Value::text(word + filler)});
+            older.run("INSERT INTO documents_fts (rowid, title, body) VALUES (?, 't', ?)",
+                      {Value::integer(row + 1), Value::text(word + filler)});
+        }
+        const auto holding = [&] {
+            QStringList found;
+            for (const char* suffix : {"", "-wal"}) {
+                QFile file(path + suffix);
+                if (file.open(QIODevice::ReadOnly) && file.readAll().contains("zqxpurgedword"))
+                    found.append(suffix);
+            }
+            return found;
+        };
+        ASSERT_FALSE(holding().isEmpty()) << "the scan would show nothing";
+        older.execute("DELETE FROM kept_ideas WHERE id = '0'; DELETE FROM documents_fts WHERE "
+                      "rowid = 1");
+        MemoryForget::purge(older);
+        EXPECT_EQ(holding(), QStringList());
+        EXPECT_EQ(texts(older, "SELECT rowid FROM documents_fts WHERE documents_fts MATCH 'kept'")
+                      .size(),
+                  11);
     }
 }
 

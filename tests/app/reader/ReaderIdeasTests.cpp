@@ -92,6 +92,7 @@ TEST_F(ReaderIdeasTest, GlossesShowOnlyOnThePageWithClaudeAndTheMargin) {
         {"page with Claude", true, "margin", false, true},
         {"marks only", true, "marks", false, true},
         {"margin off", true, "off", false, false},
+        {"unknown setting reads as the margin", true, "Off", false, true},
         {"without Claude", false, "margin", false, false},
         {"speed reading", true, "margin", true, false},
     };
