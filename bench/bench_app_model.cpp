@@ -1,8 +1,11 @@
 // Starting the app model on a library of 10,000 documents: from start() to the library list
-// loaded, and the resident memory afterwards.
+// loaded, and the resident memory afterwards. Then the app model's half of a capture: a
+// grabbed 5,000-word selection (HTML and text) from its hand-over to the stored, listed
+// document; bench/desktop times the grab itself from the shortcut.
 
 #include "BenchLibrary.h"
 #include "shell/AppModel.h"
+#include "shell/Captured.h"
 #include "shell/LibraryModel.h"
 
 #include <QApplication>
@@ -43,6 +46,29 @@ public:
     std::optional<QUuid> last;
 };
 
+// A selection as a browser hands it over: paragraphs of 100 words, 5,000 in all; `round`
+// makes each capture's text its own, so none is a twin of one already stored.
+Captured selection(int round) {
+    static const QStringList stock =
+        QStringLiteral("reading margin claude library section passage highlight folder project "
+                       "quiet page guide speed voice answer note")
+            .split(u' ');
+    QString html, text;
+    bench::Sequence words;
+    for (int paragraph = 0; paragraph < 50; ++paragraph) {
+        QStringList line{QStringLiteral("Round %1 part %2").arg(round).arg(paragraph)};
+        for (int word = 4; word < 100; ++word)
+            line << stock[words.below(int(stock.size()))];
+        html += QStringLiteral("<p>") + line.join(u' ') + QStringLiteral("</p>\n");
+        text += line.join(u' ') + QStringLiteral("\n\n");
+    }
+    Captured captured;
+    captured.html = html;
+    captured.text = text;
+    captured.app = QStringLiteral("Browser");
+    return captured;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -70,5 +96,26 @@ int main(int argc, char** argv) {
     std::printf("app model start to library list loaded (%zu documents): %.1f ms\n",
                 model.library().items().size(), listed);
     std::printf("resident memory after: %.1f MB\n", double(bench::residentKilobytes()) / 1024.0);
+
+    constexpr int rounds = 5;
+    double best = 1e9;
+    for (int round = 0; round < rounds; ++round) {
+        const std::size_t before = model.library().items().size();
+        timer.restart();
+        bool stored = false;
+        [](AppModel& model, Captured captured, bool& stored) -> QCoro::Task<> {
+            co_await model.readCaptured(std::move(captured), Source::Kind::selection);
+            stored = true;
+        }(model, selection(round), stored);
+        while (!stored)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
+        if (model.library().items().size() != before + 1) {
+            std::printf("capture round %d stored nothing\n", round);
+            return 1;
+        }
+    }
+    std::printf("captured 5,000-word selection to stored document: %.1f ms (best of %d)\n", best,
+                rounds);
     return 0;
 }

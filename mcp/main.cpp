@@ -51,7 +51,8 @@ void say(const QByteArray& bytes) {
 }
 
 // The application installed beside this program, started in a session of its own with
-// nothing of ours: its output must never reach the agent's pipe. The launch is not waited
+// nothing of ours (its output must never reach the agent's pipe) and in the background, so
+// the agent's window keeps the focus. The launch is not waited
 // for; SIGCHLD is ignored, so it leaves no zombie.
 void launchApplication() {
     const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
@@ -68,7 +69,8 @@ void launchApplication() {
     sigaddset(&defaults, SIGPIPE);
     sigaddset(&defaults, SIGCHLD);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
-    char* arguments[] = {const_cast<char*>(program.constData()), nullptr};
+    char background[] = "--background";
+    char* arguments[] = {const_cast<char*>(program.constData()), background, nullptr};
     pid_t child = 0;
     ::posix_spawn(&child, program.constData(), &actions, &attributes, arguments, environ);
     posix_spawnattr_destroy(&attributes);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
+#include <utility>
 
 namespace lumera {
 
@@ -51,6 +52,12 @@ void HubController::bringForward() {
     QWidget* window = hubWindow();
     if (!window)
         return;
+    if (std::exchange(nextBehind_, false)) {
+        window->setAttribute(Qt::WA_ShowWithoutActivating);
+        window->show();
+        window->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        return;
+    }
     window->show();
     window->raise();
     window->activateWindow();

@@ -47,6 +47,9 @@ public:
     void detach();
     // The window made, shown, raised and activated.
     void bringForward();
+    // The next bringForward shows the window without taking the focus: a launch in the
+    // background leaves the reader in the program that started it.
+    void showNextBehind() { nextBehind_ = true; }
 
     // The motion of the last change, for the views' animations.
     HubMotion motion() const { return motion_; }
@@ -113,6 +116,7 @@ private:
     QTimer ticker_;
     std::weak_ptr<HubSession> ticked_;
     HubMotion motion_ = HubMotion::none;
+    bool nextBehind_ = false;
 };
 
 } // namespace lumera

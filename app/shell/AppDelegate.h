@@ -20,6 +20,8 @@ public:
     static constexpr const char* setupShownKey = "setupShown";
     static constexpr const char* noReadableText = "No readable text";
     static constexpr const char* readTextOption = "--read-text";
+    // Given by lumera-mcp when it starts the application for an agent.
+    static constexpr const char* backgroundOption = "--background";
 
     // Asks the reader before a URL from outside acts; answers whether to go on.
     using Consent = std::function<bool(OpenedURLs::Host host, const std::optional<FrontApp>& front)>;

@@ -124,8 +124,8 @@ QCoro::Task<> AppModel::watchAccessibility(std::stop_token stop) {
     }
 }
 
-void AppModel::showSettings(const std::optional<QString>& tab) {
-    if (tab) QSettings().setValue(QStringLiteral("settingsTab"), *tab);
+void AppModel::showSettings(std::optional<SettingsTab> tab) {
+    if (tab) QSettings().setValue(QStringLiteral("settingsTab"), rawValue(*tab));
     QElapsedTimer timer;
     timer.start();
     hub_->showSettings();

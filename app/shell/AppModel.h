@@ -7,6 +7,7 @@
 #include "hub/ProjectListing.h"
 #include "shell/CaptureSeam.h"
 #include "shell/Captured.h"
+#include "shell/AppSettings.h"
 #include "shell/HubSeam.h"
 
 #include <QCoroTask>
@@ -98,7 +99,7 @@ public:
     // work and, last, lets agents in. The returned task may be dropped.
     QCoro::Task<> start();
 
-    void showSettings(const std::optional<QString>& tab = std::nullopt);
+    void showSettings(std::optional<SettingsTab> tab = std::nullopt);
     void showLibrary();
 
     // The notice (AppModelNotice.cpp).

@@ -59,7 +59,8 @@ void AppModelReaderHost::open(const LibraryEntry& entry, bool activate) {
     model.open(entry, activate);
 }
 
-void AppModelReaderHost::showSettings(const QString& tab) { model.showSettings(tab); }
+// A name that is no tab of Settings leaves the stored tab as it was.
+void AppModelReaderHost::showSettings(const QString& tab) { model.showSettings(settingsTab(tab)); }
 
 QCoro::Task<std::optional<LibraryEntry>> AppModelReaderHost::entry(QUuid document) {
     co_return co_await model.library().loadEntry(document);

@@ -13,6 +13,23 @@ QVariantMap& registered() {
 
 } // namespace
 
+QString rawValue(SettingsTab tab) {
+    switch (tab) {
+    case SettingsTab::reading: return QStringLiteral("reading");
+    case SettingsTab::appearance: return QStringLiteral("appearance");
+    case SettingsTab::agents: return QStringLiteral("agents");
+    case SettingsTab::general: return QStringLiteral("general");
+    }
+    return {};
+}
+
+std::optional<SettingsTab> settingsTab(const QString& name) {
+    for (SettingsTab tab : {SettingsTab::reading, SettingsTab::appearance, SettingsTab::agents,
+                            SettingsTab::general})
+        if (rawValue(tab) == name) return tab;
+    return std::nullopt;
+}
+
 QVariantMap AppSettings::standardDefaults() {
     return {
         {QStringLiteral("wpm"), 300},

@@ -3,8 +3,15 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <optional>
 
 namespace lumera {
+
+// The tabs of Settings, stored by name under "settingsTab".
+enum class SettingsTab { reading, appearance, agents, general };
+QString rawValue(SettingsTab tab);
+// The tab of a stored name; none for any other text.
+std::optional<SettingsTab> settingsTab(const QString& name);
 
 // The reader's settings: QSettings, with defaults registered at launch that are never
 // written, so that erasing the settings brings them back.

@@ -28,6 +28,7 @@ void AppShellRoads::showHub() { hub.bringForward(); }
 void AppShellRoads::showLibrary() { model.showLibrary(); }
 void AppShellRoads::showSettings() { model.showSettings(); }
 void AppShellRoads::showSetup() { hub.showSetup(); }
+void AppShellRoads::launchedInBackground() { hub.showNextBehind(); }
 void AppShellRoads::showHighlights() {
     hub.model().go(HubPlace::highlights());
     hub.bringForward();
@@ -54,7 +55,12 @@ void AppShellRoads::importFiles() { model.chooseFilesToImport(hub.window()); }
 void AppShellRoads::importFolders() { model.chooseFolderToImport(hub.window()); }
 void AppShellRoads::closeTab() { hub.closeTab(); }
 void AppShellRoads::cycleTabs(int by) { hub.cycleTabs(by); }
-void AppShellRoads::togglePalette() { hub.togglePalette(); }
+// The menu's palette searches the whole library, whatever project opened it last.
+void AppShellRoads::togglePalette() {
+    hub.bringForward();
+    hub.model().setPaletteProject(std::nullopt);
+    hub.togglePalette();
+}
 void AppShellRoads::toggleSidebar() { hub.toggleSidebar(); }
 void AppShellRoads::toggleCompanion() { hub.toggleCompanion(); }
 bool AppShellRoads::canCheckForUpdates() const { return model.updates().controller() != nullptr; }

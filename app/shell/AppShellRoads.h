@@ -23,6 +23,7 @@ public:
     void showLibrary() override;
     void showSettings() override;
     void showSetup() override;
+    void launchedInBackground() override;
     void showHighlights() override;
 
     void readSelection() override;

@@ -63,6 +63,8 @@ void DesktopShell::launch(const QStringList& arguments) {
         appDelegate->handOver(request, answer);
     });
     menu->icon().show();
+    if (arguments.contains(QString::fromLatin1(AppDelegate::backgroundOption)))
+        roads.launchedInBackground();
     appDelegate->didFinishLaunching();
     if (arguments.contains(QString::fromLatin1(AppDelegate::readTextOption))) {
         if (auto refusal = appDelegate->readText(standardInput()))

@@ -31,6 +31,8 @@ public:
     virtual void showSettings() = 0;
     virtual void showSetup() = 0;
     virtual void showHighlights() = 0;
+    // Started in the background by an agent: the first window shown takes no focus.
+    virtual void launchedInBackground() = 0;
 
     // Reading.
     virtual void readSelection() = 0;

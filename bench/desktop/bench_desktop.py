@@ -11,7 +11,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "app", "desktop"))
-import desktop_tests  # noqa: E402  (the same X server, bus and probe harness as the tests)
+import desktop_tests  # noqa: E402  (the same probe harness as the tests)
+import xvfb_desktop  # noqa: E402  (and the same X server and bus)
 
 
 def resident_mb(pid):
@@ -43,14 +44,14 @@ def capture_rounds(desktop, probe, window_program, rounds=5):
         times.append(time.perf_counter() - start)
         line = probe.lines()[-1]
         if "captured none" == line:
-            raise desktop_tests.Failure("nothing captured")
+            raise xvfb_desktop.Failure("nothing captured")
     window.terminate()
     return times
 
 
 def main():
     probe_program, window_program = (os.path.abspath(path) for path in sys.argv[1:3])
-    desktop = desktop_tests.Desktop()
+    desktop = xvfb_desktop.Desktop()
     try:
         desktop.start_session_bus(accessibility=True)
         start = time.perf_counter()

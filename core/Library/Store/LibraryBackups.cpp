@@ -260,9 +260,11 @@ namespace {
 
 enum class Cleaning { cleaned, removed, unreachable };
 
-// The copies are cleaned side by side, each on its own connection; a few at a time, as each
-// merge and rewrite holds a copy's index in memory.
-constexpr unsigned copiesAtOnce = 4;
+// The copies are cleaned side by side, each on its own connection and with a small page
+// cache, one for each processor at most.
+std::size_t copiesAtOnce() {
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+}
 
 // Removes a file left by a step that did not finish, with any sidecar SQLite gave it.
 struct Leftover {
@@ -333,7 +335,7 @@ ForgetReport LibraryBackups::forget(const MemoryForget::Scope& scope) const {
         }
     };
     std::vector<std::thread> helpers;
-    const std::size_t threads = std::min<std::size_t>(found.size(), copiesAtOnce);
+    const std::size_t threads = std::min(found.size(), copiesAtOnce());
     for (std::size_t helper = 1; helper < threads; ++helper)
         helpers.emplace_back(work);
     work();

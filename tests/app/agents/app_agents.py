@@ -124,6 +124,9 @@ def launch_case(desktop, program, bridge, support):
     window = desktop.window("--onlyvisible", "--name", "^Lumera$", seconds=30)
     windows = desktop.run(["xdotool", "search", "--onlyvisible", "--name", "^Lumera$"]).stdout.split()
     check(windows == [window], "launched once: %r" % windows)
+    # Started in the background: the agent's window keeps the focus.
+    focus = desktop.run(["xdotool", "getwindowfocus"]).stdout.strip()
+    check(focus != window, "the started window took the focus")
     pid = int(desktop.run(["xdotool", "getwindowpid", window]).stdout.strip())
     # Started in a session of its own, not as our child: ended by its own pid.
     try:

@@ -53,6 +53,7 @@ public:
     void showSettings() override { log("showSettings"); }
     void showSetup() override { log("showSetup"); }
     void showHighlights() override { log("showHighlights"); }
+    void launchedInBackground() override { log("launchedInBackground"); }
     void readSelection() override {
         log("readSelection");
         QCoro::connect(Captured::grab(), qApp, [](const std::optional<Captured>& captured) {

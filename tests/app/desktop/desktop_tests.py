@@ -33,7 +33,8 @@ class Probe:
             for key, value in (settings or {}).items():
                 file.write("%s=%s\n" % (key, value))
         self.process = desktop.spawn([program], env=self.env)
-        self.expect("ready")
+        # A sanitizer build on a loaded machine can take long to start.
+        self.expect("ready", seconds=45)
 
     def lines(self):
         try:

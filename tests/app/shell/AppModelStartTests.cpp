@@ -1,4 +1,5 @@
 #include "ShellTestSupport.h"
+#include "shell/AppModelReaderHost.h"
 #include "shell/ImportModel.h"
 
 namespace lumera::testing {
@@ -118,9 +119,15 @@ TEST_F(Start, ShowingSettingsStoresOnlyAGivenTab) {
     QSettings().setValue("settingsTab", "reading");
     app->showSettings();
     EXPECT_EQ(QSettings().value("settingsTab"), "reading");
-    app->showSettings(QStringLiteral("agents"));
+    app->showSettings(SettingsTab::agents);
     EXPECT_EQ(QSettings().value("settingsTab"), "agents");
     EXPECT_EQ(hub.place(), HubPlace::settings());
+    // The margin names its tab by text; one Settings has not is never stored.
+    AppModelReaderHost host(*app);
+    host.showSettings(QStringLiteral("nonsense"));
+    EXPECT_EQ(QSettings().value("settingsTab"), "agents");
+    host.showSettings(QStringLiteral("general"));
+    EXPECT_EQ(QSettings().value("settingsTab"), "general");
 }
 
 class Trust : public ShellTest {

@@ -77,6 +77,25 @@ TEST_F(HubServices, ForgetClosesTheTabAndTakesTheDocumentFromTheStore) {
     EXPECT_EQ(app->model().notice(), std::nullopt);
 }
 
+// The menu's key opens the palette for the whole library even after a project's menu opened
+// it for that project, and the same key closes it.
+TEST_F(HubServices, TheMenuPaletteSearchesTheWholeLibraryAndTheSameKeyClosesIt) {
+    const auto project = wait(app->model().addProject(QStringLiteral("Field notes")));
+    ASSERT_TRUE(project);
+    HubModel& hub = app->hub().model();
+    hub.setPaletteProject(project->id);
+    app->hub().openPalette();
+    app->roads().togglePalette();
+    EXPECT_FALSE(hub.paletteOpen());
+    app->roads().togglePalette();
+    EXPECT_TRUE(hub.paletteOpen());
+    EXPECT_EQ(hub.paletteProject(), std::nullopt);
+    ASSERT_TRUE(app->hub().window());
+    EXPECT_TRUE(app->hub().window()->isVisible());
+    app->roads().togglePalette();
+    EXPECT_FALSE(hub.paletteOpen());
+}
+
 // The hub's views read the lists where they are, so they must hear of every change.
 TEST_F(HubServices, TheHubHearsWhenTheLibraryOrTheProjectsChange) {
     int library = 0, projects = 0;

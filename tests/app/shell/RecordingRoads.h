@@ -32,6 +32,7 @@ struct RecordingRoads : ShellRoads {
     void showSettings() override { calls << "showSettings"; }
     void showSetup() override { calls << "showSetup"; }
     void showHighlights() override { calls << "showHighlights"; }
+    void launchedInBackground() override { calls << "launchedInBackground"; }
     void readSelection() override { calls << "readSelection"; }
     bool resume() override {
         calls << "resume";
