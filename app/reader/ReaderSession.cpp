@@ -33,16 +33,16 @@ int openingPosition(const LibraryEntry& entry, int tokens) {
 ReaderSession::ReaderSession(LibraryEntry item, int wpm, std::shared_ptr<ReaderClock> clock,
                              ReaderSettings settings)
     : clock_(std::move(clock)), settings_(std::move(settings)),
-      plan_(item.document, planOptions, true), item_(std::move(item)),
+      plan_(std::make_shared<const ReadingPlan>(item.document, planOptions, true)), item_(std::move(item)),
       scroll_([this] { return clock_->now(); }) {
     if (item_.position > 0)
         lastReadAt_ = item_.lastOpenedAt;
-    citations_ = CitationIndex::make(plan_);
-    outline_ = outlineOf(plan_);
+    citations_ = CitationIndex::make(*plan_);
+    outline_ = outlineOf(*plan_);
     wpm_ = std::clamp(wpm, Pacing::wpmRange.lowerBound, Pacing::wpmRange.upperBound);
     if (settings_.readingAid() == ReaderSettings::ReadingAid::speed)
         style_ = Style::speed;
-    position_ = openingPosition(item_, int(plan_.tokens.size()));
+    position_ = openingPosition(item_, int(plan_->tokens.size()));
     if (const auto salience = currentSalience())
         gistOnPages_ = salience->gist;
     marking().askForSummary();
@@ -69,7 +69,7 @@ void ReaderSession::setPlanPending(bool pending) {
 
 const std::vector<double>& ReaderSession::factors() {
     if (!factors_)
-        factors_ = Pacing::normalizedFactors(plan_.tokens);
+        factors_ = Pacing::normalizedFactors(plan_->tokens);
     return *factors_;
 }
 
@@ -85,7 +85,7 @@ ReaderMarking& ReaderSession::marking() {
 }
 
 void ReaderSession::positionEffect() {
-    const ReadingPlan::Section* section = plan_.section(position_);
+    const ReadingPlan::Section* section = plan_->section(position_);
     if (section && marking().markedAround() != section->index)
         marking().askForSummary();
 }
@@ -112,13 +112,13 @@ ReaderSession::Screen ReaderSession::screen() const {
 }
 
 const ReadingPlan::Token* ReaderSession::currentToken() const {
-    if (position_ < 0 || position_ >= int(plan_.tokens.size()))
+    if (position_ < 0 || position_ >= int(plan_->tokens.size()))
         return nullptr;
-    return &plan_.tokens[std::size_t(position_)];
+    return &plan_->tokens[std::size_t(position_)];
 }
 
 bool ReaderSession::overviewBarShows() const {
-    return overviewEnabled_ && plan_.sections.size() > 1;
+    return overviewEnabled_ && plan_->sections.size() > 1;
 }
 
 std::optional<QString> ReaderSession::gistForPage() const {
@@ -168,15 +168,15 @@ void ReaderSession::setOnClose(Close action) {
 
 std::vector<TokenRange> ReaderSession::sectionRanges() const {
     std::vector<TokenRange> ranges;
-    ranges.reserve(plan_.sections.size());
-    for (const auto& section : plan_.sections)
+    ranges.reserve(plan_->sections.size());
+    for (const auto& section : plan_->sections)
         ranges.push_back(section.tokens);
     return ranges;
 }
 
 std::optional<Salience> ReaderSession::currentSalience() const {
     const auto& salience = item_.document.salience;
-    if (!salience || salience->contentHash != Salience::contentHashOf(plan_))
+    if (!salience || salience->contentHash != Salience::contentHashOf(*plan_))
         return std::nullopt;
     return salience;
 }
@@ -275,13 +275,13 @@ void ReaderSession::releaseHeldPlan() {
 
 void ReaderSession::applySectionPlan() {
     ReadingPlan fresh(item_.document, planOptions, true);
-    if (fresh.sections == plan_.sections)
+    if (fresh.sections == plan_->sections)
         return;
     replacePlan(std::move(fresh));
 }
 
 void ReaderSession::replacePlan(ReadingPlan plan) {
-    plan_ = std::move(plan);
+    plan_ = std::make_shared<const ReadingPlan>(std::move(plan));
     sectionFrames_.clear();
     dropLayout();
     emit changed(Field::plan);
@@ -291,14 +291,14 @@ void ReaderSession::replacePlan(ReadingPlan plan) {
 // MARK: Moves
 
 void ReaderSession::go(int token, std::optional<SectionScroll::Anchor> anchor) {
-    const ReadingPlan::Section* before = plan_.section(position_);
+    const ReadingPlan::Section* before = plan_->section(position_);
     const std::optional<int> old = before ? std::optional<int>(before->index) : std::nullopt;
     if (phase_ != Phase::reading)
         setPhase(Phase::reading);
     setPosition(token);
     assign(showsOverview_, false, Field::showsOverview);
     assign(showsPreviously_, false, Field::showsPreviously);
-    const ReadingPlan::Section* after = plan_.section(position_);
+    const ReadingPlan::Section* after = plan_->section(position_);
     const std::optional<int> now = after ? std::optional<int>(after->index) : std::nullopt;
     if (now != old || !layout_) {
         releaseHeldPlan();
@@ -314,18 +314,18 @@ void ReaderSession::go(int token, std::optional<SectionScroll::Anchor> anchor) {
 }
 
 void ReaderSession::goToSection(int index) {
-    if (index < 0 || index >= int(plan_.sections.size()))
+    if (index < 0 || index >= int(plan_->sections.size()))
         return;
-    go(plan_.sections[std::size_t(index)].tokens.lower, SectionScroll::Anchor::start());
+    go(plan_->sections[std::size_t(index)].tokens.lower, SectionScroll::Anchor::start());
     save();
 }
 
 void ReaderSession::goToBlock(int block) {
-    const auto found = std::find_if(plan_.tokens.begin(), plan_.tokens.end(),
+    const auto found = std::find_if(plan_->tokens.begin(), plan_->tokens.end(),
                                     [block](const auto& token) { return token.block >= block; });
-    if (found == plan_.tokens.end())
+    if (found == plan_->tokens.end())
         return;
-    const int token = int(found - plan_.tokens.begin());
+    const int token = int(found - plan_->tokens.begin());
     returnToPage(token);
     go(token);
     save();
@@ -333,9 +333,9 @@ void ReaderSession::goToBlock(int block) {
 }
 
 void ReaderSession::goToToken(int token) {
-    if (token < 0 || token >= int(plan_.tokens.size()))
+    if (token < 0 || token >= int(plan_->tokens.size()))
         return;
-    const int block = plan_.tokens[std::size_t(token)].block;
+    const int block = plan_->tokens[std::size_t(token)].block;
     goToBlock(block);
     go(token);
     save();
@@ -365,12 +365,12 @@ void ReaderSession::finishSection(const ReadingPlan::Section& finished) {
 
 void ReaderSession::moveOn(const ReadingPlan::Section& past, bool play) {
     const int next = past.tokens.upper;
-    if (next >= 0 && next < int(plan_.tokens.size())) {
+    if (next >= 0 && next < int(plan_->tokens.size())) {
         go(next);
         if (play)
             this->play();
     } else {
-        setPosition(std::max(int(plan_.tokens.size()) - 1, 0));
+        setPosition(std::max(int(plan_->tokens.size()) - 1, 0));
         item_.finishedAt = clock_->now();
         emit changed(Field::item);
         assign(selectedTakeaway_, std::optional<int>(), Field::selectedTakeaway);

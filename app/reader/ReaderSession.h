@@ -114,6 +114,7 @@ public:
         shownClaim,
         ideaLit,
         fileInPane,
+        sourceWidth,
         sourceState,
         freshness,
         onSave,
@@ -148,7 +149,7 @@ public:
     ~ReaderSession() override;
 
     // Document and plan.
-    const ReadingPlan& plan() const { return plan_; }
+    const ReadingPlan& plan() const { return *plan_; }
     const LibraryEntry& item() const { return item_; }
     const std::optional<BookOutline>& outline() const { return outline_; }
     const std::optional<CitationIndex>& citations() const { return citations_; }
@@ -172,7 +173,7 @@ public:
     std::optional<Date> lastReadAt() const { return lastReadAt_; }
     Screen screen() const;
     const ReadingPlan::Token* currentToken() const;
-    const ReadingPlan::Section* sectionAtPosition() const { return plan_.section(position_); }
+    const ReadingPlan::Section* sectionAtPosition() const { return plan_->section(position_); }
     std::optional<QString> gistForPage() const;
     std::optional<QString> gistOnPages() const { return gistOnPages_; }
     bool keysOpen() const { return keysOpen_; }
@@ -366,6 +367,9 @@ public:
     // The source pane (ReaderSessionSources.cpp).
     const std::optional<QString>& shownClaim() const { return shownClaim_; }
     const std::optional<PaneFile>& fileInPane() const { return fileInPane_; }
+    // The source pane's width in points, as the reading column gives it.
+    double sourceWidth() const { return sourceWidth_; }
+    void setSourceWidth(double width);
     const std::optional<PageFreshness>& freshness() const { return freshness_; }
     void setFreshness(std::optional<PageFreshness> freshness);
     // Whether the file or web page the document came from changed since the import; known
@@ -500,7 +504,8 @@ private:
     std::shared_ptr<ReaderClock> clock_;
     ReaderSettings settings_;
 
-    ReadingPlan plan_;
+    // Never changed in place: layout workers share it, and a new plan replaces it whole.
+    std::shared_ptr<const ReadingPlan> plan_;
     LibraryEntry item_;
     std::optional<BookOutline> outline_;
     std::optional<std::vector<double>> factors_;
@@ -512,7 +517,6 @@ private:
     std::optional<SectionLayout> layout_;
     int laidOut_ = 0;
     SectionLayouts* layouts_ = nullptr;
-    std::shared_ptr<const ReadingPlan> sharedPlan_; // the plan, shared with layout workers
     std::function<LayoutStyle()> pageStyle_;
     SectionScroll scroll_;
     std::optional<Date> settledAt_;
@@ -525,6 +529,7 @@ private:
     std::optional<CitationIndex> citations_;
     std::optional<QString> shownClaim_;
     std::optional<PaneFile> fileInPane_;
+    double sourceWidth_ = 380;
     std::optional<SourceFreshness::State> sourceState_;
     std::optional<PageFreshness> freshness_;
     int position_ = 0;

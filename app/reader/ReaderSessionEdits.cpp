@@ -51,9 +51,14 @@ void ReaderSession::acceptEdit(const EditApply& accept, EditDone done) {
 
 bool ReaderSession::undoEdit(const EditUndo& undo, EditDone done) {
     Document reverted = item_.document;
-    const bool undone = undo(reverted, clock_->now());
+    if (!undo(reverted, clock_->now())) {
+        // A refused undo changes nothing, whatever it left in the copy.
+        if (done)
+            done(false);
+        return false;
+    }
     commitEdit(std::move(reverted), std::move(done));
-    return undone;
+    return true;
 }
 
 // The edited document is shown only once the library holds it: a page that showed an edit
@@ -123,10 +128,10 @@ void ReaderSession::commitEdit(Document edited, EditDone done) {
 }
 
 void ReaderSession::installEdit(Document edited) {
-    const auto place = lumera::place(plan_, position_);
+    const auto place = lumera::place(*plan_, position_);
     pause();
     stopEveryAid();
-    const QString oldHash = Salience::contentHashOf(plan_);
+    const QString oldHash = Salience::contentHashOf(*plan_);
     item_.document = std::move(edited);
     emit changed(Field::item);
     assign(planHeld_, false, Field::planHeld);
@@ -147,10 +152,10 @@ void ReaderSession::installEdit(Document edited) {
         emit changed(Field::item);
     }
     replacePlan(std::move(fresh));
-    citations_ = CitationIndex::make(plan_);
+    citations_ = CitationIndex::make(*plan_);
     emit changed(Field::citations);
-    assign(outline_, BookOutline::of(plan_), Field::outline);
-    factors_ = Pacing::normalizedFactors(plan_.tokens);
+    assign(outline_, BookOutline::of(*plan_), Field::outline);
+    factors_ = Pacing::normalizedFactors(plan_->tokens);
     scroll_.pending = SectionScroll::Anchor::keeping(position_);
     refreshLayout();
     item_.position = position_;
@@ -161,7 +166,7 @@ void ReaderSession::installEdit(Document edited) {
     std::vector<Highlight> settled = highlights_;
     for (Highlight& highlight : settled)
         if (highlight.words)
-            if (auto words = highlight.words->settled(plan_))
+            if (auto words = highlight.words->settled(*plan_))
                 highlight.words = std::move(*words);
     setHighlights(std::move(settled));
     marking().askForSummary();

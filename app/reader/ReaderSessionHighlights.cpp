@@ -32,12 +32,12 @@ std::vector<ReaderSession::SentenceRun> ReaderSession::sentenceRuns(std::vector<
 }
 
 std::optional<Highlight> ReaderSession::makeHighlight(const WordRange& words) const {
-    const int count = int(plan_.tokens.size());
+    const int count = int(plan_->tokens.size());
     if (words.first < 0 || words.last >= count || words.first > words.last)
         return std::nullopt;
     std::set<int> touched;
     for (int token = words.first; token <= words.last; ++token)
-        if (const auto& sentence = plan_.tokens[std::size_t(token)].sentence)
+        if (const auto& sentence = plan_->tokens[std::size_t(token)].sentence)
             touched.insert(*sentence);
 
     Highlight made;
@@ -48,11 +48,11 @@ std::optional<Highlight> ReaderSession::makeHighlight(const WordRange& words) co
     if (!touched.empty()) {
         QStringList texts;
         for (int sentence : touched)
-            texts << plan_.sentences[std::size_t(sentence)].text.trimmed();
+            texts << plan_->sentences[std::size_t(sentence)].text.trimmed();
         const QString text = texts.join(QLatin1Char(' '));
         const bool whole = touched.size() == 1 &&
                            Highlight::comparable(text) == Highlight::comparable(words.quote);
-        const auto& first = plan_.sentences[std::size_t(*touched.begin())];
+        const auto& first = plan_->sentences[std::size_t(*touched.begin())];
         made.kind = whole ? Highlight::Kind::sentence : Highlight::Kind::selection;
         made.sentence = text;
         made.sentenceID = first.id;
@@ -60,7 +60,7 @@ std::optional<Highlight> ReaderSession::makeHighlight(const WordRange& words) co
         if (citations_)
             claim = citations_->claimOnSentence(first.index);
     } else {
-        const int block = plan_.tokens[std::size_t(words.first)].block;
+        const int block = plan_->tokens[std::size_t(words.first)].block;
         made.kind = Highlight::Kind::selection;
         made.sentence = words.quote;
         made.block = block;
@@ -88,14 +88,14 @@ std::optional<Highlight> ReaderSession::makeHighlight(const WordRange& words) co
 }
 
 std::optional<Highlight> ReaderSession::makeHighlight(SentenceRun run) const {
-    const int count = int(plan_.sentences.size());
+    const int count = int(plan_->sentences.size());
     if (run.first < 0 || run.last >= count || run.first > run.last)
         return std::nullopt;
-    const auto& first = plan_.sentences[std::size_t(run.first)].tokens;
-    const auto& last = plan_.sentences[std::size_t(run.last)].tokens;
+    const auto& first = plan_->sentences[std::size_t(run.first)].tokens;
+    const auto& last = plan_->sentences[std::size_t(run.last)].tokens;
     if (first.isEmpty() || last.isEmpty())
         return std::nullopt;
-    return makeHighlight(wordRange(plan_, first.lower, last.upper - 1));
+    return makeHighlight(wordRange(*plan_, first.lower, last.upper - 1));
 }
 
 void ReaderSession::highlight(const WordRange& words) {
@@ -107,7 +107,7 @@ void ReaderSession::highlight(const WordRange& words) {
 void ReaderSession::highlightSentences(const std::vector<int>& sentences) {
     std::vector<int> inside;
     for (int sentence : sentences)
-        if (sentence >= 0 && sentence < int(plan_.sentences.size()))
+        if (sentence >= 0 && sentence < int(plan_->sentences.size()))
             inside.push_back(sentence);
     std::vector<Highlight> made;
     for (const SentenceRun& run : sentenceRuns(std::move(inside)))
@@ -121,7 +121,7 @@ void ReaderSession::highlightTakeaway(int index) {
     const auto takeaways = currentTakeaways();
     if (index >= 0 && index < int(takeaways.size())) {
         if (const ReadingPlan::Sentence* sentence =
-                plan_.sentence(takeaways[std::size_t(index)].evidence)) {
+                plan_->sentence(takeaways[std::size_t(index)].evidence)) {
             highlightSentences({sentence->index});
             return;
         }
@@ -133,10 +133,10 @@ void ReaderSession::highlightTakeaway(int index) {
 void ReaderSession::highlightClaim(const Claim& claim) {
     if (!citations_)
         return;
-    const auto token = citations_->token(claim, plan_);
-    if (!token || *token < 0 || *token >= int(plan_.tokens.size()))
+    const auto token = citations_->token(claim, *plan_);
+    if (!token || *token < 0 || *token >= int(plan_->tokens.size()))
         return;
-    if (const auto& sentence = plan_.tokens[std::size_t(*token)].sentence)
+    if (const auto& sentence = plan_->tokens[std::size_t(*token)].sentence)
         highlightSentences({*sentence});
 }
 
@@ -155,9 +155,9 @@ bool ReaderSession::highlightHere() {
         const ReadingPlan::Token* token = currentToken();
         if (!token || !token->sentence)
             return false;
-        const auto& blocks = plan_.document.blocks;
-        for (int index = *token->sentence; index < int(plan_.sentences.size()); ++index) {
-            const int block = plan_.sentences[std::size_t(index)].block;
+        const auto& blocks = plan_->document.blocks;
+        for (int index = *token->sentence; index < int(plan_->sentences.size()); ++index) {
+            const int block = plan_->sentences[std::size_t(index)].block;
             const bool heading = block >= 0 && block < int(blocks.size()) &&
                                  blocks[std::size_t(block)].kind.is(Block::Kind::Case::heading);
             if (!heading) {
@@ -177,7 +177,7 @@ bool ReaderSession::highlightHere() {
 std::optional<int> ReaderSession::sentenceInFocus() {
     if (spoken_) {
         const std::optional<int> sentence = SpeechUnit::sentence(spoken_->key);
-        if (sentence && *sentence >= 0 && *sentence < int(plan_.sentences.size()))
+        if (sentence && *sentence >= 0 && *sentence < int(plan_->sentences.size()))
             return sentence;
     }
     GuideState& line = guide();
@@ -192,10 +192,10 @@ std::optional<int> ReaderSession::sentenceInFocus() {
 }
 
 bool ReaderSession::isHighlighted(const QString& sentenceID) const {
-    const ReadingPlan::Sentence* sentence = plan_.sentence(sentenceID);
+    const ReadingPlan::Sentence* sentence = plan_->sentence(sentenceID);
     if (!sentence)
         return false;
-    const auto range = wordRange(plan_, sentence->index);
+    const auto range = wordRange(*plan_, sentence->index);
     if (!range)
         return false;
     for (const WordRange& marked : highlightRanges_) {
@@ -214,7 +214,7 @@ void ReaderSession::refreshHighlightRanges() {
     std::vector<WordRange> ranges;
     for (const Highlight& highlight : highlights_)
         if (highlight.words)
-            if (auto settled = highlight.words->settled(plan_))
+            if (auto settled = highlight.words->settled(*plan_))
                 ranges.push_back(std::move(*settled));
     assign(highlightRanges_, std::move(ranges), Field::highlightRanges);
 }

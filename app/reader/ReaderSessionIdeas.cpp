@@ -22,7 +22,7 @@ constexpr int glossLabelWords = 6;
 const ReadingPlan* ReaderSession::ideaPlan() const {
     if (planHeld_)
         return heldPlan_ ? &*heldPlan_ : nullptr;
-    return &plan_;
+    return plan_.get();
 }
 
 std::vector<QString> ReaderSession::keyIdeas() const {
@@ -43,8 +43,8 @@ std::vector<ReaderSession::IdeaBeside> ReaderSession::ideasBeside() const {
         if (i < section->ideaSentences.size())
             idea.sentence = section->ideaSentences[i];
         if (idea.sentence && shownTokens_ && *idea.sentence >= 0 &&
-            *idea.sentence < int(plan_.sentences.size())) {
-            const int first = plan_.sentences[std::size_t(*idea.sentence)].tokens.lower;
+            *idea.sentence < int(plan_->sentences.size())) {
+            const int first = plan_->sentences[std::size_t(*idea.sentence)].tokens.lower;
             if (first < shownTokens_->lower) {
                 idea.stand = IdeaStand::read;
                 idea.closing = endShown;
@@ -66,23 +66,23 @@ std::vector<int> ReaderSession::ideaSentencesOnPage() const {
         return {};
     std::set<int> marked;
     for (const auto& sentence : section->ideaSentences)
-        if (sentence && *sentence >= 0 && *sentence < int(plan_.sentences.size()) &&
-            layout_->tokens.contains(plan_.sentences[std::size_t(*sentence)].tokens.lower))
+        if (sentence && *sentence >= 0 && *sentence < int(plan_->sentences.size()) &&
+            layout_->tokens.contains(plan_->sentences[std::size_t(*sentence)].tokens.lower))
             marked.insert(*sentence);
     return {marked.begin(), marked.end()};
 }
 
 bool ReaderSession::sentenceOnScreen(int first) const {
-    const ReadingPlan::Section* section = plan_.section(position_);
+    const ReadingPlan::Section* section = plan_->section(position_);
     return shownTokens_ && shownTokens_->contains(first) && section &&
            section->tokens.contains(first);
 }
 
 void ReaderSession::lightSentence(int sentence) {
-    if (sentence < 0 || sentence >= int(plan_.sentences.size()))
+    if (sentence < 0 || sentence >= int(plan_->sentences.size()))
         return;
-    const int first = plan_.sentences[std::size_t(sentence)].tokens.lower;
-    if (!sentenceOnScreen(first) && first >= 0 && first < int(plan_.tokens.size())) {
+    const int first = plan_->sentences[std::size_t(sentence)].tokens.lower;
+    if (!sentenceOnScreen(first) && first >= 0 && first < int(plan_->tokens.size())) {
         go(first);
         save();
     }
@@ -123,7 +123,7 @@ std::vector<ReadingPlan::TermUse> ReaderSession::termGlosses() const {
     if (!glossesShown() || !layout_)
         return {};
     std::vector<ReadingPlan::TermUse> uses;
-    for (const auto& use : plan_.termUses)
+    for (const auto& use : plan_->termUses)
         if (layout_->tokens.contains(use.words.first) || layout_->tokens.contains(use.words.last))
             uses.push_back(use);
     return uses;
@@ -137,21 +137,21 @@ std::optional<ReadingPlan::TermUse> ReaderSession::gloss(int token) const {
 }
 
 std::optional<ReaderSession::TermGloss> ReaderSession::termGloss(const ReadingPlan::TermUse& use) const {
-    if (use.sentence < 0 || use.sentence >= int(plan_.sentences.size()) || use.definedIn < 0 ||
-        use.definedIn >= int(plan_.sections.size()))
+    if (use.sentence < 0 || use.sentence >= int(plan_->sentences.size()) || use.definedIn < 0 ||
+        use.definedIn >= int(plan_->sections.size()))
         return std::nullopt;
     TermGloss made;
-    made.sentence = plan_.sentences[std::size_t(use.sentence)].text;
-    made.section = plan_.label(plan_.sections[std::size_t(use.definedIn)], glossLabelWords);
+    made.sentence = plan_->sentences[std::size_t(use.sentence)].text;
+    made.section = plan_->label(plan_->sections[std::size_t(use.definedIn)], glossLabelWords);
     const FoldedText folded(made.sentence);
     made.term = folded.find(TextFolding::folded(use.term), 0, made.sentence.size());
     return made;
 }
 
 bool ReaderSession::showDefinition(const ReadingPlan::TermUse& use) {
-    if (use.sentence < 0 || use.sentence >= int(plan_.sentences.size()))
+    if (use.sentence < 0 || use.sentence >= int(plan_->sentences.size()))
         return false;
-    const int first = plan_.sentences[std::size_t(use.sentence)].tokens.lower;
+    const int first = plan_->sentences[std::size_t(use.sentence)].tokens.lower;
     const bool moves = !sentenceOnScreen(first);
     lightSentence(use.sentence);
     return moves;

@@ -50,13 +50,13 @@ bool ReaderSession::previouslyDue() const {
 }
 
 std::vector<ReadingPlan::Section> ReaderSession::previouslyRead() const {
-    const ReadingPlan::Section* here = position_ > 0 ? plan_.section(position_) : nullptr;
+    const ReadingPlan::Section* here = position_ > 0 ? plan_->section(position_) : nullptr;
     if (!here)
         return {};
     std::vector<ReadingPlan::Section> read;
     for (int index = 0; index < here->index; ++index)
-        if (!plan_.sections[std::size_t(index)].keyIdeas.empty())
-            read.push_back(plan_.sections[std::size_t(index)]);
+        if (!plan_->sections[std::size_t(index)].keyIdeas.empty())
+            read.push_back(plan_->sections[std::size_t(index)]);
     if (read.size() > std::size_t(recapSections))
         read.erase(read.begin(), read.end() - recapSections);
     return read;
@@ -64,24 +64,24 @@ std::vector<ReadingPlan::Section> ReaderSession::previouslyRead() const {
 
 const ReadingPlan::Sentence* ReaderSession::lastSentenceRead() const {
     const int before = position_ - 1;
-    if (position_ <= 0 || before >= int(plan_.tokens.size()))
+    if (position_ <= 0 || before >= int(plan_->tokens.size()))
         return nullptr;
-    const auto& sentence = plan_.tokens[std::size_t(before)].sentence;
-    if (!sentence || *sentence < 0 || *sentence >= int(plan_.sentences.size()))
+    const auto& sentence = plan_->tokens[std::size_t(before)].sentence;
+    if (!sentence || *sentence < 0 || *sentence >= int(plan_->sentences.size()))
         return nullptr;
-    return &plan_.sentences[std::size_t(*sentence)];
+    return &plan_->sentences[std::size_t(*sentence)];
 }
 
 int ReaderSession::minutesLeftInSection() const {
-    const ReadingPlan::Section* section = plan_.section(position_);
+    const ReadingPlan::Section* section = plan_->section(position_);
     if (!section)
         return 0;
     int words = section->wordCount;
     if (section->tokens.lower < position_) {
         words = 0;
-        for (int token = position_; token < section->tokens.upper && token < int(plan_.tokens.size());
+        for (int token = position_; token < section->tokens.upper && token < int(plan_->tokens.size());
              ++token)
-            words += plan_.tokens[std::size_t(token)].isWord() ? 1 : 0;
+            words += plan_->tokens[std::size_t(token)].isWord() ? 1 : 0;
     }
     return int(std::floor(double(words) / double(std::max(1, pace_.wordsAMinute())) + 0.5));
 }
@@ -96,8 +96,8 @@ ReaderSession::OverviewIdeas ReaderSession::overviewIdeas(const ReadingPlan::Sec
             const auto sentence = i < section.ideaSentences.size() ? section.ideaSentences[i]
                                                                    : std::optional<int>();
             const bool passed = sentence && *sentence >= 0 &&
-                                *sentence < int(plan_.sentences.size()) &&
-                                plan_.sentences[std::size_t(*sentence)].tokens.lower < position_;
+                                *sentence < int(plan_->sentences.size()) &&
+                                plan_->sentences[std::size_t(*sentence)].tokens.lower < position_;
             if (passed)
                 ideas.revealed.push_back(section.keyIdeas[i]);
             else if (!ideas.next)

@@ -87,7 +87,7 @@ bool ReaderSession::pageScrolls() const {
 }
 
 bool ReaderSession::atDocumentTop() const {
-    const ReadingPlan::Section* section = plan_.section(position_);
+    const ReadingPlan::Section* section = plan_->section(position_);
     return (!section || section->index == 0) && scroll_.atTop();
 }
 
@@ -120,9 +120,7 @@ SectionLayouts& ReaderSession::layouts() {
 }
 
 std::shared_ptr<const ReadingPlan> ReaderSession::sharedPlan() {
-    if (!sharedPlan_)
-        sharedPlan_ = std::make_shared<const ReadingPlan>(plan_);
-    return sharedPlan_;
+    return plan_;
 }
 
 bool ReaderSession::pageReady() const {
@@ -132,7 +130,7 @@ bool ReaderSession::pageReady() const {
 void ReaderSession::refreshLayout() {
     if (!pageReady())
         return;
-    const ReadingPlan::Section* section = plan_.section(position_);
+    const ReadingPlan::Section* section = plan_->section(position_);
     if (!section)
         return;
     if (const SectionLayout* cached = layouts().layout(section->index)) {
@@ -146,7 +144,7 @@ void ReaderSession::refreshLayout() {
 }
 
 void ReaderSession::sectionLaid(int index) {
-    const ReadingPlan::Section* section = plan_.section(position_);
+    const ReadingPlan::Section* section = plan_->section(position_);
     if (!section || section->index != index || style_ != Style::dizera)
         return;
     const SectionLayout* laid = layouts().layout(index);
@@ -160,12 +158,12 @@ void ReaderSession::sectionLaid(int index) {
 std::optional<SectionLayout> ReaderSession::ensureLayout() {
     if (!pageReady())
         return std::nullopt;
-    const ReadingPlan::Section* section = plan_.section(position_);
+    const ReadingPlan::Section* section = plan_->section(position_);
     if (!section)
         return std::nullopt;
     if (layout_ && layout_->section == section->index && !scroll_.pending)
         return layout_;
-    const SectionLayout* laid = layouts().layoutNow(section->index, plan_, sentenceMarks());
+    const SectionLayout* laid = layouts().layoutNow(section->index, *plan_, sentenceMarks());
     if (!laid)
         return std::nullopt;
     const SectionLayout shown = *laid; // showLayout may request neighbours
@@ -233,7 +231,6 @@ void ReaderSession::updateShownTokens() {
 void ReaderSession::dropLayout() {
     if (layouts_)
         layouts_->clear();
-    sharedPlan_.reset();
     if (layout_) {
         layout_.reset();
         emit changed(Field::layout);
@@ -259,7 +256,7 @@ std::optional<std::pair<SectionLayout, ReadingPlan::Section>> ReaderSession::pag
     if (!pageScrolls())
         return std::nullopt;
     const auto laid = ensureLayout();
-    const ReadingPlan::Section* section = plan_.section(position_);
+    const ReadingPlan::Section* section = plan_->section(position_);
     if (!laid || !section)
         return std::nullopt;
     return std::make_pair(*laid, *section);
@@ -309,21 +306,21 @@ void ReaderSession::scrollLines(int steps) {
 void ReaderSession::previousSection() {
     if (!pageScrolls() || !ensureLayout())
         return;
-    const ReadingPlan::Section* section = plan_.section(position_);
+    const ReadingPlan::Section* section = plan_->section(position_);
     if (!section)
         return;
     if (scroll_.offset() > previousSectionSlack - scroll_.extent().lead)
         return scrollPage(-scroll_.extent().lead, topCurve());
     if (section->index == 0)
         return scroll_.bounce(-1);
-    go(plan_.sections[std::size_t(section->index - 1)].tokens.lower, SectionScroll::Anchor::start());
+    go(plan_->sections[std::size_t(section->index - 1)].tokens.lower, SectionScroll::Anchor::start());
     save();
 }
 
 void ReaderSession::nextSection() {
     if (!pageScrolls())
         return;
-    const ReadingPlan::Section* section = plan_.section(position_);
+    const ReadingPlan::Section* section = plan_->section(position_);
     if (!section)
         return;
     const ReadingPlan::Section current = *section;
@@ -332,10 +329,10 @@ void ReaderSession::nextSection() {
 }
 
 void ReaderSession::backToPreviousSection() {
-    const ReadingPlan::Section* section = plan_.section(position_);
+    const ReadingPlan::Section* section = plan_->section(position_);
     if (!section || section->index == 0)
         return;
-    go(plan_.sections[std::size_t(section->index - 1)].tokens.upper - 1, SectionScroll::Anchor::end());
+    go(plan_->sections[std::size_t(section->index - 1)].tokens.upper - 1, SectionScroll::Anchor::end());
     save();
 }
 
@@ -354,10 +351,10 @@ void ReaderSession::scrollToShow(const QRectF& rect) {
 void ReaderSession::wheel(double deltaY, bool momentum, double at) {
     if (!pageScrolls() || !layout_ || !std::isfinite(deltaY))
         return;
-    const ReadingPlan::Section* section = plan_.section(position_);
+    const ReadingPlan::Section* section = plan_->section(position_);
     if (!section)
         return;
-    const bool next = section->index + 1 < int(plan_.sections.size());
+    const bool next = section->index + 1 < int(plan_->sections.size());
     const bool previous = section->index > 0;
     const PullGesture::Outcome outcome = scroll_.gesture().wheel(
         deltaY, at, momentum, scroll_.atEnd(), scroll_.atTop(), next, previous);
@@ -409,7 +406,7 @@ void ReaderSession::releasePull() {
         gesture.swallowing = true;
         if (edge == PullGesture::Edge::top) {
             backToPreviousSection();
-        } else if (const ReadingPlan::Section* section = plan_.section(position_)) {
+        } else if (const ReadingPlan::Section* section = plan_->section(position_)) {
             const ReadingPlan::Section finished = *section;
             finishSection(finished);
         }
@@ -445,8 +442,8 @@ void ReaderSession::noteSettled(int token, Date at) {
     if (settledPosition_ && settledAt_ && *settledPosition_ < token) {
         const double stretch = std::min(finiteOr(seconds(*settledAt_, at), 0), ReadingPace::longest);
         int words = 0;
-        for (int index = *settledPosition_; index < token && index < int(plan_.tokens.size()); ++index)
-            words += index >= 0 && plan_.tokens[std::size_t(index)].isWord() ? 1 : 0;
+        for (int index = *settledPosition_; index < token && index < int(plan_->tokens.size()); ++index)
+            words += index >= 0 && plan_->tokens[std::size_t(index)].isWord() ? 1 : 0;
         pace_.read(words, stretch);
         activeSeconds_ += std::max(stretch, 0.0);
         emit changed(Field::activeSeconds);

@@ -17,7 +17,7 @@ void ReaderSession::continueReading() {
     switch (phase_) {
     case Phase::card: {
         setPhase(Phase::reading);
-        const ReadingPlan::Section* section = plan_.section(position_);
+        const ReadingPlan::Section* section = plan_->section(position_);
         if (!section)
             return;
         if (position_ == section->tokens.upper - 1) {

@@ -1,6 +1,7 @@
 #include "reader/ReaderSession.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 // The source pane of a written page: which claim or file lines it shows, stepping through
@@ -52,11 +53,11 @@ std::vector<Claim> ReaderSession::claimsInTokens(TokenRange range) const {
     if (!citations_)
         return found;
     std::set<int> sentences;
-    const int count = int(plan_.tokens.size());
+    const int count = int(plan_->tokens.size());
     for (int index = std::max(range.lower, 0); index < std::min(range.upper, count); ++index) {
-        const ReadingPlan::Token& token = plan_.tokens[std::size_t(index)];
+        const ReadingPlan::Token& token = plan_->tokens[std::size_t(index)];
         if (token.kind == ReadingPlan::Token::Kind::card) {
-            const auto& blocks = plan_.document.blocks;
+            const auto& blocks = plan_->document.blocks;
             const Block* block = token.block >= 0 && token.block < int(blocks.size())
                                      ? &blocks[std::size_t(token.block)]
                                      : nullptr;
@@ -116,7 +117,7 @@ BoxText::SentenceMarks ReaderSession::sentenceMarks() const {
     if (!citations_)
         return marks;
     for (const auto& [sentence, claim] : citations_->bySentence)
-        if (sentence >= 0 && sentence < int(plan_.sentences.size()))
+        if (sentence >= 0 && sentence < int(plan_->sentences.size()))
             marks[sentence] = markLabel(citationMark(claim));
     return marks;
 }
@@ -127,6 +128,12 @@ void ReaderSession::setShownClaim(std::optional<QString> id) {
 
 void ReaderSession::setFileInPane(std::optional<PaneFile> file) {
     assign(fileInPane_, std::move(file), Field::fileInPane);
+}
+
+void ReaderSession::setSourceWidth(double width) {
+    if (!std::isfinite(width) || width < 0)
+        return;
+    assign(sourceWidth_, width, Field::sourceWidth);
 }
 
 void ReaderSession::setFreshness(std::optional<PageFreshness> freshness) {
@@ -146,8 +153,8 @@ void ReaderSession::showClaim(const Claim& claim) {
     setShownClaim(claim.id);
     if (onScreen || !citations_)
         return;
-    const auto token = citations_->token(claim, plan_);
-    if (token && *token >= 0 && *token < int(plan_.tokens.size())) {
+    const auto token = citations_->token(claim, *plan_);
+    if (token && *token >= 0 && *token < int(plan_->tokens.size())) {
         go(*token);
         save();
     }
@@ -205,7 +212,7 @@ void ReaderSession::keepClaimInView() {
         return closeSourcePane();
     std::optional<TokenRange> words = shownTokens_;
     if (!words) {
-        const ReadingPlan::Section* section = plan_.section(position_);
+        const ReadingPlan::Section* section = plan_->section(position_);
         if (!section)
             return closeSourcePane();
         words = section->tokens;

@@ -75,7 +75,7 @@ void ReaderSession::stopEveryAid() {
 }
 
 void ReaderSession::speakFromPosition() {
-    const ReadingPlan::Section* section = plan_.section(position_);
+    const ReadingPlan::Section* section = plan_->section(position_);
     if (!readingAloud_ || screen() != Screen::page || !section) {
         stopReadAloud();
         return;
@@ -83,8 +83,8 @@ void ReaderSession::speakFromPosition() {
     int start = section->tokens.lower;
     if (const ReadingPlan::Token* token = currentToken()) {
         const auto sentence = token->sentence;
-        start = sentence && *sentence >= 0 && *sentence < int(plan_.sentences.size())
-                    ? plan_.sentences[std::size_t(*sentence)].tokens.lower
+        start = sentence && *sentence >= 0 && *sentence < int(plan_->sentences.size())
+                    ? plan_->sentences[std::size_t(*sentence)].tokens.lower
                     : position_;
     }
     start = std::max(start, section->tokens.lower);
@@ -108,7 +108,7 @@ void ReaderSession::speakFromPosition() {
         if (!self)
             return;
         self->setSpoken(std::nullopt);
-        if (const ReadingPlan::Section* section = self->plan_.section(self->position_)) {
+        if (const ReadingPlan::Section* section = self->plan_->section(self->position_)) {
             const ReadingPlan::Section finished = *section;
             self->finishSection(finished);
         }
@@ -124,29 +124,29 @@ void ReaderSession::speakFromPosition() {
 std::vector<SpeechUnit> ReaderSession::speechUnits(int from, int to) const {
     std::vector<SpeechUnit> units;
     std::set<int> met;
-    const int end = std::min(to, int(plan_.tokens.size()));
+    const int end = std::min(to, int(plan_->tokens.size()));
     for (int index = std::max(from, 0); index < end; ++index) {
-        const ReadingPlan::Token& token = plan_.tokens[std::size_t(index)];
+        const ReadingPlan::Token& token = plan_->tokens[std::size_t(index)];
         if (!token.isWord() || !token.sentence)
             continue;
         const int sentence = *token.sentence;
-        if (sentence < 0 || sentence >= int(plan_.sentences.size()) || !met.insert(sentence).second)
+        if (sentence < 0 || sentence >= int(plan_->sentences.size()) || !met.insert(sentence).second)
             continue;
-        units.push_back({SpeechUnit::keyOf(sentence), plan_.sentences[std::size_t(sentence)].text});
+        units.push_back({SpeechUnit::keyOf(sentence), plan_->sentences[std::size_t(sentence)].text});
     }
     return units;
 }
 
 std::optional<int> ReaderSession::token(const QString& spokenKey, TextRange range) const {
     const std::optional<int> index = SpeechUnit::sentence(spokenKey);
-    if (!index || *index < 0 || *index >= int(plan_.sentences.size()))
+    if (!index || *index < 0 || *index >= int(plan_->sentences.size()))
         return std::nullopt;
-    const ReadingPlan::Sentence& sentence = plan_.sentences[std::size_t(*index)];
+    const ReadingPlan::Sentence& sentence = plan_->sentences[std::size_t(*index)];
     qsizetype cursor = 0;
     for (int at = sentence.tokens.lower; at < sentence.tokens.upper; ++at) {
-        if (at < 0 || at >= int(plan_.tokens.size()))
+        if (at < 0 || at >= int(plan_->tokens.size()))
             continue;
-        const ReadingPlan::Token& token = plan_.tokens[std::size_t(at)];
+        const ReadingPlan::Token& token = plan_->tokens[std::size_t(at)];
         if (!token.isWord())
             continue;
         const qsizetype found = sentence.text.indexOf(token.text, cursor, Qt::CaseSensitive);
@@ -165,9 +165,9 @@ std::optional<int> ReaderSession::spokenTokenOnPage() {
     if (!readingAloud_ || !spoken_ || !shownTokens_)
         return std::nullopt;
     const std::optional<int> index = SpeechUnit::sentence(spoken_->key);
-    if (!index || *index < 0 || *index >= int(plan_.sentences.size()))
+    if (!index || *index < 0 || *index >= int(plan_->sentences.size()))
         return std::nullopt;
-    const int first = plan_.sentences[std::size_t(*index)].tokens.lower;
+    const int first = plan_->sentences[std::size_t(*index)].tokens.lower;
     if (first >= shownTokens_->lower && first < shownTokens_->upper)
         return first;
     speakFromPosition();

@@ -26,7 +26,7 @@ double secondsBetween(Date from, Date to) {
 } // namespace
 
 const ReadingFrame* ReaderSession::frameAtPosition() {
-    const ReadingPlan::Section* section = plan_.section(position_);
+    const ReadingPlan::Section* section = plan_->section(position_);
     if (!section)
         return nullptr;
     auto found = sectionFrames_.find(section->index);
@@ -43,7 +43,7 @@ const ReadingFrame* ReaderSession::frameAtPosition() {
 }
 
 ReaderSession::SectionFrames::iterator ReaderSession::frames(const ReadingPlan::Section& section) {
-    std::vector<ReadingFrame> frames = ReadingFrames::frames(plan_, section.tokens);
+    std::vector<ReadingFrame> frames = ReadingFrames::frames(*plan_, section.tokens);
     std::vector<int> of = ReadingFrames::index(frames);
     return sectionFrames_.insert_or_assign(section.index, std::make_pair(std::move(frames), std::move(of)))
         .first;
@@ -54,7 +54,7 @@ QString ReaderSession::stagePin() const {
         return inline_->pin;
     const ReadingPlan::Token* token = currentToken();
     if (token && (phase_ == Phase::reading || phase_ == Phase::card))
-        return plan_.pin(*token);
+        return plan_->pin(*token);
     return {};
 }
 
@@ -62,14 +62,14 @@ void ReaderSession::toggleStyle() {
     if (phase_ != Phase::reading && phase_ != Phase::card && phase_ != Phase::finished)
         return;
     if (const ReadingPlan::Token* token = currentToken(); token && token->sentence) {
-        const auto& sentence = plan_.sentences[std::size_t(*token->sentence)];
+        const auto& sentence = plan_->sentences[std::size_t(*token->sentence)];
         setPosition(sentence.tokens.lower);
     }
     setStyle(style_ == Style::speed ? Style::dizera : Style::speed);
 }
 
 void ReaderSession::play() {
-    if (phase_ != Phase::reading || playing_ || plan_.tokens.empty() || style_ != Style::speed)
+    if (phase_ != Phase::reading || playing_ || plan_->tokens.empty() || style_ != Style::speed)
         return;
     assign(playing_, true, Field::playing);
     wordsSinceResume_ = 0;
@@ -141,7 +141,7 @@ void ReaderSession::runLoop(const std::shared_ptr<PlayLoop>& loop) {
             return endLoop();
         const ReadingFrame frame = *found; // the plan may be replaced while waiting
         setPosition(frame.tokens.lower);
-        if (plan_.isPinnedLabel(frame)) {
+        if (plan_->isPinnedLabel(frame)) {
             setPosition(frame.tokens.upper);
             continue;
         }
@@ -173,7 +173,7 @@ void ReaderSession::wait(const std::shared_ptr<PlayLoop>& loop, Then then) {
 }
 
 double ReaderSession::frameSeconds(const ReadingFrame& frame) {
-    if (factors_ && factors_->size() != plan_.tokens.size())
+    if (factors_ && factors_->size() != plan_->tokens.size())
         factors_.reset(); // made for another plan
     const auto& paced = factors();
     double seconds = 0;
@@ -184,7 +184,7 @@ double ReaderSession::frameSeconds(const ReadingFrame& frame) {
         emit changed(Field::wordsSinceResume);
     }
     const int last = frame.tokens.upper - 1;
-    if (last >= 0 && last < int(plan_.tokens.size()) && plan_.tokens[std::size_t(last)].endsSentence)
+    if (last >= 0 && last < int(plan_->tokens.size()) && plan_->tokens[std::size_t(last)].endsSentence)
         seconds = std::max(seconds, InlineFrame::sentenceEndFloor);
     if (frame.reason == ReadingFrame::Reason::heading)
         seconds = ReadingFrames::headingSeconds;
@@ -199,11 +199,11 @@ void ReaderSession::afterFrame(const std::shared_ptr<PlayLoop>& loop, const Read
     }
     int words = 0;
     for (int token = frame.tokens.lower; token < frame.tokens.upper; ++token)
-        if (token < int(plan_.tokens.size()) && plan_.tokens[std::size_t(token)].isWord())
+        if (token < int(plan_->tokens.size()) && plan_->tokens[std::size_t(token)].isWord())
             ++words;
     addActive(0, words);
     const int end = frame.tokens.upper;
-    const ReadingPlan::Section* section = plan_.section(position_);
+    const ReadingPlan::Section* section = plan_->section(position_);
     if (section && section->tokens.upper == end) {
         const ReadingPlan::Section finished = *section;
         setPosition(end - 1);
@@ -216,8 +216,8 @@ void ReaderSession::afterFrame(const std::shared_ptr<PlayLoop>& loop, const Read
 }
 
 void ReaderSession::presentCard(const std::shared_ptr<PlayLoop>& loop) {
-    const ReadingPlan::Token& token = plan_.tokens[std::size_t(position_)];
-    const auto& blocks = plan_.document.blocks;
+    const ReadingPlan::Token& token = plan_->tokens[std::size_t(position_)];
+    const auto& blocks = plan_->document.blocks;
     std::vector<InlineFrame> steps;
     if (token.block >= 0 && token.block < int(blocks.size()))
         steps = InlineFrame::steps(blocks[std::size_t(token.block)], wpm_);
@@ -248,7 +248,7 @@ void ReaderSession::showStep(const std::shared_ptr<PlayLoop>& loop, int card,
         if (step + 1 < int(steps->size()))
             return showStep(loop, card, steps, step + 1);
         clearInline();
-        const ReadingPlan::Section* section = plan_.section(card);
+        const ReadingPlan::Section* section = plan_->section(card);
         if (section && section->tokens.upper == card + 1) {
             const ReadingPlan::Section finished = *section;
             setPosition(card);
@@ -288,11 +288,11 @@ void ReaderSession::previousSentence() {
         return;
     const ReadingPlan::Token* token = currentToken();
     if (token && token->sentence) {
-        const auto& sentence = plan_.sentences[std::size_t(*token->sentence)];
+        const auto& sentence = plan_->sentences[std::size_t(*token->sentence)];
         if (position_ - sentence.tokens.lower >= 2)
             setPosition(sentence.tokens.lower);
         else if (sentence.index > 0)
-            setPosition(plan_.sentences[std::size_t(sentence.index - 1)].tokens.lower);
+            setPosition(plan_->sentences[std::size_t(sentence.index - 1)].tokens.lower);
         else
             setPosition(std::max(position_ - 1, 0));
     } else {
@@ -305,10 +305,10 @@ void ReaderSession::nextSentence() {
     if (!beginSentenceStep())
         return;
     const ReadingPlan::Token* token = currentToken();
-    if (token && token->sentence && *token->sentence + 1 < int(plan_.sentences.size()))
-        setPosition(plan_.sentences[std::size_t(*token->sentence + 1)].tokens.lower);
+    if (token && token->sentence && *token->sentence + 1 < int(plan_->sentences.size()))
+        setPosition(plan_->sentences[std::size_t(*token->sentence + 1)].tokens.lower);
     else
-        setPosition(std::min(position_ + 1, std::max(int(plan_.tokens.size()) - 1, 0)));
+        setPosition(std::min(position_ + 1, std::max(int(plan_->tokens.size()) - 1, 0)));
     endSentenceStep();
 }
 

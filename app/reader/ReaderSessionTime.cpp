@@ -19,7 +19,7 @@ double secondsBetween(Date from, Date to) {
 
 void ReaderSession::tick(bool active, Date at) {
     const Screen shown = screen();
-    const ReadingPlan::Section* section = plan_.section(position_);
+    const ReadingPlan::Section* section = plan_->section(position_);
     if (active && (shown == Screen::page || shown == Screen::speed) && section && !isIdle(at)) {
         const ReadingPlan::Section current = *section;
         enterSection(at);
@@ -63,10 +63,10 @@ bool ReaderSession::shortSectionDue(const ReadingPlan::Section& section) const {
 }
 
 void ReaderSession::flushPendingRead(Date at) {
-    if (readPending_ > 0 && readOn_ && *readOn_ >= 0 && *readOn_ < int(plan_.sections.size())) {
+    if (readPending_ > 0 && readOn_ && *readOn_ >= 0 && *readOn_ < int(plan_->sections.size())) {
         const double seconds = readPending_;
         readPending_ = 0;
-        const ReadingPlan::Section section = plan_.sections[std::size_t(*readOn_)];
+        const ReadingPlan::Section section = plan_->sections[std::size_t(*readOn_)];
         reportRead(section, false, at, seconds);
         return;
     }
@@ -77,7 +77,7 @@ void ReaderSession::enterSection(Date at) {
     const Screen shown = screen();
     if (shown != Screen::page && shown != Screen::speed)
         return;
-    const ReadingPlan::Section* section = plan_.section(position_);
+    const ReadingPlan::Section* section = plan_->section(position_);
     if (!section || readOn_ == section->index)
         return;
     const ReadingPlan::Section entered = *section;
@@ -104,7 +104,7 @@ void ReaderSession::reportRead(const ReadingPlan::Section& section, bool passed,
 }
 
 void ReaderSession::markSectionRead() {
-    const ReadingPlan::Section* section = plan_.section(position_);
+    const ReadingPlan::Section* section = plan_->section(position_);
     if (!section || !onMark_)
         return;
     const Mark mark = onMark_;
@@ -124,7 +124,7 @@ ReaderSession::readState(const ReadingPlan::Section& section) const {
 }
 
 double ReaderSession::secondsLeftInSection() {
-    const ReadingPlan::Section* section = plan_.section(position_);
+    const ReadingPlan::Section* section = plan_->section(position_);
     if (!section)
         return 0;
     const int end = section->tokens.upper;
@@ -133,8 +133,8 @@ double ReaderSession::secondsLeftInSection() {
         if (shownTokens_ && shownTokens_->upper > from)
             from = shownTokens_->upper;
         int words = 0;
-        for (int token = from; token < end && token < int(plan_.tokens.size()); ++token)
-            words += plan_.tokens[std::size_t(token)].isWord() ? 1 : 0;
+        for (int token = from; token < end && token < int(plan_->tokens.size()); ++token)
+            words += plan_->tokens[std::size_t(token)].isWord() ? 1 : 0;
         return double(words) / double(std::max(1, pace_.wordsAMinute())) * 60.0;
     }
     const auto& paced = factors();

@@ -63,12 +63,13 @@ void ReadingPlan::tokenizeBlocks() {
     SentenceSegmenter segmenter;
     const auto claimed = claimedSentences(document);
     const auto& blocks = document.blocks;
-    // Room for about one token per six characters saves moving every token several times.
+    // Room for one token per four characters, more than prose needs: growing the list would
+    // move every token, and room never written costs no memory.
     qsizetype characters = 0;
     for (const Block& block : blocks)
         for (const Run& run : block.runs)
             characters += run.text.size();
-    tokens.reserve(size_t(characters / 6) + blocks.size());
+    tokens.reserve(size_t(characters / 4) + blocks.size());
     for (int i = 0; i < int(blocks.size()); ++i) {
         const Block& block = blocks[size_t(i)];
         if (block.isReadable()) {

@@ -207,6 +207,24 @@ TEST_F(ReaderClaudeTest, AnEditThatChangesNothingDoesNothing) {
     EXPECT_EQ(saves, before);
 }
 
+TEST_F(ReaderClaudeTest, ARefusedUndoChangesNothingWhateverItLeftInTheCopy) {
+    auto session = withHost();
+    const int before = saves;
+    bool told = true;
+    const bool undone = session->undoEdit(
+        [](Document& document, Date) {
+            document.blocks[0] = paragraph("b1", prose("Half", 20));
+            return false;
+        },
+        [&](bool ok) { told = ok; });
+    EXPECT_FALSE(undone);
+    EXPECT_FALSE(told);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(session->item().document.blocks, doc.blocks);
+    EXPECT_EQ(store->loadEntry(doc.id)->document.blocks, doc.blocks);
+    EXPECT_EQ(saves, before);
+}
+
 TEST_F(ReaderClaudeTest, AnEditThatChangesTheTextDropsTheConfirmationToSendSecrets) {
     LibraryEntry confirmed = entry;
     confirmed.document.secretsConfirmed = true;

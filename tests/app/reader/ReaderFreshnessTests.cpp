@@ -69,5 +69,16 @@ TEST(ReaderFreshness, ObserversHearOnlyOfNewValues) {
     EXPECT_EQ(session.sourceState(), SourceFreshness::State::changed("ab"));
 }
 
+TEST(ReaderFreshness, TheSourcePaneWidthTakesOnlyUsableWidths) {
+    ReaderSession session(page(), 300, std::make_shared<FakeReaderClock>());
+    EXPECT_EQ(session.sourceWidth(), 380);
+    int heard = 0;
+    QObject::connect(&session, &ReaderSession::changed, [&heard](Field field) { heard += field == Field::sourceWidth; });
+    for (const double width : {420.0, 420.0, std::nan(""), std::numeric_limits<double>::infinity(), -8.0})
+        session.setSourceWidth(width);
+    EXPECT_EQ(session.sourceWidth(), 420);
+    EXPECT_EQ(heard, 1);
+}
+
 } // namespace
 } // namespace lumera::testing

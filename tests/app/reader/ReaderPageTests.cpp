@@ -1,6 +1,7 @@
 #include "ReaderTestSupport.h"
 
 #include "reader/PageStyle.h"
+#include "style/Appearance.h"
 #include "style/Typography.h"
 
 #include <cmath>
@@ -186,6 +187,32 @@ TEST_F(ReaderPageTest, ReadingBackwardsCountsNothing) {
     time->advance(0.14);
     EXPECT_EQ(session->activeSeconds(), active);
     EXPECT_EQ(session->settledAt(), time->now());
+}
+
+TEST_F(ReaderPageTest, LineKeysMoveThreeLinesAStepAndBounceAtTheEnd) {
+    auto session = onPage(0);
+    session->scroll().move(20 * line(), std::nullopt);
+    session->scrollLines(-2);
+    EXPECT_NEAR(session->scroll().offset(), 14 * line(), 1e-9);
+    EXPECT_TRUE(session->scroll().lastMove()->curve) << "a key scroll glides";
+    session->scroll().move(1e9, std::nullopt);
+    const double end = session->scroll().offset();
+    session->scrollLines(1);
+    EXPECT_EQ(session->scroll().offset(), end);
+    EXPECT_EQ(session->plan().section(session->position())->index, 0) << "a line step never leaves the section";
+}
+
+TEST_F(ReaderPageTest, UnderReduceMotionKeysJumpAndStillSettleAtOnce) {
+    AppearanceState::shared().setReduceMotion(true);
+    auto session = onPage(0);
+    const int from = session->position();
+    time->advance(5);
+    session->pageDown();
+    AppearanceState::shared().setReduceMotion(false);
+    ASSERT_TRUE(session->scroll().lastMove());
+    EXPECT_FALSE(session->scroll().lastMove()->curve);
+    EXPECT_GT(session->position(), from);
+    EXPECT_EQ(session->settledAt(), time->now()) << "settled without waiting";
 }
 
 TEST_F(ReaderPageTest, KeysDoNothingOffThePage) {

@@ -20,6 +20,16 @@ protected:
         attach(*session);
         return session;
     }
+    // A document finished with its place stored on token 30, opened and taken to block 2.
+    std::unique_ptr<ReaderSession> takenIntoFinished() {
+        LibraryEntry item = entry;
+        item.position = 30;
+        item.finishedAt = Date{42};
+        store->save(item);
+        auto session = make(*store->loadEntry(doc.id));
+        session->goToBlock(2);
+        return session;
+    }
     // A salience written for the session's text, with `takeaways` takeaways.
     Salience salienceFor(const ReadingPlan& plan, int takeaways) {
         Salience salience = Salience::empty(plan, QStringLiteral("model"));
@@ -127,12 +137,7 @@ TEST_F(ReaderSessionTest, SavingAtTheFirstTokenKeepsTheFinishAndReadingOnClearsI
 }
 
 TEST_F(ReaderSessionTest, LookingAtATokenOfAFinishedDocumentKeepsItsPlace) {
-    LibraryEntry item = entry;
-    item.position = 30;
-    item.finishedAt = Date{42};
-    store->save(item);
-    auto session = make(*store->loadEntry(doc.id));
-    session->goToBlock(2);
+    auto session = takenIntoFinished();
     auto saved = store->loadEntry(doc.id);
     EXPECT_EQ(saved->position, 30);
     EXPECT_EQ(saved->finishedAt, Date{42});
@@ -262,12 +267,7 @@ TEST_F(TakeawaysTest, StartingOverUnfinishesAndStoresTheFirstToken) {
         EXPECT_FALSE(saved->finishedAt) << "a save at token 0 alone would keep the finish";
     }
     // A finished document the reader was taken into: the look is let go as well.
-    LibraryEntry item = entry;
-    item.position = 30;
-    item.finishedAt = Date{42};
-    store->save(item);
-    auto session = make(*store->loadEntry(doc.id));
-    session->goToBlock(2);
+    auto session = takenIntoFinished();
     ASSERT_TRUE(session->lookHold());
     session->startOver();
     EXPECT_EQ(session->lookHold(), std::nullopt);
