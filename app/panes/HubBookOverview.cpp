@@ -10,6 +10,7 @@
 #include "style/Icons.h"
 #include "style/Labels.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -584,13 +585,24 @@ void HubBookOverview::rebuild() {
         list_->addWidget(header);
         rise(header, 0.12);
 
-        QString chapterLine = chapterLabel(chapter, outline_.parts);
+        // The chapter's label leads in ink; its title and when it was last read follow.
+        QString rest;
         if (chapter.number)
-            chapterLine += QStringLiteral("  ") + chapter.title;
+            rest += QStringLiteral("  ") + chapter.title;
         if (begun && session.lastReadAt())
-            chapterLine += QStringLiteral(" · from ") + relativeTime(*session.lastReadAt(), session.clock().now());
-        auto* chapterText = text(&TextStyle::small, Palette::text, chapterLine, column_);
-        chapterText->setContentsMargins(0, 0, 0, 0);
+            rest += QStringLiteral(" · from ") + relativeTime(*session.lastReadAt(), session.clock().now());
+        auto* chapterText = new QWidget(column_);
+        chapterText->setObjectName(QStringLiteral("sittingChapter"));
+        auto* chapterRow = new QHBoxLayout(chapterText);
+        chapterRow->setContentsMargins(0, 0, 0, 0);
+        chapterRow->setSpacing(0);
+        chapterRow->addWidget(text([] {
+            TextStyle style = TextStyle::small();
+            style.weight = TextStyle::Weight::medium;
+            return style;
+        }, Palette::text, chapterLabel(chapter, outline_.parts), chapterText, true));
+        chapterRow->addWidget(text(&TextStyle::small, Palette::secondary, rest, chapterText), 1);
+        chapterText->setAccessibleName(chapterLabel(chapter, outline_.parts) + rest);
         list_->addSpacing(12);
         list_->addWidget(chapterText);
         list_->addSpacing(4);
@@ -608,7 +620,17 @@ void HubBookOverview::rebuild() {
             auto* line = new QHBoxLayout(shown);
             line->setContentsMargins(0, 8, 0, 8);
             line->setSpacing(12);
-            line->addWidget(new Dot(Palette::text, 6, 10, shown), 0, Qt::AlignTop);
+            // The dot's bottom sits 3 points above the title's first baseline.
+            const TextStyle titleStyle = PaneStyles::sectionTitle();
+            const QFontMetricsF metrics(titleStyle.font());
+            const double baseline = (titleStyle.line - metrics.height()) / 2 + metrics.ascent();
+            auto* dot = new Dot(Palette::text, 6, 6, shown);
+            dot->setObjectName(QStringLiteral("sittingDot"));
+            auto* dotColumn = new QVBoxLayout;
+            dotColumn->setContentsMargins(0, std::max(0, int(std::lround(baseline - 3 - 6))), 0, 0);
+            dotColumn->addWidget(dot);
+            dotColumn->addStretch(1);
+            line->addLayout(dotColumn);
             auto* title = text(&PaneStyles::sectionTitle, Palette::strong, section.title, shown);
             wrapping(title, 2);
             line->addWidget(title, 1, Qt::AlignTop);

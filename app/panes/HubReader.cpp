@@ -13,6 +13,8 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace lumera {
@@ -25,23 +27,68 @@ void enter(QWidget* view) {
     Animation clearing;
     clearing.curve = MotionCurve{0.22, {0.2, 0.8}, {0.2, 1.0}};
     clearing.delay = 0.08;
-    auto* effect = new QGraphicsOpacityEffect(view);
-    effect->setOpacity(0);
+    auto* effect = new BlurFade(1, view);
     view->setGraphicsEffect(effect);
     QPointer<QWidget> target(view);
-    Motion::play(
-        view, clearing,
-        [target, effect](double progress) {
-            if (!target)
-                return;
-            effect->setOpacity(progress);
-            if (progress >= 1)
-                target->setGraphicsEffect(nullptr);
-        },
-        true);
+    if (!Motion::play(
+            view, clearing,
+            [target, effect](double progress) {
+                if (!target)
+                    return;
+                effect->setAmount(1 - progress);
+                if (progress >= 1)
+                    target->setGraphicsEffect(nullptr);
+            },
+            true))
+        view->setGraphicsEffect(nullptr);
 }
 } // namespace
 
+
+BlurFade::BlurFade(double amount, QObject* parent)
+    : QGraphicsEffect(parent), amount_(std::clamp(amount, 0.0, 1.0)) {}
+
+void BlurFade::setAmount(double amount) {
+    amount = std::clamp(amount, 0.0, 1.0);
+    if (amount == amount_)
+        return;
+    amount_ = amount;
+    updateBoundingRect();
+    update();
+}
+
+QRectF BlurFade::boundingRectFor(const QRectF& rect) const {
+    const double r = radius(amount_);
+    return rect.adjusted(-r, -r, r, r);
+}
+
+void BlurFade::draw(QPainter* painter) {
+    if (amount_ <= 0) {
+        drawSource(painter);
+        return;
+    }
+    if (amount_ >= 1)
+        return;
+    QPoint offset;
+    const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
+    if (source.isNull())
+        return;
+    QImage image = source.toImage();
+    // A blur of this size reads the same as the picture drawn small and stretched back.
+    const double pixels = radius(amount_) * source.devicePixelRatio();
+    if (pixels >= 0.5) {
+        const double shrink = 1 / (1 + pixels / 2);
+        const QSize small(std::max(1, int(image.width() * shrink)), std::max(1, int(image.height() * shrink)));
+        image = image.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        image.setDevicePixelRatio(source.devicePixelRatio());
+    }
+    painter->save();
+    painter->setWorldTransform(QTransform());
+    painter->setOpacity(painter->opacity() * opacity(amount_));
+    painter->drawImage(offset, image);
+    painter->restore();
+}
 
 HubReader::HubReader(ReaderSession& session, ReadingPanesHost* host, QWidget* parent)
     : QWidget(parent), session_(&session), host_(host) {
@@ -140,13 +187,16 @@ void HubReader::showScreen() {
         return;
     const auto screen = session_->screen();
     QWidget* old = screen_;
+    const auto was = shown_;
     shown_ = screen;
     screen_ = makeScreen(screen);
+    const auto moves = [](ReaderSession::Screen shown) {
+        return shown == ReaderSession::Screen::page || shown == ReaderSession::Screen::overview ||
+               shown == ReaderSession::Screen::previously;
+    };
+    const bool transition = moves(screen);
     if (old)
-        old->deleteLater();
-    const bool transition = screen == ReaderSession::Screen::page ||
-                            screen == ReaderSession::Screen::overview ||
-                            screen == ReaderSession::Screen::previously;
+        leave(old, moves(was));
     if (transition && !first_)
         enter(screen_);
     first_ = false;
@@ -154,6 +204,34 @@ void HubReader::showScreen() {
     foot_->raise();
     refreshFoot();
     place();
+}
+
+// A leaving screen fades out quickly, gone before the next one starts to clear; it takes
+// no input meanwhile.
+void HubReader::leave(QWidget* old, bool fades) {
+    old->setAttribute(Qt::WA_TransparentForMouseEvents);
+    old->setEnabled(false);
+    Animation going;
+    going.curve = MotionCurve{0.12, {0.4, 0}, {1, 1}};
+    auto* effect = new QGraphicsOpacityEffect(old);
+    effect->setOpacity(1);
+    old->setGraphicsEffect(effect);
+    QPointer<QWidget> target(old);
+    const auto* running = fades ? Motion::play(
+                                      old, going,
+                                      [target, effect](double progress) {
+                                          if (!target)
+                                              return;
+                                          effect->setOpacity(1 - progress);
+                                          if (progress >= 1)
+                                              target->deleteLater();
+                                      },
+                                      true)
+                                : nullptr;
+    if (!running) {
+        old->hide();
+        old->deleteLater();
+    }
 }
 
 void HubReader::refreshFoot() {

@@ -2,6 +2,7 @@
 
 #include "reader/ReaderSession.h"
 
+#include <QGraphicsEffect>
 #include <QPointer>
 #include <QWidget>
 
@@ -9,6 +10,25 @@ namespace lumera {
 
 class ReadingPanesHost;
 class StyledLabel;
+
+// A screen's entrance: at `amount` 1 it is gone, at 0 whole; between, it is that much
+// transparent and blurred by up to 4 points.
+class BlurFade : public QGraphicsEffect {
+    Q_OBJECT
+public:
+    explicit BlurFade(double amount, QObject* parent = nullptr);
+    double amount() const { return amount_; }
+    void setAmount(double amount);
+    static double opacity(double amount) { return 1 - amount; }
+    static double radius(double amount) { return 4 * amount; }
+
+protected:
+    QRectF boundingRectFor(const QRectF& rect) const override;
+    void draw(QPainter* painter) override;
+
+private:
+    double amount_;
+};
 
 // The column of one open document: the screen the session is on (takeaways, the finished
 // card, the speed-read stage, the recap, the overview or the page), the page foot under
@@ -38,6 +58,7 @@ private:
     void place();
     void refreshFoot();
     QWidget* makeScreen(ReaderSession::Screen screen);
+    void leave(QWidget* old, bool fades);
 
     QPointer<ReaderSession> session_;
     ReadingPanesHost* host_;

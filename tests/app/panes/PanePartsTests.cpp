@@ -5,6 +5,7 @@
 #include "panes/DocumentHead.h"
 #include "panes/HubKeyIdeas.h"
 #include "panes/HubPreviously.h"
+#include "panes/HubReader.h"
 #include "panes/HubRunningHead.h"
 #include "panes/PaneParts.h"
 #include "panes/PaneScroll.h"
@@ -210,6 +211,44 @@ TEST(PointAfterText, ThePointFollowsTheLastWordAsTheSentenceRewraps) {
             EXPECT_LT(dot.left(), text.right() - 10) << "a wrapped last line ends short of the edge";
     }
     EXPECT_GE(before, 3);
+}
+
+} // namespace
+} // namespace lumera::testing
+
+namespace lumera::testing {
+namespace {
+
+// A black square on a white ground, with the square itself as the effect's target.
+TEST(BlurFade, AScreenComingInIsAsClearAsItIsWhole) {
+    struct Case {
+        double amount;
+        int insideLo, insideHi; // lightness inside the square
+        bool softEdge;          // a pixel just outside the square is darkened
+    };
+    const Case cases[] = {{0, 0, 5, false}, {0.5, 100, 160, true}, {1, 250, 255, false}};
+    for (const auto& c : cases) {
+        QWidget ground;
+        ground.setAutoFillBackground(true);
+        QPalette palette = ground.palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        ground.setPalette(palette);
+        ground.resize(120, 120);
+        auto* square = new Ink;
+        square->setParent(&ground);
+        square->setGeometry(30, 30, 60, 60);
+        square->setGraphicsEffect(new BlurFade(c.amount, square));
+        ground.show();
+        QCoreApplication::processEvents();
+        const QImage shot = ground.grab().toImage();
+        const int inside = shot.pixelColor(60, 60).lightness();
+        EXPECT_GE(inside, c.insideLo) << c.amount;
+        EXPECT_LE(inside, c.insideHi) << c.amount;
+        EXPECT_EQ(shot.pixelColor(29, 60).lightness() < 250, c.softEdge) << c.amount;
+        EXPECT_EQ(shot.pixelColor(5, 5).lightness(), 255) << "far off, the ground is untouched";
+    }
+    EXPECT_DOUBLE_EQ(BlurFade::radius(0.5), 2);
+    EXPECT_DOUBLE_EQ(BlurFade::opacity(0.25), 0.75);
 }
 
 } // namespace

@@ -373,6 +373,42 @@ TEST_F(BookTest, TheBookOverviewPlansTheSittingAndOpensTheContents) {
     EXPECT_EQ(store->loadEntry(document.id)->position, first);
 }
 
+TEST_F(BookTest, TheSittingsChapterLineLeadsWithItsLabelAndSaysWhenReadingLastStopped) {
+    const Document document = book(12, 3, 520);
+    auto clock = std::make_shared<FakeReaderClock>();
+    const struct {
+        int position;
+        std::optional<Date> lastOpened;
+        const char* kind;
+        bool from;
+    } cases[] = {
+        {0, Date{clock->now().sinceReference - 86'400}, "First sitting", false}, // never begun
+        {-1, Date{clock->now().sinceReference - 86'400}, "Next sitting", true},
+        {-1, std::nullopt, "Next sitting", false},
+    };
+    for (const auto& c : cases) {
+        LibraryEntry entry{document, 0, c.lastOpened, std::nullopt};
+        ReaderSession probe(entry, 238, clock);
+        const auto& third = probe.outline()->chapters[2];
+        entry.position = c.position < 0 ? third.sections[1].tokens.lower + 3 : c.position;
+        ReaderSession session(entry, 238, clock);
+        session.setPaneSize(QSizeF(1000, 800));
+        HubBookOverview overview(session, *session.outline(), &host);
+        const QStringList shown = texts(&overview);
+        EXPECT_TRUE(shown.contains(c.kind)) << c.kind;
+        auto* line = overview.findChild<QWidget*>(QStringLiteral("sittingChapter"));
+        ASSERT_TRUE(line);
+        const auto labels = line->findChildren<StyledLabel*>();
+        ASSERT_EQ(labels.size(), 2);
+        const auto& chapter = session.outline()->chapters[std::size_t(
+            session.outline()->chapter(session.position())->index)];
+        EXPECT_EQ(labels[0]->text(), QStringLiteral("Chapter %1").arg(*chapter.number));
+        EXPECT_EQ(labels[0]->style().weight, TextStyle::Weight::medium) << "the label leads";
+        EXPECT_TRUE(labels[1]->text().startsWith(QStringLiteral("  ") + chapter.title));
+        EXPECT_EQ(labels[1]->text().endsWith(" · from yesterday"), c.from) << labels[1]->text().toStdString();
+    }
+}
+
 TEST_F(BookTest, ClickingANumberedChapterOpensItAndClickingAgainClosesIt) {
     auto session = opened(book(12, 3, 520));
     session->setOverviewEnabled(true);
