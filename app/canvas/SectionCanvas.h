@@ -45,6 +45,7 @@ public:
     // What the cards ask of the margin; may be null, must outlive the canvas.
     void setPageMargin(PageMargin* margin) { pageMargin_ = margin; }
     void setGutterShown(bool shown);
+    bool gutterShown() const { return gutterShown_; }
 
     void update(ReaderSession* session, const std::optional<SectionLayout>& layout, int generation,
                 const LayoutStyle& style, const std::optional<SectionScroll::Move>& move);

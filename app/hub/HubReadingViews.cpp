@@ -75,11 +75,15 @@ void HubReadingViews::follow() {
         companionView_->show();
 }
 
-// The key ideas take the folded rail beside the page when there is room for them.
+// The key ideas take the folded rail beside the page when there is room for them; the
+// page's gutter dots show under the same rule.
 void HubReadingViews::followIdeas() {
     auto* session = reader_ ? reader_->session() : nullptr;
-    const bool wanted = session && rail && model.foldsPanes() && model.wideFoldedColumn() &&
-                        session->screen() == ReaderSession::Screen::page;
+    const bool shows = session && model.foldsPanes() && model.wideFoldedColumn() &&
+                       session->screen() == ReaderSession::Screen::page;
+    if (reader_)
+        reader_->setGutterShown(shows);
+    const bool wanted = shows && rail;
     if (wanted && !ideas_) {
         ideas_ = new HubKeyIdeas(*session, rail);
         ideas_->setGeometry(rail->rect());

@@ -1,6 +1,9 @@
 #include "panes/HubReader.h"
 
 #include "canvas/HubSectionPage.h"
+#include "canvas/PageSelection.h"
+#include "canvas/SectionCanvas.h"
+#include "canvas/SectionReader.h"
 #include "panes/HubBookOverview.h"
 #include "panes/HubEnd.h"
 #include "panes/HubOverview.h"
@@ -158,6 +161,12 @@ void HubReader::follow(ReaderSession::Field field) {
     }
 }
 
+void HubReader::setGutterShown(bool shown) {
+    gutterShown_ = shown;
+    if (auto* page = qobject_cast<HubSectionPage*>(screen_))
+        page->reader()->canvas()->setGutterShown(shown);
+}
+
 QWidget* HubReader::makeScreen(ReaderSession::Screen screen) {
     ReaderSession& session = *session_;
     switch (screen) {
@@ -172,6 +181,7 @@ QWidget* HubReader::makeScreen(ReaderSession::Screen screen) {
     case ReaderSession::Screen::page: {
         auto* page = new HubSectionPage(&session, nullptr, this);
         page->setRunningHead(new HubRunningHead(session, page));
+        page->reader()->canvas()->setGutterShown(gutterShown_);
         return page;
     }
     }

@@ -44,6 +44,8 @@ public:
     bool footShows() const;
     // The hub's widths changed: the measure follows the reading desk.
     void followDesk();
+    // Whether the page shows the idea dots in its gutter; kept for every page made later.
+    void setGutterShown(bool shown);
 
     // "Section 2 / 7" and "4 min left" of the page foot.
     static QString sectionText(const ReaderSession& session);
@@ -65,6 +67,7 @@ private:
     QWidget* screen_ = nullptr;
     ReaderSession::Screen shown_ = ReaderSession::Screen::page;
     bool first_ = true;
+    bool gutterShown_ = false;
     QWidget* foot_ = nullptr;
     StyledLabel* footSection_ = nullptr;
     StyledLabel* footTime_ = nullptr;

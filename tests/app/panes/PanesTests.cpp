@@ -4,6 +4,10 @@
 #include "../reader/ReaderTestSupport.h"
 #include "BookSample.h"
 #include "Library/Projects/SourceFreshness.h"
+#include "canvas/HubSectionPage.h"
+#include "canvas/PageSelection.h"
+#include "canvas/SectionCanvas.h"
+#include "canvas/SectionReader.h"
 #include "panes/BookMeasures.h"
 #include "panes/DocumentHead.h"
 #include "panes/HubBookOverview.h"
@@ -101,6 +105,21 @@ TEST_F(PanesTest, TheColumnShowsTheSessionsScreenAndTheFootOnlyOnThePage) {
 
     session->toggleStyle();
     EXPECT_FALSE(column.footShows()) << "no foot while speed reading";
+}
+
+TEST_F(PanesTest, TheGutterSettingReachesThePageNowAndEveryPageMadeLater) {
+    auto session = opened(sectionedDocument());
+    session->setOverviewEnabled(true);
+    session->openOverview();
+    HubReader column(*session, &host);
+    column.resize(1000, 800);
+    column.setGutterShown(true);
+    session->goToSection(1);
+    auto* page = qobject_cast<HubSectionPage*>(column.screenView());
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->reader()->canvas()->gutterShown()) << "a page made after the setting keeps it";
+    column.setGutterShown(false);
+    EXPECT_FALSE(page->reader()->canvas()->gutterShown()) << "the page on screen follows";
 }
 
 TEST_F(PanesTest, TheGoButtonBeginsResumesOrStartsTheChosenSection) {
