@@ -266,17 +266,17 @@ std::size_t copiesAtOnce() {
     return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
 }
 
+} // namespace
+
 // Removes a file left by a step that did not finish, with any sidecar SQLite gave it.
-struct Leftover {
+struct LibraryBackups::Leftover {
     QString path;
     ~Leftover() {
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-            if (FileManager::exists(path + QLatin1String(suffix)))
-                removeQuietly(path + QLatin1String(suffix));
+        if (FileManager::exists(path))
+            removeQuietly(path);
+        removeSidecars(path);
     }
 };
-
-} // namespace
 
 void LibraryBackups::clean(const QString& copy, const MemoryForget::Scope& scope) const {
     // Committed changes still in a copy's log (a library a restore set aside keeps its own)

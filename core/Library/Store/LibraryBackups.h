@@ -98,6 +98,7 @@ private:
     // Removes and purges the scope in one copy and puts the result in its place; throws.
     void clean(const QString& copy, const MemoryForget::Scope& scope) const;
     static void removeSidecars(const QString& copy);
+    struct Leftover;
 
     QString databasePath_;
     QString folder_;
