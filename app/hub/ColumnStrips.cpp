@@ -29,4 +29,10 @@ void ColumnStrips::setImports(const ImportStripState& state) {
     emit importsChanged();
 }
 
+void ColumnStrips::setSecretHolds(const QHash<QUuid, QStringList>& holds) {
+    if (holds == secretHolds_) return;
+    secretHolds_ = holds;
+    emit secretHoldsChanged();
+}
+
 } // namespace lumera

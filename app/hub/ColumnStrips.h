@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QUuid>
 #include <optional>
 #include <vector>
 
@@ -42,9 +45,9 @@ struct ImportStripControls {
     friend bool operator==(const ImportStripControls&, const ImportStripControls&) = default;
 };
 
-// The two floating strips at the top of the centre column: the notice and the import
-// queue. The app model puts their state here and answers the buttons' requests; the
-// strips only draw it.
+// The floating strips of the centre column: the notice and the import queue at its top,
+// the secret-hold line at its bottom. The app model puts their state here and answers the
+// buttons' requests; the strips only draw it.
 class ColumnStrips : public QObject {
     Q_OBJECT
 public:
@@ -54,10 +57,14 @@ public:
     void setNotice(const std::optional<QString>& notice);
     const ImportStripState& imports() const { return imports_; }
     void setImports(const ImportStripState& state);
+    // The kinds of credentials that held a request back, by document.
+    const QHash<QUuid, QStringList>& secretHolds() const { return secretHolds_; }
+    void setSecretHolds(const QHash<QUuid, QStringList>& holds);
 
 signals:
     void noticeChanged();
     void importsChanged();
+    void secretHoldsChanged();
     // Requests from the strips' buttons.
     void dismissNotice();
     void stopImports();
@@ -65,10 +72,13 @@ signals:
     void clearImports();
     void toggleFailures();
     void pasteText(qint64 item);
+    void sendHeld(const QUuid& document);
+    void dismissHold(const QUuid& document);
 
 private:
     std::optional<QString> notice_;
     ImportStripState imports_;
+    QHash<QUuid, QStringList> secretHolds_;
 };
 
 } // namespace lumera

@@ -4,6 +4,7 @@
 #include "hub/HubModel.h"
 #include "hub/ImportStrip.h"
 #include "hub/NoticeBanner.h"
+#include "hub/SecretHoldLine.h"
 #include "style/Icons.h"
 #include "style/Palette.h"
 #include "style/TextStyle.h"
@@ -111,11 +112,26 @@ HubColumn::HubColumn(HubModel& model, ColumnStrips& strips, QWidget* parent)
     noticeBanner->hide();
     imports = new ImportStrip(strips, this);
     imports->hide();
+    hold = new SecretHoldLine(this);
+    hold->hide();
     connect(noticeBanner, &NoticeBanner::dismiss, &strips, &ColumnStrips::dismissNotice);
+    connect(hold, &SecretHoldLine::send, this, [this] {
+        if (heldDocument) emit this->strips.sendHeld(*heldDocument);
+    });
+    connect(hold, &SecretHoldLine::dismiss, this, [this] {
+        if (heldDocument) emit this->strips.dismissHold(*heldDocument);
+    });
     connect(&strips, &ColumnStrips::noticeChanged, this, &HubColumn::follow);
     connect(&strips, &ColumnStrips::importsChanged, this, &HubColumn::follow);
-    connect(&model, &HubModel::panesChanged, this, &HubColumn::follow);
-    connect(&model, &HubModel::placeChanged, this, &HubColumn::follow);
+    connect(&strips, &ColumnStrips::secretHoldsChanged, this, &HubColumn::follow);
+    // The place's quiet words change only with the place: the reading views clear them over a
+    // tab after this column has set them.
+    connect(&model, &HubModel::placeChanged, this, [this] {
+        place->setWaiting(EmptyPane::waitingFor(this->model.place().kind));
+        follow();
+    });
+    for (auto signal : {&HubModel::panesChanged, &HubModel::tabsChanged, &HubModel::screenChanged})
+        connect(&model, signal, this, &HubColumn::follow);
     follow();
 }
 
@@ -124,8 +140,18 @@ HubColumn::Shown HubColumn::shown(const std::optional<QString>& notice, bool imp
     return {notice.has_value(), importItems && !folding};
 }
 
+std::optional<QStringList> HubColumn::heldKinds(const HubPlace& place, const HubSession* session,
+                                                const QHash<QUuid, QStringList>& holds,
+                                                bool readsWithClaude) {
+    if (!place.isTab()) return std::nullopt;
+    // On the page the margin's own head line tells of the hold.
+    if (session && session->screen() == HubSession::Screen::page) return std::nullopt;
+    const auto found = holds.find(place.id);
+    if (found == holds.end() || !readsWithClaude) return std::nullopt;
+    return *found;
+}
+
 void HubColumn::follow() {
-    place->setWaiting(EmptyPane::waitingFor(model.place().kind));
     const Shown next = shown(strips.notice(), strips.imports().hasItems, model.foldsPanes());
     if (strips.notice()) noticeBanner->setText(*strips.notice());
     if (next.notice != showing.notice) {
@@ -141,7 +167,21 @@ void HubColumn::follow() {
             imports->leave();
     }
     showing = next;
+    followHold();
     placeStrips();
+}
+
+void HubColumn::followHold() {
+    const HubPlace& at = model.place();
+    const auto session = at.isTab() ? model.session(at.id) : nullptr;
+    const auto kinds = heldKinds(at, session.get(), strips.secretHolds(), model.readsWithClaude());
+    const bool was = heldDocument.has_value();
+    heldDocument = kinds ? std::optional<QUuid>(at.id) : std::nullopt;
+    if (kinds) hold->setKinds(*kinds);
+    if (kinds && !was)
+        hold->arrive();
+    else if (!kinds && was)
+        hold->leave();
 }
 
 void HubColumn::placeStrips() {
@@ -159,6 +199,11 @@ void HubColumn::placeStrips() {
     if (showing.imports) {
         imports->setGeometry(int(area.left()), int(y), width,
                              imports->sizeHint().height());
+    }
+    if (heldDocument) {
+        const int h = std::max(hold->heightForWidth(width), hold->sizeHint().height());
+        hold->setGeometry(int(area.left()), int(area.bottom()) - h - int(HubLayout::stripsTop),
+                          width, h);
     }
 }
 

@@ -9,8 +9,10 @@
 namespace lumera {
 
 class HubModel;
+class HubSession;
 class ImportStrip;
 class NoticeBanner;
+class SecretHoldLine;
 
 // A column whose content a later part of the window fills: it holds its place and size in
 // the layout, draws its edge and says quietly what will appear in it.
@@ -44,7 +46,7 @@ private:
 };
 
 // The hub's centre column: the view of the current place, with the notice banner and the
-// import strip floating at its top.
+// import strip floating at its top and the secret-hold line at its bottom.
 class HubColumn : public QWidget {
     Q_OBJECT
 public:
@@ -58,16 +60,25 @@ public:
         friend bool operator==(const Shown&, const Shown&) = default;
     };
     static Shown shown(const std::optional<QString>& notice, bool importItems, bool folding);
+    // The kinds the hold line shows at `place`: a reading tab that is not on its page (no
+    // open session counts as not on it), while Read with Claude is on and the document has
+    // kinds held. None when the line is not shown.
+    static std::optional<QStringList> heldKinds(const HubPlace& place, const HubSession* session,
+                                                const QHash<QUuid, QStringList>& holds,
+                                                bool readsWithClaude);
 
     NoticeBanner* banner() const { return noticeBanner; }
     EmptyPane* placeView() const { return place; }
     ImportStrip* importStrip() const { return imports; }
+    SecretHoldLine* holdLine() const { return hold; }
+    bool showsHold() const { return heldDocument.has_value(); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void follow();
+    void followHold();
     void placeStrips();
 
     HubModel& model;
@@ -75,7 +86,9 @@ private:
     EmptyPane* place;
     NoticeBanner* noticeBanner;
     ImportStrip* imports;
+    SecretHoldLine* hold;
     Shown showing;
+    std::optional<QUuid> heldDocument; // the document whose hold the line shows
 };
 
 } // namespace lumera

@@ -366,8 +366,12 @@ bool HubModel::overviewShown() const {
     return session && session->screen() == HubSession::Screen::overview;
 }
 
+bool HubModel::readsWithClaude() const {
+    return settingOn("readWithClaude");
+}
+
 bool HubModel::wideFoldedColumn() const {
-    return settingOn("readWithClaude") && windowWidth_ - wideChrome >= measure() + wideMargin;
+    return readsWithClaude() && windowWidth_ - wideChrome >= measure() + wideMargin;
 }
 
 double HubModel::leftColumn(bool folded) const {

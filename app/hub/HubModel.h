@@ -158,6 +158,11 @@ public:
     bool showsSidebarColumn() const;
     bool foldsPanes() const;
     bool overviewShown() const;
+    // The stored "readWithClaude" setting, on when none is stored.
+    bool readsWithClaude() const;
+    // The shown tab's screen moved (page, overview, speed reading, ...): the folds and what
+    // floats over the centre column depend on it. Told by whoever watches the session.
+    void noteScreenChanged() { emit screenChanged(); }
     bool wideFoldedColumn() const;
     ReadingDesk readingDesk(const std::optional<double>& share) const;
     double notesShare(double landingAt) const;
@@ -171,6 +176,7 @@ signals:
     void historyChanged();
     void lastProjectChanged();
     void panesChanged();
+    void screenChanged();
     void paletteChanged();
     void renamingChanged();
     void alertsChanged();

@@ -48,11 +48,14 @@ void HubReadingViews::follow() {
         delete reader_;
         delete companionView_;
         delete ideas_;
+        disconnect(watching);
         if (tab) {
-            connect(&tab->session(), &ReaderSession::changed, this, [this](ReaderSession::Field field) {
+            watching = connect(&tab->session(), &ReaderSession::changed, this, [this](ReaderSession::Field field) {
                 if (field == ReaderSession::Field::showsOverview || field == ReaderSession::Field::phase ||
-                    field == ReaderSession::Field::style || field == ReaderSession::Field::showsPreviously)
+                    field == ReaderSession::Field::style || field == ReaderSession::Field::showsPreviously) {
                     followIdeas();
+                    model.noteScreenChanged();
+                }
             });
             // The application answers what the panes ask of the window around them.
             auto* host = dynamic_cast<ReadingPanesHost*>(actions.app());

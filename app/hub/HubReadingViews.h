@@ -45,6 +45,7 @@ private:
     QPointer<HubCompanionReading> companionView_;
     QPointer<HubKeyIdeas> ideas_;
     const void* showing = nullptr;
+    QMetaObject::Connection watching; // the shown session's changes
 };
 
 } // namespace lumera

@@ -62,7 +62,8 @@ HubView::HubView(HubModel& model, HubController& actions, QWidget* parent)
     drop->hide();
 
     for (auto signal : {&HubModel::panesChanged, &HubModel::placeChanged, &HubModel::tabsChanged,
-                        &HubModel::widthChanged, &HubModel::notesShareChanged})
+                        &HubModel::widthChanged, &HubModel::notesShareChanged,
+                        &HubModel::screenChanged})
         connect(&model, signal, this, [this] { relayout(true); });
     connect(&model, &HubModel::paletteChanged, this, &HubView::followPalette);
     alerts = new HubAlertsView(actions, this);

@@ -14,7 +14,6 @@
 #include "panes/TimeLeft.h"
 #include "style/Labels.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <algorithm>
@@ -24,6 +23,30 @@ namespace lumera {
 
 namespace {
 constexpr double footHeight = 56;
+
+// A still picture of a screen that is leaving, drawn at a falling opacity; it takes no input.
+class LeavingPicture : public QWidget {
+public:
+    LeavingPicture(QPixmap picture, QWidget* parent) : QWidget(parent), picture(std::move(picture)) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+    void setOpacity(double value) {
+        opacity = value;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setOpacity(opacity);
+        painter.drawPixmap(0, 0, picture);
+    }
+
+private:
+    QPixmap picture;
+    double opacity = 1;
+};
 
 // The screen's entrance: it clears in after the old one has gone.
 void enter(QWidget* view) {
@@ -216,32 +239,32 @@ void HubReader::showScreen() {
     place();
 }
 
-// A leaving screen fades out quickly, gone before the next one starts to clear; it takes
-// no input meanwhile.
+// A leaving screen fades out quickly, gone before the next one starts to clear. The fade
+// works on a picture of it: its own parts may be running effects of their own, and Qt draws
+// no graphics effect inside another.
 void HubReader::leave(QWidget* old, bool fades) {
-    old->setAttribute(Qt::WA_TransparentForMouseEvents);
-    old->setEnabled(false);
-    Animation going;
-    going.curve = MotionCurve{0.12, {0.4, 0}, {1, 1}};
-    auto* effect = new QGraphicsOpacityEffect(old);
-    effect->setOpacity(1);
-    old->setGraphicsEffect(effect);
-    QPointer<QWidget> target(old);
-    const auto* running = fades ? Motion::play(
-                                      old, going,
-                                      [target, effect](double progress) {
-                                          if (!target)
-                                              return;
-                                          effect->setOpacity(1 - progress);
-                                          if (progress >= 1)
-                                              target->deleteLater();
-                                      },
-                                      true)
-                                : nullptr;
-    if (!running) {
-        old->hide();
-        old->deleteLater();
+    if (fades) {
+        auto* picture = new LeavingPicture(old->grab(), this);
+        picture->setGeometry(old->geometry());
+        picture->stackUnder(screen_);
+        picture->show();
+        Animation going;
+        going.curve = MotionCurve{0.12, {0.4, 0}, {1, 1}};
+        QPointer<LeavingPicture> target(picture);
+        if (!Motion::play(
+                picture, going,
+                [target](double progress) {
+                    if (!target)
+                        return;
+                    target->setOpacity(1 - progress);
+                    if (progress >= 1)
+                        target->deleteLater();
+                },
+                true))
+            delete picture;
     }
+    old->hide();
+    old->deleteLater();
 }
 
 void HubReader::refreshFoot() {

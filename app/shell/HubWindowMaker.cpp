@@ -24,6 +24,13 @@ HubController::WindowMaker hubWindowMaker(AppModel& model, ShellRoads& roads) {
                          [&model, &strips] { strips.setNotice(model.notice()); });
         QObject::connect(&strips, &ColumnStrips::dismissNotice, &model,
                          [&model] { model.setNotice(std::nullopt); });
+        strips.setSecretHolds(model.secretHolds());
+        QObject::connect(&model, &AppModel::secretHoldsChanged, &strips,
+                         [&model, &strips] { strips.setSecretHolds(model.secretHolds()); });
+        QObject::connect(&strips, &ColumnStrips::sendHeld, &model,
+                         [&model](const QUuid& document) { model.sendAnyway(document); });
+        QObject::connect(&strips, &ColumnStrips::dismissHold, &model,
+                         &AppModel::dismissSecretHold);
         new ImportFeed(model, strips);
         return window;
     };

@@ -2,8 +2,13 @@
 // would take along, and the forget itself.
 
 #include "ShellTestSupport.h"
+#include "hub/HubColumn.h"
+#include "hub/HubModel.h"
+#include "hub/SecretHoldLine.h"
 #include "panes/ReadingTab.h"
 #include "shell/LumeraApp.h"
+
+#include <QTest>
 
 namespace lumera::testing {
 namespace {
@@ -15,6 +20,22 @@ Document pasted(const QString& title, const QString& words) {
     made.source.kind = Source::Kind::paste;
     made.createdAt = Date{1000};
     made.blocks.push_back(Block{QStringLiteral("b1"), Block::Kind::paragraph(), {Run{words}}, {}, {}, {}});
+    return made;
+}
+
+// Two headed sections of a few hundred words, so the document has an overview.
+Document sectioned(const QString& title) {
+    Document made = pasted(title, QString());
+    made.blocks.clear();
+    QString words;
+    for (int i = 0; i < 60; ++i) words += QStringLiteral("The vault holds what the deploy needs. ");
+    int block = 0;
+    for (const QString& heading : {QStringLiteral("Keys"), QStringLiteral("Restart")}) {
+        made.blocks.push_back(Block{QStringLiteral("b%1").arg(++block), Block::Kind::heading(1),
+                                    {Run{heading}}, {}, {}, {}});
+        made.blocks.push_back(Block{QStringLiteral("b%1").arg(++block), Block::Kind::paragraph(),
+                                    {Run{words}}, {}, {}, {}});
+    }
     return made;
 }
 
@@ -108,6 +129,51 @@ TEST_F(HubServices, TheHubHearsWhenTheLibraryOrTheProjectsChange) {
     wait(app->model().addProject(QStringLiteral("Field notes")));
     EXPECT_GE(projects, 1);
     EXPECT_EQ(library, 0);
+}
+
+// The hold line follows the real reading tab: it leaves when the reader turns to the page
+// (where the margin tells of the hold), the panes fold for the page, and "Send anyway"
+// stores the document's credentials as confirmed through its open tab.
+TEST_F(HubServices, TheHoldLineFollowsTheTabsScreenAndSendsAnyway) {
+    QSettings().setValue("readWithClaude", true);
+    QSettings().setValue("foldPanes", true);
+    const auto added = wait(app->model().library().add(sectioned("Deploy notes")));
+    const QUuid id = added.entry.document.id;
+    wait(app->model().open(added.entry, true));
+    HubModel& hub = app->hub().model();
+    auto tab = std::dynamic_pointer_cast<ReadingTab>(hub.session(id));
+    ASSERT_TRUE(tab);
+    tab->session().openOverview();
+    ASSERT_TRUE(app->hub().window());
+    app->hub().window()->resize(1440, 900);
+    auto* column = app->hub().window()->findChild<HubColumn*>();
+    ASSERT_TRUE(column);
+
+    app->model().holdSecrets({"AWS key"}, id);
+    EXPECT_TRUE(column->showsHold());
+    EXPECT_EQ(column->placeView()->waiting(), std::nullopt)
+        << "the column's quiet words stay hidden under the reader";
+    EXPECT_FALSE(hub.foldsPanes());
+    const QWidget* sidebar = app->hub().window()->findChild<QWidget*>("HubSidebar");
+    ASSERT_TRUE(sidebar);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sidebar->isVisible() && sidebar->width() > 0; }, 3000))
+        << "the panes open for the overview";
+
+    tab->session().go(0);
+    ASSERT_EQ(tab->screen(), HubSession::Screen::page);
+    EXPECT_FALSE(column->showsHold());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sidebar->width() == 0 || !sidebar->isVisible(); }, 3000))
+        << "the panes fold for the page";
+
+    tab->session().openOverview();
+    ASSERT_TRUE(column->showsHold());
+    QTest::mouseClick(column->holdLine()->answers().send, Qt::LeftButton);
+    EXPECT_TRUE(settle([&] { return app->model().secretHolds().isEmpty(); }));
+    EXPECT_TRUE(settle([&] {
+        const auto stored = app->model().store().loadEntry(id);
+        return stored && stored->document.secretsConfirmed == true;
+    }));
+    EXPECT_FALSE(column->showsHold());
 }
 
 } // namespace

@@ -479,6 +479,15 @@ int main(int argc, char** argv) {
         }
         wait(900);
         saved &= save(out, "overview-" + theme);
+        // A request about the document held back for credentials, told at the column's foot.
+        if (summarized) {
+            model.holdSecrets({QStringLiteral("AWS key"), QStringLiteral("GitHub token")},
+                              summarized->document.id);
+            wait(700);
+            saved &= save(out, "hold-" + theme);
+            model.setSecretHolds({});
+            wait(500);
+        }
         if (end) {
             end->session().setSalience(summaryOf(end->session().plan()));
             end->session().finishSection(end->session().plan().sections.back());

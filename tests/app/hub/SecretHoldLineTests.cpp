@@ -1,0 +1,175 @@
+// The line that tells of a request held back for credentials: its sentence, when the centre
+// column shows it, and what each answer reaches.
+
+#include "FakeApp.h"
+#include "HubTestSupport.h"
+#include "hub/HubColumn.h"
+#include "hub/HubController.h"
+#include "hub/HubView.h"
+#include "hub/HubWindow.h"
+#include "hub/SecretHoldLine.h"
+#include "style/Labels.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <unicode/locid.h>
+
+namespace lumera {
+namespace {
+
+using Screen = HubSession::Screen;
+
+struct EnglishLists : ::testing::Test {
+    icu::Locale saved = icu::Locale::getDefault();
+    void SetUp() override {
+        UErrorCode status = U_ZERO_ERROR;
+        icu::Locale::setDefault(icu::Locale("en", "US"), status);
+    }
+    void TearDown() override {
+        UErrorCode status = U_ZERO_ERROR;
+        icu::Locale::setDefault(saved, status);
+    }
+};
+
+using SecretHoldSentence = EnglishLists;
+
+TEST_F(SecretHoldSentence, NamesEachKindOnceByTheListRulesWithoutAFullStop) {
+    EXPECT_EQ(SecretHoldLine::sentence({"AWS key"}), "AWS key in this text. Not sent");
+    EXPECT_EQ(SecretHoldLine::sentence({"AWS key", "GitHub token", "private key"}),
+              "AWS key, GitHub token, and private key in this text. Not sent");
+}
+
+TEST_F(SecretHoldSentence, ALongSentenceIsCutAtTheEndOfItsSecondLine) {
+    SecretHoldLine line;
+    QStringList kinds;
+    for (int i = 0; i < 40; ++i)
+        kinds << QStringLiteral("credential kind %1").arg(i);
+    line.setKinds(kinds);
+    const auto* words = line.findChild<StyledLabel*>();
+    ASSERT_TRUE(words);
+    const int width = 200;
+    EXPECT_LE(words->heightForWidth(width), int(std::ceil(2 * words->style().line)) + 1);
+}
+
+TEST(SecretHoldLine, EachAnswerRunsOnlyItsOwnActionAndNeitherTakesTheFocus) {
+    SecretHoldLine line;
+    line.setKinds({"AWS key"});
+    line.resize(520, line.sizeHint().height());
+    line.show();
+    QSignalSpy sent(&line, &SecretHoldLine::send);
+    QSignalSpy dismissed(&line, &SecretHoldLine::dismiss);
+    const SecretAnswers& answers = line.answers();
+    EXPECT_EQ(answers.dontSend->title(), "Don't send");
+    EXPECT_EQ(answers.send->title(), "Send anyway");
+    EXPECT_LT(answers.dontSend->x(), answers.send->x()) << "the primary answer comes first";
+
+    QTest::mouseClick(answers.dontSend, Qt::LeftButton);
+    EXPECT_EQ(dismissed.count(), 1);
+    EXPECT_EQ(sent.count(), 0);
+    QTest::mouseClick(answers.send, Qt::LeftButton);
+    EXPECT_EQ(sent.count(), 1);
+    EXPECT_EQ(dismissed.count(), 1);
+    for (auto* button : {answers.dontSend, answers.send})
+        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+}
+
+TEST(SecretHoldLine, TheColumnShowsItOnlyForAHeldTabOffItsPage) {
+    const QUuid held = QUuid::createUuid();
+    const QHash<QUuid, QStringList> holds{{held, {"AWS key"}}};
+    auto session = test::FakeSession::make();
+    const struct {
+        const char* name;
+        HubPlace place;
+        std::optional<Screen> screen; // none: no open session
+        bool readsWithClaude;
+        bool shown;
+    } cases[] = {
+        {"overview", HubPlace::tab(held), Screen::overview, true, true},
+        {"end of the document", HubPlace::tab(held), Screen::finished, true, true},
+        {"speed reading", HubPlace::tab(held), Screen::speedRead, true, true},
+        {"the page tells of it in its margin", HubPlace::tab(held), Screen::page, true, false},
+        {"no open session", HubPlace::tab(held), std::nullopt, true, true},
+        {"Read with Claude off", HubPlace::tab(held), Screen::overview, false, false},
+        {"another document", HubPlace::tab(QUuid::createUuid()), Screen::overview, true, false},
+        {"not a tab", HubPlace::highlights(), std::nullopt, true, false},
+    };
+    for (const auto& c : cases) {
+        if (c.screen) session->screenNow = *c.screen;
+        const auto kinds = HubColumn::heldKinds(c.place, c.screen ? session.get() : nullptr, holds,
+                                                c.readsWithClaude);
+        EXPECT_EQ(kinds.has_value(), c.shown) << c.name;
+        if (kinds) {
+            EXPECT_EQ(*kinds, QStringList{"AWS key"}) << c.name;
+        }
+    }
+}
+
+struct HoldInTheWindow : ::testing::Test {
+    test::ScratchSettings scratch;
+    test::FakeApp app;
+    HubController hub{scratch.open()};
+    HubWindow* window = nullptr;
+    HubView* view = nullptr;
+    std::shared_ptr<test::FakeSession> tab = test::FakeSession::make("Keys and notes");
+
+    void SetUp() override {
+        hub.setApp(&app);
+        hub.setWindowMaker([](HubModel& model, HubController& actions) -> QWidget* {
+            return HubView::makeWindow(model, actions);
+        });
+        window = static_cast<HubWindow*>(hub.hubWindow());
+        view = static_cast<HubView*>(window->centralWidget());
+        window->resize(1440, 900);
+        window->show();
+        tab->screenNow = Screen::overview;
+        hub.model().appendTab(tab);
+        hub.model().go(HubPlace::tab(tab->documentID()));
+        QApplication::processEvents();
+    }
+    void TearDown() override { delete window; }
+    HubColumn* column() const { return view->findChild<HubColumn*>(); }
+    bool lineOnScreen() const { return column()->holdLine()->isVisible(); }
+};
+
+TEST_F(HoldInTheWindow, TheLineComesWithAHoldSitsAtTheBottomAndAnswersForItsDocument) {
+    EXPECT_FALSE(column()->showsHold());
+    view->strips().setSecretHolds({{tab->documentID(), {"AWS key"}}});
+    ASSERT_TRUE(column()->showsHold());
+    SecretHoldLine* line = column()->holdLine();
+    EXPECT_TRUE(lineOnScreen());
+    EXPECT_EQ(line->text(), "AWS key in this text. Not sent");
+    EXPECT_LE(line->width(), 560);
+    EXPECT_EQ(line->geometry().bottom() + 1, column()->height() - 4);
+    EXPECT_EQ(line->geometry().center().x(), column()->rect().center().x());
+
+    QSignalSpy sent(&view->strips(), &ColumnStrips::sendHeld);
+    QSignalSpy dismissed(&view->strips(), &ColumnStrips::dismissHold);
+    QTest::mouseClick(line->answers().send, Qt::LeftButton);
+    ASSERT_EQ(sent.count(), 1);
+    EXPECT_EQ(sent.front().front().toUuid(), tab->documentID());
+    QTest::mouseClick(line->answers().dontSend, Qt::LeftButton);
+    ASSERT_EQ(dismissed.count(), 1);
+    EXPECT_EQ(dismissed.front().front().toUuid(), tab->documentID());
+
+    // Either answer removes the hold, and the line goes with it.
+    view->strips().setSecretHolds({});
+    EXPECT_FALSE(column()->showsHold());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !lineOnScreen(); }, 2000));
+}
+
+TEST_F(HoldInTheWindow, TheLineLeavesWhenTheTabTurnsToItsPageAndComesBackOffIt) {
+    view->strips().setSecretHolds({{tab->documentID(), {"AWS key"}}});
+    ASSERT_TRUE(column()->showsHold());
+    tab->screenNow = Screen::page;
+    hub.model().noteScreenChanged();
+    EXPECT_FALSE(column()->showsHold());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !lineOnScreen(); }, 2000));
+    tab->screenNow = Screen::takeaways;
+    hub.model().noteScreenChanged();
+    EXPECT_TRUE(column()->showsHold());
+}
+
+} // namespace
+} // namespace lumera
