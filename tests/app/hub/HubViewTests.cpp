@@ -146,6 +146,13 @@ TEST_F(HubViewTest, ATabMakesRoomForItsTimeLeftWhenItsScreenChanges) {
     session->phaseNow = HubSession::Phase::finished;
     EXPECT_GT(tab->sizeHint().width(), plain);
     EXPECT_TRUE(QTest::qWaitFor([&] { return tab->width() == tab->sizeHint().width(); }, 3000));
+
+    // Told of the change, the strip makes room at once rather than at its next tick.
+    session->screenNow = HubSession::Screen::page;
+    session->phaseNow = HubSession::Phase::reading;
+    hub.model().noteScreenChanged();
+    QApplication::processEvents();
+    EXPECT_EQ(tab->width(), plain);
 }
 
 TEST_F(HubViewTest, TheMoreIconShowsWhereThePlaceHasAMenu) {
