@@ -1,5 +1,4 @@
-#include "FakeApp.h"
-#include "HubTestSupport.h"
+#include "HubWindowTest.h"
 #include "hub/HubBarMenu.h"
 #include "hub/HubChrome.h"
 #include "hub/HubColumn.h"
@@ -21,33 +20,7 @@
 namespace lumera {
 namespace {
 
-struct HubViewTest : ::testing::Test {
-    test::ScratchSettings scratch;
-    test::FakeApp app;
-    HubController hub{scratch.open()};
-    HubWindow* window = nullptr;
-    HubView* view = nullptr;
-
-    void SetUp() override {
-        // The palette's document search runs on a real, empty library.
-        app.library = LibraryStore::inDirectory(scratch.folder.filePath("support"));
-        hub.setApp(&app);
-        hub.setWindowMaker([](HubModel& model, HubController& actions) -> QWidget* {
-            return HubView::makeWindow(model, actions);
-        });
-        window = static_cast<HubWindow*>(hub.hubWindow());
-        view = static_cast<HubView*>(window->centralWidget());
-        window->resize(1440, 900);
-        window->show();
-        QApplication::processEvents();
-    }
-    void TearDown() override { delete window; }
-
-    void press(QWidget* target, int key) {
-        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(target, &down);
-    }
-};
+using HubViewTest = test::HubWindowTest;
 
 TEST_F(HubViewTest, TheRootReportsTheWindowWidthAndNeverLessThanTheMinimum) {
     EXPECT_EQ(hub.model().windowWidth(), view->width());

@@ -1,12 +1,8 @@
 // The line that tells of a request held back for credentials: its sentence, when the centre
 // column shows it, and what each answer reaches.
 
-#include "FakeApp.h"
-#include "HubTestSupport.h"
+#include "HubWindowTest.h"
 #include "hub/HubColumn.h"
-#include "hub/HubController.h"
-#include "hub/HubView.h"
-#include "hub/HubWindow.h"
 #include "hub/SecretHoldLine.h"
 #include "style/Labels.h"
 
@@ -106,29 +102,16 @@ TEST(SecretHoldLine, TheColumnShowsItOnlyForAHeldTabOffItsPage) {
     }
 }
 
-struct HoldInTheWindow : ::testing::Test {
-    test::ScratchSettings scratch;
-    test::FakeApp app;
-    HubController hub{scratch.open()};
-    HubWindow* window = nullptr;
-    HubView* view = nullptr;
+struct HoldInTheWindow : test::HubWindowTest {
     std::shared_ptr<test::FakeSession> tab = test::FakeSession::make("Keys and notes");
 
     void SetUp() override {
-        hub.setApp(&app);
-        hub.setWindowMaker([](HubModel& model, HubController& actions) -> QWidget* {
-            return HubView::makeWindow(model, actions);
-        });
-        window = static_cast<HubWindow*>(hub.hubWindow());
-        view = static_cast<HubView*>(window->centralWidget());
-        window->resize(1440, 900);
-        window->show();
+        HubWindowTest::SetUp();
         tab->screenNow = Screen::overview;
         hub.model().appendTab(tab);
         hub.model().go(HubPlace::tab(tab->documentID()));
         QApplication::processEvents();
     }
-    void TearDown() override { delete window; }
     HubColumn* column() const { return view->findChild<HubColumn*>(); }
     bool lineOnScreen() const { return column()->holdLine()->isVisible(); }
 };
