@@ -3,7 +3,6 @@
 #include "Quiz/ModelError.h"
 #include "reader/ReaderHost.h"
 #include "reader/ReaderSession.h"
-#include "reader/SavedConnection.h"
 
 #include <QPointer>
 
@@ -131,10 +130,11 @@ void ReaderMarking::askForSummary() {
         }
         summarizer()(copy, *connection, model, done);
     };
+    // Without a lookup (no application around the session) nothing is sent.
     if (connectionLookup())
         connectionLookup()(confirmed, withConnection);
     else
-        SavedConnection::load(session_.settings(), confirmed, withConnection);
+        withConnection(std::nullopt);
 }
 
 void ReaderMarking::finish(const QString& key) {

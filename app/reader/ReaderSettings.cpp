@@ -68,13 +68,6 @@ MarginShow ReaderSettings::marginShow() const {
     return lumera::marginShow(settings_->value(marginShowKey).toString()).value_or(MarginShow::margin);
 }
 
-std::optional<QString> ReaderSettings::claudeCodePath() const {
-    const QString path = settings_->value(claudeCodePathKey).toString();
-    if (path.isEmpty())
-        return std::nullopt;
-    return path;
-}
-
 void ReaderSettings::setWPM(int wpm) {
     settings_->setValue(wpmKey, wpm);
 }

@@ -24,7 +24,6 @@ public:
     static constexpr const char* readWithClaudeKey = "readWithClaude";
     static constexpr const char* modelKey = "model";
     static constexpr const char* marginShowKey = "marginShow";
-    static constexpr const char* claudeCodePathKey = "claudeCodePath";
 
     // The application's settings.
     ReaderSettings();
@@ -44,7 +43,6 @@ public:
     // The stored model when it is one of the offered ones, else the default.
     QString resolvedModel() const;
     MarginShow marginShow() const;
-    std::optional<QString> claudeCodePath() const;
     void setWPM(int wpm);
     int storedWPM() const;
 

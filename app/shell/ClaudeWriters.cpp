@@ -4,6 +4,7 @@
 #include "Quiz/Writers/AnswerRequest.h"
 #include "Quiz/Writers/SectionPlanner.h"
 #include "Quiz/Writers/SummaryWriter.h"
+#include "agents/CLIStatus.h"
 
 #include <QCoroFuture>
 #include <QtConcurrent>
@@ -44,9 +45,22 @@ void ClaudeWriters::summarize(const Document& document, const ModelConnection& c
     }(document, connection, model, std::move(done));
 }
 
+void ClaudeWriters::savedConnection(bool confirmed,
+                                    std::function<void(std::optional<ModelConnection>)> done) {
+    [](bool confirmed, std::function<void(std::optional<ModelConnection>)> done) -> QCoro::Task<> {
+        auto pending = QtConcurrent::run([confirmed]() -> std::optional<ModelConnection> {
+            auto connection = CLIStatus::savedConnection();
+            if (connection && confirmed) return connection->confirmingSecrets();
+            return connection;
+        });
+        done(co_await pending);
+    }(confirmed, std::move(done));
+}
+
 void ClaudeWriters::install(AppModel& model) {
     model.setSectionPlanning(&ClaudeWriters::sectionPlan);
     ReaderMarking::setSummarizer(&ClaudeWriters::summarize);
+    ReaderMarking::setConnectionLookup(&ClaudeWriters::savedConnection);
 }
 
 } // namespace lumera

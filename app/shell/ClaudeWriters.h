@@ -19,7 +19,13 @@ AppModel::PlanResult sectionPlan(const Document& document, const QString& progra
 void summarize(const Document& document, const ModelConnection& connection, const QString& model,
                std::function<void(ReaderMarking::Outcome)> done);
 
-// Puts both in place: the model's section plans and the sessions' summaries.
+// The saved Claude Code program as a connection, wrapped as confirmed when asked; the file
+// is checked on a worker thread and `done` runs on the main thread. None without a usable
+// program.
+void savedConnection(bool confirmed, std::function<void(std::optional<ModelConnection>)> done);
+
+// Puts them in place: the model's section plans and the sessions' summaries with their
+// connection.
 void install(AppModel& model);
 
 } // namespace ClaudeWriters

@@ -162,6 +162,25 @@ TEST_F(CLIStatusTest, SummariesOfTheConnectedProgram) {
     EXPECT_EQ(status.summary(), shortPath(found.front()) + " · 3.0");
 }
 
+TEST_F(CLIStatusTest, OnlyARegularExecutableFileIsUsedAsTheSavedProgram) {
+    const struct {
+        const char* name;
+        QVariant saved;
+        bool used;
+    } cases[] = {
+        {"an executable file", program("bin/claude"), true},
+        {"not executable", program("bin/notes", false), false},
+        {"a folder", folder.filePath("bin"), false},
+        {"absent", folder.filePath("bin/absent"), false},
+        {"empty", QString(), false},
+        {"not a path", QVariant(42), false},
+    };
+    for (const auto& c : cases) {
+        QSettings().setValue(CLIStatus::pathKey, c.saved);
+        EXPECT_EQ(CLIStatus::savedConnection().has_value(), c.used) << c.name;
+    }
+}
+
 TEST(CLIStatusText, ShortPathsAndAccountLines) {
     const QString home = CLIInstall::homeFolder();
     struct Case {

@@ -3,7 +3,6 @@
 
 #include "Quiz/ModelError.h"
 #include "reader/ReaderMarking.h"
-#include "reader/SavedConnection.h"
 
 #include <QFile>
 
@@ -248,27 +247,6 @@ TEST_F(ReaderClaudeTest, AConfirmationGivenInTheMarginEndsWithAnEditToo) {
     });
     ASSERT_TRUE(waitFor([&] { return !session->marking().secretsConfirmed(); }))
         << "the reader confirmed the text as it was, not the edited one";
-}
-
-TEST(SavedConnection, OnlyARegularExecutableFileIsUsed) {
-    QTemporaryDir folder;
-    const QString program = folder.filePath("claude");
-    const QString plain = folder.filePath("notes");
-    for (const QString& path : {program, plain}) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\n");
-    }
-    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_TRUE(SavedConnection::forProgram(program));
-    EXPECT_FALSE(SavedConnection::forProgram(plain)) << "not executable";
-    EXPECT_FALSE(SavedConnection::forProgram(folder.path())) << "a folder";
-    EXPECT_FALSE(SavedConnection::forProgram(folder.filePath("absent")));
-    EXPECT_FALSE(SavedConnection::forProgram(QString()));
-    const auto wrapped = SavedConnection::confirming(SavedConnection::forProgram(program), true);
-    ASSERT_TRUE(wrapped);
-    EXPECT_TRUE(wrapped->confirmedInner());
-    EXPECT_FALSE(SavedConnection::confirming(std::nullopt, true));
 }
 
 } // namespace

@@ -187,5 +187,30 @@ TEST_F(ClaudePlans, TheSummaryWriterAnswersOnTheMainThread) {
         << "a confirmed connection sends the text";
 }
 
+// The sessions' summaries reach the program the reader chose, and a confirmed document's
+// connection carries the confirmation.
+TEST_F(ClaudePlans, TheSavedConnectionIsTheReadersProgram) {
+    const auto lookedUp = [](bool confirmed) {
+        std::optional<std::optional<ModelConnection>> given;
+        ClaudeWriters::savedConnection(confirmed, [&](std::optional<ModelConnection> connection) {
+            EXPECT_EQ(QThread::currentThread(), qApp->thread());
+            given = std::move(connection);
+        });
+        EXPECT_TRUE(settle([&] { return given.has_value(); }));
+        return given.value_or(std::nullopt);
+    };
+    const auto plain = lookedUp(false);
+    ASSERT_TRUE(plain);
+    ASSERT_TRUE(plain->claudeCodeProgram());
+    EXPECT_EQ(plain->claudeCodeProgram()->executable, claude->path);
+    EXPECT_EQ(plain->confirmedInner(), nullptr);
+    const auto confirmed = lookedUp(true);
+    ASSERT_TRUE(confirmed);
+    EXPECT_NE(confirmed->confirmedInner(), nullptr);
+
+    QSettings().setValue("claudeCodePath", folder.path() + "/missing-claude");
+    EXPECT_EQ(lookedUp(false), std::nullopt);
+}
+
 } // namespace
 } // namespace lumera::testing
