@@ -94,18 +94,33 @@ DocumentHead::DocumentHead(const ReaderSession& session, QWidget* parent) : QWid
     }
 }
 
-DocumentGist::DocumentGist(const ReaderSession& session, QWidget* parent) : QWidget(parent) {
+ReadWithClaudeState readWithClaudeState(const ReadingPanesHost* host) {
+    if (host)
+        return host->readWithClaudeState();
+    return QSettings().value(QStringLiteral("readWithClaude"), true).toBool()
+               ? ReadWithClaudeState::connected
+               : ReadWithClaudeState::off;
+}
+
+std::optional<QString> DocumentGist::waitingLine(ReadWithClaudeState state) {
+    switch (state) {
+    case ReadWithClaudeState::off: return QStringLiteral("Read with AI is off");
+    case ReadWithClaudeState::nothingConnected: return QStringLiteral("Nothing connected");
+    case ReadWithClaudeState::connected: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+DocumentGist::DocumentGist(const ReaderSession& session, ReadWithClaudeState state, QWidget* parent)
+    : QWidget(parent) {
     setObjectName(QStringLiteral("DocumentGist"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     const auto salience = session.currentSalience();
-    std::optional<QString> waiting;
-    if (!salience || !salience->takeaways) {
-        // Nothing may go to Claude while reading with it is off.
-        if (!QSettings().value(QStringLiteral("readWithClaude"), true).toBool())
-            waiting = QStringLiteral("Read with AI is off");
-    }
+    // A takeaways list, even an empty one, means Claude has read the document.
+    const std::optional<QString> waiting =
+        salience && salience->takeaways ? std::nullopt : waitingLine(state);
     const std::optional<QString> gist = salience ? salience->gist : std::nullopt;
     if (!gist && !waiting)
         return;

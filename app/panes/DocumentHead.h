@@ -1,5 +1,7 @@
 #pragma once
 
+#include "panes/ReadingPanesHost.h"
+
 #include "reader/ReaderSession.h"
 
 #include <QDateTime>
@@ -27,13 +29,19 @@ public:
 class DocumentGist : public QWidget {
     Q_OBJECT
 public:
-    explicit DocumentGist(const ReaderSession& session, QWidget* parent = nullptr);
+    DocumentGist(const ReaderSession& session, ReadWithClaudeState state, QWidget* parent = nullptr);
+    // The line in place of a missing gist: none while Claude can read along.
+    static std::optional<QString> waitingLine(ReadWithClaudeState state);
     // Nothing to show: no gist and nothing to say about it.
     bool empty() const { return empty_; }
 
 private:
     bool empty_ = true;
 };
+
+// The state the panes word the gist's waiting line with: the host's, or without one only
+// whether Read with AI is on.
+ReadWithClaudeState readWithClaudeState(const ReadingPanesHost* host);
 
 // A time told relative to now in words: "just now", "5 minutes ago", "yesterday".
 QString relativeTime(const Date& date, const Date& now);

@@ -503,6 +503,12 @@ HubBookOverview::HubBookOverview(ReaderSession& session, BookOutline outline,
             later_->ask();
     });
     connect(&session.marking(), &ReaderMarking::summaryWaitingChanged, this, [this] { later_->ask(); });
+    // The gist's waiting line follows the program check, which may answer after this shows.
+    if (host_)
+        host_->onReadWithClaudeChange(this, [this] {
+            if (readWithClaudeState(host_) != claudeState_)
+                later_->ask();
+        });
     rebuild();
 }
 
@@ -538,6 +544,7 @@ void HubBookOverview::scrollToChapter(int chapter) {
 }
 
 void HubBookOverview::rebuild() {
+    claudeState_ = readWithClaudeState(host_);
     if (!session_)
         return;
     ReaderSession& session = *session_;
@@ -561,7 +568,7 @@ void HubBookOverview::rebuild() {
     list_->addWidget(new DocumentHead(session, column_));
     list_->addSpacing(24);
     if (!session.marking().summaryWaiting()) {
-        auto* gist = new DocumentGist(session, column_);
+        auto* gist = new DocumentGist(session, claudeState_, column_);
         if (gist->empty()) {
             delete gist;
         } else {

@@ -17,6 +17,7 @@ class ActionChip;
 class Later;
 class HubContents;
 class ReadingPanesHost;
+enum class ReadWithClaudeState;
 
 // The overview of a long document read as a book: its head, the gist, the next sitting,
 // the book map and, on request, the chapter list.
@@ -46,6 +47,7 @@ private:
     std::unique_ptr<Later> later_;
     BookOutline outline_;
     ReadingPanesHost* host_;
+    ReadWithClaudeState claudeState_{}; // as the gist was built
     QScrollArea* scroll_;
     QWidget* column_ = nullptr;
     QVBoxLayout* list_ = nullptr;

@@ -191,6 +191,12 @@ HubOverview::HubOverview(ReaderSession& session, ReadingPanesHost* host, QWidget
     connect(&session, &ReaderSession::changed, this, &HubOverview::follow);
     later_ = std::make_unique<Later>(this, [this] { rebuild(); });
     connect(&session.marking(), &ReaderMarking::summaryWaitingChanged, this, [this] { later_->ask(); });
+    // The gist's waiting line follows the program check, which may answer after this shows.
+    if (host_)
+        host_->onReadWithClaudeChange(this, [this] {
+            if (readWithClaudeState(host_) != claudeState_)
+                later_->ask();
+        });
     rebuild();
 }
 
@@ -234,6 +240,7 @@ void HubOverview::refreshChoice() {
 }
 
 void HubOverview::rebuild() {
+    claudeState_ = readWithClaudeState(host_);
     if (!session_)
         return;
     ReaderSession& session = *session_;
@@ -302,7 +309,7 @@ void HubOverview::rebuild() {
         Settle::apply(shown, section.index <= 7 ? section.index + 3 : 11);
     }
 
-    auto* gist = new DocumentGist(session, column_);
+    auto* gist = new DocumentGist(session, claudeState_, column_);
     if (!gist->empty()) {
         list->addSpacing(32);
         list->addWidget(gist);

@@ -15,6 +15,7 @@ namespace lumera {
 class Later;
 class ReaderButton;
 class ReadingPanesHost;
+enum class ReadWithClaudeState;
 class SectionRail;
 class OverviewRow;
 
@@ -56,6 +57,7 @@ private:
 
     QPointer<ReaderSession> session_;
     ReadingPanesHost* host_;
+    ReadWithClaudeState claudeState_{}; // as the gist was built
     std::unique_ptr<Later> later_;
     QScrollArea* scroll_;
     QWidget* column_ = nullptr;

@@ -5,9 +5,16 @@
 
 #include <QString>
 #include <QUuid>
+#include <functional>
 #include <optional>
 
+class QObject;
+
 namespace lumera {
+
+// Whether Claude can read along now: Read with AI is off, it is on but no Claude program is
+// connected, or one is.
+enum class ReadWithClaudeState { off, nothingConnected, connected };
 
 // What the reading panes need of the window around them: the library's next document,
 // the way back to the library, the document's project and the widths of the hub. The hub
@@ -30,6 +37,10 @@ public:
     virtual bool showsCompanionColumn() const = 0;
     // The text measure and notes width of the reading desk now.
     virtual ReadingDesk readingDesk() const = 0;
+    virtual ReadWithClaudeState readWithClaudeState() const = 0;
+    // Runs `changed` while `context` lives whenever the state may have changed (the program
+    // check answered, a program was chosen).
+    virtual void onReadWithClaudeChange(QObject* context, std::function<void()> changed) = 0;
 };
 
 } // namespace lumera

@@ -1,10 +1,12 @@
 #include "shell/AppHubServices.h"
 
 #include "Library/LibraryStoreThreads.h"
+#include "agents/CLIStatus.h"
 #include "hub/HubController.h"
 #include "panes/ReadingTab.h"
 #include "hub/HubModel.h"
 #include "shell/AppModel.h"
+#include "shell/AppSettings.h"
 #include "shell/CaptureModel.h"
 #include "shell/LibraryModel.h"
 
@@ -178,6 +180,17 @@ bool AppHubServices::foldsPanes() const { return hub.model().foldsPanes(); }
 bool AppHubServices::showsCompanionColumn() const { return hub.model().showsCompanionColumn(); }
 ReadingDesk AppHubServices::readingDesk() const {
     return hub.model().readingDesk(hub.model().notesShare());
+}
+
+ReadWithClaudeState AppHubServices::readWithClaudeState() const {
+    if (!AppSettings::value(QStringLiteral("readWithClaude")).toBool())
+        return ReadWithClaudeState::off;
+    return CLIStatus::anyWayFound(CLIStatus::shared()) ? ReadWithClaudeState::connected
+                                                       : ReadWithClaudeState::nothingConnected;
+}
+
+void AppHubServices::onReadWithClaudeChange(QObject* context, std::function<void()> changed) {
+    QObject::connect(&CLIStatus::shared(), &CLIStatus::changed, context, std::move(changed));
 }
 
 } // namespace lumera

@@ -69,6 +69,8 @@ public:
     bool foldsPanes() const override;
     bool showsCompanionColumn() const override;
     ReadingDesk readingDesk() const override;
+    ReadWithClaudeState readWithClaudeState() const override;
+    void onReadWithClaudeChange(QObject* context, std::function<void()> changed) override;
 
 private:
     AppModel& model;

@@ -47,6 +47,16 @@ public:
         desk.notes = 360;
         return desk;
     }
+    ReadWithClaudeState claude = ReadWithClaudeState::connected;
+    std::function<void()> claudeChanged;
+    ReadWithClaudeState readWithClaudeState() const override { return claude; }
+    void onReadWithClaudeChange(QObject*, std::function<void()> changed) override {
+        claudeChanged = std::move(changed);
+    }
+    void setClaude(ReadWithClaudeState state) {
+        claude = state;
+        if (claudeChanged) claudeChanged();
+    }
 };
 
 class PanesTest : public ReaderStoreTest {
@@ -326,6 +336,34 @@ TEST_F(PanesTest, TheBookHeadWarnsTooAndAWrittenPageNoneOfWhoseClaimsCheckedOutS
     EXPECT_EQ(alertShown(&fine), std::nullopt) << "one sourced claim is enough";
 }
 
+// Without a gist the overview says why none can come, and follows the program check that
+// may answer after it shows.
+TEST_F(PanesTest, TheGistSaysWhyNoneCanComeAndFollowsTheProgramCheck) {
+    const auto waitingLine = [](QWidget* view) {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return texts(view).filter(QRegularExpression("^(Nothing connected|Read with AI is off)$"));
+    };
+    auto session = opened(sectionedDocument());
+    session->setOverviewEnabled(true);
+    session->openOverview();
+    host.claude = ReadWithClaudeState::nothingConnected;
+    HubOverview view(*session, &host);
+    EXPECT_EQ(waitingLine(&view), QStringList{"Nothing connected"});
+    host.setClaude(ReadWithClaudeState::connected);
+    EXPECT_EQ(waitingLine(&view), QStringList{});
+    host.setClaude(ReadWithClaudeState::off);
+    EXPECT_EQ(waitingLine(&view), QStringList{"Read with AI is off"});
+
+    // A takeaways list, even an empty one, means Claude has read the document.
+    auto read = opened(withTakeaways(sectionedDocument(), {}));
+    read->setOverviewEnabled(true);
+    read->openOverview();
+    HubOverview readView(*read, &host);
+    EXPECT_EQ(waitingLine(&readView), QStringList{});
+    EXPECT_TRUE(texts(&readView).contains("A gist of the whole."));
+}
+
 TEST_F(PanesTest, ALongGistWrapsWholeInTheOverviewColumn) {
     Document document = withTakeaways(sectionedDocument(), {"A point."});
     document.salience->gist = QStringLiteral(
@@ -334,7 +372,7 @@ TEST_F(PanesTest, ALongGistWrapsWholeInTheOverviewColumn) {
     auto session = opened(document);
     QWidget column;
     auto* layout = new QVBoxLayout(&column);
-    auto* gist = new DocumentGist(*session, &column);
+    auto* gist = new DocumentGist(*session, ReadWithClaudeState::connected, &column);
     layout->addWidget(gist);
     layout->addStretch(1);
     column.resize(320, 600);

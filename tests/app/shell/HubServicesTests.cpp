@@ -176,5 +176,16 @@ TEST_F(HubServices, TheHoldLineFollowsTheTabsScreenAndSendsAnyway) {
     EXPECT_FALSE(column->showsHold());
 }
 
+// The overview words the gist's waiting line from the switch and the program check.
+TEST_F(HubServices, ReadingWithClaudeIsOffOrWaitsForAProgram) {
+    auto* panes = dynamic_cast<ReadingPanesHost*>(app->hub().app());
+    ASSERT_TRUE(panes);
+    QSettings().remove("claudeCodePath");
+    QSettings().setValue("readWithClaude", true);
+    EXPECT_EQ(panes->readWithClaudeState(), ReadWithClaudeState::nothingConnected);
+    QSettings().setValue("readWithClaude", false);
+    EXPECT_EQ(panes->readWithClaudeState(), ReadWithClaudeState::off);
+}
+
 } // namespace
 } // namespace lumera::testing
