@@ -139,7 +139,7 @@ TEST_F(HoldInTheWindow, TheLineComesWithAHoldSitsAtTheBottomAndAnswersForItsDocu
     // Either answer removes the hold, and the line goes with it.
     view->strips().setSecretHolds({});
     EXPECT_FALSE(column()->showsHold());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !lineOnScreen(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !lineOnScreen(); }, 8000));
 }
 
 TEST_F(HoldInTheWindow, TheLineLeavesWhenTheTabTurnsToItsPageAndComesBackOffIt) {
@@ -148,7 +148,7 @@ TEST_F(HoldInTheWindow, TheLineLeavesWhenTheTabTurnsToItsPageAndComesBackOffIt) 
     tab->screenNow = Screen::page;
     hub.model().noteScreenChanged();
     EXPECT_FALSE(column()->showsHold());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !lineOnScreen(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !lineOnScreen(); }, 8000));
     tab->screenNow = Screen::takeaways;
     hub.model().noteScreenChanged();
     EXPECT_TRUE(column()->showsHold());

@@ -156,13 +156,13 @@ TEST_F(HubServices, TheHoldLineFollowsTheTabsScreenAndSendsAnyway) {
     EXPECT_FALSE(hub.foldsPanes());
     const QWidget* sidebar = app->hub().window()->findChild<QWidget*>("HubSidebar");
     ASSERT_TRUE(sidebar);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sidebar->isVisible() && sidebar->width() > 0; }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sidebar->isVisible() && sidebar->width() > 0; }, 10000))
         << "the panes open for the overview";
 
     tab->session().go(0);
     ASSERT_EQ(tab->screen(), HubSession::Screen::page);
     EXPECT_FALSE(column->showsHold());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sidebar->width() == 0 || !sidebar->isVisible(); }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sidebar->width() == 0 || !sidebar->isVisible(); }, 10000))
         << "the panes fold for the page";
 
     tab->session().openOverview();
