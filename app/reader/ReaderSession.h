@@ -461,7 +461,8 @@ private:
     void addActive(double seconds, int words);
     double pageLineHeight() const;
     SectionLayouts& layouts();
-    std::shared_ptr<const ReadingPlan> sharedPlan();
+    // The plan's sentence a spoken unit's key names; none for a key of no sentence here.
+    std::optional<int> sentenceOfKey(const QString& spokenKey) const;
     bool pageReady() const;
     SectionExtent extentFor(const SectionLayout& layout) const;
     void showLayout(const SectionLayout& layout);

@@ -175,11 +175,9 @@ bool ReaderSession::highlightHere() {
 }
 
 std::optional<int> ReaderSession::sentenceInFocus() {
-    if (spoken_) {
-        const std::optional<int> sentence = SpeechUnit::sentence(spoken_->key);
-        if (sentence && *sentence >= 0 && *sentence < int(plan_->sentences.size()))
+    if (spoken_)
+        if (const std::optional<int> sentence = sentenceOfKey(spoken_->key))
             return sentence;
-    }
     GuideState& line = guide();
     if (!line.pace() || !marginPage_)
         return std::nullopt;

@@ -119,10 +119,6 @@ SectionLayouts& ReaderSession::layouts() {
     return *layouts_;
 }
 
-std::shared_ptr<const ReadingPlan> ReaderSession::sharedPlan() {
-    return plan_;
-}
-
 bool ReaderSession::pageReady() const {
     return style_ == Style::dizera && !(paneSize_.width() == 0 && paneSize_.height() == 0);
 }
@@ -140,7 +136,7 @@ void ReaderSession::refreshLayout() {
             showLayout(*cached);
         return;
     }
-    layouts().request(section->index, sharedPlan(), sentenceMarks());
+    layouts().request(section->index, plan_, sentenceMarks());
 }
 
 void ReaderSession::sectionLaid(int index) {
@@ -159,7 +155,7 @@ void ReaderSession::figureReported(Block::Embed kind, const QString& source, dou
                                    double height) {
     if (!layouts().report(kind, source, width, height) || !layout_ || !pageReady())
         return;
-    const SectionLayout before = *layout_;
+    const SectionLayout& before = *layout_;
     const SectionLayout* laid = layouts().layoutNow(before.section, *plan_, sentenceMarks());
     if (!laid)
         return;
@@ -228,8 +224,8 @@ void ReaderSession::showLayout(const SectionLayout& laid) {
     }
     updateShownTokens();
     // Lay the neighbours out ahead of need.
-    layouts().request(laid.section + 1, sharedPlan(), sentenceMarks());
-    layouts().request(laid.section - 1, sharedPlan(), sentenceMarks());
+    layouts().request(laid.section + 1, plan_, sentenceMarks());
+    layouts().request(laid.section - 1, plan_, sentenceMarks());
 }
 
 void ReaderSession::refreshExtent(const SectionLayout& laid) {

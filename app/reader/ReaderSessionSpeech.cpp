@@ -137,9 +137,16 @@ std::vector<SpeechUnit> ReaderSession::speechUnits(int from, int to) const {
     return units;
 }
 
-std::optional<int> ReaderSession::token(const QString& spokenKey, TextRange range) const {
+std::optional<int> ReaderSession::sentenceOfKey(const QString& spokenKey) const {
     const std::optional<int> index = SpeechUnit::sentence(spokenKey);
     if (!index || *index < 0 || *index >= int(plan_->sentences.size()))
+        return std::nullopt;
+    return index;
+}
+
+std::optional<int> ReaderSession::token(const QString& spokenKey, TextRange range) const {
+    const std::optional<int> index = sentenceOfKey(spokenKey);
+    if (!index)
         return std::nullopt;
     const ReadingPlan::Sentence& sentence = plan_->sentences[std::size_t(*index)];
     qsizetype cursor = 0;
@@ -164,8 +171,8 @@ std::optional<int> ReaderSession::token(const QString& spokenKey, TextRange rang
 std::optional<int> ReaderSession::spokenTokenOnPage() {
     if (!readingAloud_ || !spoken_ || !shownTokens_)
         return std::nullopt;
-    const std::optional<int> index = SpeechUnit::sentence(spoken_->key);
-    if (!index || *index < 0 || *index >= int(plan_->sentences.size()))
+    const std::optional<int> index = sentenceOfKey(spoken_->key);
+    if (!index)
         return std::nullopt;
     const int first = plan_->sentences[std::size_t(*index)].tokens.lower;
     if (first >= shownTokens_->lower && first < shownTokens_->upper)

@@ -48,7 +48,6 @@ public:
     // A figure page reported its drawn height. True when that is news: every layout is
     // dropped, so the sections are laid out again with it.
     bool report(Block::Embed kind, const QString& source, double width, double height);
-    const FigureHeights& reported() const { return reported_; }
 
 private:
     std::optional<Key> key_;

@@ -1,5 +1,7 @@
 #include "Platform/FileManager.h"
 
+#include "Platform/FileDescriptor.h"
+
 #include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
@@ -105,21 +107,18 @@ void copyFile(const QString& from, const QString& to) {
 }
 
 void replaceFile(const QString& from, const QString& to) {
-    const int file = ::open(from.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (file < 0) fail("moved", from, errno);
-    const bool synced = ::fsync(file) == 0;
-    const int error = errno;
-    ::close(file);
-    if (!synced) fail("moved", from, error);
+    {
+        const FileDescriptor file(
+            ::open(from.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+        if (!file.isOpen()) fail("moved", from, errno);
+        if (::fsync(file.get()) != 0) fail("moved", from, errno);
+    }
     if (::rename(from.toLocal8Bit().constData(), to.toLocal8Bit().constData()) != 0)
         fail("moved", from, errno);
     // The rename itself lasts once the folder is on the disk.
-    const int folder = ::open(QFileInfo(to).absolutePath().toLocal8Bit().constData(),
-                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
+    const FileDescriptor folder(::open(QFileInfo(to).absolutePath().toLocal8Bit().constData(),
+                                       O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.isOpen()) ::fsync(folder.get());
 }
 
 void removeItem(const QString& path) {

@@ -130,16 +130,21 @@ QString LibraryBackups::name(const Date& date, int schema, int number) const {
     return QDir(folder_).filePath(base + copySuffix);
 }
 
+// Removes a file left by a step that did not finish, with any sidecar SQLite gave it.
+struct LibraryBackups::Leftover {
+    QString path;
+    ~Leftover() {
+        if (FileManager::exists(path))
+            removeQuietly(path);
+        removeSidecars(path);
+    }
+};
+
 LibraryBackup LibraryBackups::copy(SQLiteDatabase& database, int schema) const {
     prepareFolder();
     Date date{std::floor(now_().unixSeconds()) - Date::referenceUnixSeconds};
-    QString partial = QDir(folder_).filePath(partialPrefix + freshUuid());
-    struct RemovePartial {
-        QString path;
-        ~RemovePartial() {
-            if (FileManager::exists(path)) removeQuietly(path);
-        }
-    } cleanup{partial};
+    const QString partial = QDir(folder_).filePath(partialPrefix + freshUuid());
+    const Leftover cleanup{partial};
     // An empty owner-only file, which the copy fills and whose mode it keeps.
     FileManager::createPrivateFile(partial);
     database.run("VACUUM INTO ?", {SQLiteDatabase::Value::text(partial)});
@@ -191,14 +196,9 @@ void LibraryBackups::restore(const LibraryBackup& backup) const {
     int schema = checkedSchema(backup.url);
     if (schema > newestSchema) throw LibraryStoreError::newerSchema(schema, newestSchema);
     prepareFolder();
-    QString restoring =
+    const QString restoring =
         QFileInfo(databasePath_).absoluteDir().filePath(restoringPrefix + freshUuid());
-    struct RemoveRestoring {
-        QString path;
-        ~RemoveRestoring() {
-            if (FileManager::exists(path)) removeQuietly(path);
-        }
-    } cleanup{restoring};
+    const Leftover cleanup{restoring};
     FileManager::copyFile(backup.url, restoring);
     FileManager::narrow(restoring, FileManager::privateFileMode);
     QString replaced =
@@ -267,16 +267,6 @@ std::size_t copiesAtOnce() {
 }
 
 } // namespace
-
-// Removes a file left by a step that did not finish, with any sidecar SQLite gave it.
-struct LibraryBackups::Leftover {
-    QString path;
-    ~Leftover() {
-        if (FileManager::exists(path))
-            removeQuietly(path);
-        removeSidecars(path);
-    }
-};
 
 void LibraryBackups::clean(const QString& copy, const MemoryForget::Scope& scope) const {
     // Committed changes still in a copy's log (a library a restore set aside keeps its own)

@@ -2,7 +2,6 @@
 
 #include "Reading/Layout/AttributedString.h"
 #include "Reading/Layout/BoxText.h"
-#include "Reading/Layout/FigureSize.h"
 #include "Reading/Layout/FontBook.h"
 #include "Reading/Layout/LayoutRect.h"
 #include "Reading/Layout/LayoutStyle.h"
@@ -14,6 +13,8 @@
 #include <vector>
 
 namespace lumera {
+
+class FigureHeights;
 
 // Sets box texts in the faces of a style and measures them with Qt's text engine. One
 // engine serves one section layout (or one attributed-string request) on one thread; its

@@ -11,7 +11,6 @@
 
 namespace lumera {
 
-// How large an image or an embedded figure is drawn in a column of a given width.
 // The heights figure pages reported once drawn, by kind, source and the whole-point width
 // of the column they were drawn in. A layout prefers them to its estimate.
 class FigureHeights {
@@ -27,6 +26,7 @@ private:
     std::map<Key, double> heights;
 };
 
+// How large an image or an embedded figure is drawn in a column of a given width.
 namespace FigureSize {
 
 // Images are never enlarged; none unless the asset has a stored file and both dimensions.

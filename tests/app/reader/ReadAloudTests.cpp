@@ -292,6 +292,14 @@ TEST_F(ReadAloudTest, AVoiceReportAfterTheSessionIsGoneDoesNothing) {
 namespace lumera::testing {
 namespace {
 
+// The sentence of the line's first word in a sentence, read from the layout in page points.
+std::optional<int> sentenceOfLine(const SectionLayout& layout, int line) {
+    for (const SectionLayout::Word& word : layout.lines[std::size_t(line)].words)
+        if (word.sentence)
+            return word.sentence;
+    return std::nullopt;
+}
+
 // The margin's page over the session's own layout: a view rectangle's middle plus the scroll
 // offset finds the line, whose first word in a sentence names it.
 class LayoutPage : public MarginPage {
@@ -301,22 +309,15 @@ public:
     double offset() const override { return session->scroll().offset(); }
     std::optional<int> sentence(const QRectF& near) const override {
         const double y = near.center().y() + offset();
-        for (const SectionLayout::Line& line : session->layout()->lines)
-            if (y >= line.rect.y && y < line.rect.y + line.rect.height)
-                for (const SectionLayout::Word& word : line.words)
-                    if (word.sentence)
-                        return word.sentence;
+        const SectionLayout& layout = *session->layout();
+        for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+            const auto& rect = layout.lines[i].rect;
+            if (y >= rect.y && y < rect.y + rect.height)
+                return sentenceOfLine(layout, int(i));
+        }
         return std::nullopt;
     }
 };
-
-// The sentence of the line's first word in a sentence, read from the layout in page points.
-std::optional<int> sentenceOfLine(const SectionLayout& layout, int line) {
-    for (const SectionLayout::Word& word : layout.lines[std::size_t(line)].words)
-        if (word.sentence)
-            return word.sentence;
-    return std::nullopt;
-}
 
 TEST_F(ReadAloudTest, TheGuideLineNamesItsSentenceWhereverThePageIsScrolled) {
     auto session = onPage(0);

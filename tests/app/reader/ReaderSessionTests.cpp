@@ -30,6 +30,17 @@ protected:
         session->goToBlock(2);
         return session;
     }
+    // A session whose last section was just finished, in a document with `takeaways`
+    // takeaways (none: the finished card).
+    std::unique_ptr<ReaderSession> atTakeaways(int takeaways) {
+        LibraryEntry item = entry;
+        item.document.salience = salienceFor(ReadingPlan(doc, ReaderSession::planOptions, true), takeaways);
+        auto session = make(item);
+        const auto last = session->plan().sections.back();
+        session->go(last.tokens.lower);
+        session->finishSection(last);
+        return session;
+    }
     // A salience written for the session's text, with `takeaways` takeaways.
     Salience salienceFor(const ReadingPlan& plan, int takeaways) {
         Salience salience = Salience::empty(plan, QStringLiteral("model"));
@@ -109,13 +120,8 @@ TEST_F(ReaderSessionTest, GoingToTheSameTokenDoesNotNotifyThePositionButClosesTh
 
 TEST_F(ReaderSessionTest, FinishingTheLastSectionEndsInTakeawaysOrFinished) {
     for (int takeaways : {2, 0}) {
-        LibraryEntry item = entry;
-        const ReadingPlan plan(doc, ReaderSession::planOptions, true);
-        item.document.salience = salienceFor(plan, takeaways);
-        auto session = make(item);
+        auto session = atTakeaways(takeaways);
         const auto last = session->plan().sections.back();
-        session->go(last.tokens.lower);
-        session->finishSection(last);
         EXPECT_EQ(session->phase(), takeaways ? Phase::takeaways : Phase::finished);
         EXPECT_EQ(session->screen(), takeaways ? Screen::takeaways : Screen::finished);
         EXPECT_EQ(session->position(), last.tokens.upper - 1);
@@ -192,19 +198,7 @@ TEST_F(ReaderSessionTest, CloseSavesOnceAndHandsOverLast) {
     EXPECT_EQ(order, QStringList({"save 7", "close"}));
 }
 
-// A session on the takeaways screen of a document with `takeaways` takeaways.
-class TakeawaysTest : public ReaderSessionTest {
-protected:
-    std::unique_ptr<ReaderSession> atTakeaways(int takeaways) {
-        LibraryEntry item = entry;
-        item.document.salience = salienceFor(ReadingPlan(doc, ReaderSession::planOptions, true), takeaways);
-        auto session = make(item);
-        const auto last = session->plan().sections.back();
-        session->go(last.tokens.lower);
-        session->finishSection(last);
-        return session;
-    }
-};
+using TakeawaysTest = ReaderSessionTest;
 
 TEST_F(TakeawaysTest, StepsStopAtEitherEndAndSelectingTwiceClears) {
     auto session = atTakeaways(5);
