@@ -174,7 +174,7 @@ HubTabStrip::HubTabStrip(HubModel& model, HubController&, QWidget* parent)
     auto* clock = new QTimer(this);
     connect(clock, &QTimer::timeout, this, [this] {
         for (HubTab* tab : shown) {
-            // A screen change shows or hides the time left without the hub hearing of it.
+            // A tab not shown can change its screen unheard, and the time left changes width.
             if (tab->sizeHint().width() != tab->width()) tab->updateGeometry();
             tab->update();
         }

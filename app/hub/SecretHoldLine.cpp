@@ -1,6 +1,6 @@
 #include "hub/SecretHoldLine.h"
 
-#include "Quiz/ModelError.h"
+#include "Platform/ListPhrase.h"
 #include "style/Announcer.h"
 #include "style/Labels.h"
 
@@ -30,7 +30,7 @@ SecretAnswers SecretAnswers::into(QBoxLayout& row, QWidget* parent) {
 }
 
 QString SecretHoldLine::sentence(const QStringList& kinds) {
-    return SecretHeld(std::vector<QString>(kinds.begin(), kinds.end())).named() +
+    return listPhrase(std::vector<QString>(kinds.begin(), kinds.end())) +
            QStringLiteral(" in this text. Not sent");
 }
 

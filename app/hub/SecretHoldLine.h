@@ -32,7 +32,6 @@ public:
     explicit SecretHoldLine(QWidget* parent = nullptr);
 
     void setKinds(const QStringList& kinds);
-    const QStringList& kinds() const { return shownKinds; }
     QString text() const;
     const SecretAnswers& answers() const { return answerButtons; }
 

@@ -23,22 +23,6 @@ Document pasted(const QString& title, const QString& words) {
     return made;
 }
 
-// Two headed sections of a few hundred words, so the document has an overview.
-Document sectioned(const QString& title) {
-    Document made = pasted(title, QString());
-    made.blocks.clear();
-    QString words;
-    for (int i = 0; i < 60; ++i) words += QStringLiteral("The vault holds what the deploy needs. ");
-    int block = 0;
-    for (const QString& heading : {QStringLiteral("Keys"), QStringLiteral("Restart")}) {
-        made.blocks.push_back(Block{QStringLiteral("b%1").arg(++block), Block::Kind::heading(1),
-                                    {Run{heading}}, {}, {}, {}});
-        made.blocks.push_back(Block{QStringLiteral("b%1").arg(++block), Block::Kind::paragraph(),
-                                    {Run{words}}, {}, {}, {}});
-    }
-    return made;
-}
-
 class HubServices : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -137,7 +121,7 @@ TEST_F(HubServices, TheHubHearsWhenTheLibraryOrTheProjectsChange) {
 TEST_F(HubServices, TheHoldLineFollowsTheTabsScreenAndSendsAnyway) {
     QSettings().setValue("readWithClaude", true);
     QSettings().setValue("foldPanes", true);
-    const auto added = wait(app->model().library().add(sectioned("Deploy notes")));
+    const auto added = wait(app->model().library().add(threeSections()));
     const QUuid id = added.entry.document.id;
     wait(app->model().open(added.entry, true));
     HubModel& hub = app->hub().model();

@@ -204,6 +204,26 @@ public:
     int shows = 0;
 };
 
+inline QString taggedWords(const QString& tag, int count) {
+    QStringList out;
+    for (int i = 0; i < count; ++i)
+        out << (i == 0 ? tag : i % 10 == 9 ? QStringLiteral("reading.") : QStringLiteral("reading"));
+    return out.join(QLatin1Char(' '));
+}
+
+// Three sections of 650 words each, so the document opens on its overview.
+inline Document threeSections() {
+    Document made;
+    made.id = QUuid::createUuid();
+    made.title = QStringLiteral("Three parts");
+    made.source.kind = Source::Kind::paste;
+    made.createdAt = Date{1000};
+    for (const char* tag : {"Alpha", "Beta", "Gamma"})
+        made.blocks.push_back(Block{QString::fromLatin1(tag).toLower(), Block::Kind::paragraph(),
+                                    {Run{taggedWords(QString::fromLatin1(tag), 650)}}, {}, {}, {}});
+    return made;
+}
+
 // Runs the event loop until `done` holds, at most ten seconds.
 template <class Done> bool settle(Done done) {
     QDeadlineTimer deadline(10000);

@@ -488,10 +488,7 @@ int main(int argc, char** argv) {
             model.setSecretHolds({});
             wait(500);
         }
-        if (end) {
-            end->session().setSalience(summaryOf(end->session().plan()));
-            end->session().finishSection(end->session().plan().sections.back());
-        }
+        if (end) end->session().finishSection(end->session().plan().sections.back());
         wait(900);
         saved &= save(out, "end-" + theme);
         if (end) end->continueReading();
