@@ -176,12 +176,13 @@ void SectionCanvas::install(const SectionLayout& layout, const LayoutStyle& styl
         for (size_t i = 0; i < layout.boxes.size(); ++i) {
             const SectionLayout::Box& box = layout.boxes[i];
             SectionCard* card = SectionCard::wants(box) ? adopted(box, int(i)) : nullptr;
-            if (!card)
+            if (!card) {
                 card = SectionCard::make(*session_, box, int(i), style, pageMargin_, over_);
-            if (!card)
-                continue;
-            // Copy goes where every copy of the page goes (a test sink in a test run).
-            card->setCopy([](const QString& text) { PageClipboard::put(text); });
+                if (!card)
+                    continue;
+                // Copy goes where every copy of the page goes (a test sink in a test run).
+                card->setCopy([](const QString& text) { PageClipboard::put(text); });
+            }
             // The over layer starts at the gutter's left edge, so badges may hang into it.
             card->setGeometry(SectionCard::placement(box.frame.toRectF()).translated(gutter, 0).toRect());
             card->show();

@@ -33,7 +33,6 @@ public:
     bool isCovered() const { return covered; }
     bool hasFailed() const { return failed; }
     FigureWeb* figure() const { return web; }
-    Block::Embed kind() const { return embed; }
     const QString& text() const { return source; }
     void setBoxHeight(double height);
     // Hears each settled height the figure page reports.

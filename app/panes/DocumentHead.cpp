@@ -51,7 +51,7 @@ std::optional<QString> DocumentHead::alertLine(const ReaderSession& session) {
     if (!state)
         return std::nullopt;
     using Case = SourceFreshness::State::Case;
-    if (state->which != Case::changed && state->which != Case::gone && state->which != Case::unknown)
+    if (!state->isFlag() && state->which != Case::unknown)
         return std::nullopt;
     return SourceFreshness::line(*state, document.source, Calendar::current());
 }

@@ -10,7 +10,6 @@
 #include "style/Icons.h"
 #include "style/Labels.h"
 
-#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -615,6 +614,9 @@ void HubBookOverview::rebuild() {
         list_->addSpacing(4);
         rise(chapterText, 0.16);
 
+        // Each dot's bottom sits 3 points above its title's first baseline.
+        const int dotTop =
+            std::max(0, int(std::lround(PaneStyles::sectionTitle().baseline() - 3 - 6)));
         const int n = int(sitting->items.size());
         for (int i = 0; i < n; ++i) {
             const auto& item = sitting->items[std::size_t(i)];
@@ -627,14 +629,10 @@ void HubBookOverview::rebuild() {
             auto* line = new QHBoxLayout(shown);
             line->setContentsMargins(0, 8, 0, 8);
             line->setSpacing(12);
-            // The dot's bottom sits 3 points above the title's first baseline.
-            const TextStyle titleStyle = PaneStyles::sectionTitle();
-            const QFontMetricsF metrics(titleStyle.font());
-            const double baseline = (titleStyle.line - metrics.height()) / 2 + metrics.ascent();
             auto* dot = new Dot(Palette::text, 6, 6, shown);
             dot->setObjectName(QStringLiteral("sittingDot"));
             auto* dotColumn = new QVBoxLayout;
-            dotColumn->setContentsMargins(0, std::max(0, int(std::lround(baseline - 3 - 6))), 0, 0);
+            dotColumn->setContentsMargins(0, dotTop, 0, 0);
             dotColumn->addWidget(dot);
             dotColumn->addStretch(1);
             line->addLayout(dotColumn);

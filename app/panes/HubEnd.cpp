@@ -56,12 +56,6 @@ constexpr int barRoom = 24;
 
 namespace {
 
-// How far below a label's top its first baseline lies, as `StyledLabel` draws it.
-double firstBaseline(const TextStyle& style) {
-    const QFontMetricsF metrics(style.font());
-    return (style.line - metrics.height()) / 2 + metrics.ascent();
-}
-
 // The blue mark beside the selected takeaway; it grows from its centre.
 class TakeawayBar : public QWidget {
 public:
@@ -120,8 +114,8 @@ public:
         row->setContentsMargins(0, 10, 0, 10);
         row->setSpacing(4);
         // The number and the marks are smaller than the text: they sit on its first baseline.
-        const int drop = std::max(0, int(std::lround(firstBaseline(PaneStyles::takeaway()) -
-                                                     firstBaseline(TextStyle::caps()))));
+        const int drop = std::max(0, int(std::lround(PaneStyles::takeaway().baseline() -
+                                                     TextStyle::caps().baseline())));
         const auto onBaseline = [row, drop](QWidget* widget) {
             auto* holder = new QVBoxLayout;
             holder->setContentsMargins(0, drop, 0, 0);

@@ -10,7 +10,6 @@
 #include <QPainterPath>
 #include <QEvent>
 #include <QPointer>
-#include <QTextLayout>
 #include <QTimer>
 #include <cmath>
 
@@ -117,30 +116,7 @@ void PaneRule::paintEvent(QPaintEvent*) {
 }
 
 QPointF textEnd(const StyledLabel& label) {
-    const TextStyle style = label.style();
-    const QFont font = style.font();
-    const QString shown = style.shown(label.text());
-    const QFontMetricsF metrics(font);
-    const double lead = (style.line - metrics.height()) / 2;
-    // A wrapped label paints its lines from the top; a single line is centred.
-    const bool wraps = label.hasHeightForWidth();
-    const int most = wraps ? std::max(1, int(std::lround(label.heightForWidth(label.width()) / style.line))) : 1;
-    const double top = wraps ? 0 : (label.height() - style.line) / 2;
-    QTextLayout layout(shown, font);
-    layout.beginLayout();
-    double end = 0;
-    int index = 0;
-    for (int count = 0; count < most; ++count) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(std::max(1, label.width()));
-        end = line.naturalTextWidth();
-        index = count;
-    }
-    layout.endLayout();
-    const double baseline = top + index * style.line + lead + metrics.ascent();
-    return {end, baseline - metrics.xHeight() / 2};
+    return label.lastLineEnd();
 }
 
 namespace {

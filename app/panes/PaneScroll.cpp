@@ -10,6 +10,9 @@
 
 namespace lumera {
 
+namespace {
+
+// Turns the fade at the top of a pane's viewport on or off.
 void fadeTopEdge(QWidget* viewport, bool scrolled) {
     const bool fading = qobject_cast<QGraphicsOpacityEffect*>(viewport->graphicsEffect());
     if (fading == scrolled)
@@ -28,6 +31,8 @@ void fadeTopEdge(QWidget* viewport, bool scrolled) {
     effect->setOpacityMask(QBrush(edge));
     viewport->setGraphicsEffect(effect);
 }
+
+} // namespace
 
 QScrollArea* paneScroll(QWidget* parent) {
     auto* scroll = new QScrollArea(parent);

@@ -10,8 +10,6 @@ namespace lumera {
 // content fades out over the top `topFade` points.
 QScrollArea* paneScroll(QWidget* parent);
 constexpr double topFade = 40;
-// Turns the fade at the top of a pane's viewport on or off.
-void fadeTopEdge(QWidget* viewport, bool scrolled);
 // Puts `column` in the scroll area, `width` points wide and centred.
 void setPaneColumn(QScrollArea* scroll, QWidget* column, double width);
 

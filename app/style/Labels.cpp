@@ -3,6 +3,7 @@
 #include "style/Marks.h"
 #include "style/Typography.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QTextLayout>
@@ -80,6 +81,29 @@ int StyledLabel::linesAt(double width) const {
 
 int StyledLabel::heightForWidth(int width) const {
     return int(std::ceil(maker().line * linesAt(width)));
+}
+
+QPointF StyledLabel::lastLineEnd() const {
+    const TextStyle style = maker();
+    const QFont font = style.font();
+    // A wrapped label paints its lines from the top; a single line is centred.
+    const int most = linesAt(width());
+    const double top = lines > 1 ? 0 : (height() - style.line) / 2;
+    QTextLayout layout(style.shown(words), font);
+    layout.beginLayout();
+    double end = 0;
+    int index = 0;
+    for (int count = 0; count < most; ++count) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(std::max(1, width()));
+        end = line.naturalTextWidth();
+        index = count;
+    }
+    layout.endLayout();
+    const double baseline = top + index * style.line + style.baseline();
+    return {end, baseline - QFontMetricsF(font).xHeight() / 2};
 }
 
 void StyledLabel::paintEvent(QPaintEvent*) {

@@ -28,6 +28,9 @@ public:
     void setAlignment(Qt::Alignment alignment) { align = alignment; update(); }
     TextStyle style() const { return maker(); }
 
+    // Just after the last shown word, at the middle of its lowercase letters.
+    QPointF lastLineEnd() const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return lines > 1; }

@@ -147,6 +147,11 @@ double TextStyle::padding() const {
     return std::max(0.0, line - lineHeight()) / 2;
 }
 
+double TextStyle::baseline() const {
+    const QFontMetricsF metrics(font());
+    return (line - metrics.height()) / 2 + metrics.ascent();
+}
+
 QString TextStyle::shown(const QString& text) const {
     return capitals ? text.toUpper() : text;
 }

@@ -64,6 +64,8 @@ struct TextStyle {
     QFont font() const;
     // Space above and below a line so that one line takes `line`.
     double padding() const;
+    // How far below the top of its line the baseline lies, the font centred in `line`.
+    double baseline() const;
 
     // Draws plain text on one line, centred in the style's line height within `rect`,
     // elided at `elide` when it does not fit.

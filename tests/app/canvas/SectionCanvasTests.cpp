@@ -21,6 +21,19 @@ namespace {
 class SectionCanvasTest : public CanvasTest {
 protected:
     Document doc = sectionedDocument();
+
+    // Figure pages fail at once (no web engine here) until the end of the scope, so their
+    // heights are reported by hand.
+    struct FailingFigures {
+        FailingFigures() { FigureRules::reset(QStringLiteral("/nonexistent/figure-assets")); }
+        ~FailingFigures() { FigureRules::reset(); }
+    };
+    // A diagram between a short intro and an outro of `outroWords` words.
+    static Document diagramBetween(const QString& diagram, int outroWords) {
+        return document({paragraph("b1", prose("Intro", 40)),
+                         Block{"b2", Block::Kind::embed(Block::Embed::mermaid), {lumera::Run{diagram}}, {}, {}, {}},
+                         paragraph("b3", prose("Outro", outroWords))});
+    }
 };
 
 TEST_F(SectionCanvasTest, TheFirstLayoutIsInstalledAtOnceAndFollowsTheScroll) {
@@ -242,12 +255,9 @@ TEST_F(SectionCanvasTest, TablesAndCodeGetCardsOverTheirBoxes) {
 }
 
 TEST_F(SectionCanvasTest, AFigureTakesTheHeightItDrewAndKeepsItsCard) {
-    // No web engine here: the figure's page fails at once and the height is reported by hand.
-    FigureRules::reset(QStringLiteral("/nonexistent/figure-assets"));
+    const FailingFigures figures;
     const QString diagram = QStringLiteral("graph LR; A-->B");
-    auto session = openOnPage(document({paragraph("b1", prose("Intro", 40)),
-                                        Block{"b2", Block::Kind::embed(Block::Embed::mermaid), {lumera::Run{diagram}}, {}, {}, {}},
-                                        paragraph("b3", prose("Outro", 400))}));
+    auto session = openOnPage(diagramBetween(diagram, 400));
     SectionReader reader(session.get());
     reader.resize(600, 548);
     SectionCanvas* canvas = reader.canvas();
@@ -273,20 +283,18 @@ TEST_F(SectionCanvasTest, AFigureTakesTheHeightItDrewAndKeepsItsCard) {
     session->figureReported(Block::Embed::mermaid, diagram, before.width, 70);
     session->figureReported(Block::Embed::mermaid, diagram, before.width - 100, 40);
     EXPECT_EQ(session->laidOut(), laid + 1);
-    FigureRules::reset();
 }
 
 TEST_F(SectionCanvasTest, AFigureAboveThePageTopLeavesTheTextInViewWhereItIs) {
-    FigureRules::reset(QStringLiteral("/nonexistent/figure-assets"));
+    const FailingFigures figures;
     const QString diagram = QStringLiteral("graph TD; A-->B");
-    auto session = openOnPage(document({paragraph("b1", prose("Intro", 40)),
-                                        Block{"b2", Block::Kind::embed(Block::Embed::mermaid), {lumera::Run{diagram}}, {}, {}, {}},
-                                        paragraph("b3", prose("Outro", 900))}));
+    auto session = openOnPage(diagramBetween(diagram, 900));
     SectionReader reader(session.get());
     reader.resize(600, 548);
     const SectionLayout before = *session->layout();
     const double figureTop = before.boxes[1].frame.y;
-    const double gained = before.boxes[1].frame.height - 60;
+    const double drawn = 60;
+    const double gained = before.boxes[1].frame.height - drawn;
     struct Case {
         double offset;
         double expected;
@@ -295,17 +303,15 @@ TEST_F(SectionCanvasTest, AFigureAboveThePageTopLeavesTheTextInViewWhereItIs) {
     const Case cases[] = {{figureTop + 400, figureTop + 400 - gained},
                           {figureTop + 10, figureTop + 10},
                           {0, 0}};
-    double height = 60;
     for (const Case& c : cases) {
         session->figureReported(Block::Embed::mermaid, diagram, before.width, before.boxes[1].frame.height);
         session->scroll().move(c.offset, std::nullopt);
         ASSERT_EQ(session->scroll().offset(), c.offset);
-        session->figureReported(Block::Embed::mermaid, diagram, before.width, height);
-        EXPECT_EQ(session->layout()->boxes[1].frame.height, height);
+        session->figureReported(Block::Embed::mermaid, diagram, before.width, drawn);
+        EXPECT_EQ(session->layout()->boxes[1].frame.height, drawn);
         EXPECT_EQ(session->scroll().offset(), c.expected) << c.offset;
         EXPECT_EQ(reader.canvas()->drawn(), c.expected) << c.offset;
     }
-    FigureRules::reset();
 }
 
 TEST_F(SectionCanvasTest, ZeroWidthsAndInstantCurvesAreGuarded) {

@@ -9,10 +9,10 @@
 #include "panes/HubRunningHead.h"
 #include "panes/PaneParts.h"
 #include "panes/PaneScroll.h"
+#include "panes/SectionRail.h"
 #include "style/Appearance.h"
 #include "style/Labels.h"
 #include "style/Marks.h"
-#include "panes/SectionRail.h"
 
 #include <QDateTime>
 #include <QPainter>
@@ -131,11 +131,6 @@ TEST(RelativeTime, NamesTheDayBefore) {
     EXPECT_EQ(ago(4 * 86400), "4 days ago");
 }
 
-} // namespace
-} // namespace lumera::testing
-
-namespace lumera::testing {
-namespace {
 
 // A block of solid ink taller than its pane, to see what the pane's top edge does to it.
 class Ink : public QWidget {
@@ -170,11 +165,6 @@ TEST(PaneScroll, WhatScrollsUnderTheTopEdgeFadesInsteadOfBeingCut) {
     EXPECT_EQ(alphaAt(1), 255) << "back at the top the fade goes";
 }
 
-} // namespace
-} // namespace lumera::testing
-
-namespace lumera::testing {
-namespace {
 
 TEST(PointAfterText, ThePointFollowsTheLastWordAsTheSentenceRewraps) {
     AppearanceState::shared().setReduceMotion(true);
@@ -213,11 +203,6 @@ TEST(PointAfterText, ThePointFollowsTheLastWordAsTheSentenceRewraps) {
     EXPECT_GE(before, 3);
 }
 
-} // namespace
-} // namespace lumera::testing
-
-namespace lumera::testing {
-namespace {
 
 // A black square on a white ground, with the square itself as the effect's target.
 TEST(BlurFade, AScreenComingInIsAsClearAsItIsWhole) {

@@ -72,6 +72,13 @@ protected:
         return session;
     }
 
+    std::unique_ptr<ReaderSession> onOverview(const Document& document) {
+        auto session = opened(document);
+        session->setOverviewEnabled(true);
+        session->openOverview();
+        return session;
+    }
+
     // Every plain text shown in a view, in order.
     static QStringList texts(QWidget* view) {
         QStringList found;
@@ -97,9 +104,7 @@ protected:
 };
 
 TEST_F(PanesTest, TheColumnShowsTheSessionsScreenAndTheFootOnlyOnThePage) {
-    auto session = opened(sectionedDocument());
-    session->setOverviewEnabled(true);
-    session->openOverview();
+    auto session = onOverview(sectionedDocument());
     HubReader column(*session, &host);
     column.resize(1000, 800);
     EXPECT_EQ(column.shownScreen(), ReaderSession::Screen::overview);
@@ -118,9 +123,7 @@ TEST_F(PanesTest, TheColumnShowsTheSessionsScreenAndTheFootOnlyOnThePage) {
 }
 
 TEST_F(PanesTest, TheGutterSettingReachesThePageNowAndEveryPageMadeLater) {
-    auto session = opened(sectionedDocument());
-    session->setOverviewEnabled(true);
-    session->openOverview();
+    auto session = onOverview(sectionedDocument());
     HubReader column(*session, &host);
     column.resize(1000, 800);
     column.setGutterShown(true);
@@ -277,9 +280,7 @@ TEST_F(PanesTest, TheHeadWarnsOfASourceFileThatChangedWentOrCannotBeReached) {
     SourceRecord record;
     record.at = Date::fromUnixSeconds(QDateTime(QDate(2026, 3, 14), QTime(12, 0)).toSecsSinceEpoch());
     document.source.record = record;
-    auto session = opened(document);
-    session->setOverviewEnabled(true);
-    session->openOverview();
+    auto session = onOverview(document);
     HubOverview view(*session, &host);
     EXPECT_EQ(alertShown(&view), std::nullopt) << "nothing is said before the check answers";
 
@@ -301,9 +302,7 @@ TEST_F(PanesTest, TheHeadWarnsOfASourceFileThatChangedWentOrCannotBeReached) {
 }
 
 TEST_F(PanesTest, TheBookHeadWarnsTooAndAWrittenPageNoneOfWhoseClaimsCheckedOutSaysSo) {
-    auto session = opened(book(12, 3, 520));
-    session->setOverviewEnabled(true);
-    session->openOverview();
+    auto session = onOverview(book(12, 3, 520));
     HubBookOverview overview(*session, *session->outline(), &host);
     session->setSourceState(SourceFreshness::State::gone());
     QCoreApplication::processEvents();
@@ -329,9 +328,7 @@ TEST_F(PanesTest, TheBookHeadWarnsTooAndAWrittenPageNoneOfWhoseClaimsCheckedOutS
     page.claims->push_back(Claim{"c3", Claim::Anchor::text("b3", 0, 5), false,
                                  {SourceRef::inFile("tides.c", 1, 2, "int",
                                                     SourceRef::Check::passed(SourceRef::QuoteKind::code))}});
-    auto checked = opened(page);
-    checked->setOverviewEnabled(true);
-    checked->openOverview();
+    auto checked = onOverview(page);
     HubOverview fine(*checked, &host);
     EXPECT_EQ(alertShown(&fine), std::nullopt) << "one sourced claim is enough";
 }
@@ -344,9 +341,7 @@ TEST_F(PanesTest, TheGistSaysWhyNoneCanComeAndFollowsTheProgramCheck) {
         QCoreApplication::processEvents();
         return texts(view).filter(QRegularExpression("^(Nothing connected|Read with AI is off)$"));
     };
-    auto session = opened(sectionedDocument());
-    session->setOverviewEnabled(true);
-    session->openOverview();
+    auto session = onOverview(sectionedDocument());
     host.claude = ReadWithClaudeState::nothingConnected;
     HubOverview view(*session, &host);
     EXPECT_EQ(waitingLine(&view), QStringList{"Nothing connected"});
@@ -356,9 +351,7 @@ TEST_F(PanesTest, TheGistSaysWhyNoneCanComeAndFollowsTheProgramCheck) {
     EXPECT_EQ(waitingLine(&view), QStringList{"Read with AI is off"});
 
     // A takeaways list, even an empty one, means Claude has read the document.
-    auto read = opened(withTakeaways(sectionedDocument(), {}));
-    read->setOverviewEnabled(true);
-    read->openOverview();
+    auto read = onOverview(withTakeaways(sectionedDocument(), {}));
     HubOverview readView(*read, &host);
     EXPECT_EQ(waitingLine(&readView), QStringList{});
     EXPECT_TRUE(texts(&readView).contains("A gist of the whole."));
@@ -467,9 +460,7 @@ TEST_F(BookTest, TheSittingsChapterLineLeadsWithItsLabelAndSaysWhenReadingLastSt
 }
 
 TEST_F(BookTest, ClickingANumberedChapterOpensItAndClickingAgainClosesIt) {
-    auto session = opened(book(12, 3, 520));
-    session->setOverviewEnabled(true);
-    session->openOverview();
+    auto session = onOverview(book(12, 3, 520));
     HubBookOverview overview(*session, *session->outline(), &host);
     overview.revealContents(4);
     QCoreApplication::processEvents();
@@ -551,9 +542,7 @@ TEST(CompanionKeys, CitationRowsStandBetweenMarkAndEscape) {
 }
 
 TEST_F(PanesTest, TheCompanionFollowsTheScreen) {
-    auto session = opened(sectionedDocument());
-    session->setOverviewEnabled(true);
-    session->openOverview();
+    auto session = onOverview(sectionedDocument());
     HubCompanionReading companion(*session);
     EXPECT_EQ(companion.shown(), HubCompanionReading::Content::overview);
     session->goToSection(0);
