@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
+#include <algorithm>
 #include <utility>
 
 namespace lumera {
@@ -281,6 +282,9 @@ bool HubController::handleKey(const KeyPress& key) {
         return readerKey(key, *session);
     if (!app_)
         return false;
+    // A page no view has drawn takes no keys.
+    if (!model_.shownRows())
+        return false;
     const auto listing = app_->listing(model_.place());
     return listing && pageKey(key, *listing);
 }
@@ -305,7 +309,12 @@ void HubController::windowDidResignKey() {
 // The project page's keys.
 
 bool HubController::pageKey(const KeyPress& key, const ProjectListing& listing) {
-    const std::vector<QUuid> rows = listing.rowIDs();
+    // The listing's rows that are on screen, in the order drawn.
+    const std::vector<QUuid> listed = listing.rowIDs();
+    std::vector<QUuid> rows;
+    for (const QUuid& id : *model_.shownRows())
+        if (std::find(listed.begin(), listed.end(), id) != listed.end())
+            rows.push_back(id);
     if (key.hasCommandKey) {
         if (key.letter != QStringLiteral("a") || rows.empty())
             return false;

@@ -128,6 +128,7 @@ void HubModel::setPlace(const Place& place) {
         setPageChoice(PageChoice());
         setConfirmingDelete(false);
         setPageFilter(QString());
+        shownRows_.reset();
     }
     if (place_.isFolder())
         setLastProject(place_.projectID);
@@ -312,6 +313,10 @@ void HubModel::setPageChoice(const PageChoice& choice) {
     assign(pageChoice_, choice, &HubModel::pageChanged);
     if (!sameRows)
         setConfirmingDelete(false);
+}
+
+void HubModel::setShownRows(const std::optional<std::vector<QUuid>>& rows) {
+    shownRows_ = rows;
 }
 
 void HubModel::setConfirmingDelete(bool confirming) {

@@ -144,6 +144,10 @@ public:
     void setConfirmingDelete(bool confirming);
     const QString& pageFilter() const { return pageFilter_; }
     void setPageFilter(const QString& filter);
+    // The rows the page view last drew for this place, in order; none until a view draws
+    // them. The page's keys act only on these, so nothing unseen is chosen or deleted.
+    const std::optional<std::vector<QUuid>>& shownRows() const { return shownRows_; }
+    void setShownRows(const std::optional<std::vector<QUuid>>& rows);
 
     LibrarySort sort() const { return sort_; }
     void setSort(LibrarySort sort);
@@ -222,6 +226,7 @@ private:
     PageChoice pageChoice_;
     bool confirmingDelete_ = false;
     QString pageFilter_;
+    std::optional<std::vector<QUuid>> shownRows_;
     std::optional<QUuid> lastProject_;
     LibrarySort sort_;
     double windowWidth_ = firstWindowWidth;

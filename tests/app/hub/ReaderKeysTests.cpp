@@ -307,6 +307,7 @@ struct PageKeys : ::testing::Test {
         hub.setApp(&app);
         app.pageListing = listing;
         hub.model().setPlace(projectPlace());
+        hub.model().setShownRows(rows);
     }
     bool press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QTest::keyClick(&window, key, mods);
@@ -354,11 +355,31 @@ TEST_F(PageKeys, ReturnOpensOneChoiceOrTheNextDocument) {
     EXPECT_TRUE(app.calls.isEmpty());
 }
 
+TEST_F(PageKeys, AnUndrawnPageTakesNoKeysAndADrawnOneActsOnlyOnItsRows) {
+    // Coming back to the page forgets what was drawn until a view draws it again.
+    hub.model().setPlace(Place::highlights());
+    hub.model().setPlace(projectPlace());
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Down, Qt::Key_Delete})
+        EXPECT_FALSE(press(key));
+    EXPECT_FALSE(press(Qt::Key_A, Qt::ControlModifier));
+    EXPECT_TRUE(hub.model().pageChoice().isEmpty());
+    EXPECT_TRUE(app.calls.isEmpty());
+
+    // Two rows on screen, and an id that is no row of the listing: all chooses the two.
+    hub.model().setShownRows(std::vector<QUuid>{rows[2], QUuid::createUuid(), rows[0]});
+    EXPECT_TRUE(press(Qt::Key_A, Qt::ControlModifier));
+    EXPECT_EQ(hub.model().pageChoice().chosen, (QSet<QUuid>{rows[0], rows[2]}));
+    press(Qt::Key_Escape);
+    press(Qt::Key_Down);
+    EXPECT_EQ(hub.model().pageChoice().cursor, rows[2]);
+}
+
 TEST_F(PageKeys, PlacesWithoutAPageTakeNoKeys) {
     hub.model().setPlace(Place::highlights());
     EXPECT_FALSE(press(Qt::Key_Down));
     hub.model().setPlace(projectPlace());
     app.pageListing = ProjectListing(makeProject("Empty"), std::nullopt, {}, LibrarySort::title, {});
+    hub.model().setShownRows(std::vector<QUuid>{});
     EXPECT_FALSE(press(Qt::Key_Down));
     EXPECT_FALSE(press(Qt::Key_A, Qt::ControlModifier));
 }
