@@ -70,7 +70,9 @@ QCoro::Task<> AppModel::storeAndOpen(Document document, std::optional<OpenReques
     // The same blocks give the entry stored the first time.
     auto adding = library().add(std::move(document));
     const auto added = co_await adding;
-    if (!model || !added.stored) co_return;
+    if (!model) co_return;
+    // An entry the store refused still opens, so its text is not lost: it stays out of the
+    // library list, and its tab's saves are not written back.
     auto opening = request ? finishOpen(added.entry, *request) : open(added.entry, true);
     co_await opening;
 }

@@ -32,7 +32,7 @@ TEST_F(Library, ANewDocumentIsFiledInTheProjectTheHubShows) {
     EXPECT_EQ(home->id, other->id);
 }
 
-TEST_F(Library, AnEntryThatCouldNotBeStoredIsNeverOpenedAsIfStored) {
+TEST_F(Library, CapturedTextTheStoreRefusesOpensUnsavedAndIsNeverListed) {
     // A folder where the library file should be: nothing can be read or stored.
     QDir(folder.path()).mkdir("taken.sqlite");
     auto lost = makeApp(folder.path() + "/taken.sqlite");
@@ -41,7 +41,12 @@ TEST_F(Library, AnEntryThatCouldNotBeStoredIsNeverOpenedAsIfStored) {
                             Source::Kind::selection));
     ASSERT_TRUE(lost->notice());
     EXPECT_TRUE(lost->notice()->startsWith("Couldn't read the library: "));
-    EXPECT_TRUE(hub.tabs().empty());
+    // The text is kept in a tab to read or copy, but not as a stored document.
+    ASSERT_EQ(hub.tabs().size(), 1u);
+    EXPECT_TRUE(hub.tabs().front()->item().document.searchText().contains("nowhere to go"));
+    EXPECT_TRUE(lost->library().items().empty());
+    hub.tabs().front()->save();
+    EXPECT_TRUE(lost->library().items().empty());
 }
 
 TEST_F(Library, NextPrefersAnUnreadDocumentOverOneInProgress) {
