@@ -52,12 +52,6 @@ private:
     bool settled_ = false;
 };
 
-QCoro::Task<> answer(QPointer<AgentModel> model, AgentCall call, std::shared_ptr<Answer> settle) {
-    if (!model) co_return;
-    QByteArray reply = co_await model->handle(std::move(call));
-    settle->settle(std::move(reply));
-}
-
 // Set up outside the coroutine: GCC 12 mishandles lambdas that capture a coroutine's
 // parameters.
 QFuture<MarkdownRead> readMarkdown(const PublishedPage::Request& request,
@@ -121,11 +115,36 @@ AgentSocket::Handler AgentModel::socketHandler() {
             // When the model goes before the queued call runs, Qt drops it, and the dropped
             // Answer replies "closing".
             QMetaObject::invokeMethod(
-                target, [model, call, settle] { answer(model, call, settle); },
+                target,
+                [model, call, settle] {
+                    if (model)
+                        model->serve(call, [settle](QByteArray reply) {
+                            settle->settle(std::move(reply));
+                        });
+                },
                 Qt::QueuedConnection);
         }
         return reply.get();
     };
+}
+
+void AgentModel::serve(AgentCall call, std::function<void(QByteArray)> reply) {
+    waiting_.push_back({std::move(call), std::move(reply)});
+    if (!serving_)
+        serveWaiting();
+}
+
+QCoro::Task<> AgentModel::serveWaiting() {
+    serving_ = true;
+    QPointer<AgentModel> model(this);
+    while (model && !waiting_.empty()) {
+        Waiting next = std::move(waiting_.front());
+        waiting_.pop_front();
+        QByteArray reply = co_await handle(std::move(next.call));
+        next.reply(std::move(reply));
+    }
+    if (model)
+        serving_ = false;
 }
 
 QCoro::Task<QByteArray> AgentModel::handle(AgentCall call) {

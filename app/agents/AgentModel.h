@@ -9,6 +9,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -53,6 +54,10 @@ public:
 
     // The reply to one relayed call; never throws.
     QCoro::Task<QByteArray> handle(AgentCall call);
+    // Handles relayed calls one at a time in arrival order, each ending before the next
+    // starts, so two agents never both plan and then both make the same folder. `reply`
+    // gets the answer; a call still waiting when the model goes is dropped with its reply.
+    void serve(AgentCall call, std::function<void(QByteArray)> reply);
     QCoro::Task<Published> publish(PublishedPage::Request request, std::optional<QString> cwd,
                                    std::optional<QString> client);
 
@@ -73,6 +78,15 @@ public:
 private:
     AssetFolders assetFolders(const PublishedPage::Request& request,
                               const std::optional<QString>& cwd) const;
+
+    QCoro::Task<> serveWaiting();
+
+    struct Waiting {
+        AgentCall call;
+        std::function<void(QByteArray)> reply;
+    };
+    std::deque<Waiting> waiting_;
+    bool serving_ = false;
 
     AgentRoads& roads_;
     Services services_;

@@ -3,6 +3,7 @@
 #include "Agents/Awaited.h"
 #include "Agents/Wire/AgentTools.h"
 
+#include <QCoreApplication>
 #include <QCoroFuture>
 #include <QDir>
 #include <QFile>
@@ -144,6 +145,32 @@ TEST_F(AgentModelTest, OtherToolsGoThroughTheRoadsAndErrorsBecomeResults) {
     auto task = failing.handle(AgentCall({}, {}, R"({"id":1,"method":"tools/call","params":{"name":"publish_page","arguments":{"markdown":"# X"}}})"));
     const Object answered = Object::parse(testing::awaited(std::move(task)).toStdString());
     EXPECT_EQ(textOf(answered), "Lumera could not do that: The disk is full");
+}
+
+TEST_F(AgentModelTest, CallsArrivingTogetherAreServedOneAfterAnother) {
+    call("create_project", {{"name", "Research"}});
+    // Both ask for the same new folder: served together, both would plan it and make two.
+    std::vector<std::string> replies;
+    for (int id : {1, 2}) {
+        const Object message = {{"jsonrpc", "2.0"},
+                                {"id", id},
+                                {"method", "tools/call"},
+                                {"params",
+                                 {{"name", "create_folder"},
+                                  {"arguments", {{"project", "research"}, {"name", "Notes/Drafts"}}}}}};
+        model.serve(AgentCall(std::nullopt, QStringLiteral("claude-code"), JsonLine::compact(message)),
+                    [&replies](QByteArray reply) { replies.push_back(reply.toStdString()); });
+    }
+    for (int turn = 0; turn < 500 && replies.size() < 2; ++turn)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(replies.size(), 2u);
+    EXPECT_EQ(Object::parse(replies[0])["id"], 1);
+    EXPECT_EQ(Object::parse(replies[1])["id"], 2);
+    int notes = 0;
+    for (const Project& project : store->projects())
+        for (const ProjectFolder& folder : project.folders)
+            notes += folder.name == QStringLiteral("Notes");
+    EXPECT_EQ(notes, 1);
 }
 
 TEST_F(AgentModelTest, MarkdownFolderOfRelativeAndAbsolutePaths) {
