@@ -6,7 +6,6 @@
 #include "Quiz/Writers/FigurePages.h"
 #include "Quiz/Writers/WriterText.h"
 #include "Reading/FigurePage.h"
-#include "Reading/TextPattern.h"
 
 #include <set>
 
@@ -231,60 +230,6 @@ std::optional<QString> FigureCheck::problem(const MarginFigure& figure) {
         return QStringLiteral("note not one line");
     if (!oneLine(figure.caption, maxCaption)) return QStringLiteral("caption not one line");
     return htmlProblem(figure.source);
-}
-
-std::optional<QString> FigureCheck::htmlProblem(const QString& html) {
-    static const TextPattern wholePage(QStringLiteral(R"((?i)<\s*(!doctype|html|head|body)[\s>])"));
-    static const TextPattern reachesOut(QStringLiteral(
-        R"((?i)<\s*(iframe|frame|object|embed|meta|base|form|portal|a)[\s>/]|\b(?:wss?|ftp|file)://|javascript:|\b(fetch|XMLHttpRequest|WebSocket|EventSource|sendBeacon)\s*\(|\bwindow\.open\s*\(|\blocation\s*(?:=|\.\s*(?:href|assign|replace|reload))|\bdocument\.(?:domain|cookie)|\b(?:localStorage|sessionStorage|indexedDB)\b)"));
-    static const TextPattern drawing(QStringLiteral(R"((?i)<\s*(svg|canvas|script)[\s>])"));
-    if (WriterText::length(html) > maxSource) return QStringLiteral("too long");
-    if (wholePage.foundIn(html)) return QStringLiteral("a whole page");
-    if (reachesOut.foundIn(html)) return QStringLiteral("reaches outside the figure");
-    if (const std::vector<QString> hosts = strangers(html); !hosts.empty())
-        return QStringLiteral("loads from ") + hosts.front();
-    if (drawing.foundIn(html)) return std::nullopt;
-    if (WriterText::trimmed(visibleText(html)).isEmpty()) return QStringLiteral("shows nothing");
-    return std::nullopt;
-}
-
-std::vector<QString> FigureCheck::strangers(const QString& html) {
-    static const TextPattern address(
-        QStringLiteral(R"((?i)(https?):\/\/([a-z0-9.\-]+)|["'(]\s*\/\/([a-z0-9.\-]+))"));
-    // The SVG namespace names a namespace, not a load.
-    static const QString namespaceHost = QStringLiteral("www.w3.org");
-    std::vector<QString> found;
-    qsizetype from = 0;
-    while (std::optional<TextPattern::Match> match = address.find(html, from)) {
-        from = std::max(match->end, match->start + 1);
-        const bool absolute = !match->groups[1].isEmpty();
-        const QString scheme = absolute ? match->groups[1].toLower() + ':' : QStringLiteral("https:");
-        const QString host = (absolute ? match->groups[2] : match->groups[3]).toLower();
-        if (absolute && host == namespaceHost) continue;
-        const bool allowed =
-            scheme == QLatin1String("https:") &&
-            std::any_of(FigurePage::hosts.begin(), FigurePage::hosts.end(),
-                        [&](std::string_view h) { return host == QLatin1String(h.data(), h.size()); });
-        if (!allowed && std::find(found.begin(), found.end(), host) == found.end())
-            found.push_back(host);
-    }
-    return found;
-}
-
-QString FigureCheck::visibleText(const QString& html) {
-    static const TextPattern hidden(
-        QStringLiteral(R"((?is)<(script|style)\b.*?</\1\s*>|<!--.*?-->)"));
-    static const TextPattern between(QStringLiteral(R"(>([^<]+)<)"));
-    const QString shown = hidden.replaceAll(html, QStringLiteral(" "));
-    QStringList pieces;
-    qsizetype from = 0;
-    while (std::optional<TextPattern::Match> match = between.find(shown, from)) {
-        // The closing "<" may open the next match's text.
-        from = match->end - 1;
-        const QString text = WriterText::trimmed(match->groups[1]);
-        if (!text.isEmpty()) pieces << text;
-    }
-    return pieces.join(' ');
 }
 
 FigureWriter::Reply JsonCodec<FigureWriter::Reply>::decode(const Json& value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Import/FigureCheck.h"
 #include "Library/Highlights/MarginThread.h"
 #include "Model/SectionPlan.h"
 #include "Platform/CancelToken.h"
@@ -24,14 +25,11 @@ using MarginFigure = MarginThread::Figure;
 // The tests a figure passes before it is shown. Model-written HTML stays untrusted: the
 // figure page's policy and rule list are what keep it in; this is a first filter.
 namespace FigureCheck {
-inline constexpr qsizetype maxSource = 600000;
 inline constexpr qsizetype maxLine = 70;
 inline constexpr qsizetype maxCaption = 220;
 
+// The fields' problems first, then the fragment's (htmlProblem).
 std::optional<QString> problem(const MarginFigure& figure);
-std::optional<QString> htmlProblem(const QString& html);
-std::vector<QString> strangers(const QString& html);
-QString visibleText(const QString& html);
 bool oneLine(const QString& text, qsizetype max);
 } // namespace FigureCheck
 

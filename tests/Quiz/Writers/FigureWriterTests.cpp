@@ -79,7 +79,7 @@ TEST(FigureCheckHtml, VisibleTextLeavesScriptsStylesAndComments) {
               QStringLiteral("Moon pulls"));
     EXPECT_EQ(FigureCheck::strangers(QStringLiteral(
                   "<img src=\"http://a.example/x\"><img src='https://a.example/y'><img src=\"https://b.example\">")),
-              (std::vector<QString>{"a.example", "b.example"}));
+              (QStringList{"a.example", "b.example"}));
 }
 
 TEST(FigureCheckFields, EachFieldStaysOnOneLine) {
