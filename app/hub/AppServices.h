@@ -33,7 +33,7 @@ public:
     // A failure the reader should see, as the notice.
     virtual void report(const QString& sentence) = 0;
 
-    // The stored entry; none after reporting why.
+    // The entry of an open tab; none when the document is not open.
     virtual std::optional<LibraryEntry> entry(const QUuid& document) = 0;
     // Every road that opens a document ends here.
     virtual void open(const LibraryEntry& entry, bool activate) = 0;

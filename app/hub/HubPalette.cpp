@@ -329,8 +329,11 @@ void HubPalette::openOrAdd(AppServices& app, const QUuid& document,
         app.move(document, *adding, std::nullopt);
         return;
     }
+    // An open tab's entry is at hand; any other listed document is loaded as a row is.
     if (const auto entry = app.entry(document))
         app.open(*entry, true);
+    else
+        app.open(document);
 }
 
 void HubPalette::setSelected(int index) {

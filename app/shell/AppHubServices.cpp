@@ -40,7 +40,6 @@ std::optional<LibraryEntry> AppHubServices::entry(const QUuid& document) {
     const auto open = model.tabs(document);
     if (!open.empty())
         return open.front()->item();
-    model.report(QStringLiteral("That document isn't open."));
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include "ShellTestSupport.h"
 #include "hub/HubColumn.h"
 #include "hub/HubModel.h"
+#include "hub/HubPalette.h"
 #include "hub/SecretHoldLine.h"
 #include "panes/ReadingTab.h"
 #include "shell/LumeraApp.h"
@@ -99,6 +100,24 @@ TEST_F(HubServices, TheMenuPaletteSearchesTheWholeLibraryAndTheSameKeyClosesIt) 
     EXPECT_TRUE(app->hub().window()->isVisible());
     app->roads().togglePalette();
     EXPECT_FALSE(hub.paletteOpen());
+}
+
+TEST_F(HubServices, EveryDocumentThePaletteListsOpens) {
+    const auto stored = wait(app->model().library().add(pasted("Tide tables", "Low water at nine.")));
+    ASSERT_TRUE(stored.stored);
+    const QUuid id = stored.entry.document.id;
+    ASSERT_TRUE(app->model().tabs(id).empty());
+    HubPalette palette(app->hub());
+    palette.setQuery(QStringLiteral("tide"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !palette.searching(); }, 30000));
+    const auto rows = palette.items();
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const HubPalette::Item& item) {
+        return item.id == id.toString(QUuid::WithoutBraces);
+    });
+    ASSERT_NE(row, rows.end());
+    row->run();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !app->model().tabs(id).empty(); }, 30000));
+    EXPECT_EQ(app->model().notice(), std::nullopt);
 }
 
 // The hub's views read the lists where they are, so they must hear of every change.
