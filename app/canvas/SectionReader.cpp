@@ -17,6 +17,12 @@ SectionReader::SectionReader(ReaderSession* session, PageSelection* page, QWidge
     canvas_ = new SectionCanvas(this);
     canvas_->setPage(page_);
     if (session) {
+        // The window's copy and highlight keys reach the page through its session.
+        QPointer<PageSelection> shown(page_);
+        session->setPageWords({[shown]() -> std::optional<WordRange> {
+                                   return shown ? shown->selection() : std::nullopt;
+                               },
+                               [shown] { return shown && shown->copySelection(); }});
         connect(session, &ReaderSession::changed, this, [this](ReaderSession::Field field) {
             using F = ReaderSession::Field;
             if (field == F::layout || field == F::laidOut || field == F::paneSize ||

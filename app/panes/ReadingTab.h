@@ -58,7 +58,7 @@ public:
     void tick(bool active, const Date& at) override { session_->tick(active, at); }
     void setShown(bool shown) override { shown_ = shown; }
     bool shown() const { return shown_; }
-    bool copySelection() override { return false; }
+    bool copySelection() override { return session_->copySelection(); }
 
     void toggleStyle() override { session_->toggleStyle(); }
     void toggleReadAloud() override { session_->toggleReadAloud(); }

@@ -361,7 +361,17 @@ public:
     void highlightSentences(const std::vector<int>& sentences);
     void highlightTakeaway(int index);
     void highlightClaim(const Claim& claim);
+    // The selection on the page when there is one, else what the screen offers.
     bool highlightHere();
+    // What the drawn page's selection answers: its words and their copy. The page view sets
+    // it while it shows this session; the hooks answer none and false once the view is gone.
+    struct PageWords {
+        std::function<std::optional<WordRange>()> selection;
+        std::function<bool()> copy;
+    };
+    void setPageWords(PageWords words) { pageWords_ = std::move(words); }
+    // Copies the page's selection; false when nothing on the page is selected.
+    bool copySelection();
     // The sentence being read aloud, else the one under the guide line; makes the guide.
     std::optional<int> sentenceInFocus();
     bool isHighlighted(const QString& sentenceID) const;
@@ -578,6 +588,7 @@ private:
     GuideState* guide_ = nullptr;
     ReadAloud* speech_ = nullptr;
     std::shared_ptr<const MarginPage> marginPage_;
+    PageWords pageWords_;
     bool readingAloud_ = false;
     std::optional<SpokenWord> spoken_;
     bool closed_ = false;

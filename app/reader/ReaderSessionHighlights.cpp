@@ -169,9 +169,17 @@ bool ReaderSession::highlightHere() {
     }
     if (screen() != Screen::page)
         return false;
+    if (const auto words = pageWords_.selection ? pageWords_.selection() : std::nullopt) {
+        highlight(*words);
+        return true;
+    }
     if (const auto claim = claimInPane())
         highlightClaim(*claim);
     return true;
+}
+
+bool ReaderSession::copySelection() {
+    return screen() == Screen::page && pageWords_.copy && pageWords_.copy();
 }
 
 std::optional<int> ReaderSession::sentenceInFocus() {

@@ -1,9 +1,16 @@
 // The reading session as a hub tab, and the time left in a document.
 
+#include "../reader/FakeReaderHost.h"
 #include "../reader/ReaderTestSupport.h"
+#include "canvas/PageClipboard.h"
+#include "canvas/PageSelection.h"
+#include "canvas/SectionReader.h"
 #include "hub/KeyPress.h"
 #include "panes/ReadingTab.h"
 #include "panes/TimeLeft.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 namespace lumera::testing {
 namespace {
@@ -50,6 +57,36 @@ TEST_F(ReadingTabTest, TheHubSeesTheSessionsScreensAndSection) {
     tab->setKeysOpen(true);
     tab->setKeysOpen(true);
     EXPECT_TRUE(tab->keysOpen()) << "setting the same value twice does not toggle back";
+}
+
+TEST_F(ReadingTabTest, CopyAndHighlightTakeTheWordsSelectedOnThePage) {
+    auto tab = openTab(sectionedDocument());
+    FakeReaderHost host(*store);
+    tab->setHost(&host);
+    tab->goToSection(1);
+    ASSERT_EQ(tab->screen(), HubSession::Screen::page);
+    EXPECT_FALSE(tab->copySelection()) << "no page is drawn";
+
+    auto reader = std::make_unique<SectionReader>(&tab->session());
+    EXPECT_FALSE(tab->copySelection()) << "nothing is selected";
+    const ReadingPlan& plan = tab->session().plan();
+    const int first = plan.sections[1].tokens.lower;
+    const WordRange words = wordRange(plan, first, first + 2);
+    reader->page()->setSelection(words);
+
+    ASSERT_FALSE(PageClipboard::usesTestSink());
+    QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
+    EXPECT_TRUE(tab->copySelection());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), words.quote);
+
+    EXPECT_TRUE(tab->highlightHere());
+    ASSERT_EQ(host.toggled.size(), 1u);
+    ASSERT_EQ(host.toggled.front().size(), 1u);
+    EXPECT_EQ(host.toggled.front().front().text, words.quote);
+
+    // Once the page view is gone, its selection is no longer there to copy.
+    reader.reset();
+    EXPECT_FALSE(tab->copySelection());
 }
 
 TEST_F(ReadingTabTest, SavesGoThroughTheHubsCallbackWithTheKeptFlags) {
