@@ -1,6 +1,7 @@
 #include "figures/FigureWeb.h"
 
 #include "Quiz/Writers/FigurePages.h"
+#include "figures/FigureCover.h"
 #include "figures/FigureRules.h"
 #include "style/Appearance.h"
 
@@ -9,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QUuid>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -83,7 +85,27 @@ protected:
 };
 
 FigureWeb::FigureWeb(Options options, QWidget* parent) : QWidget(parent), given(std::move(options)) {
+    connect(&FigureCover::shared(), &FigureCover::changed, this, &FigureWeb::followCover);
     load();
+}
+
+void FigureWeb::followCover() {
+    if (!web) return;
+    if (FigureCover::shared().covered()) {
+        if (!web->isVisible()) return;
+        still = web->grab();
+        web->hide();
+    } else {
+        still = QPixmap();
+        if (!loading) web->show();
+    }
+    update();
+}
+
+void FigureWeb::paintEvent(QPaintEvent*) {
+    if (still.isNull()) return;
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, still);
 }
 
 FigureWeb::~FigureWeb() {
@@ -139,8 +161,8 @@ void FigureWeb::present(const QString& html) {
         connect(page, &QWebEnginePage::loadFinished, this, [this] {
             loading = false;
             // Shown once there is a page to show: before its first frame the view is an
-            // opaque white box on the page.
-            if (web) web->show();
+            // opaque white box on the page. A covered page shows it when uncovered.
+            if (web && !FigureCover::shared().covered()) web->show();
         });
         connect(page, &QWebEnginePage::renderProcessTerminated, this, [this] {
             if (given.failed) given.failed();

@@ -3,6 +3,7 @@
 #include "figures/FigureLook.h"
 
 #include <QByteArray>
+#include <QPixmap>
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
@@ -61,9 +62,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void load();
+    // Swaps the live view for a still picture of it while the page is covered, and back.
+    void followCover();
     void present(const QString& html);
     void watch(QObject* child);
 
@@ -72,6 +76,7 @@ private:
     FigureWebPage* page = nullptr;
     FigureRules* rules = nullptr;
     QString shownAddress;
+    QPixmap still; // what the view showed when the page was covered
     bool loading = false;
     int generation = 0;
 };

@@ -1,5 +1,6 @@
 #include "hub/HubAlertsView.h"
 
+#include "figures/FigureCover.h"
 #include "hub/HubController.h"
 #include "hub/HubModel.h"
 #include "style/Palette.h"
@@ -95,6 +96,7 @@ void HubAlertsView::follow() {
 
 void HubAlertsView::show(const HubAlert& alert, std::function<void()> clear) {
     box = make(alert, window);
+    FigureCover::shared().cover(box);
     const std::vector<HubAlert::Button> buttons = alert.buttons;
     connect(box, &QMessageBox::buttonClicked, this,
             [buttons, clear](QAbstractButton* pressed) {
@@ -108,6 +110,7 @@ void HubAlertsView::show(const HubAlert& alert, std::function<void()> clear) {
     // and a confirmation asked meanwhile comes up.
     connect(box, &QMessageBox::finished, this, [this, clear] {
         clear();
+        if (box) FigureCover::shared().setCovering(box, false);
         if (box) box->deleteLater();
         box = nullptr;
         QMetaObject::invokeMethod(this, &HubAlertsView::follow, Qt::QueuedConnection);

@@ -2,6 +2,7 @@
 #include "hub/HubReadingViews.h"
 
 #include "Library/Projects/SidebarTree.h"
+#include "figures/FigureCover.h"
 #include "hub/HubAlertsView.h"
 #include "hub/HubChrome.h"
 #include "hub/HubColumn.h"
@@ -174,11 +175,13 @@ void HubView::resizeEvent(QResizeEvent* event) {
 void HubView::followPalette() {
     if (model.paletteOpen() && !palette) {
         palette = new HubPaletteView(actions, this);
+        FigureCover::shared().cover(palette);
         palette->setGeometry(rect());
         palette->show();
         palette->raise();
         palette->appear();
     } else if (!model.paletteOpen() && palette) {
+        FigureCover::shared().setCovering(palette, false);
         palette->hide();
         palette->deleteLater();
         palette = nullptr;

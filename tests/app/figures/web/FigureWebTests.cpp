@@ -1,12 +1,14 @@
 // The figure web view against the real web engine: figures render from the local
 // libraries, the page reports its height, and nothing leaves the computer or navigates.
 #include "Quiz/Writers/FigurePages.h"
+#include "figures/FigureCover.h"
 #include "figures/FigureRules.h"
 #include "figures/FigureWeb.h"
 #include "figures/PageEmbed.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QScreen>
 #include <QWheelEvent>
 #include <QVariant>
 #include <QWebEnginePage>
@@ -101,6 +103,50 @@ TEST(FigureWeb, DrawsAMermaidDiagramFromTheLocalLibrary) {
     })) << evaluate(*diagram.figure, "document.body.innerHTML.slice(0, 400)").toString().toStdString();
     EXPECT_EQ(diagram.failures, 0);
     diagram.keep("web-diagram");
+}
+
+// What the screen shows at the centre of a window, as the X server composed it.
+QColor shownAt(QWidget& window) {
+    const QPoint centre = window.rect().center();
+    return window.screen()->grabWindow(window.winId(), centre.x(), centre.y(), 1, 1).toImage().pixelColor(0, 0);
+}
+
+// Something drawn over the page, like the palette or an alert, hides the figure under it.
+TEST(FigureWeb, WhatCoversThePageCoversTheFigure) {
+    QWidget window;
+    window.resize(480, 320);
+    FigureWeb::Options options;
+    options.source = QStringLiteral(
+        "<svg viewBox=\"0 0 10 10\" style=\"display:block;width:100%;height:300px\" preserveAspectRatio=\"none\">"
+        "<rect width=\"10\" height=\"10\" fill=\"#00ff00\"/></svg>");
+    options.look = FigureLook{false, true};
+    options.staged = true;
+    FigureWeb figure(options, &window);
+    figure.setGeometry(window.rect());
+    QWidget over(&window);
+    over.setGeometry(window.rect());
+    over.setAutoFillBackground(true);
+    QPalette red = over.palette();
+    red.setColor(QPalette::Window, QColor(255, 0, 0));
+    over.setPalette(red);
+    over.hide();
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return figure.view() && !figure.isLoading() && figure.view()->isVisible(); }));
+    ASSERT_TRUE(waitFor([&] { return shownAt(window).green() > 200; })) << "the figure never drew";
+
+    over.show();
+    over.raise();
+    FigureCover::shared().cover(&over);
+    EXPECT_FALSE(figure.view()->isVisible());
+    EXPECT_TRUE(waitFor([&] {
+        const QColor seen = shownAt(window);
+        return seen.red() > 200 && seen.green() < 50;
+    }, 5000)) << "the figure shows through what covers it";
+
+    over.hide();
+    FigureCover::shared().setCovering(&over, false);
+    EXPECT_TRUE(figure.view()->isVisible());
+    EXPECT_TRUE(waitFor([&] { return shownAt(window).green() > 200; }, 5000));
 }
 
 // On the page a figure is as tall as what it draws, however tall a box it was first given.
