@@ -136,6 +136,8 @@ State Comparison::state(const SourceRef& source) {
         return FolderDocuments::holds(source.quote, file.folder, file.relative)
                    ? State::current()
                    : State::changed({});
+    // Too big to hold whole and no longer the same bytes: every cited line counts as changed.
+    if (!read.lines) return State::changed(differing(source, cited, {}));
     return compare(source, cited, *read.lines);
 }
 
@@ -157,6 +159,9 @@ const Comparison::Read& Comparison::read(const CitedFolderFile& file, int fd) {
         read.hash = QString::fromLatin1(
             QCryptographicHash::hash(*bytes, QCryptographicHash::Sha256).toHex());
         read.lines = SourceLines::split(*bytes);
+    } else {
+        // Past the cap the bytes are compared as a stream, without their lines.
+        read.hash = CitedFolderFile::hash(fd);
     }
     return *files_.insert(file.path(), std::move(read));
 }

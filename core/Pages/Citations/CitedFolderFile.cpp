@@ -3,6 +3,10 @@
 #include "Platform/FolderPath.h"
 #include "Platform/NoLinkFile.h"
 
+#include <QCryptographicHash>
+#include <cerrno>
+#include <unistd.h>
+
 namespace lumera {
 
 std::optional<CitedFolderFile> CitedFolderFile::under(const QString& folder,
@@ -25,5 +29,19 @@ std::optional<QString> CitedFolderFile::relativeTo(const QString& canonicalFolde
 FileDescriptor CitedFolderFile::open() const { return NoLinkFile::openInside(folder, relative); }
 
 std::optional<QByteArray> CitedFolderFile::read(int fd) { return NoLinkFile::readAll(fd, maxBytes); }
+
+std::optional<QString> CitedFolderFile::hash(int fd) {
+    QCryptographicHash hasher(QCryptographicHash::Sha256);
+    char buffer[65536];
+    for (off_t at = 0;;) {
+        const ssize_t got = ::pread(fd, buffer, sizeof buffer, at);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return std::nullopt;
+        if (got == 0) break;
+        hasher.addData(QByteArrayView(buffer, qsizetype(got)));
+        at += got;
+    }
+    return QString::fromLatin1(hasher.result().toHex());
+}
 
 } // namespace lumera

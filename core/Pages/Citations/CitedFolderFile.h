@@ -10,7 +10,7 @@ namespace lumera {
 
 // A file that a page cites inside the folder it was written in. Cited paths come from what
 // the model wrote, so a path only counts when its canonical form stays inside the folder's,
-// and the file is opened without following any link, read no further than `maxBytes`.
+// and the file is opened without following any link, held whole only up to `maxBytes`.
 struct CitedFolderFile {
     static constexpr qint64 maxBytes = 64 * 1024 * 1024;
 
@@ -30,6 +30,9 @@ struct CitedFolderFile {
     FileDescriptor open() const;
     // The whole contents of the open file; none past `maxBytes` or on a read error.
     static std::optional<QByteArray> read(int fd);
+    // The SHA-256 of the open file from its start, read in pieces whatever its size, in hex
+    // as source records keep it; none on a read error.
+    static std::optional<QString> hash(int fd);
 };
 
 } // namespace lumera

@@ -121,19 +121,37 @@ TEST_F(CitationFreshnessTests, PathsLeavingTheFolderAreNeverRead) {
     folder("page");
     write("secret.txt", numbered(20));
     link("page/alias.txt", at("secret.txt"));
-    write("page/big.txt", numbered(20));
     SourceRef escaping = cite("../secret.txt", 1, 2, QStringLiteral("secret.txt"));
     escaping.file->original.reset();
     SourceRef linked = escaping;
     linked.path = "alias.txt";
-    SourceRef big = cite("page/big.txt", 1, 2);
-    big.path = "big.txt";
     edit("secret.txt", "changed\n");
-    writeSparse("page/big.txt", 65 * 1024 * 1024);
     const PageFreshness result = CitationFreshness::check(
-        {Claim{"c1", Claim::Anchor::text("b1", 0, 1), false, {escaping, linked, big}}}, at("page"));
-    // Outside through "..", through a link, or past the 64 MiB every cited read stops at.
-    EXPECT_EQ(result.states("c1"), (std::vector<State>(3, State::unknown())));
+        {Claim{"c1", Claim::Anchor::text("b1", 0, 1), false, {escaping, linked}}}, at("page"));
+    // Outside through "..", or through a link.
+    EXPECT_EQ(result.states("c1"), (std::vector<State>(2, State::unknown())));
+}
+
+TEST_F(CitationFreshnessTests, AFileTooBigToHoldIsComparedByItsBytes) {
+    // Past the 64 MiB a cited file is held whole, with its cited lines at the start.
+    write("big.log", numbered(3));
+    ASSERT_TRUE(QFile::resize(at("big.log"), 65 * 1024 * 1024));
+    const SourceRef source = cite("big.log", 1, 2);
+
+    // Touched: a new time, the same bytes.
+    QFile touched(at("big.log"));
+    ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(touched.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                                    QFileDevice::FileModificationTime));
+    touched.close();
+    EXPECT_EQ(stateOf(source), State::current());
+
+    // One byte past the cited lines differs: too big to compare by line, so both changed.
+    ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(touched.seek(40 * 1024 * 1024));
+    ASSERT_EQ(touched.write("x"), 1);
+    touched.close();
+    EXPECT_EQ(stateOf(source), State::changed({1, 2}));
 }
 
 TEST_F(CitationFreshnessTests, SourcesThatCiteNoFolderFileAreNotLookedAt) {
