@@ -161,6 +161,24 @@ void HubView::place(const HubLayout::Columns& columns) {
                                std::max(0.0, columns.sheet.height() - HubLayout::sheetBarHeight))
                             .toRect());
     chrome->raise();
+    placeCard();
+    drop->raise();
+    if (palette) palette->raise();
+}
+
+void HubView::setCard(QWidget* given) {
+    card = given;
+    if (!card) return;
+    card->setParent(this);
+    placeCard();
+}
+
+void HubView::placeCard() {
+    if (!card) return;
+    const QSize size = card->sizeHint().boundedTo(this->size());
+    card->setGeometry(width() - cardInset - size.width(), height() - cardInset - size.height(),
+                      size.width(), size.height());
+    card->raise();
     drop->raise();
     if (palette) palette->raise();
 }

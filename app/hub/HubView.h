@@ -47,6 +47,12 @@ public:
     HubLayout::Columns targetColumns() const;
     bool dropTargeted() const { return targeted; }
     HubPaletteView* paletteView() const { return palette; }
+    // The application's card of what a capture or highlight did, drawn in the window's top
+    // layer, under the palette: at the bottom trailing corner, 12 in from both edges, sized
+    // by its own size hint. Shown and hidden by its owner; placed again by placeCard().
+    void setCard(QWidget* card);
+    void placeCard();
+    static constexpr int cardInset = 12;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -81,6 +87,7 @@ private:
     HubChrome* chrome;
     DropHighlight* drop;
     QPointer<HubPaletteView> palette;
+    QPointer<QWidget> card;
     HubAlertsView* alerts = nullptr;
     Look laidOut;
     HubLayout::Columns shownColumns;

@@ -1,8 +1,11 @@
 #include "shell/HubWindowMaker.h"
 
+#include "hub/HubModel.h"
 #include "hub/HubView.h"
 #include "hub/HubWindow.h"
 #include "shell/AppModel.h"
+#include "shell/CaptureCard.h"
+#include "shell/CaptureModel.h"
 #include "shell/HubCommands.h"
 #include "shell/ImportFeed.h"
 
@@ -10,8 +13,35 @@
 
 namespace lumera {
 
-HubController::WindowMaker hubWindowMaker(AppModel& model, ShellRoads& roads) {
-    return [&model, &roads](HubModel& hubModel, HubController& actions) -> QWidget* {
+namespace {
+
+// The capture card inside the window: shown while the capture model has feedback for the
+// window, as wide as the notes beside the page on the page screen.
+void showCaptureCardIn(HubView& view, HubModel& hub, CaptureModel& capture) {
+    auto* card = new CaptureCard(capture, false, std::nullopt, &view);
+    card->hide();
+    view.setCard(card);
+    auto follow = [&view, &hub, &capture, card] {
+        const bool shown = capture.feedback() && capture.inWindow();
+        if (shown) {
+            const auto session = hub.currentSession();
+            const bool page = session && session->screen() == HubSession::Screen::page;
+            card->setFitting(page ? std::optional<int>(int(hub.readingDesk(hub.notesShare()).notes))
+                                  : std::nullopt);
+            view.placeCard();
+        }
+        card->setVisible(shown);
+    };
+    QObject::connect(&capture, &CaptureModel::feedbackChanged, card, follow);
+    QObject::connect(&capture, &CaptureModel::inWindowChanged, card, follow);
+    QObject::connect(card, &CaptureCard::resized, &view, [&view] { view.placeCard(); });
+    follow();
+}
+
+} // namespace
+
+HubController::WindowMaker hubWindowMaker(AppModel& model, ShellRoads& roads, CaptureModel& capture) {
+    return [&model, &roads, &capture](HubModel& hubModel, HubController& actions) -> QWidget* {
         HubWindow* window = HubView::makeWindow(hubModel, actions);
         new HubCommands(roads, *window->menuBar(), window);
         auto* view = static_cast<HubView*>(window->centralWidget());
@@ -32,6 +62,7 @@ HubController::WindowMaker hubWindowMaker(AppModel& model, ShellRoads& roads) {
         QObject::connect(&strips, &ColumnStrips::dismissHold, &model,
                          &AppModel::dismissSecretHold);
         new ImportFeed(model, strips);
+        showCaptureCardIn(*view, hubModel, capture);
         return window;
     };
 }

@@ -5,9 +5,11 @@
 namespace lumera {
 
 class AppModel;
+class CaptureModel;
 class ShellRoads;
 
-// Makes the hub window with its main menu, its drops and its notice strip on the app model.
-HubController::WindowMaker hubWindowMaker(AppModel& model, ShellRoads& roads);
+// Makes the hub window with its main menu, its drops, its notice strip and the capture card
+// on the app model.
+HubController::WindowMaker hubWindowMaker(AppModel& model, ShellRoads& roads, CaptureModel& capture);
 
 } // namespace lumera

@@ -23,7 +23,7 @@ LumeraApp::LumeraApp(const QString& supportFolder)
     hub_.setApp(&services_);
     QObject::connect(&model_, &AppModel::libraryChanged, &hub_, &HubController::libraryChanged);
     QObject::connect(&model_, &AppModel::projectsChanged, &hub_, &HubController::projectsChanged);
-    hub_.setWindowMaker(hubWindowMaker(model_, roads_));
+    hub_.setWindowMaker(hubWindowMaker(model_, roads_, capture_));
     ClaudeWriters::install(model_);
     model_.setShortcuts({HotKeys::label(HotKeys::Action::selection),
                          HotKeys::label(HotKeys::Action::resume)});

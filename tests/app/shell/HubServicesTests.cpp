@@ -5,8 +5,10 @@
 #include "hub/HubColumn.h"
 #include "hub/HubModel.h"
 #include "hub/HubPalette.h"
+#include "hub/HubView.h"
 #include "hub/SecretHoldLine.h"
 #include "panes/ReadingTab.h"
+#include "shell/CaptureCard.h"
 #include "shell/LumeraApp.h"
 
 #include <QTest>
@@ -118,6 +120,29 @@ TEST_F(HubServices, EveryDocumentThePaletteListsOpens) {
     row->run();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !app->model().tabs(id).empty(); }, 30000));
     EXPECT_EQ(app->model().notice(), std::nullopt);
+}
+
+TEST_F(HubServices, TheCaptureCardShowsInTheWindowsCornerWhileItHasSomethingToSay) {
+    app->roads().showHub();
+    QWidget* window = app->hub().window();
+    ASSERT_TRUE(window);
+    auto* view = window->findChild<HubView*>();
+    auto* card = window->findChild<CaptureCard*>();
+    ASSERT_TRUE(view && card);
+    EXPECT_FALSE(card->isVisible());
+
+    app->capture().show({CaptureFeedback::Nothing{QStringLiteral("No sentence for this takeaway")}}, true);
+    ASSERT_TRUE(card->isVisible());
+    EXPECT_EQ(card->geometry().right(), view->width() - HubView::cardInset - 1);
+    EXPECT_EQ(card->geometry().bottom(), view->height() - HubView::cardInset - 1);
+
+    // Outside the window the floating panel shows it instead.
+    app->capture().show({CaptureFeedback::Nothing{QStringLiteral("Notes is on your exclude list")}}, false);
+    EXPECT_FALSE(card->isVisible());
+    app->capture().show({CaptureFeedback::Failed{QStringLiteral("highlight"), QStringLiteral("The disk is full.")}}, true);
+    EXPECT_TRUE(card->isVisible());
+    app->capture().hide();
+    EXPECT_FALSE(card->isVisible());
 }
 
 // The hub's views read the lists where they are, so they must hear of every change.
