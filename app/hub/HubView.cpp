@@ -79,6 +79,7 @@ HubWindow* HubView::makeWindow(HubModel& model, HubController& actions) {
     HubController* controller = &actions;
     window->onKey = [controller](const QKeyEvent& event) { return controller->handleKey(event); };
     window->onCopy = [controller] { return controller->copySelection(); };
+    window->onResignActive = [controller] { controller->windowDidResignKey(); };
     window->onMouseDown = [controller, view](const QMouseEvent& event) {
         controller->mouseDown(view->mapFromGlobal(event.globalPosition()));
     };

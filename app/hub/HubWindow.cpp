@@ -82,6 +82,12 @@ void HubWindow::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
+void HubWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && onResignActive)
+        onResignActive();
+    QMainWindow::changeEvent(event);
+}
+
 void HubWindow::saveFrame() {
     settings.setValue(frameKey, saveGeometry());
 }

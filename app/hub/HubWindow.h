@@ -10,7 +10,7 @@ namespace lumera {
 
 // The hub, the application's one main window. Its owner sees input through three hooks:
 // key presses no focused view took, the Copy command, and every left or right mouse press
-// before it is dispatched. An Escape that reaches the window ends there. The window keeps
+// before it is dispatched; a fourth tells when the window stops being active. An Escape that reaches the window ends there. The window keeps
 // the system's own title bar and remembers its frame under "LumeraHub".
 class HubWindow : public QMainWindow {
     Q_OBJECT
@@ -25,12 +25,15 @@ public:
     std::function<bool(const QKeyEvent&)> onKey;
     std::function<bool()> onCopy;
     std::function<void(const QMouseEvent&)> onMouseDown;
+    // The window stopped being the active one: another window or program took the keys.
+    std::function<void()> onResignActive;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void saveFrame();

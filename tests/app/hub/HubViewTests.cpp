@@ -9,6 +9,7 @@
 #include "hub/HubWindow.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -240,6 +241,20 @@ TEST_F(HubViewTest, WindowHooksSeeUnhandledKeysCopyAndEveryPressOnce) {
     QApplication::sendEvent(deep, &middle);
     EXPECT_EQ(presses, 1);
     (void)copies;
+}
+
+TEST_F(HubViewTest, TheShownTabPausesWhenAnotherWindowTakesTheKeys) {
+    auto session = test::FakeSession::make("River notes");
+    hub.model().appendTab(session);
+    hub.model().setPlace(HubPlace::tab(session->documentID()));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    session->calls.clear();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_TRUE(session->calls.contains("pause")) << session->calls.join(", ").toStdString();
 }
 
 } // namespace
