@@ -32,7 +32,10 @@ AppModel::AppModel(Parts parts, QObject* parent)
       grabSelection_(std::move(parts.grabSelection)),
       askForAccessibility_(std::move(parts.askForAccessibility)),
       bulk_(std::make_unique<ImportModel>()), updates_(std::make_unique<UpdateModel>()),
-      memoryGate_(std::make_unique<MemoryGate>()) {}
+      memoryGate_(std::make_unique<MemoryGate>()) {
+    // Read at once: a hot key or selection address can arrive before the store opens.
+    if (readTrust_) accessibilityTrusted_ = readTrust_();
+}
 
 AppModel::~AppModel() {
     // Background store work holds the store, and tasks waiting for it resume into this
