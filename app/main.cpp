@@ -6,6 +6,7 @@
 #include "shell/LumeraApp.h"
 #include "shell/MenuContent.h"
 #include "shell/QuitOnSignal.h"
+#include "shell/Relaunch.h"
 #include "shell/SingleInstance.h"
 #include "style/Icons.h"
 
@@ -25,13 +26,17 @@ int main(int argc, char** argv) {
     if (auto code = DesktopShell::handOver(instance, support, arguments))
         return *code;
 
-    LumeraApp lumera(support);
-    const QColor ink = QApplication::palette().color(QPalette::WindowText);
-    DesktopShell shell(lumera.roads(), instance, MenuContent::symbol(Icons::iconFile(QStringLiteral("highlighter")), ink));
-    QuitOnSignal quitOnSignal;
-    shell.launch(arguments);
-    const int code = app.exec();
-    // Store work queued while quitting finishes before the store goes.
-    QThreadPool::globalInstance()->waitForDone();
+    int code = 0;
+    {
+        LumeraApp lumera(support);
+        const QColor ink = QApplication::palette().color(QPalette::WindowText);
+        DesktopShell shell(lumera.roads(), instance, MenuContent::symbol(Icons::iconFile(QStringLiteral("highlighter")), ink));
+        QuitOnSignal quitOnSignal;
+        shell.launch(arguments);
+        code = app.exec();
+        // Store work queued while quitting finishes before the store goes.
+        QThreadPool::globalInstance()->waitForDone();
+    }
+    Relaunch::finishErasing();
     return code;
 }

@@ -25,14 +25,31 @@ bool relaunch() {
     return true;
 }
 
-void eraseSettingsAndRelaunch(const std::function<void()>& showSetup) {
+namespace {
+
+bool relaunching = false;
+
+void clearSettings() {
     QSettings settings;
     settings.clear();
     settings.sync();
+}
+
+} // namespace
+
+void eraseSettingsAndRelaunch(const std::function<void()>& showSetup,
+                              const std::function<bool()>& start) {
+    clearSettings();
     if (!AppSupport::isOverridden() && LoginItem::isEnabled())
         LoginItem::disable();
-    if (!relaunch() && showSetup)
+    relaunching = start && start();
+    if (!relaunching && showSetup)
         showSetup();
+}
+
+void finishErasing() {
+    if (relaunching)
+        clearSettings();
 }
 
 } // namespace lumera::Relaunch

@@ -22,9 +22,13 @@ QStringList arguments(qint64 pid, const QString& program);
 bool relaunch();
 
 // After the library was forgotten: every setting goes, the login entry goes when there is
-// one (not with an overridden support folder), then a relaunch; `showSetup` runs when no
-// relaunch could be arranged.
-void eraseSettingsAndRelaunch(const std::function<void()>& showSetup);
+// one (not with an overridden support folder), then a relaunch (`start`, the real one
+// unless a test gives another); `showSetup` runs when no relaunch could be arranged.
+void eraseSettingsAndRelaunch(const std::function<void()>& showSetup,
+                              const std::function<bool()>& start = relaunch);
+// Once a relaunch is arranged, what the quitting process writes on its way out (the window's
+// frame, the open tabs) goes too: the program calls this after everything else has gone.
+void finishErasing();
 
 } // namespace Relaunch
 

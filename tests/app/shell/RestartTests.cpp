@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -41,6 +42,18 @@ TEST(Relaunch, ScriptWaitsForTheOldProcessThenRunsTheProgram) {
     ASSERT_TRUE(relaunch.waitForFinished(5000));
     EXPECT_EQ(relaunch.exitCode(), 0);
     EXPECT_TRUE(QFile::exists(mark));
+}
+
+TEST(Relaunch, NothingWrittenOnTheWayOutSurvivesAnErase) {
+    QSettings().setValue("wpm", 400);
+    bool setupShown = false;
+    Relaunch::eraseSettingsAndRelaunch([&setupShown] { setupShown = true; }, [] { return true; });
+    EXPECT_FALSE(setupShown) << "a relaunch was arranged";
+    EXPECT_TRUE(QSettings().allKeys().isEmpty());
+    // The window keeps its frame as the process quits, after the erase.
+    QSettings().setValue("LumeraHub", QByteArray("frame"));
+    Relaunch::finishErasing();
+    EXPECT_TRUE(QSettings().allKeys().isEmpty());
 }
 
 TEST(LoginItem, EntryComesAndGoesInTheAutostartFolder) {
