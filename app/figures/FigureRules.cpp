@@ -1,6 +1,7 @@
 #include "figures/FigureRules.h"
 
 #include "Quiz/Writers/FigurePages.h"
+#include "Reading/FigurePage.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -28,7 +29,12 @@ namespace lumera {
 namespace {
 
 // The figure libraries the pages may load, each served from its npm folder.
-const QStringList packages{QStringLiteral("katex"), QStringLiteral("mermaid")};
+const QStringList packages = [] {
+    QStringList names;
+    for (const FigurePage::Library& library : FigurePage::libraries)
+        names << QString::fromUtf8(library.package.data(), qsizetype(library.package.size()));
+    return names;
+}();
 const QString fontFile =
     QStringLiteral("@fontsource/source-serif-4/files/source-serif-4-latin-400-normal.woff2");
 

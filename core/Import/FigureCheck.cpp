@@ -4,6 +4,7 @@
 #include "Reading/TextPattern.h"
 
 #include <QTextBoundaryFinder>
+#include <algorithm>
 
 namespace lumera {
 
@@ -44,6 +45,27 @@ bool isAllowed(const QString& scheme, const QString& host) {
     for (const std::string_view allowed : FigurePage::hosts)
         if (host == QLatin1String(allowed.data(), qsizetype(allowed.size()))) return true;
     return false;
+}
+
+// The first package the fragment loads from the library host that the view does not serve:
+// "npm/three@0.160/…" gives "three", another path its first part.
+std::optional<QString> unservedLibrary(const QString& html) {
+    static const TextPattern load(QStringLiteral("(?i)cdn\\.jsdelivr\\.net/([^\"'\\s)>]*)"));
+    qsizetype from = 0;
+    while (auto match = load.find(html, from)) {
+        from = std::max(match->end, match->start + 1);
+        const QString path = match->groups[1];
+        if (!path.startsWith(QStringLiteral("npm/"))) return path.section(u'/', 0, 0);
+        const QString rest = path.mid(4);
+        const qsizetype end = rest.indexOf(u'@', rest.startsWith(u'@') ? 1 : 0);
+        const QString package = (end < 0 ? rest.section(u'/', 0, 0) : rest.left(end)).toLower();
+        const bool served = std::any_of(
+            FigurePage::libraries.begin(), FigurePage::libraries.end(), [&](const FigurePage::Library& library) {
+                return package == QLatin1String(library.package.data(), qsizetype(library.package.size()));
+            });
+        if (!served) return package;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -88,6 +110,8 @@ std::optional<QString> htmlProblem(const QString& html) {
     if (reachesOut().foundIn(html)) return QStringLiteral("reaches outside the figure");
     const QStringList hostsFound = strangers(html);
     if (!hostsFound.isEmpty()) return QStringLiteral("loads from ") + hostsFound.front();
+    if (const std::optional<QString> library = unservedLibrary(html))
+        return QStringLiteral("loads ") + *library;
     if (draws.foundIn(html)) return std::nullopt;
     if (visibleText(html).trimmed().isEmpty()) return QStringLiteral("shows nothing");
     return std::nullopt;

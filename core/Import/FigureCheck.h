@@ -7,7 +7,8 @@
 namespace lumera {
 
 // The tests an HTML figure must pass before it is shown: a fragment, not a page, that
-// reaches nothing outside itself, loads only from the allowed hosts and shows something.
+// reaches nothing outside itself, loads only the libraries the figure view serves and shows
+// something.
 namespace FigureCheck {
 
 // The first problem of the fragment as a short reason, or none when it may be shown.

@@ -28,7 +28,7 @@ TEST(FigurePageDocument, ClosesThePageAroundTheFragment) {
 }
 
 TEST(FigurePageDocument, PolicyLetsNothingOutButTheHosts) {
-    const QString hosts = QStringLiteral("https://cdn.jsdelivr.net https://unpkg.com https://cdnjs.cloudflare.com https://esm.sh https://fonts.googleapis.com https://fonts.gstatic.com");
+    const QString hosts = QStringLiteral("https://cdn.jsdelivr.net");
     EXPECT_EQ(FigurePage::policy(QStringLiteral("abc"), true),
               "default-src 'none'; style-src 'unsafe-inline' " + hosts + "; font-src data: " + hosts +
                   "; img-src data: blob: " + hosts +
@@ -40,12 +40,12 @@ TEST(FigurePageDocument, PolicyLetsNothingOutButTheHosts) {
 TEST(FigurePageRules, BlockEverythingThenLetTheHostsThrough) {
     const QString text = FigurePage::contentRules();
     const Json rules = Json::parse(text.toStdString());
-    ASSERT_EQ(rules.size(), 10u);
+    ASSERT_EQ(rules.size(), 5u);
     EXPECT_EQ(rules[0].dump(), R"({"trigger":{"url-filter":".*"},"action":{"type":"block"}})");
     EXPECT_EQ(rules[1]["trigger"]["url-filter"], "^https://cdn\\.jsdelivr\\.net/");
     EXPECT_EQ(rules[1]["action"]["type"], "ignore-previous-rules");
-    EXPECT_EQ(rules[9]["trigger"]["url-filter"], "^blob:");
-    EXPECT_TRUE(text.contains(QStringLiteral(R"("^https://unpkg\\.com/")")));
+    EXPECT_EQ(rules[4]["trigger"]["url-filter"], "^blob:");
+    EXPECT_FALSE(text.contains(QStringLiteral("unpkg")));
     EXPECT_FALSE(text.contains(' '));
 }
 

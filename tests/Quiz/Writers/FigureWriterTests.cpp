@@ -61,7 +61,11 @@ TEST(FigureCheckHtml, FindsTheFirstProblem) {
         {"an allowed library", allowedScript + drawing, std::nullopt},
         {"an allowed host over http", "<script src=\"http://cdn.jsdelivr.net/x.js\"></script>", "loads from cdn.jsdelivr.net"},
         {"another host", "<img src=\"https://Evil.example/x.png\"><p>x</p>", "loads from evil.example"},
-        {"a protocol-relative allowed host", "<script src=\"//unpkg.com/x@1\"></script>", std::nullopt},
+        {"a protocol-relative allowed host", "<script src=\"//cdn.jsdelivr.net/npm/mermaid@11/dist/mermaid.min.js\"></script>", std::nullopt},
+        {"a host the view does not serve", "<script src=\"https://unpkg.com/d3@7\"></script>", "loads from unpkg.com"},
+        {"a library the view does not serve", "<script src=\"https://cdn.jsdelivr.net/npm/three@0.160/build/three.min.js\"></script>", "loads three"},
+        {"a scoped library", "<script src=\"https://cdn.jsdelivr.net/npm/@observablehq/plot@0.6\"></script>", "loads @observablehq/plot"},
+        {"another path of the host", "<script src=\"https://cdn.jsdelivr.net/gh/a/b@1/x.js\"></script>", "loads gh"},
         {"a protocol-relative stranger", "<div style=\"background:url( //evil.example/a)\">x</div>", "loads from evil.example"},
         {"the SVG namespace", "<svg xmlns=\"http://www.w3.org/2000/svg\"></svg>", std::nullopt},
         {"an empty div", "<div></div>", "shows nothing"},
@@ -215,7 +219,10 @@ TEST(FigureWriterRequest, WordsThePromptAndTheSystem) {
     EXPECT_FALSE(request.tools);
     const QStringList system = FigureWriter::system().split('\n');
     ASSERT_EQ(system.size(), 10);
-    EXPECT_TRUE(system[4].startsWith(QStringLiteral("Libraries: you may load scripts, modules, styles and fonts over https from cdn.jsdelivr.net, unpkg.com, ")));
+    EXPECT_TRUE(system[4].startsWith(QStringLiteral(
+        "Libraries: only these load, each by a script tag from https://cdn.jsdelivr.net/npm/katex@0.16/dist/katex.min.js, "
+        "https://cdn.jsdelivr.net/npm/mermaid@11/dist/mermaid.min.js, https://cdn.jsdelivr.net/npm/d3@7/dist/d3.min.js (")));
+    EXPECT_FALSE(FigureWriter::system().contains(QStringLiteral("WebGL,")));
     EXPECT_TRUE(system[5].startsWith(QStringLiteral("The box: 420 wide beside the page")));
     EXPECT_TRUE(system[5].contains(QStringLiteral("up to about 1200. Give an <svg>")));
     EXPECT_TRUE(system[6].contains(QStringLiteral("things in var(--gold), var(--teal), var(--plum), var(--moss), var(--rose), each with a -soft")));

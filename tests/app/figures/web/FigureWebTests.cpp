@@ -1,6 +1,8 @@
 // The figure web view against the real web engine: figures render from the local
 // libraries, the page reports its height, and nothing leaves the computer or navigates.
+#include "Import/FigureCheck.h"
 #include "Quiz/Writers/FigurePages.h"
+#include "Reading/FigurePage.h"
 #include "figures/FigureCover.h"
 #include "figures/FigureRules.h"
 #include "figures/FigureWeb.h"
@@ -103,6 +105,46 @@ TEST(FigureWeb, DrawsAMermaidDiagramFromTheLocalLibrary) {
     })) << evaluate(*diagram.figure, "document.body.innerHTML.slice(0, 400)").toString().toStdString();
     EXPECT_EQ(diagram.failures, 0);
     diagram.keep("web-diagram");
+}
+
+// The writer is told it may load these libraries, and no other: each draws in the view.
+TEST(FigureWeb, EveryLibraryTheWriterIsOfferedDraws) {
+    const auto script = [](std::size_t i) {
+        const FigurePage::Library& library = FigurePage::libraries[i];
+        return QStringLiteral("https://cdn.jsdelivr.net/npm/") +
+               QString::fromUtf8(library.script.data(), qsizetype(library.script.size()));
+    };
+    struct Case {
+        std::string_view package;
+        QString source;
+        QString drew; // a script true once the library has drawn
+    };
+    const Case cases[] = {
+        {"katex",
+         "<div id=\"m\">x</div><script src=\"" + script(0) + "\"></script>"
+         "<script>katex.render('a^2 + b^2', document.getElementById('m'));</script>",
+         "!!document.querySelector('#m .katex')"},
+        {"mermaid",
+         "<pre class=\"mermaid\">graph TD\n  A --> B</pre><script src=\"" + script(1) + "\"></script>"
+         "<script>mermaid.initialize({startOnLoad: false}); mermaid.run();</script>",
+         "document.querySelectorAll('.mermaid svg .node').length == 2"},
+        {"d3",
+         "<svg id=\"chart\" viewBox=\"0 0 100 20\"></svg><script src=\"" + script(2) + "\"></script>"
+         "<script>d3.select('#chart').selectAll('rect').data([1, 2, 3]).enter().append('rect')"
+         ".attr('x', d => d * 20).attr('width', 10).attr('height', 10);</script>",
+         "document.querySelectorAll('#chart rect').length == 3"},
+    };
+    ASSERT_EQ(std::size(cases), FigurePage::libraries.size());
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(std::string(c.package));
+        EXPECT_EQ(c.package, FigurePage::libraries[i].package);
+        EXPECT_EQ(FigureCheck::htmlProblem(c.source), std::nullopt);
+        Shown shown(c.source);
+        ASSERT_TRUE(waitFor([&] { return shown.figure->view() && !shown.figure->isLoading(); }));
+        EXPECT_TRUE(waitFor([&] { return evaluate(*shown.figure, c.drew).toBool(); }));
+        EXPECT_EQ(shown.failures, 0);
+    }
 }
 
 // What the screen shows at the centre of a window, as the X server composed it.
