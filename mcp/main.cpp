@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <cerrno>
 #include <climits>
 #include <chrono>
@@ -50,13 +51,40 @@ void say(const QByteArray& bytes) {
     }
 }
 
-// The application installed beside this program, started in a session of its own with
-// nothing of ours (its output must never reach the agent's pipe) and in the background, so
-// the agent's window keeps the focus. The launch is not waited
-// for; SIGCHLD is ignored, so it leaves no zombie.
-void launchApplication() {
+// The program its desktop entry starts: the first word of the entry's Exec line, unquoted,
+// found on PATH when it is a bare name; empty without an entry.
+QString desktopEntryProgram() {
+    QFile entry(QStandardPaths::locate(QStandardPaths::ApplicationsLocation, QStringLiteral("lumera.desktop")));
+    if (entry.fileName().isEmpty() || !entry.open(QIODevice::ReadOnly)) return {};
+    bool inEntry = false;
+    while (!entry.atEnd()) {
+        const QString line = QString::fromUtf8(entry.readLine()).trimmed();
+        if (line.startsWith(u'[')) inEntry = line == QLatin1String("[Desktop Entry]");
+        if (!inEntry || !line.startsWith(QLatin1String("Exec="))) continue;
+        const QString exec = line.mid(5).trimmed();
+        const QString first = exec.startsWith(u'"') ? exec.mid(1).section(u'"', 0, 0) : exec.section(u' ', 0, 0);
+        return first.contains(u'/') ? first : QStandardPaths::findExecutable(first);
+    }
+    return {};
+}
+
+// The application to start: the one installed beside this program (a build, or an install
+// that keeps both together), else the one on PATH, else the one its desktop entry names.
+QByteArray applicationProgram() {
     const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    const QByteArray program = QFile::encodeName(QFileInfo(self).path() + QStringLiteral("/lumera"));
+    const QString beside = QFileInfo(self).path() + QStringLiteral("/lumera");
+    if (QFileInfo(beside).isExecutable()) return QFile::encodeName(beside);
+    if (const QString onPath = QStandardPaths::findExecutable(QStringLiteral("lumera")); !onPath.isEmpty())
+        return QFile::encodeName(onPath);
+    return QFile::encodeName(desktopEntryProgram());
+}
+
+// The application, started in a session of its own with nothing of ours (its output must
+// never reach the agent's pipe) and in the background, so the agent's window keeps the
+// focus. The launch is not waited for; SIGCHLD is ignored, so it leaves no zombie.
+void launchApplication() {
+    const QByteArray program = applicationProgram();
+    if (program.isEmpty()) return;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})

@@ -8,10 +8,13 @@ published page lands in the named project and folder, the listing shows it at on
 quitting removes the socket.
 launch: with nothing listening, the first tool call starts the lumera installed beside
 lumera-mcp, which answers it (or, when it starts slower than the relay waits, the next call).
+launch_path, launch_entry: lumera-mcp installed apart from lumera starts the lumera on PATH,
+or else the one its desktop entry names.
 """
 import json
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -21,13 +24,13 @@ sys.path.insert(0, DESKTOP)
 from xvfb_desktop import Failure, check, run_case  # noqa: E402
 
 
-def relay(desktop, bridge, support, messages):
+def relay(desktop, bridge, support, messages, env=None):
     """Runs lumera-mcp over the messages from a working folder; its replies by id."""
     work = os.path.join(desktop.root, "work")
     os.makedirs(work, exist_ok=True)
     lines = "".join(json.dumps(message) + "\n" for message in messages)
     result = subprocess.run([bridge], input=lines, cwd=work, capture_output=True, text=True, timeout=120,
-                            env=dict(desktop.env, LUMERA_SUPPORT_DIR=support))
+                            env=dict(desktop.env, LUMERA_SUPPORT_DIR=support, **(env or {})))
     check(result.returncode == 0, "lumera-mcp ended with %d: %s" % (result.returncode, result.stderr[-2000:]))
     return {reply.get("id"): reply for reply in map(json.loads, result.stdout.splitlines())}
 
@@ -110,7 +113,35 @@ def ended(pid):
 def launch_case(desktop, program, bridge, support):
     # The lumera-mcp of the build sits beside the lumera it starts.
     check(os.path.samefile(os.path.join(os.path.dirname(bridge), "lumera"), program), "lumera beside lumera-mcp")
-    replies = relay(desktop, bridge, support, [INITIALIZE, call(1, "create_project", {"name": "Started"})])
+    launched(desktop, bridge, support)
+
+
+def apart(desktop, bridge):
+    """A copy of lumera-mcp in a folder of its own, with no lumera beside it."""
+    folder = os.path.join(desktop.root, "mcp-apart")
+    os.makedirs(folder)
+    return shutil.copy2(bridge, folder)
+
+
+def launch_path_case(desktop, program, bridge, support):
+    found = os.path.join(desktop.root, "bin")
+    os.makedirs(found)
+    os.symlink(program, os.path.join(found, "lumera"))
+    launched(desktop, apart(desktop, bridge), support,
+             {"PATH": found + os.pathsep + desktop.env.get("PATH", os.environ.get("PATH", ""))})
+
+
+def launch_entry_case(desktop, program, bridge, support):
+    data = os.path.join(desktop.root, "entry-data")
+    os.makedirs(os.path.join(data, "applications"))
+    with open(os.path.join(data, "applications", "lumera.desktop"), "w") as entry:
+        entry.write('[Desktop Entry]\nType=Application\nName=Lumera\nExec="%s" %%U\n' % program)
+    launched(desktop, apart(desktop, bridge), support, {"XDG_DATA_HOME": data})
+
+
+def launched(desktop, bridge, support, env=None):
+    """The first call starts lumera in the background, which answers it or the next one."""
+    replies = relay(desktop, bridge, support, [INITIALIZE, call(1, "create_project", {"name": "Started"})], env)
     result = replies[1].get("result") or {}
     if result.get("isError"):
         # A start slower than the relay's ten seconds (a loaded machine, a sanitizer build) is
@@ -119,7 +150,7 @@ def launch_case(desktop, program, bridge, support):
               "not running: %r" % replies[1])
         print("started after the relay gave up; asking again")
         desktop.wait_for(lambda: os.path.exists(os.path.join(support, "agent.sock")), 60, "the agent socket")
-        replies = relay(desktop, bridge, support, [INITIALIZE, call(1, "create_project", {"name": "Started"})])
+        replies = relay(desktop, bridge, support, [INITIALIZE, call(1, "create_project", {"name": "Started"})], env)
     check(text(replies[1]) == "Made project Started.", "answered by the started app: %r" % replies[1])
     window = desktop.window("--onlyvisible", "--name", "^Lumera$", seconds=30)
     windows = desktop.run(["xdotool", "search", "--onlyvisible", "--name", "^Lumera$"]).stdout.split()
@@ -137,7 +168,8 @@ def launch_case(desktop, program, bridge, support):
             os.kill(pid, signal.SIGKILL)
     check(not os.path.exists(os.path.join(support, "agent.sock")), "quitting removes the socket")
 
-CASES = {"relay": relay_case, "launch": launch_case}
+CASES = {"relay": relay_case, "launch": launch_case, "launch_path": launch_path_case,
+         "launch_entry": launch_entry_case}
 
 
 def main():
