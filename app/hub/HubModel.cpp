@@ -1,6 +1,7 @@
 #include "hub/HubModel.h"
 
 #include "Library/Projects/SidebarTree.h"
+#include "hub/HubLayout.h"
 
 #include <cmath>
 
@@ -379,9 +380,13 @@ bool HubModel::wideFoldedColumn() const {
     return readsWithClaude() && windowWidth_ - wideChrome >= measure() + wideMargin;
 }
 
+double HubModel::foldedWidth() const {
+    return wideFoldedColumn() ? HubLayout::foldedWide : HubLayout::foldedNarrow;
+}
+
 double HubModel::leftColumn(bool folded) const {
     if (folded)
-        return wideFoldedColumn() ? foldedWide : foldedNarrow;
+        return foldedWidth();
     return showsSidebarColumn() ? SidebarTree::width(windowWidth_) : bareLeft;
 }
 

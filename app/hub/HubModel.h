@@ -48,8 +48,6 @@ public:
     static constexpr int historyLimit = 64;
     static constexpr double firstWindowWidth = 1232;
     static constexpr double settingsCompanionWidth = 1100;
-    static constexpr double foldedWide = 216;
-    static constexpr double foldedNarrow = 56;
     static constexpr double bareLeft = 12;
     static constexpr double companionOffTab = 264;
 
@@ -168,6 +166,8 @@ public:
     // floats over the centre column depend on it. Told by whoever watches the session.
     void noteScreenChanged() { emit screenChanged(); }
     bool wideFoldedColumn() const;
+    // The folded column's width: wide when the key ideas fit in it, else the narrow rail.
+    double foldedWidth() const;
     ReadingDesk readingDesk(const std::optional<double>& share) const;
     double notesShare(double landingAt) const;
     DetailDesk detailDesk() const;

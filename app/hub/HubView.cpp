@@ -96,7 +96,7 @@ HubLayout::Columns HubView::targetColumns() const {
     const Look now = look();
     const double window = model.windowWidth();
     const double sidebarWidth = now.sidebar ? SidebarTree::width(window) : 0;
-    const double folded = model.wideFoldedColumn() ? HubLayout::foldedWide : HubLayout::foldedNarrow;
+    const double folded = model.foldedWidth();
     const double railWidth =
         now.folding ? folded + model.readingDesk(model.notesShare()).spare : 0;
     const double companionWidth = now.companion ? model.companionWidth() : 0;
@@ -150,7 +150,7 @@ void HubView::place(const HubLayout::Columns& columns) {
 
     const Look now = laidOut;
     const double spare = now.folding ? model.readingDesk(model.notesShare()).spare : 0;
-    const double folded = model.wideFoldedColumn() ? HubLayout::foldedWide : HubLayout::foldedNarrow;
+    const double folded = model.foldedWidth();
     const HubLayout::SheetInsets insets =
         HubLayout::sheetInsets(now.sidebar, model.place().kind == HubPlace::Kind::setup,
                                now.folding, spare, folded);

@@ -1,6 +1,7 @@
 #include "reader/ReaderMarking.h"
 
 #include "Quiz/ModelError.h"
+#include "Quiz/Writers/SummaryWriter.h"
 #include "reader/ReaderHost.h"
 #include "reader/ReaderSession.h"
 
@@ -18,11 +19,6 @@ ReaderMarking::Summarizer& summarizer() {
 ReaderMarking::ConnectionLookup& connectionLookup() {
     static ReaderMarking::ConnectionLookup installed;
     return installed;
-}
-
-// A written page is never summarized, nor a text without words.
-bool shouldWrite(const Document& document, const ReadingPlan& plan) {
-    return !document.generated && plan.wordCount() > 0;
 }
 
 } // namespace
@@ -89,7 +85,7 @@ void ReaderMarking::askForSummary() {
     const QString requestKey = key();
     if (const auto current = session_.currentSalience(); current && current->takeaways)
         return;
-    if (!shouldWrite(session_.item().document, session_.plan()))
+    if (!SummaryWriter::shouldWrite(session_.item().document))
         return;
     if (failed_.count(requestKey))
         return;

@@ -60,7 +60,8 @@ void SectionScroll::clampOffset() {
 }
 
 void SectionScroll::followGesture() {
-    setPull(gesture_.shift(), gesture_.armed(), gesture_.edge);
+    // A gesture without an edge leaves the one the pull had.
+    setPull(gesture_.shift(), gesture_.armed(), gesture_.edge ? gesture_.edge : edge_);
     movedAt_ = now_();
 }
 

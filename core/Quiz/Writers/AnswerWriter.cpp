@@ -5,6 +5,7 @@
 #include "Quiz/LibraryToolSession.h"
 #include "Quiz/Writers/WriterText.h"
 #include "Reading/CanonicalText.h"
+#include "Reading/ReadingPlanText.h"
 
 namespace lumera {
 
@@ -18,16 +19,12 @@ const QString foldersParagraph = QStringLiteral(R"( Folders on the reader's comp
 constexpr std::chrono::duration<double> toolsTimeout{240.0};
 constexpr std::chrono::duration<double> plainTimeout{90.0};
 
-// "p" and a whole decimal number from 1 to `count`.
+// "p" and a whole decimal number from 1 to `count`, read as any number is ("p+3" is 3).
 std::optional<int> passageNumber(const QString& id, std::size_t count) {
     if (id.size() < 2 || id.front() != 'p') return std::nullopt;
-    const QStringView digits = QStringView(id).mid(1);
-    for (QChar c : digits)
-        if (c < '0' || c > '9') return std::nullopt;
-    bool ok = false;
-    const qulonglong number = digits.toULongLong(&ok);
-    if (!ok || number < 1 || number > count) return std::nullopt;
-    return int(number);
+    const std::optional<qint64> number = parseInteger(QStringView(id).mid(1));
+    if (!number || *number < 1 || quint64(*number) > count) return std::nullopt;
+    return int(*number);
 }
 
 Json buildSchema(bool margin) {

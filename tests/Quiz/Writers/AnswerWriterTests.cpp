@@ -90,6 +90,9 @@ TEST(AnswerCheck, KeepsWhatTracesAndDropsTheRest) {
         {"a library unsaid line is ignored", false,
          R"({"answerable":true,"sentences":[{"text":"Kept.","cites":[{"passage":"p1","quote":"flood twice a day"}]}],"unsaid":"Not shown."})",
          {"Kept."}, 0},
+        {"an id whose number carries a sign", false,
+         R"({"answerable":true,"sentences":[{"text":"Kept.","cites":[{"passage":"p+1","quote":"flood twice a day"}]}]})",
+         {"Kept."}, 0},
     };
     for (const Case& c : cases) {
         AnswerWriter::Outcome outcome = AnswerWriter::check(reply(c.reply), threePassages(), c.inMargin);
@@ -135,8 +138,8 @@ TEST(AnswerCheck, FailsOrFindsNothingWhereTheReplyCannotStand) {
         {"past the last passage, after a failed quote", true,
          R"({"answerable":true,"sentences":[{"text":"A.","cites":[{"passage":"p1","quote":"not there at all"},{"passage":"p4","quote":"twice a day"}]}],"unsaid":""})",
          AnswerError::Kind::citedUnknownPassage},
-        {"a sign before the number", false,
-         R"({"answerable":true,"sentences":[{"text":"A.","cites":[{"passage":"p+1","quote":"twice a day"}]}]})",
+        {"a negative number", false,
+         R"({"answerable":true,"sentences":[{"text":"A.","cites":[{"passage":"p-1","quote":"twice a day"}]}]})",
          AnswerError::Kind::citedUnknownPassage},
         {"a library answer with nothing cited", false,
          R"({"answerable":true,"sentences":[{"text":"Only this.","cites":[]}]})",
