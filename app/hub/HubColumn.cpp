@@ -49,7 +49,8 @@ EmptyPane::Waiting EmptyPane::waitingFor(HubPlace::Kind place) {
     case HubPlace::Kind::setup:
         return {QStringLiteral("text.word.spacing"), QStringLiteral("Welcome to Lumera"),
                 QStringLiteral("Setup will walk you through agents, a first page and capture "
-                               "here. Ctrl+K takes you to your library meanwhile.")};
+                               "here. Meanwhile, Escape takes you to your library and Ctrl+K "
+                               "searches it.")};
     }
     return {};
 }

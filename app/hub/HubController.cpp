@@ -280,6 +280,13 @@ bool HubController::handleKey(const KeyPress& key) {
         return false;
     if (const auto session = model_.currentSession())
         return readerKey(key, *session);
+    // Setup's placeholder has no steps to leave by: Escape goes back to the library.
+    if (model_.place().kind == HubPlace::Kind::setup) {
+        if (key.key != KeyPress::Key::escape)
+            return false;
+        setPlace(model_.libraryPlace(), HubMotion::none);
+        return true;
+    }
     if (!app_)
         return false;
     // A page no view has drawn takes no keys.

@@ -50,6 +50,9 @@ TEST_F(HubViewTest, EmptyPanesSayWhatWillAppearThere) {
         EXPECT_EQ(centre->waiting()->title, title);
         EXPECT_FALSE(centre->waiting()->sentence.isEmpty());
     }
+    // The welcome tells what its keys really do.
+    hub.model().setPlace(HubPlace::setup());
+    EXPECT_TRUE(centre->waiting()->sentence.contains("Escape takes you to your library and Ctrl+K searches it"));
 }
 
 TEST_F(HubViewTest, PaletteOpensOnTheModelAndItsKeysWrapAndClose) {

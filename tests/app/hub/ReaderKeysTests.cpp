@@ -374,6 +374,13 @@ TEST_F(PageKeys, AnUndrawnPageTakesNoKeysAndADrawnOneActsOnlyOnItsRows) {
     EXPECT_EQ(hub.model().pageChoice().cursor, rows[2]);
 }
 
+TEST_F(PageKeys, EscapeLeavesSetupForTheLibraryItCameFrom) {
+    hub.model().setPlace(Place::setup());
+    EXPECT_FALSE(press(Qt::Key_Down));
+    EXPECT_TRUE(press(Qt::Key_Escape));
+    EXPECT_EQ(hub.model().place(), projectPlace());
+}
+
 TEST_F(PageKeys, PlacesWithoutAPageTakeNoKeys) {
     hub.model().setPlace(Place::highlights());
     EXPECT_FALSE(press(Qt::Key_Down));
