@@ -25,6 +25,10 @@ QString minutesText(double seconds) {
     return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
 }
 
+QString readingTime(double seconds) {
+    return minutesText(seconds) + QStringLiteral(" min");
+}
+
 namespace {
 QString words(const ReaderSession& session) {
     return QLocale().toString(session.plan().wordCount()) + QStringLiteral(" words");
@@ -34,14 +38,14 @@ QString words(const ReaderSession& session) {
 QString takeawaysLine(const ReaderSession& session) {
     QString line = QStringLiteral("Finished · ") + words(session);
     if (session.activeSeconds() >= 1)
-        line += QStringLiteral(" · ") + minutesText(session.activeSeconds());
+        line += QStringLiteral(" · ") + readingTime(session.activeSeconds());
     return line;
 }
 
 QString finishedLine(const ReaderSession& session) {
     QStringList parts{words(session)};
     if (session.activeSeconds() >= 1)
-        parts << minutesText(session.activeSeconds());
+        parts << readingTime(session.activeSeconds());
     const auto takeaways = session.currentTakeaways().size();
     if (takeaways > 0)
         parts << QString::number(takeaways) + QStringLiteral(" takeaways");

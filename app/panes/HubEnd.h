@@ -16,10 +16,12 @@ class ReaderButton;
 class ReadingPanesHost;
 class TakeawayRow;
 
-// "Finished · 1,234 words · 2:05" and the parts the end screens share.
+// "Finished · 1,234 words · 2:05 min" and the parts the end screens share.
 namespace EndFigures {
 // Minutes and seconds of reading, "%d:%02d", halves away from zero, never below 0.
 QString minutesText(double seconds);
+// The reading time as the end screens show it, with its unit: "0:02 min".
+QString readingTime(double seconds);
 QString takeawaysLine(const ReaderSession& session);
 QString finishedLine(const ReaderSession& session);
 } // namespace EndFigures

@@ -387,6 +387,8 @@ TEST(EndFigures, MinutesAndSecondsRoundAndNeverGoBelowNothing) {
                                                     {std::nan(""), "0:00"}};
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ(EndFigures::minutesText(seconds), text) << seconds;
+    // The end screens say what the figure counts.
+    EXPECT_EQ(EndFigures::readingTime(2), "0:02 min");
 }
 
 class BookTest : public PanesTest {};
