@@ -28,7 +28,9 @@ HubCommands::HubCommands(ShellRoads& roads, QMenuBar& bar, QObject* parent) : QO
     // Ctrl is the key on this desktop where the Mac used Control for tab cycling.
     file->addAction(QStringLiteral("Show Next Tab"), QKeySequence(Qt::CTRL | Qt::Key_Tab), this,
                     [this] { this->roads.cycleTabs(1); });
-    file->addAction(QStringLiteral("Show Previous Tab"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this,
+    // Named with Tab, as the keys read; X sends Shift+Tab as Backtab, which the shortcut
+    // map takes for Shift+Tab.
+    file->addAction(QStringLiteral("Show Previous Tab"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), this,
                     [this] { this->roads.cycleTabs(-1); });
 
     QMenu* read = bar.addMenu(QStringLiteral("Read"));

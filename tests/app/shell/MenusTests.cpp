@@ -3,8 +3,10 @@
 
 #include "app/shell/RecordingRoads.h"
 
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace lumera;
@@ -72,7 +74,7 @@ TEST(HubCommands, CommandsCarryTheirKeysAndActions) {
         {"Import Folder…", QKeySequence(), "importFolders"},
         {"Close Tab", QKeySequence(Qt::CTRL | Qt::Key_W), "closeTab"},
         {"Show Next Tab", QKeySequence(Qt::CTRL | Qt::Key_Tab), "cycleTabs 1"},
-        {"Show Previous Tab", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), "cycleTabs -1"},
+        {"Show Previous Tab", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), "cycleTabs -1"},
         {"Search or Run a Command…", QKeySequence(Qt::CTRL | Qt::Key_K), "togglePalette"},
         {"Highlights", QKeySequence(), "showHighlights"},
         {"Show or Hide Sidebar", QKeySequence(Qt::CTRL | Qt::Key_1), "toggleSidebar"},
@@ -89,4 +91,18 @@ TEST(HubCommands, CommandsCarryTheirKeysAndActions) {
     QAction* updates = find(bar, "Check for Updates…");
     ASSERT_NE(updates, nullptr);
     EXPECT_FALSE(updates->isEnabled());
+}
+
+TEST(HubCommands, ThePreviousTabKeyReadsAsTypedAndTakesTheBacktabXSends) {
+    test::RecordingRoads roads;
+    QMainWindow window;
+    HubCommands commands(roads, *window.menuBar());
+    QAction* previous = find(*window.menuBar(), "Show Previous Tab");
+    ASSERT_NE(previous, nullptr);
+    EXPECT_EQ(previous->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Ctrl+Shift+Tab"));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(roads.calls.last(), "cycleTabs -1");
 }
