@@ -117,8 +117,10 @@ QCoro::Task<std::vector<LibraryEntry>> AppModel::storeFiles(QString doing,
             document = co_await Importer::loadDocument(path, systemClock());
         } catch (...) {
             if (!model) co_return stored;
-            report(QFileInfo(path).fileName() + QStringLiteral(": ") +
-                   errorSentence(std::current_exception()));
+            // The file is named once: some sentences name it already.
+            const QString name = QFileInfo(path).fileName();
+            const QString sentence = errorSentence(std::current_exception());
+            report(sentence.contains(name) ? sentence : name + QStringLiteral(": ") + sentence);
             continue;
         }
         if (!model) co_return stored;

@@ -37,7 +37,7 @@ TEST_F(Opening, FilesStoreEachAndOpenTheLastThatCame) {
     ASSERT_EQ(hub.tabs().size(), 1u);
     EXPECT_EQ(hub.tabs().front()->item().document.title, "Two");
     ASSERT_TRUE(app->notice());
-    EXPECT_TRUE(app->notice()->startsWith("three.pdf: "));
+    EXPECT_EQ(app->notice()->count("three.pdf"), 1) << app->notice()->toStdString();
 }
 
 TEST_F(Opening, AFileThatComesLateOpensBehindAndSaysSo) {
