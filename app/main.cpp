@@ -5,6 +5,7 @@
 #include "shell/DesktopShell.h"
 #include "shell/LumeraApp.h"
 #include "shell/MenuContent.h"
+#include "shell/OpenPanel.h"
 #include "shell/QuitOnSignal.h"
 #include "shell/Relaunch.h"
 #include "shell/SingleInstance.h"
@@ -17,6 +18,7 @@
 using namespace lumera;
 
 int main(int argc, char** argv) {
+    OpenPanel::preferPortal();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Lumera"));
     QApplication::setApplicationName(QStringLiteral("Lumera"));

@@ -2,6 +2,7 @@
 
 #include "Import/Importer.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QListView>
 #include <QTreeView>
@@ -55,8 +56,21 @@ OpenPanel::Request OpenPanel::folderNowAt(const QString& title) {
             QStringLiteral("Where ") + title + QStringLiteral(" is now"), false};
 }
 
+void OpenPanel::preferPortal() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME"))
+        qputenv("QT_QPA_PLATFORMTHEME", "xdgdesktopportal");
+}
+
 std::vector<QString> OpenPanel::choose(const Request& request, QWidget* parent) {
     QFileDialog dialog(parent);
+    prepare(dialog, request);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const auto chosen = dialog.selectedFiles();
+    return {chosen.begin(), chosen.end()};
+}
+
+void OpenPanel::prepare(QFileDialog& dialog, const Request& request) {
+    dialog.setDirectory(QDir::homePath());
     dialog.setLabelText(QFileDialog::Accept, request.prompt);
     if (request.message) dialog.setWindowTitle(*request.message);
     switch (request.choose) {
@@ -72,9 +86,6 @@ std::vector<QString> OpenPanel::choose(const Request& request, QWidget* parent) 
         break;
     }
     if (request.importable) dialog.setNameFilter(importableFilter());
-    if (dialog.exec() != QDialog::Accepted) return {};
-    const auto chosen = dialog.selectedFiles();
-    return {chosen.begin(), chosen.end()};
 }
 
 } // namespace lumera
