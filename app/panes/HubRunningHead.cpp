@@ -97,6 +97,14 @@ std::optional<HubRunningHead::Line> HubRunningHead::line(const ReaderSession& se
     return made;
 }
 
+QString HubRunningHead::fitted(const QString& titles, double room) {
+    const TextStyle caps = TextStyle::caps();
+    if (caps.width(caps.shown(titles)) <= room)
+        return titles;
+    const QString first = titles.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+    return caps.width(caps.shown(first + QStringLiteral("…"))) <= room ? titles : QString();
+}
+
 HubRunningHead::HubRunningHead(ReaderSession& session, QWidget* parent)
     : QWidget(parent), session_(&session) {
     setObjectName(QStringLiteral("HubRunningHead"));
@@ -148,7 +156,9 @@ void HubRunningHead::paintEvent(QPaintEvent*) {
         QString titles = shown_->title;
         if (shown_->section)
             titles += QStringLiteral("  ›  ") + *shown_->section;
-        caps.draw(painter, QRectF(x, 0, room, lineHeight), titles, secondary, Qt::AlignLeft | Qt::AlignTop);
+        const QString fits = fitted(titles, room);
+        if (!fits.isEmpty())
+            caps.draw(painter, QRectF(x, 0, room, lineHeight), fits, secondary, Qt::AlignLeft | Qt::AlignTop);
     }
     caps.draw(painter, QRectF(width() - timeWidth, 0, timeWidth, lineHeight), shown_->time, secondary,
               Qt::AlignRight | Qt::AlignTop, Qt::ElideNone);

@@ -24,6 +24,9 @@ public:
     static std::optional<Line> line(const ReaderSession& session);
     // The token range the head describes: the words on screen, else the position.
     static TokenRange shownRange(const ReaderSession& session);
+    // The titles as they fit in `room` points of the caps style: elided after at least their
+    // first word, else nothing, never a bare ellipsis.
+    static QString fitted(const QString& titles, double room);
 
     explicit HubRunningHead(ReaderSession& session, QWidget* parent = nullptr);
     static constexpr int lineHeight = 30;

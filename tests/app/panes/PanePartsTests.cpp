@@ -13,6 +13,7 @@
 #include "style/Appearance.h"
 #include "style/Labels.h"
 #include "style/Marks.h"
+#include "style/TextStyle.h"
 
 #include <QDateTime>
 #include <QPainter>
@@ -89,6 +90,16 @@ TEST_F(PartsTest, TheRunningHeadNamesTheSectionAndItsTimeLeft) {
     line = HubRunningHead::line(*session);
     ASSERT_TRUE(line);
     EXPECT_EQ(line->time, "Section end") << "the last word of the section is on screen";
+}
+
+TEST(RunningHeadTitle, ElidesAfterItsFirstWordOrShowsNothingNeverABareEllipsis) {
+    const QString titles = QStringLiteral("Tides and the moon  ›  Why the sea bulges");
+    const TextStyle caps = TextStyle::caps();
+    EXPECT_EQ(HubRunningHead::fitted(titles, 2000), titles);
+    const double firstWord = caps.width(caps.shown(QStringLiteral("Tides…")));
+    EXPECT_EQ(HubRunningHead::fitted(titles, firstWord + 1), titles) << "drawn elided";
+    EXPECT_EQ(HubRunningHead::fitted(titles, firstWord - 1), QString());
+    EXPECT_EQ(HubRunningHead::fitted(titles, 0), QString());
 }
 
 TEST(KeyIdeaLook, StandAndLightDecideMarkTextAndRow) {
