@@ -8,7 +8,8 @@
 
 namespace lumera {
 
-Q_LOGGING_CATEGORY(windowsLog, "com.orvanek.lumera.windows")
+// Timings of the windows, for who asks (QT_LOGGING_RULES): quiet on an ordinary start.
+Q_LOGGING_CATEGORY(windowsLog, "com.orvanek.lumera.windows", QtWarningMsg)
 
 void DesktopNotification::post(const QString& body) {
     QDBusMessage call = QDBusMessage::createMethodCall(

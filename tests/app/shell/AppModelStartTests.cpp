@@ -130,6 +130,18 @@ TEST_F(Start, ShowingSettingsStoresOnlyAGivenTab) {
     EXPECT_EQ(QSettings().value("settingsTab"), "general");
 }
 
+QStringList printed;
+
+TEST_F(Start, ShowingTheLibraryOrSettingsPrintsNothing) {
+    printed.clear();
+    const QtMessageHandler was = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { printed << text; });
+    app->showLibrary();
+    app->showSettings();
+    qInstallMessageHandler(was);
+    EXPECT_TRUE(printed.isEmpty()) << printed.join('\n').toStdString();
+}
+
 class Trust : public ShellTest {
 protected:
     void SetUp() override {
