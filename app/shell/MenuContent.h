@@ -16,9 +16,9 @@ class ShellRoads;
 class MenuContent : public QObject {
     Q_OBJECT
 public:
-    // The words and four spaces before a shortcut's label.
-    static constexpr const char* readSelectionTitle = "Read Selection    ";
-    static constexpr const char* resumeReadingTitle = "Resume Reading    ";
+    // A tab puts the shortcut in the menu's own shortcut column, aligned with the others.
+    static constexpr const char* readSelectionTitle = "Read Selection\t";
+    static constexpr const char* resumeReadingTitle = "Resume Reading\t";
 
     MenuContent(ShellRoads& roads, const QIcon& icon, QObject* parent = nullptr);
 

@@ -36,7 +36,7 @@ TEST(MenuContent, ShowsShortcutsAccessibilityAndNoticeInOrder) {
     roads.resumeLabel = "Ctrl+Alt+Shift+L";
     MenuContent tray(roads, QIcon());
     EXPECT_EQ(titles(tray.menu()),
-              (QStringList{"Read Selection    Ctrl+Alt+R", "Resume Reading    Ctrl+Alt+Shift+L", "---", "Open Lumera",
+              (QStringList{"Read Selection\tCtrl+Alt+R", "Resume Reading\tCtrl+Alt+Shift+L", "---", "Open Lumera",
                            "Settings…", "Welcome and Setup…", "---", "Quit Lumera"}));
 
     roads.trusted = false;
@@ -46,7 +46,7 @@ TEST(MenuContent, ShowsShortcutsAccessibilityAndNoticeInOrder) {
     const QStringList shown = titles(tray.menu());
     EXPECT_EQ(shown.mid(6), (QStringList{"---", "Allow Accessibility to Read Selections…", "---",
                                          "Shortcut Ctrl+Alt+R is not available", "---", "Quit Lumera"}));
-    EXPECT_EQ(shown[1], "Resume Reading    Ctrl+Shift+K");
+    EXPECT_EQ(shown[1], "Resume Reading\tCtrl+Shift+K");
     EXPECT_FALSE(tray.menu().actions()[9]->isEnabled());
 }
 
