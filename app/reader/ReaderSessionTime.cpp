@@ -130,7 +130,9 @@ double ReaderSession::secondsLeftInSection() {
     const int end = section->tokens.upper;
     int from = std::max(position_, section->tokens.lower);
     if (style_ == Style::dizera) {
-        if (shownTokens_ && shownTokens_->upper > from)
+        // Words count as read once they are on screen: a page laid out behind the overview
+        // has shown nothing yet.
+        if (shownTokens_ && shownTokens_->upper > from && screen() == Screen::page)
             from = shownTokens_->upper;
         int words = 0;
         for (int token = from; token < end && token < int(plan_->tokens.size()); ++token)

@@ -59,6 +59,18 @@ TEST_F(ReaderPageTest, AJumpInstallsTheSectionAtItsStart) {
     EXPECT_EQ(session->shownTokens()->lower, session->plan().sections[1].tokens.lower);
 }
 
+TEST_F(ReaderPageTest, WordsShownCountAsReadOnlyWhileThePageIsUp) {
+    auto session = onPage(0);
+    ASSERT_TRUE(session->shownTokens());
+    const double onThePage = session->secondsLeftInSection();
+    // The overview over a page laid out behind it: the document is still all to read.
+    session->setOverviewEnabled(true);
+    session->openOverview();
+    ASSERT_NE(session->screen(), ReaderSession::Screen::page);
+    ASSERT_TRUE(session->shownTokens());
+    EXPECT_GT(session->secondsLeftInSection(), onThePage);
+}
+
 TEST_F(ReaderPageTest, ChangingOnlyThePaneHeightKeepsTheLayout) {
     auto session = onPage(0);
     const int laid = session->laidOut();
