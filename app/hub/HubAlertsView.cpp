@@ -39,7 +39,7 @@ static QString alertSheet() {
         return Palette::color(member, opacity).name(QColor::HexArgb);
     };
     return QStringLiteral(
-               "QMessageBox { background: %1; }"
+               "QMessageBox { background: %1; border: 1px solid %9; }"
                "QLabel { color: %2; }"
                "QLabel#qt_msgbox_label { color: %3; font-size: %7px; font-weight: 600; }"
                "QLabel#qt_msgbox_informativelabel { color: %2; min-width: 340px; }"
@@ -51,7 +51,7 @@ static QString alertSheet() {
         .arg(hex(Palette::surface), hex(Palette::muted), hex(Palette::ink), hex(Palette::chip),
              hex(Palette::hairline), hex(Palette::solid))
         .arg(TextStyle::large().size)
-        .arg(hex(Palette::warning));
+        .arg(hex(Palette::warning), hex(Palette::edge, 0.14));
 }
 
 QMessageBox* HubAlertsView::make(const HubAlert& alert, QWidget* parent) {
@@ -116,6 +116,14 @@ void HubAlertsView::show(const HubAlert& alert, std::function<void()> clear) {
         QMetaObject::invokeMethod(this, &HubAlertsView::follow, Qt::QueuedConnection);
     });
     box->open();
+    centre(*box, *window);
+}
+
+// Over the middle of the window, wherever the desktop (or none) would put a dialog.
+void HubAlertsView::centre(QWidget& box, const QWidget& over) {
+    box.adjustSize();
+    const QPoint middle = over.mapToGlobal(over.rect().center());
+    box.move(middle - QPoint(box.width() / 2, box.height() / 2));
 }
 
 } // namespace lumera

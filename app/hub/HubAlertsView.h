@@ -24,6 +24,8 @@ public:
     // The alert made for a confirmation, with its buttons in order; the cancel button is
     // the default, so Return never deletes by accident.
     static QMessageBox* make(const HubAlert& alert, QWidget* parent);
+    // Puts the alert over the middle of `over`.
+    static void centre(QWidget& box, const QWidget& over);
     QMessageBox* shown() const { return box; }
 
 private:
