@@ -17,9 +17,10 @@ ImportStripControls ImportStripControls::of(const ImportStripState& state) {
     return controls;
 }
 
-void ColumnStrips::setNotice(const std::optional<QString>& notice) {
-    if (notice == notice_) return;
+void ColumnStrips::setNotice(const std::optional<QString>& notice, bool progress) {
+    if (notice == notice_ && progress == noticeIsProgress_) return;
     notice_ = notice;
+    noticeIsProgress_ = progress;
     emit noticeChanged();
 }
 

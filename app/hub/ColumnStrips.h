@@ -54,7 +54,9 @@ public:
     using QObject::QObject;
 
     const std::optional<QString>& notice() const { return notice_; }
-    void setNotice(const std::optional<QString>& notice);
+    // A progress line wears no alert mark.
+    bool noticeIsProgress() const { return noticeIsProgress_; }
+    void setNotice(const std::optional<QString>& notice, bool progress = false);
     const ImportStripState& imports() const { return imports_; }
     void setImports(const ImportStripState& state);
     // The kinds of credentials that held a request back, by document.
@@ -77,6 +79,7 @@ signals:
 
 private:
     std::optional<QString> notice_;
+    bool noticeIsProgress_ = false;
     ImportStripState imports_;
     QHash<QUuid, QStringList> secretHolds_;
 };

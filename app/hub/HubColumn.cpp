@@ -155,6 +155,7 @@ std::optional<QStringList> HubColumn::heldKinds(const HubPlace& place, const Hub
 void HubColumn::follow() {
     const Shown next = shown(strips.notice(), strips.imports().hasItems, model.foldsPanes());
     if (strips.notice()) noticeBanner->setText(*strips.notice());
+    noticeBanner->setMarked(!strips.noticeIsProgress());
     if (next.notice != showing.notice) {
         if (next.notice)
             noticeBanner->arrive();

@@ -57,7 +57,8 @@ NoticeBanner::NoticeBanner(QWidget* parent) : FloatingStrip(parent) {
     row->setSpacing(8);
     words = new StyledLabel(&TextStyle::body, Palette::text, this);
     words->setMaximumLines(2);
-    row->addWidget(new NoticeMark(this), 0, Qt::AlignTop);
+    mark = new NoticeMark(this);
+    row->addWidget(mark, 0, Qt::AlignTop);
     row->addWidget(words, 1, Qt::AlignVCenter);
     row->addSpacing(8);
     row->addWidget(new DismissButton(this), 0, Qt::AlignTop);
@@ -77,6 +78,14 @@ void NoticeBanner::setText(const QString& text) {
 
 QString NoticeBanner::text() const {
     return words->text();
+}
+
+void NoticeBanner::setMarked(bool marked) {
+    mark->setVisible(marked);
+}
+
+bool NoticeBanner::marked() const {
+    return !mark->isHidden();
 }
 
 DropHighlight::DropHighlight(QWidget* parent) : QWidget(parent) {

@@ -16,12 +16,16 @@ public:
     explicit NoticeBanner(QWidget* parent = nullptr);
     void setText(const QString& text);
     QString text() const;
+    // The alert mark beside the text; a line of work under way goes without.
+    void setMarked(bool marked);
+    bool marked() const;
 
 signals:
     void dismiss();
 
 private:
     StyledLabel* words;
+    QWidget* mark;
 };
 
 // The overlay over the window's content while files are dragged over it: a dashed frame

@@ -105,6 +105,9 @@ public:
     // The notice (AppModelNotice.cpp).
     const std::optional<QString>& notice() const { return notice_; }
     void setNotice(const std::optional<QString>& text);
+    // A line of work under way ("Opening notes") rather than something gone wrong.
+    void showProgress(const QString& text);
+    bool noticeIsProgress() const { return noticeIsProgress_; }
     const std::optional<QString>& heldNotice() const { return heldNotice_; }
     // Shows the text, posts it unless the support folder is overridden, clears it later.
     void report(const QString& text);
@@ -357,6 +360,7 @@ private:
     QSet<QUuid> secretHoldsDismissed_;
     std::optional<QString> notice_;
     std::optional<QString> heldNotice_;
+    bool noticeIsProgress_ = false;
     std::vector<Highlight> highlights_;
     std::unique_ptr<ImportModel> bulk_;
     bool accessibilityTrusted_ = false;

@@ -9,8 +9,16 @@
 namespace lumera {
 
 void AppModel::setNotice(const std::optional<QString>& text) {
-    if (text == notice_) return;
+    if (text == notice_ && !noticeIsProgress_) return;
     notice_ = text;
+    noticeIsProgress_ = false;
+    emit noticeChanged();
+}
+
+void AppModel::showProgress(const QString& text) {
+    if (text == notice_ && noticeIsProgress_) return;
+    notice_ = text;
+    noticeIsProgress_ = true;
     emit noticeChanged();
 }
 

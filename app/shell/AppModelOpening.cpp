@@ -109,7 +109,7 @@ QCoro::Task<std::vector<LibraryEntry>> AppModel::storeFiles(QString doing,
                                                           std::optional<QUuid> project) {
     std::vector<LibraryEntry> stored;
     const QString progress = progressText(doing, paths);
-    setNotice(progress);
+    showProgress(progress);
     QPointer<AppModel> model(this);
     for (const QString& path : paths) {
         Document document;

@@ -49,9 +49,10 @@ HubController::WindowMaker hubWindowMaker(AppModel& model, ShellRoads& roads, Ca
             return model.receiveDrop(urls, project);
         };
         ColumnStrips& strips = view->strips();
-        strips.setNotice(model.notice());
-        QObject::connect(&model, &AppModel::noticeChanged, &strips,
-                         [&model, &strips] { strips.setNotice(model.notice()); });
+        strips.setNotice(model.notice(), model.noticeIsProgress());
+        QObject::connect(&model, &AppModel::noticeChanged, &strips, [&model, &strips] {
+            strips.setNotice(model.notice(), model.noticeIsProgress());
+        });
         QObject::connect(&strips, &ColumnStrips::dismissNotice, &model,
                          [&model] { model.setNotice(std::nullopt); });
         strips.setSecretHolds(model.secretHolds());

@@ -6,6 +6,7 @@
 #include "hub/HubPaletteView.h"
 #include "hub/HubTabStrip.h"
 #include "hub/HubView.h"
+#include "hub/NoticeBanner.h"
 #include "hub/HubWindow.h"
 
 #include <QApplication>
@@ -262,6 +263,16 @@ TEST_F(HubViewTest, TheShownTabPausesWhenAnotherWindowTakesTheKeys) {
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     EXPECT_TRUE(session->calls.contains("pause")) << session->calls.join(", ").toStdString();
+}
+
+TEST_F(HubViewTest, AProgressLineWearsNoAlertMark) {
+    auto* banner = view->findChild<NoticeBanner*>();
+    ASSERT_TRUE(banner);
+    view->strips().setNotice(QStringLiteral("Opening notes"), true);
+    EXPECT_EQ(banner->text(), "Opening notes");
+    EXPECT_FALSE(banner->marked());
+    view->strips().setNotice(QStringLiteral("Couldn't read notes.md"));
+    EXPECT_TRUE(banner->marked());
 }
 
 } // namespace

@@ -46,11 +46,13 @@ TEST_F(Opening, AFileThatComesLateOpensBehindAndSaysSo) {
     frontmost = 11;
     auto task = app->openFiles({one});
     EXPECT_EQ(app->notice(), "Opening late");
+    EXPECT_TRUE(app->noticeIsProgress());
     frontmost = 12; // the reader went elsewhere meanwhile
     wait(std::move(task));
     ASSERT_EQ(hub.tabs().size(), 1u);
     EXPECT_FALSE(hub.shown);
     EXPECT_EQ(app->notice(), "Ready: Late");
+    EXPECT_FALSE(app->noticeIsProgress());
 }
 
 TEST_F(Opening, TheSampleIsAPageClaudeCodePublishedStoredOnce) {
