@@ -2,11 +2,11 @@
 // support folder, or becomes that instance with its hub window, tray and shortcuts.
 
 #include "Platform/AppSupport.h"
+#include "platform/QuitOnSignal.h"
+#include "platform/SingleInstance.h"
 #include "shell/DesktopShell.h"
 #include "shell/LumeraApp.h"
 #include "shell/MenuContent.h"
-#include "shell/QuitOnSignal.h"
-#include "shell/SingleInstance.h"
 #include "style/Icons.h"
 
 #include <QApplication>

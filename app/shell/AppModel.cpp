@@ -3,11 +3,11 @@
 #include "Agents/FreshnessModel.h"
 #include "Platform/AppSupport.h"
 #include "agents/AgentModel.h"
+#include "platform/Notice.h"
 #include "shell/AppModelAgentRoads.h"
 #include "shell/ImportModel.h"
 #include "shell/LibraryModel.h"
 #include "shell/MemoryGate.h"
-#include "shell/Notice.h"
 #include "shell/UpdateModel.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "Pages/Folders/FolderCheck.h"
+#include "platform/OpenPanel.h"
 #include "shell/AppModel.h"
 #include "shell/LibraryModel.h"
-#include "shell/OpenPanel.h"
 
 #include <QCoroFuture>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "Import/BulkImport.h"
+#include "platform/OpenPanel.h"
 #include "shell/AppModel.h"
 #include "shell/ImportModel.h"
 #include "shell/LibraryModel.h"
-#include "shell/OpenPanel.h"
 
 #include <QCoroFuture>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "shell/CapturePanel.h"
 
+#include "platform/X11Session.h"
 #include "shell/CaptureCard.h"
-#include "shell/X11Session.h"
 
 #include <QGuiApplication>
 #include <QPainterPath>

@@ -1,11 +1,11 @@
 #include "shell/Captured.h"
 
 #include "Platform/AppSupport.h"
-#include "shell/AtspiSelection.h"
-#include "shell/ClipboardSnapshot.h"
-#include "shell/FrontWindow.h"
-#include "shell/X11Keyboard.h"
-#include "shell/X11Session.h"
+#include "platform/AtspiSelection.h"
+#include "platform/ClipboardSnapshot.h"
+#include "platform/FrontWindow.h"
+#include "platform/X11Keyboard.h"
+#include "platform/X11Session.h"
 
 #include <QClipboard>
 #include <QDir>

@@ -1,11 +1,11 @@
 #include "shell/DesktopShell.h"
 
+#include "platform/OpenedURLs.h"
+#include "platform/SingleInstance.h"
 #include "shell/AppDelegate.h"
 #include "shell/HotKeys.h"
 #include "shell/MenuContent.h"
-#include "shell/OpenedURLs.h"
 #include "shell/ShellRoads.h"
-#include "shell/SingleInstance.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "Platform/AppIdentity.h"
 #include "Platform/AppSupport.h"
-#include "shell/HotKeyCenter.h"
+#include "platform/HotKeyCenter.h"
 #include "shell/ShellRoads.h"
 
 #include <QSettings>

@@ -3,10 +3,10 @@
 #include "Agents/Wire/AgentWire.h"
 #include "Library/LibraryStore.h"
 #include "agents/AgentModel.h"
-#include "shell/ActivationWatch.h"
+#include "platform/ActivationWatch.h"
+#include "platform/FrontWindow.h"
 #include "shell/Captured.h"
 #include "shell/ClaudeWriters.h"
-#include "shell/FrontWindow.h"
 #include "shell/HotKeys.h"
 #include "shell/HubWindowMaker.h"
 

@@ -1,5 +1,5 @@
+#include "platform/ClipboardSnapshot.h"
 #include "shell/Captured.h"
-#include "shell/ClipboardSnapshot.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

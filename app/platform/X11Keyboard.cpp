@@ -1,6 +1,6 @@
-#include "shell/X11Keyboard.h"
+#include "platform/X11Keyboard.h"
 
-#include "shell/X11Session.h"
+#include "platform/X11Session.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>

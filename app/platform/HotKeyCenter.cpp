@@ -1,7 +1,7 @@
-#include "shell/HotKeyCenter.h"
+#include "platform/HotKeyCenter.h"
 
-#include "shell/X11Keyboard.h"
-#include "shell/X11Session.h"
+#include "platform/X11Keyboard.h"
+#include "platform/X11Session.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

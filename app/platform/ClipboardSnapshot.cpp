@@ -1,4 +1,4 @@
-#include "shell/ClipboardSnapshot.h"
+#include "platform/ClipboardSnapshot.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

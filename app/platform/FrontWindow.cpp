@@ -1,6 +1,6 @@
-#include "shell/FrontWindow.h"
+#include "platform/FrontWindow.h"
 
-#include "shell/X11Session.h"
+#include "platform/X11Session.h"
 
 #include <QStringList>
 #include <X11/Xatom.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/KeyCombo.h"
+#include "platform/KeyCombo.h"
 
 #include <QAbstractNativeEventFilter>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "shell/Relaunch.h"
+#include "platform/Relaunch.h"
 
 #include "Platform/AppSupport.h"
-#include "shell/LoginItem.h"
+#include "platform/LoginItem.h"
 
 #include <QCoreApplication>
 #include <QProcess>

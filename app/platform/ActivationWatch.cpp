@@ -1,6 +1,6 @@
-#include "shell/ActivationWatch.h"
+#include "platform/ActivationWatch.h"
 
-#include "shell/X11Session.h"
+#include "platform/X11Session.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "shell/Notice.h"
+#include "platform/Notice.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -1,4 +1,4 @@
-#include "shell/KeyCombo.h"
+#include "platform/KeyCombo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/X11Session.h"
+#include "platform/X11Session.h"
 
 #include <QGuiApplication>
 #include <X11/Xlib.h>

@@ -1,5 +1,5 @@
-#include "shell/LoginItem.h"
-#include "shell/Relaunch.h"
+#include "platform/LoginItem.h"
+#include "platform/Relaunch.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "shell/LoginItem.h"
+#include "platform/LoginItem.h"
 
 #include "Platform/AppIdentity.h"
 

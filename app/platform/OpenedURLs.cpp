@@ -1,4 +1,4 @@
-#include "shell/OpenedURLs.h"
+#include "platform/OpenedURLs.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "shell/KeyCombo.h"
+#include "platform/KeyCombo.h"
 
-#include "shell/X11Keyboard.h"
+#include "platform/X11Keyboard.h"
 
 #include <QList>
 #include <array>

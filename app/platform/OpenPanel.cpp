@@ -1,4 +1,4 @@
-#include "shell/OpenPanel.h"
+#include "platform/OpenPanel.h"
 
 #include "Import/Importer.h"
 

@@ -1,7 +1,7 @@
 // libatspi first: GLib's headers name a field "signals", which Qt defines as a keyword.
 #include <atspi/atspi.h>
 
-#include "shell/AtspiSelection.h"
+#include "platform/AtspiSelection.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
