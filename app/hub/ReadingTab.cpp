@@ -1,4 +1,4 @@
-#include "panes/ReadingTab.h"
+#include "hub/ReadingTab.h"
 
 #include "hub/KeyPress.h"
 #include "panes/TimeLeft.h"

@@ -2,7 +2,7 @@
 
 #include "../reader/ReaderTestSupport.h"
 #include "hub/KeyPress.h"
-#include "panes/ReadingTab.h"
+#include "hub/ReadingTab.h"
 #include "panes/TimeLeft.h"
 
 namespace lumera::testing {
