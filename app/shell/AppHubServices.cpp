@@ -5,14 +5,15 @@
 #include "hub/HubController.h"
 #include "hub/HubModel.h"
 #include "hub/ReadingTab.h"
+#include "reader/ReaderSettings.h"
 #include "shell/AppModel.h"
-#include "shell/AppSettings.h"
 #include "shell/CaptureModel.h"
 #include "shell/LibraryModel.h"
 
 #include <QCoroFuture>
 #include <QCoroTimer>
 #include <QPointer>
+#include <QSettings>
 
 
 namespace lumera {
@@ -60,7 +61,7 @@ QCoro::Task<> noteOpened(QPointer<AppModel> model, QUuid document) {
     const auto open = model->tabs(document);
     if (open.empty())
         co_return;
-    const Date at = systemNow();
+    const Date at = model->clock()();
     LibraryModel::Write opened = [document, at](LibraryStore& store) {
         store.noteOpened(document, at);
     };
@@ -183,7 +184,7 @@ ReadingDesk AppHubServices::readingDesk() const {
 }
 
 ReadWithClaudeState AppHubServices::readWithClaudeState() const {
-    if (!AppSettings::value(QStringLiteral("readWithClaude")).toBool())
+    if (!ReaderSettings::readsWithClaude(QSettings()))
         return ReadWithClaudeState::off;
     return CLIStatus::anyWayFound(CLIStatus::shared()) ? ReadWithClaudeState::connected
                                                        : ReadWithClaudeState::nothingConnected;

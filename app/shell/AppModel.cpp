@@ -25,7 +25,7 @@ bool AppModel::OpenRequest::canActivate(Instant now, const std::optional<qint64>
 }
 
 AppModel::AppModel(Parts parts, QObject* parent)
-    : QObject(parent), store_(std::move(parts.store)), hub_(parts.hub), capture_(parts.capture),
+    : QObject(parent), store_(std::move(parts.store)), clock_(std::move(parts.clock)), hub_(parts.hub), capture_(parts.capture),
       frontmostApp_(std::move(parts.frontmostApp)), readTrust_(std::move(parts.readTrust)),
       listenForAgents_(std::move(parts.listenForAgents)),
       watchActivation_(std::move(parts.watchActivation)),

@@ -2,6 +2,7 @@
 
 #include "Library/LibraryStore.h"
 #include "Library/Projects/Project.h"
+#include "Model/Clock.h"
 #include "Model/SectionPlan.h"
 #include "Reading/ReadingPlan.h"
 #include "hub/ProjectListing.h"
@@ -71,6 +72,8 @@ public:
     // the frontmost program, the selection grab and the Accessibility trust.
     struct Parts {
         std::unique_ptr<LibraryStore> store;
+        // The application's one clock: whatever the models store is dated by it.
+        Clock clock = systemClock();
         HubAccess* hub = nullptr;
         CaptureDisplay* capture = nullptr;
         std::function<std::optional<qint64>()> frontmostApp = [] { return std::nullopt; };
@@ -88,6 +91,7 @@ public:
     ~AppModel() override;
 
     LibraryStore& store() { return *store_; }
+    const Clock& clock() const { return clock_; }
     LibraryModel& library();
     ImportModel& bulk() { return *bulk_; }
     UpdateModel& updates() { return *updates_; }
@@ -182,8 +186,6 @@ public:
     };
     using SectionPlanning =
         std::function<PlanResult(Document document, QString program, QString model)>;
-    // The section sizes every plan is asked for and checked against.
-    static constexpr ReadingPlan::Options sectionOptions{600, 150, 900};
     void setSectionPlanning(SectionPlanning planning) { planning_ = std::move(planning); }
     void planSections(const Document& document);
     void markPlanPending(const QUuid& document);
@@ -343,6 +345,7 @@ private:
     QCoro::Task<> endImports();
 
     std::unique_ptr<LibraryStore> store_;
+    Clock clock_;
     HubAccess* hub_;
     CaptureDisplay* capture_;
     std::function<std::optional<qint64>()> frontmostApp_;

@@ -70,7 +70,7 @@ QCoro::Task<std::optional<ProjectSource>> AppModel::linkFolder(QString path, QUu
     }
     std::optional<ProjectSource> linked;
     std::exception_ptr failure;
-    const Date now = systemNow();
+    const Date now = clock_();
     try {
         auto pending1 = onStore([checked, project, now](LibraryStore& store) {
             return store.addFolder(checked, project, now);

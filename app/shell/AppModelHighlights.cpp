@@ -63,7 +63,7 @@ QCoro::Task<> AppModel::toggleHighlights(std::vector<Highlight> request) {
         if (!overlapped[index].empty()) continue;
         Highlight highlight = request[index];
         highlight.projectID = projectID;
-        highlight.highlightedAt = systemNow();
+        highlight.highlightedAt = clock_();
         adding.push_back(std::move(highlight));
     }
     std::optional<Highlight> firstAdded;

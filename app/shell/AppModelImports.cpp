@@ -21,7 +21,7 @@ QCoro::Task<> AppModel::queueImports(std::vector<QString> paths) {
     bulk_->setShowsList(false);
     auto pending0 = QtConcurrent::run([paths] { return BulkImport::files(paths); });
     const auto files = co_await pending0;
-    const Date now = systemNow();
+    const Date now = clock_();
     try {
         auto pending1 = onStore([files, now](LibraryStore& store) {
             store.enqueueImports(files, now);

@@ -49,8 +49,8 @@ Document AppModel::importText(const std::optional<QString>& html,
     source.kind = kind;
     source.app = app;
     if (html && !html->isEmpty())
-        return Importer::document(*html, text, source, std::nullopt, systemClock());
-    return Importer::document(text.value_or(QString()), source, std::nullopt, systemClock());
+        return Importer::document(*html, text, source, std::nullopt, clock_);
+    return Importer::document(text.value_or(QString()), source, std::nullopt, clock_);
 }
 
 QCoro::Task<> AppModel::readCaptured(Captured captured, Source::Kind kind) {
@@ -112,7 +112,7 @@ QCoro::Task<std::vector<LibraryEntry>> AppModel::storeFiles(QString doing,
     for (const QString& path : paths) {
         Document document;
         try {
-            document = co_await Importer::loadDocument(path, systemClock());
+            document = co_await Importer::loadDocument(path, clock_);
         } catch (...) {
             if (!model) co_return stored;
             report(QFileInfo(path).fileName() + QStringLiteral(": ") +
@@ -153,7 +153,7 @@ QCoro::Task<> AppModel::openSample() {
         if (!file.open(QIODevice::ReadOnly))
             throw ImportError::unreadable(QFileInfo(sampleFile).fileName());
         page = PublishedPage::document(std::nullopt, QString::fromUtf8(file.readAll()),
-                                       QStringLiteral("Claude Code"), systemClock()());
+                                       QStringLiteral("Claude Code"), clock_());
     } catch (...) {
         report(sampleTitle + QStringLiteral(": ") + errorSentence(std::current_exception()));
         co_return;

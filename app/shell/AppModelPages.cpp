@@ -34,7 +34,7 @@ QCoro::Task<std::optional<LibraryEntry>> AppModel::fileAnswerPage(Document page,
     if (home) {
         const auto parent = home->parentRow(source);
         const auto folder = home->folder(source);
-        const Date now = systemNow();
+        const Date now = clock_();
         try {
             auto pending2 =
                 onStore([id, project = home->id, parent, folder, now](LibraryStore& store) {

@@ -2,8 +2,8 @@
 #include "Reading/ReadingPlan.h"
 #include "agents/CLIStatus.h"
 #include "reader/ReaderSettings.h"
+#include "reader/SectionSizes.h"
 #include "shell/AppModel.h"
-#include "shell/AppSettings.h"
 #include "shell/LibraryModel.h"
 
 #include <QCoroFuture>
@@ -13,9 +13,9 @@
 namespace lumera {
 
 void AppModel::planSections(const Document& document) {
-    if (!AppSettings::value(QStringLiteral("readWithClaude")).toBool()) return;
+    if (!ReaderSettings::readsWithClaude(QSettings())) return;
     const QUuid id = document.id;
-    if (plansGivenUp_.contains(id) || plansInFlight_.contains(id) || !SectionPlanner::shouldPlan(document, sectionOptions))
+    if (plansGivenUp_.contains(id) || plansInFlight_.contains(id) || !SectionPlanner::shouldPlan(document, sectionSizes))
         return;
     plansInFlight_.insert(id);
     for (auto* tab : tabs(id))
@@ -41,7 +41,7 @@ void AppModel::markPlanPending(const QUuid& document) {
 std::optional<AppModel::PlanResult> AppModel::requestSectionPlan(const Document& document,
                                                                  const QString& model,
                                                                  const SectionPlanning& planning) {
-    if (document.sectionPlan && ReadingPlan(document, sectionOptions, true).isPlanned)
+    if (document.sectionPlan && ReadingPlan(document, sectionSizes, true).isPlanned)
         return std::nullopt;
     const auto connection = CLIStatus::savedConnection();
     const ClaudeCode* program = connection ? connection->claudeCodeProgram() : nullptr;

@@ -13,7 +13,7 @@ std::optional<Project> AppModel::project(const QUuid& id) const {
 
 QCoro::Task<> AppModel::reloadProjects() {
     try {
-        const Date now = systemNow();
+        const Date now = clock_();
         auto pending0 = onStore([now](LibraryStore& store) {
             auto projects = store.projects();
             if (!projects.empty()) return projects;
@@ -68,7 +68,7 @@ QCoro::Task<Project> AppModel::createProject(QString name) {
     qint64 dot = -1;
     for (const auto& project : projects_)
         dot = std::max(dot, project.dot);
-    const Date now = systemNow();
+    const Date now = clock_();
     auto pending2 = onStore(
         [name, dot, now](LibraryStore& store) { return store.createProject(name, dot + 1, now); });
     co_return co_await pending2;
@@ -103,7 +103,7 @@ QCoro::Task<> AppModel::newFolder(QUuid project, std::optional<QUuid> parent) {
     co_await endRenaming(true);
     std::optional<ProjectFolder> made;
     std::exception_ptr failure;
-    const Date now = systemNow();
+    const Date now = clock_();
     try {
         auto pending3 = onStore([project, parent, now](LibraryStore& store) {
             return store.createFolder(Project::untitledFolder, project, parent, now);

@@ -5,6 +5,7 @@
 #include "Quiz/Writers/SectionPlanner.h"
 #include "Quiz/Writers/SummaryWriter.h"
 #include "agents/CLIStatus.h"
+#include "reader/SectionSizes.h"
 
 #include <QCoroFuture>
 #include <QtConcurrent>
@@ -15,7 +16,7 @@ AppModel::PlanResult ClaudeWriters::sectionPlan(const Document& document, const 
                                                 const QString& model) {
     ModelConnection connection = ModelConnection::claudeCode(ClaudeCode{program});
     if (document.secretsConfirmed.value_or(false)) connection = connection.confirmingSecrets();
-    SectionPlanner planner(connection, model, sharedHTTPSession(), AppModel::sectionOptions);
+    SectionPlanner planner(connection, model, sharedHTTPSession(), sectionSizes);
     planner.backoff = 1.0;
     try {
         return {planner.outcome(document).plan, false, {}};

@@ -3,6 +3,7 @@
 #include "Library/LibraryStore.h"
 #include "Library/Store/LibraryStoreError.h"
 #include "Reading/ReadingPlan.h"
+#include "reader/SectionSizes.h"
 #include "shell/AppModel.h"
 #include "shell/ErrorSentence.h"
 
@@ -26,10 +27,10 @@ bool isUnreadableFile(const std::exception_ptr& error) {
     }
 }
 
-LibraryEntry freshEntry(Document document) {
+LibraryEntry freshEntry(Document document, Date openedAt) {
     LibraryEntry entry;
     entry.document = std::move(document);
-    entry.lastOpenedAt = systemNow();
+    entry.lastOpenedAt = openedAt;
     return entry;
 }
 
@@ -74,7 +75,7 @@ QCoro::Task<LibraryModel::Added> LibraryModel::add(Document document, std::optio
     } catch (...) {
         services_.report(QStringLiteral("Couldn't read the library: ") +
                          errorSentence(std::current_exception()));
-        co_return Added{freshEntry(std::move(document)), false};
+        co_return Added{freshEntry(std::move(document), services_.clock()()), false};
     }
     if (twin) {
         if (!lists(twin->document.id)) {
@@ -108,7 +109,7 @@ QCoro::Task<LibraryModel::Added> LibraryModel::add(Document document, std::optio
         });
         document = co_await pending3;
     }
-    LibraryEntry entry = freshEntry(std::move(document));
+    LibraryEntry entry = freshEntry(std::move(document), services_.clock()());
     const auto target = project ? project : services_.hub().currentProject();
     bool stored = false;
     try {
@@ -224,7 +225,7 @@ QCoro::Task<> LibraryModel::attach(ReaderTab* tab) {
     tab->setOnMark([model, id](const TokenRange& section, const std::vector<TokenRange>& sections) {
         if (!model) return;
         auto tabs = model->sessions(id);
-        const Date at = systemNow();
+        const Date at = model->services_.clock()();
         model->recordReading(id, tabs.empty() ? nullptr : tabs.front(),
                              [id, section, sections, at](LibraryStore& store) {
                                  store.markRead(id, section, sections, at);
@@ -280,14 +281,14 @@ QCoro::Task<> LibraryModel::recordReading(QUuid document, ReaderTab* tab, Write 
 }
 
 QCoro::Task<> LibraryModel::noteOpened(QUuid id) {
-    const Date at = systemNow();
+    const Date at = services_.clock()();
     auto pending12 = store_.off(QThread::NormalPriority,
                                 [id, at](LibraryStore& store) { store.noteOpened(id, at); });
     co_await pending12;
 }
 
 LibraryModel::Write LibraryModel::readWrite(bool read, QUuid id) {
-    const Date at = systemNow();
+    const Date at = services_.clock()();
     return [read, id, at](LibraryStore& store) {
         if (!read) {
             store.clearRead(id);
@@ -295,7 +296,7 @@ LibraryModel::Write LibraryModel::readWrite(bool read, QUuid id) {
         }
         std::vector<TokenRange> sections;
         if (auto stored = store.loadEntry(id)) {
-            ReadingPlan plan(stored->document, ReadingPlan::Options{600, 150, 900}, true);
+            ReadingPlan plan(stored->document, sectionSizes, true);
             for (const auto& section : plan.sections)
                 sections.push_back(section.tokens);
         }

@@ -21,6 +21,7 @@ LumeraApp::LumeraApp(const QString& supportFolder)
                    })),
       services_(model_, hub_, capture_), roads_(model_, hub_) {
     hub_.setApp(&services_);
+    hub_.setClock(model_.clock());
     QObject::connect(&model_, &AppModel::libraryChanged, &hub_, &HubController::libraryChanged);
     QObject::connect(&model_, &AppModel::projectsChanged, &hub_, &HubController::projectsChanged);
     hub_.setWindowMaker(hubWindowMaker(model_, roads_));

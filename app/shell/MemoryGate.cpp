@@ -2,9 +2,10 @@
 
 #include "Quiz/ModelAccount.h"
 #include "agents/CLIStatus.h"
-#include "shell/AppSettings.h"
+#include "reader/ReaderSettings.h"
 
 #include <QCoroFuture>
+#include <QSettings>
 #include <QtConcurrent>
 
 namespace lumera {
@@ -18,7 +19,7 @@ QCoro::Task<bool> MemoryGate::signedInAccount(ModelConnection connection) {
 }
 
 QCoro::Task<MemoryGate::Route> MemoryGate::route() const {
-    if (!AppSettings::value(QStringLiteral("readWithClaude")).toBool()) co_return MemoryHold::aiOff;
+    if (!ReaderSettings::readsWithClaude(QSettings())) co_return MemoryHold::aiOff;
     // It looks at the file system.
     auto pending0 = QtConcurrent::run(&CLIStatus::savedConnection);
     const auto connection = co_await pending0;
