@@ -77,19 +77,16 @@ QCoro::Task<> AppModel::start() {
 
     std::exception_ptr failure;
     try {
-        auto pending0 = onStore(
-            [](LibraryStore& store) {
-                std::exception_ptr opened;
-                try {
-                    store.open();
-                } catch (...) {
-                    opened = std::current_exception();
-                }
-                store.tidyBackups();
-                if (opened) std::rethrow_exception(opened);
-            },
-            QThread::HighPriority);
-        co_await pending0;
+        co_await storeWork(*store_, QThread::HighPriority, [](LibraryStore& store) {
+            std::exception_ptr opened;
+            try {
+                store.open();
+            } catch (...) {
+                opened = std::current_exception();
+            }
+            store.tidyBackups();
+            if (opened) std::rethrow_exception(opened);
+        });
     } catch (...) {
         failure = std::current_exception();
     }
@@ -109,8 +106,7 @@ QCoro::Task<> AppModel::start() {
 QCoro::Task<> AppModel::refreshAccessibility() {
     if (!readTrust_) co_return;
     QPointer<AppModel> model(this);
-    auto pending1 = QtConcurrent::run(readTrust_);
-    const bool trusted = co_await pending1;
+    const bool trusted = co_await QtConcurrent::run(readTrust_);
     if (model) model->setAccessibilityTrusted(trusted);
 }
 

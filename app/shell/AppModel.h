@@ -6,9 +6,10 @@
 #include "Model/SectionPlan.h"
 #include "Reading/ReadingPlan.h"
 #include "hub/ProjectListing.h"
+#include "platform/AwaitedWork.h"
+#include "shell/AppSettings.h"
 #include "shell/CaptureSeam.h"
 #include "shell/Captured.h"
-#include "shell/AppSettings.h"
 #include "shell/HubSeam.h"
 
 #include <QCoroTask>
@@ -325,8 +326,9 @@ signals:
 private:
     friend class LibraryModel;
 
-    template <class F> auto onStore(F work, QThread::Priority priority = QThread::NormalPriority) {
-        return store_->off(priority, std::move(work));
+    // Store work at the usual priority; storeWork says why its inputs travel beside it.
+    template <class Work, class... Inputs> auto onStore(Work work, Inputs... inputs) {
+        return storeWork(*store_, QThread::NormalPriority, work, std::move(inputs)...);
     }
     // Runs a store change, then reloads the projects (and the highlights when documents
     // moved) whatever came of it; gives the change's error.

@@ -78,10 +78,11 @@ QCoro::Task<ProjectFolder> AppModel::makeFolder(QString name, QUuid project,
     std::exception_ptr failure;
     const Date now = clock_();
     try {
-        auto pending0 = onStore([name, project, parent, now](LibraryStore& store) {
-            return store.createFolder(name, project, parent, now);
-        });
-        made = co_await pending0;
+        made = co_await onStore(
+            [](LibraryStore& store, auto name, auto project, auto parent, auto now) {
+                return store.createFolder(name, project, parent, now);
+            },
+            name, project, parent, now);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -182,8 +182,9 @@ QCoro::Task<> AppModel::open(LibraryEntry entry, bool activate) {
     if (std::any_of(items.begin(), items.end(),
                     [&](const LibrarySummary& item) { return item.id == id; })) {
         try {
-            auto pending0 = onStore([id](LibraryStore& store) { return store.loadEntry(id); });
-            if (auto stored = co_await pending0) entry = std::move(*stored);
+            if (auto stored = co_await onStore(
+                    [](LibraryStore& store, auto id) { return store.loadEntry(id); }, id))
+                entry = std::move(*stored);
         } catch (...) {
         }
     }

@@ -25,9 +25,11 @@ void AppModel::planSections(const Document& document) {
     [](QPointer<AppModel> self, Document document, QString model,
        SectionPlanning planning) -> QCoro::Task<> {
         const QUuid id = document.id;
-        auto pending0 = QtConcurrent::run(
-            [document, model, planning] { return requestSectionPlan(document, model, planning); });
-        auto result = co_await pending0;
+        auto result = co_await poolWork(
+            [](auto document, auto model, auto planning) {
+                return requestSectionPlan(document, model, planning);
+            },
+            document, model, planning);
         if (self) co_await self->receiveSectionPlan(std::move(result), id);
     }(self, document, model, planning_);
 }
@@ -95,9 +97,8 @@ QCoro::Task<> AppModel::sendAnyway(QUuid document) {
     setSecretHolds(std::move(holds));
     co_await library().confirmSecrets(document);
     try {
-        auto pending1 =
-            onStore([document](LibraryStore& store) { return store.loadEntry(document); });
-        auto entry = co_await pending1;
+        auto entry = co_await onStore(
+            [](LibraryStore& store, auto document) { return store.loadEntry(document); }, document);
         if (entry) {
             plansGivenUp_.remove(document);
             planSections(entry->document);
