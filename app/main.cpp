@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
 
     LumeraApp lumera(support);
     const QColor ink = QApplication::palette().color(QPalette::WindowText);
-    DesktopShell shell(lumera.roads(), instance, MenuContent::symbol(Icons::iconFile(QStringLiteral("highlighter")), ink));
+    DesktopShell shell(lumera.roads(), lumera.commands(), instance,
+                       MenuContent::symbol(Icons::iconFile(QStringLiteral("highlighter")), ink));
     QuitOnSignal quitOnSignal;
     shell.launch(arguments);
     const int code = app.exec();

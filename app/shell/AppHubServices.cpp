@@ -18,8 +18,9 @@
 
 namespace lumera {
 
-AppHubServices::AppHubServices(AppModel& model, HubController& hub, CaptureModel& capture)
-    : model(model), hub(hub), capture(capture), host(model) {}
+AppHubServices::AppHubServices(AppModel& model, HubController& hub, CaptureModel& capture,
+                               const Commands& commands)
+    : model(model), hub(hub), capture(capture), commands_(commands), host(model) {}
 
 // The hub's tabs may outlive the app model: none may reach for it afterwards.
 AppHubServices::~AppHubServices() {
@@ -113,9 +114,6 @@ void AppHubServices::deleteChosen() { model.deleteChosen(hub.model()); }
 
 void AppHubServices::endRenaming(bool commit) { model.endRenaming(commit); }
 
-void AppHubServices::importFiles() { model.chooseFilesToImport(hub.window()); }
-void AppHubServices::importFolders() { model.chooseFolderToImport(hub.window()); }
-void AppHubServices::newProject() { model.newProject(std::nullopt, true); }
 void AppHubServices::chooseFilesToAdd(const QUuid& project, const std::optional<QUuid>& folder) {
     model.chooseFilesToAdd(project, folder, hub.window());
 }
@@ -131,7 +129,7 @@ void AppHubServices::forget(const LibrarySummary& document) { model.forget(docum
 void AppHubServices::setRead(const QUuid& document, bool read) {
     const auto open = model.library().sessions(document);
     ReaderTab* tab = open.empty() ? nullptr : open.front();
-    model.library().recordReading(document, tab, LibraryModel::readWrite(read, document));
+    model.library().recordReading(document, tab, LibraryModel::readWrite(read, document, model.clock()()));
 }
 
 void AppHubServices::deleteDocument(const QUuid& document) { model.deleteDocument(document); }

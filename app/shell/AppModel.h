@@ -152,7 +152,8 @@ public:
     std::optional<QString> readHandedOver(const Captured& captured);
     static Document importText(const std::optional<QString>& html,
                                const std::optional<QString>& text,
-                               const std::optional<QString>& app, Source::Kind kind);
+                               const std::optional<QString>& app, Source::Kind kind,
+                               const Clock& clock);
     QCoro::Task<> openFiles(std::vector<QString> paths);
     // Loads and stores each file, the notice saying what goes on and naming each file that
     // fails; gives the stored entries in order.

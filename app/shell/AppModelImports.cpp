@@ -167,7 +167,7 @@ QCoro::Task<> AppModel::pasteText(ImportItem item, std::optional<QString> html,
     }
     Document document;
     try {
-        document = importText(html, text, std::nullopt, Source::Kind::paste);
+        document = importText(html, text, std::nullopt, Source::Kind::paste, clock_);
     } catch (...) {
         reportError(std::current_exception());
         co_return;

@@ -44,19 +44,19 @@ QCoro::Task<> AppModel::captureSelection() {
 
 Document AppModel::importText(const std::optional<QString>& html,
                               const std::optional<QString>& text, const std::optional<QString>& app,
-                              Source::Kind kind) {
+                              Source::Kind kind, const Clock& clock) {
     Source source;
     source.kind = kind;
     source.app = app;
     if (html && !html->isEmpty())
-        return Importer::document(*html, text, source, std::nullopt, clock_);
-    return Importer::document(text.value_or(QString()), source, std::nullopt, clock_);
+        return Importer::document(*html, text, source, std::nullopt, clock);
+    return Importer::document(text.value_or(QString()), source, std::nullopt, clock);
 }
 
 QCoro::Task<> AppModel::readCaptured(Captured captured, Source::Kind kind) {
     Document document;
     try {
-        document = importText(captured.html, captured.text, captured.app, kind);
+        document = importText(captured.html, captured.text, captured.app, kind, clock_);
     } catch (...) {
         reportError(std::current_exception());
         co_return;
@@ -84,7 +84,8 @@ std::optional<QString> AppModel::readHandedOver(const Captured& captured) {
     }
     Document document;
     try {
-        document = importText(captured.html, captured.text, captured.app, Source::Kind::selection);
+        document = importText(captured.html, captured.text, captured.app, Source::Kind::selection,
+                              clock_);
     } catch (...) {
         return unreadable;
     }

@@ -293,8 +293,7 @@ QCoro::Task<> LibraryModel::noteOpened(QUuid id) {
         [](LibraryStore& store, auto id, auto at) { store.noteOpened(id, at); }, id, at);
 }
 
-LibraryModel::Write LibraryModel::readWrite(bool read, QUuid id) {
-    const Date at = services_.clock()();
+LibraryModel::Write LibraryModel::readWrite(bool read, QUuid id, Date at) {
     return [read, id, at](LibraryStore& store) {
         if (!read) {
             store.clearRead(id);
@@ -313,7 +312,7 @@ LibraryModel::Write LibraryModel::readWrite(bool read, QUuid id) {
 QCoro::Task<> LibraryModel::setRead(bool read, QUuid id) {
     co_await storeWork(
         store_, QThread::NormalPriority, [](LibraryStore& store, auto write) { write(store); },
-        readWrite(read, id));
+        readWrite(read, id, services_.clock()()));
 }
 
 void LibraryModel::insert(const LibrarySummary& summary) {

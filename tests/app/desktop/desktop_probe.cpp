@@ -9,6 +9,7 @@
 #include "shell/Captured.h"
 #include "shell/DesktopShell.h"
 #include "shell/MenuContent.h"
+#include "shell/ShellCommands.h"
 #include "shell/ShellRoads.h"
 
 #include <QApplication>
@@ -76,6 +77,7 @@ public:
     }
     void importFiles() override { log("importFiles"); }
     void importFolders() override { log("importFolders"); }
+    void newProject() override { log("newProject"); }
     void closeTab() override { log("closeTab"); }
     void cycleTabs(int by) override { log(QString("cycleTabs %1").arg(by)); }
     void togglePalette() override { log("togglePalette"); }
@@ -114,7 +116,8 @@ int main(int argc, char** argv) {
     if (auto code = DesktopShell::handOver(instance, support, arguments))
         return *code;
     LoggingRoads roads;
-    DesktopShell shell(roads, instance, MenuContent::symbol(QString(), Qt::darkGray));
+    const Commands commands = shellCommands(roads);
+    DesktopShell shell(roads, commands, instance, MenuContent::symbol(QString(), Qt::darkGray));
     shell.launch(arguments);
     QObject::connect(&shell.tray().icon(), &QSystemTrayIcon::activated, [](QSystemTrayIcon::ActivationReason) {
         log("trayActivated");
