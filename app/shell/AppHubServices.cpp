@@ -2,12 +2,12 @@
 
 #include "Library/LibraryStoreThreads.h"
 #include "agents/CLIStatus.h"
+#include "capture/CaptureModel.h"
 #include "hub/HubController.h"
 #include "hub/HubModel.h"
 #include "hub/ReadingTab.h"
 #include "reader/ReaderSettings.h"
 #include "shell/AppModel.h"
-#include "shell/CaptureModel.h"
 #include "shell/LibraryModel.h"
 
 #include <QCoroFuture>

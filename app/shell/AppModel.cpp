@@ -3,12 +3,12 @@
 #include "Agents/FreshnessModel.h"
 #include "Platform/AppSupport.h"
 #include "agents/AgentModel.h"
+#include "imports/ImportModel.h"
 #include "platform/Notice.h"
+#include "platform/UpdateModel.h"
 #include "shell/AppModelAgentRoads.h"
-#include "shell/ImportModel.h"
 #include "shell/LibraryModel.h"
 #include "shell/MemoryGate.h"
-#include "shell/UpdateModel.h"
 
 #include <QCoreApplication>
 #include <QCoroFuture>

@@ -5,11 +5,11 @@
 #include "Model/Clock.h"
 #include "Model/SectionPlan.h"
 #include "Reading/ReadingPlan.h"
+#include "capture/CaptureSeam.h"
+#include "capture/Captured.h"
 #include "hub/ProjectListing.h"
 #include "platform/AwaitedWork.h"
 #include "shell/AppSettings.h"
-#include "shell/CaptureSeam.h"
-#include "shell/Captured.h"
 #include "shell/HubSeam.h"
 
 #include <QCoroTask>

@@ -1,10 +1,10 @@
 #include "shell/AppModel.h"
 
 #include "Library/LibraryStoreThreads.h"
+#include "capture/MemoryExclusions.h"
+#include "imports/ImportModel.h"
 #include "platform/Relaunch.h"
-#include "shell/ImportModel.h"
 #include "shell/LibraryModel.h"
-#include "shell/MemoryExclusions.h"
 
 #include <QCoroFuture>
 #include <QCoroTimer>

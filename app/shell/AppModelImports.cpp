@@ -1,7 +1,7 @@
 #include "Import/BulkImport.h"
+#include "imports/ImportModel.h"
 #include "platform/OpenPanel.h"
 #include "shell/AppModel.h"
-#include "shell/ImportModel.h"
 #include "shell/LibraryModel.h"
 
 #include <QCoroFuture>

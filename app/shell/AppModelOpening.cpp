@@ -1,12 +1,12 @@
 #include "Agents/PublishedPage.h"
 #include "Import/ImportError.h"
 #include "Import/Importer.h"
+#include "capture/MemoryExclusions.h"
 #include "platform/OpenPanel.h"
 #include "shell/AppModel.h"
 #include "shell/AppSettings.h"
 #include "shell/ErrorSentence.h"
 #include "shell/LibraryModel.h"
-#include "shell/MemoryExclusions.h"
 
 #include <QCoroFuture>
 #include <QFile>

@@ -4,10 +4,10 @@
 #include "Library/LibraryStoreOff.h"
 #include "Quiz/RunningPrograms.h"
 #include "agents/CLIStatus.h"
+#include "capture/Captured.h"
 #include "hub/HubController.h"
+#include "platform/UpdateModel.h"
 #include "shell/AppModel.h"
-#include "shell/Captured.h"
-#include "shell/UpdateModel.h"
 
 
 namespace lumera {

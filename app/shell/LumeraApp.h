@@ -1,11 +1,11 @@
 #pragma once
 
+#include "capture/CaptureModel.h"
+#include "commands/Commands.h"
 #include "hub/HubController.h"
 #include "shell/AppHubServices.h"
 #include "shell/AppModel.h"
-#include "commands/Commands.h"
 #include "shell/AppShellRoads.h"
-#include "shell/CaptureModel.h"
 #include "shell/HubControllerAccess.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "shell/ShellCommands.h"
 
-#include "shell/Captured.h"
+#include "capture/Captured.h"
 #include "shell/ShellRoads.h"
 
 #include <QApplication>

@@ -3,10 +3,10 @@
 // line each, to the file named by LUMERA_PROBE_LOG. The out-of-process tests drive it
 // under Xvfb and read the log.
 #include "Platform/AppSupport.h"
+#include "capture/CaptureModel.h"
+#include "capture/Captured.h"
 #include "platform/ActivationWatch.h"
 #include "platform/SingleInstance.h"
-#include "shell/CaptureModel.h"
-#include "shell/Captured.h"
 #include "shell/DesktopShell.h"
 #include "shell/MenuContent.h"
 #include "shell/ShellCommands.h"

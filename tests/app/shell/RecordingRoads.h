@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Captured.h"
+#include "capture/Captured.h"
 #include "shell/ShellRoads.h"
 
 #include <QStringList>

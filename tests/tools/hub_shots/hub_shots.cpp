@@ -17,7 +17,7 @@
 #include "hub/ReadingTab.h"
 #include "panes/HubBookOverview.h"
 #include "shell/AppDelegate.h"
-#include "shell/ImportModel.h"
+#include "imports/ImportModel.h"
 #include "shell/LibraryModel.h"
 #include "shell/LumeraApp.h"
 #include "reader/GuideState.h"

@@ -1,7 +1,7 @@
-#include "shell/CaptureCard.h"
+#include "capture/CaptureCard.h"
 
-#include "shell/CaptureModel.h"
 #include "Library/Highlights/MemoryWords.h"
+#include "capture/CaptureModel.h"
 #include "style/Appearance.h"
 #include "style/Palette.h"
 

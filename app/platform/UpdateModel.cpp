@@ -1,4 +1,4 @@
-#include "shell/UpdateModel.h"
+#include "platform/UpdateModel.h"
 
 #include <QDesktopServices>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "shell/Captured.h"
+#include "capture/Captured.h"
 
 #include "Platform/AppSupport.h"
 #include "platform/AtspiSelection.h"

@@ -1,4 +1,4 @@
-#include "shell/ImportModel.h"
+#include "imports/ImportModel.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "shell/CaptureCard.h"
-#include "shell/CaptureModel.h"
-#include "shell/CapturePanel.h"
+#include "capture/CaptureCard.h"
+#include "capture/CaptureModel.h"
+#include "capture/CapturePanel.h"
 #include "style/Typography.h"
 
 #include "app/shell/ScratchSettings.h"

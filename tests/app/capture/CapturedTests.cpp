@@ -1,5 +1,5 @@
+#include "capture/Captured.h"
 #include "platform/ClipboardSnapshot.h"
-#include "shell/Captured.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

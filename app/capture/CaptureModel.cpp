@@ -1,6 +1,6 @@
-#include "shell/CaptureModel.h"
+#include "capture/CaptureModel.h"
 
-#include "shell/CapturePanel.h"
+#include "capture/CapturePanel.h"
 
 #include <QSettings>
 

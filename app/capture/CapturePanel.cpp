@@ -1,7 +1,7 @@
-#include "shell/CapturePanel.h"
+#include "capture/CapturePanel.h"
 
+#include "capture/CaptureCard.h"
 #include "platform/X11Session.h"
-#include "shell/CaptureCard.h"
 
 #include <QGuiApplication>
 #include <QPainterPath>

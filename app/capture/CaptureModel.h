@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/CaptureSeam.h"
+#include "capture/CaptureSeam.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "shell/MemoryExclusions.h"
+#include "capture/MemoryExclusions.h"
 
 #include <QSettings>
 
