@@ -2,13 +2,13 @@
 // support folder, or becomes that instance with its hub window, tray and shortcuts.
 
 #include "Platform/AppSupport.h"
+#include "platform/OpenPanel.h"
+#include "platform/QuitOnSignal.h"
+#include "platform/Relaunch.h"
+#include "platform/SingleInstance.h"
 #include "shell/DesktopShell.h"
 #include "shell/LumeraApp.h"
 #include "shell/MenuContent.h"
-#include "shell/OpenPanel.h"
-#include "shell/QuitOnSignal.h"
-#include "shell/Relaunch.h"
-#include "shell/SingleInstance.h"
 #include "style/Icons.h"
 
 #include <QApplication>
@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     {
         LumeraApp lumera(support);
         const QColor ink = QApplication::palette().color(QPalette::WindowText);
-        DesktopShell shell(lumera.roads(), instance, MenuContent::symbol(Icons::iconFile(QStringLiteral("highlighter")), ink));
+        DesktopShell shell(lumera.roads(), lumera.commands(), instance,
+                           MenuContent::symbol(Icons::iconFile(QStringLiteral("highlighter")), ink));
         QuitOnSignal quitOnSignal;
         shell.launch(arguments);
         code = app.exec();

@@ -2,6 +2,7 @@
 
 #include "Library/Projects/SidebarTree.h"
 #include "hub/HubLayout.h"
+#include "reader/ReaderSettings.h"
 
 #include <cmath>
 
@@ -373,7 +374,7 @@ bool HubModel::overviewShown() const {
 }
 
 bool HubModel::readsWithClaude() const {
-    return settingOn("readWithClaude");
+    return ReaderSettings::readsWithClaude(*settings_);
 }
 
 bool HubModel::wideFoldedColumn() const {

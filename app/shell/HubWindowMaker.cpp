@@ -1,11 +1,11 @@
 #include "shell/HubWindowMaker.h"
 
+#include "capture/CaptureCard.h"
+#include "capture/CaptureModel.h"
 #include "hub/HubModel.h"
 #include "hub/HubView.h"
 #include "hub/HubWindow.h"
 #include "shell/AppModel.h"
-#include "shell/CaptureCard.h"
-#include "shell/CaptureModel.h"
 #include "shell/HubCommands.h"
 #include "shell/ImportFeed.h"
 
@@ -40,10 +40,11 @@ void showCaptureCardIn(HubView& view, HubModel& hub, CaptureModel& capture) {
 
 } // namespace
 
-HubController::WindowMaker hubWindowMaker(AppModel& model, ShellRoads& roads, CaptureModel& capture) {
-    return [&model, &roads, &capture](HubModel& hubModel, HubController& actions) -> QWidget* {
+HubController::WindowMaker hubWindowMaker(AppModel& model, const Commands& commands,
+                                          CaptureModel& capture) {
+    return [&model, &commands, &capture](HubModel& hubModel, HubController& actions) -> QWidget* {
         HubWindow* window = HubView::makeWindow(hubModel, actions);
-        new HubCommands(roads, *window->menuBar(), window);
+        new HubCommands(commands, *window->menuBar(), window);
         auto* view = static_cast<HubView*>(window->centralWidget());
         view->receiveDrop = [&model](const QList<QUrl>& urls, const std::optional<QUuid>& project) {
             return model.receiveDrop(urls, project);

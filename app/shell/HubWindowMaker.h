@@ -6,10 +6,11 @@ namespace lumera {
 
 class AppModel;
 class CaptureModel;
-class ShellRoads;
+class Commands;
 
 // Makes the hub window with its main menu, its drops, its notice strip and the capture card
 // on the app model.
-HubController::WindowMaker hubWindowMaker(AppModel& model, ShellRoads& roads, CaptureModel& capture);
+HubController::WindowMaker hubWindowMaker(AppModel& model, const Commands& commands,
+                                          CaptureModel& capture);
 
 } // namespace lumera

@@ -4,11 +4,11 @@
 #include "ShellTestSupport.h"
 #include "hub/HubColumn.h"
 #include "hub/HubModel.h"
+#include "capture/CaptureCard.h"
 #include "hub/HubPalette.h"
 #include "hub/HubView.h"
+#include "hub/ReadingTab.h"
 #include "hub/SecretHoldLine.h"
-#include "panes/ReadingTab.h"
-#include "shell/CaptureCard.h"
 #include "shell/LumeraApp.h"
 
 #include <QTest>

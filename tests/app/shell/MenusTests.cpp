@@ -1,5 +1,6 @@
 #include "shell/HubCommands.h"
 #include "shell/MenuContent.h"
+#include "shell/ShellCommands.h"
 
 #include "app/shell/RecordingRoads.h"
 
@@ -34,7 +35,8 @@ TEST(MenuContent, ShowsShortcutsAccessibilityAndNoticeInOrder) {
     test::RecordingRoads roads;
     roads.selectionLabel = "Ctrl+Alt+R";
     roads.resumeLabel = "Ctrl+Alt+Shift+L";
-    MenuContent tray(roads, QIcon());
+    const Commands commands = shellCommands(roads);
+    MenuContent tray(roads, commands, QIcon());
     EXPECT_EQ(titles(tray.menu()),
               (QStringList{"Read Selection\tCtrl+Alt+R", "Resume Reading\tCtrl+Alt+Shift+L", "---", "Open Lumera",
                            "Settings…", "Welcome and Setup…", "---", "Quit Lumera"}));
@@ -52,7 +54,8 @@ TEST(MenuContent, ShowsShortcutsAccessibilityAndNoticeInOrder) {
 
 TEST(MenuContent, ResumeWithoutTabsSaysSo) {
     test::RecordingRoads roads;
-    MenuContent tray(roads, QIcon());
+    const Commands commands = shellCommands(roads);
+    MenuContent tray(roads, commands, QIcon());
     tray.menu().actions()[1]->trigger();
     EXPECT_EQ(roads.notices, QStringList{"Nothing to resume"});
     tray.menu().actions()[0]->trigger();
@@ -62,7 +65,8 @@ TEST(MenuContent, ResumeWithoutTabsSaysSo) {
 TEST(HubCommands, CommandsCarryTheirKeysAndActions) {
     test::RecordingRoads roads;
     QMenuBar bar;
-    HubCommands commands(roads, bar);
+    const Commands registry = shellCommands(roads);
+    HubCommands commands(registry, bar);
     struct Case {
         const char* title;
         QKeySequence keys;
@@ -96,7 +100,8 @@ TEST(HubCommands, CommandsCarryTheirKeysAndActions) {
 TEST(HubCommands, ThePreviousTabKeyReadsAsTypedAndTakesTheBacktabXSends) {
     test::RecordingRoads roads;
     QMainWindow window;
-    HubCommands commands(roads, *window.menuBar());
+    const Commands registry = shellCommands(roads);
+    HubCommands commands(registry, *window.menuBar());
     QAction* previous = find(*window.menuBar(), "Show Previous Tab");
     ASSERT_NE(previous, nullptr);
     EXPECT_EQ(previous->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Ctrl+Shift+Tab"));
