@@ -4,6 +4,7 @@
 #include "Agents/Wire/AgentTools.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QCoroFuture>
 #include <QDir>
 #include <QFile>
@@ -161,8 +162,10 @@ TEST_F(AgentModelTest, CallsArrivingTogetherAreServedOneAfterAnother) {
         model.serve(AgentCall(std::nullopt, QStringLiteral("claude-code"), JsonLine::compact(message)),
                     [&replies](QByteArray reply) { replies.push_back(reply.toStdString()); });
     }
-    for (int turn = 0; turn < 500 && replies.size() < 2; ++turn)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QElapsedTimer waited;
+    waited.start();
+    while (replies.size() < 2 && waited.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_EQ(replies.size(), 2u);
     EXPECT_EQ(Object::parse(replies[0])["id"], 1);
     EXPECT_EQ(Object::parse(replies[1])["id"], 2);

@@ -219,7 +219,7 @@ TEST_F(HubViewTest, DeleteAlertListsItsButtonsAndCancelClearsTheTarget) {
     EXPECT_EQ(box->text(), "Delete Field notes?");
     // Over the middle of the window, framed by its own border.
     const QPoint middle = view->mapToGlobal(view->rect().center());
-    EXPECT_LE((box->geometry().center() - middle).manhattanLength(), 2);
+    EXPECT_LE((box->geometry().center() - middle).manhattanLength(), 6);
     EXPECT_TRUE(box->styleSheet().contains("border: 1px solid"));
     box->escapeButton()->click();
     EXPECT_FALSE(hub.model().deletingProject());

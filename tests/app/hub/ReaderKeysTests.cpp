@@ -375,10 +375,11 @@ TEST_F(PageKeys, AnUndrawnPageTakesNoKeysAndADrawnOneActsOnlyOnItsRows) {
 }
 
 TEST_F(PageKeys, EscapeLeavesSetupForTheLibraryItCameFrom) {
+    const Place library = hub.model().place();
     hub.model().setPlace(Place::setup());
     EXPECT_FALSE(press(Qt::Key_Down));
     EXPECT_TRUE(press(Qt::Key_Escape));
-    EXPECT_EQ(hub.model().place(), projectPlace());
+    EXPECT_EQ(hub.model().place(), library);
 }
 
 TEST_F(PageKeys, PlacesWithoutAPageTakeNoKeys) {
