@@ -110,6 +110,11 @@ TEST(ClaudeClient, StatusesRetriesAndReplies) {
     const QByteArray overloaded =
         R"({"type":"error","error":{"type":"overloaded_error","message":"Overloaded"}})";
     const QByteArray html = "<html>" + QByteArray(400, 'h') + "</html>";
+    // Nested past any reply's needs, even in a member nobody reads: once this overflowed the
+    // stack of whoever asked.
+    const QByteArray deep = QByteArray(30'000, '[') + QByteArray(30'000, ']');
+    const QByteArray deepReply = R"({"content":[],"ignored":)" + deep + "}";
+    const QByteArray deepText = QByteArray(30'000, '[') + QByteArray(30'000, ']');
     struct Case {
         const char* name;
         std::vector<Step> steps;
@@ -163,6 +168,15 @@ TEST(ClaudeClient, StatusesRetriesAndReplies) {
          {{200, {}, R"({"content":[{"type":"text","text":"{\"other\":1}"}]})"}},
          R"(Unexpected response: {"other":1})",
          1},
+        {"deep reply",
+         {{200, {}, deepReply}},
+         "Unexpected response: " + QString::fromUtf8(deepReply.left(200)),
+         1},
+        {"deep text",
+         {{200, {}, R"({"content":[{"type":"text","text":")" + deepText + R"("}]})"}},
+         "Unexpected response: " + QString::fromUtf8(deepText.left(200)),
+         1},
+        {"deep error", {{400, {}, deep}}, "Claude API error 400: " + QString::fromUtf8(deep.left(300)), 1},
     };
     for (Case& c : cases) {
         Outcome outcome = exchange(c.steps);
@@ -171,16 +185,23 @@ TEST(ClaudeClient, StatusesRetriesAndReplies) {
     }
 }
 
-TEST(ClaudeClient, TimeOutsAreRetriedOnlyWhenAsked) {
+TEST(ClaudeClient, OneTimeOutBoundsTheWholeRequest) {
     std::vector<Step> slow(3, Step{200, {}, good, 1500ms});
     Outcome once = exchange(slow, request("claude-sonnet-5-5", 0.3, false));
     EXPECT_EQ(once.exchanges, 1u);
     EXPECT_EQ(ModelFailure::message(TransportError(TransportError::Code::timedOut)),
               "The model took too long");
-    EXPECT_TRUE(once.text.startsWith(
-        QString::fromStdString(TransportError(TransportError::Code::timedOut).what())));
-    Outcome thrice = exchange(slow, request("claude-sonnet-5-5", 0.3, true));
-    EXPECT_EQ(thrice.exchanges, 3u);
+    const QString timedOut = QString::fromStdString(TransportError(TransportError::Code::timedOut).what());
+    EXPECT_TRUE(once.text.startsWith(timedOut));
+    // A server that never answers once held a request for three whole time-outs; retries
+    // now share the one, and the exchange after a quick failure gets what is left of it.
+    for (const std::vector<Step>& steps :
+         {slow, std::vector<Step>{{503, {}, "busy"}, {200, {}, good, 1500ms}, {200, {}, good}}}) {
+        const auto start = std::chrono::steady_clock::now();
+        Outcome bounded = exchange(steps, request("claude-sonnet-5-5", 0.5, true));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 1200ms);
+        EXPECT_TRUE(bounded.text.startsWith(timedOut)) << bounded.text.toStdString();
+    }
 }
 
 TEST(ClaudeClient, NoKeyNoServerNoHost) {
