@@ -5,6 +5,7 @@
 #include "Import/MarkdownImporter.h"
 #include "Import/PDF/PDFImporter.h"
 #include "Import/PlainTextImporter.h"
+#include "Model/NameLength.h"
 #include "Platform/LargeStackThread.h"
 
 #include <QDir>
@@ -50,7 +51,7 @@ Document textFile(const QString& path, const Source& source, const Clock& clock)
     const QString title =
         opensWithHeading(blocks) ? Importer::inferTitle(blocks) : info.completeBaseName();
     Document document = Importer::make(std::move(blocks), source, title, clock);
-    document.title = title;
+    document.title = NameLength::capped(title);
     return document;
 }
 
