@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/HandOverRequest.h"
+#include "platform/HandOverRequest.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "shell/HandOverRequest.h"
+#include "platform/HandOverRequest.h"
 
 #include "Platform/JsonNesting.h"
 
