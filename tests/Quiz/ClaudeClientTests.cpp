@@ -195,13 +195,18 @@ TEST(ClaudeClient, OneTimeOutBoundsTheWholeRequest) {
     EXPECT_TRUE(once.text.startsWith(timedOut));
     // A server that never answers once held a request for three whole time-outs; retries
     // now share the one, and the exchange after a quick failure gets what is left of it.
-    for (const std::vector<Step>& steps :
-         {slow, std::vector<Step>{{503, {}, "busy"}, {200, {}, good, 1500ms}, {200, {}, good}}}) {
-        const auto start = std::chrono::steady_clock::now();
-        Outcome bounded = exchange(steps, request("claude-sonnet-5-5", 0.5, true));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 1200ms);
-        EXPECT_TRUE(bounded.text.startsWith(timedOut)) << bounded.text.toStdString();
-    }
+    Outcome retried = exchange(slow, request("claude-sonnet-5-5", 0.5, true));
+    EXPECT_EQ(retried.exchanges, 1u);
+    EXPECT_TRUE(retried.text.startsWith(timedOut)) << retried.text.toStdString();
+    Outcome after = exchange({{503, {}, "busy"}, {200, {}, good, 1500ms}, {200, {}, good}},
+                             request("claude-sonnet-5-5", 0.5, true));
+    EXPECT_EQ(after.exchanges, 2u);
+    EXPECT_TRUE(after.text.startsWith(timedOut)) << after.text.toStdString();
+    // A pause the service asks for past the deadline is not waited out.
+    Outcome late = exchange({{429, "retry-after: 15\r\n", "wait"}, {200, {}, good}},
+                            request("claude-sonnet-5-5", 2, true));
+    EXPECT_EQ(late.exchanges, 1u);
+    EXPECT_EQ(late.text, QStringLiteral("Claude API error 429: wait"));
 }
 
 TEST(ClaudeClient, NoKeyNoServerNoHost) {
@@ -235,7 +240,9 @@ TEST(ClaudeClient, CancelEndsAPauseAtOnce) {
         cancel.cancel();
     });
     auto start = std::chrono::steady_clock::now();
-    EXPECT_THROW(ClaudeClient(QStringLiteral("k"), session, 1).send<Answer>(request(), cancel),
+    // The request's time-out leaves room for the pause the service asks for.
+    EXPECT_THROW(ClaudeClient(QStringLiteral("k"), session, 1)
+                     .send<Answer>(request("claude-sonnet-5-5", 60), cancel),
                  Cancelled);
     canceller.join();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);

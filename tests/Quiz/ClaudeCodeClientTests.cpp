@@ -216,10 +216,12 @@ TEST(ClaudeCodeClient, LeftoverToolFilesAreSweptWhenOldEnough) {
         QFile file(folder.filePath(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("{}");
+        file.flush(); // a later flush would date the file again
+        if (old) {
+            EXPECT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-2 * 3600),
+                                         QFileDevice::FileModificationTime));
+        }
         file.close();
-        if (old)
-            file.setFileTime(QDateTime::currentDateTime().addSecs(-2 * 3600),
-                             QFileDevice::FileModificationTime);
     };
     make(QStringLiteral("tools-Ab12cD"), true);
     make(QStringLiteral("tools-Fresh1"), false);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+using lumera::HandOverRequest;
 using lumera::SingleInstance;
 
 namespace {
