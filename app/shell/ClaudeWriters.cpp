@@ -7,7 +7,7 @@
 #include "agents/CLIStatus.h"
 
 #include <QCoroFuture>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 namespace lumera {
 

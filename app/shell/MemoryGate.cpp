@@ -5,7 +5,7 @@
 #include "shell/AppSettings.h"
 
 #include <QCoroFuture>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 namespace lumera {
 
