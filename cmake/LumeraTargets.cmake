@@ -4,8 +4,8 @@
 # Precompiled headers: nearly every file includes the same standard, JSON, Qt and GoogleTest
 # headers, which cost most of its compile time when parsed anew. Each kind (cmake/pch/KIND.h)
 # is compiled once by its holder target and reused by every target of that kind. GCC takes
-# a precompiled header only with the flags it was made with, so libraries (-fPIC) and
-# programs (-fPIE) have holders of their own; the clang fuzz tree uses none.
+# a precompiled header only where the flags and macros it depends on are the ones it was made
+# with (it says so under -Winvalid-pch); the clang fuzz tree uses none.
 option(LUMERA_PCH "Precompile the headers most files include" ON)
 function(lumera_precompiled_headers target kind)
     if(NOT LUMERA_PCH OR LUMERA_FUZZ)
@@ -13,12 +13,9 @@ function(lumera_precompiled_headers target kind)
     endif()
     set(holder lumera_pch_${kind})
     if(NOT TARGET ${holder})
-        set(source ${PROJECT_SOURCE_DIR}/cmake/pch/Holder.cpp)
+        add_library(${holder} STATIC EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/cmake/pch/Holder.cpp)
         if(kind MATCHES "Tests$")
-            add_executable(${holder} EXCLUDE_FROM_ALL ${source})
             target_link_libraries(${holder} PRIVATE GTest::gtest)
-        else()
-            add_library(${holder} STATIC EXCLUDE_FROM_ALL ${source})
         endif()
         if(kind MATCHES "^App")
             target_link_libraries(${holder} PRIVATE Qt6::Widgets)

@@ -1,2 +1,4 @@
-// The one source of a precompiled header's holder target (cmake/LumeraTargets.cmake).
-int main() { return 0; }
+// The one source of a precompiled header's holder library (cmake/LumeraTargets.cmake).
+namespace lumera::pch {
+int holder = 0;
+}
