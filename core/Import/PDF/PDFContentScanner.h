@@ -42,6 +42,9 @@ public:
     std::unordered_map<const QPDFObject*, int> fontIndex;
     int depth = 0;
 
+    // Decoded copies are parsed in `scratch`, an empty document that may serve many scans.
+    explicit PDFContentScanner(std::shared_ptr<QPDF> scratch = {}) : scratch_(std::move(scratch)) {}
+
     // Scans every content stream of the page with the page's (inherited) resources.
     void scan(QPDFPageObjectHelper page);
     // Scans one content stream, or an array of them, with the given resource dictionary.
@@ -58,7 +61,7 @@ public:
     // Work a crafted page can ask for: operators run (forms included), forms drawn, content
     // bytes decoded (a form's each time it is drawn) and entries of CID width tables, each
     // counted over the whole scan.
-    static constexpr long maxOperators = 2'000'000;
+    static constexpr long maxOperators = 500'000;
     static constexpr long maxForms = 10'000;
     static constexpr std::size_t maxContentBytes = std::size_t(64) << 20;
     static constexpr long maxWidthEntries = 500'000;
@@ -103,7 +106,7 @@ private:
     long operators_ = 0;
     long forms_ = 0;
     std::size_t contentBytes_ = 0;
-    // Owns the decoded copies that are parsed; shared so that a scanner stays copyable.
+    // Owns the decoded copies that are parsed; made on first use when none was given.
     std::shared_ptr<QPDF> scratch_;
     long widthEntries_ = maxWidthEntries;
     bool exhausted_ = false;

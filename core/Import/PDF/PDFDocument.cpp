@@ -172,12 +172,13 @@ PDFPageContent PDFDocument::read(int index, ReadingBudget& budget) const {
     const std::optional<PDFPageObjects::Scan> scan = objects_->scan(index);
     if (!scan) return unread;
     budget.spend(scan->contentBytes, scan->operators);
+    unread.operators = scan->operators;
     if (scan->exhausted || budget.spent()) return unread;
     PopplerPage* page = poppler_document_get_page(poppler_, index);
-    if (!page) return PDFPageReader::read(pageSpace, {}, &scan->content, index);
-    const PDFPageReader::TextLayer layer = textLayer(page, pageSpace);
-    PDFPageContent content = PDFPageReader::read(pageSpace, layer, &scan->content, index);
-    g_object_unref(page);
+    PDFPageContent content = page ? PDFPageReader::read(pageSpace, textLayer(page, pageSpace), &scan->content, index)
+                                  : PDFPageReader::read(pageSpace, {}, &scan->content, index);
+    if (page) g_object_unref(page);
+    content.operators = scan->operators;
     return content;
 }
 

@@ -24,8 +24,8 @@ namespace lumera {
 // is spent, the pages not yet read are not read.
 class ReadingBudget {
 public:
-    static constexpr long long mostContentBytes = 1LL << 30;
-    static constexpr long long mostOperators = 100'000'000;
+    static constexpr long long mostContentBytes = 512LL << 20;
+    static constexpr long long mostOperators = 20'000'000;
 
     bool spent() const { return bytes_ > mostContentBytes || operators_ > mostOperators; }
     void spend(std::size_t bytes, long operators) {

@@ -20,6 +20,9 @@ namespace {
 constexpr int fewestLetters = 30;
 constexpr double recognisedCover = 0.5;
 constexpr int readingWorkers = 2;
+// A page drawn with more operators than this is no picture of text, and drawing it for
+// recognition would cost far more than reading its text did.
+constexpr long mostOperatorsToRecognise = 100'000;
 
 std::set<QString> wordsOf(const QString& text) {
     std::set<QString> found;
@@ -73,12 +76,13 @@ std::optional<Lines> readScannedPage(const PDFDocument& document, int index) {
     return std::nullopt;
 }
 
-std::vector<Block> scanned(const PDFDocument& document, const Origin& origin, const std::vector<int>& thin,
+// `toRecognise`: the thin pages light enough to draw.
+std::vector<Block> scanned(const PDFDocument& document, const Origin& origin, const std::vector<int>& toRecognise,
                            const std::set<int>& skipped, bool recognizeText, Deadline deadline) {
     std::map<int, std::optional<Lines>> recognised;
     if (recognizeText)
-        recognised =
-            eachPage<std::optional<Lines>>(thin, origin, workersForRecognition(), readScannedPage, deadline);
+        recognised = eachPage<std::optional<Lines>>(toRecognise, origin, workersForRecognition(), readScannedPage,
+                                                    deadline);
     std::vector<Page> pages;
     for (int index = 0; index < document.pageCount(); ++index) {
         if (skipped.count(index)) continue;
@@ -212,15 +216,19 @@ std::vector<Block> blocks(const PDFDocument& document, const Origin& origin, boo
         if (page.refused) skipped.insert(index);
     }
     read.clear();
-    std::vector<int> thin;
-    for (int index = 0; index < count; ++index)
-        if (!skipped.count(index) && pages[std::size_t(index)].letters < fewestLetters) thin.push_back(index);
+    std::vector<int> thin, drawable;
+    for (int index = 0; index < count; ++index) {
+        const PDFPageContent& page = pages[std::size_t(index)];
+        if (skipped.count(index) || page.letters >= fewestLetters) continue;
+        thin.push_back(index);
+        if (page.operators <= mostOperatorsToRecognise) drawable.push_back(index);
+    }
 
     if (count - int(skipped.size()) < 2 * int(thin.size()))
-        return scanned(document, origin, thin, skipped, recognizeText, deadline);
+        return scanned(document, origin, drawable, skipped, recognizeText, deadline);
 
     std::vector<int> candidates;
-    for (int index : thin)
+    for (int index : drawable)
         if (pages[std::size_t(index)].imageCover >= recognisedCover) candidates.push_back(index);
     if (recognizeText && !candidates.empty()) {
         const auto recognised =

@@ -15,6 +15,7 @@ namespace lumera {
 struct PDFPageObjects::Held {
     QPDF qpdf;
     std::vector<QPDFPageObjectHelper> pages; // qpdf reads objects lazily
+    std::shared_ptr<QPDF> scratch;           // shared by the scans, made once
 };
 
 PDFPageObjects::PDFPageObjects() : held_(std::make_unique<Held>()) {}
@@ -79,7 +80,12 @@ bool PDFPageObjects::hasImageCodedContent(int index) const {
 
 std::optional<PDFPageObjects::Scan> PDFPageObjects::scan(int index) const {
     if (index < 0 || std::size_t(index) >= held_->pages.size()) return std::nullopt;
-    PDFContentScanner scanner;
+    if (!held_->scratch) {
+        held_->scratch = std::make_shared<QPDF>();
+        held_->scratch->setSuppressWarnings(true);
+        held_->scratch->emptyPDF();
+    }
+    PDFContentScanner scanner(held_->scratch);
     try {
         scanner.scan(held_->pages[std::size_t(index)]);
     } catch (const std::exception&) {

@@ -40,7 +40,7 @@ TEST(PDFBoundsTests, CostlyPagesAreRefusedAndTheirNeighboursRead) {
         // 80 MB of spaces from a stream of a hundred kilobytes.
         {"flate", document({honestPage(0), flateBombPage(std::int64_t(80) << 20), honestPage(2)}), "Bomb page"},
         // A few more path operators than a page may run.
-        {"paths", document({honestPage(0), pathBombPage(2'100'000), honestPage(2)}), "Path page"},
+        {"paths", document({honestPage(0), pathBombPage(600'000), honestPage(2)}), "Path page"},
         // Thirty forms, each drawing the next four times.
         {"forms", formBombDocument(3, 1, 30, 4), "Deepest form"},
     };
