@@ -2,11 +2,11 @@
 // support folder, or becomes that instance with its hub window, tray and shortcuts.
 
 #include "Platform/AppSupport.h"
+#include "platform/QuitOnSignal.h"
+#include "platform/SingleInstance.h"
 #include "shell/DesktopShell.h"
 #include "shell/LumeraApp.h"
 #include "shell/MenuContent.h"
-#include "shell/QuitOnSignal.h"
-#include "shell/SingleInstance.h"
 #include "style/Icons.h"
 
 #include <QApplication>
@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
 
     LumeraApp lumera(support);
     const QColor ink = QApplication::palette().color(QPalette::WindowText);
-    DesktopShell shell(lumera.roads(), instance, MenuContent::symbol(Icons::iconFile(QStringLiteral("highlighter")), ink));
+    DesktopShell shell(lumera.roads(), lumera.commands(), instance,
+                       MenuContent::symbol(Icons::iconFile(QStringLiteral("highlighter")), ink));
     QuitOnSignal quitOnSignal;
     shell.launch(arguments);
     const int code = app.exec();

@@ -4,8 +4,8 @@
 // document; bench/desktop times the grab itself from the shortcut.
 
 #include "BenchLibrary.h"
+#include "capture/Captured.h"
 #include "shell/AppModel.h"
-#include "shell/Captured.h"
 #include "shell/LibraryModel.h"
 
 #include <QApplication>

@@ -16,6 +16,7 @@
 
 namespace lumera {
 
+class Commands;
 class HubSession;
 class LibraryStore;
 
@@ -50,10 +51,10 @@ public:
     virtual void deleteChosen() = 0;
     virtual void endRenaming(bool commit) = 0;
 
-    // Actions offered by the palette and the alerts.
-    virtual void importFiles() = 0;
-    virtual void importFolders() = 0;
-    virtual void newProject() = 0; // renaming it at once
+    // The application's commands, which the palette lists beside its own rows.
+    virtual const Commands& commands() const = 0;
+
+    // Actions offered by the palette, the menus and the alerts.
     virtual void chooseFilesToAdd(const QUuid& project, const std::optional<QUuid>& folder) = 0;
     virtual void move(const QUuid& document, const QUuid& project,
                       const std::optional<QUuid>& folder) = 0;

@@ -1,6 +1,7 @@
 #include "hub/HubModel.h"
 
 #include "Library/Projects/SidebarTree.h"
+#include "reader/ReaderSettings.h"
 
 #include <cmath>
 
@@ -367,7 +368,7 @@ bool HubModel::overviewShown() const {
 }
 
 bool HubModel::readsWithClaude() const {
-    return settingOn("readWithClaude");
+    return ReaderSettings::readsWithClaude(*settings_);
 }
 
 bool HubModel::wideFoldedColumn() const {

@@ -1,6 +1,7 @@
 #include "hub/HubPalette.h"
 
 #include "Library/Store/DocumentType.h"
+#include "commands/Commands.h"
 #include "hub/HubMenus.h"
 
 #include <algorithm>
@@ -179,10 +180,13 @@ std::vector<HubPalette::Item> HubPalette::actionItems() const {
         return Item{std::move(id), Group::actions, std::move(title), {}, std::move(keys),
                     std::move(symbol), std::nullopt, std::move(run)};
     };
-    rows.push_back(action("file", "Import File…", "Ctrl+O", "doc", [app] { app->importFiles(); }));
-    rows.push_back(action("project", "New Project", {}, "plus", [app] { app->newProject(); }));
-    rows.push_back(action("folder", "Import Folder…", {}, "folder.badge.plus",
-                          [app] { app->importFolders(); }));
+    const Commands& commands = app->commands();
+    for (const char* id : {"file", "project", "folder"})
+        if (const Command* command = commands.find(QString::fromLatin1(id)))
+            rows.push_back(action(command->id, command->text, command->keysLabel(),
+                                  command->symbol, [&commands, id = command->id] {
+                                      commands.trigger(id);
+                                  }));
     if (!hub_.model().tabs().empty())
         rows.push_back(action("resume", "Resume Reading", app->resumeShortcutLabel(), "play",
                               [hub] { hub->resume(); }));

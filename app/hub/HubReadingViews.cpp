@@ -4,11 +4,11 @@
 #include "hub/HubColumn.h"
 #include "hub/HubController.h"
 #include "hub/HubModel.h"
+#include "hub/ReadingTab.h"
 #include "panes/HubCompanion.h"
 #include "panes/HubKeyIdeas.h"
 #include "panes/HubReader.h"
 #include "panes/ReadingPanesHost.h"
-#include "panes/ReadingTab.h"
 
 #include <QEvent>
 #include <QWidget>

@@ -1,5 +1,6 @@
-#include "panes/PaneParts.h"
 #include "panes/DocumentHead.h"
+#include "panes/PaneParts.h"
+#include "reader/ReaderSettings.h"
 
 #include "Library/Projects/SourceFreshness.h"
 #include "Platform/Calendar.h"
@@ -97,7 +98,7 @@ DocumentHead::DocumentHead(const ReaderSession& session, QWidget* parent) : QWid
 ReadWithClaudeState readWithClaudeState(const ReadingPanesHost* host) {
     if (host)
         return host->readWithClaudeState();
-    return QSettings().value(QStringLiteral("readWithClaude"), true).toBool()
+    return ReaderSettings::readsWithClaude(QSettings())
                ? ReadWithClaudeState::connected
                : ReadWithClaudeState::off;
 }

@@ -109,7 +109,7 @@ public:
         const double nodeY = std::round(25 * Typography::shared().interfaceSize() / 13.0) / 2 + 8;
         rail = new SectionRail(SectionRail::shape(session, section, nodeY), this);
         const QString stateLine =
-            state ? ReadState(state->state).line(state->date, systemNow(), Calendar::current())
+            state ? ReadState(state->state).line(state->date, session.clock().now(), Calendar::current())
                   : QStringLiteral("Unread");
         setAccessibleName(stateLine + QStringLiteral(", ") + title->text() + QStringLiteral(", ") +
                           minutesOnly(minutesOf(section.wordCount, session.pace().wordsAMinute())));

@@ -2,6 +2,7 @@
 
 #include "reader/PlayLoop.h"
 #include "reader/ReaderMarking.h"
+#include "reader/SectionSizes.h"
 
 #include "Reading/Pacing.h"
 
@@ -33,7 +34,7 @@ int openingPosition(const LibraryEntry& entry, int tokens) {
 ReaderSession::ReaderSession(LibraryEntry item, int wpm, std::shared_ptr<ReaderClock> clock,
                              ReaderSettings settings)
     : clock_(std::move(clock)), settings_(std::move(settings)),
-      plan_(std::make_shared<const ReadingPlan>(item.document, planOptions, true)), item_(std::move(item)),
+      plan_(std::make_shared<const ReadingPlan>(item.document, sectionSizes, true)), item_(std::move(item)),
       scroll_([this] { return clock_->now(); }) {
     if (item_.position > 0)
         lastReadAt_ = item_.lastOpenedAt;
@@ -260,7 +261,7 @@ void ReaderSession::buildHeldPlan() {
         self->heldPlan_ = watcher->result();
         emit self->changed(Field::heldPlan);
     });
-    watcher->setFuture(QtConcurrent::run([copy] { return ReadingPlan(copy, planOptions, true); }));
+    watcher->setFuture(QtConcurrent::run([copy] { return ReadingPlan(copy, sectionSizes, true); }));
 }
 
 void ReaderSession::releaseHeldPlan() {
@@ -274,7 +275,7 @@ void ReaderSession::releaseHeldPlan() {
 }
 
 void ReaderSession::applySectionPlan() {
-    ReadingPlan fresh(item_.document, planOptions, true);
+    ReadingPlan fresh(item_.document, sectionSizes, true);
     if (fresh.sections == plan_->sections)
         return;
     replacePlan(std::move(fresh));

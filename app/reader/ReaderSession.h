@@ -131,8 +131,6 @@ public:
     using Mark = std::function<void(const TokenRange&, const std::vector<TokenRange>&)>;
     using Close = std::function<void()>;
 
-    // Words per section of every plan the session builds.
-    static constexpr ReadingPlan::Options planOptions{600, 150, 900};
     // Seconds without a page movement after which the reader counts as away.
     static constexpr double idleSeconds = 300;
     // The most seconds one tick may add.

@@ -1,6 +1,7 @@
 #include "reader/ReaderHost.h"
 #include "reader/ReaderMarking.h"
 #include "reader/ReaderSession.h"
+#include "reader/SectionSizes.h"
 
 #include "Library/LibraryStore.h"
 #include "Library/LibraryStoreOff.h"
@@ -119,7 +120,7 @@ void ReaderSession::commitEdit(Document edited, EditDone done) {
         // they cannot, and the reader is told.
         try {
             store.settleAnchors(entry.document.id,
-                                ReadingPlan(entry.document, planOptions, true));
+                                ReadingPlan(entry.document, sectionSizes, true));
         } catch (const std::exception& error) {
             return QString::fromUtf8(error.what());
         }
@@ -137,7 +138,7 @@ void ReaderSession::installEdit(Document edited) {
     assign(planHeld_, false, Field::planHeld);
     heldPlan_.reset();
     emit changed(Field::heldPlan);
-    ReadingPlan fresh(item_.document, planOptions, true);
+    ReadingPlan fresh(item_.document, sectionSizes, true);
 
     int token = position_;
     if (place)

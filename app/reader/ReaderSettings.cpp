@@ -45,8 +45,8 @@ QString ReaderSettings::macVoice() const {
     return settings_->value(macVoiceKey).toString();
 }
 
-bool ReaderSettings::readWithClaude() const {
-    return settings_->value(readWithClaudeKey, false).toBool();
+bool ReaderSettings::readsWithClaude(const QSettings& settings) {
+    return settings.value(readWithClaudeKey, readWithClaudeByDefault).toBool();
 }
 
 std::optional<QString> ReaderSettings::model() const {

@@ -22,6 +22,7 @@ public:
     static constexpr const char* guideWPMKey = "guideWPM";
     static constexpr const char* macVoiceKey = "macVoice";
     static constexpr const char* readWithClaudeKey = "readWithClaude";
+    static constexpr bool readWithClaudeByDefault = true;
     static constexpr const char* modelKey = "model";
     static constexpr const char* marginShowKey = "marginShow";
 
@@ -38,7 +39,10 @@ public:
     void setGuideWPM(int wpm);
     // The identifier of the voice the reader chose; empty for none.
     QString macVoice() const;
-    bool readWithClaude() const;
+    bool readWithClaude() const { return readsWithClaude(*settings_); }
+    // Whether Claude reads along: the one reading of that setting for every room, on
+    // until the reader turns it off.
+    static bool readsWithClaude(const QSettings& settings);
     std::optional<QString> model() const;
     // The stored model when it is one of the offered ones, else the default.
     QString resolvedModel() const;

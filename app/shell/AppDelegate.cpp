@@ -1,7 +1,7 @@
 #include "shell/AppDelegate.h"
 
+#include "capture/Captured.h"
 #include "shell/AppSettings.h"
-#include "shell/Captured.h"
 #include "shell/HotKeys.h"
 #include "shell/ShellRoads.h"
 #include "style/Appearance.h"

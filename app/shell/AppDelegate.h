@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/FrontWindow.h"
-#include "shell/OpenedURLs.h"
-#include "shell/SingleInstance.h"
+#include "platform/FrontWindow.h"
+#include "platform/OpenedURLs.h"
+#include "platform/SingleInstance.h"
 
 #include <QObject>
 #include <functional>

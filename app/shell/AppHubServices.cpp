@@ -2,23 +2,25 @@
 
 #include "Library/LibraryStoreThreads.h"
 #include "agents/CLIStatus.h"
+#include "capture/CaptureModel.h"
 #include "hub/HubController.h"
-#include "panes/ReadingTab.h"
 #include "hub/HubModel.h"
+#include "hub/ReadingTab.h"
+#include "reader/ReaderSettings.h"
 #include "shell/AppModel.h"
-#include "shell/AppSettings.h"
-#include "shell/CaptureModel.h"
 #include "shell/LibraryModel.h"
 
 #include <QCoroFuture>
 #include <QCoroTimer>
 #include <QPointer>
+#include <QSettings>
 
 
 namespace lumera {
 
-AppHubServices::AppHubServices(AppModel& model, HubController& hub, CaptureModel& capture)
-    : model(model), hub(hub), capture(capture), host(model) {}
+AppHubServices::AppHubServices(AppModel& model, HubController& hub, CaptureModel& capture,
+                               const Commands& commands)
+    : model(model), hub(hub), capture(capture), commands_(commands), host(model) {}
 
 // The hub's tabs may outlive the app model: none may reach for it afterwards.
 AppHubServices::~AppHubServices() {
@@ -60,7 +62,7 @@ QCoro::Task<> noteOpened(QPointer<AppModel> model, QUuid document) {
     const auto open = model->tabs(document);
     if (open.empty())
         co_return;
-    const Date at = systemNow();
+    const Date at = model->clock()();
     LibraryModel::Write opened = [document, at](LibraryStore& store) {
         store.noteOpened(document, at);
     };
@@ -112,9 +114,6 @@ void AppHubServices::deleteChosen() { model.deleteChosen(hub.model()); }
 
 void AppHubServices::endRenaming(bool commit) { model.endRenaming(commit); }
 
-void AppHubServices::importFiles() { model.chooseFilesToImport(hub.window()); }
-void AppHubServices::importFolders() { model.chooseFolderToImport(hub.window()); }
-void AppHubServices::newProject() { model.newProject(std::nullopt, true); }
 void AppHubServices::chooseFilesToAdd(const QUuid& project, const std::optional<QUuid>& folder) {
     model.chooseFilesToAdd(project, folder, hub.window());
 }
@@ -130,7 +129,7 @@ void AppHubServices::forget(const LibrarySummary& document) { model.forget(docum
 void AppHubServices::setRead(const QUuid& document, bool read) {
     const auto open = model.library().sessions(document);
     ReaderTab* tab = open.empty() ? nullptr : open.front();
-    model.library().recordReading(document, tab, LibraryModel::readWrite(read, document));
+    model.library().recordReading(document, tab, LibraryModel::readWrite(read, document, model.clock()()));
 }
 
 void AppHubServices::deleteDocument(const QUuid& document) { model.deleteDocument(document); }
@@ -183,7 +182,7 @@ ReadingDesk AppHubServices::readingDesk() const {
 }
 
 ReadWithClaudeState AppHubServices::readWithClaudeState() const {
-    if (!AppSettings::value(QStringLiteral("readWithClaude")).toBool())
+    if (!ReaderSettings::readsWithClaude(QSettings()))
         return ReadWithClaudeState::off;
     return CLIStatus::anyWayFound(CLIStatus::shared()) ? ReadWithClaudeState::connected
                                                        : ReadWithClaudeState::nothingConnected;

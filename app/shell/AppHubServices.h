@@ -19,7 +19,8 @@ class ReadingTab;
 // off the main thread.
 class AppHubServices : public AppServices, public ReadingPanesHost {
 public:
-    AppHubServices(AppModel& model, HubController& hub, CaptureModel& capture);
+    AppHubServices(AppModel& model, HubController& hub, CaptureModel& capture,
+                   const Commands& commands);
     ~AppHubServices() override;
 
     const std::vector<LibrarySummary>& libraryItems() const override;
@@ -39,9 +40,7 @@ public:
     void deleteChosen() override;
     void endRenaming(bool commit) override;
 
-    void importFiles() override;
-    void importFolders() override;
-    void newProject() override;
+    const Commands& commands() const override { return commands_; }
     void chooseFilesToAdd(const QUuid& project, const std::optional<QUuid>& folder) override;
     void move(const QUuid& document, const QUuid& project,
               const std::optional<QUuid>& folder) override;
@@ -76,6 +75,7 @@ private:
     AppModel& model;
     HubController& hub;
     CaptureModel& capture;
+    const Commands& commands_;
     AppModelReaderHost host;
     std::vector<std::weak_ptr<ReadingTab>> sessions;
 };

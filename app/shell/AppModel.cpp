@@ -3,12 +3,12 @@
 #include "Agents/FreshnessModel.h"
 #include "Platform/AppSupport.h"
 #include "agents/AgentModel.h"
+#include "imports/ImportModel.h"
+#include "platform/Notice.h"
+#include "platform/UpdateModel.h"
 #include "shell/AppModelAgentRoads.h"
-#include "shell/ImportModel.h"
 #include "shell/LibraryModel.h"
 #include "shell/MemoryGate.h"
-#include "shell/Notice.h"
-#include "shell/UpdateModel.h"
 
 #include <QCoreApplication>
 #include <QCoroFuture>
@@ -25,7 +25,7 @@ bool AppModel::OpenRequest::canActivate(Instant now, const std::optional<qint64>
 }
 
 AppModel::AppModel(Parts parts, QObject* parent)
-    : QObject(parent), store_(std::move(parts.store)), hub_(parts.hub), capture_(parts.capture),
+    : QObject(parent), store_(std::move(parts.store)), clock_(std::move(parts.clock)), hub_(parts.hub), capture_(parts.capture),
       frontmostApp_(std::move(parts.frontmostApp)), readTrust_(std::move(parts.readTrust)),
       listenForAgents_(std::move(parts.listenForAgents)),
       watchActivation_(std::move(parts.watchActivation)),
@@ -77,19 +77,16 @@ QCoro::Task<> AppModel::start() {
 
     std::exception_ptr failure;
     try {
-        auto pending0 = onStore(
-            [](LibraryStore& store) {
-                std::exception_ptr opened;
-                try {
-                    store.open();
-                } catch (...) {
-                    opened = std::current_exception();
-                }
-                store.tidyBackups();
-                if (opened) std::rethrow_exception(opened);
-            },
-            QThread::HighPriority);
-        co_await pending0;
+        co_await storeWork(*store_, QThread::HighPriority, [](LibraryStore& store) {
+            std::exception_ptr opened;
+            try {
+                store.open();
+            } catch (...) {
+                opened = std::current_exception();
+            }
+            store.tidyBackups();
+            if (opened) std::rethrow_exception(opened);
+        });
     } catch (...) {
         failure = std::current_exception();
     }
@@ -109,8 +106,7 @@ QCoro::Task<> AppModel::start() {
 QCoro::Task<> AppModel::refreshAccessibility() {
     if (!readTrust_) co_return;
     QPointer<AppModel> model(this);
-    auto pending1 = QtConcurrent::run(readTrust_);
-    const bool trusted = co_await pending1;
+    const bool trusted = co_await QtConcurrent::run(readTrust_);
     if (model) model->setAccessibilityTrusted(trusted);
 }
 

@@ -2,11 +2,13 @@
 
 #include "Library/LibraryStore.h"
 #include "Library/Projects/Project.h"
+#include "Model/Clock.h"
 #include "Model/SectionPlan.h"
 #include "Reading/ReadingPlan.h"
+#include "capture/CaptureSeam.h"
+#include "capture/Captured.h"
 #include "hub/ProjectListing.h"
-#include "shell/CaptureSeam.h"
-#include "shell/Captured.h"
+#include "platform/AwaitedWork.h"
 #include "shell/AppSettings.h"
 #include "shell/HubSeam.h"
 
@@ -71,6 +73,8 @@ public:
     // the frontmost program, the selection grab and the Accessibility trust.
     struct Parts {
         std::unique_ptr<LibraryStore> store;
+        // The application's one clock: whatever the models store is dated by it.
+        Clock clock = systemClock();
         HubAccess* hub = nullptr;
         CaptureDisplay* capture = nullptr;
         std::function<std::optional<qint64>()> frontmostApp = [] { return std::nullopt; };
@@ -88,6 +92,7 @@ public:
     ~AppModel() override;
 
     LibraryStore& store() { return *store_; }
+    const Clock& clock() const { return clock_; }
     LibraryModel& library();
     ImportModel& bulk() { return *bulk_; }
     UpdateModel& updates() { return *updates_; }
@@ -147,7 +152,8 @@ public:
     std::optional<QString> readHandedOver(const Captured& captured);
     static Document importText(const std::optional<QString>& html,
                                const std::optional<QString>& text,
-                               const std::optional<QString>& app, Source::Kind kind);
+                               const std::optional<QString>& app, Source::Kind kind,
+                               const Clock& clock);
     QCoro::Task<> openFiles(std::vector<QString> paths);
     // Loads and stores each file, the notice saying what goes on and naming each file that
     // fails; gives the stored entries in order.
@@ -182,8 +188,6 @@ public:
     };
     using SectionPlanning =
         std::function<PlanResult(Document document, QString program, QString model)>;
-    // The section sizes every plan is asked for and checked against.
-    static constexpr ReadingPlan::Options sectionOptions{600, 150, 900};
     void setSectionPlanning(SectionPlanning planning) { planning_ = std::move(planning); }
     void planSections(const Document& document);
     void markPlanPending(const QUuid& document);
@@ -323,8 +327,9 @@ signals:
 private:
     friend class LibraryModel;
 
-    template <class F> auto onStore(F work, QThread::Priority priority = QThread::NormalPriority) {
-        return store_->off(priority, std::move(work));
+    // Store work at the usual priority; storeWork says why its inputs travel beside it.
+    template <class Work, class... Inputs> auto onStore(Work work, Inputs... inputs) {
+        return storeWork(*store_, QThread::NormalPriority, work, std::move(inputs)...);
     }
     // Runs a store change, then reloads the projects (and the highlights when documents
     // moved) whatever came of it; gives the change's error.
@@ -343,6 +348,7 @@ private:
     QCoro::Task<> endImports();
 
     std::unique_ptr<LibraryStore> store_;
+    Clock clock_;
     HubAccess* hub_;
     CaptureDisplay* capture_;
     std::function<std::optional<qint64>()> frontmostApp_;

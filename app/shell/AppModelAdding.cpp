@@ -1,7 +1,7 @@
 #include "Pages/Folders/FolderCheck.h"
+#include "platform/OpenPanel.h"
 #include "shell/AppModel.h"
 #include "shell/LibraryModel.h"
-#include "shell/OpenPanel.h"
 
 #include <QCoroFuture>
 #include <QFileInfo>
@@ -62,20 +62,18 @@ void AppModel::chooseFolderToLink(QUuid project, QWidget* parent) {
 QCoro::Task<std::optional<ProjectSource>> AppModel::linkFolder(QString path, QUuid project) {
     FolderSource checked;
     try {
-        auto pending0 = QtConcurrent::run([path] { return FolderCheck::attach(path); });
-        checked = co_await pending0;
+        checked = co_await poolWork([](auto path) { return FolderCheck::attach(path); }, path);
     } catch (...) {
         reportError(std::current_exception());
         co_return std::nullopt;
     }
     std::optional<ProjectSource> linked;
     std::exception_ptr failure;
-    const Date now = systemNow();
+    const Date now = clock_();
     try {
-        auto pending1 = onStore([checked, project, now](LibraryStore& store) {
-            return store.addFolder(checked, project, now);
-        });
-        linked = co_await pending1;
+        linked = co_await onStore([](LibraryStore& store, auto checked, auto project,
+                                     auto now) { return store.addFolder(checked, project, now); },
+                                  checked, project, now);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -94,8 +92,7 @@ QCoro::Task<> AppModel::relinkFolder(ProjectSource source, QString path) {
     if (!old) co_return;
     FolderSource checked;
     try {
-        auto pending2 = QtConcurrent::run([path] { return FolderCheck::attach(path); });
-        checked = co_await pending2;
+        checked = co_await poolWork([](auto path) { return FolderCheck::attach(path); }, path);
     } catch (...) {
         reportError(std::current_exception());
         co_return;

@@ -48,7 +48,7 @@ AgentModel& AppModel::agents() {
     };
     services.currentProject = [this] { return hub_->currentProject(); };
     services.open = [this](const LibraryEntry& entry) { open(entry, true); };
-    agents_ = std::make_unique<AgentModel>(*agentRoads_, std::move(services));
+    agents_ = std::make_unique<AgentModel>(*agentRoads_, std::move(services), clock_);
     return *agents_;
 }
 
@@ -76,12 +76,13 @@ QCoro::Task<ProjectFolder> AppModel::makeFolder(QString name, QUuid project,
                                                 std::optional<QUuid> parent) {
     std::optional<ProjectFolder> made;
     std::exception_ptr failure;
-    const Date now = systemNow();
+    const Date now = clock_();
     try {
-        auto pending0 = onStore([name, project, parent, now](LibraryStore& store) {
-            return store.createFolder(name, project, parent, now);
-        });
-        made = co_await pending0;
+        made = co_await onStore(
+            [](LibraryStore& store, auto name, auto project, auto parent, auto now) {
+                return store.createFolder(name, project, parent, now);
+            },
+            name, project, parent, now);
     } catch (...) {
         failure = std::current_exception();
     }

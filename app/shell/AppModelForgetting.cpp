@@ -1,10 +1,10 @@
 #include "shell/AppModel.h"
 
 #include "Library/LibraryStoreThreads.h"
-#include "shell/ImportModel.h"
+#include "capture/MemoryExclusions.h"
+#include "imports/ImportModel.h"
+#include "platform/Relaunch.h"
 #include "shell/LibraryModel.h"
-#include "shell/MemoryExclusions.h"
-#include "shell/Relaunch.h"
 
 #include <QCoroFuture>
 #include <QCoroTimer>
@@ -109,9 +109,9 @@ QCoro::Task<> AppModel::runForget(bool stoppingImports, bool resumingImports,
         co_await QCoro::sleepFor(settlePoll);
     std::exception_ptr failure;
     try {
-        auto pending0 =
-            onStore([work](LibraryStore& store) { work(store); }, QThread::HighPriority);
-        co_await pending0;
+        co_await storeWork(
+            *store_, QThread::HighPriority, [](LibraryStore& store, auto work) { work(store); },
+            work);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -124,8 +124,7 @@ QCoro::Task<> AppModel::runForget(bool stoppingImports, bool resumingImports,
     // could arrive after the loop's last change and show a finished file as waiting.
     if (!bulk_->running()) {
         try {
-            auto pending1 = onStore([](LibraryStore& store) { return store.importItems(); });
-            auto items = co_await pending1;
+            auto items = co_await onStore([](LibraryStore& store) { return store.importItems(); });
             if (!bulk_->running()) bulk_->setItems(std::move(items));
         } catch (...) {
             if (!bulk_->running()) bulk_->setItems({});

@@ -37,11 +37,12 @@ QCoro::Task<> AppModel::toggleHighlights(std::vector<Highlight> request) {
             for (const auto& id : ids)
                 if (!doomed.contains(id)) doomed.append(id);
         try {
-            auto pending0 = onStore([doomed](LibraryStore& store) {
-                for (const auto& id : doomed)
-                    store.removeHighlight(id);
-            });
-            co_await pending0;
+            co_await onStore(
+                [](LibraryStore& store, auto doomed) {
+                    for (const auto& id : doomed)
+                        store.removeHighlight(id);
+                },
+                doomed);
         } catch (...) {
             showFailure(std::current_exception());
             co_return;
@@ -63,21 +64,22 @@ QCoro::Task<> AppModel::toggleHighlights(std::vector<Highlight> request) {
         if (!overlapped[index].empty()) continue;
         Highlight highlight = request[index];
         highlight.projectID = projectID;
-        highlight.highlightedAt = systemNow();
+        highlight.highlightedAt = clock_();
         adding.push_back(std::move(highlight));
     }
     std::optional<Highlight> firstAdded;
     try {
-        auto pending1 = onStore([adding](LibraryStore& store) {
-            std::optional<Highlight> first;
-            for (const auto& highlight : adding) {
-                const auto outcome = store.highlight(highlight);
-                if (outcome.kind == HighlightOutcome::Kind::added && !first)
-                    first = outcome.highlight;
-            }
-            return first;
-        });
-        firstAdded = co_await pending1;
+        firstAdded = co_await onStore(
+            [](LibraryStore& store, auto adding) {
+                std::optional<Highlight> first;
+                for (const auto& highlight : adding) {
+                    const auto outcome = store.highlight(highlight);
+                    if (outcome.kind == HighlightOutcome::Kind::added && !first)
+                        first = outcome.highlight;
+                }
+                return first;
+            },
+            adding);
     } catch (...) {
         showFailure(std::current_exception());
         co_return;
@@ -89,8 +91,7 @@ QCoro::Task<> AppModel::toggleHighlights(std::vector<Highlight> request) {
 
 QCoro::Task<> AppModel::reloadHighlights() {
     try {
-        auto pending2 = onStore([](LibraryStore& store) { return store.highlights(); });
-        setHighlights(co_await pending2);
+        setHighlights(co_await onStore([](LibraryStore& store) { return store.highlights(); }));
     } catch (...) {
         reportError(std::current_exception());
         co_return;
@@ -116,8 +117,8 @@ QCoro::Task<> AppModel::openHighlight(Highlight highlight) {
 
 QCoro::Task<> AppModel::setWhy(std::optional<QString> why, QUuid id) {
     try {
-        auto pending3 = onStore([why, id](LibraryStore& store) { store.setWhy(id, why); });
-        co_await pending3;
+        co_await onStore([](LibraryStore& store, auto why, auto id) { store.setWhy(id, why); }, why,
+                         id);
     } catch (...) {
         reportError(std::current_exception());
         co_return;

@@ -1,8 +1,8 @@
 #include "Import/BulkImport.h"
+#include "imports/ImportModel.h"
+#include "platform/OpenPanel.h"
 #include "shell/AppModel.h"
-#include "shell/ImportModel.h"
 #include "shell/LibraryModel.h"
-#include "shell/OpenPanel.h"
 
 #include <QCoroFuture>
 #include <QFileInfo>
@@ -19,16 +19,17 @@ void AppModel::chooseFolderToImport(QWidget* parent) {
 
 QCoro::Task<> AppModel::queueImports(std::vector<QString> paths) {
     bulk_->setShowsList(false);
-    auto pending0 = QtConcurrent::run([paths] { return BulkImport::files(paths); });
-    const auto files = co_await pending0;
-    const Date now = systemNow();
+    const auto files =
+        co_await poolWork([](auto paths) { return BulkImport::files(paths); }, paths);
+    const Date now = clock_();
     try {
-        auto pending1 = onStore([files, now](LibraryStore& store) {
-            store.enqueueImports(files, now);
-            store.setImportsStopped(false);
-            return store.importItems();
-        });
-        bulk_->setItems(co_await pending1);
+        bulk_->setItems(co_await onStore(
+            [](LibraryStore& store, auto files, auto now) {
+                store.enqueueImports(files, now);
+                store.setImportsStopped(false);
+                return store.importItems();
+            },
+            files, now));
     } catch (...) {
         reportError(std::current_exception());
         co_return;
@@ -98,8 +99,8 @@ void AppModel::importFinished(const ImportItem& item) {
     [](AppModel* self, QUuid id) -> QCoro::Task<> {
         QPointer<AppModel> model(self);
         try {
-            auto pending2 = self->onStore([id](LibraryStore& store) { return store.summary(id); });
-            auto summary = co_await pending2;
+            auto summary = co_await self->onStore(
+                [](LibraryStore& store, auto id) { return store.summary(id); }, id);
             if (model && summary) model->library().update(*summary);
         } catch (...) {
         }
@@ -110,12 +111,10 @@ QCoro::Task<> AppModel::endImports() {
     bulk_->setRunning(false);
     try {
         if (bulk_->stopping()) {
-            auto pending3 = onStore([](LibraryStore& store) { store.setImportsStopped(true); });
-            co_await pending3;
+            co_await onStore([](LibraryStore& store) { store.setImportsStopped(true); });
             bulk_->setStopping(false);
         }
-        auto pending4 = onStore([](LibraryStore& store) { return store.importItems(); });
-        bulk_->setItems(co_await pending4);
+        bulk_->setItems(co_await onStore([](LibraryStore& store) { return store.importItems(); }));
     } catch (...) {
         reportError(std::current_exception());
     }
@@ -123,11 +122,10 @@ QCoro::Task<> AppModel::endImports() {
 
 QCoro::Task<> AppModel::recoverImports() {
     try {
-        auto pending5 = onStore([](LibraryStore& store) {
+        bulk_->setItems(co_await onStore([](LibraryStore& store) {
             store.failImportsInHand(QString::fromLatin1(BulkImport::brokeTheApp));
             return store.importItems();
-        });
-        bulk_->setItems(co_await pending5);
+        }));
     } catch (...) {
         reportError(std::current_exception());
         co_return;
@@ -137,11 +135,10 @@ QCoro::Task<> AppModel::recoverImports() {
 
 QCoro::Task<> AppModel::resumeImports() {
     try {
-        auto pending6 = onStore([](LibraryStore& store) {
+        bulk_->setItems(co_await onStore([](LibraryStore& store) {
             store.setImportsStopped(false);
             return store.importItems();
-        });
-        bulk_->setItems(co_await pending6);
+        }));
     } catch (...) {
         reportError(std::current_exception());
         co_return;
@@ -152,8 +149,7 @@ QCoro::Task<> AppModel::resumeImports() {
 QCoro::Task<> AppModel::clearImports() {
     if (bulk_->running()) co_return;
     try {
-        auto pending7 = onStore([](LibraryStore& store) { store.clearImports(); });
-        co_await pending7;
+        co_await onStore([](LibraryStore& store) { store.clearImports(); });
     } catch (...) {
         reportError(std::current_exception());
         co_return;
@@ -171,7 +167,7 @@ QCoro::Task<> AppModel::pasteText(ImportItem item, std::optional<QString> html,
     }
     Document document;
     try {
-        document = importText(html, text, std::nullopt, Source::Kind::paste);
+        document = importText(html, text, std::nullopt, Source::Kind::paste, clock_);
     } catch (...) {
         reportError(std::current_exception());
         co_return;
@@ -184,11 +180,12 @@ QCoro::Task<> AppModel::pasteText(ImportItem item, std::optional<QString> html,
     item.detail.reset();
     item.documentID = added.entry.document.id;
     try {
-        auto pending8 = onStore([item](LibraryStore& store) {
-            store.finishImport(item);
-            return store.importItems();
-        });
-        bulk_->setItems(co_await pending8);
+        bulk_->setItems(co_await onStore(
+            [](LibraryStore& store, auto item) {
+                store.finishImport(item);
+                return store.importItems();
+            },
+            item));
     } catch (...) {
         reportError(std::current_exception());
     }

@@ -1,7 +1,7 @@
 #include "Platform/AppSupport.h"
+#include "platform/Notice.h"
 #include "shell/AppModel.h"
 #include "shell/ErrorSentence.h"
-#include "shell/Notice.h"
 
 #include <QApplication>
 #include <QCoroTimer>

@@ -1,12 +1,12 @@
 #include "Agents/PublishedPage.h"
 #include "Import/ImportError.h"
 #include "Import/Importer.h"
+#include "capture/MemoryExclusions.h"
+#include "platform/OpenPanel.h"
 #include "shell/AppModel.h"
 #include "shell/AppSettings.h"
 #include "shell/ErrorSentence.h"
 #include "shell/LibraryModel.h"
-#include "shell/MemoryExclusions.h"
-#include "shell/OpenPanel.h"
 
 #include <QCoroFuture>
 #include <QFile>
@@ -44,19 +44,19 @@ QCoro::Task<> AppModel::captureSelection() {
 
 Document AppModel::importText(const std::optional<QString>& html,
                               const std::optional<QString>& text, const std::optional<QString>& app,
-                              Source::Kind kind) {
+                              Source::Kind kind, const Clock& clock) {
     Source source;
     source.kind = kind;
     source.app = app;
     if (html && !html->isEmpty())
-        return Importer::document(*html, text, source, std::nullopt, systemClock());
-    return Importer::document(text.value_or(QString()), source, std::nullopt, systemClock());
+        return Importer::document(*html, text, source, std::nullopt, clock);
+    return Importer::document(text.value_or(QString()), source, std::nullopt, clock);
 }
 
 QCoro::Task<> AppModel::readCaptured(Captured captured, Source::Kind kind) {
     Document document;
     try {
-        document = importText(captured.html, captured.text, captured.app, kind);
+        document = importText(captured.html, captured.text, captured.app, kind, clock_);
     } catch (...) {
         reportError(std::current_exception());
         co_return;
@@ -84,7 +84,8 @@ std::optional<QString> AppModel::readHandedOver(const Captured& captured) {
     }
     Document document;
     try {
-        document = importText(captured.html, captured.text, captured.app, Source::Kind::selection);
+        document = importText(captured.html, captured.text, captured.app, Source::Kind::selection,
+                              clock_);
     } catch (...) {
         return unreadable;
     }
@@ -112,7 +113,7 @@ QCoro::Task<std::vector<LibraryEntry>> AppModel::storeFiles(QString doing,
     for (const QString& path : paths) {
         Document document;
         try {
-            document = co_await Importer::loadDocument(path, systemClock());
+            document = co_await Importer::loadDocument(path, clock_);
         } catch (...) {
             if (!model) co_return stored;
             report(QFileInfo(path).fileName() + QStringLiteral(": ") +
@@ -153,7 +154,7 @@ QCoro::Task<> AppModel::openSample() {
         if (!file.open(QIODevice::ReadOnly))
             throw ImportError::unreadable(QFileInfo(sampleFile).fileName());
         page = PublishedPage::document(std::nullopt, QString::fromUtf8(file.readAll()),
-                                       QStringLiteral("Claude Code"), systemClock()());
+                                       QStringLiteral("Claude Code"), clock_());
     } catch (...) {
         report(sampleTitle + QStringLiteral(": ") + errorSentence(std::current_exception()));
         co_return;
@@ -182,8 +183,9 @@ QCoro::Task<> AppModel::open(LibraryEntry entry, bool activate) {
     if (std::any_of(items.begin(), items.end(),
                     [&](const LibrarySummary& item) { return item.id == id; })) {
         try {
-            auto pending0 = onStore([id](LibraryStore& store) { return store.loadEntry(id); });
-            if (auto stored = co_await pending0) entry = std::move(*stored);
+            if (auto stored = co_await onStore(
+                    [](LibraryStore& store, auto id) { return store.loadEntry(id); }, id))
+                entry = std::move(*stored);
         } catch (...) {
         }
     }

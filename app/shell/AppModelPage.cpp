@@ -84,7 +84,7 @@ QCoro::Task<> AppModel::toggleChosenRead(HubModel& hub) {
         if (!document) continue;
         const auto open = library().sessions(document->id);
         ReaderTab* tab = open.empty() ? nullptr : open.front();
-        LibraryModel::Write write = LibraryModel::readWrite(read, document->id);
+        LibraryModel::Write write = LibraryModel::readWrite(read, document->id, clock_());
         co_await library().recordReading(document->id, tab, std::move(write));
     }
 }

@@ -14,9 +14,9 @@ QCoro::Task<std::optional<LibraryEntry>> AppModel::fileAnswerPage(Document page,
     const auto home = Project::home(source, projects_);
     const auto homeID = home ? std::optional<QUuid>(home->id) : std::nullopt;
     try {
-        auto pending0 =
-            onStore([entry, homeID](LibraryStore& store) { store.save(entry, homeID); });
-        co_await pending0;
+        co_await onStore(
+            [](LibraryStore& store, auto entry, auto homeID) { store.save(entry, homeID); }, entry,
+            homeID);
     } catch (...) {
         report(QStringLiteral("Couldn't save the page: ") +
                errorSentence(std::current_exception()));
@@ -26,22 +26,22 @@ QCoro::Task<std::optional<LibraryEntry>> AppModel::fileAnswerPage(Document page,
     // the caller still gets the stored entry, so it records the page and never keeps a second.
     std::optional<LibrarySummary> summary;
     try {
-        auto pending1 = onStore([id](LibraryStore& store) { return store.summary(id); });
-        summary = co_await pending1;
+        summary =
+            co_await onStore([](LibraryStore& store, auto id) { return store.summary(id); }, id);
     } catch (...) {
     }
     library().insert(summary.value_or(entry.summary()));
     if (home) {
         const auto parent = home->parentRow(source);
         const auto folder = home->folder(source);
-        const Date now = systemNow();
+        const Date now = clock_();
         try {
-            auto pending2 =
-                onStore([id, project = home->id, parent, folder, now](LibraryStore& store) {
+            co_await onStore(
+                [](LibraryStore& store, auto id, auto project, auto parent, auto folder, auto now) {
                     store.addPage(id, project, parent, now);
                     if (!parent && folder) store.moveDocument(id, project, folder);
-                });
-            co_await pending2;
+                },
+                id, home->id, parent, folder, now);
         } catch (...) {
             reportError(std::current_exception());
         }
@@ -59,8 +59,7 @@ QCoro::Task<> AppModel::deleteDocument(QUuid id) {
     library().removeAll([id](const LibrarySummary& item) { return item.id == id; });
     std::exception_ptr failure;
     try {
-        auto pending3 = onStore([id](LibraryStore& store) { store.deleteDocument(id); });
-        co_await pending3;
+        co_await onStore([](LibraryStore& store, auto id) { store.deleteDocument(id); }, id);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -2,8 +2,8 @@
 #include "Reading/ReadingPlan.h"
 #include "agents/CLIStatus.h"
 #include "reader/ReaderSettings.h"
+#include "reader/SectionSizes.h"
 #include "shell/AppModel.h"
-#include "shell/AppSettings.h"
 #include "shell/LibraryModel.h"
 
 #include <QCoroFuture>
@@ -13,9 +13,9 @@
 namespace lumera {
 
 void AppModel::planSections(const Document& document) {
-    if (!AppSettings::value(QStringLiteral("readWithClaude")).toBool()) return;
+    if (!ReaderSettings::readsWithClaude(QSettings())) return;
     const QUuid id = document.id;
-    if (plansGivenUp_.contains(id) || plansInFlight_.contains(id) || !SectionPlanner::shouldPlan(document, sectionOptions))
+    if (plansGivenUp_.contains(id) || plansInFlight_.contains(id) || !SectionPlanner::shouldPlan(document, sectionSizes))
         return;
     plansInFlight_.insert(id);
     for (auto* tab : tabs(id))
@@ -25,9 +25,11 @@ void AppModel::planSections(const Document& document) {
     [](QPointer<AppModel> self, Document document, QString model,
        SectionPlanning planning) -> QCoro::Task<> {
         const QUuid id = document.id;
-        auto pending0 = QtConcurrent::run(
-            [document, model, planning] { return requestSectionPlan(document, model, planning); });
-        auto result = co_await pending0;
+        auto result = co_await poolWork(
+            [](auto document, auto model, auto planning) {
+                return requestSectionPlan(document, model, planning);
+            },
+            document, model, planning);
         if (self) co_await self->receiveSectionPlan(std::move(result), id);
     }(self, document, model, planning_);
 }
@@ -41,7 +43,7 @@ void AppModel::markPlanPending(const QUuid& document) {
 std::optional<AppModel::PlanResult> AppModel::requestSectionPlan(const Document& document,
                                                                  const QString& model,
                                                                  const SectionPlanning& planning) {
-    if (document.sectionPlan && ReadingPlan(document, sectionOptions, true).isPlanned)
+    if (document.sectionPlan && ReadingPlan(document, sectionSizes, true).isPlanned)
         return std::nullopt;
     const auto connection = CLIStatus::savedConnection();
     const ClaudeCode* program = connection ? connection->claudeCodeProgram() : nullptr;
@@ -95,9 +97,8 @@ QCoro::Task<> AppModel::sendAnyway(QUuid document) {
     setSecretHolds(std::move(holds));
     co_await library().confirmSecrets(document);
     try {
-        auto pending1 =
-            onStore([document](LibraryStore& store) { return store.loadEntry(document); });
-        auto entry = co_await pending1;
+        auto entry = co_await onStore(
+            [](LibraryStore& store, auto document) { return store.loadEntry(document); }, document);
         if (entry) {
             plansGivenUp_.remove(document);
             planSections(entry->document);

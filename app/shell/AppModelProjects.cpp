@@ -13,14 +13,15 @@ std::optional<Project> AppModel::project(const QUuid& id) const {
 
 QCoro::Task<> AppModel::reloadProjects() {
     try {
-        const Date now = systemNow();
-        auto pending0 = onStore([now](LibraryStore& store) {
-            auto projects = store.projects();
-            if (!projects.empty()) return projects;
-            store.createProject(Project::first, 0, now);
-            return store.projects();
-        });
-        setProjects(co_await pending0);
+        const Date now = clock_();
+        setProjects(co_await onStore(
+            [](LibraryStore& store, auto now) {
+                auto projects = store.projects();
+                if (!projects.empty()) return projects;
+                store.createProject(Project::first, 0, now);
+                return store.projects();
+            },
+            now));
     } catch (...) {
         reportError(std::current_exception());
     }
@@ -50,13 +51,14 @@ QCoro::Task<> AppModel::endRenaming(bool commit) {
     if (!commit) co_return;
     std::exception_ptr failure;
     try {
-        auto pending1 = onStore([target = *renaming, draft](LibraryStore& store) {
-            if (target.kind == HubRenaming::Kind::folder)
-                store.renameFolder(target.id, draft);
-            else
-                store.renameProject(target.id, draft);
-        });
-        co_await pending1;
+        co_await onStore(
+            [](LibraryStore& store, auto target, auto draft) {
+                if (target.kind == HubRenaming::Kind::folder)
+                    store.renameFolder(target.id, draft);
+                else
+                    store.renameProject(target.id, draft);
+            },
+            *renaming, draft);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -68,10 +70,10 @@ QCoro::Task<Project> AppModel::createProject(QString name) {
     qint64 dot = -1;
     for (const auto& project : projects_)
         dot = std::max(dot, project.dot);
-    const Date now = systemNow();
-    auto pending2 = onStore(
-        [name, dot, now](LibraryStore& store) { return store.createProject(name, dot + 1, now); });
-    co_return co_await pending2;
+    const Date now = clock_();
+    co_return co_await onStore([](LibraryStore& store, auto name, auto dot,
+                                  auto now) { return store.createProject(name, dot + 1, now); },
+                               name, dot, now);
 }
 
 QCoro::Task<std::optional<Project>> AppModel::addProject(QString name) {
@@ -103,12 +105,13 @@ QCoro::Task<> AppModel::newFolder(QUuid project, std::optional<QUuid> parent) {
     co_await endRenaming(true);
     std::optional<ProjectFolder> made;
     std::exception_ptr failure;
-    const Date now = systemNow();
+    const Date now = clock_();
     try {
-        auto pending3 = onStore([project, parent, now](LibraryStore& store) {
-            return store.createFolder(Project::untitledFolder, project, parent, now);
-        });
-        made = co_await pending3;
+        made = co_await onStore(
+            [](LibraryStore& store, auto project, auto parent, auto now) {
+                return store.createFolder(Project::untitledFolder, project, parent, now);
+            },
+            project, parent, now);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -142,8 +145,7 @@ QCoro::Task<AppModel::Outcome> AppModel::changeReloading(std::function<void(Libr
                                                          bool highlightsMove) {
     std::exception_ptr failure;
     try {
-        auto pending = onStore([change](LibraryStore& store) { change(store); });
-        co_await pending;
+        co_await onStore([](LibraryStore& store, auto change) { change(store); }, change);
     } catch (...) {
         failure = std::current_exception();
     }

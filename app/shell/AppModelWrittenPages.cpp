@@ -19,16 +19,18 @@ QCoro::Task<> AppModel::openSource(SourceRef source) {
     const QString blockID = source.passage->block;
     std::optional<int> block;
     try {
-        auto pending = onStore([id, blockID](LibraryStore& store) -> std::optional<int> {
-            const auto stored = store.loadEntry(id);
-            if (!stored) return std::nullopt;
-            const auto& blocks = stored->document.blocks;
-            const auto found = std::find_if(blocks.begin(), blocks.end(),
-                                            [&](const Block& each) { return each.id == blockID; });
-            if (found == blocks.end()) return std::nullopt;
-            return int(found - blocks.begin());
-        });
-        block = co_await pending;
+        block = co_await onStore(
+            [](LibraryStore& store, auto id, auto blockID) -> std::optional<int> {
+                const auto stored = store.loadEntry(id);
+                if (!stored) return std::nullopt;
+                const auto& blocks = stored->document.blocks;
+                const auto found =
+                    std::find_if(blocks.begin(), blocks.end(),
+                                 [&](const Block& each) { return each.id == blockID; });
+                if (found == blocks.end()) return std::nullopt;
+                return int(found - blocks.begin());
+            },
+            id, blockID);
     } catch (...) {
     }
     if (!block) co_return;
@@ -65,9 +67,9 @@ QCoro::Task<> AppModel::repointPages(QString from, QString to) {
     QPointer<AppModel> model(this);
     std::vector<QUuid> pages;
     try {
-        auto pending = onStore([from](LibraryStore& store) { return store.pages(from); },
-                               QThread::HighPriority);
-        pages = co_await pending;
+        pages = co_await storeWork(
+            *store_, QThread::HighPriority,
+            [](LibraryStore& store, auto from) { return store.pages(from); }, from);
     } catch (...) {
     }
     for (const QUuid& page : pages) {

@@ -1,5 +1,7 @@
 #include "shell/AppSettings.h"
 
+#include "reader/ReaderSettings.h"
+
 #include <QSettings>
 
 namespace lumera {
@@ -33,7 +35,7 @@ std::optional<SettingsTab> settingsTab(const QString& name) {
 QVariantMap AppSettings::standardDefaults() {
     return {
         {QStringLiteral("wpm"), 300},
-        {QStringLiteral("readWithClaude"), true},
+        {QLatin1String(ReaderSettings::readWithClaudeKey), ReaderSettings::readWithClaudeByDefault},
         {QStringLiteral("foldPanes"), true},
         {QStringLiteral("theme"), QStringLiteral("system")},
     };

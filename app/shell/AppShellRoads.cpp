@@ -4,10 +4,10 @@
 #include "Library/LibraryStoreOff.h"
 #include "Quiz/RunningPrograms.h"
 #include "agents/CLIStatus.h"
+#include "capture/Captured.h"
 #include "hub/HubController.h"
+#include "platform/UpdateModel.h"
 #include "shell/AppModel.h"
-#include "shell/Captured.h"
-#include "shell/UpdateModel.h"
 
 
 namespace lumera {
@@ -53,6 +53,7 @@ std::optional<QString> AppShellRoads::readText(const Captured& text) {
 
 void AppShellRoads::importFiles() { model.chooseFilesToImport(hub.window()); }
 void AppShellRoads::importFolders() { model.chooseFolderToImport(hub.window()); }
+void AppShellRoads::newProject() { model.newProject(std::nullopt, true); }
 void AppShellRoads::closeTab() { hub.closeTab(); }
 void AppShellRoads::cycleTabs(int by) { hub.cycleTabs(by); }
 // The menu's palette searches the whole library, whatever project opened it last.

@@ -33,6 +33,7 @@ public:
 
     void importFiles() override;
     void importFolders() override;
+    void newProject() override;
     void closeTab() override;
     void cycleTabs(int by) override;
     void togglePalette() override;

@@ -5,6 +5,8 @@
 #include "Quiz/Writers/SectionPlanner.h"
 #include "Quiz/Writers/SummaryWriter.h"
 #include "agents/CLIStatus.h"
+#include "platform/AwaitedWork.h"
+#include "reader/SectionSizes.h"
 
 #include <QCoroFuture>
 #include <QtConcurrent>
@@ -15,7 +17,7 @@ AppModel::PlanResult ClaudeWriters::sectionPlan(const Document& document, const 
                                                 const QString& model) {
     ModelConnection connection = ModelConnection::claudeCode(ClaudeCode{program});
     if (document.secretsConfirmed.value_or(false)) connection = connection.confirmingSecrets();
-    SectionPlanner planner(connection, model, sharedHTTPSession(), AppModel::sectionOptions);
+    SectionPlanner planner(connection, model, sharedHTTPSession(), sectionSizes);
     planner.backoff = 1.0;
     try {
         return {planner.outcome(document).plan, false, {}};
@@ -33,14 +35,15 @@ void ClaudeWriters::summarize(const Document& document, const ModelConnection& c
     // Nothing keeps the task: it ends by itself once the answer has been handed over.
     [](Document document, ModelConnection connection, QString model,
        std::function<void(ReaderMarking::Outcome)> done) -> QCoro::Task<> {
-        auto pending = QtConcurrent::run([document, connection, model]() -> ReaderMarking::Outcome {
-            try {
-                return SummaryWriter(connection, model, sharedHTTPSession()).summary(document);
-            } catch (...) {
-                return std::current_exception();
-            }
-        });
-        ReaderMarking::Outcome outcome = co_await pending;
+        ReaderMarking::Outcome outcome = co_await poolWork(
+            [](auto document, auto connection, auto model) -> ReaderMarking::Outcome {
+                try {
+                    return SummaryWriter(connection, model, sharedHTTPSession()).summary(document);
+                } catch (...) {
+                    return std::current_exception();
+                }
+            },
+            document, connection, model);
         done(std::move(outcome));
     }(document, connection, model, std::move(done));
 }
@@ -48,12 +51,13 @@ void ClaudeWriters::summarize(const Document& document, const ModelConnection& c
 void ClaudeWriters::savedConnection(bool confirmed,
                                     std::function<void(std::optional<ModelConnection>)> done) {
     [](bool confirmed, std::function<void(std::optional<ModelConnection>)> done) -> QCoro::Task<> {
-        auto pending = QtConcurrent::run([confirmed]() -> std::optional<ModelConnection> {
-            auto connection = CLIStatus::savedConnection();
-            if (connection && confirmed) return connection->confirmingSecrets();
-            return connection;
-        });
-        done(co_await pending);
+        done(co_await poolWork(
+            [](auto confirmed) -> std::optional<ModelConnection> {
+                auto connection = CLIStatus::savedConnection();
+                if (connection && confirmed) return connection->confirmingSecrets();
+                return connection;
+            },
+            confirmed));
     }(confirmed, std::move(done));
 }
 

@@ -1,11 +1,11 @@
 #include "shell/DesktopShell.h"
 
+#include "platform/OpenedURLs.h"
+#include "platform/SingleInstance.h"
 #include "shell/AppDelegate.h"
 #include "shell/HotKeys.h"
 #include "shell/MenuContent.h"
-#include "shell/OpenedURLs.h"
 #include "shell/ShellRoads.h"
-#include "shell/SingleInstance.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,12 +46,13 @@ std::optional<int> DesktopShell::handOver(const SingleInstance& instance, const 
     return 0;
 }
 
-DesktopShell::DesktopShell(ShellRoads& roads, SingleInstance& instance, const QIcon& trayIcon, QObject* parent)
+DesktopShell::DesktopShell(ShellRoads& roads, const Commands& commands, SingleInstance& instance,
+                           const QIcon& trayIcon, QObject* parent)
     : QObject(parent), roads(roads), instance(instance), appDelegate(std::make_unique<AppDelegate>(roads)),
-      menu(std::make_unique<MenuContent>(roads, trayIcon)) {
+      menu(std::make_unique<MenuContent>(roads, commands, trayIcon)) {
     // Closing the hub window leaves the application running in the tray.
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    HotKeys::setRoads(&roads);
+    HotKeys::setRoads(&roads, &commands);
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { appDelegate->willTerminate(); });
 }
 

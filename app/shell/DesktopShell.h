@@ -9,6 +9,7 @@
 namespace lumera {
 
 class AppDelegate;
+class Commands;
 class MenuContent;
 class ShellRoads;
 class SingleInstance;
@@ -24,7 +25,8 @@ public:
     static std::optional<int> handOver(const SingleInstance& instance, const QString& supportFolder,
                                        const QStringList& arguments);
 
-    DesktopShell(ShellRoads& roads, SingleInstance& instance, const QIcon& trayIcon, QObject* parent = nullptr);
+    DesktopShell(ShellRoads& roads, const Commands& commands, SingleInstance& instance,
+                 const QIcon& trayIcon, QObject* parent = nullptr);
     ~DesktopShell() override;
 
     // Ends launching: listens for hand-overs, registers shortcuts, starts the library,

@@ -2,7 +2,8 @@
 
 #include "Platform/AppIdentity.h"
 #include "Platform/AppSupport.h"
-#include "shell/HotKeyCenter.h"
+#include "commands/Commands.h"
+#include "platform/HotKeyCenter.h"
 #include "shell/ShellRoads.h"
 
 #include <QSettings>
@@ -13,6 +14,7 @@ namespace lumera::HotKeys {
 namespace {
 
 ShellRoads* theRoads = nullptr;
+const Commands* theCommands = nullptr;
 std::map<Action, QString> labelCache;
 bool observingLayout = false;
 
@@ -37,7 +39,10 @@ KeyCombo defaultCombo(Action action) {
     return KeyCombo{37, KeyCombo::control | KeyCombo::option | KeyCombo::shift};
 }
 
-void setRoads(ShellRoads* roads) { theRoads = roads; }
+void setRoads(ShellRoads* roads, const Commands* commands) {
+    theRoads = roads;
+    theCommands = commands;
+}
 
 KeyCombo combo(Action action) {
     QSettings settings;
@@ -97,13 +102,10 @@ void refreshLabels() {
 }
 
 void perform(Action action) {
-    if (!theRoads)
+    if (!theCommands)
         return;
-    if (action == Action::selection) {
-        theRoads->readSelection();
-        return;
-    }
-    resumeReading(*theRoads);
+    theCommands->trigger(action == Action::selection ? QStringLiteral("selection")
+                                                     : QStringLiteral("resume"));
 }
 
 } // namespace lumera::HotKeys

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/KeyCombo.h"
+#include "platform/KeyCombo.h"
 
 #include <QString>
 #include <cstdint>
@@ -8,6 +8,7 @@
 
 namespace lumera {
 
+class Commands;
 class ShellRoads;
 
 // The two global shortcuts: their stored combinations ("selectionHotKey",
@@ -21,8 +22,8 @@ std::optional<Action> actionFrom(std::uint32_t rawValue);
 QString settingsKey(Action action);
 KeyCombo defaultCombo(Action action);
 
-// Who the shortcuts act on; set once at start.
-void setRoads(ShellRoads* roads);
+// Who hears of the shortcuts and what they run; set once at start.
+void setRoads(ShellRoads* roads, const Commands* commands);
 
 KeyCombo combo(Action action);
 QString label(Action action);

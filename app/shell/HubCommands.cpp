@@ -1,52 +1,41 @@
 #include "shell/HubCommands.h"
 
-#include "shell/ShellRoads.h"
+#include "commands/Commands.h"
 
-#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 
 namespace lumera {
 
-HubCommands::HubCommands(ShellRoads& roads, QMenuBar& bar, QObject* parent) : QObject(parent), roads(roads) {
+HubCommands::HubCommands(const Commands& commands, QMenuBar& bar, QObject* parent)
+    : QObject(parent) {
     QMenu* app = bar.addMenu(QStringLiteral("Lumera"));
-    QAction* updates = app->addAction(QStringLiteral("Check for Updates…"), this, [this] { this->roads.checkForUpdates(); });
-    connect(app, &QMenu::aboutToShow, this, [this, updates] { updates->setEnabled(this->roads.canCheckForUpdates()); });
-    updates->setEnabled(roads.canCheckForUpdates());
-    app->addAction(QStringLiteral("Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma), this,
-                   [this] { this->roads.showSettings(); });
+    commands.addTo(*app, QStringLiteral("updates"));
+    commands.addTo(*app, QStringLiteral("settings"));
     app->addSeparator();
-    app->addAction(QStringLiteral("Quit Lumera"), QKeySequence::Quit, qApp, &QApplication::quit);
+    commands.addTo(*app, QStringLiteral("quit"));
 
     QMenu* file = bar.addMenu(QStringLiteral("File"));
-    file->addAction(QStringLiteral("Import File…"), QKeySequence(Qt::CTRL | Qt::Key_O), this,
-                    [this] { this->roads.importFiles(); });
-    file->addAction(QStringLiteral("Import Folder…"), this, [this] { this->roads.importFolders(); });
+    commands.addTo(*file, QStringLiteral("file"));
+    commands.addTo(*file, QStringLiteral("folder"));
     file->addSeparator();
-    file->addAction(QStringLiteral("Close Tab"), QKeySequence(Qt::CTRL | Qt::Key_W), this,
-                    [this] { this->roads.closeTab(); });
-    // Ctrl is the key on this desktop where the Mac used Control for tab cycling.
-    file->addAction(QStringLiteral("Show Next Tab"), QKeySequence(Qt::CTRL | Qt::Key_Tab), this,
-                    [this] { this->roads.cycleTabs(1); });
-    file->addAction(QStringLiteral("Show Previous Tab"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this,
-                    [this] { this->roads.cycleTabs(-1); });
+    commands.addTo(*file, QStringLiteral("closeTab"));
+    commands.addTo(*file, QStringLiteral("nextTab"));
+    commands.addTo(*file, QStringLiteral("previousTab"));
 
     QMenu* read = bar.addMenu(QStringLiteral("Read"));
-    read->addAction(QStringLiteral("Search or Run a Command…"), QKeySequence(Qt::CTRL | Qt::Key_K), this,
-                    [this] { this->roads.togglePalette(); });
+    commands.addTo(*read, QStringLiteral("palette"));
     read->addSeparator();
-    read->addAction(QStringLiteral("Resume Reading"), this, [this] { resumeReading(this->roads); });
-    read->addAction(QStringLiteral("Highlights"), this, [this] { this->roads.showHighlights(); });
+    commands.addTo(*read, QStringLiteral("resume"));
+    commands.addTo(*read, QStringLiteral("highlights"));
 
     QMenu* view = bar.addMenu(QStringLiteral("View"));
-    view->addAction(QStringLiteral("Show or Hide Sidebar"), QKeySequence(Qt::CTRL | Qt::Key_1), this,
-                    [this] { this->roads.toggleSidebar(); });
-    view->addAction(QStringLiteral("Show or Hide Companion"), QKeySequence(Qt::CTRL | Qt::Key_3), this,
-                    [this] { this->roads.toggleCompanion(); });
+    commands.addTo(*view, QStringLiteral("sidebar"));
+    commands.addTo(*view, QStringLiteral("companion"));
     view->addSeparator();
 
     QMenu* help = bar.addMenu(QStringLiteral("Help"));
-    help->addAction(QStringLiteral("Welcome and Setup…"), this, [this] { this->roads.showSetup(); });
+    commands.addTo(*help, QStringLiteral("setup"));
 }
 
 } // namespace lumera

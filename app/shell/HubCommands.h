@@ -6,16 +6,13 @@ class QMenuBar;
 
 namespace lumera {
 
-class ShellRoads;
+class Commands;
 
-// The hub window's main menu: the application's commands with their keys.
+// The hub window's main menu: the application's commands with their keys, in their menus.
 class HubCommands : public QObject {
     Q_OBJECT
 public:
-    HubCommands(ShellRoads& roads, QMenuBar& bar, QObject* parent = nullptr);
-
-private:
-    ShellRoads& roads;
+    HubCommands(const Commands& commands, QMenuBar& bar, QObject* parent = nullptr);
 };
 
 } // namespace lumera

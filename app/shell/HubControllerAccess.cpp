@@ -3,6 +3,7 @@
 #include "Reading/ReadingPlan.h"
 #include "hub/HubController.h"
 #include "hub/HubSession.h"
+#include "reader/SectionSizes.h"
 #include "shell/ReadingSessionTab.h"
 
 #include <algorithm>
@@ -86,7 +87,7 @@ private:
     // Made on first use, again after the entry changes.
     const ReadingPlan& plan() const {
         if (!plan_)
-            plan_.emplace(item().document, ReadingPlan::Options{}, true);
+            plan_.emplace(item().document, sectionSizes, true);
         return *plan_;
     }
 

@@ -10,10 +10,10 @@
 
 namespace lumera {
 
-HubController::WindowMaker hubWindowMaker(AppModel& model, ShellRoads& roads) {
-    return [&model, &roads](HubModel& hubModel, HubController& actions) -> QWidget* {
+HubController::WindowMaker hubWindowMaker(AppModel& model, const Commands& commands) {
+    return [&model, &commands](HubModel& hubModel, HubController& actions) -> QWidget* {
         HubWindow* window = HubView::makeWindow(hubModel, actions);
-        new HubCommands(roads, *window->menuBar(), window);
+        new HubCommands(commands, *window->menuBar(), window);
         auto* view = static_cast<HubView*>(window->centralWidget());
         view->receiveDrop = [&model](const QList<QUrl>& urls, const std::optional<QUuid>& project) {
             return model.receiveDrop(urls, project);

@@ -5,9 +5,9 @@
 namespace lumera {
 
 class AppModel;
-class ShellRoads;
+class Commands;
 
 // Makes the hub window with its main menu, its drops and its notice strip on the app model.
-HubController::WindowMaker hubWindowMaker(AppModel& model, ShellRoads& roads);
+HubController::WindowMaker hubWindowMaker(AppModel& model, const Commands& commands);
 
 } // namespace lumera

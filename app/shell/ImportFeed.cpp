@@ -1,8 +1,8 @@
 #include "shell/ImportFeed.h"
 
+#include "capture/Captured.h"
+#include "imports/ImportModel.h"
 #include "shell/AppModel.h"
-#include "shell/Captured.h"
-#include "shell/ImportModel.h"
 
 #include <algorithm>
 

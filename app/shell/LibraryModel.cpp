@@ -3,6 +3,8 @@
 #include "Library/LibraryStore.h"
 #include "Library/Store/LibraryStoreError.h"
 #include "Reading/ReadingPlan.h"
+#include "platform/AwaitedWork.h"
+#include "reader/SectionSizes.h"
 #include "shell/AppModel.h"
 #include "shell/ErrorSentence.h"
 
@@ -26,10 +28,10 @@ bool isUnreadableFile(const std::exception_ptr& error) {
     }
 }
 
-LibraryEntry freshEntry(Document document) {
+LibraryEntry freshEntry(Document document, Date openedAt) {
     LibraryEntry entry;
     entry.document = std::move(document);
-    entry.lastOpenedAt = systemNow();
+    entry.lastOpenedAt = openedAt;
     return entry;
 }
 
@@ -51,9 +53,8 @@ bool LibraryModel::lists(const QUuid& id) const {
 
 QCoro::Task<> LibraryModel::reload() {
     try {
-        auto pending0 = store_.off(QThread::NormalPriority,
-                                   [](LibraryStore& store) { return store.summaries(); });
-        setItems(co_await pending0);
+        setItems(co_await storeWork(store_, QThread::NormalPriority,
+                                    [](LibraryStore& store) { return store.summaries(); }));
     } catch (...) {
         auto error = std::current_exception();
         if (isUnreadableFile(error))
@@ -68,22 +69,22 @@ QCoro::Task<LibraryModel::Added> LibraryModel::add(Document document, std::optio
     const QString hash = document.blocksHash();
     std::optional<LibraryEntry> twin;
     try {
-        auto pending1 = store_.off(QThread::NormalPriority,
-                                   [hash](LibraryStore& store) { return store.entry(hash); });
-        twin = co_await pending1;
+        twin = co_await storeWork(
+            store_, QThread::NormalPriority,
+            [](LibraryStore& store, auto hash) { return store.entry(hash); }, hash);
     } catch (...) {
         services_.report(QStringLiteral("Couldn't read the library: ") +
                          errorSentence(std::current_exception()));
-        co_return Added{freshEntry(std::move(document)), false};
+        co_return Added{freshEntry(std::move(document), services_.clock()()), false};
     }
     if (twin) {
         if (!lists(twin->document.id)) {
             const QUuid id = twin->document.id;
             std::optional<LibrarySummary> summary;
             try {
-                auto pending2 = store_.off(QThread::NormalPriority,
-                                           [id](LibraryStore& store) { return store.summary(id); });
-                summary = co_await pending2;
+                summary = co_await storeWork(
+                    store_, QThread::NormalPriority,
+                    [](LibraryStore& store, auto id) { return store.summary(id); }, id);
             } catch (...) {
             }
             insert(summary.value_or(twin->summary()));
@@ -102,21 +103,24 @@ QCoro::Task<LibraryModel::Added> LibraryModel::add(Document document, std::optio
         const auto from = assets && assets->base ? assets->base : base;
         const auto within = assets ? assets->within : std::nullopt;
         // Copying pictures reads files: keep it off the main thread.
-        auto pending3 = QtConcurrent::run([images, document, from, within]() mutable {
-            images.take(document, from, within);
-            return document;
-        });
-        document = co_await pending3;
+        document = co_await poolWork(
+            [](auto images, auto document, auto from, auto within) {
+                images.take(document, from, within);
+                return document;
+            },
+            images, document, from, within);
     }
-    LibraryEntry entry = freshEntry(std::move(document));
+    LibraryEntry entry = freshEntry(std::move(document), services_.clock()());
     const auto target = project ? project : services_.hub().currentProject();
     bool stored = false;
     try {
-        auto pending4 = store_.off(QThread::NormalPriority, [entry, target](LibraryStore& store) {
-            store.save(entry, target);
-            return store.summary(entry.document.id);
-        });
-        auto summary = co_await pending4;
+        auto summary = co_await storeWork(
+            store_, QThread::NormalPriority,
+            [](LibraryStore& store, auto entry, auto target) {
+                store.save(entry, target);
+                return store.summary(entry.document.id);
+            },
+            entry, target);
         insert(summary.value_or(entry.summary()));
         stored = true;
     } catch (...) {
@@ -129,9 +133,9 @@ QCoro::Task<LibraryModel::Added> LibraryModel::add(Document document, std::optio
 
 QCoro::Task<std::optional<LibraryEntry>> LibraryModel::entry(QUuid id) {
     try {
-        auto pending5 = store_.off(QThread::NormalPriority,
-                                   [id](LibraryStore& store) { return store.loadEntry(id); });
-        auto found = co_await pending5;
+        auto found = co_await storeWork(
+            store_, QThread::NormalPriority,
+            [](LibraryStore& store, auto id) { return store.loadEntry(id); }, id);
         if (!found) services_.report(QStringLiteral("Not in the library"));
         co_return found;
     } catch (...) {
@@ -142,9 +146,9 @@ QCoro::Task<std::optional<LibraryEntry>> LibraryModel::entry(QUuid id) {
 
 QCoro::Task<std::optional<LibraryEntry>> LibraryModel::loadEntry(QUuid id) {
     try {
-        auto pending6 = store_.off(QThread::HighPriority,
-                                   [id](LibraryStore& store) { return store.loadEntry(id); });
-        co_return co_await pending6;
+        co_return co_await storeWork(
+            store_, QThread::HighPriority,
+            [](LibraryStore& store, auto id) { return store.loadEntry(id); }, id);
     } catch (...) {
         services_.report(errorSentence(std::current_exception()));
         co_return std::nullopt;
@@ -155,14 +159,17 @@ QCoro::Task<> LibraryModel::save(LibraryEntry entry) {
     // A document forgotten while a tab still shows it is not written back.
     if (!lists(entry.document.id)) co_return;
     try {
-        auto pending7 = store_.off(QThread::NormalPriority, [entry](LibraryStore& store) {
-            store.save(entry);
-            return store.summary(entry.document.id);
-        });
+        auto saving = storeWork(
+            store_, QThread::NormalPriority,
+            [](LibraryStore& store, auto entry) {
+                store.save(entry);
+                return store.summary(entry.document.id);
+            },
+            entry);
         ++savesUnderway_;
         std::optional<LibrarySummary> summary;
         try {
-            summary = co_await pending7;
+            summary = co_await saving;
         } catch (...) {
             --savesUnderway_;
             throw;
@@ -183,9 +190,9 @@ QCoro::Task<> LibraryModel::save(LibraryEntry entry) {
 
 QCoro::Task<std::vector<QUuid>> LibraryModel::search(QString text) {
     try {
-        auto pending8 = store_.off(QThread::NormalPriority,
-                                   [text](LibraryStore& store) { return store.search(text); });
-        co_return co_await pending8;
+        co_return co_await storeWork(
+            store_, QThread::NormalPriority,
+            [](LibraryStore& store, auto text) { return store.search(text); }, text);
     } catch (...) {
         const QString sentence = errorSentence(std::current_exception());
         // The caller goes on with the empty result before the notice shows.
@@ -224,7 +231,7 @@ QCoro::Task<> LibraryModel::attach(ReaderTab* tab) {
     tab->setOnMark([model, id](const TokenRange& section, const std::vector<TokenRange>& sections) {
         if (!model) return;
         auto tabs = model->sessions(id);
-        const Date at = systemNow();
+        const Date at = model->services_.clock()();
         model->recordReading(id, tabs.empty() ? nullptr : tabs.front(),
                              [id, section, sections, at](LibraryStore& store) {
                                  store.markRead(id, section, sections, at);
@@ -232,9 +239,9 @@ QCoro::Task<> LibraryModel::attach(ReaderTab* tab) {
     });
     std::vector<SectionRead> reads;
     try {
-        auto pending9 = store_.off(QThread::NormalPriority,
-                                   [id](LibraryStore& store) { return store.sectionReads(id); });
-        reads = co_await pending9;
+        reads = co_await storeWork(
+            store_, QThread::NormalPriority,
+            [](LibraryStore& store, auto id) { return store.sectionReads(id); }, id);
     } catch (...) {
     }
     // The tab may have closed while the reads came.
@@ -247,12 +254,13 @@ QCoro::Task<> LibraryModel::recordReading(QUuid document, ReaderTab* tab, Write 
     std::vector<SectionRead> reads;
     std::optional<LibrarySummary> summary;
     try {
-        auto pending10 =
-            store_.off(QThread::NormalPriority, [document, write](LibraryStore& store) {
+        reads = co_await storeWork(
+            store_, QThread::NormalPriority,
+            [](LibraryStore& store, auto document, auto write) {
                 write(store);
                 return store.sectionReads(document);
-            });
-        reads = co_await pending10;
+            },
+            document, write);
     } catch (...) {
         co_return;
     }
@@ -263,10 +271,9 @@ QCoro::Task<> LibraryModel::recordReading(QUuid document, ReaderTab* tab, Write 
     }
     if (!lists(document)) co_return;
     try {
-        auto pending11 = store_.off(QThread::NormalPriority, [document](LibraryStore& store) {
-            return store.summary(document);
-        });
-        summary = co_await pending11;
+        summary = co_await storeWork(
+            store_, QThread::NormalPriority,
+            [](LibraryStore& store, auto document) { return store.summary(document); }, document);
     } catch (...) {
         co_return;
     }
@@ -280,14 +287,13 @@ QCoro::Task<> LibraryModel::recordReading(QUuid document, ReaderTab* tab, Write 
 }
 
 QCoro::Task<> LibraryModel::noteOpened(QUuid id) {
-    const Date at = systemNow();
-    auto pending12 = store_.off(QThread::NormalPriority,
-                                [id, at](LibraryStore& store) { store.noteOpened(id, at); });
-    co_await pending12;
+    const Date at = services_.clock()();
+    co_await storeWork(
+        store_, QThread::NormalPriority,
+        [](LibraryStore& store, auto id, auto at) { store.noteOpened(id, at); }, id, at);
 }
 
-LibraryModel::Write LibraryModel::readWrite(bool read, QUuid id) {
-    const Date at = systemNow();
+LibraryModel::Write LibraryModel::readWrite(bool read, QUuid id, Date at) {
     return [read, id, at](LibraryStore& store) {
         if (!read) {
             store.clearRead(id);
@@ -295,7 +301,7 @@ LibraryModel::Write LibraryModel::readWrite(bool read, QUuid id) {
         }
         std::vector<TokenRange> sections;
         if (auto stored = store.loadEntry(id)) {
-            ReadingPlan plan(stored->document, ReadingPlan::Options{600, 150, 900}, true);
+            ReadingPlan plan(stored->document, sectionSizes, true);
             for (const auto& section : plan.sections)
                 sections.push_back(section.tokens);
         }
@@ -304,8 +310,9 @@ LibraryModel::Write LibraryModel::readWrite(bool read, QUuid id) {
 }
 
 QCoro::Task<> LibraryModel::setRead(bool read, QUuid id) {
-    auto pending13 = store_.off(QThread::NormalPriority, readWrite(read, id));
-    co_await pending13;
+    co_await storeWork(
+        store_, QThread::NormalPriority, [](LibraryStore& store, auto write) { write(store); },
+        readWrite(read, id, services_.clock()()));
 }
 
 void LibraryModel::insert(const LibrarySummary& summary) {
@@ -344,9 +351,9 @@ QCoro::Task<> LibraryModel::changeDocument(QUuid id, std::function<void(Document
     }
     std::optional<LibraryEntry> stored;
     try {
-        auto pending14 = store_.off(QThread::NormalPriority,
-                                    [id](LibraryStore& store) { return store.loadEntry(id); });
-        stored = co_await pending14;
+        stored = co_await storeWork(
+            store_, QThread::NormalPriority,
+            [](LibraryStore& store, auto id) { return store.loadEntry(id); }, id);
     } catch (...) {
         services_.report(errorSentence(std::current_exception()));
         co_return;

@@ -60,8 +60,8 @@ public:
     // Throws the store's error.
     QCoro::Task<> noteOpened(QUuid id);
     QCoro::Task<> setRead(bool read, QUuid id);
-    // Marking read records every section of the document as read now; unread clears them.
-    static Write readWrite(bool read, QUuid id);
+    // Marking read records every section of the document as read at `at`; unread clears them.
+    static Write readWrite(bool read, QUuid id, Date at);
     void insert(const LibrarySummary& summary);
     void update(const LibrarySummary& summary);
     void removeAll(const std::function<bool(const LibrarySummary&)>& predicate);

@@ -3,12 +3,13 @@
 #include "Agents/Wire/AgentWire.h"
 #include "Library/LibraryStore.h"
 #include "agents/AgentModel.h"
-#include "shell/ActivationWatch.h"
-#include "shell/Captured.h"
+#include "capture/Captured.h"
+#include "platform/ActivationWatch.h"
+#include "platform/FrontWindow.h"
 #include "shell/ClaudeWriters.h"
-#include "shell/FrontWindow.h"
 #include "shell/HotKeys.h"
 #include "shell/HubWindowMaker.h"
+#include "shell/ShellCommands.h"
 
 namespace lumera {
 
@@ -19,11 +20,13 @@ LumeraApp::LumeraApp(const QString& supportFolder)
                    [this, socket = AgentWire::socketPath(supportFolder)] {
                        model_.agents().start(socket);
                    })),
-      services_(model_, hub_, capture_), roads_(model_, hub_) {
+      services_(model_, hub_, capture_, commands_), roads_(model_, hub_),
+      commands_(shellCommands(roads_)) {
     hub_.setApp(&services_);
+    hub_.setClock(model_.clock());
     QObject::connect(&model_, &AppModel::libraryChanged, &hub_, &HubController::libraryChanged);
     QObject::connect(&model_, &AppModel::projectsChanged, &hub_, &HubController::projectsChanged);
-    hub_.setWindowMaker(hubWindowMaker(model_, roads_));
+    hub_.setWindowMaker(hubWindowMaker(model_, commands_));
     ClaudeWriters::install(model_);
     model_.setShortcuts({HotKeys::label(HotKeys::Action::selection),
                          HotKeys::label(HotKeys::Action::resume)});

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "capture/CaptureModel.h"
+#include "commands/Commands.h"
 #include "hub/HubController.h"
 #include "shell/AppHubServices.h"
 #include "shell/AppModel.h"
 #include "shell/AppShellRoads.h"
-#include "shell/CaptureModel.h"
 #include "shell/HubControllerAccess.h"
 
 #include <QString>
@@ -25,6 +26,7 @@ public:
     AppModel& model() { return model_; }
     HubController& hub() { return hub_; }
     AppShellRoads& roads() { return roads_; }
+    const Commands& commands() const { return commands_; }
     CaptureModel& capture() { return capture_; }
 
 private:
@@ -37,6 +39,7 @@ private:
     AppModel model_;
     AppHubServices services_;
     AppShellRoads roads_;
+    Commands commands_;
 };
 
 } // namespace lumera

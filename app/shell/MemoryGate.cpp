@@ -2,9 +2,11 @@
 
 #include "Quiz/ModelAccount.h"
 #include "agents/CLIStatus.h"
-#include "shell/AppSettings.h"
+#include "platform/AwaitedWork.h"
+#include "reader/ReaderSettings.h"
 
 #include <QCoroFuture>
+#include <QSettings>
 #include <QtConcurrent>
 
 namespace lumera {
@@ -12,16 +14,14 @@ namespace lumera {
 MemoryGate::MemoryGate(AccountCheck signedIn) : signedIn_(std::move(signedIn)) {}
 
 QCoro::Task<bool> MemoryGate::signedInAccount(ModelConnection connection) {
-    auto pending =
-        QtConcurrent::run([connection] { return ModelAccount::of(connection).has_value(); });
-    co_return co_await pending;
+    co_return co_await poolWork(
+        [](auto connection) { return ModelAccount::of(connection).has_value(); }, connection);
 }
 
 QCoro::Task<MemoryGate::Route> MemoryGate::route() const {
-    if (!AppSettings::value(QStringLiteral("readWithClaude")).toBool()) co_return MemoryHold::aiOff;
+    if (!ReaderSettings::readsWithClaude(QSettings())) co_return MemoryHold::aiOff;
     // It looks at the file system.
-    auto pending0 = QtConcurrent::run(&CLIStatus::savedConnection);
-    const auto connection = co_await pending0;
+    const auto connection = co_await QtConcurrent::run(&CLIStatus::savedConnection);
     if (!connection) co_return MemoryHold::nothingConnected;
     // Without a way to ask the program, nobody can be signed in.
     if (!signedIn_ || !co_await signedIn_(*connection)) co_return MemoryHold::notSignedIn;

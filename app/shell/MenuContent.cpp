@@ -1,9 +1,8 @@
 #include "shell/MenuContent.h"
 
-#include "shell/Captured.h"
+#include "commands/Commands.h"
 #include "shell/ShellRoads.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QPainter>
 #include <QPixmap>
@@ -11,8 +10,9 @@
 
 namespace lumera {
 
-MenuContent::MenuContent(ShellRoads& roads, const QIcon& icon, QObject* parent)
-    : QObject(parent), roads(roads) {
+MenuContent::MenuContent(ShellRoads& roads, const Commands& commands, const QIcon& icon,
+                         QObject* parent)
+    : QObject(parent), roads(roads), commands(commands) {
     connect(&items, &QMenu::aboutToShow, this, &MenuContent::build);
     tray.setIcon(icon);
     tray.setToolTip(QStringLiteral("Lumera"));
@@ -27,19 +27,18 @@ MenuContent::MenuContent(ShellRoads& roads, const QIcon& icon, QObject* parent)
 
 void MenuContent::build() {
     items.clear();
-    items.addAction(QString::fromLatin1(readSelectionTitle) + roads.selectionShortcut(), this,
-                    [this] { roads.readSelection(); });
-    items.addAction(QString::fromLatin1(resumeReadingTitle) + roads.resumeShortcut(), this,
-                    [this] { resumeReading(roads); });
+    // The global shortcuts' labels stand after their commands, as the tray has no keys.
+    if (QAction* read = commands.addTo(items, QStringLiteral("selection"), Commands::Keys::hidden))
+        read->setText(QString::fromLatin1(readSelectionTitle) + roads.selectionShortcut());
+    if (QAction* resume = commands.addTo(items, QStringLiteral("resume"), Commands::Keys::hidden))
+        resume->setText(QString::fromLatin1(resumeReadingTitle) + roads.resumeShortcut());
     items.addSeparator();
-    items.addAction(QStringLiteral("Open Lumera"), this, [this] { roads.showHub(); });
-    QAction* settings = items.addAction(QStringLiteral("Settings…"), this, [this] { roads.showSettings(); });
-    settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    items.addAction(QStringLiteral("Welcome and Setup…"), this, [this] { roads.showSetup(); });
+    commands.addTo(items, QStringLiteral("hub"));
+    commands.addTo(items, QStringLiteral("settings"));
+    commands.addTo(items, QStringLiteral("setup"));
     if (!roads.accessibilityTrusted()) {
         items.addSeparator();
-        items.addAction(QStringLiteral("Allow Accessibility to Read Selections…"), this,
-                        [] { Captured::askForAccessibility(); });
+        commands.addTo(items, QStringLiteral("accessibility"));
     }
     if (auto notice = roads.notice()) {
         items.addSeparator();
@@ -47,7 +46,7 @@ void MenuContent::build() {
         line->setEnabled(false);
     }
     items.addSeparator();
-    items.addAction(QStringLiteral("Quit Lumera"), qApp, &QApplication::quit);
+    commands.addTo(items, QStringLiteral("quit"), Commands::Keys::hidden);
 }
 
 QIcon MenuContent::symbol(const QString& svgPath, const QColor& colour) {

@@ -9,6 +9,7 @@
 
 namespace lumera {
 
+class Commands;
 class ShellRoads;
 
 // The tray icon and its menu, built anew each time it opens from what the app model
@@ -20,7 +21,8 @@ public:
     static constexpr const char* readSelectionTitle = "Read Selection    ";
     static constexpr const char* resumeReadingTitle = "Resume Reading    ";
 
-    MenuContent(ShellRoads& roads, const QIcon& icon, QObject* parent = nullptr);
+    MenuContent(ShellRoads& roads, const Commands& commands, const QIcon& icon,
+                QObject* parent = nullptr);
 
     QMenu& menu() { return items; }
     QSystemTrayIcon& icon() { return tray; }
@@ -33,6 +35,7 @@ public:
 
 private:
     ShellRoads& roads;
+    const Commands& commands;
     QMenu items;
     QSystemTrayIcon tray;
 };

@@ -1,6 +1,7 @@
 #include "shell/PassageBackfill.h"
 
 #include "Library/LibraryStore.h"
+#include "platform/AwaitedWork.h"
 #include "shell/LibraryModel.h"
 
 #include <QCoroFuture>
@@ -30,9 +31,8 @@ bool PassageBackfill::run(LibraryStore& store, std::chrono::milliseconds between
 QCoro::Task<> LibraryModel::backfillPassages() {
     QPointer<LibraryModel> model(this);
     LibraryStore* store = &store_;
-    QThreadPool* pool = QThreadPool::globalInstance();
-    auto pending0 = QtConcurrent::run(pool, [store] { return PassageBackfill::run(*store); });
-    const bool reload = co_await pending0;
+    const bool reload =
+        co_await poolWork([](auto store) { return PassageBackfill::run(*store); }, store);
     if (reload && model) co_await model->reload();
 }
 

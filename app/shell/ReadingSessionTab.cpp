@@ -1,6 +1,6 @@
 #include "shell/ReadingSessionTab.h"
 
-#include "panes/ReadingTab.h"
+#include "hub/ReadingTab.h"
 #include "reader/ReaderMarking.h"
 
 namespace lumera {

@@ -46,6 +46,7 @@ public:
     // The main menu's commands.
     virtual void importFiles() = 0;
     virtual void importFolders() = 0;
+    virtual void newProject() = 0; // renaming it at once
     virtual void closeTab() = 0;
     virtual void cycleTabs(int by) = 0;
     virtual void togglePalette() = 0;

@@ -290,7 +290,7 @@ std::vector<ReadingFrames::TextFrame> ReadingFrames::frames(const QString& text,
     document.source.kind = Source::Kind::paste;
     document.createdAt = systemNow();
     document.blocks.push_back(std::move(block));
-    const ReadingPlan plan(std::move(document), ReadingPlan::Options{600, 150, 900}, true);
+    const ReadingPlan plan(std::move(document), ReadingPlan::Options{}, true);
     if (plan.tokens.empty()) return {};
 
     std::vector<TextFrame> result;

@@ -76,7 +76,7 @@ std::optional<ReadBefore::Best> ReadBefore::best(const QString& passage,
 }
 
 std::vector<std::pair<int, int>> ReadBefore::blockTokens(const Document& document) {
-    const ReadingPlan plan(document, ReadingPlan::Options{600, 150, 900}, false);
+    const ReadingPlan plan(document, ReadingPlan::Options{}, false);
     std::vector<std::pair<int, int>> ranges(document.blocks.size(), {0, 0});
     std::vector<bool> seen(document.blocks.size(), false);
     for (const ReadingPlan::Token& token : plan.tokens) {

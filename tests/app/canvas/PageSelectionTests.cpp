@@ -3,6 +3,7 @@
 #include "Platform/AppSupport.h"
 #include "canvas/PageClipboard.h"
 #include "canvas/PageSelection.h"
+#include "reader/SectionSizes.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -24,7 +25,7 @@ protected:
                                Block{"b2", Block::Kind::table({{"Name", "Score"}, {"Ann", "3"}, {"Bob", ""}}),
                                      {}, {}, {}, {}},
                                paragraph("b3", QStringLiteral("Last words."))}),
-                     ReaderSession::planOptions, false};
+                     sectionSizes, false};
     bool planGone = false;
     PageSelection page{[this]() -> const ReadingPlan* { return planGone ? nullptr : &plan; }};
 
@@ -182,7 +183,7 @@ TEST_F(PageSelectionTest, TrimmedRectanglesLeavePunctuationOut) {
 }
 
 TEST_F(PageSelectionTest, AllPunctuationGivesAZeroWidthSegment) {
-    ReadingPlan marks{document({paragraph("b1", QStringLiteral("Wait — then."))}), ReaderSession::planOptions, false};
+    ReadingPlan marks{document({paragraph("b1", QStringLiteral("Wait — then."))}), sectionSizes, false};
     PageSelection dash([&marks]() -> const ReadingPlan* { return &marks; });
     ASSERT_EQ(marks.tokens[1].text, QStringLiteral("—"));
     SectionLayout laid;

@@ -3,6 +3,7 @@
 #include "canvas/SectionUnderlay.h"
 #include "reader/PageStyle.h"
 #include "reader/SectionLayouts.h"
+#include "reader/SectionSizes.h"
 #include "Reading/Layout/FontBook.h"
 #include "style/Faces.h"
 #include "canvas/SectionInk.h"
@@ -130,7 +131,7 @@ TEST_F(SectionPageTest, TheInkBreaksLinesWhereTheLayoutDoes) {
 }
 
 TEST_F(SectionPageTest, TheLayoutCacheForgetsSectionsFarFromTheReader) {
-    const ReadingPlan plan(blocksOf(8), ReaderSession::planOptions, false);
+    const ReadingPlan plan(blocksOf(8), sectionSizes, false);
     ASSERT_EQ(plan.sections.size(), 8u);
     SectionLayouts cache;
     cache.update({474, readingLayoutStyle()});

@@ -3,13 +3,14 @@
 // line each, to the file named by LUMERA_PROBE_LOG. The out-of-process tests drive it
 // under Xvfb and read the log.
 #include "Platform/AppSupport.h"
-#include "shell/ActivationWatch.h"
-#include "shell/CaptureModel.h"
-#include "shell/Captured.h"
+#include "capture/CaptureModel.h"
+#include "capture/Captured.h"
+#include "platform/ActivationWatch.h"
+#include "platform/SingleInstance.h"
 #include "shell/DesktopShell.h"
 #include "shell/MenuContent.h"
+#include "shell/ShellCommands.h"
 #include "shell/ShellRoads.h"
-#include "shell/SingleInstance.h"
 
 #include <QApplication>
 #include <QFile>
@@ -76,6 +77,7 @@ public:
     }
     void importFiles() override { log("importFiles"); }
     void importFolders() override { log("importFolders"); }
+    void newProject() override { log("newProject"); }
     void closeTab() override { log("closeTab"); }
     void cycleTabs(int by) override { log(QString("cycleTabs %1").arg(by)); }
     void togglePalette() override { log("togglePalette"); }
@@ -114,7 +116,8 @@ int main(int argc, char** argv) {
     if (auto code = DesktopShell::handOver(instance, support, arguments))
         return *code;
     LoggingRoads roads;
-    DesktopShell shell(roads, instance, MenuContent::symbol(QString(), Qt::darkGray));
+    const Commands commands = shellCommands(roads);
+    DesktopShell shell(roads, commands, instance, MenuContent::symbol(QString(), Qt::darkGray));
     shell.launch(arguments);
     QObject::connect(&shell.tray().icon(), &QSystemTrayIcon::activated, [](QSystemTrayIcon::ActivationReason) {
         log("trayActivated");

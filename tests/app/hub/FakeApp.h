@@ -7,6 +7,7 @@
 #include "HubTestSupport.h"
 #include "hub/HubController.h"
 #include "hub/AppServices.h"
+#include "commands/Commands.h"
 
 #include "Library/LibraryStore.h"
 
@@ -70,9 +71,18 @@ public:
     void deleteChosen() override { calls << "deleteChosen"; }
     void endRenaming(bool commit) override { calls << QStringLiteral("endRenaming %1").arg(commit); }
 
-    void importFiles() override { calls << "importFiles"; }
-    void importFolders() override { calls << "importFolders"; }
-    void newProject() override { calls << "newProject"; }
+    // The application's commands that the palette lists, each written to `calls`.
+    Commands commandList = [this] {
+        Commands made;
+        for (const auto& [id, text, keys, symbol, call] :
+             {std::tuple{"file", "Import File…", QKeySequence(Qt::CTRL | Qt::Key_O), "doc", "importFiles"},
+              std::tuple{"project", "New Project", QKeySequence(), "plus", "newProject"},
+              std::tuple{"folder", "Import Folder…", QKeySequence(), "folder.badge.plus", "importFolders"}})
+            made.add({id, QString::fromUtf8(text), keys, symbol, {},
+                      [this, call = QString::fromLatin1(call)] { calls << call; }});
+        return made;
+    }();
+    const Commands& commands() const override { return commandList; }
     void chooseFilesToAdd(const QUuid& project, const std::optional<QUuid>& folder) override {
         calls << QStringLiteral("chooseFilesToAdd %1 %2").arg(project.toString(), name(folder));
     }

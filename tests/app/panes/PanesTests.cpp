@@ -17,6 +17,7 @@
 #include "panes/HubReader.h"
 #include "panes/PaneParts.h"
 #include "panes/ReadingPanesHost.h"
+#include "reader/SectionSizes.h"
 #include "style/Appearance.h"
 #include "style/Labels.h"
 
@@ -88,7 +89,7 @@ protected:
     }
 
     static Document withTakeaways(Document document, const std::vector<QString>& points) {
-        const ReadingPlan plan(document, ReaderSession::planOptions, true);
+        const ReadingPlan plan(document, sectionSizes, true);
         Salience salience;
         salience.gist = QStringLiteral("A gist of the whole.");
         std::vector<Salience::Takeaway> takeaways;

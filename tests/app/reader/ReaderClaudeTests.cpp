@@ -1,5 +1,6 @@
 #include "FakeReaderHost.h"
 #include "ReaderTestSupport.h"
+#include "reader/SectionSizes.h"
 
 #include "Quiz/ModelError.h"
 #include "reader/ReaderMarking.h"
@@ -132,7 +133,7 @@ TEST_F(ReaderClaudeTest, ASummaryReturningAfterAnEditKeepsTheHashOfTheTextSent) 
         document.blocks[0] = paragraph("b1", prose("Changed", 300));
     });
     ASSERT_TRUE(waitFor([&] { return Salience::contentHashOf(session->plan()) != sentHash; }));
-    claude.asked[0].done(written(ReadingPlan(doc, ReaderSession::planOptions, true)));
+    claude.asked[0].done(written(ReadingPlan(doc, sectionSizes, true)));
     ASSERT_TRUE(session->item().document.salience);
     EXPECT_EQ(session->item().document.salience->contentHash, sentHash);
     EXPECT_FALSE(session->currentSalience()) << "takeaways of the old text never show for the new";
@@ -153,7 +154,7 @@ TEST_F(ReaderClaudeTest, AnEditIsShownOnlyOnceStored) {
 }
 
 TEST_F(ReaderClaudeTest, AStoredEditMovesTheStoredHighlightsWithTheirWords) {
-    const ReadingPlan plan(doc, ReaderSession::planOptions, true);
+    const ReadingPlan plan(doc, sectionSizes, true);
     const auto third = std::find_if(plan.sentences.begin(), plan.sentences.end(),
                                     [](const auto& sentence) { return sentence.text.startsWith("part3"); });
     ASSERT_NE(third, plan.sentences.end());

@@ -1,6 +1,7 @@
 #include "ReaderTestSupport.h"
 
 #include "Reading/Pacing.h"
+#include "reader/SectionSizes.h"
 
 namespace lumera::testing {
 namespace {
@@ -34,7 +35,7 @@ protected:
     // takeaways (none: the finished card).
     std::unique_ptr<ReaderSession> atTakeaways(int takeaways) {
         LibraryEntry item = entry;
-        item.document.salience = salienceFor(ReadingPlan(doc, ReaderSession::planOptions, true), takeaways);
+        item.document.salience = salienceFor(ReadingPlan(doc, sectionSizes, true), takeaways);
         auto session = make(item);
         const auto last = session->plan().sections.back();
         session->go(last.tokens.lower);
@@ -71,7 +72,7 @@ TEST_F(ReaderSessionTest, RateIsClampedIntoTheSpeedRange) {
 }
 
 TEST_F(ReaderSessionTest, OpeningPositionFollowsTheSavedPlaceAndTheFinishDate) {
-    const int last = int(ReadingPlan(doc, ReaderSession::planOptions, true).tokens.size()) - 1;
+    const int last = int(ReadingPlan(doc, sectionSizes, true).tokens.size()) - 1;
     struct Case {
         int saved;
         bool finished;

@@ -1,6 +1,6 @@
 #include "ShellTestSupport.h"
+#include "imports/ImportModel.h"
 #include "shell/AppModelReaderHost.h"
-#include "shell/ImportModel.h"
 
 namespace lumera::testing {
 namespace {

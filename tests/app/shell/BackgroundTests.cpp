@@ -2,7 +2,7 @@
 #include "Library/LibraryStoreThreads.h"
 #include "shell/MemoryGate.h"
 #include "shell/PassageBackfill.h"
-#include "shell/UpdateModel.h"
+#include "platform/UpdateModel.h"
 
 #include <QDir>
 #include <QFileDevice>

@@ -1,7 +1,7 @@
 #include "ShellTestSupport.h"
 #include "Library/WrittenPageSupport.h"
-#include "shell/ImportModel.h"
-#include "shell/MemoryExclusions.h"
+#include "imports/ImportModel.h"
+#include "capture/MemoryExclusions.h"
 
 #include <QFileDevice>
 #include <QThreadPool>

@@ -1,4 +1,5 @@
 #include "shell/HotKeys.h"
+#include "shell/ShellCommands.h"
 #include "shell/ShellRoads.h"
 
 #include "app/shell/RecordingRoads.h"
@@ -16,11 +17,12 @@ using test::RecordingRoads;
 
 class HotKeysTest : public ::testing::Test {
 protected:
-    void SetUp() override { HotKeys::setRoads(&roads); }
-    void TearDown() override { HotKeys::setRoads(nullptr); }
+    void SetUp() override { HotKeys::setRoads(&roads, &commands); }
+    void TearDown() override { HotKeys::setRoads(nullptr, nullptr); }
 
     test::ScratchSettings settings;
     RecordingRoads roads;
+    const Commands commands = shellCommands(roads);
 };
 
 } // namespace

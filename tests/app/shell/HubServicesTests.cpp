@@ -4,8 +4,8 @@
 #include "ShellTestSupport.h"
 #include "hub/HubColumn.h"
 #include "hub/HubModel.h"
+#include "hub/ReadingTab.h"
 #include "hub/SecretHoldLine.h"
-#include "panes/ReadingTab.h"
 #include "shell/LumeraApp.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "Platform/AppSupport.h"
 #include "ShellTestSupport.h"
+#include "imports/ImportModel.h"
 #include "shell/ImportFeed.h"
-#include "shell/ImportModel.h"
 
 #include <QDir>
 

@@ -1,5 +1,6 @@
 #include "shell/HubCommands.h"
 #include "shell/MenuContent.h"
+#include "shell/ShellCommands.h"
 
 #include "app/shell/RecordingRoads.h"
 
@@ -32,7 +33,8 @@ TEST(MenuContent, ShowsShortcutsAccessibilityAndNoticeInOrder) {
     test::RecordingRoads roads;
     roads.selectionLabel = "Ctrl+Alt+R";
     roads.resumeLabel = "Ctrl+Alt+Shift+L";
-    MenuContent tray(roads, QIcon());
+    const Commands commands = shellCommands(roads);
+    MenuContent tray(roads, commands, QIcon());
     EXPECT_EQ(titles(tray.menu()),
               (QStringList{"Read Selection    Ctrl+Alt+R", "Resume Reading    Ctrl+Alt+Shift+L", "---", "Open Lumera",
                            "Settings…", "Welcome and Setup…", "---", "Quit Lumera"}));
@@ -50,7 +52,8 @@ TEST(MenuContent, ShowsShortcutsAccessibilityAndNoticeInOrder) {
 
 TEST(MenuContent, ResumeWithoutTabsSaysSo) {
     test::RecordingRoads roads;
-    MenuContent tray(roads, QIcon());
+    const Commands commands = shellCommands(roads);
+    MenuContent tray(roads, commands, QIcon());
     tray.menu().actions()[1]->trigger();
     EXPECT_EQ(roads.notices, QStringList{"Nothing to resume"});
     tray.menu().actions()[0]->trigger();
@@ -60,7 +63,8 @@ TEST(MenuContent, ResumeWithoutTabsSaysSo) {
 TEST(HubCommands, CommandsCarryTheirKeysAndActions) {
     test::RecordingRoads roads;
     QMenuBar bar;
-    HubCommands commands(roads, bar);
+    const Commands registry = shellCommands(roads);
+    HubCommands commands(registry, bar);
     struct Case {
         const char* title;
         QKeySequence keys;

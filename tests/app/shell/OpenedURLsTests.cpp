@@ -1,5 +1,5 @@
+#include "platform/OpenedURLs.h"
 #include "shell/AppDelegate.h"
-#include "shell/OpenedURLs.h"
 
 #include "app/shell/RecordingRoads.h"
 #include "app/shell/ScratchSettings.h"

@@ -2,7 +2,7 @@
 // stored document, saving and recording through the store, and found again after a restart.
 
 #include "ShellTestSupport.h"
-#include "panes/ReadingTab.h"
+#include "hub/ReadingTab.h"
 #include "shell/LumeraApp.h"
 
 namespace lumera::testing {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Captured.h"
+#include "capture/Captured.h"
 #include "shell/ShellRoads.h"
 
 #include <QStringList>
@@ -49,6 +49,7 @@ struct RecordingRoads : ShellRoads {
     }
     void importFiles() override { calls << "importFiles"; }
     void importFolders() override { calls << "importFolders"; }
+    void newProject() override { calls << "newProject"; }
     void closeTab() override { calls << "closeTab"; }
     void cycleTabs(int by) override { calls << QString("cycleTabs %1").arg(by); }
     void togglePalette() override { calls << "togglePalette"; }

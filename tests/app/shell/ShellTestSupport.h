@@ -338,7 +338,8 @@ protected:
     }
 
     Document text(const QString& words, const QString& app = QStringLiteral("Notes")) {
-        return AppModel::importText(std::nullopt, words, app, Source::Kind::selection);
+        return AppModel::importText(std::nullopt, words, app, Source::Kind::selection,
+                                    systemClock());
     }
 
     QTemporaryDir folder;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Library/LibraryStore.h"
+
+#include <QThread>
+#include <QtConcurrent>
+#include <type_traits>
+#include <utility>
+
+namespace lumera {
+
+// Work that a coroutine hands to the store's queue or to the thread pool and awaits.
+//
+// GCC 12 frees the captures of a lambda written in the same expression as a co_await twice.
+// So a coroutine never writes a capturing lambda there: it passes a lambda without captures
+// and, beside it, the inputs that lambda takes after the store; the capturing closure is
+// made here, in a plain function, where the compiler gets it right:
+//     co_await storeWork(store, QThread::NormalPriority,
+//                        [](LibraryStore& store, auto id) { return store.summary(id); }, id);
+template <class Work, class... Inputs>
+auto storeWork(LibraryStore& store, QThread::Priority priority, Work work, Inputs... inputs) {
+    static_assert(std::is_empty_v<Work>, "pass what the work needs as inputs, not captures");
+    return store.off(priority, [work, ... inputs = std::move(inputs)](LibraryStore& on) mutable {
+        return work(on, std::move(inputs)...);
+    });
+}
+
+// The same on the thread pool, for work that reads files or waits on other programs.
+template <class Work, class... Inputs> auto poolWork(Work work, Inputs... inputs) {
+    static_assert(std::is_empty_v<Work>, "pass what the work needs as inputs, not captures");
+    return QtConcurrent::run(
+        [work, ... inputs = std::move(inputs)]() mutable { return work(std::move(inputs)...); });
+}
+
+} // namespace lumera
