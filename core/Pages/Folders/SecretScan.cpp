@@ -150,7 +150,7 @@ const std::vector<Detector>& detectors() {
         const Row table[] = {
             {"AWS key", R"(\b(?:AKIA|ASIA)[A-Z0-9]{16}\b)", {"AKIA", "ASIA"}},
             {"GitHub token", R"(\b(?:gh[pousr]_[A-Za-z0-9]{36,}|github_pat_[A-Za-z0-9_]{22,})\b)",
-             {"gh"}},
+             {"gh", "github_pat_"}},
             {"Anthropic key", R"(\bsk-ant-[A-Za-z0-9_\-]{20,})", {"sk-ant-"}},
             {"OpenAI key", R"(\bsk-(?:proj-)?[A-Za-z0-9_\-]{32,})", {"sk-"}},
             {"Slack token", R"(\bxox[abposr]-[A-Za-z0-9\-]{10,})", {"xox"}},
