@@ -1,7 +1,8 @@
 // Markdown import of a 1 MB document on one core, against the bare cmark-gfm parse of the
 // same text with the same extensions. Prints the best of seven rounds and their ratio; then
 // the memory of importing a large Markdown file (63 MB unless a size in MB is given) beside
-// the bare parse of the same file and the finished document the import keeps.
+// the bare parse of the same file and the finished document the import keeps; and the time
+// of a list nested ten thousand levels deep.
 //   bench_import_markdown [MB]
 
 #include "BenchSupport.h"
@@ -73,6 +74,16 @@ int main(int argc, char** argv) {
                 double(bytes.size()) / 1e6, import * 1000, blocks);
     std::printf("bare cmark-gfm parse: %.1f ms; import/parse ratio %.2f (goal under 3)\n",
                 parse * 1000, import / parse);
+
+    // A list nested ten thousand levels with tabs (50 MB): the parser alone takes about a
+    // minute on it; the import bounds the indentation first.
+    QString nested;
+    for (int level = 0; level < 10'000; ++level)
+        nested += QString(level, u'\t') + QStringLiteral("- item\n");
+    const double deep = bench::bestSeconds([&] { blocks = MarkdownImporter::blocks(nested).size(); }, 1);
+    std::printf("markdown import of a list nested 10,000 levels (%.0f MB): %.2f s (%zu blocks; "
+                "goal under 5 s)\n",
+                double(nested.size()) / 1e6, deep, blocks);
 
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("large.md"));

@@ -11,7 +11,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 #include <algorithm>
 #include <future>
 
@@ -72,7 +72,10 @@ QFuture<MarkdownRead> readMarkdown(const PublishedPage::Request& request,
 }
 
 RpcID messageID(const QByteArray& message) {
-    if (!MCPMessage::object(message)) return RpcID::null();
+    const auto object = MCPMessage::object(message);
+    if (!object) return RpcID::null();
+    const auto id = object->find("id");
+    if (id == object->end() || !MCPMessage::isUsableID(*id)) return RpcID::null();
     const auto raw = JsonLine::member(message, "id");
     return raw ? RpcID{*raw} : RpcID::null();
 }

@@ -106,7 +106,7 @@ void SingleInstance::serve(QLocalSocket* socket) {
         }
         if (!socket->canReadLine())
             return;
-        const auto request = decode(socket->readLine(largestRequest));
+        const auto request = HandOverRequest::decode(socket->readLine(largestRequest));
         disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
         QPointer<QLocalSocket> guarded(socket);
         auto answer = [guarded](const std::optional<QString>& refusal) {
@@ -124,36 +124,6 @@ void SingleInstance::serve(QLocalSocket* socket) {
     });
 }
 
-QByteArray SingleInstance::encode(const Request& request) {
-    QJsonObject object{{"arguments", QJsonArray::fromStringList(request.arguments)}, {"folder", request.folder}};
-    if (request.text)
-        object["text"] = *request.text;
-    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
-}
-
-std::optional<SingleInstance::Request> SingleInstance::decode(const QByteArray& line) {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(line.trimmed(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
-    const QJsonObject object = document.object();
-    if (!object.value("arguments").isArray() || !object.value("folder").isString())
-        return std::nullopt;
-    Request request;
-    for (const QJsonValue& argument : object.value("arguments").toArray()) {
-        if (!argument.isString())
-            return std::nullopt;
-        request.arguments << argument.toString();
-    }
-    request.folder = object.value("folder").toString();
-    if (object.contains("text")) {
-        if (!object.value("text").isString())
-            return std::nullopt;
-        request.text = object.value("text").toString();
-    }
-    return request;
-}
-
 std::optional<std::optional<QString>> SingleInstance::handOver(const QString& supportFolder, const Request& request,
                                                                std::chrono::milliseconds wait) {
     QElapsedTimer clock;
@@ -168,7 +138,7 @@ std::optional<std::optional<QString>> SingleInstance::handOver(const QString& su
             return std::nullopt;
         QThread::msleep(100); // the running instance may still be starting
     }
-    socket.write(encode(request));
+    socket.write(request.encode());
     if (!socket.waitForBytesWritten(5000))
         return std::nullopt;
     QByteArray line;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/HandOverRequest.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -22,12 +24,7 @@ public:
     static constexpr const char* lockFileName = "lumera.lock";
     static constexpr std::chrono::milliseconds startWait{10000};
 
-    struct Request {
-        QStringList arguments;
-        QString folder; // the sender's working folder, for relative paths
-        std::optional<QString> text;
-        friend bool operator==(const Request&, const Request&) = default;
-    };
+    using Request = HandOverRequest;
     // A refusal's sentence, or none when the request was taken.
     using Answer = std::function<void(const std::optional<QString>& refusal)>;
     using Handler = std::function<void(const Request& request, Answer answer)>;
@@ -46,9 +43,6 @@ public:
     // Answers its refusal, empty for none, or none when nobody answered.
     static std::optional<std::optional<QString>> handOver(const QString& supportFolder, const Request& request,
                                                           std::chrono::milliseconds wait = startWait);
-
-    static QByteArray encode(const Request& request);
-    static std::optional<Request> decode(const QByteArray& line);
 
 private:
     void serve(QLocalSocket* socket);

@@ -2,6 +2,7 @@
 
 #include "Agents/FreshnessModel.h"
 #include "Platform/AppSupport.h"
+#include "Quiz/ClaudeCodeClient.h"
 #include "agents/AgentModel.h"
 #include "imports/ImportModel.h"
 #include "platform/Notice.h"
@@ -15,7 +16,7 @@
 #include <QCoroTimer>
 #include <QSettings>
 #include <QThreadPool>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 namespace lumera {
 
@@ -64,6 +65,14 @@ QCoro::Task<> AppModel::start() {
     if (started_) co_return;
     started_ = true;
     updates_->start();
+    // A request that crashed the last run left its 0600 tools file (it holds a token).
+    QtConcurrent::run([] {
+        try {
+            ClaudeCodeClient::sweepLeftovers();
+        } catch (const std::exception&) {
+            // No private folder: nothing of ours can be there.
+        }
+    });
     if (watchActivation_) {
         // Coming back from the desktop's settings is when the trust may have changed.
         QPointer<AppModel> model(this);

@@ -17,6 +17,8 @@ QString ImportError::sentence(Case which, const QString& payload) {
         return QStringLiteral("Can't open password-protected files");
     case Case::tooLarge:
         return QStringLiteral("Too large to open");
+    case Case::tooLong:
+        return QStringLiteral("Took too long");
     }
     return {};
 }

@@ -10,7 +10,7 @@ namespace lumera {
 class ImportError : public Error {
 public:
     // `protected_` carries a trailing underscore only because `protected` is a C++ keyword.
-    enum class Case { unsupported, unreadable, empty, protected_, tooLarge };
+    enum class Case { unsupported, unreadable, empty, protected_, tooLarge, tooLong };
 
     ImportError(Case which, QString payload);
 
@@ -23,6 +23,7 @@ public:
     static ImportError empty() { return {Case::empty, {}}; }
     static ImportError protected_() { return {Case::protected_, {}}; }
     static ImportError tooLarge() { return {Case::tooLarge, {}}; }
+    static ImportError tooLong() { return {Case::tooLong, {}}; }
 
     Case which() const { return which_; }
     const QString& payload() const { return payload_; }

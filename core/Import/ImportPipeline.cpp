@@ -5,6 +5,7 @@
 #include "Import/MarkdownImporter.h"
 #include "Import/PDF/PDFImporter.h"
 #include "Import/PlainTextImporter.h"
+#include "Model/NameLength.h"
 #include "Platform/LargeStackThread.h"
 
 #include <QDir>
@@ -50,18 +51,29 @@ Document textFile(const QString& path, const Source& source, const Clock& clock)
     const QString title =
         opensWithHeading(blocks) ? Importer::inferTitle(blocks) : info.completeBaseName();
     Document document = Importer::make(std::move(blocks), source, title, clock);
-    document.title = title;
+    document.title = NameLength::capped(title);
     return document;
 }
 
-// A PDF becomes blocks through the PDF reader; a file it cannot open is unreadable and one
-// that asks for a password is protected.
+// A PDF becomes blocks through the PDF reader; a file it cannot open is unreadable, one
+// that asks for a password is protected, one of too many pages too large, and one whose
+// reading runs past its time limit took too long.
 Document pdfFile(const QString& path, const Source& source, bool recognizeText, const Clock& clock) {
     const QFileInfo info(path);
     auto read = PDFImporter::read(path, recognizeText);
-    if (const auto* failure = std::get_if<PDFImporter::OpenFailure>(&read))
-        throw *failure == PDFImporter::OpenFailure::locked ? ImportError::protected_()
-                                                           : ImportError::unreadable(info.fileName());
+    if (const auto* failure = std::get_if<PDFImporter::OpenFailure>(&read)) {
+        switch (*failure) {
+        case PDFImporter::OpenFailure::locked:
+            throw ImportError::protected_();
+        case PDFImporter::OpenFailure::tooLarge:
+            throw ImportError::tooLarge();
+        case PDFImporter::OpenFailure::tooLong:
+            throw ImportError::tooLong();
+        case PDFImporter::OpenFailure::unreadable:
+            break;
+        }
+        throw ImportError::unreadable(info.fileName());
+    }
     PDFImporter::FileContent& pdf = std::get<PDFImporter::FileContent>(read);
     return Importer::make(std::move(pdf.blocks), source, pdf.title.value_or(info.completeBaseName()), clock);
 }

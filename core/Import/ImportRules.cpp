@@ -1,5 +1,6 @@
 #include "Import/ImportError.h"
 #include "Import/Importer.h"
+#include "Model/NameLength.h"
 #include "Reading/TextPattern.h"
 
 #include <QFile>
@@ -63,7 +64,7 @@ Document make(std::vector<Block> blocks, const Source& source, const std::option
     const QString given = title ? title->trimmed() : QString();
     Document document;
     document.id = QUuid::createUuid();
-    document.title = given.isEmpty() ? inferTitle(blocks) : given;
+    document.title = NameLength::capped(given.isEmpty() ? inferTitle(blocks) : given);
     document.source = source;
     document.createdAt = clock();
     document.blocks = std::move(blocks);

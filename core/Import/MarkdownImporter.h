@@ -21,7 +21,7 @@ std::vector<Block> blocks(QString markdown);
 QString withoutFrontMatter(QString text);
 
 // The text with the nesting markers (">", "-", "+", "*", "1." ...) beyond the 32nd at the
-// start of each line cut, or unchanged.
+// start of each line cut, and leading white space beyond 256 columns cut, or unchanged.
 QString limitNesting(const QString& text);
 
 // The range [first, second) of a line's excess nesting markers, or none.

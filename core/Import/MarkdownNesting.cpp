@@ -6,6 +6,28 @@ namespace lumera {
 namespace {
 
 constexpr int maxMarkers = 32;
+// Leading white space, in columns, beyond which a line is no deeper. The parser checks every
+// open container on every line, so lines indented ever deeper (a list nested ten thousand
+// levels with tabs) take time that grows with the square of the text; at this bound a list
+// still nests a hundred levels.
+constexpr int deepestIndent = 256;
+constexpr int tabStop = 4;
+
+int afterWhite(QChar c, int column) {
+    return c == u'\t' ? (column / tabStop + 1) * tabStop : column + 1;
+}
+
+// The line with its leading white space cut to `deepestIndent` columns, or unchanged.
+QString cappedIndent(const QString& line) {
+    int column = 0;
+    qsizetype at = 0;
+    while (at < line.size() && (line[at] == u' ' || line[at] == u'\t') && column <= deepestIndent)
+        column = afterWhite(line[at++], column);
+    if (column <= deepestIndent) return line;
+    while (at < line.size() && (line[at] == u' ' || line[at] == u'\t'))
+        ++at;
+    return QString(deepestIndent, u' ') + line.mid(at);
+}
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
@@ -53,10 +75,20 @@ QString limitNesting(const QString& text) {
     // errs on the safe side.
     qsizetype candidates = 0;
     bool anyCandidateLine = false;
+    int indent = 0;
+    bool leading = true;
     for (const QChar c : text) {
-        if (c == u'\n')
+        if (c == u'\n' || c == u'\r') {
             candidates = 0;
-        else if (c == u'>' || c == u'-' || c == u'+' || c == u'*' || c == u'.' || c == u')')
+            indent = 0;
+            leading = true;
+            continue;
+        }
+        if (leading && (c == u' ' || c == u'\t'))
+            anyCandidateLine = anyCandidateLine || (indent = afterWhite(c, indent)) > deepestIndent;
+        else
+            leading = false;
+        if (c == u'>' || c == u'-' || c == u'+' || c == u'*' || c == u'.' || c == u')')
             anyCandidateLine = anyCandidateLine || ++candidates > maxMarkers;
     }
     if (!anyCandidateLine) return text;
@@ -65,7 +97,9 @@ QString limitNesting(const QString& text) {
     QStringList out;
     out.reserve(lines.size());
     bool cut = false;
-    for (const QString& line : lines) {
+    for (const QString& whole : lines) {
+        const QString line = cappedIndent(whole);
+        cut = cut || line.size() != whole.size();
         qsizetype first = 0;
         while (first < line.size() && (line[first] == u' ' || line[first] == u'\t'))
             ++first;

@@ -164,10 +164,10 @@ void LibraryStore::restore(const LibraryBackup& backup) {
 }
 
 void LibraryStore::tidyBackups() {
+    finishForgetting();
     {
         std::lock_guard lock(backupsLock_);
         LibraryBackups copies = backups();
-        copies.finishForgetting();
         copies.sweepLeftovers();
         copies.prune();
     }

@@ -145,6 +145,8 @@ public:
     // Empties the library and removes every dated copy and the "Runs" and "Assets" folders.
     void forgetAll();
     void sweepLeftovers();
+    // Does again every forget whose note outlived its process, the library first.
+    void finishForgetting();
 
     LibraryBackup backUp();
     // Drops the connection and any sticky migration failure, then puts the copy in place.

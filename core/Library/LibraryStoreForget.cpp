@@ -43,6 +43,30 @@ ForgetReport LibraryStore::forget(const MemoryForget::Scope& scope) {
     return report;
 }
 
+// A forget cut short (the process ended between its note and crossing it out) is done again
+// in the order it began: the library, then the copies. While the library cannot take it the
+// note stays and the copies are left as they are, so they never hold less than the library.
+void LibraryStore::finishForgetting() {
+    std::vector<LibraryBackups::Unfinished> notes;
+    {
+        std::lock_guard lock(backupsLock_);
+        notes = backups().unfinishedForgets();
+    }
+    for (const LibraryBackups::Unfinished& note : notes) {
+        try {
+            withDatabase([&](LibraryDatabase& database) { database.forget(note.scope); });
+        } catch (const Error&) {
+            continue; // tried again at the next start
+        }
+        ForgetReport report;
+        {
+            std::lock_guard lock(backupsLock_);
+            report = backups().forget(note.scope);
+        }
+        if (report.unreachable == 0) LibraryBackups::crossOut(note.mark);
+    }
+}
+
 ForgetReport LibraryStore::forgetIdea(const QUuid& id) {
     return forget(MemoryForget::Scope::idea(id));
 }

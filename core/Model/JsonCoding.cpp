@@ -1,5 +1,7 @@
 #include "Model/JsonCoding.h"
 
+#include "Platform/JsonNesting.h"
+
 #include <cmath>
 #include <limits>
 
@@ -55,36 +57,8 @@ std::string compact(const Json& value) {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-namespace {
-
-// Stored values need a few levels; anything deeper is refused as malformed. The parser makes
-// a value for every level it opens, so depth, not length, bounds its memory: a few megabytes
-// of "[" would take gigabytes.
-constexpr int maxDepth = 64;
-
-bool nestsDeeperThan(std::string_view text, int deepest) {
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > deepest) return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
 Json parse(std::string_view text) {
-    if (nestsDeeperThan(text, maxDepth)) fail("JSON nested too deeply");
+    if (JsonNesting::exceeds(text)) fail("JSON nested too deeply");
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::exception& error) {

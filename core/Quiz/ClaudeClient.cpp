@@ -1,6 +1,7 @@
 #include "Quiz/ClaudeClient.h"
 
 #include "Quiz/ModelError.h"
+#include "Quiz/OutsideJson.h"
 #include "Quiz/TransportError.h"
 
 #include <cmath>
@@ -44,7 +45,7 @@ void pause(double seconds, const CancelToken& cancel) {
 }
 
 QString errorMessage(const QByteArray& body) {
-    Json parsed = Json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
+    Json parsed = OutsideJson::read(body);
     if (parsed.is_object()) {
         auto error = parsed.find("error");
         if (error != parsed.end() && error->is_object()) {
@@ -106,13 +107,22 @@ double ClaudeClient::retryDelay(int attempt, std::optional<double> retryAfter) c
 void ClaudeClient::send(const Request& request, const ReplyDecoder& decode,
                         const CancelToken& cancel) {
     if (apiKey.isEmpty()) throw ModelError::missingAPIKey();
+    // One deadline for the whole request, retries and pauses included: a server that never
+    // answers holds it for one time-out, not one per attempt.
+    using Seconds = std::chrono::duration<double>;
+    const auto deadline = std::chrono::steady_clock::now() + request.timeout;
+    const auto left = [deadline] { return Seconds(deadline - std::chrono::steady_clock::now()); };
     for (int attempt = 1;; ++attempt) {
         try {
-            once(request, decode, cancel);
+            Request bounded = request;
+            bounded.timeout = left();
+            if (bounded.timeout <= Seconds::zero()) throw TransportError(TransportError::Code::timedOut);
+            once(bounded, decode, cancel);
             return;
         } catch (const Transient& transient) {
-            if (attempt == attempts) std::rethrow_exception(transient.error);
-            pause(retryDelay(attempt, transient.retryAfter), cancel);
+            const double delay = retryDelay(attempt, transient.retryAfter);
+            if (attempt == attempts || Seconds(delay) >= left()) std::rethrow_exception(transient.error);
+            pause(delay, cancel);
         }
     }
 }
@@ -137,8 +147,11 @@ void ClaudeClient::once(const Request& request, const ReplyDecoder& decode,
         throw Transient{std::make_exception_ptr(error), retryAfter};
     }
 
-    Json parsed = Json::parse(reply.body.constData(), reply.body.constData() + reply.body.size(),
-                              nullptr, false);
+    decodeReply(reply.body, decode);
+}
+
+void ClaudeClient::decodeReply(const QByteArray& body, const ReplyDecoder& decode) {
+    Json parsed = OutsideJson::read(body);
     QString joined;
     std::optional<QString> stopReason;
     try {
@@ -155,13 +168,14 @@ void ClaudeClient::once(const Request& request, const ReplyDecoder& decode,
                 joined += QString::fromStdString(text->get<std::string>());
         }
     } catch (const std::exception&) {
-        throw ModelError::malformed(leadingText(reply.body, malformedLength));
+        throw ModelError::malformed(leadingText(body, malformedLength));
     }
     if (stopReason == QLatin1String("refusal")) throw ModelError::refused();
     if (stopReason == QLatin1String("max_tokens")) throw ModelError::truncated();
     try {
         QByteArray bytes = joined.toUtf8();
-        decode(camelCaseKeys(Json::parse(bytes.constData(), bytes.constData() + bytes.size())));
+        decode(camelCaseKeys(
+            JsonCoding::parse(std::string_view(bytes.constData(), std::size_t(bytes.size())))));
     } catch (const Cancelled&) {
         throw;
     } catch (const std::exception&) {

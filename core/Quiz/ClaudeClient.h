@@ -8,7 +8,8 @@
 namespace lumera {
 
 // Sends a request to the Messages API as one HTTPS exchange, and tries again after
-// transient failures: at most three exchanges, with growing pauses between them.
+// transient failures: at most three exchanges, with growing pauses between them, all within
+// the request's one time-out.
 class ClaudeClient : public ModelProvider {
 public:
     using Request = ClaudeClientRequest;
@@ -41,6 +42,9 @@ public:
     double retryDelay(int attempt, std::optional<double> retryAfter) const;
     // A "retry-after" value as seconds; none for a date or anything else that is no number.
     static std::optional<double> retryAfterSeconds(const QByteArray& value);
+    // The body of a 200 reply: its text blocks joined and decoded as the reply, or the
+    // ModelError it stands for (refused, cut off, malformed).
+    static void decodeReply(const QByteArray& body, const ReplyDecoder& decode);
 
 private:
     void once(const Request& request, const ReplyDecoder& decode, const CancelToken& cancel) const;

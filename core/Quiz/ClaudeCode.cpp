@@ -105,7 +105,7 @@ ClaudeCode::Account ClaudeCode::account(const CancelToken& cancel) const {
 
 ClaudeCode::Account ClaudeCode::account(const QByteArray& printed) {
     try {
-        Json object = Json::parse(printed.constData(), printed.constData() + printed.size());
+        Json object = JsonCoding::parse(std::string_view(printed.constData(), std::size_t(printed.size())));
         if (!object.is_object()) throw JsonDecodeError("not an object");
         auto signedIn = object.find("loggedIn");
         if (signedIn == object.end() || !signedIn->is_boolean())

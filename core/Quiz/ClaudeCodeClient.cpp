@@ -1,6 +1,8 @@
 #include "Quiz/ClaudeCodeClient.h"
 
+#include "Quiz/CLIInstall.h"
 #include "Quiz/ModelError.h"
+#include "Quiz/OutsideJson.h"
 #include "Quiz/PrivateFile.h"
 #include "Quiz/TransportError.h"
 
@@ -13,6 +15,7 @@ namespace {
 constexpr qsizetype errorBytes = 300;
 constexpr qsizetype malformedBytes = 200;
 const QString prefix = QStringLiteral("Claude Code: ");
+constexpr const char* toolFilePrefix = "tools";
 
 // The result object's fields; any other key is ignored, a wrong type fails the read.
 struct Result {
@@ -72,7 +75,7 @@ void ClaudeCodeClient::send(const ClaudeClientRequest& request, const ReplyDecod
         // The endpoint's token must not be readable on the command line by other users.
         std::unique_ptr<PrivateFile> toolConfig;
         if (request.tools)
-            toolConfig = std::make_unique<PrivateFile>(folder, QStringLiteral("tools"),
+            toolConfig = std::make_unique<PrivateFile>(folder, QLatin1String(toolFilePrefix),
                                                        request.tools->mcpConfig().toUtf8());
         QStringList arguments =
             cli.arguments(request, toolConfig ? std::optional(toolConfig->path()) : std::nullopt);
@@ -88,10 +91,17 @@ void ClaudeCodeClient::send(const ClaudeClientRequest& request, const ReplyDecod
     ClaudeCodeClient::decode(output, decode);
 }
 
+int ClaudeCodeClient::sweepLeftovers(const QString& folder) {
+    return PrivateFile::sweep(folder, QLatin1String(toolFilePrefix), leftoverAge);
+}
+
+int ClaudeCodeClient::sweepLeftovers() {
+    return sweepLeftovers(CLIInstall::workingDirectory(QStringLiteral("ClaudeCode")));
+}
+
 void ClaudeCodeClient::decode(const Subprocess::Output& output, const ReplyDecoder& decode) {
     const QByteArray& printed = output.standardOutput;
-    Json parsed =
-        Json::parse(printed.constData(), printed.constData() + printed.size(), nullptr, false);
+    Json parsed = OutsideJson::read(printed);
     Result result;
     try {
         result = readResult(parsed);
@@ -115,7 +125,8 @@ void ClaudeCodeClient::decode(const Subprocess::Output& output, const ReplyDecod
     else
         reply = result.result.value_or(QString()).toUtf8();
     try {
-        decode(camelCaseKeys(Json::parse(reply.constData(), reply.constData() + reply.size())));
+        decode(camelCaseKeys(
+            JsonCoding::parse(std::string_view(reply.constData(), std::size_t(reply.size())))));
     } catch (const Cancelled&) {
         throw;
     } catch (const std::exception&) {

@@ -20,6 +20,12 @@ public:
 
     // What the run printed, as the reply or the ModelError it stands for.
     static void decode(const Subprocess::Output& output, const ReplyDecoder& decode);
+
+    // Tool files older than any run are leftovers of a process that crashed mid-request;
+    // they hold a tool endpoint's token, so the application removes them as it starts.
+    static constexpr std::chrono::hours leftoverAge{1};
+    static int sweepLeftovers(const QString& folder);
+    static int sweepLeftovers();
 };
 
 } // namespace lumera

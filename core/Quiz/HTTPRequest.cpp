@@ -58,11 +58,13 @@ HTTPRequest::Parsed HTTPRequest::parse(const QByteArray& received) {
             break;
         }
     }
-    const QByteArray rest = received.mid(end + 4);
-    if (rest.size() < length) return {};
     const QStringList target = words[1].split('?', Qt::SkipEmptyParts);
-    return {HTTPRequest{words[0], target.isEmpty() ? QString() : target.front(), rest.left(length)},
-            0};
+    const HTTPRequest headOnly{words[0], target.isEmpty() ? QString() : target.front(), {}};
+    const QByteArray rest = received.mid(end + 4);
+    if (rest.size() < length) return {std::nullopt, 0, headOnly};
+    HTTPRequest whole = headOnly;
+    whole.body = rest.left(length);
+    return {whole, 0, headOnly};
 }
 
 QByteArray httpResponse(int status, const std::optional<QByteArray>& body) {

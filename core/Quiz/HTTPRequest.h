@@ -23,10 +23,13 @@ struct HTTPRequest {
 };
 
 // What the bytes received so far make: a request, nothing yet, or a refusal's status for a
-// length no body can have (below zero, past the limit, too long to be a number).
+// length no body can have (below zero, past the limit, too long to be a number). Once the
+// head is whole, `head` holds its method and path (no body), so the server can turn a
+// stranger away before the body comes.
 struct HTTPRequest::Parsed {
     std::optional<HTTPRequest> request;
     int refusal = 0;
+    std::optional<HTTPRequest> head;
 };
 
 // The whole reply: head and body. Only 200 carries a body.

@@ -1,5 +1,6 @@
 // The MCP face of a library tool session: JSON-RPC messages in, replies out.
 #include "Quiz/LibraryToolSession.h"
+#include "Quiz/OutsideJson.h"
 
 #include <QFileInfo>
 
@@ -8,6 +9,7 @@ namespace lumera {
 namespace {
 
 constexpr int parseError = -32700;
+constexpr int invalidRequest = -32600;
 constexpr int methodNotFound = -32601;
 
 Json text(const char* description) {
@@ -136,12 +138,17 @@ LibraryToolSession::CallResult LibraryToolSession::call(const QString& name,
 }
 
 std::optional<QByteArray> LibraryToolSession::handle(const QByteArray& body) {
-    Json message = Json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
+    Json message = OutsideJson::read(body);
+    if (message.is_discarded()) return written(error(nullptr, parseError, "Parse error"));
+    // JSON that is no request: a batch, a response, a method that is not a string, or an id
+    // that is neither a string nor a number (it would not be echoed).
     auto method = message.is_object() ? message.find("method") : message.end();
     if (!message.is_object() || method == message.end() || !method->is_string())
-        return written(error(nullptr, parseError, "Parse error"));
+        return written(error(nullptr, invalidRequest, "Invalid Request"));
     auto id = message.find("id");
     if (id == message.end()) return std::nullopt; // a notification: nothing runs, nothing answers
+    if (!id->is_string() && !id->is_number() && !id->is_null())
+        return written(error(nullptr, invalidRequest, "Invalid Request"));
     Json params = Json::object();
     if (auto found = message.find("params"); found != message.end() && found->is_object())
         params = *found;

@@ -55,7 +55,9 @@ struct LibraryToolServer::Connection {
     QByteArray outgoing;
     qsizetype sent = 0;
     bool answering = false; // the session has it; no time limit while it works
-    SteadyClock::time_point lastActivity = SteadyClock::now();
+    bool vouched = false;   // its head named a registered session
+    SteadyClock::time_point accepted = SteadyClock::now();
+    SteadyClock::time_point deadline = accepted + headLimit;
 };
 
 LibraryToolServer& LibraryToolServer::shared() {
@@ -171,10 +173,10 @@ void LibraryToolServer::serve() {
                 receive(connection);
         }
         if (fds[0].revents) accept();
-        // A connection that says nothing for too long is dropped without a reply.
+        // A connection past its deadline is dropped without a reply.
         const auto now = SteadyClock::now();
         std::erase_if(connections, [now](const auto& entry) {
-            return !entry.second->answering && now - entry.second->lastActivity > idleLimit;
+            return !entry.second->answering && now > entry.second->deadline;
         });
     }
 }
@@ -184,7 +186,7 @@ void LibraryToolServer::accept() {
         FileDescriptor socket(
             ::accept4(listener.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
         if (!socket.isOpen()) return;
-        if (connections.size() >= connectionLimit) continue; // closed at once
+        if (connections.size() >= connectionLimit && !makeRoom()) continue; // closed at once
         const int fd = socket.get();
         auto connection = std::make_unique<Connection>();
         connection->socket = std::move(socket);
@@ -202,21 +204,50 @@ void LibraryToolServer::receive(Connection& connection) {
         connections.erase(fd); // the peer finished or failed before a whole request
         return;
     }
-    connection.lastActivity = SteadyClock::now();
     connection.received.append(buffer, got);
     HTTPRequest::Parsed parsed = HTTPRequest::parse(connection.received);
     if (parsed.refusal) return answer(connection, parsed.refusal, std::nullopt);
-    if (parsed.request) return respond(connection, connection.received);
+    if (parsed.head && !connection.vouched && !admit(connection, *parsed.head)) return;
+    if (parsed.request) return respond(connection, *parsed.request);
     if (connection.received.size() > HTTPRequest::sizeLimit) connections.erase(fd);
 }
 
-void LibraryToolServer::respond(Connection& connection, const QByteArray& received) {
-    const HTTPRequest request = *HTTPRequest::parse(received).request;
-    const QStringList pieces = request.path.split('/', Qt::SkipEmptyParts);
+// Checks the head as soon as it is whole: a path that names no session, or a method other
+// than POST, is answered before any body is waited for. True when the body may come.
+bool LibraryToolServer::admit(Connection& connection, const HTTPRequest& head) {
+    const QStringList pieces = head.path.split('/', Qt::SkipEmptyParts);
     std::shared_ptr<LibraryToolSession> session;
     if (pieces.size() == 2 && pieces[0] == QLatin1String("mcp")) session = sessionFor(pieces[1]);
-    if (!session) return answer(connection, 404, std::nullopt);
-    if (request.method != QLatin1String("POST")) return answer(connection, 405, std::nullopt);
+    if (!session) {
+        answer(connection, 404, std::nullopt);
+        return false;
+    }
+    if (head.method != QLatin1String("POST")) {
+        answer(connection, 405, std::nullopt);
+        return false;
+    }
+    connection.vouched = true;
+    connection.deadline = connection.accepted + requestLimit;
+    return true;
+}
+
+// With every slot held, the oldest connection that has not shown a token gives way; the
+// reader's program shows its token with its first bytes, so only strangers are dropped.
+bool LibraryToolServer::makeRoom() {
+    auto oldest = connections.end();
+    for (auto it = connections.begin(); it != connections.end(); ++it)
+        if (!it->second->vouched && !it->second->answering && it->second->outgoing.isEmpty() &&
+            (oldest == connections.end() || it->second->serial < oldest->second->serial))
+            oldest = it;
+    if (oldest == connections.end()) return false;
+    connections.erase(oldest);
+    return true;
+}
+
+void LibraryToolServer::respond(Connection& connection, const HTTPRequest& request) {
+    const QStringList pieces = request.path.split('/', Qt::SkipEmptyParts);
+    const std::shared_ptr<LibraryToolSession> session = sessionFor(pieces.value(1));
+    if (!session) return answer(connection, 404, std::nullopt); // unregistered meanwhile
 
     connection.answering = true;
     const int fd = connection.socket.get();
@@ -245,7 +276,7 @@ void LibraryToolServer::takeFinished() {
 void LibraryToolServer::answer(Connection& connection, int status,
                                const std::optional<QByteArray>& body) {
     connection.outgoing = httpResponse(status, body);
-    connection.lastActivity = SteadyClock::now();
+    connection.deadline = SteadyClock::now() + requestLimit;
     write(connection);
 }
 
@@ -258,7 +289,6 @@ void LibraryToolServer::write(Connection& connection) {
         if (n < 0 && errno == EAGAIN) return;
         if (n <= 0) break; // a failed send is not reported; the connection goes all the same
         connection.sent += n;
-        connection.lastActivity = SteadyClock::now();
     }
     connections.erase(fd);
 }

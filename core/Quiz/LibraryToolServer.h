@@ -17,6 +17,7 @@ class QThreadPool;
 namespace lumera {
 
 class LibraryToolSession;
+struct HTTPRequest;
 
 // The one HTTP listener on 127.0.0.1 through which the Claude Code program calls the library
 // tools of a registered session, at "/mcp/" and the session's random token. One request per
@@ -24,9 +25,15 @@ class LibraryToolSession;
 class LibraryToolServer {
 public:
     static constexpr qsizetype readSize = 65'536;
-    // Any local process can connect, so connections are capped and a silent one is dropped.
+    // Any local process can connect, so connections are capped and each has deadlines that
+    // no trickle of bytes extends: the head must be whole within `headLimit` of the accept,
+    // the whole request within `requestLimit`, and the reply taken within `requestLimit` of
+    // being ready. A head that names no session is answered at once, and while every slot is
+    // held a new connection takes the place of the oldest one that has not shown a token, so
+    // strangers cannot crowd out the reader's own program.
     static constexpr std::size_t connectionLimit = 64;
-    static constexpr std::chrono::seconds idleLimit{10};
+    static constexpr std::chrono::seconds headLimit{5};
+    static constexpr std::chrono::seconds requestLimit{30};
     static constexpr int tokenLength = 32;
 
     static LibraryToolServer& shared();
@@ -58,7 +65,9 @@ private:
     void serve();
     void accept();
     void receive(Connection& connection);
-    void respond(Connection& connection, const QByteArray& received);
+    bool admit(Connection& connection, const HTTPRequest& head);
+    bool makeRoom();
+    void respond(Connection& connection, const HTTPRequest& request);
     void answer(Connection& connection, int status, const std::optional<QByteArray>& body);
     void write(Connection& connection);
     void takeFinished();

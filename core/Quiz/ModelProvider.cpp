@@ -1,5 +1,7 @@
 #include "Quiz/ModelProvider.h"
 
+#include "Platform/JsonNesting.h"
+
 namespace lumera {
 
 QString camelCase(const QString& key) {
@@ -18,18 +20,29 @@ QString camelCase(const QString& key) {
     return key.left(start) + joined + key.mid(end);
 }
 
-Json camelCaseKeys(const Json& value) {
+namespace {
+
+// The walk recurses once per level; replies are read with a bounded depth, and a value made
+// any other way is refused past the same bound rather than trusted.
+Json camelCaseKeys(const Json& value, int depth) {
+    if (!value.is_array() && !value.is_object()) return value;
+    if (depth > JsonNesting::deepest) throw JsonDecodeError("JSON nested too deeply");
     if (value.is_array()) {
         Json result = Json::array();
         for (const Json& item : value)
-            result.push_back(camelCaseKeys(item));
+            result.push_back(camelCaseKeys(item, depth + 1));
         return result;
     }
-    if (!value.is_object()) return value;
     Json result = Json::object();
     for (const auto& [key, member] : value.items())
-        result[camelCase(QString::fromStdString(key)).toStdString()] = camelCaseKeys(member);
+        result[camelCase(QString::fromStdString(key)).toStdString()] = camelCaseKeys(member, depth + 1);
     return result;
+}
+
+} // namespace
+
+Json camelCaseKeys(const Json& value) {
+    return camelCaseKeys(value, 1);
 }
 
 QString leadingText(const QByteArray& bytes, qsizetype count) {

@@ -2,9 +2,15 @@
 
 #include "Platform/Error.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lumera {
@@ -40,6 +46,24 @@ PrivateFile::PrivateFile(const QString& folder, const QString& prefix, const QBy
         done += n;
     }
     ::close(fd);
+}
+
+int PrivateFile::sweep(const QString& folder, const QString& prefix, std::chrono::seconds age) {
+    const QRegularExpression name(QStringLiteral("^") + QRegularExpression::escape(prefix) +
+                                  QStringLiteral("-[A-Za-z0-9]{6}$"));
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-age.count());
+    int removed = 0;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!name.match(file.fileName()).hasMatch()) continue;
+        struct stat info {};
+        const QByteArray path = QFile::encodeName(file.filePath());
+        if (::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_uid != ::getuid())
+            continue;
+        if (QDateTime::fromSecsSinceEpoch(info.st_mtime, Qt::UTC) > before) continue;
+        if (::unlink(path.constData()) == 0) ++removed;
+    }
+    return removed;
 }
 
 PrivateFile::~PrivateFile() {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <chrono>
 
 namespace lumera {
 
@@ -16,6 +17,12 @@ public:
     PrivateFile& operator=(const PrivateFile&) = delete;
 
     const QString& path() const { return path_; }
+
+    // Removes what a process that ended before its value went away left in `folder`: our
+    // own regular files named `prefix` and six more characters, last changed longer ago than
+    // `age` (a younger one may still be in use by a request of another running process).
+    // Gives the number removed.
+    static int sweep(const QString& folder, const QString& prefix, std::chrono::seconds age);
 
 private:
     QString path_;

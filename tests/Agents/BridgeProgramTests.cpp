@@ -90,16 +90,23 @@ TEST_F(BridgeTest, BadInputGetsItsAnswerAndTheBridgeGoesOn) {
     input += R"({"jsonrpc":"2.0","id":null,"method":"ping"})" "\n";
     input += QByteArray(AgentWire::maxLine + 100'000, 'x') + "\n";
     input += "{\"jsonrpc\":\"2.0\",\"id\":\"\xff\",\"method\":\"ping\"}\n";
+    // Nested far past any message: once the bridge died of it.
+    input += R"({"jsonrpc":"2.0","id":8,"method":"tools/call","params":{"name":"x","arguments":{"a":)" +
+             QByteArray(100'000, '[') + QByteArray(100'000, ']') + "}}}\n";
+    // A NUL inside a line is malformed, not the line's end.
+    input += QByteArray("{\"jsonrpc\":\"2.0\",\"id\":9,\"method\":\"ping\"}\0 x\n", 44);
     input += R"({"jsonrpc":"2.0","id":7,"method":"ping"})"; // no line end
     const auto answered = replies(run(input));
     const Object parseError = Object::parse(R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error"}})");
-    ASSERT_EQ(answered.size(), 6u);
+    ASSERT_EQ(answered.size(), 8u);
     EXPECT_EQ(answered[0], parseError);
     EXPECT_EQ(answered[1], parseError);
     EXPECT_EQ(answered[2]["error"]["message"], "No method resources/list");
     EXPECT_EQ(answered[3], parseError);
     EXPECT_EQ(answered[4]["id"], "\xef\xbf\xbd"); // U+FFFD for the byte that was not UTF-8
-    EXPECT_EQ(answered[5]["id"], 7);
+    EXPECT_EQ(answered[5], parseError);
+    EXPECT_EQ(answered[6], parseError);
+    EXPECT_EQ(answered[7]["id"], 7);
 }
 
 TEST_F(BridgeTest, RelaysCallsWithTheClientAndWorkingFolder) {

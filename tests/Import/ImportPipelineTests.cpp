@@ -77,6 +77,7 @@ TEST(ImportPipelineTests, PDFFiles) {
 
     EXPECT_EQ(failure(pdf + "locked.pdf"), ImportError::protected_());
     EXPECT_EQ(ImportError::sentence(ImportError::Case::protected_, {}), "Can't open password-protected files");
+    EXPECT_EQ(ImportError::sentence(ImportError::Case::tooLong, {}), "Took too long");
     // Recognition off: a scan has no readable text.
     EXPECT_EQ(failure(pdf + "scanned.pdf"), ImportError::empty());
 }

@@ -1,5 +1,6 @@
 #include "Import/ImportError.h"
 #include "Import/Importer.h"
+#include "Model/NameLength.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -73,6 +74,12 @@ TEST(ImportRulesTests, MakeTitlesAndStampsTheDocument) {
               "First words");
     EXPECT_EQ(Importer::make(blocks, source, std::nullopt, fixedClock()).title, "First words");
     EXPECT_NE(Importer::make(blocks, source, {}, fixedClock()).id, given.id);
+    // A title of megabytes (a file's metadata, an agent's call) is cut like a long name.
+    EXPECT_EQ(Importer::make(blocks, source, QString(3'000'000, u't'), fixedClock()).title,
+              QString(NameLength::longest, u't'));
+    const std::vector<Block> longHeading{block(Block::Kind::heading(1), QString(5000, u'h'))};
+    EXPECT_EQ(Importer::make(longHeading, source, std::nullopt, fixedClock()).title.size(),
+              NameLength::longest);
 }
 
 TEST(ImportRulesTests, InferredTitles) {

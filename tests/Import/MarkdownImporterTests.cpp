@@ -155,12 +155,38 @@ TEST(MarkdownImporterTests, NestingLimits) {
     EXPECT_EQ(emphasised[0].runs, Runs{run(QStringLiteral("x ").repeated(300) + "core" +
                                                QStringLiteral(" x").repeated(300),
                                            Marks::emphasis)});
-    // Lists nested 300 levels deep: deeper blocks are dropped, nothing overflows.
+    // Lists nested 300 levels deep: nothing overflows, and lines indented past the bound
+    // stay at its depth with their text.
     QString deepList;
     for (int level = 0; level < 300; ++level)
         deepList += QString(level * 2, u' ') + "- item\n";
     const std::vector<Block> items = MarkdownImporter::blocks(deepList);
-    ASSERT_FALSE(items.empty());
-    EXPECT_LT(items.size(), 300u);
+    EXPECT_EQ(items.size(), 300u);
     EXPECT_EQ(items.back().kind.which, Block::Kind::Case::listItem);
+}
+
+TEST(MarkdownImporterTests, IndentationIsBoundedBeforeParsing) {
+    // Ten thousand levels with tabs made the parser's work grow with the square of the text
+    // (a minute for 50 MB); past 256 columns a line is no deeper.
+    QString nested;
+    for (int level = 0; level < 3000; ++level)
+        nested += QString(level, u'\t') + QStringLiteral("- item\n");
+    const QString limited = MarkdownImporter::limitNesting(nested);
+    for (const QString& line : limited.split(u'\n'))
+        EXPECT_LE(line.size(), 256 + 6);
+    EXPECT_EQ(MarkdownImporter::blocks(nested).size(), 3000u);
+    struct Case {
+        QString line;
+        QString limited;
+    };
+    const Case cases[] = {
+        {QString(256, u' ') + "x", QString(256, u' ') + "x"},
+        {QString(257, u' ') + "x", QString(256, u' ') + "x"},
+        {QString(64, u'\t') + "x", QString(64, u'\t') + "x"}, // 256 columns
+        {QString(65, u'\t') + "x", QString(256, u' ') + "x"},
+        {QString(255, u' ') + "\tx", QString(255, u' ') + "\tx"}, // the tab reaches column 256
+        {QString(256, u' ') + "\tx", QString(256, u' ') + "x"},
+    };
+    for (const Case& each : cases)
+        EXPECT_EQ(MarkdownImporter::limitNesting(each.line), each.limited) << each.line.size();
 }

@@ -270,6 +270,35 @@ TEST_F(LibraryStoreForget, AForgetCutShortIsFinishedByTheNextTidy) {
         QStringList());
 }
 
+// Killed after its note and before the library's commit, a forget once cleaned the copies
+// at the next start and left the document in the library, saying nothing.
+TEST_F(LibraryStoreForget, AForgetCutShortBeforeTheLibraryFinishesLibraryFirst) {
+    const QUuid document = keep("Doc", "zqxdocword");
+    copies();
+    store->backups().markForgetting(MemoryForget::Scope::document(document));
+    store.reset(); // the program stops before the library's step
+    ASSERT_EQ(holding("zqxdocword").size(), 3u);
+
+    store = LibraryStore::inDirectory(folder.path(), time.clock());
+    store->tidyBackups();
+    EXPECT_EQ(holding("zqxdocword"), std::vector<QString>{});
+    EXPECT_FALSE(store->summary(document));
+}
+
+// A linked folder of many rows makes a long note; it is read whole, not dropped unapplied.
+TEST_F(LibraryStoreForget, ALongNoteIsReadWhole) {
+    copies();
+    std::vector<QUuid> rows(400);
+    for (QUuid& row : rows)
+        row = QUuid::createUuid();
+    const auto scope = MemoryForget::Scope::source(QStringLiteral("/home/r/notes"), rows);
+    ASSERT_GT(scope.toJson().size(), 4096);
+    store->backups().markForgetting(scope);
+    const auto notes = store->backups().unfinishedForgets();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes.front().scope, scope);
+}
+
 TEST_F(LibraryStoreForget, ForgettingAHighlightWhoseDocumentLeft) {
     const QUuid document = keep("Doc", "zqxdocword");
     const Highlight orphan = highlight(document, "zqxorphanword");

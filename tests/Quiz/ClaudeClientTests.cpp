@@ -110,6 +110,11 @@ TEST(ClaudeClient, StatusesRetriesAndReplies) {
     const QByteArray overloaded =
         R"({"type":"error","error":{"type":"overloaded_error","message":"Overloaded"}})";
     const QByteArray html = "<html>" + QByteArray(400, 'h') + "</html>";
+    // Nested past any reply's needs, even in a member nobody reads: once this overflowed the
+    // stack of whoever asked.
+    const QByteArray deep = QByteArray(30'000, '[') + QByteArray(30'000, ']');
+    const QByteArray deepReply = R"({"content":[],"ignored":)" + deep + "}";
+    const QByteArray deepText = QByteArray(30'000, '[') + QByteArray(30'000, ']');
     struct Case {
         const char* name;
         std::vector<Step> steps;
@@ -163,6 +168,15 @@ TEST(ClaudeClient, StatusesRetriesAndReplies) {
          {{200, {}, R"({"content":[{"type":"text","text":"{\"other\":1}"}]})"}},
          R"(Unexpected response: {"other":1})",
          1},
+        {"deep reply",
+         {{200, {}, deepReply}},
+         "Unexpected response: " + QString::fromUtf8(deepReply.left(200)),
+         1},
+        {"deep text",
+         {{200, {}, R"({"content":[{"type":"text","text":")" + deepText + R"("}]})"}},
+         "Unexpected response: " + QString::fromUtf8(deepText.left(200)),
+         1},
+        {"deep error", {{400, {}, deep}}, "Claude API error 400: " + QString::fromUtf8(deep.left(300)), 1},
     };
     for (Case& c : cases) {
         Outcome outcome = exchange(c.steps);
@@ -171,16 +185,28 @@ TEST(ClaudeClient, StatusesRetriesAndReplies) {
     }
 }
 
-TEST(ClaudeClient, TimeOutsAreRetriedOnlyWhenAsked) {
+TEST(ClaudeClient, OneTimeOutBoundsTheWholeRequest) {
     std::vector<Step> slow(3, Step{200, {}, good, 1500ms});
     Outcome once = exchange(slow, request("claude-sonnet-5-5", 0.3, false));
     EXPECT_EQ(once.exchanges, 1u);
     EXPECT_EQ(ModelFailure::message(TransportError(TransportError::Code::timedOut)),
               "The model took too long");
-    EXPECT_TRUE(once.text.startsWith(
-        QString::fromStdString(TransportError(TransportError::Code::timedOut).what())));
-    Outcome thrice = exchange(slow, request("claude-sonnet-5-5", 0.3, true));
-    EXPECT_EQ(thrice.exchanges, 3u);
+    const QString timedOut = QString::fromStdString(TransportError(TransportError::Code::timedOut).what());
+    EXPECT_TRUE(once.text.startsWith(timedOut));
+    // A server that never answers once held a request for three whole time-outs; retries
+    // now share the one, and the exchange after a quick failure gets what is left of it.
+    Outcome retried = exchange(slow, request("claude-sonnet-5-5", 0.5, true));
+    EXPECT_EQ(retried.exchanges, 1u);
+    EXPECT_TRUE(retried.text.startsWith(timedOut)) << retried.text.toStdString();
+    Outcome after = exchange({{503, {}, "busy"}, {200, {}, good, 1500ms}, {200, {}, good}},
+                             request("claude-sonnet-5-5", 0.5, true));
+    EXPECT_EQ(after.exchanges, 2u);
+    EXPECT_TRUE(after.text.startsWith(timedOut)) << after.text.toStdString();
+    // A pause the service asks for past the deadline is not waited out.
+    Outcome late = exchange({{429, "retry-after: 15\r\n", "wait"}, {200, {}, good}},
+                            request("claude-sonnet-5-5", 2, true));
+    EXPECT_EQ(late.exchanges, 1u);
+    EXPECT_EQ(late.text, QStringLiteral("Claude API error 429: wait"));
 }
 
 TEST(ClaudeClient, NoKeyNoServerNoHost) {
@@ -214,7 +240,9 @@ TEST(ClaudeClient, CancelEndsAPauseAtOnce) {
         cancel.cancel();
     });
     auto start = std::chrono::steady_clock::now();
-    EXPECT_THROW(ClaudeClient(QStringLiteral("k"), session, 1).send<Answer>(request(), cancel),
+    // The request's time-out leaves room for the pause the service asks for.
+    EXPECT_THROW(ClaudeClient(QStringLiteral("k"), session, 1)
+                     .send<Answer>(request("claude-sonnet-5-5", 60), cancel),
                  Cancelled);
     canceller.join();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);

@@ -4,6 +4,8 @@
 #include "Quiz/TransportError.h"
 #include "QuizTestSupport.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -168,6 +170,16 @@ TEST(ClaudeCodeClient, DecodesTheProgramsResult) {
     for (const Case& c : cases)
         EXPECT_EQ(decoded(c.run), c.expected) << c.run.standardOutput.data();
 
+    // Nested past any reply's needs, in a member nobody reads or in the reply itself: once
+    // this overflowed the stack of the requesting process.
+    const QByteArray deep = QByteArray(30'000, '[') + QByteArray(30'000, ']');
+    EXPECT_TRUE(decoded(output(R"({"result":"x","ignored":)" + deep + "}"))
+                    .startsWith(QStringLiteral("Claude Code: ")));
+    EXPECT_TRUE(decoded(output(R"({"result":")" + deep + R"("})"))
+                    .startsWith(QStringLiteral("Unexpected response: [[[")));
+    EXPECT_TRUE(decoded(output(R"({"structured_output":{"answer":"a","key_ideas":[]},"x":)" + deep + "}"))
+                    .startsWith(QStringLiteral("Claude Code: ")));
+
     // A long message on standard error: its first 300 bytes, trimmed.
     QByteArray noise = "  " + QByteArray(5000, 'e');
     EXPECT_EQ(decoded(output("", 1, noise)), QStringLiteral("Claude Code: ") + QString(298, 'e'));
@@ -194,6 +206,33 @@ TEST(ClaudeCodeClient, RunsTheProgramWithThePromptOnInputAndTheToolsInAPrivateFi
     EXPECT_FALSE(QFile::exists(QString::fromUtf8(claude.kept("config-path").trimmed())));
     EXPECT_FALSE(claude.kept("env").contains("ANTHROPIC_API_KEY"));
     EXPECT_TRUE(claude.kept("pwd").trimmed().endsWith("/Lumera-ClaudeCode"));
+}
+
+TEST(ClaudeCodeClient, LeftoverToolFilesAreSweptWhenOldEnough) {
+    // A crashed request leaves its 0600 file with a token; only what no run can still use
+    // goes: our own regular files of the tools pattern, older than any run.
+    QTemporaryDir folder;
+    const auto make = [&](const QString& name, bool old) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{}");
+        file.flush(); // a later flush would date the file again
+        if (old) {
+            EXPECT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-2 * 3600),
+                                         QFileDevice::FileModificationTime));
+        }
+        file.close();
+    };
+    make(QStringLiteral("tools-Ab12cD"), true);
+    make(QStringLiteral("tools-Fresh1"), false);
+    make(QStringLiteral("tools-TooLong1"), true);
+    make(QStringLiteral("notes-Ab12cD"), true);
+    ASSERT_EQ(::symlink(folder.filePath(QStringLiteral("notes-Ab12cD")).toLocal8Bit().constData(),
+                        folder.filePath(QStringLiteral("tools-Link01")).toLocal8Bit().constData()),
+              0);
+    EXPECT_EQ(ClaudeCodeClient::sweepLeftovers(folder.path()), 1);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::System, QDir::Name),
+              (QStringList{"notes-Ab12cD", "tools-Fresh1", "tools-Link01", "tools-TooLong1"}));
 }
 
 TEST(ClaudeCodeClient, RunFailuresBecomeModelFailures) {
@@ -273,12 +312,13 @@ TEST(ClaudeCodeAccount, PlansTermsAndUnreadableAnswers) {
               QStringLiteral("r@x"));
     for (const QByteArray& bad :
          {QByteArray(), QByteArray("[]"), QByteArray(R"({"loggedIn":"yes"})"),
-          QByteArray(R"({"email":"r@x"})")}) {
+          QByteArray(R"({"email":"r@x"})"),
+          R"({"loggedIn":true,"x":)" + QByteArray(30'000, '[') + QByteArray(30'000, ']') + "}"}) {
         try {
             ClaudeCode::account(bad);
             ADD_FAILURE() << bad.data();
         } catch (const ModelError& error) {
-            EXPECT_EQ(error, ModelError::malformed(QString::fromUtf8(bad)));
+            EXPECT_EQ(error, ModelError::malformed(QString::fromUtf8(bad.left(200))));
         }
     }
 }

@@ -169,24 +169,56 @@ TEST_F(ToolServerTest, TwoSessionsShareThePortWithTheirOwnTokens) {
     EXPECT_EQ(bodyOf(exchange(port, {post(QUrl(second.url).path(), ping)})), pong);
 }
 
-TEST_F(ToolServerTest, ConnectionsAreCappedAndSilentOnesDropped) {
-    std::vector<int> held;
-    for (std::size_t i = 0; i < LibraryToolServer::connectionLimit + 4; ++i)
-        held.push_back(connectToLoopback(port));
-    std::this_thread::sleep_for(300ms);
-    // Past the cap a connection is closed at once: its read ends without data.
+namespace {
+
+// Whether the server has closed `fd`: its read ends without data.
+bool closedByServer(int fd, std::chrono::milliseconds within) {
     char byte;
-    pollfd last{held.back(), POLLIN, 0};
-    ASSERT_EQ(::poll(&last, 1, 2000), 1);
-    EXPECT_EQ(::recv(held.back(), &byte, 1, 0), 0);
-    // The first, silent, is dropped once the idle limit passes.
-    pollfd first{held.front(), POLLIN, 0};
-    ASSERT_EQ(::poll(&first, 1,
-                     int(std::chrono::milliseconds(LibraryToolServer::idleLimit).count()) + 3000),
-              1);
-    EXPECT_EQ(::recv(held.front(), &byte, 1, 0), 0);
+    pollfd wait{fd, POLLIN, 0};
+    return ::poll(&wait, 1, int(within.count())) == 1 && ::recv(fd, &byte, 1, MSG_DONTWAIT) <= 0;
+}
+
+// Sends one byte of `text` every `gap` until the server closes the connection or the text
+// ends; the time it took.
+std::chrono::milliseconds trickle(int fd, const QByteArray& text, std::chrono::milliseconds gap) {
+    const auto start = std::chrono::steady_clock::now();
+    for (char byte : text) {
+        if (::send(fd, &byte, 1, MSG_NOSIGNAL) != 1 || closedByServer(fd, gap)) break;
+    }
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 start);
+}
+
+} // namespace
+
+TEST_F(ToolServerTest, StrangersHoldingEverySlotDoNotShutTheReaderOut) {
+    // Every slot taken by connections that each started a request and went quiet.
+    std::vector<int> held;
+    for (std::size_t i = 0; i < LibraryToolServer::connectionLimit; ++i) {
+        held.push_back(connectToLoopback(port));
+        ::send(held.back(), "P", 1, MSG_NOSIGNAL);
+    }
+    std::this_thread::sleep_for(300ms);
+    // The reader's own program is still served, and the oldest stranger made room.
+    EXPECT_EQ(bodyOf(exchange(port, {post(path, ping)})), pong);
+    EXPECT_TRUE(closedByServer(held.front(), 1000ms));
     for (int fd : held)
         ::close(fd);
+}
+
+TEST_F(ToolServerTest, ATrickleCannotStretchTheDeadlines) {
+    // A byte every half second restarts no clock: the head is due within its limit.
+    int fd = connectToLoopback(port);
+    ASSERT_GE(fd, 0);
+    const auto taken = trickle(fd, QByteArray(100, 'x'), 500ms);
+    ::close(fd);
+    EXPECT_LT(taken, std::chrono::milliseconds(LibraryToolServer::headLimit) + 2000ms);
+    EXPECT_GE(taken, std::chrono::milliseconds(LibraryToolServer::headLimit) - 1000ms);
+
+    // A head that names no session is answered at once, without waiting for its body.
+    EXPECT_EQ(exchange(port, {"POST /mcp/" + QByteArray(32, '0') +
+                              " HTTP/1.1\r\nContent-Length: 100\r\n\r\n"}),
+              "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     EXPECT_EQ(bodyOf(exchange(port, {post(path, ping)})), pong);
 }
 

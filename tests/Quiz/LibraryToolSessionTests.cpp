@@ -242,10 +242,20 @@ TEST(LibraryToolProtocol, MessagesAndReplies) {
     Json unknown = handled(*session, R"({"id":null,"method":"resources/list"})");
     EXPECT_EQ(unknown["error"]["code"], -32601);
     EXPECT_TRUE(unknown["id"].is_null());
-    for (const QByteArray& body : {QByteArray("[]"), QByteArray("{}"), QByteArray(),
-                                   QByteArray("{\"method\":3,\"id\":1}"), QByteArray("not json")})
+    // Nested past any request's needs (under the body limit): once this overflowed the stack.
+    const QByteArray deep = R"({"id":1,"method":"tools/call","params":{"name":"search","arguments":{"query":)" +
+                            QByteArray(100'000, '[') + QByteArray(100'000, ']') + "}}}";
+    for (const QByteArray& body : {QByteArray(), QByteArray("not json"), deep})
         EXPECT_EQ(handled(*session, body).dump(),
                   R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error"}})")
+            << body.left(80).data();
+    // JSON that is no request, and ids that could not be echoed.
+    for (const QByteArray& body :
+         {QByteArray("[]"), QByteArray("{}"), QByteArray("{\"method\":3,\"id\":1}"),
+          QByteArray(R"({"id":1,"result":{}})"), QByteArray(R"({"id":{"k":1},"method":"ping"})"),
+          QByteArray(R"({"id":[1],"method":"tools/list"})")})
+        EXPECT_EQ(handled(*session, body).dump(),
+                  R"({"jsonrpc":"2.0","id":null,"error":{"code":-32600,"message":"Invalid Request"}})")
             << body.data();
     Json noArguments =
         handled(*session, R"({"id":2,"method":"tools/call","params":{"name":"search"}})");

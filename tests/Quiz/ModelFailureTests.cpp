@@ -1,3 +1,4 @@
+#include "Platform/JsonNesting.h"
 #include "Quiz/ModelError.h"
 #include "Quiz/ModelProvider.h"
 #include "Quiz/ModelRequest.h"
@@ -94,4 +95,11 @@ TEST(ReplyKeys, SnakeCaseMatchesCamelCaseAtEveryDepth) {
     Json reply = Json::parse(R"({"key_ideas":[{"idea_text":"x"}],"nested":{"stop_reason":null}})");
     EXPECT_EQ(camelCaseKeys(reply).dump(),
               R"({"keyIdeas":[{"ideaText":"x"}],"nested":{"stopReason":null}})");
+
+    // The walk recurses per level, so a value deeper than any reply is refused, not walked.
+    Json deep = Json::array();
+    for (int level = 1; level < JsonNesting::deepest; ++level)
+        deep = Json::array({std::move(deep)});
+    EXPECT_NO_THROW(camelCaseKeys(deep));
+    EXPECT_THROW(camelCaseKeys(Json::array({deep})), JsonDecodeError);
 }

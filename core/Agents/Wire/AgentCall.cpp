@@ -38,7 +38,8 @@ QByteArray AgentCall::line() const {
 
 std::optional<AgentCall> AgentCall::fromLine(QByteArrayView line) {
     const QByteArray text = JsonLine::repaired(line);
-    const auto parsed = JsonLine::parse(text);
+    // The frame wraps a message in one more level, so any message the bridge read fits.
+    const auto parsed = JsonLine::parse(text, JsonNesting::deepest + 1);
     if (!parsed || !parsed->is_object()) return std::nullopt;
     auto message = parsed->find("message");
     if (message == parsed->end() || !message->is_object()) return std::nullopt;

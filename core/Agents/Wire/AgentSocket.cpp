@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cstring>
 #include <optional>
 #include <system_error>
@@ -51,16 +54,32 @@ bool peerIsUs(int fd) {
     return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid();
 }
 
-void setTimeout(int fd, int option, int seconds) {
-    timeval value{};
-    value.tv_sec = seconds;
-    ::setsockopt(fd, SOL_SOCKET, option, &value, sizeof value);
+using Deadline = std::chrono::steady_clock::time_point;
+
+Deadline after(int seconds) {
+    return std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
 }
 
-QByteArray readLine(int fd) {
+// Waits until `fd` is ready for `events`; past the deadline the call fails as a timed-out
+// socket call does (EAGAIN). The deadline is the whole exchange's, so a peer that sends or
+// takes a byte at a time cannot stretch it.
+void awaitReady(int fd, short events, Deadline deadline, const char* call) {
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) throw Failure::system(call, EAGAIN);
+        pollfd watched{fd, events, 0};
+        const int ready = ::poll(&watched, 1, int(std::min<std::int64_t>(left.count(), INT32_MAX)));
+        if (ready > 0) return;
+        if (ready < 0 && errno != EINTR) throw Failure::system("poll", errno);
+    }
+}
+
+QByteArray readLine(int fd, Deadline deadline) {
     QByteArray gathered;
     QByteArray buffer(AgentSocket::chunk, Qt::Uninitialized);
     for (;;) {
+        awaitReady(fd, POLLIN, deadline, "read");
         const ssize_t count = ::read(fd, buffer.data(), std::size_t(buffer.size()));
         if (count < 0) {
             if (errno == EINTR) continue;
@@ -76,14 +95,16 @@ QByteArray readLine(int fd) {
 }
 
 // send with MSG_NOSIGNAL: a peer that went away gives EPIPE, never a signal that ends us.
-void writeLine(const QByteArray& bytes, int fd) {
+void writeLine(const QByteArray& bytes, int fd, Deadline deadline) {
     const QByteArray line = bytes + '\n';
     qsizetype written = 0;
     while (written < line.size()) {
+        awaitReady(fd, POLLOUT, deadline, "write");
         const ssize_t count = ::send(fd, line.constData() + written,
-                                     std::size_t(line.size() - written), MSG_NOSIGNAL);
+                                     std::size_t(line.size() - written),
+                                     MSG_NOSIGNAL | MSG_DONTWAIT);
         if (count < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR || errno == EAGAIN) continue;
             throw Failure::system("write", errno);
         }
         written += count;
@@ -189,16 +210,14 @@ void AgentSocket::accepting(int listening, int wake) {
             ::close(connection);
             continue;
         }
-        setTimeout(connection, SO_RCVTIMEO, connectionTimeoutSeconds);
-        setTimeout(connection, SO_SNDTIMEO, connectionTimeoutSeconds);
         ++shared->active;
         try {
             std::thread([shared, connection] {
                 nameThread("Lumera.AgentCall");
                 FileDescriptor owned(connection);
                 try {
-                    const auto call = AgentCall::fromLine(readLine(connection));
-                    if (call) writeLine(shared->handler(*call), connection);
+                    const auto call = AgentCall::fromLine(readLine(connection, after(callTimeoutSeconds)));
+                    if (call) writeLine(shared->handler(*call), connection, after(connectionTimeoutSeconds));
                 } catch (const Failure&) {
                     // A bad or vanished peer costs only its own connection.
                 }
@@ -247,9 +266,9 @@ QByteArray AgentSocket::send(const AgentCall& call, const QString& path, int tim
     }
     // Whoever listens must be the user's own application, not someone who took the name.
     if (!peerIsUs(fd.get())) throw Failure::system("peer", EPERM);
-    setTimeout(fd.get(), SO_RCVTIMEO, timeout);
-    writeLine(call.line(), fd.get());
-    return readLine(fd.get());
+    const Deadline deadline = after(timeout);
+    writeLine(call.line(), fd.get(), deadline);
+    return readLine(fd.get(), deadline);
 }
 
 } // namespace lumera

@@ -52,8 +52,10 @@ public:
     static constexpr qsizetype chunk = 65'536;
     // The longest path a Unix-domain address holds here, its final zero byte aside.
     static constexpr qsizetype longestPath = 103;
-    // A client that connects and then stays silent, or stops reading its reply, is dropped
-    // after this long, so it cannot hold a connection forever.
+    // The whole call must arrive within `callTimeoutSeconds` of the accept, and the reply be
+    // taken within `connectionTimeoutSeconds` of being ready: deadlines, not idle timers, so a
+    // client that sends or reads a byte at a time cannot hold a connection.
+    static constexpr int callTimeoutSeconds = 10;
     static constexpr int connectionTimeoutSeconds = 30;
     // Connections served at once; more are closed at once without a reply.
     static constexpr int maxConnections = 32;
@@ -73,7 +75,7 @@ public:
     void stop();
 
     // Sends one call to the socket at `path` and gives the reply line without its line end;
-    // `timeout` (whole seconds) bounds each read. Throws Failure.
+    // `timeout` (whole seconds) bounds the whole exchange. Throws Failure.
     static QByteArray send(const AgentCall& call, const QString& path, int timeout);
 
 private:

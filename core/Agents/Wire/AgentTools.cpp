@@ -42,11 +42,16 @@ QString serverName() {
 }
 
 Local local(QByteArrayView line) {
-    const auto message = MCPMessage::object(line);
-    if (!message || message->empty() || !stringMember(*message, "method"))
-        return Reply{MCPMessage::failure(-32700, QStringLiteral("Parse error"), std::nullopt)};
+    const auto value = JsonLine::parse(line);
+    if (!value) return Reply{MCPMessage::failure(-32700, QStringLiteral("Parse error"), std::nullopt)};
+    // JSON that is no request (a batch, a response, a method that is not a string, an id
+    // that is neither a string nor a number) is an invalid request, answered with a null id.
+    const Reply invalid{MCPMessage::failure(-32600, QStringLiteral("Invalid Request"), std::nullopt)};
+    if (!value->is_object() || !stringMember(*value, "method")) return invalid;
+    const Object* message = &*value;
     const Object* id = memberOf(*message, "id");
     if (!id || id->is_null()) return Silent{};
+    if (!MCPMessage::isUsableID(*id)) return invalid;
     const RpcID rpcID = idOf(line);
     const std::string method = *stringMember(*message, "method");
     const Object* params = memberOf(*message, "params");
@@ -75,7 +80,8 @@ std::optional<QString> clientName(QByteArrayView line) {
 std::optional<ToolCall> call(QByteArrayView line) {
     const auto message = MCPMessage::object(line);
     if (!message || stringMember(*message, "method") != "tools/call") return std::nullopt;
-    if (!memberOf(*message, "id")) return std::nullopt;
+    const Object* id = memberOf(*message, "id");
+    if (!id || !(id->is_null() || MCPMessage::isUsableID(*id))) return std::nullopt;
     const Object* params = memberOf(*message, "params");
     if (!params || !params->is_object()) return std::nullopt;
     auto name = stringMember(*params, "name");

@@ -67,7 +67,12 @@ QByteArray compact(const Object& value) {
     }
 }
 
-std::optional<Object> parse(QByteArrayView bytes) {
+std::optional<Object> parse(QByteArrayView bytes, int deepest) {
+    // The parser takes a NUL for the end of the text and would accept what comes before it;
+    // no JSON holds one, so the whole line is malformed, as both ends of the socket agree.
+    if (bytes.contains('\0')) return std::nullopt;
+    if (JsonNesting::exceeds(std::string_view(bytes.data(), std::size_t(bytes.size())), deepest))
+        return std::nullopt;
     Object value = Object::parse(bytes.begin(), bytes.end(), nullptr, false);
     if (value.is_discarded()) return std::nullopt;
     return value;

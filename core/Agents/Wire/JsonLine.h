@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/JsonNesting.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <nlohmann/json.hpp>
@@ -23,8 +25,9 @@ QByteArray repaired(QByteArrayView bytes);
 // cannot be written is "{}".
 QByteArray compact(const Object& value);
 
-// The bytes read as JSON, or none.
-std::optional<Object> parse(QByteArrayView bytes);
+// The bytes read as JSON, or none: also for a NUL byte anywhere and for nesting deeper than
+// `deepest`.
+std::optional<Object> parse(QByteArrayView bytes, int deepest = JsonNesting::deepest);
 
 // The exact bytes of a top-level member's value in a JSON object text that parsed; the last
 // one wins when the key repeats, as it does for the parser. None when the member is absent.

@@ -18,6 +18,10 @@ std::optional<JsonLine::Object> object(QByteArrayView bytes) {
     return value;
 }
 
+bool isUsableID(const JsonLine::Object& id) {
+    return id.is_string() || id.is_number();
+}
+
 QByteArray encode(const JsonLine::Object& value) {
     return JsonLine::compact(value);
 }

@@ -26,6 +26,9 @@ namespace MCPMessage {
 inline constexpr const char* protocolVersion = "2025-06-18";
 
 std::optional<JsonLine::Object> object(QByteArrayView bytes);
+// Whether a request's id may go back in a reply: a string or a number. Any other value makes
+// the request invalid, and its reply carries a null id.
+bool isUsableID(const JsonLine::Object& id);
 QByteArray encode(const JsonLine::Object& value);
 
 QByteArray result(const JsonLine::Object& result, const RpcID& id);

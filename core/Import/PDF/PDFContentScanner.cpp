@@ -2,9 +2,13 @@
 
 #include "Import/PDF/FontStyle.h"
 
+#include <qpdf/Pipeline.hh>
+#include <qpdf/QPDF.hh>
+
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <stdexcept>
 
 namespace lumera {
 
@@ -86,6 +90,29 @@ private:
 };
 
 namespace {
+
+// Keeps a stream's decoded bytes until the allowance is spent, then stops the decoding: a
+// small stream that inflates to gigabytes costs no more than the allowance.
+class Allowance : public Pipeline {
+public:
+    Allowance(std::string& kept, std::size_t left) : Pipeline("content allowance", nullptr), kept_(kept), left_(left) {}
+
+    void write(unsigned char const* data, size_t length) override {
+        if (length > left_) {
+            over = true;
+            throw std::length_error("content past its allowance");
+        }
+        left_ -= length;
+        kept_.append(reinterpret_cast<const char*>(data), length);
+    }
+    void finish() override {}
+
+    bool over = false;
+
+private:
+    std::string& kept_;
+    std::size_t left_;
+};
 
 Affine matrix(const std::vector<double>& v) {
     return {v[0], v[1], v[2], v[3], v[4], v[5]};
@@ -213,7 +240,7 @@ void PDFContentScanner::nextLine() {
 }
 
 void PDFContentScanner::show(const std::vector<Part>& parts) {
-    if (!text.font || shows.size() >= maxShows) return;
+    if (!text.font || shows.size() >= maxShows || depth > maxDepth) return;
     const Font& font = fonts[std::size_t(*text.font)];
     const Affine trm = tm * ctm;
     const QPointF start = trm.map(QPointF(0, text.rise));
@@ -369,10 +396,10 @@ void PDFContentScanner::draw(const std::string& name) {
     QPDFObjectHandle subtype = dictionary.getKey("/Subtype");
     if (!subtype.isName()) return;
     if (subtype.getName() == "/Image") {
-        images.push_back(ctm.map(QRectF(0, 0, 1, 1)));
+        if (depth <= maxDepth) images.push_back(ctm.map(QRectF(0, 0, 1, 1)));
         return;
     }
-    if (subtype.getName() != "/Form" || depth >= maxDepth) return;
+    if (subtype.getName() != "/Form" || depth >= deepestDrawn) return;
     if (++forms_ > maxForms) {
         exhausted_ = true;
         return;
@@ -393,7 +420,7 @@ void PDFContentScanner::draw(const std::string& name) {
     ctm = formMatrix * ctm;
     ++depth;
     resources_.push_back(formResources.isDictionary() ? formResources : dictionary);
-    run(object, nullptr);
+    run(object);
     resources_.pop_back();
     --depth;
     ctm = savedCtm;
@@ -402,29 +429,59 @@ void PDFContentScanner::draw(const std::string& name) {
     text = savedText;
 }
 
-void PDFContentScanner::run(QPDFObjectHandle contents, QPDFPageObjectHelper* page) {
+std::optional<std::string> PDFContentScanner::decoded(QPDFObjectHandle contents) {
+    std::vector<QPDFObjectHandle> streams;
+    if (contents.isStream()) streams.push_back(contents);
+    if (contents.isArray())
+        for (QPDFObjectHandle item : contents.aitems())
+            if (item.isStream()) streams.push_back(item);
+    std::string data;
+    for (QPDFObjectHandle& stream : streams) {
+        Allowance allowance(data, maxContentBytes - contentBytes_);
+        const std::size_t before = data.size();
+        // A damaged stream gives what decoded before the damage, as a text layer reads it.
+        try {
+            stream.pipeStreamData(&allowance, 0, qpdf_dl_generalized, true, false);
+        } catch (const std::exception&) {
+        }
+        contentBytes_ += data.size() - before;
+        if (allowance.over) {
+            exhausted_ = true;
+            return std::nullopt;
+        }
+        data += '\n';
+    }
+    return data;
+}
+
+void PDFContentScanner::run(QPDFObjectHandle contents) {
+    std::optional<std::string> data = decoded(contents);
+    if (!data || data->empty()) return;
+    if (!scratch_) {
+        scratch_ = std::make_shared<QPDF>();
+        scratch_->setSuppressWarnings(true);
+        scratch_->emptyPDF();
+    }
+    QPDFObjectHandle copy = QPDFObjectHandle::newStream(scratch_.get(), *data);
+    data.reset();
     ContentStreamParser parser(*this);
     // A damaged stream ends its own scan; what it showed before stays recorded.
     try {
-        if (page)
-            page->parseContents(&parser);
-        else if (contents.isStream())
-            contents.parseAsContents(&parser);
-        else
-            QPDFObjectHandle::parseContentStream(contents, &parser);
+        copy.parseAsContents(&parser);
     } catch (const std::exception&) {
     }
+    copy.replaceStreamData(std::string(), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
 }
 
 void PDFContentScanner::scan(QPDFPageObjectHelper page) {
     resources_ = {page.getAttribute("/Resources", false)};
-    run(page.getObjectHandle(), &page);
+    run(page.getObjectHandle().getKey("/Contents"));
     resources_.clear();
 }
 
 void PDFContentScanner::scan(QPDFObjectHandle contents, QPDFObjectHandle resources) {
     resources_ = {resources};
-    run(contents, nullptr);
+    run(contents);
     resources_.clear();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Import/PDF/Affine.h"
+#include "Import/PDF/PDFContentScan.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -8,19 +9,20 @@
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+class QPDF;
 class QPDFObject;
 
 namespace lumera {
 
-// One page's drawing operators walked as a renderer would, without decoding a glyph: the
-// fonts used, where each text-showing operator starts and ends and at what size, and where
-// images are placed. Geometry is in the page's default user space (points, y upward).
-class PDFContentScanner {
+// One page's drawing operators walked as a renderer would, gathering what the drawing
+// shows (PDFContentScan) within budgets on what a crafted page can ask for.
+class PDFContentScanner : public PDFContentScan {
 public:
     struct TextState {
         std::optional<int> font; // position in `fonts`
@@ -32,32 +34,6 @@ public:
         double rise = 0;
     };
 
-    struct Font {
-        QString name;
-        QString family;
-        bool mono = false;
-        bool bold = false;
-        bool italic = false;
-        std::unordered_map<long, double> widths; // glyph units by character code
-        double defaultWidth = 500;
-        bool twoByte = false; // composite fonts show two-byte codes
-        double scale = 0.001; // glyph units to text space units
-    };
-
-    struct Show {
-        QPointF start; // baseline start on the page
-        QPointF end;   // baseline end after the advance
-        double size = 0;
-        int font = 0;
-        std::optional<QString> text; // the codes as ASCII, when every one was printable
-        int count = 0;
-
-        friend bool operator==(const Show&, const Show&) = default;
-    };
-
-    std::vector<Font> fonts;
-    std::vector<Show> shows;
-    std::vector<QRectF> images;
     Affine ctm;
     TextState text;
     std::vector<std::pair<Affine, TextState>> stack;
@@ -66,6 +42,9 @@ public:
     std::unordered_map<const QPDFObject*, int> fontIndex;
     int depth = 0;
 
+    // Decoded copies are parsed in `scratch`, an empty document that may serve many scans.
+    explicit PDFContentScanner(std::shared_ptr<QPDF> scratch = {}) : scratch_(std::move(scratch)) {}
+
     // Scans every content stream of the page with the page's (inherited) resources.
     void scan(QPDFPageObjectHelper page);
     // Scans one content stream, or an array of them, with the given resource dictionary.
@@ -73,16 +52,26 @@ public:
 
     // Text shown one character at a time would otherwise grow without bound.
     static constexpr std::size_t maxShows = 200'000;
-    // Forms scanned inside one another; also ends a form that draws itself.
+    // Forms whose text and images are recorded, inside one another.
     static constexpr int maxDepth = 6;
-    // Work a crafted page can ask for: operators run (forms included), forms drawn, and
-    // entries of CID width tables, each counted over the whole scan.
-    static constexpr long maxOperators = 2'000'000;
+    // Forms inside one another that a text layer still draws: deeper than maxDepth they are
+    // walked for their cost alone, so that the scan knows what drawing the page would cost.
+    // Also ends a form that draws itself.
+    static constexpr int deepestDrawn = 100;
+    // Work a crafted page can ask for: operators run (forms included), forms drawn, content
+    // bytes decoded (a form's each time it is drawn) and entries of CID width tables, each
+    // counted over the whole scan.
+    static constexpr long maxOperators = 500'000;
     static constexpr long maxForms = 10'000;
+    static constexpr std::size_t maxContentBytes = std::size_t(64) << 20;
     static constexpr long maxWidthEntries = 500'000;
 
-    // Whether a budget above ran out, so the scan stopped early.
+    // Whether a budget above ran out, so the scan stopped early: drawing the page would cost
+    // more than a page may.
     bool exhausted() const { return exhausted_; }
+    // What the scan ran and decoded, forms included.
+    long operatorsRun() const { return operators_; }
+    std::size_t contentBytes() const { return contentBytes_; }
 
     // The operand stack of one operator, popped from the top.
     class Operands;
@@ -107,12 +96,18 @@ private:
     Font makeFont(QPDFObjectHandle dictionary);
     void draw(const std::string& name);
     QPDFObjectHandle resource(const std::string& category, const std::string& name) const;
-    void run(QPDFObjectHandle contents, QPDFPageObjectHelper* page);
+    void run(QPDFObjectHandle contents);
+    // The decoded bytes of a stream or an array of streams, one line end between streams;
+    // none once the content budget runs out.
+    std::optional<std::string> decoded(QPDFObjectHandle contents);
 
     // Resource dictionaries from the page's outwards in, the innermost form's last.
     std::vector<QPDFObjectHandle> resources_;
     long operators_ = 0;
     long forms_ = 0;
+    std::size_t contentBytes_ = 0;
+    // Owns the decoded copies that are parsed; made on first use when none was given.
+    std::shared_ptr<QPDF> scratch_;
     long widthEntries_ = maxWidthEntries;
     bool exhausted_ = false;
 };

@@ -1,18 +1,14 @@
 #include "Import/PDF/PDFDocument.h"
 
-#include "Import/PDF/PDFContentScanner.h"
+#include "Import/PDF/PDFImporter.h"
 #include "Import/PDF/PDFPageReader.h"
 
 #include <QFile>
 // GLib names a member "signals", which Qt defines as a keyword.
 #undef signals
 #include <poppler.h>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFExc.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include <cairo.h>
-#include <set>
 #include <vector>
 
 namespace lumera {
@@ -140,25 +136,15 @@ std::variant<std::unique_ptr<PDFDocument>, PDFDocument::Failure> PDFDocument::op
         if (error) g_error_free(error);
         return locked ? Failure::locked : Failure::unreadable;
     }
-    try {
-        document->qpdf_ = std::make_unique<QPDF>();
-        document->qpdf_->setSuppressWarnings(true);
-        if (path)
-            document->qpdf_->processFile(QFile::encodeName(*path).constData());
-        else
-            document->qpdf_->processMemoryFile("document.pdf", document->bytes_.constData(),
-                                               std::size_t(document->bytes_.size()));
-        document->qpdfPages_ = QPDFPageDocumentHelper(*document->qpdf_).getAllPages();
-    } catch (const std::exception&) {
-        // Poppler read it; without qpdf the pages are read from the text layer alone.
-        document->qpdf_.reset();
-        document->qpdfPages_.clear();
-    }
+    if (document->pageCount() > PDFImporter::mostPages) return Failure::tooLarge;
+    // Without the page objects no page's cost can be known before the text layer is asked.
+    document->objects_ = PDFPageObjects::open(path, document->bytes_);
+    if (!document->objects_) return Failure::unreadable;
     return document;
 }
 
 PDFDocument::~PDFDocument() {
-    qpdfPages_.clear();
+    objects_.reset();
     if (poppler_) g_object_unref(poppler_);
 }
 
@@ -173,32 +159,26 @@ PageSpace PDFDocument::space(int index) const {
     poppler_page_get_crop_box(page, &box);
     g_object_unref(page);
     // Poppler reports the crop box upright; the rotation turns it for display.
-    int rotation = 0;
-    if (std::size_t(index) < qpdfPages_.size()) {
-        try {
-            QPDFObjectHandle rotate = qpdfPages_[std::size_t(index)].getAttribute("/Rotate", false);
-            if (rotate.isInteger()) rotation = int(rotate.getIntValue() % 360);
-        } catch (const std::exception&) {
-        }
-    }
-    return PageSpace(QRectF(QPointF(box.x1, box.y1), QPointF(box.x2, box.y2)), rotation);
+    return PageSpace(QRectF(QPointF(box.x1, box.y1), QPointF(box.x2, box.y2)), objects_->rotation(index));
 }
 
-PDFPageContent PDFDocument::read(int index) const {
+PDFPageContent PDFDocument::read(int index, ReadingBudget& budget) const {
     const PageSpace pageSpace = space(index);
-    std::optional<PDFContentScanner> scanner;
-    if (std::size_t(index) < qpdfPages_.size()) {
-        try {
-            scanner.emplace();
-            scanner->scan(qpdfPages_[std::size_t(index)]);
-        } catch (const std::exception&) {
-        }
-    }
+    PDFPageContent unread;
+    unread.index = index;
+    unread.size = pageSpace.size;
+    unread.refused = true;
+    if (budget.spent()) return unread;
+    const std::optional<PDFPageObjects::Scan> scan = objects_->scan(index);
+    if (!scan) return unread;
+    budget.spend(scan->contentBytes, scan->operators);
+    unread.operators = scan->operators;
+    if (scan->exhausted || budget.spent()) return unread;
     PopplerPage* page = poppler_document_get_page(poppler_, index);
-    if (!page) return PDFPageReader::read(pageSpace, {}, scanner ? &*scanner : nullptr, index);
-    const PDFPageReader::TextLayer layer = textLayer(page, pageSpace);
-    PDFPageContent content = PDFPageReader::read(pageSpace, layer, scanner ? &*scanner : nullptr, index);
-    g_object_unref(page);
+    PDFPageContent content = page ? PDFPageReader::read(pageSpace, textLayer(page, pageSpace), &scan->content, index)
+                                  : PDFPageReader::read(pageSpace, {}, &scan->content, index);
+    if (page) g_object_unref(page);
+    content.operators = scan->operators;
     return content;
 }
 
@@ -315,37 +295,7 @@ std::vector<PDFOutlineEntry> PDFDocument::outline() const {
 }
 
 bool PDFDocument::hasImageCodedContent(int index) const {
-    static const std::set<std::string> imageFilters{"/JBIG2Decode", "/DCTDecode", "/DCT",
-                                                    "/JPXDecode",   "/CCITTFaxDecode", "/CCF"};
-    if (std::size_t(index) >= qpdfPages_.size()) return false;
-    try {
-        QPDFObjectHandle page = qpdfPages_[std::size_t(index)].getObjectHandle();
-        QPDFObjectHandle contents = page.getKey("/Contents");
-        std::vector<QPDFObjectHandle> streams;
-        if (contents.isStream()) streams.push_back(contents);
-        if (contents.isArray())
-            for (QPDFObjectHandle element : contents.aitems())
-                if (element.isStream()) streams.push_back(element);
-        for (QPDFObjectHandle& stream : streams) {
-            QPDFObjectHandle filter = stream.getDict().getKey("/Filter");
-            if (filter.isName() && imageFilters.count(filter.getName())) return true;
-            if (filter.isArray())
-                for (QPDFObjectHandle name : filter.aitems())
-                    if (name.isName() && imageFilters.count(name.getName())) return true;
-        }
-    } catch (const std::exception&) {
-    }
-    return false;
-}
-
-long PDFDocument::annotationCount(int index) const {
-    if (std::size_t(index) >= qpdfPages_.size()) return 0;
-    try {
-        QPDFObjectHandle annots = qpdfPages_[std::size_t(index)].getObjectHandle().getKey("/Annots");
-        return annots.isArray() ? long(annots.getArrayNItems()) : 0;
-    } catch (const std::exception&) {
-        return 0;
-    }
+    return objects_->hasImageCodedContent(index);
 }
 
 std::optional<OCRImporter::Image> PDFDocument::draw(int index, const QSize& pixels) const {

@@ -3,21 +3,40 @@
 #include "Import/PDF/OCRImporter.h"
 #include "Import/PDF/PDFLayout.h"
 #include "Import/PDF/PDFPageContent.h"
+#include "Import/PDF/PDFPageObjects.h"
 #include "Import/PDF/PageSpace.h"
 
 #include <QByteArray>
 #include <QSize>
 #include <QString>
-#include <qpdf/QPDFPageObjectHelper.hh>
 
+#include <atomic>
 #include <memory>
 #include <variant>
 #include <optional>
 
-class QPDF;
 typedef struct _PopplerDocument PopplerDocument;
 
 namespace lumera {
+
+// What reading one document's pages may cost in all, shared by the workers that read them:
+// content bytes decoded and operators run, forms counted each time they are drawn. Once it
+// is spent, the pages not yet read are not read.
+class ReadingBudget {
+public:
+    static constexpr long long mostContentBytes = 512LL << 20;
+    static constexpr long long mostOperators = 20'000'000;
+
+    bool spent() const { return bytes_ > mostContentBytes || operators_ > mostOperators; }
+    void spend(std::size_t bytes, long operators) {
+        bytes_ += static_cast<long long>(bytes);
+        operators_ += operators;
+    }
+
+private:
+    std::atomic<long long> bytes_{0};
+    std::atomic<long long> operators_{0};
+};
 
 // One opened PDF: poppler for the text layer, the outline and drawing, qpdf for page
 // dictionaries and content streams. Neither library's objects may be shared between
@@ -27,7 +46,9 @@ public:
     using Failure = PDFImporter::OpenFailure;
     using Origin = PDFImporter::Origin;
 
-    // Opens the document, or says why it could not: one that asks for a password is locked.
+    // Opens the document, or says why it could not: one that asks for a password is locked,
+    // one of more pages than a document may have is too large, and one whose pages cannot be
+    // walked for their cost is unreadable.
     static std::variant<std::unique_ptr<PDFDocument>, Failure> open(const Origin& origin);
     ~PDFDocument();
     PDFDocument(const PDFDocument&) = delete;
@@ -35,8 +56,10 @@ public:
 
     int pageCount() const;
     PageSpace space(int index) const;
-    // The page's lines and tables in reading order, its images and letters.
-    PDFPageContent read(int index) const;
+    // The page's lines and tables in reading order, its images and letters. Its drawing is
+    // walked for its cost first, and the text layer is asked for only when the page and the
+    // document's budget allow it; otherwise the page comes back empty and refused.
+    PDFPageContent read(int index, ReadingBudget& budget) const;
     // The page's text layer, one line per line of the page; none when it has none.
     std::optional<QString> text(int index) const;
     // The page's text as lines, each with the largest font size on it and trimmed of spaces
@@ -49,16 +72,13 @@ public:
 
     // Whether a content stream of the page is coded with an image filter.
     bool hasImageCodedContent(int index) const;
-    // The number of the page's annotations.
-    long annotationCount(int index) const;
 
     // The page drawn upright on white into a grey bitmap of `pixels`; none when it cannot be.
     std::optional<OCRImporter::Image> draw(int index, const QSize& pixels) const;
 
 private:
     PDFDocument() = default;
-    std::unique_ptr<QPDF> qpdf_;
-    mutable std::vector<QPDFPageObjectHelper> qpdfPages_; // qpdf reads objects lazily
+    std::unique_ptr<PDFPageObjects> objects_;
     QByteArray bytes_; // poppler reads bytes in place
     PopplerDocument* poppler_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QSizeF>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <optional>
@@ -45,21 +46,31 @@ QString edgeKey(const QString& text);
 // file's path or the bytes themselves.
 using Origin = std::variant<QString, QByteArray>;
 
-// Why a PDF could not be opened: it is no PDF the reader understands, or it asks for a password.
-enum class OpenFailure { unreadable, locked };
+// Why a PDF could not be read: it is no PDF the reader understands, it asks for a password,
+// it has more pages than a document may, or its reading ran past the time limit.
+enum class OpenFailure { unreadable, locked, tooLarge, tooLong };
+
+// Pages a document may have.
+inline constexpr int mostPages = 100'000;
+// How long reading one document may take; pages not begun by then are not read.
+inline constexpr std::chrono::seconds timeLimit{900};
+using Deadline = std::chrono::steady_clock::time_point;
 
 // What the import pipeline takes of a PDF file: its blocks and title, or why it could not be
-// opened.
+// read. The reading ends by `timeLimit`.
 struct FileContent {
     std::vector<Block> blocks;
     std::optional<QString> title;
 };
 std::variant<FileContent, OpenFailure> read(const QString& path, bool recognizeText);
+std::variant<FileContent, OpenFailure> read(const QString& path, bool recognizeText, Deadline deadline);
 
 // The blocks of an opened PDF, text or scanned; pages that are pictures of text are
 // recognised when `recognizeText`. Nothing is thrown: a document that yields nothing yields
-// no blocks. `document` is used on the calling thread only.
-std::vector<Block> blocks(const PDFDocument& document, const Origin& origin, bool recognizeText);
+// no blocks. `document` is used on the calling thread only. No page is begun after
+// `deadline`.
+std::vector<Block> blocks(const PDFDocument& document, const Origin& origin, bool recognizeText,
+                          Deadline deadline = Deadline::max());
 // The same for a file; no blocks when it cannot be opened.
 std::vector<Block> blocks(const QString& path, bool recognizeText);
 // The document's title, trimmed; none when blank.

@@ -17,10 +17,12 @@ namespace lumera::PDFImporter {
 
 namespace {
 
-constexpr long mostAnnotations = 5000;
 constexpr int fewestLetters = 30;
 constexpr double recognisedCover = 0.5;
 constexpr int readingWorkers = 2;
+// A page drawn with more operators than this is no picture of text, and drawing it for
+// recognition would cost far more than reading its text did.
+constexpr long mostOperatorsToRecognise = 100'000;
 
 std::set<QString> wordsOf(const QString& text) {
     std::set<QString> found;
@@ -74,11 +76,13 @@ std::optional<Lines> readScannedPage(const PDFDocument& document, int index) {
     return std::nullopt;
 }
 
-std::vector<Block> scanned(const PDFDocument& document, const Origin& origin, const std::vector<int>& thin,
-                           const std::set<int>& skipped, bool recognizeText) {
+// `toRecognise`: the thin pages light enough to draw.
+std::vector<Block> scanned(const PDFDocument& document, const Origin& origin, const std::vector<int>& toRecognise,
+                           const std::set<int>& skipped, bool recognizeText, Deadline deadline) {
     std::map<int, std::optional<Lines>> recognised;
     if (recognizeText)
-        recognised = eachPage<std::optional<Lines>>(thin, origin, workersForRecognition(), readScannedPage);
+        recognised = eachPage<std::optional<Lines>>(toRecognise, origin, workersForRecognition(), readScannedPage,
+                                                    deadline);
     std::vector<Page> pages;
     for (int index = 0; index < document.pageCount(); ++index) {
         if (skipped.count(index)) continue;
@@ -163,10 +167,16 @@ std::optional<QString> title(const PDFDocument& document) {
 }
 
 std::variant<FileContent, OpenFailure> read(const QString& path, bool recognizeText) {
+    return read(path, recognizeText, std::chrono::steady_clock::now() + timeLimit);
+}
+
+std::variant<FileContent, OpenFailure> read(const QString& path, bool recognizeText, Deadline deadline) {
     auto opened = PDFDocument::open(Origin(path));
     if (const auto* failure = std::get_if<OpenFailure>(&opened)) return *failure;
     const PDFDocument& document = *std::get<std::unique_ptr<PDFDocument>>(opened);
-    return FileContent{blocks(document, Origin(path), recognizeText), title(document)};
+    FileContent content{blocks(document, Origin(path), recognizeText, deadline), title(document)};
+    if (std::chrono::steady_clock::now() > deadline) return OpenFailure::tooLong;
+    return content;
 }
 
 std::vector<Block> blocks(const QString& path, bool recognizeText) {
@@ -176,40 +186,53 @@ std::vector<Block> blocks(const QString& path, bool recognizeText) {
     return blocks(**document, Origin(path), recognizeText);
 }
 
-std::vector<Block> blocks(const PDFDocument& document, const Origin& origin, bool recognizeText) {
+std::vector<Block> blocks(const PDFDocument& document, const Origin& origin, bool recognizeText,
+                          Deadline deadline) {
     const int count = document.pageCount();
     if (count < 1) return {};
 
     std::set<int> skipped;
     std::vector<int> toRead;
     for (int index = 0; index < count; ++index) {
-        if (document.hasImageCodedContent(index) || document.annotationCount(index) > mostAnnotations)
+        if (document.hasImageCodedContent(index))
             skipped.insert(index);
         else
             toRead.push_back(index);
     }
+    ReadingBudget budget;
     std::map<int, PDFPageContent> read = eachPage<PDFPageContent>(
-        toRead, origin, readingWorkers, [](const PDFDocument& own, int index) { return own.read(index); });
+        toRead, origin, readingWorkers,
+        [&budget](const PDFDocument& own, int index) { return own.read(index, budget); }, deadline);
 
     std::vector<PDFPageContent> pages(static_cast<std::size_t>(count));
-    std::vector<int> thin;
     for (int index = 0; index < count; ++index) {
         PDFPageContent& page = pages[std::size_t(index)];
-        if (auto found = read.find(index); found != read.end()) page = std::move(found->second);
+        if (auto found = read.find(index); found != read.end())
+            page = std::move(found->second);
+        else
+            page.refused = true; // no worker walked its drawing, so its cost is unknown
         page.index = index;
-        if (!skipped.count(index) && page.letters < fewestLetters) thin.push_back(index);
+        // A refused page is never drawn later, for its text or its picture.
+        if (page.refused) skipped.insert(index);
     }
     read.clear();
+    std::vector<int> thin, drawable;
+    for (int index = 0; index < count; ++index) {
+        const PDFPageContent& page = pages[std::size_t(index)];
+        if (skipped.count(index) || page.letters >= fewestLetters) continue;
+        thin.push_back(index);
+        if (page.operators <= mostOperatorsToRecognise) drawable.push_back(index);
+    }
 
     if (count - int(skipped.size()) < 2 * int(thin.size()))
-        return scanned(document, origin, thin, skipped, recognizeText);
+        return scanned(document, origin, drawable, skipped, recognizeText, deadline);
 
     std::vector<int> candidates;
-    for (int index : thin)
+    for (int index : drawable)
         if (pages[std::size_t(index)].imageCover >= recognisedCover) candidates.push_back(index);
     if (recognizeText && !candidates.empty()) {
         const auto recognised =
-            eachPage<std::optional<Lines>>(candidates, origin, workersForRecognition(), readImagePage);
+            eachPage<std::optional<Lines>>(candidates, origin, workersForRecognition(), readImagePage, deadline);
         for (const auto& [index, lines] : recognised)
             if (lines)
                 pages[std::size_t(index)] = synthetic(*lines, index, pages[std::size_t(index)].size);

@@ -67,6 +67,8 @@ struct PDFPageContent {
     std::vector<QRectF> images;  // placements wider and taller than 4 points
     int letters = 0;             // scalars of the page's text in categories L and M
     double imageCover = 0;       // share of the page under its largest single image
+    bool refused = false;        // its drawing costs more than a page may, or is unknown: never drawn
+    long operators = 0;          // operators its drawing runs, forms included
 
     friend bool operator==(const PDFPageContent&, const PDFPageContent&) = default;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Import/PDF/PDFContentScanner.h"
+#include "Import/PDF/PDFContentScan.h"
 #include "Import/PDF/PDFPageContent.h"
 #include "Import/PDF/PDFPiece.h"
 #include "Import/PDF/PageSpace.h"
@@ -51,7 +51,7 @@ struct TextLayer {
 // One page as lines and tables in reading order, with its images. `scanned` is the page's
 // content-stream scan, none when the page could not be scanned.
 PDFPageContent read(const PageSpace& space, const TextLayer& layer,
-                    const PDFContentScanner* scanned, int index);
+                    const PDFContentScan* scanned, int index);
 
 } // namespace PDFPageReader
 

@@ -43,7 +43,7 @@ std::pair<QString, std::vector<FontSpan>> gathered(const TextLayer& layer,
 } // namespace
 
 PDFPageContent read(const PageSpace& space, const TextLayer& layer,
-                    const PDFContentScanner* scanned, int index) {
+                    const PDFContentScan* scanned, int index) {
     PDFPageContent content;
     content.index = index;
     content.size = space.size;
@@ -63,7 +63,7 @@ PDFPageContent read(const PageSpace& space, const TextLayer& layer,
 
     std::vector<PlacedShow> shows;
     if (scanned)
-        for (const PDFContentScanner::Show& show : scanned->shows)
+        for (const PDFContentScan::Show& show : scanned->shows)
             shows.push_back({space.displayed(show.start), space.displayed(show.end), show.size,
                              scanned->fonts[std::size_t(show.font)], show.text, show.count});
 

@@ -3,6 +3,7 @@
 #include "Import/PDF/PDFDocument.h"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -14,10 +15,11 @@ namespace lumera::PDFImporter {
 // Calls `body` with each page of `indices` on up to `workers` threads and waits for them.
 // Neither PDF library may share a document between threads, so each worker opens its own
 // copy from `origin`; one that cannot leaves its share to the others. Values come back keyed
-// by page index, whatever order the pages finish in.
+// by page index, whatever order the pages finish in. No page is begun after `deadline`.
 template <class Value>
 std::map<int, Value> eachPage(const std::vector<int>& indices, const Origin& origin, int workers,
-                              const std::function<Value(const PDFDocument&, int)>& body) {
+                              const std::function<Value(const PDFDocument&, int)>& body,
+                              Deadline deadline = Deadline::max()) {
     std::map<int, Value> results;
     if (indices.empty()) return results;
     std::mutex lock;
@@ -32,7 +34,7 @@ std::map<int, Value> eachPage(const std::vector<int>& indices, const Origin& ori
                 std::lock_guard guard(lock);
                 position = next++;
             }
-            if (position >= indices.size()) return;
+            if (position >= indices.size() || std::chrono::steady_clock::now() > deadline) return;
             const int index = indices[position];
             if (index < 0 || index >= (*document)->pageCount()) continue;
             // A page that breaks its reader is left out like a page that could not be fetched.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Import/PDF/PDFContentScanner.h"
+#include "Import/PDF/PDFContentScan.h"
 #include "Import/PDF/PDFPageContent.h"
 #include "Import/PDF/PageSpace.h"
 #include "Model/Marks.h"
@@ -22,7 +22,7 @@ struct PlacedShow {
     QPointF start;
     QPointF end;
     double size = 0;
-    PDFContentScanner::Font font;
+    PDFContentScan::Font font;
     std::optional<QString> text;
     int count = 0;
 };

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <iterator>
 #include <thread>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace lumera {
 
@@ -27,6 +29,16 @@ const QString partialPrefix = QStringLiteral(".partial-");
 const QString replacedPrefix = QStringLiteral("replaced-");
 const QString restoringPrefix = QStringLiteral(".restoring-");
 const QString forgettingPrefix = QStringLiteral(".forgetting-");
+// A note holds ids and a path; many rows of a linked folder make it long, never this long.
+constexpr qint64 largestForgetNote = 16 * 1024 * 1024;
+
+bool syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
 constexpr const char* sidecarSuffixes[] = {"-wal", "-shm", "-journal"};
 
 QString freshUuid() {
@@ -354,7 +366,10 @@ QString LibraryBackups::markForgetting(const MemoryForget::Scope& scope) const {
     try {
         FileManager::createPrivateFile(mark);
         QFile file(mark);
-        if (!file.open(QIODevice::WriteOnly) || file.write(scope.toJson()) < 0 || !file.flush())
+        // On disk, name and all, before the library changes: a note lost to a power cut
+        // would leave the copies holding what the library forgot.
+        if (!file.open(QIODevice::WriteOnly) || file.write(scope.toJson()) < 0 || !file.flush() ||
+            ::fsync(file.handle()) != 0 || !syncFolder(folder_))
             throw FileSystemError(("The forget could not be noted in " + mark).toStdString());
     } catch (...) {
         removeQuietly(mark);
@@ -367,25 +382,19 @@ void LibraryBackups::crossOut(const QString& mark) {
     if (!mark.isEmpty()) removeQuietly(mark);
 }
 
-ForgetReport LibraryBackups::finishForgetting() const {
-    ForgetReport total;
+std::vector<LibraryBackups::Unfinished> LibraryBackups::unfinishedForgets() const {
+    std::vector<Unfinished> found;
     for (const QString& name : entries(folder_)) {
         if (!name.startsWith(forgettingPrefix)) continue;
         const QString mark = QDir(folder_).filePath(name);
         QFile file(mark);
         std::optional<MemoryForget::Scope> scope;
-        if (file.open(QIODevice::ReadOnly)) scope = MemoryForget::Scope::fromJson(file.read(4096));
-        if (scope) {
-            const ForgetReport report = forget(*scope);
-            total.cleaned += report.cleaned;
-            total.removed += report.removed;
-            total.unreachable += report.unreachable;
-            // A copy out of reach keeps the note, so a later tidy tries it again.
-            if (report.unreachable > 0) continue;
-        }
-        crossOut(mark);
+        if (file.open(QIODevice::ReadOnly) && file.size() <= largestForgetNote)
+            scope = MemoryForget::Scope::fromJson(file.readAll());
+        if (scope) found.push_back({mark, std::move(*scope)});
+        else crossOut(mark);
     }
-    return total;
+    return found;
 }
 
 } // namespace lumera

@@ -80,8 +80,13 @@ public:
     // so that one cut short in between is finished by the next tidy.
     QString markForgetting(const MemoryForget::Scope& scope) const;
     static void crossOut(const QString& mark);
-    // Finishes every forget written down and not crossed out; reports them together.
-    ForgetReport finishForgetting() const;
+    // Every forget written down and not crossed out, read whole: the store finishes each,
+    // the library first. A note that cannot be read is crossed out.
+    struct Unfinished {
+        QString mark;
+        MemoryForget::Scope scope;
+    };
+    std::vector<Unfinished> unfinishedForgets() const;
 
     // The stamp: ISO 8601 basic, whole seconds, UTC ("20240131T142530Z").
     static QString stamp(const Date& date);

@@ -4,6 +4,7 @@
 // project of its document's row whenever rows move between projects.
 
 #include "Library/Store/SQLiteDatabase.h"
+#include "Model/NameLength.h"
 
 #include <QString>
 #include <cstdint>
@@ -19,9 +20,10 @@ void moveHighlights(SQLiteDatabase& database, std::int64_t document, std::int64_
 // The highlights of the documents whose rows are nested under the row `parent`.
 void moveChildHighlights(SQLiteDatabase& database, const QString& parent, std::int64_t project);
 
-// Names as the caller gave them, without white space or line breaks at either end.
+// Names as the caller gave them, without white space or line breaks at either end, and cut
+// to the longest a name may be.
 inline QString trimmedName(const QString& name) {
-    return name.trimmed();
+    return NameLength::capped(name.trimmed());
 }
 
 } // namespace lumera::ProjectRows

@@ -128,6 +128,11 @@ TEST_F(SocketTest, BadRequestsCloseWithoutAReply) {
         {"nothing at all", "", ""},
         {"extra bytes after the line", "{\"message\":{\"id\":1}}\ntrailing junk",
          "{\"message\":{\"id\":1}}\n"},
+        // A NUL is malformed here as in the bridge, not the end of the text.
+        {"a NUL inside the line", QByteArray("{\"message\":{\"id\":1}}\0junk\n", 26), ""},
+        {"nested past any call",
+         "{\"message\":{\"id\":1,\"x\":" + QByteArray(100'000, '[') + QByteArray(100'000, ']') + "}}\n",
+         ""},
     };
     for (const Case& each : cases) {
         const int fd = connectRaw();
@@ -168,6 +173,28 @@ TEST_F(SocketTest, SilentClientsDoNotBlockOthers) {
         ::close(fd);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_NO_THROW(AgentSocket::send({}, path, 5));
+}
+
+TEST_F(SocketTest, ACallMustArriveWholeWithinItsDeadline) {
+    AgentSocket server(path, echo);
+    server.start();
+    // A byte every half second would once have held the connection for ever.
+    const int fd = connectRaw();
+    const auto start = std::chrono::steady_clock::now();
+    const QByteArray line = AgentCall({}, {}, "{}").line() + QByteArray(1000, ' ');
+    const auto limit = std::chrono::seconds(AgentSocket::callTimeoutSeconds + 5);
+    bool closed = false;
+    for (char byte : line) {
+        char got;
+        closed = ::send(fd, &byte, 1, MSG_NOSIGNAL) != 1 || ::recv(fd, &got, 1, MSG_DONTWAIT) == 0;
+        if (closed || std::chrono::steady_clock::now() - start > limit) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    const auto taken = std::chrono::steady_clock::now() - start;
+    ::close(fd);
+    EXPECT_TRUE(closed);
+    EXPECT_LT(taken, std::chrono::seconds(AgentSocket::callTimeoutSeconds + 2));
+    EXPECT_GE(taken, std::chrono::seconds(AgentSocket::callTimeoutSeconds - 1));
 }
 
 TEST_F(SocketTest, AClientThatLeavesMidCallCostsOnlyItsConnection) {

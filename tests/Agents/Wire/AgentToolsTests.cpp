@@ -8,6 +8,7 @@ namespace lumera {
 namespace {
 
 using Object = JsonLine::Object;
+using namespace std::string_view_literals;
 
 Object replyOf(const QByteArray& line) {
     const auto local = AgentTools::local(line);
@@ -20,25 +21,31 @@ Object replyOf(const QByteArray& line) {
 
 TEST(AgentToolsLocal, AnswersHousekeepingAndRefusesTheRest) {
     struct Case {
-        const char* line;
+        std::string_view line;
         const char* expected; // the whole reply, compared as JSON
     };
+    const char* parseError = R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error"}})";
+    const char* invalid = R"({"jsonrpc":"2.0","id":null,"error":{"code":-32600,"message":"Invalid Request"}})";
     const Case cases[] = {
-        {"not json", R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error"}})"},
-        {"   ", R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error"}})"},
-        {"{}", R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error"}})"},
-        {"[1,2]", R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error"}})"},
-        {R"({"jsonrpc":"2.0","id":4,"result":{}})",
-         R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error"}})"},
-        {R"({"jsonrpc":"2.0","id":4,"method":7})",
-         R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error"}})"},
+        {"not json", parseError},
+        {"   ", parseError},
+        {"{\"id\":1,\"method\":\"ping\"}\0 trailing"sv, parseError}, // a NUL is no line end
+        {"{}", invalid},
+        {"[1,2]", invalid},
+        {R"({"jsonrpc":"2.0","id":4,"result":{}})", invalid},
+        {R"({"jsonrpc":"2.0","id":4,"method":7})", invalid},
+        {R"({"jsonrpc":"2.0","id":{"k":[1]},"method":"ping"})", invalid},
+        {R"({"jsonrpc":"2.0","id":[4],"method":"tools/call"})", invalid},
+        {R"({"jsonrpc":"2.0","id":true,"method":"ping"})", invalid},
         {R"({"jsonrpc":"2.0","id":"a","method":"ping"})",
          R"({"jsonrpc":"2.0","id":"a","result":{}})"},
         {R"({"jsonrpc":"2.0","id":3,"method":"resources/list"})",
          R"({"jsonrpc":"2.0","id":3,"error":{"code":-32601,"message":"No method resources/list"}})"},
     };
     for (const Case& each : cases)
-        EXPECT_EQ(replyOf(each.line), Object::parse(each.expected)) << each.line;
+        EXPECT_EQ(replyOf(QByteArray(each.line.data(), qsizetype(each.line.size()))),
+                  Object::parse(each.expected))
+            << each.line;
 }
 
 TEST(AgentToolsLocal, NotificationsAndNullIdsGetNothing) {
@@ -50,8 +57,7 @@ TEST(AgentToolsLocal, NotificationsAndNullIdsGetNothing) {
 
 TEST(AgentToolsLocal, IdsComeBackByteForByte) {
     // Numbers no double can hold, and escapes, must still match the client's request.
-    for (const char* id : {"12345678901234567890123", "1.0", "-0", "\"a\\/b\\u00e9\"",
-                           "{\"k\": [1, 2]}"}) {
+    for (const char* id : {"12345678901234567890123", "1.0", "-0", "\"a\\/b\\u00e9\""}) {
         const QByteArray line = QByteArray(R"({"jsonrpc":"2.0","method":"ping","id":)") + id + "}";
         const auto local = AgentTools::local(line);
         const auto* reply = std::get_if<AgentTools::Reply>(&local);

@@ -131,7 +131,7 @@ TEST(PDFImporterTests, TextOrScannedByThinPages) {
     EXPECT_TRUE(blocksOf(document({{textContent({"- abcdefghij klmnopqrst uvwxyzabcd"})}})).front().startsWith("li0:"));
 }
 
-TEST(PDFImporterTests, TriageSkipsPagesWithManyAnnotationsOrImageFilters) {
+TEST(PDFImporterTests, TriageSkipsPagesWithImageFiltersAndKeepsAnnotatedOnes) {
     std::vector<PageSpec> pages = pagesOf(10, 0);
     QByteArray annots = "/Annots [";
     for (int i = 0; i < 6000; ++i)
@@ -146,13 +146,11 @@ TEST(PDFImporterTests, TriageSkipsPagesWithManyAnnotationsOrImageFilters) {
     const QByteArray bytes = document(pages);
     const auto doc = openDocument(bytes);
     ASSERT_TRUE(doc);
-    EXPECT_EQ(doc->annotationCount(3), 6000);
     EXPECT_TRUE(doc->hasImageCodedContent(5));
     EXPECT_FALSE(doc->hasImageCodedContent(6));
     const QString all = blocksOf(bytes).join('\n');
-    for (int skipped : {3, 5, 7})
-        EXPECT_FALSE(all.contains(QString("Page %1 text.").arg(skipped))) << skipped;
-    for (int read : {0, 1, 2, 4, 8, 9})
+    EXPECT_FALSE(all.contains(QString("Page 5 text.")));
+    for (int read : {0, 1, 2, 3, 4, 7, 8, 9})
         EXPECT_TRUE(all.contains(QString("Page %1 text.").arg(read))) << read;
     EXPECT_TRUE(all.contains("Compressed page text"));
 }

@@ -28,7 +28,8 @@ TEST(PDFPageReadingTests, TwoColumnPageWithTableCodeAndStyles) {
     const auto document = open("two-columns.pdf");
     ASSERT_TRUE(document);
     ASSERT_EQ(document->pageCount(), 1);
-    const PDFPageContent page = document->read(0);
+    ReadingBudget budget;
+    const PDFPageContent page = document->read(0, budget);
     EXPECT_EQ(page.index, 0);
     EXPECT_EQ(page.size, QSizeF(612, 792));
     EXPECT_GT(page.letters, 500);
@@ -83,7 +84,7 @@ TEST(PDFPageReadingTests, FilesThatAreNoPDF) {
 TEST(PDFPageReadingTests, ImagesAndPiecesUnderThem) {
     // One large picture with a label on it, one small image, and text beside them.
     const PageSpace space(QRectF(0, 0, 600, 800), 0);
-    PDFContentScanner scanned;
+    PDFContentScan scanned;
     scanned.images = {QRectF(100, 400, 300, 200), QRectF(10, 10, 4, 50), QRectF(500, 700, 4.5, 4.5),
                       QRectF(-300, 0, 600, 100)};
     PDFPageReader::TextLayer layer;

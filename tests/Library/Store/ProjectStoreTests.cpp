@@ -1,4 +1,5 @@
 #include "Library/ProjectStoreSupport.h"
+#include "Model/NameLength.h"
 
 using namespace lumera;
 using namespace lumera::testing;
@@ -70,6 +71,19 @@ TEST_F(ProjectStoreTests, NamesAreTrimmedAndEmptyOnesChangeNothing) {
     EXPECT_EQ(reread(named.id).name, "Letters");
     store->renameProject(QUuid::createUuid(), "Nobody");
     EXPECT_EQ(store->projects().size(), 2u);
+}
+
+TEST_F(ProjectStoreTests, NamesFromOutsideAreCutToTheLongestName) {
+    // An agent's 100,000-character name is kept as a long name, not whole.
+    const Project made = store->createProject(QString(100'000, u'n'), 0, Date{1});
+    EXPECT_EQ(reread(made.id).name, QString(NameLength::longest, u'n'));
+    // A cut never splits a character written as a surrogate pair.
+    store->renameProject(made.id, QString(NameLength::longest - 1, u'a') + QStringLiteral("\U0001F600b"));
+    EXPECT_EQ(reread(made.id).name, QString(NameLength::longest - 1, u'a'));
+    const ProjectFolder folder = store->createFolder(QString(3000, u'f'), made.id, std::nullopt, Date{2});
+    EXPECT_EQ(folder.name.size(), NameLength::longest);
+    store->renameFolder(folder.id, QString(3000, u'g'));
+    EXPECT_EQ(reread(made.id).folders.front().name, QString(NameLength::longest, u'g'));
 }
 
 TEST_F(ProjectStoreTests, DeletingTheOnlyProjectMakesReadingTakeItsDocuments) {

@@ -3,10 +3,11 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+using lumera::HandOverRequest;
 using lumera::SingleInstance;
 
 namespace {
@@ -70,7 +71,12 @@ TEST(SingleInstance, NobodyListeningMeansNoAnswer) {
 TEST(SingleInstance, MalformedRequestsAreRefused) {
     for (const char* line : {"", "[]", "{\"arguments\":\"a\",\"folder\":\"/\"}", "{\"arguments\":[1],\"folder\":\"/\"}",
                              "{\"arguments\":[],\"folder\":\"/\",\"text\":3}", "{\"arguments\":[]}"})
-        EXPECT_EQ(SingleInstance::decode(line), std::nullopt) << line;
+        EXPECT_EQ(HandOverRequest::decode(line), std::nullopt) << line;
+    // A hand-over needs two levels; anything deeper is refused before it is parsed.
+    EXPECT_EQ(HandOverRequest::decode(R"({"arguments":[],"folder":"/","x":[[]]})"), std::nullopt);
+    EXPECT_EQ(HandOverRequest::decode(R"({"arguments":[],"folder":"/","x":)" + QByteArray(100'000, '[') +
+                                      QByteArray(100'000, ']') + "}"),
+              std::nullopt);
     const SingleInstance::Request request{{"x", "lumera://resume"}, "/w", QString("t\n\"q\"")};
-    EXPECT_EQ(SingleInstance::decode(SingleInstance::encode(request)), request);
+    EXPECT_EQ(HandOverRequest::decode(request.encode()), request);
 }

@@ -1,0 +1,183 @@
+// PDF import against pdftotext, file by file: crafted files that once took minutes or
+// gigabytes (a Flate bomb, a bomb of path operators, forms drawing forms, pages sharing one
+// costly stream, a page of 6,000 annotations, 100,000 pages) and an honest 456-page report.
+// Each import runs in a child process of its own, with recognition on as a reader's import
+// has it, and is stopped after `cap` seconds. Wall time, CPU time and peak memory are the
+// child's; pdftotext, when installed, reads the same file the same way.
+//
+// Goals: every file ends within 60 s and 1 GB, read or refused with its sentence; the
+// 100,000-page file and the report within 2x pdftotext's time; the report's CPU within 2x
+// pdftotext's, with its pages read on several cores.
+
+#include "BenchPdfFiles.h"
+#include "BenchSupport.h"
+#include "Import/ImportError.h"
+#include "Import/Importer.h"
+#include "Import/PDF/PDFHostileFiles.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace lumera;
+using namespace lumera::PDFTest;
+
+namespace {
+
+constexpr int cap = 300;
+
+struct Measured {
+    double wall = 0;
+    double cpu = 0;
+    double peakMegabytes = 0;
+    bool finished = false;
+    std::string outcome;
+};
+
+// Waits for the child, stopping it after `cap` seconds; what it wrote to `ends[0]` is its
+// outcome.
+Measured settle(pid_t child, int readEnd, std::chrono::steady_clock::time_point start) {
+    Measured run;
+    int status = 0;
+    rusage usage{};
+    for (;;) {
+        const pid_t done = ::wait4(child, &status, WNOHANG, &usage);
+        if (done == child) break;
+        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(cap)) {
+            ::kill(child, SIGKILL);
+            ::wait4(child, &status, 0, &usage);
+            run.outcome = "stopped after " + std::to_string(cap) + " s";
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    run.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+              double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    run.peakMegabytes = double(usage.ru_maxrss) / 1024.0;
+    char said[200] = {};
+    const ssize_t got = ::read(readEnd, said, sizeof said - 1);
+    ::close(readEnd);
+    if (run.outcome.empty()) {
+        run.finished = WIFEXITED(status);
+        run.outcome = got > 0 ? std::string(said, std::size_t(got)) : (run.finished ? "" : "crashed");
+    }
+    return run;
+}
+
+Measured ours(const QString& path) {
+    int ends[2];
+    if (::pipe(ends) != 0) return {};
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ends[0]);
+        std::string said;
+        try {
+            const Document document = Importer::document(path, true, systemClock());
+            said = std::to_string(document.blocks.size()) + " blocks";
+        } catch (const std::exception& failure) {
+            said = std::string("refused: ") + failure.what();
+        }
+        [[maybe_unused]] auto written = ::write(ends[1], said.data(), said.size());
+        ::_exit(0);
+    }
+    ::close(ends[1]);
+    return settle(child, ends[0], start);
+}
+
+Measured pdftotext(const QString& path) {
+    int ends[2];
+    if (::pipe(ends) != 0) return {};
+    const std::string file = path.toStdString();
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ends[0]);
+        ::close(ends[1]);
+        ::execlp("pdftotext", "pdftotext", "-q", file.c_str(), "/dev/null", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(ends[1]);
+    Measured run = settle(child, ends[0], start);
+    if (run.outcome.empty()) run.outcome = "read";
+    return run;
+}
+
+bool pdftotextInstalled() {
+    return ::system("command -v pdftotext >/dev/null 2>&1") == 0;
+}
+
+struct File {
+    const char* name;
+    QString path;
+    bool paced; // its time and CPU are held against pdftotext's
+};
+
+void written(const QTemporaryDir& dir, const char* name, const QByteArray& bytes) {
+    QFile file(dir.filePath(QString::fromUtf8(name) + ".pdf"));
+    if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+}
+
+} // namespace
+
+// The files are made in a child, so that this process stays small for the children it
+// measures. With names as arguments only those files are read.
+int main(int argc, char** argv) {
+    QTemporaryDir dir;
+    std::vector<File> files;
+    const pid_t maker = ::fork();
+    if (maker == 0) {
+        written(dir, "flate-bomb", document({honestPage(0), flateBombPage(std::int64_t(1) << 30)}));
+        written(dir, "path-bomb", document({honestPage(0), pathBombPage(150'000'000)}));
+        written(dir, "form-bomb", formBombDocument(3, 1, 30, 4));
+        written(dir, "shared-paths", sharedContentDocument(400, pathBombPage(1'800'000)));
+        written(dir, "annotations", document({honestPage(0), annotatedPage(1, 6000), honestPage(2)}));
+        written(dir, "100k-pages", manyPagesDocument(100'000));
+        bench::writeTextPdf(dir.filePath("report-456.pdf").toStdString(), 456);
+        ::_exit(0);
+    }
+    ::waitpid(maker, nullptr, 0);
+    files = {{"flate-bomb", dir.filePath("flate-bomb.pdf"), false},
+             {"path-bomb", dir.filePath("path-bomb.pdf"), false},
+             {"form-bomb", dir.filePath("form-bomb.pdf"), false},
+             {"shared-paths", dir.filePath("shared-paths.pdf"), false},
+             {"annotations", dir.filePath("annotations.pdf"), false},
+             {"100k-pages", dir.filePath("100k-pages.pdf"), true},
+             {"report-456", dir.filePath("report-456.pdf"), true}};
+    if (argc > 1)
+        std::erase_if(files, [&](const File& file) {
+            return std::none_of(argv + 1, argv + argc, [&](const char* name) { return file.name == std::string(name); });
+        });
+    const bool peer = pdftotextInstalled();
+    if (!peer) std::printf("pdftotext is not installed: only Lumera's figures follow\n");
+    std::printf("%-13s %8s | %8s %8s %8s | %8s %8s %8s | %6s %6s | %s\n", "file", "size MB", "wall s", "cpu s",
+                "peak MB", "pdftotext", "cpu s", "peak MB", "time x", "cpu x", "outcome, goal");
+    for (const File& file : files) {
+        const double size = double(QFile(file.path).size()) / (1 << 20);
+        const Measured run = ours(file.path);
+        const Measured theirs = peer ? pdftotext(file.path) : Measured{};
+        const bool bounded = run.finished && run.wall <= 60 && run.peakMegabytes <= 1024;
+        std::string goal = bounded ? "met: within 60 s and 1 GB" : "MISSED: 60 s and 1 GB";
+        const double timeRatio = peer && theirs.wall > 0 ? run.wall / theirs.wall : 0;
+        const double cpuRatio = peer && theirs.cpu > 0 ? run.cpu / theirs.cpu : 0;
+        if (file.paced && peer)
+            goal += timeRatio <= 2 && cpuRatio <= 2 ? "; met: time and CPU within 2x" : "; MISSED: time and CPU within 2x";
+        std::printf("%-13s %8.1f | %8.2f %8.2f %8.0f | %8.2f %8.2f %8.0f | %6.2f %6.2f | %s; %s\n", file.name, size,
+                    run.wall, run.cpu, run.peakMegabytes, theirs.wall, theirs.cpu, theirs.peakMegabytes, timeRatio,
+                    cpuRatio, run.outcome.c_str(), goal.c_str());
+        std::fflush(stdout);
+    }
+    std::printf("(%u processors)\n", std::thread::hardware_concurrency());
+    return 0;
+}

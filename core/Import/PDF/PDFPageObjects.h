@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Import/PDF/PDFContentScan.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+
+namespace lumera {
+
+// The object layer of an opened PDF (qpdf): page dictionaries and their content streams.
+// Its headers stay in its own source file, the only one besides the scanner's that sees them.
+class PDFPageObjects {
+public:
+    // One page's drawing walked for what it shows and what drawing it costs.
+    struct Scan {
+        PDFContentScan content;
+        bool exhausted = false; // a page's budget ran out: drawing it costs more than a page may
+        long operators = 0;
+        std::size_t contentBytes = 0;
+    };
+
+    // The pages of the file at `path`, or of `bytes` when there is no path (they must outlive
+    // the result); none when the object layer cannot read them.
+    static std::unique_ptr<PDFPageObjects> open(const QString* path, const QByteArray& bytes);
+    ~PDFPageObjects();
+    PDFPageObjects(const PDFPageObjects&) = delete;
+    PDFPageObjects& operator=(const PDFPageObjects&) = delete;
+
+    std::size_t pageCount() const;
+    // The page's /Rotate, inherited, in degrees; 0 when it has none.
+    int rotation(int index) const;
+    // Whether a content stream of the page is coded with an image filter.
+    bool hasImageCodedContent(int index) const;
+    // None when there is no such page.
+    std::optional<Scan> scan(int index) const;
+
+private:
+    PDFPageObjects();
+    struct Held;
+    std::unique_ptr<Held> held_;
+};
+
+} // namespace lumera

@@ -1,0 +1,103 @@
+// What a crafted PDF can make its reading cost is bounded: each file here once took minutes
+// or gigabytes, and now reads its honest pages and refuses the rest.
+
+#include "Import/PDF/PDFDocument.h"
+#include "Import/PDF/PDFImporter.h"
+#include "PDFHostileFiles.h"
+#include "PDFTestDocuments.h"
+#include "PDFTestLines.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace lumera;
+using namespace lumera::PDFTest;
+
+namespace {
+
+QString textOf(const QByteArray& bytes) {
+    const auto doc = openDocument(bytes);
+    if (!doc) return "unopened";
+    return described(PDFImporter::blocks(*doc, bytes, true)).join('\n');
+}
+
+QString saved(const QTemporaryDir& dir, const QByteArray& bytes) {
+    const QString path = dir.filePath("document.pdf");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
+    return path;
+}
+
+} // namespace
+
+TEST(PDFBoundsTests, CostlyPagesAreRefusedAndTheirNeighboursRead) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* hostileText;
+    };
+    const std::vector<Case> cases{
+        // 80 MB of spaces from a stream of a hundred kilobytes.
+        {"flate", document({honestPage(0), flateBombPage(std::int64_t(80) << 20), honestPage(2)}), "Bomb page"},
+        // A few more path operators than a page may run.
+        {"paths", document({honestPage(0), pathBombPage(600'000), honestPage(2)}), "Path page"},
+        // Thirty forms, each drawing the next four times.
+        {"forms", formBombDocument(3, 1, 30, 4), "Deepest form"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_LT(c.bytes.size(), 1 << 20) << c.name;
+        const QString all = textOf(c.bytes);
+        EXPECT_TRUE(all.contains("Honest page 0")) << c.name;
+        EXPECT_TRUE(all.contains("Honest page 2")) << c.name;
+        EXPECT_FALSE(all.contains(c.hostileText)) << c.name;
+    }
+}
+
+TEST(PDFBoundsTests, FormsAreCountedAsDeepAsTheTextLayerDrawsThem) {
+    // Twenty forms drawing the next one twice: under the form budget down to the recorded
+    // depth, a million drawings below it.
+    const auto doc = openDocument(formBombDocument(1, 0, 20, 2));
+    ASSERT_TRUE(doc);
+    ReadingBudget budget;
+    EXPECT_TRUE(doc->read(0, budget).refused);
+    // A plain chain of forms is drawn and read.
+    const QString chain = textOf(formBombDocument(1, 0, 12, 1));
+    EXPECT_TRUE(chain.contains("Honest page 0"));
+    EXPECT_TRUE(chain.contains("Deepest form text"));
+}
+
+TEST(PDFBoundsTests, ASpentDocumentBudgetRefusesTheRemainingPages) {
+    const auto doc = openDocument(document({honestPage(0)}));
+    ASSERT_TRUE(doc);
+    ReadingBudget fresh;
+    EXPECT_FALSE(doc->read(0, fresh).refused);
+    ReadingBudget bytes, operators;
+    bytes.spend(std::size_t(ReadingBudget::mostContentBytes) + 1, 0);
+    operators.spend(0, long(ReadingBudget::mostOperators) + 1);
+    EXPECT_TRUE(doc->read(0, bytes).refused);
+    EXPECT_TRUE(doc->read(0, operators).refused);
+}
+
+TEST(PDFBoundsTests, ManyAnnotationsKeepThePageText) {
+    std::vector<PageSpec> pages;
+    for (int i = 0; i < 4; ++i)
+        pages.push_back(i == 2 ? annotatedPage(i, 6000) : honestPage(i));
+    const QString all = textOf(document(pages));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(all.contains(QString("Honest page %1").arg(i))) << i;
+}
+
+TEST(PDFBoundsTests, PageCountAndTimeLimitEndTheReadWithTheirReason) {
+    QTemporaryDir dir;
+    const QString small = saved(dir, document({honestPage(0), honestPage(1)}));
+    const auto past = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    const auto late = PDFImporter::read(small, false, past);
+    ASSERT_TRUE(std::holds_alternative<PDFImporter::OpenFailure>(late));
+    EXPECT_EQ(std::get<PDFImporter::OpenFailure>(late), PDFImporter::OpenFailure::tooLong);
+    EXPECT_TRUE(std::holds_alternative<PDFImporter::FileContent>(PDFImporter::read(small, false)));
+
+    const QString huge = saved(dir, manyPagesDocument(PDFImporter::mostPages + 1));
+    const auto refused = PDFImporter::read(huge, false);
+    ASSERT_TRUE(std::holds_alternative<PDFImporter::OpenFailure>(refused));
+    EXPECT_EQ(std::get<PDFImporter::OpenFailure>(refused), PDFImporter::OpenFailure::tooLarge);
+}

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "PDFTestFiles.h"
+
+#include <QByteArray>
+#include <zlib.h>
+
+#include <cstdint>
+
+namespace lumera::PDFTest {
+
+// Crafted PDFs that cost a reader far more than their size, made at run time so that no bomb
+// is ever stored. Each page opens with a line of text that an honest page next to it shows.
+
+// `repeats` copies of `unit` deflated as one stream, without ever holding them inflated.
+inline QByteArray deflatedRepeats(const QByteArray& head, const QByteArray& unit, std::int64_t repeats) {
+    z_stream z{};
+    deflateInit(&z, 9);
+    QByteArray out;
+    QByteArray chunk(1 << 16, '\0');
+    const auto pump = [&](const QByteArray& in, int flush) {
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
+        z.avail_in = uInt(in.size());
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(chunk.data());
+            z.avail_out = uInt(chunk.size());
+            deflate(&z, flush);
+            out.append(chunk.constData(), chunk.size() - qsizetype(z.avail_out));
+        } while (z.avail_out == 0);
+    };
+    pump(head, Z_NO_FLUSH);
+    // Many units at once: the deflater works best on large inputs.
+    const std::int64_t perBlock = std::max<std::int64_t>(1, (1 << 20) / std::max<qsizetype>(1, unit.size()));
+    const QByteArray block = unit.repeated(qsizetype(std::min(perBlock, repeats)));
+    std::int64_t left = repeats;
+    while (left >= perBlock && left > 0) {
+        pump(block, Z_NO_FLUSH);
+        left -= perBlock;
+    }
+    pump(unit.repeated(qsizetype(left)), Z_FINISH);
+    deflateEnd(&z);
+    return out;
+}
+
+inline const QStringList honestLines{"The river carries silt down to the sea every spring.",
+                                     "Birds follow the tide out over the flats to feed."};
+
+inline PageSpec honestPage(int number) {
+    return {textContent({QString("Honest page %1 reads well.").arg(number), honestLines[0], honestLines[1]})};
+}
+
+// A page whose small content stream inflates to `bytes` of spaces after its text.
+inline PageSpec flateBombPage(std::int64_t bytes) {
+    return {deflatedRepeats(textContent({"Bomb page text."}) + "\n", QByteArray(1024, ' '), bytes / 1024),
+            {}, "/Filter /FlateDecode"};
+}
+
+// A page of `count` path operators (a move, a line and a stroke each), deflated.
+inline PageSpec pathBombPage(std::int64_t count) {
+    return {deflatedRepeats(textContent({"Path page text."}) + "\n", "10 10 m 20 20 l S\n", count / 3),
+            {}, "/Filter /FlateDecode"};
+}
+
+// A page of text with `count` annotations, each with an appearance of its own.
+inline PageSpec annotatedPage(int number, int count) {
+    QByteArray annots = "/Annots [";
+    for (int i = 0; i < count; ++i)
+        annots += "<< /Type /Annot /Subtype /Square /Rect [" + QByteArray::number(i % 500) + " 10 " +
+                  QByteArray::number(i % 500 + 5) + " 15] >> ";
+    PageSpec page = honestPage(number);
+    page.extra = annots + "]";
+    return page;
+}
+
+// A document of `pages` honest pages; the page at `hostile` is `form` levels of forms, each
+// drawing the next `fanOut` times, the last one showing text: its drawing grows as
+// fanOut^levels while its file stays a few kilobytes.
+inline QByteArray formBombDocument(int pages, int hostile, int levels, int fanOut) {
+    PdfWriter w;
+    const int catalog = w.reserve();
+    const int tree = w.reserve();
+    const int font = w.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    std::vector<int> forms;
+    for (int level = 0; level < levels; ++level)
+        forms.push_back(w.reserve());
+    for (int level = 0; level < levels; ++level) {
+        const bool last = level + 1 == levels;
+        // The deepest text stands below the page's own.
+        QByteArray content = last ? "1 0 0 1 0 -300 cm " + textContent({"Deepest form text."}) : QByteArray();
+        QByteArray resources = "/Font << /F1 " + PdfWriter::ref(font) + " >>";
+        if (!last) {
+            for (int i = 0; i < fanOut; ++i)
+                content += "/X Do ";
+            resources += " /XObject << /X " + PdfWriter::ref(forms[std::size_t(level + 1)]) + " >>";
+        }
+        w.set(forms[std::size_t(level)],
+              stream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << " + resources + " >>", content));
+    }
+    QByteArray kids;
+    for (int page = 0; page < pages; ++page) {
+        QByteArray content = honestPage(page).content;
+        QByteArray resources = "/Font << /F1 " + PdfWriter::ref(font) + " >>";
+        if (page == hostile) {
+            content += " /X Do";
+            resources += " /XObject << /X " + PdfWriter::ref(forms.front()) + " >>";
+        }
+        const int contentNumber = w.add(stream({}, content));
+        const int number = w.add("<< /Type /Page /Parent " + PdfWriter::ref(tree) +
+                                 " /MediaBox [0 0 612 792] /Contents " + PdfWriter::ref(contentNumber) +
+                                 " /Resources << " + resources + " >> >>");
+        kids += PdfWriter::ref(number) + " ";
+    }
+    w.set(tree, "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>");
+    w.set(catalog, "<< /Type /Catalog /Pages " + PdfWriter::ref(tree) + " >>");
+    return w.bytes(catalog);
+}
+
+// A document of `pages` pages of two lines each, every page its own content stream.
+inline QByteArray manyPagesDocument(int pages) {
+    std::vector<PageSpec> specs;
+    specs.reserve(std::size_t(pages));
+    for (int page = 0; page < pages; ++page)
+        specs.push_back({textContent({QString("Page %1 of the long report.").arg(page), honestLines[page % 2]})});
+    return document(specs);
+}
+
+// A document of `pages` pages that all draw one shared content stream: each page's cost
+// stays under a page's budget while the document's adds up.
+inline QByteArray sharedContentDocument(int pages, const PageSpec& shared) {
+    PdfWriter w;
+    const int catalog = w.reserve();
+    const int tree = w.reserve();
+    const int font = w.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    const int content = w.add(stream(shared.contentDictionary, shared.content));
+    QByteArray kids;
+    for (int page = 0; page < pages; ++page) {
+        const int number = w.add("<< /Type /Page /Parent " + PdfWriter::ref(tree) +
+                                 " /MediaBox [0 0 612 792] /Contents " + PdfWriter::ref(content) +
+                                 " /Resources << /Font << /F1 " + PdfWriter::ref(font) + " >> >> >>");
+        kids += PdfWriter::ref(number) + " ";
+    }
+    w.set(tree, "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>");
+    w.set(catalog, "<< /Type /Catalog /Pages " + PdfWriter::ref(tree) + " >>");
+    return w.bytes(catalog);
+}
+
+} // namespace lumera::PDFTest
