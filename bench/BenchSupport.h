@@ -77,6 +77,9 @@ inline Memory memoryOf(const std::function<void()>& work) {
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(ends[0]);
+        // Memory the parent freed but still held is given back first, so that giving it
+        // back after the work does not read as memory the work returned.
+        releaseFreeMemory();
         std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from here
         const long before = residentKilobytes();
         work();

@@ -13,8 +13,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 
@@ -41,6 +43,19 @@ struct Figures {
 
 double msSince(const QElapsedTimer& timer) {
     return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Waits for the palette's search to answer, woken by the answer itself: a wait that looks
+// every 10 ms would add up to 10 ms to every figure.
+bool answered(HubPalette& palette) {
+    QEventLoop loop;
+    QObject::connect(&palette, &HubPalette::itemsChanged, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    QElapsedTimer waited;
+    waited.start();
+    while (palette.searching() && waited.elapsed() < 10000)
+        loop.exec();
+    return !palette.searching();
 }
 
 } // namespace
@@ -71,8 +86,7 @@ int main(int argc, char** argv) {
             palette.setQuery(target.left(length));
             palette.items();
             keystroke.add(msSince(timer));
-            if (!QTest::qWaitFor([&] { return !palette.searching(); }, 10000))
-                std::fprintf(stderr, "a search did not answer in 10 s\n");
+            if (!answered(palette)) std::fprintf(stderr, "a search did not answer in 10 s\n");
             palette.items(); // the answer's rows, as the window draws them
             answer.add(msSince(timer));
         }

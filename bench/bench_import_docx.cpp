@@ -1,6 +1,7 @@
 // Importing a word-processor file of about 1 MB on one core, against the bare XML parse of
 // its main part. Targets: under 300 ms for the import, and under 3 times the bare parse.
-// Prints the best of seven runs of each.
+// Prints the best of seven runs of each, then the peak memory of importing an 8 MB main part
+// beside that of its bare parse.
 
 #include "BenchSupport.h"
 #include "Import/DocxImporter.h"
@@ -140,5 +141,30 @@ int main() {
     std::printf("import      %.1f ms (target < 300 ms)\n", import * 1e3);
     std::printf("bare parse  %.1f ms\n", parse * 1e3);
     std::printf("ratio       %.2f (goal < 3)\n", import / parse);
+
+    // Memory on a larger file, where the program's own pages do not blur the figures.
+    const QString large = folder.filePath("large.docx");
+    const std::string largeMain = body(8'000'000);
+    archive = zip_open(large.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    add(archive, "word/document.xml", largeMain);
+    add(archive, "word/styles.xml", styles);
+    add(archive, "word/numbering.xml", numbering);
+    add(archive, "word/_rels/document.xml.rels", rels);
+    zip_close(archive);
+    std::vector<Block> kept;
+    const bench::Memory imported = bench::memoryOf(
+        [&] { kept = DOCXImporter::document(large, [] { return Date(0); }).blocks; });
+    const auto largeBytes = ZipContainer::open(large)->data("word/document.xml");
+    const bench::Memory parsed = bench::memoryOf([&] {
+        pugi::xml_document document;
+        document.load_buffer(largeBytes->constData(), std::size_t(largeBytes->size()));
+    });
+    std::printf("import with a main part of %.0f MB: peak %.0f MB, blocks kept %.0f MB\n",
+                double(largeMain.size()) / 1e6, bench::megabytes(imported.peak),
+                bench::megabytes(imported.held));
+    std::printf("bare parse of the same part: peak %.0f MB; import peak / (parse peak + blocks) "
+                "%.2f\n",
+                bench::megabytes(parsed.peak),
+                double(imported.peak) / double(std::max(1L, parsed.peak + imported.held)));
     return 0;
 }

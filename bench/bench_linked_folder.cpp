@@ -1,5 +1,6 @@
 // Checking and walking a linked folder of 5,000 files (target: under 1 s), and the credential
-// scan over 10 MB of mixed text (target: 20 MB/s or more). Prints the figures.
+// scan over 10 MB of mixed text (goal: 100 MB/s or more, as every text is scanned before it
+// is sent). Prints the figures.
 
 #include "Pages/Folders/FolderCheck.h"
 #include "Pages/Folders/FolderWalk.h"
@@ -121,7 +122,7 @@ int main() {
         [&] { scanCpuMs = cpuMillisecondsOf([&] { hits = SecretScan::hits(text); }); });
     const double megabytes = double(text.toUtf8().size()) / 1e6;
     std::printf("secret scan: %.1f MB in %.1f ms = %.1f MB/s; processor time %.1f ms = %.1f MB/s "
-                "(%zu hits; target 20 MB/s)\n",
+                "(%zu hits; goal 100 MB/s)\n",
                 megabytes, scanMs, megabytes / (scanMs / 1000.0), scanCpuMs,
                 megabytes / (scanCpuMs / 1000.0), hits.size());
     return 0;

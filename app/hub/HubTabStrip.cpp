@@ -60,11 +60,25 @@ QSize HubTab::sizeHint() const {
     return {int(std::ceil(width)), int(height)};
 }
 
+HubTab::Look HubTab::look() const {
+    const HubSession& s = *tabSession;
+    const bool isCurrent = current();
+    Look made{HubTabs::progress(s), s.phase() == HubSession::Phase::finished, std::nullopt,
+              s.title(), isCurrent, model.foldsPanes(), hovering};
+    if (HubTabs::showsTimeLeft(s, isCurrent, hovering)) made.timeLeft = HubTabs::timeLeft(s);
+    return made;
+}
+
+void HubTab::refresh() {
+    if (painted != look()) update();
+}
+
 QRectF HubTab::closeRect() const {
     return QRectF(width() - trailingPad - closeSide, (body - closeSide) / 2, closeSide, closeSide);
 }
 
 void HubTab::paintEvent(QPaintEvent*) {
+    painted = look();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool isCurrent = current();
@@ -176,7 +190,7 @@ HubTabStrip::HubTabStrip(HubModel& model, HubController&, QWidget* parent)
         for (HubTab* tab : shown) {
             // A tab not shown can change its screen unheard, and the time left changes width.
             if (tab->sizeHint().width() != tab->width()) tab->updateGeometry();
-            tab->update();
+            tab->refresh();
         }
     });
     clock->start(1000);

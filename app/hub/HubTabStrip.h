@@ -4,6 +4,7 @@
 
 #include <QScrollArea>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QHBoxLayout;
@@ -36,6 +37,8 @@ public:
     static double washOpacity(bool current, bool hovering);
 
     QSize sizeHint() const override;
+    // Paints the tab again only when what it shows has changed since it was last painted.
+    void refresh();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -50,8 +53,22 @@ private:
     void select();
     void closeTab();
 
+    // Everything the tab draws that can change while nothing is said of it.
+    struct Look {
+        double progress = -1;
+        bool finished = false;
+        std::optional<QString> timeLeft;
+        QString title;
+        bool current = false;
+        bool folding = false;
+        bool hovering = false;
+        friend bool operator==(const Look&, const Look&) = default;
+    };
+    Look look() const;
+
     std::shared_ptr<HubSession> tabSession;
     HubModel& model;
+    std::optional<Look> painted;
     double titleMost = 64;
     bool hovering = false;
     bool pressedClose = false;

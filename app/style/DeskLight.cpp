@@ -122,21 +122,56 @@ void DeskLight::setDimmed(bool dimmed) {
     });
 }
 
+double DeskLight::driftAt(double seconds) {
+    const MotionCurve& curve = Motion::drift.curve;
+    const double loop = std::fmod(std::max(0.0, seconds), 2 * curve.seconds);
+    // The second half runs back, so the motion reverses instead of jumping.
+    if (loop < curve.seconds) return curve.value(loop / curve.seconds);
+    return 1 - curve.value((loop - curve.seconds) / curve.seconds);
+}
+
+double DeskLight::driftReach(const QSizeF& size) {
+    return (std::abs(driftX) + (driftScale - 1)) * std::max(size.width(), size.height());
+}
+
 void DeskLight::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (driftStarted) return;
-    driftStarted = true;
-    // Chosen once, when the light comes on screen.
-    if (AppearanceState::shared().reduceMotion()) return;
-    Motion::play(this, Motion::drift, [this](double p) {
-        driftProgress = p;
-        // The drift moves the light by some forty pixels over a minute: repaint only when
-        // it has moved by half a pixel.
-        const double shift = (std::abs(driftX) + (driftScale - 1)) * std::max(width(), height());
-        if (std::abs(p - paintedDrift) * shift < 0.5) return;
-        paintedDrift = p;
+    if (!driftStarted) {
+        driftStarted = true;
+        // Chosen once, when the light comes on screen.
+        drifting = !AppearanceState::shared().reduceMotion();
+        driftClock.start();
+        driftTimer.setSingleShot(true);
+        connect(&driftTimer, &QTimer::timeout, this, &DeskLight::stepDrift);
+    }
+    if (drifting) stepDrift();
+}
+
+void DeskLight::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    driftTimer.stop();
+}
+
+double DeskLight::nextDriftStep(double now, double painted, double reach) {
+    // Looked for in tenths of a second: the drift moves a step in a few seconds at most.
+    constexpr double look = 0.1;
+    const double latest = now + Motion::drift.curve.seconds;
+    double next = now + look;
+    while (next < latest && std::abs(driftAt(next) - painted) * reach < driftStepPixels)
+        next += look;
+    return next;
+}
+
+void DeskLight::stepDrift() {
+    const double now = double(driftClock.elapsed()) / 1000;
+    driftProgress = driftAt(now);
+    const double reach = driftReach(size());
+    if (std::abs(driftProgress - paintedDrift) * reach >= driftStepPixels) {
+        paintedDrift = driftProgress;
         update();
-    }, true);
+    }
+    const double next = nextDriftStep(now, paintedDrift, reach);
+    driftTimer.start(int(std::ceil((next - now) * 1000)));
 }
 
 void DeskLight::resizeEvent(QResizeEvent* event) {

@@ -3,8 +3,10 @@
 #include "style/Palette.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
+#include <QTimer>
 #include <QVariantAnimation>
 #include <QWidget>
 
@@ -43,6 +45,17 @@ public:
     static const QImage& grainTile();
     // The drift's scale and offset at a progress from 0 (rest) to 1 (drifted).
     static QTransform driftTransform(double progress, const QSizeF& size);
+    // The drift's progress a time after it began: out on the drift's curve, then back on it.
+    static double driftAt(double seconds);
+    // How far the light's farthest point moves over the whole drift of a view this size.
+    static double driftReach(const QSizeF& size);
+    // The light is painted again each time it has drifted this far. Each step repaints the
+    // whole window, and the light's gradients are so soft that a step of a few pixels moves
+    // no pixel by a shade one could see: the drift shows over the minute, not in the step.
+    static constexpr double driftStepPixels = 6;
+    // When, `now` seconds into the drift, the light painted at `painted` will next have
+    // moved a step on a view whose drift reaches `reach` pixels; at most one leg later.
+    static double nextDriftStep(double now, double painted, double reach);
 
     void setDimmed(bool dimmed);
     bool dimmed() const { return isDimmed; }
@@ -55,14 +68,20 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void renderLight();
     void compose();
+    void stepDrift();
 
     bool isDimmed = false;
     bool driftStarted = false;
+    bool drifting = false;
+    // The drift wakes only when the light has moved a step: nothing runs in between.
+    QTimer driftTimer;
+    QElapsedTimer driftClock;
     double driftProgress = 0;
     double paintedDrift = 0;
     double dimProgress = 0;

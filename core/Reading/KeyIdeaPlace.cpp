@@ -7,6 +7,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -75,11 +76,14 @@ const std::unordered_set<std::string>& stopWords() {
 }
 
 // The stems of the text's content words: words of 3 characters or more that are not stop
-// words. Repeats are kept; callers count each stem once.
-std::vector<std::string> stems(const QString& text) {
+// words. Repeats are kept; callers count each stem once. With `firsts`, only words that
+// begin with one of its characters are stemmed: a stem begins as its word does, so no other
+// word can give a stem that begins with one of them.
+std::vector<std::string> stems(const QString& text, std::optional<QStringView> firsts = {}) {
     std::vector<std::string> result;
     const std::unordered_set<std::string>& stop = stopWords();
     forEachWord(text, [&](QStringView word) {
+        if (firsts && !firsts->contains(word.front())) return;
         if (Graphemes::count(word) < fewestStemCharacters) return;
         std::string bytes = utf8(word);
         if (!stop.contains(bytes)) result.push_back(PorterStemmer::stem(bytes));
@@ -118,13 +122,16 @@ std::optional<int> sentenceForIdea(const QString& idea,
         ideaStems.emplace(std::move(stem), number); // a repeat keeps its first number
     }
     if (ideaStems.size() < std::size_t(fewestSharedStems)) return std::nullopt;
+    QString firsts;
+    for (const auto& [stem, number] : ideaStems)
+        firsts += QString::fromUtf8(stem).front();
     std::optional<int> best;
     int bestShared = 0;
     std::vector<std::size_t> seenIn(std::size_t(ideaStems.size()), among.size());
     for (std::size_t position = 0; position < among.size(); ++position) {
         const ReadingPlan::Sentence& sentence = among[position];
         int shared = 0;
-        for (const std::string& stem : stems(sentence.text)) {
+        for (const std::string& stem : stems(sentence.text, firsts)) {
             auto found = ideaStems.find(stem);
             if (found == ideaStems.end()) continue;
             std::size_t& seen = seenIn[found->second];

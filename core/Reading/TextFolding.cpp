@@ -68,16 +68,26 @@ void fold(QStringView original, QString& text, std::vector<qsizetype>* starts,
     text.reserve(original.size());
     qsizetype i = 0;
     while (i < original.size()) {
-        char16_t unit = original[i].unicode();
-        // ASCII followed by ASCII is a whole character that only case can change.
-        if (unit < 0x80 && (i + 1 == original.size() || original[i + 1].unicode() < 0x80)) {
-            if (unit >= 'A' && unit <= 'Z') unit = char16_t(unit + ('a' - 'A'));
-            text.append(QChar(unit));
-            if (starts) {
-                starts->push_back(i);
-                ends->push_back(i + 1);
+        // ASCII followed by ASCII is a whole character that only case can change: a run of
+        // them is copied at once.
+        qsizetype run = i;
+        while (run < original.size() && original[run].unicode() < 0x80 &&
+               (run + 1 == original.size() || original[run + 1].unicode() < 0x80))
+            ++run;
+        if (run > i) {
+            const qsizetype at = text.size();
+            text.resize(at + (run - i));
+            QChar* out = text.data() + at;
+            for (qsizetype k = i; k < run; ++k) {
+                char16_t unit = original[k].unicode();
+                if (unit >= 'A' && unit <= 'Z') unit = char16_t(unit + ('a' - 'A'));
+                *out++ = QChar(unit);
+                if (starts) {
+                    starts->push_back(k);
+                    ends->push_back(k + 1);
+                }
             }
-            ++i;
+            i = run;
             continue;
         }
         qsizetype end = characterEnd(original, i, nfd);
@@ -132,6 +142,9 @@ QString folded(QStringView text) {
 }
 
 bool isAlphanumeric(char32_t c) {
+    // ASCII is told without the character database: letters and digits only.
+    if (c < 0x80)
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
     return (U_GET_GC_MASK(UChar32(c)) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) != 0;
 }
 

@@ -211,6 +211,15 @@ std::vector<std::size_t> scored(const std::vector<Candidate>& candidates,
     return order;
 }
 
+// Whether any document has been read or skimmed, which the read scope holds.
+bool anythingRead(SQLiteDatabase& database) {
+    return database
+        .first<bool>("SELECT EXISTS (SELECT 1 FROM read_documents WHERE read_at IS NOT NULL OR "
+                     "skimmed_at IS NOT NULL)",
+                     {}, [](const Row& row) { return std::optional(row.integer(0) != 0); })
+        .value_or(true);
+}
+
 } // namespace
 
 LibraryDatabase::TermWeights LibraryDatabase::termWeights(const PassageSearch::Query& query,
@@ -283,13 +292,20 @@ LibraryDatabase::Statement LibraryDatabase::rankingStatement(const PassageSearch
     // Every match is ranked, but the sort and its limit carry only the row id and the rank:
     // the text and the document's columns are read for the rows kept. CROSS JOIN keeps the
     // kept rows as the outer loop, so they come out in their rank order, ties in row order.
+    // With the match as the only condition, the matches are ranked alone: every passage row
+    // has its document, and each of its index rows its passage, so the joins would keep them
+    // all while looking each one up.
+    const bool matchOnly = conditions.texts.size() == 1;
     return {
         std::string(hitColumns) + ", found.rank\nFROM (SELECT passages_fts.rowid AS id, " + bm25 +
-            " AS rank\n    FROM passages_fts\n"
-            "    JOIN passages ON passages.id = passages_fts.rowid\n"
-            "    JOIN documents ON documents.key = passages.document_key\n"
-            "    LEFT JOIN read_documents ON read_documents.document_key = documents.key\n    " +
-            where +
+            " AS rank\n    FROM passages_fts\n" +
+            (matchOnly ? std::string()
+                       : std::string(
+                             "    JOIN passages ON passages.id = passages_fts.rowid\n"
+                             "    JOIN documents ON documents.key = passages.document_key\n"
+                             "    LEFT JOIN read_documents ON read_documents.document_key = "
+                             "documents.key\n")) +
+            "    " + where +
             " ORDER BY rank LIMIT ?) AS found\n"
             "CROSS JOIN passages ON passages.id = found.id\n"
             "CROSS JOIN documents ON documents.key = passages.document_key\n"
@@ -306,6 +322,9 @@ LibraryDatabase::passagesAndAbsent(const PassageSearch::Query& query, PassageSea
     const Statement statement = rankingStatement(query, scope, limit);
     return database.read([&] {
         const TermWeights weights = termWeights(query, counts);
+        // Nothing read yet: the read scope holds no passage, and its search is not run.
+        if (scope == PassageSearch::Scope::read && !anythingRead(database))
+            return RankedPassages{{}, weights.absent};
         double sum = 0;
         for (double weight : weights.weights)
             sum += weight;

@@ -184,5 +184,23 @@ TEST(SecretScanTests, PasswordWordsAsTheWholeExpressionFindsThem) {
           "password \"=" + value, "token=" + value + " key=" + value}});
 }
 
+// Keys are searched from a mark they all hold (a Stripe key's "_live_" two characters in);
+// marks at the edges, overlapping or right after a key must find what the whole search finds.
+TEST(SecretScanTests, KeysFoundFromTheirMarksAsTheWholeSearchFindsThem) {
+    checkAgainstWholeSearch(
+        {"Stripe key",
+         R"(\b(?:sk|rk)_live_[A-Za-z0-9]{16,}\b)",
+         {"sk_live_" + caps16, "k_live_" + caps16 + " _live_" + caps16,
+          "xsk_live_" + caps16 + "\nrk_live_" + caps16, "sk_live_sk_live_" + caps16,
+          "rk_live_" + caps16 + "rk_live_" + caps16, "a sk_live_" + caps16 + ".sk_live_" + caps16,
+          "\u00e9sk_live_" + caps16, "sk_live_" + caps16.left(15) + "\nsk_live_" + caps16}});
+    const QString key = run("aZ9", 11);
+    checkAgainstWholeSearch(
+        {"OpenAI key",
+         R"(\bsk-(?:proj-)?[A-Za-z0-9_\-]{32,})",
+         {"sk-" + key, "sk-sk-" + key, "ask-" + key + "\n-sk-" + key, key + "sk-" + key,
+          "sk-proj-" + key.left(31) + "\nsk-" + key + "sk-" + key, "x sk-"}});
+}
+
 } // namespace
 } // namespace lumera

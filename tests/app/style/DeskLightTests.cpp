@@ -2,7 +2,9 @@
 #include "style/DeskLight.h"
 
 #include <QEventLoop>
+#include <QSizeF>
 #include <QTimer>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace lumera {
@@ -42,6 +44,47 @@ TEST(DeskLight, DriftSwellsAboutTheBottomRightCornerAndStillCoversTheView) {
     // The canvas reaches 2% beyond every edge, so the drifted canvas still covers the view.
     const QRectF canvas(-0.02 * 1440, -0.02 * 900, 1.04 * 1440, 1.04 * 900);
     EXPECT_TRUE(drifted.mapRect(canvas).contains(QRectF(0, 0, 1440, 900)));
+}
+
+TEST(DeskLight, DriftGoesOutOverALegAndBackOverTheNext) {
+    EXPECT_EQ(DeskLight::driftAt(0), 0);
+    EXPECT_NEAR(DeskLight::driftAt(32), 0.5, 1e-6);
+    EXPECT_NEAR(DeskLight::driftAt(64), 1, 1e-6);
+    EXPECT_NEAR(DeskLight::driftAt(96), 0.5, 1e-6);
+    EXPECT_NEAR(DeskLight::driftAt(128), 0, 1e-6);
+    // Back the way it came, and again on every later round.
+    EXPECT_NEAR(DeskLight::driftAt(20), DeskLight::driftAt(108), 1e-9);
+    EXPECT_NEAR(DeskLight::driftAt(20 + 3 * 128), DeskLight::driftAt(20), 1e-9);
+    for (double t = 0; t < 64; t += 0.5)
+        EXPECT_LT(DeskLight::driftAt(t), DeskLight::driftAt(t + 0.5)) << t;
+}
+
+// Nothing ticks while the light rests between steps: over a whole round out and back the
+// drift wakes about once a step, never each frame, and every wake finds a step to paint.
+TEST(DeskLight, DriftWakesOnlyWhenTheLightHasMovedAStep) {
+    const double reach = DeskLight::driftReach(QSizeF(1440, 900));
+    EXPECT_NEAR(reach, (0.014 + 0.012) * 1440, 1e-9);
+    double now = 0, painted = 0;
+    int wakes = 0;
+    while (now < 128) {
+        const double next = DeskLight::nextDriftStep(now, painted, reach);
+        ASSERT_GT(next, now);
+        now = next;
+        ++wakes;
+        if (now < 128) {
+            EXPECT_GE(std::abs(DeskLight::driftAt(now) - painted) * reach,
+                      DeskLight::driftStepPixels) << now;
+            // A tenth of a second sooner it had not yet moved a step.
+            EXPECT_LT(std::abs(DeskLight::driftAt(now - 0.1) - painted) * reach,
+                      DeskLight::driftStepPixels) << now;
+        }
+        painted = DeskLight::driftAt(now);
+    }
+    const double steps = 2 * reach / DeskLight::driftStepPixels;
+    EXPECT_LE(wakes, steps + 4);
+    EXPECT_GE(wakes, steps / 2);
+    // A view too small to show any step sleeps a whole leg at a time.
+    EXPECT_NEAR(DeskLight::nextDriftStep(10, DeskLight::driftAt(10), 0), 10 + 64, 0.11);
 }
 
 TEST(DeskLight, DimmingChangesBackdropAndLightButNotTheGrain) {

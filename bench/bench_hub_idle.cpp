@@ -1,0 +1,112 @@
+// The hub window at 1440 by 900 over a library of 10,000 documents, left alone with motion
+// on: the processor time the whole process takes in 20 s with nothing changing, first on the
+// library place, then on a reading tab, with how often the window was painted meanwhile and
+// how far the desk light drifted. Goal: under 50 ms per 20 s, the drift still moving.
+//   bench_hub_idle [FOLDER] [SECONDS]   the library in FOLDER; a shorter or longer wait
+#include "BenchApp.h"
+#include "BenchLibrary.h"
+#include "hub/HubController.h"
+#include "style/Appearance.h"
+#include "style/DeskLight.h"
+#include "style/Faces.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+#include <sys/resource.h>
+
+using namespace lumera;
+
+namespace {
+
+constexpr int libraryDocuments = 10000;
+
+double processorSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Counts the paint events every widget of the process is sent, by the widget's class.
+class PaintCount : public QObject {
+public:
+    int paints = 0;
+    std::map<std::string, int> byClass;
+    bool eventFilter(QObject* target, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            ++byClass[target->metaObject()->className()];
+        }
+        return false;
+    }
+    // The classes painted most, most first.
+    std::string most() const {
+        std::vector<std::pair<int, std::string>> counts;
+        for (const auto& [name, count] : byClass)
+            counts.emplace_back(count, name);
+        std::sort(counts.rbegin(), counts.rend());
+        std::string text;
+        for (std::size_t i = 0; i < std::min<std::size_t>(4, counts.size()); ++i)
+            text += (i ? ", " : "") + counts[i].second + " " + std::to_string(counts[i].first);
+        return text;
+    }
+};
+
+void idle(const char* what, DeskLight& desk, PaintCount& count, int seconds) {
+    const int composedBefore = desk.compositions();
+    const double driftBefore = desk.drift();
+    count.paints = 0;
+    count.byClass.clear();
+    const double before = processorSeconds();
+    QTest::qWait(seconds * 1000);
+    const double used = (processorSeconds() - before) * 1000 * 20 / seconds;
+    std::printf("idle on %-14s %7.1f ms of processor time per 20 s (goal < 50 ms)%s; "
+                "%d paint events, %d desk compositions, drift %.3f -> %.3f\n",
+                what, used, used < 50 ? "" : "  MISSED", count.paints,
+                desk.compositions() - composedBefore, driftBefore, desk.drift());
+    if (count.paints > 0) std::printf("  painted most: %s\n", count.most().c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QTemporaryDir scratch;
+    Faces::registerBundledFonts();
+    AppearanceState::shared().setReduceMotion(false);
+    const QString from =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : bench::library(libraryDocuments);
+    const int seconds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
+    const auto lumera = bench::startedApp(from, scratch);
+    if (!lumera) return 1;
+    AppModel& model = lumera->model();
+    HubController& hub = lumera->hub();
+
+    QWidget* window = hub.hubWindow();
+    window->resize(1440, 900);
+    window->show();
+    auto* desk = window->findChild<DeskLight*>();
+    if (!desk) {
+        std::fprintf(stderr, "no desk light in the window\n");
+        return 1;
+    }
+    PaintCount count;
+    application.installEventFilter(&count);
+    // Whatever the window does as it comes up finishes first.
+    QTest::qWait(3000);
+    idle("the library", *desk, count, seconds);
+
+    const std::vector<LibrarySummary> items = model.library().items();
+    if (items.empty()) return 1;
+    if (auto entry = model.store().loadEntry(items.front().id)) hub.open(*entry, 300, false, {});
+    hub.model().go(HubPlace::tab(items.front().id));
+    QTest::qWait(3000);
+    idle("a reading tab", *desk, count, seconds);
+    return 0;
+}
