@@ -1,6 +1,37 @@
 # Each core folder is one static library made of the sources it holds, so adding a
 # file needs no edit here; each tests folder is one GoogleTest program.
 
+# Precompiled headers: nearly every file includes the same standard, JSON, Qt and GoogleTest
+# headers, which cost most of its compile time when parsed anew. Each kind (cmake/pch/KIND.h)
+# is compiled once by its holder target and reused by every target of that kind. GCC takes
+# a precompiled header only where the flags and macros it depends on are the ones it was made
+# with (it says so under -Winvalid-pch); the clang fuzz tree uses none.
+option(LUMERA_PCH "Precompile the headers most files include" ON)
+function(lumera_precompiled_headers target kind)
+    if(NOT LUMERA_PCH OR LUMERA_FUZZ)
+        return()
+    endif()
+    set(holder lumera_pch_${kind})
+    if(NOT TARGET ${holder})
+        add_library(${holder} STATIC EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/cmake/pch/Holder.cpp)
+        if(kind MATCHES "Tests$")
+            target_link_libraries(${holder} PRIVATE GTest::gtest)
+        endif()
+        if(kind MATCHES "^App")
+            target_link_libraries(${holder} PRIVATE Qt6::Widgets)
+        endif()
+        target_link_libraries(${holder} PRIVATE Qt6::Core nlohmann_json::nlohmann_json)
+        target_precompile_headers(${holder} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${kind}.h)
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${holder})
+endfunction()
+
+# Unity builds of the test programs: their files compile in batches of eight, so the
+# templates and inline functions they share are compiled once per batch instead of once per
+# file (about 0.45x the compile time measured). Off until a whole tests build has passed with
+# it: files of one batch share their anonymous namespaces, so two helpers of one name clash.
+option(LUMERA_UNITY_TESTS "Compile each test program's files in batches" OFF)
+
 function(lumera_core_library name)
     cmake_parse_arguments(ARG "" "" "FOLDERS;LINK" ${ARGN})
     set(sources)
@@ -12,6 +43,7 @@ function(lumera_core_library name)
         add_library(${name} STATIC ${sources})
         target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/core)
         target_link_libraries(${name} PUBLIC ${ARG_LINK})
+        lumera_precompiled_headers(${name} Core)
     else()
         add_library(${name} INTERFACE)
         target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/core)
@@ -42,6 +74,16 @@ function(lumera_test_program name)
     else()
         add_executable(${name} ${sources})
         target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gtest_main)
+    endif()
+    if(LUMERA_UNITY_TESTS)
+        set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+        # A fixture in a file's anonymous namespace is no fault when the file is one of a batch.
+        target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
+    if(ARG_QT_MAIN)
+        lumera_precompiled_headers(${name} AppTests)
+    else()
+        lumera_precompiled_headers(${name} Tests)
     endif()
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_compile_definitions(${name} PRIVATE

@@ -7,9 +7,10 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QCoroFuture>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 #include <filesystem>
 #include <unistd.h>
 

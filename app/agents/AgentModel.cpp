@@ -11,7 +11,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 #include <algorithm>
 #include <future>
 

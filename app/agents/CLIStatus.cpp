@@ -4,7 +4,7 @@
 #include <QFileDialog>
 #include <QFile>
 #include <QSettings>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 #include <filesystem>
 #include <unistd.h>
 

@@ -1,4 +1,6 @@
-// libatspi first: GLib's headers name a field "signals", which Qt defines as a keyword.
+// GLib's headers name a field "signals", which Qt defines as a keyword; the precompiled Qt
+// headers come before any include here, so the keyword goes before libatspi's.
+#undef signals
 #include <atspi/atspi.h>
 
 #include "platform/AtspiSelection.h"

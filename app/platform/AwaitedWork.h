@@ -3,7 +3,7 @@
 #include "Library/LibraryStore.h"
 
 #include <QThread>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 #include <type_traits>
 #include <utility>
 

@@ -6,7 +6,7 @@
 
 #include "Reading/Pacing.h"
 
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 #include <QFutureWatcher>
 #include <algorithm>
 

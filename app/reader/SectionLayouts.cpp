@@ -4,7 +4,7 @@
 
 #include <QFutureWatcher>
 #include <QPointer>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 #include <cmath>
 #include <cstdlib>
 

@@ -15,7 +15,7 @@
 #include <QCoroTimer>
 #include <QSettings>
 #include <QThreadPool>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 namespace lumera {
 

@@ -5,7 +5,7 @@
 
 #include <QCoroFuture>
 #include <QFileInfo>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 namespace lumera {
 

@@ -7,7 +7,7 @@
 #include <QCoroFuture>
 #include <QFileInfo>
 #include <QUrl>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 #include <atomic>
 
 namespace lumera {

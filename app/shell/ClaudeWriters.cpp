@@ -9,7 +9,7 @@
 #include "reader/SectionSizes.h"
 
 #include <QCoroFuture>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 namespace lumera {
 

@@ -11,7 +11,7 @@
 #include <QCoroFuture>
 #include <QFileInfo>
 #include <QTimer>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 #include <algorithm>
 
 namespace lumera {

@@ -7,7 +7,7 @@
 
 #include <QCoroFuture>
 #include <QSettings>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 namespace lumera {
 

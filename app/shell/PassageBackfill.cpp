@@ -5,7 +5,7 @@
 #include "shell/LibraryModel.h"
 
 #include <QCoroFuture>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 #include <thread>
 
 namespace lumera {

@@ -3,7 +3,7 @@
 the captured text of a 5,000-word selection, and the probe's resident memory once started.
 
 Usage: bench_desktop.py PROBE SELECTION_WINDOW
-Build the optimised tree first (scripts/build with tests) for figures that mean something.
+scripts/bench builds both programs optimised and runs this under its own X server.
 """
 import os
 import statistics

@@ -37,7 +37,7 @@ public:
     };
     // Newest first; a bucket is half a cache line.
     struct alignas(32) Bucket {
-        Slot slots[kBucketWidth];
+        Slot entries[kBucketWidth];
     };
 
     LzfseMatchFinder(const uint8_t* data, size_t size, Settings settings);
@@ -87,8 +87,8 @@ private:
     }
     static void push(Bucket& b, size_t pos, uint32_t lead) {
         for (int i = kBucketWidth - 1; i > 0; --i)
-            b.slots[i] = b.slots[i - 1];
-        b.slots[0] = {uint32_t(pos + 1), lead};
+            b.entries[i] = b.entries[i - 1];
+        b.entries[0] = {uint32_t(pos + 1), lead};
     }
 
     const uint8_t* data_;
@@ -106,7 +106,7 @@ inline LzfseMatch LzfseMatchFinder::findAndInsert(size_t pos) {
     const size_t limit = size_ - pos;
     const uint32_t lead = leadAt(pos);
     Bucket& bucket = bucketFor(lead);
-    for (const Slot& slot : bucket.slots) {
+    for (const Slot& slot : bucket.entries) {
         if (slot.position == 0) break;
         const size_t at = slot.position - 1;
         const size_t distance = pos - at;

@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 #include <gtest/gtest.h>
 
 namespace lumera {

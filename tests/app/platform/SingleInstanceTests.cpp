@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 

@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""The closing table of scripts/bench: every figure a benchmark printed beside its goal.
+
+Usage: summary.py LOG_FOLDER
+The folder holds NAME.log (what the benchmark printed) and NAME.status (its exit status)
+for each benchmark. A line states a goal as "(goal under 30 ms)", "goal < 8 ms",
+"target 20 ms", "goal at most 1", "goal under 3x"; its figure is the last number before the
+goal in the goal's unit (the last bare number when the goal has none).
+"""
+import os
+import re
+import sys
+
+NUMBER = r"(\d+(?:,\d{3})*(?:\.\d+)?)"
+UNITS = r"(ms|s|MB/s|MB|KB|GB|x|%)?"
+GOAL = re.compile(r"\b(?:goal|target)s?:?\s*(<=|>=|<|>|under|below|over|above|at most|at least|within)?\s*"
+                  + NUMBER + r"\s*" + UNITS + r"(?![\w/])")
+FIGURE = re.compile(NUMBER + r"\s*" + UNITS + r"(?![\w/])")
+AT_MOST = {None, "<", "<=", "under", "below", "at most", "within"}
+
+
+def value(text):
+    return float(text.replace(",", ""))
+
+
+def figure_before(text, unit):
+    """The last number in text carrying unit (or none), with its unit."""
+    found = None
+    for match in FIGURE.finditer(text):
+        if (match.group(2) or None) == unit:
+            found = match
+    return found
+
+
+def rows_of(name, lines):
+    rows = []
+    for line in lines:
+        goal = GOAL.search(line)
+        if not goal:
+            continue
+        relation, limit, unit = goal.group(1), value(goal.group(2)), goal.group(3) or None
+        # The figure stands before the goal; a bracket opened just before the goal is no part of it.
+        figure = figure_before(line[:goal.start()], unit)
+        label = re.sub(r"\s+", " ", line[:figure.start() if figure else goal.start()]).strip(" :(;,")
+        goal_text = "%s %s%s" % (relation or "at most", goal.group(2), unit or "")
+        if figure is None:
+            rows.append((name, label, "?", goal_text, "?"))
+            continue
+        amount = value(figure.group(1))
+        met = amount <= limit if relation in AT_MOST else amount >= limit
+        rows.append((name, label[:60], figure.group(1) + (unit or ""), goal_text, "met" if met else "NOT MET"))
+    return rows
+
+
+def main():
+    folder = sys.argv[1]
+    rows = []
+    for entry in sorted(os.listdir(folder)):
+        if not entry.endswith(".log"):
+            continue
+        name = entry[:-4]
+        with open(os.path.join(folder, entry), errors="replace") as log:
+            lines = log.read().splitlines()
+        status_path = os.path.join(folder, name + ".status")
+        status = open(status_path).read().strip() if os.path.exists(status_path) else "?"
+        found = rows_of(name, lines)
+        if status != "0":
+            found.append((name, "the benchmark failed (exit status %s)" % status, "-", "-", "FAILED"))
+        elif not found:
+            found.append((name, "no stated goal; figures above", "-", "-", "-"))
+        rows.extend(found)
+    headers = ("benchmark", "what", "figure", "goal", "")
+    widths = [max(len(str(row[i])) for row in rows + [headers]) for i in range(5)]
+    for row in [headers] + rows:
+        print("  ".join(str(cell).ljust(width) for cell, width in zip(row, widths)).rstrip())
+    print("%d goals met, %d not met, %d benchmarks failed"
+          % (sum(row[4] == "met" for row in rows), sum(row[4] == "NOT MET" for row in rows),
+             sum(row[4] == "FAILED" for row in rows)))
+
+
+if __name__ == "__main__":
+    main()
