@@ -88,6 +88,11 @@ void PageSelection::setSelection(std::optional<WordRange> selection) {
     emit selectionChanged();
 }
 
+void PageSelection::clearSelection() {
+    anchor_.reset();
+    setSelection(std::nullopt);
+}
+
 void PageSelection::setPointerWord(std::optional<int> word) {
     pointerWord_ = word;
     emit pointerWordChanged();

@@ -64,10 +64,15 @@ public:
     void setPageWidth(double width);
     const std::optional<WordRange>& selection() const { return selection_; }
     void setSelection(std::optional<WordRange> selection);
+    // Drops the selected words and the anchor a drag would extend from.
+    void clearSelection();
     std::optional<int> pointerSentence() const { return pointerSentence_; }
     const std::optional<PageCard>& pointerCard() const { return pointerCard_; }
     std::optional<int> pointerWord() const { return pointerWord_; }
     void setPointerWord(std::optional<int> word);
+    // The margin points at a sentence of its own choosing (a question started elsewhere).
+    void setPointerSentence(std::optional<int> sentence);
+    void setPointerCard(std::optional<PageCard> card);
     std::optional<int> anchor() const { return anchor_; }
     bool dragged() const { return dragged_; }
 
@@ -114,8 +119,6 @@ private:
     const SectionLayout::Box* singleCard(int first, int last) const;
     std::vector<QRectF> rangeRects(int first, int last, std::optional<int> row, bool trimmed,
                                    double shift) const;
-    void setPointerSentence(std::optional<int> sentence);
-    void setPointerCard(std::optional<PageCard> card);
 
     PlanSource plan_;
     std::optional<SectionLayout> layout_;

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "Library/Highlights/Highlight.h"
+#include "Library/Highlights/MarginHold.h"
 #include "Library/Projects/Project.h"
 #include "Library/Store/LibraryEntry.h"
+#include "Quiz/ModelConnection.h"
 
 #include <QCoroTask>
 #include <QString>
 #include <QUuid>
 #include <optional>
+#include <variant>
 #include <vector>
 
 namespace lumera {
@@ -19,6 +22,9 @@ class LibraryStore;
 // before every use.
 class ReaderHost {
 public:
+    // The memory gate's answer: the connection to send through, or why nothing may go.
+    using MemoryRoute = std::variant<ModelConnection, MemoryHold>;
+
     virtual ~ReaderHost() = default;
 
     // Shows a one-line capture card inside the window.
@@ -40,9 +46,14 @@ public:
     virtual void showSettings(const QString& tab) = 0;
     virtual QCoro::Task<std::optional<LibraryEntry>> entry(QUuid document) = 0;
     virtual void announce(const QString& text) = 0;
-    virtual void setWhy(const QUuid& highlight, const std::optional<QString>& why) = 0;
+    // Stores the why note of a highlight; false when storing failed (the notice tells why).
+    virtual QCoro::Task<bool> setWhy(QUuid highlight, std::optional<QString> why) = 0;
     virtual void confirmSecrets(const QUuid& document) = 0;
     virtual void dismissSecrets(const QUuid& document) = 0;
+    // The first open reading tab of the document goes to the block.
+    virtual void goToBlock(const QUuid& document, int block) = 0;
+    // Asks the memory gate afresh whether the margin may send to Claude now.
+    virtual QCoro::Task<MemoryRoute> memoryRoute() = 0;
 };
 
 } // namespace lumera

@@ -437,6 +437,8 @@ public:
     bool undoEdit(const EditUndo& undo, EditDone done = {});
 
     ReaderClock& clock() const { return *clock_; }
+    // The same clock, for companions that may outlive a call into the session.
+    const std::shared_ptr<ReaderClock>& sharedClock() const { return clock_; }
     const ReaderSettings& settings() const { return settings_; }
     // Token ranges of every section of the plan, in order.
     std::vector<TokenRange> sectionRanges() const;

@@ -221,7 +221,8 @@ public:
     QCoro::Task<> toggleHighlights(std::vector<Highlight> request);
     QCoro::Task<> reloadHighlights();
     QCoro::Task<> openHighlight(Highlight highlight);
-    QCoro::Task<> setWhy(std::optional<QString> why, QUuid id);
+    // False when the store failed; the error is on the notice.
+    QCoro::Task<bool> setWhy(std::optional<QString> why, QUuid id);
 
     // Projects and folders (AppModelProjects.cpp).
     std::optional<Project> project(const QUuid& id) const;

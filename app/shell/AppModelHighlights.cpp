@@ -115,15 +115,16 @@ QCoro::Task<> AppModel::openHighlight(Highlight highlight) {
     if (highlight.claimID) tab->showClaim(*highlight.claimID);
 }
 
-QCoro::Task<> AppModel::setWhy(std::optional<QString> why, QUuid id) {
+QCoro::Task<bool> AppModel::setWhy(std::optional<QString> why, QUuid id) {
     try {
         co_await onStore([](LibraryStore& store, auto why, auto id) { store.setWhy(id, why); }, why,
                          id);
     } catch (...) {
         reportError(std::current_exception());
-        co_return;
+        co_return false;
     }
     co_await reloadHighlights();
+    co_return true;
 }
 
 } // namespace lumera

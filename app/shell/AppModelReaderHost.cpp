@@ -2,6 +2,7 @@
 
 #include "shell/AppModel.h"
 #include "shell/LibraryModel.h"
+#include "shell/MemoryGate.h"
 #include "style/Announcer.h"
 
 #include <algorithm>
@@ -68,11 +69,24 @@ QCoro::Task<std::optional<LibraryEntry>> AppModelReaderHost::entry(QUuid documen
 
 void AppModelReaderHost::announce(const QString& text) { lumera::announce(text); }
 
-void AppModelReaderHost::setWhy(const QUuid& highlight, const std::optional<QString>& why) {
-    model.setWhy(why, highlight);
+QCoro::Task<bool> AppModelReaderHost::setWhy(QUuid highlight, std::optional<QString> why) {
+    co_return co_await model.setWhy(why, highlight);
 }
 
 void AppModelReaderHost::confirmSecrets(const QUuid& document) { model.sendAnyway(document); }
 void AppModelReaderHost::dismissSecrets(const QUuid& document) { model.dismissSecretHold(document); }
+
+void AppModelReaderHost::goToBlock(const QUuid& document, int block) {
+    const std::vector<ReaderTab*> tabs = model.tabs(document);
+    if (!tabs.empty())
+        tabs.front()->goToBlock(block);
+}
+
+QCoro::Task<ReaderHost::MemoryRoute> AppModelReaderHost::memoryRoute() {
+    const MemoryGate::Route route = co_await model.memoryGate().route();
+    if (const auto* ready = std::get_if<MemoryGate::Ready>(&route))
+        co_return ready->connection;
+    co_return std::get<MemoryHold>(route);
+}
 
 } // namespace lumera

@@ -25,9 +25,11 @@ public:
     void showSettings(const QString& tab) override;
     QCoro::Task<std::optional<LibraryEntry>> entry(QUuid document) override;
     void announce(const QString& text) override;
-    void setWhy(const QUuid& highlight, const std::optional<QString>& why) override;
+    QCoro::Task<bool> setWhy(QUuid highlight, std::optional<QString> why) override;
     void confirmSecrets(const QUuid& document) override;
     void dismissSecrets(const QUuid& document) override;
+    void goToBlock(const QUuid& document, int block) override;
+    QCoro::Task<MemoryRoute> memoryRoute() override;
 
 private:
     AppModel& model;

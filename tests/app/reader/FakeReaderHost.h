@@ -20,6 +20,16 @@ public:
     QStringList captured;
     QStringList announced;
     std::map<QUuid, LibrarySummary> summaries;
+    QStringList settingsShown;
+    std::vector<QUuid> confirmed;
+    std::vector<QUuid> declined;
+    std::vector<std::pair<QUuid, int>> wentTo;
+    std::vector<QUuid> opened;
+    std::vector<std::pair<QUuid, std::optional<QString>>> whys;
+    bool whyStores = true;
+    std::map<QUuid, std::vector<QString>> secretHolds;
+    MemoryRoute route = MemoryHold::aiOff;
+    int routeAsks = 0;
 
     void captureNothing(const QString& message) override { captured << message; }
     LibraryStore& store() override { return *library; }
@@ -30,8 +40,11 @@ public:
     void holdSecrets(const std::vector<QString>& kinds, const QUuid& document) override {
         holds.emplace_back(kinds, document);
     }
-    std::optional<std::vector<QString>> secretHold(const QUuid&) const override {
-        return std::nullopt;
+    std::optional<std::vector<QString>> secretHold(const QUuid& document) const override {
+        const auto found = secretHolds.find(document);
+        if (found == secretHolds.end())
+            return std::nullopt;
+        return found->second;
     }
     std::optional<LibrarySummary> summary(const QUuid& document) const override {
         const auto found = summaries.find(document);
@@ -41,15 +54,23 @@ public:
     }
     std::vector<FolderSource> linkedFolders(const QUuid&) const override { return {}; }
     bool isShowing(const QUuid&) const override { return true; }
-    void open(const LibraryEntry&, bool) override {}
-    void showSettings(const QString&) override {}
+    void open(const LibraryEntry& entry, bool) override { opened.push_back(entry.document.id); }
+    void showSettings(const QString& tab) override { settingsShown << tab; }
     QCoro::Task<std::optional<LibraryEntry>> entry(QUuid document) override {
         co_return library->loadEntry(document);
     }
     void announce(const QString& text) override { announced << text; }
-    void setWhy(const QUuid&, const std::optional<QString>&) override {}
-    void confirmSecrets(const QUuid&) override {}
-    void dismissSecrets(const QUuid&) override {}
+    QCoro::Task<bool> setWhy(QUuid highlight, std::optional<QString> why) override {
+        whys.emplace_back(highlight, why);
+        co_return whyStores;
+    }
+    void confirmSecrets(const QUuid& document) override { confirmed.push_back(document); }
+    void dismissSecrets(const QUuid& document) override { declined.push_back(document); }
+    void goToBlock(const QUuid& document, int block) override { wentTo.emplace_back(document, block); }
+    QCoro::Task<MemoryRoute> memoryRoute() override {
+        ++routeAsks;
+        co_return route;
+    }
 };
 
 } // namespace lumera::testing

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "app/reader/FakeReaderHost.h"
+#include "app/reader/ReaderTestSupport.h"
+
+#include "Library/LibraryStoreThreads.h"
+#include "margin/MarginDisplay.h"
+#include "margin/MarginModel.h"
+#include "margin/MarginThreads.h"
+#include "reader/SectionSizes.h"
+
+namespace lumera::testing {
+
+inline MarginThread::Message claudeSays(const QString& text) {
+    MarginThread::Message message;
+    message.id = QUuid::createUuid();
+    message.who = MarginThread::Message::Who::claude;
+    message.sentences = {MarginThread::Sentence{text, {}}};
+    return message;
+}
+
+// A stored document of three long blocks, its plan, a host over the real store and a ledger
+// that reaches the host the way the margin model wires it.
+class MarginStoreTest : public ReaderStoreTest {
+protected:
+    Document doc = blocksOf(3, 120);
+    LibraryEntry entry = stored(doc);
+    ReadingPlan plan{doc, sectionSizes, true};
+    FakeReaderHost host{*store};
+    bool hostGone = false;
+    std::unique_ptr<MarginThreads> ledger = std::make_unique<MarginThreads>(
+        [this]() -> ReaderHost* { return hostGone ? nullptr : &host; }, time);
+
+    MarginThread thread(MarginThread::Kind kind, std::vector<MarginThread::Message> messages = {},
+                        int first = 3, int last = 5) {
+        MarginThread made;
+        made.id = QUuid::createUuid();
+        made.documentID = doc.id;
+        made.kind = kind;
+        made.range = wordRange(plan, first, last);
+        made.messages = std::move(messages);
+        made.createdAt = time->now();
+        return made;
+    }
+
+    std::vector<MarginThread> storedThreads() {
+        EXPECT_TRUE(waitFor([this] { return ledger->writesIdle(); }));
+        return marginThreads(*store, doc.id);
+    }
+};
+
+// A reading session of the stored document with its margin, wired to the host.
+class MarginModelTest : public MarginStoreTest {
+protected:
+    MarginDisplay display{settingsFile};
+    std::unique_ptr<ReaderSession> session = openWithHost();
+    std::unique_ptr<MarginModel> margin = std::make_unique<MarginModel>(*session, display);
+
+    std::unique_ptr<ReaderSession> openWithHost() {
+        auto opened = open(doc.id);
+        opened->setHost(&host);
+        return opened;
+    }
+    const MarginThread* inMargin(const QUuid& id) { return margin->ledger().thread(id); }
+    std::optional<MarginHold> holdOf(const QUuid& id) {
+        const auto* activity = margin->ledger().activityOf(id);
+        if (!activity || !std::holds_alternative<MarginHold>(*activity))
+            return std::nullopt;
+        return std::get<MarginHold>(*activity);
+    }
+    bool isWorking(const QUuid& id) {
+        const auto* activity = margin->ledger().activityOf(id);
+        return activity && std::holds_alternative<MarginThreads::Working>(*activity);
+    }
+    std::vector<MarginThread> storedThreads() {
+        EXPECT_TRUE(waitFor([this] { return margin->ledger().writesIdle(); }));
+        return marginThreads(*store, doc.id);
+    }
+};
+
+} // namespace lumera::testing
