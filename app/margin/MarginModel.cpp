@@ -1,32 +1,19 @@
 #include "margin/MarginModel.h"
 
+#include "canvas/PageSelection.h"
 #include "Library/LibraryStore.h"
 #include "Library/LibraryStoreOff.h"
-#include "platform/AwaitedWork.h"
 #include "Library/LibraryStoreThreads.h"
-#include "canvas/PageSelection.h"
 #include "margin/MarginDisplay.h"
 #include "margin/MarginThreads.h"
+#include "platform/AwaitedWork.h"
+#include "Platform/ErrorSentence.h"
 #include "reader/ReaderHost.h"
 #include "reader/ReaderSession.h"
 
 #include <QCoroFuture>
 
 namespace lumera {
-
-namespace {
-
-QString sentenceOf(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& caught) {
-        return QString::fromUtf8(caught.what());
-    } catch (...) {
-        return QString();
-    }
-}
-
-} // namespace
 
 MarginModel::MarginModel(ReaderSession& session, MarginDisplay& display, QObject* parent)
     : QObject(parent), session_(&session), display_(display), clock_(session.sharedClock()) {
@@ -82,7 +69,7 @@ QCoro::Task<> MarginModel::loadThreads(QPointer<MarginModel> self) {
             [](LibraryStore& store, QUuid document) { return marginThreads(store, document); },
             document);
     } catch (...) {
-        const QString sentence = sentenceOf(std::current_exception());
+        const QString sentence = errorSentence(std::current_exception());
         if (self && self->host())
             self->host()->announce(couldNotRead + sentence);
         co_return;

@@ -2,25 +2,12 @@
 
 #include "Library/LibraryStore.h"
 #include "Library/LibraryStoreOff.h"
+#include "Platform/ErrorSentence.h"
 #include "reader/ReaderHost.h"
 
 #include <QFutureWatcher>
 
 namespace lumera {
-
-namespace {
-
-QString sentenceOf(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& caught) {
-        return QString::fromUtf8(caught.what());
-    } catch (...) {
-        return QString();
-    }
-}
-
-} // namespace
 
 MarginStoreWrites::MarginStoreWrites(Host host, QObject* parent)
     : QObject(parent), host_(std::move(host)) {}
@@ -52,7 +39,7 @@ void MarginStoreWrites::next() {
                 } catch (...) {
                     // The host is asked again: a tab closed meanwhile shows nothing.
                     if (ReaderHost* host = host_ ? host_() : nullptr)
-                        host->announce(failure + sentenceOf(std::current_exception()));
+                        host->announce(failure + errorSentence(std::current_exception()));
                 }
                 next();
             });

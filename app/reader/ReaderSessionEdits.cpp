@@ -6,6 +6,7 @@
 #include "Library/LibraryStore.h"
 #include "Library/LibraryStoreOff.h"
 #include "Platform/Error.h"
+#include "Platform/ErrorSentence.h"
 #include "Reading/Pacing.h"
 
 #include <QFutureWatcher>
@@ -21,15 +22,6 @@ namespace {
 const QString couldNotSaveEdit = QStringLiteral("Couldn't save the edit: ");
 const QString couldNotMoveNotes = QStringLiteral("Couldn't move the notes: ");
 
-QString sentenceOf(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& caught) {
-        return QString::fromUtf8(caught.what());
-    } catch (...) {
-        return QString();
-    }
-}
 
 } // namespace
 
@@ -97,7 +89,7 @@ void ReaderSession::commitEdit(Document edited, EditDone done) {
                     return;
                 if (failure) {
                     if (self->host_ == host && host)
-                        host->announce(couldNotSaveEdit + sentenceOf(failure));
+                        host->announce(couldNotSaveEdit + errorSentence(failure));
                     if (done)
                         done(false);
                     return;

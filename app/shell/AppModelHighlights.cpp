@@ -1,6 +1,6 @@
 #include "shell/AppModel.h"
 #include "shell/AppSettings.h"
-#include "shell/ErrorSentence.h"
+#include "Platform/ErrorSentence.h"
 #include "shell/LibraryModel.h"
 
 #include <QCoroFuture>

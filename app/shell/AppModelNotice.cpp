@@ -1,7 +1,7 @@
 #include "Platform/AppSupport.h"
 #include "platform/Notice.h"
 #include "shell/AppModel.h"
-#include "shell/ErrorSentence.h"
+#include "Platform/ErrorSentence.h"
 
 #include <QApplication>
 #include <QCoroTimer>

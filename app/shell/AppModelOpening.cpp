@@ -5,7 +5,7 @@
 #include "platform/OpenPanel.h"
 #include "shell/AppModel.h"
 #include "shell/AppSettings.h"
-#include "shell/ErrorSentence.h"
+#include "Platform/ErrorSentence.h"
 #include "shell/LibraryModel.h"
 
 #include <QCoroFuture>

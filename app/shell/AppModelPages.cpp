@@ -1,5 +1,5 @@
 #include "shell/AppModel.h"
-#include "shell/ErrorSentence.h"
+#include "Platform/ErrorSentence.h"
 #include "shell/LibraryModel.h"
 
 #include <QCoroFuture>

@@ -6,7 +6,7 @@
 #include "platform/AwaitedWork.h"
 #include "reader/SectionSizes.h"
 #include "shell/AppModel.h"
-#include "shell/ErrorSentence.h"
+#include "Platform/ErrorSentence.h"
 
 #include <QCoroFuture>
 #include <QFileInfo>

@@ -14,29 +14,19 @@ MarginThread::Message withFigures(int count) {
     return message;
 }
 
-class MarginFiguresTest : public MarginModelTest {
+// Three sections of words, then a formula, a picture and a stored picture.
+Document withFigureBlocks() {
+    std::vector<Block> blocks = blocksOf(3, 650).blocks;
+    blocks.push_back(Block{"b4", Block::Kind::embed(Block::Embed::math), {lumera::Run{"x^2"}}, {}, {}, {}});
+    blocks.push_back(Block{"b5", Block::Kind::image("A map"), {}, {}, {}, ImageAsset{"map.png", {}, {}, {}}});
+    blocks.push_back(Block{"b6", Block::Kind::image("A stored map"), {}, {}, {},
+                           ImageAsset{"map.png", QStringLiteral("map-1.png"), {}, {}}});
+    return document(std::move(blocks));
+}
+
+class MarginFiguresTest : public MarginPageTest {
 protected:
-    MarginFiguresTest() {
-        std::vector<Block> blocks = blocksOf(3, 650).blocks;
-        blocks.push_back(Block{"b4", Block::Kind::embed(Block::Embed::math), {lumera::Run{"x^2"}}, {}, {}, {}});
-        blocks.push_back(Block{"b5", Block::Kind::image("A map"), {}, {}, {}, ImageAsset{"map.png", {}, {}, {}}});
-        blocks.push_back(Block{"b6", Block::Kind::image("A stored map"), {}, {}, {},
-                               ImageAsset{"map.png", QStringLiteral("map-1.png"), {}, {}}});
-        doc = document(std::move(blocks));
-        entry = stored(doc);
-        plan = ReadingPlan(doc, sectionSizes, true);
-        session = openWithHost();
-        margin = std::make_unique<MarginModel>(*session, display);
-    }
-    void SetUp() override {
-        Typography::shared().setReadingSize(15);
-        session->setPaneSize({800, 600});
-        session->goToSection(0);
-        PageSelection& page = margin->page();
-        page.setLayout(session->ensureLayout());
-        page.setViewport(600);
-        page.setOffset(0);
-    }
+    MarginFiguresTest() : MarginPageTest(withFigureBlocks()) {}
     MarginThread kept(Kind kind, std::vector<MarginThread::Message> messages) {
         MarginThread made = thread(kind, std::move(messages));
         margin->ledger().setThreads([&] {

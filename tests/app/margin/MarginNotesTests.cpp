@@ -7,26 +7,8 @@ namespace {
 
 using Kind = MarginThread::Kind;
 
-// Three sections of 650 words, the first laid out on a page 600 points high.
-class MarginNotesTest : public MarginModelTest {
+class MarginNotesTest : public MarginPageTest {
 protected:
-    MarginNotesTest() {
-        doc = blocksOf(3, 650);
-        entry = stored(doc);
-        plan = ReadingPlan(doc, sectionSizes, true);
-        session = openWithHost();
-        margin = std::make_unique<MarginModel>(*session, display);
-    }
-    void SetUp() override {
-        Typography::shared().setReadingSize(15);
-        Typography::shared().setWideSpacing(false);
-        session->setPaneSize({800, 600});
-        session->goToSection(0);
-        PageSelection& page = margin->page();
-        page.setLayout(session->ensureLayout());
-        page.setViewport(600);
-        page.setOffset(0);
-    }
     MarginThread kept(Kind kind, std::vector<MarginThread::Message> messages, int first = 3, int last = 5) {
         MarginThread made = thread(kind, std::move(messages), first, last);
         auto threads = margin->ledger().threads();

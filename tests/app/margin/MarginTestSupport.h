@@ -4,6 +4,7 @@
 #include "app/reader/ReaderTestSupport.h"
 
 #include "Library/LibraryStoreThreads.h"
+#include "canvas/PageSelection.h"
 #include "margin/MarginDisplay.h"
 #include "margin/MarginModel.h"
 #include "margin/MarginThreads.h"
@@ -75,6 +76,28 @@ protected:
     std::vector<MarginThread> storedThreads() {
         EXPECT_TRUE(waitFor([this] { return margin->ledger().writesIdle(); }));
         return marginThreads(*store, doc.id);
+    }
+};
+
+// A model over a document laid out on a page 600 points high, its first section shown.
+class MarginPageTest : public MarginModelTest {
+protected:
+    explicit MarginPageTest(Document laid = blocksOf(3, 650)) {
+        doc = std::move(laid);
+        entry = stored(doc);
+        plan = ReadingPlan(doc, sectionSizes, true);
+        session = openWithHost();
+        margin = std::make_unique<MarginModel>(*session, display);
+    }
+    void SetUp() override {
+        Typography::shared().setReadingSize(15);
+        Typography::shared().setWideSpacing(false);
+        session->setPaneSize({800, 600});
+        session->goToSection(0);
+        PageSelection& page = margin->page();
+        page.setLayout(session->ensureLayout());
+        page.setViewport(600);
+        page.setOffset(0);
     }
 };
 

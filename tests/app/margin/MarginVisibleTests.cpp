@@ -7,25 +7,10 @@ namespace {
 
 using Kind = MarginThread::Kind;
 
-// Three sections of 650 words, the first laid out on a page 600 points high.
-class MarginPageTest : public MarginModelTest {
+class MarginVisibleTest : public MarginPageTest {
 protected:
-    MarginPageTest() {
-        doc = blocksOf(3, 650);
-        entry = stored(doc);
-        plan = ReadingPlan(doc, sectionSizes, true);
-        session = openWithHost();
-        margin = std::make_unique<MarginModel>(*session, display);
-    }
     void SetUp() override {
-        Typography::shared().setReadingSize(15);
-        Typography::shared().setWideSpacing(false);
-        session->setPaneSize({800, 600});
-        session->goToSection(0);
-        PageSelection& page = margin->page();
-        page.setLayout(session->ensureLayout());
-        page.setViewport(600);
-        page.setOffset(0);
+        MarginPageTest::SetUp();
         host.route = MemoryHold::aiOff;
     }
     IndexRange shown() { return *margin->page().visibleTokens(); }
@@ -55,7 +40,7 @@ protected:
     }
 };
 
-TEST_F(MarginPageTest, ThePageShowsTheThreadsOnItsWordsUnlessTheChatIsOpen) {
+TEST_F(MarginVisibleTest, ThePageShowsTheThreadsOnItsWordsUnlessTheChatIsOpen) {
     ASSERT_GT(shown().count(), 10);
     const MarginThread here = placed(Kind::ask, 3, 5);
     const MarginThread across = placed(Kind::ask, shown().upper - 2, shown().upper + 5);
@@ -79,7 +64,7 @@ TEST_F(MarginPageTest, ThePageShowsTheThreadsOnItsWordsUnlessTheChatIsOpen) {
     (void)later;
 }
 
-TEST_F(MarginPageTest, ANoteWrittenWhileReadingIsMarkedOnlyWhileItShows) {
+TEST_F(MarginVisibleTest, ANoteWrittenWhileReadingIsMarkedOnlyWhileItShows) {
     MarginThread note = thread(Kind::read, {claudeSays(QStringLiteral("Key."))}, 3, 5);
     note.guide = MarginThread::Guide::key;
     margin->ledger().setThreads({note});
@@ -88,7 +73,7 @@ TEST_F(MarginPageTest, ANoteWrittenWhileReadingIsMarkedOnlyWhileItShows) {
     EXPECT_TRUE(margin->showsMark(thread(Kind::explain)));
 }
 
-TEST_F(MarginPageTest, NotesCountAsOffViewByTheirEdges) {
+TEST_F(MarginVisibleTest, NotesCountAsOffViewByTheirEdges) {
     const MarginThread note = placed(Kind::ask, 3, 5);
     const double lo = 100, hi = 500;
     struct Case {
@@ -115,7 +100,7 @@ TEST_F(MarginPageTest, NotesCountAsOffViewByTheirEdges) {
     }
 }
 
-TEST_F(MarginPageTest, ARepliesLandingOffThePageIsNoticedWithItsPlace) {
+TEST_F(MarginVisibleTest, ARepliesLandingOffThePageIsNoticedWithItsPlace) {
     const int third = plan.sections[2].tokens.lower;
     struct Case {
         const char* name;
@@ -144,7 +129,7 @@ TEST_F(MarginPageTest, ARepliesLandingOffThePageIsNoticedWithItsPlace) {
     EXPECT_EQ(margin->focus(), MarginFocus{MarginFocus::Note{landed}});
 }
 
-TEST_F(MarginPageTest, AChatReplyLandsNowhereButSendsTheWaitingQuestion) {
+TEST_F(MarginVisibleTest, AChatReplyLandsNowhereButSendsTheWaitingQuestion) {
     MarginThread chat = thread(Kind::chat, {MarginThread::Message::you("one"),
                                             MarginThread::Message::you("two")});
     chat.range.reset();
@@ -157,7 +142,7 @@ TEST_F(MarginPageTest, AChatReplyLandsNowhereButSendsTheWaitingQuestion) {
     EXPECT_EQ(host.routeAsks, 1);
 }
 
-TEST_F(MarginPageTest, OffPageLabelsNameTheSectionOrTheSide) {
+TEST_F(MarginVisibleTest, OffPageLabelsNameTheSectionOrTheSide) {
     const auto& inThird = plan.sentences[std::size_t(plan.sections[2].sentences.lower)];
     EXPECT_TRUE(margin->offPageLabel(inThird).startsWith(QStringLiteral("03 · ")));
     const int below = plan.tokens[std::size_t(shown().upper + 40)].sentence.value();
@@ -166,7 +151,7 @@ TEST_F(MarginPageTest, OffPageLabelsNameTheSectionOrTheSide) {
     EXPECT_EQ(margin->pageKey(), QStringLiteral("0/%1").arg(session->shownTokens() ? session->shownTokens()->lower : 0));
 }
 
-TEST_F(MarginPageTest, APageChangeOpensAWaitingQuestionAndChecksSendingOnce) {
+TEST_F(MarginVisibleTest, APageChangeOpensAWaitingQuestionAndChecksSendingOnce) {
     margin->setPendingAsk(plan.tokens[4].sentence);
     margin->pageDidChange();
     EXPECT_FALSE(margin->pendingAsk());
@@ -186,7 +171,7 @@ TEST_F(MarginPageTest, APageChangeOpensAWaitingQuestionAndChecksSendingOnce) {
     EXPECT_TRUE(margin->pendingAsk()) << "it waits until its sentence shows";
 }
 
-TEST_F(MarginPageTest, AMoveClosesEveryFocusButTheChat) {
+TEST_F(MarginVisibleTest, AMoveClosesEveryFocusButTheChat) {
     const MarginThread note = placed(Kind::ask, 3, 5);
     for (const auto& [focus, after] : {std::pair{MarginFocus{MarginFocus::Chat{}}, MarginFocus{MarginFocus::Chat{}}},
                                        std::pair{MarginFocus{MarginFocus::Note{note.id}}, MarginFocus{}}}) {
@@ -202,7 +187,7 @@ TEST_F(MarginPageTest, AMoveClosesEveryFocusButTheChat) {
     }
 }
 
-TEST_F(MarginPageTest, BringingTheOpenNoteChangesNothingAndDotsBesideTheAskBoxCount) {
+TEST_F(MarginVisibleTest, BringingTheOpenNoteChangesNothingAndDotsBesideTheAskBoxCount) {
     const MarginThread note = placed(Kind::ask, 3, 5);
     margin->setFocus({MarginFocus::Note{note.id}});
     margin->page().setSelection(wordRange(plan, 7, 8));
@@ -218,7 +203,7 @@ TEST_F(MarginPageTest, BringingTheOpenNoteChangesNothingAndDotsBesideTheAskBoxCo
     }
 }
 
-TEST_F(MarginPageTest, RemovingTheOpenThreadClosesItsNote) {
+TEST_F(MarginVisibleTest, RemovingTheOpenThreadClosesItsNote) {
     const MarginThread note = placed(Kind::ask, 3, 5);
     margin->setFocus({MarginFocus::Larger{note.id}});
     margin->removeThread(note.id);
