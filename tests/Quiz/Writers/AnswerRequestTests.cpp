@@ -1,3 +1,4 @@
+#include "Quiz/FakeClaudeProgram.h"
 #include "Quiz/QuizTestSupport.h"
 #include "Quiz/Writers/AnswerRequest.h"
 #include "Quiz/Writers/WriterTestSupport.h"
@@ -14,29 +15,7 @@ namespace {
 
 const QString awsKey = QStringLiteral("AKIAABCDEFGHIJKLMNOP");
 
-// A claude program that notes each run and prints one recorded structured reply.
-struct FakeProgram {
-    explicit FakeProgram(const std::string& reply, int delaySeconds = 0) {
-        const Json printed = {{"type", "result"},
-                              {"is_error", false},
-                              {"stop_reason", "end_turn"},
-                              {"structured_output", Json::parse(reply)}};
-        QFile replyFile(folder.filePath("reply.json"));
-        replyFile.open(QIODevice::WriteOnly);
-        replyFile.write(QByteArray::fromStdString(printed.dump()));
-        replyFile.close();
-        QuizTest::writeProgram(
-            folder.filePath("claude"),
-            QStringLiteral("cat > '%1/input'\necho run >> '%1/runs'\nsleep %2\ncat '%1/reply.json'")
-                .arg(folder.path())
-                .arg(delaySeconds));
-    }
-    ModelConnection connection() const {
-        return ModelConnection::claudeCode({folder.filePath("claude")});
-    }
-    int runs() const { return int(QuizTest::readFile(folder.filePath("runs")).count('\n')); }
-    QTemporaryDir folder;
-};
+using QuizTest::FakeClaudeProgram;
 
 const std::string answered =
     R"({"answerable":true,"sentences":[{"text":"They flood.","cites":[{"passage":"p1","quote":"flood twice a day"}]}],"unsaid":""})";
@@ -69,7 +48,7 @@ TEST(AnswerRequestRun, ScansOnlyWhatWouldBeSentUnlessConfirmed) {
          "Plain.", std::nullopt},
     };
     for (const Case& c : cases) {
-        FakeProgram program(answered);
+        FakeClaudeProgram program(answered);
         std::vector<PassageHit> passages = ninePassages();
         passages[8].text = c.ninth;
         AnswerRequest request(c.question, passages, c.confirmed, QStringLiteral("Asking"),
@@ -106,7 +85,7 @@ TEST(AnswerRequestRun, EndsInOnePhaseWithTheReadersSentence) {
          QStringLiteral("The model call failed")},
     };
     for (const Case& c : cases) {
-        FakeProgram program(c.reply);
+        FakeClaudeProgram program(c.reply);
         AnswerRequest request(QStringLiteral("Why?"), ninePassages(), false, QStringLiteral("Asking"),
                               QStringLiteral("m"), true);
         const std::optional<AnswerPhase> phase = request.run(program.connection());
@@ -117,7 +96,7 @@ TEST(AnswerRequestRun, EndsInOnePhaseWithTheReadersSentence) {
 }
 
 TEST(AnswerRequestRun, ACancelledRunReportsNothing) {
-    FakeProgram program(answered, 5);
+    FakeClaudeProgram program(answered, 5);
     AnswerRequest request(QStringLiteral("Why?"), ninePassages(), false, QStringLiteral("Asking"),
                           QStringLiteral("m"));
     CancelToken before;

@@ -1,5 +1,6 @@
 #include "app/margin/MarginTestSupport.h"
 
+#include "Quiz/FakeClaudeProgram.h"
 #include "Quiz/QuizTestSupport.h"
 #include "Quiz/Writers/AnswerRequest.h"
 #include "Quiz/Writers/FigureWriter.h"
@@ -15,28 +16,7 @@ const QString awsKey = QStringLiteral("AKIAABCDEFGHIJKLMNOP");
 const std::string answered =
     R"({"answerable":true,"sentences":[{"text":"They flood.","cites":[{"passage":"p1","quote":"flood twice a day"}]}],"unsaid":""})";
 
-// A claude program that notes each run and prints one recorded structured reply.
-struct FakeClaude {
-    explicit FakeClaude(const std::string& reply, int delaySeconds = 0) {
-        const Json printed = {{"type", "result"},
-                              {"is_error", false},
-                              {"stop_reason", "end_turn"},
-                              {"structured_output", Json::parse(reply)}};
-        QFile replyFile(folder.filePath("reply.json"));
-        replyFile.open(QIODevice::WriteOnly);
-        replyFile.write(QByteArray::fromStdString(printed.dump()));
-        replyFile.close();
-        QuizTest::writeProgram(
-            folder.filePath("claude"),
-            QStringLiteral("cat > '%1/input'\necho run >> '%1/runs'\nsleep %2\ncat '%1/reply.json'")
-                .arg(folder.path())
-                .arg(delaySeconds));
-    }
-    ModelConnection connection() const { return ModelConnection::claudeCode({folder.filePath("claude")}); }
-    int runs() const { return int(QuizTest::readFile(folder.filePath("runs")).count('\n')); }
-    QByteArray input() const { return QuizTest::readFile(folder.filePath("input")); }
-    QTemporaryDir folder;
-};
+using QuizTest::FakeClaudeProgram;
 
 // Every block says the same about the marshes, so whichever passage comes first holds the
 // quote the recorded reply cites.
@@ -111,7 +91,7 @@ TEST_F(MarginSendTest, WithNothingToReadOnlyAConnectionWithToolsStillSends) {
     ASSERT_EQ(holdOf(plain.id), MarginHold::nothingToRead());
     EXPECT_EQ(holdOf(plain.id)->line().text, QStringLiteral("Nothing to read this from. Nothing was sent."));
 
-    FakeClaude claude(R"({"answerable":false,"sentences":[],"unsaid":""})");
+    FakeClaudeProgram claude(R"({"answerable":false,"sentences":[],"unsaid":""})");
     host.route = claude.connection();
     const MarginThread withTools = asked(QStringLiteral("why?"));
     margin->sendAsTask(withTools.id, false);
@@ -123,7 +103,7 @@ TEST_F(MarginSendTest, WithNothingToReadOnlyAConnectionWithToolsStillSends) {
 
 TEST_F(MarginMarshesTest, AnAnswerLandsWithItsCitationResolvedToTheSentence) {
     indexPassages();
-    FakeClaude claude(answered);
+    FakeClaudeProgram claude(answered);
     host.route = claude.connection();
     const MarginThread made = asked(QStringLiteral("What happens to the marshes?"));
     margin->sendAsTask(made.id, false);
@@ -153,7 +133,7 @@ TEST_F(MarginMarshesTest, AFailedOrUncheckableReplyHoldsTheQuestionWithTryAgain)
         R"({"answer":"free text"})",
         R"({"answerable":true,"sentences":[{"text":"A.","cites":[{"passage":"p9","quote":"nowhere"}]}],"unsaid":""})"};
     for (const auto& replied : replies) {
-        FakeClaude claude(replied);
+        FakeClaudeProgram claude(replied);
         host.route = claude.connection();
         const MarginThread made = asked(QStringLiteral("What happens to the marshes?"));
         margin->sendAsTask(made.id, false);
@@ -170,7 +150,7 @@ TEST_F(MarginMarshesTest, AFailedOrUncheckableReplyHoldsTheQuestionWithTryAgain)
 // program starts.
 TEST_F(MarginMarshesTest, DISABLED_ACredentialHoldsTheQuestionUntilSendAnyway) {
     indexPassages();
-    FakeClaude claude(answered);
+    FakeClaudeProgram claude(answered);
     host.route = claude.connection();
     const MarginThread made = asked("Is " + awsKey + " about the marshes?");
     margin->sendAsTask(made.id, false);
@@ -193,7 +173,7 @@ TEST_F(MarginMarshesTest, DISABLED_ACredentialHoldsTheQuestionUntilSendAnyway) {
 // Open fault: as above, the request sent again ends "The model call failed".
 TEST_F(MarginMarshesTest, DISABLED_TryingAgainStopsTheFirstRequestAndOnlyTheSecondLands) {
     indexPassages();
-    FakeClaude claude(answered, 1);
+    FakeClaudeProgram claude(answered, 1);
     host.route = claude.connection();
     const MarginThread made = asked(QStringLiteral("What happens to the marshes?"));
     margin->answer(MarginLine::Answer::tryAgain, made.id);
@@ -209,7 +189,7 @@ TEST_F(MarginMarshesTest, DISABLED_TryingAgainStopsTheFirstRequestAndOnlyTheSeco
 
 TEST_F(MarginMarshesTest, AChatReplyTellsWhatItRead) {
     indexPassages();
-    FakeClaude claude(answered);
+    FakeClaudeProgram claude(answered);
     host.route = claude.connection();
     MarginThread chat = thread(Kind::chat, {MarginThread::Message::you("What is this about?")});
     chat.range.reset();
@@ -246,7 +226,7 @@ std::string figureReply() {
 }
 
 TEST_F(MarginMarshesTest, ADrawingLandsAsFiguresOfClaudes) {
-    FakeClaude claude(figureReply());
+    FakeClaudeProgram claude(figureReply());
     host.route = claude.connection();
     const MarginThread drawn = thread(Kind::draw, {}, 3, 5);
     margin->ledger().add(drawn);
@@ -263,7 +243,7 @@ TEST_F(MarginMarshesTest, ADrawingLandsAsFiguresOfClaudes) {
 }
 
 TEST_F(MarginMarshesTest, AShapeOfferDrawsItsWholeSectionAndKeepsItsWords) {
-    FakeClaude claude(figureReply());
+    FakeClaudeProgram claude(figureReply());
     host.route = claude.connection();
     MarginThread shape = thread(Kind::draw, {}, 3, 5);
     shape.shape = SectionPlan::Shape::Kind::table;
