@@ -203,8 +203,13 @@ TEST(CLIStatusText, ShortPathsAndAccountLines) {
 TEST_F(CLIStatusTest, ASecondRefreshCancelsTheFirst) {
     std::atomic<int> calls = 0;
     const QString first = program("first/claude"), second = program("second/claude");
-    programs.installs = [&](const CancelToken&) {
-        if (++calls == 1) {
+    // Both searches may start in either order: the one the second refresh cancels answers
+    // late with the old program, the other with the new one.
+    programs.installs = [&](const CancelToken& token) {
+        ++calls;
+        for (int waited = 0; waited < 200 && !token.isCancelled(); waited += 10)
+            QThread::msleep(10);
+        if (token.isCancelled()) {
             QThread::msleep(200);
             return std::vector<CLIInstall>{{first, "1.0"}};
         }
