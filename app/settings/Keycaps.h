@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+namespace lumera {
+
+// A shortcut drawn as a row of key caps.
+class Keycaps : public QWidget {
+    Q_OBJECT
+public:
+    // The caps of a shortcut's display text: each leading modifier glyph (⌃⌥⇧⌘) its own cap
+    // and the rest one cap; "Ctrl+Alt+R" splits at its plus signs the same way.
+    static QStringList caps(const QString& display);
+
+    explicit Keycaps(QWidget* parent = nullptr);
+    void setDisplay(const QString& display);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QStringList shown;
+};
+
+} // namespace lumera
