@@ -80,7 +80,7 @@ AgentRows::AgentRows(CLIStatus& status, AgentConnections& agents, Preferences& p
         texts->addWidget(line);
     }
     headerFailureLabel = new StyledLabel(&TextStyle::small, SettingsLook::alert, header);
-    headerFailureLabel->setMaximumLines(4);
+    SettingsLook::wrap(headerFailureLabel, 4);
     texts->addWidget(headerFailureLabel);
     headerRow->addLayout(texts, 1);
     headerRow->addSpacing(12);
@@ -101,7 +101,7 @@ AgentRows::AgentRows(CLIStatus& status, AgentConnections& agents, Preferences& p
 
     stack->addSpacing(12);
     explanation = new StyledLabel(&TextStyle::small, Palette::muted, this);
-    explanation->setMaximumLines(6);
+    SettingsLook::wrap(explanation, 6);
     stack->addWidget(explanation);
 
     auto* others = new SettingsGroup(QStringLiteral("Other agents"), QStringLiteral("They send pages here when you ask."),

@@ -2,6 +2,7 @@
 
 #include "agents/CLIStatus.h"
 #include "settings/Preferences.h"
+#include "settings/SettingsLook.h"
 #include "style/Labels.h"
 
 #include <QGraphicsOpacityEffect>
@@ -18,7 +19,7 @@ TextStyle serif() {
 
 StyledLabel* text(QWidget* parent, StyledLabel::StyleMaker style, Palette::Member color, const QString& words) {
     auto* label = new StyledLabel(std::move(style), color, parent);
-    label->setMaximumLines(8);
+    SettingsLook::wrap(label, 8);
     label->setText(words);
     return label;
 }
@@ -66,6 +67,7 @@ AgentsPreview::AgentsPreview(QWidget* parent) : QWidget(parent) {
         row->setSpacing(8);
         auto* count = new StyledLabel(&TextStyle::small, Palette::muted, sample);
         count->setText(QString::number(number++));
+        count->setFixedWidth(count->sizeHint().width());
         row->addWidget(count, 0, Qt::AlignTop);
         row->addWidget(text(sample, &serif, Palette::pageText, QString::fromLatin1(takeaway)), 1);
         inner->addLayout(row);

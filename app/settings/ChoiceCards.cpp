@@ -1,6 +1,7 @@
 #include "settings/ChoiceCards.h"
 
 #include "settings/SettingsLook.h"
+#include "style/Typography.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,10 +14,11 @@ ChoiceCards::ChoiceCards(std::vector<Option> options, int columns, Art art, QWid
     : QWidget(parent), options(std::move(options)), columns(std::max(1, columns)), art(std::move(art)) {
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setContentsMargins(0, 4, 0, 4);
+    // The cards' height does not depend on the width.
+    setFixedHeight(heightForWidth(0));
+    connect(&Typography::shared(), &Typography::changed, this, [this] { setFixedHeight(heightForWidth(0)); });
 }
 
 double ChoiceCards::cardHeight() { return padding * 2 + wellHeight + 8 + TextStyle::small().line; }

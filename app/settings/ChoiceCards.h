@@ -34,7 +34,6 @@ public:
     QRectF cardRect(int index) const;
     static double cardHeight();
 
-    bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
 

@@ -4,6 +4,7 @@
 #include "settings/SettingsHost.h"
 #include "settings/SettingsRow.h"
 #include "style/FloatingStrip.h"
+#include "settings/SettingsLook.h"
 #include "style/Labels.h"
 
 #include <QHBoxLayout>
@@ -69,7 +70,7 @@ QWidget* DataControls::confirmation(const QString& text, const QString& confirm,
     stack->setContentsMargins(0, 12, 0, 12);
     stack->setSpacing(8);
     auto* words = new StyledLabel(&TextStyle::small, Palette::text, box);
-    words->setMaximumLines(8);
+    SettingsLook::wrap(words, 8);
     words->setText(text);
     stack->addWidget(words);
     auto* buttons = new QHBoxLayout;

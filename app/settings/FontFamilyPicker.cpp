@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -250,7 +251,15 @@ void FontFamilyPicker::open() {
         rows->refill();
     });
     popup = frame;
-    frame->move(mapToGlobal(QPoint(0, height() + 4)));
+    // Below the button, or above it when the screen ends first.
+    frame->adjustSize();
+    QPoint at = mapToGlobal(QPoint(0, height() + 4));
+    if (QScreen* screen = this->screen()) {
+        const QRect room = screen->availableGeometry();
+        if (at.y() + frame->height() > room.bottom()) at.setY(mapToGlobal(QPoint(0, 0)).y() - frame->height() - 4);
+        at.setX(std::min(at.x(), room.right() - frame->width()));
+    }
+    frame->move(at);
     frame->show();
     field->setFocus();
 }

@@ -52,19 +52,21 @@ void Keycaps::setDisplay(const QString& display) {
     update();
 }
 
-QSize Keycaps::sizeHint() const {
+QSizeF Keycaps::size(const QStringList& caps) {
     double w = 0;
-    for (const QString& cap : shown) w += capWidth(cap) + capGap;
-    return QSize(int(std::max(0.0, w - capGap)), int(capHeight + 2));
+    for (const QString& cap : caps) w += capWidth(cap) + capGap;
+    return QSizeF(std::max(0.0, w - capGap), capHeight + 2);
 }
 
-void Keycaps::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+QSize Keycaps::sizeHint() const { return size(shown).toSize(); }
+
+double Keycaps::paint(QPainter& painter, const QPointF& origin, const QStringList& caps) {
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const TextStyle style = SettingsLook::medium(TextStyle::small());
-    double x = 0;
-    for (const QString& cap : shown) {
-        const QRectF box(x, 0, capWidth(cap), capHeight);
+    double x = origin.x();
+    for (const QString& cap : caps) {
+        const QRectF box(x, origin.y(), capWidth(cap), capHeight);
         painter.setPen(Qt::NoPen);
         painter.setBrush(Palette::color(Palette::edge, 0.18));
         painter.drawRoundedRect(box.translated(0, 1.5), 6, 6);
@@ -74,6 +76,13 @@ void Keycaps::paintEvent(QPaintEvent*) {
         style.draw(painter, box, cap, Palette::color(Palette::text), Qt::AlignCenter);
         x += box.width() + capGap;
     }
+    painter.restore();
+    return capHeight + 2;
+}
+
+void Keycaps::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paint(painter, QPointF(0, 0), shown);
 }
 
 } // namespace lumera

@@ -25,7 +25,7 @@ SettingsGroup::SettingsGroup(const std::optional<QString>& label, const std::opt
     if (lead) {
         stack->addSpacing(2);
         auto* leadLabel = new StyledLabel(&TextStyle::small, Palette::muted, this);
-        leadLabel->setMaximumLines(6);
+        SettingsLook::wrap(leadLabel, 6);
         leadLabel->setText(*lead);
         stack->addWidget(leadLabel);
     }

@@ -1,6 +1,7 @@
 #include "settings/SettingsLook.h"
 
 #include "style/Icons.h"
+#include "style/Labels.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -34,6 +35,13 @@ TextStyle SettingsLook::medium(TextStyle style) {
     style.weight = TextStyle::Weight::medium;
     style.axisWeight.reset();
     return style;
+}
+
+void SettingsLook::wrap(StyledLabel* label, int lines) {
+    label->setMaximumLines(lines);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    label->setSizePolicy(policy);
 }
 
 void SettingsLook::paintFieldCapsule(QPainter& painter, const QRectF& rect) {

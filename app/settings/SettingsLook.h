@@ -8,6 +8,10 @@
 class QPainter;
 
 namespace lumera {
+class StyledLabel;
+}
+
+namespace lumera {
 
 // The settings' own names for the shared colours and the few text styles only they use.
 namespace SettingsLook {
@@ -35,6 +39,9 @@ void paintFieldCapsule(QPainter& painter, const QRectF& rect);
 // A label and the up-down chevron in a capsule field, as menus show their value.
 void paintMenuField(QPainter& painter, const QRectF& rect, const QString& label);
 double menuFieldWidth(const QString& label);
+
+// A label that wraps onto at most `lines` lines and takes the height its width needs.
+void wrap(StyledLabel* label, int lines);
 
 } // namespace SettingsLook
 

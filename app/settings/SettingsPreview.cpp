@@ -40,7 +40,7 @@ void paintCard(QPainter& painter, const QRectF& card) {
 }
 
 double label(QPainter& painter, double top, double width, const QString& text) {
-    const TextStyle style = TextStyle::label();
+    const TextStyle style = TextStyle::caps();
     style.draw(painter, QRectF(side, top, width, style.line), style.shown(text), Palette::color(Palette::muted));
     return top + style.line;
 }
@@ -195,12 +195,8 @@ double SettingsPreview::paintSidebar(QPainter& painter, double top) {
 double SettingsPreview::paintShortcuts(QPainter& painter, double top) {
     ShortcutRecording& recording = ShortcutRecording::shared();
     double y = label(painter, top, width() - 2 * side, QStringLiteral("Read selection")) + 8;
-    Keycaps caps;
     auto drawCaps = [&](ShortcutRecording::Shortcut shortcut) {
-        caps.setDisplay(recording.current(shortcut).display());
-        caps.resize(caps.sizeHint());
-        caps.render(&painter, QPoint(int(side), int(y)), QRegion(), QWidget::DrawChildren);
-        y += caps.height();
+        y += Keycaps::paint(painter, QPointF(side, y), Keycaps::caps(recording.current(shortcut).display()));
     };
     drawCaps(ShortcutRecording::Shortcut::selection);
     y += 8;

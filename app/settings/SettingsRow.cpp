@@ -25,7 +25,7 @@ SettingsRow::SettingsRow(const QString& title, QWidget* control, QWidget* parent
     titleLabel = new StyledLabel(&TextStyle::body, Palette::text, this);
     titleLabel->setText(title);
     second = new StyledLabel(&TextStyle::small, Palette::muted, this);
-    second->setMaximumLines(wrapLines);
+    SettingsLook::wrap(second, wrapLines);
     second->hide();
     auto* labels = new QVBoxLayout;
     labels->setSpacing(2);

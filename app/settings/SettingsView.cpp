@@ -9,7 +9,9 @@
 #include "style/Labels.h"
 #include "style/Typography.h"
 
+#include <QEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace lumera {
@@ -37,6 +39,7 @@ SettingsView::SettingsView(Preferences& preferences, SettingsHost& host, QWidget
     stack->addWidget(bar, 0, Qt::AlignLeft);
     stack->addStretch(1);
     setWidget(column);
+    column->installEventFilter(this);
     connect(bar, &SettingsTabs::chosenTab, this, &SettingsView::choose);
     connect(&preferences, &Preferences::changed, this, [this](const QString& key) {
         if (key.isEmpty() || key == QLatin1String(Preferences::tabKey)) follow();
@@ -75,9 +78,16 @@ void SettingsView::fit() {
     const int width = std::min(viewport()->width(), columnWidth + 2 * sidePadding);
     column->setFixedWidth(width);
     column->adjustSize();
-    const int height = std::max(column->heightForWidth(width), column->sizeHint().height());
+    const int height = std::max({stack->totalHeightForWidth(width), stack->totalMinimumSize().height(),
+                                 stack->totalSizeHint().height()});
     column->resize(width, std::max(height, viewport()->height()));
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+}
+
+bool SettingsView::eventFilter(QObject* watched, QEvent* event) {
+    // Rows that come and go change the column's height.
+    if (watched == column && event->type() == QEvent::LayoutRequest) QTimer::singleShot(0, this, &SettingsView::fit);
+    return QScrollArea::eventFilter(watched, event);
 }
 
 void SettingsView::resizeEvent(QResizeEvent* event) {
