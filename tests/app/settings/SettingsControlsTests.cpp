@@ -1,3 +1,4 @@
+#include "settings/AppearanceSettings.h"
 #include "settings/DataControls.h"
 #include "settings/SettingsGroup.h"
 #include "settings/SettingsHost.h"
@@ -8,6 +9,7 @@
 #include "settings/ShortcutRecording.h"
 #include "settings/SettingsTabs.h"
 #include "settings/SettingsView.h"
+#include "style/Appearance.h"
 #include "style/FloatingStrip.h"
 
 #include <QSettings>
@@ -210,6 +212,50 @@ TEST_F(SettingsPlaceTest, TheRecorderFieldShowsWhatItRecords) {
     EXPECT_TRUE(ShortcutRecording::passesThrough(Qt::Key_C, Qt::ControlModifier));
     EXPECT_FALSE(ShortcutRecording::passesThrough(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier));
     EXPECT_FALSE(ShortcutRecording::passesThrough(Qt::Key_R, Qt::ControlModifier));
+}
+
+} // namespace
+} // namespace lumera
+
+namespace lumera {
+namespace {
+
+TEST_F(SettingsPlaceTest, TheLookFollowsTheThemeAtOnceAndRestoreBringsBackTheDefaults) {
+    QSettings typeFile(folder.filePath("type.ini"), QSettings::IniFormat);
+    Typography type(typeFile);
+    AppearanceSettings page(*preferences, type);
+    page.show();
+    auto pills = page.findChildren<SettingsPills*>();
+    ASSERT_FALSE(pills.empty());
+    SettingsPills* theme = pills.front();
+    QTest::mouseClick(theme, Qt::LeftButton, {}, theme->pillRect(2).center().toPoint());
+    EXPECT_EQ(file->value("theme").toString(), "dark");
+    EXPECT_TRUE(AppearanceState::shared().isDark()) << "the whole application turns dark at once";
+
+    type.setReadingFamily(QString("DejaVu Serif"));
+    type.setReadingSize(20);
+    type.setInterfaceSize(16);
+    type.setCodeFamily(QString("DejaVu Sans Mono"));
+    type.setWideSpacing(true);
+    preferences->set("wordFont", "serif");
+    auto* restore = page.findChild<ReaderButton*>("RestoreDefaults");
+    ASSERT_TRUE(restore);
+    emit restore->clicked();
+    EXPECT_EQ(typeFile.value("readingFace").toString(), "sourceSerif");
+    EXPECT_EQ(typeFile.value("readingSize").toDouble(), 15);
+    EXPECT_EQ(typeFile.value("interfaceFace").toString(), "sourceSans");
+    EXPECT_EQ(typeFile.value("interfaceSize").toDouble(), 13);
+    EXPECT_FALSE(typeFile.contains("readingFamily"));
+    EXPECT_FALSE(typeFile.contains("codeFamily"));
+    EXPECT_FALSE(type.wideSpacing());
+    EXPECT_EQ(file->value("theme").toString(), "system");
+    EXPECT_EQ(file->value("wordFont").toString(), "serif") << "the speed-read face is not the page's";
+    EXPECT_EQ(AppearanceState::shared().theme(), "system");
+}
+
+TEST(AppearanceSettings, AChosenFamilyDeselectsTheFaceCards) {
+    EXPECT_FALSE(AppearanceSettings::cardSelection(ReadingFace::literata, QString("Noto Serif")).isValid());
+    EXPECT_EQ(AppearanceSettings::cardSelection(ReadingFace::literata, std::nullopt).toString(), "literata");
 }
 
 } // namespace
