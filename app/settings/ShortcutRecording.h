@@ -51,7 +51,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    SettingsHost* host = nullptr;
+    QPointer<SettingsHost> host; // the window's, which may close first
     std::optional<Shortcut> recording;
     std::map<Shortcut, KeyCombo> combos;
     QPointer<QWindow> window;

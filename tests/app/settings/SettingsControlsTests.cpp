@@ -12,6 +12,8 @@
 #include "style/Appearance.h"
 #include "style/FloatingStrip.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -256,6 +258,38 @@ TEST_F(SettingsPlaceTest, TheLookFollowsTheThemeAtOnceAndRestoreBringsBackTheDef
 TEST(AppearanceSettings, AChosenFamilyDeselectsTheFaceCards) {
     EXPECT_FALSE(AppearanceSettings::cardSelection(ReadingFace::literata, QString("Noto Serif")).isValid());
     EXPECT_EQ(AppearanceSettings::cardSelection(ReadingFace::literata, std::nullopt).toString(), "literata");
+}
+
+} // namespace
+} // namespace lumera
+
+namespace lumera {
+namespace {
+
+// A key as the X server sends it: its hardware code (K is 45 on a PC keyboard) and the
+// modifiers held.
+void press(QWidget* target, int key, quint32 x11Code, Qt::KeyboardModifiers held) {
+    QKeyEvent event(QEvent::KeyPress, key, held, x11Code, 0, 0);
+    QApplication::sendEvent(target, &event);
+}
+
+TEST_F(SettingsPlaceTest, KeysOfTheRecordingWindowAreRecordedAndOthersPass) {
+    ShortcutRecording recording;
+    recording.setHost(&host);
+    QWidget window, other;
+    auto* inside = new QWidget(&window);
+    window.show();
+    other.show();
+    recording.start(Shortcut::resume, window.windowHandle());
+    press(&other, Qt::Key_K, 45, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(recording.isRecording()) << "another window's key passes untouched";
+    press(inside, Qt::Key_C, 54, Qt::ControlModifier);
+    EXPECT_TRUE(recording.isRecording()) << "Ctrl+C keeps copying";
+    press(inside, Qt::Key_Control, 37, Qt::ControlModifier);
+    EXPECT_TRUE(recording.isRecording()) << "a modifier on its way to a key";
+    press(inside, Qt::Key_K, 45, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_FALSE(recording.isRecording());
+    EXPECT_EQ(host.stored[Shortcut::resume], (KeyCombo{40, 6144})) << "stored in the Mac numbering: K is 40";
 }
 
 } // namespace
