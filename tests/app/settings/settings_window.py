@@ -4,7 +4,7 @@
 Usage: settings_window.py LUMERA
 
 Ctrl+, opens Settings on the stored tab; choosing Dark on the Appearance tab stores the
-theme and the window turns dark at once.
+theme and the window turns dark at once; the shortcut field records the keys pressed.
 """
 import os
 import subprocess
@@ -49,6 +49,16 @@ def settings_follow_the_theme(desktop, program):
     time.sleep(1)
     desktop.shot("settings-dark")
     check(brightness(desktop, 640, 700) < 80, "the window turned dark at once")
+    # The General tab's Read selection field records Ctrl+Alt+K; the stored form keeps the
+    # Mac key numbering.
+    desktop.run(["xdotool", "mousemove", "654", "190", "click", "1"])
+    desktop.wait_for(lambda: "settingsTab=general" in open(settings).read(), 10, "the General tab")
+    time.sleep(1)
+    desktop.run(["xdotool", "mousemove", "855", "281", "click", "1"])
+    time.sleep(0.5)
+    desktop.shot("settings-recording")
+    desktop.key("ctrl+alt+k")
+    desktop.wait_for(lambda: "selectionHotKey=40:6144" in open(settings).read(), 10, "the recorded shortcut")
     desktop.key("ctrl+q")
     process.wait(20)
 
