@@ -280,7 +280,7 @@ bool HubController::handleKey(const KeyPress& key) {
         return false;
     if (const auto session = model_.currentSession())
         return readerKey(key, *session);
-    // Setup's placeholder has no steps to leave by: Escape goes back to the library.
+    // Setup keeps its own keys; Escape leaves it for the library.
     if (model_.place().kind == HubPlace::Kind::setup) {
         if (key.key != KeyPress::Key::escape)
             return false;

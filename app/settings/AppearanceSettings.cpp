@@ -20,7 +20,9 @@ namespace {
 
 const QString placeholder = QStringLiteral("Choose\u2026");
 
-QString shownName(ReadingFace face) {
+} // namespace
+
+QString AppearanceSettings::faceName(ReadingFace face) {
     switch (face) {
     case ReadingFace::sourceSerif: return QStringLiteral("Source Serif");
     case ReadingFace::literata: return QStringLiteral("Literata");
@@ -33,6 +35,8 @@ QString shownName(ReadingFace face) {
     return {};
 }
 
+namespace {
+
 QFont sampleFont(ReadingFace face, double size) {
     const QString regular = ReadingFaces::names(face).regular;
     if (regular.isEmpty() || regular.startsWith(QLatin1Char('.')))
@@ -42,7 +46,7 @@ QFont sampleFont(ReadingFace face, double size) {
 
 ChoiceCards* faceCards(const std::vector<ReadingFace>& faces, int columns, const QString& sample, double size) {
     std::vector<ChoiceCards::Option> options;
-    for (ReadingFace face : faces) options.push_back({ReadingFaces::rawValue(face), shownName(face), std::nullopt});
+    for (ReadingFace face : faces) options.push_back({ReadingFaces::rawValue(face), AppearanceSettings::faceName(face), std::nullopt});
     auto art = [sample, size](QPainter& painter, const QRectF& well, const QVariant& value) {
         const auto face = ReadingFaces::fromRaw(value.toString());
         if (!face) return;
@@ -56,6 +60,10 @@ ChoiceCards* faceCards(const std::vector<ReadingFace>& faces, int columns, const
 SettingsRow* row(const QString& title, QWidget* control) { return new SettingsRow(title, control); }
 
 } // namespace
+
+ChoiceCards* AppearanceSettings::pageFaceCards(int columns) {
+    return faceCards(ReadingFaces::readingFaces(), columns, QStringLiteral("Aa"), 30);
+}
 
 QVariant AppearanceSettings::cardSelection(ReadingFace face, const std::optional<QString>& family) {
     if (family) return {};
@@ -100,7 +108,7 @@ AppearanceSettings::AppearanceSettings(Preferences& preferences, Typography& typ
 
     // Page text.
     auto* page = new SettingsGroup(QStringLiteral("Page text"), std::nullopt, false, this);
-    auto* pageCards = faceCards(ReadingFaces::readingFaces(), 2, QStringLiteral("Aa"), 30);
+    auto* pageCards = pageFaceCards(2);
     page->add(pageCards);
     auto* pageFamily = new FontFamilyPicker(FontFamily::installed(), std::nullopt, placeholder);
     page->add(row(QStringLiteral("System fonts"), pageFamily));

@@ -9,6 +9,7 @@
 
 namespace lumera {
 
+class ChoiceCards;
 class Preferences;
 
 // The Appearance tab: the light or dark look, the page's and the interface's typefaces and
@@ -20,6 +21,10 @@ public:
     AppearanceSettings(Preferences& preferences, Typography& type, QWidget* parent = nullptr);
 
     // The face a set of cards shows as chosen: none while a family is chosen.
+    // The name a face goes by on its card: "Source Serif".
+    static QString faceName(ReadingFace face);
+    // The page face cards, "Aa" in each face.
+    static ChoiceCards* pageFaceCards(int columns);
     static QVariant cardSelection(ReadingFace face, const std::optional<QString>& family);
     static void restoreDefaults(Preferences& preferences, Typography& type);
     static void applyTheme(AppTheme theme);

@@ -2,6 +2,7 @@
 
 #include "platform/LoginItem.h"
 #include "platform/UpdateModel.h"
+#include "settings/CaptureShortcutRows.h"
 #include "settings/DataControls.h"
 #include "settings/InkSwitch.h"
 #include "settings/SettingsGroup.h"
@@ -19,24 +20,6 @@
 
 namespace lumera {
 
-namespace {
-
-// "Allowed" with its check, in the colour of things that are done.
-QWidget* allowedMark() {
-    auto* mark = new QWidget;
-    auto* row = new QHBoxLayout(mark);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    auto* dot = new StyledLabel(&TextStyle::small, SettingsLook::ok, mark);
-    dot->setText(QStringLiteral("\u2713"));
-    auto* word = new StyledLabel(&TextStyle::small, SettingsLook::ok, mark);
-    word->setText(QStringLiteral("Allowed"));
-    row->addWidget(dot);
-    row->addWidget(word);
-    return mark;
-}
-
-} // namespace
 
 std::optional<QString> GeneralSettings::setLaunchAtLogin(bool on, const QString& program) {
     const bool done = on ? LoginItem::enable(program) : LoginItem::disable();
@@ -49,36 +32,7 @@ GeneralSettings::GeneralSettings(SettingsHost& host, QWidget* parent) : QWidget(
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
-    ShortcutRecording& recording = ShortcutRecording::shared();
-    recording.setHost(&host);
-
-    auto* shortcuts = new SettingsGroup(QStringLiteral("Shortcuts"), std::nullopt, true, this);
-    shortcuts->add(new SettingsRow(QStringLiteral("Read selection"),
-                                   new ShortcutRecorder(recording, ShortcutRecording::Shortcut::selection)));
-    auto* access = new SettingsRow(QStringLiteral("Accessibility"), nullptr);
-    access->setSub(true);
-    shortcuts->add(access);
-    shortcuts->add(new SettingsRow(QStringLiteral("Resume reading"),
-                                   new ShortcutRecorder(recording, ShortcutRecording::Shortcut::resume)));
-    stack->addWidget(shortcuts);
-    auto followAccess = [this, access] {
-        const bool trusted = this->host.accessibilityTrusted();
-        if (trusted == access->property("trusted").toBool() && access->control()) return;
-        access->setProperty("trusted", trusted);
-        access->setDetail(trusted ? std::nullopt
-                                  : std::optional<QString>(QStringLiteral("For Read selection: turn on ") +
-                                                           this->host.applicationName()));
-        if (trusted) {
-            access->setControl(allowedMark());
-        } else {
-            auto* open = new ReaderButton(QStringLiteral("Open Settings"), ReaderButton::Kind::ghost,
-                                          ReaderButton::Size::small);
-            connect(open, &ReaderButton::clicked, this, [this] { this->host.askForAccessibility(); });
-            access->setControl(open);
-        }
-    };
-    followAccess();
-    connect(&host, &SettingsHost::changed, this, followAccess);
+    stack->addWidget(new CaptureShortcutRows(host, true, this));
 
     auto* startup = new SettingsGroup(QStringLiteral("Startup"), std::nullopt, false, this);
     loginSwitch = new InkSwitch(QStringLiteral("Launch at login"));
@@ -122,10 +76,9 @@ GeneralSettings::GeneralSettings(SettingsHost& host, QWidget* parent) : QWidget(
     auto* data = new SettingsGroup(QStringLiteral("Data"), std::nullopt, false, this);
     new DataControls(host, data);
     stack->addWidget(data);
-    host.watchAccessibility(true);
 }
 
-GeneralSettings::~GeneralSettings() { host.watchAccessibility(false); }
+GeneralSettings::~GeneralSettings() = default;
 
 void GeneralSettings::followLogin() { loginSwitch->setOn(LoginItem::isEnabled()); }
 

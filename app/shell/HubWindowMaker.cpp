@@ -11,6 +11,7 @@
 #include "shell/ImportFeed.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsViews.h"
+#include "setup/SetupViews.h"
 
 #include <QMenuBar>
 
@@ -71,6 +72,15 @@ HubController::WindowMaker hubWindowMaker(AppModel& model, const Commands& comma
         auto* settingsHost = new AppSettingsHost(model, window);
         new SettingsViews(hubModel, Preferences::shared(), *settingsHost, view->centreColumn(),
                           view->companionColumn());
+        new SetupViews(
+            hubModel, Preferences::shared(), *settingsHost,
+            [&model](bool sample) {
+                if (sample)
+                    model.openSample();
+                else
+                    model.showLibrary();
+            },
+            view->centreColumn());
         return window;
     };
 }
