@@ -103,6 +103,10 @@ void SampleMiniPage::paintEvent(QPaintEvent*) {
     paper.setAlphaF(1);
     wash.setColorAt(1, paper);
     painter.fillRect(QRectF(card.left(), card.bottom() - fade, card.width(), fade), wash);
+    painter.setClipping(false);
+    painter.setPen(QPen(Palette::color(Palette::faint), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(card, 10, 10);
 }
 
 QString SetupPreview::aidNote(const QString& aid) {

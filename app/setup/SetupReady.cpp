@@ -1,5 +1,6 @@
 #include "setup/SetupReady.h"
 
+#include "settings/SettingsLook.h"
 #include "setup/SetupLook.h"
 #include "style/FloatingStrip.h"
 #include "style/Labels.h"
@@ -92,6 +93,8 @@ SetupReady::SetupReady(const std::vector<Row>& rows, bool tight, QWidget* parent
     sentence = new StyledLabel(&SetupLook::stepText, Palette::muted, this);
     sentence->setObjectName(QStringLiteral("SetupReadySentence"));
     sentence->setAlignment(Qt::AlignCenter);
+    sentence->setFixedWidth(summaryWidth);
+    SettingsLook::wrap(sentence, 2);
     stack->addSpacing(10);
     stack->addWidget(sentence, 0, Qt::AlignHCenter);
     Settle::apply(name, 0);

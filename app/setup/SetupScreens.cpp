@@ -51,8 +51,8 @@ QWidget* welcome(const std::function<void()>& begin, QWidget* parent) {
     auto* sentence = new StyledLabel(&SetupLook::stepText, Palette::muted, screen);
     sentence->setText(SetupSteps::text(SetupStep::welcome, 0));
     sentence->setAlignment(Qt::AlignCenter);
-    sentence->setMaximumLines(2);
-    sentence->setMaximumWidth(SetupLook::column);
+    sentence->setFixedWidth(SetupLook::column);
+    SettingsLook::wrap(sentence, 3);
     auto* start = new ReaderButton(QStringLiteral("Begin  \u21a9"), ReaderButton::Kind::primary,
                                    ReaderButton::Size::regular, screen);
     start->setObjectName(QStringLiteral("SetupBegin"));

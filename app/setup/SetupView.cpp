@@ -5,6 +5,7 @@
 #include "settings/AppearanceSettings.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsHost.h"
+#include "settings/SettingsLook.h"
 #include "setup/SampleDocument.h"
 #include "setup/SetupLook.h"
 #include "setup/SetupPreview.h"
@@ -161,7 +162,7 @@ QWidget* SetupView::middleStep(SetupStep now) {
     title->setAccessibleName(title->text());
     auto* text = new StyledLabel(&SetupLook::stepText, Palette::muted, column);
     text->setText(SetupSteps::text(now, 0));
-    text->setMaximumLines(4);
+    SettingsLook::wrap(text, 4);
     stack->addWidget(title);
     stack->addSpacing(10);
     stack->addWidget(text);
@@ -180,7 +181,7 @@ QWidget* SetupView::middleStep(SetupStep now) {
     if (screen) Settle::apply(screen, 2);
 
     if (laidWide) {
-        row->addWidget(scroll, 0, Qt::AlignTop);
+        row->addWidget(scroll);
         previewSlot = new QWidget(area);
         auto* slot = new QVBoxLayout(previewSlot);
         slot->setContentsMargins(0, 0, 0, 0);

@@ -29,6 +29,7 @@
 #include "settings/Preferences.h"
 #include "settings/ShortcutRecorder.h"
 #include "settings/SettingsView.h"
+#include "setup/SetupView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -387,12 +388,33 @@ bool settingsShots(const QString& out, const QString& theme, AppModel& model, QW
     return saved;
 }
 
+// Each step of the first run, from the welcome to ready, as a first launch shows it.
+bool setupShots(const QString& out, const QString& theme, HubController& hub, QWidget* window) {
+    bool saved = true;
+    hub.showSetup();
+    wait(500);
+    auto* view = window->findChild<SetupView*>();
+    if (!view) return false;
+    for (SetupStep step : allSetupSteps) {
+        view->go(step);
+        wait(step == SetupStep::agents ? 3000 : 900);
+        saved &= save(out, "setup-" + SetupSteps::rawValue(step) + "-" + theme);
+    }
+    // Read a sample: the sample document opens in its tab.
+    view->finish(true);
+    wait(1500);
+    saved &= save(out, "setup-sample-" + theme);
+    hub.closeTab();
+    wait(300);
+    return saved;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     if (argc != 2 && argc != 3) {
-        std::cerr << "usage: hub_shots DIR [settings]\n";
+        std::cerr << "usage: hub_shots DIR [settings|setup]\n";
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
@@ -422,21 +444,21 @@ int main(int argc, char** argv) {
     hub.bringForward();
 
     bool saved = true;
+    const QString only = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
     for (const char* name : {"light", "dark"}) {
         const QString theme = QString::fromLatin1(name);
         Preferences::shared().set(QStringLiteral("theme"), theme);
         AppearanceState::shared().setTheme(theme);
-        saved &= settingsShots(out, theme, model, window);
+        if (only != QLatin1String("settings")) saved &= setupShots(out, theme, hub, window);
+        if (only != QLatin1String("setup")) saved &= settingsShots(out, theme, model, window);
     }
+    // Only the setup, when asked for it alone.
+    if (only == QLatin1String("setup")) return saved ? 0 : 1;
     // Only the settings, when asked for them alone.
     if (argc == 3 && QString::fromLocal8Bit(argv[2]) == QLatin1String("settings")) return saved ? 0 : 1;
     for (const char* name : {"light", "dark"}) {
         const QString theme = QString::fromLatin1(name);
         AppearanceState::shared().setTheme(theme);
-        hub.showSetup();
-        wait(900);
-        saved &= save(out, "setup-" + theme);
-
         hub.model().go(HubPlace::project(sample.reading));
         wait(700);
         saved &= save(out, "library-" + theme);
