@@ -48,7 +48,9 @@ EmptyPane::Waiting EmptyPane::waitingFor(HubPlace::Kind place) {
                 QStringLiteral("General, reading, appearance and agent settings will be here.")};
     case HubPlace::Kind::setup:
         return {QStringLiteral("text.word.spacing"), QStringLiteral("Welcome to Lumera"),
-                QStringLiteral("Agents, a first page and capture, one step at a time.")};
+                QStringLiteral("Setup will walk you through agents, a first page and capture "
+                               "here. Meanwhile, Escape takes you to your library and Ctrl+K "
+                               "searches it.")};
     }
     return {};
 }

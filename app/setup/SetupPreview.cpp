@@ -4,6 +4,7 @@
 #include "settings/Preferences.h"
 #include "settings/SettingsHost.h"
 #include "settings/SettingsLook.h"
+#include "setup/SampleDocument.h"
 #include "setup/SetupLook.h"
 #include "style/Faces.h"
 #include "style/Labels.h"
@@ -84,9 +85,9 @@ void SampleMiniPage::paintEvent(QPaintEvent*) {
     const double size = Typography::shared().readingSize();
     double y = 28;
     const TextStyle caps = TextStyle::caps();
-    const QString count = QStringLiteral("2/7");
+    const QString count = QStringLiteral("1/3");
     caps.draw(painter, QRectF(inset, y, width, 16), count, Palette::color(Palette::point));
-    caps.draw(painter, QRectF(inset + caps.width(count) + 8, y, width, 16), sectionTitle.toUpper(),
+    caps.draw(painter, QRectF(inset + caps.width(count) + 8, y, width, 16), SampleDocument::title.toUpper(),
               Palette::color(Palette::muted));
     y += 30;
     painter.setPen(Palette::color(Palette::pageText));

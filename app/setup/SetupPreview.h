@@ -9,8 +9,8 @@ namespace lumera {
 class Preferences;
 class SettingsHost;
 
-// The page as it will open: the sample's second section in the reader's face and size,
-// its bottom fading out.
+// The page as it will open: a part of the sample's first section in the reader's face and
+// size, its bottom fading out.
 class SampleMiniPage : public QWidget {
     Q_OBJECT
 public:
