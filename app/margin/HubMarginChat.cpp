@@ -11,8 +11,10 @@
 #include "margin/MarginThreads.h"
 #include "margin/NoteScroll.h"
 #include "style/Labels.h"
+#include "style/Motion.h"
 #include "style/Typography.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -310,9 +312,20 @@ std::optional<QString> HubMarginTakeaway::evidence(const ReaderSession& session)
 std::optional<QString> HubMarginTakeaway::quoted() const { return shown; }
 
 void HubMarginTakeaway::refresh() {
+    const auto before = shown;
     shown = session ? evidence(*session) : std::nullopt;
     setVisible(shown.has_value());
     sentence->setText(shown.value_or(QString()));
+    // Another takeaway's sentence fades in where the old one stood.
+    if (before && shown && before != shown) {
+        auto* fade = new QGraphicsOpacityEffect(sentence);
+        fade->setOpacity(0);
+        sentence->setGraphicsEffect(fade);
+        Motion::play(sentence, Motion::quick, [this, fade](double t) {
+            fade->setOpacity(t);
+            if (t >= 1) sentence->setGraphicsEffect(nullptr);
+        }, true);
+    }
     setAccessibleName(shown ? QStringLiteral("From the text: ") + *shown : QString());
 }
 

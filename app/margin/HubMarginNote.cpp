@@ -48,6 +48,7 @@ void clear(QLayout* layout) {
 
 HubMarginNote::HubMarginNote(MarginModel& margin, const QUuid& thread, QWidget* parent)
     : QWidget(parent), margin(&margin), id(thread) {
+    setObjectName(QStringLiteral("MarginNote"));
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -132,12 +133,7 @@ HubMarginNote::HubMarginNote(MarginModel& margin, const QUuid& thread, QWidget* 
     refresh();
 }
 
-HubMarginNote::~HubMarginNote() {
-    if (!margin) return;
-    // The overlay draws no line to a card that is gone.
-    auto dots = margin->dots();
-    if (dots.erase(id)) margin->setDots(std::move(dots));
-}
+QRectF HubMarginNote::markFrame() const { return {0, 0, markSize, double(markTop + markSize)}; }
 
 QString HubMarginNote::draft() const { return replyBox->text(); }
 
@@ -445,63 +441,6 @@ void HubMarginNote::focusInEvent(QFocusEvent* event) {
 void HubMarginNote::focusOutEvent(QFocusEvent* event) {
     update();
     QWidget::focusOutEvent(event);
-}
-
-void HubMarginNote::moveEvent(QMoveEvent* event) {
-    QWidget::moveEvent(event);
-    reportFrame();
-}
-
-void HubMarginNote::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    reportFrame();
-}
-
-void HubMarginNote::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    watchAncestors();
-    reportFrame();
-}
-
-void HubMarginNote::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ParentChange) watchAncestors();
-    QWidget::changeEvent(event);
-}
-
-// The frame is measured in the window's space: any ancestor that moves (a scrolled column)
-// moves the card there too.
-void HubMarginNote::watchAncestors() {
-    for (const auto& ancestor : watched)
-        if (ancestor) ancestor->removeEventFilter(this);
-    watched.clear();
-    for (QWidget* up = parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
-        up->installEventFilter(this);
-        watched.append(up);
-    }
-}
-
-bool HubMarginNote::eventFilter(QObject* watchedObject, QEvent* event) {
-    if (watchedObject != this && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
-        reportFrame();
-    return QWidget::eventFilter(watchedObject, event);
-}
-
-void HubMarginNote::reportFrame() {
-    if (!margin || !isVisible()) return;
-    QWidget* space = window();
-    const QRectF frame(mapTo(space, QPoint(0, 0)), QSizeF(size()));
-    QRectF& stored = margin->noteFrames()[id];
-    if (stored != frame) {
-        stored = frame;
-        margin->updateOffView(std::nullopt);
-    }
-    const QRectF dot(mark->mapTo(space, QPoint(0, 0)), QSizeF(markSize, markSize));
-    const auto found = margin->dots().find(id);
-    if (found == margin->dots().end() || found->second != dot) {
-        auto dots = margin->dots();
-        dots[id] = dot;
-        margin->setDots(std::move(dots));
-    }
 }
 
 } // namespace lumera

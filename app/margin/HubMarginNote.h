@@ -3,6 +3,7 @@
 #include "margin/NoteLook.h"
 
 #include <QPointer>
+#include <QRectF>
 #include <QSize>
 #include <QUuid>
 #include <QWidget>
@@ -44,7 +45,10 @@ public:
     static constexpr double ruleOpacity = 0.35;
 
     HubMarginNote(MarginModel& margin, const QUuid& thread, QWidget* parent = nullptr);
-    ~HubMarginNote() override;
+
+    // Where the mark stands, with the room above it, in the card's coordinates: the column
+    // that places the card tells the margin model where it and its mark are in the window.
+    QRectF markFrame() const;
 
     const QUuid& threadID() const { return id; }
     // The room the column offers; its height bounds an open card's messages.
@@ -78,11 +82,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct MessagesKey {
@@ -100,8 +99,6 @@ private:
     void refreshOpacity(bool offView, bool underAskBox);
     void refreshSpoken(const MarginThread& thread);
     void sendReply();
-    void watchAncestors();
-    void reportFrame();
     std::optional<double> scrollLimit() const;
 
     QPointer<MarginModel> margin;
@@ -137,7 +134,6 @@ private:
     ClaudeMark* mark;
     QGraphicsOpacityEffect* fader = nullptr;
     QPointer<QVariantAnimation> fading;
-    QList<QPointer<QWidget>> watched;
 };
 
 } // namespace lumera

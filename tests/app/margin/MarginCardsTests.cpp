@@ -348,17 +348,10 @@ TEST_F(MarginCardTest, HoverIsTakenOnEnterAndLeftToTheCardThatTookItLast) {
     EXPECT_EQ(margin->hover(), std::nullopt);
 }
 
-TEST_F(MarginCardTest, TheCardReportsItsFrameAndItsMarkInTheWindow) {
-    const MarginThread shown = answered();
-    HubMarginNote* note = card(shown);
-    note->move(10, 40);
-    QApplication::processEvents();
-    ASSERT_TRUE(margin->noteFrames().count(shown.id));
-    EXPECT_EQ(margin->noteFrames()[shown.id].topLeft(), QPointF(10, 40));
-    ASSERT_TRUE(margin->dots().count(shown.id));
-    EXPECT_EQ(margin->dots().at(shown.id), QRectF(10, 40 + HubMarginNote::markTop, 6, 6));
-    delete note;
-    EXPECT_FALSE(margin->dots().count(shown.id)) << "no line is drawn to a card that is gone";
+TEST_F(MarginCardTest, TheMarkStandsAtTheHeadOfTheGutter) {
+    HubMarginNote* note = card(answered());
+    EXPECT_EQ(note->markFrame(), QRectF(0, 0, 6, 14)) << "6 across with 8 above, as the column expects";
+    EXPECT_EQ(note->layout()->contentsMargins().left(), HubMarginNote::gutter);
 }
 
 TEST_F(MarginCardTest, WhileTheAskBoxIsOpenACardKeepsOnlyAFourteenPointStrip) {

@@ -89,9 +89,23 @@ TEST_F(MarginChatViewTest, WhileClaudeAnswersTheWorkingRowStopsTheChatsWork) {
     EXPECT_FALSE(chat->working());
 }
 
-TEST_F(MarginChatViewTest, TheTakeawayBlockIsEmptyWithoutASelectedTakeaway) {
+TEST_F(MarginChatViewTest, TheTakeawayBlockQuotesTheSelectedTakeawaysSentenceOnly) {
     HubMarginTakeaway takeaway(*session);
-    EXPECT_EQ(takeaway.quoted(), std::nullopt);
+    EXPECT_EQ(takeaway.quoted(), std::nullopt) << "nothing selected";
+    const auto& sentences = session->plan().sentences;
+    ASSERT_GE(sentences.size(), 2u);
+    Salience salience = Salience::empty(session->plan(), QStringLiteral("model"));
+    salience.takeaways = std::vector<Salience::Takeaway>{{QStringLiteral("One."), sentences[1].id},
+                                                         {QStringLiteral("Two."), QStringLiteral("s999999")}};
+    session->setSalience(salience);
+    const auto last = session->plan().sections.back();
+    session->go(last.tokens.lower);
+    session->finishSection(last);
+    session->selectTakeaway(0);
+    EXPECT_EQ(takeaway.quoted(), sentences[1].text);
+    EXPECT_FALSE(takeaway.isHidden());
+    session->selectTakeaway(1);
+    EXPECT_EQ(takeaway.quoted(), std::nullopt) << "its evidence names no sentence of the plan";
     EXPECT_TRUE(takeaway.isHidden());
 }
 
