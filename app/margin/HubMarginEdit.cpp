@@ -4,10 +4,12 @@
 #include "figures/LaidText.h"
 #include "margin/HubMarginAction.h"
 #include "margin/MarginStyles.h"
+#include "margin/NoteScroll.h"
 #include "style/Labels.h"
 #include "style/Typography.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <cmath>
@@ -98,6 +100,58 @@ HubMarginEdit::HubMarginEdit(BlockProposal edit, QUuid thread, NoteFold fold, Ca
     column->setContentsMargins(0, 0, 0, below);
     column->setSpacing(gap);
     build();
+}
+
+HubMarginEdit::HubMarginEdit(BlockProposal edit, QUuid thread, NoteFold fold, MarginModel& margin,
+                             QWidget* parent)
+    : HubMarginEdit(std::move(edit), thread, fold, Calls::of(margin), parent) {
+    connect(&margin, &MarginModel::changed, this, [this](MarginModel::Field field) {
+        if (field == MarginModel::Field::comparing || field == MarginModel::Field::lostHighlights)
+            rebuild();
+    });
+    if (ReaderSession* session = margin.session())
+        connect(session, &ReaderSession::changed, this, [this](ReaderSession::Field field) {
+            if (field == ReaderSession::Field::plan) rebuild();
+        });
+}
+
+HubMarginEdit::Calls HubMarginEdit::Calls::of(MarginModel& margin) {
+    QPointer<MarginModel> model(&margin);
+    Calls calls;
+    calls.state = [model](const BlockProposal& proposal) {
+        return model ? model->editState(proposal) : State::rejected;
+    };
+    calls.comparing = [model](const QUuid& id) { return model && model->comparing() == id; };
+    calls.lost = [model](const QUuid& id) {
+        if (!model) return std::vector<Highlight>{};
+        const auto found = model->lostHighlights().find(id);
+        return found == model->lostHighlights().end() ? std::vector<Highlight>{} : found->second;
+    };
+    calls.accept = [model](const QUuid& id) { if (model) model->acceptEdit(id); };
+    calls.reject = [model](const QUuid& id) { if (model) model->rejectEdit(id); };
+    calls.undo = [model](const QUuid& id) { if (model) model->undoEdit(id); };
+    calls.compare = [model](const QUuid& id) { if (model) model->toggleCompare(id); };
+    calls.resolve = [model](const Highlight& highlight, const QUuid& id, bool keep) {
+        if (model) model->resolveLostHighlight(highlight, id, keep);
+    };
+    return calls;
+}
+
+void HubMarginEdit::rebuild() {
+    QLayout* column = layout();
+    while (QLayoutItem* item = column->takeAt(0)) {
+        if (QWidget* widget = item->widget()) retire(widget);
+        if (QLayout* inner = item->layout()) {
+            while (QLayoutItem* child = inner->takeAt(0)) {
+                if (QWidget* widget = child->widget()) retire(widget);
+                delete child;
+            }
+        }
+        delete item;
+    }
+    show();
+    build();
+    updateGeometry();
 }
 
 std::vector<HubMarginEdit::Piece> HubMarginEdit::marked(const Block& block,

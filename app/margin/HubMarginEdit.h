@@ -3,6 +3,7 @@
 #include "Library/Highlights/BlockProposal.h"
 #include "Library/Highlights/Highlight.h"
 #include "Model/TextRange.h"
+#include "margin/MarginModel.h"
 #include "margin/NoteLook.h"
 
 #include <QWidget>
@@ -19,7 +20,7 @@ namespace lumera {
 class HubMarginEdit : public QWidget {
     Q_OBJECT
 public:
-    enum class State { open, stale, accepted, rejected };
+    using State = MarginModel::EditState;
 
     // The margin's edit operations, each for the thread's id.
     struct Calls {
@@ -31,6 +32,9 @@ public:
         std::function<void(const QUuid&)> undo;
         std::function<void(const QUuid&)> compare;
         std::function<void(const Highlight&, const QUuid&, bool keep)> resolve;
+
+        // The margin model's own edit operations.
+        static Calls of(MarginModel& margin);
     };
 
     // One stretch of a proposed block's text, marked when it is new.
@@ -43,6 +47,10 @@ public:
     static constexpr int gap = 8, below = 8, actionGap = 20, lostGap = 2, lostAbove = 4;
 
     HubMarginEdit(BlockProposal edit, QUuid thread, NoteFold fold, Calls calls,
+                  QWidget* parent = nullptr);
+    // A card that follows `margin`: it is drawn again when the compared thread, the lost
+    // highlights or the document's text change.
+    HubMarginEdit(BlockProposal edit, QUuid thread, NoteFold fold, MarginModel& margin,
                   QWidget* parent = nullptr);
 
     // A block's text cut into plain and new pieces; a range that starts before the end of
@@ -61,6 +69,7 @@ public:
 
 private:
     void build();
+    void rebuild();
     void addProposed();
     void addActions();
     void addAccepted();

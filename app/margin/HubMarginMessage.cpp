@@ -2,6 +2,7 @@
 
 #include "figures/HubCitedText.h"
 #include "figures/HubMarginFigure.h"
+#include "margin/HubMarginEdit.h"
 #include "margin/MarginModel.h"
 #include "margin/MarginStyles.h"
 #include "margin/MarginThreads.h"
@@ -76,8 +77,8 @@ void HubMarginMessage::addReader(const Message& message, const NoteLook::Message
     column->addWidget(wrapped(&TextStyle::bodyLoose, Palette::ink, message.text, parts.lineCap));
 }
 
-void HubMarginMessage::addClaude(MarginModel& margin, const MarginThread&,
-                                 const Message& message, NoteFold,
+void HubMarginMessage::addClaude(MarginModel& margin, const MarginThread& thread,
+                                 const Message& message, NoteFold fold,
                                  const NoteLook::MessageParts& parts) {
     auto* column = static_cast<QVBoxLayout*>(layout());
     const bool fresh = margin.ledger().fresh().contains(message.id);
@@ -90,6 +91,7 @@ void HubMarginMessage::addClaude(MarginModel& margin, const MarginThread&,
                                   std::nullopt));
         column->addSpacing(partGap);
     }
+    if (parts.edit) column->addWidget(new HubMarginEdit(*message.edit, thread.id, fold, margin));
     if (parts.notFound) {
         column->addWidget(wrapped(&MarginStyles::serif16, MarginStyles::accent, *parts.notFound,
                                   std::nullopt));

@@ -1,4 +1,8 @@
+#include "app/margin/MarginTestSupport.h"
+
 #include "margin/HubMarginEdit.h"
+#include "margin/HubMarginNote.h"
+#include "margin/MarginField.h"
 #include "margin/MarginStyles.h"
 #include "style/Appearance.h"
 #include "style/Faces.h"
@@ -15,7 +19,7 @@ namespace {
 using Piece = HubMarginEdit::Piece;
 using State = HubMarginEdit::State;
 
-Block paragraph(const QString& text) {
+Block freshParagraph(const QString& text) {
     Block block;
     block.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     block.runs = {Run{text}};
@@ -54,7 +58,7 @@ struct FakeEdits {
 };
 
 TEST(HubMarginEditTest, NewWordsAreMarkedInOrderAndOverlapsOrOverrunsAreLeftPlain) {
-    const Block block = paragraph(QStringLiteral("The ledger keeps every entry."));
+    const Block block = freshParagraph(QStringLiteral("The ledger keeps every entry."));
     const struct {
         std::vector<TextRange> added;
         std::vector<Piece> pieces;
@@ -77,8 +81,8 @@ TEST(HubMarginEditTest, NewWordsAreMarkedInOrderAndOverlapsOrOverrunsAreLeftPlai
 }
 
 TEST(HubMarginEditTest, EachStateShowsItsButtonsAndTheDimmedCardNone) {
-    const Block old = paragraph(QStringLiteral("The ledger keeps entries."));
-    Block replaced = paragraph(QStringLiteral("The ledger keeps every entry."));
+    const Block old = freshParagraph(QStringLiteral("The ledger keeps entries."));
+    Block replaced = freshParagraph(QStringLiteral("The ledger keeps every entry."));
     replaced.id = old.id;
     const BlockProposal replace = proposal(BlockEdit::replace(old.id, {replaced}), old);
     const BlockProposal insert = proposal(BlockEdit::insert({replaced}, old.id));
@@ -116,7 +120,7 @@ TEST(HubMarginEditTest, EachStateShowsItsButtonsAndTheDimmedCardNone) {
 }
 
 TEST(HubMarginEditTest, ButtonsCallTheMarginForTheirThread) {
-    const Block old = paragraph(QStringLiteral("Old words."));
+    const Block old = freshParagraph(QStringLiteral("Old words."));
     const BlockProposal remove = proposal(BlockEdit::delete_(old.id), old);
     FakeEdits edits;
     HubMarginEdit open(remove, QUuid::createUuid(), NoteFold::open, edits.make());
@@ -146,13 +150,79 @@ TEST(HubMarginEditTest, TheSerifFollowsTheInterfaceSize) {
     EXPECT_EQ(MarginStyles::serif16().line, 23);
 }
 
+// A page of two blocks with a note whose proposal replaces the first.
+class EditCardModelTest : public MarginModelTest {
+protected:
+    QWidget window;
+    QUuid asked;
+
+    EditCardModelTest() {
+        doc = document({paragraph(QStringLiteral("b1"), QStringLiteral("The river floods every spring.")),
+                        paragraph(QStringLiteral("b2"), QStringLiteral("Old bridges stand over it."))});
+        entry = stored(doc);
+        plan = ReadingPlan(doc, sectionSizes, true);
+        session = openWithHost();
+        margin = std::make_unique<MarginModel>(*session, display);
+    }
+    void SetUp() override {
+        MarginModelTest::SetUp();
+        BlockProposal edit;
+        edit.id = QUuid::createUuid();
+        edit.documentID = doc.id;
+        edit.edit = BlockEdit::replace(QStringLiteral("b1"),
+                                       {paragraph(QStringLiteral("n1"), QStringLiteral("The river floods each spring."))});
+        edit.before = session->item().document.blocks[0];
+        edit.createdAt = time->now();
+        MarginThread asking = thread(MarginThread::Kind::change, {MarginThread::Message::you("shorter")}, 0, 1);
+        margin->ledger().add(asking);
+        margin->receiveEdits({edit}, QString(), asking.id, QStringLiteral("shorter"), MarginTask());
+        asked = asking.id;
+    }
+    HubMarginEdit* card() {
+        const auto found = window.findChildren<HubMarginEdit*>();
+        return found.isEmpty() ? nullptr : found.last();
+    }
+    QString firstBlock() { return session->item().document.blocks.at(0).text(); }
+};
+
+TEST_F(EditCardModelTest, AcceptUndoAndRejectInTheNoteDriveTheMargin) {
+    auto* note = new HubMarginNote(*margin, asked, &window);
+    note->setGeometry(0, 0, 320, 400);
+    window.show();
+    margin->toggleNote(asked);
+    QApplication::processEvents();
+    ASSERT_NE(card(), nullptr);
+    EXPECT_EQ(card()->buttonTitles(), (QStringList{"Accept", "Reject", "Compare"}));
+    EXPECT_FALSE(note->writeBack()->isVisibleTo(note)) << "no reply box under a proposal";
+
+    ASSERT_TRUE(card()->press(QStringLiteral("Compare")));
+    QApplication::processEvents();
+    EXPECT_EQ(margin->comparing(), asked);
+    EXPECT_TRUE(card()->buttonTitles().contains(QStringLiteral("Comparing")));
+
+    ASSERT_TRUE(card()->press(QStringLiteral("Accept")));
+    ASSERT_TRUE(waitFor([&] { return firstBlock() == QStringLiteral("The river floods each spring."); }));
+    ASSERT_TRUE(waitFor([&] { return card() && card()->buttonTitles() == QStringList{"Undo"}; }));
+
+    ASSERT_TRUE(card()->press(QStringLiteral("Undo")));
+    ASSERT_TRUE(waitFor([&] { return firstBlock() == QStringLiteral("The river floods every spring."); }));
+    ASSERT_TRUE(waitFor([&] { return card() && card()->buttonTitles().contains(QStringLiteral("Accept")); }));
+
+    ASSERT_TRUE(card()->press(QStringLiteral("Reject")));
+    EXPECT_TRUE(waitFor([&] { return margin->ledger().thread(asked) == nullptr ||
+                                     !margin->ledger().thread(asked)->edit() ||
+                                     margin->ledger().thread(asked)->edit()->state ==
+                                         BlockProposal::State::rejected; }));
+    EXPECT_EQ(firstBlock(), QStringLiteral("The river floods every spring."));
+}
+
 // Pictures of the card for a person to look at; only with LUMERA_CARD_SHOTS naming a folder.
 TEST(HubMarginEditTest, Shots) {
     const QString folder = qEnvironmentVariable("LUMERA_CARD_SHOTS");
     if (folder.isEmpty()) GTEST_SKIP() << "set LUMERA_CARD_SHOTS to a folder";
     Faces::registerBundledFonts();
-    const Block old = paragraph(QStringLiteral("Each entry is written twice, once in the day book."));
-    Block replaced = paragraph(
+    const Block old = freshParagraph(QStringLiteral("Each entry is written twice, once in the day book."));
+    Block replaced = freshParagraph(
         QStringLiteral("Each entry is written twice: first in the day book, then in the ledger."));
     replaced.id = old.id;
     const BlockProposal replace = proposal(BlockEdit::replace(old.id, {replaced}), old);
