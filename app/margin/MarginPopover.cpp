@@ -1,0 +1,70 @@
+#include "margin/MarginPopover.h"
+
+#include "style/Motion.h"
+#include "style/PanelEffect.h"
+#include "style/Palette.h"
+
+#include <QPainter>
+#include <QPointer>
+
+namespace lumera {
+
+MarginPopover::MarginPopover(Look look, QWidget* parent) : QWidget(parent), look(look) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    std::vector<PanelEffect::Shadow> shadows;
+    if (look == Look::card) shadows = {{0.06, 2, 0, 1}, {0.10, 18, 0, 8}};
+    effect = new PanelEffect(shadows, corner, this);
+    effect->setEntrance({rise, 1, 0});
+    setGraphicsEffect(effect);
+}
+
+void MarginPopover::placeAt(QPoint point) {
+    const QWidget* top = window();
+    if (parentWidget() && top != this)
+        point = parentWidget()->mapFrom(top, point);
+    move(point);
+}
+
+void MarginPopover::appear() {
+    show();
+    raise();
+    effect->setPresence(0);
+    QPointer<MarginPopover> self(this);
+    Motion::play(this, Motion::snap, [self](double p) {
+        if (self) self->effect->setPresence(p);
+    }, true);
+}
+
+void MarginPopover::leave(std::function<void()> gone) {
+    QPointer<MarginPopover> self(this);
+    const double from = effect->presence();
+    Motion::play(this, Motion::snap, [self, from, gone](double p) {
+        if (!self) return;
+        self->effect->setPresence(from * (1 - p));
+        if (p >= 1) {
+            self->hide();
+            if (gone) gone();
+        }
+    }, true);
+}
+
+double MarginPopover::presence() const {
+    return effect->presence();
+}
+
+void MarginPopover::paintEvent(QPaintEvent*) {
+    if (look == Look::bare) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF panel = QRectF(rect());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Palette::color(Palette::card));
+    painter.drawRoundedRect(panel, corner, corner);
+    // The edge is stroked along the inside of the card.
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Palette::color(Palette::edge, edgeOpacity), 0.5));
+    painter.drawRoundedRect(panel.adjusted(0.25, 0.25, -0.25, -0.25), corner - 0.25,
+                            corner - 0.25);
+}
+
+} // namespace lumera
