@@ -15,7 +15,6 @@ namespace lumera {
 HubMarginMenu::HubMarginMenu(MarginModel& margin, QWidget* parent)
     : MarginPopover(Look::card, parent), margin(margin) {
     setFixedSize(int(menuWidth), int(menuHeight));
-    setFocusPolicy(Qt::ClickFocus);
     setAccessibleName(QStringLiteral("Selection"));
 
     auto* column = new QVBoxLayout(this);
@@ -34,34 +33,20 @@ HubMarginMenu::HubMarginMenu(MarginModel& margin, QWidget* parent)
     add("Change", "W", Palette::ink);
     column->addSpacing(int(1 + 2 * dividerSpace));
     add("Highlight", "H", Palette::point);
+    setKeyRows({int(rows_.size()),
+                [this](int index, bool current) {
+                    rows_[size_t(index)]->setCurrent(current);
+                    if (current && hasFocus()) {
+                        QAccessibleEvent focus(rows_[size_t(index)], QAccessible::Focus);
+                        QAccessible::updateAccessibility(&focus);
+                    }
+                },
+                [this](int index) { rows_[size_t(index)]->run(); },
+                [this] { this->margin.escape(); }});
 }
 
 QSize HubMarginMenu::sizeHint() const {
     return {int(menuWidth), int(menuHeight)};
-}
-
-void HubMarginMenu::showEvent(QShowEvent* event) {
-    MarginPopover::showEvent(event);
-    setFocus(Qt::PopupFocusReason);
-}
-
-void HubMarginMenu::setCurrent(int index) {
-    if (index < -1 || index >= int(rows_.size())) index = -1;
-    current_ = index;
-    for (int i = 0; i < int(rows_.size()); ++i) rows_[size_t(i)]->setCurrent(i == index);
-    if (index >= 0 && hasFocus()) {
-        QAccessibleEvent focus(rows_[size_t(index)], QAccessible::Focus);
-        QAccessible::updateAccessibility(&focus);
-    }
-}
-
-void HubMarginMenu::step(int by) {
-    const int count = int(rows_.size());
-    if (current_ < 0) {
-        setCurrent(by > 0 ? 0 : count - 1);
-        return;
-    }
-    setCurrent(((current_ + by) % count + count) % count);
 }
 
 // The operation runs once this event is over: it changes the focus, and the overlay may
@@ -80,32 +65,16 @@ void HubMarginMenu::runLater(int index) {
     });
 }
 
+// A row's own letter runs it at once, as it does on the page.
 void HubMarginMenu::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Down: step(1); return;
-    case Qt::Key_Up: step(-1); return;
-    case Qt::Key_Home: setCurrent(0); return;
-    case Qt::Key_End: setCurrent(int(rows_.size()) - 1); return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        if (current_ >= 0) rows_[size_t(current_)]->run();
-        return;
-    case Qt::Key_Escape:
-        margin.escape();
-        return;
-    default: break;
-    }
-    if (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) {
-        MarginPopover::keyPressEvent(event);
-        return;
-    }
+    const bool plain = !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
     const QString typed = event->text().toUpper();
-    for (HubMarginMenuRow* row : rows_)
-        if (!typed.isEmpty() && row->key() == typed) {
-            row->run();
-            return;
-        }
+    if (plain && !typed.isEmpty())
+        for (HubMarginMenuRow* row : rows_)
+            if (row->key() == typed) {
+                row->run();
+                return;
+            }
     MarginPopover::keyPressEvent(event);
 }
 

@@ -27,24 +27,18 @@ public:
     explicit HubMarginMenu(MarginModel& margin, QWidget* parent = nullptr);
 
     const std::vector<HubMarginMenuRow*>& rows() const { return rows_; }
-    // The row the arrow keys have chosen, -1 for none.
-    int current() const { return current_; }
-    void setCurrent(int index);
 
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
-    void step(int by);
     void runLater(int index);
 
     MarginModel& margin;
     std::vector<HubMarginMenuRow*> rows_;
-    int current_ = -1;
 };
 
 } // namespace lumera

@@ -4,6 +4,7 @@
 #include "style/PanelEffect.h"
 #include "style/Palette.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 
@@ -50,6 +51,46 @@ void MarginPopover::leave(std::function<void()> gone) {
 
 double MarginPopover::presence() const {
     return effect->presence();
+}
+
+void MarginPopover::setKeyRows(KeyRows rows) {
+    keys = std::move(rows);
+    setFocusPolicy(keys.count > 0 ? Qt::ClickFocus : Qt::NoFocus);
+}
+
+void MarginPopover::setCurrent(int index) {
+    if (index < -1 || index >= keys.count) index = -1;
+    current_ = index;
+    if (keys.mark)
+        for (int i = 0; i < keys.count; ++i) keys.mark(i, i == index);
+}
+
+void MarginPopover::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (keys.count > 0) setFocus(Qt::PopupFocusReason);
+}
+
+void MarginPopover::keyPressEvent(QKeyEvent* event) {
+    const int count = keys.count;
+    switch (count > 0 ? event->key() : 0) {
+    case Qt::Key_Down:
+        setCurrent(current_ < 0 ? 0 : (current_ + 1) % count);
+        return;
+    case Qt::Key_Up:
+        setCurrent(current_ < 0 ? count - 1 : (current_ + count - 1) % count);
+        return;
+    case Qt::Key_Home: setCurrent(0); return;
+    case Qt::Key_End: setCurrent(count - 1); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (current_ >= 0 && keys.run) keys.run(current_);
+        return;
+    case Qt::Key_Escape:
+        if (keys.escape) keys.escape();
+        return;
+    default: QWidget::keyPressEvent(event);
+    }
 }
 
 void MarginPopover::paintEvent(QPaintEvent*) {

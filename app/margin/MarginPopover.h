@@ -31,12 +31,31 @@ public:
     // 0 while it comes or after it went, 1 while it stands.
     double presence() const;
 
+    // The row the arrow keys have chosen, -1 for none.
+    int current() const { return current_; }
+    void setCurrent(int index);
+
 protected:
+    // Rows the keys can walk once the popover holds the keyboard focus: the arrows choose one
+    // (wrapping around), Return or Space runs it, Escape goes to `escape`. The rows stay out
+    // of the Tab order.
+    struct KeyRows {
+        int count = 0;
+        std::function<void(int index, bool current)> mark;
+        std::function<void(int index)> run;
+        std::function<void()> escape;
+    };
+    void setKeyRows(KeyRows rows);
+
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     PanelEffect* effect;
     Look look;
+    KeyRows keys;
+    int current_ = -1;
 };
 
 } // namespace lumera
