@@ -1,5 +1,6 @@
 #include "margin/HubMarginAsk.h"
 
+#include "margin/MarginAccessible.h"
 #include "margin/MarginModel.h"
 #include "style/Labels.h"
 #include "style/Marks.h"
@@ -23,6 +24,7 @@ namespace {
 class AskSuggestion : public Pressable {
 public:
     AskSuggestion(const QString& text, QWidget* parent) : Pressable(parent), text(text) {
+        MarginAccessible::mark(this, MarginAccessible::Role::button);
         setAccessibleName(text);
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

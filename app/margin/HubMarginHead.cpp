@@ -1,6 +1,7 @@
 #include "margin/HubMarginHead.h"
 
 #include "margin/HubMarginHeadButton.h"
+#include "margin/MarginAccessible.h"
 #include "margin/HubMarginModelLabel.h"
 #include "margin/MarginDisplay.h"
 #include "margin/MarginModel.h"
@@ -69,6 +70,7 @@ void HubMarginHead::refresh() {
     presence->setVisible(!state.showClaudeOnly);
     presence->setLabel({state.presence, true, {}, true});
     presence->setOn(state.presenceOn);
+    MarginAccessible::setChecked(presence, state.presenceOn);
     presence->setWorking(feeds.reading && feeds.reading());
     model->setVisible(state.modelMenu);
     if (state.modelMenu) model->refresh();
@@ -76,6 +78,7 @@ void HubMarginHead::refresh() {
     chat->setVisible(!state.showClaudeOnly);
     chat->setLabel({state.chatSwitch});
     chat->setOn(state.chatOn);
+    MarginAccessible::setChecked(chat, state.chatOn);
     place();
 }
 

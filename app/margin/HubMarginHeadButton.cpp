@@ -1,5 +1,6 @@
 #include "margin/HubMarginHeadButton.h"
 
+#include "margin/MarginAccessible.h"
 #include "style/Icons.h"
 #include "style/Marks.h"
 #include "style/TextStyle.h"
@@ -31,6 +32,7 @@ HubMarginHeadButton::HubMarginHeadButton(Label label, std::function<void()> acti
     setFixedHeight(int(buttonHeight));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
+    MarginAccessible::mark(this, MarginAccessible::Role::button);
     connect(this, &Pressable::clicked, this, [action = std::move(action)] {
         if (action) action();
     });
@@ -56,8 +58,6 @@ void HubMarginHeadButton::setLabel(Label label) {
 void HubMarginHeadButton::setOn(bool on) {
     if (on == on_) return;
     on_ = on;
-    if (on) setAccessibleDescription(QStringLiteral("On"));
-    else setAccessibleDescription(QString());
     update();
 }
 

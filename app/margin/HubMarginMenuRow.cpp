@@ -1,5 +1,7 @@
 #include "margin/HubMarginMenuRow.h"
 
+#include "margin/MarginAccessible.h"
+
 #include <QPainter>
 #include <cmath>
 
@@ -9,6 +11,7 @@ HubMarginMenuRow::HubMarginMenuRow(const QString& title, const QString& key,
                                    Palette::Member color, std::function<void()> action,
                                    QWidget* parent)
     : Pressable(parent), title_(title), key_(key), color_(color), action_(std::move(action)) {
+    MarginAccessible::mark(this, MarginAccessible::Role::menuItem);
     setFixedHeight(int(rowHeight));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(title);

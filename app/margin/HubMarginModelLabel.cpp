@@ -1,5 +1,6 @@
 #include "margin/HubMarginModelLabel.h"
 
+#include "margin/MarginAccessible.h"
 #include "reader/ReaderSettings.h"
 #include "style/Icons.h"
 #include "style/Palette.h"
@@ -31,6 +32,7 @@ HubMarginModelLabel::HubMarginModelLabel(QSettings& settings, QWidget* parent)
     setFixedHeight(int(labelHeight));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
+    MarginAccessible::mark(this, MarginAccessible::Role::button);
     // Queued: the press that opened it has ended before the menu runs its own loop.
     connect(this, &Pressable::clicked, this, &HubMarginModelLabel::pop, Qt::QueuedConnection);
     refresh();

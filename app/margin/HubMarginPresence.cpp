@@ -1,5 +1,6 @@
 #include "margin/HubMarginPresence.h"
 
+#include "margin/MarginAccessible.h"
 #include "margin/MarginDisplay.h"
 #include "margin/MarginModel.h"
 #include "style/Icons.h"
@@ -10,7 +11,6 @@
 #include "style/Typography.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
@@ -65,7 +65,7 @@ private:
 class PresenceRow : public Pressable {
 public:
     PresenceRow(const HubMarginPresence::Choice& choice, QWidget* parent) : Pressable(parent) {
-        setProperty("lumeraPresenceRow", true);
+        MarginAccessible::mark(this, MarginAccessible::Role::option);
         setAccessibleName(choice.title);
         setAccessibleDescription(choice.explanation);
         setCursor(Qt::PointingHandCursor);
@@ -102,10 +102,7 @@ public:
         if (on == checked) return;
         checked = on;
         check->setChecked(on);
-        QAccessible::State changed;
-        changed.checked = true;
-        QAccessibleStateChangeEvent event(this, changed);
-        QAccessible::updateAccessibility(&event);
+        MarginAccessible::setChecked(this, on);
     }
     bool isChecked() const { return checked; }
     // The popover's width is fixed, so the explanation takes the lines it needs at it.
@@ -135,26 +132,6 @@ private:
     bool checked = false;
     bool washed = false;
 };
-
-constexpr const char* rowProperty = "lumeraPresenceRow";
-
-// Screen readers hear a chosen row as checked, like an option in a group.
-class PresenceRowAccessible : public QAccessibleWidget {
-public:
-    explicit PresenceRowAccessible(QWidget* row) : QAccessibleWidget(row, QAccessible::RadioButton) {}
-    QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.checkable = true;
-        state.checked = static_cast<PresenceRow*>(widget())->isChecked();
-        return state;
-    }
-};
-
-QAccessibleInterface* presenceAccessible(const QString& className, QObject* object) {
-    if (className == QLatin1String("lumera::Pressable") && object->property(rowProperty).toBool())
-        return new PresenceRowAccessible(static_cast<QWidget*>(object));
-    return nullptr;
-}
 
 // A section label with its room: 8 points at the sides, 8 above, 4 below.
 QWidget* sectionLabel(const QString& text, QWidget* parent) {
@@ -192,11 +169,6 @@ bool HubMarginPresence::isSelected(const Choice& choice, MarginShow show, Margin
 
 HubMarginPresence::HubMarginPresence(MarginModel& margin, QWidget* parent)
     : MarginPopover(Look::card, parent), margin(margin) {
-    static const bool installed = [] {
-        QAccessible::installFactory(presenceAccessible);
-        return true;
-    }();
-    (void)installed;
     setFixedWidth(int(popoverWidth));
     setAccessibleName(QStringLiteral("Claude in the margin"));
 

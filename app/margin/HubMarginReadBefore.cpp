@@ -1,6 +1,7 @@
 #include "margin/HubMarginReadBefore.h"
 
 #include "Model/DateText.h"
+#include "margin/MarginAccessible.h"
 #include "margin/MarginHoverBlend.h"
 #include "style/Labels.h"
 #include "style/Palette.h"
@@ -26,6 +27,7 @@ HubMarginReadBefore::HubMarginReadBefore(ReadBefore given, std::function<Date()>
                                          Calendar calendarGiven)
     : Pressable(parent), hit(std::move(given)), now(std::move(clock)),
       calendar(std::move(calendarGiven)) {
+    MarginAccessible::mark(this, MarginAccessible::Role::button);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     QSizePolicy policy = sizePolicy();

@@ -1,5 +1,6 @@
 #include "margin/HubMarginShape.h"
 
+#include "margin/MarginAccessible.h"
 #include "margin/MarginHoverBlend.h"
 #include "style/Marks.h"
 #include "style/Palette.h"
@@ -21,6 +22,7 @@ TextStyle HubMarginShape::offerStyle() {
 
 HubMarginShape::HubMarginShape(const QString& kind, std::function<void()> draw, QWidget* parent)
     : Pressable(parent), words(title(kind)) {
+    MarginAccessible::mark(this, MarginAccessible::Role::button);
     setFixedHeight(int(rowHeight));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);

@@ -1,5 +1,6 @@
 #include "margin/HubMarginWhy.h"
 
+#include "margin/MarginAccessible.h"
 #include "margin/MarginModel.h"
 #include "style/Labels.h"
 #include "style/Palette.h"
@@ -20,6 +21,7 @@ namespace {
 class WhyNote : public Pressable {
 public:
     WhyNote(const QString& text, QWidget* parent) : Pressable(parent) {
+        MarginAccessible::mark(this, MarginAccessible::Role::button);
         setCursor(Qt::PointingHandCursor);
         setAccessibleName(QStringLiteral("Why: ") + text);
         setAccessibleDescription(QStringLiteral("Edits the line"));

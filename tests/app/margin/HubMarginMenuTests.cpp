@@ -7,6 +7,7 @@
 #include "margin/HubMarginMenuRow.h"
 #include "style/Pressable.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -146,6 +147,22 @@ TEST_F(MarginFloatTest, TheKeysChooseAndRunARowAndEscapeClosesTheMenu) {
     QTest::keyClick(menu, Qt::Key_Escape);
     EXPECT_EQ(margin->focus(), MarginFocus{});
     EXPECT_FALSE(margin->page().selection());
+}
+
+TEST_F(MarginFloatTest, AScreenReaderHearsMenuItemsAndCanPressThem) {
+    select();
+    margin->setFocus({MarginFocus::Menu{120}});
+    auto* menu = shown<HubMarginMenu>();
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(menu->rows()[0]);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->role(), QAccessible::MenuItem);
+    EXPECT_EQ(row->text(QAccessible::Name), "Explain");
+    EXPECT_EQ(row->text(QAccessible::Description), "Key E");
+    ASSERT_TRUE(row->actionInterface());
+    row->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    settle();
+    ASSERT_EQ(margin->ledger().threads().size(), 1u);
+    EXPECT_EQ(margin->ledger().threads()[0].kind, Kind::explain);
 }
 
 class AskBoxTest : public MarginFloatTest {

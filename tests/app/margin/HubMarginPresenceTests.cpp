@@ -51,7 +51,10 @@ TEST_F(HubMarginPresenceTest, TheDefaultsAreCheckedAndEveryRowExplainsItselfWhol
     for (const auto& choice : HubMarginPresence::choices())
         if (!choice.keyHint.isEmpty()) hinted << choice.title;
     EXPECT_EQ(hinted, QStringList{"Text only"});
-    for (Pressable* row : popover->rows()) EXPECT_EQ(row->focusPolicy(), Qt::NoFocus);
+    for (Pressable* row : popover->rows()) {
+        EXPECT_EQ(row->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(row)->role(), QAccessible::RadioButton);
+    }
     // The long explanation wraps inside the popover and keeps every line.
     const int oneLine = popover->rows()[2]->height();
     EXPECT_GT(popover->rows()[0]->height(), oneLine + 10);
