@@ -2,6 +2,7 @@
 
 #include "margin/MarginAccessible.h"
 #include "margin/MarginModel.h"
+#include "style/Appearance.h"
 #include "style/Labels.h"
 #include "style/Marks.h"
 #include "style/Palette.h"
@@ -119,6 +120,7 @@ HubMarginAsk::HubMarginAsk(MarginModel& model, QWidget* parent)
             followModel();
     });
     connect(&Typography::shared(), &Typography::changed, this, &HubMarginAsk::restyle);
+    connect(&AppearanceState::shared(), &AppearanceState::changed, this, &HubMarginAsk::restyle);
     restyle();
     followModel();
 }
@@ -149,7 +151,8 @@ void HubMarginAsk::followModel() {
     if (field_->text() != margin->askDraft()) field_->setText(margin->askDraft());
     if (suggestionRow->isHidden() == changing) {
         suggestionRow->setVisible(changing);
-        adjustSize();
+        // The overlay chose the width; only the height follows the suggestions.
+        resize(width(), sizeHint().height());
     }
 }
 

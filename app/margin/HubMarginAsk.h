@@ -19,7 +19,9 @@ class Pressable;
 // how Claude should rewrite them. It stands beside the page as wide as the notes column; the
 // field takes the keyboard focus as soon as the box shows, Return sends the draft through
 // the margin model, Escape closes the box and drops the draft. While it is shown it tells
-// the margin model where it stands in the window, so notes under it step aside.
+// the margin model where it stands in the window, so notes under it step aside. The overlay
+// gives it the notes column's width; its height is the height of `sizeHint`, and follows
+// change mode by itself.
 class HubMarginAsk : public MarginPopover {
     Q_OBJECT
 public:

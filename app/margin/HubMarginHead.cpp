@@ -5,6 +5,7 @@
 #include "margin/HubMarginModelLabel.h"
 #include "margin/MarginDisplay.h"
 #include "margin/MarginModel.h"
+#include "style/Typography.h"
 
 #include <QSettings>
 
@@ -53,6 +54,12 @@ HubMarginHead::HubMarginHead(MarginModel& margin, QWidget* parent)
         if (field == MarginModel::Field::focus || field == MarginModel::Field::couldSend) refresh();
     });
     connect(&margin.display(), &MarginDisplay::showChanged, this, &HubMarginHead::refresh);
+    // Larger interface text makes wider buttons.
+    connect(&Typography::shared(), &Typography::changed, this, [this] {
+        for (QWidget* button : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            button->updateGeometry();
+        place();
+    });
     connect(&margin.display(), &MarginDisplay::speakChanged, this, &HubMarginHead::refresh);
     refresh();
 }

@@ -2,6 +2,7 @@
 
 #include "margin/MarginAccessible.h"
 #include "margin/MarginModel.h"
+#include "style/Appearance.h"
 #include "style/Labels.h"
 #include "style/Palette.h"
 #include "style/Pressable.h"
@@ -41,6 +42,7 @@ HubMarginWhy::HubMarginWhy(const Highlight& highlight, bool editingNow, MarginMo
     label = new Label12(QStringLiteral("Highlight"), Palette::marginMuted, this);
     build(highlight);
     connect(&Typography::shared(), &Typography::changed, this, &HubMarginWhy::restyle);
+    connect(&AppearanceState::shared(), &AppearanceState::changed, this, &HubMarginWhy::restyle);
 }
 
 void HubMarginWhy::setItem(const Highlight& highlight, bool editingNow) {

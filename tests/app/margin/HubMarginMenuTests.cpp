@@ -254,6 +254,12 @@ TEST_F(AskBoxTest, TheBoxTellsItsFrameInTheWindowWhileItShows) {
     ASSERT_TRUE(margin->askFrame());
     EXPECT_EQ(margin->askFrame()->topLeft(), QPointF(600, 180));
     EXPECT_EQ(margin->askFrame()->size(), QSizeF(box->size()));
+    box->resize(360, box->height());
+    const int asking = box->height();
+    margin->setChanging(true);
+    EXPECT_EQ(box->width(), 360) << "the overlay's width stays";
+    EXPECT_GT(box->height(), asking) << "room for the suggestions";
+    EXPECT_EQ(margin->askFrame()->height(), box->height());
     box->hide();
     EXPECT_FALSE(margin->askFrame());
     box->show();
