@@ -42,7 +42,7 @@ HubMarginMenu::HubMarginMenu(MarginModel& margin, QWidget* parent)
                     }
                 },
                 [this](int index) { rows_[size_t(index)]->run(); },
-                [this] { this->margin.escape(); }});
+                escapeLater(margin)});
 }
 
 QSize HubMarginMenu::sizeHint() const {

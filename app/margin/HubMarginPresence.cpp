@@ -197,7 +197,7 @@ HubMarginPresence::HubMarginPresence(MarginModel& margin, QWidget* parent)
                     }
                 },
                 [this](int index) { choose(index); },
-                [this] { this->margin.escape(); }});
+                escapeLater(margin)});
 
     connect(&margin.display(), &MarginDisplay::showChanged, this, &HubMarginPresence::follow);
     connect(&margin.display(), &MarginDisplay::speakChanged, this, &HubMarginPresence::follow);

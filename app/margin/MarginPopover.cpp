@@ -1,5 +1,6 @@
 #include "margin/MarginPopover.h"
 
+#include "margin/MarginModel.h"
 #include "style/Motion.h"
 #include "style/PanelEffect.h"
 #include "style/Palette.h"
@@ -7,6 +8,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 
 namespace lumera {
 
@@ -56,6 +58,15 @@ double MarginPopover::presence() const {
 void MarginPopover::setKeyRows(KeyRows rows) {
     keys = std::move(rows);
     setFocusPolicy(keys.count > 0 ? Qt::ClickFocus : Qt::NoFocus);
+}
+
+std::function<void()> MarginPopover::escapeLater(MarginModel& margin) {
+    QPointer<MarginModel> model(&margin);
+    return [model] {
+        QTimer::singleShot(0, model.data(), [model] {
+            if (model) model->escape();
+        });
+    };
 }
 
 void MarginPopover::setCurrent(int index) {

@@ -5,6 +5,7 @@
 
 namespace lumera {
 
+class MarginModel;
 class PanelEffect;
 
 // The chrome of the margin's floating views (the selection menu and the presence settings):
@@ -38,7 +39,7 @@ public:
 protected:
     // Rows the keys can walk once the popover holds the keyboard focus: the arrows choose one
     // (wrapping around), Return or Space runs it, Escape goes to `escape`. The rows stay out
-    // of the Tab order.
+    // of the Tab order. Each step should run after the key's event: it may close the popover.
     struct KeyRows {
         int count = 0;
         std::function<void(int index, bool current)> mark;
@@ -46,6 +47,8 @@ protected:
         std::function<void()> escape;
     };
     void setKeyRows(KeyRows rows);
+    // The margin's Escape, run once the key's event is over.
+    static std::function<void()> escapeLater(MarginModel& margin);
 
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

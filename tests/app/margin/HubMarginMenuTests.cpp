@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QPointer>
 #include <QLineEdit>
 #include <QTest>
 
@@ -145,8 +146,43 @@ TEST_F(MarginFloatTest, TheKeysChooseAndRunARowAndEscapeClosesTheMenu) {
     select();
     margin->setFocus({MarginFocus::Menu{120}});
     QTest::keyClick(menu, Qt::Key_Escape);
+    settle();
     EXPECT_EQ(margin->focus(), MarginFocus{});
     EXPECT_FALSE(margin->page().selection());
+}
+
+TEST_F(MarginFloatTest, TheOverlayMayDropAViewTheMomentTheFocusChanges) {
+    // As the overlay does: the view goes as soon as the focus moves off it.
+    const auto dropOnFocus = [this](QWidget* view) {
+        QPointer<QWidget> guarded(view);
+        QObject::connect(margin.get(), &MarginModel::changed, view, [guarded](MarginModel::Field f) {
+            if (f == MarginModel::Field::focus && guarded) delete guarded.data();
+        });
+        return guarded;
+    };
+    select();
+    margin->setFocus({MarginFocus::Menu{120}});
+    QPointer<QWidget> menu = dropOnFocus(shown<HubMarginMenu>());
+    QTest::keyClick(menu, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(menu);
+
+    select();
+    margin->setFocus({MarginFocus::Menu{120}});
+    auto* clicked = shown<HubMarginMenu>();
+    menu = dropOnFocus(clicked);
+    QTest::mouseClick(clicked->rows()[1], Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(menu);
+    EXPECT_TRUE(margin->focus().is<MarginFocus::Asking>());
+
+    auto* box = shown<HubMarginAsk>();
+    QPointer<QWidget> boxGone = dropOnFocus(box);
+    QTest::keyClicks(box->field(), "and this?");
+    QTest::keyClick(box->field(), Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(boxGone);
+    EXPECT_FALSE(margin->askFrame()) << "a dropped box leaves no frame behind";
 }
 
 TEST_F(MarginFloatTest, AScreenReaderHearsMenuItemsAndCanPressThem) {

@@ -100,6 +100,7 @@ TEST_F(HubMarginPresenceTest, TheKeysChooseARowAndEscapeCloses) {
 
     popover = open(true);
     QTest::keyClick(popover, Qt::Key_Escape);
+    QCoreApplication::processEvents();
     EXPECT_EQ(margin->focus(), MarginFocus{MarginFocus::Chat{}});
 }
 
