@@ -40,8 +40,8 @@ HubMarginModelLabel::HubMarginModelLabel(QSettings& settings, QWidget* parent)
 
 void HubMarginModelLabel::refresh() {
     const QVariant stored = settings.value(ReaderSettings::modelKey);
-    current = &ModelChoice::choice(stored.isValid() ? std::optional(stored.toString())
-                                                    : std::nullopt);
+    current =
+        &ModelChoice::choice(stored.isValid() ? std::optional(stored.toString()) : std::nullopt);
     setToolTip(current->trait);
     setAccessibleName(QStringLiteral("Model"));
     setAccessibleDescription(current->name);
@@ -60,12 +60,13 @@ QMenu* HubMarginModelLabel::build() {
     refresh();
     auto* menu = new QMenu;
     menu->setFont(TextStyle::body().font());
-    menu->setStyleSheet(QStringLiteral("QMenu { background: %1; border: 1px solid %2; padding: 5px; color: %3; }"
-                                       "QMenu::item { padding: 5px 24px 5px 28px; border-radius: 6px; }"
-                                       "QMenu::item:selected { background: %4; }"
-                                       "QMenu::section { color: %5; padding: 4px 12px; }")
-                            .arg(hex(Palette::card), hex(Palette::edge, 0.14), hex(Palette::ink),
-                                 hex(Palette::wash), hex(Palette::muted)));
+    menu->setStyleSheet(
+        QStringLiteral("QMenu { background: %1; border: 1px solid %2; padding: 5px; color: %3; }"
+                       "QMenu::item { padding: 5px 24px 5px 28px; border-radius: 6px; }"
+                       "QMenu::item:selected { background: %4; }"
+                       "QMenu::section { color: %5; padding: 4px 12px; }")
+            .arg(hex(Palette::card), hex(Palette::edge, 0.14), hex(Palette::ink),
+                 hex(Palette::wash), hex(Palette::muted)));
     menu->addSection(QStringLiteral("Model"));
     auto* group = new QActionGroup(menu);
     for (const ModelChoice& entry : ModelChoice::all()) {
