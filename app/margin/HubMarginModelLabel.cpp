@@ -28,7 +28,7 @@ QString hex(Palette::Member member, double opacity = 1.0) {
 } // namespace
 
 HubMarginModelLabel::HubMarginModelLabel(QSettings& settings, QWidget* parent)
-    : Pressable(parent), settings(settings), current(&ModelChoice::all().front()) {
+    : Pressable(parent), settings(settings), current(ModelChoice::all().front()) {
     setFixedHeight(int(labelHeight));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
@@ -41,17 +41,17 @@ HubMarginModelLabel::HubMarginModelLabel(QSettings& settings, QWidget* parent)
 void HubMarginModelLabel::refresh() {
     const QVariant stored = settings.value(ReaderSettings::modelKey);
     current =
-        &ModelChoice::choice(stored.isValid() ? std::optional(stored.toString()) : std::nullopt);
-    setToolTip(current->trait);
+        ModelChoice::choice(stored.isValid() ? std::optional(stored.toString()) : std::nullopt);
+    setToolTip(current.trait);
     setAccessibleName(QStringLiteral("Model"));
-    setAccessibleDescription(current->name);
+    setAccessibleDescription(current.name);
     updateGeometry();
     adjustSize();
     update();
 }
 
 void HubMarginModelLabel::choose(const QString& id) {
-    if (id == current->id) return;
+    if (id == current.id) return;
     settings.setValue(ReaderSettings::modelKey, id);
     refresh();
 }
@@ -72,7 +72,7 @@ QMenu* HubMarginModelLabel::build() {
     for (const ModelChoice& entry : ModelChoice::all()) {
         QAction* item = menu->addAction(entry.name + QStringLiteral(" — ") + entry.trait);
         item->setCheckable(true);
-        item->setChecked(entry == *current);
+        item->setChecked(entry == current);
         item->setData(entry.id);
         group->addAction(item);
         QPointer<HubMarginModelLabel> self(this);
@@ -91,7 +91,7 @@ void HubMarginModelLabel::pop() {
 }
 
 QSize HubMarginModelLabel::sizeHint() const {
-    const double w = padding + std::ceil(TextStyle::action().width(current->name)) + spacing +
+    const double w = padding + std::ceil(TextStyle::action().width(current.name)) + spacing +
                      chevronSide() + padding;
     return {int(std::ceil(w)), int(labelHeight)};
 }
@@ -107,8 +107,8 @@ void HubMarginModelLabel::paintEvent(QPaintEvent*) {
     }
     const QColor color = Palette::color(hovering() ? Palette::ink : Palette::marginMuted);
     const TextStyle action = TextStyle::action();
-    const double textWidth = std::ceil(action.width(current->name)) + 1;
-    action.draw(painter, QRectF(padding, 0, textWidth, r.height()), current->name, color);
+    const double textWidth = std::ceil(action.width(current.name)) + 1;
+    action.draw(painter, QRectF(padding, 0, textWidth, r.height()), current.name, color);
     Icons::draw(painter, QRectF(padding + textWidth - 1 + spacing, 0, chevronSide(), r.height()),
                 QStringLiteral("chevron.down"), color, chevronSide());
 }
