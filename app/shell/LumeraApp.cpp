@@ -2,7 +2,9 @@
 
 #include "Agents/Wire/AgentWire.h"
 #include "Library/LibraryStore.h"
+#include "agents/AgentConnections.h"
 #include "agents/AgentModel.h"
+#include "agents/CLIStatus.h"
 #include "capture/Captured.h"
 #include "platform/ActivationWatch.h"
 #include "platform/FrontWindow.h"
@@ -26,6 +28,12 @@ LumeraApp::LumeraApp(const QString& supportFolder)
     hub_.setClock(model_.clock());
     QObject::connect(&model_, &AppModel::libraryChanged, &hub_, &HubController::libraryChanged);
     QObject::connect(&model_, &AppModel::projectsChanged, &hub_, &HubController::projectsChanged);
+    // The sidebar's foot follows the highlights and the chosen Claude Code program.
+    QObject::connect(&model_, &AppModel::highlightsChanged, &hub_, &HubController::footChanged);
+    QObject::connect(&CLIStatus::shared(), &CLIStatus::changed, &hub_, &HubController::footChanged);
+    QObject::connect(&CLIStatus::shared(), &CLIStatus::pathChanged, &hub_, &HubController::footChanged);
+    QObject::connect(&AgentConnections::shared(), &AgentConnections::rowsChanged, &hub_,
+                     &HubController::footChanged);
     hub_.setWindowMaker(hubWindowMaker(model_, commands_, capture_));
     ClaudeWriters::install(model_);
     model_.setShortcuts({HotKeys::label(HotKeys::Action::selection),
