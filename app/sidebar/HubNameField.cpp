@@ -5,6 +5,7 @@
 #include "sidebar/SidebarRowDelegate.h"
 #include "style/Palette.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -34,13 +35,17 @@ HubNameField::HubNameField(SidebarHost& host, const SidebarHost::Renaming& targe
     edit->setText(host.renameDraft());
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::textEdited, &host, &SidebarHost::setRenameDraft);
-    // Return and a loss of focus both finish editing.
-    connect(edit, &QLineEdit::editingFinished, this, [this] { end(true); });
+    connect(edit, &QLineEdit::returnPressed, this, [this] { end(true); });
     // Focused as soon as it shows, so typing goes into the draft.
     QTimer::singleShot(0, edit, [edit = edit] {
         edit->setFocus(Qt::OtherFocusReason);
         edit->selectAll();
     });
+}
+
+void HubNameField::retire() {
+    host = nullptr;
+    edit->removeEventFilter(this);
 }
 
 void HubNameField::end(bool commit) {
@@ -49,6 +54,12 @@ void HubNameField::end(bool commit) {
 }
 
 bool HubNameField::eventFilter(QObject* watched, QEvent* event) {
+    // Focus given to another control keeps the draft; a menu or another window taking it
+    // for a while does not end the rename.
+    if (watched == edit && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) end(true);
+    }
     if (watched == edit && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         end(false);

@@ -24,6 +24,9 @@ public:
     QLineEdit* editor() const { return edit; }
     // Keeps the draft when the host still renames this field's target.
     void end(bool commit);
+    // Ends nothing from now on: a field on its way out may still hold the focus while a new
+    // one renames the same target.
+    void retire();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

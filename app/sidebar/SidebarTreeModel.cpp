@@ -48,7 +48,9 @@ void SidebarTreeModel::rebuild() {
             line.dot = int(project->dot);
             line.open = !host_.foldedFolders().contains(folder->id);
             line.count = counts[project->id].value(folder->id);
-            line.holds = line.count > 0 || !project->children(folder->id).empty();
+            line.holds = line.count > 0 ||
+                         std::any_of(project->folders.begin(), project->folders.end(),
+                                     [&](const ProjectFolder& f) { return f.parentID == folder->id; });
             made.push_back(line);
         } else {
             const auto& filed = std::get<SidebarTree::Row::InProject>(row.value);

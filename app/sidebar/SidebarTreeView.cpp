@@ -290,11 +290,14 @@ void SidebarTreeView::scrollContentsBy(int dx, int dy) {
 }
 
 void SidebarTreeView::dropField(bool commit) {
-    if (!field) return;
-    if (commit) field->end(true);
-    field->hide();
-    field->deleteLater();
+    // Let go first: ending the rename comes back here through the host.
+    HubNameField* leaving = field;
     field = nullptr;
+    if (!leaving) return;
+    if (commit) leaving->end(true);
+    leaving->retire();
+    leaving->hide();
+    leaving->deleteLater();
 }
 
 void SidebarTreeView::followRenaming() {
