@@ -7,6 +7,7 @@
 #include "Library/LibraryStore.h"
 #include "sidebar/SidebarHost.h"
 
+#include <QFileInfo>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <memory>
