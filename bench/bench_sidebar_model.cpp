@@ -78,6 +78,8 @@ public:
     void endRenaming(bool) override {}
     std::optional<int> setupTasksDone() const override { return std::nullopt; }
     std::optional<QString> claudeCodeLabel() const override { return std::nullopt; }
+    std::optional<QString> updateVersion() const override { return std::nullopt; }
+    void checkForUpdates() override {}
 };
 
 // Four folders two levels deep, a few pages, the rest plain documents spread over them.

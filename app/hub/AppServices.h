@@ -94,6 +94,9 @@ public:
     virtual std::optional<int> setupTasksDone(bool setupShown) const = 0;
     // "Claude Code" and the chosen model while a Claude Code program is chosen.
     virtual std::optional<QString> claudeCodeLabel() const = 0;
+    // The version an update check found; asks the checker, when there is one, to show it.
+    virtual std::optional<QString> updateVersion() const = 0;
+    virtual void checkForUpdates() = 0;
 
     // Closes the capture card when it shows inside the hub window; answers whether it did.
     virtual bool closeCaptureCardInWindow() = 0;

@@ -151,4 +151,12 @@ std::optional<QString> HubSidebarHost::claudeCodeLabel() const {
     return actions.app() ? actions.app()->claudeCodeLabel() : std::nullopt;
 }
 
+std::optional<QString> HubSidebarHost::updateVersion() const {
+    return actions.app() ? actions.app()->updateVersion() : std::nullopt;
+}
+
+void HubSidebarHost::checkForUpdates() {
+    if (AppServices* app = actions.app()) app->checkForUpdates();
+}
+
 } // namespace lumera

@@ -56,6 +56,8 @@ public:
 
     std::optional<int> setupTasksDone() const override;
     std::optional<QString> claudeCodeLabel() const override;
+    std::optional<QString> updateVersion() const override;
+    void checkForUpdates() override;
 
 private:
     HubModel& model;

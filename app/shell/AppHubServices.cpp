@@ -7,6 +7,7 @@
 #include "hub/HubController.h"
 #include "hub/HubModel.h"
 #include "hub/ReadingTab.h"
+#include "platform/UpdateModel.h"
 #include "reader/ReaderSettings.h"
 #include "shell/AppModel.h"
 #include "shell/LibraryModel.h"
@@ -229,6 +230,12 @@ std::optional<QString> AppHubServices::claudeCodeLabel() const {
     const QString chosen = settings.value(QStringLiteral("model")).toString();
     return chosen.isEmpty() ? QStringLiteral("Claude Code")
                             : QStringLiteral("Claude Code · ") + chosen;
+}
+
+std::optional<QString> AppHubServices::updateVersion() const { return model.updates().available(); }
+
+void AppHubServices::checkForUpdates() {
+    if (UpdateChecker* checker = model.updates().controller()) checker->checkNow();
 }
 
 } // namespace lumera

@@ -67,6 +67,8 @@ public:
     void receiveDrop(const QList<QUrl>& urls, const QUuid& project) override;
     std::optional<int> setupTasksDone(bool setupShown) const override;
     std::optional<QString> claudeCodeLabel() const override;
+    std::optional<QString> updateVersion() const override;
+    void checkForUpdates() override;
 
     bool closeCaptureCardInWindow() override;
 

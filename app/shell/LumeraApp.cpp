@@ -8,6 +8,7 @@
 #include "capture/Captured.h"
 #include "platform/ActivationWatch.h"
 #include "platform/FrontWindow.h"
+#include "platform/UpdateModel.h"
 #include "shell/ClaudeWriters.h"
 #include "shell/HotKeys.h"
 #include "shell/HubWindowMaker.h"
@@ -32,6 +33,8 @@ LumeraApp::LumeraApp(const QString& supportFolder)
     QObject::connect(&model_, &AppModel::highlightsChanged, &hub_, &HubController::footChanged);
     QObject::connect(&CLIStatus::shared(), &CLIStatus::changed, &hub_, &HubController::footChanged);
     QObject::connect(&CLIStatus::shared(), &CLIStatus::pathChanged, &hub_, &HubController::footChanged);
+    QObject::connect(&model_.updates(), &UpdateModel::availableChanged, &hub_,
+                     &HubController::footChanged);
     QObject::connect(&AgentConnections::shared(), &AgentConnections::rowsChanged, &hub_,
                      &HubController::footChanged);
     hub_.setWindowMaker(hubWindowMaker(model_, commands_, capture_));

@@ -6,6 +6,7 @@
 #include "sidebar/SidebarPieces.h"
 #include "sidebar/SidebarTreeModel.h"
 #include "sidebar/SidebarTreeView.h"
+#include "style/Icons.h"
 #include "style/Palette.h"
 #include "style/TextStyle.h"
 
@@ -95,6 +96,11 @@ HubSidebar::HubSidebar(SidebarHost& host, QWidget* parent) : QWidget(parent), ho
     setup = new HubSidebarRow(QStringLiteral("Set up"), {}, this);
     setup->setFixedHeight(M::scaled(30));
     column->addWidget(setup);
+    update = new HubSidebarRow(QStringLiteral("Update"), [](QPainter& painter, const QRectF& slot) {
+        Icons::draw(painter, slot, QStringLiteral("arrow.down.circle"), Palette::color(Palette::text), 15);
+    }, this);
+    update->setFixedHeight(M::scaled(30));
+    column->addWidget(update);
     account = new HubAccountRow(this);
     account->setFixedHeight(account->sizeHint().height());
     column->addWidget(account);
@@ -104,6 +110,7 @@ HubSidebar::HubSidebar(SidebarHost& host, QWidget* parent) : QWidget(parent), ho
     connect(highlights, &Pressable::clicked, to, [to] { to->goToHighlights(); });
     connect(newProject, &Pressable::clicked, to, [to] { to->newProject(); });
     connect(setup, &Pressable::clicked, to, [to] { to->goToSetup(); });
+    connect(update, &Pressable::clicked, to, [to] { to->checkForUpdates(); });
     connect(account, &Pressable::clicked, to, [to] { to->goToSettings(); });
     connect(&host, &SidebarHost::placeChanged, this, &HubSidebar::followPlace);
     connect(&host, &SidebarHost::placeChanged, this, &HubSidebar::followFoot);
@@ -138,6 +145,10 @@ void HubSidebar::followFoot() {
         setup->setAccessibleDescription(QStringLiteral("%1 of 2 set").arg(n));
         setup->setIcon([n](QPainter& painter, const QRectF& slot) { drawSetupRing(painter, slot, n); });
     }
+    const std::optional<QString> version = host.updateVersion();
+    update->setVisible(version.has_value());
+    update->setCount(version);
+    update->setAccessibleDescription(version ? QStringLiteral("Version ") + *version : QString());
     account->setClaudeCode(host.claudeCodeLabel());
 }
 

@@ -28,6 +28,7 @@ public:
     SidebarTreeModel& model() const { return *treeModel; }
     HubTopButton* highlightsButton() const { return highlights; }
     HubSidebarRow* setupRow() const { return setup; }
+    HubSidebarRow* updateRow() const { return update; }
     HubAccountRow* accountRow() const { return account; }
 
 protected:
@@ -44,6 +45,7 @@ private:
     SidebarIconButton* newProject;
     SidebarTreeView* treeView;
     HubSidebarRow* setup;
+    HubSidebarRow* update;
     HubAccountRow* account;
 };
 

@@ -92,13 +92,16 @@ public:
     // when it is hidden), and the Claude Code label when a program is chosen.
     virtual std::optional<int> setupTasksDone() const = 0;
     virtual std::optional<QString> claudeCodeLabel() const = 0;
+    // The version an update check found, and asking the checker to show it.
+    virtual std::optional<QString> updateVersion() const = 0;
+    virtual void checkForUpdates() = 0;
 
 signals:
     // Projects, library, open projects, folded folders.
     void treeChanged();
     void placeChanged();
     void renamingChanged();
-    // Highlights, setup and the Claude Code program.
+    // Highlights, setup, the Claude Code program and the update found.
     void footChanged();
 };
 

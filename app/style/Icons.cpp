@@ -36,6 +36,7 @@ constexpr Entry table[] = {
     {"highlighter", "highlighter"},
     {"folder.fill", "folder"},
     {"gearshape", "settings"},
+    {"arrow.down.circle", "circle-arrow-down"},
     {"checklist", "list-checks"},
     {"doc.text", "file-text"},
     {"doc.richtext", "file-type"},

@@ -150,6 +150,9 @@ public:
     std::optional<int> setupTasksDone(bool) const override { return setupDone; }
     std::optional<QString> claudeCode;
     std::optional<QString> claudeCodeLabel() const override { return claudeCode; }
+    std::optional<QString> update;
+    std::optional<QString> updateVersion() const override { return update; }
+    void checkForUpdates() override { calls << "checkForUpdates"; }
     bool closeCaptureCardInWindow() override {
         const bool shown = captureCardShown;
         captureCardShown = false;

@@ -154,6 +154,9 @@ public:
     }
     std::optional<int> setupTasksDone() const override { return std::nullopt; }
     std::optional<QString> claudeCodeLabel() const override { return std::nullopt; }
+    std::optional<QString> update;
+    std::optional<QString> updateVersion() const override { return update; }
+    void checkForUpdates() override { calls << "checkForUpdates"; }
 };
 
 } // namespace lumera::test

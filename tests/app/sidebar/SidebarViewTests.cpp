@@ -5,6 +5,7 @@
 #include "sidebar/HubAccountRow.h"
 #include "sidebar/HubNameField.h"
 #include "sidebar/HubSidebar.h"
+#include "sidebar/SidebarPieces.h"
 #include "sidebar/RowDrag.h"
 #include "sidebar/SidebarMetrics.h"
 #include "sidebar/SidebarTreeModel.h"
@@ -144,6 +145,18 @@ TEST_F(SidebarView, RowsAreTakenOnlyFromThisProgramsOwnDrags) {
     QMimeData text;
     text.setText(RowDrag::text({document}));
     EXPECT_FALSE(tree->accepts(&text, false, rowOf(one.id)));
+}
+
+TEST_F(SidebarView, TheFootShowsTheUpdateOnlyWhileOneIsFound) {
+    EXPECT_FALSE(sidebar->updateRow()->isVisible());
+    EXPECT_FALSE(sidebar->setupRow()->isVisible()) << "setup is done in this library";
+    host.update = "1.5 (30)";
+    emit host.footChanged();
+    ASSERT_TRUE(sidebar->updateRow()->isVisible());
+    EXPECT_EQ(sidebar->updateRow()->accessibleDescription(), "Version 1.5 (30)");
+    QTest::mouseClick(sidebar->updateRow(), Qt::LeftButton);
+    EXPECT_EQ(host.calls, QStringList{"checkForUpdates"});
+    EXPECT_EQ(sidebar->accountRow()->statusText(), "Not connected");
 }
 
 TEST(AccountRow, TheFirstNameIsTheFirstWordOfTheFullNameElseTheLogin) {
