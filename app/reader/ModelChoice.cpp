@@ -1,4 +1,4 @@
-#include "settings/ModelChoice.h"
+#include "reader/ModelChoice.h"
 
 #include "Quiz/ModelConnection.h"
 

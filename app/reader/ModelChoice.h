@@ -6,7 +6,8 @@
 
 namespace lumera {
 
-// One of the models the reader may choose, kept under "model" by its id.
+// One of the models the reader may choose, kept under "model" by its id. It lives with the
+// reader's settings so that both the settings place and the margin's head can offer it.
 struct ModelChoice {
     QString id;
     QString name;  // "Opus 5.5"
