@@ -1,6 +1,6 @@
 #include "setup/SetupSummary.h"
 
-#include "settings/ModelChoice.h"
+#include "reader/ModelChoice.h"
 
 #include <QStringList>
 
