@@ -94,7 +94,6 @@ SetupReady::SetupReady(const std::vector<Row>& rows, bool tight, QWidget* parent
     sentence->setObjectName(QStringLiteral("SetupReadySentence"));
     sentence->setAlignment(Qt::AlignCenter);
     sentence->setFixedWidth(summaryWidth);
-    SettingsLook::wrap(sentence, 2);
     stack->addSpacing(10);
     stack->addWidget(sentence, 0, Qt::AlignHCenter);
     Settle::apply(name, 0);
