@@ -10,6 +10,7 @@
 #include "margin/MarginThreads.h"
 #include "platform/AwaitedWork.h"
 #include "reader/ReaderHost.h"
+#include "reader/ReaderMarking.h"
 #include "reader/ReaderSession.h"
 
 #include <QCoroFuture>
@@ -202,7 +203,8 @@ QCoro::Task<> MarginReads::fire(QPointer<MarginReads> self, QString spot, QStrin
     }
     self->asked_.insert(key);
     ModelConnection connection = std::get<ModelConnection>(route);
-    if (session->item().document.secretsConfirmed.value_or(false))
+    // The document's flag, or the reader's "Send anyway" for the text as it reads now.
+    if (session->marking().secretsConfirmed())
         connection = connection.confirmingSecrets();
     const ReadingPlan::Section asking = *section;
     const ReadingPlan plan = session->plan();
@@ -235,7 +237,7 @@ QCoro::Task<> MarginReads::read(QPointer<MarginReads> self, ReadingPlan::Section
             },
             writer, section, plan, task.token());
     } catch (...) {
-        failure = std::current_exception();
+        failure = unwrapped(std::current_exception());
     }
     if (!self)
         co_return;

@@ -3,6 +3,7 @@
 #include "Model/Salience.h"
 #include "Quiz/FakeClaudeProgram.h"
 #include "margin/MarginReads.h"
+#include "reader/ReaderMarking.h"
 
 namespace lumera::testing {
 namespace {
@@ -99,6 +100,51 @@ TEST_F(MarginReadsTest, HidingTheMarginStopsTheRequestAndLetsTheSectionBeAskedAg
     EXPECT_FALSE(reads().asked().contains(sectionKey()));
     waitFor([] { return false; }, 300);
     EXPECT_TRUE(readThreads().empty()) << "a stopped request lands nothing";
+}
+
+// The first section holds a credential.
+Document withKey() {
+    Document made = blocksOf(3, 650);
+    QString& text = made.blocks.front().runs.front().text;
+    text = QStringLiteral("The key AKIAABCDEFGHIJKLMNOP opens it. ") + text;
+    return made;
+}
+
+class MarginReadsKeyTest : public MarginReadsTest {
+protected:
+    MarginReadsKeyTest() {
+        doc = withKey();
+        entry = stored(doc);
+        plan = ReadingPlan(doc, sectionSizes, true);
+        session = openWithHost();
+        margin = std::make_unique<MarginModel>(*session, display);
+    }
+};
+
+TEST_F(MarginReadsKeyTest, ASectionHeldForACredentialIsAskedAgainOnceSentAnyway) {
+    FakeClaudeProgram claude(notesReply());
+    host.route = claude.connection();
+    reads().update();
+    time->advance(reads().restSeconds);
+    ASSERT_TRUE(waitFor([&] { return reads().heldBack().contains(sectionKey()); }, 20000))
+        << "runs " << claude.runs() << " asked " << reads().asked().size() << " requested "
+        << reads().requested().size() << " threads " << readThreads().size() << " waiting "
+        << reads().waiting().value_or("none").toStdString() << " key " << sectionKey().toStdString();
+    EXPECT_EQ(claude.runs(), 0) << "nothing was sent";
+    ASSERT_EQ(host.holds.size(), 1u);
+    EXPECT_EQ(host.holds.front().second, doc.id);
+    waitFor([&] { return reads().requested().empty(); });
+    reads().update();
+    time->advance(1);
+    EXPECT_EQ(claude.runs(), 0) << "a held section waits for the reader";
+
+    session->marking().forgetHeld(); // as the app model's "Send anyway" does first
+    reads().releaseHeld();
+    time->advance(reads().restSeconds);
+    ASSERT_TRUE(waitFor([&] { return !readThreads().empty(); }, 20000));
+    EXPECT_EQ(claude.runs(), 1);
+    EXPECT_TRUE(claude.input().contains("AKIAABCDEFGHIJKLMNOP")) << "sent as the reader allowed";
+    EXPECT_TRUE(reads().heldBack().isEmpty());
 }
 
 } // namespace
