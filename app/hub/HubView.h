@@ -22,6 +22,8 @@ class HubColumn;
 class HubController;
 class HubModel;
 class HubSheetBar;
+class HubSidebar;
+class HubSidebarHost;
 class HubWindow;
 class WindowDragArea;
 
@@ -47,6 +49,9 @@ public:
     HubLayout::Columns targetColumns() const;
     bool dropTargeted() const { return targeted; }
     HubPaletteView* paletteView() const { return palette; }
+    // The centre and companion columns that the application's places fill.
+    QWidget* centreColumn() const;
+    QWidget* companionColumn() const;
     // The application's card of what a capture or highlight did, drawn in the window's top
     // layer, under the palette: at the bottom trailing corner, 12 in from both edges, sized
     // by its own size hint. Shown and hidden by its owner; placed again by placeCard().
@@ -77,7 +82,9 @@ private:
     HubController& actions;
     ColumnStrips columnStrips;
     DeskLight* desk;
-    EmptyPane* sidebar;
+    HubSidebarHost* sidebarHost;
+    HubSidebar* sidebar;
+    WindowDragArea* sidebarDrag;
     EmptyPane* rail;
     QWidget* sheet;
     HubSheetBar* sheetBar;

@@ -142,6 +142,8 @@ public:
 
     // Re-reads the Accessibility trust off the main thread.
     QCoro::Task<> refreshAccessibility();
+    // Asks the desktop to let the program read selections.
+    void askForAccessibility();
     // Keeps the trust current, re-reading it every `trustWatchInterval`, until `stop` is
     // requested; the views that ask the reader for it run one while they show.
     QCoro::Task<> watchAccessibility(std::stop_token stop);
@@ -228,6 +230,8 @@ public:
     std::optional<Project> project(const QUuid& id) const;
     QCoro::Task<> reloadProjects();
     QCoro::Task<> endRenaming(bool commit);
+    // Whether keeping the draft would change the target's name.
+    bool renames(const HubRenaming& target, const QString& draft) const;
     QCoro::Task<> newProject(std::optional<QUuid> moving, bool rename);
     QCoro::Task<std::optional<Project>> addProject(QString name);
     QCoro::Task<Project> createProject(QString name);
