@@ -1,5 +1,10 @@
 #pragma once
 
+#include "margin/HubMargin.h"
+#include "margin/MarginDivider.h"
+#include "margin/MarginModel.h"
+#include "margin/MarginOverlay.h"
+
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -8,12 +13,7 @@ class QWidget;
 
 namespace lumera {
 
-class HubMargin;
 class HubModel;
-class MarginDivider;
-class MarginModel;
-class MarginOverlay;
-class ReaderSession;
 
 // Puts the current reading tab's margin in the window: the margin column in the companion
 // column while the tab shows its page, the overlay of lines and marks over the whole window,
