@@ -3,6 +3,7 @@
 #include "canvas/PageSelection.h"
 #include "margin/MarginDisplay.h"
 #include "margin/MarginModel.h"
+#include "margin/MarginStages.h"
 #include "margin/MarginThreads.h"
 #include "reader/ReaderSession.h"
 #include "style/Appearance.h"
@@ -93,6 +94,8 @@ MarginOverlay::MarginOverlay(MarginModel& margin, MarginOverlayDesk desk, Margin
     if (ReaderSession* session = margin.session())
         connect(session, &ReaderSession::changed, this, [this](ReaderSession::Field) { follow(); });
     connect(&AppearanceState::shared(), &AppearanceState::changed, this, [this] { update(); });
+    if (parent)
+        stages_ = new MarginStages(margin, desk_, parent);
     follow();
 }
 
@@ -100,6 +103,7 @@ MarginOverlay::~MarginOverlay() {
     for (auto& [id, mark] : marks_)
         delete mark.data();
     delete floating_.data();
+    delete stages_.data();
 }
 
 double MarginOverlay::lineStartX() const {
@@ -201,6 +205,8 @@ void MarginOverlay::follow() {
     followLines();
     followMarks();
     followFloating();
+    if (stages_)
+        stages_->follow(height_);
     update();
 }
 

@@ -16,6 +16,7 @@ class QVariantAnimation;
 namespace lumera {
 
 class MarginModel;
+class MarginStages;
 
 // One line from a thread's words to its note's mark, in the window's coordinates.
 struct MarginLineGeometry {
@@ -93,6 +94,7 @@ public:
     // The marks shown, by thread id.
     const std::map<QUuid, QPointer<QWidget>>& marks() const { return marks_; }
     QWidget* floatingView() const { return floating_; }
+    MarginStages* stages() const { return stages_; }
     double measuredHeight() const { return height_; }
 
 protected:
@@ -116,6 +118,7 @@ private:
     std::map<QUuid, QPointer<QVariantAnimation>> animations_;
     std::map<QUuid, QPointer<QWidget>> marks_;
     QPointer<QWidget> floating_;
+    QPointer<MarginStages> stages_;
     int floatingKind_ = -1;
 };
 

@@ -4,6 +4,7 @@
 #include "margin/HubMargin.h"
 #include "margin/MarginDivider.h"
 #include "margin/MarginOverlay.h"
+#include "margin/MarginStages.h"
 #include "style/Appearance.h"
 
 #include <QApplication>
@@ -213,6 +214,39 @@ TEST(MarginDividerTest, DragsTheBoundaryAndDoubleClickReturnsToAutomatic) {
     leftDoubleClick(divider, QPoint(12, 100));
     EXPECT_EQ(fake.writes, writes) << "already automatic: nothing written";
     AppearanceState::shared().setReduceMotion(false);
+}
+
+} // namespace
+} // namespace lumera::testing
+
+namespace lumera::testing {
+namespace {
+
+TEST(MarginStagesTest, StagesKeepTheirSizeInSmallWindows) {
+    EXPECT_EQ(MarginStages::threadStageFrame(true, 600, 700, 300), QRectF(80, 44, 496, 636));
+    EXPECT_EQ(MarginStages::threadStageFrame(true, 250, 700, 100).width(), 200);
+    EXPECT_EQ(MarginStages::threadStageFrame(false, 1200, 700, 800), QRectF(800, 52, 388, 636));
+    EXPECT_EQ(MarginStages::pageStageFrame(1200, 800), QRectF(80, 44, 1096, 736));
+}
+
+TEST_F(MarginOverlayTest, TheFigureStageBesideTheNotesLeavesThePageClickable) {
+    MarginThread drawn = thread(Kind::draw, {}, 3, 5);
+    MarginThread::Message reply = claudeSays(QStringLiteral("Drawn."));
+    reply.figures.push_back({QStringLiteral("Boats"), QString(), QString(), QStringLiteral("<p>boats</p>"), {}});
+    drawn.messages.push_back(reply);
+    margin->ledger().setThreads({drawn});
+    margin->openLarger(drawn.id, false);
+    MarginStages* stages = overlay->stages();
+    ASSERT_TRUE(stages && stages->threadStage());
+    EXPECT_EQ(stages->threadStage()->geometry().topLeft(), QPoint(828, 52));
+    ASSERT_TRUE(stages->veil());
+    EXPECT_TRUE(stages->veil()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    margin->toggleLargerFull();
+    EXPECT_EQ(stages->threadStage()->geometry().topLeft(), QPoint(80, 44));
+    EXPECT_FALSE(stages->veil()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    leftClick(stages->veil(), QPoint(10, 10));
+    EXPECT_EQ(margin->focus(), (MarginFocus{MarginFocus::Note{drawn.id}}));
+    EXPECT_FALSE(stages->threadStage());
 }
 
 } // namespace
