@@ -3,6 +3,7 @@
 #include "canvas/PageSelection.h"
 #include "margin/MarginDisplay.h"
 #include "margin/MarginModel.h"
+#include "margin/MarginSlip.h"
 #include "margin/MarginStages.h"
 #include "margin/MarginThreads.h"
 #include "reader/ReaderSession.h"
@@ -104,7 +105,12 @@ MarginOverlay::~MarginOverlay() {
         delete mark.data();
     delete floating_.data();
     delete stages_.data();
+    delete slip_.data();
 }
+
+MarginStages* MarginOverlay::stages() const { return stages_; }
+
+MarginSlip* MarginOverlay::slip() const { return slip_; }
 
 double MarginOverlay::lineStartX() const {
     if (!margin_)
@@ -205,9 +211,27 @@ void MarginOverlay::follow() {
     followLines();
     followMarks();
     followFloating();
+    followSlip();
     if (stages_)
         stages_->follow(height_);
     update();
+}
+
+void MarginOverlay::followSlip() {
+    QWidget* host = parentWidget();
+    const auto content = margin_ && host ? MarginSlip::content(*margin_) : std::nullopt;
+    if (!content) {
+        delete slip_.data();
+        return;
+    }
+    if (!slip_) {
+        slip_ = new MarginSlip(host);
+        slip_->show();
+    }
+    slip_->setContent(content->first, content->second);
+    const QPointF at = MarginSlip::place(margin_->citeHover()->at, slip_->height(), width(), height_);
+    slip_->move(mapTo(host, at.toPoint()));
+    slip_->raise();
 }
 
 // Keeps each line's draw-in and brightness: a line new to the overlay draws in when its

@@ -16,6 +16,7 @@ class QVariantAnimation;
 namespace lumera {
 
 class MarginModel;
+class MarginSlip;
 class MarginStages;
 
 // One line from a thread's words to its note's mark, in the window's coordinates.
@@ -94,7 +95,8 @@ public:
     // The marks shown, by thread id.
     const std::map<QUuid, QPointer<QWidget>>& marks() const { return marks_; }
     QWidget* floatingView() const { return floating_; }
-    MarginStages* stages() const { return stages_; }
+    MarginStages* stages() const;
+    MarginSlip* slip() const;
     double measuredHeight() const { return height_; }
 
 protected:
@@ -106,6 +108,7 @@ private:
     void followLines();
     void followMarks();
     void followFloating();
+    void followSlip();
     double lineStartX() const;
 
     QPointer<MarginModel> margin_;
@@ -119,6 +122,7 @@ private:
     std::map<QUuid, QPointer<QWidget>> marks_;
     QPointer<QWidget> floating_;
     QPointer<MarginStages> stages_;
+    QPointer<MarginSlip> slip_;
     int floatingKind_ = -1;
 };
 

@@ -1,9 +1,11 @@
 #include "app/margin/MarginTestSupport.h"
 
 #include "canvas/PageSelection.h"
+#include "figures/FigureRules.h"
 #include "margin/HubMargin.h"
 #include "margin/MarginDivider.h"
 #include "margin/MarginOverlay.h"
+#include "margin/MarginSlip.h"
 #include "margin/MarginStages.h"
 #include "style/Appearance.h"
 
@@ -230,6 +232,8 @@ TEST(MarginStagesTest, StagesKeepTheirSizeInSmallWindows) {
 }
 
 TEST_F(MarginOverlayTest, TheFigureStageBesideTheNotesLeavesThePageClickable) {
+    // No figure assets: the stage shows its frame without starting a web page.
+    FigureRules::reset(QStringLiteral("/nonexistent/figure-assets"));
     MarginThread drawn = thread(Kind::draw, {}, 3, 5);
     MarginThread::Message reply = claudeSays(QStringLiteral("Drawn."));
     reply.figures.push_back({QStringLiteral("Boats"), QString(), QString(), QStringLiteral("<p>boats</p>"), {}});
@@ -247,6 +251,47 @@ TEST_F(MarginOverlayTest, TheFigureStageBesideTheNotesLeavesThePageClickable) {
     leftClick(stages->veil(), QPoint(10, 10));
     EXPECT_EQ(margin->focus(), (MarginFocus{MarginFocus::Note{drawn.id}}));
     EXPECT_FALSE(stages->threadStage());
+}
+
+} // namespace
+} // namespace lumera::testing
+
+namespace lumera::testing {
+namespace {
+
+TEST(MarginSlipTest, StandsBelowTheCitationUnlessItWouldOverflow) {
+    EXPECT_EQ(MarginSlip::place(QRectF(500, 100, 80, 20), 90, 1200, 700), QPointF(460, 128));
+    EXPECT_EQ(MarginSlip::place(QRectF(500, 640, 80, 20), 90, 1200, 700), QPointF(460, 542));
+    EXPECT_EQ(MarginSlip::place(QRectF(1180, 30, 10, 20), 690, 1200, 700), QPointF(888, 8));
+    EXPECT_EQ(MarginSlip::place(QRectF(20, 100, 10, 20), 50, 1200, 700).x(), 12);
+}
+
+TEST_F(MarginOverlayTest, ACitationOfASentenceOffScreenShowsItsSlipAndOneOnScreenItsLine) {
+    const auto& sentences = plan.sentences;
+    const auto shown = *margin->page().visibleTokens();
+    const ReadingPlan::Sentence* here = nullptr;
+    const ReadingPlan::Sentence* away = nullptr;
+    for (const auto& sentence : sentences) {
+        if (!here && sentence.tokens.lower >= shown.lower && sentence.tokens.upper <= shown.upper)
+            here = &sentence;
+        if (!away && sentence.tokens.lower >= plan.sections[2].tokens.lower)
+            away = &sentence; // in a section not laid out
+    }
+    ASSERT_TRUE(here && away);
+    MarginThread::Citation cited;
+    cited.document = doc.id;
+    cited.sentence = here->id;
+    margin->setCiteHover(MarginModel::CitationHover{QRectF(900, 300, 60, 18), cited});
+    EXPECT_FALSE(overlay->slip());
+    ASSERT_TRUE(overlay->citeLine());
+    EXPECT_EQ(overlay->citeLine()->end, QPointF(838, 309));
+    cited.sentence = away->id;
+    margin->setCiteHover(MarginModel::CitationHover{QRectF(900, 300, 60, 18), cited});
+    ASSERT_TRUE(overlay->slip());
+    EXPECT_EQ(overlay->slip()->body(), away->text);
+    EXPECT_FALSE(overlay->citeLine());
+    margin->setCiteHover(std::nullopt);
+    EXPECT_FALSE(overlay->slip());
 }
 
 } // namespace
