@@ -13,6 +13,7 @@
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
+#include <QLinearGradient>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -59,9 +60,13 @@ HubMargin::HubMargin(MarginModel& margin, MarginViews views, QWidget* parent)
     stack_ = new MarginStack(height(), stackTop, notes_);
     scroll_->setWidget(notes_);
     notes_->installEventFilter(this);
+    // Notes fade out over the top 8 of the notes area, and dim while the menu is open.
     dim_ = new QGraphicsOpacityEffect(scroll_);
     dim_->setOpacity(1);
-    dim_->setEnabled(false);
+    QLinearGradient fade(0, 0, 0, stackTop);
+    fade.setColorAt(0, QColor(0, 0, 0, 0));
+    fade.setColorAt(1, QColor(0, 0, 0, 255));
+    dim_->setOpacityMask(QBrush(fade));
     scroll_->setGraphicsEffect(dim_);
 
     above_ = new HubMarginPill(QString(), [this] { jump(true); }, this);
@@ -119,7 +124,7 @@ double HubMargin::scrolled() const { return scroll_->verticalScrollBar()->value(
 
 void HubMargin::scrollTo(double offset) { scroll_->verticalScrollBar()->setValue(int(std::lround(offset))); }
 
-double HubMargin::stackOpacity() const { return dim_->isEnabled() ? dim_->opacity() : 1.0; }
+double HubMargin::stackOpacity() const { return dim_->opacity(); }
 
 double HubMargin::noteAnchor(const std::optional<double>& firstLineTop) {
     if (!firstLineTop)
@@ -305,11 +310,7 @@ void HubMargin::followOpacity() {
     if (from == target)
         return;
     delete dimming_.data();
-    dim_->setEnabled(true);
-    const auto step = [this, from, target](double p) {
-        dim_->setOpacity(from + (target - from) * p);
-        dim_->setEnabled(dim_->opacity() < 1.0);
-    };
+    const auto step = [this, from, target](double p) { dim_->setOpacity(from + (target - from) * p); };
     if (AppearanceState::shared().reduceMotion())
         return step(1);
     dimming_ = Motion::play(this, Motion::linear, step);
