@@ -4,7 +4,10 @@
 
 #include <QPointF>
 #include <QString>
+#include <functional>
 #include <optional>
+
+class QObject;
 
 namespace lumera {
 
@@ -18,10 +21,14 @@ public:
     virtual void pointerDown(int clicks, QPointF at) = 0;
     virtual void pointerUp(QPointF at) = 0;
     virtual const MarginMarks& marks() const = 0;
+    // Runs `changed` whenever the marks change, for as long as `context` lives.
+    virtual void onMarksChanged(QObject* context, std::function<void()> changed) = 0;
     virtual void explain() = 0;
     virtual void ask() = 0;
     virtual void draw() = 0;
-    virtual void highlight() = 0;
+    virtual bool highlight() = 0;
+    // The words the page shows, as a screen reader reads them.
+    virtual QString accessibilityText() = 0;
 };
 
 } // namespace lumera

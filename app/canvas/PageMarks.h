@@ -23,6 +23,7 @@ struct MarginMarks {
         QString id;
         std::optional<WordRange> range;
         bool showsMark = true;
+        friend bool operator==(const Thread&, const Thread&) = default;
     };
     Show show = Show::margin;
     bool inChat = false;                      // the margin shows its chat
@@ -34,6 +35,7 @@ struct MarginMarks {
     std::optional<int> citeSentence;          // sentence a cited note points at
     std::optional<QString> citeHoverSentence; // sentence id of the citation under the pointer
     std::vector<QString> figureCite;          // sentence ids the staged figure cites
+    friend bool operator==(const MarginMarks&, const MarginMarks&) = default;
 };
 
 // The coloured marks under the page's text: highlights, the selection, sentences pointed at,

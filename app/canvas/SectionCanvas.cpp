@@ -80,6 +80,11 @@ void SectionCanvas::setPage(PageSelection* page) {
 
 void SectionCanvas::setMargin(CanvasMargin* margin) {
     margin_ = margin;
+    if (margin)
+        margin->onMarksChanged(this, [this] {
+            if (underlay_)
+                underlay_->update();
+        });
     if (underlay_)
         underlay_->setMargin(margin ? &margin->marks() : nullptr);
 }

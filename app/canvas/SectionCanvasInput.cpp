@@ -2,7 +2,7 @@
 #include "canvas/PageGutter.h"
 #include "canvas/PageSelection.h"
 #include "canvas/SectionCanvas.h"
-#include "reader/ReaderHost.h"
+#include "style/Announcer.h"
 #include "reader/ReaderSession.h"
 
 #include <QApplication>
@@ -155,9 +155,9 @@ void SectionCanvas::selectSentence(int step) {
     if (!page_)
         return;
     page_->selectSentence(step);
+    // Spoken, not shown: the host's notices are for what went wrong.
     if (const auto& selection = page_->selection()) {
-        if (session_ && session_->host())
-            session_->host()->announce(selection->quote);
+        lumera::announce(selection->quote);
         emit announce(selection->quote);
     }
 }
@@ -202,7 +202,11 @@ bool SectionCanvas::runAction(const QString& name) {
 }
 
 QString SectionCanvas::accessibleText() const {
-    return session_ && page_ ? page_->visibleText() : QString();
+    if (!session_)
+        return QString();
+    if (margin_)
+        return margin_->accessibilityText();
+    return page_ ? page_->visibleText() : QString();
 }
 
 QString SectionCanvas::selectedText() const {

@@ -59,7 +59,7 @@ void HubReadingViews::follow() {
             });
             // The application answers what the panes ask of the window around them.
             auto* host = dynamic_cast<ReadingPanesHost*>(actions.app());
-            reader_ = new HubReader(tab->session(), host, centre);
+            reader_ = new HubReader(tab->session(), host, centre, tab->readerMargin());
             if (companionColumn)
                 companionView_ = new HubCompanionReading(tab->session(), companionColumn);
         }

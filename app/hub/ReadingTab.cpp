@@ -1,15 +1,18 @@
 #include "hub/ReadingTab.h"
 
 #include "hub/KeyPress.h"
+#include "margin/MarginDisplay.h"
+#include "panes/HubReader.h"
 #include "panes/TimeLeft.h"
 #include "reader/GuideState.h"
 
 namespace lumera {
 
 ReadingTab::ReadingTab(LibraryEntry entry, int wpm, std::shared_ptr<ReaderClock> clock,
-                       ReaderSettings settings)
+                       ReaderSettings settings, MarginDisplay* display)
     : session_(std::make_unique<ReaderSession>(std::move(entry), wpm, std::move(clock),
-                                               std::move(settings))) {
+                                               std::move(settings))),
+      margin_(std::make_unique<MarginModel>(*session_, display ? *display : MarginDisplay::shared())) {
     // The hub sets its callbacks after the tab is made and clears them while closing:
     // look them up at each call.
     session_->setOnSave([this](const LibraryEntry& saved) {
@@ -29,8 +32,31 @@ ReadingTab::ReadingTab(LibraryEntry entry, int wpm, std::shared_ptr<ReaderClock>
 }
 
 // A session dropped unclosed stores its place and time as it goes, through this tab's
-// callbacks: let it go while the rest of the tab is still whole.
-ReadingTab::~ReadingTab() { session_.reset(); }
+// callbacks: let it go while the rest of the tab is still whole. The margin's work stops
+// first, so that no reply lands on a session that is going.
+ReadingTab::~ReadingTab() {
+    margin_->shutDown(false);
+    margin_.reset();
+    session_.reset();
+}
+
+ReaderMargin ReadingTab::readerMargin() { return {&margin_->page(), margin_.get(), margin_.get()}; }
+
+// The margin stops before the session closes; nothing waits for its tasks.
+void ReadingTab::close() {
+    margin_->shutDown(false);
+    session_->close();
+}
+
+// The margin loads its threads once the tab is first shown, and asks again whether it may
+// send each time the tab comes to the front.
+void ReadingTab::setShown(bool shown) {
+    shown_ = shown;
+    if (!shown)
+        return;
+    margin_->loadIfNeeded();
+    margin_->checkSend();
+}
 
 void ReadingTab::keepDocumentFlags(const Document& changed) {
     if (changed.secretsConfirmed != item().document.secretsConfirmed)

@@ -1,26 +1,35 @@
 #pragma once
 
 #include "hub/HubSession.h"
+#include "margin/MarginModel.h"
 #include "reader/ReaderSession.h"
 
 #include <memory>
 
 namespace lumera {
 
+class MarginDisplay;
 class ReaderHost;
+struct ReaderMargin;
 
-// A reading session as the hub sees one open tab. The session does the work; this keeps
-// the hub's callbacks and answers for what no subsystem runs yet (the margin beside the
-// page) with the session's own quiet defaults.
+// A reading session as the hub sees one open tab: the session and the margin beside its
+// page, made and stopped together. The session does the reading work, the margin Claude's;
+// this keeps the hub's callbacks.
 class ReadingTab : public HubSession {
 public:
+    // `display` defaults to the program's one margin display.
     ReadingTab(LibraryEntry entry, int wpm,
                std::shared_ptr<ReaderClock> clock = ReaderClock::system(),
-               ReaderSettings settings = ReaderSettings());
+               ReaderSettings settings = ReaderSettings(), MarginDisplay* display = nullptr);
     ~ReadingTab() override;
 
     ReaderSession& session() { return *session_; }
     const ReaderSession& session() const { return *session_; }
+    // The document's margin: its threads, focus and the page selection the page shares.
+    MarginModel& margin() { return *margin_; }
+    const MarginModel& margin() const { return *margin_; }
+    // What the page takes from the margin.
+    ReaderMargin readerMargin();
     void setHost(ReaderHost* host) { session_->setHost(host); }
 
     // Flags the library changed on the stored document while the tab was open: they ride
@@ -53,10 +62,10 @@ public:
     void pause() override { session_->pause(); }
     void play() override { session_->play(); }
     void save() override { session_->save(); }
-    void close() override { session_->close(); }
+    void close() override;
     void flushPendingRead(const Date& at) override { session_->flushPendingRead(at); }
     void tick(bool active, const Date& at) override { session_->tick(active, at); }
-    void setShown(bool shown) override { shown_ = shown; }
+    void setShown(bool shown) override;
     bool shown() const { return shown_; }
     bool copySelection() override { return session_->copySelection(); }
 
@@ -79,19 +88,18 @@ public:
     void closeSourcePane() override { session_->closeSourcePane(); }
     bool speedReadKey(const KeyPress& key) override;
 
-    // The margin's moves wait for the margin; the highlight key marks the sentence here.
-    bool pageFigureOpen() const override { return false; }
-    void closePageFigure() override {}
-    bool marginFocusLarger() const override { return false; }
-    bool marginEscape() override { return false; }
-    void toggleMargin() override {}
-    void highlight() override { session_->highlightHere(); }
-    void ask() override {}
-    void explain() override {}
-    void draw() override {}
-    void toggleLarger(bool) override {}
-    void toggleChat() override {}
-    void change() override {}
+    bool pageFigureOpen() const override { return margin_->pageFigure().has_value(); }
+    void closePageFigure() override { margin_->closePageFigure(); }
+    bool marginFocusLarger() const override { return margin_->focus().is<MarginFocus::Larger>(); }
+    bool marginEscape() override { return margin_->escape(); }
+    void toggleMargin() override { margin_->toggleMargin(); }
+    void highlight() override { margin_->highlight(); }
+    void ask() override { margin_->ask(); }
+    void explain() override { margin_->explain(); }
+    void draw() override { margin_->draw(); }
+    void toggleLarger(bool full) override { margin_->toggleLarger(full); }
+    void toggleChat() override { margin_->toggleChat(); }
+    void change() override { margin_->change(); }
 
     std::optional<GuidePace> guidePace() const override;
     void setGuidePace(std::optional<GuidePace> pace) override;
@@ -104,6 +112,7 @@ public:
 
 private:
     std::unique_ptr<ReaderSession> session_;
+    std::unique_ptr<MarginModel> margin_;
     std::optional<bool> secretsConfirmed_;
     std::optional<std::optional<GeneratedPage>> generated_;
     bool shown_ = false;

@@ -6,6 +6,7 @@
 #include "Quiz/ModelError.h"
 #include "Quiz/Writers/AnswerRequest.h"
 #include "Quiz/Writers/FigureWriter.h"
+#include "margin/MarginConnection.h"
 #include "margin/MarginThreads.h"
 #include "platform/AwaitedWork.h"
 #include "reader/ReaderHost.h"
@@ -16,18 +17,6 @@
 // The figure road: Claude draws the thread's words, or the whole section of a shape offer.
 
 namespace lumera {
-
-namespace {
-
-// After "Send anyway" the writer sends unscanned; a connection already confirmed is not
-// wrapped again.
-ModelConnection confirmedIf(const ModelConnection& connection, bool confirmed) {
-    if (!confirmed || connection.confirmedInner())
-        return connection;
-    return ModelConnection::secretsConfirmed(connection);
-}
-
-} // namespace
 
 QCoro::Task<> MarginModel::sendFigure(QPointer<MarginModel> self, MarginThread thread,
                                       ModelConnection connection, bool confirmed, MarginTask task) {

@@ -26,6 +26,8 @@ MarginModel::MarginModel(ReaderSession& session, MarginDisplay& display, QObject
         whyWaiting_.reset();
         openNewWhy(before);
     });
+    followSession();
+    refreshMarks();
 }
 
 MarginModel::~MarginModel() = default;

@@ -4,6 +4,8 @@
 #include "Library/Highlights/MarginThread.h"
 #include "Model/Claim.h"
 #include "Reading/ReadingPlan.h"
+#include "canvas/CanvasMargin.h"
+#include "figures/PageMargin.h"
 #include "margin/MarginFocus.h"
 #include "margin/MarginTask.h"
 #include "reader/ReaderClock.h"
@@ -35,8 +37,8 @@ class ReaderHost;
 // reading session, on the main thread; it reaches the document, the plan and the host
 // through the session and does nothing once the session is gone. Observed fields announce a
 // change through `changed` only when their value differs, except `focus` and `couldSend`,
-// which announce every write.
-class MarginModel : public QObject {
+// which announce every write. The page reaches it as its canvas's and its cards' margin.
+class MarginModel : public QObject, public CanvasMargin, public PageMargin {
     Q_OBJECT
 public:
     enum class Field {
@@ -58,6 +60,8 @@ public:
         pageFigure,
         figureCite,
         whyDraft,
+        comparing,
+        lostHighlights,
     };
     Q_ENUM(Field)
 
@@ -139,12 +143,12 @@ public:
     std::optional<WordRange> commandWords();
     bool hintIfHidden();
     void hintNoWords();
-    void ask();
+    void ask() override;
     void change();
     void openAsk(const WordRange& words, bool changing);
     void sendAsk();
-    void explain();
-    void draw();
+    void explain() override;
+    void draw() override;
     // Shows a new thread focused and starts its work.
     void begin(const MarginThread& thread);
     void reply(const QString& text, const QUuid& id);
@@ -193,29 +197,32 @@ public:
     int largerIndex() const { return largerIndex_; }
     const std::vector<QString>& figureCite() const { return figureCite_; }
     void setFigureCite(std::vector<QString> sentences);
-    std::optional<int> pageFigure() const { return pageFigure_; }
-    void openPageFigure(int block);
-    void closePageFigure();
+    std::optional<int> pageFigure() const override { return pageFigure_; }
+    void openPageFigure(int block) override;
+    void closePageFigure() override;
     std::optional<int> firstPageFigure();
-    bool largerFillsWindow() const;
+    bool largerFillsWindow() const override;
     void openCitation(const MarginThread::Citation& citation);
     void lightSentence(int sentence);
     // The notice of a thread whose cited claims changed since the page was written.
     std::optional<std::pair<QString, Claim>> changedSource(const MarginThread& thread);
 
     // The pointer and clicks on the page, in page coordinates.
-    void movePointer(std::optional<QPointF> to);
-    void pointerDown(int clicks, QPointF at);
-    void pointerUp(QPointF at);
+    void movePointer(std::optional<QPointF> to) override;
+    void pointerDown(int clicks, QPointF at) override;
+    void pointerUp(QPointF at) override;
     void openMenu();
     void click(QPointF at);
-    void tapPage();
+    void tapPage() override;
     bool clickPending() const { return pendingClick_.isPending(); }
-    QString accessibilityText();
+    QString accessibilityText() override;
+    // The marks the page draws for the margin, kept in step with the model.
+    const MarginMarks& marks() const override { return marks_; }
+    void onMarksChanged(QObject* context, std::function<void()> changed) override;
 
     // Escape, highlights, notes and the way back after a jump.
     bool escape();
-    bool highlight();
+    bool highlight() override;
     void toggleLarger(bool full);
     void openNote(const MarginThread& thread);
     void toggleNote(const QUuid& id);
@@ -233,6 +240,31 @@ public:
     void openNewWhy(const QSet<QUuid>& besides);
     void saveWhy();
     void skipWhy();
+
+    // Edits Claude proposed (MarginEdits.cpp).
+    enum class EditState { open, stale, accepted, rejected };
+    // The threads whose proposal waits and still stands, in page order.
+    std::vector<MarginThread> pendingEdits();
+    EditState editState(const BlockProposal& proposal) const;
+    void acceptEdit(const QUuid& id);
+    // Accepts the pending edits one after another, each stored before the next.
+    void acceptAll();
+    void undoEdit(const QUuid& id);
+    void rejectEdit(const QUuid& id);
+    void toggleCompare(const QUuid& id);
+    const std::optional<QUuid>& comparing() const { return comparing_; }
+    // The words the compared proposal would take away.
+    std::vector<WordRange> comparedRanges();
+    // Per thread, the highlights its accepted edit left without words on the page.
+    const std::map<QUuid, std::vector<Highlight>>& lostHighlights() const { return lostHighlights_; }
+    void resolveLostHighlight(const Highlight& highlight, const QUuid& id, bool keep);
+    void dropLostHighlight(const Highlight& highlight, const QUuid& id);
+    // Lands the edit writer's answer: the first proposal in the asking thread, each further
+    // one in a change thread of its own.
+    void receiveEdits(std::vector<BlockProposal> proposals, const QString& why, const QUuid& id,
+                      const QString& asked, const MarginTask& task);
+    // The words a thread rests on for a proposal.
+    static std::optional<WordRange> editAnchor(const BlockProposal& proposal, const ReadingPlan& plan);
 
     // Presence.
     void setShow(MarginShow show);
@@ -268,6 +300,7 @@ public:
 
 signals:
     void changed(lumera::MarginModel::Field field);
+    void marksChanged();
 
 private:
     template <typename T> void assign(T& member, T value, Field field) {
@@ -283,6 +316,14 @@ private:
     static QCoro::Task<> sendFigure(QPointer<MarginModel> self, MarginThread thread,
                                     ModelConnection connection, bool confirmed, MarginTask task);
     void leavePresence();
+    void acceptEdit(const QUuid& id, std::function<void()> then);
+    void acceptInTurn(std::vector<QUuid> ids, std::size_t next);
+    void landAccepted(const QUuid& id, const BlockProposal& accepted, const std::vector<Highlight>& before);
+    void setComparing(std::optional<QUuid> id);
+    static QCoro::Task<> sendEdit(QPointer<MarginModel> self, MarginThread thread,
+                                  ModelConnection connection, bool confirmed, MarginTask task);
+    void followSession();
+    void refreshMarks();
     void startThread(MarginThread::Kind kind);
     bool isOnVisiblePage(const WordRange& range);
     bool isFigureBlock(int block) const;
@@ -326,6 +367,9 @@ private:
     std::shared_ptr<ReaderClock> clock_;
     ReaderTimer pendingClick_;
     std::optional<int> pendingAsk_;
+    MarginMarks marks_;
+    std::optional<QUuid> comparing_;
+    std::map<QUuid, std::vector<Highlight>> lostHighlights_;
 };
 
 } // namespace lumera

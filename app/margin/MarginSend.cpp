@@ -80,10 +80,13 @@ QCoro::Task<> MarginModel::send(QUuid id, bool confirmed, MarginTask task) {
     const bool asked = std::any_of(thread->messages.begin(), thread->messages.end(), [](const auto& message) {
         return message.who == MarginThread::Message::Who::you;
     });
+    const ModelConnection& connection = std::get<ModelConnection>(route);
     if (thread->kind == MarginThread::Kind::draw && !asked)
-        co_await sendFigure(self, *thread, std::get<ModelConnection>(route), confirmed, task);
-    else if (thread->kind != MarginThread::Kind::change)
-        co_await sendAnswer(self, *thread, std::get<ModelConnection>(route), confirmed, task);
+        co_await sendFigure(self, *thread, connection, confirmed, task);
+    else if (thread->kind == MarginThread::Kind::change)
+        co_await sendEdit(self, *thread, connection, confirmed, task);
+    else
+        co_await sendAnswer(self, *thread, connection, confirmed, task);
     if (self)
         holdIfStillWorking(self->ledger(), id, task);
 }

@@ -116,8 +116,9 @@ void BlurFade::draw(QPainter* painter) {
     painter->restore();
 }
 
-HubReader::HubReader(ReaderSession& session, ReadingPanesHost* host, QWidget* parent)
-    : QWidget(parent), session_(&session), host_(host) {
+HubReader::HubReader(ReaderSession& session, ReadingPanesHost* host, QWidget* parent,
+                     ReaderMargin margin)
+    : QWidget(parent), session_(&session), host_(host), margin_(margin) {
     setObjectName(QStringLiteral("HubReader"));
     setAttribute(Qt::WA_TranslucentBackground);
     foot_ = new QWidget(this);
@@ -202,9 +203,12 @@ QWidget* HubReader::makeScreen(ReaderSession::Screen screen) {
         return new HubOverview(session, host_, this);
     case ReaderSession::Screen::speed: break;
     case ReaderSession::Screen::page: {
-        auto* page = new HubSectionPage(&session, nullptr, this);
+        auto* page = new HubSectionPage(&session, margin_.page, this);
         page->setRunningHead(new HubRunningHead(session, page));
-        page->reader()->canvas()->setGutterShown(gutterShown_);
+        SectionCanvas* canvas = page->reader()->canvas();
+        canvas->setGutterShown(gutterShown_);
+        canvas->setMargin(margin_.canvas);
+        canvas->setPageMargin(margin_.cards);
         return page;
     }
     }

@@ -8,8 +8,19 @@
 
 namespace lumera {
 
+class CanvasMargin;
+class PageMargin;
+class PageSelection;
 class ReadingPanesHost;
 class StyledLabel;
+
+// The margin beside the page as the page takes it: the margin's page selection and its
+// answers to the canvas and to the cards. Any may be null; each outlives the reader.
+struct ReaderMargin {
+    PageSelection* page = nullptr;
+    CanvasMargin* canvas = nullptr;
+    PageMargin* cards = nullptr;
+};
 
 // A screen's entrance: at `amount` 1 it is gone, at 0 whole; between, it is that much
 // transparent and blurred by up to 4 points.
@@ -36,7 +47,8 @@ private:
 class HubReader : public QWidget {
     Q_OBJECT
 public:
-    HubReader(ReaderSession& session, ReadingPanesHost* host, QWidget* parent = nullptr);
+    HubReader(ReaderSession& session, ReadingPanesHost* host, QWidget* parent = nullptr,
+              ReaderMargin margin = {});
 
     ReaderSession* session() const { return session_; }
     ReaderSession::Screen shownScreen() const { return shown_; }
@@ -64,6 +76,7 @@ private:
 
     QPointer<ReaderSession> session_;
     ReadingPanesHost* host_;
+    ReaderMargin margin_;
     QWidget* screen_ = nullptr;
     ReaderSession::Screen shown_ = ReaderSession::Screen::page;
     bool first_ = true;

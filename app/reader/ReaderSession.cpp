@@ -391,6 +391,7 @@ void ReaderSession::didJump() {
     enterSection(clock_->now());
     assign(markedBlock_, std::optional<int>(), Field::markedBlock);
     keepClaimInView();
+    emit moved();
     if (readingAloud_)
         speakFromPosition();
 }

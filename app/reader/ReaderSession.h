@@ -445,6 +445,9 @@ public:
 
 signals:
     void changed(lumera::ReaderSession::Field field);
+    // The reading position jumped, or the page is about to move by a screen: whatever the
+    // margin pointed at on the old page no longer stands where it was.
+    void moved();
 
 private:
     template <typename T> void assign(T& member, T value, Field field) {

@@ -288,6 +288,7 @@ void ReaderSession::pageDown() {
         setPhase(Phase::reading);
     if (scroll_.atEnd())
         return finishSection(section);
+    emit moved();
     const double line = pageLineHeight();
     scrollPage(laid.lineTop(scroll_.offset() + scroll_.extent().viewport - 2 * line), pageCurve());
 }
@@ -306,6 +307,7 @@ void ReaderSession::pageUp() {
             scroll_.bounce(-1);
         return;
     }
+    emit moved();
     const double line = pageLineHeight();
     scrollPage(laid.lineTop(scroll_.offset() - scroll_.extent().viewport + 2 * line), pageCurve());
 }

@@ -102,6 +102,15 @@ QCoro::Task<> AppModel::runForget(bool stoppingImports, bool resumingImports,
                                   std::function<QCoro::Task<>()> then) {
     setNotice(std::nullopt);
     setForgetting(true);
+    // No margin request may land on a thread the forget is about to remove.
+    std::vector<MarginTask> margins;
+    if (hub_)
+        for (ReaderTab* tab : hub_->tabs())
+            for (MarginTask& task : tab->stopMargin())
+                margins.push_back(std::move(task));
+    for (const MarginTask& task : margins)
+        while (!task.hasEnded())
+            co_await QCoro::sleepFor(settlePoll);
     const bool stopped = co_await settleWork(stoppingImports);
     // A place saved as its tab closed must reach the store first, or it would bring back
     // what is about to be forgotten.
@@ -120,6 +129,9 @@ QCoro::Task<> AppModel::runForget(bool stoppingImports, bool resumingImports,
     else if (then)
         co_await then();
     setForgetting(false);
+    if (hub_)
+        for (ReaderTab* tab : hub_->tabs())
+            tab->reloadMargin();
     // A running import loop keeps its own list current; one read from the store meanwhile
     // could arrive after the loop's last change and show a finished file as waiting.
     if (!bulk_->running()) {

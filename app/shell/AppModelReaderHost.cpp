@@ -3,7 +3,6 @@
 #include "shell/AppModel.h"
 #include "shell/LibraryModel.h"
 #include "shell/MemoryGate.h"
-#include "style/Announcer.h"
 
 #include <algorithm>
 
@@ -67,7 +66,8 @@ QCoro::Task<std::optional<LibraryEntry>> AppModelReaderHost::entry(QUuid documen
     co_return co_await model.library().loadEntry(document);
 }
 
-void AppModelReaderHost::announce(const QString& text) { lumera::announce(text); }
+// The reader's and the margin's notices show as the app's notice, which is also spoken.
+void AppModelReaderHost::announce(const QString& text) { model.report(text); }
 
 QCoro::Task<bool> AppModelReaderHost::setWhy(QUuid highlight, std::optional<QString> why) {
     co_return co_await model.setWhy(why, highlight);

@@ -11,6 +11,7 @@
 #include "Model/SectionPlan.h"
 #include "Pages/Citations/PageFreshness.h"
 #include "hub/HubPlace.h"
+#include "margin/MarginTask.h"
 
 #include <QSet>
 #include <QUuid>
@@ -67,6 +68,12 @@ public:
     virtual const std::optional<PageFreshness>& freshness() const = 0;
     virtual void setFreshness(std::optional<PageFreshness> freshness) = 0;
     virtual void setSourceState(std::optional<SourceFreshness::State> state) = 0;
+
+    // Stops the work of the tab's margin before the library changes under it, its working
+    // threads left as not answered; hands back the tasks it stopped, to be waited for.
+    virtual std::vector<MarginTask> stopMargin() { return {}; }
+    // Reads the margin's threads again once the library changed.
+    virtual void reloadMargin() {}
 };
 
 // An inline rename under way.

@@ -81,6 +81,8 @@ public:
     void setSourceState(std::optional<SourceFreshness::State> state) override {
         session().setSourceState(std::move(state));
     }
+    std::vector<MarginTask> stopMargin() override { return tab->margin().shutDown(true); }
+    void reloadMargin() override { tab->margin().reload(); }
 
 private:
     ReaderSession& session() { return tab->session(); }

@@ -74,7 +74,7 @@ Json edits(ModelProvider& provider, const Document& document, const ReadingPlan:
     const EditWriter::Written written =
         writer.edits(provider, QStringLiteral("Edit"), blocks.targets, blocks.context, document);
     Json kept = Json::array();
-    for (const EditProposal& proposal : written.proposals) {
+    for (const BlockProposal& proposal : written.proposals) {
         QStringList markdown;
         for (const Block& block : proposal.edit.blocks) markdown << BlockMarkdown::text(block);
         kept.push_back({{"edit", JsonCoding::encode(proposal.edit.action)},

@@ -156,8 +156,15 @@ EditWriter::Written EditWriter::checked(const Reply& reply, const QString& asked
         BlockEdit blockEdit = isDelete    ? BlockEdit::delete_(id)
                               : isReplace ? BlockEdit::replace(id, std::move(made))
                                           : BlockEdit::insert(std::move(made), id);
-        written.proposals.push_back(
-            {QUuid::createUuid(), document.id, std::move(blockEdit), *target, asked, written.why, at});
+        BlockProposal proposal;
+        proposal.id = QUuid::createUuid();
+        proposal.documentID = document.id;
+        proposal.edit = std::move(blockEdit);
+        proposal.before = *target;
+        proposal.asked = asked;
+        proposal.why = written.why;
+        proposal.createdAt = at;
+        written.proposals.push_back(std::move(proposal));
     }
     return written;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Library/Highlights/BlockProposal.h"
 #include "Model/BlockEdit.h"
 #include "Model/Clock.h"
 #include "Model/Document.h"
@@ -17,20 +18,9 @@
 
 namespace lumera {
 
-// An edit Claude proposes for one block, waiting for the reader to accept or reject it.
-struct EditProposal {
-    QUuid id;
-    QUuid documentID;
-    BlockEdit edit;
-    Block before; // the target block as it was when the edit was proposed
-    QString asked;
-    QString why;
-    Date createdAt;
-    friend bool operator==(const EditProposal&, const EditProposal&) = default;
-};
-
 // Shows Claude the blocks a reader's request concerns, as Markdown, and turns each usable
-// edit of its reply into a proposal; the rest leave one short reason each.
+// edit of its reply into a pending proposal, the record the margin thread stores; the rest
+// leave one short reason each.
 struct EditWriter {
     static constexpr int maxBlocks = 40;
     static constexpr int around = 2;
@@ -49,7 +39,7 @@ struct EditWriter {
     };
 
     struct Written {
-        std::vector<EditProposal> proposals;
+        std::vector<BlockProposal> proposals;
         QString why;
         std::vector<QString> dropped;
         friend bool operator==(const Written&, const Written&) = default;

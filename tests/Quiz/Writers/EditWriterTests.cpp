@@ -104,7 +104,7 @@ TEST(EditWriterCheck, ProposesUsableEditsAndGivesEachOtherItsReason) {
                                    "a second change to b2",
                                }));
     ASSERT_EQ(written.proposals.size(), 4u);
-    const EditProposal& replaced = written.proposals[0];
+    const BlockProposal& replaced = written.proposals[0];
     EXPECT_EQ(replaced.edit.action, BlockEdit::Action::replace);
     EXPECT_EQ(replaced.edit.block, QStringLiteral("b3"));
     ASSERT_EQ(replaced.edit.blocks.size(), 1u);
@@ -114,6 +114,8 @@ TEST(EditWriterCheck, ProposesUsableEditsAndGivesEachOtherItsReason) {
     EXPECT_EQ(replaced.asked, QStringLiteral("tighten"));
     EXPECT_EQ(replaced.why, QStringLiteral("Tightened the steps."));
     EXPECT_EQ(replaced.createdAt, at);
+    EXPECT_EQ(replaced.state, BlockProposal::State::pending) << "the record the thread stores, undecided";
+    EXPECT_FALSE(replaced.change);
     EXPECT_EQ(written.proposals[1].edit.action, BlockEdit::Action::insert);
     EXPECT_EQ(written.proposals[1].edit.blocks.size(), 12u);
     EXPECT_EQ(written.proposals[2].edit.action, BlockEdit::Action::insert);

@@ -7,6 +7,10 @@
 #include "canvas/SectionReader.h"
 #include "hub/KeyPress.h"
 #include "hub/ReadingTab.h"
+#include "margin/MarginDisplay.h"
+#include "margin/MarginThreads.h"
+#include "canvas/SectionCanvas.h"
+#include "panes/HubReader.h"
 #include "panes/TimeLeft.h"
 
 #include <QClipboard>
@@ -17,9 +21,12 @@ namespace {
 
 class ReadingTabTest : public ReaderStoreTest {
 protected:
+    MarginDisplay display{settingsFile};
+
     std::unique_ptr<ReadingTab> openTab(const Document& document, int wpm = 300) {
         const LibraryEntry entry = stored(document);
-        auto tab = std::make_unique<ReadingTab>(entry, wpm, time, ReaderSettings(settingsFile));
+        auto tab = std::make_unique<ReadingTab>(entry, wpm, time, ReaderSettings(settingsFile),
+                                                &display);
         tab->onSave = [this](const LibraryEntry& saved) {
             ++saves;
             store->save(saved);
@@ -127,6 +134,102 @@ TEST_F(ReadingTabTest, ADroppedTabStoresItsPlaceAndClosingToldTheHubOnce) {
     tab->close();
     tab->close();
     EXPECT_EQ(closed, 1);
+}
+
+// A tab on its second section with the page laid out through the margin's own selection.
+class ReadingTabMarginTest : public ReadingTabTest {
+protected:
+    std::unique_ptr<ReadingTab> tab = openTab(sectionedDocument());
+    FakeReaderHost host{*store};
+    std::unique_ptr<SectionReader> reader;
+
+    void SetUp() override {
+        tab->setHost(&host);
+        tab->goToSection(1);
+        tab->session().setPaneSize({800, 600});
+        reader = std::make_unique<SectionReader>(&tab->session(), &tab->margin().page());
+        reader->canvas()->setMargin(&tab->margin());
+        reader->canvas()->setPageMargin(&tab->margin());
+    }
+    WordRange selectFirstWords() {
+        const ReadingPlan& plan = tab->session().plan();
+        const int first = plan.sections[1].tokens.lower;
+        const WordRange words = wordRange(plan, first, first + 2);
+        tab->margin().page().setSelection(words);
+        return words;
+    }
+};
+
+TEST_F(ReadingTabMarginTest, TheReadingKeysReachTheMargin) {
+    MarginModel& margin = tab->margin();
+    const WordRange words = selectFirstWords();
+    tab->ask();
+    const auto* asking = margin.focus().as<MarginFocus::Asking>();
+    ASSERT_TRUE(asking) << "q opens the ask box on the selected words";
+    EXPECT_EQ(asking->range, words);
+    EXPECT_EQ(margin.marks().asking, std::optional<WordRange>(words)) << "the page marks them";
+    EXPECT_TRUE(tab->marginEscape());
+    EXPECT_TRUE(margin.focus().is<MarginFocus::None>());
+    EXPECT_FALSE(tab->marginEscape()) << "nothing left for Escape to close";
+
+    selectFirstWords();
+    tab->change();
+    EXPECT_TRUE(margin.focus().is<MarginFocus::Asking>());
+    EXPECT_TRUE(margin.changing());
+    tab->marginEscape();
+
+    selectFirstWords();
+    tab->explain();
+    ASSERT_EQ(margin.ledger().threads().size(), 1u);
+    EXPECT_EQ(margin.ledger().threads().front().kind, MarginThread::Kind::explain);
+    EXPECT_TRUE(margin.focus().is<MarginFocus::Note>());
+    EXPECT_TRUE(waitFor([&] { return host.routeAsks > 0; })) << "the memory gate was asked";
+
+    tab->toggleChat();
+    EXPECT_TRUE(margin.focus().is<MarginFocus::Chat>());
+    EXPECT_TRUE(margin.marks().inChat);
+    tab->toggleChat();
+
+    tab->toggleMargin();
+    EXPECT_EQ(display.show(), MarginShow::off);
+    EXPECT_EQ(margin.marks().show, MarginMarks::Show::off);
+    tab->draw();
+    EXPECT_EQ(host.captured, QStringList{MarginModel::hiddenHint})
+        << "with the margin hidden a key only says how to show it";
+    tab->toggleMargin();
+    EXPECT_EQ(display.show(), MarginShow::margin);
+
+    EXPECT_FALSE(tab->pageFigureOpen());
+    EXPECT_FALSE(tab->marginFocusLarger());
+    EXPECT_EQ(reader->canvas()->accessibleText(), margin.accessibilityText());
+}
+
+TEST_F(ReadingTabMarginTest, AMoveClearsTheMarginsFocusButNotTheChat) {
+    MarginModel& margin = tab->margin();
+    selectFirstWords();
+    tab->ask();
+    ASSERT_TRUE(margin.focus().is<MarginFocus::Asking>());
+    tab->goToSection(2);
+    EXPECT_TRUE(margin.focus().is<MarginFocus::None>()) << "a jump leaves the ask box behind";
+    EXPECT_FALSE(margin.page().selection());
+
+    tab->toggleChat();
+    tab->goToSection(0);
+    EXPECT_TRUE(margin.focus().is<MarginFocus::Chat>()) << "the chat stays open across a jump";
+}
+
+TEST_F(ReadingTabMarginTest, ClosingStopsTheMarginsWork) {
+    MarginModel& margin = tab->margin();
+    selectFirstWords();
+    tab->explain();
+    ASSERT_EQ(margin.ledger().threads().size(), 1u);
+    const QUuid id = margin.ledger().threads().front().id;
+    ASSERT_TRUE(waitFor([&] {
+        const auto* activity = margin.ledger().activityOf(id);
+        return activity && std::holds_alternative<MarginHold>(*activity);
+    })) << "Read with AI is off: the thread is held";
+    tab->close();
+    EXPECT_EQ(margin.ledger().activityOf(id), nullptr) << "closing leaves no line behind";
 }
 
 TEST_F(ReadingTabTest, TimeLeftCountsLaterSectionsAtTheReadersPace) {

@@ -11,6 +11,8 @@ protected:
         settingsFile->setValue("readWithClaude", true);
         session->setPaneSize({800, 600});
         session->goToSection(0);
+        // The first page change checks sending; the tests count the requests after it.
+        host.routeAsks = 0;
     }
 };
 

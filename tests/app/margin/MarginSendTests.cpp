@@ -146,9 +146,7 @@ TEST_F(MarginMarshesTest, AFailedOrUncheckableReplyHoldsTheQuestionWithTryAgain)
     }
 }
 
-// Open fault: the second request of the thread ends "The model call failed" before the
-// program starts.
-TEST_F(MarginMarshesTest, DISABLED_ACredentialHoldsTheQuestionUntilSendAnyway) {
+TEST_F(MarginMarshesTest, ACredentialHoldsTheQuestionUntilSendAnyway) {
     indexPassages();
     FakeClaudeProgram claude(answered);
     host.route = claude.connection();
@@ -170,8 +168,7 @@ TEST_F(MarginMarshesTest, DISABLED_ACredentialHoldsTheQuestionUntilSendAnyway) {
     EXPECT_TRUE(claude.input().contains(awsKey.toUtf8()));
 }
 
-// Open fault: as above, the request sent again ends "The model call failed".
-TEST_F(MarginMarshesTest, DISABLED_TryingAgainStopsTheFirstRequestAndOnlyTheSecondLands) {
+TEST_F(MarginMarshesTest, TryingAgainStopsTheFirstRequestAndOnlyTheSecondLands) {
     indexPassages();
     FakeClaudeProgram claude(answered, 1);
     host.route = claude.connection();

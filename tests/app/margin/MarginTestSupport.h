@@ -98,6 +98,8 @@ protected:
         page.setLayout(session->ensureLayout());
         page.setViewport(600);
         page.setOffset(0);
+        // The first page change checks sending; the tests count the requests after it.
+        host.routeAsks = 0;
     }
 };
 

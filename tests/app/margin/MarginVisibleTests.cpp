@@ -157,13 +157,13 @@ TEST_F(MarginVisibleTest, APageChangeOpensAWaitingQuestionAndChecksSendingOnce) 
     EXPECT_FALSE(margin->pendingAsk());
     ASSERT_TRUE(margin->focus().is<MarginFocus::Asking>());
     EXPECT_EQ(margin->focus().as<MarginFocus::Asking>()->range, *wordRange(plan, *plan.tokens[4].sentence));
-    ASSERT_TRUE(waitFor([&] { return host.routeAsks == 1; }));
+    ASSERT_TRUE(margin->sendChecked()) << "the page laid out first checked sending";
     margin->pageDidChange();
     waitFor([] { return false; }, 100);
-    EXPECT_EQ(host.routeAsks, 1);
+    EXPECT_EQ(host.routeAsks, 0) << "checked once";
     margin->shutDown(false);
     margin->pageDidChange();
-    EXPECT_TRUE(waitFor([&] { return host.routeAsks == 2; }));
+    EXPECT_TRUE(waitFor([&] { return host.routeAsks == 1; })) << "and again after a shut-down";
 
     const int third = plan.sections[2].tokens.lower;
     margin->setPendingAsk(plan.tokens[std::size_t(third)].sentence);

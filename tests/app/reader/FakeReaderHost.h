@@ -69,7 +69,9 @@ public:
     void goToBlock(const QUuid& document, int block) override { wentTo.emplace_back(document, block); }
     QCoro::Task<MemoryRoute> memoryRoute() override {
         ++routeAsks;
-        co_return route;
+        // A copy: the task's promise moves from a non-const lvalue it is handed, which would
+        // leave the member empty for the next ask.
+        co_return MemoryRoute(route);
     }
 };
 
