@@ -72,7 +72,7 @@ void HubMarginHost::remake(const Current& now) {
 
 void HubMarginHost::follow() {
     const Current now = current ? current() : Current{};
-    if (now.margin != shown.data() || (now.margin && !column_))
+    if (now.margin != shown.data() || bool(now.margin) != bool(column_))
         remake(now);
     place();
 }

@@ -47,6 +47,7 @@ HubMargin::HubMargin(MarginModel& margin, MarginViews views, QWidget* parent)
 
     scroll_ = new QScrollArea(this);
     scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setAttribute(Qt::WA_TranslucentBackground);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setWidgetResizable(false);
@@ -59,6 +60,8 @@ HubMargin::HubMargin(MarginModel& margin, MarginViews views, QWidget* parent)
     notes_->setAutoFillBackground(false);
     stack_ = new MarginStack(height(), stackTop, notes_);
     scroll_->setWidget(notes_);
+    // The scroll area fills its widget's background when it takes it; the desk shows through.
+    notes_->setAutoFillBackground(false);
     notes_->installEventFilter(this);
     // Notes fade out over the top 8 of the notes area, and dim while the menu is open.
     dim_ = new QGraphicsOpacityEffect(scroll_);
