@@ -129,10 +129,15 @@ void HubMargin::scrollTo(double offset) { scroll_->verticalScrollBar()->setValue
 
 double HubMargin::stackOpacity() const { return dim_->opacity(); }
 
-double HubMargin::noteAnchor(const std::optional<double>& firstLineTop) {
+double HubMargin::noteAnchor(const std::optional<double>& firstLineTop, double areaTop) {
     if (!firstLineTop)
         return stackTop;
-    return *firstLineTop - barHeight - 2;
+    return *firstLineTop - areaTop - 2;
+}
+
+double HubMargin::areaTop() const {
+    QWidget* top = window();
+    return top && top != this ? mapTo(top, QPointF(0, 0)).y() : barHeight;
 }
 
 QString HubMargin::offViewTitle(size_t count, bool above) {
@@ -142,12 +147,13 @@ QString HubMargin::offViewTitle(size_t count, bool above) {
         .arg(above ? QStringLiteral("above") : QStringLiteral("below"));
 }
 
-double HubMargin::bringTarget(const QRectF& frame, double scrolled, double height) {
-    const double bottomEdge = height + barHeight;
+double HubMargin::bringTarget(const QRectF& frame, double scrolled, double height, double areaTop) {
+    const double bottomEdge = height + areaTop;
+    const double topEdge = areaTop + stackTop;
     if (frame.bottom() + comfortBottom > bottomEdge)
-        return scrolled + std::min(frame.top() - comfortTop, frame.bottom() + comfortBottom - bottomEdge);
-    if (frame.top() < comfortTop)
-        return std::max(0.0, scrolled - (comfortTop - frame.top()));
+        return scrolled + std::min(frame.top() - topEdge, frame.bottom() + comfortBottom - bottomEdge);
+    if (frame.top() < topEdge)
+        return std::max(0.0, scrolled - (topEdge - frame.top()));
     return scrolled;
 }
 
@@ -232,7 +238,7 @@ void HubMargin::sync() {
             stack_->addWidget(made, stackTop);
             made->show();
         }
-        stack_->setAnchor(made, noteAnchor(firstLineTop(thread.id)));
+        stack_->setAnchor(made, noteAnchor(firstLineTop(thread.id), areaTop()));
         kept[thread.id] = made;
     }
     for (auto& [id, gone] : cards_) {
@@ -273,7 +279,8 @@ void HubMargin::report() {
 
 void HubMargin::reportViewport() {
     if (margin_)
-        margin_->updateOffView(std::pair<double, double>{comfortTop, clampHeight(height()) + barHeight});
+        margin_->updateOffView(
+            std::pair<double, double>{areaTop() + stackTop, clampHeight(height()) + areaTop()});
 }
 
 void HubMargin::followPills() {
@@ -361,7 +368,7 @@ void HubMargin::bringStep(int generation, bool again) {
     const auto frame = margin_->noteFrames().find(*id);
     if (frame != margin_->noteFrames().end()) {
         const double now = scrolled();
-        const double target = bringTarget(frame->second, now, height());
+        const double target = bringTarget(frame->second, now, height(), areaTop());
         if (std::abs(target - now) > 0.5)
             scrollTo(target);
     }
@@ -380,7 +387,7 @@ void HubMargin::jump(bool above) {
     const auto frame = margin_->noteFrames().find(id);
     if (frame == margin_->noteFrames().end())
         return;
-    scrollTo(std::max(0.0, frame->second.top() + scrolled() - barHeight - stackTop));
+    scrollTo(std::max(0.0, frame->second.top() + scrolled() - areaTop() - stackTop));
     margin_->bringNote(id);
 }
 

@@ -49,12 +49,15 @@ public:
 
     // Where a thread's note wishes to stand in the notes area: from the top of its words'
     // first line in the window, less the bar, less 2; 8 without words on the page.
-    static double noteAnchor(const std::optional<double>& firstLineTop);
+    static double noteAnchor(const std::optional<double>& firstLineTop, double areaTop = barHeight);
     // The pill titles: "1 note above", "2 notes below".
     static QString offViewTitle(size_t count, bool above);
     // The scroll offset that brings a note's frame (in the window) into the comfortable band
     // of a column of height `height` scrolled by `scrolled`.
-    static double bringTarget(const QRectF& frame, double scrolled, double height);
+    static double bringTarget(const QRectF& frame, double scrolled, double height, double areaTop = barHeight);
+    // The top of the notes area in the window: under the bar, and under the window's menu
+    // bar when it has one.
+    double areaTop() const;
     // Lays the column out again now and reports the frames.
     void refresh();
 

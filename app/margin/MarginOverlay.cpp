@@ -110,13 +110,20 @@ MarginOverlay::~MarginOverlay() {
 
 MarginStages* MarginOverlay::stages() const { return stages_; }
 
+// The page and the note cards tell their places in the window; the overlay may stand lower,
+// under the window's menu bar.
+QPointF MarginOverlay::windowOrigin() const {
+    QWidget* top = window();
+    return top && top != this ? mapTo(top, QPointF(0, 0)) : QPointF();
+}
+
 MarginSlip* MarginOverlay::slip() const { return slip_; }
 
 double MarginOverlay::lineStartX() const {
     if (!margin_)
         return 0;
     PageSelection& page = margin_->page();
-    return page.pageOrigin().x() + page.pageWidth() + lineGap;
+    return page.pageOrigin().x() - windowOrigin().x() + page.pageWidth() + lineGap;
 }
 
 std::optional<MarginLineGeometry> MarginOverlay::line(const LineInputs& in) {
@@ -166,10 +173,10 @@ std::vector<MarginLineGeometry> MarginOverlay::lines() const {
         in.underAskBox = margin.isUnderAskBox(thread.id);
         if (thread.range)
             in.lastRect = lastRect(page, *thread.range);
-        in.pageOrigin = page.pageOrigin();
+        in.pageOrigin = page.pageOrigin() - windowOrigin();
         in.pageWidth = page.pageWidth();
         if (auto dot = margin.dots().find(thread.id); dot != margin.dots().end())
-            in.dot = dot->second;
+            in.dot = dot->second.translated(-windowOrigin());
         in.height = height_;
         if (auto made = line(in))
             drawn.push_back(*made);
@@ -192,8 +199,9 @@ std::optional<MarginLineGeometry> MarginOverlay::citeLine() const {
     if (rects.empty())
         return std::nullopt;
     MarginLineGeometry made;
-    made.start = QPointF(lineStartX(), rects.back().center().y() + page.pageOrigin().y());
-    made.end = QPointF((desk_.columnEdge ? desk_.columnEdge() : 0) + 10, hover.at.center().y());
+    const QPointF origin = windowOrigin();
+    made.start = QPointF(lineStartX(), rects.back().center().y() + page.pageOrigin().y() - origin.y());
+    made.end = QPointF((desk_.columnEdge ? desk_.columnEdge() : 0) + 10, hover.at.center().y() - origin.y());
     return made;
 }
 
@@ -229,7 +237,8 @@ void MarginOverlay::followSlip() {
         slip_->show();
     }
     slip_->setContent(content->first, content->second);
-    const QPointF at = MarginSlip::place(margin_->citeHover()->at, slip_->height(), width(), height_);
+    const QRectF cited = margin_->citeHover()->at.translated(-windowOrigin());
+    const QPointF at = MarginSlip::place(cited, slip_->height(), width(), height_);
     slip_->move(mapTo(host, at.toPoint()));
     slip_->raise();
 }
@@ -315,7 +324,8 @@ void MarginOverlay::followMarks() {
                 mark = new MarginMark(thread.id, *margin_, host);
                 mark->show();
             }
-            const QPointF corner = markCorner(lineStartX(), rects.front().center().y() + page.pageOrigin().y());
+            const QPointF corner = markCorner(
+                lineStartX(), rects.front().center().y() + page.pageOrigin().y() - windowOrigin().y());
             mark->move(mapTo(host, corner.toPoint()));
             mark->raise();
             kept[thread.id] = mark;
@@ -360,11 +370,11 @@ void MarginOverlay::followFloating() {
     QRectF frame;
     const QSize hint = floating_->sizeHint();
     if (const auto* menu = focus.as<MarginFocus::Menu>()) {
-        frame = QRectF(edge + 12, menuTop(height_, menu->y), hint.width(), hint.height());
+        frame = QRectF(edge + 12, menuTop(height_, menu->y - windowOrigin().y()), hint.width(), hint.height());
     } else if (const auto* asking = focus.as<MarginFocus::Asking>()) {
         const double width = desk_.notesWidth ? desk_.notesWidth() : hint.width();
         const int tall = floating_->hasHeightForWidth() ? floating_->heightForWidth(int(width)) : hint.height();
-        frame = QRectF(edge + 12, askTop(height_, asking->y), width, tall);
+        frame = QRectF(edge + 12, askTop(height_, asking->y - windowOrigin().y()), width, tall);
     } else {
         frame = QRectF(edge + 3, 44, hint.width(), hint.height());
     }

@@ -110,6 +110,7 @@ private:
     void followFloating();
     void followSlip();
     double lineStartX() const;
+    QPointF windowOrigin() const;
 
     QPointer<MarginModel> margin_;
     MarginOverlayDesk desk_;

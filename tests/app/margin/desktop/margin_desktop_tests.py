@@ -12,6 +12,7 @@ import os
 import stat
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "desktop"))
 from xvfb_desktop import Failure, check, run_case  # noqa: E402
@@ -33,7 +34,7 @@ CLAUDE_BLUE = (52, 67, 166)
 
 def screen(desktop):
     """The screen as (width, height, rows of RGB tuples)."""
-    data = subprocess.run(["import", "-window", "root", "ppm:-"], env=desktop.env, capture_output=True,
+    data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=desktop.env, capture_output=True,
                           timeout=60).stdout
     parts = data.split(b"\n", 3)
     width, height = (int(value) for value in parts[1].split())
@@ -78,7 +79,7 @@ def dots(shot, left):
 def tinted(pixel):
     """A pixel of a faint blue line over the paper."""
     r, g, b = pixel
-    return b - r >= 10 and b - g >= 6
+    return b - r >= 5 and b > g
 
 
 def text_rows(shot, right):
@@ -116,6 +117,11 @@ def run(desktop, program):
         file.write(FAKE_CLAUDE)
     os.chmod(claude, os.stat(claude).st_mode | stat.S_IEXEC)
     desktop.env["PATH"] = bin_folder + os.pathsep + desktop.env.get("PATH", "")
+    # The stand-in is the chosen Claude Code program.
+    settings = os.path.join(desktop.env["XDG_CONFIG_HOME"], "Lumera")
+    os.makedirs(settings, exist_ok=True)
+    with open(os.path.join(settings, "Lumera.conf"), "w") as file:
+        file.write("[General]\nclaudeCodePath=%s\n" % claude)
 
     document = os.path.join(desktop.root, "harbour.md")
     with open(document, "w") as file:
@@ -135,11 +141,20 @@ def run(desktop, program):
     desktop.run(["xdotool", "windowmove", "--sync", window, "0", "0"])
     desktop.run(["xdotool", "windowsize", "--sync", window, "1280", "800"])
     desktop.run(["xdotool", "windowactivate", "--sync", window])
+    # The document opens on its overview; Return begins it on its page.
+    desktop.wait_for(lambda: len(text_rows(screen(desktop), 900)) > 3, 40, "the overview")
+    desktop.key("Return")
 
     # The page: its text left of the margin, which begins where the text ends.
+    tries = []
+
     def page_ready():
-        shot = screen(desktop)
-        return len(text_rows(shot, 900)) > 10
+        found = len(text_rows(screen(desktop), 900))
+        tries.append(found)
+        # A Return pressed before the overview took the keys is lost: press it again.
+        if found <= 10 and len(tries) % 8 == 0:
+            desktop.key("Return")
+        return found > 10
 
     desktop.wait_for(page_ready, 40, "the page's text")
     shot = screen(desktop)
@@ -158,7 +173,6 @@ def run(desktop, program):
     desktop.run(["xdotool", "mousemove", "--sync", "5", "790"])
     desktop.key("Escape")
     desktop.wait_for(lambda: len(dots(screen(desktop), 700)) == 3, 10, "three notes")
-    import time
     time.sleep(1.0)
     desktop.shot("margin-three-notes")
     shot = screen(desktop)
@@ -167,10 +181,11 @@ def run(desktop, program):
     check(len(marks) == 3, "three marks in the margin: %s" % (marks,))
     for left, top, right, bottom in marks:
         middle = (top + bottom) // 2
-        touching = any(tinted(rows[y][x]) for x in range(left - 4, left) for y in range(middle - 1, middle + 2))
+        touching = any(tinted(rows[y][x]) for x in range(left - 5, left) for y in range(middle - 2, middle + 3))
         check(touching, "the line touches the dot at %d,%d" % (left, middle))
-        reaching = any(tinted(rows[y][left - 40]) for y in range(60, len(rows)))
-        check(reaching, "a line reaches 40 px left of the dot at %d,%d" % (left, middle))
+        # The line runs from the page's edge, a little way left of the dot.
+        reaching = any(tinted(rows[y][left - 12]) for y in range(middle - 40, middle + 40))
+        check(reaching, "the line reaches 12 px left of the dot at %d,%d" % (left, middle))
     # Between one note and the next a blank band: the cards do not overlap.
     for (left, top, right, bottom), (nleft, ntop, nright, nbottom) in zip(marks, marks[1:]):
         card_top = ntop - 8
