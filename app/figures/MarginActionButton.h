@@ -23,15 +23,23 @@ public:
     static MarginActionButton* symbol(const QString& name, Palette::Member hover,
                                       QWidget* parent = nullptr);
     QSize sizeHint() const override;
+    QString title() const { return words; }
+    void setTitle(const QString& title);
+    // The colour at rest, the margin's quiet colour unless a link asks for its own.
+    void setRest(Palette::Member color);
 
 protected:
+    // `inset`: the room around the word or symbol that also takes clicks.
+    MarginActionButton(QString words, QString symbolName, Palette::Member hover, double inset,
+                       QWidget* parent);
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    MarginActionButton(QString words, QString symbolName, Palette::Member hover, QWidget* parent);
     QString words;
     QString symbolName;
     Palette::Member hover;
+    Palette::Member rest = Palette::noteSecondary;
+    double inset;
 };
 
 // The "Full size" button laid over images and embeds; runs `action` when pressed.

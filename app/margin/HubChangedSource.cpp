@@ -1,0 +1,50 @@
+#include "margin/HubChangedSource.h"
+
+#include "margin/HubMarginAction.h"
+#include "margin/MarginModel.h"
+#include "margin/MarginStyles.h"
+#include "margin/MarginThreads.h"
+
+#include <QVBoxLayout>
+
+namespace lumera {
+
+HubChangedSource::HubChangedSource(MarginModel& margin, const QUuid& thread, QWidget* parent)
+    : QWidget(parent), margin(&margin), thread(thread) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, below);
+    link = new HubMarginAction(QString(), [this] { click(); }, MarginStyles::accent);
+    link->setRest(MarginStyles::accent);
+    column->addWidget(link, 0, Qt::AlignLeft);
+    if (ReaderSession* session = margin.session())
+        connect(session, &ReaderSession::changed, this, [this](ReaderSession::Field field) {
+            if (field == ReaderSession::Field::freshness || field == ReaderSession::Field::citations)
+                refresh();
+        });
+    refresh();
+}
+
+QString HubChangedSource::label() const {
+    return isHidden() ? QString() : link->title();
+}
+
+void HubChangedSource::refresh() {
+    const MarginThread* found = margin ? margin->ledger().thread(thread) : nullptr;
+    const auto notice = found ? margin->changedSource(*found) : std::nullopt;
+    if (!notice) {
+        setVisible(false);
+        return;
+    }
+    link->setTitle(notice->first);
+    link->setAccessibleDescription(QStringLiteral("Shows the cited source"));
+    setVisible(true);
+}
+
+void HubChangedSource::click() {
+    const MarginThread* found = margin ? margin->ledger().thread(thread) : nullptr;
+    if (!found) return;
+    if (const auto notice = margin->changedSource(*found))
+        if (ReaderSession* session = margin->session()) session->showClaim(notice->second);
+}
+
+} // namespace lumera

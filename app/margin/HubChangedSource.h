@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QPointer>
+#include <QUuid>
+#include <QWidget>
+
+namespace lumera {
+
+class HubMarginAction;
+class MarginModel;
+
+// The one-line link under a thread whose cited file or lines changed since it was written;
+// it opens the cited claim beside the page. Nothing changed: it is hidden and takes no room.
+class HubChangedSource : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int below = 4;
+
+    HubChangedSource(MarginModel& margin, const QUuid& thread, QWidget* parent = nullptr);
+    // The label shown, empty when hidden.
+    QString label() const;
+    void refresh();
+    void click();
+
+private:
+    QPointer<MarginModel> margin;
+    QUuid thread;
+    HubMarginAction* link = nullptr;
+};
+
+} // namespace lumera
