@@ -1,0 +1,71 @@
+#include "margin/HubMarginItem.h"
+
+#include "margin/MarginModel.h"
+#include "style/Motion.h"
+#include "style/Settle.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QPointer>
+
+namespace lumera {
+
+double HubMarginItem::opacity(const MarginFocus& focus) {
+    if (focus.is<MarginFocus::Asking>()) return 0;
+    if (focus.is<MarginFocus::Note>() || focus.is<MarginFocus::Larger>()) return dimmed;
+    return 1;
+}
+
+HubMarginItem::HubMarginItem(QWidget* content, MarginModel& margin, int index, bool atOnce,
+                             QWidget* parent)
+    : QWidget(parent), content_(content), margin(margin) {
+    content_->setParent(this);
+    // The settling is the item's own effect; the dimming belongs to its content.
+    fade = new QGraphicsOpacityEffect(content_);
+    content_->setGraphicsEffect(fade);
+    if (!atOnce) Settle::apply(this, index + settleOffset);
+    connect(&margin, &MarginModel::changed, this, [this](MarginModel::Field field) {
+        if (field == MarginModel::Field::focus) follow(true);
+    });
+    follow(false);
+}
+
+double HubMarginItem::shownOpacity() const {
+    return fade->opacity();
+}
+
+// Under the ask box the item takes no clicks and no hover; it fades linearly either way.
+void HubMarginItem::follow(bool animated) {
+    const double next = opacity(margin.focus());
+    setAttribute(Qt::WA_TransparentForMouseEvents, next == 0);
+    if (next == target && animated) return;
+    target = next;
+    const double from = fade->opacity();
+    if (!animated || from == next) {
+        fade->setOpacity(next);
+        return;
+    }
+    QPointer<QGraphicsOpacityEffect> effect(fade);
+    Motion::play(this, Motion::linear, [effect, from, next](double p) {
+        if (effect) effect->setOpacity(from + (next - from) * p);
+    }, true);
+}
+
+bool HubMarginItem::hasHeightForWidth() const {
+    return true;
+}
+
+int HubMarginItem::heightForWidth(int width) const {
+    return content_->hasHeightForWidth() ? content_->heightForWidth(width)
+                                         : content_->sizeHint().height();
+}
+
+QSize HubMarginItem::sizeHint() const {
+    return content_->sizeHint();
+}
+
+void HubMarginItem::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    content_->setGeometry(rect());
+}
+
+} // namespace lumera

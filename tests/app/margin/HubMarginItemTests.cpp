@@ -1,0 +1,179 @@
+#include "app/margin/MarginTestSupport.h"
+
+#include "margin/HubMarginItem.h"
+#include "margin/HubMarginReadBefore.h"
+#include "margin/HubMarginShape.h"
+#include "margin/HubMarginWhy.h"
+#include "style/Appearance.h"
+#include "style/Labels.h"
+#include "style/Pressable.h"
+#include "style/Settle.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGraphicsOpacityEffect>
+#include <QLineEdit>
+#include <QTest>
+
+namespace lumera::testing {
+namespace {
+
+TEST(HubMarginItemLook, StepsBackForTheAskBoxAndOpenNotes) {
+    const QUuid id = QUuid::createUuid();
+    const std::vector<std::pair<MarginFocus, double>> cases{
+        {{}, 1},
+        {{MarginFocus::Asking{WordRange{}, 10}}, 0},
+        {{MarginFocus::Note{id}}, 0.46},
+        {{MarginFocus::Larger{id}}, 0.46},
+        {{MarginFocus::Why{id}}, 1},
+        {{MarginFocus::Menu{4}}, 1},
+        {{MarginFocus::Presence{false}}, 1},
+    };
+    for (const auto& [focus, opacity] : cases) EXPECT_EQ(HubMarginItem::opacity(focus), opacity);
+}
+
+TEST(HubMarginShapeTitle, NamesTheShapeKind) {
+    EXPECT_EQ(HubMarginShape::title("table"), "Draw as a table");
+    EXPECT_EQ(HubMarginShape::title("steps"), "Draw as steps");
+    EXPECT_EQ(HubMarginShape::title("chain"), "Draw as a chain");
+}
+
+class HubMarginItemTest : public MarginPageTest {
+protected:
+    QWidget window;
+    Highlight kept;
+
+    void SetUp() override {
+        MarginPageTest::SetUp();
+        AppearanceState::shared().setReduceMotion(true);
+        window.resize(500, 400);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        kept.id = QUuid::createUuid();
+        kept.documentID = doc.id;
+        kept.words = wordRange(plan, 3, 5);
+        kept.why = QStringLiteral("The whole argument turns on this");
+        session->setHighlights({kept});
+    }
+    void TearDown() override { AppearanceState::shared().setReduceMotion(false); }
+    template <class View> View* placed(View* view) {
+        view->setParent(&window);
+        view->setGeometry(20, 20, 300, view->heightForWidth(300));
+        view->show();
+        return view;
+    }
+    static void settle() {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(HubMarginItemTest, AnItemFadesUnderTheAskBoxAndTakesNoClicksThere) {
+    int drawn = 0;
+    auto* item = placed(new HubMarginItem(new HubMarginShape("steps", [&] { ++drawn; }), *margin, 0,
+                                          false));
+    auto* offer = static_cast<HubMarginShape*>(item->content());
+    EXPECT_EQ(item->shownOpacity(), 1);
+    margin->setFocus({MarginFocus::Asking{wordRange(plan, 3, 5), 100}});
+    EXPECT_EQ(item->shownOpacity(), 0);
+    EXPECT_TRUE(item->testAttribute(Qt::WA_TransparentForMouseEvents));
+    margin->setFocus({MarginFocus::Note{QUuid::createUuid()}});
+    EXPECT_EQ(item->shownOpacity(), 0.46);
+    EXPECT_FALSE(item->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QTest::mouseClick(offer, Qt::LeftButton, {}, QPoint(offer->width() - 4, 10));
+    EXPECT_EQ(drawn, 1) << "the whole row takes the click";
+    EXPECT_EQ(offer->accessibleDescription(),
+              "Draws this section beside its words. Sends the section to Claude");
+}
+
+TEST_F(HubMarginItemTest, ItemsSettleInTurnExceptAWhyNoteOpenedStraightIntoItsEditor) {
+    AppearanceState::shared().setReduceMotion(false);
+    auto* later = placed(new HubMarginItem(new HubMarginShape("table", {}), *margin, 1, false));
+    auto* atOnce = placed(new HubMarginItem(new HubMarginWhy(kept, true, *margin), *margin, 0, true));
+    auto* settling = qobject_cast<Settle*>(later->graphicsEffect());
+    ASSERT_TRUE(settling);
+    EXPECT_LT(settling->progress(), 1);
+    EXPECT_DOUBLE_EQ(Settle::startAfter(1 + HubMarginItem::settleOffset, 0), 0.18);
+    EXPECT_EQ(atOnce->graphicsEffect(), nullptr);
+
+    AppearanceState::shared().setReduceMotion(true);
+    auto* still = placed(new HubMarginItem(new HubMarginShape("chain", {}), *margin, 0, false));
+    EXPECT_EQ(qobject_cast<Settle*>(still->graphicsEffect())->progress(), 1);
+}
+
+TEST_F(HubMarginItemTest, AnEarlierReadTellsWhenInWordsAndOpensOnAClick) {
+    ReadBefore hit;
+    hit.title = QStringLiteral("Notes on receipts");
+    hit.quote = QStringLiteral("A duplicate receipt comes from a retried payment.");
+    const Date now = Date::fromUnixSeconds(1'800'000'000);
+    hit.readAt = {now.sinceReference - 15 * 86400};
+    int opened = 0;
+    auto* view = placed(new HubMarginReadBefore(hit, [&] { return now; }, [&] { ++opened; },
+                                                nullptr, Calendar{"UTC", "en_US"}));
+    EXPECT_EQ(view->ago(), "2 weeks ago");
+    const Label12* kicker = view->findChild<Label12*>();
+    ASSERT_TRUE(kicker);
+    EXPECT_EQ(kicker->accessibleName(), "You read this · 2 weeks ago");
+    EXPECT_EQ(view->accessibleName(),
+              "You read this in Notes on receipts, 2 weeks ago. A duplicate receipt comes from a "
+              "retried payment.");
+    EXPECT_EQ(view->accessibleDescription(), "Opens it on the passage");
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(view->width() - 4, view->height() - 4));
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(HubMarginItemTest, TheWhyEditorKeeps140CharactersAndReturnSavesEscapeSkips) {
+    margin->editWhy(kept.id);
+    auto* why = placed(new HubMarginWhy(kept, true, *margin));
+    ASSERT_TRUE(why->field());
+    EXPECT_TRUE(why->field()->hasFocus()) << "the editor opens with the keys in it";
+    EXPECT_EQ(why->field()->text(), *kept.why);
+    EXPECT_EQ(why->field()->placeholderText(), "Why this?");
+
+    why->field()->clear();
+    const QString full(140, QChar('a'));
+    QTest::keyClicks(why->field(), full + "b");
+    EXPECT_EQ(margin->whyDraft(), full) << "the 141st character is refused";
+    why->field()->clear();
+    QGuiApplication::clipboard()->setText(QString(200, QChar('c')));
+    why->field()->paste();
+    EXPECT_EQ(margin->whyDraft(), QString(140, QChar('c'))) << "a long paste keeps its start";
+
+    QTest::keyClick(why->field(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(margin->focus(), MarginFocus{});
+    EXPECT_TRUE(host.whys.empty()) << "skipping stores nothing";
+
+    margin->editWhy(kept.id);
+    why->setItem(kept, true);
+    why->field()->clear();
+    QTest::keyClick(why->field(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(margin->focus(), MarginFocus{});
+    ASSERT_TRUE(waitFor([&] { return !host.whys.empty(); }));
+    EXPECT_EQ(host.whys[0].first, kept.id);
+    EXPECT_TRUE(host.whys[0].second.value_or(QString()).isEmpty())
+        << "an empty note goes to the store, which clears the highlight's note";
+}
+
+TEST_F(HubMarginItemTest, AShownWhyNoteOpensItsEditorWhenClicked) {
+    auto* why = placed(new HubMarginWhy(kept, false, *margin));
+    EXPECT_EQ(why->field(), nullptr);
+    ASSERT_TRUE(why->note());
+    EXPECT_EQ(why->note()->accessibleName(), "Why: The whole argument turns on this");
+    EXPECT_EQ(why->note()->accessibleDescription(), "Edits the line");
+    QTest::mouseClick(why->note(), Qt::LeftButton, {}, QPoint(why->note()->width() - 3, 4));
+    EXPECT_EQ(margin->focus(), MarginFocus{MarginFocus::Why{kept.id}});
+    EXPECT_EQ(margin->whyDraft(), *kept.why);
+    why->setItem(kept, true);
+    ASSERT_TRUE(why->field());
+    EXPECT_TRUE(why->field()->hasFocus());
+
+    Highlight bare = kept;
+    bare.why.reset();
+    why->setItem(bare, false);
+    EXPECT_EQ(why->note(), nullptr) << "without a note only the label stays";
+    EXPECT_EQ(why->field(), nullptr);
+}
+
+} // namespace
+} // namespace lumera::testing
