@@ -91,6 +91,10 @@ HubView::HubView(HubModel& model, HubController& actions, QWidget* parent)
     relayout(false);
 }
 
+QWidget* HubView::centreColumn() const { return column->placeView(); }
+
+QWidget* HubView::companionColumn() const { return companion; }
+
 HubWindow* HubView::makeWindow(HubModel& model, HubController& actions) {
     auto* window = new HubWindow(model.settings());
     auto* view = new HubView(model, actions, window);

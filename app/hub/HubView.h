@@ -47,6 +47,9 @@ public:
     HubLayout::Columns targetColumns() const;
     bool dropTargeted() const { return targeted; }
     HubPaletteView* paletteView() const { return palette; }
+    // The centre and companion columns that the application's places fill.
+    QWidget* centreColumn() const;
+    QWidget* companionColumn() const;
     // The application's card of what a capture or highlight did, drawn in the window's top
     // layer, under the palette: at the bottom trailing corner, 12 in from both edges, sized
     // by its own size hint. Shown and hidden by its owner; placed again by placeCard().

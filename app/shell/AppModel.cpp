@@ -133,7 +133,7 @@ QCoro::Task<> AppModel::watchAccessibility(std::stop_token stop) {
 }
 
 void AppModel::showSettings(std::optional<SettingsTab> tab) {
-    if (tab) QSettings().setValue(QStringLiteral("settingsTab"), rawValue(*tab));
+    if (tab) Preferences::shared().set(QString::fromLatin1(Preferences::tabKey), rawValue(*tab));
     QElapsedTimer timer;
     timer.start();
     hub_->showSettings();

@@ -142,6 +142,8 @@ public:
 
     // Re-reads the Accessibility trust off the main thread.
     QCoro::Task<> refreshAccessibility();
+    // Asks the desktop to let the program read selections.
+    void askForAccessibility();
     // Keeps the trust current, re-reading it every `trustWatchInterval`, until `stop` is
     // requested; the views that ask the reader for it run one while they show.
     QCoro::Task<> watchAccessibility(std::stop_token stop);

@@ -4,6 +4,7 @@
 #include "capture/MemoryExclusions.h"
 #include "imports/ImportModel.h"
 #include "platform/Relaunch.h"
+#include "settings/Preferences.h"
 #include "shell/LibraryModel.h"
 
 #include <QCoroFuture>
@@ -80,6 +81,8 @@ QCoro::Task<> AppModel::forgetAll(std::function<QCoro::Task<>()> then) {
 QCoro::Task<> AppModel::eraseAndRestart() {
     QPointer<AppModel> model(this);
     std::function<QCoro::Task<>()> then = [model]() -> QCoro::Task<> {
+        // Every view bound to a preference hears that all of them went.
+        Preferences::shared().removeAll();
         Relaunch::eraseSettingsAndRelaunch([model] {
             if (model) model->hub().showSetup();
         });

@@ -16,6 +16,10 @@
 
 namespace lumera {
 
+void AppModel::askForAccessibility() {
+    if (askForAccessibility_) askForAccessibility_();
+}
+
 void AppModel::readSelection() {
     if (isCapturing_) return;
     if (!accessibilityTrusted_) {

@@ -7,7 +7,10 @@
 #include "hub/HubWindow.h"
 #include "shell/AppModel.h"
 #include "shell/HubCommands.h"
+#include "shell/AppSettingsHost.h"
 #include "shell/ImportFeed.h"
+#include "settings/Preferences.h"
+#include "settings/SettingsViews.h"
 
 #include <QMenuBar>
 
@@ -65,6 +68,9 @@ HubController::WindowMaker hubWindowMaker(AppModel& model, const Commands& comma
                          &AppModel::dismissSecretHold);
         new ImportFeed(model, strips);
         showCaptureCardIn(*view, hubModel, capture);
+        auto* settingsHost = new AppSettingsHost(model, window);
+        new SettingsViews(hubModel, Preferences::shared(), *settingsHost, view->centreColumn(),
+                          view->companionColumn());
         return window;
     };
 }

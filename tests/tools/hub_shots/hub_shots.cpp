@@ -26,6 +26,11 @@
 #include "reader/ReadAloud.h"
 #include "reader/ReaderSession.h"
 #include "style/Appearance.h"
+#include "agents/CLIStatus.h"
+#include "settings/FontFamilyPicker.h"
+#include "settings/Preferences.h"
+#include "settings/ShortcutRecorder.h"
+#include "settings/SettingsView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -346,6 +351,44 @@ bool figuresShot(const QString& out, const QString& theme, const std::optional<L
     });
 }
 
+// The settings place on each of its tabs, the font list open, a shortcut being recorded,
+// and the agents tab before and after Claude Code is connected.
+bool settingsShots(const QString& out, const QString& theme, AppModel& model, QWidget* window) {
+    bool saved = true;
+    CLIStatus::shared().forget();
+    for (SettingsTab tab : allSettingsTabs) {
+        model.showSettings(tab);
+        wait(tab == SettingsTab::agents ? 4000 : 900);
+        saved &= save(out, "settings-" + rawValue(tab) + "-" + theme);
+    }
+    // Connected: the program found in the scratch home's ~/.local/bin.
+    if (!CLIStatus::shared().installs().empty()) {
+        model.showSettings(SettingsTab::agents);
+        CLIStatus::shared().use(CLIStatus::shared().installs().front().url);
+        wait(4000);
+        saved &= save(out, "settings-agents-connected-" + theme);
+        CLIStatus::shared().forget();
+    }
+    model.showSettings(SettingsTab::appearance);
+    wait(700);
+    if (auto* picker = window->findChild<FontFamilyPicker*>()) {
+        picker->open();
+        wait(700);
+        saved &= save(out, "settings-fonts-" + theme);
+        picker->choose(picker->selection());
+        wait(300);
+    }
+    model.showSettings(SettingsTab::general);
+    wait(700);
+    if (window->findChild<ShortcutRecorder*>()) {
+        ShortcutRecording::shared().start(ShortcutRecording::Shortcut::selection, window->windowHandle());
+        wait(500);
+        saved &= save(out, "settings-recording-" + theme);
+        ShortcutRecording::shared().stop();
+    }
+    return saved;
+}
+
 } // namespace
 
 
@@ -416,8 +459,8 @@ bool marginShot(HubController& hub, AppModel& model, QWidget* window, const QStr
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    if (argc != 2) {
-        std::cerr << "usage: hub_shots DIR\n";
+    if (argc != 2 && argc != 3) {
+        std::cerr << "usage: hub_shots DIR [settings]\n";
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
@@ -447,6 +490,14 @@ int main(int argc, char** argv) {
     hub.bringForward();
 
     bool saved = true;
+    for (const char* name : {"light", "dark"}) {
+        const QString theme = QString::fromLatin1(name);
+        Preferences::shared().set(QStringLiteral("theme"), theme);
+        AppearanceState::shared().setTheme(theme);
+        saved &= settingsShots(out, theme, model, window);
+    }
+    // Only the settings, when asked for them alone.
+    if (argc == 3 && QString::fromLocal8Bit(argv[2]) == QLatin1String("settings")) return saved ? 0 : 1;
     for (const char* name : {"light", "dark"}) {
         const QString theme = QString::fromLatin1(name);
         AppearanceState::shared().setTheme(theme);

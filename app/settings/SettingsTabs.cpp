@@ -1,0 +1,68 @@
+#include "settings/SettingsTabs.h"
+
+#include "settings/SettingsLook.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+namespace lumera {
+
+namespace {
+
+TextStyle tabStyle(bool chosen) { return chosen ? SettingsLook::medium(TextStyle::body()) : TextStyle::body(); }
+
+} // namespace
+
+SettingsTabs::SettingsTabs(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(QStringLiteral("Settings groups"));
+    setCursor(Qt::PointingHandCursor);
+}
+
+QRectF SettingsTabs::tabRect(SettingsTab tab) const {
+    double x = 0;
+    for (SettingsTab each : allSettingsTabs) {
+        const double w = std::ceil(tabStyle(true).width(title(each)) + 2 * padding);
+        if (each == tab) return QRectF(x, 0, w, height);
+        x += w + spacing;
+    }
+    return {};
+}
+
+QSize SettingsTabs::sizeHint() const {
+    return QSize(int(std::ceil(tabRect(SettingsTab::general).right())), height);
+}
+
+void SettingsTabs::setSelection(SettingsTab tab) {
+    chosen = tab;
+    update();
+}
+
+void SettingsTabs::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    for (SettingsTab tab : allSettingsTabs)
+        if (tabRect(tab).contains(event->position())) {
+            setSelection(tab);
+            emit chosenTab(tab);
+            return;
+        }
+}
+
+void SettingsTabs::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (SettingsTab tab : allSettingsTabs) {
+        const bool on = tab == chosen;
+        const QRectF at = tabRect(tab);
+        if (on) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Palette::color(SettingsLook::shade));
+            painter.drawRoundedRect(at, at.height() / 2, at.height() / 2);
+        }
+        tabStyle(on).draw(painter, at, title(tab), Palette::color(on ? Palette::ink : Palette::muted), Qt::AlignCenter);
+    }
+}
+
+} // namespace lumera

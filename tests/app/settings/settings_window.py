@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""The settings place in the lumera window under Xvfb.
+
+Usage: settings_window.py LUMERA
+
+Ctrl+, opens Settings on the stored tab; choosing Dark on the Appearance tab stores the
+theme and the window turns dark at once; the shortcut field records the keys pressed.
+"""
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "desktop"))
+from xvfb_desktop import check, run_case  # noqa: E402
+
+
+def brightness(desktop, x, y):
+    """The grey level (0-255) of one pixel of the screen."""
+    shot = os.path.join(desktop.root, "screen.png")
+    desktop.run(["import", "-window", "root", shot])
+    pixel = desktop.run(["convert", shot, "-crop", "1x1+%d+%d" % (x, y), "-colorspace", "gray",
+                         "-format", "%[fx:int(255*p{0,0}.r)]", "info:"]).stdout
+    return int(pixel.strip() or "-1")
+
+
+def settings_follow_the_theme(desktop, program):
+    desktop.start_session_bus()
+    config = os.path.join(desktop.root, "config", "Lumera")
+    os.makedirs(config)
+    settings = os.path.join(config, "Lumera.conf")
+    with open(settings, "w") as file:
+        file.write("[General]\nsetupShown=true\nsettingsTab=appearance\ntheme=light\n")
+    env = dict(desktop.env, QT_LOGGING_RULES="com.orvanek.lumera.windows.info=true")
+    errors = os.path.join(desktop.root, "lumera.err")
+    process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=open(errors, "w"))
+    desktop.processes.append(process)
+    window = desktop.window("--onlyvisible", "--name", "^Lumera$", seconds=60)
+    time.sleep(2)
+    desktop.run(["xdotool", "windowactivate", "--sync", window])
+    desktop.key("ctrl+comma")
+    desktop.wait_for(lambda: "settings shown in" in open(errors).read(), 20, "the settings place")
+    time.sleep(1.5)
+    desktop.shot("settings-light")
+    check(brightness(desktop, 640, 700) > 200, "a light window")
+    # The Dark pill, last at the right end of the first row of the 600-wide column.
+    desktop.run(["xdotool", "mousemove", "905", "255", "click", "1"])
+    desktop.wait_for(lambda: "theme=dark" in open(settings).read(), 10, "the stored theme")
+    time.sleep(1)
+    desktop.shot("settings-dark")
+    check(brightness(desktop, 640, 700) < 80, "the window turned dark at once")
+    # The General tab's Read selection field records Ctrl+Alt+K; the stored form keeps the
+    # Mac key numbering.
+    desktop.run(["xdotool", "mousemove", "654", "190", "click", "1"])
+    desktop.wait_for(lambda: "settingsTab=general" in open(settings).read(), 10, "the General tab")
+    time.sleep(1)
+    desktop.run(["xdotool", "mousemove", "855", "281", "click", "1"])
+    time.sleep(0.5)
+    desktop.shot("settings-recording")
+    desktop.key("ctrl+alt+k")
+    desktop.wait_for(lambda: "selectionHotKey=40:6144" in open(settings).read(), 10, "the recorded shortcut")
+    desktop.key("ctrl+q")
+    process.wait(20)
+
+
+if __name__ == "__main__":
+    sys.exit(run_case("settings_window", lambda desktop: settings_follow_the_theme(desktop, sys.argv[1])))
