@@ -3,6 +3,11 @@
 #include "Reading/ReadingDesk.h"
 #include "hub/HubModel.h"
 #include "margin/HubMargin.h"
+#include "margin/HubMarginAsk.h"
+#include "margin/HubMarginLine.h"
+#include "margin/HubMarginMenu.h"
+#include "margin/HubMarginNote.h"
+#include "margin/HubMarginPresence.h"
 #include "margin/MarginDivider.h"
 #include "margin/MarginModel.h"
 #include "margin/MarginOverlay.h"
@@ -32,6 +37,27 @@ HubMarginHost::~HubMarginHost() {
     delete divider_.data();
 }
 
+// The margin's own note cards and lines.
+MarginViews HubMarginHost::views() {
+    MarginViews made;
+    made.note = [](const QUuid& thread, MarginModel& margin, QSize room, QWidget* parent) -> QWidget* {
+        auto* card = new HubMarginNote(margin, thread, parent);
+        card->setRoom(room);
+        return card;
+    };
+    made.line = [](const MarginLine& line, std::function<void(MarginLine::Answer)> answered,
+                   QWidget* parent) -> QWidget* { return new HubMarginLine(line, std::move(answered), parent); };
+    made.mark = [](QWidget* card) {
+        auto* note = qobject_cast<HubMarginNote*>(card);
+        return note ? note->markFrame() : MarginCard::headMark();
+    };
+    made.room = [](QWidget* card, QSize room) {
+        if (auto* note = qobject_cast<HubMarginNote*>(card))
+            note->setRoom(room);
+    };
+    return made;
+}
+
 void HubMarginHost::remake(const Current& now) {
     delete column_.data();
     delete overlay_.data();
@@ -41,13 +67,19 @@ void HubMarginHost::remake(const Current& now) {
     if (!now.margin || !root || !companion)
         return;
     MarginModel& margin = *now.margin;
-    column_ = new HubMargin(margin, MarginViews::plain(), companion);
+    column_ = new HubMargin(margin, views(), companion);
     HubModel* hub = &model;
     MarginOverlayDesk desk{
         [hub] { return hub->readingDesk(hub->notesShare()).edge(hub->windowWidth()); },
         [hub] { return hub->readingDesk(hub->notesShare()).notes; },
     };
-    overlay_ = new MarginOverlay(margin, desk, {}, root);
+    MarginFloatingViews floating;
+    floating.menu = [](MarginModel& margin, QWidget* parent) -> QWidget* { return new HubMarginMenu(margin, parent); };
+    floating.ask = [](MarginModel& margin, QWidget* parent) -> QWidget* { return new HubMarginAsk(margin, parent); };
+    floating.presence = [](MarginModel& margin, QWidget* parent) -> QWidget* {
+        return new HubMarginPresence(margin, parent);
+    };
+    overlay_ = new MarginOverlay(margin, desk, floating, root);
     MarginDividerDesk dividing;
     dividing.window = [hub] { return hub->windowWidth(); };
     dividing.boundary = [hub](std::optional<double> share) {

@@ -37,6 +37,8 @@ public:
     MarginDivider* divider() const { return divider_; }
     // Lays the parts out again and puts the overlay and divider over the columns.
     void follow();
+    // The column's note cards and lines: the margin's own views.
+    static MarginViews views();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -251,6 +251,9 @@ void HubMargin::sync() {
 
 void HubMargin::fit() {
     const double band = height();
+    if (views_.room)
+        for (const auto& [id, card] : cards_)
+            views_.room(card, size());
     scroll_->setGeometry(rect());
     stack_->setHeight(band);
     const int width = scroll_->viewport()->width();
@@ -272,6 +275,8 @@ void HubMargin::report() {
         QRectF mark = MarginCard::headMark();
         if (const auto* reporting = dynamic_cast<const MarginCard*>(card))
             mark = reporting->markFrame();
+        else if (views_.mark)
+            mark = views_.mark(card);
         dots[id] = mark.translated(origin);
     }
     margin_->setDots(std::move(dots));

@@ -31,6 +31,10 @@ struct MarginViews {
     std::function<QWidget*(const MarginLine& line, std::function<void(MarginLine::Answer)> answered,
                            QWidget* parent)>
         line;
+    // Where a card's mark stands, in its own coordinates, for cards that say it otherwise than
+    // through `MarginCard`; and how a card learns the room the column offers when it changes.
+    std::function<QRectF(QWidget* card)> mark;
+    std::function<void(QWidget* card, QSize room)> room;
 
     // A card of the thread's words as plain text and a line of plain words and buttons.
     static MarginViews plain();

@@ -73,6 +73,11 @@ def dots(shot, left):
             box = (min(xs), min(ys), max(xs), max(ys))
             if 3 <= box[2] - box[0] <= 9 and 3 <= box[3] - box[1] <= 9:
                 found.append(box)
+    # The marks stand in one column at the cards' leading edge; Claude's words, in the same
+    # blue, stand right of them.
+    if found:
+        leading = min(box[0] for box in found)
+        found = [box for box in found if box[0] <= leading + 2]
     return sorted(found, key=lambda box: box[1])
 
 
@@ -167,11 +172,13 @@ def run(desktop, program):
         desktop.run(["xdotool", "mousemove", "--sync", str(x), str(y)])
         desktop.key("e")
         wanted = index + 1
-        desktop.wait_for(lambda: len(dots(screen(desktop), 700)) >= wanted, 40,
-                         "note %d beside its words" % wanted)
+        # The new note opens and dims the others; Escape folds it, whether or not its reply
+        # has come, and the folded notes show their marks whole.
+        time.sleep(2)
+        desktop.key("Escape")
+        desktop.wait_for(lambda: len(dots(screen(desktop), 700)) >= wanted, 40, "note %d beside its words" % wanted)
     # The pointer leaves the page so no line is bright for hovering.
     desktop.run(["xdotool", "mousemove", "--sync", "5", "790"])
-    desktop.key("Escape")
     desktop.wait_for(lambda: len(dots(screen(desktop), 700)) == 3, 10, "three notes")
     time.sleep(1.0)
     desktop.shot("margin-three-notes")
