@@ -3,7 +3,7 @@
 #include "agents/AgentConnections.h"
 #include "agents/AgentControls.h"
 #include "agents/CLIStatus.h"
-#include "settings/ModelChoice.h"
+#include "reader/ModelChoice.h"
 #include "settings/ModelMenu.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsBindings.h"

@@ -8,7 +8,10 @@
 #include "hub/ProjectListing.h"
 
 #include <QCoroTask>
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 #include <QUuid>
 #include <memory>
 #include <optional>
@@ -76,6 +79,24 @@ public:
     virtual void deleteFolder(const QUuid& folder) = 0;
     // The resume shortcut as the menus show it ("Ctrl+Alt+L").
     virtual QString resumeShortcutLabel() const = 0;
+
+    // The sidebar: its count of highlights, a new project renamed in place, rows dropped
+    // on a project or folder (lines of ids), files imported or dropped on a project.
+    virtual int highlightCount() const = 0;
+    virtual void newProject() = 0;
+    virtual void moveDropped(const QStringList& lines, const QUuid& project,
+                             const std::optional<QUuid>& folder) = 0;
+    virtual void add(const std::vector<QString>& paths, const QUuid& project,
+                     const std::optional<QUuid>& folder) = 0;
+    virtual void receiveDrop(const QList<QUrl>& urls, const QUuid& project) = 0;
+    // How many of the two setup tasks are done while the setup row shows: until setup is
+    // done, and while the setup place shows. None when the row is hidden.
+    virtual std::optional<int> setupTasksDone(bool setupShown) const = 0;
+    // "Claude Code" and the chosen model while a Claude Code program is chosen.
+    virtual std::optional<QString> claudeCodeLabel() const = 0;
+    // The version an update check found; asks the checker, when there is one, to show it.
+    virtual std::optional<QString> updateVersion() const = 0;
+    virtual void checkForUpdates() = 0;
 
     // Closes the capture card when it shows inside the hub window; answers whether it did.
     virtual bool closeCaptureCardInWindow() = 0;

@@ -55,11 +55,6 @@ EmptyPane::Waiting EmptyPane::waitingFor(HubPlace::Kind place) {
     return {};
 }
 
-EmptyPane::Waiting EmptyPane::sidebarWaiting() {
-    return {QStringLiteral("sidebar.left"), QStringLiteral("Library"),
-            QStringLiteral("Projects, folders and documents will be listed here.")};
-}
-
 EmptyPane::Waiting EmptyPane::companionWaiting() {
     return {QStringLiteral("note.text"), QStringLiteral("Companion"),
             QStringLiteral("The overview map, key ideas and notes of this document will be "

@@ -34,7 +34,6 @@ public:
 
     // The centre column's words for each place.
     static Waiting waitingFor(HubPlace::Kind place);
-    static Waiting sidebarWaiting();
     static Waiting companionWaiting();
 
 protected:

@@ -101,6 +101,8 @@ signals:
     // Whoever gives the services says when their lists change; the views that read them follow.
     void libraryChanged();
     void projectsChanged();
+    // The highlights' count, the setup progress or the chosen Claude Code program.
+    void footChanged();
 
 private:
     void setPlace(const HubPlace& place, HubMotion motion);

@@ -10,10 +10,13 @@
 #include "hub/HubMarginHost.h"
 #include "hub/HubModel.h"
 #include "hub/HubPaletteView.h"
+#include "hub/HubSidebarHost.h"
 #include "hub/HubWindow.h"
 #include "hub/NoticeBanner.h"
 #include "hub/ReadingTab.h"
 #include "hub/ShareRing.h"
+#include "sidebar/HubSidebar.h"
+#include "sidebar/SidebarMetrics.h"
 #include "style/DeskLight.h"
 #include "style/Motion.h"
 
@@ -49,8 +52,11 @@ HubView::HubView(HubModel& model, HubController& actions, QWidget* parent)
     setAutoFillBackground(false);
 
     desk = new DeskLight(this);
-    sidebar = new EmptyPane(QStringLiteral("HubSidebar"), EmptyPane::Edge::trailing, this);
-    sidebar->setWaiting(EmptyPane::sidebarWaiting());
+    // The host goes before the sidebar when the window closes: a name field leaving the
+    // screen then finds no rename to keep.
+    sidebarHost = new HubSidebarHost(model, actions, this);
+    sidebar = new HubSidebar(*sidebarHost, this);
+    sidebarDrag = new WindowDragArea(sidebar);
     rail = new EmptyPane(QStringLiteral("HubFoldedRail"), EmptyPane::Edge::none, this);
     sheet = new QWidget(this);
     sheet->setAttribute(Qt::WA_TranslucentBackground);
@@ -166,6 +172,9 @@ void HubView::place(const HubLayout::Columns& columns) {
     const QRect sidebarRect = columns.sidebar.toRect();
     sidebar->setGeometry(sidebarRect);
     sidebar->setVisible(sidebarRect.width() > 0);
+    // The strip above the top bar moves the window.
+    sidebarDrag->setGeometry(0, 0, sidebarRect.width(), int(SidebarMetrics::top));
+    sidebarDrag->lower();
     rail->setGeometry(columns.rail.toRect());
     companion->setGeometry(columns.companion.toRect());
     companion->setVisible(columns.companion.width() > 0);

@@ -22,6 +22,8 @@ class HubColumn;
 class HubController;
 class HubModel;
 class HubSheetBar;
+class HubSidebar;
+class HubSidebarHost;
 class HubWindow;
 class WindowDragArea;
 
@@ -80,7 +82,9 @@ private:
     HubController& actions;
     ColumnStrips columnStrips;
     DeskLight* desk;
-    EmptyPane* sidebar;
+    HubSidebarHost* sidebarHost;
+    HubSidebar* sidebar;
+    WindowDragArea* sidebarDrag;
     EmptyPane* rail;
     QWidget* sheet;
     HubSheetBar* sheetBar;

@@ -112,9 +112,8 @@ HubMarginAsk::HubMarginAsk(MarginModel& model, QWidget* parent)
     connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (margin) margin->setAskDraft(text);
     });
-    connect(field_, &QLineEdit::returnPressed, this, [this] {
-        later([](MarginModel& m) { m.sendAsk(); });
-    });
+    connect(field_, &QLineEdit::returnPressed, this,
+            [this] { later([](MarginModel& m) { m.sendAsk(); }); });
     connect(&model, &MarginModel::changed, this, [this](MarginModel::Field field) {
         if (field == MarginModel::Field::askDraft || field == MarginModel::Field::changing)
             followModel();
@@ -173,7 +172,8 @@ void HubMarginAsk::later(std::function<void(MarginModel&)> step) {
 }
 
 bool HubMarginAsk::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == field_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+    if (watched == field_ &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         update();
     if (watched == field_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {

@@ -205,6 +205,7 @@ void HubMarginChat::rebuildConversation() {
     column->addWidget(endMarker);
     column->addStretch(1);
     scroll->setWidget(rows);
+    rows->setAutoFillBackground(false);
     scroll->verticalScrollBar()->setValue(kept);
 }
 

@@ -1,8 +1,8 @@
 #include "margin/HubMarginHead.h"
 
 #include "margin/HubMarginHeadButton.h"
-#include "margin/MarginAccessible.h"
 #include "margin/HubMarginModelLabel.h"
+#include "margin/MarginAccessible.h"
 #include "margin/MarginDisplay.h"
 #include "margin/MarginModel.h"
 #include "style/Typography.h"
@@ -35,15 +35,17 @@ HubMarginHead::HubMarginHead(MarginModel& margin, QWidget* parent)
     : QWidget(parent), margin(margin) {
     setFixedHeight(int(barHeight));
     setAccessibleName(QStringLiteral("Margin"));
-    showClaude = new HubMarginHeadButton({QStringLiteral("Show Claude"), false, showKeyHint},
-                                         [this] { this->margin.toggleMargin(); }, this);
-    presence = new HubMarginHeadButton({QStringLiteral("When you ask"), true, {}, true},
-                                       [this] { this->margin.togglePresence(); }, this);
+    showClaude = new HubMarginHeadButton(
+        {QStringLiteral("Show Claude"), false, showKeyHint},
+        [this] { this->margin.toggleMargin(); }, this);
+    presence = new HubMarginHeadButton(
+        {QStringLiteral("When you ask"), true, {}, true}, [this] { this->margin.togglePresence(); },
+        this);
     accept = new HubMarginHeadButton(
-        {QStringLiteral("Accept all"), false, {}, false, Palette::claude},
-        [this] { acceptAll(); }, this);
-    chat = new HubMarginHeadButton({QStringLiteral("Chat")}, [this] { this->margin.toggleChat(); },
-                                   this);
+        {QStringLiteral("Accept all"), false, {}, false, Palette::claude}, [this] { acceptAll(); },
+        this);
+    chat = new HubMarginHeadButton(
+        {QStringLiteral("Chat")}, [this] { this->margin.toggleChat(); }, this);
     // A margin always belongs to a live session when its head is made; the spare settings
     // only keep a head made after the session went from touching freed memory.
     ReaderSession* session = margin.session();
@@ -92,7 +94,8 @@ void HubMarginHead::refresh() {
 // Each proposal is accepted in turn, in the order they wait.
 void HubMarginHead::acceptAll() {
     if (!feeds.pendingEdits || !feeds.acceptEdit) return;
-    for (const QUuid& id : feeds.pendingEdits()) feeds.acceptEdit(id);
+    for (const QUuid& id : feeds.pendingEdits())
+        feeds.acceptEdit(id);
 }
 
 QSize HubMarginHead::sizeHint() const {

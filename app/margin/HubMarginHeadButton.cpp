@@ -26,8 +26,7 @@ double chevronSide() {
 
 } // namespace
 
-HubMarginHeadButton::HubMarginHeadButton(Label label, std::function<void()> action,
-                                         QWidget* parent)
+HubMarginHeadButton::HubMarginHeadButton(Label label, std::function<void()> action, QWidget* parent)
     : Pressable(parent) {
     setFixedHeight(int(buttonHeight));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -83,7 +82,9 @@ QSize HubMarginHeadButton::sizeHint() const {
 
 void HubMarginHeadButton::resizeEvent(QResizeEvent* event) {
     Pressable::resizeEvent(event);
-    if (mark) mark->setGeometry(QRectF(padding, (buttonHeight - markSize) / 2, markSize, markSize).toRect());
+    if (mark)
+        mark->setGeometry(
+            QRectF(padding, (buttonHeight - markSize) / 2, markSize, markSize).toRect());
 }
 
 void HubMarginHeadButton::paintEvent(QPaintEvent*) {
@@ -109,8 +110,8 @@ void HubMarginHeadButton::paintEvent(QPaintEvent*) {
         x += w - 1 + spacing;
     }
     if (label_.chevron)
-        Icons::draw(painter, QRectF(x, 0, chevronSide(), r.height()), QStringLiteral("chevron.down"),
-                    color, chevronSide());
+        Icons::draw(painter, QRectF(x, 0, chevronSide(), r.height()),
+                    QStringLiteral("chevron.down"), color, chevronSide());
 }
 
 } // namespace lumera

@@ -25,8 +25,8 @@ public:
 
     struct Label {
         QString text;
-        bool mark = false;   // Claude's mark before the text
-        QString keyHint;     // shown after the text, in small capitals
+        bool mark = false; // Claude's mark before the text
+        QString keyHint;   // shown after the text, in small capitals
         bool chevron = false;
         // A colour the text keeps whatever the state ("Accept all" reads in Claude's colour).
         std::optional<Palette::Member> tint;

@@ -45,9 +45,12 @@ void HubMarginItem::follow(bool animated) {
         return;
     }
     QPointer<QGraphicsOpacityEffect> effect(fade);
-    Motion::play(this, Motion::linear, [effect, from, next](double p) {
-        if (effect) effect->setOpacity(from + (next - from) * p);
-    }, true);
+    Motion::play(
+        this, Motion::linear,
+        [effect, from, next](double p) {
+            if (effect) effect->setOpacity(from + (next - from) * p);
+        },
+        true);
 }
 
 bool HubMarginItem::hasHeightForWidth() const {

@@ -22,8 +22,9 @@ HubMarginMenu::HubMarginMenu(MarginModel& margin, QWidget* parent)
     column->setSpacing(0);
     const auto add = [&](const char* title, const char* key, Palette::Member color) {
         const int index = int(rows_.size());
-        auto* row = new HubMarginMenuRow(QString::fromUtf8(title), QString::fromUtf8(key), color,
-                                         [this, index] { runLater(index); }, this);
+        auto* row = new HubMarginMenuRow(
+            QString::fromUtf8(title), QString::fromUtf8(key), color,
+            [this, index] { runLater(index); }, this);
         rows_.push_back(row);
         column->addWidget(row);
     };
@@ -41,8 +42,7 @@ HubMarginMenu::HubMarginMenu(MarginModel& margin, QWidget* parent)
                         QAccessible::updateAccessibility(&focus);
                     }
                 },
-                [this](int index) { rows_[size_t(index)]->run(); },
-                escapeLater(margin)});
+                [this](int index) { rows_[size_t(index)]->run(); }, escapeLater(margin)});
 }
 
 QSize HubMarginMenu::sizeHint() const {
@@ -56,11 +56,21 @@ void HubMarginMenu::runLater(int index) {
     QTimer::singleShot(0, &margin, [model, index] {
         if (!model) return;
         switch (index) {
-        case 0: model->explain(); break;
-        case 1: model->ask(); break;
-        case 2: model->draw(); break;
-        case 3: model->change(); break;
-        default: model->highlight(); break;
+        case 0:
+            model->explain();
+            break;
+        case 1:
+            model->ask();
+            break;
+        case 2:
+            model->draw();
+            break;
+        case 3:
+            model->change();
+            break;
+        default:
+            model->highlight();
+            break;
         }
     });
 }

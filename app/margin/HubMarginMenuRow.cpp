@@ -7,9 +7,8 @@
 
 namespace lumera {
 
-HubMarginMenuRow::HubMarginMenuRow(const QString& title, const QString& key,
-                                   Palette::Member color, std::function<void()> action,
-                                   QWidget* parent)
+HubMarginMenuRow::HubMarginMenuRow(const QString& title, const QString& key, Palette::Member color,
+                                   std::function<void()> action, QWidget* parent)
     : Pressable(parent), title_(title), key_(key), color_(color), action_(std::move(action)) {
     MarginAccessible::mark(this, MarginAccessible::Role::menuItem);
     setFixedHeight(int(rowHeight));
@@ -53,8 +52,8 @@ void HubMarginMenuRow::paintEvent(QPaintEvent*) {
     const TextStyle caps = TextStyle::caps();
     const QString key = caps.shown(key_);
     const double keyWidth = std::ceil(caps.width(key)) + 1;
-    caps.draw(painter, QRectF(inner.right() - keyWidth, inner.top(), keyWidth, inner.height()),
-              key, Palette::color(Palette::muted), Qt::AlignRight | Qt::AlignVCenter);
+    caps.draw(painter, QRectF(inner.right() - keyWidth, inner.top(), keyWidth, inner.height()), key,
+              Palette::color(Palette::muted), Qt::AlignRight | Qt::AlignVCenter);
     titleStyle().draw(painter, inner.adjusted(0, 0, -keyWidth - 8, 0), title_,
                       Palette::color(color_));
 }

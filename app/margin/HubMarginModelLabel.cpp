@@ -28,7 +28,7 @@ QString hex(Palette::Member member, double opacity = 1.0) {
 } // namespace
 
 HubMarginModelLabel::HubMarginModelLabel(QSettings& settings, QWidget* parent)
-    : Pressable(parent), settings(settings), current(&ModelChoice::all().front()) {
+    : Pressable(parent), settings(settings), current(ModelChoice::all().front()) {
     setFixedHeight(int(labelHeight));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
@@ -40,18 +40,18 @@ HubMarginModelLabel::HubMarginModelLabel(QSettings& settings, QWidget* parent)
 
 void HubMarginModelLabel::refresh() {
     const QVariant stored = settings.value(ReaderSettings::modelKey);
-    current = &ModelChoice::choice(stored.isValid() ? std::optional(stored.toString())
-                                                    : std::nullopt);
-    setToolTip(current->trait);
+    current =
+        ModelChoice::choice(stored.isValid() ? std::optional(stored.toString()) : std::nullopt);
+    setToolTip(current.trait);
     setAccessibleName(QStringLiteral("Model"));
-    setAccessibleDescription(current->name);
+    setAccessibleDescription(current.name);
     updateGeometry();
     adjustSize();
     update();
 }
 
 void HubMarginModelLabel::choose(const QString& id) {
-    if (id == current->id) return;
+    if (id == current.id) return;
     settings.setValue(ReaderSettings::modelKey, id);
     refresh();
 }
@@ -60,18 +60,19 @@ QMenu* HubMarginModelLabel::build() {
     refresh();
     auto* menu = new QMenu;
     menu->setFont(TextStyle::body().font());
-    menu->setStyleSheet(QStringLiteral("QMenu { background: %1; border: 1px solid %2; padding: 5px; color: %3; }"
-                                       "QMenu::item { padding: 5px 24px 5px 28px; border-radius: 6px; }"
-                                       "QMenu::item:selected { background: %4; }"
-                                       "QMenu::section { color: %5; padding: 4px 12px; }")
-                            .arg(hex(Palette::card), hex(Palette::edge, 0.14), hex(Palette::ink),
-                                 hex(Palette::wash), hex(Palette::muted)));
+    menu->setStyleSheet(
+        QStringLiteral("QMenu { background: %1; border: 1px solid %2; padding: 5px; color: %3; }"
+                       "QMenu::item { padding: 5px 24px 5px 28px; border-radius: 6px; }"
+                       "QMenu::item:selected { background: %4; }"
+                       "QMenu::section { color: %5; padding: 4px 12px; }")
+            .arg(hex(Palette::card), hex(Palette::edge, 0.14), hex(Palette::ink),
+                 hex(Palette::wash), hex(Palette::muted)));
     menu->addSection(QStringLiteral("Model"));
     auto* group = new QActionGroup(menu);
     for (const ModelChoice& entry : ModelChoice::all()) {
         QAction* item = menu->addAction(entry.name + QStringLiteral(" — ") + entry.trait);
         item->setCheckable(true);
-        item->setChecked(entry == *current);
+        item->setChecked(entry == current);
         item->setData(entry.id);
         group->addAction(item);
         QPointer<HubMarginModelLabel> self(this);
@@ -90,7 +91,7 @@ void HubMarginModelLabel::pop() {
 }
 
 QSize HubMarginModelLabel::sizeHint() const {
-    const double w = padding + std::ceil(TextStyle::action().width(current->name)) + spacing +
+    const double w = padding + std::ceil(TextStyle::action().width(current.name)) + spacing +
                      chevronSide() + padding;
     return {int(std::ceil(w)), int(labelHeight)};
 }
@@ -106,8 +107,8 @@ void HubMarginModelLabel::paintEvent(QPaintEvent*) {
     }
     const QColor color = Palette::color(hovering() ? Palette::ink : Palette::marginMuted);
     const TextStyle action = TextStyle::action();
-    const double textWidth = std::ceil(action.width(current->name)) + 1;
-    action.draw(painter, QRectF(padding, 0, textWidth, r.height()), current->name, color);
+    const double textWidth = std::ceil(action.width(current.name)) + 1;
+    action.draw(painter, QRectF(padding, 0, textWidth, r.height()), current.name, color);
     Icons::draw(painter, QRectF(padding + textWidth - 1 + spacing, 0, chevronSide(), r.height()),
                 QStringLiteral("chevron.down"), color, chevronSide());
 }

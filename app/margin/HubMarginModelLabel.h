@@ -20,7 +20,7 @@ public:
 
     explicit HubMarginModelLabel(QSettings& settings, QWidget* parent = nullptr);
 
-    const ModelChoice& choice() const { return *current; }
+    const ModelChoice& choice() const { return current; }
     // Reads the stored model again.
     void refresh();
     // The menu as it would open now; the caller owns it.
@@ -36,7 +36,7 @@ private:
     void pop();
 
     QSettings& settings;
-    const ModelChoice* current;
+    ModelChoice current;
 };
 
 } // namespace lumera

@@ -376,7 +376,7 @@ void HubMarginNote::paintEvent(QPaintEvent*) {
     if (shownFold == NoteFold::open && !asking)
         painter.fillRect(QRectF(middle - 0.5, ruleTop, 1, std::max(0, height() - ruleTop - ruleBottom)),
                          Palette::color(MarginStyles::accent, ruleOpacity));
-    if (hasFocus()) {
+    if (hasFocus() && keyboardFocus) {
         // The keyboard's place: a quiet outline around the card.
         QPen pen(Palette::color(MarginStyles::accent, 0.45), 1.5);
         painter.setPen(pen);
@@ -434,6 +434,9 @@ void HubMarginNote::keyPressEvent(QKeyEvent* event) {
 }
 
 void HubMarginNote::focusInEvent(QFocusEvent* event) {
+    // The window handing its focus back keeps the ring as it was; only keys bring it.
+    if (event->reason() != Qt::ActiveWindowFocusReason)
+        keyboardFocus = event->reason() != Qt::MouseFocusReason;
     update();
     QWidget::focusInEvent(event);
 }

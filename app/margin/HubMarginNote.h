@@ -109,6 +109,7 @@ private:
     std::optional<MessagesKey> shownKey;
     bool asking = false;
     bool pressed = false;
+    bool keyboardFocus = false;
     double opacityTarget = 1;
     double opacityNow = 1;
 

@@ -52,8 +52,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const double side = std::round(TextStyle::tinyBold().size) + 1;
         // 4 points down from the top, level with the title's letters.
-        Icons::draw(painter, QRectF(0, 4, width(), titleStyle().line - 4), QStringLiteral("checkmark"),
-                    Palette::color(Palette::ink), side);
+        Icons::draw(painter, QRectF(0, 4, width(), titleStyle().line - 4),
+                    QStringLiteral("checkmark"), Palette::color(Palette::ink), side);
     }
 
 private:
@@ -107,8 +107,8 @@ public:
     bool isChecked() const { return checked; }
     // The popover's width is fixed, so the explanation takes the lines it needs at it.
     void fitExplanation() {
-        const double width = HubMarginPresence::popoverWidth - 2 * HubMarginPresence::padding -
-                             16 - HubMarginPresence::checkSlot - 4;
+        const double width = HubMarginPresence::popoverWidth - 2 * HubMarginPresence::padding - 16 -
+                             HubMarginPresence::checkSlot - 4;
         explanation->setFixedHeight(explanation->heightForWidth(int(width)));
     }
     void setWashed(bool on) {
@@ -146,15 +146,22 @@ QWidget* sectionLabel(const QString& text, QWidget* parent) {
 
 const std::vector<HubMarginPresence::Choice>& HubMarginPresence::choices() {
     static const std::vector<Choice> all{
-        {QStringLiteral("When you ask"), {},
+        {QStringLiteral("When you ask"),
+         {},
          QStringLiteral("Notes when you ask. Gist and sections go on open. Read with AI off sends "
                         "nothing"),
          MarginSpeak::ask},
-        {QStringLiteral("Reads with you"), {},
+        {QStringLiteral("Reads with you"),
+         {},
          QStringLiteral("Key, Check, Not said. Sends each section as you reach it"),
          MarginSpeak::reads},
-        {QStringLiteral("Margin"), {}, QStringLiteral("Notes beside the words"), MarginShow::margin},
-        {QStringLiteral("Marks"), {}, QStringLiteral("A dot beside the words. Open it when ready"),
+        {QStringLiteral("Margin"),
+         {},
+         QStringLiteral("Notes beside the words"),
+         MarginShow::margin},
+        {QStringLiteral("Marks"),
+         {},
+         QStringLiteral("A dot beside the words. Open it when ready"),
          MarginShow::marks},
         {QStringLiteral("Text only"), QStringLiteral("Shift+Ctrl+."),
          QStringLiteral("Your page, nothing else"), MarginShow::off},
@@ -196,13 +203,13 @@ HubMarginPresence::HubMarginPresence(MarginModel& margin, QWidget* parent)
                         QAccessible::updateAccessibility(&focus);
                     }
                 },
-                [this](int index) { choose(index); },
-                escapeLater(margin)});
+                [this](int index) { choose(index); }, escapeLater(margin)});
 
     connect(&margin.display(), &MarginDisplay::showChanged, this, &HubMarginPresence::follow);
     connect(&margin.display(), &MarginDisplay::speakChanged, this, &HubMarginPresence::follow);
     connect(&Typography::shared(), &Typography::changed, this, [this] {
-        for (Pressable* row : rows_) static_cast<PresenceRow*>(row)->fitExplanation();
+        for (Pressable* row : rows_)
+            static_cast<PresenceRow*>(row)->fitExplanation();
         setFixedHeight(sizeHint().height());
     });
     follow();

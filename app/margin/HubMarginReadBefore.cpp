@@ -53,16 +53,16 @@ HubMarginReadBefore::HubMarginReadBefore(ReadBefore given, std::function<Date()>
 }
 
 QString HubMarginReadBefore::ago() const {
-    return DateText::relative(hit.readAt, now ? now() : Date::fromQDateTime(QDateTime::currentDateTimeUtc()),
-                              calendar);
+    return DateText::relative(
+        hit.readAt, now ? now() : Date::fromQDateTime(QDateTime::currentDateTimeUtc()), calendar);
 }
 
 void HubMarginReadBefore::refreshTime() {
     const QString time = ago();
     kicker->setText(label(time));
     kicker->setAccessibleName(label(time));
-    setAccessibleName(QStringLiteral("You read this in ") + hit.title + QStringLiteral(", ") + time +
-                      QStringLiteral(". ") + hit.quote);
+    setAccessibleName(QStringLiteral("You read this in ") + hit.title + QStringLiteral(", ") +
+                      time + QStringLiteral(". ") + hit.quote);
 }
 
 int HubMarginReadBefore::heightForWidth(int width) const {
@@ -91,7 +91,8 @@ void HubMarginReadBefore::resizeEvent(QResizeEvent* event) {
 void HubMarginReadBefore::paintEvent(QPaintEvent*) {
     // The phrase follows the clock: drawn again, it reads as of now.
     refreshTime();
-    quote->setColor(hover->mix(Palette::color(Palette::marginMuted), Palette::color(Palette::pageText)));
+    quote->setColor(
+        hover->mix(Palette::color(Palette::marginMuted), Palette::color(Palette::pageText)));
 }
 
 void HubMarginReadBefore::enterEvent(QEnterEvent* event) {

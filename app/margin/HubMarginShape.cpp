@@ -57,8 +57,9 @@ void HubMarginShape::leaveEvent(QEvent* event) {
 
 void HubMarginShape::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    offerStyle().draw(painter, QRectF(markSize + spacing, 0, width() - markSize - spacing, rowHeight),
-                      words, textColor());
+    offerStyle().draw(painter,
+                      QRectF(markSize + spacing, 0, width() - markSize - spacing, rowHeight), words,
+                      textColor());
 }
 
 } // namespace lumera

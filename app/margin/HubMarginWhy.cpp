@@ -57,8 +57,8 @@ void HubMarginWhy::setItem(const Highlight& highlight, bool editingNow) {
     note_ = nullptr;
     noteText = nullptr;
     build(highlight);
-    for (QWidget* child : {static_cast<QWidget*>(field_), static_cast<QWidget*>(hint),
-                           static_cast<QWidget*>(note_)})
+    for (QWidget* child :
+         {static_cast<QWidget*>(field_), static_cast<QWidget*>(hint), static_cast<QWidget*>(note_)})
         if (child) child->show();
     updateGeometry();
     resizeEvent(nullptr);
@@ -130,7 +130,8 @@ bool HubMarginWhy::eventFilter(QObject* watched, QEvent* event) {
         later(&MarginModel::skipWhy);
         return true;
     }
-    if (watched == field_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+    if (watched == field_ &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         update();
     return QWidget::eventFilter(watched, event);
 }

@@ -35,9 +35,12 @@ public:
 
 QAccessible::Role qtRole(Role role) {
     switch (role) {
-    case Role::menuItem: return QAccessible::MenuItem;
-    case Role::option: return QAccessible::RadioButton;
-    case Role::button: break;
+    case Role::menuItem:
+        return QAccessible::MenuItem;
+    case Role::option:
+        return QAccessible::RadioButton;
+    case Role::button:
+        break;
     }
     return QAccessible::Button;
 }

@@ -14,11 +14,14 @@ void MarginHoverBlend::follow(bool hovering) {
     const double from = amount;
     const double to = hovering ? 1 : 0;
     QPointer<MarginHoverBlend> self(this);
-    running = Motion::play(this, Motion::quick, [self, from, to](double p) {
-        if (!self) return;
-        self->amount = from + (to - from) * p;
-        self->owner->update();
-    }, true);
+    running = Motion::play(
+        this, Motion::quick,
+        [self, from, to](double p) {
+            if (!self) return;
+            self->amount = from + (to - from) * p;
+            self->owner->update();
+        },
+        true);
 }
 
 QColor MarginHoverBlend::mix(const QColor& rest, const QColor& hover) const {

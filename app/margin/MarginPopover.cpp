@@ -2,8 +2,8 @@
 
 #include "margin/MarginModel.h"
 #include "style/Motion.h"
-#include "style/PanelEffect.h"
 #include "style/Palette.h"
+#include "style/PanelEffect.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -23,8 +23,7 @@ MarginPopover::MarginPopover(Look look, QWidget* parent) : QWidget(parent), look
 
 void MarginPopover::placeAt(QPoint point) {
     const QWidget* top = window();
-    if (parentWidget() && top != this)
-        point = parentWidget()->mapFrom(top, point);
+    if (parentWidget() && top != this) point = parentWidget()->mapFrom(top, point);
     move(point);
 }
 
@@ -33,22 +32,28 @@ void MarginPopover::appear() {
     raise();
     effect->setPresence(0);
     QPointer<MarginPopover> self(this);
-    Motion::play(this, Motion::snap, [self](double p) {
-        if (self) self->effect->setPresence(p);
-    }, true);
+    Motion::play(
+        this, Motion::snap,
+        [self](double p) {
+            if (self) self->effect->setPresence(p);
+        },
+        true);
 }
 
 void MarginPopover::leave(std::function<void()> gone) {
     QPointer<MarginPopover> self(this);
     const double from = effect->presence();
-    Motion::play(this, Motion::snap, [self, from, gone](double p) {
-        if (!self) return;
-        self->effect->setPresence(from * (1 - p));
-        if (p >= 1) {
-            self->hide();
-            if (gone) gone();
-        }
-    }, true);
+    Motion::play(
+        this, Motion::snap,
+        [self, from, gone](double p) {
+            if (!self) return;
+            self->effect->setPresence(from * (1 - p));
+            if (p >= 1) {
+                self->hide();
+                if (gone) gone();
+            }
+        },
+        true);
 }
 
 double MarginPopover::presence() const {
@@ -73,7 +78,8 @@ void MarginPopover::setCurrent(int index) {
     if (index < -1 || index >= keys.count) index = -1;
     current_ = index;
     if (keys.mark)
-        for (int i = 0; i < keys.count; ++i) keys.mark(i, i == index);
+        for (int i = 0; i < keys.count; ++i)
+            keys.mark(i, i == index);
 }
 
 void MarginPopover::showEvent(QShowEvent* event) {
@@ -90,8 +96,12 @@ void MarginPopover::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Up:
         setCurrent(current_ < 0 ? count - 1 : (current_ + count - 1) % count);
         return;
-    case Qt::Key_Home: setCurrent(0); return;
-    case Qt::Key_End: setCurrent(count - 1); return;
+    case Qt::Key_Home:
+        setCurrent(0);
+        return;
+    case Qt::Key_End:
+        setCurrent(count - 1);
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
@@ -100,7 +110,8 @@ void MarginPopover::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Escape:
         if (keys.escape) keys.escape();
         return;
-    default: QWidget::keyPressEvent(event);
+    default:
+        QWidget::keyPressEvent(event);
     }
 }
 
@@ -115,8 +126,7 @@ void MarginPopover::paintEvent(QPaintEvent*) {
     // The edge is stroked along the inside of the card.
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(Palette::color(Palette::edge, edgeOpacity), 0.5));
-    painter.drawRoundedRect(panel.adjusted(0.25, 0.25, -0.25, -0.25), corner - 0.25,
-                            corner - 0.25);
+    painter.drawRoundedRect(panel.adjusted(0.25, 0.25, -0.25, -0.25), corner - 0.25, corner - 0.25);
 }
 
 } // namespace lumera

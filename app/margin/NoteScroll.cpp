@@ -55,6 +55,8 @@ NoteScroll::NoteScroll(std::optional<double> limit, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     setWidget(holder);
+    // The scroll area paints its widget's background; the note's paper shows through instead.
+    holder->setAutoFillBackground(false);
     fadeBand = new Fade(this);
     more = new HubMarginAction(QStringLiteral("More"), [this] { scrollToEnd(); }, Palette::ink, this);
     more->setAccessibleDescription(QStringLiteral("Scrolls to the end of the note"));

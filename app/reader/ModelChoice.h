@@ -6,21 +6,22 @@
 
 namespace lumera {
 
-// One of the Claude models the reader may choose, with its short name and one-line trait.
-// The stored setting "model" holds an id; anything else stored reads as the default.
+// One of the models the reader may choose, kept under "model" by its id. It lives with the
+// reader's settings so that both the settings place and the margin's head can offer it.
 struct ModelChoice {
     QString id;
-    QString name;
-    QString trait;
+    QString name;  // "Opus 5.5"
+    QString trait; // "Most capable, slower"
 
-    // The offered models, most capable first.
+    // Most capable first: opus, sonnet, haiku.
     static const std::vector<ModelChoice>& all();
-    // The stored id when it is exactly one of the offered ids, else the default model.
+    // The id when it is exactly one of the offered ones, else the default model.
     static QString resolvedID(const std::optional<QString>& stored);
-    // The entry for a stored id, resolved first.
-    static const ModelChoice& choice(const std::optional<QString>& stored);
-    // "Claude Opus 5.5" for an offered id; any other id unchanged.
+    // "Claude Opus 5.5" for an offered id; any other id as it is.
     static QString displayName(const QString& id);
+    // "Claude Code · " and the name of the stored model.
+    static QString claudeCodeLabel(const std::optional<QString>& stored);
+    static ModelChoice choice(const std::optional<QString>& stored);
 
     friend bool operator==(const ModelChoice&, const ModelChoice&) = default;
 };

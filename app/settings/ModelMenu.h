@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/ModelChoice.h"
+#include "reader/ModelChoice.h"
 
 #include <QWidget>
 

@@ -1,11 +1,13 @@
 #include "shell/AppHubServices.h"
 
 #include "Library/LibraryStoreThreads.h"
+#include "agents/AgentConnections.h"
 #include "agents/CLIStatus.h"
 #include "capture/CaptureModel.h"
 #include "hub/HubController.h"
 #include "hub/HubModel.h"
 #include "hub/ReadingTab.h"
+#include "platform/UpdateModel.h"
 #include "reader/ReaderSettings.h"
 #include "shell/AppModel.h"
 #include "shell/LibraryModel.h"
@@ -189,6 +191,51 @@ ReadWithClaudeState AppHubServices::readWithClaudeState() const {
 
 void AppHubServices::onReadWithClaudeChange(QObject* context, std::function<void()> changed) {
     QObject::connect(&CLIStatus::shared(), &CLIStatus::changed, context, std::move(changed));
+}
+
+int AppHubServices::highlightCount() const { return int(model.highlights().size()); }
+
+void AppHubServices::newProject() { model.newProject(std::nullopt, true); }
+
+void AppHubServices::moveDropped(const QStringList& lines, const QUuid& project,
+                                 const std::optional<QUuid>& folder) {
+    model.moveDropped(lines, project, folder);
+}
+
+void AppHubServices::add(const std::vector<QString>& paths, const QUuid& project,
+                         const std::optional<QUuid>& folder) {
+    model.add(paths, project, folder);
+}
+
+void AppHubServices::receiveDrop(const QList<QUrl>& urls, const QUuid& project) {
+    model.receiveDrop(urls, project);
+}
+
+std::optional<int> AppHubServices::setupTasksDone(bool setupShown) const {
+    const QSettings& settings = hub.model().settings();
+    if (settings.value(QStringLiteral("setupDone"), false).toBool() && !setupShown)
+        return std::nullopt;
+    // An agent counts once Claude Code is usable or some agent has the helper registered.
+    bool agent = CLIStatus::shared().found();
+    for (const auto& [harness, row] : AgentConnections::shared().rows())
+        agent = agent || row.state == AgentInstall::State::connected;
+    const bool reached = settings.value(QStringLiteral("setupReached"), 0).toInt() > 2;
+    return int(agent) + int(reached);
+}
+
+std::optional<QString> AppHubServices::claudeCodeLabel() const {
+    const QSettings& settings = hub.model().settings();
+    if (settings.value(QString::fromLatin1(CLIStatus::pathKey)).toString().isEmpty())
+        return std::nullopt;
+    const QString chosen = settings.value(QStringLiteral("model")).toString();
+    return chosen.isEmpty() ? QStringLiteral("Claude Code")
+                            : QStringLiteral("Claude Code · ") + chosen;
+}
+
+std::optional<QString> AppHubServices::updateVersion() const { return model.updates().available(); }
+
+void AppHubServices::checkForUpdates() {
+    if (UpdateChecker* checker = model.updates().controller()) checker->checkNow();
 }
 
 } // namespace lumera

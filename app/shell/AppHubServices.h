@@ -58,6 +58,18 @@ public:
     void deleteFolder(const QUuid& folder) override;
     QString resumeShortcutLabel() const override;
 
+    int highlightCount() const override;
+    void newProject() override;
+    void moveDropped(const QStringList& lines, const QUuid& project,
+                     const std::optional<QUuid>& folder) override;
+    void add(const std::vector<QString>& paths, const QUuid& project,
+             const std::optional<QUuid>& folder) override;
+    void receiveDrop(const QList<QUrl>& urls, const QUuid& project) override;
+    std::optional<int> setupTasksDone(bool setupShown) const override;
+    std::optional<QString> claudeCodeLabel() const override;
+    std::optional<QString> updateVersion() const override;
+    void checkForUpdates() override;
+
     bool closeCaptureCardInWindow() override;
 
     // What the reading panes ask of the window around them.

@@ -230,6 +230,8 @@ public:
     std::optional<Project> project(const QUuid& id) const;
     QCoro::Task<> reloadProjects();
     QCoro::Task<> endRenaming(bool commit);
+    // Whether keeping the draft would change the target's name.
+    bool renames(const HubRenaming& target, const QString& draft) const;
     QCoro::Task<> newProject(std::optional<QUuid> moving, bool rename);
     QCoro::Task<std::optional<Project>> addProject(QString name);
     QCoro::Task<Project> createProject(QString name);

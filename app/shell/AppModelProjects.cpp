@@ -43,12 +43,26 @@ QCoro::Task<> AppModel::reloadProjects() {
     if (gone && hub_->lastProject()) hub_->go(HubPlace::project(*hub_->lastProject()));
 }
 
+bool AppModel::renames(const HubRenaming& target, const QString& draft) const {
+    // A blank draft, or the name as it stands, writes nothing.
+    const QString name = draft.trimmed();
+    if (name.isEmpty()) return false;
+    for (const auto& project : projects_) {
+        if (target.kind == HubRenaming::Kind::project && project.id == target.id)
+            return project.name != name;
+        for (const auto& folder : project.folders)
+            if (target.kind == HubRenaming::Kind::folder && folder.id == target.id)
+                return folder.name != name;
+    }
+    return true;
+}
+
 QCoro::Task<> AppModel::endRenaming(bool commit) {
     const auto renaming = hub_->renaming();
     if (!renaming) co_return;
     const QString draft = hub_->renameDraft();
     hub_->endRename();
-    if (!commit) co_return;
+    if (!commit || !renames(*renaming, draft)) co_return;
     std::exception_ptr failure;
     try {
         co_await onStore(

@@ -2,10 +2,13 @@
 
 #include "Agents/Wire/AgentWire.h"
 #include "Library/LibraryStore.h"
+#include "agents/AgentConnections.h"
 #include "agents/AgentModel.h"
+#include "agents/CLIStatus.h"
 #include "capture/Captured.h"
 #include "platform/ActivationWatch.h"
 #include "platform/FrontWindow.h"
+#include "platform/UpdateModel.h"
 #include "shell/ClaudeWriters.h"
 #include "shell/HotKeys.h"
 #include "shell/HubWindowMaker.h"
@@ -26,6 +29,14 @@ LumeraApp::LumeraApp(const QString& supportFolder)
     hub_.setClock(model_.clock());
     QObject::connect(&model_, &AppModel::libraryChanged, &hub_, &HubController::libraryChanged);
     QObject::connect(&model_, &AppModel::projectsChanged, &hub_, &HubController::projectsChanged);
+    // The sidebar's foot follows the highlights and the chosen Claude Code program.
+    QObject::connect(&model_, &AppModel::highlightsChanged, &hub_, &HubController::footChanged);
+    QObject::connect(&CLIStatus::shared(), &CLIStatus::changed, &hub_, &HubController::footChanged);
+    QObject::connect(&CLIStatus::shared(), &CLIStatus::pathChanged, &hub_, &HubController::footChanged);
+    QObject::connect(&model_.updates(), &UpdateModel::availableChanged, &hub_,
+                     &HubController::footChanged);
+    QObject::connect(&AgentConnections::shared(), &AgentConnections::rowsChanged, &hub_,
+                     &HubController::footChanged);
     hub_.setWindowMaker(hubWindowMaker(model_, commands_, capture_));
     ClaudeWriters::install(model_);
     model_.setShortcuts({HotKeys::label(HotKeys::Action::selection),

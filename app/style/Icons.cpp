@@ -37,6 +37,7 @@ constexpr Entry table[] = {
     {"highlighter", "highlighter"},
     {"folder.fill", "folder"},
     {"gearshape", "settings"},
+    {"arrow.down.circle", "circle-arrow-down"},
     {"chevron.up.chevron.down", "chevrons-up-down"},
     {"arrow.uturn.backward", "undo-2"},
     {"checkmark.circle.fill", "circle-check"},

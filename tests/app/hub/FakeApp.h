@@ -128,6 +128,31 @@ public:
         calls << QStringLiteral("deleteFolder %1").arg(folder.toString());
     }
     QString resumeShortcutLabel() const override { return QStringLiteral("Ctrl+Alt+L"); }
+    int highlights = 0;
+    int highlightCount() const override { return highlights; }
+    void newProject() override { calls << "newProject"; }
+    void moveDropped(const QStringList& lines, const QUuid& project,
+                     const std::optional<QUuid>& folder) override {
+        calls << QStringLiteral("moveDropped %1 %2 %3")
+                     .arg(lines.join(QLatin1Char('|')), project.toString(), name(folder));
+    }
+    void add(const std::vector<QString>& paths, const QUuid& project,
+             const std::optional<QUuid>& folder) override {
+        QStringList list(paths.begin(), paths.end());
+        calls << QStringLiteral("add %1 %2 %3").arg(list.join(QLatin1Char('|')), project.toString(), name(folder));
+    }
+    void receiveDrop(const QList<QUrl>& urls, const QUuid& project) override {
+        QStringList list;
+        for (const QUrl& url : urls) list << url.toString();
+        calls << QStringLiteral("receiveDrop %1 %2").arg(list.join(QLatin1Char('|')), project.toString());
+    }
+    std::optional<int> setupDone;
+    std::optional<int> setupTasksDone(bool) const override { return setupDone; }
+    std::optional<QString> claudeCode;
+    std::optional<QString> claudeCodeLabel() const override { return claudeCode; }
+    std::optional<QString> update;
+    std::optional<QString> updateVersion() const override { return update; }
+    void checkForUpdates() override { calls << "checkForUpdates"; }
     bool closeCaptureCardInWindow() override {
         const bool shown = captureCardShown;
         captureCardShown = false;

@@ -32,13 +32,10 @@ TEST_F(HubViewTest, TheRootReportsTheWindowWidthAndNeverLessThanTheMinimum) {
     EXPECT_GE(view->width(), HubLayout::minimumWidth);
 }
 
-// The panes later work fills say what will come there, and the centre follows the place.
+// The centre column says what will come there, following the place.
 TEST_F(HubViewTest, EmptyPanesSayWhatWillAppearThere) {
     auto* centre = view->findChild<EmptyPane*>(QStringLiteral("HubPlaceView"));
-    auto* sidebar = view->findChild<EmptyPane*>(QStringLiteral("HubSidebar"));
-    ASSERT_TRUE(centre && sidebar);
-    ASSERT_TRUE(sidebar->waiting());
-    EXPECT_EQ(sidebar->waiting()->title, "Library");
+    ASSERT_TRUE(centre);
     const std::pair<HubPlace, const char*> places[] = {
         {HubPlace::highlights(), "Highlights"},
         {HubPlace::settings(), "Settings"},

@@ -1,5 +1,4 @@
 #include "app/margin/MarginTestSupport.h"
-
 #include "margin/HubMarginItem.h"
 #include "margin/HubMarginReadBefore.h"
 #include "margin/HubMarginShape.h"
@@ -29,7 +28,8 @@ TEST(HubMarginItemLook, StepsBackForTheAskBoxAndOpenNotes) {
         {{MarginFocus::Menu{4}}, 1},
         {{MarginFocus::Presence{false}}, 1},
     };
-    for (const auto& [focus, opacity] : cases) EXPECT_EQ(HubMarginItem::opacity(focus), opacity);
+    for (const auto& [focus, opacity] : cases)
+        EXPECT_EQ(HubMarginItem::opacity(focus), opacity);
 }
 
 TEST(HubMarginShapeTitle, NamesTheShapeKind) {
@@ -63,14 +63,15 @@ protected:
         return view;
     }
     static void settle() {
-        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
     }
 };
 
 TEST_F(HubMarginItemTest, AnItemFadesUnderTheAskBoxAndTakesNoClicksThere) {
     int drawn = 0;
-    auto* item = placed(new HubMarginItem(new HubMarginShape("steps", [&] { ++drawn; }), *margin, 0,
-                                          false));
+    auto* item =
+        placed(new HubMarginItem(new HubMarginShape("steps", [&] { ++drawn; }), *margin, 0, false));
     auto* offer = static_cast<HubMarginShape*>(item->content());
     EXPECT_EQ(item->shownOpacity(), 1);
     margin->setFocus({MarginFocus::Asking{wordRange(plan, 3, 5), 100}});
@@ -88,7 +89,8 @@ TEST_F(HubMarginItemTest, AnItemFadesUnderTheAskBoxAndTakesNoClicksThere) {
 TEST_F(HubMarginItemTest, ItemsSettleInTurnExceptAWhyNoteOpenedStraightIntoItsEditor) {
     AppearanceState::shared().setReduceMotion(false);
     auto* later = placed(new HubMarginItem(new HubMarginShape("table", {}), *margin, 1, false));
-    auto* atOnce = placed(new HubMarginItem(new HubMarginWhy(kept, true, *margin), *margin, 0, true));
+    auto* atOnce =
+        placed(new HubMarginItem(new HubMarginWhy(kept, true, *margin), *margin, 0, true));
     auto* settling = qobject_cast<Settle*>(later->graphicsEffect());
     ASSERT_TRUE(settling);
     EXPECT_LT(settling->progress(), 1);
@@ -107,8 +109,8 @@ TEST_F(HubMarginItemTest, AnEarlierReadTellsWhenInWordsAndOpensOnAClick) {
     const Date now = Date::fromUnixSeconds(1'800'000'000);
     hit.readAt = {now.sinceReference - 15 * 86400};
     int opened = 0;
-    auto* view = placed(new HubMarginReadBefore(hit, [&] { return now; }, [&] { ++opened; },
-                                                nullptr, Calendar{"UTC", "en_US"}));
+    auto* view = placed(new HubMarginReadBefore(
+        hit, [&] { return now; }, [&] { ++opened; }, nullptr, Calendar{"UTC", "en_US"}));
     EXPECT_EQ(view->ago(), "2 weeks ago");
     const Label12* kicker = view->findChild<Label12*>();
     ASSERT_TRUE(kicker);

@@ -1,6 +1,5 @@
-#include "app/margin/MarginTestSupport.h"
-
 #include "Reading/WordDiff.h"
+#include "app/margin/MarginTestSupport.h"
 #include "canvas/PageSelection.h"
 #include "margin/HubMarginAsk.h"
 #include "margin/HubMarginMenu.h"
@@ -9,8 +8,8 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QPointer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 namespace lumera::testing {
@@ -42,7 +41,8 @@ protected:
     }
     void select() { margin->page().setSelection(wordRange(plan, 3, 5)); }
     void settle() {
-        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
     }
 };
 
@@ -81,26 +81,31 @@ TEST_F(MarginFloatTest, EachRowReachesItsOperationOnTheSelectedWords) {
     };
     const WordRange words = wordRange(plan, 3, 5);
     const std::vector<Case> cases{
-        {0, [&](const MarginFloatTest&) {
+        {0,
+         [&](const MarginFloatTest&) {
              ASSERT_FALSE(margin->ledger().threads().empty());
              EXPECT_EQ(margin->ledger().threads().back().kind, Kind::explain);
              EXPECT_EQ(margin->ledger().threads().back().range, words);
          }},
-        {1, [&](const MarginFloatTest&) {
+        {1,
+         [&](const MarginFloatTest&) {
              ASSERT_TRUE(margin->focus().is<MarginFocus::Asking>());
              EXPECT_EQ(margin->focus().as<MarginFocus::Asking>()->range, words);
              EXPECT_FALSE(margin->changing());
          }},
-        {2, [&](const MarginFloatTest&) {
+        {2,
+         [&](const MarginFloatTest&) {
              ASSERT_FALSE(margin->ledger().threads().empty());
              EXPECT_EQ(margin->ledger().threads().back().kind, Kind::draw);
          }},
-        {3, [&](const MarginFloatTest&) {
+        {3,
+         [&](const MarginFloatTest&) {
              ASSERT_TRUE(margin->focus().is<MarginFocus::Asking>());
              EXPECT_EQ(margin->focus().as<MarginFocus::Asking>()->range, wholeBlocks(plan, words));
              EXPECT_TRUE(margin->changing());
          }},
-        {4, [&](const MarginFloatTest&) {
+        {4,
+         [&](const MarginFloatTest&) {
              ASSERT_EQ(host.toggled.size(), 1u);
              EXPECT_EQ(host.toggled[0].at(0).words, words);
          }},
@@ -155,9 +160,10 @@ TEST_F(MarginFloatTest, TheOverlayMayDropAViewTheMomentTheFocusChanges) {
     // As the overlay does: the view goes as soon as the focus moves off it.
     const auto dropOnFocus = [this](QWidget* view) {
         QPointer<QWidget> guarded(view);
-        QObject::connect(margin.get(), &MarginModel::changed, view, [guarded](MarginModel::Field f) {
-            if (f == MarginModel::Field::focus && guarded) delete guarded.data();
-        });
+        QObject::connect(margin.get(), &MarginModel::changed, view,
+                         [guarded](MarginModel::Field f) {
+                             if (f == MarginModel::Field::focus && guarded) delete guarded.data();
+                         });
         return guarded;
     };
     select();

@@ -1,5 +1,4 @@
 #include "app/margin/MarginTestSupport.h"
-
 #include "margin/HubMarginPresence.h"
 #include "style/Labels.h"
 #include "style/Pressable.h"
@@ -60,7 +59,8 @@ TEST_F(HubMarginPresenceTest, TheDefaultsAreCheckedAndEveryRowExplainsItselfWhol
     EXPECT_GT(popover->rows()[0]->height(), oneLine + 10);
     EXPECT_LE(popover->geometry().bottom(), window.height());
     QStringList labels;
-    for (Label12* label : popover->findChildren<Label12*>()) labels << label->accessibleName();
+    for (Label12* label : popover->findChildren<Label12*>())
+        labels << label->accessibleName();
     EXPECT_EQ(labels, QStringList({"Claude speaks", "Show"}));
 }
 

@@ -216,6 +216,30 @@ TEST_F(EditCardModelTest, AcceptUndoAndRejectInTheNoteDriveTheMargin) {
     EXPECT_EQ(firstBlock(), QStringLiteral("The river floods every spring."));
 }
 
+// A picture of a note holding a proposal; only with LUMERA_CARD_SHOTS naming a folder.
+TEST_F(EditCardModelTest, Shots) {
+    const QString folder = qEnvironmentVariable("LUMERA_CARD_SHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "set LUMERA_CARD_SHOTS to a folder";
+    for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        AppearanceState::shared().setTheme(theme);
+        QWidget page;
+        page.setAutoFillBackground(true);
+        QPalette colors = page.palette();
+        colors.setColor(QPalette::Window, Palette::color(Palette::paper));
+        page.setPalette(colors);
+        auto* column = new QVBoxLayout(&page);
+        column->setContentsMargins(16, 16, 24, 16);
+        column->addWidget(new HubMarginNote(*margin, asked));
+        column->addStretch(1);
+        margin->setFocus({MarginFocus::Note{asked}});
+        page.resize(360, 260);
+        page.show();
+        QApplication::processEvents();
+        page.grab().save(folder + QStringLiteral("/edit-note-") + theme + QStringLiteral(".png"));
+    }
+    AppearanceState::shared().setTheme(QStringLiteral("system"));
+}
+
 // Pictures of the card for a person to look at; only with LUMERA_CARD_SHOTS naming a folder.
 TEST(HubMarginEditTest, Shots) {
     const QString folder = qEnvironmentVariable("LUMERA_CARD_SHOTS");

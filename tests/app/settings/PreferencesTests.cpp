@@ -1,6 +1,6 @@
 #include "settings/FontFamilyPicker.h"
 #include "settings/Keycaps.h"
-#include "settings/ModelChoice.h"
+#include "reader/ModelChoice.h"
 #include "settings/Preferences.h"
 #include "settings/ReadingSettings.h"
 #include "settings/SettingsPreview.h"

@@ -45,6 +45,25 @@ TEST_F(Projects, ANewProjectTakesTheNextDotAndOpensForRenaming) {
     EXPECT_FALSE(hub.renaming());
 }
 
+// Keeping a draft writes only a name that is new: blanks or the name as it stands write
+// nothing, so the ways a rename ends never store an unchanged name.
+TEST_F(Projects, KeepingADraftWritesOnlyANewName) {
+    wait(app->start());
+    const Project project = app->projects().front();
+    const auto folder = app->store().createFolder("Notes", project.id, std::nullopt, systemNow());
+    wait(app->reloadProjects());
+    using Kind = HubRenaming::Kind;
+    const std::tuple<HubRenaming, const char*, bool> cases[] = {
+        {{Kind::project, project.id}, "   ", false},
+        {{Kind::project, project.id}, " Reading ", false},
+        {{Kind::project, project.id}, "Papers", true},
+        {{Kind::folder, folder.id}, "Notes", false},
+        {{Kind::folder, folder.id}, "Notes 2", true},
+    };
+    for (const auto& [target, draft, writes] : cases)
+        EXPECT_EQ(app->renames(target, draft), writes) << draft;
+}
+
 TEST_F(Projects, AFolderTooDeepIsRefusedAndTheSidebarStillReloads) {
     wait(app->start());
     const QUuid project = app->projects().front().id;

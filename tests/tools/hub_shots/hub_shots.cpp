@@ -25,6 +25,9 @@
 #include "reader/GuideState.h"
 #include "reader/ReadAloud.h"
 #include "reader/ReaderSession.h"
+#include "sidebar/HubSidebar.h"
+#include "sidebar/SidebarTreeModel.h"
+#include "sidebar/SidebarTreeView.h"
 #include "style/Appearance.h"
 #include "agents/CLIStatus.h"
 #include "settings/FontFamilyPicker.h"
@@ -41,6 +44,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QMessageBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -183,6 +189,13 @@ Sample fillLibrary(LibraryStore& store) {
     const Document written = writtenPage();
     store.save(LibraryEntry{written, 0, std::nullopt, std::nullopt}, reading.id);
     sample.documents.push_back(written.id);
+    // Folders two levels deep, and a third project, so the tree has branches to show.
+    const ProjectFolder speeches = store.createFolder(QStringLiteral("Speeches"), reading.id, std::nullopt, daysAgo(8));
+    const ProjectFolder drafts = store.createFolder(QStringLiteral("Drafts"), reading.id, speeches.id, daysAgo(7));
+    store.createFolder(QStringLiteral("Later"), reading.id, std::nullopt, daysAgo(6));
+    store.moveDocument(sample.documents[3], reading.id, speeches.id);
+    store.moveDocument(sample.documents[4], reading.id, drafts.id);
+    store.createProject(QStringLiteral("Thesis"), 4, daysAgo(3));
     // Reading part-way through two of them.
     for (size_t i : {size_t(0), size_t(3)})
         if (auto entry = store.loadEntry(sample.documents[i])) {
@@ -351,6 +364,66 @@ bool figuresShot(const QString& out, const QString& theme, const std::optional<L
     });
 }
 
+// The sidebar cut from the screen: the tree with every project open, a row's menu, a rename
+// in progress and a drag over a folder.
+bool sidebarShots(const QString& out, const QString& theme, HubController& hub, AppModel& model) {
+    QWidget* window = hub.window();
+    auto* sidebar = window ? window->findChild<HubSidebar*>() : nullptr;
+    if (!sidebar) return false;
+    const auto shot = [&](const QString& name, int beyond = 0) {
+        const QRect area(sidebar->mapToGlobal(QPoint(0, 0)), sidebar->size() + QSize(beyond, 0));
+        const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0).copy(area);
+        const QString path = QDir(out).filePath(name + "-" + theme + QStringLiteral(".png"));
+        if (!screen.save(path)) return false;
+        std::cout << path.toStdString() << "\n";
+        return true;
+    };
+    QSet<QUuid> open;
+    for (const Project& project : model.projects()) open.insert(project.id);
+    hub.model().setOpenProjects(open);
+    wait(600);
+    bool saved = shot(QStringLiteral("sidebar"));
+
+    SidebarTreeView* tree = sidebar->tree();
+    const SidebarTreeModel& rows = tree->treeModel();
+    int folderRow = -1;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        if (rows.line(row).kind == SidebarLine::Kind::folder) {
+            folderRow = row;
+            break;
+        }
+    if (folderRow >= 0) {
+        // The pointer over the folder shows its chevron, More and Add; its menu opens below.
+        const QRect line = tree->visualRect(rows.index(folderRow));
+        QTest::mouseMove(tree->viewport(), line.center());
+        wait(200);
+        if (QMenu* menu = tree->menuFor(folderRow, SidebarPointer::Part::more)) {
+            menu->popup(tree->viewport()->mapToGlobal(line.bottomRight() - QPoint(48, -2)));
+            wait(500);
+            saved &= shot(QStringLiteral("sidebar-menu"), 200);
+            menu->close();
+            wait(200);
+        }
+        tree->showDropTarget(folderRow);
+        QTest::mouseMove(tree->viewport(), QPoint(2, tree->viewport()->height() - 2));
+        wait(300);
+        saved &= shot(QStringLiteral("sidebar-drop"));
+        tree->showDropTarget(-1);
+        if (const ProjectFolder* folder = rows.folder(rows.line(folderRow)))
+            if (const auto project = model.project(rows.line(folderRow).project)) {
+                hub.model().startRenaming(*folder, *project);
+                hub.model().setRenameDraft(QStringLiteral("Speeches and lett"));
+                wait(500);
+                if (auto* field = tree->nameField()) field->editor()->setText(hub.model().renameDraft());
+                wait(300);
+                saved &= shot(QStringLiteral("sidebar-rename"));
+                finish(model.endRenaming(false));
+                wait(300);
+            }
+    }
+    return saved;
+}
+
 // The settings place on each of its tabs, the font list open, a shortcut being recorded,
 // and the agents tab before and after Claude Code is connected.
 bool settingsShots(const QString& out, const QString& theme, AppModel& model, QWidget* window) {
@@ -508,6 +581,8 @@ int main(int argc, char** argv) {
         hub.model().go(HubPlace::project(sample.reading));
         wait(700);
         saved &= save(out, "library-" + theme);
+        saved &= sidebarShots(out, theme, hub, model);
+        if (qEnvironmentVariableIsSet("LUMERA_SHOTS_SIDEBAR_ONLY")) continue;
 
         for (size_t i : {size_t(3), size_t(0)})
             if (auto entry = finish(model.library().entry(sample.documents[i])))

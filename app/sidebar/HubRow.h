@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Library/Projects/SidebarTree.h"
+#include "Library/Store/LibraryEntry.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace lumera {
+
+// A document or page line of the sidebar tree: what it shows and the summary behind it.
+struct HubRow {
+    enum class Kind { page, document };
+
+    QUuid id; // the document's, for page lines too
+    QString title;
+    QString symbol;
+    std::optional<LibrarySummary> summary;
+    Kind kind = Kind::document;
+
+    // "Pages" or "Documents".
+    static QString rawValue(Kind kind);
+    // The symbol of a document's display type.
+    static QString symbolFor(const Source& source);
+
+    using Rows = QHash<QUuid, HubRow>;
+    // The tree of the projects with only the documents the library lists, and a line for
+    // every document it names. A document met twice takes its last kind; of two summaries
+    // with one id the first wins.
+    static std::pair<SidebarTree, Rows> sidebarTree(const std::vector<Project>& projects,
+                                                    const std::vector<LibrarySummary>& library,
+                                                    const QSet<QUuid>& open,
+                                                    const QSet<QUuid>& folded);
+
+    friend bool operator==(const HubRow&, const HubRow&) = default;
+};
+
+} // namespace lumera

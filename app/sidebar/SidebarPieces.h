@@ -1,0 +1,101 @@
+#pragma once
+
+#include "sidebar/SidebarLine.h"
+#include "style/Pressable.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QPainter;
+class QRectF;
+
+namespace lumera {
+
+// The folder symbol in a project's colour: solid for a project, outlined for a folder.
+namespace HubFolderMark {
+void draw(QPainter& painter, const QRectF& slot, int dot, bool filled);
+}
+
+// A 12-point mark of a document's reading state: a dot while reading, a ring while unread,
+// a full disc once finished.
+namespace StatusRing {
+inline constexpr double side = 12;
+void draw(QPainter& painter, const QRectF& square, SidebarLine::Reading state);
+}
+
+// The 7-point dot of a document being read.
+void drawReadingPoint(QPainter& painter, const QPointF& centre);
+
+// Draws the label shrunk to 0.97 about its centre while the control is held.
+void pressScale(QPainter& painter, const Pressable& control);
+
+// The search box at the top of the sidebar: looks like a field, acts as a button.
+class HubSearchBox : public Pressable {
+    Q_OBJECT
+public:
+    explicit HubSearchBox(QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A square symbol button of the sidebar's top bar; its title is its tooltip.
+class HubTopButton : public Pressable {
+    Q_OBJECT
+public:
+    HubTopButton(const QString& title, const QString& symbol, QWidget* parent = nullptr);
+    void setOn(bool on);
+    void setDetail(const std::optional<QString>& detail);
+    bool isOn() const { return on; }
+    QSize sizeHint() const override;
+    // "Highlights" or "Highlights, 12".
+    static QString accessibleText(const QString& title, const std::optional<QString>& detail);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString title;
+    QString symbol;
+    bool on = false;
+    std::optional<QString> detail;
+};
+
+// A small symbol button of a header, washed under the pointer.
+class SidebarIconButton : public Pressable {
+    Q_OBJECT
+public:
+    SidebarIconButton(const QString& symbol, const QString& label, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString symbol;
+};
+
+// A plain line of the sidebar's foot: an icon, a title and a short count.
+class HubSidebarRow : public Pressable {
+    Q_OBJECT
+public:
+    using Icon = std::function<void(QPainter&, const QRectF&)>;
+    HubSidebarRow(const QString& title, Icon icon, QWidget* parent = nullptr);
+    void setCount(const std::optional<QString>& count);
+    void setOn(bool on);
+    void setIcon(Icon icon);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString title;
+    Icon icon;
+    std::optional<QString> count;
+    bool on = false;
+};
+
+} // namespace lumera

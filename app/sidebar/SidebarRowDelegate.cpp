@@ -1,0 +1,168 @@
+#include "sidebar/SidebarRowDelegate.h"
+
+#include "sidebar/SidebarMetrics.h"
+#include "sidebar/SidebarPieces.h"
+#include "sidebar/SidebarTreeModel.h"
+#include "style/Icons.h"
+#include "style/Palette.h"
+#include "style/TextStyle.h"
+
+#include <QPainter>
+
+namespace lumera {
+
+namespace M = SidebarMetrics;
+
+namespace {
+
+TextStyle serifStyle() {
+    return TextStyle::inFace(QStringLiteral("SourceSerif4Roman-Regular"), 15, 20, 430);
+}
+
+void fillLine(QPainter& painter, const QRectF& rect, bool on, bool hovering) {
+    QColor fill;
+    if (on)
+        fill = Palette::color(Palette::wash);
+    else if (hovering)
+        fill = Palette::color(Palette::edge, 0.04);
+    else
+        return;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(rect, M::radius, M::radius);
+}
+
+void drawTitle(QPainter& painter, const QRectF& rect, const QString& title, const QFont& font,
+               const QColor& colour) {
+    painter.setFont(font);
+    painter.setPen(colour);
+    const QString shown =
+        painter.fontMetrics().elidedText(title, Qt::ElideRight, int(std::max(0.0, rect.width())));
+    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+}
+
+void drawMenuButton(QPainter& painter, const QRectF& rect, const QString& symbol, bool hovering) {
+    if (hovering) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Palette::color(Palette::edge, 0.08));
+        painter.drawRoundedRect(rect, 6, 6);
+    }
+    Icons::draw(painter, rect, symbol, Palette::color(hovering ? Palette::ink : Palette::muted), 13);
+}
+
+} // namespace
+
+SidebarRowDelegate::SidebarRowDelegate(const SidebarPointer& pointer, QObject* parent)
+    : QStyledItemDelegate(parent), pointer(pointer) {}
+
+QFont SidebarRowDelegate::serifFont() { return serifStyle().font(); }
+
+QFont SidebarRowDelegate::branchFont(qint64 depth, bool on) {
+    if (depth > 0) return serifFont();
+    TextStyle body = TextStyle::body();
+    body.weight = on ? TextStyle::Weight::medium : TextStyle::Weight::regular;
+    body.axisWeight.reset();
+    return body.font();
+}
+
+double SidebarRowDelegate::titleLeft(const SidebarLine& line) {
+    if (line.isBranch()) return M::branchInset(line.depth) + M::chevronSlot() + 8;
+    return M::treeInset(line.depth) + M::chevronSlot() + 9;
+}
+
+QSize SidebarRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+    return QSize(option.rect.width(), M::rowHeight());
+}
+
+void SidebarRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) const {
+    const auto* model = qobject_cast<const SidebarTreeModel*>(index.model());
+    if (!model) return;
+    const SidebarLine& line = model->line(index.row());
+    const bool on = model->isOn(line);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::TextAntialiasing);
+    if (line.isBranch())
+        paintBranch(*painter, option.rect, line, on, index.row());
+    else
+        paintDocument(*painter, option.rect, line, on, index.row());
+    painter->restore();
+}
+
+void SidebarRowDelegate::paintBranch(QPainter& painter, const QRectF& rect, const SidebarLine& line,
+                                     bool on, int row) const {
+    const bool hovering = pointer.hoveredRow == row;
+    fillLine(painter, rect, on, hovering);
+    painter.translate(rect.topLeft());
+    const double width = rect.width(), height = rect.height();
+
+    const QRectF slot = M::chevronRect(line.depth, height);
+    if (hovering && line.holds) {
+        // The chevron takes the mark's place under the pointer, turned down while open.
+        painter.save();
+        painter.translate(slot.center());
+        if (line.open) painter.rotate(90);
+        const double side = M::scaled(10);
+        Icons::draw(painter, QRectF(-slot.width() / 2, -slot.height() / 2, slot.width(), slot.height()),
+                    QStringLiteral("chevron.right"),
+                    Palette::color(pointer.part == SidebarPointer::Part::chevron ? Palette::ink
+                                                                                 : Palette::muted),
+                    side);
+        painter.restore();
+    } else {
+        HubFolderMark::draw(painter, slot, line.dot, line.kind == SidebarLine::Kind::project);
+    }
+
+    const double left = titleLeft(line);
+    double right = width - 8;
+    if (hovering) {
+        right = width - 42 - 4;
+        drawMenuButton(painter, M::moreRect(width, height), QStringLiteral("ellipsis"),
+                       pointer.part == SidebarPointer::Part::more);
+        drawMenuButton(painter, M::addRect(width, height), QStringLiteral("plus"),
+                       pointer.part == SidebarPointer::Part::add);
+    } else if (!line.open && line.count >= 1) {
+        const TextStyle caps = TextStyle::caps();
+        const QString count = QString::number(line.count);
+        const double w = caps.width(count);
+        caps.draw(painter, QRectF(width - 8 - w, 0, w, height), count, Palette::color(Palette::muted));
+        right = width - 8 - w - 4;
+    }
+    const QColor colour = on ? Palette::color(Palette::ink)
+                             : Palette::color(line.depth > 0 ? Palette::pageText : Palette::text);
+    drawTitle(painter, QRectF(left, 0, right - left, height), line.title,
+              branchFont(line.depth, on), colour);
+
+    if (pointer.targetedRow == row) {
+        painter.setPen(QPen(Palette::color(Palette::text), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(0.5, 0.5, width - 1, height - 1), M::radius - 0.5,
+                                M::radius - 0.5);
+    }
+}
+
+void SidebarRowDelegate::paintDocument(QPainter& painter, const QRectF& rect,
+                                       const SidebarLine& line, bool on, int row) const {
+    fillLine(painter, rect, on, pointer.hoveredRow == row);
+    painter.translate(rect.topLeft());
+    const double width = rect.width(), height = rect.height();
+    const double inset = M::treeInset(line.depth);
+    const double slot = M::chevronSlot();
+    Icons::draw(painter, QRectF(inset, 0, slot, height), line.symbol,
+                Palette::color(on ? Palette::ink : Palette::muted), M::scaled(14));
+    double right = width - 8;
+    if (line.reading == SidebarLine::Reading::reading) {
+        drawReadingPoint(painter, QPointF(right - 3.5, height / 2));
+        right -= 7 + 4;
+    }
+    QColor colour = Palette::color(Palette::pageText);
+    if (on)
+        colour = Palette::color(Palette::ink);
+    else if (line.reading == SidebarLine::Reading::finished)
+        colour = Palette::color(Palette::muted);
+    const double left = titleLeft(line);
+    drawTitle(painter, QRectF(left, 0, right - left, height), line.title, serifFont(), colour);
+}
+
+} // namespace lumera

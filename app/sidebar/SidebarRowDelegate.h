@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace lumera {
+
+class SidebarTreeModel;
+struct SidebarLine;
+
+// The pointer and drag state the rows are drawn with; the view keeps it.
+struct SidebarPointer {
+    enum class Part { none, row, chevron, more, add };
+    int hoveredRow = -1;
+    Part part = Part::none;
+    int targetedRow = -1;
+};
+
+// Draws the sidebar's lines: a project or folder line with its mark, title and count (and,
+// under the pointer, its chevron, More and Add), and a document line with its symbol, its
+// serif title and the dot of a document being read.
+class SidebarRowDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    SidebarRowDelegate(const SidebarPointer& pointer, QObject* parent = nullptr);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // The title faces: a project's in the interface face, a folder's and a document's in
+    // the serif.
+    static QFont branchFont(qint64 depth, bool on);
+    static QFont serifFont();
+    // Where a line's title starts.
+    static double titleLeft(const SidebarLine& line);
+
+private:
+    void paintBranch(QPainter& painter, const QRectF& rect, const SidebarLine& line, bool on,
+                     int row) const;
+    void paintDocument(QPainter& painter, const QRectF& rect, const SidebarLine& line, bool on,
+                       int row) const;
+
+    const SidebarPointer& pointer;
+};
+
+} // namespace lumera

@@ -1,0 +1,179 @@
+// The sidebar's tree on screen (offscreen): clicks, the row menus, the name field's ways
+// of ending a rename, and which drags it takes.
+
+#include "LibraryHost.h"
+#include "sidebar/HubAccountRow.h"
+#include "sidebar/HubNameField.h"
+#include "sidebar/HubSidebar.h"
+#include "sidebar/SidebarPieces.h"
+#include "sidebar/RowDrag.h"
+#include "sidebar/SidebarMetrics.h"
+#include "sidebar/SidebarTreeModel.h"
+#include "sidebar/SidebarTreeView.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace lumera::test {
+namespace {
+
+Date day() { return Date::fromUnixSeconds(1'700'000'000); }
+
+struct SidebarView : ::testing::Test {
+    LibraryHost host;
+    Project alpha = host.store->createProject("Alpha", 0, day());
+    ProjectFolder one = host.store->createFolder("One", alpha.id, std::nullopt, day());
+    ProjectFolder two = host.store->createFolder("Two", alpha.id, one.id, day());
+    ProjectFolder three = host.store->createFolder("Three", alpha.id, two.id, day());
+    QUuid document = host.addDocument("Essay", alpha.id);
+    std::unique_ptr<HubSidebar> sidebar;
+    SidebarTreeView* tree = nullptr;
+
+    void SetUp() override {
+        host.open = {alpha.id};
+        host.reload();
+        sidebar = std::make_unique<HubSidebar>(host);
+        sidebar->resize(260, 700);
+        sidebar->show();
+        tree = sidebar->tree();
+        QApplication::processEvents();
+    }
+    int rowOf(const QUuid& id) const {
+        const auto& lines = tree->treeModel().lines();
+        for (std::size_t row = 0; row < lines.size(); ++row)
+            if (lines[row].id == id) return int(row);
+        return -1;
+    }
+    QRect lineRect(const QUuid& id) const { return tree->visualRect(tree->treeModel().index(rowOf(id))); }
+    void click(const QPoint& at) {
+        QTest::mouseMove(tree->viewport(), at);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    }
+    static QStringList titles(QMenu* menu) {
+        QStringList shown;
+        for (QAction* action : menu->actions()) shown << (action->isSeparator() ? "-" : action->text());
+        delete menu;
+        return shown;
+    }
+};
+
+TEST_F(SidebarView, AClickGoesToTheLineAndTheChevronFoldsWithoutGoing) {
+    click(lineRect(document).center());
+    click(lineRect(one.id).center());
+    EXPECT_EQ(host.calls, QStringList({"open " + document.toString(), "folder " + one.id.toString()}));
+    const QRect line = lineRect(one.id);
+    click(line.topLeft() + SidebarMetrics::chevronRect(1, line.height()).center().toPoint());
+    EXPECT_TRUE(host.folded.contains(one.id));
+    EXPECT_EQ(host.calls.size(), 2) << "the chevron does not go to the folder";
+    EXPECT_EQ(rowOf(two.id), -1);
+}
+
+TEST_F(SidebarView, TheAddMenuOffersANewFolderOnlyWhereItStaysWithinThreeLevels) {
+    using Part = SidebarPointer::Part;
+    EXPECT_EQ(titles(tree->menuFor(rowOf(alpha.id), Part::add)), QStringList({"Import File…", "New Folder"}));
+    EXPECT_EQ(titles(tree->menuFor(rowOf(two.id), Part::add)), QStringList({"Import File…", "New Folder"}));
+    EXPECT_EQ(titles(tree->menuFor(rowOf(three.id), Part::add)), QStringList({"Import File…"}));
+    EXPECT_EQ(titles(tree->menuFor(rowOf(three.id), Part::more)), QStringList({"folder Three"}));
+    EXPECT_EQ(titles(tree->menuFor(rowOf(document), Part::more)), QStringList({"document Essay"}));
+    EXPECT_EQ(titles(tree->menuFor(rowOf(alpha.id), Part::more)), QStringList({"project Alpha"}));
+}
+
+struct RenameCase {
+    const char* name;
+    std::function<void(SidebarView&, QLineEdit*)> end;
+    QString expected;
+};
+
+TEST_F(SidebarView, ARenameEndsOnceWhicheverWayItEnds) {
+    const RenameCase cases[] = {
+        {"Return, then the focus leaves",
+         [](SidebarView&, QLineEdit* edit) {
+             QTest::keyClick(edit, Qt::Key_Return);
+             edit->clearFocus();
+         },
+         "endRenaming 1 Two b"},
+        {"the focus leaves", [](SidebarView&, QLineEdit* edit) { edit->clearFocus(); }, "endRenaming 1 Two b"},
+        {"Escape, then the focus leaves",
+         [](SidebarView&, QLineEdit* edit) {
+             QTest::keyClick(edit, Qt::Key_Escape);
+             edit->clearFocus();
+         },
+         "endRenaming 0 Two b"},
+        {"the line goes away",
+         [](SidebarView& test, QLineEdit*) { test.host.setFoldedFolders({test.one.id}); },
+         "endRenaming 1 Two b"},
+        {"the sidebar hides", [](SidebarView& test, QLineEdit*) { test.sidebar->hide(); },
+         "endRenaming 1 Two b"},
+    };
+    for (const RenameCase& c : cases) {
+        host.calls.clear();
+        host.setFoldedFolders({});
+        sidebar->show();
+        sidebar->activateWindow();
+        host.startRenaming({SidebarHost::Renaming::Kind::folder, two.id}, "Two");
+        QApplication::processEvents();
+        HubNameField* field = tree->nameField();
+        ASSERT_TRUE(field) << c.name;
+        QLineEdit* edit = field->editor();
+        EXPECT_EQ(edit->text(), "Two");
+        EXPECT_EQ(edit->placeholderText(), "Folder");
+        EXPECT_EQ(field->geometry(), lineRect(two.id)) << "the field stands in the line";
+        edit->setFocus();
+        edit->end(false);
+        QTest::keyClicks(edit, " b");
+        EXPECT_EQ(host.draft, "Two b");
+        c.end(*this, edit);
+        QApplication::processEvents();
+        EXPECT_EQ(host.calls, QStringList{c.expected}) << c.name;
+        EXPECT_FALSE(tree->nameField()) << c.name;
+    }
+}
+
+TEST_F(SidebarView, RowsAreTakenOnlyFromThisProgramsOwnDrags) {
+    std::unique_ptr<QMimeData> rows(RowDrag::payload({document}));
+    EXPECT_TRUE(tree->accepts(rows.get(), true, rowOf(one.id)));
+    EXPECT_FALSE(tree->accepts(rows.get(), false, rowOf(one.id)))
+        << "a drag from another program never moves rows";
+    EXPECT_FALSE(tree->accepts(rows.get(), true, rowOf(document))) << "documents take no drops";
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile("/tmp/a.md")});
+    EXPECT_TRUE(tree->accepts(&files, false, rowOf(alpha.id)));
+    QMimeData text;
+    text.setText(RowDrag::text({document}));
+    EXPECT_FALSE(tree->accepts(&text, false, rowOf(one.id)));
+}
+
+TEST_F(SidebarView, TheFootShowsTheUpdateOnlyWhileOneIsFound) {
+    EXPECT_FALSE(sidebar->updateRow()->isVisible());
+    EXPECT_FALSE(sidebar->setupRow()->isVisible()) << "setup is done in this library";
+    host.update = "1.5 (30)";
+    emit host.footChanged();
+    ASSERT_TRUE(sidebar->updateRow()->isVisible());
+    EXPECT_EQ(sidebar->updateRow()->accessibleDescription(), "Version 1.5 (30)");
+    QTest::mouseClick(sidebar->updateRow(), Qt::LeftButton);
+    EXPECT_EQ(host.calls, QStringList{"checkForUpdates"});
+    EXPECT_EQ(sidebar->accountRow()->statusText(), "Not connected");
+}
+
+TEST(AccountRow, TheFirstNameIsTheFirstWordOfTheFullNameElseTheLogin) {
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"ada lovelace,,,", "ada", "ada"},
+        {"Grace Hopper", "grace", "Grace"},
+        {"   ,Room 4", "alan", "alan"},
+        {"", "alan", "alan"},
+        {"Émile", "e", "Émile"},
+    };
+    for (const auto& [gecos, login, first] : cases)
+        EXPECT_EQ(HubAccountRow::firstName(QString::fromUtf8(gecos), login), QString::fromUtf8(first)) << gecos;
+    EXPECT_EQ(HubAccountRow::initial("ada"), "A");
+    EXPECT_EQ(HubAccountRow::toolTipText(std::nullopt), "Settings  Ctrl+,");
+    EXPECT_EQ(HubAccountRow::toolTipText(QString("Claude Code · Opus")), "Settings  Ctrl+,  Claude Code · Opus");
+    EXPECT_EQ(HubAccountRow::accessibleText("ada", std::nullopt), "Settings, ada, not connected");
+}
+
+} // namespace
+} // namespace lumera::test

@@ -1,0 +1,55 @@
+// The sidebar in a window of its own on a scratch library, for drops from another program:
+// project "Alpha" open, holding the folder "Essays". Writes to LUMERA_PROBE_LOG, once laid
+// out, "row NAME X Y" for the centre of each line on screen, then "ready"; afterwards each
+// action the sidebar asked of its host, one a line.
+
+#include "../LibraryHost.h"
+#include "sidebar/HubSidebar.h"
+#include "sidebar/SidebarTreeModel.h"
+#include "sidebar/SidebarTreeView.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTimer>
+
+using namespace lumera;
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    test::LibraryHost host;
+    const Date day = Date::fromUnixSeconds(1'700'000'000);
+    const Project alpha = host.store->createProject("Alpha", 0, day);
+    host.store->createFolder("Essays", alpha.id, std::nullopt, day);
+    host.open = {alpha.id};
+    host.reload();
+
+    HubSidebar sidebar(host);
+    sidebar.setWindowTitle(QStringLiteral("sidebar drops"));
+    sidebar.setGeometry(0, 0, 280, 600);
+    sidebar.show();
+
+    const QString logPath = qEnvironmentVariable("LUMERA_PROBE_LOG");
+    const auto write = [&](const QStringList& lines) {
+        QFile log(logPath);
+        if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+        log.write((lines.join('\n') + '\n').toUtf8());
+    };
+    QStringList opening;
+    QTimer::singleShot(800, &sidebar, [&] {
+        SidebarTreeView* tree = sidebar.tree();
+        const SidebarTreeModel& model = tree->treeModel();
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QPoint centre =
+                tree->viewport()->mapToGlobal(tree->visualRect(model.index(row)).center());
+            opening << QStringLiteral("row %1 %2 %3").arg(model.line(row).title).arg(centre.x()).arg(centre.y());
+        }
+        opening << QStringLiteral("ready");
+        write(opening);
+    });
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &sidebar, [&] {
+        if (!opening.isEmpty()) write(opening + host.calls);
+    });
+    poll.start(100);
+    return application.exec();
+}

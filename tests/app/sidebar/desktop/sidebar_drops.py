@@ -1,0 +1,65 @@
+#!/usr/bin/env python3
+"""Files and folders dragged from another program onto the sidebar, under Xvfb.
+
+Usage: sidebar_drops.py SIDEBAR_WINDOW DRAG_SOURCE CASE
+
+The sidebar window runs on a scratch library; a second program drags file locations as a
+file manager does, driven by xdotool; the sidebar's log says what it asked of its host.
+"""
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "desktop"))
+from xvfb_desktop import check, run_case  # noqa: E402
+
+
+def lines(log):
+    try:
+        with open(log) as file:
+            return [line.rstrip("\n") for line in file]
+    except FileNotFoundError:
+        return []
+
+
+def case(window, source, name):
+    def body(desktop):
+        log = os.path.join(desktop.root, "sidebar.log")
+        dropped = os.path.join(desktop.root, "drops")
+        os.makedirs(os.path.join(dropped, "linked"))
+        with open(os.path.join(dropped, "a.md"), "w") as file:
+            file.write("# A\n\nDropped from the file manager.\n")
+        target, path, expected = {
+            "file_on_folder": ("Essays", os.path.join(dropped, "a.md"), "import a.md "),
+            "folder_on_folder": ("Essays", os.path.join(dropped, "linked"), "project drop linked"),
+            "file_on_project": ("Alpha", os.path.join(dropped, "a.md"), "project drop a.md"),
+        }[name]
+        desktop.spawn([window], env={"LUMERA_PROBE_LOG": log})
+        desktop.wait_for(lambda: "ready" in lines(log), 60, "the sidebar window")
+        rows = {}
+        for line in lines(log):
+            if line.startswith("row "):
+                title, x, y = line[4:].rsplit(" ", 2)
+                rows[title] = (int(x), int(y))
+        check(target in rows, "no line %s in %r" % (target, rows))
+        desktop.spawn([source, path])
+        desktop.window("--name", "drag source", seconds=30)
+        time.sleep(0.5)
+        desktop.run(["xdotool", "mousemove", "700", "200", "mousedown", "1"])
+        x, y = rows[target]
+        for step in range(1, 11):
+            desktop.run(["xdotool", "mousemove", str(700 + (x - 700) * step // 10), str(200 + (y - 200) * step // 10)])
+            time.sleep(0.05)
+        desktop.run(["xdotool", "mousemove", str(x + 1), str(y)])
+        time.sleep(0.3)
+        desktop.run(["xdotool", "mouseup", "1"])
+        desktop.wait_for(lambda: any(l.startswith(expected) for l in lines(log)), 20,
+                         "%r in the sidebar's log: %r" % (expected, lines(log)[-4:]))
+        calls = [l for l in lines(log) if not l.startswith("row ") and l != "ready"]
+        check(len(calls) == 1, "one action for one location: %r" % calls)
+    return body
+
+
+if __name__ == "__main__":
+    window, source, name = sys.argv[1:4]
+    sys.exit(run_case("sidebar_" + name, case(window, source, name)))
