@@ -28,8 +28,9 @@ endfunction()
 
 # Unity builds of the test programs: their files compile in batches of eight, so the
 # templates and inline functions they share are compiled once per batch instead of once per
-# file (about 0.45x the compile time measured). Off until a whole tests build has passed with
-# it: files of one batch share their anonymous namespaces, so two helpers of one name clash.
+# file. Files of one batch share their anonymous namespaces and using-directives, so two
+# file-scope helpers of one name in one program clash: give each a name of its own. Off until
+# the shell tests' pending notice no longer leaks when a shard ends on it.
 option(LUMERA_UNITY_TESTS "Compile each test program's files in batches" OFF)
 
 function(lumera_core_library name)

@@ -4,7 +4,9 @@
 #include "hub/HubColumn.h"
 #include "hub/HubController.h"
 #include "hub/HubModel.h"
+#include "figures/PageFigureStage.h"
 #include "hub/ReadingTab.h"
+#include "margin/MarginModel.h"
 #include "panes/HubCompanion.h"
 #include "panes/HubKeyIdeas.h"
 #include "panes/HubReader.h"
@@ -48,8 +50,15 @@ void HubReadingViews::follow() {
         delete reader_;
         delete companionView_;
         delete ideas_;
+        delete stage_;
         disconnect(watching);
+        disconnect(staging);
+        margin_ = tab ? &tab->margin() : nullptr;
         if (tab) {
+            staging = connect(&tab->margin(), &MarginModel::changed, this, [this](MarginModel::Field field) {
+                if (field == MarginModel::Field::pageFigure)
+                    followStage();
+            });
             watching = connect(&tab->session(), &ReaderSession::changed, this, [this](ReaderSession::Field field) {
                 if (field == ReaderSession::Field::showsOverview || field == ReaderSession::Field::phase ||
                     field == ReaderSession::Field::style || field == ReaderSession::Field::showsPreviously) {
@@ -71,6 +80,7 @@ void HubReadingViews::follow() {
         pane->setWaiting(companionView_ ? std::nullopt
                                         : std::optional<EmptyPane::Waiting>(EmptyPane::companionWaiting()));
     followIdeas();
+    followStage();
     fit();
     if (reader_)
         reader_->show();
@@ -96,6 +106,19 @@ void HubReadingViews::followIdeas() {
     }
 }
 
+void HubReadingViews::followStage() {
+    const std::optional<int> block = margin_ ? margin_->pageFigure() : std::nullopt;
+    if (!block || !centre || !margin_->session()) {
+        delete stage_;
+        return;
+    }
+    delete stage_;
+    stage_ = new PageFigureStage(*margin_->session(), *block, margin_.data(), centre);
+    stage_->setGeometry(centre->rect());
+    stage_->show();
+    stage_->raise();
+}
+
 void HubReadingViews::fit() {
     if (reader_ && centre)
         reader_->setGeometry(centre->rect());
@@ -103,6 +126,8 @@ void HubReadingViews::fit() {
         companionView_->setGeometry(companionColumn->rect());
     if (ideas_ && rail)
         ideas_->setGeometry(rail->rect());
+    if (stage_ && centre)
+        stage_->setGeometry(centre->rect());
 }
 
 bool HubReadingViews::eventFilter(QObject* watched, QEvent* event) {

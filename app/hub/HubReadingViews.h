@@ -12,11 +12,13 @@ class HubModel;
 class HubReader;
 class HubCompanionReading;
 class HubKeyIdeas;
+class MarginModel;
+class PageFigureStage;
 
 // Puts the current reading tab's views in the hub's columns: the reader column over the
 // centre, the reading companion over the companion column and, while the panes fold for
 // the page, the key ideas in the folded rail; made again when the tab changes and gone on
-// every other place.
+// every other place. A figure block the margin opens takes the whole centre column.
 class HubReadingViews : public QObject {
     Q_OBJECT
 public:
@@ -35,6 +37,7 @@ private:
     void follow();
     void fit();
     void followIdeas();
+    void followStage();
 
     HubModel& model;
     HubController& actions;
@@ -44,8 +47,11 @@ private:
     QPointer<HubReader> reader_;
     QPointer<HubCompanionReading> companionView_;
     QPointer<HubKeyIdeas> ideas_;
+    QPointer<MarginModel> margin_;
+    QPointer<PageFigureStage> stage_;
     const void* showing = nullptr;
     QMetaObject::Connection watching; // the shown session's changes
+    QMetaObject::Connection staging;  // the shown margin's changes
 };
 
 } // namespace lumera

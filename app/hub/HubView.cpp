@@ -7,11 +7,13 @@
 #include "hub/HubChrome.h"
 #include "hub/HubColumn.h"
 #include "hub/HubController.h"
+#include "hub/HubMarginHost.h"
 #include "hub/HubModel.h"
 #include "hub/HubPaletteView.h"
 #include "hub/HubSidebarHost.h"
 #include "hub/HubWindow.h"
 #include "hub/NoticeBanner.h"
+#include "hub/ReadingTab.h"
 #include "hub/ShareRing.h"
 #include "sidebar/HubSidebar.h"
 #include "sidebar/SidebarMetrics.h"
@@ -73,6 +75,23 @@ HubView::HubView(HubModel& model, HubController& actions, QWidget* parent)
                         &HubModel::screenChanged})
         connect(&model, signal, this, [this] { relayout(true); });
     connect(&model, &HubModel::paletteChanged, this, &HubView::followPalette);
+    // The margin of the current reading tab, over the columns and under the chrome.
+    HubModel* hub = &model;
+    new HubMarginHost(
+        model,
+        [hub]() -> HubMarginHost::Current {
+            const auto place = hub->place();
+            if (!place.isTab())
+                return {};
+            auto tab = std::dynamic_pointer_cast<ReadingTab>(hub->session(place.id));
+            if (!tab)
+                return {};
+            return {&tab->session(), &tab->margin()};
+        },
+        this, companion, [this] {
+            chrome->raise();
+            placeCard();
+        });
     alerts = new HubAlertsView(actions, this);
     laidOut = look();
     relayout(false);

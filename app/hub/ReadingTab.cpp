@@ -2,6 +2,8 @@
 
 #include "hub/KeyPress.h"
 #include "margin/MarginDisplay.h"
+#include "margin/MarginReads.h"
+#include "margin/MarginShapes.h"
 #include "panes/HubReader.h"
 #include "panes/TimeLeft.h"
 #include "reader/GuideState.h"
@@ -55,6 +57,9 @@ void ReadingTab::setShown(bool shown) {
     if (!shown)
         return;
     margin_->loadIfNeeded();
+    margin_->reads().update();
+    margin_->shapes().clearAsked();
+    margin_->shapes().update();
     margin_->checkSend();
 }
 

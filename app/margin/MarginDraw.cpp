@@ -69,7 +69,7 @@ QCoro::Task<> MarginModel::sendFigure(QPointer<MarginModel> self, MarginThread t
             },
             writer, quoted, sentences, context, title, thread.shape, task.token());
     } catch (...) {
-        failure = std::current_exception();
+        failure = unwrapped(std::current_exception());
     }
     if (!self || task.isCancelled())
         co_return;

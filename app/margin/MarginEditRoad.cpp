@@ -47,7 +47,7 @@ QCoro::Task<> MarginModel::sendEdit(QPointer<MarginModel> self, MarginThread thr
             },
             writer, *asked, blocks.targets, blocks.context, document, task.token());
     } catch (...) {
-        failure = std::current_exception();
+        failure = unwrapped(std::current_exception());
     }
     if (!self || task.isCancelled())
         co_return;

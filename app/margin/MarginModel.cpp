@@ -5,6 +5,9 @@
 #include "Library/LibraryStoreOff.h"
 #include "Library/LibraryStoreThreads.h"
 #include "margin/MarginDisplay.h"
+#include "margin/MarginReadBefore.h"
+#include "margin/MarginReads.h"
+#include "margin/MarginShapes.h"
 #include "margin/MarginThreads.h"
 #include "platform/AwaitedWork.h"
 #include "Platform/ErrorSentence.h"
@@ -46,6 +49,24 @@ PageSelection& MarginModel::page() {
     return *page_;
 }
 
+MarginReads& MarginModel::reads() {
+    if (!reads_)
+        reads_ = new MarginReads(*this);
+    return *reads_;
+}
+
+MarginReadBefore& MarginModel::readBefore() {
+    if (!readBefore_)
+        readBefore_ = new MarginReadBefore(*this);
+    return *readBefore_;
+}
+
+MarginShapes& MarginModel::shapes() {
+    if (!shapes_)
+        shapes_ = new MarginShapes(*this);
+    return *shapes_;
+}
+
 MarginThreads& MarginModel::ledger() {
     if (!ledger_) {
         QPointer<MarginModel> self(this);
@@ -81,6 +102,7 @@ QCoro::Task<> MarginModel::loadThreads(QPointer<MarginModel> self) {
     MarginThreads& ledger = self->ledger();
     ledger.setThreads(MarginThread::merged(stored, ledger.threads(), ledger.inHand()));
     ledger.holdUnanswered();
+    self->reads().update();
 }
 
 void MarginModel::loadIfNeeded() {
@@ -93,15 +115,20 @@ void MarginModel::loadIfNeeded() {
 void MarginModel::reload() {
     if (!host())
         return;
+    readBefore().reset();
+    readBefore().refresh();
     loadThreads(QPointer<MarginModel>(this));
 }
 
 std::vector<MarginTask> MarginModel::shutDown(bool holding) {
     pendingClick_.cancel();
+    readBefore().reset();
+    shapes().cancel();
     if (sendCheck_)
         sendCheck_->cancel();
     sendCheck_.reset();
     sendChecked_ = false;
+    reads().stop();
     return ledger().stopAll(holding);
 }
 
@@ -132,6 +159,11 @@ void MarginModel::checkSend() {
         const bool ready = std::holds_alternative<ModelConnection>(route);
         if (self->couldSend_ != ready)
             self->setCouldSend(ready);
+        QPointer<MarginModel> model = self;
+        self->reads().checkBlocked([model] {
+            if (model)
+                model->reads().update();
+        });
     });
 }
 
@@ -145,12 +177,21 @@ void MarginModel::setShow(MarginShow show) {
     if (show == MarginShow::off)
         setFocus({});
     display_.setShow(show);
+    if (show == MarginShow::off)
+        reads().stop();
+    else
+        reads().update();
+    readBefore().refresh();
+    shapes().clearAsked();
+    shapes().update();
     checkSend();
 }
 
 void MarginModel::setSpeak(MarginSpeak speak) {
     leavePresence();
-    display_.setSpeak(speak);
+    reads().setSpeak(speak);
+    shapes().clearAsked();
+    shapes().update();
 }
 
 void MarginModel::toggleMargin() {

@@ -26,6 +26,12 @@
 namespace lumera {
 
 class MarginDisplay;
+class MarginReadBefore;
+class MarginReads;
+class MarginShapes;
+struct MarginPlaced;
+struct MarginShape;
+struct ReadBefore;
 class MarginThreads;
 class ModelConnection;
 class PageSelection;
@@ -116,6 +122,12 @@ public:
     MarginDisplay& display() const { return display_; }
     PageSelection& page();
     MarginThreads& ledger();
+    // Claude reading along.
+    MarginReads& reads();
+    // What the reader read before, beside its sentences.
+    MarginReadBefore& readBefore();
+    // The offer to draw the section's shape.
+    MarginShapes& shapes();
 
     // Lifecycle.
     void loadIfNeeded();
@@ -241,6 +253,16 @@ public:
     void saveWhy();
     void skipWhy();
 
+    // The items beside the words: the shape offer, the why notes, the earlier read, in this
+    // order (MarginItems.cpp).
+    std::vector<MarginPlaced> items();
+    void openReadBefore(const ReadBefore& earlier);
+    // Starts a figure of the section's shape.
+    void drawShape(const MarginShape& shape);
+
+    // A thread's answer kept as a page of the library (MarginPages.cpp).
+    void makePage(const QUuid& id);
+
     // Edits Claude proposed (MarginEdits.cpp).
     enum class EditState { open, stale, accepted, rejected };
     // The threads whose proposal waits and still stands, in page order.
@@ -320,6 +342,8 @@ private:
     void acceptInTurn(std::vector<QUuid> ids, std::size_t next);
     void landAccepted(const QUuid& id, const BlockProposal& accepted, const std::vector<Highlight>& before);
     void setComparing(std::optional<QUuid> id);
+    static QCoro::Task<> openPage(QPointer<MarginModel> self, QUuid page);
+    static QCoro::Task<> openEarlier(QPointer<MarginModel> self, QUuid document, int block);
     static QCoro::Task<> sendEdit(QPointer<MarginModel> self, MarginThread thread,
                                   ModelConnection connection, bool confirmed, MarginTask task);
     void followSession();
@@ -338,6 +362,9 @@ private:
     MarginDisplay& display_;
     PageSelection* page_ = nullptr;
     MarginThreads* ledger_ = nullptr;
+    MarginReads* reads_ = nullptr;
+    MarginReadBefore* readBefore_ = nullptr;
+    MarginShapes* shapes_ = nullptr;
 
     bool couldSend_ = false;
     std::optional<MarginTask> sendCheck_;

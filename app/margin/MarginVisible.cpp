@@ -2,6 +2,9 @@
 
 #include "canvas/PageSelection.h"
 #include "margin/MarginDisplay.h"
+#include "margin/MarginReadBefore.h"
+#include "margin/MarginReads.h"
+#include "margin/MarginShapes.h"
 #include "margin/MarginThreads.h"
 #include "reader/ReaderSession.h"
 
@@ -218,6 +221,9 @@ void MarginModel::pageDidChange() {
     }
     if (!sendChecked_)
         checkSend();
+    reads().update();
+    readBefore().refresh();
+    shapes().update();
 }
 
 void MarginModel::resetForMove() {
@@ -229,6 +235,7 @@ void MarginModel::resetForMove() {
     setHover(std::nullopt);
     setCiteHover(std::nullopt);
     setCiteSentence(std::nullopt);
+    reads().update();
 }
 
 void MarginModel::removeThread(const QUuid& id) {

@@ -2,8 +2,10 @@
 
 #include "Library/LibraryStore.h"
 
+#include <QException>
 #include <QThread>
 #include <QtConcurrentRun>
+#include <exception>
 #include <type_traits>
 #include <utility>
 
@@ -23,6 +25,18 @@ auto storeWork(LibraryStore& store, QThread::Priority priority, Work work, Input
     return store.off(priority, [work, ... inputs = std::move(inputs)](LibraryStore& on) mutable {
         return work(on, std::move(inputs)...);
     });
+}
+
+// The error a pool work threw: the pool hands back any error that is not a QException
+// wrapped in one, which no handler of the original type would catch.
+inline std::exception_ptr unwrapped(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const QUnhandledException& wrapped) {
+        return wrapped.exception() ? wrapped.exception() : error;
+    } catch (...) {
+        return error;
+    }
 }
 
 // The same on the thread pool, for work that reads files or waits on other programs.

@@ -2,6 +2,7 @@
 
 #include "Library/Highlights/Highlight.h"
 #include "Library/Highlights/MarginHold.h"
+#include "Library/Highlights/MarginThread.h"
 #include "Library/Projects/Project.h"
 #include "Library/Store/LibraryEntry.h"
 #include "Quiz/ModelConnection.h"
@@ -9,6 +10,7 @@
 #include <QCoroTask>
 #include <QString>
 #include <QUuid>
+#include <functional>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -16,6 +18,7 @@
 namespace lumera {
 
 class LibraryStore;
+class ReaderSession;
 
 // The application's services that a reading session, its margin and its marking reach.
 // The app model implements it; the session holds it without owning it and checks for it
@@ -54,6 +57,12 @@ public:
     virtual void goToBlock(const QUuid& document, int block) = 0;
     // Asks the memory gate afresh whether the margin may send to Claude now.
     virtual QCoro::Task<MemoryRoute> memoryRoute() = 0;
+    // Files a margin answer, with what it cites, as a written page beside the session's
+    // document. `typed` is the question as the reader typed it, `sentence` the words it was
+    // asked on; `then` gets the page's id on the main thread once the page is stored.
+    virtual void saveAnswerPage(const MarginThread::Message& answer, const QString& typed,
+                                const QString& sentence, const ReaderSession& session,
+                                std::function<void(QUuid)> then) = 0;
 };
 
 } // namespace lumera

@@ -30,6 +30,8 @@ public:
     void dismissSecrets(const QUuid& document) override;
     void goToBlock(const QUuid& document, int block) override;
     QCoro::Task<MemoryRoute> memoryRoute() override;
+    void saveAnswerPage(const MarginThread::Message& answer, const QString& typed, const QString& sentence,
+                        const ReaderSession& session, std::function<void(QUuid)> then) override;
 
 private:
     AppModel& model;

@@ -1,6 +1,7 @@
 #include "shell/ReadingSessionTab.h"
 
 #include "hub/ReadingTab.h"
+#include "margin/MarginReads.h"
 #include "reader/ReaderMarking.h"
 
 namespace lumera {
@@ -39,6 +40,7 @@ public:
     void releaseHeld() override {
         session().marking().forgetHeld();
         session().marking().askForSummary();
+        tab->margin().reads().releaseHeld();
     }
 
     void setOnSave(Save onSave) override { tab->onSave = std::move(onSave); }
@@ -82,7 +84,10 @@ public:
         session().setSourceState(std::move(state));
     }
     std::vector<MarginTask> stopMargin() override { return tab->margin().shutDown(true); }
-    void reloadMargin() override { tab->margin().reload(); }
+    void reloadMargin() override {
+        tab->margin().reload();
+        tab->margin().reads().update();
+    }
 
 private:
     ReaderSession& session() { return tab->session(); }

@@ -15,8 +15,8 @@ namespace lumera {
 namespace {
 
 using testing::awaited;
-using State = PageFreshness::State;
-using Case = State::Case;
+using PageState = PageFreshness::State;
+using PageCase = PageState::Case;
 
 QByteArray numbered(int count) {
     QByteArray bytes;
@@ -73,36 +73,36 @@ TEST_F(FreshnessModelTests, WhatChangedOnDiskSinceThePageWasWritten) {
     struct Change {
         const char* what;
         std::function<void()> make;
-        std::vector<State> lines;
-        std::vector<State> notes;
+        std::vector<PageState> lines;
+        std::vector<PageState> notes;
         QString line;
     };
     const std::vector<Change> changes{
-        {"unchanged", [] {}, {State::current()}, {State::current()},
+        {"unchanged", [] {}, {PageState::current()}, {PageState::current()},
          "No cited line changed"},
         {"lines moved", [&] { edit("project/tides.c", inserted); },
-         {State::moved(11)}, {State::current()}, "No cited line changed · 1 moved"},
+         {PageState::moved(11)}, {PageState::current()}, "No cited line changed · 1 moved"},
         {"a line edited", [&] { edit("project/tides.c", edited); },
-         {State::changed({11})}, {State::current()}, "1 claim changed"},
+         {PageState::changed({11})}, {PageState::current()}, "1 claim changed"},
         {"the cited document's file changed",
          [this] { edit("notes.md", "# Notes\n\nThe sun pulls the sea.\n"); },
-         {State::current()}, {State::of(Case::fileChanged)},
+         {PageState::current()}, {PageState::of(PageCase::fileChanged)},
          "No cited line changed · notes.md changed · 1 claim cites it"},
         {"the cited document's file changed but still holds the quote",
          [this] { edit("notes.md", "# Notes\n\nThe moon pulls the sea.\n\nMore.\n"); },
-         {State::current()}, {State::current()},
+         {PageState::current()}, {PageState::current()},
          "No cited line changed · notes.md changed · Cited text still there"},
         {"the cited file deleted", [this] { QFile::remove(at("project/tides.c")); },
-         {State::of(Case::sourceGone)}, {State::current()}, "1 claim changed"},
+         {PageState::of(PageCase::sourceGone)}, {PageState::current()}, "1 claim changed"},
         {"the cited document's file deleted", [this] { QFile::remove(at("notes.md")); },
-         {State::current()}, {State::of(Case::fileGone)},
+         {PageState::current()}, {PageState::of(PageCase::fileGone)},
          "No cited line changed · notes.md gone · 1 claim cites it"},
         {"the cited document removed", [this] { store->deleteDocument(notesID); },
-         {State::current()}, {State::of(Case::documentRemoved)},
+         {PageState::current()}, {PageState::of(PageCase::documentRemoved)},
          "No cited line changed · Notes removed"},
         {"the folder missing",
          [this] { QDir(root).rename("project", "elsewhere"); },
-         {State::unknown()}, {State::current()},
+         {PageState::unknown()}, {PageState::current()},
          "Not checked. Folder moved or deleted. Locate it from the project"},
     };
     const QString base = root;
@@ -130,7 +130,7 @@ TEST_F(FreshnessModelTests, APageWithoutAFolderIsStillCheckedAgainstTheLibrary) 
     const std::optional<PageFreshness> result = awaited(model.freshness(page));
     ASSERT_TRUE(result);
     EXPECT_FALSE(result->hasFolder());
-    EXPECT_EQ(result->states("c2"), std::vector<State>{State::of(Case::fileChanged)});
+    EXPECT_EQ(result->states("c2"), std::vector<PageState>{PageState::of(PageCase::fileChanged)});
     EXPECT_EQ(result->flagged(), QStringList{"c2"});
     EXPECT_EQ(result->changedSince(), "Changed since import");
 }

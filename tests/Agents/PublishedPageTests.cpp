@@ -9,7 +9,7 @@
 namespace lumera {
 namespace {
 
-using PublishedPage::Refusal;
+using PageRefusal = PublishedPage::Refusal;
 using PublishedPage::Request;
 using Object = JsonLine::Object;
 
@@ -30,14 +30,14 @@ struct PageFiles : ::testing::Test {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
-    Refusal::Case refusalOf(const Request& request, const std::optional<QString>& cwd) {
+    PageRefusal::Case refusalOf(const Request& request, const std::optional<QString>& cwd) {
         try {
             PublishedPage::markdown(request, cwd, home);
-        } catch (const Refusal& refused) {
+        } catch (const PageRefusal& refused) {
             return refused.which();
         }
         ADD_FAILURE() << "not refused";
-        return Refusal::Case::nothing;
+        return PageRefusal::Case::nothing;
     }
     static Request path(const QString& path) {
         Request request;
@@ -51,7 +51,7 @@ TEST_F(PageFiles, MarkdownArgumentWinsAndNothingIsRefused) {
     both.markdown = QStringLiteral("# Given");
     both.path = QStringLiteral("/etc/passwd");
     EXPECT_EQ(PublishedPage::markdown(both, std::nullopt, home), QStringLiteral("# Given"));
-    EXPECT_EQ(refusalOf(Request::of(Object::parse(R"({"markdown":"  \n "})")), work), Refusal::Case::nothing);
+    EXPECT_EQ(refusalOf(Request::of(Object::parse(R"({"markdown":"  \n "})")), work), PageRefusal::Case::nothing);
     EXPECT_EQ(PublishedPage::markdown(path(QStringLiteral("notes.md")), work, home),
               QStringLiteral("# Notes\n\nA line.\n"));
     EXPECT_EQ(PublishedPage::markdown(path(work + QStringLiteral("/docs/../notes.md")), work, home),
@@ -74,9 +74,9 @@ TEST_F(PageFiles, OnlyFilesInsideTheWorkingFolder) {
         {QStringLiteral("etc/hostname"), QStringLiteral("/")},
     };
     for (const auto& [given, cwd] : outside)
-        EXPECT_EQ(refusalOf(path(given), cwd), Refusal::Case::outsideFolder) << given.toStdString();
-    EXPECT_EQ(refusalOf(path(QStringLiteral("docs")), work), Refusal::Case::notFound);
-    EXPECT_EQ(refusalOf(path(QStringLiteral("missing.md")), work), Refusal::Case::notFound);
+        EXPECT_EQ(refusalOf(path(given), cwd), PageRefusal::Case::outsideFolder) << given.toStdString();
+    EXPECT_EQ(refusalOf(path(QStringLiteral("docs")), work), PageRefusal::Case::notFound);
+    EXPECT_EQ(refusalOf(path(QStringLiteral("missing.md")), work), PageRefusal::Case::notFound);
 }
 
 TEST_F(PageFiles, SizeCapAndText) {
@@ -85,9 +85,9 @@ TEST_F(PageFiles, SizeCapAndText) {
     write(work + QStringLiteral("/latin1.md"), "caf\xe9 au lait\n");
     EXPECT_EQ(PublishedPage::markdown(path(QStringLiteral("exact.md")), work, home).size(),
               PublishedPage::largestFile);
-    EXPECT_EQ(refusalOf(path(QStringLiteral("over.md")), work), Refusal::Case::tooLarge);
-    EXPECT_EQ(refusalOf(path(QStringLiteral("latin1.md")), work), Refusal::Case::notText);
-    EXPECT_EQ(Refusal(Refusal::Case::tooLarge).message(), QStringLiteral("That file is over 2 MB."));
+    EXPECT_EQ(refusalOf(path(QStringLiteral("over.md")), work), PageRefusal::Case::tooLarge);
+    EXPECT_EQ(refusalOf(path(QStringLiteral("latin1.md")), work), PageRefusal::Case::notText);
+    EXPECT_EQ(PageRefusal(PageRefusal::Case::tooLarge).message(), QStringLiteral("That file is over 2 MB."));
 }
 
 TEST(PublishedPageDocument, MadeFromMarkdownAndCreditedToTheAgent) {
@@ -106,7 +106,7 @@ TEST(PublishedPageDocument, MadeFromMarkdownAndCreditedToTheAgent) {
     EXPECT_EQ(given.source.app, QStringLiteral("An agent"));
     for (const char* markdown : {"```\ncode\n```", "| a | b |\n|---|---|\n| 1 | 2 |", "---", ""}) {
         EXPECT_THROW(PublishedPage::document(std::nullopt, QString::fromUtf8(markdown), std::nullopt, at),
-                     Refusal)
+                     PageRefusal)
             << markdown;
     }
 }

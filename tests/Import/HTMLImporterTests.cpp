@@ -38,7 +38,7 @@ qsizetype visibleCharacters(const QString& text) {
 } // namespace
 
 TEST(HTMLImporterTests, ArticlePageWithItsMachinery) {
-    const std::vector<Block> blocks = HTMLImporter::blocks(fixture("article.html"));
+    const std::vector<Block> blocks = HTMLImporter::blocks(ImportTest::fixture("article.html"));
     const std::vector<Shape> expected{
         {Kind::image("Tidewater"), ""},
         {Kind::listItem(0), "News"},
@@ -68,13 +68,13 @@ TEST(HTMLImporterTests, ArticlePageWithItsMachinery) {
     for (size_t i = 0; i < blocks.size(); ++i)
         EXPECT_EQ(blocks[i].id, QStringLiteral("b%1").arg(i + 1));
 
-    EXPECT_EQ(blocks[1].runs, Runs{run("News", Marks::link, QStringLiteral("/news"))});
+    EXPECT_EQ(blocks[1].runs, Runs{ImportTest::run("News", Marks::link, QStringLiteral("/news"))});
     EXPECT_EQ(blocks[5].runs,
-              (Runs{run("Salt marshes "), run("store carbon", Marks::strong), run(" faster than "),
-                    run("forests", Marks::emphasis), run(", see "),
-                    run("the notes", Marks::link, QStringLiteral("notes/carbon.html")),
-                    run(". They flood twice a day.")}));
-    EXPECT_EQ(blocks[17].runs, (Runs{run("Last "), run("words", Marks::code), run(".")}));
+              (Runs{ImportTest::run("Salt marshes "), ImportTest::run("store carbon", Marks::strong), ImportTest::run(" faster than "),
+                    ImportTest::run("forests", Marks::emphasis), ImportTest::run(", see "),
+                    ImportTest::run("the notes", Marks::link, QStringLiteral("notes/carbon.html")),
+                    ImportTest::run(". They flood twice a day.")}));
+    EXPECT_EQ(blocks[17].runs, (Runs{ImportTest::run("Last "), ImportTest::run("words", Marks::code), ImportTest::run(".")}));
     // Sources of pictures are never kept: an imported page reaches no file through them.
     EXPECT_FALSE(blocks[0].asset);
     EXPECT_FALSE(blocks[6].asset);
@@ -125,26 +125,26 @@ TEST(HTMLImporterTests, InlineMarksAndLinks) {
     const std::vector<RunCase> cases{
         {"strong and emphasis",
          "<p>x <b>y</b> <i>z</i></p>",
-         {run("x "), run("y", Marks::strong), run(" "), run("z", Marks::emphasis)}},
+         {ImportTest::run("x "), ImportTest::run("y", Marks::strong), ImportTest::run(" "), ImportTest::run("z", Marks::emphasis)}},
         {"code is the element's text, marks inside lost",
          "<p><kbd>Ctrl <b>K</b></kbd></p>",
-         {run("Ctrl K", Marks::code)}},
+         {ImportTest::run("Ctrl K", Marks::code)}},
         {"relative link kept as written",
          "<p><a href=\"../a b.html\">go <em>on</em></a></p>",
-         {run("go ", Marks::link, QStringLiteral("../a b.html")),
-          run("on", Marks::link | Marks::emphasis, QStringLiteral("../a b.html"))}},
+         {ImportTest::run("go ", Marks::link, QStringLiteral("../a b.html")),
+          ImportTest::run("on", Marks::link | Marks::emphasis, QStringLiteral("../a b.html"))}},
         {"link without href has the mark only",
          "<p><a>anchor</a></p>",
-         {run("anchor", Marks::link)}},
+         {ImportTest::run("anchor", Marks::link)}},
         {"a link in a link ends the first; an empty href gives no address",
          "<p><a href=\"o\">a<a href=\"\">b</a></a></p>",
-         {run("a", Marks::link, QStringLiteral("o")), run("b", Marks::link)}},
+         {ImportTest::run("a", Marks::link, QStringLiteral("o")), ImportTest::run("b", Marks::link)}},
         {"other tags leave marks as they are",
          "<p><s>gone</s> <sup>2</sup> <u>under</u></p>",
-         {run("gone 2 under")}},
+         {ImportTest::run("gone 2 under")}},
         {"image alt stands among words",
          "<p>see <img alt=\"map\"> here</p>",
-         {run("see map here")}},
+         {ImportTest::run("see map here")}},
     };
     for (const RunCase& c : cases) {
         const std::vector<Block> blocks = HTMLImporter::blocks(c.html);
@@ -347,7 +347,7 @@ TEST(HTMLImporterTests, DeepNestingIsFlattened) {
 }
 
 TEST(HTMLImporterTests, VeryDeepMarkupIsCutBeforeParsing) {
-    const std::string normal = fixture("article.html").toStdString();
+    const std::string normal = ImportTest::fixture("article.html").toStdString();
     EXPECT_FALSE(HTMLImporter::limitNesting(normal, 320));
     // Ends that the parser implies do not add depth.
     std::string unclosed = "<ul>";
@@ -390,7 +390,7 @@ TEST(HTMLImporterTests, MarkdownHtmlBlocksGoThroughTheImporter) {
                                                   {Kind::listItem(0, 1), "one"},
                                                   {Kind::paragraph(), "tail"}}));
     ASSERT_EQ(blocks.size(), 4u);
-    EXPECT_EQ(blocks[1].runs, (Runs{run("para "), run("bold", Marks::strong)}));
+    EXPECT_EQ(blocks[1].runs, (Runs{ImportTest::run("para "), ImportTest::run("bold", Marks::strong)}));
     EXPECT_EQ(blocks[3].id, "b4");
     // An html-figure fence that draws nothing is read as HTML.
     EXPECT_EQ(shapes(MarkdownImporter::blocks("```html-figure\n<p>Just text</p>\n```")),

@@ -16,7 +16,7 @@ Block block(Block::Kind kind, const QString& text = {}) {
     return made;
 }
 
-Clock fixedClock() {
+Clock rulesClock() {
     return [] { return Date{1000.0}; };
 }
 
@@ -50,7 +50,7 @@ TEST(ImportRulesTests, MakeRefusesDocumentsWithoutReadableBlocks) {
         block(Block::Kind::image("alt")), block(Block::Kind::embed(Block::Embed::math), "x"),
         block(Block::Kind::separator())};
     try {
-        Importer::make(unreadable, Source{}, QStringLiteral("A title"), fixedClock());
+        Importer::make(unreadable, Source{}, QStringLiteral("A title"), rulesClock());
         FAIL() << "made a document without readable text";
     } catch (const ImportError& error) {
         EXPECT_EQ(error, ImportError::empty());
@@ -62,7 +62,7 @@ TEST(ImportRulesTests, MakeTitlesAndStampsTheDocument) {
     Source source;
     source.kind = Source::Kind::paste;
     const Document given =
-        Importer::make(blocks, source, QStringLiteral("  Given \n"), fixedClock());
+        Importer::make(blocks, source, QStringLiteral("  Given \n"), rulesClock());
     EXPECT_EQ(given.title, "Given");
     EXPECT_EQ(given.source, source);
     EXPECT_EQ(given.createdAt, Date{1000.0});
@@ -70,15 +70,15 @@ TEST(ImportRulesTests, MakeTitlesAndStampsTheDocument) {
     EXPECT_FALSE(given.id.isNull());
     EXPECT_FALSE(given.sectionPlan || given.salience || given.claims || given.editedAt);
 
-    EXPECT_EQ(Importer::make(blocks, source, QStringLiteral("   "), fixedClock()).title,
+    EXPECT_EQ(Importer::make(blocks, source, QStringLiteral("   "), rulesClock()).title,
               "First words");
-    EXPECT_EQ(Importer::make(blocks, source, std::nullopt, fixedClock()).title, "First words");
-    EXPECT_NE(Importer::make(blocks, source, {}, fixedClock()).id, given.id);
+    EXPECT_EQ(Importer::make(blocks, source, std::nullopt, rulesClock()).title, "First words");
+    EXPECT_NE(Importer::make(blocks, source, {}, rulesClock()).id, given.id);
     // A title of megabytes (a file's metadata, an agent's call) is cut like a long name.
-    EXPECT_EQ(Importer::make(blocks, source, QString(3'000'000, u't'), fixedClock()).title,
+    EXPECT_EQ(Importer::make(blocks, source, QString(3'000'000, u't'), rulesClock()).title,
               QString(NameLength::longest, u't'));
     const std::vector<Block> longHeading{block(Block::Kind::heading(1), QString(5000, u'h'))};
-    EXPECT_EQ(Importer::make(longHeading, source, std::nullopt, fixedClock()).title.size(),
+    EXPECT_EQ(Importer::make(longHeading, source, std::nullopt, rulesClock()).title.size(),
               NameLength::longest);
 }
 

@@ -9,10 +9,10 @@ namespace {
 
 using Check = SourceRef::Check;
 
-const Check passed = Check::passed(SourceRef::QuoteKind::code);
-const Check tooShort = Check::failed({SourceRef::Failure::Kind::tooShort});
+const Check codePassed = Check::passed(SourceRef::QuoteKind::code);
+const Check tooShortCheck = Check::failed({SourceRef::Failure::Kind::tooShort});
 
-Claim claim(bool inference, std::vector<Check> checks) {
+Claim totalsClaim(bool inference, std::vector<Check> checks) {
     std::vector<SourceRef> sources;
     for (const auto& check : checks)
         sources.push_back(SourceRef::inFile("a.c", 1, 1, "x", check));
@@ -24,8 +24,8 @@ Claim claim(bool inference, std::vector<Check> checks) {
 
 TEST(ClaimTotals, TotalsAndTheirLine) {
     const ClaimTotals mixed =
-        ClaimTotals::of({claim(false, {passed}), claim(false, {passed}), claim(false, {passed}),
-                         claim(false, {}), claim(true, {tooShort})});
+        ClaimTotals::of({totalsClaim(false, {codePassed}), totalsClaim(false, {codePassed}), totalsClaim(false, {codePassed}),
+                         totalsClaim(false, {}), totalsClaim(true, {tooShortCheck})});
     EXPECT_EQ(mixed, (ClaimTotals{3, 1, 1, 0}));
     EXPECT_EQ(mixed.count(), 5);
     EXPECT_EQ(mixed.line(), QStringLiteral("3 sourced \u00B7 1 inference \u00B7 1 not verified"));
@@ -56,7 +56,7 @@ TEST(ClaimTotals, ADocumentHasTotalsOnlyWithAListOfClaims) {
     page.claims.emplace();
     EXPECT_EQ(page.claimTotals(), ClaimTotals{});
     EXPECT_EQ(page.claimTotals()->line(), QStringLiteral("0 sourced \u00B7 0 inference"));
-    page.claims->push_back(claim(false, {}));
-    page.claims->push_back(claim(false, {passed}));
+    page.claims->push_back(totalsClaim(false, {}));
+    page.claims->push_back(totalsClaim(false, {codePassed}));
     EXPECT_EQ(page.claimTotals(), (ClaimTotals{1, 0, 1, 0}));
 }

@@ -7,7 +7,7 @@ using Runs = std::vector<lumera::Run>;
 
 namespace {
 
-Runs plain(const QString& text) {
+Runs plainRuns(const QString& text) {
     return {lumera::Run{text}};
 }
 
@@ -31,11 +31,11 @@ TEST(DocumentBuilder, ProseIsCleanedAndEmptyProseDropped) {
     DocumentBuilder builder;
     builder.add(Block::Kind::heading(3),
                 {lumera::Run{QString::fromUtf16(u"A\u00A0b\tc\u2028d  ")}});
-    builder.add(Block::Kind::paragraph(), plain(" \n "));
+    builder.add(Block::Kind::paragraph(), plainRuns(" \n "));
     builder.add(Block::Kind::quote(), {});
     builder.add(Block::Kind::listItem(2, 7), {lumera::Run{" x ", Marks::strong}});
     ASSERT_EQ(builder.blocks.size(), 2u);
-    EXPECT_EQ(builder.blocks[0], (Block{"b1", Block::Kind::heading(3), plain("A b c d")}));
+    EXPECT_EQ(builder.blocks[0], (Block{"b1", Block::Kind::heading(3), plainRuns("A b c d")}));
     EXPECT_EQ(builder.blocks[1],
               (Block{"b2", Block::Kind::listItem(2, 7), {lumera::Run{"x", Marks::strong}}}));
 }
@@ -76,17 +76,17 @@ TEST(DocumentBuilder, EmbedsKeepOneUnmarkedRun) {
         {lumera::Run{"graph TD\n", Marks::strong}, lumera::Run{"A-->B", Marks::link, "https://x"}});
     ASSERT_EQ(builder.blocks.size(), 1u);
     EXPECT_EQ(builder.blocks[0].kind, Block::Kind::embed(Block::Embed::mermaid));
-    EXPECT_EQ(builder.blocks[0].runs, plain("graph TD\nA-->B"));
+    EXPECT_EQ(builder.blocks[0].runs, plainRuns("graph TD\nA-->B"));
 }
 
 TEST(DocumentBuilder, SeparatorsNeverLeadTrailOrRepeat) {
     DocumentBuilder builder;
     builder.add(Block::Kind::separator(), {});
     EXPECT_TRUE(builder.blocks.empty());
-    builder.add(Block::Kind::paragraph(), plain("one"));
-    builder.add(Block::Kind::separator(), plain("ignored"));
+    builder.add(Block::Kind::paragraph(), plainRuns("one"));
+    builder.add(Block::Kind::separator(), plainRuns("ignored"));
     builder.add(Block::Kind::separator(), {});
-    builder.add(Block::Kind::paragraph(), plain("two"));
+    builder.add(Block::Kind::paragraph(), plainRuns("two"));
     builder.add(Block::Kind::separator(), {});
     EXPECT_EQ(builder.blocks.size(), 4u);
     EXPECT_TRUE(builder.blocks[1].runs.empty());
@@ -103,8 +103,8 @@ TEST(DocumentBuilder, BuildNumbersBlocksInOrder) {
     // Blocks set by hand may lead with separators and carry any ids.
     DocumentBuilder builder;
     builder.blocks = {Block{"x", Block::Kind::separator(), {}},
-                      Block{"b9", Block::Kind::quote(), plain("q")},
-                      Block{"b9", Block::Kind::paragraph(), plain("p")}};
+                      Block{"b9", Block::Kind::quote(), plainRuns("q")},
+                      Block{"b9", Block::Kind::paragraph(), plainRuns("p")}};
     const auto built = builder.build();
     EXPECT_EQ(idsOf(built), (QStringList{"b1", "b2"}));
     EXPECT_EQ(built[0].kind, Block::Kind::quote());
@@ -114,7 +114,7 @@ TEST(DocumentBuilder, TablesLoseEmptyRows) {
     DocumentBuilder builder;
     builder.add(Block::Kind::table(
                     {{" a  b ", "c"}, {" ", QString::fromUtf16(u"\u200B"), ""}, {}, {"", "d\n"}}),
-                plain("ignored"));
+                plainRuns("ignored"));
     ASSERT_EQ(builder.blocks.size(), 1u);
     EXPECT_EQ(builder.blocks[0].kind, Block::Kind::table({{"a b", "c"}, {"", "d"}}));
     EXPECT_TRUE(builder.blocks[0].runs.empty());
@@ -144,7 +144,7 @@ TEST(DocumentBuilder, StyledTablesKeepTheirDetail) {
     aligned.addTable(cells, alignments);
     ASSERT_TRUE(aligned.blocks[0].table);
     EXPECT_EQ(*aligned.blocks[0].table,
-              (TableDetail{{{plain("Name"), plain("Age")}, {plain("Ann"), {}}}, alignments}));
+              (TableDetail{{{plainRuns("Name"), plainRuns("Age")}, {plainRuns("Ann"), {}}}, alignments}));
 
     DocumentBuilder styled;
     styled.addTable({{{lumera::Run{"x", Marks::strong}, lumera::Run{" y"}}}}, {});
@@ -163,12 +163,12 @@ TEST(DocumentBuilder, ImagesNeedAnAltOrASource) {
     DocumentBuilder builder;
     builder.addImage("", QString(" \t "));
     builder.addImage(" ", std::nullopt);
-    builder.add(Block::Kind::image(QString::fromUtf16(u" \u200B ")), plain("ignored"));
+    builder.add(Block::Kind::image(QString::fromUtf16(u" \u200B ")), plainRuns("ignored"));
     EXPECT_TRUE(builder.blocks.empty());
 
     builder.addImage(" A   cat ", std::nullopt);
     builder.addImage("", QString(" \tpics/a b.png\t "));
-    builder.add(Block::Kind::image("Dog\n"), plain("ignored"));
+    builder.add(Block::Kind::image("Dog\n"), plainRuns("ignored"));
     ASSERT_EQ(builder.blocks.size(), 3u);
     EXPECT_EQ(builder.blocks[0], (Block{"b1", Block::Kind::image("A cat"), {}}));
     EXPECT_EQ(builder.blocks[1], (Block{"b2",
@@ -182,10 +182,10 @@ TEST(DocumentBuilder, ImagesNeedAnAltOrASource) {
 
 TEST(DocumentBuilder, CheckedAppliesOnlyToTheAddedBlock) {
     DocumentBuilder builder;
-    builder.add(Block::Kind::listItem(0), plain("done"), true);
-    builder.add(Block::Kind::listItem(0), plain("   "), false);
-    builder.add(Block::Kind::listItem(0), plain("plain"), std::nullopt);
-    builder.add(Block::Kind::paragraph(), plain("odd but kept"), false);
+    builder.add(Block::Kind::listItem(0), plainRuns("done"), true);
+    builder.add(Block::Kind::listItem(0), plainRuns("   "), false);
+    builder.add(Block::Kind::listItem(0), plainRuns("plain"), std::nullopt);
+    builder.add(Block::Kind::paragraph(), plainRuns("odd but kept"), false);
     ASSERT_EQ(builder.blocks.size(), 3u);
     EXPECT_EQ(builder.blocks[0].checked, true);
     EXPECT_EQ(builder.blocks[1].checked, std::nullopt);

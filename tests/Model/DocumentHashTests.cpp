@@ -12,7 +12,7 @@ using namespace lumera;
 
 namespace {
 
-Block block(QString id, Block::Kind kind, std::vector<Run> runs = {}) {
+Block hashBlock(QString id, Block::Kind kind, std::vector<Run> runs = {}) {
     Block b;
     b.id = std::move(id);
     b.kind = std::move(kind);
@@ -45,13 +45,13 @@ TEST(BlocksHash, MatchesTheCanonicalStream) {
     QByteArray stream =
         int64(1) + int64(2) + "b1" + int64(0) + int64(1) + int64(2) + "Hi" + int64(0) + int64(0);
     ASSERT_EQ(stream.size(), 60);
-    Document one = documentOf({block("b1", Block::Kind::paragraph(), {lumera::Run{"Hi"}})});
+    Document one = documentOf({hashBlock("b1", Block::Kind::paragraph(), {lumera::Run{"Hi"}})});
     EXPECT_EQ(one.blocksHash(), sha256(stream));
     EXPECT_EQ(one.blocksHash().size(), 64);
 }
 
 TEST(BlocksHash, DependsOnTheBlocksOnly) {
-    Block base = block("b1", Block::Kind::listItem(0), {lumera::Run{"Caf\u00e9"}});
+    Block base = hashBlock("b1", Block::Kind::listItem(0), {lumera::Run{"Caf\u00e9"}});
     Document original = documentOf({base});
     const QString hash = original.blocksHash();
 
@@ -62,7 +62,7 @@ TEST(BlocksHash, DependsOnTheBlocksOnly) {
     retitled.source.kind = Source::Kind::web;
     EXPECT_EQ(retitled.blocksHash(), hash);
 
-    Block withAsset = block("b2", Block::Kind::image("alt"));
+    Block withAsset = hashBlock("b2", Block::Kind::image("alt"));
     withAsset.asset = ImageAsset{"a.png"};
     Document imaged = documentOf({base, withAsset});
     Document stored = imaged;
@@ -96,7 +96,7 @@ TEST(BlocksHash, DependsOnTheBlocksOnly) {
 }
 
 TEST(BlocksHash, TableDetailIsPartOfIt) {
-    Block table = block("b1", Block::Kind::table({{"a/b", "c"}}));
+    Block table = hashBlock("b1", Block::Kind::table({{"a/b", "c"}}));
     Document plain = documentOf({table});
     table.table = TableDetail{{{{lumera::Run{"a/b"}}, {lumera::Run{"c", Marks::strong}}}}, {}};
     Document styled = documentOf({table});
@@ -107,22 +107,22 @@ TEST(BlocksHash, TableDetailIsPartOfIt) {
 TEST(SearchText, OneLinePerBlockWithTablesAndImages) {
     EXPECT_EQ(documentOf({}).searchText(), "");
     Document document = documentOf({
-        block("b1", Block::Kind::heading(1),
+        hashBlock("b1", Block::Kind::heading(1),
               {lumera::Run{"Title "}, lumera::Run{"here", Marks::strong}}),
-        block("b2", Block::Kind::table({{"a", "b"}, {"c", "d"}})),
-        block("b3", Block::Kind::separator()),
-        block("b4", Block::Kind::image("")),
-        block("b5", Block::Kind::image("A cat")),
+        hashBlock("b2", Block::Kind::table({{"a", "b"}, {"c", "d"}})),
+        hashBlock("b3", Block::Kind::separator()),
+        hashBlock("b4", Block::Kind::image("")),
+        hashBlock("b5", Block::Kind::image("A cat")),
     });
     EXPECT_EQ(document.searchText(), "Title here\na b\nc d\n\n\nA cat");
 }
 
 TEST(BlockCounts, WordsReadWalksTheTokenLayout) {
     Document document = documentOf({
-        block("b1", Block::Kind::paragraph(), {lumera::Run{"one two three four five"}}),
-        block("b2", Block::Kind::code(), {lumera::Run{"x = 1", Marks::code}}),
-        block("b3", Block::Kind::separator()),
-        block("b4", Block::Kind::heading(2), {lumera::Run{"six seven eight"}}),
+        hashBlock("b1", Block::Kind::paragraph(), {lumera::Run{"one two three four five"}}),
+        hashBlock("b2", Block::Kind::code(), {lumera::Run{"x = 1", Marks::code}}),
+        hashBlock("b3", Block::Kind::separator()),
+        hashBlock("b4", Block::Kind::heading(2), {lumera::Run{"six seven eight"}}),
     });
     BlockCounts counts(document);
     EXPECT_EQ(counts.wordCount, 8);

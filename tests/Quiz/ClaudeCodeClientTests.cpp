@@ -31,7 +31,7 @@ template <> struct lumera::JsonCodec<Reply> {
 
 namespace {
 
-ClaudeClientRequest request(std::optional<ToolEndpoint> tools = std::nullopt) {
+ClaudeClientRequest codeRequest(std::optional<ToolEndpoint> tools = std::nullopt) {
     Json schema =
         Json::parse(R"({"type":"object","required":["answer","key_ideas"],"properties":{}})");
     return {QStringLiteral("claude-sonnet-5-5"),
@@ -66,7 +66,7 @@ QString decoded(const Subprocess::Output& run) {
 class FakeClaude {
 public:
     FakeClaude() {
-        path = writeProgram(
+        path = QuizTest::writeProgram(
             folder.filePath(QStringLiteral("claude")),
             QStringLiteral("d='%1'\n"
                            "printf '%s\\0' \"$@\" > \"$d/argv\"\n"
@@ -105,7 +105,7 @@ public:
 
 TEST(ClaudeCode, ArgumentsWithAndWithoutTools) {
     ClaudeCode cli{QStringLiteral("/x/claude")};
-    QStringList plain = cli.arguments(request());
+    QStringList plain = cli.arguments(codeRequest());
     ASSERT_EQ(plain.size(), 18);
     EXPECT_EQ(plain.mid(0, 9),
               (QStringList{"-p", "--output-format", "json", "--model", "claude-sonnet-5-5",
@@ -119,13 +119,13 @@ TEST(ClaudeCode, ArgumentsWithAndWithoutTools) {
                            "--disable-slash-commands", "--no-session-persistence"}));
 
     // The same schema written in another key order gives the same text.
-    ClaudeClientRequest reordered = request();
+    ClaudeClientRequest reordered = codeRequest();
     reordered.schema =
         Json::parse(R"({"properties":{},"type":"object","required":["answer","key_ideas"]})");
     EXPECT_EQ(cli.arguments(reordered)[10], plain[10]);
 
     QStringList withTools =
-        cli.arguments(request(ToolEndpoint{QStringLiteral("http://127.0.0.1:1/mcp/t"), 12}),
+        cli.arguments(codeRequest(ToolEndpoint{QStringLiteral("http://127.0.0.1:1/mcp/t"), 12}),
                       QStringLiteral("/p/f"));
     ASSERT_EQ(withTools.size(), 24);
     EXPECT_EQ(withTools.mid(18), (QStringList{"--mcp-config", "/p/f", "--allowedTools",
@@ -193,7 +193,7 @@ TEST(ClaudeCodeClient, RunsTheProgramWithThePromptOnInputAndTheToolsInAPrivateFi
     ToolEndpoint endpoint{
         QStringLiteral("http://127.0.0.1:5555/mcp/00112233445566778899aabbccddeeff"), 10};
     ClaudeCodeClient client(ClaudeCode{claude.path});
-    Reply reply = client.send<Reply>(request(endpoint));
+    Reply reply = client.send<Reply>(codeRequest(endpoint));
     qunsetenv("ANTHROPIC_API_KEY");
 
     EXPECT_EQ(reply.answer, QStringLiteral("salt"));
@@ -237,13 +237,13 @@ TEST(ClaudeCodeClient, LeftoverToolFilesAreSweptWhenOldEnough) {
 
 TEST(ClaudeCodeClient, RunFailuresBecomeModelFailures) {
     FakeClaude claude;
-    writeProgram(claude.path, QStringLiteral("sleep 10"));
-    ClaudeClientRequest slow = request();
+    QuizTest::writeProgram(claude.path, QStringLiteral("sleep 10"));
+    ClaudeClientRequest slow = codeRequest();
     slow.timeout = std::chrono::duration<double>(0.5);
     EXPECT_THROW(ClaudeCodeClient(ClaudeCode{claude.path}).send<Reply>(slow), TransportError);
 
     try {
-        ClaudeCodeClient(ClaudeCode{claude.folder.filePath("missing")}).send<Reply>(request());
+        ClaudeCodeClient(ClaudeCode{claude.folder.filePath("missing")}).send<Reply>(codeRequest());
         FAIL() << "started a missing program";
     } catch (const ModelError& error) {
         EXPECT_EQ(error.kind, ModelError::Kind::cli);
@@ -251,7 +251,7 @@ TEST(ClaudeCodeClient, RunFailuresBecomeModelFailures) {
     }
     CancelToken cancel;
     cancel.cancel();
-    EXPECT_THROW(ClaudeCodeClient(ClaudeCode{claude.path}).send<Reply>(request(), cancel),
+    EXPECT_THROW(ClaudeCodeClient(ClaudeCode{claude.path}).send<Reply>(codeRequest(), cancel),
                  Cancelled);
 }
 
@@ -266,7 +266,7 @@ TEST(ClaudeCodeClient, TheRealProgramWithoutAnAccountSaysItIsNotSignedIn) {
     // With tools too: the program takes every argument, the configuration file included,
     // and only then finds no account.
     ToolEndpoint endpoint{QStringLiteral("http://127.0.0.1:9/mcp/00112233445566778899aabbccddeeff"), 10};
-    for (const ClaudeClientRequest& sent : {request(), request(endpoint)}) {
+    for (const ClaudeClientRequest& sent : {codeRequest(), codeRequest(endpoint)}) {
         try {
             ClaudeCodeClient(cli).send<Reply>(sent);
             ADD_FAILURE() << "answered without an account";

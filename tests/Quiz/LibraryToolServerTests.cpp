@@ -43,7 +43,7 @@ QByteArray post(const QString& path, const QByteArray& body, const QByteArray& e
            "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }
 
-QByteArray bodyOf(const QByteArray& reply) {
+QByteArray requestBodyOf(const QByteArray& reply) {
     return reply.mid(reply.indexOf("\r\n\r\n") + 4);
 }
 
@@ -108,8 +108,8 @@ TEST_F(ToolServerTest, RoutesByTokenAndMethod) {
     QByteArray ok = exchange(port, {post(path, ping)});
     EXPECT_EQ(ok, "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(pong.size()) +
                       "\r\nConnection: close\r\nContent-Type: application/json\r\n\r\n" + pong);
-    EXPECT_EQ(bodyOf(exchange(port, {post(path + "/", ping)})), pong);
-    EXPECT_EQ(bodyOf(exchange(port, {post(path + "?x=1", ping)})), pong);
+    EXPECT_EQ(requestBodyOf(exchange(port, {post(path + "/", ping)})), pong);
+    EXPECT_EQ(requestBodyOf(exchange(port, {post(path + "?x=1", ping)})), pong);
     const QByteArray notFound =
         "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     for (const QString& wrong : {QStringLiteral("/mcp"), QStringLiteral("/mcp/") + QString(32, '0'),
@@ -134,9 +134,9 @@ TEST_F(ToolServerTest, NotificationsPiecesAndOddBodies) {
     EXPECT_EQ(exchange(port, trickle, 1ms), accepted);
 
     // No length: an empty body, answered with the parse error. Bytes past the body are ignored.
-    EXPECT_EQ(bodyOf(exchange(port, {"POST " + path.toUtf8() + " HTTP/1.1\r\n\r\n"})),
+    EXPECT_EQ(requestBodyOf(exchange(port, {"POST " + path.toUtf8() + " HTTP/1.1\r\n\r\n"})),
               R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error"}})");
-    EXPECT_EQ(bodyOf(exchange(port, {post(path, ping) + "POST /mcp/x HTTP/1.1\r\n\r\n"})), pong);
+    EXPECT_EQ(requestBodyOf(exchange(port, {post(path, ping) + "POST /mcp/x HTTP/1.1\r\n\r\n"})), pong);
 }
 
 TEST_F(ToolServerTest, LengthsNoBodyCanHaveAreRefused) {
@@ -158,7 +158,7 @@ TEST_F(ToolServerTest, LengthsNoBodyCanHaveAreRefused) {
     EXPECT_EQ(::recv(fd, &byte, 1, 0), 0);
     ::close(fd);
     // Still serving.
-    EXPECT_EQ(bodyOf(exchange(port, {post(path, ping)})), pong);
+    EXPECT_EQ(requestBodyOf(exchange(port, {post(path, ping)})), pong);
 }
 
 TEST_F(ToolServerTest, TwoSessionsShareThePortWithTheirOwnTokens) {
@@ -166,7 +166,7 @@ TEST_F(ToolServerTest, TwoSessionsShareThePortWithTheirOwnTokens) {
         server.registerSession(library.session(LibraryToolSession::Scope::library()), 10);
     EXPECT_EQ(QUrl(second.url).port(), port);
     EXPECT_NE(second.token(), endpoint.token());
-    EXPECT_EQ(bodyOf(exchange(port, {post(QUrl(second.url).path(), ping)})), pong);
+    EXPECT_EQ(requestBodyOf(exchange(port, {post(QUrl(second.url).path(), ping)})), pong);
 }
 
 namespace {
@@ -200,7 +200,7 @@ TEST_F(ToolServerTest, StrangersHoldingEverySlotDoNotShutTheReaderOut) {
     }
     std::this_thread::sleep_for(300ms);
     // The reader's own program is still served, and the oldest stranger made room.
-    EXPECT_EQ(bodyOf(exchange(port, {post(path, ping)})), pong);
+    EXPECT_EQ(requestBodyOf(exchange(port, {post(path, ping)})), pong);
     EXPECT_TRUE(closedByServer(held.front(), 1000ms));
     for (int fd : held)
         ::close(fd);
@@ -219,7 +219,7 @@ TEST_F(ToolServerTest, ATrickleCannotStretchTheDeadlines) {
     EXPECT_EQ(exchange(port, {"POST /mcp/" + QByteArray(32, '0') +
                               " HTTP/1.1\r\nContent-Length: 100\r\n\r\n"}),
               "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-    EXPECT_EQ(bodyOf(exchange(port, {post(path, ping)})), pong);
+    EXPECT_EQ(requestBodyOf(exchange(port, {post(path, ping)})), pong);
 }
 
 TEST_F(ToolServerTest, TheMCPClientLibraryUsesTheTools) {

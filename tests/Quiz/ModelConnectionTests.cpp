@@ -10,7 +10,7 @@ using namespace lumera::QuizTest;
 
 namespace {
 
-struct Answer {
+struct ConnectionAnswer {
     QString answer;
 };
 
@@ -18,8 +18,8 @@ const QString awsKey = QStringLiteral("AKIAABCDEFGHIJKLMNOP");
 
 } // namespace
 
-template <> struct lumera::JsonCodec<Answer> {
-    static Answer decode(const Json& value) {
+template <> struct lumera::JsonCodec<ConnectionAnswer> {
+    static ConnectionAnswer decode(const Json& value) {
         return {JsonCoding::required<QString>(value, "answer")};
     }
 };
@@ -61,23 +61,23 @@ TEST_F(ConnectionTest, CredentialsAreHeldBeforeAnythingStartsUnlessConfirmed) {
     ModelConnection connection = ModelConnection::claudeCode(ClaudeCode{program});
     try {
         connection.provider(session, 1)
-            ->send<Answer>(request(QStringLiteral("s"), "key " + awsKey));
+            ->send<ConnectionAnswer>(request(QStringLiteral("s"), "key " + awsKey));
         FAIL() << "sent a credential";
     } catch (const SecretHeld& held) {
         EXPECT_EQ(held.kinds, std::vector<QString>{QStringLiteral("AWS key")});
         EXPECT_STREQ(held.what(), "Not sent: AWS key in the text");
     }
-    EXPECT_THROW(connection.provider(session, 1)->send<Answer>(request(awsKey, "p")), SecretHeld);
+    EXPECT_THROW(connection.provider(session, 1)->send<ConnectionAnswer>(request(awsKey, "p")), SecretHeld);
     EXPECT_FALSE(ran());
 
     Json schemaWithKey = {{"description", awsKey.toStdString()}};
     EXPECT_EQ(
-        connection.provider(session, 1)->send<Answer>(request("s", "p", schemaWithKey)).answer,
+        connection.provider(session, 1)->send<ConnectionAnswer>(request("s", "p", schemaWithKey)).answer,
         "sent");
     EXPECT_TRUE(ran());
     EXPECT_EQ(connection.confirmingSecrets()
                   .provider(session, 1)
-                  ->send<Answer>(request("s", "key " + awsKey))
+                  ->send<ConnectionAnswer>(request("s", "key " + awsKey))
                   .answer,
               "sent");
 }
@@ -97,7 +97,7 @@ TEST_F(ConnectionTest, ConfirmationWrapsOnceAndToolsFollowTheInnerConnection) {
     // Built by hand, a double wrapper still scans nothing.
     ModelConnection doubled =
         ModelConnection::secretsConfirmed(ModelConnection::secretsConfirmed(code));
-    EXPECT_EQ(doubled.provider(session, 1)->send<Answer>(request("s", awsKey)).answer, "sent");
+    EXPECT_EQ(doubled.provider(session, 1)->send<ConnectionAnswer>(request("s", awsKey)).answer, "sent");
 }
 
 TEST_F(ConnectionTest, OneCallFormAsksForTenMinutesWithRetries) {
@@ -108,6 +108,6 @@ TEST_F(ConnectionTest, OneCallFormAsksForTenMinutesWithRetries) {
     EXPECT_FALSE(made.tools.has_value());
     EXPECT_EQ(made.maxTokens, 99);
     ModelConnection code = ModelConnection::claudeCode(ClaudeCode{program});
-    EXPECT_EQ(code.send<Answer>("m", "s", Json::object(), "p", "low", 10, session).answer, "sent");
+    EXPECT_EQ(code.send<ConnectionAnswer>("m", "s", Json::object(), "p", "low", 10, session).answer, "sent");
     EXPECT_STREQ(ModelConnection::defaultModel, "claude-sonnet-5-5");
 }

@@ -6,17 +6,17 @@ using namespace lumera;
 
 namespace {
 
-Block block(QString id, Block::Kind kind, QString text = {}) {
+Block citedBlock(QString id, Block::Kind kind, QString text = {}) {
     std::vector<Run> runs;
     if (!text.isEmpty()) runs.push_back(Run{std::move(text), Marks(), {}});
     return Block{std::move(id), std::move(kind), std::move(runs), {}, {}, {}};
 }
 
-Claim textClaim(QString id, QString block, int start, int length) {
-    return Claim{std::move(id), Claim::Anchor::text(std::move(block), start, length), false, {}};
+Claim textClaim(QString id, QString citedBlock, int start, int length) {
+    return Claim{std::move(id), Claim::Anchor::text(std::move(citedBlock), start, length), false, {}};
 }
-Claim rowClaim(QString id, QString block, int row) {
-    return Claim{std::move(id), Claim::Anchor::row(std::move(block), row), false, {}};
+Claim rowClaim(QString id, QString citedBlock, int row) {
+    return Claim{std::move(id), Claim::Anchor::row(std::move(citedBlock), row), false, {}};
 }
 
 Document page(std::vector<Block> blocks, std::optional<std::vector<Claim>> claims) {
@@ -29,7 +29,7 @@ Document page(std::vector<Block> blocks, std::optional<std::vector<Claim>> claim
     return document;
 }
 
-ReadingPlan planOf(Document document) {
+ReadingPlan citedPlanOf(Document document) {
     return ReadingPlan(std::move(document), {}, false);
 }
 
@@ -43,11 +43,11 @@ std::vector<QString> ids(const std::vector<Claim>& claims) {
 // Blocks: 0 heading, 1 paragraph of two claimed sentences, 2 table, 3 code, 4 paragraph whose
 // claim starts past its text.
 const std::vector<Block> blocks{
-    block("b1", Block::Kind::heading(1), "Findings"),
-    block("b2", Block::Kind::paragraph(), "Cells divide often. They also grow."),
-    block("b3", Block::Kind::table({{"Name", "Size"}, {"a", "1"}, {"b", "2"}, {"c", "3"}})),
-    block("b4", Block::Kind::code(), "x = 1"),
-    block("b5", Block::Kind::paragraph(), "Late start."),
+    citedBlock("b1", Block::Kind::heading(1), "Findings"),
+    citedBlock("b2", Block::Kind::paragraph(), "Cells divide often. They also grow."),
+    citedBlock("b3", Block::Kind::table({{"Name", "Size"}, {"a", "1"}, {"b", "2"}, {"c", "3"}})),
+    citedBlock("b4", Block::Kind::code(), "x = 1"),
+    citedBlock("b5", Block::Kind::paragraph(), "Late start."),
 };
 const std::vector<Claim> claims{
     textClaim("c1", "b2", 0, 19), textClaim("c2", "b2", 20, 15), rowClaim("c3", "b3", 2),
@@ -57,16 +57,16 @@ const std::vector<Claim> claims{
 } // namespace
 
 TEST(CitationIndex, NeedsADocumentWithClaims) {
-    EXPECT_FALSE(CitationIndex::make(planOf(page(blocks, std::nullopt))));
-    EXPECT_FALSE(CitationIndex::make(planOf(page(blocks, std::vector<Claim>{}))));
-    const auto index = CitationIndex::make(planOf(page({}, claims)));
+    EXPECT_FALSE(CitationIndex::make(citedPlanOf(page(blocks, std::nullopt))));
+    EXPECT_FALSE(CitationIndex::make(citedPlanOf(page(blocks, std::vector<Claim>{}))));
+    const auto index = CitationIndex::make(citedPlanOf(page({}, claims)));
     ASSERT_TRUE(index);
     EXPECT_EQ(index->claims, claims);
     EXPECT_TRUE(index->bySentence.empty() && index->byRow.empty() && index->byBlock.empty());
 }
 
 TEST(CitationIndex, PlacesEachClaimOnItsSentenceRowOrBlock) {
-    const ReadingPlan plan = planOf(page(blocks, claims));
+    const ReadingPlan plan = citedPlanOf(page(blocks, claims));
     const auto index = CitationIndex::make(plan);
     ASSERT_TRUE(index);
     EXPECT_EQ(index->claims, claims);
@@ -89,7 +89,7 @@ TEST(CitationIndex, PlacesEachClaimOnItsSentenceRowOrBlock) {
 }
 
 TEST(CitationIndex, FindsTheTokenWhereEachClaimStarts) {
-    const ReadingPlan plan = planOf(page(blocks, claims));
+    const ReadingPlan plan = citedPlanOf(page(blocks, claims));
     const auto index = CitationIndex::make(plan);
     ASSERT_TRUE(index);
     // Tokens: 0 "Findings", 1-3 "Cells divide often.", 4-6 "They also grow.", 7 table card,
@@ -105,15 +105,15 @@ TEST(CitationIndex, FindsTheTokenWhereEachClaimStarts) {
 
     // A text claim on a block without tokens has no first token.
     Document separated =
-        page({block("b1", Block::Kind::separator())}, {{textClaim("c", "b1", 0, 1)}});
-    const ReadingPlan empty = planOf(separated);
+        page({citedBlock("b1", Block::Kind::separator())}, {{textClaim("c", "b1", 0, 1)}});
+    const ReadingPlan empty = citedPlanOf(separated);
     const auto none = CitationIndex::make(empty);
     EXPECT_EQ(none->claimOnBlock(0), textClaim("c", "b1", 0, 1));
     EXPECT_FALSE(none->token(none->claims[0], empty));
 }
 
 TEST(CitationIndex, ClaimsOfASectionFollowTheirBlocks) {
-    const auto index = CitationIndex::make(planOf(page(blocks, claims)));
+    const auto index = CitationIndex::make(citedPlanOf(page(blocks, claims)));
     ASSERT_TRUE(index);
     const struct {
         IndexRange blocks;
@@ -136,7 +136,7 @@ TEST(CitationIndex, TheLastClaimOnAPlaceWins) {
     const std::vector<Claim> sharing{textClaim("early", "b2", 0, 19),
                                      textClaim("late", "b2", 0, 19), rowClaim("r1", "b3", 0),
                                      rowClaim("r2", "b3", 0)};
-    const ReadingPlan plan = planOf(page(blocks, sharing));
+    const ReadingPlan plan = citedPlanOf(page(blocks, sharing));
     const auto index = CitationIndex::make(plan);
     ASSERT_TRUE(index);
     ASSERT_TRUE(index->sentenceOf.count("late"));
@@ -149,11 +149,11 @@ TEST(CitationIndex, TheLastClaimOnAPlaceWins) {
 }
 
 TEST(CitationIndex, ClaimsOnARepeatedIdGoToTheFirstBlock) {
-    const std::vector<Block> twice{block("b1", Block::Kind::paragraph(), "One here."),
-                                   block("b1", Block::Kind::paragraph(), "Two there."),
-                                   block("b2", Block::Kind::table({{"h"}, {"r"}}))};
+    const std::vector<Block> twice{citedBlock("b1", Block::Kind::paragraph(), "One here."),
+                                   citedBlock("b1", Block::Kind::paragraph(), "Two there."),
+                                   citedBlock("b2", Block::Kind::table({{"h"}, {"r"}}))};
     const std::vector<Claim> onB1{textClaim("t", "b1", 0, 9), rowClaim("r", "b2", 0)};
-    const ReadingPlan plan = planOf(page(twice, onB1));
+    const ReadingPlan plan = citedPlanOf(page(twice, onB1));
     const auto index = CitationIndex::make(plan);
     ASSERT_TRUE(index);
     EXPECT_EQ(index->blockOf, (std::map<QString, int>{{"b1", 0}, {"b2", 2}}));
@@ -163,7 +163,7 @@ TEST(CitationIndex, ClaimsOnARepeatedIdGoToTheFirstBlock) {
 }
 
 TEST(CitationIndex, ATokenQuestionAgainstAnotherPlanAnswersNone) {
-    const auto index = CitationIndex::make(planOf(page(blocks, claims)));
-    const ReadingPlan other = planOf(page({block("b2", Block::Kind::code(), "x")}, claims));
+    const auto index = CitationIndex::make(citedPlanOf(page(blocks, claims)));
+    const ReadingPlan other = citedPlanOf(page({citedBlock("b2", Block::Kind::code(), "x")}, claims));
     EXPECT_FALSE(index->token(claims[1], other));
 }

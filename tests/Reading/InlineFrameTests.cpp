@@ -11,7 +11,7 @@ using Style = InlineFrame::Style;
 
 namespace {
 
-Block code(QString text, std::optional<QString> language = std::nullopt) {
+Block codeBlock(QString text, std::optional<QString> language = std::nullopt) {
     return block(Block::Kind::code(std::move(language)), std::move(text));
 }
 
@@ -45,7 +45,7 @@ TEST(InlineFrameTests, figuresAndImagesShowOneLabel) {
 }
 
 TEST(InlineFrameTests, commandLinesShowWholeWithTheirPlace) {
-    const auto steps = InlineFrame::steps(code("  ls -la  \ncd /tmp"), 300);
+    const auto steps = InlineFrame::steps(codeBlock("  ls -la  \ncd /tmp"), 300);
     ASSERT_EQ(steps.size(), 2u);
     EXPECT_EQ(steps[0].words, std::vector<QString>{"ls -la"});
     EXPECT_EQ(steps[0].marks, std::vector<Marks>{Marks::code});
@@ -53,11 +53,11 @@ TEST(InlineFrameTests, commandLinesShowWholeWithTheirPlace) {
     EXPECT_EQ(pins(steps), (std::vector<QString>{QStringLiteral("Code \u00B7 1 of 2"),
                                                  QStringLiteral("Code \u00B7 2 of 2")}));
     // One line: the label alone; the language stands for "Code"; blank lines are no steps.
-    EXPECT_EQ(pins(InlineFrame::steps(code("make"), 300)), std::vector<QString>{"Code"});
-    EXPECT_EQ(pins(InlineFrame::steps(code("make\n \t ", "sh"), 300)), std::vector<QString>{"sh"});
+    EXPECT_EQ(pins(InlineFrame::steps(codeBlock("make"), 300)), std::vector<QString>{"Code"});
+    EXPECT_EQ(pins(InlineFrame::steps(codeBlock("make\n \t ", "sh"), 300)), std::vector<QString>{"sh"});
     // More than two lines (an empty one counts) make code, which has no steps.
-    EXPECT_TRUE(InlineFrame::steps(code("  ls -la  \n\ncd /tmp"), 300).empty());
-    EXPECT_TRUE(InlineFrame::steps(code("a\nb\nc"), 300).empty());
+    EXPECT_TRUE(InlineFrame::steps(codeBlock("  ls -la  \n\ncd /tmp"), 300).empty());
+    EXPECT_TRUE(InlineFrame::steps(codeBlock("a\nb\nc"), 300).empty());
 }
 
 TEST(InlineFrameTests, commandLineSecondsGrowWithLengthAboveAFloor) {
@@ -70,7 +70,7 @@ TEST(InlineFrameTests, commandLineSecondsGrowWithLengthAboveAFloor) {
         {"abcdefghi", 0.4},              // 1.5 × 0.2 × 1.3 = 0.39
     };
     for (const auto& c : cases) {
-        const auto steps = InlineFrame::steps(code(c.line), 300);
+        const auto steps = InlineFrame::steps(codeBlock(c.line), 300);
         ASSERT_EQ(steps.size(), 1u);
         EXPECT_DOUBLE_EQ(steps[0].seconds, c.seconds) << c.line.toStdString();
     }
@@ -111,6 +111,6 @@ TEST(InlineFrameTests, proseTableRowsPlayAsFrames) {
 TEST(InlineFrameTests, otherBlocksHaveNoSteps) {
     for (const Block& other :
          {paragraph("Plain words."), heading(2, "Title"), separator(),
-          PlanTest::table({{"n", "x"}, {"1", "2"}, {"3", "4"}}), code("a\nb\nc")})
+          PlanTest::table({{"n", "x"}, {"1", "2"}, {"3", "4"}}), codeBlock("a\nb\nc")})
         EXPECT_TRUE(InlineFrame::steps(other, 300).empty());
 }

@@ -7,14 +7,14 @@ using namespace lumera;
 
 namespace {
 
-Block block(Block::Kind kind, QString text = {}) {
+Block termBlock(Block::Kind kind, QString text = {}) {
     Block made;
     made.kind = std::move(kind);
     if (!text.isEmpty()) made.runs.push_back(Run{std::move(text)});
     return made;
 }
-Block paragraph(QString text) {
-    return block(Block::Kind::paragraph(), std::move(text));
+Block termParagraph(QString text) {
+    return termBlock(Block::Kind::paragraph(), std::move(text));
 }
 
 // One planned section: its blocks, and the terms it defines in its first block.
@@ -88,7 +88,7 @@ TEST(TermUse, TermsMatchAsWholeWordsIgnoringCaseAndDiacritics) {
     };
     for (const Case& c : cases) {
         const ReadingPlan plan =
-            planned({{{paragraph("Defines the term.")}, {c.term}}, {{paragraph(c.later)}, {}}});
+            planned({{{termParagraph("Defines the term.")}, {c.term}}, {{termParagraph(c.later)}, {}}});
         SCOPED_TRACE(c.later.toStdString());
         if (!c.quote) {
             EXPECT_TRUE(plan.termUses.empty());
@@ -106,10 +106,10 @@ TEST(TermUse, TermsMatchAsWholeWordsIgnoringCaseAndDiacritics) {
 
 TEST(TermUse, OneUsePerLaterSectionFromTheFirstDefinition) {
     const ReadingPlan plan = planned({
-        {{paragraph("An API is an interface. The API again.")}, {"API"}},
-        {{paragraph("No use here.")}, {"api"}}, // the same key adds nothing
-        {{paragraph("Call the api, the API and the Api.")}, {}},
-        {{paragraph("Every API counts once per section.")}, {}},
+        {{termParagraph("An API is an interface. The API again.")}, {"API"}},
+        {{termParagraph("No use here.")}, {"api"}}, // the same key adds nothing
+        {{termParagraph("Call the api, the API and the Api.")}, {}},
+        {{termParagraph("Every API counts once per section.")}, {}},
     });
     ASSERT_EQ(plan.termUses.size(), 2u);
     for (const auto& use : plan.termUses) {
@@ -121,17 +121,17 @@ TEST(TermUse, OneUsePerLaterSectionFromTheFirstDefinition) {
 }
 
 TEST(TermUse, HeadingsAndCardsDoNotCount) {
-    const Block listItem = block(Block::Kind::listItem(0), "A cell in a list.");
-    const Block quote = block(Block::Kind::quote(), "A cell in a quote.");
+    const Block listItem = termBlock(Block::Kind::listItem(0), "A cell in a list.");
+    const Block quote = termBlock(Block::Kind::quote(), "A cell in a quote.");
     const ReadingPlan plan = planned({
-        {{paragraph("Defines cell.")}, {"cell"}},
-        {{block(Block::Kind::heading(2), "The cell"), paragraph("Nothing.")}, {}},
-        {{block(Block::Kind::table({{"cell"}, {"cell"}})), paragraph("Nothing.")}, {}},
-        {{block(Block::Kind::code(), "cell = 1"), paragraph("Nothing.")}, {}},
-        {{block(Block::Kind::image("A cell")), paragraph("Nothing.")}, {}},
+        {{termParagraph("Defines cell.")}, {"cell"}},
+        {{termBlock(Block::Kind::heading(2), "The cell"), termParagraph("Nothing.")}, {}},
+        {{termBlock(Block::Kind::table({{"cell"}, {"cell"}})), termParagraph("Nothing.")}, {}},
+        {{termBlock(Block::Kind::code(), "cell = 1"), termParagraph("Nothing.")}, {}},
+        {{termBlock(Block::Kind::image("A cell")), termParagraph("Nothing.")}, {}},
         {{listItem}, {}},
         {{quote}, {}},
-        {{paragraph("A cell in a paragraph.")}, {}},
+        {{termParagraph("A cell in a paragraph.")}, {}},
     });
     std::vector<int> sections;
     for (const auto& use : plan.termUses)
@@ -141,8 +141,8 @@ TEST(TermUse, HeadingsAndCardsDoNotCount) {
 
 TEST(TermUse, UsesOfOneSectionFollowTheirFirstTokens) {
     const ReadingPlan plan = planned({
-        {{paragraph("Defines both.")}, {"mitosis", "cell", "!!!"}},
-        {{paragraph("A cell splits."), paragraph("By mitosis, the cell splits.")}, {}},
+        {{termParagraph("Defines both.")}, {"mitosis", "cell", "!!!"}},
+        {{termParagraph("A cell splits."), termParagraph("By mitosis, the cell splits.")}, {}},
     });
     ASSERT_EQ(plan.termUses.size(), 2u);
     EXPECT_EQ(plan.termUses[0].term, "cell");
@@ -157,14 +157,14 @@ TEST(TermUse, UsesOfOneSectionFollowTheirFirstTokens) {
 
 TEST(TermUse, PlansWithoutASectionPlanHaveNoUses) {
     Document document =
-        plannedDocument({{{paragraph("Defines cell.")}, {"cell"}}, {{paragraph("A cell.")}, {}}});
+        plannedDocument({{{termParagraph("Defines cell.")}, {"cell"}}, {{termParagraph("A cell.")}, {}}});
     EXPECT_TRUE(ReadingPlan(document, anySize, false).termUses.empty());
     EXPECT_EQ(ReadingPlan(document, anySize, true).termUses.size(), 1u);
 }
 
 TEST(TermUse, FirstUseAndSentencesThatHoldATerm) {
     const ReadingPlan plan = planned({
-        {{block(Block::Kind::heading(1), "Cell biology"), paragraph("One cell. Two cells.")}, {}},
+        {{termBlock(Block::Kind::heading(1), "Cell biology"), termParagraph("One cell. Two cells.")}, {}},
     });
     const int count = int(plan.tokens.size());
     // Headings are passed over when walking a range, not when testing a sentence.

@@ -12,7 +12,7 @@ Line line(const char* text, double size = 10) {
 }
 
 // Each block as "kind: text", headings with their level.
-std::vector<QString> described(const std::vector<Block>& blocks) {
+std::vector<QString> describedBlocks(const std::vector<Block>& blocks) {
     std::vector<QString> out;
     for (const Block& block : blocks) {
         const QString kind = block.isHeading() ? "h" + QString::number(block.kind.level) : "p";
@@ -49,7 +49,7 @@ TEST(RepeatedEdgeLinesTests, HalfThePagesWithThreeAtLeast) {
 TEST(PlainBlocksTests, EdgesDropRunningLinesAndPageNumbers) {
     const std::vector<Page> four{page("Report 2023", "Page 3 of 9"), page("Report 2023", "4"),
                                  page("Report 2024", "5/9"), page("Something else", "xii")};
-    const auto text = described(blocks(four));
+    const auto text = describedBlocks(blocks(four));
     for (const QString& block : text) {
         EXPECT_FALSE(block.contains("Report")) << block.toStdString();
         EXPECT_FALSE(block.contains("Page 3")) << block.toStdString();
@@ -59,14 +59,14 @@ TEST(PlainBlocksTests, EdgesDropRunningLinesAndPageNumbers) {
     // A page number at an edge goes even in a one-page document; in the middle it stays.
     const Page one{line("Page 2 of 5"), line("First."), line("Second."), line("Page 2 of 5"), line("Third."),
                    line("Fourth."), line("12")};
-    EXPECT_EQ(described(blocks({one})),
+    EXPECT_EQ(describedBlocks(blocks({one})),
               (std::vector<QString>{"p: First. Second. Page 2 of 5 Third. Fourth."}));
     EXPECT_TRUE(blocks({{line(""), line("7"), line("")}}).empty());
 }
 
 TEST(PlainBlocksTests, BodySizeAndHeadings) {
     // 10.2, 10.3 and 10.4 round to 10.0, 10.5 and 10.5: with body 10.5, 12.3 is no heading.
-    EXPECT_EQ(described(blocks({{line("One line of text here.", 10.2), line("Two lines of text here.", 10.3),
+    EXPECT_EQ(describedBlocks(blocks({{line("One line of text here.", 10.2), line("Two lines of text here.", 10.3),
                                  line("Three lines of text.", 10.4), line("Heading", 12.3)}})),
               (std::vector<QString>{"p: One line of text here. Two lines of text here. Three lines of text. Heading"}));
 
@@ -84,7 +84,7 @@ TEST(PlainBlocksTests, BodySizeAndHeadings) {
     for (const Case& c : cases) {
         const std::vector<Block> made =
             blocks({{line("Plain body line one."), line("Plain body line two."), {c.text, c.size}}});
-        const QString last = described(made).back();
+        const QString last = describedBlocks(made).back();
         if (c.expected)
             EXPECT_EQ(last, QString::fromUtf8(c.expected)) << c.text.toStdString();
         else
@@ -93,9 +93,9 @@ TEST(PlainBlocksTests, BodySizeAndHeadings) {
 }
 
 TEST(PlainBlocksTests, ParagraphsJoinMendAndClose) {
-    EXPECT_EQ(described(blocks({{line("A marsh is a co-"), line("operative place for birds to rest")}})),
+    EXPECT_EQ(describedBlocks(blocks({{line("A marsh is a co-"), line("operative place for birds to rest")}})),
               (std::vector<QString>{"p: A marsh is a cooperative place for birds to rest"}));
-    EXPECT_EQ(described(blocks({{line("A marsh is a co-"), line("Operative place for birds to rest")}})),
+    EXPECT_EQ(describedBlocks(blocks({{line("A marsh is a co-"), line("Operative place for birds to rest")}})),
               (std::vector<QString>{"p: A marsh is a co- Operative place for birds to rest"}));
 
     // The short-line limit here is 9 (0.7 x 14): a shorter line ending a sentence closes the
@@ -103,8 +103,8 @@ TEST(PlainBlocksTests, ParagraphsJoinMendAndClose) {
     const std::string sixty = std::string(59, 'a') + ".";
     const std::vector<Block> made = blocks({{line("The end."), line("Next one,"), line(sixty.c_str()),
                                              line("continues here"), line("Last words.")}});
-    EXPECT_EQ(described(made).size(), 2u);
-    EXPECT_EQ(described(made)[0], "p: The end.");
+    EXPECT_EQ(describedBlocks(made).size(), 2u);
+    EXPECT_EQ(describedBlocks(made)[0], "p: The end.");
 
     // Pages join without a break: a long last line continues on the next page.
     const std::string longLine = "The tide comes in over the flats and " + std::string(30, 'x');

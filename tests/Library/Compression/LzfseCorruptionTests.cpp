@@ -35,7 +35,7 @@ template <class Change> QByteArray withHeader(const QByteArray& stream, Change c
 TEST(LzfseCorruption, EveryTruncationIsRefused) {
     for (const char* name : {"tiny", "small-json", "unicode", "medium-text"}) {
         SCOPED_TRACE(name);
-        const QByteArray stream = fixture(QString::fromLatin1(name) + ".lzfse");
+        const QByteArray stream = fixtureBytes(QString::fromLatin1(name) + ".lzfse");
         for (qsizetype size = 0; size < stream.size(); ++size) {
             EXPECT_FALSE(Lzfse::decompress(stream.left(size), kLimit)) << "prefix " << size;
         }
@@ -44,7 +44,7 @@ TEST(LzfseCorruption, EveryTruncationIsRefused) {
 
 TEST(LzfseCorruption, FlippedBytesNeverReadOrWriteOutOfBounds) {
     // The sanitizers watch the accesses; a flip that still decodes must respect the limit.
-    const QByteArray stream = fixture("unicode.lzfse");
+    const QByteArray stream = fixtureBytes("unicode.lzfse");
     for (qsizetype i = 0; i < stream.size(); ++i) {
         for (int bit = 0; bit < 8; ++bit) {
             QByteArray damaged = stream;
@@ -58,7 +58,7 @@ TEST(LzfseCorruption, FlippedBytesNeverReadOrWriteOutOfBounds) {
 }
 
 TEST(LzfseCorruption, DamagedCompressedHeadersAreRefused) {
-    const QByteArray stream = fixture("unicode.lzfse");
+    const QByteArray stream = fixtureBytes("unicode.lzfse");
     ASSERT_TRUE(Lzfse::decompress(withHeader(stream, [](LzfseBlockHeader&) {}), kLimit));
     struct Case {
         const char* what;
@@ -85,7 +85,7 @@ TEST(LzfseCorruption, DamagedCompressedHeadersAreRefused) {
 }
 
 TEST(LzfseCorruption, WrongMagicsAreRefused) {
-    const QByteArray stream = fixture("small-json.lzfse");
+    const QByteArray stream = fixtureBytes("small-json.lzfse");
     for (const char* magic : {"bvx3", "bvxN", "BVXn", "\0\0\0\0"}) {
         QByteArray damaged = stream;
         damaged.replace(0, 4, QByteArray(magic, 4));
@@ -161,7 +161,7 @@ public:
 
 TEST(LzfseCorruption, DeclaredSizesNeverBuyMoreRoomThanTheLimit) {
     // Each block claims far more output than the limit allows, or than its payload could make.
-    const QByteArray text = fixture("medium-text.lzfse");
+    const QByteArray text = fixtureBytes("medium-text.lzfse");
     QByteArray hugeCompressed =
         withHeader(text, [](LzfseBlockHeader& h) { h.rawBytes = 1u << 30; });
     const QByteArray streams[] = {

@@ -11,8 +11,8 @@ using namespace lumera::LzfseTesting;
 TEST(LzfseFixtures, ReferenceStreamsDecodeToTheirOriginals) {
     for (const char* name : kFixtureNames) {
         SCOPED_TRACE(name);
-        const QByteArray stream = fixture(QString::fromLatin1(name) + ".lzfse");
-        const QByteArray original = fixture(QString::fromLatin1(name) + ".raw");
+        const QByteArray stream = fixtureBytes(QString::fromLatin1(name) + ".lzfse");
+        const QByteArray original = fixtureBytes(QString::fromLatin1(name) + ".raw");
         const std::optional<QByteArray> decoded = Lzfse::decompress(stream, original.size());
         ASSERT_TRUE(decoded.has_value());
         EXPECT_TRUE(*decoded == original);
@@ -22,8 +22,8 @@ TEST(LzfseFixtures, ReferenceStreamsDecodeToTheirOriginals) {
 TEST(LzfseFixtures, ReferenceStreamsOverTheLimitByOneByteAreRefused) {
     for (const char* name : kFixtureNames) {
         SCOPED_TRACE(name);
-        const QByteArray stream = fixture(QString::fromLatin1(name) + ".lzfse");
-        const QByteArray original = fixture(QString::fromLatin1(name) + ".raw");
+        const QByteArray stream = fixtureBytes(QString::fromLatin1(name) + ".lzfse");
+        const QByteArray original = fixtureBytes(QString::fromLatin1(name) + ".raw");
         EXPECT_FALSE(Lzfse::decompress(stream, original.size() - 1).has_value());
     }
 }
@@ -58,8 +58,8 @@ void put32At(QByteArray& bytes, qsizetype at, uint32_t v) {
 } // namespace
 
 TEST(LzfseFixtures, PlainHeaderBlocksDecodeLikePackedOnes) {
-    const QByteArray stream = fixture("medium-text.lzfse");
-    const QByteArray original = fixture("medium-text.raw");
+    const QByteArray stream = fixtureBytes("medium-text.lzfse");
+    const QByteArray original = fixtureBytes("medium-text.raw");
     const QByteArray plain = asPlainHeader(stream, [](LzfseBlockHeader&, QByteArray&) {});
     EXPECT_EQ(Lzfse::decompress(plain, original.size()), original);
 
@@ -86,11 +86,11 @@ TEST(LzfseFixtures, PlainHeaderBlocksDecodeLikePackedOnes) {
 
 TEST(LzfseFixtures, BlocksOfEveryKindFollowOneAnother) {
     // Raw, LZVN and compressed blocks one after another in a single stream.
-    const QByteArray tiny = fixture("tiny.lzfse");
-    const QByteArray json = fixture("small-json.lzfse");
-    const QByteArray text = fixture("medium-text.lzfse");
+    const QByteArray tiny = fixtureBytes("tiny.lzfse");
+    const QByteArray json = fixtureBytes("small-json.lzfse");
+    const QByteArray text = fixtureBytes("medium-text.lzfse");
     const QByteArray stream = tiny.chopped(4) + json.chopped(4) + text.chopped(4) + "bvx$";
     const QByteArray original =
-        fixture("tiny.raw") + fixture("small-json.raw") + fixture("medium-text.raw");
+        fixtureBytes("tiny.raw") + fixtureBytes("small-json.raw") + fixtureBytes("medium-text.raw");
     EXPECT_EQ(Lzfse::decompress(stream, original.size()), original);
 }

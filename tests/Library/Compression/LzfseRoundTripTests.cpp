@@ -186,8 +186,8 @@ TEST(LzfseRoundTrip, BlockKindsFollowTheInputSize) {
 TEST(LzfseRoundTrip, FixturesCompressAboutAsWellAsTheReference) {
     for (const char* name : kFixtureNames) {
         SCOPED_TRACE(name);
-        const QByteArray original = fixture(QString::fromLatin1(name) + ".raw");
-        const QByteArray reference = fixture(QString::fromLatin1(name) + ".lzfse");
+        const QByteArray original = fixtureBytes(QString::fromLatin1(name) + ".raw");
+        const QByteArray reference = fixtureBytes(QString::fromLatin1(name) + ".lzfse");
         const QByteArray ours = Lzfse::compress(original).value_or(QByteArray());
         EXPECT_LE(ours.size(), reference.size() * 103 / 100);
         EXPECT_EQ(Lzfse::decompress(ours, original.size()), original);

@@ -9,7 +9,7 @@
 
 namespace lumera::LzfseTesting {
 
-inline QByteArray fixture(const QString& name) {
+inline QByteArray fixtureBytes(const QString& name) {
     QFile file(QStringLiteral(LUMERA_FIXTURES_DIR "/lzfse/") + name);
     if (!file.open(QIODevice::ReadOnly)) ADD_FAILURE() << "missing fixture " << name.toStdString();
     return file.readAll();

@@ -7,27 +7,27 @@ using Row = SidebarTree::Row;
 
 namespace {
 
-QUuid id(int n) {
+QUuid uuidOf(int n) {
     return QUuid(uint(n), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
 }
 
-ProjectFolder folder(int n, const QString& name, std::optional<int> parent = std::nullopt) {
-    return ProjectFolder{id(n), name, parent ? std::optional(id(*parent)) : std::nullopt, Date{}};
+ProjectFolder folderOf(int n, const QString& name, std::optional<int> parent = std::nullopt) {
+    return ProjectFolder{uuidOf(n), name, parent ? std::optional(uuidOf(*parent)) : std::nullopt, Date{}};
 }
 
 ProjectPage page(int row, int document, std::optional<int> folder = std::nullopt,
                  std::optional<int> parent = std::nullopt) {
-    return ProjectPage{id(row), id(document), parent ? std::optional(id(*parent)) : std::nullopt,
-                       Date{}, folder ? std::optional(id(*folder)) : std::nullopt};
+    return ProjectPage{uuidOf(row), uuidOf(document), parent ? std::optional(uuidOf(*parent)) : std::nullopt,
+                       Date{}, folder ? std::optional(uuidOf(*folder)) : std::nullopt};
 }
 
 ProjectSource plain(int row, int document, std::optional<int> folder = std::nullopt) {
-    return ProjectSource{id(row), ProjectSource::Kind::document(id(document)), "", Date{},
-                         folder ? std::optional(id(*folder)) : std::nullopt};
+    return ProjectSource{uuidOf(row), ProjectSource::Kind::document(uuidOf(document)), "", Date{},
+                         folder ? std::optional(uuidOf(*folder)) : std::nullopt};
 }
 
 Project empty(int n) {
-    return Project{id(n), "P", 0, Date{}, {}, {}, {}};
+    return Project{uuidOf(n), "P", 0, Date{}, {}, {}, {}};
 }
 
 std::vector<Row> rows(const Project& project, const QSet<QUuid>& folded = {},
@@ -40,90 +40,90 @@ std::vector<Row> rows(const Project& project, const QSet<QUuid>& folded = {},
 TEST(SidebarTreeTests, NoProjectsAndEmptyProjects) {
     EXPECT_TRUE(SidebarTree({}, {}, {}).rows.empty());
     Project project = empty(1);
-    EXPECT_EQ(rows(project), std::vector<Row>{Row::project(id(1))});
+    EXPECT_EQ(rows(project), std::vector<Row>{Row::project(uuidOf(1))});
     EXPECT_EQ(SidebarTree({SidebarTree::Project(project, {})}, {}, {}).rows,
-              std::vector<Row>{Row::project(id(1))});
+              std::vector<Row>{Row::project(uuidOf(1))});
 }
 
 TEST(SidebarTreeTests, FoldersThenPagesThenPlainDocumentsAtEveryDepth) {
     Project project = empty(1);
-    project.folders = {folder(10, "A"), folder(11, "B", 10)};
+    project.folders = {folderOf(10, "A"), folderOf(11, "B", 10)};
     project.pages = {page(20, 30, 11)};
     project.sources = {plain(21, 31)};
     EXPECT_EQ(rows(project), (std::vector<Row>{
-                                 Row::project(id(1)),
-                                 Row::folder(id(1), id(10), 1),
-                                 Row::folder(id(1), id(11), 2),
-                                 Row::inProject(id(1), id(30), 3),
-                                 Row::inProject(id(1), id(31), 1),
+                                 Row::project(uuidOf(1)),
+                                 Row::folder(uuidOf(1), uuidOf(10), 1),
+                                 Row::folder(uuidOf(1), uuidOf(11), 2),
+                                 Row::inProject(uuidOf(1), uuidOf(30), 3),
+                                 Row::inProject(uuidOf(1), uuidOf(31), 1),
                              }));
-    EXPECT_EQ(rows(project, {id(10)}), (std::vector<Row>{
-                                           Row::project(id(1)),
-                                           Row::folder(id(1), id(10), 1),
-                                           Row::inProject(id(1), id(31), 1),
+    EXPECT_EQ(rows(project, {uuidOf(10)}), (std::vector<Row>{
+                                           Row::project(uuidOf(1)),
+                                           Row::folder(uuidOf(1), uuidOf(10), 1),
+                                           Row::inProject(uuidOf(1), uuidOf(31), 1),
                                        }));
     // A closed project is its row alone, and ids of other kinds in the sets do nothing.
-    EXPECT_EQ(SidebarTree({SidebarTree::Project(project, {})}, {id(10)}, {id(1)}).rows,
-              std::vector<Row>{Row::project(id(1))});
+    EXPECT_EQ(SidebarTree({SidebarTree::Project(project, {})}, {uuidOf(10)}, {uuidOf(1)}).rows,
+              std::vector<Row>{Row::project(uuidOf(1))});
 }
 
 TEST(SidebarTreeTests, NestedPagesFollowTheirTopPageWhateverTheirOwnFolder) {
     Project project = empty(1);
-    project.folders = {folder(10, "Deep 1"), folder(11, "Deep 2", 10), folder(12, "Deep 3", 11)};
+    project.folders = {folderOf(10, "Deep 1"), folderOf(11, "Deep 2", 10), folderOf(12, "Deep 3", 11)};
     project.sources = {plain(40, 50, 12)};
     project.pages = {page(20, 30, 12), page(21, 31, std::nullopt, 20), page(22, 32, 10, 20),
                      page(23, 33)};
     EXPECT_EQ(rows(project), (std::vector<Row>{
-                                 Row::project(id(1)),
-                                 Row::folder(id(1), id(10), 1),
-                                 Row::folder(id(1), id(11), 2),
-                                 Row::folder(id(1), id(12), 3),
-                                 Row::inProject(id(1), id(30), 4),
-                                 Row::inProject(id(1), id(31), 5),
-                                 Row::inProject(id(1), id(32), 5),
-                                 Row::inProject(id(1), id(50), 4),
-                                 Row::inProject(id(1), id(33), 1),
+                                 Row::project(uuidOf(1)),
+                                 Row::folder(uuidOf(1), uuidOf(10), 1),
+                                 Row::folder(uuidOf(1), uuidOf(11), 2),
+                                 Row::folder(uuidOf(1), uuidOf(12), 3),
+                                 Row::inProject(uuidOf(1), uuidOf(30), 4),
+                                 Row::inProject(uuidOf(1), uuidOf(31), 5),
+                                 Row::inProject(uuidOf(1), uuidOf(32), 5),
+                                 Row::inProject(uuidOf(1), uuidOf(50), 4),
+                                 Row::inProject(uuidOf(1), uuidOf(33), 1),
                              }));
     // Folding hides a top-level page inside, with its nested pages.
-    EXPECT_EQ(rows(project, {id(11)}).size(), 4u);
+    EXPECT_EQ(rows(project, {uuidOf(11)}).size(), 4u);
 }
 
 TEST(SidebarTreeTests, WhatCannotBeReachedIsLeftOutAndTwiceFiledShowsTwice) {
     Project project = empty(1);
-    project.folders = {folder(10, "A"), folder(11, "Orphan", 99), folder(12, "Loop", 13),
-                       folder(13, "Loop back", 12)};
+    project.folders = {folderOf(10, "A"), folderOf(11, "Orphan", 99), folderOf(12, "Loop", 13),
+                       folderOf(13, "Loop back", 12)};
     project.pages = {page(20, 30), page(21, 31, std::nullopt, 77), page(22, 32, 99),
                      page(23, 33, 11), page(24, 34, std::nullopt, 21)};
     project.sources = {plain(40, 30, 10), plain(41, 35, 12),
-                       ProjectSource{id(42), ProjectSource::Kind::folder({"/x", 1}), "x", Date{}}};
+                       ProjectSource{uuidOf(42), ProjectSource::Kind::folder({"/x", 1}), "x", Date{}}};
     EXPECT_EQ(rows(project), (std::vector<Row>{
-                                 Row::project(id(1)),
-                                 Row::folder(id(1), id(10), 1),
-                                 Row::inProject(id(1), id(30), 2),
-                                 Row::inProject(id(1), id(30), 1),
+                                 Row::project(uuidOf(1)),
+                                 Row::folder(uuidOf(1), uuidOf(10), 1),
+                                 Row::inProject(uuidOf(1), uuidOf(30), 2),
+                                 Row::inProject(uuidOf(1), uuidOf(30), 1),
                              }));
 }
 
 TEST(SidebarTreeTests, FoldersInNaturalOrderThenRunsThenPagesBeforePlainDocuments) {
     Project project = empty(1);
-    project.folders = {folder(10, "Week 10"), folder(11, "Week 2")};
+    project.folders = {folderOf(10, "Week 10"), folderOf(11, "Week 2")};
     project.sources = {plain(40, 50)};
     project.pages = {page(20, 30)};
-    SidebarTree::Project tree(project, {id(60)});
+    SidebarTree::Project tree(project, {uuidOf(60)});
     EXPECT_EQ(tree.nodes, (std::vector<SidebarTree::Node>{
-                              SidebarTree::Node::folder(id(11)),
-                              SidebarTree::Node::folder(id(10)),
-                              SidebarTree::Node::row(id(60)),
-                              SidebarTree::Node::row(id(30)),
-                              SidebarTree::Node::row(id(50)),
+                              SidebarTree::Node::folder(uuidOf(11)),
+                              SidebarTree::Node::folder(uuidOf(10)),
+                              SidebarTree::Node::row(uuidOf(60)),
+                              SidebarTree::Node::row(uuidOf(30)),
+                              SidebarTree::Node::row(uuidOf(50)),
                           }));
 }
 
 TEST(SidebarTreeTests, RowsHashByCaseAndValues) {
     std::hash<Row> hash;
-    EXPECT_EQ(hash(Row::folder(id(1), id(2), 3)), hash(Row::folder(id(1), id(2), 3)));
-    EXPECT_NE(hash(Row::folder(id(1), id(2), 3)), hash(Row::inProject(id(1), id(2), 3)));
-    EXPECT_NE(Row::folder(id(1), id(2), 3), Row::folder(id(1), id(2), 4));
+    EXPECT_EQ(hash(Row::folder(uuidOf(1), uuidOf(2), 3)), hash(Row::folder(uuidOf(1), uuidOf(2), 3)));
+    EXPECT_NE(hash(Row::folder(uuidOf(1), uuidOf(2), 3)), hash(Row::inProject(uuidOf(1), uuidOf(2), 3)));
+    EXPECT_NE(Row::folder(uuidOf(1), uuidOf(2), 3), Row::folder(uuidOf(1), uuidOf(2), 4));
 }
 
 TEST(SidebarTreeTests, WidthGrowsFrom224To264) {

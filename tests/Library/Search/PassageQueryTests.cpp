@@ -9,15 +9,15 @@ using PassageSearch::Query;
 
 namespace {
 
-Date at(int year, int month, int day) {
+Date dayAt(int year, int month, int day) {
     return Date::fromQDateTime(QDateTime(QDate(year, month, day), QTime(0, 0), Qt::UTC));
 }
 
-const Calendar utc{"UTC", "en_GB"};
+const Calendar utcCalendar{"UTC", "en_GB"};
 const Date now = Date::fromQDateTime(QDateTime(QDate(2025, 2, 10), QTime(12, 0), Qt::UTC));
 
 std::optional<Query> parse(const QString& question) {
-    return PassageSearch::query(question, now, utc);
+    return PassageSearch::query(question, now, utcCalendar);
 }
 
 } // namespace
@@ -52,7 +52,7 @@ TEST(PassageQuery, QuestionsBecomeQueries) {
         EXPECT_EQ(query->phrases, c.phrases) << c.question;
     }
     const auto march = parse("neural networks in March");
-    EXPECT_EQ(march->interval, (DateInterval{at(2024, 3, 1), at(2024, 4, 1)}));
+    EXPECT_EQ(march->interval, (DateInterval{dayAt(2024, 3, 1), dayAt(2024, 4, 1)}));
     EXPECT_EQ(march->dateWords, "in March");
 }
 
@@ -61,11 +61,11 @@ TEST(PassageQuery, DatesAloneAndNothingAtAll) {
     ASSERT_TRUE(yesterday);
     EXPECT_EQ(
         *yesterday,
-        (Query{"", {}, {}, DateInterval{at(2025, 2, 9), at(2025, 2, 10)}, QString("yesterday")}));
+        (Query{"", {}, {}, DateInterval{dayAt(2025, 2, 9), dayAt(2025, 2, 10)}, QString("yesterday")}));
     const auto lastWeek = parse("what did I read last week");
     ASSERT_TRUE(lastWeek);
     EXPECT_EQ(lastWeek->phrases, std::vector<QString>{"what did I read"});
-    EXPECT_EQ(lastWeek->interval, (DateInterval{at(2025, 2, 3), at(2025, 2, 10)}));
+    EXPECT_EQ(lastWeek->interval, (DateInterval{dayAt(2025, 2, 3), dayAt(2025, 2, 10)}));
     for (const char* nothing : {"", "   ", "— ! ?", "\"\"", "🙂"})
         EXPECT_FALSE(parse(QString::fromUtf8(nothing))) << nothing;
 }

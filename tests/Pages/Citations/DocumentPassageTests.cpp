@@ -5,7 +5,7 @@
 namespace lumera {
 namespace {
 
-using Reading = DocumentPassage::Reading;
+using PassageReading = DocumentPassage::Reading;
 
 Block block(QString id, Block::Kind kind, const QString& text = {}) {
     Block made;
@@ -32,7 +32,7 @@ SourceRef cite(const QString& block, const QString& quote,
     return SourceRef::inPassage({"tides.txt", QUuid::createUuid(), "Tides", block}, quote, check);
 }
 
-std::vector<QString> ids(const Reading& reading) {
+std::vector<QString> ids(const PassageReading& reading) {
     std::vector<QString> result;
     for (const DocumentPassage::Part& part : reading.parts)
         result.push_back(part.id + (part.isCited ? "*" : ""));
@@ -53,13 +53,13 @@ TEST(DocumentPassage, TheCitedBlockWithItsNeighboursThatHaveText) {
         {"b7", {"b5", "b7*"}, "Tides", 6},
     };
     for (const Case& c : cases) {
-        const Reading reading = DocumentPassage::read(cite(c.block, "x"), document(), 1);
-        ASSERT_EQ(reading.which, Reading::Case::passage) << c.block.toStdString();
+        const PassageReading reading = DocumentPassage::read(cite(c.block, "x"), document(), 1);
+        ASSERT_EQ(reading.which, PassageReading::Case::passage) << c.block.toStdString();
         EXPECT_EQ(ids(reading), c.parts) << c.block.toStdString();
         EXPECT_EQ(reading.heading, c.heading) << c.block.toStdString();
         EXPECT_EQ(reading.block, c.index) << c.block.toStdString();
     }
-    const Reading table = DocumentPassage::read(cite("b5", "x"), document(), 0);
+    const PassageReading table = DocumentPassage::read(cite("b5", "x"), document(), 0);
     EXPECT_EQ(table.parts.at(0).text, "Name | Size\nmoon | small");
 }
 
@@ -82,15 +82,15 @@ TEST(DocumentPassage, SaysWhyAPassageCannotBeShown) {
          "Document was not in this run"},
     };
     for (const Case& c : cases) {
-        const Reading reading = DocumentPassage::read(c.source, c.document, 1);
-        EXPECT_EQ(reading.which, Reading::Case::unavailable);
+        const PassageReading reading = DocumentPassage::read(c.source, c.document, 1);
+        EXPECT_EQ(reading.which, PassageReading::Case::unavailable);
         EXPECT_EQ(reading.reason, c.reason);
     }
     // Another failure still shows the passage.
     EXPECT_EQ(DocumentPassage::read(cite("b2", "x", SourceRef::Check::failed({Failure::Kind::notInDocument})),
                                     document(), 1)
                   .which,
-              Reading::Case::passage);
+              PassageReading::Case::passage);
 }
 
 TEST(DocumentPassage, MarksTheFirstPlaceOfTheQuoteLineByLine) {

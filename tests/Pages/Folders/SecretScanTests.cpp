@@ -18,88 +18,88 @@ const QString caps16 = run("Q7", 8);
 std::vector<QString> kinds(const QString& text) {
     return SecretScan::kinds(text);
 }
-std::vector<QString> none() {
+std::vector<QString> noSecrets() {
     return {};
 }
 std::vector<QString> only(const char* kind) {
     return {QString::fromUtf8(kind)};
 }
 
-struct Case {
+struct SecretCase {
     QString text;
     std::vector<QString> expected;
 };
 
-void check(const std::vector<Case>& cases) {
-    for (const Case& c : cases)
+void checkScan(const std::vector<SecretCase>& cases) {
+    for (const SecretCase& c : cases)
         EXPECT_EQ(kinds(c.text), c.expected) << c.text.toStdString();
 }
 
 TEST(SecretScanTests, ServiceKeysAndTheirNearMisses) {
-    check({
+    checkScan({
         {"id AKIA" + caps16 + " end", only("AWS key")},
         {"ASIA" + caps16, only("AWS key")},
-        {"AKIA" + caps16.left(15), none()},
-        {"AKIA" + caps16 + "Z", none()},
-        {"AKIA" + caps16.toLower(), none()},
-        {"XAKIA" + caps16, none()},
+        {"AKIA" + caps16.left(15), noSecrets()},
+        {"AKIA" + caps16 + "Z", noSecrets()},
+        {"AKIA" + caps16.toLower(), noSecrets()},
+        {"XAKIA" + caps16, noSecrets()},
         {"token ghp_" + alnum36, only("GitHub token")},
         {"ghs_" + alnum36 + "x", only("GitHub token")},
-        {"ghp_" + alnum36.left(35), none()},
-        {"ghx_" + alnum36, none()},
-        {"ghp_" + alnum36 + "_", none()},
+        {"ghp_" + alnum36.left(35), noSecrets()},
+        {"ghx_" + alnum36, noSecrets()},
+        {"ghp_" + alnum36 + "_", noSecrets()},
         {"github_pat_" + run("a_1", 8).left(22), only("GitHub token")},
-        {"github_pat_" + run("a_1", 7), none()},
+        {"github_pat_" + run("a_1", 7), noSecrets()},
         {"sk-ant-" + run("a-1_", 5), only("Anthropic key")},
-        {"sk-ant-" + run("a-1_", 5).left(19), none()},
+        {"sk-ant-" + run("a-1_", 5).left(19), noSecrets()},
         {"sk-" + run("aZ9", 11).left(32), only("OpenAI key")},
         {"sk-proj-" + run("aZ9", 11).left(32), only("OpenAI key")},
-        {"sk-" + run("aZ9", 11).left(31), none()},
-        {"task-" + run("aZ9", 11), none()},
+        {"sk-" + run("aZ9", 11).left(31), noSecrets()},
+        {"task-" + run("aZ9", 11), noSecrets()},
         {"xoxb-" + run("12-a", 3).left(10), only("Slack token")},
-        {"xoxb-" + run("12-a", 3).left(9), none()},
-        {"xoxz-" + run("12-a", 3), none()},
+        {"xoxb-" + run("12-a", 3).left(9), noSecrets()},
+        {"xoxz-" + run("12-a", 3), noSecrets()},
         {"AIza" + run("a_-1Z", 7), only("Google key")},
-        {"AIza" + run("a_-1Z", 7).left(34), none()},
-        {"AIza" + run("a_-1Z", 7) + "q", none()},
+        {"AIza" + run("a_-1Z", 7).left(34), noSecrets()},
+        {"AIza" + run("a_-1Z", 7) + "q", noSecrets()},
         {"sk_live_" + caps16, only("Stripe key")},
         {"rk_live_" + caps16 + "abc", only("Stripe key")},
-        {"sk_live_" + caps16.left(15), none()},
-        {"sk_test_" + caps16, none()},
+        {"sk_live_" + caps16.left(15), noSecrets()},
+        {"sk_test_" + caps16, noSecrets()},
     });
 }
 
 TEST(SecretScanTests, MarkersTokensAndPasswords) {
     const QString segment = run("aZ_-9", 2);
-    check({
+    checkScan({
         {"-----BEGIN RSA PRIVATE KEY-----", only("Private key")},
         {"x-----BEGIN PRIVATE KEY-----x", only("Private key")},
         {"-----BEGIN OPENSSH PRIVATE KEY-----", only("Private key")},
-        {"-----BEGIN PUBLIC KEY-----", none()},
-        {"-----BEGIN rsa PRIVATE KEY-----", none()},
+        {"-----BEGIN PUBLIC KEY-----", noSecrets()},
+        {"-----BEGIN rsa PRIVATE KEY-----", noSecrets()},
         {"eyJ" + segment + ".eyJ" + segment + "." + segment, only("JSON web token")},
-        {"eyJ" + segment + ".eyJ" + segment + "." + segment.left(9), none()},
-        {"eyJ" + segment + ".abc" + segment + "." + segment, none()},
-        {"password = '" + run("x", 11) + "'", none()},
+        {"eyJ" + segment + ".eyJ" + segment + "." + segment.left(9), noSecrets()},
+        {"eyJ" + segment + ".abc" + segment + "." + segment, noSecrets()},
+        {"password = '" + run("x", 11) + "'", noSecrets()},
         {"password = '" + run("x", 12) + "'", only("Password or token")},
         // Unquoted, as in notes and configuration files.
         {"password = " + run("x", 20), only("Password or token")},
         {"API_KEY=" + run("x", 12), only("Password or token")},
-        {"secret: " + run("x", 11), none()},
-        {"password = correct horse battery staple", none()},
+        {"secret: " + run("x", 11), noSecrets()},
+        {"password = correct horse battery staple", noSecrets()},
         {"PASSWORD: \"" + run("x", 12) + "\"", only("Password or token")},
         {"{\"client_secret\": \"" + run("x", 12) + "\"}", only("Password or token")},
         {"api-key='" + run("x", 12) + "'", only("Password or token")},
         {"AuthToken=\"" + run("x", 12) + "\"", only("Password or token")},
-        {"passwords = '" + run("x", 12) + "'", none()},
-        {"my_password = '" + run("x", 12) + "'", none()},
-        {"password = 'has some spaces in it'", none()},
-        {"password = \"abc'defghijklm\"", none()},
+        {"passwords = '" + run("x", 12) + "'", noSecrets()},
+        {"my_password = '" + run("x", 12) + "'", noSecrets()},
+        {"password = 'has some spaces in it'", noSecrets()},
+        {"password = \"abc'defghijklm\"", noSecrets()},
         {"https://user:123456@host", only("Password in a URL")},
         {"postgres+ssl://u:pa55word@db", only("Password in a URL")},
-        {"https://user:12345@host", none()},
-        {"https://user@host/path", none()},
-        {"https://:123456@host", none()},
+        {"https://user:12345@host", noSecrets()},
+        {"https://user@host/path", noSecrets()},
+        {"https://:123456@host", noSecrets()},
     });
 }
 

@@ -11,7 +11,7 @@ using WriterTest::RecordedProvider;
 
 namespace {
 
-SummaryWriter writer() {
+SummaryWriter summaryWriter() {
     return SummaryWriter::apiKey(QStringLiteral("k"), QStringLiteral("m2"), nullptr);
 }
 
@@ -72,7 +72,7 @@ TEST(SummaryWriterSend, ListsTheWholeTextAndChecksTheReply) {
         {"text":"Nowhere.","evidence":"s9"},
         {"text":" Floods twice. ","evidence":"s4"}]})";
     RecordedProvider provider({reply});
-    const Salience salience = writer().summary(provider, document);
+    const Salience salience = summaryWriter().summary(provider, document);
 
     EXPECT_EQ(salience.gist, QStringLiteral("Why do tides turn? The moon pulls the sea."));
     const std::vector<Salience::Takeaway> expected{{"The moon pulls.", "s2"}, {"Floods twice.", "s4"}};
@@ -97,7 +97,7 @@ TEST(SummaryWriterSend, ListsTheWholeTextAndChecksTheReply) {
 
 TEST(SummaryWriterSend, AReplyWithNoUsableTakeawayStillCountsAsASummary) {
     RecordedProvider provider({R"({"gist":"","takeaways":[{"text":"x","evidence":"S1"}]})"});
-    const Salience salience = writer().summary(provider, documentOf({30}));
+    const Salience salience = summaryWriter().summary(provider, documentOf({30}));
     EXPECT_FALSE(salience.gist);
     ASSERT_TRUE(salience.takeaways);
     EXPECT_TRUE(salience.takeaways->empty());
@@ -106,7 +106,7 @@ TEST(SummaryWriterSend, AReplyWithNoUsableTakeawayStillCountsAsASummary) {
 
 TEST(SummaryWriterSend, NothingToSummarizeSendsNothing) {
     RecordedProvider provider({R"({"gist":"","takeaways":[]})"});
-    EXPECT_THROW(writer().summary(provider, QuizTest::document(QStringLiteral("Empty"), {})), SalienceError);
+    EXPECT_THROW(summaryWriter().summary(provider, QuizTest::document(QStringLiteral("Empty"), {})), SalienceError);
     EXPECT_TRUE(provider.requests.empty());
     EXPECT_STREQ(SalienceError::empty().what(), "Nothing to summarize");
 }
@@ -129,11 +129,11 @@ TEST(SummaryWriterDigest, SendsALongTextAsItsDigest) {
     sizes.back() = 501;
     Document longer = documentOf(sizes);
     RecordedProvider provider({R"({"gist":"","takeaways":[]})", R"({"gist":"","takeaways":[{"text":"Kept.","evidence":"s1"},{"text":"Not sent.","evidence":"s20"}]})"});
-    writer().summary(provider, whole);
+    summaryWriter().summary(provider, whole);
     EXPECT_TRUE(provider.requests[0].prompt.contains(QStringLiteral("sentence by sentence")));
     EXPECT_FALSE(provider.requests[0].system.contains(QStringLiteral("digest")));
 
-    const Salience salience = writer().summary(provider, longer);
+    const Salience salience = summaryWriter().summary(provider, longer);
     const ClaudeClientRequest& request = provider.requests[1];
     EXPECT_TRUE(request.prompt.startsWith(QStringLiteral("Title: Plants\nThe text runs 30001 words in ")));
     EXPECT_TRUE(request.system.endsWith(QStringLiteral("\nThe text is too long to send whole, so you get a digest: its headings, the opening of sections spread from start to end, and its closing. Write for the whole text, not its first part: the gist says what the whole is about and where it goes. Takeaways rest only on sentences you were given.")));

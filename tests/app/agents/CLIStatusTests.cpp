@@ -14,7 +14,7 @@ namespace lumera {
 namespace {
 
 // Runs the event loop until `done` holds, at most five seconds.
-bool settle(const std::function<bool()>& done) {
+bool settleStatus(const std::function<bool()>& done) {
     QDeadlineTimer deadline(5000);
     while (!done() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -57,11 +57,11 @@ protected:
         const int before = searches;
         const std::size_t askedBefore = asked.size();
         status.refresh();
-        ASSERT_TRUE(settle([&] {
+        ASSERT_TRUE(settleStatus([&] {
             return searches > before && !status.checking() && status.installs() == found;
         }));
         // The account check, when there is one to make, follows the search.
-        if (asks) ASSERT_TRUE(settle([&] { return asked.size() > askedBefore; }));
+        if (asks) ASSERT_TRUE(settleStatus([&] { return asked.size() > askedBefore; }));
         // The answer comes back through the event loop.
         QDeadlineTimer drain(100);
         while (!drain.hasExpired())
@@ -107,7 +107,7 @@ TEST_F(CLIStatusTest, AConnectedProgramIsCheckedForItsAccount) {
     status.use(claude);
     EXPECT_EQ(QSettings().value(CLIStatus::pathKey).toString(), claude);
     EXPECT_EQ(pathChanges, 1);
-    ASSERT_TRUE(settle([&] { return status.signedIn().has_value(); }));
+    ASSERT_TRUE(settleStatus([&] { return status.signedIn().has_value(); }));
     EXPECT_EQ(status.signedIn(), true);
     EXPECT_EQ(status.account(), "ada@example.org, Pro plan");
     EXPECT_EQ(status.terms(), ModelTerms::consumer);
@@ -147,7 +147,7 @@ TEST_F(CLIStatusTest, SummariesOfTheConnectedProgram) {
     const QString unlisted = program("bin/claude");
     CLIStatus status(programs);
     status.use(unlisted);
-    settle([&] { return !status.checking(); });
+    settleStatus([&] { return !status.checking(); });
     // Executable but not among the found copies: its short path alone.
     EXPECT_EQ(status.summary(), shortPath({unlisted, ""}));
     EXPECT_EQ(status.current(), (CLIInstall{unlisted, ""}));
@@ -156,8 +156,8 @@ TEST_F(CLIStatusTest, SummariesOfTheConnectedProgram) {
     const QString plain = program("plain/claude", false);
     found = {{unlisted, "3.0"}};
     status.use(plain);
-    settle([&] { return searches >= 2; });
-    settle([&] { return status.installs() == found; });
+    settleStatus([&] { return searches >= 2; });
+    settleStatus([&] { return status.installs() == found; });
     EXPECT_FALSE(status.found());
     EXPECT_EQ(status.summary(), shortPath(found.front()) + " · 3.0");
 }
@@ -218,8 +218,8 @@ TEST_F(CLIStatusTest, ASecondRefreshCancelsTheFirst) {
     CLIStatus status(programs);
     status.refresh();
     status.refresh();
-    ASSERT_TRUE(settle([&] { return !status.checking(); }));
-    ASSERT_TRUE(settle([&] { return calls == 2; }));
+    ASSERT_TRUE(settleStatus([&] { return !status.checking(); }));
+    ASSERT_TRUE(settleStatus([&] { return calls == 2; }));
     QThread::msleep(300);
     QCoreApplication::processEvents();
     EXPECT_EQ(status.installs(), (std::vector<CLIInstall>{{second, "2.0"}}));
@@ -232,7 +232,7 @@ TEST_F(CLIStatusTest, ChoosingTakesOnlyAProgramWithAVersion) {
         [](CLIStatus& status, std::optional<std::optional<CLIInstall>>& into) -> QCoro::Task<> {
             into = co_await status.choose();
         }(status, result);
-        settle([&] { return result.has_value(); });
+        settleStatus([&] { return result.has_value(); });
         return result.value();
     };
     EXPECT_EQ(chosen(), std::nullopt); // cancelled

@@ -33,7 +33,7 @@ template <typename Done> bool waitFor(Done done) {
 
 class CaptureModelTest : public ::testing::Test {
 protected:
-    test::ScratchSettings settings;
+    test::NativeScratchSettings settings;
     CaptureModel model;
 };
 

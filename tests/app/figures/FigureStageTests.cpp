@@ -19,7 +19,7 @@ MarginThread::Figure figure(const QString& title, const QString& source = "<svg 
     return {title, "", "A caption under it.", source, {"s1"}};
 }
 
-struct Margin : FigureStageMargin {
+struct StageCalls : FigureStageMargin {
     int index = 0;
     bool full = false;
     int closes = 0;
@@ -91,7 +91,7 @@ TEST(FigureStage, ShowsTheFigureTheMarginNamesAtMostTheLast) {
     EXPECT_EQ(FigureStage::shownIndex(0, 0), std::nullopt);
     EXPECT_EQ(FigureStage::shownIndex(-2, 3), std::nullopt);
     FigureRules::reset(QStringLiteral("/nonexistent/figure-assets"));
-    Margin margin;
+    StageCalls margin;
     margin.index = 5;
     FigureStage stage({figure("One"), figure("Two"), figure("Three")}, QString("the ledger"), margin);
     stage.resize(640, 480);
@@ -117,7 +117,7 @@ TEST(FigureStage, ShowsTheFigureTheMarginNamesAtMostTheLast) {
     EXPECT_EQ(margin.closes, 1);
     rendered(stage);
 
-    Margin alone;
+    StageCalls alone;
     FigureStage single({figure("Only")}, std::nullopt, alone);
     single.resize(640, 480);
     rendered(single);
@@ -126,7 +126,7 @@ TEST(FigureStage, ShowsTheFigureTheMarginNamesAtMostTheLast) {
     alone.full = true;
     single.refresh();
     EXPECT_EQ(single.resting(), "");
-    Margin none;
+    StageCalls none;
     FigureStage empty({}, std::nullopt, none);
     EXPECT_FALSE(empty.figure());
     FigureRules::reset();

@@ -13,7 +13,8 @@ Document river() {
     return document({paragraph(QStringLiteral("b1"), QStringLiteral("The river floods every spring. Boats wait.")),
                      paragraph(QStringLiteral("b2"), QStringLiteral("Old bridges stand over it.")),
                      codeBlock(QStringLiteral("b3"), QStringLiteral("let water = 1")),
-                     paragraph(QStringLiteral("b4"), QStringLiteral("Gulls keep the bridges white."))});
+                     paragraph(QStringLiteral("b4"), QStringLiteral("Gulls keep the bridges white.")),
+                     paragraph(QStringLiteral("b5"), QStringLiteral("The gate key is AKIAABCDEFGHIJKLMNOP."))});
 }
 
 class MarginEditsTest : public MarginModelTest {
@@ -217,6 +218,16 @@ TEST_F(MarginEditsTest, TheEditRoadAsksForTheBlocksUnderTheWordsAndLandsThePropo
     EXPECT_EQ(claude.runs(), 1);
     EXPECT_TRUE(claude.input().contains("Old bridges stand over it."));
     EXPECT_EQ(margin->editState(*editOf(asking.id)), State::open);
+
+    MarginThread secret = thread(Kind::change, {MarginThread::Message::you(QStringLiteral("shorter"))});
+    secret.range = wordRange(session->plan(), QStringLiteral("b5"));
+    margin->ledger().add(secret);
+    margin->sendAsTask(secret.id, false);
+    ASSERT_TRUE(waitFor([&] { return !isWorking(secret.id); }, 20000));
+    ASSERT_TRUE(holdOf(secret.id));
+    EXPECT_TRUE(holdOf(secret.id)->line().text.endsWith(QStringLiteral(" in this text. Not sent.")))
+        << "a credential in the blocks holds the request: " << holdOf(secret.id)->line().text.toStdString();
+    EXPECT_EQ(claude.runs(), 1);
 
     MarginThread nowhere = thread(Kind::change, {MarginThread::Message::you(QStringLiteral("shorter"))});
     nowhere.range.reset();

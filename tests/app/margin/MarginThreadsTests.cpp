@@ -7,7 +7,7 @@ using Who = MarginThread::Message::Who;
 using Kind = MarginThread::Kind;
 
 // Work that records its task and ends without an outcome, as a request still out would.
-MarginTask::Work recordTask(std::vector<MarginTask>& tasks) {
+MarginTask::Work recordLedgerTask(std::vector<MarginTask>& tasks) {
     return [&tasks](MarginTask task) -> QCoro::Task<> {
         tasks.push_back(task);
         co_return;
@@ -30,7 +30,7 @@ class MarginThreadsTest : public MarginStoreTest {};
 
 TEST_F(MarginThreadsTest, RunOfAnUnknownThreadStartsNothing) {
     std::vector<MarginTask> tasks;
-    ledger->run(QUuid::createUuid(), recordTask(tasks));
+    ledger->run(QUuid::createUuid(), recordLedgerTask(tasks));
     EXPECT_TRUE(tasks.empty());
     EXPECT_TRUE(ledger->activity().empty());
 }
@@ -39,11 +39,11 @@ TEST_F(MarginThreadsTest, RunningAgainCancelsTheFirstTaskAndDropsItsLateReply) {
     const MarginThread asked = thread(Kind::ask, {MarginThread::Message::you("why?")});
     ledger->add(asked);
     std::vector<MarginTask> tasks;
-    ledger->run(asked.id, recordTask(tasks));
+    ledger->run(asked.id, recordLedgerTask(tasks));
     ASSERT_TRUE(isWorking(*ledger, asked.id));
     EXPECT_EQ(std::get<MarginThreads::Working>(*ledger->activityOf(asked.id)).label,
               QStringLiteral("Reading"));
-    ledger->run(asked.id, recordTask(tasks));
+    ledger->run(asked.id, recordLedgerTask(tasks));
     ASSERT_EQ(tasks.size(), 2u);
     EXPECT_TRUE(tasks[0].isCancelled());
     EXPECT_TRUE(tasks[0].hasEnded());
@@ -75,7 +75,7 @@ TEST_F(MarginThreadsTest, AddKeepsAQuestionAtOnceAndARequestOnlyWithItsReply) {
     EXPECT_EQ(kept[0].id, asked.id);
 
     std::vector<MarginTask> tasks;
-    ledger->run(explained.id, recordTask(tasks));
+    ledger->run(explained.id, recordLedgerTask(tasks));
     EXPECT_EQ(std::get<MarginThreads::Working>(*ledger->activityOf(explained.id)).label,
               QStringLiteral("Reading"));
     ledger->deliver(claudeSays(QStringLiteral("It means this.")), explained.id, tasks[0]);
@@ -125,7 +125,7 @@ TEST_F(MarginThreadsTest, ARepliesMarksLastFourSecondsEachOnItsOwnTimer) {
     ledger->setOnReply([&replied](const QUuid& id) { replied.push_back(id); });
     ledger->add(asked);
     std::vector<MarginTask> tasks;
-    ledger->run(asked.id, recordTask(tasks));
+    ledger->run(asked.id, recordLedgerTask(tasks));
     const auto first = claudeSays(QStringLiteral("One."));
     ledger->deliver(first, asked.id, tasks[0]);
     EXPECT_EQ(replied, std::vector<QUuid>{asked.id});
@@ -152,7 +152,7 @@ TEST_F(MarginThreadsTest, StoppingAllWorkHoldsOrDropsAsAsked) {
         ledger->add(working);
         ledger->add(held);
         std::vector<MarginTask> tasks;
-        ledger->run(working.id, recordTask(tasks));
+        ledger->run(working.id, recordLedgerTask(tasks));
         ledger->apply(MarginThreadState::Held{MarginHold::failed(QStringLiteral("No."))}, held.id);
 
         const auto stopped = ledger->stopAll(holding);
@@ -174,7 +174,7 @@ TEST_F(MarginThreadsTest, HoldUnansweredSparesThreadsInHand) {
                                                  claudeSays(QStringLiteral("That."))});
     ledger->setThreads({left, busy, done});
     std::vector<MarginTask> tasks;
-    ledger->run(busy.id, recordTask(tasks));
+    ledger->run(busy.id, recordLedgerTask(tasks));
     ledger->holdUnanswered();
     EXPECT_EQ(holdOf(*ledger, left.id), MarginHold::unanswered());
     EXPECT_TRUE(isWorking(*ledger, busy.id));

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <map>
+#include <tuple>
 
 namespace lumera::testing {
 
@@ -30,6 +31,9 @@ public:
     std::map<QUuid, std::vector<QString>> secretHolds;
     MemoryRoute route = MemoryHold::aiOff;
     int routeAsks = 0;
+    // The answers filed as pages, with the question and the words; each gets a new page id.
+    std::vector<std::tuple<MarginThread::Message, QString, QString>> pagesSaved;
+    std::vector<QUuid> pageIDs;
 
     void captureNothing(const QString& message) override { captured << message; }
     LibraryStore& store() override { return *library; }
@@ -67,6 +71,13 @@ public:
     void confirmSecrets(const QUuid& document) override { confirmed.push_back(document); }
     void dismissSecrets(const QUuid& document) override { declined.push_back(document); }
     void goToBlock(const QUuid& document, int block) override { wentTo.emplace_back(document, block); }
+    void saveAnswerPage(const MarginThread::Message& answer, const QString& typed, const QString& sentence,
+                        const ReaderSession&, std::function<void(QUuid)> then) override {
+        pagesSaved.emplace_back(answer, typed, sentence);
+        pageIDs.push_back(QUuid::createUuid());
+        if (then)
+            then(pageIDs.back());
+    }
     QCoro::Task<MemoryRoute> memoryRoute() override {
         ++routeAsks;
         // A copy: the task's promise moves from a non-const lvalue it is handed, which would

@@ -20,7 +20,7 @@ protected:
     void SetUp() override { HotKeys::setRoads(&roads, &commands); }
     void TearDown() override { HotKeys::setRoads(nullptr, nullptr); }
 
-    test::ScratchSettings settings;
+    test::NativeScratchSettings settings;
     RecordingRoads roads;
     const Commands commands = shellCommands(roads);
 };

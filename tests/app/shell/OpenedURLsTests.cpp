@@ -55,7 +55,7 @@ protected:
         });
     }
 
-    test::ScratchSettings settings;
+    test::NativeScratchSettings settings;
     test::RecordingRoads roads;
     AppDelegate delegate{roads};
     QList<Host> asked;

@@ -7,15 +7,15 @@
 namespace lumera::test {
 
 // Points the application's settings at an empty folder of its own for one test.
-class ScratchSettings {
+class NativeScratchSettings {
 public:
-    ScratchSettings() {
+    NativeScratchSettings() {
         QCoreApplication::setOrganizationName(QStringLiteral("LumeraTests"));
         QCoreApplication::setApplicationName(QStringLiteral("Shell"));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
         QSettings().clear();
     }
-    ~ScratchSettings() { QSettings().clear(); }
+    ~NativeScratchSettings() { QSettings().clear(); }
 
 private:
     QTemporaryDir folder;

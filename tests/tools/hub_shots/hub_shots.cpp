@@ -15,6 +15,8 @@
 #include "hub/HubChrome.h"
 #include "hub/HubController.h"
 #include "hub/ReadingTab.h"
+#include "margin/MarginModel.h"
+#include "margin/MarginThreads.h"
 #include "panes/HubBookOverview.h"
 #include "shell/AppDelegate.h"
 #include "imports/ImportModel.h"
@@ -484,6 +486,72 @@ bool setupShots(const QString& out, const QString& theme, HubController& hub, QW
 
 } // namespace
 
+
+// The window's top left part of `size`, saved as `name`.
+bool saveArea(const QString& folder, const QString& name, const QSize& size) {
+    const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, size.width(), size.height());
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
+    if (!screen.save(path)) {
+        std::cerr << "could not save " << path.toStdString() << "\n";
+        return false;
+    }
+    std::cout << path.toStdString() << "\n";
+    return true;
+}
+
+// A reading tab whose margin holds three of Claude's notes beside their sentences, joined to
+// them by their lines, at the full screen and in a window of 1100 by 700.
+bool marginShot(HubController& hub, AppModel& model, QWidget* window, const QString& out,
+                const QString& theme, const std::optional<LibraryEntry>& entry) {
+    if (!entry) return false;
+    finish(model.open(*entry, true));
+    auto tab = std::dynamic_pointer_cast<ReadingTab>(hub.model().session(entry->document.id));
+    if (!tab) return false;
+    tab->go(tab->position());
+    wait(900);
+    MarginModel& margin = tab->margin();
+    margin.loadIfNeeded();
+    wait(300);
+    const ReadingPlan& plan = tab->session().plan();
+    const IndexRange sentences = plan.sections[0].sentences;
+    const std::vector<QString> said{
+        QStringLiteral("The gauge counts depth from pressure, so silt on the sensor reads as deeper water."),
+        QStringLiteral("Monthly means hide the spring floods: a single day can carry a third of the year's rise."),
+        QStringLiteral("This is the one place the page admits its readings drift between cleanings."),
+    };
+    std::vector<MarginThread> threads = margin.ledger().threads();
+    int at = 0;
+    for (int offset : {1, 3, 6}) {
+        if (sentences.lower + offset >= sentences.upper) break;
+        auto words = wordRange(plan, sentences.lower + offset);
+        if (!words) continue;
+        MarginThread thread;
+        thread.id = QUuid::createUuid();
+        thread.documentID = entry->document.id;
+        thread.kind = MarginThread::Kind::explain;
+        thread.range = words;
+        thread.createdAt = daysAgo(0);
+        MarginThread::Message reply;
+        reply.id = QUuid::createUuid();
+        reply.who = MarginThread::Message::Who::claude;
+        reply.sentences = {MarginThread::Sentence{said[size_t(at++ % 3)], {}}};
+        thread.messages.push_back(reply);
+        threads.push_back(thread);
+    }
+    margin.ledger().setThreads(threads);
+    wait(900);
+    bool saved = save(out, "margin-notes-" + theme);
+    const QRect full = window->geometry();
+    window->setGeometry(0, 0, 1100, 700);
+    wait(900);
+    saved &= saveArea(out, "margin-notes-1100-" + theme, QSize(1100, 700));
+    window->setGeometry(full);
+    wait(300);
+    hub.closeTab();
+    wait(300);
+    return saved;
+}
+
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     if (argc != 2 && argc != 3) {
@@ -588,6 +656,7 @@ int main(int argc, char** argv) {
         saved &= guideShot(out, theme, finish(model.library().entry(sample.documents[3])));
         saved &= spokenShot(out, theme, finish(model.library().entry(sample.documents[3])));
         saved &= figuresShot(out, theme, finish(model.library().entry(sample.documents[5])));
+        saved &= marginShot(hub, model, window, out, theme, finish(model.library().entry(sample.documents[3])));
     }
     // The reading panes: a book's overview and its contents, the companion's keys, a
     // document's section overview, and the end of a document with its takeaways.

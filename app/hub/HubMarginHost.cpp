@@ -1,0 +1,145 @@
+#include "hub/HubMarginHost.h"
+
+#include "Reading/ReadingDesk.h"
+#include "hub/HubModel.h"
+#include "margin/HubMargin.h"
+#include "margin/HubMarginAsk.h"
+#include "margin/HubMarginLine.h"
+#include "margin/HubMarginMenu.h"
+#include "margin/HubMarginNote.h"
+#include "margin/HubMarginPresence.h"
+#include "margin/MarginDivider.h"
+#include "margin/MarginModel.h"
+#include "margin/MarginOverlay.h"
+#include "reader/ReaderSession.h"
+
+#include <QEvent>
+#include <QWidget>
+
+namespace lumera {
+
+HubMarginHost::HubMarginHost(HubModel& model, std::function<Current()> current, QWidget* root,
+                             QWidget* companion, std::function<void()> raiseAbove)
+    : QObject(root), model(model), current(std::move(current)), raiseAbove(std::move(raiseAbove)), root(root),
+      companion(companion) {
+    for (QWidget* watched : {root, companion})
+        if (watched)
+            watched->installEventFilter(this);
+    for (auto signal : {&HubModel::placeChanged, &HubModel::tabsChanged, &HubModel::panesChanged,
+                        &HubModel::widthChanged, &HubModel::notesShareChanged, &HubModel::screenChanged})
+        connect(&model, signal, this, &HubMarginHost::follow);
+    follow();
+}
+
+HubMarginHost::~HubMarginHost() {
+    delete column_.data();
+    delete overlay_.data();
+    delete divider_.data();
+}
+
+// The margin's own note cards and lines.
+MarginViews HubMarginHost::views() {
+    MarginViews made;
+    made.note = [](const QUuid& thread, MarginModel& margin, QSize room, QWidget* parent) -> QWidget* {
+        auto* card = new HubMarginNote(margin, thread, parent);
+        card->setRoom(room);
+        return card;
+    };
+    made.line = [](const MarginLine& line, std::function<void(MarginLine::Answer)> answered,
+                   QWidget* parent) -> QWidget* { return new HubMarginLine(line, std::move(answered), parent); };
+    made.mark = [](QWidget* card) {
+        auto* note = qobject_cast<HubMarginNote*>(card);
+        return note ? note->markFrame() : MarginCard::headMark();
+    };
+    made.room = [](QWidget* card, QSize room) {
+        if (auto* note = qobject_cast<HubMarginNote*>(card))
+            note->setRoom(room);
+    };
+    return made;
+}
+
+void HubMarginHost::remake(const Current& now) {
+    delete column_.data();
+    delete overlay_.data();
+    delete divider_.data();
+    disconnect(watching);
+    shown = now.margin;
+    if (!now.margin || !root || !companion)
+        return;
+    MarginModel& margin = *now.margin;
+    column_ = new HubMargin(margin, views(), companion);
+    HubModel* hub = &model;
+    MarginOverlayDesk desk{
+        [hub] { return hub->readingDesk(hub->notesShare()).edge(hub->windowWidth()); },
+        [hub] { return hub->readingDesk(hub->notesShare()).notes; },
+    };
+    MarginFloatingViews floating;
+    floating.menu = [](MarginModel& margin, QWidget* parent) -> QWidget* { return new HubMarginMenu(margin, parent); };
+    floating.ask = [](MarginModel& margin, QWidget* parent) -> QWidget* { return new HubMarginAsk(margin, parent); };
+    floating.presence = [](MarginModel& margin, QWidget* parent) -> QWidget* {
+        return new HubMarginPresence(margin, parent);
+    };
+    overlay_ = new MarginOverlay(margin, desk, floating, root);
+    MarginDividerDesk dividing;
+    dividing.window = [hub] { return hub->windowWidth(); };
+    dividing.boundary = [hub](std::optional<double> share) {
+        return hub->readingDesk(share).edge(hub->windowWidth());
+    };
+    dividing.shareAt = [hub](double x) { return hub->notesShare(x); };
+    dividing.share = [hub] { return hub->notesShare(); };
+    dividing.setShare = [hub](std::optional<double> share) { hub->setNotesShare(share); };
+    divider_ = new MarginDivider(dividing, root);
+    if (now.session)
+        watching = connect(now.session, &ReaderSession::changed, this, [this](ReaderSession::Field field) {
+            if (field == ReaderSession::Field::keysOpen || field == ReaderSession::Field::phase ||
+                field == ReaderSession::Field::style || field == ReaderSession::Field::showsOverview ||
+                field == ReaderSession::Field::showsPreviously)
+                place();
+        });
+    connect(&margin, &MarginModel::changed, this, [this](MarginModel::Field field) {
+        if (field == MarginModel::Field::focus)
+            place();
+    });
+}
+
+void HubMarginHost::follow() {
+    const Current now = current ? current() : Current{};
+    if (now.margin != shown.data() || bool(now.margin) != bool(column_))
+        remake(now);
+    place();
+}
+
+void HubMarginHost::place() {
+    if (!column_ || !shown || !companion || !root)
+        return;
+    ReaderSession* session = shown->session();
+    const bool page = session && session->screen() == ReaderSession::Screen::page && !session->keysOpen() &&
+                      session->phase() != ReaderSession::Phase::takeaways;
+    const ReadingDesk desk = model.readingDesk(model.notesShare());
+    // The notes column: 12 in from the companion column's leading edge, under the bar, above
+    // a 12 foot.
+    const double width = std::max(0.0, std::min(desk.notes, companion->width() - ReadingDesk::gutter));
+    const double height = std::max(0.0, companion->height() - HubMargin::barHeight - 12);
+    column_->setGeometry(QRectF(ReadingDesk::gutter, HubMargin::barHeight, width, height).toRect());
+    // While a figure stage of the margin fills the window the column steps aside.
+    const bool larger = shown->focus().is<MarginFocus::Larger>();
+    column_->setVisible(page && companion->isVisible() && companion->width() > 0 && !larger);
+    column_->raise();
+    overlay_->setGeometry(root->rect());
+    overlay_->setVisible(page);
+    overlay_->raise();
+    divider_->setVisible(page);
+    divider_->line()->setVisible(page);
+    divider_->place();
+    if (raiseAbove)
+        raiseAbove();
+}
+
+bool HubMarginHost::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show || event->type() == QEvent::Hide)
+        if (watched == root || watched == companion)
+            place();
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace lumera

@@ -1,0 +1,418 @@
+#include "margin/HubMargin.h"
+
+#include "canvas/PageSelection.h"
+#include "margin/HubMarginPill.h"
+#include "margin/MarginDisplay.h"
+#include "margin/MarginModel.h"
+#include "margin/MarginStack.h"
+#include "margin/MarginThreads.h"
+#include "panes/PaneParts.h"
+#include "style/Appearance.h"
+#include "style/Labels.h"
+#include "style/Motion.h"
+
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QLinearGradient>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVariantAnimation>
+#include <cmath>
+
+namespace lumera {
+
+namespace {
+
+constexpr double dimmed = 0.28;
+constexpr int firstLookMs = 120;
+constexpr int secondLookMs = 480;
+
+double clampHeight(double height) { return std::max(8.0, height); }
+
+} // namespace
+
+HubMargin::HubMargin(MarginModel& margin, MarginViews views, QWidget* parent)
+    : QWidget(parent), margin_(&margin), views_(std::move(views)) {
+    setObjectName(QStringLiteral("HubMargin"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAccessibleName(QStringLiteral("Margin"));
+    if (!views_.note || !views_.line) {
+        const MarginViews plain = MarginViews::plain();
+        if (!views_.note)
+            views_.note = plain.note;
+        if (!views_.line)
+            views_.line = plain.line;
+    }
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setAttribute(Qt::WA_TranslucentBackground);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setWidgetResizable(false);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->viewport()->setAutoFillBackground(false);
+    scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    notes_ = new QWidget;
+    notes_->setObjectName(QStringLiteral("MarginNotes"));
+    notes_->setAttribute(Qt::WA_TranslucentBackground);
+    notes_->setAutoFillBackground(false);
+    stack_ = new MarginStack(height(), stackTop, notes_);
+    scroll_->setWidget(notes_);
+    // The scroll area fills its widget's background when it takes it; the desk shows through.
+    notes_->setAutoFillBackground(false);
+    notes_->installEventFilter(this);
+    // Notes fade out over the top 8 of the notes area, and dim while the menu is open.
+    dim_ = new QGraphicsOpacityEffect(scroll_);
+    dim_->setOpacity(1);
+    QLinearGradient fade(0, 0, 0, stackTop);
+    fade.setColorAt(0, QColor(0, 0, 0, 0));
+    fade.setColorAt(1, QColor(0, 0, 0, 255));
+    dim_->setOpacityMask(QBrush(fade));
+    scroll_->setGraphicsEffect(dim_);
+
+    above_ = new HubMarginPill(QString(), [this] { jump(true); }, this);
+    below_ = new HubMarginPill(QString(), [this] { jump(false); }, this);
+    landed_ = new HubMarginPill(QString(), [this] {
+        if (margin_)
+            margin_->openLanded();
+    }, this);
+    for (auto* pill : {above_, below_, landed_})
+        pill->hide();
+
+    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        report();
+        reportViewport();
+    });
+    connect(&margin, &MarginModel::changed, this, [this](MarginModel::Field field) {
+        using Field = MarginModel::Field;
+        switch (field) {
+        case Field::focus:
+            followOpacity();
+            followFocusKey();
+            scheduleRefresh();
+            break;
+        case Field::offView:
+        case Field::landedOffPage: followPills(); break;
+        case Field::used:
+        case Field::couldSend:
+        case Field::hover: scheduleRefresh(); break;
+        default: break;
+        }
+    });
+    connect(&margin.ledger(), &MarginThreads::changed, this, [this](MarginThreads::Field field) {
+        if (field == MarginThreads::Field::threads || field == MarginThreads::Field::activity) {
+            followFocusKey();
+            scheduleRefresh();
+        }
+    });
+    connect(&margin.display(), &MarginDisplay::showChanged, this, &HubMargin::scheduleRefresh);
+    PageSelection& page = margin.page();
+    for (auto signal : {&PageSelection::layoutChanged, &PageSelection::offsetChanged,
+                        &PageSelection::viewportChanged, &PageSelection::pageOriginChanged})
+        connect(&page, signal, this, &HubMargin::refresh);
+    margin.loadIfNeeded();
+    refresh();
+}
+
+HubMargin::~HubMargin() = default;
+
+QWidget* HubMargin::card(const QUuid& id) const {
+    const auto found = cards_.find(id);
+    return found == cards_.end() ? nullptr : found->second;
+}
+
+double HubMargin::scrolled() const { return scroll_->verticalScrollBar()->value(); }
+
+void HubMargin::scrollTo(double offset) { scroll_->verticalScrollBar()->setValue(int(std::lround(offset))); }
+
+double HubMargin::stackOpacity() const { return dim_->opacity(); }
+
+double HubMargin::noteAnchor(const std::optional<double>& firstLineTop, double areaTop) {
+    if (!firstLineTop)
+        return stackTop;
+    return *firstLineTop - areaTop - 2;
+}
+
+double HubMargin::areaTop() const {
+    QWidget* top = window();
+    return top && top != this ? mapTo(top, QPointF(0, 0)).y() : barHeight;
+}
+
+QString HubMargin::offViewTitle(size_t count, bool above) {
+    return QStringLiteral("%1 %2 %3")
+        .arg(count)
+        .arg(count == 1 ? QStringLiteral("note") : QStringLiteral("notes"))
+        .arg(above ? QStringLiteral("above") : QStringLiteral("below"));
+}
+
+double HubMargin::bringTarget(const QRectF& frame, double scrolled, double height, double areaTop) {
+    const double bottomEdge = height + areaTop;
+    const double topEdge = areaTop + stackTop;
+    if (frame.bottom() + comfortBottom > bottomEdge)
+        return scrolled + std::min(frame.top() - topEdge, frame.bottom() + comfortBottom - bottomEdge);
+    if (frame.top() < topEdge)
+        return std::max(0.0, scrolled - (topEdge - frame.top()));
+    return scrolled;
+}
+
+std::optional<double> HubMargin::firstLineTop(const QUuid& id) const {
+    const MarginThread* thread = margin_->ledger().thread(id);
+    if (!thread || !thread->range)
+        return std::nullopt;
+    PageSelection& page = margin_->page();
+    const auto rects = page.rects(thread->range->first, thread->range->last, thread->range->row, false);
+    if (rects.empty())
+        return std::nullopt;
+    return rects.front().top() + page.pageOrigin().y();
+}
+
+void HubMargin::scheduleRefresh() {
+    if (refreshQueued_)
+        return;
+    refreshQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        refreshQueued_ = false;
+        refresh();
+    });
+}
+
+void HubMargin::refresh() {
+    if (!margin_ || inRefresh_)
+        return;
+    inRefresh_ = true;
+    sync();
+    fit();
+    report();
+    reportViewport();
+    followPills();
+    inRefresh_ = false;
+}
+
+// Makes the head slot and one card per visible thread, keeping the cards of threads that
+// stay, and sets every anchor.
+void HubMargin::sync() {
+    MarginModel& margin = *margin_;
+    const auto visible = margin.visibleThreads();
+    const MarginShow show = margin.display().show();
+
+    // The head slot: the head line, else the hint before the margin is first used.
+    QString key;
+    std::optional<MarginModel::HeadLine> headLine = margin.headLine();
+    const bool empty = visible.empty();
+    if (headLine)
+        key = QStringLiteral("line:") + headLine->line().text;
+    else if (empty && !margin.used() && show == MarginShow::margin)
+        key = QStringLiteral("hint");
+    if (key != headKey_) {
+        delete head_;
+        head_ = nullptr;
+        headKey_ = key;
+        if (headLine) {
+            QPointer<MarginModel> model = margin_;
+            const MarginModel::HeadLine line = *headLine;
+            head_ = views_.line(line.line(), [model, line](MarginLine::Answer answer) {
+                if (model)
+                    model->answer(answer, line);
+            }, notes_);
+            stack_->addWidget(head_, stackTop);
+        } else if (key == QStringLiteral("hint")) {
+            auto* hint = new StyledLabel(&PaneStyles::note, Palette::marginMuted, notes_);
+            hint->setText(selectHint);
+            head_ = hint;
+            stack_->addWidget(head_, hintAnchor);
+        }
+        if (head_)
+            head_->show();
+    }
+
+    std::map<QUuid, QWidget*> kept;
+    for (const auto& thread : visible) {
+        QWidget* made = nullptr;
+        if (auto found = cards_.find(thread.id); found != cards_.end()) {
+            made = found->second;
+            cards_.erase(found);
+        } else {
+            made = views_.note(thread.id, margin, size(), notes_);
+            stack_->addWidget(made, stackTop);
+            made->show();
+        }
+        stack_->setAnchor(made, noteAnchor(firstLineTop(thread.id), areaTop()));
+        kept[thread.id] = made;
+    }
+    for (auto& [id, gone] : cards_) {
+        margin.noteFrames().erase(id);
+        stack_->removeWidget(gone);
+        delete gone;
+    }
+    cards_ = std::move(kept);
+}
+
+void HubMargin::fit() {
+    const double band = height();
+    if (views_.room)
+        for (const auto& [id, card] : cards_)
+            views_.room(card, size());
+    scroll_->setGeometry(rect());
+    stack_->setHeight(band);
+    const int width = scroll_->viewport()->width();
+    const int tall = stack_->heightForWidth(width);
+    notes_->resize(width, tall);
+    stack_->setGeometry(QRect(0, 0, width, tall));
+}
+
+// Where every card and its mark stand in the window, told to the margin model.
+void HubMargin::report() {
+    if (!margin_)
+        return;
+    QWidget* top = window();
+    std::map<QUuid, QRectF> dots;
+    auto& frames = margin_->noteFrames();
+    for (const auto& [id, card] : cards_) {
+        const QPointF origin = card->mapTo(top, QPointF(0, 0));
+        frames[id] = QRectF(origin, QSizeF(card->size()));
+        QRectF mark = MarginCard::headMark();
+        if (const auto* reporting = dynamic_cast<const MarginCard*>(card))
+            mark = reporting->markFrame();
+        else if (views_.mark)
+            mark = views_.mark(card);
+        dots[id] = mark.translated(origin);
+    }
+    margin_->setDots(std::move(dots));
+}
+
+void HubMargin::reportViewport() {
+    if (margin_)
+        margin_->updateOffView(
+            std::pair<double, double>{areaTop() + stackTop, clampHeight(height()) + areaTop()});
+}
+
+void HubMargin::followPills() {
+    if (!margin_)
+        return;
+    const auto& off = margin_->offView();
+    above_->setVisible(!off.above.empty());
+    below_->setVisible(!off.below.empty());
+    if (!off.above.empty())
+        above_->setTitle(offViewTitle(off.above.size(), true));
+    if (!off.below.empty())
+        below_->setTitle(offViewTitle(off.below.size(), false));
+    const auto& landed = margin_->landedOffPage();
+    landed_->setVisible(landed.has_value());
+    if (landed)
+        landed_->setTitle(landed->label);
+    const auto centre = [this](HubMarginPill* pill, int y) {
+        const QSize size = pill->sizeHint();
+        pill->setGeometry((width() - size.width()) / 2, y, size.width(), size.height());
+        pill->raise();
+    };
+    centre(above_, 0);
+    int bottom = height();
+    for (HubMarginPill* pill : {landed_, below_}) {
+        if (!pill->isVisible())
+            continue;
+        bottom -= pill->sizeHint().height();
+        centre(pill, bottom);
+        bottom -= 4;
+    }
+}
+
+void HubMargin::followOpacity() {
+    const bool menu = margin_ && margin_->focus().is<MarginFocus::Menu>();
+    const double target = menu ? dimmed : 1.0;
+    const double from = stackOpacity();
+    if (from == target)
+        return;
+    delete dimming_.data();
+    const auto step = [this, from, target](double p) { dim_->setOpacity(from + (target - from) * p); };
+    if (AppearanceState::shared().reduceMotion())
+        return step(1);
+    dimming_ = Motion::play(this, Motion::linear, step);
+    if (!dimming_)
+        step(1);
+}
+
+QString HubMargin::focusKey() const {
+    if (!margin_)
+        return {};
+    const auto id = margin_->openThread();
+    if (!id)
+        return {};
+    const MarginThread* thread = margin_->ledger().thread(*id);
+    QString label;
+    if (const auto* activity = margin_->ledger().activityOf(*id))
+        if (const auto* working = std::get_if<MarginThreads::Working>(activity))
+            label = working->label;
+    return QStringLiteral("%1/%2/%3")
+        .arg(id->toString())
+        .arg(thread ? thread->messages.size() : 0)
+        .arg(label);
+}
+
+void HubMargin::followFocusKey() {
+    const QString key = focusKey();
+    if (key == shownFocusKey_)
+        return;
+    shownFocusKey_ = key;
+    const int generation = ++bringGeneration_;
+    if (key.isEmpty())
+        return;
+    QTimer::singleShot(firstLookMs, this, [this, generation] { bringStep(generation, true); });
+}
+
+// One look at the focused note: scrolls it into the comfortable band, and once more after
+// the card has had time to grow.
+void HubMargin::bringStep(int generation, bool again) {
+    if (generation != bringGeneration_ || !margin_)
+        return;
+    const auto id = margin_->openThread();
+    if (!id)
+        return;
+    refresh();
+    const auto frame = margin_->noteFrames().find(*id);
+    if (frame != margin_->noteFrames().end()) {
+        const double now = scrolled();
+        const double target = bringTarget(frame->second, now, height(), areaTop());
+        if (std::abs(target - now) > 0.5)
+            scrollTo(target);
+    }
+    if (again)
+        QTimer::singleShot(secondLookMs, this, [this, generation] { bringStep(generation, false); });
+}
+
+void HubMargin::jump(bool above) {
+    if (!margin_)
+        return;
+    const auto& off = margin_->offView();
+    const auto& ids = above ? off.above : off.below;
+    if (ids.empty())
+        return;
+    const QUuid id = above ? ids.back() : ids.front();
+    const auto frame = margin_->noteFrames().find(id);
+    if (frame == margin_->noteFrames().end())
+        return;
+    scrollTo(std::max(0.0, frame->second.top() + scrolled() - areaTop() - stackTop));
+    margin_->bringNote(id);
+}
+
+void HubMargin::resizeEvent(QResizeEvent*) { refresh(); }
+
+void HubMargin::moveEvent(QMoveEvent*) {
+    report();
+}
+
+void HubMargin::showEvent(QShowEvent*) {
+    if (margin_)
+        margin_->loadIfNeeded();
+    refresh();
+}
+
+bool HubMargin::eventFilter(QObject* watched, QEvent* event) {
+    // A card that grows or shrinks asks its layout again: the stack places it anew.
+    if (watched == notes_ && event->type() == QEvent::LayoutRequest)
+        scheduleRefresh();
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace lumera

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "margin/MarginCard.h"
+
+#include <QPointer>
+#include <QUuid>
+#include <QWidget>
+#include <map>
+#include <optional>
+
+class QGraphicsOpacityEffect;
+class QScrollArea;
+class QVariantAnimation;
+
+namespace lumera {
+
+class HubMarginPill;
+class MarginModel;
+class MarginStack;
+
+// The margin column beside the reading page: Claude's notes and the margin's lines, each at
+// the height of its words, in a scrolling notes area laid out by the margin stack. It tells
+// the margin model where every note and its mark stand and which part of the column shows,
+// offers pills to notes scrolled out of view or landed elsewhere, and brings a focused note
+// into view. Its top lies 52 below the top of the window, under the hub's bar.
+class HubMargin : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double barHeight = 52;
+    static constexpr double stackTop = 8;
+    static constexpr double hintAnchor = 66;
+    static constexpr double comfortTop = 60;
+    static constexpr double comfortBottom = 24;
+    static inline const QString selectHint = QStringLiteral("Select words to ask.");
+
+    HubMargin(MarginModel& margin, MarginViews views = MarginViews::plain(), QWidget* parent = nullptr);
+    ~HubMargin() override;
+
+    MarginModel* margin() const { return margin_; }
+    // The views the column shows, for tests: the card of a thread, the head slot.
+    QWidget* card(const QUuid& id) const;
+    QWidget* headView() const { return head_; }
+    HubMarginPill* abovePill() const { return above_; }
+    HubMarginPill* belowPill() const { return below_; }
+    HubMarginPill* landedPill() const { return landed_; }
+    double scrolled() const;
+    void scrollTo(double offset);
+    double stackOpacity() const;
+
+    // Where a thread's note wishes to stand in the notes area: from the top of its words'
+    // first line in the window, less the bar, less 2; 8 without words on the page.
+    static double noteAnchor(const std::optional<double>& firstLineTop, double areaTop = barHeight);
+    // The pill titles: "1 note above", "2 notes below".
+    static QString offViewTitle(size_t count, bool above);
+    // The scroll offset that brings a note's frame (in the window) into the comfortable band
+    // of a column of height `height` scrolled by `scrolled`.
+    static double bringTarget(const QRectF& frame, double scrolled, double height, double areaTop = barHeight);
+    // The top of the notes area in the window: under the bar, and under the window's menu
+    // bar when it has one.
+    double areaTop() const;
+    // Lays the column out again now and reports the frames.
+    void refresh();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void sync();
+    void fit();
+    void report();
+    void reportViewport();
+    void followPills();
+    void followOpacity();
+    void followFocusKey();
+    void bringStep(int generation, bool again);
+    void jump(bool above);
+    QString focusKey() const;
+    std::optional<double> firstLineTop(const QUuid& id) const;
+    void scheduleRefresh();
+
+    QPointer<MarginModel> margin_;
+    MarginViews views_;
+    QScrollArea* scroll_;
+    QWidget* notes_;
+    MarginStack* stack_;
+    QWidget* head_ = nullptr;
+    QString headKey_;
+    std::map<QUuid, QWidget*> cards_;
+    HubMarginPill* above_;
+    HubMarginPill* below_;
+    HubMarginPill* landed_;
+    QGraphicsOpacityEffect* dim_;
+    QPointer<QVariantAnimation> dimming_;
+    QString shownFocusKey_;
+    int bringGeneration_ = 0;
+    bool refreshQueued_ = false;
+    bool inRefresh_ = false;
+};
+
+} // namespace lumera

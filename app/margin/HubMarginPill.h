@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+namespace lumera {
+
+// A small floating capsule that leads to notes out of view: its title as plain text on the
+// raised fill, outlined inside by a hairline; the whole capsule takes the click, never the
+// keyboard focus.
+class HubMarginPill : public QWidget {
+    Q_OBJECT
+public:
+    HubMarginPill(const QString& title, std::function<void()> action, QWidget* parent = nullptr);
+
+    QString title() const { return title_; }
+    void setTitle(const QString& title);
+    void press();
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QString title_;
+    std::function<void()> action_;
+};
+
+} // namespace lumera

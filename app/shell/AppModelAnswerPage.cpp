@@ -1,0 +1,147 @@
+#include "shell/AppModelReaderHost.h"
+
+#include "Library/LibraryStore.h"
+#include "Platform/ErrorSentence.h"
+#include "platform/AwaitedWork.h"
+#include "Quiz/AnswerPage.h"
+#include "reader/ReaderSession.h"
+#include "shell/AppModel.h"
+
+#include <QCoroFuture>
+#include <QPointer>
+#include <map>
+#include <set>
+
+// A margin answer filed as a written page: what the page needs of the session is taken at
+// once, the cited documents are read off the main thread and the page is filed by the app
+// model.
+
+namespace lumera {
+
+namespace {
+
+using Sources = std::map<QString, SourceRef>;
+
+QString sourceKey(const QString& claim, const QString& quote) { return claim + QLatin1Char('/') + quote; }
+
+// For each cited claim of the open page, the source the answer's quote stands for: the one
+// with the same quote, else the first file source.
+Sources citedSources(const MarginThread::Message& answer, const std::optional<CitationIndex>& index) {
+    Sources sources;
+    if (!index)
+        return sources;
+    for (const auto& said : answer.sentences)
+        for (const auto& cited : said.citations) {
+            if (!cited.claim)
+                continue;
+            const auto claim = index->claim(*cited.claim);
+            if (!claim)
+                continue;
+            const SourceRef* chosen = nullptr;
+            for (const SourceRef& source : claim->sources)
+                if (source.quote == cited.quote) {
+                    chosen = &source;
+                    break;
+                }
+            if (!chosen)
+                for (const SourceRef& source : claim->sources)
+                    if (!source.passage) {
+                        chosen = &source;
+                        break;
+                    }
+            if (chosen)
+                sources.emplace(sourceKey(*cited.claim, cited.quote), *chosen);
+        }
+    return sources;
+}
+
+std::vector<AnswerPage::Sentence> pageSentences(const MarginThread::Message& answer) {
+    std::vector<AnswerPage::Sentence> sentences;
+    for (const auto& said : answer.sentences) {
+        AnswerPage::Sentence sentence{said.text, {}};
+        for (const auto& cited : said.citations)
+            sentence.citations.push_back({cited.document, cited.title, cited.block, cited.quote, cited.claim});
+        sentences.push_back(std::move(sentence));
+    }
+    return sentences;
+}
+
+struct PageRequest {
+    std::vector<AnswerPage::Sentence> reply;
+    QString typed;
+    QString sentence;
+    QString from;
+    QUuid parent;
+    QString provider;
+    QString model;
+    Sources sources;
+    Date at;
+};
+
+// Reads the cited documents' blocks and writes the page; runs on the store's queue.
+Document writePage(LibraryStore& store, const PageRequest& request) {
+    std::set<QUuid> cited;
+    for (const auto& sentence : request.reply)
+        for (const auto& citation : sentence.citations)
+            cited.insert(citation.document);
+    std::map<QUuid, std::vector<Block>> blocks;
+    for (const QUuid& id : cited) {
+        try {
+            if (auto entry = store.loadEntry(id))
+                blocks.emplace(id, std::move(entry->document.blocks));
+        } catch (...) {
+        }
+    }
+    const auto fileSource = [&request](const AnswerPage::Citation& citation) -> std::optional<SourceRef> {
+        if (!citation.claim)
+            return std::nullopt;
+        const auto found = request.sources.find(sourceKey(*citation.claim, citation.quote));
+        return found == request.sources.end() ? std::nullopt : std::optional(found->second);
+    };
+    const auto blockID = [&blocks](const AnswerPage::Citation& citation) -> std::optional<QString> {
+        const auto found = blocks.find(citation.document);
+        if (found == blocks.end() || citation.block < 0 || citation.block >= qint64(found->second.size()))
+            return std::nullopt;
+        return found->second[std::size_t(citation.block)].id;
+    };
+    return AnswerPage::page(request.reply, request.typed, request.sentence, request.from, request.parent,
+                            request.provider, request.model, request.at, fileSource, blockID);
+}
+
+QCoro::Task<> fileAnswer(QPointer<AppModel> model, PageRequest request, std::function<void(QUuid)> then) {
+    Document page;
+    try {
+        page = co_await storeWork(
+            model->store(), QThread::HighPriority,
+            [](LibraryStore& store, PageRequest request) { return writePage(store, request); }, request);
+    } catch (...) {
+        if (model)
+            model->report(QStringLiteral("Couldn't save the page: ") + errorSentence(std::current_exception()));
+        co_return;
+    }
+    if (!model)
+        co_return;
+    const auto filed = co_await model->fileAnswerPage(std::move(page), request.parent);
+    if (filed && then)
+        then(filed->document.id);
+}
+
+} // namespace
+
+void AppModelReaderHost::saveAnswerPage(const MarginThread::Message& answer, const QString& typed,
+                                        const QString& sentence, const ReaderSession& session,
+                                        std::function<void(QUuid)> then) {
+    PageRequest request;
+    request.reply = pageSentences(answer);
+    request.typed = typed;
+    request.sentence = sentence;
+    request.from = session.item().document.title;
+    request.parent = session.item().document.id;
+    request.model = session.settings().resolvedModel();
+    request.provider = QStringLiteral("Claude Code · ") + request.model;
+    request.sources = citedSources(answer, session.citations());
+    request.at = model.clock()();
+    fileAnswer(QPointer<AppModel>(&model), std::move(request), std::move(then));
+}
+
+} // namespace lumera

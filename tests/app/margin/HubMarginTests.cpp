@@ -1,0 +1,153 @@
+#include "app/margin/MarginTestSupport.h"
+
+#include "canvas/PageSelection.h"
+#include "margin/HubMargin.h"
+#include "margin/HubMarginPill.h"
+#include "margin/MarginPlainCard.h"
+#include "margin/MarginStack.h"
+#include "style/Appearance.h"
+#include "style/Labels.h"
+
+#include <QApplication>
+#include "app/margin/MarginMouse.h"
+
+namespace lumera::testing {
+namespace {
+
+using Kind = MarginThread::Kind;
+
+// A window whose top 52 are the hub's bar, with the column beside a page at the window's
+// left; the page's words are those of the model's laid-out section.
+class HubMarginTest : public MarginPageTest {
+protected:
+    QWidget window;
+    HubMargin* column = nullptr;
+
+    void SetUp() override {
+        MarginPageTest::SetUp();
+        AppearanceState::shared().setReduceMotion(true);
+        host.route = MemoryHold::aiOff;
+        window.resize(1200, 700);
+        margin->page().setPageOrigin(QPointF(40, 100));
+        margin->page().setPageWidth(560);
+        // The document has no stored threads; their load ends before any are placed.
+        margin->loadIfNeeded();
+        waitFor([] { return false; }, 300);
+    }
+    void TearDown() override { AppearanceState::shared().setReduceMotion(false); }
+    void makeColumn() {
+        column = new HubMargin(*margin, MarginViews::plain(), &window);
+        column->setGeometry(820, 52, 340, 648);
+        window.show();
+        QApplication::processEvents();
+        column->refresh();
+    }
+    MarginThread placed(int first, int last, const QString& said = QStringLiteral("why?")) {
+        MarginThread made = thread(Kind::ask, {MarginThread::Message::you(said)}, first, last);
+        auto threads = margin->ledger().threads();
+        threads.push_back(made);
+        margin->ledger().setThreads(threads);
+        return made;
+    }
+    double firstLineTop(const MarginThread& made) {
+        const auto rects = margin->page().rects(made.range->first, made.range->last, std::nullopt, false);
+        return rects.front().top() + margin->page().pageOrigin().y();
+    }
+};
+
+TEST_F(HubMarginTest, AFreshMarginShowsOnlyTheHintAndOnlyInMarginMode) {
+    makeColumn();
+    auto* hint = qobject_cast<StyledLabel*>(column->headView());
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(hint->text(), HubMargin::selectHint);
+    EXPECT_EQ(hint->y(), 66);
+    for (MarginShow show : {MarginShow::marks, MarginShow::off}) {
+        display.setShow(show);
+        column->refresh();
+        EXPECT_EQ(column->headView(), nullptr);
+    }
+    display.setShow(MarginShow::margin);
+    margin->setUsed(true);
+    column->refresh();
+    EXPECT_EQ(column->headView(), nullptr) << "gone for good once the margin is used";
+}
+
+TEST_F(HubMarginTest, NotesStandBesideTheirWordsWithoutOverlapAndReportTheirMarks) {
+    const MarginThread first = placed(3, 5, QStringLiteral("First <b>question</b>"));
+    const MarginThread crowded = placed(6, 8, QStringLiteral("Second on the same line"));
+    const MarginThread lower = placed(180, 182, QStringLiteral("Third, lower down"));
+    makeColumn();
+    auto* top = column->card(first.id);
+    auto* next = column->card(crowded.id);
+    auto* low = column->card(lower.id);
+    ASSERT_TRUE(top && next && low);
+    // In the window: the column's top is the bar's bottom.
+    EXPECT_EQ(top->mapTo(&window, QPoint(0, 0)).y(), int(std::lround(firstLineTop(first) - 2)));
+    EXPECT_GE(next->geometry().top() - top->geometry().bottom() - 1, int(MarginArrangement::gap) - 1);
+    EXPECT_GE(low->geometry().top(), next->geometry().bottom());
+    const auto* card = dynamic_cast<MarginPlainCard*>(top);
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(card->texts().contains(QStringLiteral("First <b>question</b>"))) << "markup stays text";
+    const QRectF dot = margin->dots().at(first.id);
+    EXPECT_EQ(dot, MarginCard::headMark().translated(top->mapTo(&window, QPointF(0, 0))));
+    EXPECT_EQ(margin->noteFrames().at(lower.id).topLeft(), QPointF(low->mapTo(&window, QPoint(0, 0))));
+}
+
+TEST_F(HubMarginTest, TheMenuDimsTheNotesAndTheChatReplacesThem) {
+    const MarginThread note = placed(3, 5);
+    makeColumn();
+    margin->setFocus({MarginFocus::Menu{120}});
+    EXPECT_DOUBLE_EQ(column->stackOpacity(), 0.28);
+    margin->setFocus({});
+    EXPECT_DOUBLE_EQ(column->stackOpacity(), 1.0);
+    margin->setFocus({MarginFocus::Chat{}});
+    column->refresh();
+    EXPECT_EQ(column->card(note.id), nullptr);
+    margin->setFocus({MarginFocus::Presence{false}});
+    column->refresh();
+    EXPECT_NE(column->card(note.id), nullptr) << "presence opened from the notes keeps them";
+}
+
+TEST_F(HubMarginTest, PillsLeadToNotesOutOfViewAndFocusThem) {
+    EXPECT_EQ(HubMargin::offViewTitle(1, true), QStringLiteral("1 note above"));
+    EXPECT_EQ(HubMargin::offViewTitle(2, false), QStringLiteral("2 notes below"));
+    std::vector<MarginThread> notes;
+    for (int i = 0; i < 24; ++i)
+        notes.push_back(placed(3 + i, 4 + i, QStringLiteral("A long question number %1 that takes a few lines of the margin to say in full, and then some more words to make it tall.").arg(i)));
+    makeColumn();
+    ASSERT_TRUE(column->belowPill()->isVisible());
+    EXPECT_FALSE(column->abovePill()->isVisible());
+    const QUuid first = margin->offView().below.front();
+    column->belowPill()->press();
+    EXPECT_EQ(margin->focus(), (MarginFocus{MarginFocus::Note{first}}));
+    column->refresh();
+    EXPECT_NEAR(margin->noteFrames().at(first).top(), HubMargin::barHeight + HubMargin::stackTop, 1.0);
+    EXPECT_TRUE(column->abovePill()->isVisible());
+}
+
+TEST(HubMarginBringTest, ScrollsAFocusedNoteIntoTheComfortableBand) {
+    const double H = 600; // the band is 60 to 628
+    struct Case {
+        const char* name;
+        QRectF frame;
+        double scrolled;
+        double expected;
+    };
+    const std::vector<Case> cases{
+        {"inside", QRectF(0, 200, 300, 100), 40, 40},
+        {"bottom below", QRectF(0, 600, 300, 100), 40, 40 + (700 + 24 - 652)},
+        {"tall: its top stays at 60", QRectF(0, 300, 300, 900), 0, 240},
+        {"above", QRectF(0, 20, 300, 100), 100, 60},
+        {"above near the top", QRectF(0, 20, 300, 100), 10, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(HubMargin::bringTarget(c.frame, c.scrolled, H), c.expected) << c.name;
+}
+
+TEST(HubMarginAnchorTest, FollowsTheFirstLineOfTheWords) {
+    EXPECT_DOUBLE_EQ(HubMargin::noteAnchor(300.0 + 120), 366);
+    EXPECT_DOUBLE_EQ(HubMargin::noteAnchor(std::nullopt), 8);
+}
+
+} // namespace
+} // namespace lumera::testing
