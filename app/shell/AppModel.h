@@ -117,7 +117,7 @@ public:
     // Shows the text, posts it unless the support folder is overridden, clears it later.
     void report(const QString& text);
     void holdNotice(const QString& text);
-    QCoro::Task<> clearNotice(QString text);
+    void clearNoticeLater(const QString& text);
     // Beeps and posts a desktop notification at once; nothing waits for the answer.
     static void postNotification(const QString& text);
     // How long a reported notice shows; tests shorten it.

@@ -4,7 +4,7 @@
 #include "Platform/ErrorSentence.h"
 
 #include <QApplication>
-#include <QCoroTimer>
+#include <QTimer>
 
 namespace lumera {
 
@@ -25,7 +25,7 @@ void AppModel::showProgress(const QString& text) {
 void AppModel::report(const QString& text) {
     setNotice(text);
     if (!AppSupport::isOverridden()) postNotification(text);
-    clearNotice(text);
+    clearNoticeLater(text);
 }
 
 void AppModel::reportError(const std::exception_ptr& error) {
@@ -37,11 +37,16 @@ void AppModel::holdNotice(const QString& text) {
     setNotice(text);
 }
 
-QCoro::Task<> AppModel::clearNotice(QString text) {
-    QPointer<AppModel> model(this);
-    co_await QCoro::sleepFor(noticeLifetime);
-    if (!model || model->notice_ != text || model->heldNotice_ == text) co_return;
-    model->setNotice(std::nullopt);
+// A timer of the model's own rather than a sleeping coroutine: a notice still showing at
+// quit then leaves nothing pending behind.
+void AppModel::clearNoticeLater(const QString& text) {
+    auto* timer = new QTimer(this);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, this, [this, timer, text] {
+        timer->deleteLater();
+        if (notice_ == text && heldNotice_ != text) setNotice(std::nullopt);
+    });
+    timer->start(noticeLifetime);
 }
 
 void AppModel::postNotification(const QString& text) {

@@ -1,6 +1,7 @@
 #include "ShellTestSupport.h"
 #include "imports/ImportModel.h"
 #include "shell/AppModelReaderHost.h"
+#include <QTest>
 
 namespace lumera::testing {
 namespace {
@@ -16,7 +17,7 @@ TEST_F(Notice, ClearsOnlyItsOwnTextAndNeverTheHeldOne) {
 
     app->holdNotice("Held");
     app->report("Held");
-    wait(app->clearNotice("Held"));
+    QTest::qWait(int(app->noticeLifetime.count()) * 3);
     EXPECT_EQ(app->notice(), "Held");
 
     app->report("Passing");
