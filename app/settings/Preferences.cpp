@@ -71,7 +71,7 @@ QString rawValue(ReaderSettings::ReadingAid aid) {
 }
 
 Preferences& Preferences::shared() {
-    static Preferences* preferences = new Preferences(std::make_shared<QSettings>());
+    static Preferences* preferences = new Preferences(nullptr);
     return *preferences;
 }
 
@@ -79,6 +79,13 @@ Preferences::Preferences(std::shared_ptr<QSettings> settings, QObject* parent)
     : QObject(parent), settings_(std::move(settings)) {}
 
 Preferences::~Preferences() = default;
+
+QSettings& Preferences::settings() const {
+    if (settings_) return *settings_;
+    const QString file = QSettings().fileName();
+    if (!current_ || current_->fileName() != file) current_ = std::make_unique<QSettings>();
+    return *current_;
+}
 
 QVariantMap Preferences::standardDefaults() {
     return {
@@ -101,27 +108,28 @@ void Preferences::registerDefaults(const QVariantMap& defaults) {
 QVariant Preferences::registered(const QString& key) { return registeredDefaults().value(key); }
 
 QVariant Preferences::value(const QString& key) const {
-    if (settings_->contains(key)) return settings_->value(key);
+    if (settings().contains(key)) return settings().value(key);
     return registered(key);
 }
 
-bool Preferences::contains(const QString& key) const { return settings_->contains(key); }
+bool Preferences::contains(const QString& key) const { return settings().contains(key); }
 
 void Preferences::set(const QString& key, const QVariant& value) {
-    const bool same = settings_->contains(key) && settings_->value(key) == value;
-    settings_->setValue(key, value);
+    QSettings& stored = settings();
+    const bool same = stored.contains(key) && stored.value(key) == value;
+    stored.setValue(key, value);
     if (!same) emit changed(key);
 }
 
 void Preferences::remove(const QString& key) {
-    if (!settings_->contains(key)) return;
-    settings_->remove(key);
+    if (!settings().contains(key)) return;
+    settings().remove(key);
     emit changed(key);
 }
 
 void Preferences::removeAll() {
-    settings_->clear();
-    settings_->sync();
+    settings().clear();
+    settings().sync();
     emit changed(QString());
 }
 

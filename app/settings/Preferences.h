@@ -81,14 +81,17 @@ public:
     QString model() const;
     QString macVoice() const;
 
-    QSettings& settings() const { return *settings_; }
+    QSettings& settings() const;
 
 signals:
     // One key changed; an empty key means every key may have.
     void changed(const QString& key);
 
 private:
+    // Null for the shared preferences, which follow wherever the application's settings
+    // file is now (moved by QSettings::setPath) rather than where it was at first use.
     std::shared_ptr<QSettings> settings_;
+    mutable std::unique_ptr<QSettings> current_;
 };
 
 } // namespace lumera
