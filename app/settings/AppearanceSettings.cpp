@@ -20,6 +20,11 @@ namespace {
 
 const QString placeholder = QStringLiteral("Choose\u2026");
 
+// The desktop's own faces stand where the system faces are named, under their real names.
+QString systemFamily(Faces::Design design) {
+    return Faces::systemFont(13, Faces::Weight::regular, design).family();
+}
+
 } // namespace
 
 QString AppearanceSettings::faceName(ReadingFace face) {
@@ -29,7 +34,7 @@ QString AppearanceSettings::faceName(ReadingFace face) {
     case ReadingFace::atkinson: return QStringLiteral("Atkinson Hyperlegible");
     case ReadingFace::ovrelMono: return QStringLiteral("Ovrel Mono");
     case ReadingFace::sourceSans: return QStringLiteral("Source Sans");
-    case ReadingFace::sf: return QStringLiteral("SF Pro");
+    case ReadingFace::sf: return systemFamily(Faces::Design::standard);
     case ReadingFace::inter: return QStringLiteral("Inter");
     }
     return {};
@@ -117,11 +122,11 @@ AppearanceSettings::AppearanceSettings(Preferences& preferences, Typography& typ
     page->add(row(QStringLiteral("Size"), pageSize));
     auto* spacing = new SettingsPills({{false, QStringLiteral("Normal")}, {true, QStringLiteral("Wide")}});
     page->add(row(QStringLiteral("Spacing"), spacing));
-    auto* code = new FontFamilyPicker(FontFamily::monospaced(), QStringLiteral("SF Mono"), placeholder);
+    auto* code = new FontFamilyPicker(FontFamily::monospaced(), systemFamily(Faces::Design::monospaced), placeholder);
     page->add(row(QStringLiteral("Code typeface"), code));
     page->add(row(QStringLiteral("Speed read typeface"),
                   SettingsBindings::pills(preferences, QString::fromLatin1(Preferences::wordFontKey),
-                                          {{QStringLiteral("sans"), QStringLiteral("SF Pro")},
+                                          {{QStringLiteral("sans"), systemFamily(Faces::Design::standard)},
                                            {QStringLiteral("serif"), QStringLiteral("Literata")}},
                                           [p] { return QVariant(rawValue(p->wordFont())); })));
     stack->addWidget(page);
