@@ -21,8 +21,6 @@
 namespace lumera::test {
 namespace {
 
-Date day() { return Date::fromUnixSeconds(1'700'000'000); }
-
 struct SidebarView : ::testing::Test {
     LibraryHost host;
     Project alpha = host.store->createProject("Alpha", 0, day());
