@@ -1,8 +1,8 @@
 #include "hub/HubPalette.h"
 
-#include "Library/Store/DocumentType.h"
 #include "commands/Commands.h"
 #include "hub/HubMenus.h"
+#include "sidebar/HubRow.h"
 
 #include <algorithm>
 
@@ -55,18 +55,7 @@ std::optional<HubPalette::Item::Group> HubPalette::group(const QString& text) {
     return std::nullopt;
 }
 
-QString HubPalette::symbol(const Source& source) {
-    switch (DocumentType(source).value()) {
-    case DocumentType::article: return QStringLiteral("doc.text");
-    case DocumentType::pdf: return QStringLiteral("doc.richtext");
-    case DocumentType::markdown: return QStringLiteral("doc.plaintext");
-    case DocumentType::document: return QStringLiteral("doc");
-    case DocumentType::aiChat: return QStringLiteral("bubble.left.and.bubble.right");
-    case DocumentType::note: return QStringLiteral("note.text");
-    case DocumentType::page: return QStringLiteral("text.magnifyingglass");
-    }
-    return QStringLiteral("doc");
-}
+QString HubPalette::symbol(const Source& source) { return HubRow::symbolFor(source); }
 
 void HubPalette::setQuery(const QString& query) {
     const bool changed = query_ != query;

@@ -52,14 +52,7 @@ QCoro::Task<> MarginModel::sendEdit(QPointer<MarginModel> self, MarginThread thr
     if (!self || task.isCancelled())
         co_return;
     if (failure) {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const SecretHeld& held) {
-            self->ledger().apply(MarginThreadState::Held{MarginHold::secret(held.kinds)}, thread.id);
-        } catch (...) {
-            self->ledger().apply(
-                MarginThreadState::Held{MarginHold::failed(ModelFailure::message(failure))}, thread.id);
-        }
+        self->ledger().apply(MarginThreadState::Held{holdFor(failure)}, thread.id);
         co_return;
     }
     self->receiveEdits(std::move(written.proposals), written.why, thread.id, *asked, task);

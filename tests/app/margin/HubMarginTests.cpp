@@ -18,23 +18,10 @@ using Kind = MarginThread::Kind;
 
 // A window whose top 52 are the hub's bar, with the column beside a page at the window's
 // left; the page's words are those of the model's laid-out section.
-class HubMarginTest : public MarginPageTest {
+class HubMarginTest : public MarginWindowTest {
 protected:
-    QWidget window;
     HubMargin* column = nullptr;
 
-    void SetUp() override {
-        MarginPageTest::SetUp();
-        AppearanceState::shared().setReduceMotion(true);
-        host.route = MemoryHold::aiOff;
-        window.resize(1200, 700);
-        margin->page().setPageOrigin(QPointF(40, 100));
-        margin->page().setPageWidth(560);
-        // The document has no stored threads; their load ends before any are placed.
-        margin->loadIfNeeded();
-        waitFor([] { return false; }, 300);
-    }
-    void TearDown() override { AppearanceState::shared().setReduceMotion(false); }
     void makeColumn() {
         column = new HubMargin(*margin, MarginViews::plain(), &window);
         column->setGeometry(820, 52, 340, 648);

@@ -71,23 +71,14 @@ TEST(MarginOverlayPlaceTest, FloatingViewsKeepClearOfTheWindowsEdges) {
 }
 
 // The overlay over a window with the column beside the page.
-class MarginOverlayTest : public MarginPageTest {
+class MarginOverlayTest : public MarginWindowTest {
 protected:
-    QWidget window;
     HubMargin* column = nullptr;
     MarginOverlay* overlay = nullptr;
     int menusMade = 0;
 
     void SetUp() override {
-        MarginPageTest::SetUp();
-        AppearanceState::shared().setReduceMotion(true);
-        host.route = MemoryHold::aiOff;
-        window.resize(1200, 700);
-        margin->page().setPageOrigin(QPointF(40, 100));
-        margin->page().setPageWidth(560);
-        // The document has no stored threads; their load ends before any are placed.
-        margin->loadIfNeeded();
-        waitFor([] { return false; }, 300);
+        MarginWindowTest::SetUp();
         column = new HubMargin(*margin, MarginViews::plain(), &window);
         column->setGeometry(840, 52, 320, 648);
         MarginFloatingViews floating;
@@ -102,7 +93,6 @@ protected:
         window.show();
         QApplication::processEvents();
     }
-    void TearDown() override { AppearanceState::shared().setReduceMotion(false); }
     MarginThread placed(int first, int last) {
         MarginThread made = thread(Kind::ask, {MarginThread::Message::you(QStringLiteral("why?"))}, first, last);
         auto threads = margin->ledger().threads();

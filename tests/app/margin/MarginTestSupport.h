@@ -9,6 +9,9 @@
 #include "margin/MarginModel.h"
 #include "margin/MarginThreads.h"
 #include "reader/SectionSizes.h"
+#include "style/Appearance.h"
+
+#include <QWidget>
 
 namespace lumera::testing {
 
@@ -101,6 +104,26 @@ protected:
         // The first page change checks sending; the tests count the requests after it.
         host.routeAsks = 0;
     }
+};
+
+// The page at the left of a 1200 by 700 window whose top 52 are the hub's bar, with AI off,
+// motion reduced and no stored threads, for the column and the overlay beside it.
+class MarginWindowTest : public MarginPageTest {
+protected:
+    QWidget window;
+
+    void SetUp() override {
+        MarginPageTest::SetUp();
+        AppearanceState::shared().setReduceMotion(true);
+        host.route = MemoryHold::aiOff;
+        window.resize(1200, 700);
+        margin->page().setPageOrigin(QPointF(40, 100));
+        margin->page().setPageWidth(560);
+        // The document has no stored threads; their load ends before any are placed.
+        margin->loadIfNeeded();
+        waitFor([] { return false; }, 300);
+    }
+    void TearDown() override { AppearanceState::shared().setReduceMotion(false); }
 };
 
 } // namespace lumera::testing
