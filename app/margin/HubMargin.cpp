@@ -1,6 +1,7 @@
 #include "margin/HubMargin.h"
 
 #include "canvas/PageSelection.h"
+#include "margin/HubMarginChat.h"
 #include "margin/HubMarginPill.h"
 #include "margin/MarginDisplay.h"
 #include "margin/MarginModel.h"
@@ -192,8 +193,26 @@ void HubMargin::refresh() {
 
 // Makes the head slot and one card per visible thread, keeping the cards of threads that
 // stay, and sets every anchor.
+// The chat takes the column's place while the margin is in chat (or its presence settings
+// were opened from it); the notes come back when it closes.
+void HubMargin::followChat() {
+    const MarginFocus& focus = margin_->focus();
+    const auto* presence = focus.as<MarginFocus::Presence>();
+    const bool inChat = focus.is<MarginFocus::Chat>() || (presence && presence->inChat);
+    if (inChat && !chat_) {
+        chat_ = new HubMarginChat(*margin_, this);
+        chat_->setGeometry(QRect(0, 0, width(), height()));
+        chat_->show();
+    } else if (!inChat && chat_) {
+        delete chat_;
+        chat_ = nullptr;
+    }
+    scroll_->setVisible(!chat_);
+}
+
 void HubMargin::sync() {
     MarginModel& margin = *margin_;
+    followChat();
     const auto visible = margin.visibleThreads();
     const MarginShow show = margin.display().show();
 
@@ -255,6 +274,8 @@ void HubMargin::fit() {
         for (const auto& [id, card] : cards_)
             views_.room(card, size());
     scroll_->setGeometry(rect());
+    if (chat_)
+        chat_->setGeometry(rect());
     stack_->setHeight(band);
     const int width = scroll_->viewport()->width();
     const int tall = stack_->heightForWidth(width);

@@ -14,6 +14,7 @@ class QVariantAnimation;
 
 namespace lumera {
 
+class HubMarginChat;
 class HubMarginPill;
 class MarginModel;
 class MarginStack;
@@ -40,6 +41,8 @@ public:
     // The views the column shows, for tests: the card of a thread, the head slot.
     QWidget* card(const QUuid& id) const;
     QWidget* headView() const { return head_; }
+    // The chat, shown in place of the notes while the margin is in chat.
+    HubMarginChat* chatView() const { return chat_; }
     HubMarginPill* abovePill() const { return above_; }
     HubMarginPill* belowPill() const { return below_; }
     HubMarginPill* landedPill() const { return landed_; }
@@ -69,6 +72,7 @@ protected:
 
 private:
     void sync();
+    void followChat();
     void fit();
     void report();
     void reportViewport();
@@ -88,6 +92,7 @@ private:
     MarginStack* stack_;
     QWidget* head_ = nullptr;
     QString headKey_;
+    HubMarginChat* chat_ = nullptr;
     std::map<QUuid, QWidget*> cards_;
     HubMarginPill* above_;
     HubMarginPill* below_;

@@ -2,6 +2,7 @@
 
 #include "canvas/PageSelection.h"
 #include "margin/HubMargin.h"
+#include "margin/HubMarginChat.h"
 #include "margin/HubMarginPill.h"
 #include "margin/MarginPlainCard.h"
 #include "margin/MarginStack.h"
@@ -90,8 +91,15 @@ TEST_F(HubMarginTest, TheMenuDimsTheNotesAndTheChatReplacesThem) {
     margin->setFocus({MarginFocus::Chat{}});
     column->refresh();
     EXPECT_EQ(column->card(note.id), nullptr);
+    ASSERT_NE(column->chatView(), nullptr);
+    EXPECT_TRUE(column->chatView()->isVisible());
+    EXPECT_EQ(column->chatView()->geometry(), column->rect());
+    margin->setFocus({MarginFocus::Presence{true}});
+    column->refresh();
+    EXPECT_NE(column->chatView(), nullptr) << "presence opened from the chat keeps it";
     margin->setFocus({MarginFocus::Presence{false}});
     column->refresh();
+    EXPECT_EQ(column->chatView(), nullptr);
     EXPECT_NE(column->card(note.id), nullptr) << "presence opened from the notes keeps them";
 }
 
