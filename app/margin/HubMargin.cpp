@@ -2,6 +2,14 @@
 
 #include "canvas/PageSelection.h"
 #include "margin/HubMarginChat.h"
+#include "margin/HubMarginItem.h"
+#include "margin/HubMarginReadBefore.h"
+#include "margin/HubMarginShape.h"
+#include "margin/HubMarginWhy.h"
+#include "margin/MarginItems.h"
+#include "margin/MarginReadBefore.h"
+#include "margin/MarginShapes.h"
+#include "Model/Clock.h"
 #include "margin/HubMarginPill.h"
 #include "margin/MarginDisplay.h"
 #include "margin/MarginModel.h"
@@ -109,6 +117,8 @@ HubMargin::HubMargin(MarginModel& margin, MarginViews views, QWidget* parent)
         }
     });
     connect(&margin.display(), &MarginDisplay::showChanged, this, &HubMargin::scheduleRefresh);
+    connect(&margin.shapes(), &MarginShapes::changed, this, &HubMargin::scheduleRefresh);
+    connect(&margin.readBefore(), &MarginReadBefore::changed, this, &HubMargin::scheduleRefresh);
     PageSelection& page = margin.page();
     for (auto signal : {&PageSelection::layoutChanged, &PageSelection::offsetChanged,
                         &PageSelection::viewportChanged, &PageSelection::pageOriginChanged})
@@ -162,8 +172,12 @@ std::optional<double> HubMargin::firstLineTop(const QUuid& id) const {
     const MarginThread* thread = margin_->ledger().thread(id);
     if (!thread || !thread->range)
         return std::nullopt;
+    return firstLineTop(*thread->range);
+}
+
+std::optional<double> HubMargin::firstLineTop(const WordRange& words) const {
     PageSelection& page = margin_->page();
-    const auto rects = page.rects(thread->range->first, thread->range->last, thread->range->row, false);
+    const auto rects = page.rects(words.first, words.last, words.row, false);
     if (rects.empty())
         return std::nullopt;
     return rects.front().top() + page.pageOrigin().y();
@@ -266,6 +280,60 @@ void HubMargin::sync() {
         delete gone;
     }
     cards_ = std::move(kept);
+    syncItems();
+}
+
+HubMarginItem* HubMargin::itemView(const QString& id) const {
+    const auto found = items_.find(id);
+    return found == items_.end() ? nullptr : found->second;
+}
+
+// The shape offer, why notes and earlier read, each beside its words; a why note keeps its
+// view while its editor opens or closes.
+void HubMargin::syncItems() {
+    MarginModel& margin = *margin_;
+    QPointer<MarginModel> model = margin_;
+    std::map<QString, HubMarginItem*> kept;
+    const auto placed = margin.items();
+    for (size_t index = 0; index < placed.size(); ++index) {
+        const MarginPlaced& item = placed[index];
+        HubMarginItem* view = nullptr;
+        if (auto found = items_.find(item.id); found != items_.end()) {
+            view = found->second;
+            items_.erase(found);
+            if (const auto* why = std::get_if<MarginItem::Why>(&item.item.which))
+                if (auto* editor = qobject_cast<HubMarginWhy*>(view->content()))
+                    editor->setItem(why->highlight, why->editing);
+        } else {
+            QWidget* content = nullptr;
+            if (const auto* why = std::get_if<MarginItem::Why>(&item.item.which)) {
+                content = new HubMarginWhy(why->highlight, why->editing, margin);
+            } else if (const auto* earlier = std::get_if<ReadBefore>(&item.item.which)) {
+                const ReadBefore hit = *earlier;
+                content = new HubMarginReadBefore(hit, [] { return systemNow(); }, [model, hit] {
+                    if (model)
+                        model->openReadBefore(hit);
+                });
+            } else {
+                const MarginShape shape = std::get<MarginShape>(item.item.which);
+                const std::string_view kind = shapeKindText(shape.kind);
+                content = new HubMarginShape(QString::fromUtf8(kind.data(), qsizetype(kind.size())), [model, shape] {
+                    if (model)
+                        model->drawShape(shape);
+                });
+            }
+            view = new HubMarginItem(content, margin, int(index), false, notes_);
+            stack_->addWidget(view, stackTop);
+            view->show();
+        }
+        stack_->setAnchor(view, noteAnchor(firstLineTop(item.words), areaTop()));
+        kept[item.id] = view;
+    }
+    for (auto& [id, gone] : items_) {
+        stack_->removeWidget(gone);
+        delete gone;
+    }
+    items_ = std::move(kept);
 }
 
 void HubMargin::fit() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Reading/WordRange.h"
 #include "margin/MarginCard.h"
 
 #include <QPointer>
@@ -15,6 +16,7 @@ class QVariantAnimation;
 namespace lumera {
 
 class HubMarginChat;
+class HubMarginItem;
 class HubMarginPill;
 class MarginModel;
 class MarginStack;
@@ -43,6 +45,8 @@ public:
     QWidget* headView() const { return head_; }
     // The chat, shown in place of the notes while the margin is in chat.
     HubMarginChat* chatView() const { return chat_; }
+    // The view of a placed item ("shape …", "why …", "read …"), when it shows.
+    HubMarginItem* itemView(const QString& id) const;
     HubMarginPill* abovePill() const { return above_; }
     HubMarginPill* belowPill() const { return below_; }
     HubMarginPill* landedPill() const { return landed_; }
@@ -73,6 +77,7 @@ protected:
 private:
     void sync();
     void followChat();
+    void syncItems();
     void fit();
     void report();
     void reportViewport();
@@ -83,6 +88,7 @@ private:
     void jump(bool above);
     QString focusKey() const;
     std::optional<double> firstLineTop(const QUuid& id) const;
+    std::optional<double> firstLineTop(const WordRange& words) const;
     void scheduleRefresh();
 
     QPointer<MarginModel> margin_;
@@ -94,6 +100,7 @@ private:
     QString headKey_;
     HubMarginChat* chat_ = nullptr;
     std::map<QUuid, QWidget*> cards_;
+    std::map<QString, HubMarginItem*> items_;
     HubMarginPill* above_;
     HubMarginPill* below_;
     HubMarginPill* landed_;

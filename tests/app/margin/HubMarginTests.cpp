@@ -3,6 +3,7 @@
 #include "canvas/PageSelection.h"
 #include "margin/HubMargin.h"
 #include "margin/HubMarginChat.h"
+#include "margin/HubMarginItem.h"
 #include "margin/HubMarginPill.h"
 #include "margin/MarginPlainCard.h"
 #include "margin/MarginStack.h"
@@ -101,6 +102,37 @@ TEST_F(HubMarginTest, TheMenuDimsTheNotesAndTheChatReplacesThem) {
     column->refresh();
     EXPECT_EQ(column->chatView(), nullptr);
     EXPECT_NE(column->card(note.id), nullptr) << "presence opened from the notes keeps them";
+}
+
+TEST_F(HubMarginTest, WhyNotesStandBesideTheirWordsAndKeepTheirViewWhileEdited) {
+    auto highlight = [&](int first, int last, std::optional<QString> why) {
+        Highlight made;
+        made.id = QUuid::createUuid();
+        made.words = wordRange(session->plan(), first, last);
+        made.text = made.words->quote;
+        made.why = std::move(why);
+        return made;
+    };
+    const Highlight noted = highlight(2, 4, QStringLiteral("Because."));
+    const Highlight bare = highlight(40, 42, std::nullopt);
+    session->setHighlights({noted, bare});
+    makeColumn();
+    const auto idOf = [](const Highlight& h) { return QStringLiteral("why ") + h.id.toString(QUuid::WithoutBraces).toUpper(); };
+    HubMarginItem* shown = column->itemView(idOf(noted));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(column->itemView(idOf(bare)), nullptr) << "a highlight without a note places nothing";
+
+    margin->editWhy(bare.id);
+    column->refresh();
+    HubMarginItem* editor = column->itemView(idOf(bare));
+    ASSERT_NE(editor, nullptr) << "the note being written shows before anything is typed";
+    EXPECT_GT(editor->y(), shown->y()) << "each item stands at its own words";
+    EXPECT_EQ(column->itemView(idOf(noted)), shown) << "the other item keeps its view";
+
+    margin->setFocus({MarginFocus::Chat{}});
+    column->refresh();
+    EXPECT_EQ(column->itemView(idOf(noted)), nullptr) << "the chat places nothing beside the words";
 }
 
 TEST_F(HubMarginTest, PillsLeadToNotesOutOfViewAndFocusThem) {
