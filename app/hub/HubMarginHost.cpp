@@ -117,8 +117,8 @@ void HubMarginHost::place() {
                       session->phase() != ReaderSession::Phase::takeaways;
     const ReadingDesk desk = model.readingDesk(model.notesShare());
     // The notes column: 12 in from the companion column's leading edge, under the bar, above
-    // a 12 foot.
-    const double width = std::max(0.0, std::min(desk.notes, companion->width() - ReadingDesk::gutter));
+    // a 12 foot, and never closer than that to the window's edge.
+    const double width = std::max(0.0, std::min(desk.notes, companion->width() - 2 * ReadingDesk::gutter));
     const double height = std::max(0.0, companion->height() - HubMargin::barHeight - 12);
     column_->setGeometry(QRectF(ReadingDesk::gutter, HubMargin::barHeight, width, height).toRect());
     // While a figure stage of the margin fills the window the column steps aside.
