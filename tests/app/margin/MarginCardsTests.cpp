@@ -437,32 +437,18 @@ protected:
 
     void shoot(const QString& name, const std::function<void()>& arrange,
                const std::vector<MarginThread>& threads) {
-        for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
-            AppearanceState::shared().setTheme(theme);
-            QWidget page;
-            page.setAutoFillBackground(true);
-            QPalette colors = page.palette();
-            colors.setColor(QPalette::Window, Palette::color(Palette::paper));
-            page.setPalette(colors);
-            auto* column = new QVBoxLayout(&page);
-            column->setContentsMargins(16, 16, 24, 16);
-            column->setSpacing(24);
+        shootInBothThemes(folder, name, {360, 760}, {16, 16, 24, 16}, 24, [&](QVBoxLayout& column) {
             for (const auto& shown : threads) {
                 if (!margin->ledger().thread(shown.id)) margin->ledger().append(shown);
                 auto* note = new HubMarginNote(*margin, shown.id);
                 note->setRoom({320, 700});
-                column->addWidget(note);
+                column.addWidget(note);
             }
-            column->addStretch(1);
             arrange();
-            page.resize(360, 760);
-            page.show();
-            QApplication::processEvents();
+        }, [] {
             if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
             QTest::qWait(50);
-            page.grab().save(folder + '/' + name + '-' + theme + QStringLiteral(".png"));
-        }
-        AppearanceState::shared().setTheme(QStringLiteral("system"));
+        });
     }
 };
 

@@ -220,24 +220,11 @@ TEST_F(EditCardModelTest, AcceptUndoAndRejectInTheNoteDriveTheMargin) {
 TEST_F(EditCardModelTest, Shots) {
     const QString folder = qEnvironmentVariable("LUMERA_CARD_SHOTS");
     if (folder.isEmpty()) GTEST_SKIP() << "set LUMERA_CARD_SHOTS to a folder";
-    for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
-        AppearanceState::shared().setTheme(theme);
-        QWidget page;
-        page.setAutoFillBackground(true);
-        QPalette colors = page.palette();
-        colors.setColor(QPalette::Window, Palette::color(Palette::paper));
-        page.setPalette(colors);
-        auto* column = new QVBoxLayout(&page);
-        column->setContentsMargins(16, 16, 24, 16);
-        column->addWidget(new HubMarginNote(*margin, asked));
-        column->addStretch(1);
-        margin->setFocus({MarginFocus::Note{asked}});
-        page.resize(360, 260);
-        page.show();
-        QApplication::processEvents();
-        page.grab().save(folder + QStringLiteral("/edit-note-") + theme + QStringLiteral(".png"));
-    }
-    AppearanceState::shared().setTheme(QStringLiteral("system"));
+    shootInBothThemes(folder, QStringLiteral("edit-note"), {360, 260}, {16, 16, 24, 16}, -1,
+                      [&](QVBoxLayout& column) {
+                          column.addWidget(new HubMarginNote(*margin, asked));
+                          margin->setFocus({MarginFocus::Note{asked}});
+                      });
 }
 
 // Pictures of the card for a person to look at; only with LUMERA_CARD_SHOTS naming a folder.
@@ -252,30 +239,15 @@ TEST(HubMarginEditTest, Shots) {
     const BlockProposal replace = proposal(BlockEdit::replace(old.id, {replaced}), old);
     Highlight lost;
     lost.text = QStringLiteral("once in the day book");
-    for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
-        AppearanceState::shared().setTheme(theme);
-        QWidget page;
-        page.setAutoFillBackground(true);
-        QPalette colors = page.palette();
-        colors.setColor(QPalette::Window, Palette::color(Palette::paper));
-        page.setPalette(colors);
-        auto* column = new QVBoxLayout(&page);
-        column->setContentsMargins(36, 16, 24, 16);
-        column->setSpacing(28);
-        FakeEdits open, accepted, stale;
-        accepted.state = State::accepted;
-        accepted.lost = {lost};
-        stale.state = State::stale;
-        column->addWidget(new HubMarginEdit(replace, QUuid::createUuid(), NoteFold::open, open.make()));
-        column->addWidget(new HubMarginEdit(replace, QUuid::createUuid(), NoteFold::open, accepted.make()));
-        column->addWidget(new HubMarginEdit(replace, QUuid::createUuid(), NoteFold::folded, stale.make()));
-        column->addStretch(1);
-        page.resize(360, 420);
-        page.show();
-        QApplication::processEvents();
-        page.grab().save(folder + QStringLiteral("/edit-") + theme + QStringLiteral(".png"));
-    }
-    AppearanceState::shared().setTheme(QStringLiteral("system"));
+    FakeEdits open, accepted, stale;
+    accepted.state = State::accepted;
+    accepted.lost = {lost};
+    stale.state = State::stale;
+    shootInBothThemes(folder, QStringLiteral("edit"), {360, 420}, {36, 16, 24, 16}, 28, [&](QVBoxLayout& column) {
+        column.addWidget(new HubMarginEdit(replace, QUuid::createUuid(), NoteFold::open, open.make()));
+        column.addWidget(new HubMarginEdit(replace, QUuid::createUuid(), NoteFold::open, accepted.make()));
+        column.addWidget(new HubMarginEdit(replace, QUuid::createUuid(), NoteFold::folded, stale.make()));
+    });
 }
 
 } // namespace

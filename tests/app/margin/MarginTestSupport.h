@@ -10,8 +10,12 @@
 #include "margin/MarginThreads.h"
 #include "reader/SectionSizes.h"
 #include "style/Appearance.h"
+#include "style/Palette.h"
 
+#include <QApplication>
+#include <QVBoxLayout>
 #include <QWidget>
+#include <functional>
 
 namespace lumera::testing {
 
@@ -81,6 +85,34 @@ protected:
         return marginThreads(*store, doc.id);
     }
 };
+
+// A picture for a person to look at: a column of views on paper, drawn in light and in dark
+// and saved as FOLDER/NAME-THEME.png. `fill` adds the views; `ready` runs before each grab.
+inline void shootInBothThemes(const QString& folder, const QString& name, QSize size, QMargins margins,
+                              int spacing, const std::function<void(QVBoxLayout&)>& fill,
+                              const std::function<void()>& ready = {}) {
+    for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        AppearanceState::shared().setTheme(theme);
+        QWidget page;
+        page.setAutoFillBackground(true);
+        QPalette colors = page.palette();
+        colors.setColor(QPalette::Window, Palette::color(Palette::paper));
+        page.setPalette(colors);
+        auto* column = new QVBoxLayout(&page);
+        column->setContentsMargins(margins);
+        if (spacing >= 0)
+            column->setSpacing(spacing);
+        fill(*column);
+        column->addStretch(1);
+        page.resize(size);
+        page.show();
+        QApplication::processEvents();
+        if (ready)
+            ready();
+        page.grab().save(folder + '/' + name + '-' + theme + QStringLiteral(".png"));
+    }
+    AppearanceState::shared().setTheme(QStringLiteral("system"));
+}
 
 // A model over a document laid out on a page 600 points high, its first section shown.
 class MarginPageTest : public MarginModelTest {
