@@ -14,6 +14,7 @@ struct Collector {
     SpokenText spoken;
     std::vector<qsizetype> unitOfCodePoint; // UTF-16 offset of each code point, then the end
     const EspeakSpeech::WordCallback* onWord = nullptr;
+    const EspeakSpeech::SampleCallback* onSamples = nullptr;
 
     // espeak-ng counts positions in code points from 1; the text is UTF-16.
     TextRange range(int position, int length) const {
@@ -56,15 +57,23 @@ int collect(short* wav, int count, espeak_EVENT* events) {
         collector->spoken.words.push_back(word);
         if (*collector->onWord) (*collector->onWord)(word);
     }
-    if (wav && count > 0)
-        collector->spoken.samples.insert(collector->spoken.samples.end(), wav, wav + count);
+    if (!wav || count <= 0) return 0;
+    if (*collector->onSamples)
+        return (*collector->onSamples)(wav, std::size_t(count)) ? 0 : 1; // 1 ends synthesis
+    collector->spoken.samples.insert(collector->spoken.samples.end(), wav, wav + count);
     return 0; // go on
 }
 
 } // namespace
 
+int EspeakSpeech::sampleRate() {
+    std::lock_guard guard(EspeakEngine::lock());
+    return EspeakEngine::start();
+}
+
 std::optional<SpokenText> EspeakSpeech::speak(const QString& text, const QString& voice,
-                                              const WordCallback& onWord) {
+                                              const WordCallback& onWord,
+                                              const SampleCallback& onSamples) {
     std::lock_guard guard(EspeakEngine::lock());
     const int sampleRate = EspeakEngine::start();
     if (sampleRate == 0) return std::nullopt;
@@ -75,6 +84,7 @@ std::optional<SpokenText> EspeakSpeech::speak(const QString& text, const QString
     collector.spoken.sampleRate = sampleRate;
     collector.unitOfCodePoint = codePointOffsets(text);
     collector.onWord = &onWord;
+    collector.onSamples = &onSamples;
     const QByteArray bytes = text.toUtf8();
     espeak_SetSynthCallback(collect);
     current = &collector;

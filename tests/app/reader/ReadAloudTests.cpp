@@ -14,8 +14,11 @@ public:
     std::vector<std::vector<QString>> spoken; // every list handed to speak()
     int stops = 0;
     bool speaking = false;
+    int depth = 0;    // calls of speak() now under way
+    int deepest = 0;
 
     void speak(const std::vector<QString>& texts) override {
+        deepest = std::max(deepest, ++depth);
         stop();
         spoken.push_back(texts);
         speaking = true;
@@ -24,6 +27,7 @@ public:
             if (onFinish)
                 onFinish();
         }
+        --depth;
     }
     void stop() override {
         ++stops;
@@ -205,6 +209,33 @@ TEST_F(ReadAloudTest, ASectionWithoutSentencesIsPassedAtOnce) {
     ASSERT_TRUE(read);
     EXPECT_TRUE(read->passedAt);
     EXPECT_TRUE(session->readingAloud());
+}
+
+// Each section with nothing to say ends at once and moves on; the next section is taken in
+// turn, never from inside the last one's end.
+TEST_F(ReadAloudTest, ARunOfSectionsWithoutSentencesIsPassedWithoutNesting) {
+    std::vector<Block> blocks;
+    const int silent = 40;
+    for (int i = 0; i < silent; ++i)
+        blocks.push_back(codeBlock(QStringLiteral("c%1").arg(i), QStringLiteral("int x%1 = %1;").arg(i)));
+    blocks.push_back(paragraph("p", "At last a sentence. And a second one."));
+    Document made = document(std::move(blocks));
+    made.sectionPlan = plannedSections(made);
+    auto session = withVoice(open(stored(made).document.id));
+    session->setPaneSize({800, 600});
+    session->goToSection(0);
+    ASSERT_EQ(int(session->plan().sections.size()), silent + 1);
+    session->toggleReadAloud();
+    EXPECT_EQ(voice->deepest, 1) << "no speak() inside another";
+    ASSERT_EQ(int(voice->spoken.size()), silent + 1);
+    EXPECT_EQ(session->sectionAtPosition()->index, silent);
+    EXPECT_EQ(voice->spoken.back(), sentenceTexts(*session, 0, 1));
+    EXPECT_TRUE(voice->speaking);
+    for (int i = 0; i < silent; ++i) {
+        const auto read = record(store->sectionReads(made.id), session->plan().sections[std::size_t(i)].tokens);
+        ASSERT_TRUE(read) << i;
+        EXPECT_TRUE(read->passedAt) << i;
+    }
 }
 
 TEST_F(ReadAloudTest, ScrollingTheSpokenSentenceAwayRestartsFromTheNewPlace) {
