@@ -12,6 +12,7 @@ namespace {
 // What one synthesis collects; reached from the engine's callback through user_data.
 struct Collector {
     SpokenText spoken;
+    const QString* text = nullptr;
     std::vector<qsizetype> unitOfCodePoint; // UTF-16 offset of each code point, then the end
     const EspeakSpeech::WordCallback* onWord = nullptr;
     const EspeakSpeech::SampleCallback* onSamples = nullptr;
@@ -54,6 +55,10 @@ int collect(short* wav, int count, espeak_EVENT* events) {
             continue;
         const SpokenText::Word word{collector->range(event->text_position, event->length),
                               double(event->audio_position) / 1000.0};
+        // Reading out a symbol's name, espeak-ng places the name's later words on the space
+        // after the symbol: they name no word of the text.
+        if (QStringView(*collector->text).mid(word.range.location, word.range.length).trimmed().isEmpty())
+            continue;
         collector->spoken.words.push_back(word);
         if (*collector->onWord) (*collector->onWord)(word);
     }
@@ -82,6 +87,7 @@ std::optional<SpokenText> EspeakSpeech::speak(const QString& text, const QString
 
     Collector collector;
     collector.spoken.sampleRate = sampleRate;
+    collector.text = &text;
     collector.unitOfCodePoint = codePointOffsets(text);
     collector.onWord = &onWord;
     collector.onSamples = &onSamples;

@@ -46,19 +46,20 @@ TEST_F(ReadAloudSoundTest, TheDocumentIsHeardWithEachWordMarkedAsItIsSpoken) {
     ASSERT_TRUE(waitFor([&] { return session->phase() == ReaderSession::Phase::finished; }, 30000));
 
     EXPECT_GT(recorder.soundSince({}), 1.5) << "the voice reached the sound server";
-    // Each word of the text is marked in reading order, and a word the voice names is the very
-    // word marked: the voice's positions land on the right UTF-16 characters.
+    // Each word of the text is marked in reading order, the emoji too, and a word the voice
+    // names is the very word marked: its positions land on the right UTF-16 characters.
     std::vector<int> marked;
     for (const Mark& mark : marks) {
         if (marked.empty() || marked.back() != mark.token)
             marked.push_back(mark.token);
         const QString& word = plan.tokens[std::size_t(mark.token)].text;
-        if (mark.spoken.front().isLetter())
-            EXPECT_EQ(mark.spoken, word);
+        // The page's word keeps the punctuation after it; the voice names the word alone.
+        EXPECT_TRUE(!mark.spoken.isEmpty() && word.startsWith(mark.spoken))
+            << mark.spoken.toStdString() << " marked " << word.toStdString();
     }
     std::vector<int> words;
     for (const auto& token : plan.tokens)
-        if (token.isWord() && token.text.front().isLetter())
+        if (token.isWord())
             words.push_back(token.index);
     EXPECT_EQ(marked, words);
     EXPECT_FALSE(session->spoken()) << "the end clears the mark";

@@ -1,5 +1,6 @@
 #include "ReaderTestSupport.h"
 
+#include "aids/ReadAloudAid.h"
 #include "reader/GuideState.h"
 #include "reader/ReadAloud.h"
 #include "Speech/SystemVoice.h"
@@ -16,13 +17,14 @@ public:
     bool speaking = false;
     int depth = 0;    // calls of speak() now under way
     int deepest = 0;
+    bool endsAtOnce = false; // every list ends before speak() returns
 
     void speak(const std::vector<QString>& texts) override {
         deepest = std::max(deepest, ++depth);
         stop();
         spoken.push_back(texts);
         speaking = true;
-        if (texts.empty()) {
+        if (texts.empty() || endsAtOnce) {
             speaking = false;
             if (onFinish)
                 onFinish();
@@ -211,31 +213,29 @@ TEST_F(ReadAloudTest, ASectionWithoutSentencesIsPassedAtOnce) {
     EXPECT_TRUE(session->readingAloud());
 }
 
-// Each section with nothing to say ends at once and moves on; the next section is taken in
-// turn, never from inside the last one's end.
-TEST_F(ReadAloudTest, ARunOfSectionsWithoutSentencesIsPassedWithoutNesting) {
-    std::vector<Block> blocks;
-    const int silent = 40;
-    for (int i = 0; i < silent; ++i)
-        blocks.push_back(codeBlock(QStringLiteral("c%1").arg(i), QStringLiteral("int x%1 = %1;").arg(i)));
-    blocks.push_back(paragraph("p", "At last a sentence. And a second one."));
-    Document made = document(std::move(blocks));
+// A voice that has nothing to say ends before speak() returns, and the session moves on to
+// the next section from inside that end. A run of such sections is taken in turn, never from
+// inside the last one's end. (The plan never makes many sections without sentences in a row,
+// so a voice that ends every list at once stands in for them.)
+TEST_F(ReadAloudTest, ARunOfSectionsEndingAtOnceIsPassedWithoutNesting) {
+    const int count = 40;
+    Document made = blocksOf(count, 160);
     made.sectionPlan = plannedSections(made);
     auto session = withVoice(open(stored(made).document.id));
+    voice->endsAtOnce = true;
     session->setPaneSize({800, 600});
     session->goToSection(0);
-    ASSERT_EQ(int(session->plan().sections.size()), silent + 1);
+    ASSERT_EQ(int(session->plan().sections.size()), count);
     session->toggleReadAloud();
     EXPECT_EQ(voice->deepest, 1) << "no speak() inside another";
-    ASSERT_EQ(int(voice->spoken.size()), silent + 1);
-    EXPECT_EQ(session->sectionAtPosition()->index, silent);
-    EXPECT_EQ(voice->spoken.back(), sentenceTexts(*session, 0, 1));
-    EXPECT_TRUE(voice->speaking);
-    for (int i = 0; i < silent; ++i) {
+    EXPECT_EQ(int(voice->spoken.size()), count);
+    EXPECT_EQ(session->phase(), ReaderSession::Phase::finished);
+    for (int i = 0; i < count; ++i) {
         const auto read = record(store->sectionReads(made.id), session->plan().sections[std::size_t(i)].tokens);
         ASSERT_TRUE(read) << i;
         EXPECT_TRUE(read->passedAt) << i;
     }
+    EXPECT_TRUE(session->readingAloud());
 }
 
 TEST_F(ReadAloudTest, ScrollingTheSpokenSentenceAwayRestartsFromTheNewPlace) {
@@ -289,6 +289,20 @@ TEST_F(ReadAloudTest, SwitchingOffStyleChangesAndClosingSilenceTheVoice) {
     session->goToSection(1);
     ASSERT_TRUE(voice->speaking);
     session->close();
+    EXPECT_FALSE(voice->speaking);
+}
+
+TEST_F(ReadAloudTest, TheAidsSwitchSetsReadAloudAndIgnoresWhatAlreadyHolds) {
+    auto session = onPage(0);
+    ReadAloudAid::set(*session, false);
+    EXPECT_FALSE(session->readingAloud());
+    EXPECT_TRUE(voice->spoken.empty());
+    ReadAloudAid::set(*session, true);
+    ReadAloudAid::set(*session, true);
+    EXPECT_TRUE(session->readingAloud());
+    EXPECT_EQ(voice->spoken.size(), 1u) << "on once";
+    ReadAloudAid::set(*session, false);
+    EXPECT_FALSE(session->readingAloud());
     EXPECT_FALSE(voice->speaking);
 }
 
