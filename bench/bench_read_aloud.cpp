@@ -19,7 +19,7 @@
 using namespace lumera;
 using lumera::testing::NullSink;
 using lumera::testing::SinkRecorder;
-using Clock = std::chrono::steady_clock;
+using Steady = std::chrono::steady_clock;
 
 namespace {
 
@@ -79,7 +79,7 @@ void pump(int milliseconds) {
 }
 
 // Milliseconds from `start` to the first sound the recorder heard after it; -1 for none.
-double firstSoundAfter(const SinkRecorder& recorder, Clock::time_point start, int waitMs) {
+double firstSoundAfter(const SinkRecorder& recorder, Steady::time_point start, int waitMs) {
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < waitMs) {
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
     std::vector<double> stops;
     for (int round = 0; round < 21; ++round) {
         session.goToSection(round % 12);
-        const auto start = Clock::now();
+        const auto start = Steady::now();
         session.toggleReadAloud();
         const double first = firstSoundAfter(recorder, start, 5000);
         if (first < 0) {
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
         }
         starts.push_back(first);
         pump(400);
-        const auto stop = Clock::now();
+        const auto stop = Steady::now();
         session.toggleReadAloud();
         pump(600);
         const auto last = recorder.lastSound();
