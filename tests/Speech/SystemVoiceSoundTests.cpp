@@ -104,7 +104,9 @@ TEST_F(SoundServerTest, stopSilencesTheServerAtOnce) {
     words.clear();
     voice->speak(again);
     ASSERT_TRUE(pumpUntil([&] { return finishes == 1; }, 30000));
-    EXPECT_FALSE(words.empty());
+    ASSERT_EQ(words.size(), 2u) << "nothing of the stopped text is left to say";
+    EXPECT_EQ(words[0].word, "Once");
+    EXPECT_EQ(words[1].word, "more");
 }
 
 } // namespace
