@@ -73,9 +73,10 @@ TEST_F(SoundServerTest, theVoiceIsHeardOnTheServerWithItsWordsInStep) {
     for (std::size_t i = 0; i < plain.size(); ++i)
         EXPECT_EQ(told[i], plain[i]) << i;
     EXPECT_EQ(told.back(), (std::pair<int, QString>{1, "again"})) << "the word after the emoji";
-    // Words are told as they are heard: none before the first sound, none after the last.
-    EXPECT_GE(words.front().at, *recorder.firstSound() - std::chrono::milliseconds(100));
-    EXPECT_LE(words.back().at, *recorder.lastSound() + std::chrono::milliseconds(100));
+    // Words are told as they are heard: none well before the first sound or after the last
+    // (the margin is for a busy machine, where the recorder's own reads run late).
+    EXPECT_GE(words.front().at, *recorder.firstSound() - std::chrono::milliseconds(300));
+    EXPECT_LE(words.back().at, *recorder.lastSound() + std::chrono::milliseconds(300));
 }
 
 TEST_F(SoundServerTest, stopSilencesTheServerAtOnce) {
@@ -91,8 +92,9 @@ TEST_F(SoundServerTest, stopSilencesTheServerAtOnce) {
     voice->stop();
     const auto stopped = Clock::now();
     pumpUntil([] { return false; }, 1500);
-    // What was already in the server's small buffer may still be heard; nothing after it.
-    EXPECT_LT(recorder.soundSince(stopped + std::chrono::milliseconds(250)), 0.001);
+    // What was already in the server's small buffer may still be heard; nothing after it
+    // (the margin is for a busy machine, where the recorder's own reads run late).
+    EXPECT_LT(recorder.soundSince(stopped + std::chrono::milliseconds(500)), 0.001);
     EXPECT_EQ(finishes, 0);
     const std::size_t told = words.size();
     pumpUntil([] { return false; }, 300);

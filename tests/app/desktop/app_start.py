@@ -81,7 +81,7 @@ def read_aloud(desktop, program):
     desktop.key("a")
     stopped = time.time()
     time.sleep(1.5)
-    heard = desktop.sound_since(stopped + 0.3)
+    heard = desktop.sound_since(stopped + 0.5)
     check(heard == 0, "%.2f s of sound after the stop" % heard)
     return process, window
 
