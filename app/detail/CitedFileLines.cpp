@@ -174,6 +174,8 @@ CitedFileLines::CitedFileLines(std::vector<CitedLines::Line> lines, std::set<qin
         scroll_->viewport()->setAutoFillBackground(false);
         rows_ = new CitedFileRows(std::move(lines), std::move(changed), numbered, wraps);
         scroll_->setWidget(rows_);
+        // The scroll area fills what it holds; the well behind the rows must show through.
+        rows_->setAutoFillBackground(false);
     }
 }
 

@@ -51,6 +51,8 @@ SourcePane::SourcePane(ReaderSession& session, SourcePaneHost* host, QWidget* pa
     bodyColumn_->setContentsMargins(inset, inset, inset, inset);
     bodyColumn_->setSpacing(16);
     scroll_->setWidget(body_);
+    // The scroll area fills what it holds; the pane's own surface must show through.
+    body_->setAutoFillBackground(false);
     foot_ = new QWidget(this);
     auto* footColumn = new QVBoxLayout(foot_);
     footColumn->setContentsMargins(inset, inset, inset, inset);
