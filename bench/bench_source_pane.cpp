@@ -1,5 +1,5 @@
 // The source pane opening on a claim that cites one line of a 100,000-line file of a linked
-// folder: the pane's first paint, with the stored quote, after the claim is shown (goal under
+// folder: the pane's first paint, with the stored tideQuote, after the claim is shown (goal under
 // 50 ms), and the longest the main thread is held while the file is read and its lines come
 // in (goal: no stall over 16 ms). The file read itself runs on the pool and is timed apart.
 
@@ -27,7 +27,7 @@ namespace {
 
 constexpr int fileLines = 100000;
 constexpr int citedLine = 73210;
-const QString quote = QStringLiteral("let cited = reading.depth * factor;");
+const QString tideQuote = QStringLiteral("let cited = reading.depth * factor;");
 
 class QuietHost : public SourcePaneHost {
 public:
@@ -45,7 +45,7 @@ void writeFile(const QString& path) {
     text.reserve(fileLines * 40);
     for (int n = 1; n <= fileLines; ++n) {
         if (n == citedLine)
-            text += quote.toUtf8();
+            text += tideQuote.toUtf8();
         else
             text += "    let value_" + QByteArray::number(n) + " = compute(" + QByteArray::number(n % 97) + ");";
         text += '\n';
@@ -64,7 +64,7 @@ Document page(const QString& folder) {
     made.generated->path = folder;
     made.claims = std::vector<Claim>{
         Claim{"c1", Claim::Anchor::text("p1", 0, said.size()), false,
-              {SourceRef::inFile("src/readings.rs", citedLine, citedLine, quote,
+              {SourceRef::inFile("src/readings.rs", citedLine, citedLine, tideQuote,
                                  SourceRef::Check::passed(SourceRef::QuoteKind::code))}}};
     return made;
 }

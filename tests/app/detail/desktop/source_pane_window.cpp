@@ -21,7 +21,7 @@ using namespace lumera;
 
 namespace {
 
-const QString quote = QStringLiteral("let tide = depth * 2;");
+const QString tideQuote = QStringLiteral("let tide = depth * 2;");
 
 class PrintingHost : public SourcePaneHost {
 public:
@@ -43,7 +43,7 @@ Document page(const QString& folder) {
     made.blocks = {paragraph("p1", said[0]), paragraph("p2", said[1])};
     made.generated = GeneratedPage{};
     made.generated->path = folder;
-    const SourceRef file = SourceRef::inFile("src/tide.rs", 20, 20, quote, SourceRef::Check::passed(SourceRef::QuoteKind::code));
+    const SourceRef file = SourceRef::inFile("src/tide.rs", 20, 20, tideQuote, SourceRef::Check::passed(SourceRef::QuoteKind::code));
     const SourceRef passage = SourceRef::inPassage({"notes", QUuid::createUuid(), QStringLiteral("Notes"), "b2"},
                                                    "the moon", SourceRef::Check::passed(SourceRef::QuoteKind::doc));
     made.claims = std::vector<Claim>{Claim{"c1", Claim::Anchor::text("p1", 0, said[0].size()), false, {file}},
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     QDir().mkpath(folder + "/src");
     QFile file(folder + "/src/tide.rs");
     file.open(QIODevice::WriteOnly);
-    for (int n = 1; n <= 40; ++n) file.write((n == 20 ? quote : QStringLiteral("line %1").arg(n)).toUtf8() + '\n');
+    for (int n = 1; n <= 40; ++n) file.write((n == 20 ? tideQuote : QStringLiteral("line %1").arg(n)).toUtf8() + '\n');
     file.close();
 
     auto settings = std::make_shared<QSettings>(scratch.filePath("settings.ini"), QSettings::IniFormat);
