@@ -171,3 +171,38 @@ TEST_F(SourcePaneTest, TheCloseButtonEmptiesThePane) {
 
 } // namespace
 } // namespace lumera::test
+
+namespace lumera::test {
+namespace {
+
+std::vector<CitedLines::Line> manyLines(int count) {
+    std::vector<CitedLines::Line> lines;
+    for (int n = 1; n <= count; ++n) lines.push_back({n, QStringLiteral("line %1").arg(n), n <= 3, std::nullopt});
+    return lines;
+}
+
+TEST(CitedFileRows, ACitedCodeLineWrapsInsideTheVisibleWidth) {
+    CitedFileRows numbered(manyLines(3), {}, true, false);
+    EXPECT_EQ(numbered.citedWidth(), 80); // before the pane is measured
+    numbered.setPaneWidth(300);
+    EXPECT_EQ(numbered.citedWidth(), 300 - 64);
+    CitedFileRows plain(manyLines(3), {}, false, false);
+    plain.setPaneWidth(300);
+    EXPECT_EQ(plain.citedWidth(), 300 - 38);
+    plain.setPaneWidth(100);
+    EXPECT_EQ(plain.citedWidth(), 80);
+}
+
+// A claim citing a thousand lines lays out a bounded window and says how many it left out.
+TEST(CitedFileRows, AHugeCitedRangeIsCutToAWindowThatSaysWhatIsLeft) {
+    CitedFileRows rows(manyLines(1000), {2}, true, true);
+    EXPECT_EQ(rows.rowCount(), CitedFileRows::mostRows);
+    EXPECT_EQ(rows.hiddenRows(), 1000 - CitedFileRows::mostRows);
+    const QStringList spoken = rows.spoken().split(u'\n');
+    EXPECT_EQ(spoken[1], "Changed 2 line 2");
+    EXPECT_EQ(spoken.last(), "600 more lines");
+    EXPECT_GT(rows.laidOutSize(320).height(), 400 * CitedFileRows::rowHeight - 1);
+}
+
+} // namespace
+} // namespace lumera::test
