@@ -38,7 +38,12 @@ void HubSourcePaneHost::follow() {
     if (session != showing) {
         showing = session;
         disconnect(watching);
-        delete pane_;
+        // Later, not now: the pane's own "Open in reader" may be what moved the window on.
+        if (pane_) {
+            pane_->hide();
+            pane_->deleteLater();
+            pane_ = nullptr;
+        }
         shown = false;
         if (session && root) {
             pane_ = new SourcePane(*session, this, root);
