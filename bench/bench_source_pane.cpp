@@ -1,7 +1,9 @@
 // The source pane opening on a claim that cites one line of a 100,000-line file of a linked
 // folder: the pane's first paint, with the stored tideQuote, after the claim is shown (goal under
 // 50 ms), and the longest the main thread is held while the file is read and its lines come
-// in (goal: no stall over 16 ms). The file read itself runs on the pool and is timed apart.
+// in (goal: no stall over 16 ms). A stall is the longest one event holds the main thread; the
+// longest gap between turns of the event loop, which runs several events, is printed beside it.
+// The file read itself runs on the pool and is timed apart.
 
 #include "BenchSupport.h"
 #include "Pages/Citations/CitedLines.h"
@@ -28,6 +30,30 @@ namespace {
 constexpr int fileLines = 100000;
 constexpr int citedLine = 73210;
 const QString tideQuote = QStringLiteral("let cited = reading.depth * factor;");
+
+// Times each event the main thread handles, to name the one that holds it longest.
+class TimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    double slowest = 0;
+    QString what;
+    int depth = 0;
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (depth > 0) return QApplication::notify(receiver, event);
+        ++depth;
+        QElapsedTimer timer;
+        timer.start();
+        const int type = event->type();
+        const bool done = QApplication::notify(receiver, event);
+        const double ms = timer.nsecsElapsed() / 1e6;
+        if (ms > slowest) {
+            slowest = ms;
+            what = QStringLiteral("%1 to %2").arg(type).arg(QString::fromLatin1(receiver->metaObject()->className()));
+        }
+        --depth;
+        return done;
+    }
+};
 
 class QuietHost : public SourcePaneHost {
 public:
@@ -72,18 +98,20 @@ Document page(const QString& folder) {
 struct Round {
     double firstPaint = 0; // ms from showing the claim to the pane painted
     double linesIn = 0;    // ms until the cited lines are painted
-    double stall = 0;      // ms: the longest the main thread was held after the first paint
+    double stall = 0;      // ms: the longest one event held the main thread after the first paint
+    double turn = 0;       // ms: the longest between two turns of the event loop, many events each
+    QString stalledBy;
 };
 
-Round once(ReaderSession& session, QuietHost& host) {
+Round once(ReaderSession& session, QuietHost& host, QWidget& window) {
     Round round;
     QElapsedTimer clock;
     clock.start();
-    SourcePane pane(session, &host);
-    pane.resize(380, 800);
+    SourcePane pane(session, &host, &window);
+    pane.setGeometry(window.width() - 392, 52, 380, window.height() - 64);
     session.showClaim(session.citations()->claims.front());
     pane.show();
-    pane.repaint();
+    window.repaint();
     round.firstPaint = clock.nsecsElapsed() / 1e6;
 
     // The gaps between turns of the event loop while the file is read and shown.
@@ -92,17 +120,20 @@ Round once(ReaderSession& session, QuietHost& host) {
     beat.setInterval(0);
     QObject::connect(&beat, &QTimer::timeout, [&] {
         const double now = clock.nsecsElapsed() / 1e6;
-        round.stall = std::max(round.stall, now - last);
+        round.turn = std::max(round.turn, now - last);
         last = now;
     });
     beat.start();
+    auto* timed = static_cast<TimedApplication*>(qApp);
+    timed->slowest = 0;
     while (pane.findChildren<CitedFileRows*>().isEmpty() && clock.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    pane.repaint();
+    window.repaint();
     round.linesIn = clock.nsecsElapsed() / 1e6;
     QCoreApplication::processEvents();
     beat.stop();
-    round.stall = std::max(round.stall, clock.nsecsElapsed() / 1e6 - last);
+    round.stall = timed->slowest;
+    round.stalledBy = timed->what;
     session.closeSourcePane();
     return round;
 }
@@ -116,7 +147,7 @@ double median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     QTemporaryDir scratch;
     const QString folder = scratch.filePath("project");
     QDir().mkpath(folder + "/src");
@@ -131,14 +162,25 @@ int main(int argc, char** argv) {
                           ReaderSettings(settings));
     session.setPaneSize({800, 600});
     QuietHost host;
-    once(session, host); // fonts and caches warm
+    // The window the pane stands in, as the hub's is, with the page's paper behind it.
+    QWidget window;
+    window.resize(1440, 900);
+    window.show();
+    once(session, host, window); // fonts and caches warm
 
-    std::vector<double> paints, lines, stalls;
+    std::vector<double> paints, lines, stalls, turns;
+    QString stalledBy;
+    double worstStall = 0;
     for (int i = 0; i < 9; ++i) {
-        const Round round = once(session, host);
+        const Round round = once(session, host, window);
         paints.push_back(round.firstPaint);
         lines.push_back(round.linesIn);
         stalls.push_back(round.stall);
+        turns.push_back(round.turn);
+        if (round.stall >= worstStall) {
+            worstStall = round.stall;
+            stalledBy = round.stalledBy;
+        }
     }
     std::printf("source pane on a %d-line file, cited line %d\n", fileLines, citedLine);
     std::printf("  file read off the main thread: %.1f ms (best of 7)\n", read);
@@ -146,7 +188,10 @@ int main(int argc, char** argv) {
                 *std::max_element(paints.begin(), paints.end()));
     std::printf("  cited lines painted: median %.1f ms, worst %.1f ms\n", median(lines),
                 *std::max_element(lines.begin(), lines.end()));
-    std::printf("  longest main-thread stall after first paint: median %.1f ms, worst %.1f ms (goal < 16 ms)\n",
-                median(stalls), *std::max_element(stalls.begin(), stalls.end()));
+    std::printf("  longest main-thread stall after first paint (one event): median %.1f ms, worst %.1f ms "
+                "(goal < 16 ms), worst was event %s\n",
+                median(stalls), worstStall, qPrintable(stalledBy));
+    std::printf("  longest between two turns of the event loop: median %.1f ms, worst %.1f ms\n", median(turns),
+                *std::max_element(turns.begin(), turns.end()));
     return 0;
 }

@@ -4,7 +4,7 @@
 #include "detail/CitedPassageBlock.h"
 #include "detail/SourcePaneParts.h"
 #include "detail/SourcePaneText.h"
-#include "style/PanelEffect.h"
+#include "detail/SourcePaneShadow.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -30,8 +30,7 @@ void retire(QWidget* widget) {
 SourcePane::SourcePane(ReaderSession& session, SourcePaneHost* host, QWidget* parent, CitedFileLoad::Reader reader)
     : QWidget(parent), session_(&session), host_(host), reader_(std::move(reader)) {
     setAttribute(Qt::WA_TranslucentBackground);
-    effect_ = new PanelEffect({PanelEffect::Shadow{0.14, 22, 0, 10}}, corner, this);
-    setGraphicsEffect(effect_);
+    if (parent) new SourcePaneShadow(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -12,7 +12,6 @@ class QVBoxLayout;
 
 namespace lumera {
 
-class PanelEffect;
 class SourcePaneHost;
 
 // What one claim of a written page rests on, beside the page: the claim's standing, its
@@ -59,7 +58,6 @@ private:
     SourcePaneHost* host_;
     CitedFileLoad::Reader reader_;
     Layout layout_ = Layout::none;
-    PanelEffect* effect_;
     QWidget* head_;
     QScrollArea* scroll_;
     QWidget* body_;

@@ -8,7 +8,6 @@
 #include "hub/HubModel.h"
 #include "hub/ReadingTab.h"
 #include "style/Motion.h"
-#include "style/PanelEffect.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -91,16 +90,13 @@ void HubSourcePaneHost::place() {
         pane_->setGeometry(rest);
         return;
     }
-    // It comes in with a fade and a slide from the trailing edge.
+    // It comes in with a slide from the trailing edge.
     shown = true;
     pane_->setGeometry(rest.translated(int(slide), 0));
     pane_->show();
     QPointer<SourcePane> moving = pane_;
-    auto* effect = pane_->graphicsEffect();
-    Motion::play(pane_, Motion::brief, [moving, rest, effect](double p) {
-        if (!moving) return;
-        moving->setGeometry(rest.translated(int(std::round(slide * (1 - p))), 0));
-        if (auto* panel = qobject_cast<PanelEffect*>(effect)) panel->setPresence(p);
+    Motion::play(pane_, Motion::brief, [moving, rest](double p) {
+        if (moving) moving->setGeometry(rest.translated(int(std::round(slide * (1 - p))), 0));
     }, true);
 }
 
