@@ -77,6 +77,8 @@ TEST(CitedFileLoad, ReadsTheCitedLinesAsTheLinkedFileHoldsThemNow) {
 
     load.load(source, std::nullopt);
     EXPECT_EQ(loaded(load).reason, "Not from a folder");
+    load.load(source, folder.path + "-moved");
+    EXPECT_EQ(loaded(load).reason, "Folder moved or deleted. Locate it from the project");
     load.load(citing("../secret.rs", 20, 20), folder.path);
     EXPECT_EQ(loaded(load).reason, "File is outside the folder now");
 }
