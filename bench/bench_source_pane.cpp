@@ -48,7 +48,9 @@ public:
         const double ms = timer.nsecsElapsed() / 1e6;
         if (ms > slowest) {
             slowest = ms;
-            what = QStringLiteral("%1 to %2").arg(type).arg(QString::fromLatin1(receiver->metaObject()->className()));
+            what = QStringLiteral("%1 to %2")
+                       .arg(type)
+                       .arg(QString::fromLatin1(receiver->metaObject()->className()));
         }
         --depth;
         return done;
@@ -73,7 +75,8 @@ void writeFile(const QString& path) {
         if (n == citedLine)
             text += tideQuote.toUtf8();
         else
-            text += "    let value_" + QByteArray::number(n) + " = compute(" + QByteArray::number(n % 97) + ");";
+            text += "    let value_" + QByteArray::number(n) + " = compute(" +
+                    QByteArray::number(n % 97) + ");";
         text += '\n';
     }
     file.write(text);
@@ -89,7 +92,9 @@ Document page(const QString& folder) {
     made.generated = GeneratedPage{};
     made.generated->path = folder;
     made.claims = std::vector<Claim>{
-        Claim{"c1", Claim::Anchor::text("p1", 0, said.size()), false,
+        Claim{"c1",
+              Claim::Anchor::text("p1", 0, said.size()),
+              false,
               {SourceRef::inFile("src/readings.rs", citedLine, citedLine, tideQuote,
                                  SourceRef::Check::passed(SourceRef::QuoteKind::code))}}};
     return made;
@@ -155,11 +160,13 @@ int main(int argc, char** argv) {
 
     const Document written = page(folder);
     const SourceRef source = written.claims->front().sources.front();
-    const double read = bench::bestSeconds([&] { CitedLines::read(source, folder, CitedLines::context); }) * 1000;
+    const double read =
+        bench::bestSeconds([&] { CitedLines::read(source, folder, CitedLines::context); }) * 1000;
 
-    auto settings = std::make_shared<QSettings>(scratch.filePath("settings.ini"), QSettings::IniFormat);
-    ReaderSession session(LibraryEntry{written, 0, std::nullopt, std::nullopt}, 300, ReaderClock::system(),
-                          ReaderSettings(settings));
+    auto settings =
+        std::make_shared<QSettings>(scratch.filePath("settings.ini"), QSettings::IniFormat);
+    ReaderSession session(LibraryEntry{written, 0, std::nullopt, std::nullopt}, 300,
+                          ReaderClock::system(), ReaderSettings(settings));
     session.setPaneSize({800, 600});
     QuietHost host;
     // The window the pane stands in, as the hub's is, with the page's paper behind it.
@@ -188,10 +195,11 @@ int main(int argc, char** argv) {
                 *std::max_element(paints.begin(), paints.end()));
     std::printf("  cited lines painted: median %.1f ms, worst %.1f ms\n", median(lines),
                 *std::max_element(lines.begin(), lines.end()));
-    std::printf("  longest main-thread stall after first paint (one event): median %.1f ms, worst %.1f ms "
-                "(goal < 16 ms), worst was event %s\n",
-                median(stalls), worstStall, qPrintable(stalledBy));
-    std::printf("  longest between two turns of the event loop: median %.1f ms, worst %.1f ms\n", median(turns),
-                *std::max_element(turns.begin(), turns.end()));
+    std::printf(
+        "  longest main-thread stall after first paint (one event): median %.1f ms, worst %.1f ms "
+        "(goal < 16 ms), worst was event %s\n",
+        median(stalls), worstStall, qPrintable(stalledBy));
+    std::printf("  longest between two turns of the event loop: median %.1f ms, worst %.1f ms\n",
+                median(turns), *std::max_element(turns.begin(), turns.end()));
     return 0;
 }

@@ -31,7 +31,8 @@ void CitedFileBlock::set(const SourceRef& source, const std::optional<PageFreshn
 
 void CitedFileBlock::showInFiles() {
     if (!source_ || !host_) return;
-    if (const std::optional<QString> path = CitedFileText::revealPath(*source_, folder_)) host_->showInFiles(*path);
+    if (const std::optional<QString> path = CitedFileText::revealPath(*source_, folder_))
+        host_->showInFiles(*path);
 }
 
 void CitedFileBlock::rebuild() {
@@ -43,13 +44,15 @@ void CitedFileBlock::rebuild() {
         delete item;
     }
     if (!source_) return;
-    QLabel* location = SourcePaneStyles::selectable(source_->location(), SourcePaneStyles::code(), Palette::text, this);
+    QLabel* location = SourcePaneStyles::selectable(source_->location(), SourcePaneStyles::code(),
+                                                    Palette::text, this);
     location->setAccessibleName(source_->location());
     column_->addWidget(location);
     const QStringList status = CitedFileText::statusLines(*source_, state_);
     const bool flagged = CitedFileText::isFlagged(*source_, state_);
     for (const QString& line : status) {
-        auto* label = SourcePaneStyles::wrapping(new StyledLabel(&TextStyle::small, flagged ? Palette::claude : Palette::muted, this));
+        auto* label = SourcePaneStyles::wrapping(
+            new StyledLabel(&TextStyle::small, flagged ? Palette::claude : Palette::muted, this));
         label->setText(line);
         column_->addWidget(label);
     }
@@ -62,7 +65,8 @@ void CitedFileBlock::rebuild() {
 void CitedFileBlock::addReading(const CitedLines::Reading& reading, const QStringList& status) {
     using Case = CitedLines::Reading::Case;
     auto said = [this](const QString& text) {
-        auto* label = SourcePaneStyles::wrapping(new StyledLabel(&TextStyle::small, Palette::claude, this));
+        auto* label =
+            SourcePaneStyles::wrapping(new StyledLabel(&TextStyle::small, Palette::claude, this));
         label->setText(text);
         column_->addWidget(label);
     };
@@ -90,7 +94,8 @@ void CitedFileBlock::addReading(const CitedLines::Reading& reading, const QStrin
 }
 
 void CitedFileBlock::addLines(const std::vector<CitedLines::Line>& lines) {
-    column_->addWidget(new CitedFileLines(lines, CitedFileText::changedLines(state_), CitedFileText::numbered(*source_),
+    column_->addWidget(new CitedFileLines(lines, CitedFileText::changedLines(state_),
+                                          CitedFileText::numbered(*source_),
                                           CitedFileText::wraps(*source_), this));
 }
 

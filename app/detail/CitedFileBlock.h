@@ -1,7 +1,7 @@
 #pragma once
 
-#include "detail/CitedFileLoad.h"
 #include "Pages/Citations/PageFreshness.h"
+#include "detail/CitedFileLoad.h"
 
 #include <QWidget>
 #include <optional>
@@ -19,7 +19,8 @@ class SourcePaneHost;
 class CitedFileBlock : public QWidget {
     Q_OBJECT
 public:
-    CitedFileBlock(SourcePaneHost* host, QWidget* parent = nullptr, CitedFileLoad::Reader reader = {});
+    CitedFileBlock(SourcePaneHost* host, QWidget* parent = nullptr,
+                   CitedFileLoad::Reader reader = {});
 
     // A new state or folder redraws at once; only a new source reads the file again, and
     // the last reading stays on screen until the new one is in.

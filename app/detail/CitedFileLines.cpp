@@ -27,8 +27,8 @@ struct CitedFileRows::Row {
     double natural = 0;
 };
 
-CitedFileRows::CitedFileRows(std::vector<CitedLines::Line> lines, std::set<qint64> changed, bool numbered,
-                             bool wraps, QWidget* parent)
+CitedFileRows::CitedFileRows(std::vector<CitedLines::Line> lines, std::set<qint64> changed,
+                             bool numbered, bool wraps, QWidget* parent)
     : QWidget(parent), lines_(std::move(lines)), changed_(std::move(changed)), numbered_(numbered),
       wraps_(wraps) {
     if (lines_.size() > mostRows) {
@@ -50,10 +50,13 @@ void CitedFileRows::setPaneWidth(double width) {
 }
 
 double CitedFileRows::citedWidth() const {
-    return std::max(narrowestCited, paneWidth_ - markWidth - (numbered_ ? numberWidth : 0) - 2 * spacing - trailing);
+    return std::max(narrowestCited, paneWidth_ - markWidth - (numbered_ ? numberWidth : 0) -
+                                        2 * spacing - trailing);
 }
 
-double CitedFileRows::bodyLeft() const { return markWidth + spacing + (numbered_ ? numbers_ + spacing : 0); }
+double CitedFileRows::bodyLeft() const {
+    return markWidth + spacing + (numbered_ ? numbers_ + spacing : 0);
+}
 
 QString CitedFileRows::spoken() const {
     QStringList said;
@@ -80,7 +83,9 @@ void CitedFileRows::layOut(double width) const {
     auto& self = const_cast<CitedFileRows&>(*this);
     self.numbers_ = numberWidth;
     if (numbered_ && !lines_.empty())
-        self.numbers_ = std::max(numberWidth, std::ceil(metrics.horizontalAdvance(QString::number(lines_.back().number))));
+        self.numbers_ =
+            std::max(numberWidth,
+                     std::ceil(metrics.horizontalAdvance(QString::number(lines_.back().number))));
     const double left = bodyLeft();
     rows_.clear();
     double y = 0;
@@ -103,7 +108,8 @@ void CitedFileRows::layOut(double width) const {
                                    : std::max(20.0, citedWidth() - row.indent);
         double height = 0;
         row.layout->beginLayout();
-        for (QTextLine line = row.layout->createLine(); line.isValid(); line = row.layout->createLine()) {
+        for (QTextLine line = row.layout->createLine(); line.isValid();
+             line = row.layout->createLine()) {
             line.setLineWidth(wrap ? body : 1e7);
             line.setPosition(QPointF(0, height));
             height += metrics.lineSpacing();
@@ -114,7 +120,9 @@ void CitedFileRows::layOut(double width) const {
         row.height = std::max(rowHeight, height);
         row.top = height < rowHeight ? (rowHeight - height) / 2 : 0;
         y += row.height;
-        widest = std::max(widest, left + row.indent + (wrap ? std::min(body, row.natural) : row.natural) + trailing);
+        widest =
+            std::max(widest, left + row.indent +
+                                 (wrap ? std::min(body, row.natural) : row.natural) + trailing);
         rows_.push_back(std::move(row));
     };
     for (const CitedLines::Line& line : lines_) {
@@ -138,25 +146,28 @@ void CitedFileRows::paintEvent(QPaintEvent*) {
     painter.setFont(font);
     const double left = bodyLeft();
     for (const Row& row : rows_) {
-        if (row.cited) painter.fillRect(QRectF(0, row.y, width(), row.height), Palette::color(Palette::claude, 0.07));
+        if (row.cited)
+            painter.fillRect(QRectF(0, row.y, width(), row.height),
+                             Palette::color(Palette::claude, 0.07));
         const double lineTop = row.y + row.top;
         const double line = QFontMetricsF(font).lineSpacing();
         if (row.changed) {
             painter.setPen(Palette::color(Palette::claude));
-            painter.drawText(QRectF(0, lineTop, markWidth, line), Qt::AlignCenter, QStringLiteral("Δ"));
+            painter.drawText(QRectF(0, lineTop, markWidth, line), Qt::AlignCenter,
+                             QStringLiteral("Δ"));
         }
         if (numbered_ && row.number > 0) {
             painter.setPen(Palette::color(row.cited ? Palette::text : Palette::muted));
-            painter.drawText(QRectF(markWidth + spacing, lineTop, numbers_, line), Qt::AlignRight | Qt::AlignVCenter,
-                             QString::number(row.number));
+            painter.drawText(QRectF(markWidth + spacing, lineTop, numbers_, line),
+                             Qt::AlignRight | Qt::AlignVCenter, QString::number(row.number));
         }
         painter.setPen(Palette::color(row.cited ? Palette::ink : Palette::muted));
         row.layout->draw(&painter, QPointF(left + row.indent, lineTop));
     }
 }
 
-CitedFileLines::CitedFileLines(std::vector<CitedLines::Line> lines, std::set<qint64> changed, bool numbered,
-                               bool wraps, QWidget* parent)
+CitedFileLines::CitedFileLines(std::vector<CitedLines::Line> lines, std::set<qint64> changed,
+                               bool numbered, bool wraps, QWidget* parent)
     : QWidget(parent), wraps_(wraps) {
     setAttribute(Qt::WA_TranslucentBackground);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -183,8 +194,12 @@ int CitedFileLines::heightForWidth(int width) const {
     return int(std::ceil(rows_->laidOutSize(width).height())) + 2 * padding;
 }
 
-QSize CitedFileLines::sizeHint() const { return {320, heightForWidth(320)}; }
-QSize CitedFileLines::minimumSizeHint() const { return {80, heightForWidth(std::max(width(), 80))}; }
+QSize CitedFileLines::sizeHint() const {
+    return {320, heightForWidth(320)};
+}
+QSize CitedFileLines::minimumSizeHint() const {
+    return {80, heightForWidth(std::max(width(), 80))};
+}
 
 void CitedFileLines::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);

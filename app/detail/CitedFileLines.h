@@ -27,8 +27,8 @@ public:
     // The most rows laid out; a window past it shows its first rows and the count left.
     static constexpr std::size_t mostRows = 400;
 
-    CitedFileRows(std::vector<CitedLines::Line> lines, std::set<qint64> changed, bool numbered, bool wraps,
-                  QWidget* parent = nullptr);
+    CitedFileRows(std::vector<CitedLines::Line> lines, std::set<qint64> changed, bool numbered,
+                  bool wraps, QWidget* parent = nullptr);
     ~CitedFileRows() override;
 
     // The width the rows are shown in: they fill at least that much, and cited code lines
@@ -73,8 +73,8 @@ public:
     static constexpr int padding = 8;
     static constexpr double corner = 8;
 
-    CitedFileLines(std::vector<CitedLines::Line> lines, std::set<qint64> changed, bool numbered, bool wraps,
-                   QWidget* parent = nullptr);
+    CitedFileLines(std::vector<CitedLines::Line> lines, std::set<qint64> changed, bool numbered,
+                   bool wraps, QWidget* parent = nullptr);
 
     CitedFileRows* rows() const { return rows_; }
     bool hasHeightForWidth() const override { return true; }

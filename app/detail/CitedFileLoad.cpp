@@ -9,7 +9,8 @@ namespace lumera {
 CitedFileLoad::CitedFileLoad(QObject* parent, Reader reader)
     : QObject(parent), reader_(reader ? std::move(reader) : Reader(&CitedFileLoad::readNow)) {}
 
-CitedLines::Reading CitedFileLoad::readNow(const SourceRef& source, const std::optional<QString>& folder) {
+CitedLines::Reading CitedFileLoad::readNow(const SourceRef& source,
+                                           const std::optional<QString>& folder) {
     return CitedLines::read(source, folder, CitedLines::context);
 }
 
@@ -24,8 +25,9 @@ void CitedFileLoad::load(const SourceRef& source, const std::optional<QString>& 
         emit loaded();
     });
     // The read blocks on the disk and may walk a large file: never on the main thread.
-    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(),
-                                         [reader = reader_, source, folder] { return reader(source, folder); }));
+    watcher->setFuture(
+        QtConcurrent::run(QThreadPool::globalInstance(),
+                          [reader = reader_, source, folder] { return reader(source, folder); }));
 }
 
 } // namespace lumera

@@ -15,7 +15,8 @@ namespace lumera {
 class CitedFileLoad : public QObject {
     Q_OBJECT
 public:
-    using Reader = std::function<CitedLines::Reading(const SourceRef&, const std::optional<QString>&)>;
+    using Reader =
+        std::function<CitedLines::Reading(const SourceRef&, const std::optional<QString>&)>;
 
     // `reader` stands in for the file read in tests; by default the cited lines with the
     // usual context. It runs on a pool thread.
@@ -27,7 +28,8 @@ public:
     // Counts the loads asked for; a finished read counts only when it is the latest.
     quint64 generation() const { return generation_; }
 
-    static CitedLines::Reading readNow(const SourceRef& source, const std::optional<QString>& folder);
+    static CitedLines::Reading readNow(const SourceRef& source,
+                                       const std::optional<QString>& folder);
 
 signals:
     void loaded();

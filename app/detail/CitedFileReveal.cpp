@@ -10,14 +10,17 @@ namespace lumera::CitedFileReveal {
 
 QDBusMessage showItems(const QString& path) {
     QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"),
+        QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     // A proper URI: a file manager may refuse a space or a non-ASCII letter left bare.
     call << QStringList{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)} << QString();
     return call;
 }
 
-QUrl fallback(const QString& path) { return QUrl::fromLocalFile(QFileInfo(path).absolutePath()); }
+QUrl fallback(const QString& path) {
+    return QUrl::fromLocalFile(QFileInfo(path).absolutePath());
+}
 
 void show(const QString& path) {
     QDBusConnection bus = QDBusConnection::sessionBus();

@@ -13,7 +13,8 @@ using Case = PageFreshness::State::Case;
 
 QString checkLine(const SourceRef::Check& check) {
     if (const SourceRef::QuoteKind* kind = check.passedKind())
-        return SourceRef::label(*kind) + QStringLiteral(" · quote found when this page was written");
+        return SourceRef::label(*kind) +
+               QStringLiteral(" · quote found when this page was written");
     if (const SourceRef::Failure* failure = check.failure())
         return QStringLiteral("Not verified. ") + failure->message();
     return QStringLiteral("Not checked: the run stopped before it was read");
@@ -24,9 +25,11 @@ std::optional<QString> stateLine(const PageFreshness::State& state) {
     case Case::changed: {
         const QString since = QStringLiteral(" changed since this page was written");
         if (state.lines.empty()) return QStringLiteral("Changed since this page was written");
-        if (state.lines.size() == 1) return QStringLiteral("Line %1").arg(state.lines.front()) + since;
+        if (state.lines.size() == 1)
+            return QStringLiteral("Line %1").arg(state.lines.front()) + since;
         QStringList numbers;
-        for (qint64 line : state.lines) numbers << QString::number(line);
+        for (qint64 line : state.lines)
+            numbers << QString::number(line);
         return QStringLiteral("Lines ") + numbers.join(QStringLiteral(", ")) + since;
     }
     case Case::moved:
@@ -40,7 +43,8 @@ std::optional<QString> stateLine(const PageFreshness::State& state) {
 
 qsizetype leadingBlanks(const QString& text) {
     qsizetype count = 0;
-    while (count < text.size() && (text[count] == u' ' || text[count] == u'\t')) ++count;
+    while (count < text.size() && (text[count] == u' ' || text[count] == u'\t'))
+        ++count;
     return count;
 }
 
@@ -63,9 +67,13 @@ std::set<qint64> changedLines(const std::optional<PageFreshness::State>& state) 
     return {state->lines.begin(), state->lines.end()};
 }
 
-bool numbered(const SourceRef& source) { return !(source.file && source.file->original); }
+bool numbered(const SourceRef& source) {
+    return !(source.file && source.file->original);
+}
 
-bool wraps(const SourceRef& source) { return !FolderStatus::isCode(source.path); }
+bool wraps(const SourceRef& source) {
+    return !FolderStatus::isCode(source.path);
+}
 
 bool showsReason(const QString& reason, const QStringList& status,
                  const std::optional<PageFreshness::State>& state) {
@@ -76,7 +84,8 @@ bool showsReason(const QString& reason, const QStringList& status,
 
 std::optional<QString> revealPath(const SourceRef& source, const std::optional<QString>& folder) {
     if (!folder) return std::nullopt;
-    const QString relative = source.file && source.file->original ? *source.file->original : source.path;
+    const QString relative =
+        source.file && source.file->original ? *source.file->original : source.path;
     return QDir(*folder).filePath(relative);
 }
 

@@ -19,7 +19,8 @@ CitedPassageBlock::CitedPassageBlock(SourcePaneHost* host, QWidget* parent)
     connect(&load_, &CitedPassageLoad::loaded, this, &CitedPassageBlock::rebuild);
 }
 
-void CitedPassageBlock::set(const SourceRef& source, const std::optional<PageFreshness::State>& state) {
+void CitedPassageBlock::set(const SourceRef& source,
+                            const std::optional<PageFreshness::State>& state) {
     const bool loads = source_ != source;
     source_ = source;
     state_ = state;
@@ -40,12 +41,14 @@ void CitedPassageBlock::rebuild() {
         delete item;
     }
     if (!source_) return;
-    auto* place = SourcePaneStyles::wrapping(new StyledLabel(&SourcePaneStyles::place, Palette::text, this), 2);
+    auto* place = SourcePaneStyles::wrapping(
+        new StyledLabel(&SourcePaneStyles::place, Palette::text, this), 2);
     place->setText(source_->location());
     column_->addWidget(place);
     const bool flagged = CitedPassageText::isFlagged(*source_, state_);
     for (const QString& line : CitedPassageText::statusLines(*source_, state_)) {
-        auto* label = SourcePaneStyles::wrapping(new StyledLabel(&TextStyle::small, flagged ? Palette::claude : Palette::muted, this));
+        auto* label = SourcePaneStyles::wrapping(
+            new StyledLabel(&TextStyle::small, flagged ? Palette::claude : Palette::muted, this));
         label->setText(line);
         column_->addWidget(label);
     }
@@ -57,7 +60,8 @@ void CitedPassageBlock::rebuild() {
 
 void CitedPassageBlock::addReading(const DocumentPassage::Reading& reading) {
     if (reading.which == DocumentPassage::Reading::Case::unavailable) {
-        auto* why = SourcePaneStyles::wrapping(new StyledLabel(&TextStyle::small, Palette::claude, this));
+        auto* why =
+            SourcePaneStyles::wrapping(new StyledLabel(&TextStyle::small, Palette::claude, this));
         why->setText(reading.reason);
         column_->addWidget(why);
         column_->addWidget(new SourcePaneQuote(source_->quote, this));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "detail/CitedPassageLoad.h"
 #include "Pages/Citations/PageFreshness.h"
+#include "detail/CitedPassageLoad.h"
 
 #include <QWidget>
 #include <optional>

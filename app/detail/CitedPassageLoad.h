@@ -26,7 +26,8 @@ signals:
     void loaded();
 
 private:
-    void finish(quint64 generation, const SourceRef& source, const std::optional<Document>& document);
+    void finish(quint64 generation, const SourceRef& source,
+                const std::optional<Document>& document);
 
     SourcePaneHost* host_;
     quint64 generation_ = 0;

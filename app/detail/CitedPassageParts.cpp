@@ -22,7 +22,8 @@ CitedPassageParts::CitedPassageParts(std::vector<DocumentPassage::Part> parts, Q
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     QStringList spoken;
-    for (const auto& part : parts_) spoken << part.text;
+    for (const auto& part : parts_)
+        spoken << part.text;
     setAccessibleName(QStringLiteral("Passage"));
     setAccessibleDescription(spoken.join(u'\n'));
 }
@@ -34,8 +35,12 @@ int CitedPassageParts::heightForWidth(int width) const {
     return int(std::ceil(height_));
 }
 
-QSize CitedPassageParts::sizeHint() const { return {320, heightForWidth(320)}; }
-QSize CitedPassageParts::minimumSizeHint() const { return {80, heightForWidth(std::max(width(), 80))}; }
+QSize CitedPassageParts::sizeHint() const {
+    return {320, heightForWidth(320)};
+}
+QSize CitedPassageParts::minimumSizeHint() const {
+    return {80, heightForWidth(std::max(width(), 80))};
+}
 
 void CitedPassageParts::layOut(double width) const {
     if (width == laidOutFor_) return;
@@ -64,7 +69,8 @@ void CitedPassageParts::layOut(double width) const {
         row.layout->setFormats(marks);
         double height = 0;
         row.layout->beginLayout();
-        for (QTextLine line = row.layout->createLine(); line.isValid(); line = row.layout->createLine()) {
+        for (QTextLine line = row.layout->createLine(); line.isValid();
+             line = row.layout->createLine()) {
             line.setLineWidth(std::max(20.0, width - 2 * side));
             line.setPosition(QPointF(0, height + (style.line - line.height()) / 2));
             height += style.line;

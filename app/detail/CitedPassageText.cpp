@@ -42,10 +42,12 @@ bool isFlagged(const SourceRef& source, const std::optional<PageFreshness::State
 }
 
 std::optional<QString> headingLine(const DocumentPassage::Reading& reading) {
-    if (reading.which != DocumentPassage::Reading::Case::passage || !reading.heading) return std::nullopt;
-    const bool shownAlready = std::any_of(reading.parts.begin(), reading.parts.end(), [&](const auto& part) {
-        return part.isHeading && part.text == *reading.heading;
-    });
+    if (reading.which != DocumentPassage::Reading::Case::passage || !reading.heading)
+        return std::nullopt;
+    const bool shownAlready =
+        std::any_of(reading.parts.begin(), reading.parts.end(), [&](const auto& part) {
+            return part.isHeading && part.text == *reading.heading;
+        });
     if (shownAlready) return std::nullopt;
     return reading.heading;
 }

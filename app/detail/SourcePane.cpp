@@ -3,8 +3,8 @@
 #include "detail/CitedFileBlock.h"
 #include "detail/CitedPassageBlock.h"
 #include "detail/SourcePaneParts.h"
-#include "detail/SourcePaneText.h"
 #include "detail/SourcePaneShadow.h"
+#include "detail/SourcePaneText.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -27,7 +27,8 @@ void retire(QWidget* widget) {
 
 } // namespace
 
-SourcePane::SourcePane(ReaderSession& session, SourcePaneHost* host, QWidget* parent, CitedFileLoad::Reader reader)
+SourcePane::SourcePane(ReaderSession& session, SourcePaneHost* host, QWidget* parent,
+                       CitedFileLoad::Reader reader)
     : QWidget(parent), session_(&session), host_(host), reader_(std::move(reader)) {
     setAttribute(Qt::WA_TranslucentBackground);
     if (parent) new SourcePaneShadow(this);
@@ -63,7 +64,9 @@ SourcePane::SourcePane(ReaderSession& session, SourcePaneHost* host, QWidget* pa
     rebuild();
 }
 
-void SourcePane::showClaim(ReaderSession& session, const Claim& claim) { session.showClaim(claim); }
+void SourcePane::showClaim(ReaderSession& session, const Claim& claim) {
+    session.showClaim(claim);
+}
 
 void SourcePane::follow(ReaderSession::Field field) {
     switch (field) {
@@ -87,8 +90,10 @@ void SourcePane::rebuild() {
         layout_ = Layout::claim;
         setAccessibleName(QStringLiteral("Source"));
         const SourcePaneText::Badge badge = SourcePaneText::badge(session_->citationMark(*claim));
-        buildHead(badge.word, badge.bold,
-                  SourcePaneText::counter(session_->citations(), claim->id, session_->sourceWidth()), true);
+        buildHead(
+            badge.word, badge.bold,
+            SourcePaneText::counter(session_->citations(), claim->id, session_->sourceWidth()),
+            true);
         buildClaim(*claim);
         buildFoot(SourcePaneText::claimHints(session_->shownSource().has_value()),
                   SourcePaneText::totals(session_->item().document));
@@ -101,7 +106,8 @@ void SourcePane::rebuild() {
     } else {
         layout_ = Layout::none;
         clear(bodyColumn_, false);
-        for (QWidget* block : blocks_) retire(block);
+        for (QWidget* block : blocks_)
+            retire(block);
         blocks_.clear();
         buildHead(QString(), false, std::nullopt, false);
         buildFoot({}, std::nullopt);
@@ -118,10 +124,13 @@ void SourcePane::clear(QVBoxLayout* layout, bool keepBlocks) {
     }
 }
 
-void SourcePane::buildHead(const QString& badge, bool bold, const std::optional<QString>& counter, bool stepping) {
-    for (QWidget* child : head_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) retire(child);
+void SourcePane::buildHead(const QString& badge, bool bold, const std::optional<QString>& counter,
+                           bool stepping) {
+    for (QWidget* child : head_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        retire(child);
     auto* row = static_cast<QHBoxLayout*>(head_->layout());
-    while (QLayoutItem* item = row->takeAt(0)) delete item;
+    while (QLayoutItem* item = row->takeAt(0))
+        delete item;
     row->setContentsMargins(inset, 0, 8, 0);
     row->setSpacing(8);
     if (badge.isEmpty()) return;
@@ -135,30 +144,42 @@ void SourcePane::buildHead(const QString& badge, bool bold, const std::optional<
         row->addWidget(label, 0, Qt::AlignVCenter);
     }
     if (stepping) {
-        auto* previous = new SourcePaneButton(QStringLiteral("chevron.up"), QStringLiteral("Previous citation  ["), head_);
-        auto* next = new SourcePaneButton(QStringLiteral("chevron.down"), QStringLiteral("Next citation  ]"), head_);
-        connect(previous, &SourcePaneButton::clicked, this, [this] { if (session_) session_->stepClaim(-1); });
-        connect(next, &SourcePaneButton::clicked, this, [this] { if (session_) session_->stepClaim(1); });
+        auto* previous = new SourcePaneButton(QStringLiteral("chevron.up"),
+                                              QStringLiteral("Previous citation  ["), head_);
+        auto* next = new SourcePaneButton(QStringLiteral("chevron.down"),
+                                          QStringLiteral("Next citation  ]"), head_);
+        connect(previous, &SourcePaneButton::clicked, this, [this] {
+            if (session_) session_->stepClaim(-1);
+        });
+        connect(next, &SourcePaneButton::clicked, this, [this] {
+            if (session_) session_->stepClaim(1);
+        });
         row->addWidget(previous, 0, Qt::AlignVCenter);
         row->addWidget(next, 0, Qt::AlignVCenter);
     }
-    auto* close = new SourcePaneButton(QStringLiteral("xmark"), QStringLiteral("Close  Esc"), head_);
-    connect(close, &SourcePaneButton::clicked, this, [this] { if (session_) session_->closeSourcePane(); });
+    auto* close =
+        new SourcePaneButton(QStringLiteral("xmark"), QStringLiteral("Close  Esc"), head_);
+    connect(close, &SourcePaneButton::clicked, this, [this] {
+        if (session_) session_->closeSourcePane();
+    });
     row->addWidget(close, 0, Qt::AlignVCenter);
 }
 
 void SourcePane::buildClaim(const Claim& claim) {
     clear(bodyColumn_, true);
-    auto* text = SourcePaneStyles::wrapping(new StyledLabel(&SourcePaneStyles::claim, Palette::ink, body_), 5);
+    auto* text = SourcePaneStyles::wrapping(
+        new StyledLabel(&SourcePaneStyles::claim, Palette::ink, body_), 5);
     text->setText(session_->item().document.text(claim));
     bodyColumn_->addWidget(text);
     if (const std::optional<QString> note = SourcePaneText::note(claim)) {
-        auto* label = SourcePaneStyles::wrapping(new StyledLabel(&TextStyle::small, Palette::muted, body_));
+        auto* label =
+            SourcePaneStyles::wrapping(new StyledLabel(&TextStyle::small, Palette::muted, body_));
         label->setText(*note);
         bodyColumn_->addWidget(label);
     }
     placeBlocks(claim.sources, claim.id, SourcePaneText::folder(session_->item()));
-    for (QWidget* block : blocks_) bodyColumn_->addWidget(block);
+    for (QWidget* block : blocks_)
+        bodyColumn_->addWidget(block);
     bodyColumn_->addStretch(1);
 }
 
@@ -180,8 +201,9 @@ void SourcePane::placeBlocks(const std::vector<SourceRef>& sources, const QStrin
                                            : bool(qobject_cast<CitedFileBlock*>(kept)));
         if (!fits) {
             retire(kept);
-            QWidget* made = passage ? static_cast<QWidget*>(new CitedPassageBlock(host_, body_))
-                                    : static_cast<QWidget*>(new CitedFileBlock(host_, body_, reader_));
+            QWidget* made = passage
+                                ? static_cast<QWidget*>(new CitedPassageBlock(host_, body_))
+                                : static_cast<QWidget*>(new CitedFileBlock(host_, body_, reader_));
             if (index < blocks_.size())
                 blocks_[index] = made;
             else
@@ -200,13 +222,17 @@ void SourcePane::placeBlocks(const std::vector<SourceRef>& sources, const QStrin
     }
 }
 
-void SourcePane::buildFoot(const std::vector<std::pair<QString, QString>>& hints, const std::optional<QString>& totals) {
-    for (QWidget* child : foot_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) retire(child);
+void SourcePane::buildFoot(const std::vector<std::pair<QString, QString>>& hints,
+                           const std::optional<QString>& totals) {
+    for (QWidget* child : foot_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        retire(child);
     auto* column = static_cast<QVBoxLayout*>(foot_->layout());
-    while (QLayoutItem* item = column->takeAt(0)) delete item;
+    while (QLayoutItem* item = column->takeAt(0))
+        delete item;
     foot_->setVisible(!hints.empty());
     if (totals) {
-        auto* line = SourcePaneStyles::wrapping(new StyledLabel(&TextStyle::caps, Palette::muted, foot_));
+        auto* line =
+            SourcePaneStyles::wrapping(new StyledLabel(&TextStyle::caps, Palette::muted, foot_));
         line->setText(*totals);
         column->addWidget(line);
     }
@@ -215,7 +241,8 @@ void SourcePane::buildFoot(const std::vector<std::pair<QString, QString>>& hints
     auto* hintsRow = new QHBoxLayout(row);
     hintsRow->setContentsMargins(0, 0, 0, 0);
     hintsRow->setSpacing(12);
-    for (const auto& [key, label] : hints) hintsRow->addWidget(new SourcePaneHint(key, label, row), 0, Qt::AlignVCenter);
+    for (const auto& [key, label] : hints)
+        hintsRow->addWidget(new SourcePaneHint(key, label, row), 0, Qt::AlignVCenter);
     hintsRow->addStretch(1);
     column->addWidget(row);
 }
@@ -230,6 +257,8 @@ void SourcePane::paintEvent(QPaintEvent*) {
 }
 
 // A click on the pane is the pane's: it never reaches the page under it.
-void SourcePane::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void SourcePane::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+}
 
 } // namespace lumera

@@ -45,10 +45,12 @@ protected:
 private:
     void follow(ReaderSession::Field field);
     void rebuild();
-    void buildHead(const QString& badge, bool bold, const std::optional<QString>& counter, bool stepping);
+    void buildHead(const QString& badge, bool bold, const std::optional<QString>& counter,
+                   bool stepping);
     void buildClaim(const Claim& claim);
     void buildFile(const ReaderSession::PaneFile& file);
-    void buildFoot(const std::vector<std::pair<QString, QString>>& hints, const std::optional<QString>& totals);
+    void buildFoot(const std::vector<std::pair<QString, QString>>& hints,
+                   const std::optional<QString>& totals);
     // Hands each source its block, keeping a block whose kind stays at its position.
     void placeBlocks(const std::vector<SourceRef>& sources, const QString& claim,
                      const std::optional<QString>& folder);

@@ -16,11 +16,19 @@ namespace {
 const QString serif = QStringLiteral("SourceSerif4Roman-Regular");
 }
 
-TextStyle claim() { return TextStyle::inFace(serif, 15, 22, 400, true); }
-TextStyle place() { return TextStyle::inFace(serif, 14, 19, 430); }
-TextStyle passage() { return TextStyle::inFace(serif, 14, 20, 400, true); }
+TextStyle claim() {
+    return TextStyle::inFace(serif, 15, 22, 400, true);
+}
+TextStyle place() {
+    return TextStyle::inFace(serif, 14, 19, 430);
+}
+TextStyle passage() {
+    return TextStyle::inFace(serif, 14, 20, 400, true);
+}
 
-QFont code() { return Typography::shared().codeFont(12); }
+QFont code() {
+    return Typography::shared().codeFont(12);
+}
 
 StyledLabel* wrapping(StyledLabel* label, int lines) {
     label->setMaximumLines(lines);
@@ -63,8 +71,8 @@ void SourcePaneButton::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(QRectF(rect()), 8, 8);
     }
     const double side = std::round(TextStyle::body().size * 16 / 13);
-    Icons::draw(painter, QRectF(rect()), symbol, Palette::color(hovering() ? Palette::ink : Palette::muted),
-                side);
+    Icons::draw(painter, QRectF(rect()), symbol,
+                Palette::color(hovering() ? Palette::ink : Palette::muted), side);
 }
 
 SourcePaneHint::SourcePaneHint(const QString& key, const QString& label, QWidget* parent)
@@ -84,7 +92,8 @@ SourcePaneHint::SourcePaneHint(const QString& key, const QString& label, QWidget
     setAccessibleName(key + QStringLiteral(", ") + label);
 }
 
-SourcePaneBadge::SourcePaneBadge(const QString& word, bool bold, QWidget* parent) : QWidget(parent) {
+SourcePaneBadge::SourcePaneBadge(const QString& word, bool bold, QWidget* parent)
+    : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);

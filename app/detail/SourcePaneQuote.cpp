@@ -14,9 +14,10 @@ class QuoteBox : public QWidget {
 public:
     QuoteBox(const QString& quote, QWidget* parent) : QWidget(parent) {
         auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(SourcePaneQuote::padding, SourcePaneQuote::padding, SourcePaneQuote::padding,
-                                   SourcePaneQuote::padding);
-        QLabel* text = SourcePaneStyles::selectable(quote, SourcePaneStyles::code(), Palette::pageText, this);
+        column->setContentsMargins(SourcePaneQuote::padding, SourcePaneQuote::padding,
+                                   SourcePaneQuote::padding, SourcePaneQuote::padding);
+        QLabel* text =
+            SourcePaneStyles::selectable(quote, SourcePaneStyles::code(), Palette::pageText, this);
         text->setAccessibleName(quote);
         column->addWidget(text);
     }

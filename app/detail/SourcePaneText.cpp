@@ -72,7 +72,8 @@ std::optional<QString> totals(const Document& document) {
 }
 
 std::vector<std::pair<QString, QString>> claimHints(bool canOpen) {
-    std::vector<std::pair<QString, QString>> hints{{QStringLiteral("[ ]"), QStringLiteral("Citations")}};
+    std::vector<std::pair<QString, QString>> hints{
+        {QStringLiteral("[ ]"), QStringLiteral("Citations")}};
     if (canOpen) hints.emplace_back(QStringLiteral("O"), QStringLiteral("Open"));
     hints.emplace_back(QStringLiteral("Q"), QStringLiteral("Ask"));
     hints.emplace_back(QStringLiteral("Esc"), QStringLiteral("Close"));

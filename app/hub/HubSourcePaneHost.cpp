@@ -15,12 +15,14 @@
 
 namespace lumera {
 
-HubSourcePaneHost::HubSourcePaneHost(HubModel& model, HubController& actions, QWidget* root, QWidget* companion)
+HubSourcePaneHost::HubSourcePaneHost(HubModel& model, HubController& actions, QWidget* root,
+                                     QWidget* companion)
     : QObject(root), model(model), actions(actions), root(root), companion(companion) {
     root->installEventFilter(this);
     if (companion) companion->installEventFilter(this);
-    for (auto signal : {&HubModel::placeChanged, &HubModel::tabsChanged, &HubModel::panesChanged,
-                        &HubModel::widthChanged, &HubModel::notesShareChanged, &HubModel::screenChanged})
+    for (auto signal :
+         {&HubModel::placeChanged, &HubModel::tabsChanged, &HubModel::panesChanged,
+          &HubModel::widthChanged, &HubModel::notesShareChanged, &HubModel::screenChanged})
         connect(&model, signal, this, &HubSourcePaneHost::follow);
     follow();
 }
@@ -47,12 +49,14 @@ void HubSourcePaneHost::follow() {
         if (session && root) {
             pane_ = new SourcePane(*session, this, root);
             pane_->hide();
-            watching = connect(session, &ReaderSession::changed, this, [this](ReaderSession::Field field) {
-                using Field = ReaderSession::Field;
-                if (field == Field::shownClaim || field == Field::fileInPane || field == Field::style ||
-                    field == Field::sourceWidth || field == Field::phase)
-                    place();
-            });
+            watching =
+                connect(session, &ReaderSession::changed, this, [this](ReaderSession::Field field) {
+                    using Field = ReaderSession::Field;
+                    if (field == Field::shownClaim || field == Field::fileInPane ||
+                        field == Field::style || field == Field::sourceWidth ||
+                        field == Field::phase)
+                        place();
+                });
         }
     }
     fitWidth();
@@ -95,16 +99,20 @@ void HubSourcePaneHost::place() {
     pane_->setGeometry(rest.translated(int(slide), 0));
     pane_->show();
     QPointer<SourcePane> moving = pane_;
-    Motion::play(pane_, Motion::brief, [moving, rest](double p) {
-        if (moving) moving->setGeometry(rest.translated(int(std::round(slide * (1 - p))), 0));
-    }, true);
+    Motion::play(
+        pane_, Motion::brief,
+        [moving, rest](double p) {
+            if (moving) moving->setGeometry(rest.translated(int(std::round(slide * (1 - p))), 0));
+        },
+        true);
 }
 
 QFuture<std::optional<LibraryEntry>> HubSourcePaneHost::entry(const QUuid& document) {
     AppServices* app = actions.app();
     if (!app) return QtFuture::makeReadyFuture(std::optional<LibraryEntry>());
     return app->store()
-        .off(QThread::HighPriority, [document](LibraryStore& store) { return store.loadEntry(document); })
+        .off(QThread::HighPriority,
+             [document](LibraryStore& store) { return store.loadEntry(document); })
         .onFailed(this, [app](const std::exception& error) {
             app->report(QString::fromUtf8(error.what()));
             return std::optional<LibraryEntry>();
@@ -115,10 +123,13 @@ void HubSourcePaneHost::openSource(const SourceRef& source) {
     if (AppServices* app = actions.app()) app->openSource(source);
 }
 
-void HubSourcePaneHost::showInFiles(const QString& path) { CitedFileReveal::show(path); }
+void HubSourcePaneHost::showInFiles(const QString& path) {
+    CitedFileReveal::show(path);
+}
 
 bool HubSourcePaneHost::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize || event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show ||
+        event->type() == QEvent::Hide) {
         fitWidth();
         place();
     }

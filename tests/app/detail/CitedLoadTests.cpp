@@ -14,7 +14,8 @@ using Case = CitedLines::Reading::Case;
 const QString quote = QStringLiteral("let tide = depth * 2;");
 
 SourceRef citing(const QString& path, qint64 from, qint64 to) {
-    return SourceRef::inFile(path, from, to, quote, SourceRef::Check::passed(SourceRef::QuoteKind::code));
+    return SourceRef::inFile(path, from, to, quote,
+                             SourceRef::Check::passed(SourceRef::QuoteKind::code));
 }
 
 CitedLines::Reading loaded(CitedFileLoad& load) {
@@ -113,9 +114,9 @@ TEST(CitedFileLoad, ALateReadForAnEarlierSourceIsDropped) {
 class CitedPassageLoadTest : public ::testing::Test {
 protected:
     LibraryPaneHost host;
-    Document notes = host.save(documentOf({heading("h1", "Tides"), paragraph("b1", "The sea rises."),
-                                           paragraph("b2", "Twice a day the moon pulls it."),
-                                           paragraph("b3", "Storms add to it.")}));
+    Document notes = host.save(documentOf(
+        {heading("h1", "Tides"), paragraph("b1", "The sea rises."),
+         paragraph("b2", "Twice a day the moon pulls it."), paragraph("b3", "Storms add to it.")}));
 
     SourceRef cite(const QUuid& document, const QString& block, const QString& words) {
         return SourceRef::inPassage({"notes", document, QStringLiteral("Notes"), block}, words,
@@ -136,7 +137,8 @@ TEST_F(CitedPassageLoadTest, ReadsThePassageFromTheLibraryWithAPartEachSide) {
     const DocumentPassage::Reading reading = loaded(load);
     ASSERT_EQ(reading.which, DocumentPassage::Reading::Case::passage);
     QStringList ids;
-    for (const auto& part : reading.parts) ids << part.id;
+    for (const auto& part : reading.parts)
+        ids << part.id;
     EXPECT_EQ(ids, (QStringList{"b1", "b2", "b3"}));
     EXPECT_EQ(reading.heading, "Tides");
     ASSERT_EQ(reading.parts[1].quote.size(), 1u);
@@ -157,7 +159,8 @@ TEST_F(CitedPassageLoadTest, AMissingDocumentOrBlockSaysSo) {
 
 // The entry of an earlier source arriving last never replaces the passage now asked for.
 TEST_F(CitedPassageLoadTest, ALateEntryForAnEarlierSourceIsDropped) {
-    const Document other = host.save(documentOf({paragraph("b1", "Rivers run to the sea.")}, "Rivers"));
+    const Document other =
+        host.save(documentOf({paragraph("b1", "Rivers run to the sea.")}, "Rivers"));
     host.holds = true;
     CitedPassageLoad load(&host);
     QSignalSpy spy(&load, &CitedPassageLoad::loaded);

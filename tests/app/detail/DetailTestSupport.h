@@ -43,7 +43,8 @@ public:
 // Lines "line 1" ... "line n", with `cited` put in at line `at`.
 inline QString numberedLines(int count, int at = 0, const QString& cited = {}) {
     QStringList lines;
-    for (int n = 1; n <= count; ++n) lines << (n == at ? cited : QStringLiteral("line %1").arg(n));
+    for (int n = 1; n <= count; ++n)
+        lines << (n == at ? cited : QStringLiteral("line %1").arg(n));
     return lines.join(u'\n') + u'\n';
 }
 
@@ -80,7 +81,8 @@ private:
     std::map<QUuid, std::shared_ptr<QPromise<std::optional<LibraryEntry>>>> held_;
 };
 
-inline Document documentOf(std::vector<Block> blocks, const QString& title = QStringLiteral("Notes")) {
+inline Document documentOf(std::vector<Block> blocks,
+                           const QString& title = QStringLiteral("Notes")) {
     Document made;
     made.id = QUuid::createUuid();
     made.title = title;

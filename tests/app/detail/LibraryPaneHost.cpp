@@ -35,6 +35,8 @@ Document LibraryPaneHost::save(Document document) {
     return document;
 }
 
-void LibraryPaneHost::forget(const QUuid& document) { library_->store->deleteDocument(document); }
+void LibraryPaneHost::forget(const QUuid& document) {
+    library_->store->deleteDocument(document);
+}
 
 } // namespace lumera::test

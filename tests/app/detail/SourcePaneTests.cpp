@@ -22,34 +22,39 @@ class SourcePaneTest : public ::testing::Test {
 protected:
     LinkedFolder folder;
     LibraryPaneHost host;
-    Document notes = host.save(documentOf({heading("h1", "Tides"), paragraph("b1", "The sea rises."),
-                                           paragraph("b2", "Twice a day the moon pulls it."),
-                                           paragraph("b3", "Storms add to it.")}));
+    Document notes = host.save(documentOf(
+        {heading("h1", "Tides"), paragraph("b1", "The sea rises."),
+         paragraph("b2", "Twice a day the moon pulls it."), paragraph("b3", "Storms add to it.")}));
     std::unique_ptr<ReaderSession> session;
     std::unique_ptr<SourcePane> pane;
 
     void SetUp() override {
         folder.write("src/tide.rs", numberedLines(40, 20, paneQuote));
         const auto fileSource = [](qint64 line) {
-            return SourceRef::inFile("src/tide.rs", line, line, line == 20 ? paneQuote : QStringLiteral("line 30"),
+            return SourceRef::inFile("src/tide.rs", line, line,
+                                     line == 20 ? paneQuote : QStringLiteral("line 30"),
                                      SourceRef::Check::passed(SourceRef::QuoteKind::code));
         };
-        const SourceRef passage = SourceRef::inPassage({"notes", notes.id, QStringLiteral("Notes"), "b2"},
-                                                       "the moon pulls",
-                                                       SourceRef::Check::passed(SourceRef::QuoteKind::doc));
-        const QString said[] = {"Tides turn twice a day.", "The moon pulls the sea.", "Storms raise the water.",
-                                "Depth doubles."};
-        Document page = documentOf({heading("h", "Tides"), paragraph("p1", said[0]), paragraph("p2", said[1]),
-                                    paragraph("p3", said[2]), paragraph("p4", said[3])},
-                                   "How tides work");
+        const SourceRef passage = SourceRef::inPassage(
+            {"notes", notes.id, QStringLiteral("Notes"), "b2"}, "the moon pulls",
+            SourceRef::Check::passed(SourceRef::QuoteKind::doc));
+        const QString said[] = {"Tides turn twice a day.", "The moon pulls the sea.",
+                                "Storms raise the water.", "Depth doubles."};
+        Document page =
+            documentOf({heading("h", "Tides"), paragraph("p1", said[0]), paragraph("p2", said[1]),
+                        paragraph("p3", said[2]), paragraph("p4", said[3])},
+                       "How tides work");
         page.generated = GeneratedPage{};
         page.generated->path = folder.path;
-        const auto on = [&](const char* block, int which) { return Claim::Anchor::text(block, 0, said[which].size()); };
+        const auto on = [&](const char* block, int which) {
+            return Claim::Anchor::text(block, 0, said[which].size());
+        };
         page.claims = std::vector<Claim>{Claim{"c1", on("p1", 0), false, {fileSource(20)}},
                                          Claim{"c2", on("p2", 1), true, {passage, fileSource(20)}},
                                          Claim{"c3", on("p3", 2), false, {}},
                                          Claim{"c4", on("p4", 3), false, {fileSource(30)}}};
-        session = std::make_unique<ReaderSession>(LibraryEntry{page, 0, std::nullopt, std::nullopt}, 300);
+        session =
+            std::make_unique<ReaderSession>(LibraryEntry{page, 0, std::nullopt, std::nullopt}, 300);
         session->setPaneSize({800, 600});
         pane = std::make_unique<SourcePane>(*session, &host);
         pane->resize(380, 900);
@@ -72,12 +77,14 @@ protected:
             if (auto* label = qobject_cast<QLabel*>(widget)) shown << label->text();
             if (auto* button = qobject_cast<ReaderButton*>(widget)) shown << button->title();
             if (auto* rows = qobject_cast<CitedFileRows*>(widget)) shown << rows->spoken();
-            if (auto* parts = qobject_cast<CitedPassageParts*>(widget)) shown << parts->accessibleDescription().split(u'\n');
+            if (auto* parts = qobject_cast<CitedPassageParts*>(widget))
+                shown << parts->accessibleDescription().split(u'\n');
         }
         return shown;
     }
     template <class Block> Block* blockAt(std::size_t index) const {
-        return index < pane->blocks().size() ? qobject_cast<Block*>(pane->blocks()[index]) : nullptr;
+        return index < pane->blocks().size() ? qobject_cast<Block*>(pane->blocks()[index])
+                                             : nullptr;
     }
     static bool settles(CitedFileBlock* block) {
         return block && QTest::qWaitFor([&] { return block->load().reading().has_value(); }, 5000);
@@ -99,12 +106,13 @@ TEST_F(SourcePaneTest, AClaimShowsItsStandingPlaceAndTheCitedLinesAsTheyAreNow) 
     ASSERT_TRUE(settles(blockAt<CitedFileBlock>(0)));
     const QStringList shown = texts();
     for (const QString& expected :
-         {QStringLiteral("Changed"), QStringLiteral("1 of 4"), QStringLiteral("Tides turn twice a day."),
-          QStringLiteral("src/tide.rs:20"), QStringLiteral("Line 20 changed since this page was written"),
+         {QStringLiteral("Changed"), QStringLiteral("1 of 4"),
+          QStringLiteral("Tides turn twice a day."), QStringLiteral("src/tide.rs:20"),
+          QStringLiteral("Line 20 changed since this page was written"),
           QStringLiteral("Changed 20 ") + paneQuote, QStringLiteral("Show in Files"),
           QStringLiteral("2 sourced · 1 inference · 1 not verified")})
         EXPECT_TRUE(shown.join(u'\n').contains(expected)) << expected.toStdString() << "\nin:\n"
-                                                            << shown.join(u'\n').toStdString();
+                                                          << shown.join(u'\n').toStdString();
     EXPECT_FALSE(shown.contains("Stored paneQuote"));
 
     QTest::mouseClick(button("Show in Files"), Qt::LeftButton);
@@ -177,7 +185,8 @@ namespace {
 
 std::vector<CitedLines::Line> manyLines(int count) {
     std::vector<CitedLines::Line> lines;
-    for (int n = 1; n <= count; ++n) lines.push_back({n, QStringLiteral("line %1").arg(n), n <= 3, std::nullopt});
+    for (int n = 1; n <= count; ++n)
+        lines.push_back({n, QStringLiteral("line %1").arg(n), n <= 3, std::nullopt});
     return lines;
 }
 

@@ -18,15 +18,19 @@ Document writtenPage() {
     page.source.kind = Source::Kind::research;
     page.blocks = {Block{"p1", Block::Kind::paragraph(), {Run{said}}, {}, {}, {}}};
     page.claims = std::vector<Claim>{
-        Claim{"c1", Claim::Anchor::text("p1", 0, said.size()), false,
-              {SourceRef::inFile("tide.rs", 2, 2, "let", SourceRef::Check::passed(SourceRef::QuoteKind::code))}}};
+        Claim{"c1",
+              Claim::Anchor::text("p1", 0, said.size()),
+              false,
+              {SourceRef::inFile("tide.rs", 2, 2, "let",
+                                 SourceRef::Check::passed(SourceRef::QuoteKind::code))}}};
     return page;
 }
 
 // A claim shown by the reading tab on screen opens the pane over the window's right-hand
 // side, under the bar; closing it, or leaving for a place without the tab, takes it away.
 TEST_F(HubSourcePaneTest, TheShownClaimOpensThePaneBesideThePage) {
-    auto tab = std::make_shared<ReadingTab>(LibraryEntry{writtenPage(), 0, std::nullopt, std::nullopt}, 300);
+    auto tab = std::make_shared<ReadingTab>(
+        LibraryEntry{writtenPage(), 0, std::nullopt, std::nullopt}, 300);
     hub.model().appendTab(tab);
     hub.model().go(HubPlace::tab(tab->documentID()));
     QApplication::processEvents();
@@ -38,7 +42,9 @@ TEST_F(HubSourcePaneTest, TheShownClaimOpensThePaneBesideThePage) {
     QApplication::processEvents();
     EXPECT_TRUE(pane->isVisible());
     EXPECT_EQ(pane->shownLayout(), SourcePane::Layout::claim);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pane->geometry().right() + 1 <= view->width() - HubSourcePaneHost::trailing; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return pane->geometry().right() + 1 <= view->width() - HubSourcePaneHost::trailing; },
+        2000));
     EXPECT_EQ(pane->y(), HubSourcePaneHost::above);
     EXPECT_EQ(pane->height(), view->height() - HubSourcePaneHost::above - HubSourcePaneHost::below);
     EXPECT_EQ(pane->width(), int(std::round(tab->session().sourceWidth())));
@@ -49,7 +55,8 @@ TEST_F(HubSourcePaneTest, TheShownClaimOpensThePaneBesideThePage) {
     tab->session().stepClaim(1);
     hub.model().go(HubPlace::highlights());
     QApplication::processEvents();
-    for (auto* left : view->findChildren<SourcePane*>()) EXPECT_FALSE(left->isVisible());
+    for (auto* left : view->findChildren<SourcePane*>())
+        EXPECT_FALSE(left->isVisible());
 }
 
 } // namespace

@@ -39,7 +39,8 @@ template <class T> T await(QCoro::Task<T> task) {
         }
         done = true;
     }(std::move(task), done, value);
-    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     if constexpr (!std::is_void_v<T>) return std::move(*value);
 }
 
@@ -71,7 +72,8 @@ QString filterSource(bool edited) {
         "",
         "",
         "def smooth(readings):",
-        "    \"\"\"The median of each window of readings, so one spike never moves the record.\"\"\"",
+        "    \"\"\"The median of each window of readings, so one spike never moves the "
+        "record.\"\"\"",
         "    out = []",
         "    for i in range(len(readings)):",
         "        window = readings[max(0, i - WINDOW + 1):i + 1]",
@@ -109,12 +111,13 @@ DetailSample* sample(AppModel& model) {
     notes.id = QUuid::createUuid();
     notes.title = QStringLiteral("Field notes on the river gauge");
     notes.source.kind = Source::Kind::paste;
-    notes.blocks = {block("b1", Block::Kind::heading(2), "After the March storm"),
-                    block("b2", Block::Kind::paragraph(),
-                          "The gauge read high for three days after the storm. We found a film of silt on the "
-                          "sensor; once it was rinsed, the readings fell back by about forty centimetres."),
-                    block("b3", Block::Kind::paragraph(),
-                          "The south gauge, set higher on the bank, showed no such drift.")};
+    notes.blocks = {
+        block("b1", Block::Kind::heading(2), "After the March storm"),
+        block("b2", Block::Kind::paragraph(),
+              "The gauge read high for three days after the storm. We found a film of silt on the "
+              "sensor; once it was rinsed, the readings fell back by about forty centimetres."),
+        block("b3", Block::Kind::paragraph(),
+              "The south gauge, set higher on the bank, showed no such drift.")};
     await(model.library().add(notes));
 
     const QStringList old = filterSource(false).split(u'\n');
@@ -123,24 +126,32 @@ DetailSample* sample(AppModel& model) {
                                        SourceRef::Check::passed(SourceRef::QuoteKind::code),
                                        CitedFile{{}, {old[18], old[19], old[20]}, 1, std::nullopt});
     file.path = QStringLiteral("filter.py");
-    const SourceRef comment = SourceRef::inFile(QStringLiteral("filter.py"), 19, 19,
-                                                QStringLiteral("Silt settles on the sensor after a storm"),
-                                                SourceRef::Check::passed(SourceRef::QuoteKind::comment));
-    const SourceRef passage = SourceRef::inPassage(
-        {QStringLiteral("Field notes on the river gauge"), notes.id, notes.title, QStringLiteral("b2")},
-        QStringLiteral("We found a film of silt on the sensor"), SourceRef::Check::passed(SourceRef::QuoteKind::doc));
+    const SourceRef comment =
+        SourceRef::inFile(QStringLiteral("filter.py"), 19, 19,
+                          QStringLiteral("Silt settles on the sensor after a storm"),
+                          SourceRef::Check::passed(SourceRef::QuoteKind::comment));
+    const SourceRef passage =
+        SourceRef::inPassage({QStringLiteral("Field notes on the river gauge"), notes.id,
+                              notes.title, QStringLiteral("b2")},
+                             QStringLiteral("We found a film of silt on the sensor"),
+                             SourceRef::Check::passed(SourceRef::QuoteKind::doc));
 
     const QString said[] = {
         QStringLiteral("Readings are corrected for silt only once it passes a fixed limit."),
-        QStringLiteral("The high readings after storms came from silt on the sensor, not from the river."),
+        QStringLiteral(
+            "The high readings after storms came from silt on the sensor, not from the river."),
         QStringLiteral("So a cleaning after each storm would keep the record honest.")};
     Document page;
     page.id = QUuid::createUuid();
     page.title = QStringLiteral("Why the gauge reads high after storms");
     page.source.kind = Source::Kind::research;
-    page.blocks = {block("b1", Block::Kind::heading(1), page.title), block("b2", Block::Kind::paragraph(), said[0]),
-                   block("b3", Block::Kind::paragraph(), said[1]), block("b4", Block::Kind::paragraph(), said[2])};
-    const auto on = [&](const char* id, int which) { return Claim::Anchor::text(id, 0, said[which].size()); };
+    page.blocks = {block("b1", Block::Kind::heading(1), page.title),
+                   block("b2", Block::Kind::paragraph(), said[0]),
+                   block("b3", Block::Kind::paragraph(), said[1]),
+                   block("b4", Block::Kind::paragraph(), said[2])};
+    const auto on = [&](const char* id, int which) {
+        return Claim::Anchor::text(id, 0, said[which].size());
+    };
     page.claims = std::vector<Claim>{Claim{"c1", on("b2", 0), false, {file, comment}},
                                      Claim{"c2", on("b3", 1), false, {passage}},
                                      Claim{"c3", on("b4", 2), true, {}}};
@@ -161,7 +172,8 @@ DetailSample* sample(AppModel& model) {
 
 } // namespace
 
-bool detailShots(const QString& out, const QString& theme, AppModel& model, HubController& hub, QWidget*) {
+bool detailShots(const QString& out, const QString& theme, AppModel& model, HubController& hub,
+                 QWidget*) {
     DetailSample* made = sample(model);
     std::optional<LibraryEntry> entry = await(model.library().entry(made->page));
     if (!entry) return false;
@@ -172,12 +184,15 @@ bool detailShots(const QString& out, const QString& theme, AppModel& model, HubC
     settle(900);
     // What the freshness check finds: the edited line of the filter.
     if (!session.freshness())
-        session.setFreshness(PageFreshness(true, std::nullopt,
-                                           {{"c1", {PageFreshness::State::changed({20}), PageFreshness::State::current()}},
-                                            {"c2", {PageFreshness::State::current()}}}));
+        session.setFreshness(PageFreshness(
+            true, std::nullopt,
+            {{"c1", {PageFreshness::State::changed({20}), PageFreshness::State::current()}},
+             {"c2", {PageFreshness::State::current()}}}));
     bool saved = true;
-    for (const auto& [claim, name] : {std::pair{"c1", "source-file-"}, std::pair{"c2", "source-passage-"}}) {
-        if (const auto shown = session.citations() ? session.citations()->claim(claim) : std::nullopt)
+    for (const auto& [claim, name] :
+         {std::pair{"c1", "source-file-"}, std::pair{"c2", "source-passage-"}}) {
+        if (const auto shown =
+                session.citations() ? session.citations()->claim(claim) : std::nullopt)
             session.showClaim(*shown);
         settle(1200);
         saved &= saveScreen(out, name + theme);

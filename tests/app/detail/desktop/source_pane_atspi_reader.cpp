@@ -3,7 +3,6 @@
 //   source_pane_atspi_reader PID
 
 #include <atspi/atspi.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -32,12 +31,14 @@ void dump(AtspiAccessible* node, int depth) {
     gchar* role = atspi_accessible_get_role_name(node, nullptr);
     gchar* name = atspi_accessible_get_name(node, nullptr);
     gchar* description = atspi_accessible_get_description(node, nullptr);
-    std::printf("%d\t%s\t%s\t%s\n", depth, role ? role : "", oneLine(name).c_str(), oneLine(description).c_str());
+    std::printf("%d\t%s\t%s\t%s\n", depth, role ? role : "", oneLine(name).c_str(),
+                oneLine(description).c_str());
     g_free(role);
     g_free(name);
     g_free(description);
     const gint count = atspi_accessible_get_child_count(node, nullptr);
-    for (gint i = 0; i < count; ++i) dump(atspi_accessible_get_child_at_index(node, i, nullptr), depth + 1);
+    for (gint i = 0; i < count; ++i)
+        dump(atspi_accessible_get_child_at_index(node, i, nullptr), depth + 1);
 }
 
 } // namespace

@@ -28,11 +28,15 @@ public:
     QFuture<std::optional<LibraryEntry>> entry(const QUuid&) override {
         return QtFuture::makeReadyFuture(std::optional<LibraryEntry>());
     }
-    void openSource(const SourceRef& source) override { std::printf("open %s\n", qPrintable(source.location())); }
+    void openSource(const SourceRef& source) override {
+        std::printf("open %s\n", qPrintable(source.location()));
+    }
     void showInFiles(const QString& path) override { std::printf("files %s\n", qPrintable(path)); }
 };
 
-Block paragraph(const QString& id, const QString& text) { return Block{id, Block::Kind::paragraph(), {Run{text}}, {}, {}, {}}; }
+Block paragraph(const QString& id, const QString& text) {
+    return Block{id, Block::Kind::paragraph(), {Run{text}}, {}, {}, {}};
+}
 
 Document page(const QString& folder) {
     const QString said[] = {"Tides turn twice a day.", "The moon pulls the sea."};
@@ -43,11 +47,14 @@ Document page(const QString& folder) {
     made.blocks = {paragraph("p1", said[0]), paragraph("p2", said[1])};
     made.generated = GeneratedPage{};
     made.generated->path = folder;
-    const SourceRef file = SourceRef::inFile("src/tide.rs", 20, 20, tideQuote, SourceRef::Check::passed(SourceRef::QuoteKind::code));
-    const SourceRef passage = SourceRef::inPassage({"notes", QUuid::createUuid(), QStringLiteral("Notes"), "b2"},
-                                                   "the moon", SourceRef::Check::passed(SourceRef::QuoteKind::doc));
-    made.claims = std::vector<Claim>{Claim{"c1", Claim::Anchor::text("p1", 0, said[0].size()), false, {file}},
-                                     Claim{"c2", Claim::Anchor::text("p2", 0, said[1].size()), false, {passage}}};
+    const SourceRef file = SourceRef::inFile("src/tide.rs", 20, 20, tideQuote,
+                                             SourceRef::Check::passed(SourceRef::QuoteKind::code));
+    const SourceRef passage =
+        SourceRef::inPassage({"notes", QUuid::createUuid(), QStringLiteral("Notes"), "b2"},
+                             "the moon", SourceRef::Check::passed(SourceRef::QuoteKind::doc));
+    made.claims = std::vector<Claim>{
+        Claim{"c1", Claim::Anchor::text("p1", 0, said[0].size()), false, {file}},
+        Claim{"c2", Claim::Anchor::text("p2", 0, said[1].size()), false, {passage}}};
     return made;
 }
 
@@ -60,14 +67,17 @@ int main(int argc, char** argv) {
     QDir().mkpath(folder + "/src");
     QFile file(folder + "/src/tide.rs");
     file.open(QIODevice::WriteOnly);
-    for (int n = 1; n <= 40; ++n) file.write((n == 20 ? tideQuote : QStringLiteral("line %1").arg(n)).toUtf8() + '\n');
+    for (int n = 1; n <= 40; ++n)
+        file.write((n == 20 ? tideQuote : QStringLiteral("line %1").arg(n)).toUtf8() + '\n');
     file.close();
 
-    auto settings = std::make_shared<QSettings>(scratch.filePath("settings.ini"), QSettings::IniFormat);
-    ReaderSession session(LibraryEntry{page(folder), 0, std::nullopt, std::nullopt}, 300, ReaderClock::system(),
-                          ReaderSettings(settings));
+    auto settings =
+        std::make_shared<QSettings>(scratch.filePath("settings.ini"), QSettings::IniFormat);
+    ReaderSession session(LibraryEntry{page(folder), 0, std::nullopt, std::nullopt}, 300,
+                          ReaderClock::system(), ReaderSettings(settings));
     session.setPaneSize({800, 600});
-    session.setFreshness(PageFreshness(true, std::nullopt, {{"c1", {PageFreshness::State::changed({20})}}}));
+    session.setFreshness(
+        PageFreshness(true, std::nullopt, {{"c1", {PageFreshness::State::changed({20})}}}));
     PrintingHost host;
     SourcePane pane(session, &host);
     pane.setWindowTitle(QStringLiteral("Source pane window"));
