@@ -2,18 +2,63 @@
 
 #include "aids/AidsLook.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScreen>
 #include <algorithm>
 
 namespace lumera {
 
-AidsPopover::AidsPopover(QWidget* anchor) : QWidget(anchor, Qt::Popup | Qt::FramelessWindowHint) {
+AidsPopover::AidsPopover(QWidget* anchor) : QWidget(anchor->window()), anchor_(anchor) {
     setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_DeleteOnClose, false);
     setObjectName(QStringLiteral("AidsPopover"));
+    hide();
+    qApp->installEventFilter(this);
+}
+
+AidsPopover::~AidsPopover() { qApp->removeEventFilter(this); }
+
+QRect AidsPopover::globalCard() const {
+    if (!content_)
+        return {};
+    return QRect(content_->mapToGlobal(QPoint(0, 0)), content_->size());
+}
+
+bool AidsPopover::eventFilter(QObject* watched, QEvent* event) {
+    if (!isVisible())
+        return false;
+    if (watched == content_ && event->type() == QEvent::LayoutRequest && !placing_) {
+        placing_ = true;
+        place(anchor_);
+        placing_ = false;
+        update();
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        // A press outside the card closes it; a press on the control that opened it is the
+        // control's own (it closes the popover itself).
+        const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        const QRect opener(anchor_->mapToGlobal(QPoint(0, 0)), anchor_->size());
+        if (!globalCard().contains(at) && !opener.contains(at))
+            hide();
+        return false;
+    }
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            hide();
+            return true;
+        }
+        return false;
+    case QEvent::ApplicationDeactivate:
+        hide();
+        return false;
+    default:
+        (void)watched;
+        return false;
+    }
 }
 
 void AidsPopover::setContent(QWidget* content) {
@@ -28,9 +73,9 @@ void AidsPopover::place(QWidget* anchor) {
     content_->adjustSize();
     const QSize card = content_->sizeHint().expandedTo(content_->size());
     const QSize whole(card.width() + 2 * shadow, card.height() + arrow + 2 * shadow);
-    const QRect at(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
-    QScreen* screen = anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
-    const QRect room = screen ? screen->availableGeometry() : QRect(at.center() - QPoint(2000, 2000), QSize(4000, 4000));
+    QWidget* top = parentWidget();
+    const QRect at(anchor->mapTo(top, QPoint(0, 0)), anchor->size());
+    const QRect room = top->rect();
     down_ = at.top() - whole.height() >= room.top();
     int x = at.center().x() - whole.width() / 2;
     x = std::clamp(x, room.left(), std::max(room.left(), room.right() - whole.width()));
@@ -46,6 +91,8 @@ void AidsPopover::showAbove(QWidget* anchor) {
     place(anchor);
     show();
     raise();
+    // The panel grows and shrinks as its rows come and go: keep the arrow on the control.
+    content_->installEventFilter(this);
 }
 
 void AidsPopover::paintEvent(QPaintEvent*) {

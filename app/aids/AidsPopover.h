@@ -5,7 +5,9 @@
 namespace lumera {
 
 // A popover that floats above the control that opened it, its arrow on that control's top
-// edge. It goes away as a popup does (a click outside, Escape) and says so.
+// edge. It lies over the control's window rather than in a window of its own, so its corners
+// and shadow need no compositor. It goes away as a popup does (a click outside it or on
+// another window, Escape) and says so.
 class AidsPopover : public QWidget {
     Q_OBJECT
 public:
@@ -14,6 +16,7 @@ public:
     static constexpr int shadow = 10; // room around the card for its shadow
 
     explicit AidsPopover(QWidget* anchor);
+    ~AidsPopover() override;
 
     void setContent(QWidget* content);
     QWidget* content() const { return content_; }
@@ -21,6 +24,8 @@ public:
     // there is no room above.
     void showAbove(QWidget* anchor);
     bool pointsDown() const { return down_; }
+    // The card's rectangle in global coordinates.
+    QRect globalCard() const;
 
 signals:
     void dismissed();
@@ -28,10 +33,13 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void place(QWidget* anchor);
 
+    QWidget* anchor_;
+    bool placing_ = false;
     QWidget* content_ = nullptr;
     bool down_ = true;
     double arrowX_ = 0;

@@ -204,8 +204,6 @@ void HubAidsPanel::refresh() {
     switch_->setOn(session_->readingAloud());
     start_->setEnabled(ReadingAids::canStartSpeedRead(*session_));
     adjustSize();
-    if (QWidget* top = window(); top && top != this && top->isWindow())
-        top->adjustSize();
     update();
 }
 

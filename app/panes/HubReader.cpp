@@ -173,6 +173,9 @@ void HubReader::setAids(const ReaderAidsViews* aids) {
     delete rail_;
     delete footAid_;
     footAidKind_ = FootAid::none;
+    // A stage made before the aids came is an empty room: make the screen again.
+    if (session_ && shown_ == ReaderSession::Screen::speed)
+        showScreen();
     refreshAids();
 }
 
@@ -285,7 +288,10 @@ QWidget* HubReader::makeScreen(ReaderSession::Screen screen) {
         return page;
     }
     }
-    // The speed-read stage is drawn by the reading aids; the column keeps its room.
+    // The speed-read stage is drawn by the reading aids; without it the column keeps its room.
+    if (aids_)
+        if (QWidget* stage = aids_->speedStage(session, this))
+            return stage;
     auto* stage = new QWidget(this);
     stage->setObjectName(QStringLiteral("HubSpeedStage"));
     stage->setAttribute(Qt::WA_TranslucentBackground);

@@ -19,6 +19,8 @@ public:
     virtual QWidget* aidsButton(ReaderSession& session, QWidget* parent) const = 0;
     // The guide's pace and speed controls for the page's foot.
     virtual QWidget* paceControls(ReaderSession& session, QWidget* parent) const = 0;
+    // The speed-read stage that takes the page's place; none leaves the column's room empty.
+    virtual QWidget* speedStage(ReaderSession&, QWidget*) const { return nullptr; }
 };
 
 } // namespace lumera

@@ -254,8 +254,13 @@ TEST_F(AidsTest, TheAidsButtonOpensThePanelAndStartTakesItAway) {
     auto* popover = qobject_cast<AidsPopover*>(button->popover());
     ASSERT_TRUE(popover && popover->isVisible());
     EXPECT_TRUE(popover->pointsDown()) << "the panel opens above the button, its arrow on the button";
-    EXPECT_LE(popover->geometry().bottom(), button->mapToGlobal(QPoint(0, 0)).y() + AidsPopover::shadow);
-    emit button->panel()->guidePills()->chosen(QStringLiteral("steps"));
+    EXPECT_LE(popover->globalCard().bottom() + AidsPopover::arrow, button->mapToGlobal(QPoint(0, 0)).y() + 1);
+    const int rowsBefore = popover->globalCard().height();
+    emit button->panel()->guidePills()->chosen(QStringLiteral("timed"));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_GT(popover->globalCard().height(), rowsBefore) << "the card grows with the Speed row";
+    EXPECT_LE(popover->globalCard().bottom() + AidsPopover::arrow, button->mapToGlobal(QPoint(0, 0)).y() + 1)
+        << "and stays above the button";
     EXPECT_EQ(button->summary(), "Guide");
     EXPECT_EQ(button->spokenValue(), "Guide");
     EXPECT_TRUE(button->isOpen());
@@ -266,8 +271,12 @@ TEST_F(AidsTest, TheAidsButtonOpensThePanelAndStartTakesItAway) {
     session->toggleStyle();
     click(button);
     ASSERT_TRUE(button->isOpen());
-    button->popover()->hide(); // a click outside or Escape
-    EXPECT_FALSE(button->isOpen());
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(button->isOpen()) << "Escape closes it";
+    click(button);
+    ASSERT_TRUE(button->isOpen());
+    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_FALSE(button->isOpen()) << "a click outside closes it";
 }
 
 } // namespace

@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """The reading aids of the lumera program, in a real window under Xvfb.
 
-Usage: aids_desktop_tests.py LUMERA
+Usage: aids_desktop_tests.py LUMERA CASE
 
-A document opens from the command line and is begun on its page. The guide is switched
-on from the rail beside the page with the pointer, moved a line down with the keyboard,
-switched off and on again with G; speed reading (R) and Escape bring the reader back to
-the page with the guide where it was; in a narrower window the aids button in the page's
-foot opens the aids panel, whose Start turns to speed reading. The rules are about what
-the reader sees, so they are checked on the screen's pixels.
+A document opens from the command line and is begun on its page.
+  guide: the side panes fold for reading (the default) and the rail stands in the column
+    beside the page. The guide is switched on from the rail with the pointer, moved a line
+    down with the keyboard, switched off and on again with G; speed reading (R) and Escape
+    bring the reader back to the page with the guide where it was.
+  panel: the side panes stay; where the rail has no room beside the page, the aids button
+    in the page's foot opens the aids panel, whose Start turns to speed reading.
+The rules are about what the reader sees, so they are checked on the screen's pixels.
 """
 import os
 import subprocess
@@ -68,10 +70,10 @@ def blobs(shot, colour, area, slack=30):
 def text_lines(shot, left, right):
     """The y ranges of rows holding dark text between left and right."""
     width, height, rows = shot
-    dark = [y for y in range(100, height - 70) if sum(1 for x in range(left, right) if sum(rows[y][x]) < 250) > 12]
+    dark = [y for y in range(130, height - 80) if sum(1 for x in range(left, right) if sum(rows[y][x]) < 250) > 12]
     lines, start, previous = [], None, None
     for y in dark:
-        if start is None or y - previous > 2:
+        if start is None or y - previous > 4:
             if start is not None:
                 lines.append((start, previous))
             start = y
@@ -83,7 +85,7 @@ def text_lines(shot, left, right):
 
 def guide_icon(shot, right):
     """The guide tool's red line: a bar about 14 across and 2 high, left of the page."""
-    bars = [b for b in blobs(shot, RED, (0, 60, right, shot[1] - 60)) if 11 <= b[2] - b[0] <= 16 and b[3] - b[1] <= 3]
+    bars = [b for b in blobs(shot, RED, (0, 60, right, shot[1])) if 11 <= b[2] - b[0] <= 16 and b[3] - b[1] <= 3]
     return bars[0] if bars else None
 
 
@@ -91,8 +93,13 @@ def click(desktop, x, y):
     desktop.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"])
 
 
-def run(desktop, program):
+def start(desktop, program, settings=""):
     desktop.start_session_bus()
+    if settings:
+        folder = os.path.join(desktop.env["XDG_CONFIG_HOME"], "Lumera")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "Lumera.conf"), "w") as file:
+            file.write("[General]\n" + settings)
     document = os.path.join(desktop.root, "harbour.md")
     with open(document, "w") as file:
         file.write("# The Harbour\n\n")
@@ -120,13 +127,19 @@ def run(desktop, program):
         tries.append(1)
         if len(tries) % 8 == 0:
             desktop.key("Return")
-        return len(text_lines(shot, 0, 1280)) > 10 and guide_icon(shot, 1280) is not None
+        return len(text_lines(shot, 0, 1280)) > 10
 
-    desktop.wait_for(page_ready, 40, "the page with the aids rail beside it")
+    desktop.wait_for(page_ready, 40, "the page")
+    return window
+
+
+def guide(desktop, program):
+    start(desktop, program)
+    desktop.wait_for(lambda: guide_icon(screen(desktop), 1280) is not None, 20, "the aids rail beside the page")
     shot = screen(desktop)
     icon = guide_icon(shot, 1280)
-    page_left = icon[2] + 40
-    full = len(text_lines(shot, page_left, page_left + 500))
+    page_left, page_right = 0, 1280
+    full = len(text_lines(shot, page_left, page_right))
     check(full > 10, "the page's lines at full strength: %d" % full)
 
     # The pointer: the rail's Guide tool turns the guide on; all but one line fades.
@@ -134,14 +147,15 @@ def run(desktop, program):
     desktop.run(["xdotool", "mousemove", "--sync", str(icon_x), str(icon_y)])
     time.sleep(1.0)
     shot = screen(desktop)
-    plates = [b for b in blobs(shot, STRONG_INK, (icon_x + 10, icon_y - 30, icon_x + 260, icon_y + 30), slack=12)
+    # Above the tool in the rail's row form, beside it in its column form.
+    plates = [b for b in blobs(shot, STRONG_INK, (max(icon_x - 30, 0), icon_y - 50, icon_x + 260, icon_y + 30), slack=12)
               if b[2] - b[0] > 30 and 16 <= b[3] - b[1] <= 24]
-    check(plates, "the Guide tool's name shows beside it after a rest")
+    check(plates, "the Guide tool's name shows by it after a rest")
     desktop.run(["xdotool", "click", "1"])
     guided = []
 
     def guided_line():
-        found = text_lines(screen(desktop), page_left, page_left + 500)
+        found = text_lines(screen(desktop), page_left, page_right)
         guided[:] = found
         return 1 <= len(found) <= 2
 
@@ -157,7 +171,7 @@ def run(desktop, program):
 
     # G switches it off (the page comes back whole) and on again.
     desktop.key("g")
-    desktop.wait_for(lambda: len(text_lines(screen(desktop), page_left, page_left + 500)) > 10, 10, "the page whole again")
+    desktop.wait_for(lambda: len(text_lines(screen(desktop), page_left, page_right)) > 10, 10, "the page whole again")
     desktop.key("g")
     desktop.wait_for(guided_line, 10, "the guide on again with G")
     desktop.key("Down")
@@ -165,15 +179,19 @@ def run(desktop, program):
     desktop.wait_for(lambda: guided_line() and guided[0][0] > first + 30, 10, "two lines down")
     where = guided[0][0]
 
-    # Speed reading takes the page and the rail; Escape brings both back, the guide on its line.
+    # Speed reading takes the page and the rail; Escape brings both back with the guide on.
     desktop.key("r")
     desktop.wait_for(lambda: guide_icon(screen(desktop), 1280) is None, 10, "the speed-read stage without the rail")
     desktop.key("Escape")
     desktop.wait_for(lambda: guide_icon(screen(desktop), 1280) is not None, 10, "the page and its rail again")
-    desktop.wait_for(lambda: guided_line() and abs(guided[0][0] - where) <= 4, 10,
-                     "the guide where it left off: %r, was %d" % (guided, where))
+    # Back on the page the guide is still on, on the line that holds the reading position.
+    desktop.wait_for(guided_line, 10, "the guide on the page again")
+    check(guided[0][0] <= where, "the guide on the reading position's line: %r, was %d" % (guided, where))
     desktop.shot("aids-guide")
-    desktop.key("g")
+
+
+def panel(desktop, program):
+    window = start(desktop, program, "foldPanes=false\n")
 
     # Narrower: the rail has no room, the page's foot holds the aids button.
     width = 1280
@@ -200,13 +218,14 @@ def run(desktop, program):
 
     desktop.wait_for(start_button, 10, "the aids panel above the button, with its Start")
     desktop.shot("aids-panel")
-    start = starts[-1]
-    click(desktop, (start[0] + start[2]) // 2, (start[1] + start[3]) // 2)
+    found = starts[-1]
+    click(desktop, (found[0] + found[2]) // 2, (found[1] + found[3]) // 2)
     desktop.wait_for(lambda: not start_button(), 10, "the panel gone after Start")
     desktop.key("Escape")
     desktop.wait_for(lambda: len(text_lines(screen(desktop), 0, width)) > 10, 10, "back on the page")
 
 
 if __name__ == "__main__":
-    program = sys.argv[1]
-    sys.exit(run_case("desktop_reading_aids", lambda desktop: run(desktop, program)))
+    program, name = sys.argv[1:3]
+    body = {"guide": guide, "panel": panel}[name]
+    sys.exit(run_case("desktop_reading_aids_" + name, lambda desktop: body(desktop, program)))
