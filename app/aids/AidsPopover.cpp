@@ -120,7 +120,8 @@ void AidsPopover::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(Palette::color(Palette::shadow, 0.012 * (shadow - i + 2)), i));
         painter.drawPath(shape.translated(0, 2));
     }
-    painter.setPen(QPen(Palette::color(Palette::edge, 0.12), 0.5));
+    // The strong rule keeps the card's edge in sight on a dark page of the same paper.
+    painter.setPen(QPen(Palette::color(Palette::rule), 0.75));
     painter.setBrush(Palette::color(AidsLook::paper));
     painter.drawPath(shape);
     // The content paints its own paper; the card's corners are clipped by its mask.

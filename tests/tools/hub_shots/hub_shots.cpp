@@ -403,7 +403,9 @@ bool aidsShots(HubController& hub, AppModel& model, QWidget* window, const QStri
     wait(900);
     saved &= save(out, "aids-guide-" + theme);
 
-    // Narrower, until the rail has no room and the foot holds the aids button.
+    // With the side panes kept and the window narrower, until the rail has no room beside
+    // the page and the foot holds the aids button.
+    hub.model().settings().setValue(QStringLiteral("foldPanes"), false);
     const QRect full = window->geometry();
     auto* reader = window->findChild<HubReader*>();
     for (int width = full.width(); reader && width >= 700; width -= 50) {
@@ -420,6 +422,7 @@ bool aidsShots(HubController& hub, AppModel& model, QWidget* window, const QStri
         std::cerr << "no aids button in the foot\n";
         saved = false;
     }
+    hub.model().settings().remove(QStringLiteral("foldPanes"));
     window->setGeometry(full);
     guide.setPace(std::nullopt);
     wait(300);
