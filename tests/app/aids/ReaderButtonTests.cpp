@@ -48,11 +48,12 @@ TEST(ReaderButtonTests, PressingSinksToNinetySevenHundredthsAndReleasingComesBac
     button.show();
     QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(100, 22));
     EXPECT_EQ(button.scale(), 1) << "animated, not at once";
-    QTest::qWait(360);
-    EXPECT_DOUBLE_EQ(button.scale(), ReaderButton::pressedScale);
+    // 0.28 s of the quick curve; a busy machine may take a little longer to the last frame.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button.scale() == ReaderButton::pressedScale; }, 2000))
+        << button.scale();
     QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(100, 22));
-    QTest::qWait(360);
-    EXPECT_DOUBLE_EQ(button.scale(), 1);
+    EXPECT_LT(button.scale(), 1) << "and back, animated";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button.scale() == 1; }, 2000)) << button.scale();
 }
 
 TEST(ReaderButtonTests, APrimaryButtonIsAStrongInkFillInEitherAppearance) {
