@@ -89,10 +89,12 @@ int main(int argc, char** argv) {
     GuideState& guide = session.guide();
     guide.setPace(GuideState::Pace::steps);
     std::vector<double> moves;
+    std::vector<double> scrolledMoves;
     std::vector<double> sectionMoves;
     int sectionsSeen = 0;
     for (int step = 0; step < 400 && sectionsSeen < 3; ++step) {
         const int before = session.sectionAtPosition() ? session.sectionAtPosition()->index : -1;
+        const double offset = session.scroll().offset();
         const auto start = std::chrono::steady_clock::now();
         guide.nextLine();
         // The page redraws what the ruler and the canvas marked as changed.
@@ -102,16 +104,21 @@ int main(int argc, char** argv) {
         if (after != before) {
             sectionMoves.push_back(took);
             ++sectionsSeen;
+        } else if (session.scroll().offset() != offset) {
+            scrolledMoves.push_back(took);
         } else {
             moves.push_back(took);
         }
         QCoreApplication::processEvents();
     }
     const Figures line = figures(moves);
-    std::printf("page %dx%d, %zu line moves, %zu section changes\n", page.width(), page.height(), moves.size(),
-                sectionMoves.size());
-    std::printf("line move + repaint    median %7.3f ms  p95 %7.3f ms  worst %7.3f ms (goal < 4 ms)\n",
+    std::printf("page %dx%d, %zu line moves in view, %zu that scroll the page, %zu section changes\n", page.width(),
+                page.height(), moves.size(), scrolledMoves.size(), sectionMoves.size());
+    std::printf("line move + repaint          median %7.3f ms  p95 %7.3f ms  worst %7.3f ms (goal < 4 ms)\n",
                 line.median, line.p95, line.worst);
+    const Figures scrolled = figures(scrolledMoves);
+    std::printf("line move + scroll + repaint median %7.3f ms  p95 %7.3f ms  worst %7.3f ms\n", scrolled.median,
+                scrolled.p95, scrolled.worst);
     const Figures section = figures(sectionMoves);
     std::printf("section change + repaint median %7.3f ms  worst %7.3f ms\n", section.median, section.worst);
 
