@@ -54,9 +54,10 @@ void ReaderButton::mousePressEvent(QMouseEvent* event) {
     sinkTo(pressing() ? pressedScale : 1);
 }
 
+// The face rises before the click is told: whoever hears it may delete the button.
 void ReaderButton::mouseReleaseEvent(QMouseEvent* event) {
-    Pressable::mouseReleaseEvent(event);
     sinkTo(1);
+    Pressable::mouseReleaseEvent(event);
 }
 
 void ReaderButton::leaveEvent(QEvent* event) {

@@ -56,6 +56,21 @@ TEST(ReaderButtonTests, PressingSinksToNinetySevenHundredthsAndReleasingComesBac
     EXPECT_TRUE(QTest::qWaitFor([&] { return button.scale() == 1; }, 2000)) << button.scale();
 }
 
+// A screen that moves on when its button is pressed deletes the button inside its click.
+TEST(ReaderButtonTests, AButtonItsClickDeletesIsLeftAlone) {
+    auto* button = new ReaderButton(QStringLiteral("Continue"), Kind::primary, Size::small);
+    button->resize(120, 38);
+    button->show();
+    bool clicked = false;
+    QObject::connect(button, &ReaderButton::clicked, [&] {
+        clicked = true;
+        delete button;
+    });
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(60, 19));
+    EXPECT_TRUE(clicked);
+    QTest::qWait(400);
+}
+
 TEST(ReaderButtonTests, APrimaryButtonIsAStrongInkFillInEitherAppearance) {
     ReaderButton button(QStringLiteral("Done"), Kind::primary, Size::regular);
     button.resize(200, 44);
