@@ -2,6 +2,7 @@
 
 #include "aids/AidsLook.h"
 #include "aids/GuideSpeedStepper.h"
+#include "aids/ReadAloudAid.h"
 #include "aids/ReadingAids.h"
 #include "reader/GuideState.h"
 #include "reader/ReaderSession.h"
@@ -132,8 +133,7 @@ HubAidsPanel::HubAidsPanel(ReaderSession& session, std::function<void()> close, 
             ReadingAids::setReadAloud(*session_, on);
         refresh();
     });
-    addRow(ReadingAids::name(ReadingAids::Aid::readAloud), QStringLiteral("The system's voice, word by word"),
-           switch_, QStringLiteral("A"));
+    addRow(ReadAloudAid::title(), ReadAloudAid::subtitle(), switch_, ReadAloudAid::key());
 
     start_ = new StartButton(this);
     connect(start_, &Pressable::clicked, this, [this] {

@@ -1,5 +1,7 @@
 #include "aids/ReadingAids.h"
 
+#include "aids/ReadAloudAid.h"
+
 #include "reader/GuideState.h"
 #include "reader/ReaderSession.h"
 
@@ -49,10 +51,7 @@ void toggle(ReaderSession& session, Aid aid) {
     }
 }
 
-void setReadAloud(ReaderSession& session, bool on) {
-    if (session.readingAloud() != on)
-        session.toggleReadAloud();
-}
+void setReadAloud(ReaderSession& session, bool on) { ReadAloudAid::set(session, on); }
 
 bool canStartSpeedRead(const ReaderSession& session) {
     return session.phase() != ReaderSession::Phase::takeaways;
@@ -61,7 +60,7 @@ bool canStartSpeedRead(const ReaderSession& session) {
 QString name(Aid aid) {
     switch (aid) {
     case Aid::guide: return QStringLiteral("Guide");
-    case Aid::readAloud: return QStringLiteral("Read aloud");
+    case Aid::readAloud: return ReadAloudAid::title();
     case Aid::speedRead: return QStringLiteral("Speed read");
     }
     return {};
@@ -70,7 +69,7 @@ QString name(Aid aid) {
 QString key(Aid aid) {
     switch (aid) {
     case Aid::guide: return QStringLiteral("G");
-    case Aid::readAloud: return QStringLiteral("A");
+    case Aid::readAloud: return ReadAloudAid::key();
     case Aid::speedRead: return QStringLiteral("R");
     }
     return {};
