@@ -7,6 +7,10 @@
 #include "detail_shots.h"
 
 #include "Import/Importer.h"
+#include "aids/HubAidsButton.h"
+#include "aids/HubAidsRail.h"
+#include "aids/HubRailTool.h"
+#include "panes/HubReader.h"
 #include "Reading/WordRange.h"
 #include "canvas/HubSectionPage.h"
 #include "canvas/PageSelection.h"
@@ -367,6 +371,68 @@ bool figuresShot(const QString& out, const QString& theme, const std::optional<L
     });
 }
 
+// The reading aids in the hub's reading tab: the rail beside the page with a tool's name
+// showing, the guide on a page in timed pace with its controls in the foot, and the aids
+// panel open over a narrower window's foot.
+bool aidsShots(HubController& hub, AppModel& model, QWidget* window, const QString& out,
+               const QString& theme, const std::optional<LibraryEntry>& entry) {
+    if (!entry) return false;
+    finish(model.open(*entry, true));
+    auto tab = std::dynamic_pointer_cast<ReadingTab>(hub.model().session(entry->document.id));
+    if (!tab) return false;
+    tab->go(tab->position());
+    wait(900);
+    ReaderSession& session = tab->session();
+    bool saved = true;
+    auto* rail = window->findChild<HubAidsRail*>();
+    if (!rail) std::cerr << "no aids rail beside the page\n";
+    if (rail) {
+        QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
+        QApplication::sendEvent(rail->tool(ReadingAids::Aid::readAloud), &enter);
+    }
+    wait(900);
+    saved &= save(out, "aids-rail-" + theme);
+    if (rail) {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(rail->tool(ReadingAids::Aid::readAloud), &leave);
+    }
+
+    GuideState& guide = session.guide();
+    guide.setPace(GuideState::Pace::steps);
+    for (int i = 0; i < 4; ++i) guide.nextLine();
+    guide.setPace(GuideState::Pace::timed);
+    guide.stop();
+    wait(900);
+    saved &= save(out, "aids-guide-" + theme);
+
+    // With the side panes kept and the window narrower, until the rail has no room beside
+    // the page and the foot holds the aids button.
+    hub.model().settings().setValue(QStringLiteral("foldPanes"), false);
+    const QRect full = window->geometry();
+    auto* reader = window->findChild<HubReader*>();
+    for (int width = full.width(); reader && width >= 700; width -= 50) {
+        window->setGeometry(full.x(), full.y(), width, full.height());
+        wait(300);
+        if (reader->shownFootAid() == HubReader::FootAid::aidsButton) break;
+    }
+    if (auto* button = window->findChild<HubAidsButton*>()) {
+        button->setOpen(true);
+        wait(900);
+        saved &= save(out, "aids-panel-" + theme);
+        button->setOpen(false);
+    } else {
+        std::cerr << "no aids button in the foot\n";
+        saved = false;
+    }
+    hub.model().settings().remove(QStringLiteral("foldPanes"));
+    window->setGeometry(full);
+    guide.setPace(std::nullopt);
+    wait(300);
+    hub.closeTab();
+    wait(300);
+    return saved;
+}
+
 // The sidebar cut from the screen: the tree with every project open, a row's menu, a rename
 // in progress and a drag over a folder.
 bool sidebarShots(const QString& out, const QString& theme, HubController& hub, AppModel& model) {
@@ -602,8 +668,18 @@ int main(int argc, char** argv) {
         const QString theme = QString::fromLatin1(name);
         Preferences::shared().set(QStringLiteral("theme"), theme);
         AppearanceState::shared().setTheme(theme);
-        if (only != QLatin1String("settings")) saved &= setupShots(out, theme, hub, window);
-        if (only != QLatin1String("setup")) saved &= settingsShots(out, theme, model, window);
+        if (only.isEmpty() || only == QLatin1String("setup")) saved &= setupShots(out, theme, hub, window);
+        if (only.isEmpty() || only == QLatin1String("settings")) saved &= settingsShots(out, theme, model, window);
+    }
+    // Only the reading aids, when asked for them alone.
+    if (only == QLatin1String("aids")) {
+        for (const char* name : {"light", "dark"}) {
+            const QString theme = QString::fromLatin1(name);
+            Preferences::shared().set(QStringLiteral("theme"), theme);
+            AppearanceState::shared().setTheme(theme);
+            saved &= aidsShots(hub, model, window, out, theme, finish(model.library().entry(sample.documents[3])));
+        }
+        return saved ? 0 : 1;
     }
     // Only the setup, when asked for it alone.
     if (only == QLatin1String("setup")) return saved ? 0 : 1;
