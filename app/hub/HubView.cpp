@@ -10,6 +10,7 @@
 #include "hub/HubMarginHost.h"
 #include "hub/HubModel.h"
 #include "hub/HubPaletteView.h"
+#include "hub/HubProjectPlace.h"
 #include "hub/HubSidebarHost.h"
 #include "hub/HubWindow.h"
 #include "hub/NoticeBanner.h"
@@ -66,6 +67,7 @@ HubView::HubView(HubModel& model, HubController& actions, QWidget* parent)
     companion->setWaiting(EmptyPane::companionWaiting());
     companionDrag = new WindowDragArea(companion);
     new HubReadingViews(model, actions, column->placeView(), companion, rail);
+    projects = new HubProjectPlace(model, actions, column->placeView(), this);
     chrome = new HubChrome(model, actions, this);
     drop = new DropHighlight(this);
     drop->hide();

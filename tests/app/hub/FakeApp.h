@@ -70,6 +70,16 @@ public:
     }
     void deleteChosen() override { calls << "deleteChosen"; }
     void endRenaming(bool commit) override { calls << QStringLiteral("endRenaming %1").arg(commit); }
+    void newFolderOnPage(const QUuid&, const std::optional<QUuid>& parent) override {
+        calls << QStringLiteral("newFolderOnPage %1").arg(name(parent));
+    }
+    void renameOnPage(const Project& project, const std::optional<ProjectFolder>& folder) override {
+        calls << QStringLiteral("renameOnPage %1 %2").arg(project.name, folder ? folder->name : "-");
+    }
+    void chooseFolderToLink(const QUuid&) override { calls << "chooseFolderToLink"; }
+    void locateFolder(const ProjectSource& source) override { calls << "locateFolder " + source.title; }
+    void unlinkFolder(const ProjectSource& source) override { calls << "unlinkFolder " + source.title; }
+    QString selectionShortcutLabel() const override { return QStringLiteral("Ctrl+Alt+R"); }
 
     // The application's commands that the palette lists, each written to `calls`.
     Commands commandList = [this] {

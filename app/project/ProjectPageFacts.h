@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Library/Projects/Project.h"
+#include "Library/Store/LibraryEntry.h"
+
+#include <QString>
+#include <QUuid>
+#include <optional>
+#include <vector>
+
+namespace lumera {
+
+// What the page of a project, or of one of its folders, shows around its rows: the trail,
+// the count line, the document offered to continue, and whether it holds anything at all.
+// Made afresh from the projects and the library whenever either changes; the filter plays
+// no part.
+struct ProjectPageFacts {
+    // The document offered to continue, and whether it resumes where the reader left off.
+    struct Next {
+        LibrarySummary document;
+        bool resume = false;
+        friend bool operator==(const Next&, const Next&) = default;
+    };
+
+    Project project;
+    std::optional<ProjectFolder> folder;
+    std::vector<ProjectFolder> folders;    // the page's folders
+    std::vector<LibrarySummary> documents; // the page's documents, in library order
+
+    // The page of `project`, or of its folder `folderID`; none when the folder is not the
+    // project's.
+    static std::optional<ProjectPageFacts> of(const Project& project,
+                                              const std::optional<QUuid>& folderID,
+                                              const std::vector<LibrarySummary>& library);
+
+    // The folder's name on a folder's page, else the project's.
+    QString title() const;
+    bool holdsAnything() const { return !folders.empty() || !documents.empty(); }
+    // The folders above the page's folder, from the top-level one down to its parent. The
+    // walk stops at an id it cannot find, and before it could hold more folders than the
+    // project has, so a damaged chain never loops.
+    std::vector<ProjectFolder> ancestors() const;
+    // "2 folders · 5 documents · 1 reading"; none when the page holds nothing.
+    std::optional<QString> countLine() const;
+    // The document in progress opened last, else the first unread one.
+    std::optional<Next> next() const;
+    // Whether a folder may be made here: never below the deepest level.
+    bool allowsNewFolder() const;
+};
+
+// "1 document", "3 documents".
+QString countLabel(qint64 count, const QString& one, const QString& many);
+
+// Whole minutes left of a document at 238 words a minute, halves away from zero.
+int minutesLeft(const LibrarySummary& document);
+
+} // namespace lumera

@@ -1,0 +1,131 @@
+#include "LibraryPageHost.h"
+#include "project/ProjectPageFacts.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumera;
+
+namespace {
+
+const Date day = Date::fromUnixSeconds(1'700'000'000);
+
+struct Shelf {
+    test::LibraryPageHost host;
+    Project alpha;
+    ProjectFolder one, two, three;
+
+    Shelf() {
+        alpha = host.store->createProject("Alpha", 0, day);
+        one = host.store->createFolder("One", alpha.id, std::nullopt, day);
+        two = host.store->createFolder("Two", alpha.id, one.id, day);
+        three = host.store->createFolder("Three", alpha.id, two.id, day);
+        host.reload();
+        alpha = host.project("Alpha");
+    }
+    ProjectPageFacts facts(const std::optional<QUuid>& folder = std::nullopt) {
+        alpha = host.project("Alpha");
+        return *ProjectPageFacts::of(alpha, folder, host.items);
+    }
+};
+
+TEST(ProjectPageFacts, TheTrailRunsFromTheTopFolderDownToTheParent) {
+    Shelf shelf;
+    EXPECT_TRUE(shelf.facts().ancestors().empty());
+    EXPECT_TRUE(shelf.facts(shelf.one.id).ancestors().empty());
+    const auto trail = shelf.facts(shelf.three.id).ancestors();
+    ASSERT_EQ(trail.size(), 2u);
+    EXPECT_EQ(trail[0].name, "One");
+    EXPECT_EQ(trail[1].name, "Two");
+    EXPECT_EQ(shelf.facts(shelf.three.id).title(), "Three");
+    EXPECT_EQ(shelf.facts().title(), "Alpha");
+}
+
+TEST(ProjectPageFacts, ABrokenOrLoopingChainOfParentsEndsTheTrail) {
+    Shelf shelf;
+    ProjectPageFacts facts = shelf.facts(shelf.three.id);
+    // Two made its own grandchild's child: the walk stops before it would repeat forever.
+    for (ProjectFolder& f : facts.project.folders)
+        if (f.id == shelf.one.id) f.parentID = shelf.three.id;
+    EXPECT_LE(facts.ancestors().size(), facts.project.folders.size());
+    for (ProjectFolder& f : facts.project.folders)
+        if (f.id == shelf.one.id) f.parentID = QUuid::createUuid();
+    EXPECT_EQ(facts.ancestors().size(), 2u);
+}
+
+TEST(ProjectPageFacts, AFolderOfAnotherProjectHasNoPage) {
+    Shelf shelf;
+    const Project beta = shelf.host.store->createProject("Beta", 1, day);
+    shelf.host.reload();
+    EXPECT_FALSE(ProjectPageFacts::of(shelf.host.project("Beta"), shelf.one.id, shelf.host.items));
+}
+
+TEST(ProjectPageFacts, TheCountLineNamesFoldersDocumentsAndThoseBeingRead) {
+    Shelf shelf;
+    EXPECT_EQ(*shelf.facts().countLine(), "1 folder · 0 documents");
+    EXPECT_FALSE(shelf.facts(shelf.three.id).countLine());
+    const QUuid first = shelf.host.addDocument("First", shelf.alpha.id);
+    shelf.host.addDocument("Second", shelf.alpha.id);
+    shelf.host.reload();
+    EXPECT_EQ(*shelf.facts().countLine(), "1 folder · 2 documents");
+    auto entry = shelf.host.store->loadEntry(first);
+    entry->position = 5;
+    shelf.host.store->save(*entry);
+    shelf.host.reload();
+    EXPECT_EQ(*shelf.facts().countLine(), "1 folder · 2 documents · 1 reading");
+    // A folder's documents are its own, not those above it.
+    EXPECT_EQ(*shelf.facts(shelf.one.id).countLine(), "1 folder · 0 documents");
+}
+
+TEST(ProjectPageFacts, TheOfferResumesTheLastOpenedElseTheFirstUnread) {
+    Shelf shelf;
+    EXPECT_FALSE(shelf.facts().next());
+    const QUuid a = shelf.host.addDocument("A", shelf.alpha.id);
+    const QUuid b = shelf.host.addDocument("B", shelf.alpha.id);
+    shelf.host.reload();
+    ASSERT_TRUE(shelf.facts().next());
+    EXPECT_FALSE(shelf.facts().next()->resume);
+    for (const auto& [id, daysLater] : {std::pair{a, 2.0}, std::pair{b, 1.0}}) {
+        auto entry = shelf.host.store->loadEntry(id);
+        entry->position = 3;
+        shelf.host.store->save(*entry);
+        shelf.host.store->noteOpened(id, Date::fromUnixSeconds(1'700'000'000 + daysLater * 86400));
+    }
+    shelf.host.reload();
+    const auto next = shelf.facts().next();
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(next->resume);
+    EXPECT_EQ(next->document.title, "A");
+}
+
+TEST(ProjectPageFacts, NoFolderIsMadeBelowTheThirdLevel) {
+    Shelf shelf;
+    EXPECT_TRUE(shelf.facts().allowsNewFolder());
+    EXPECT_TRUE(shelf.facts(shelf.one.id).allowsNewFolder());
+    EXPECT_TRUE(shelf.facts(shelf.two.id).allowsNewFolder());
+    EXPECT_FALSE(shelf.facts(shelf.three.id).allowsNewFolder());
+}
+
+TEST(ProjectPageFacts, MinutesLeftCountTheUnreadWordsAt238AMinute) {
+    struct Case {
+        int words;
+        int position;
+        int tokens;
+        int minutes;
+    };
+    for (const Case& c : {Case{356, 0, 100, 1}, Case{357, 0, 100, 2}, Case{2380, 0, 100, 10},
+                          Case{2380, 50, 100, 5}, Case{0, 0, 0, 0}}) {
+        LibrarySummary document;
+        document.wordCount = c.words;
+        document.position = c.position;
+        document.tokenCount = c.tokens;
+        EXPECT_EQ(minutesLeft(document), c.minutes) << c.words << " words at " << c.position;
+    }
+    LibrarySummary finished;
+    finished.wordCount = 5000;
+    finished.finishedAt = day;
+    EXPECT_EQ(minutesLeft(finished), 0);
+    EXPECT_EQ(countLabel(1, "file", "files"), "1 file");
+    EXPECT_EQ(countLabel(0, "file", "files"), "0 files");
+}
+
+} // namespace
