@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/ProjectPageView.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QUuid>
@@ -12,7 +14,6 @@ namespace lumera {
 class HubController;
 class HubModel;
 class HubProjectPageHost;
-class ProjectPageView;
 
 // Puts the project page over the centre column for a project place and for a folder place,
 // made fresh whenever the place names another project or folder, and gone on every other

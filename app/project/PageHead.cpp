@@ -145,10 +145,10 @@ void PageHead::setFacts(const ProjectPageFacts& next) {
 }
 
 // The column's other parts line up with the text, inside the title's bleed.
-QWidget* PageHead::inset(QWidget* widget, int above) {
+QWidget* PageHead::inset(QWidget* widget, int above, int side) {
     auto* holder = new QWidget(this);
     auto* line = new QHBoxLayout(holder);
-    line->setContentsMargins(PageTitle::bleed, above, PageTitle::bleed, 0);
+    line->setContentsMargins(side, above, side, 0);
     line->setSpacing(0);
     line->addWidget(widget);
     return holder;
@@ -168,6 +168,7 @@ void PageHead::build() {
     count = nullptr;
     onThisComputer = nullptr;
     field = nullptr;
+    fieldHolder = nullptr;
     QPointer<ProjectPageHost> to = host;
 
     if (facts.folder) {
@@ -197,7 +198,7 @@ void PageHead::build() {
         }
         line->addWidget(separator());
         line->addStretch(1);
-        trail = inset(steps, 0);
+        trail = inset(steps, 0, PageTitle::bleed);
         column->addWidget(trail);
     }
 
@@ -210,11 +211,11 @@ void PageHead::build() {
 
     if (const auto line = facts.countLine()) {
         count = new Label12(*line, Palette::muted, this);
-        column->addWidget(inset(count, 8));
+        column->addWidget(inset(count, 8, PageTitle::bleed));
     }
     if (!facts.folder && !facts.project.linkedFolders().empty() && host) {
         onThisComputer = new LinkedFolderRow(facts.project, *host, this);
-        column->addWidget(inset(onThisComputer, 12));
+        column->addWidget(inset(onThisComputer, 12, PageTitle::bleed));
     }
     followRenaming();
 }
@@ -225,16 +226,18 @@ void PageHead::followRenaming() {
         field = new PageNameField(facts.folder ? QStringLiteral("Folder") : QStringLiteral("Project"),
                                   titleStyle(), *host, renameTarget(), this);
         field->setFixedHeight(int(titleStyle().line));
+        // The field's text stands where the title's did; its fill reaches a little beyond.
+        fieldHolder = inset(field, 0, PageTitle::bleed - PageNameField::bleed);
         const int at = column->indexOf(titleView);
         titleView->hide();
-        column->insertWidget(at + 1, field);
-        field->show();
+        column->insertWidget(at + 1, fieldHolder);
+        fieldHolder->show();
     } else if (!renames && field) {
-        PageNameField* gone = field;
         field = nullptr;
-        column->removeWidget(gone);
-        gone->hide();
-        gone->deleteLater();
+        column->removeWidget(fieldHolder);
+        fieldHolder->hide();
+        fieldHolder->deleteLater();
+        fieldHolder = nullptr;
         titleView->show();
     }
 }

@@ -88,7 +88,7 @@ public:
 
 private:
     void build();
-    QWidget* inset(QWidget* widget, int above);
+    QWidget* inset(QWidget* widget, int above, int side);
 
     ProjectPageFacts facts;
     QPointer<ProjectPageHost> host;
@@ -96,6 +96,7 @@ private:
     QWidget* trail = nullptr;
     PageTitle* titleView = nullptr;
     QPointer<PageNameField> field;
+    QWidget* fieldHolder = nullptr;
     StyledLabel* count = nullptr;
     LinkedFolderRow* onThisComputer = nullptr;
 };

@@ -11,7 +11,6 @@ using namespace lumera;
 
 namespace {
 
-const Date day = Date::fromUnixSeconds(1'700'000'000);
 
 struct Drops {
     test::LibraryPageHost host;
@@ -20,8 +19,8 @@ struct Drops {
     ProjectFolder essays;
 
     Drops() {
-        alpha = host.store->createProject("Alpha", 0, day);
-        essays = host.store->createFolder("Essays", alpha.id, std::nullopt, day);
+        alpha = host.store->createProject("Alpha", 0, test::someDay);
+        essays = host.store->createFolder("Essays", alpha.id, std::nullopt, test::someDay);
         host.reload();
         QDir(disk.path()).mkdir("linked");
         for (const char* name : {"a.md", "b.md", "c.md"}) {

@@ -14,6 +14,9 @@
 
 namespace lumera::test {
 
+// The day every fixture of these tests is made on.
+inline const Date someDay = Date::fromUnixSeconds(1'700'000'000);
+
 class LibraryPageHost : public ProjectPageHost {
 public:
     QTemporaryDir folder;

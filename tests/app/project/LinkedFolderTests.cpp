@@ -14,7 +14,6 @@ using namespace lumera;
 
 namespace {
 
-const Date day = Date::fromUnixSeconds(1'700'000'000);
 
 QStringList titles(QMenu* menu) {
     QStringList all;
@@ -42,10 +41,13 @@ struct Linked {
     Project alpha;
 
     Linked() {
-        alpha = host.store->createProject("Alpha", 0, day);
+        alpha = host.store->createProject("Alpha", 0, test::someDay);
         for (const char* name : {"kept", "gone", "file"}) QDir(disk.path()).mkdir(name);
+        // A day apart, so the project keeps them in this order.
+        int later = 0;
         for (const char* name : {"kept", "gone", "file"})
-            host.store->addFolder(FolderSource{disk.filePath(name), 3}, alpha.id, day);
+            host.store->addFolder(FolderSource{disk.filePath(name), 3}, alpha.id,
+                                  Date::fromUnixSeconds(1'700'000'000 + 86400 * ++later));
         host.reload();
         alpha = host.project("Alpha");
     }
@@ -91,7 +93,8 @@ TEST(LinkedFolder, UnlinkRemovesTheChipAtOnceAndTheOthersKeepTheirPlaces) {
     LinkedFolderRow row(linked.alpha, linked.host);
     auto chips = linked.checkedChips(row);
     LinkedFolder* last = chips[2];
-    std::unique_ptr<QMenu> menu(chips[1]->menu());
+    // The menu goes with its chip.
+    QMenu* menu = chips[1]->menu();
     menu->actions().last()->trigger();
     EXPECT_EQ(linked.host.calls.last(), "unlink gone");
     ASSERT_EQ(linked.host.project("Alpha").linkedFolders().size(), 2u);

@@ -7,7 +7,6 @@ using namespace lumera;
 
 namespace {
 
-const Date day = Date::fromUnixSeconds(1'700'000'000);
 
 struct Shelf {
     test::LibraryPageHost host;
@@ -15,10 +14,10 @@ struct Shelf {
     ProjectFolder one, two, three;
 
     Shelf() {
-        alpha = host.store->createProject("Alpha", 0, day);
-        one = host.store->createFolder("One", alpha.id, std::nullopt, day);
-        two = host.store->createFolder("Two", alpha.id, one.id, day);
-        three = host.store->createFolder("Three", alpha.id, two.id, day);
+        alpha = host.store->createProject("Alpha", 0, test::someDay);
+        one = host.store->createFolder("One", alpha.id, std::nullopt, test::someDay);
+        two = host.store->createFolder("Two", alpha.id, one.id, test::someDay);
+        three = host.store->createFolder("Three", alpha.id, two.id, test::someDay);
         host.reload();
         alpha = host.project("Alpha");
     }
@@ -54,7 +53,7 @@ TEST(ProjectPageFacts, ABrokenOrLoopingChainOfParentsEndsTheTrail) {
 
 TEST(ProjectPageFacts, AFolderOfAnotherProjectHasNoPage) {
     Shelf shelf;
-    const Project beta = shelf.host.store->createProject("Beta", 1, day);
+    const Project beta = shelf.host.store->createProject("Beta", 1, test::someDay);
     shelf.host.reload();
     EXPECT_FALSE(ProjectPageFacts::of(shelf.host.project("Beta"), shelf.one.id, shelf.host.items));
 }
@@ -87,8 +86,8 @@ TEST(ProjectPageFacts, TheOfferResumesTheLastOpenedElseTheFirstUnread) {
     for (const auto& [id, daysLater] : {std::pair{a, 2.0}, std::pair{b, 1.0}}) {
         auto entry = shelf.host.store->loadEntry(id);
         entry->position = 3;
+        entry->lastOpenedAt = Date::fromUnixSeconds(1'700'000'000 + daysLater * 86400);
         shelf.host.store->save(*entry);
-        shelf.host.store->noteOpened(id, Date::fromUnixSeconds(1'700'000'000 + daysLater * 86400));
     }
     shelf.host.reload();
     const auto next = shelf.facts().next();
@@ -122,7 +121,7 @@ TEST(ProjectPageFacts, MinutesLeftCountTheUnreadWordsAt238AMinute) {
     }
     LibrarySummary finished;
     finished.wordCount = 5000;
-    finished.finishedAt = day;
+    finished.finishedAt = test::someDay;
     EXPECT_EQ(minutesLeft(finished), 0);
     EXPECT_EQ(countLabel(1, "file", "files"), "1 file");
     EXPECT_EQ(countLabel(0, "file", "files"), "0 files");

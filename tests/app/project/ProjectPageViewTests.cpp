@@ -19,7 +19,6 @@ using namespace lumera;
 
 namespace {
 
-const Date day = Date::fromUnixSeconds(1'700'000'000);
 
 struct Page {
     test::LibraryPageHost host;
@@ -28,10 +27,10 @@ struct Page {
     std::unique_ptr<ProjectPageView> view;
 
     Page() {
-        alpha = host.store->createProject("Alpha", 0, day);
-        one = host.store->createFolder("One", alpha.id, std::nullopt, day);
-        two = host.store->createFolder("Two", alpha.id, one.id, day);
-        three = host.store->createFolder("Three", alpha.id, two.id, day);
+        alpha = host.store->createProject("Alpha", 0, test::someDay);
+        one = host.store->createFolder("One", alpha.id, std::nullopt, test::someDay);
+        two = host.store->createFolder("Two", alpha.id, one.id, test::someDay);
+        three = host.store->createFolder("Three", alpha.id, two.id, test::someDay);
         host.reload();
     }
     ProjectPageView& show(const std::optional<QUuid>& folder = std::nullopt) {
@@ -52,7 +51,9 @@ TEST(ProjectPageView, AnEmptyFolderShowsTheEmptyPageWithItsButtons) {
         bool link;
         bool newFolder;
     };
-    for (const Case& c : {Case{page.two.id, "Empty folder", "Drag documents here, or drop files", false, true},
+    const ProjectFolder four = page.host.store->createFolder("Four", page.alpha.id, page.one.id, test::someDay);
+    page.host.reload();
+    for (const Case& c : {Case{four.id, "Empty folder", "Drag documents here, or drop files", false, true},
                           Case{page.three.id, "Empty folder", "Drag documents here, or drop files", false, false}}) {
         ProjectPageView& view = page.show(c.folder);
         ASSERT_TRUE(view.emptyPage());
@@ -68,7 +69,7 @@ TEST(ProjectPageView, AnEmptyFolderShowsTheEmptyPageWithItsButtons) {
 
 TEST(ProjectPageView, AnEmptyProjectNamesTheShortcutAndOffersToLinkAFolder) {
     test::LibraryPageHost host;
-    const Project empty = host.store->createProject("Empty", 0, day);
+    const Project empty = host.store->createProject("Empty", 0, test::someDay);
     host.reload();
     ProjectPageView view(host, empty.id, std::nullopt);
     ASSERT_TRUE(view.emptyPage());
@@ -117,7 +118,7 @@ TEST(ProjectPageView, TheFirstDocumentReplacesTheEmptyPageWithTheToolsAndTheOffe
 TEST(ProjectPageView, TheTrailLeadsBackUpAndOnlyTheProjectPageShowsLinkedFolders) {
     Page page;
     QTemporaryDir disk;
-    page.host.store->addFolder(FolderSource{disk.path(), 2}, page.alpha.id, day);
+    page.host.store->addFolder(FolderSource{disk.path(), 2}, page.alpha.id, test::someDay);
     page.host.reload();
     ProjectPageView& deep = page.show(page.three.id);
     const auto crumbs = deep.head()->crumbs();

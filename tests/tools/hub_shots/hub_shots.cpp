@@ -18,6 +18,8 @@
 #include "margin/MarginModel.h"
 #include "margin/MarginThreads.h"
 #include "panes/HubBookOverview.h"
+#include "project/DropVeil.h"
+#include "project/ProjectPageView.h"
 #include "shell/AppDelegate.h"
 #include "imports/ImportModel.h"
 #include "shell/LibraryModel.h"
@@ -484,6 +486,45 @@ bool setupShots(const QString& out, const QString& theme, HubController& hub, QW
     return saved;
 }
 
+// The project page: a project with folders, documents and a linked folder, a folder's page,
+// an empty project, and the veil of a drag over the page, light and dark.
+bool projectShots(const QString& out, HubController& hub, AppModel& model, const Sample& sample) {
+    finish(model.linkFolder(fixtures + "/import", sample.reading));
+    std::optional<QUuid> empty, speeches;
+    for (const Project& project : model.projects()) {
+        if (project.name == QLatin1String("Thesis")) empty = project.id;
+        for (const ProjectFolder& folder : project.folders)
+            if (folder.name == QLatin1String("Speeches")) speeches = folder.id;
+    }
+    QWidget* window = hub.window();
+    bool saved = true;
+    for (const char* name : {"light", "dark"}) {
+        const QString theme = QString::fromLatin1(name);
+        Preferences::shared().set(QStringLiteral("theme"), theme);
+        AppearanceState::shared().setTheme(theme);
+        hub.model().go(HubPlace::project(sample.reading));
+        wait(900);
+        saved &= save(out, "project-" + theme);
+        if (auto* page = window->findChild<ProjectPageView*>()) {
+            page->veil()->setShown(true);
+            wait(400);
+            saved &= save(out, "project-veil-" + theme);
+            page->veil()->setShown(false);
+        }
+        if (speeches) {
+            hub.model().go(HubPlace::folder(*speeches, sample.reading));
+            wait(700);
+            saved &= save(out, "project-folder-" + theme);
+        }
+        if (empty) {
+            hub.model().go(HubPlace::project(*empty));
+            wait(700);
+            saved &= save(out, "project-empty-" + theme);
+        }
+    }
+    return saved;
+}
+
 } // namespace
 
 
@@ -555,7 +596,7 @@ bool marginShot(HubController& hub, AppModel& model, QWidget* window, const QStr
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     if (argc != 2 && argc != 3) {
-        std::cerr << "usage: hub_shots DIR [settings|setup]\n";
+        std::cerr << "usage: hub_shots DIR [settings|setup|project]\n";
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
@@ -583,6 +624,9 @@ int main(int argc, char** argv) {
     QWidget* window = hub.hubWindow();
     window->setGeometry(QGuiApplication::primaryScreen()->geometry());
     hub.bringForward();
+    // Only the project page, when asked for it alone.
+    if (argc == 3 && QString::fromLocal8Bit(argv[2]) == QLatin1String("project"))
+        return projectShots(out, hub, model, sample) ? 0 : 1;
 
     bool saved = true;
     const QString only = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
