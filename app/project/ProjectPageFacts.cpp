@@ -23,6 +23,11 @@ const ProjectFolder* folderWithID(const Project& project, const QUuid& id) {
     return found == project.folders.end() ? nullptr : &*found;
 }
 
+// "1 document", "3 documents".
+QString counted(qint64 count, const QString& one, const QString& many) {
+    return count == 1 ? QStringLiteral("1 ") + one : QString::number(count) + QLatin1Char(' ') + many;
+}
+
 } // namespace
 
 std::optional<ProjectPageFacts> ProjectPageFacts::of(const Project& project,
@@ -62,8 +67,8 @@ std::optional<QString> ProjectPageFacts::countLine() const {
     if (!holdsAnything()) return std::nullopt;
     QStringList parts;
     if (!folders.empty())
-        parts << countLabel(qint64(folders.size()), QStringLiteral("folder"), QStringLiteral("folders"));
-    parts << countLabel(qint64(documents.size()), QStringLiteral("document"), QStringLiteral("documents"));
+        parts << counted(qint64(folders.size()), QStringLiteral("folder"), QStringLiteral("folders"));
+    parts << counted(qint64(documents.size()), QStringLiteral("document"), QStringLiteral("documents"));
     const auto reading = std::count_if(documents.begin(), documents.end(), [](const auto& d) {
         return !d.finishedAt && d.position > 0;
     });
@@ -85,10 +90,6 @@ std::optional<ProjectPageFacts::Next> ProjectPageFacts::next() const {
 
 bool ProjectPageFacts::allowsNewFolder() const {
     return !folder || project.depth(folder->id) < ProjectFolder::deepest;
-}
-
-QString countLabel(qint64 count, const QString& one, const QString& many) {
-    return count == 1 ? QStringLiteral("1 ") + one : QString::number(count) + QLatin1Char(' ') + many;
 }
 
 int minutesLeft(const LibrarySummary& document) {

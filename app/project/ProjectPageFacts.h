@@ -48,9 +48,6 @@ struct ProjectPageFacts {
     bool allowsNewFolder() const;
 };
 
-// "1 document", "3 documents".
-QString countLabel(qint64 count, const QString& one, const QString& many);
-
 // Whole minutes left of a document at 238 words a minute, halves away from zero.
 int minutesLeft(const LibrarySummary& document);
 

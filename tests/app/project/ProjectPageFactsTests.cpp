@@ -123,8 +123,6 @@ TEST(ProjectPageFacts, MinutesLeftCountTheUnreadWordsAt238AMinute) {
     finished.wordCount = 5000;
     finished.finishedAt = test::someDay;
     EXPECT_EQ(minutesLeft(finished), 0);
-    EXPECT_EQ(countLabel(1, "file", "files"), "1 file");
-    EXPECT_EQ(countLabel(0, "file", "files"), "0 files");
 }
 
 } // namespace
