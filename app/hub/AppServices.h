@@ -5,7 +5,7 @@
 #include "Library/Projects/Project.h"
 #include "Model/SourceRef.h"
 #include "hub/HubPlace.h"
-#include "hub/ProjectListing.h"
+#include "project/ProjectListing.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -53,6 +53,12 @@ public:
     virtual void openSummary(const LibrarySummary& row) = 0;
     virtual void deleteChosen() = 0;
     virtual void endRenaming(bool commit) = 0;
+    // The page's chosen rows: moved, marked read (or unread when all are read).
+    virtual void moveChosen(const QUuid& project, const std::optional<QUuid>& folder) = 0;
+    virtual bool anyChosenUnread() const = 0;
+    virtual void toggleChosenRead() = 0;
+    // The inline rename of a folder, or of the project with none, on its page.
+    virtual void renameOnPage(const Project& project, const std::optional<ProjectFolder>& folder) = 0;
 
     // The application's commands, which the palette lists beside its own rows.
     virtual const Commands& commands() const = 0;

@@ -38,6 +38,10 @@ public:
     void open(const QUuid& row) override;
     void openSummary(const LibrarySummary& row) override;
     void deleteChosen() override;
+    void moveChosen(const QUuid& project, const std::optional<QUuid>& folder) override;
+    bool anyChosenUnread() const override;
+    void toggleChosenRead() override;
+    void renameOnPage(const Project& project, const std::optional<ProjectFolder>& folder) override;
     void endRenaming(bool commit) override;
 
     const Commands& commands() const override { return commands_; }

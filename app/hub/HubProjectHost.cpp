@@ -1,0 +1,115 @@
+#include "hub/HubProjectHost.h"
+
+#include "hub/HubBarMenu.h"
+#include "hub/HubController.h"
+#include "hub/HubMenus.h"
+#include "hub/HubModel.h"
+
+namespace lumera {
+
+namespace {
+
+const std::vector<Project> noProjects;
+
+} // namespace
+
+HubProjectHost::HubProjectHost(HubModel& model, HubController& actions, QObject* parent)
+    : ProjectPageHost(parent), model(model), actions(actions), lastFilter(model.pageFilter()) {
+    for (auto signal : {&HubController::projectsChanged, &HubController::libraryChanged})
+        connect(&actions, signal, this, &ProjectPageHost::listingChanged);
+    for (auto signal : {&HubModel::placeChanged, &HubModel::sortChanged})
+        connect(&model, signal, this, &ProjectPageHost::listingChanged);
+    connect(&model, &HubModel::renamingChanged, this, &ProjectPageHost::pageChanged);
+    connect(&model, &HubModel::pageChanged, this, [this] {
+        // The filter is one of the listing's inputs; the choice and the question are not.
+        if (this->model.pageFilter() != lastFilter) {
+            lastFilter = this->model.pageFilter();
+            emit listingChanged();
+        }
+        emit pageChanged();
+    });
+}
+
+std::optional<ProjectListing> HubProjectHost::listing() const {
+    AppServices* app = actions.app();
+    return app ? app->listing(model.place()) : std::nullopt;
+}
+
+const std::vector<Project>& HubProjectHost::projects() const {
+    return actions.app() ? actions.app()->projects() : noProjects;
+}
+
+const PageChoice& HubProjectHost::pageChoice() const { return model.pageChoice(); }
+void HubProjectHost::setPageChoice(const PageChoice& choice) { model.setPageChoice(choice); }
+bool HubProjectHost::confirmingDelete() const { return model.confirmingDelete(); }
+void HubProjectHost::setConfirmingDelete(bool confirming) { model.setConfirmingDelete(confirming); }
+QString HubProjectHost::pageFilter() const { return model.pageFilter(); }
+void HubProjectHost::setPageFilter(const QString& filter) { model.setPageFilter(filter); }
+LibrarySort HubProjectHost::sort() const { return model.sort(); }
+void HubProjectHost::setSort(LibrarySort sort) { model.setSort(sort); }
+
+std::optional<QUuid> HubProjectHost::folderRenamedOnPage() const {
+    const auto& renaming = model.renaming();
+    if (!renaming || !model.renamesOnPage() || renaming->kind != HubModel::Renaming::Kind::folder)
+        return std::nullopt;
+    return renaming->id;
+}
+
+void HubProjectHost::setShownRows(const std::optional<std::vector<QUuid>>& rows) {
+    model.setShownRows(rows);
+}
+void HubProjectHost::setQuestionShown(bool shown) { model.setQuestionShown(shown); }
+
+void HubProjectHost::open(const QUuid& row) {
+    if (AppServices* app = actions.app()) app->open(row);
+}
+void HubProjectHost::openSummary(const LibrarySummary& document) {
+    if (AppServices* app = actions.app()) app->openSummary(document);
+}
+void HubProjectHost::setRead(const QUuid& document, bool read) {
+    if (AppServices* app = actions.app()) app->setRead(document, read);
+}
+void HubProjectHost::moveDocument(const QUuid& document, const QUuid& project,
+                                  const std::optional<QUuid>& folder) {
+    if (AppServices* app = actions.app()) app->move(document, project, folder);
+}
+void HubProjectHost::moveFolder(const QUuid& folder, const QUuid& project,
+                                const std::optional<QUuid>& parent) {
+    if (AppServices* app = actions.app()) app->moveFolder(folder, project, parent);
+}
+void HubProjectHost::newFolder(const QUuid& project, const std::optional<QUuid>& parent) {
+    if (AppServices* app = actions.app()) app->newFolder(project, parent);
+}
+void HubProjectHost::chooseFilesToAdd(const QUuid& project, const std::optional<QUuid>& folder) {
+    if (AppServices* app = actions.app()) app->chooseFilesToAdd(project, folder);
+}
+void HubProjectHost::renameOnPage(const Project& project, const std::optional<ProjectFolder>& folder) {
+    if (AppServices* app = actions.app()) app->renameOnPage(project, folder);
+}
+void HubProjectHost::askToForget(const LibrarySummary& document) {
+    HubDocumentMenu{document, model, actions}.askToForget();
+}
+
+bool HubProjectHost::anyChosenUnread() const {
+    return actions.app() && actions.app()->anyChosenUnread();
+}
+void HubProjectHost::toggleChosenRead() {
+    if (AppServices* app = actions.app()) app->toggleChosenRead();
+}
+void HubProjectHost::moveChosen(const QUuid& project, const std::optional<QUuid>& folder) {
+    if (AppServices* app = actions.app()) app->moveChosen(project, folder);
+}
+void HubProjectHost::deleteChosen() {
+    if (AppServices* app = actions.app()) app->deleteChosen();
+}
+
+QMenu* HubProjectHost::emptyMenu(QWidget* parent) { return new HubMenu(parent); }
+
+void HubProjectHost::fillMoveMenu(QMenu& menu, const std::optional<Here>& here,
+                                  const QSet<QUuid>& skip, qint64 depth, Move move) {
+    std::optional<HubMoveMenu::Here> at;
+    if (here) at = HubMoveMenu::Here{here->project, here->folder};
+    HubMoveMenu{projects(), at, skip, depth, std::move(move)}.fill(menu);
+}
+
+} // namespace lumera
