@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include "project/PageRowsPane.h"
+
 #include <QPointer>
 
 class QWidget;
@@ -10,7 +12,7 @@ namespace lumera {
 class HubController;
 class HubModel;
 class HubProjectHost;
-class PageRowsPane;
+
 
 // Puts the project page in the centre column on a project or folder place, made afresh for
 // each such place and gone on every other. Until it is on screen the page's keys find no
