@@ -25,6 +25,9 @@
 #include "reader/GuideState.h"
 #include "reader/ReadAloud.h"
 #include "reader/ReaderSession.h"
+#include "project/PageChoiceBar.h"
+#include "project/PageRowsPane.h"
+#include "project/PageRowsView.h"
 #include "sidebar/HubSidebar.h"
 #include "sidebar/SidebarTreeModel.h"
 #include "sidebar/SidebarTreeView.h"
@@ -425,6 +428,32 @@ bool sidebarShots(const QString& out, const QString& theme, HubController& hub, 
     return saved;
 }
 
+// The project page: three rows chosen with the pointer (a click, a Shift-click and a
+// Control-click) and the choice bar over them, then the bar asking before it deletes.
+bool projectShots(const QString& out, const QString& theme, HubController& hub, const Sample& sample) {
+    hub.model().go(HubPlace::project(sample.reading));
+    wait(700);
+    QWidget* window = hub.window();
+    auto* pane = window ? window->findChild<PageRowsPane*>() : nullptr;
+    if (!pane) return false;
+    PageRowList* list = pane->rows()->list();
+    const auto at = [list](int row) { return list->visualRect(list->model()->index(row, 0)).center(); };
+    if (list->model()->rowCount() < 5) return false;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ShiftModifier, at(2));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, at(4));
+    QTest::mouseMove(list->viewport(), at(4));
+    wait(500);
+    bool saved = save(out, "project-choice-" + theme);
+    hub.model().setConfirmingDelete(true);
+    wait(500);
+    saved &= save(out, "project-delete-" + theme);
+    hub.model().setConfirmingDelete(false);
+    hub.model().setPageChoice(PageChoice());
+    wait(300);
+    return saved;
+}
+
 // The settings place on each of its tabs, the font list open, a shortcut being recorded,
 // and the agents tab before and after Claude Code is connected.
 bool settingsShots(const QString& out, const QString& theme, AppModel& model, QWidget* window) {
@@ -555,7 +584,7 @@ bool marginShot(HubController& hub, AppModel& model, QWidget* window, const QStr
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     if (argc != 2 && argc != 3) {
-        std::cerr << "usage: hub_shots DIR [settings|setup]\n";
+        std::cerr << "usage: hub_shots DIR [settings|setup|project]\n";
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
@@ -586,6 +615,16 @@ int main(int argc, char** argv) {
 
     bool saved = true;
     const QString only = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
+    // Only the project page, when asked for it alone.
+    if (only == QLatin1String("project")) {
+        for (const char* name : {"light", "dark"}) {
+            const QString theme = QString::fromLatin1(name);
+            Preferences::shared().set(QStringLiteral("theme"), theme);
+            AppearanceState::shared().setTheme(theme);
+            saved &= projectShots(out, theme, hub, sample);
+        }
+        return saved ? 0 : 1;
+    }
     for (const char* name : {"light", "dark"}) {
         const QString theme = QString::fromLatin1(name);
         Preferences::shared().set(QStringLiteral("theme"), theme);
