@@ -1,4 +1,5 @@
 #include "hub/HubView.h"
+#include "hub/HubProjectViews.h"
 #include "hub/HubReadingViews.h"
 
 #include "Library/Projects/SidebarTree.h"
@@ -10,7 +11,6 @@
 #include "hub/HubMarginHost.h"
 #include "hub/HubModel.h"
 #include "hub/HubPaletteView.h"
-#include "hub/HubProjectPlace.h"
 #include "hub/HubSidebarHost.h"
 #include "hub/HubWindow.h"
 #include "hub/NoticeBanner.h"
@@ -67,7 +67,7 @@ HubView::HubView(HubModel& model, HubController& actions, QWidget* parent)
     companion->setWaiting(EmptyPane::companionWaiting());
     companionDrag = new WindowDragArea(companion);
     new HubReadingViews(model, actions, column->placeView(), companion, rail);
-    projects = new HubProjectPlace(model, actions, column->placeView(), this);
+    projects = new HubProjectViews(model, actions, column->placeView(), this);
     chrome = new HubChrome(model, actions, this);
     drop = new DropHighlight(this);
     drop->hide();

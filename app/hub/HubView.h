@@ -21,7 +21,7 @@ class HubChrome;
 class HubColumn;
 class HubController;
 class HubModel;
-class HubProjectPlace;
+class HubProjectViews;
 class HubSheetBar;
 class HubSidebar;
 class HubSidebarHost;
@@ -54,7 +54,7 @@ public:
     QWidget* centreColumn() const;
     QWidget* companionColumn() const;
     // The project page of project and folder places.
-    HubProjectPlace* projectPlace() const { return projects; }
+    HubProjectViews* projectViews() const { return projects; }
     // The application's card of what a capture or highlight did, drawn in the window's top
     // layer, under the palette: at the bottom trailing corner, 12 in from both edges, sized
     // by its own size hint. Shown and hidden by its owner; placed again by placeCard().
@@ -99,7 +99,7 @@ private:
     QPointer<HubPaletteView> palette;
     QPointer<QWidget> card;
     HubAlertsView* alerts = nullptr;
-    HubProjectPlace* projects = nullptr;
+    HubProjectViews* projects = nullptr;
     Look laidOut;
     HubLayout::Columns shownColumns;
     QPointer<QVariantAnimation> moving;

@@ -127,7 +127,7 @@ PageTools::PageTools(const ProjectPageFacts& facts, ProjectPageHost& host, QWidg
     });
     // Typed text goes to the host as it is; the listing trims it.
     connect(filter, &QLineEdit::textEdited, this, [to](const QString& text) {
-        if (to) to->setFilter(text);
+        if (to) to->setPageFilter(text);
     });
     connect(sort, &Pressable::clicked, this, [this] {
         QMenu* menu = sortMenu();
@@ -147,25 +147,22 @@ void PageTools::setFacts(const ProjectPageFacts& next) {
 
 void PageTools::followOrder() {
     if (!host) return;
-    if (filter->text() != host->filter()) filter->setText(host->filter());
-    const QStringList titles = host->sortTitles();
-    const int at = host->sortIndex();
-    sort->setTitle(at >= 0 && at < titles.size() ? titles[at] : QString());
+    if (filter->text() != host->pageFilter()) filter->setText(host->pageFilter());
+    sort->setTitle(host->sort().menuTitle());
     sort->resize(sort->sizeHint());
 }
 
 QMenu* PageTools::sortMenu() {
     if (!host) return nullptr;
     QMenu* menu = host->emptyMenu(this);
-    const QStringList titles = host->sortTitles();
     QPointer<ProjectPageHost> to = host;
-    for (int i = 0; i < titles.size(); ++i) {
-        QAction* item = menu->addAction(titles[i]);
+    for (const auto order : LibrarySort::allCases) {
+        QAction* item = menu->addAction(LibrarySort(order).menuTitle());
         item->setCheckable(true);
-        item->setChecked(i == host->sortIndex());
+        item->setChecked(host->sort() == LibrarySort(order));
         // Only an item turning on acts: the current order's item changes nothing.
-        connect(item, &QAction::toggled, menu, [to, i](bool on) {
-            if (on && to) to->setSortIndex(i);
+        connect(item, &QAction::toggled, menu, [to, order](bool on) {
+            if (on && to) to->setSort(LibrarySort(order));
         });
     }
     return menu;
@@ -176,7 +173,7 @@ bool PageTools::eventFilter(QObject* watched, QEvent* event) {
     if (watched == filter && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         filter->clear();
-        if (host) host->setFilter(QString());
+        if (host) host->setPageFilter(QString());
         return true;
     }
     // The window's keys would take Escape before the field sees it.

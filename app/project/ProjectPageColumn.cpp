@@ -15,7 +15,8 @@ namespace lumera {
 
 namespace {
 
-void setOpacity(QWidget* widget, double opacity) {
+// A part on its way in shows from the start of its fade; one on its way out until the end.
+void setOpacity(QWidget* widget, double opacity, bool wanted) {
     if (!widget) return;
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
     if (!effect) {
@@ -25,7 +26,7 @@ void setOpacity(QWidget* widget, double opacity) {
     effect->setOpacity(opacity);
     // A whole part draws without the effect's extra pass.
     effect->setEnabled(opacity < 1);
-    widget->setVisible(opacity > 0);
+    widget->setVisible(wanted || opacity > 0);
 }
 
 } // namespace
@@ -55,7 +56,7 @@ void ProjectPageColumn::show(const ProjectPageFacts& facts) {
             next_ = new PageContinue(*next, left, this);
             QPointer<ProjectPageHost> to = host;
             connect(next_, &PageContinue::clicked, this, [this, to] {
-                if (to && next_) to->openDocument(next_->next().document);
+                if (to && next_) to->openSummary(next_->next().document);
             });
             next_->QWidget::show();
         } else {
@@ -86,7 +87,7 @@ void ProjectPageColumn::show(const ProjectPageFacts& facts) {
             empty_->QWidget::show();
         }
     }
-    setBarShare(barShare);
+    setBarShare(barShare, barIsWanted);
     place();
 }
 
@@ -104,15 +105,16 @@ void ProjectPageColumn::setBar(QWidget* view) {
     delete bar;
     bar = view;
     if (bar) bar->setParent(slot_);
-    setBarShare(barShare);
+    setBarShare(barShare, barIsWanted);
     place();
 }
 
-void ProjectPageColumn::setBarShare(double share) {
+void ProjectPageColumn::setBarShare(double share, bool barWanted) {
     barShare = share;
+    barIsWanted = barWanted;
     // Without a bar to show the tools stay.
-    setOpacity(tools_, bar ? 1 - share : 1);
-    setOpacity(bar, bar ? share : 0);
+    setOpacity(tools_, bar ? 1 - share : 1, !bar || !barWanted);
+    setOpacity(bar, bar ? share : 0, bar && barWanted);
 }
 
 void ProjectPageColumn::setViewHeight(int height) {

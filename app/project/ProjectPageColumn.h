@@ -25,8 +25,9 @@ public:
     void show(const ProjectPageFacts& facts);
     void setRows(QWidget* rows);
     void setBar(QWidget* bar);
-    // The tools and the bar cross-fade in their slot: 0 shows the tools, 1 the bar.
-    void setBarShare(double share);
+    // The tools and the bar cross-fade in their slot: 0 shows the tools, 1 the bar; the
+    // one wanted shows from the start of the fade.
+    void setBarShare(double share, bool barWanted);
     // The visible height of the page, which the column fills at least.
     void setViewHeight(int height);
     // The height the parts take at `width`.
@@ -68,6 +69,7 @@ private:
     bool holds = false;
     int viewHeight = 0;
     double barShare = 0;
+    bool barIsWanted = false;
 };
 
 } // namespace lumera

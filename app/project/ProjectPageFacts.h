@@ -2,6 +2,7 @@
 
 #include "Library/Projects/Project.h"
 #include "Library/Store/LibraryEntry.h"
+#include "project/ProjectListing.h"
 
 #include <QString>
 #include <QUuid>
@@ -12,8 +13,7 @@ namespace lumera {
 
 // What the page of a project, or of one of its folders, shows around its rows: the trail,
 // the count line, the document offered to continue, and whether it holds anything at all.
-// Made afresh from the projects and the library whenever either changes; the filter plays
-// no part.
+// Taken from the page's listing whenever it changes; the filter plays no part.
 struct ProjectPageFacts {
     // The document offered to continue, and whether it resumes where the reader left off.
     struct Next {
@@ -24,9 +24,10 @@ struct ProjectPageFacts {
 
     Project project;
     std::optional<ProjectFolder> folder;
-    std::vector<ProjectFolder> folders;    // the page's folders
-    std::vector<LibrarySummary> documents; // the page's documents, in library order
+    std::vector<ProjectFolder> folders;    // the page's folders, whatever the filter
+    std::vector<LibrarySummary> documents; // the page's documents, whatever the filter
 
+    static ProjectPageFacts from(const ProjectListing& listing);
     // The page of `project`, or of its folder `folderID`; none when the folder is not the
     // project's.
     static std::optional<ProjectPageFacts> of(const Project& project,
@@ -36,16 +37,19 @@ struct ProjectPageFacts {
     // The folder's name on a folder's page, else the project's.
     QString title() const;
     bool holdsAnything() const { return !folders.empty() || !documents.empty(); }
-    // The folders above the page's folder, from the top-level one down to its parent. The
-    // walk stops at an id it cannot find, and before it could hold more folders than the
-    // project has, so a damaged chain never loops.
-    std::vector<ProjectFolder> ancestors() const;
+    // The folders above the page's folder, from the top-level one down to its parent.
+    const std::vector<ProjectFolder>& ancestors() const { return trail; }
     // "2 folders · 5 documents · 1 reading"; none when the page holds nothing.
-    std::optional<QString> countLine() const;
+    const std::optional<QString>& countLine() const { return line; }
     // The document in progress opened last, else the first unread one.
-    std::optional<Next> next() const;
+    const std::optional<Next>& next() const { return offer; }
     // Whether a folder may be made here: never below the deepest level.
     bool allowsNewFolder() const;
+
+private:
+    std::vector<ProjectFolder> trail;
+    std::optional<QString> line;
+    std::optional<Next> offer;
 };
 
 // Whole minutes left of a document at 238 words a minute, halves away from zero.

@@ -3,6 +3,8 @@
 #include "project/DropVeil.h"
 #include "project/FolderDrop.h"
 #include "project/PageHead.h"
+#include "project/PageNameField.h"
+#include "project/PageRowDelegate.h"
 #include "project/PageTools.h"
 #include "project/ProjectPageColumn.h"
 #include "project/ProjectPageHost.h"
@@ -11,6 +13,7 @@
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QScrollBar>
+#include "style/TextStyle.h"
 
 namespace lumera {
 
@@ -33,15 +36,17 @@ ProjectPageView::ProjectPageView(ProjectPageHost& host, const QUuid& project,
     dropVeil = new DropVeil(this);
 
     connect(column, &ProjectPageColumn::backgroundClicked, this, [this] {
-        if (this->host) this->host->clearChoice();
+        if (this->host) this->host->setPageChoice(PageChoice());
     });
-    connect(&host, &ProjectPageHost::listChanged, this, &ProjectPageView::refresh);
-    connect(&host, &ProjectPageHost::orderChanged, this, [this] {
+    connect(&host, &ProjectPageHost::listingChanged, this, [this] {
+        refresh();
         if (PageTools* shownTools = tools()) shownTools->followOrder();
+        followFolderRename();
     });
-    connect(&host, &ProjectPageHost::choiceChanged, this, [this] { followChoice(true); });
-    connect(&host, &ProjectPageHost::renamingChanged, this, [this] {
+    connect(&host, &ProjectPageHost::pageChanged, this, [this] {
+        followChoice(true);
         if (PageHead* shownHead = head()) shownHead->followRenaming();
+        followFolderRename();
     });
     refresh();
     followChoice(false);
@@ -60,19 +65,50 @@ EmptyPage* ProjectPageView::emptyPage() const { return column->emptyPage(); }
 
 void ProjectPageView::refresh() {
     if (!host) return;
-    std::optional<ProjectPageFacts> facts;
-    for (const Project& each : host->projects())
-        if (each.id == project) facts = ProjectPageFacts::of(each, folder, host->libraryItems());
-    // A project or folder that is gone leaves the page as it was until the hub moves on.
-    if (!facts) return;
-    shown = facts;
+    const auto listing = host->listing();
+    // A project or folder that is gone, or a listing of another place, leaves the page as
+    // it was until the hub moves on.
+    if (!listing || listing->project.id != project ||
+        (listing->folder ? std::optional(listing->folder->id) : std::nullopt) != folder)
+        return;
+    shown = ProjectPageFacts::from(*listing);
     column->show(*shown);
     dropVeil->setTitle(shown->title());
 }
 
-void ProjectPageView::setRowsView(QWidget* view) {
+void ProjectPageView::setRowsView(QWidget* view, TitleRect titleRect) {
     rows = view;
+    titleOf = std::move(titleRect);
     column->setRows(view);
+    followFolderRename();
+}
+
+// A folder renamed on the page is edited over its row's title.
+void ProjectPageView::followFolderRename() {
+    const auto now = host ? host->renaming() : std::nullopt;
+    const bool folderRow = now && now->kind == ProjectPageHost::Renaming::Kind::folder &&
+                           !(folder && now->id == *folder);
+    const QRect title = folderRow && rows && titleOf ? titleOf(now->id) : QRect();
+    if (title.isNull()) {
+        if (folderField) {
+            PageNameField* gone = folderField;
+            folderField = nullptr;
+            gone->hide();
+            gone->deleteLater();
+        }
+        return;
+    }
+    if (folderField && folderField->target() != *now) {
+        folderField->retire();
+        delete folderField;
+    }
+    if (!folderField) {
+        folderField = new PageNameField(QStringLiteral("Folder"), PageRowDelegate::titleStyle(),
+                                        *host, *now, rows);
+        folderField->show();
+    }
+    folderField->setGeometry(title.adjusted(-PageNameField::bleed, 0, PageNameField::bleed, 0));
+    folderField->raise();
 }
 
 void ProjectPageView::setChoiceBar(QWidget* view) {
@@ -83,14 +119,15 @@ void ProjectPageView::setChoiceBar(QWidget* view) {
 
 // The tools and the bar cross-fade as the first row is chosen and as the last is let go.
 void ProjectPageView::followChoice(bool animate) {
-    const bool now = host && host->hasChoice();
+    const bool now = host && !host->pageChoice().chosen.isEmpty();
     if (now == choosing && animate) return;
     choosing = now;
     const double to = now ? 1.0 : 0.0;
-    if (!animate) return column->setBarShare(to);
+    if (!animate) return column->setBarShare(to, now);
+    column->setBarShare(now ? 0 : 1, now);
     Motion::play(this, Motion::paletteFade, [this, now](double p) {
         if (choosing != now) return;
-        column->setBarShare(now ? p : 1 - p);
+        column->setBarShare(now ? p : 1 - p, now);
     }, true);
 }
 

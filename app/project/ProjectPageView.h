@@ -1,10 +1,12 @@
 #pragma once
 
+#include "project/PageNameField.h"
 #include "project/ProjectPageFacts.h"
 
 #include <QPointer>
 #include <QScrollArea>
 #include <QUuid>
+#include <functional>
 #include <optional>
 
 namespace lumera {
@@ -42,8 +44,10 @@ public:
     ~ProjectPageView() override;
 
     // The rows of the page, laid out under the bar slot at their own height for the
-    // column's width; the page owns them from now on.
-    void setRowsView(QWidget* rows);
+    // column's width; the page owns them from now on. `titleRect` gives where a folder's
+    // title stands in the rows, for the name field of a folder renamed on the page.
+    using TitleRect = std::function<QRect(const QUuid& folder)>;
+    void setRowsView(QWidget* rows, TitleRect titleRect = {});
     // The bar of the chosen rows, shown in the slot in place of the tools while any row is
     // chosen; the page owns it from now on.
     void setChoiceBar(QWidget* bar);
@@ -52,6 +56,7 @@ public:
     QUuid projectID() const { return project; }
     const std::optional<QUuid>& folderID() const { return folder; }
     PageHead* head() const;
+    PageNameField* folderNameField() const { return folderField; }
     PageContinue* continueCard() const;
     PageTools* tools() const;
     EmptyPage* emptyPage() const;
@@ -72,6 +77,7 @@ protected:
 
 private:
     void followChoice(bool animate);
+    void followFolderRename();
     void setTargeted(bool on);
 
     QPointer<ProjectPageHost> host;
@@ -81,6 +87,8 @@ private:
     ProjectPageColumn* column;
     QPointer<QWidget> rows;
     QPointer<QWidget> bar;
+    TitleRect titleOf;
+    QPointer<PageNameField> folderField;
     DropVeil* dropVeil;
     bool targeted = false;
     bool choosing = false;

@@ -113,6 +113,14 @@ void AppHubServices::open(const QUuid& row) { model.open(row); }
 void AppHubServices::openSummary(const LibrarySummary& row) { model.openSummary(row); }
 
 void AppHubServices::deleteChosen() { model.deleteChosen(hub.model()); }
+void AppHubServices::moveChosen(const QUuid& project, const std::optional<QUuid>& folder) {
+    model.moveChosen(hub.model(), project, folder);
+}
+bool AppHubServices::anyChosenUnread() const { return model.anyChosenUnread(hub.model()); }
+void AppHubServices::toggleChosenRead() { model.toggleChosenRead(hub.model()); }
+void AppHubServices::renameOnPage(const Project& project, const std::optional<ProjectFolder>& folder) {
+    model.renameOnPage(project, folder);
+}
 
 void AppHubServices::endRenaming(bool commit) { model.endRenaming(commit); }
 
@@ -163,10 +171,6 @@ QString AppHubServices::resumeShortcutLabel() const { return model.shortcuts().r
 
 void AppHubServices::newFolderOnPage(const QUuid& project, const std::optional<QUuid>& parent) {
     model.newFolderOnPage(project, parent);
-}
-
-void AppHubServices::renameOnPage(const Project& project, const std::optional<ProjectFolder>& folder) {
-    model.renameOnPage(project, folder);
 }
 
 void AppHubServices::chooseFolderToLink(const QUuid& project) {

@@ -23,9 +23,13 @@ public:
     std::unique_ptr<LibraryStore> store = LibraryStore::inDirectory(folder.filePath("support"));
     std::vector<Project> projectList;
     std::vector<LibrarySummary> items;
-    bool chosen = false;
+    // The place whose page is shown: a project, and one of its folders or none.
+    QUuid shownProject;
+    std::optional<QUuid> shownFolder;
+    PageChoice choice;
+    bool confirming = false;
     QString filterText;
-    int sort = 0;
+    LibrarySort order;
     std::optional<Renaming> renamed;
     QString draft;
     QRectF frame;
@@ -37,7 +41,11 @@ public:
     void reload() {
         projectList = store->projects();
         items = store->summaries();
-        emit listChanged();
+        emit listingChanged();
+    }
+    void show(const QUuid& project, const std::optional<QUuid>& folder) {
+        shownProject = project;
+        shownFolder = folder;
     }
 
     Project project(const QString& name) const {
@@ -60,35 +68,63 @@ public:
         return entry.document.id;
     }
 
+    std::optional<ProjectListing> listing() const override {
+        for (const Project& each : projectList)
+            if (each.id == shownProject) return ProjectListing(each, shownFolder, items, order, filterText);
+        return std::nullopt;
+    }
     const std::vector<Project>& projects() const override { return projectList; }
-    const std::vector<LibrarySummary>& libraryItems() const override { return items; }
-    bool hasChoice() const override { return chosen; }
-    void clearChoice() override {
-        calls << "clearChoice";
-        chosen = false;
-        emit choiceChanged();
+    const PageChoice& pageChoice() const override { return choice; }
+    void setPageChoice(const PageChoice& next) override {
+        calls << (next.chosen.isEmpty() ? "clearChoice" : "choose");
+        choice = next;
+        emit pageChanged();
     }
     void choose(bool on) {
-        chosen = on;
-        emit choiceChanged();
+        choice = on ? PageChoice::only(QUuid::createUuid()) : PageChoice();
+        emit pageChanged();
     }
-    QString filter() const override { return filterText; }
-    void setFilter(const QString& text) override {
+    bool confirmingDelete() const override { return confirming; }
+    void setConfirmingDelete(bool on) override { confirming = on; }
+    QString pageFilter() const override { return filterText; }
+    void setPageFilter(const QString& text) override {
         calls << "filter [" + text + "]";
         filterText = text;
-        emit orderChanged();
+        emit listingChanged();
     }
-    QStringList sortTitles() const override { return {"Last opened", "Added", "Title", "Length"}; }
-    int sortIndex() const override { return sort; }
-    void setSortIndex(int index) override {
-        calls << QStringLiteral("sort %1").arg(index);
-        sort = index;
-        emit orderChanged();
+    LibrarySort sort() const override { return order; }
+    void setSort(LibrarySort next) override {
+        calls << "sort " + next.name();
+        order = next;
+        emit listingChanged();
     }
+    std::optional<QUuid> folderRenamedOnPage() const override {
+        if (!renamed || renamed->kind != Renaming::Kind::folder) return std::nullopt;
+        return renamed->id;
+    }
+    void setShownRows(const std::optional<std::vector<QUuid>>&) override {}
+    void setQuestionShown(bool) override {}
+    void open(const QUuid& row) override { calls << "open row " + nameOf(row); }
+    void setRead(const QUuid&, bool read) override { calls << QStringLiteral("setRead %1").arg(read); }
+    void moveDocument(const QUuid& document, const QUuid& project, const std::optional<QUuid>& folder) override {
+        store->moveDocument(document, project, folder);
+        reload();
+    }
+    void moveFolder(const QUuid& id, const QUuid& project, const std::optional<QUuid>& parent) override {
+        store->moveFolder(id, project, parent);
+        reload();
+    }
+    void newFolder(const QUuid&, const std::optional<QUuid>&) override { calls << "newFolder (menu)"; }
+    void askToForget(const LibrarySummary& document) override { calls << "forget " + document.title; }
+    bool anyChosenUnread() const override { return false; }
+    void toggleChosenRead() override { calls << "toggleChosenRead"; }
+    void moveChosen(const QUuid&, const std::optional<QUuid>&) override { calls << "moveChosen"; }
+    void deleteChosen() override { calls << "deleteChosen"; }
+    void fillMoveMenu(QMenu&, const std::optional<Here>&, const QSet<QUuid>&, qint64, Move) override {}
 
     void goToProject(const QUuid& project) override { calls << "project " + nameOf(project); }
     void goToFolder(const QUuid& folder, const QUuid&) override { calls << "folder " + nameOf(folder); }
-    void openDocument(const LibrarySummary& summary) override { calls << "open " + summary.title; }
+    void openSummary(const LibrarySummary& summary) override { calls << "open " + summary.title; }
 
     void chooseFilesToAdd(const QUuid&, const std::optional<QUuid>& folder) override {
         calls << "chooseFiles " + (folder ? nameOf(*folder) : QStringLiteral("-"));
@@ -132,14 +168,14 @@ public:
     void endRenaming(bool commit) override {
         calls << QStringLiteral("endRenaming %1 %2").arg(commit).arg(draft);
         renamed.reset();
-        emit renamingChanged();
+        emit pageChanged();
     }
     void renameOnPage(const Project& project, const std::optional<ProjectFolder>& folder) override {
         calls << "renameOnPage " + (folder ? folder->name : project.name);
         draft = folder ? folder->name : project.name;
         renamed = folder ? Renaming{Renaming::Kind::folder, folder->id}
                          : Renaming{Renaming::Kind::project, project.id};
-        emit renamingChanged();
+        emit pageChanged();
     }
 
     QString minutesLabel(int minutes) const override {

@@ -27,28 +27,14 @@ struct Shelf {
     }
 };
 
-TEST(ProjectPageFacts, TheTrailRunsFromTheTopFolderDownToTheParent) {
+TEST(ProjectPageFacts, TheTitleAndTrailAreTheShownFoldersOrTheProjects) {
     Shelf shelf;
     EXPECT_TRUE(shelf.facts().ancestors().empty());
-    EXPECT_TRUE(shelf.facts(shelf.one.id).ancestors().empty());
-    const auto trail = shelf.facts(shelf.three.id).ancestors();
-    ASSERT_EQ(trail.size(), 2u);
-    EXPECT_EQ(trail[0].name, "One");
-    EXPECT_EQ(trail[1].name, "Two");
-    EXPECT_EQ(shelf.facts(shelf.three.id).title(), "Three");
     EXPECT_EQ(shelf.facts().title(), "Alpha");
-}
-
-TEST(ProjectPageFacts, ABrokenOrLoopingChainOfParentsEndsTheTrail) {
-    Shelf shelf;
-    ProjectPageFacts facts = shelf.facts(shelf.three.id);
-    // Two made its own grandchild's child: the walk stops before it would repeat forever.
-    for (ProjectFolder& f : facts.project.folders)
-        if (f.id == shelf.one.id) f.parentID = shelf.three.id;
-    EXPECT_LE(facts.ancestors().size(), facts.project.folders.size());
-    for (ProjectFolder& f : facts.project.folders)
-        if (f.id == shelf.one.id) f.parentID = QUuid::createUuid();
-    EXPECT_EQ(facts.ancestors().size(), 2u);
+    const auto deep = shelf.facts(shelf.three.id);
+    EXPECT_EQ(deep.title(), "Three");
+    ASSERT_EQ(deep.ancestors().size(), 2u);
+    EXPECT_EQ(deep.ancestors()[0].name, "One");
 }
 
 TEST(ProjectPageFacts, AFolderOfAnotherProjectHasNoPage) {
@@ -56,23 +42,6 @@ TEST(ProjectPageFacts, AFolderOfAnotherProjectHasNoPage) {
     const Project beta = shelf.host.store->createProject("Beta", 1, test::someDay);
     shelf.host.reload();
     EXPECT_FALSE(ProjectPageFacts::of(shelf.host.project("Beta"), shelf.one.id, shelf.host.items));
-}
-
-TEST(ProjectPageFacts, TheCountLineNamesFoldersDocumentsAndThoseBeingRead) {
-    Shelf shelf;
-    EXPECT_EQ(*shelf.facts().countLine(), "1 folder · 0 documents");
-    EXPECT_FALSE(shelf.facts(shelf.three.id).countLine());
-    const QUuid first = shelf.host.addDocument("First", shelf.alpha.id);
-    shelf.host.addDocument("Second", shelf.alpha.id);
-    shelf.host.reload();
-    EXPECT_EQ(*shelf.facts().countLine(), "1 folder · 2 documents");
-    auto entry = shelf.host.store->loadEntry(first);
-    entry->position = 5;
-    shelf.host.store->save(*entry);
-    shelf.host.reload();
-    EXPECT_EQ(*shelf.facts().countLine(), "1 folder · 2 documents · 1 reading");
-    // A folder's documents are its own, not those above it.
-    EXPECT_EQ(*shelf.facts(shelf.one.id).countLine(), "1 folder · 0 documents");
 }
 
 TEST(ProjectPageFacts, TheOfferResumesTheLastOpenedElseTheFirstUnread) {

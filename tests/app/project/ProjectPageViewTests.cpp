@@ -34,6 +34,7 @@ struct Page {
         host.reload();
     }
     ProjectPageView& show(const std::optional<QUuid>& folder = std::nullopt) {
+        host.show(host.project("Alpha").id, folder);
         view = std::make_unique<ProjectPageView>(host, host.project("Alpha").id, folder);
         view->resize(1000, 700);
         view->show();
@@ -71,6 +72,7 @@ TEST(ProjectPageView, AnEmptyProjectNamesTheShortcutAndOffersToLinkAFolder) {
     test::LibraryPageHost host;
     const Project empty = host.store->createProject("Empty", 0, test::someDay);
     host.reload();
+    host.show(empty.id, std::nullopt);
     ProjectPageView view(host, empty.id, std::nullopt);
     ASSERT_TRUE(view.emptyPage());
     EXPECT_EQ(view.emptyPage()->titleLabel()->text(), "Nothing here yet");
@@ -215,7 +217,7 @@ TEST(ProjectPageView, ToolsAddMakeFilterAndSortForThisPage) {
     menu->actions()[0]->trigger();
     EXPECT_TRUE(page.host.calls.isEmpty()) << "the current order's item changes nothing";
     menu->actions()[2]->trigger();
-    EXPECT_EQ(page.host.calls, QStringList{"sort 2"});
+    EXPECT_EQ(page.host.calls, QStringList{"sort title"});
     EXPECT_EQ(tools->sortButton()->accessibleName(), "Sort by Title");
 }
 

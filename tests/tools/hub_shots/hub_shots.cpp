@@ -27,6 +27,8 @@
 #include "reader/GuideState.h"
 #include "reader/ReadAloud.h"
 #include "reader/ReaderSession.h"
+#include "project/PageChoiceBar.h"
+#include "project/PageRowsView.h"
 #include "sidebar/HubSidebar.h"
 #include "sidebar/SidebarTreeModel.h"
 #include "sidebar/SidebarTreeView.h"
@@ -427,6 +429,32 @@ bool sidebarShots(const QString& out, const QString& theme, HubController& hub, 
     return saved;
 }
 
+// The project page: three rows chosen with the pointer (a click, a Shift-click and a
+// Control-click) and the choice bar over them, then the bar asking before it deletes.
+bool projectShots(const QString& out, const QString& theme, HubController& hub, const Sample& sample) {
+    hub.model().go(HubPlace::project(sample.reading));
+    wait(700);
+    QWidget* window = hub.window();
+    auto* rows = window ? window->findChild<PageRowsView*>() : nullptr;
+    if (!rows) return false;
+    PageRowList* list = rows->list();
+    const auto at = [list](int row) { return list->visualRect(list->model()->index(row, 0)).center(); };
+    if (list->model()->rowCount() < 5) return false;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ShiftModifier, at(2));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, at(4));
+    QTest::mouseMove(list->viewport(), at(4));
+    wait(500);
+    bool saved = save(out, "project-choice-" + theme);
+    hub.model().setConfirmingDelete(true);
+    wait(500);
+    saved &= save(out, "project-delete-" + theme);
+    hub.model().setConfirmingDelete(false);
+    hub.model().setPageChoice(PageChoice());
+    wait(300);
+    return saved;
+}
+
 // The settings place on each of its tabs, the font list open, a shortcut being recorded,
 // and the agents tab before and after Claude Code is connected.
 bool settingsShots(const QString& out, const QString& theme, AppModel& model, QWidget* window) {
@@ -488,7 +516,7 @@ bool setupShots(const QString& out, const QString& theme, HubController& hub, QW
 
 // The project page: a project with folders, documents and a linked folder, a folder's page,
 // an empty project, and the veil of a drag over the page, light and dark.
-bool projectShots(const QString& out, HubController& hub, AppModel& model, const Sample& sample) {
+bool pageShots(const QString& out, HubController& hub, AppModel& model, const Sample& sample) {
     finish(model.linkFolder(fixtures + "/import", sample.reading));
     std::optional<QUuid> empty, speeches;
     for (const Project& project : model.projects()) {
@@ -624,12 +652,19 @@ int main(int argc, char** argv) {
     QWidget* window = hub.hubWindow();
     window->setGeometry(QGuiApplication::primaryScreen()->geometry());
     hub.bringForward();
-    // Only the project page, when asked for it alone.
-    if (argc == 3 && QString::fromLocal8Bit(argv[2]) == QLatin1String("project"))
-        return projectShots(out, hub, model, sample) ? 0 : 1;
-
     bool saved = true;
     const QString only = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
+    // Only the project page, when asked for it alone.
+    if (only == QLatin1String("project")) {
+        saved &= pageShots(out, hub, model, sample);
+        for (const char* name : {"light", "dark"}) {
+            const QString theme = QString::fromLatin1(name);
+            Preferences::shared().set(QStringLiteral("theme"), theme);
+            AppearanceState::shared().setTheme(theme);
+            saved &= projectShots(out, theme, hub, sample);
+        }
+        return saved ? 0 : 1;
+    }
     for (const char* name : {"light", "dark"}) {
         const QString theme = QString::fromLatin1(name);
         Preferences::shared().set(QStringLiteral("theme"), theme);

@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     const ProjectFolder essays = host.store->createFolder("Essays", alpha.id, std::nullopt, day);
     host.addDocument("On reading slowly", alpha.id);
     host.reload();
+    host.show(alpha.id, onFolder ? std::optional<QUuid>(essays.id) : std::nullopt);
 
     ProjectPageView page(host, alpha.id, onFolder ? std::optional<QUuid>(essays.id) : std::nullopt);
     page.setWindowTitle(QStringLiteral("project page drops"));

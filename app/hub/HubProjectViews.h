@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QUuid>
-#include <functional>
 
 class QWidget;
 
@@ -13,22 +12,20 @@ namespace lumera {
 
 class HubController;
 class HubModel;
-class HubProjectPageHost;
+class HubProjectHost;
 
 // Puts the project page over the centre column for a project place and for a folder place,
-// made fresh whenever the place names another project or folder, and gone on every other
-// place. The rows and the bar of the chosen rows come from `dress`, which is handed each
-// new page.
-class HubProjectPlace : public QObject {
+// with its rows and the bar of the chosen rows; made fresh whenever the place names another
+// project or folder, and gone on every other place. Until the rows are on screen the
+// page's keys find none, so nothing unseen can be chosen or deleted.
+class HubProjectViews : public QObject {
     Q_OBJECT
 public:
-    HubProjectPlace(HubModel& model, HubController& actions, QWidget* centre, QWidget* view);
-    ~HubProjectPlace() override;
+    HubProjectViews(HubModel& model, HubController& actions, QWidget* centre, QWidget* view);
+    ~HubProjectViews() override;
 
+    HubProjectHost& host() const { return *pageHost; }
     ProjectPageView* page() const { return page_; }
-    HubProjectPageHost& host() const { return *host_; }
-    // Gives each new page its rows view and choice bar.
-    std::function<void(ProjectPageView&)> dress;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -37,8 +34,8 @@ private:
     void follow();
 
     HubModel& model;
+    HubProjectHost* pageHost;
     QPointer<QWidget> centre;
-    HubProjectPageHost* host_;
     QPointer<ProjectPageView> page_;
     QUuid showing; // the project's or folder's id the page shows
 };
