@@ -5,6 +5,7 @@
 #include "hub/HubProjectHost.h"
 #include "project/FolderDrop.h"
 #include "project/PageChoiceBar.h"
+#include "project/PageRowDelegate.h"
 #include "project/PageRowsView.h"
 
 #include <QEvent>
@@ -52,7 +53,8 @@ void HubProjectViews::follow() {
              [host, project](const QMimeData& mime, const QUuid& target) {
                  FolderDrop::land(mime, true, *host, project, target);
              }});
-        page_->setRowsView(rows, [rows](const QUuid& id) { return rows->titleRect(id); });
+        page_->setRowsView(rows, [rows](const QUuid& id) { return rows->titleRect(id); },
+                           PageRowDelegate::sidePadding);
         page_->setChoiceBar(new PageChoiceBar(*pageHost));
         if (centre) page_->setGeometry(centre->rect());
         page_->show();

@@ -91,9 +91,10 @@ void ProjectPageColumn::show(const ProjectPageFacts& facts) {
     place();
 }
 
-void ProjectPageColumn::setRows(QWidget* view) {
+void ProjectPageColumn::setRows(QWidget* view, int bleed) {
     delete rows;
     rows = view;
+    rowsBleed = bleed;
     if (rows) {
         rows->setParent(this);
         rows->setVisible(holds);
@@ -129,7 +130,7 @@ std::vector<ProjectPageColumn::Part> ProjectPageColumn::parts() const {
     if (next_) all.push_back({next_, ProjectPageView::continueAbove, 0, 0});
     if (holds) {
         all.push_back({slot_, ProjectPageView::slotAbove, 0, ProjectPageView::slotHeight});
-        if (rows) all.push_back({rows, ProjectPageView::rowsAbove, 0, 0});
+        if (rows) all.push_back({rows, ProjectPageView::rowsAbove, rowsBleed, 0});
     } else if (empty_) {
         all.push_back({empty_, ProjectPageView::emptyAbove, 0, 0});
     }

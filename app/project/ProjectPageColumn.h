@@ -23,7 +23,7 @@ public:
 
     // Builds or updates the parts for the facts.
     void show(const ProjectPageFacts& facts);
-    void setRows(QWidget* rows);
+    void setRows(QWidget* rows, int bleed = 0);
     void setBar(QWidget* bar);
     // The tools and the bar cross-fade in their slot: 0 shows the tools, 1 the bar; the
     // one wanted shows from the start of the fade.
@@ -65,6 +65,7 @@ private:
     PageTools* tools_ = nullptr;
     QPointer<QWidget> bar;
     QPointer<QWidget> rows;
+    int rowsBleed = 0;
     EmptyPage* empty_ = nullptr;
     bool holds = false;
     int viewHeight = 0;

@@ -76,10 +76,10 @@ void ProjectPageView::refresh() {
     dropVeil->setTitle(shown->title());
 }
 
-void ProjectPageView::setRowsView(QWidget* view, TitleRect titleRect) {
+void ProjectPageView::setRowsView(QWidget* view, TitleRect titleRect, int bleed) {
     rows = view;
     titleOf = std::move(titleRect);
-    column->setRows(view);
+    column->setRows(view, bleed);
     followFolderRename();
 }
 

@@ -44,10 +44,11 @@ public:
     ~ProjectPageView() override;
 
     // The rows of the page, laid out under the bar slot at their own height for the
-    // column's width; the page owns them from now on. `titleRect` gives where a folder's
-    // title stands in the rows, for the name field of a folder renamed on the page.
+    // column's width, reaching `bleed` points beyond it on each side for their own fill; the
+    // page owns them from now on. `titleRect` gives where a folder's title stands in the
+    // rows, for the name field of a folder renamed on the page.
     using TitleRect = std::function<QRect(const QUuid& folder)>;
-    void setRowsView(QWidget* rows, TitleRect titleRect = {});
+    void setRowsView(QWidget* rows, TitleRect titleRect = {}, int bleed = 0);
     // The bar of the chosen rows, shown in the slot in place of the tools while any row is
     // chosen; the page owns it from now on.
     void setChoiceBar(QWidget* bar);
