@@ -5,6 +5,7 @@
 #include "project/PageHead.h"
 #include "project/PageHeadContinue.h"
 #include "project/PageNameField.h"
+#include "project/PageRowsView.h"
 #include "project/PageTools.h"
 #include "project/ProjectPageView.h"
 #include "style/FloatingStrip.h"
@@ -249,6 +250,39 @@ TEST(ProjectPageView, TheVeilNamesTheFolderOnAFoldersPageAndTheProjectOtherwise)
     EXPECT_EQ(page.show(page.two.id).veil()->heading(), "Add to Two");
     EXPECT_EQ(page.show().veil()->heading(), "Add to Alpha");
     EXPECT_FALSE(page.view->veil()->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// The page with its real rows: a folder renamed on the page is edited over its row.
+TEST(ProjectPageView, AFolderRenamedOnThePageIsEditedOverItsRow) {
+    test::LibraryPageHost host;
+    const Project alpha = host.store->createProject("Alpha", 0, test::someDay);
+    const ProjectFolder essays = host.store->createFolder("Essays", alpha.id, std::nullopt, test::someDay);
+    host.reload();
+    host.show(alpha.id, std::nullopt);
+    ProjectPageView view(host, alpha.id, std::nullopt);
+    auto* rows = new PageRowsView(host);
+    view.setRowsView(rows, [rows](const QUuid& id) { return rows->titleRect(id); });
+    view.resize(1000, 700);
+    view.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view.folderNameField());
+
+    host.renameOnPage(host.project("Alpha"), essays);
+    PageNameField* field = view.folderNameField();
+    ASSERT_TRUE(field);
+    EXPECT_FALSE(view.head()->nameField()) << "the title stays: it is the folder's row that is renamed";
+    EXPECT_EQ(field->parentWidget(), rows);
+    EXPECT_TRUE(rows->rect().contains(field->geometry().center()));
+    EXPECT_EQ(field->editor()->text(), "Essays");
+    host.calls.clear();
+    QTest::keyClick(field->editor(), Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(host.calls, QStringList{"endRenaming 1 Essays"});
+    EXPECT_FALSE(view.folderNameField());
 }
 
 } // namespace
