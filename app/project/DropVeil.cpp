@@ -8,6 +8,12 @@
 
 namespace lumera {
 
+namespace {
+
+constexpr double paperOpacity = 0.86;
+
+} // namespace
+
 DropVeil::DropVeil(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("PageDropVeil"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -50,6 +56,8 @@ void DropVeil::paintEvent(QPaintEvent*) {
     if (visible <= 0) return;
     QPainter painter(this);
     painter.setOpacity(visible);
+    // The page fades back under the veil, so its words never cross the rows below.
+    painter.fillRect(rect(), Palette::color(Palette::paper, paperOpacity));
     painter.fillRect(rect(), Palette::color(Palette::wash, 0.035));
     const TextStyle big = headingStyle();
     const TextStyle small = TextStyle::small();
