@@ -176,6 +176,12 @@ bool PageTools::eventFilter(QObject* watched, QEvent* event) {
         if (host) host->setPageFilter(QString());
         return true;
     }
+    // Return in the filter is the field's own: it never reaches the page's keys, which
+    // would open or delete rows the reader is not looking at while typing.
+    if (watched == filter && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+    }
     // The window's keys would take Escape before the field sees it.
     if (watched == filter && event->type() == QEvent::ShortcutOverride &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {

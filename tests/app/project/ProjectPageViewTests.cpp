@@ -209,6 +209,20 @@ TEST(ProjectPageView, ToolsAddMakeFilterAndSortForThisPage) {
     EXPECT_EQ(page.host.filterText, "");
     QTest::keyClick(tools->filterField(), Qt::Key_Escape);
     EXPECT_EQ(page.host.calls.last(), "filter []") << "Escape in an empty filter is taken too";
+    // Return stays in the field: the window's keys never see it.
+    bool reachedPage = false;
+    struct Watch : QObject {
+        bool* reached;
+        explicit Watch(bool* r) : reached(r) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::KeyPress) *reached = true;
+            return false;
+        }
+    } watch(&reachedPage);
+    view.installEventFilter(&watch);
+    QTest::keyClick(tools->filterField(), Qt::Key_Return);
+    EXPECT_FALSE(reachedPage);
+    view.removeEventFilter(&watch);
 
     EXPECT_EQ(tools->sortButton()->accessibleName(), "Sort by Last opened");
     std::unique_ptr<QMenu> menu(tools->sortMenu());
