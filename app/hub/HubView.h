@@ -17,6 +17,7 @@ class DeskLight;
 class DropHighlight;
 class EmptyPane;
 class HubAlertsView;
+class HubSourcePaneHost;
 class HubChrome;
 class HubColumn;
 class HubController;
@@ -100,6 +101,7 @@ private:
     QPointer<QWidget> card;
     HubAlertsView* alerts = nullptr;
     HubProjectViews* projects = nullptr;
+    HubSourcePaneHost* sourcePanes = nullptr;
     Look laidOut;
     HubLayout::Columns shownColumns;
     QPointer<QVariantAnimation> moving;

@@ -4,6 +4,8 @@
 // Run it under an X server of 1440 by 900 (scripts/shots does): the pictures are taken
 // from the screen, so alerts and other windows show as the reader sees them.
 
+#include "detail_shots.h"
+
 #include "Import/Importer.h"
 #include "Reading/WordRange.h"
 #include "canvas/HubSectionPage.h"
@@ -624,7 +626,7 @@ bool marginShot(HubController& hub, AppModel& model, QWidget* window, const QStr
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     if (argc != 2 && argc != 3) {
-        std::cerr << "usage: hub_shots DIR [settings|setup|project]\n";
+        std::cerr << "usage: hub_shots DIR [settings|setup|detail|project]\n";
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
@@ -662,6 +664,16 @@ int main(int argc, char** argv) {
             Preferences::shared().set(QStringLiteral("theme"), theme);
             AppearanceState::shared().setTheme(theme);
             saved &= projectShots(out, theme, hub, sample);
+        }
+        return saved ? 0 : 1;
+    }
+    // Only a document's detail and its source pane, when asked for them alone.
+    if (only == QLatin1String("detail")) {
+        for (const char* name : {"light", "dark"}) {
+            const QString theme = QString::fromLatin1(name);
+            Preferences::shared().set(QStringLiteral("theme"), theme);
+            AppearanceState::shared().setTheme(theme);
+            saved &= detailShots(out, theme, model, hub, window);
         }
         return saved ? 0 : 1;
     }
@@ -736,6 +748,7 @@ int main(int argc, char** argv) {
         saved &= spokenShot(out, theme, finish(model.library().entry(sample.documents[3])));
         saved &= figuresShot(out, theme, finish(model.library().entry(sample.documents[5])));
         saved &= marginShot(hub, model, window, out, theme, finish(model.library().entry(sample.documents[3])));
+        saved &= detailShots(out, theme, model, hub, window);
     }
     // The reading panes: a book's overview and its contents, the companion's keys, a
     // document's section overview, and the end of a document with its takeaways.
