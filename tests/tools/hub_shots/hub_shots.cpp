@@ -24,6 +24,8 @@
 #include "margin/MarginModel.h"
 #include "margin/MarginThreads.h"
 #include "panes/HubBookOverview.h"
+#include "project/DropVeil.h"
+#include "project/ProjectPageView.h"
 #include "shell/AppDelegate.h"
 #include "imports/ImportModel.h"
 #include "shell/LibraryModel.h"
@@ -31,6 +33,8 @@
 #include "reader/GuideState.h"
 #include "reader/ReadAloud.h"
 #include "reader/ReaderSession.h"
+#include "project/PageChoiceBar.h"
+#include "project/PageRowsView.h"
 #include "sidebar/HubSidebar.h"
 #include "sidebar/SidebarTreeModel.h"
 #include "sidebar/SidebarTreeView.h"
@@ -493,6 +497,32 @@ bool sidebarShots(const QString& out, const QString& theme, HubController& hub, 
     return saved;
 }
 
+// The project page: three rows chosen with the pointer (a click, a Shift-click and a
+// Control-click) and the choice bar over them, then the bar asking before it deletes.
+bool projectShots(const QString& out, const QString& theme, HubController& hub, const Sample& sample) {
+    hub.model().go(HubPlace::project(sample.reading));
+    wait(700);
+    QWidget* window = hub.window();
+    auto* rows = window ? window->findChild<PageRowsView*>() : nullptr;
+    if (!rows) return false;
+    PageRowList* list = rows->list();
+    const auto at = [list](int row) { return list->visualRect(list->model()->index(row, 0)).center(); };
+    if (list->model()->rowCount() < 5) return false;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ShiftModifier, at(2));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, at(4));
+    QTest::mouseMove(list->viewport(), at(4));
+    wait(500);
+    bool saved = save(out, "project-choice-" + theme);
+    hub.model().setConfirmingDelete(true);
+    wait(500);
+    saved &= save(out, "project-delete-" + theme);
+    hub.model().setConfirmingDelete(false);
+    hub.model().setPageChoice(PageChoice());
+    wait(300);
+    return saved;
+}
+
 // The settings place on each of its tabs, the font list open, a shortcut being recorded,
 // and the agents tab before and after Claude Code is connected.
 bool settingsShots(const QString& out, const QString& theme, AppModel& model, QWidget* window) {
@@ -549,6 +579,45 @@ bool setupShots(const QString& out, const QString& theme, HubController& hub, QW
     saved &= save(out, "setup-sample-" + theme);
     hub.closeTab();
     wait(300);
+    return saved;
+}
+
+// The project page: a project with folders, documents and a linked folder, a folder's page,
+// an empty project, and the veil of a drag over the page, light and dark.
+bool pageShots(const QString& out, HubController& hub, AppModel& model, const Sample& sample) {
+    finish(model.linkFolder(fixtures + "/import", sample.reading));
+    std::optional<QUuid> empty, speeches;
+    for (const Project& project : model.projects()) {
+        if (project.name == QLatin1String("Thesis")) empty = project.id;
+        for (const ProjectFolder& folder : project.folders)
+            if (folder.name == QLatin1String("Speeches")) speeches = folder.id;
+    }
+    QWidget* window = hub.window();
+    bool saved = true;
+    for (const char* name : {"light", "dark"}) {
+        const QString theme = QString::fromLatin1(name);
+        Preferences::shared().set(QStringLiteral("theme"), theme);
+        AppearanceState::shared().setTheme(theme);
+        hub.model().go(HubPlace::project(sample.reading));
+        wait(900);
+        saved &= save(out, "project-" + theme);
+        if (auto* page = window->findChild<ProjectPageView*>()) {
+            page->veil()->setShown(true);
+            wait(400);
+            saved &= save(out, "project-veil-" + theme);
+            page->veil()->setShown(false);
+        }
+        if (speeches) {
+            hub.model().go(HubPlace::folder(*speeches, sample.reading));
+            wait(700);
+            saved &= save(out, "project-folder-" + theme);
+        }
+        if (empty) {
+            hub.model().go(HubPlace::project(*empty));
+            wait(700);
+            saved &= save(out, "project-empty-" + theme);
+        }
+    }
     return saved;
 }
 
@@ -623,7 +692,7 @@ bool marginShot(HubController& hub, AppModel& model, QWidget* window, const QStr
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     if (argc != 2 && argc != 3) {
-        std::cerr << "usage: hub_shots DIR [settings|setup]\n";
+        std::cerr << "usage: hub_shots DIR [settings|setup|detail|project]\n";
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
@@ -651,9 +720,19 @@ int main(int argc, char** argv) {
     QWidget* window = hub.hubWindow();
     window->setGeometry(QGuiApplication::primaryScreen()->geometry());
     hub.bringForward();
-
     bool saved = true;
     const QString only = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
+    // Only the project page, when asked for it alone.
+    if (only == QLatin1String("project")) {
+        saved &= pageShots(out, hub, model, sample);
+        for (const char* name : {"light", "dark"}) {
+            const QString theme = QString::fromLatin1(name);
+            Preferences::shared().set(QStringLiteral("theme"), theme);
+            AppearanceState::shared().setTheme(theme);
+            saved &= projectShots(out, theme, hub, sample);
+        }
+        return saved ? 0 : 1;
+    }
     // Only a document's detail and its source pane, when asked for them alone.
     if (only == QLatin1String("detail")) {
         for (const char* name : {"light", "dark"}) {

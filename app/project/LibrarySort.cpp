@@ -1,4 +1,4 @@
-#include "hub/LibrarySort.h"
+#include "project/LibrarySort.h"
 
 #include "Model/DateText.h"
 #include "Platform/NaturalOrder.h"
@@ -46,6 +46,12 @@ std::vector<LibrarySummary> LibrarySort::sorted(std::vector<LibrarySummary> rows
     };
     std::stable_sort(rows.begin(), rows.end(), before);
     return rows;
+}
+
+ReadingState readingState(const LibrarySummary& row) {
+    if (row.finishedAt) return ReadingState::finished;
+    if (row.position < 1) return ReadingState::unread;
+    return ReadingState::reading;
 }
 
 QString dayLabel(const Date& date, const Date& now, const Calendar& calendar) {

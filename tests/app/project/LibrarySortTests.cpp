@@ -1,4 +1,4 @@
-#include "hub/LibrarySort.h"
+#include "project/LibrarySort.h"
 
 #include <gtest/gtest.h>
 

@@ -33,6 +33,10 @@ private:
     Value value_;
 };
 
+// The read state of a library row.
+enum class ReadingState { reading, unread, finished };
+ReadingState readingState(const LibrarySummary& row);
+
 // "Today", "Yesterday", "3 days ago", else the day and short month in the locale's order.
 QString dayLabel(const Date& date, const Date& now, const Calendar& calendar);
 // Where a document came from: "Selection · Notes", "File", "Page · Claude Code", ...
