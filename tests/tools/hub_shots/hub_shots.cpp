@@ -57,6 +57,8 @@
 
 using namespace lumera;
 
+bool saveArea(const QString& folder, const QString& name, const QSize& size);
+
 namespace {
 
 const QString fixtures = QStringLiteral(LUMERA_FIXTURES_DIR);
@@ -464,7 +466,8 @@ bool settingsShots(const QString& out, const QString& theme, AppModel& model, QW
     return saved;
 }
 
-// The welcome's demonstration at the end of each pane's script: send, read, ask.
+// The welcome's demonstration at the end of each pane's script: send, read, ask, at the full
+// screen and compact.
 bool welcomeShots(const QString& out, const QString& theme, QWidget* window) {
     auto* hello = window->findChild<SetupHello*>();
     if (!hello || !hello->demo()) return false;
@@ -476,6 +479,20 @@ bool welcomeShots(const QString& out, const QString& theme, QWidget* window) {
         wait(pane == HelloDemo::Pane::read ? 800 : 5200);
         saved &= save(out, QStringLiteral("setup-welcome-%1-%2").arg(QLatin1String(name), theme));
     }
+    // The compact layout, in a window of 1100 by 650; the setup lays itself out anew there.
+    const QRect full = window->geometry();
+    window->setGeometry(0, 0, 1100, 650);
+    wait(4000);
+    for (auto [pane, name] : panes) {
+        hello = window->findChild<SetupHello*>();
+        if (!hello || !hello->demo()) return false;
+        hello->demo()->pick(pane);
+        wait(pane == HelloDemo::Pane::read ? 800 : 5200);
+        saved &= saveArea(out, QStringLiteral("setup-welcome-%1-1100-%2").arg(QLatin1String(name), theme),
+                          QSize(1100, 650));
+    }
+    window->setGeometry(full);
+    wait(300);
     return saved;
 }
 
