@@ -56,17 +56,17 @@ private:
 
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+namespace {
+
+// Draws the welcome screen at `ratio` pixels a point every 1/60 s for 40 s of the tour
+// (opening, send, read, ask and send again) and prints the frame times.
+void playFrames(double ratio) {
     auto clock = std::make_shared<FrameClock>();
     SetupHello screen([] {}, false, clock);
     screen.resize(1440, 900);
     screen.show();
-    QImage frame(screen.size() * 2, QImage::Format_ARGB32_Premultiplied);
-    frame.setDevicePixelRatio(2);
-
-    // 40 s of the tour at 60 frames a second: opening, send, read, ask and send again.
+    QImage frame(screen.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(ratio);
     constexpr double step = 1.0 / 60;
     std::vector<double> times;
     for (int i = 0; i < 2400; ++i) {
@@ -82,14 +82,23 @@ int main(int argc, char** argv) {
     double sum = 0;
     for (double t : times)
         sum += t;
-    std::printf("welcome frame at 1440x900 (2x): mean %.2f ms, median %.2f ms, p95 %.2f ms, worst %.2f ms "
+    std::printf("welcome frame at 1440x900 (%gx): mean %.2f ms, median %.2f ms, p95 %.2f ms, worst %.2f ms "
                 "over %zu frames (goal < 8 ms)\n",
-                sum / double(times.size()), times[times.size() / 2], times[times.size() * 95 / 100], times.back(),
-                times.size());
+                ratio, sum / double(times.size()), times[times.size() / 2], times[times.size() * 95 / 100],
+                times.back(), times.size());
 
     screen.hide();
     QCoreApplication::processEvents();
     std::printf("hidden: %zu timers waiting, screen ticking %s (goal: none)\n", clock->pending(),
                 screen.isTicking() ? "yes" : "no");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    playFrames(1);
+    playFrames(2);
     return 0;
 }
