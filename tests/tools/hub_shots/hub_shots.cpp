@@ -45,6 +45,7 @@
 #include "settings/ShortcutRecorder.h"
 #include "settings/SettingsView.h"
 #include "setup/SetupView.h"
+#include "setup/welcome/SetupHello.h"
 
 #include <QApplication>
 #include <QDir>
@@ -65,6 +66,8 @@
 #include <iostream>
 
 using namespace lumera;
+
+bool saveArea(const QString& folder, const QString& name, const QSize& size);
 
 namespace {
 
@@ -561,6 +564,36 @@ bool settingsShots(const QString& out, const QString& theme, AppModel& model, QW
     return saved;
 }
 
+// The welcome's demonstration at the end of each pane's script: send, read, ask, at the full
+// screen and compact.
+bool welcomeShots(const QString& out, const QString& theme, QWidget* window) {
+    auto* hello = window->findChild<SetupHello*>();
+    if (!hello || !hello->demo()) return false;
+    bool saved = true;
+    const std::pair<HelloDemo::Pane, const char*> panes[] = {
+        {HelloDemo::Pane::send, "send"}, {HelloDemo::Pane::read, "read"}, {HelloDemo::Pane::ask, "ask"}};
+    for (auto [pane, name] : panes) {
+        hello->demo()->pick(pane);
+        wait(pane == HelloDemo::Pane::read ? 800 : 5200);
+        saved &= save(out, QStringLiteral("setup-welcome-%1-%2").arg(QLatin1String(name), theme));
+    }
+    // The compact layout, in a window of 1100 by 650; the setup lays itself out anew there.
+    const QRect full = window->geometry();
+    window->setGeometry(0, 0, 1100, 650);
+    wait(4000);
+    for (auto [pane, name] : panes) {
+        hello = window->findChild<SetupHello*>();
+        if (!hello || !hello->demo()) return false;
+        hello->demo()->pick(pane);
+        wait(pane == HelloDemo::Pane::read ? 800 : 5200);
+        saved &= saveArea(out, QStringLiteral("setup-welcome-%1-1100-%2").arg(QLatin1String(name), theme),
+                          QSize(1100, 650));
+    }
+    window->setGeometry(full);
+    wait(300);
+    return saved;
+}
+
 // Each step of the first run, from the welcome to ready, as a first launch shows it.
 bool setupShots(const QString& out, const QString& theme, HubController& hub, QWidget* window) {
     bool saved = true;
@@ -570,8 +603,9 @@ bool setupShots(const QString& out, const QString& theme, HubController& hub, QW
     if (!view) return false;
     for (SetupStep step : allSetupSteps) {
         view->go(step);
-        wait(step == SetupStep::agents ? 3000 : 900);
+        wait(step == SetupStep::agents ? 3000 : step == SetupStep::welcome ? 4000 : 900);
         saved &= save(out, "setup-" + SetupSteps::rawValue(step) + "-" + theme);
+        if (step == SetupStep::welcome) saved &= welcomeShots(out, theme, window);
     }
     // Read a sample: the sample document opens in its tab.
     view->finish(true);
