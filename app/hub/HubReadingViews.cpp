@@ -1,5 +1,6 @@
 #include "hub/HubReadingViews.h"
 
+#include "aids/SpeedReadView.h"
 #include "hub/AppServices.h"
 #include "hub/HubColumn.h"
 #include "hub/HubController.h"
@@ -69,6 +70,8 @@ void HubReadingViews::follow() {
             // The application answers what the panes ask of the window around them.
             auto* host = dynamic_cast<ReadingPanesHost*>(actions.app());
             reader_ = new HubReader(tab->session(), host, centre, tab->readerMargin());
+            reader_->setSpeedReadScreen(
+                [](ReaderSession& session, QWidget* parent) { return new SpeedReadView(session, parent); });
             if (companionColumn)
                 companionView_ = new HubCompanionReading(tab->session(), companionColumn);
         }

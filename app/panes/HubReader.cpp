@@ -191,6 +191,14 @@ void HubReader::setGutterShown(bool shown) {
         page->reader()->canvas()->setGutterShown(shown);
 }
 
+void HubReader::setSpeedReadScreen(ScreenMaker make) {
+    speedRead_ = std::move(make);
+    if (shown_ == ReaderSession::Screen::speed && screen_) {
+        first_ = true;
+        showScreen();
+    }
+}
+
 QWidget* HubReader::makeScreen(ReaderSession::Screen screen) {
     ReaderSession& session = *session_;
     switch (screen) {
@@ -201,7 +209,10 @@ QWidget* HubReader::makeScreen(ReaderSession::Screen screen) {
         if (session.outline())
             return new HubBookOverview(session, *session.outline(), host_, this);
         return new HubOverview(session, host_, this);
-    case ReaderSession::Screen::speed: break;
+    case ReaderSession::Screen::speed:
+        if (speedRead_)
+            return speedRead_(session, this);
+        break;
     case ReaderSession::Screen::page: {
         auto* page = new HubSectionPage(&session, margin_.page, this);
         page->setRunningHead(new HubRunningHead(session, page));
@@ -212,7 +223,7 @@ QWidget* HubReader::makeScreen(ReaderSession::Screen screen) {
         return page;
     }
     }
-    // The speed-read stage is drawn by the reading aids; the column keeps its room.
+    // Until the reading aids give the speed-read screen, the column keeps its room.
     auto* stage = new QWidget(this);
     stage->setObjectName(QStringLiteral("HubSpeedStage"));
     stage->setAttribute(Qt::WA_TranslucentBackground);

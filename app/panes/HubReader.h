@@ -5,6 +5,7 @@
 #include <QGraphicsEffect>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 namespace lumera {
 
@@ -58,6 +59,10 @@ public:
     void followDesk();
     // Whether the page shows the idea dots in its gutter; kept for every page made later.
     void setGutterShown(bool shown);
+    // Makes the speed-read screen, which the reading aids above this room draw; the column
+    // keeps an empty screen in its place until one is given.
+    using ScreenMaker = std::function<QWidget*(ReaderSession& session, QWidget* parent)>;
+    void setSpeedReadScreen(ScreenMaker make);
 
     // "Section 2 / 7" and "4 min left" of the page foot.
     static QString sectionText(const ReaderSession& session);
@@ -81,6 +86,7 @@ private:
     ReaderSession::Screen shown_ = ReaderSession::Screen::page;
     bool first_ = true;
     bool gutterShown_ = false;
+    ScreenMaker speedRead_;
     QWidget* foot_ = nullptr;
     StyledLabel* footSection_ = nullptr;
     StyledLabel* footTime_ = nullptr;

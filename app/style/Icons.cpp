@@ -29,6 +29,8 @@ constexpr Entry table[] = {
     {"magnifyingglass", "search"},
     {"doc", "file"},
     {"plus", "plus"},
+    {"minus", "minus"},
+    {"arrow.counterclockwise", "rotate-ccw"},
     {"folder.badge.plus", "folder-plus"},
     {"play", "play"},
     {"bolt", "zap"},

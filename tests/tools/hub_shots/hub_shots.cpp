@@ -552,10 +552,36 @@ bool marginShot(HubController& hub, AppModel& model, QWidget* window, const QStr
     return saved;
 }
 
+// The speed-read screen of a reading tab a few sentences in: paused, with the sentence under
+// the words, then playing, the controls faded.
+bool speedShots(HubController& hub, AppModel& model, const QString& out, const QString& theme,
+                const std::optional<LibraryEntry>& entry) {
+    if (!entry) return false;
+    finish(model.open(*entry, true));
+    auto tab = std::dynamic_pointer_cast<ReadingTab>(hub.model().session(entry->document.id));
+    if (!tab) return false;
+    ReaderSession& session = tab->session();
+    const auto& sentences = session.plan().sentences;
+    tab->go(sentences.size() > 4 ? sentences[4].tokens.lower + 3 : session.position());
+    wait(600);
+    session.toggleStyle();
+    wait(900);
+    bool saved = save(out, "speed-paused-" + theme);
+    session.play();
+    wait(1600);
+    saved &= save(out, "speed-playing-" + theme);
+    session.pause();
+    session.toggleStyle();
+    wait(300);
+    hub.closeTab();
+    wait(300);
+    return saved;
+}
+
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     if (argc != 2 && argc != 3) {
-        std::cerr << "usage: hub_shots DIR [settings|setup]\n";
+        std::cerr << "usage: hub_shots DIR [settings|setup|speed]\n";
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
@@ -586,6 +612,15 @@ int main(int argc, char** argv) {
 
     bool saved = true;
     const QString only = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
+    // Only the speed-read screen, when asked for it alone.
+    if (only == QLatin1String("speed")) {
+        for (const char* name : {"light", "dark"}) {
+            const QString theme = QString::fromLatin1(name);
+            AppearanceState::shared().setTheme(theme);
+            saved &= speedShots(hub, model, out, theme, finish(model.library().entry(sample.documents[3])));
+        }
+        return saved ? 0 : 1;
+    }
     for (const char* name : {"light", "dark"}) {
         const QString theme = QString::fromLatin1(name);
         Preferences::shared().set(QStringLiteral("theme"), theme);
@@ -657,6 +692,7 @@ int main(int argc, char** argv) {
         saved &= spokenShot(out, theme, finish(model.library().entry(sample.documents[3])));
         saved &= figuresShot(out, theme, finish(model.library().entry(sample.documents[5])));
         saved &= marginShot(hub, model, window, out, theme, finish(model.library().entry(sample.documents[3])));
+        saved &= speedShots(hub, model, out, theme, finish(model.library().entry(sample.documents[3])));
     }
     // The reading panes: a book's overview and its contents, the companion's keys, a
     // document's section overview, and the end of a document with its takeaways.
