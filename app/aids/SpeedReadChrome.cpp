@@ -121,6 +121,16 @@ void pauseSymbol(QPainter& painter, const QRectF& rect, const QColor& colour) {
     painter.drawRoundedRect(QRectF(centre.x() + 1.5, centre.y() - 7.5, 4.5, 15), 1.5, 1.5);
 }
 
+// A bold minus, or plus, 9 points across.
+void stepSymbol(QPainter& painter, const QRectF& rect, bool plus, const QColor& colour) {
+    const QPointF c = rect.center();
+    const double half = 4.5;
+    painter.setPen(QPen(colour, 2, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(c.x() - half, c.y()), QPointF(c.x() + half, c.y()));
+    if (plus)
+        painter.drawLine(QPointF(c.x(), c.y() - half), QPointF(c.x(), c.y() + half));
+}
+
 // The speed between its two step buttons, heard as one adjustable element.
 class SpeedValue : public QWidget, public SpeedReadSpoken {
 public:
@@ -262,21 +272,21 @@ SpeedReadChrome::SpeedReadChrome(ReaderSession& session, QWidget* parent)
     auto* steps = new QHBoxLayout(stepper);
     steps->setContentsMargins(0, 0, 0, 0);
     steps->setSpacing(8);
-    const auto stepButton = [&](int step, const QString& symbol, const QString& name, const QString& help) {
+    const auto stepButton = [&](int step, const QString& name, const QString& help) {
         auto* button = new ChromeButton(QSize(int(stepSide), int(stepSide)),
                                         [this, step] { if (session_) session_->stepSpeed(step); }, stepper);
         button->setName(name);
         button->setToolTip(help);
-        button->setPaint([symbol](QPainter& painter, const QRectF& rect) {
+        button->setPaint([step](QPainter& painter, const QRectF& rect) {
             circle(painter, rect, Palette::chip);
-            Icons::draw(painter, rect, symbol, Palette::color(Palette::text), 11);
+            stepSymbol(painter, rect, step > 0, Palette::color(Palette::text));
         });
         return button;
     };
-    steps->addWidget(stepButton(-1, QStringLiteral("minus"), QStringLiteral("Slower"),
+    steps->addWidget(stepButton(-1, QStringLiteral("Slower"),
                                 QStringLiteral("Slower  \u2193")));
     steps->addWidget(new SpeedValue(session, stepper));
-    steps->addWidget(stepButton(1, QStringLiteral("plus"), QStringLiteral("Faster"),
+    steps->addWidget(stepButton(1, QStringLiteral("Faster"),
                                 QStringLiteral("Faster  \u2191")));
     row->addWidget(stepper, 0, Qt::AlignVCenter);
 

@@ -1,6 +1,5 @@
 #include "hub/HubReadingViews.h"
 
-#include "aids/SpeedReadView.h"
 #include "hub/AppServices.h"
 #include "hub/HubColumn.h"
 #include "hub/HubController.h"
@@ -12,6 +11,7 @@
 #include "panes/HubKeyIdeas.h"
 #include "panes/HubReader.h"
 #include "panes/ReadingPanesHost.h"
+#include "aids/SpeedReadView.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -70,10 +70,10 @@ void HubReadingViews::follow() {
             // The application answers what the panes ask of the window around them.
             auto* host = dynamic_cast<ReadingPanesHost*>(actions.app());
             reader_ = new HubReader(tab->session(), host, centre, tab->readerMargin());
-            reader_->setSpeedReadScreen(
-                [](ReaderSession& session, QWidget* parent) { return new SpeedReadView(session, parent); });
             if (companionColumn)
                 companionView_ = new HubCompanionReading(tab->session(), companionColumn);
+            reader_->setSpeedReadScreen(
+                [](ReaderSession& session, QWidget* parent) { return new SpeedReadView(session, parent); });
         }
     }
     // The reader column takes the place of the centre's quiet words, as the companion does.

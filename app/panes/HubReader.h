@@ -55,14 +55,14 @@ public:
     ReaderSession::Screen shownScreen() const { return shown_; }
     QWidget* screenView() const { return screen_; }
     bool footShows() const;
-    // The hub's widths changed: the measure follows the reading desk.
-    void followDesk();
-    // Whether the page shows the idea dots in its gutter; kept for every page made later.
-    void setGutterShown(bool shown);
     // Makes the speed-read screen, which the reading aids above this room draw; the column
     // keeps an empty screen in its place until one is given.
     using ScreenMaker = std::function<QWidget*(ReaderSession& session, QWidget* parent)>;
     void setSpeedReadScreen(ScreenMaker make);
+    // The hub's widths changed: the measure follows the reading desk.
+    void followDesk();
+    // Whether the page shows the idea dots in its gutter; kept for every page made later.
+    void setGutterShown(bool shown);
 
     // "Section 2 / 7" and "4 min left" of the page foot.
     static QString sectionText(const ReaderSession& session);
