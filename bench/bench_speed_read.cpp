@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -33,8 +34,7 @@ const char* const vocabulary[] = {
 };
 constexpr int vocabularySize = int(sizeof vocabulary / sizeof *vocabulary);
 
-// Paragraphs of 80 words in sentences of varied length: one section long enough to play
-// 2,000 frames without a stop.
+// Paragraphs of 80 words in sentences of varied length, enough for 2,000 frames.
 Document prose(int words) {
     bench::Sequence random;
     Document made;
@@ -120,9 +120,20 @@ int main(int argc, char** argv) {
             watch.frameChanged();
     });
     app.processEvents();
-    session.play();
-    while (int(watch.lateness.size()) < frames && (session.playing() || watch.due))
+    // Sections end playing: each next one is played on, as a reader pressing Space would.
+    QTimer awake;
+    awake.start(250);
+    int resumes = 0;
+    while (int(watch.lateness.size()) < frames) {
+        if (!session.playing()) {
+            if (session.phase() != ReaderSession::Phase::reading || resumes > 100)
+                break;
+            watch.due.reset();
+            ++resumes;
+            session.play();
+        }
         app.processEvents(QEventLoop::WaitForMoreEvents);
+    }
     session.pause();
 
     std::vector<double> late = watch.lateness;
@@ -138,7 +149,8 @@ int main(int argc, char** argv) {
         sum += ms;
     const auto quantile = [&](double q) { return off[std::min(off.size() - 1, std::size_t(q * double(off.size())))]; };
     const long within = std::count_if(off.begin(), off.end(), [](double ms) { return ms <= 4; });
-    std::printf("speed-read stage at %d wpm: %zu frames\n", wordsAMinute, off.size());
+    std::printf("speed-read stage at %d wpm: %zu frames, played on %d times after a section's end\n",
+                wordsAMinute, off.size(), std::max(0, resumes - 1));
     std::printf("  off its time: mean %.2f ms, median %.2f ms, p99 %.2f ms, worst %.2f ms\n",
                 sum / double(off.size()), quantile(0.5), quantile(0.99), off.back());
     std::printf("  within 4 ms: %ld of %zu (goal: all); replaced before painting: %d\n", within, off.size(),
