@@ -3,6 +3,7 @@
 #include "aids/GuidePaceControls.h"
 #include "aids/HubAidsButton.h"
 #include "aids/HubAidsRail.h"
+#include "aids/SpeedReadView.h"
 
 namespace lumera {
 
@@ -21,6 +22,10 @@ QWidget* HubAidsViews::aidsButton(ReaderSession& session, QWidget* parent) const
 
 QWidget* HubAidsViews::paceControls(ReaderSession& session, QWidget* parent) const {
     return new GuidePaceControls(session, parent);
+}
+
+QWidget* HubAidsViews::speedStage(ReaderSession& session, QWidget* parent) const {
+    return new SpeedReadView(session, parent);
 }
 
 } // namespace lumera

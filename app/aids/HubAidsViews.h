@@ -12,6 +12,7 @@ public:
     QWidget* rail(ReaderSession& session, bool row, QWidget* parent) const override;
     QWidget* aidsButton(ReaderSession& session, QWidget* parent) const override;
     QWidget* paceControls(ReaderSession& session, QWidget* parent) const override;
+    QWidget* speedStage(ReaderSession& session, QWidget* parent) const override;
 };
 
 } // namespace lumera

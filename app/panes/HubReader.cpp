@@ -277,7 +277,8 @@ QWidget* HubReader::makeScreen(ReaderSession::Screen screen) {
         if (session.outline())
             return new HubBookOverview(session, *session.outline(), host_, this);
         return new HubOverview(session, host_, this);
-    case ReaderSession::Screen::speed: break;
+    case ReaderSession::Screen::speed:
+        break;
     case ReaderSession::Screen::page: {
         auto* page = new HubSectionPage(&session, margin_.page, this);
         page->setRunningHead(new HubRunningHead(session, page));

@@ -5,6 +5,7 @@
 #include <QGraphicsEffect>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 namespace lumera {
 

@@ -43,6 +43,7 @@ constexpr Entry table[] = {
     {"arrow.down.circle", "circle-arrow-down"},
     {"chevron.up.chevron.down", "chevrons-up-down"},
     {"arrow.uturn.backward", "undo-2"},
+    {"arrow.counterclockwise", "rotate-ccw"},
     {"checkmark.circle.fill", "circle-check"},
     {"checklist", "list-checks"},
     {"doc.text", "file-text"},

@@ -723,10 +723,36 @@ bool marginShot(HubController& hub, AppModel& model, QWidget* window, const QStr
     return saved;
 }
 
+// The speed-read screen of a reading tab a few sentences in: paused, with the sentence under
+// the words, then playing, the controls faded.
+bool speedShots(HubController& hub, AppModel& model, const QString& out, const QString& theme,
+                const std::optional<LibraryEntry>& entry) {
+    if (!entry) return false;
+    finish(model.open(*entry, true));
+    auto tab = std::dynamic_pointer_cast<ReadingTab>(hub.model().session(entry->document.id));
+    if (!tab) return false;
+    ReaderSession& session = tab->session();
+    const auto& sentences = session.plan().sentences;
+    tab->go(sentences.size() > 4 ? sentences[4].tokens.lower + 3 : session.position());
+    wait(600);
+    session.toggleStyle();
+    wait(900);
+    bool saved = save(out, "speed-paused-" + theme);
+    session.play();
+    wait(1600);
+    saved &= save(out, "speed-playing-" + theme);
+    session.pause();
+    session.toggleStyle();
+    wait(300);
+    hub.closeTab();
+    wait(300);
+    return saved;
+}
+
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     if (argc != 2 && argc != 3) {
-        std::cerr << "usage: hub_shots DIR [settings|setup|detail|project]\n";
+        std::cerr << "usage: hub_shots DIR [settings|setup|detail|aids|speed|project]\n";
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
@@ -756,43 +782,37 @@ int main(int argc, char** argv) {
     hub.bringForward();
     bool saved = true;
     const QString only = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
-    // Only the project page, when asked for it alone.
+    // Both themes in turn, the stored preference following as the settings place would set it.
+    const auto inBothThemes = [&](const std::function<bool(const QString&)>& shoot) {
+        for (const char* name : {"light", "dark"}) {
+            const QString theme = QString::fromLatin1(name);
+            Preferences::shared().set(QStringLiteral("theme"), theme);
+            AppearanceState::shared().setTheme(theme);
+            saved &= shoot(theme);
+        }
+        return saved ? 0 : 1;
+    };
+    // One part alone, when asked for it.
     if (only == QLatin1String("project")) {
         saved &= pageShots(out, hub, model, sample);
-        for (const char* name : {"light", "dark"}) {
-            const QString theme = QString::fromLatin1(name);
-            Preferences::shared().set(QStringLiteral("theme"), theme);
-            AppearanceState::shared().setTheme(theme);
-            saved &= projectShots(out, theme, hub, sample);
-        }
-        return saved ? 0 : 1;
+        return inBothThemes([&](const QString& theme) { return projectShots(out, theme, hub, sample); });
     }
-    // Only a document's detail and its source pane, when asked for them alone.
-    if (only == QLatin1String("detail")) {
-        for (const char* name : {"light", "dark"}) {
-            const QString theme = QString::fromLatin1(name);
-            Preferences::shared().set(QStringLiteral("theme"), theme);
-            AppearanceState::shared().setTheme(theme);
-            saved &= detailShots(out, theme, model, hub, window);
-        }
-        return saved ? 0 : 1;
-    }
+    if (only == QLatin1String("speed"))
+        return inBothThemes([&](const QString& theme) {
+            return speedShots(hub, model, out, theme, finish(model.library().entry(sample.documents[3])));
+        });
+    if (only == QLatin1String("detail"))
+        return inBothThemes([&](const QString& theme) { return detailShots(out, theme, model, hub, window); });
+    if (only == QLatin1String("aids"))
+        return inBothThemes([&](const QString& theme) {
+            return aidsShots(hub, model, window, out, theme, finish(model.library().entry(sample.documents[3])));
+        });
     for (const char* name : {"light", "dark"}) {
         const QString theme = QString::fromLatin1(name);
         Preferences::shared().set(QStringLiteral("theme"), theme);
         AppearanceState::shared().setTheme(theme);
         if (only.isEmpty() || only == QLatin1String("setup")) saved &= setupShots(out, theme, hub, window);
         if (only.isEmpty() || only == QLatin1String("settings")) saved &= settingsShots(out, theme, model, window);
-    }
-    // Only the reading aids, when asked for them alone.
-    if (only == QLatin1String("aids")) {
-        for (const char* name : {"light", "dark"}) {
-            const QString theme = QString::fromLatin1(name);
-            Preferences::shared().set(QStringLiteral("theme"), theme);
-            AppearanceState::shared().setTheme(theme);
-            saved &= aidsShots(hub, model, window, out, theme, finish(model.library().entry(sample.documents[3])));
-        }
-        return saved ? 0 : 1;
     }
     // Only the setup, when asked for it alone.
     if (only == QLatin1String("setup")) return saved ? 0 : 1;
@@ -858,6 +878,7 @@ int main(int argc, char** argv) {
         saved &= spokenShot(out, theme, finish(model.library().entry(sample.documents[3])));
         saved &= figuresShot(out, theme, finish(model.library().entry(sample.documents[5])));
         saved &= marginShot(hub, model, window, out, theme, finish(model.library().entry(sample.documents[3])));
+        saved &= speedShots(hub, model, out, theme, finish(model.library().entry(sample.documents[3])));
         saved &= detailShots(out, theme, model, hub, window);
     }
     // The reading panes: a book's overview and its contents, the companion's keys, a
