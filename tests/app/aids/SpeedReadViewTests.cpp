@@ -7,6 +7,7 @@
 #include "aids/SpeedReadChrome.h"
 #include "aids/SpeedReadContext.h"
 #include "aids/SpeedReadStage.h"
+#include "aids/HubAidsViews.h"
 #include "aids/SpeedReadView.h"
 #include "aids/SpeedReadWordView.h"
 #include "panes/HubReader.h"
@@ -205,7 +206,7 @@ TEST_F(SpeedReadViewTest, TheReaderColumnShowsTheScreenAndComesBackToThePageWher
     auto session = open(made.id);
     NoHost host;
     HubReader column(*session, &host);
-    column.setSpeedReadScreen([](ReaderSession& s, QWidget* parent) { return new SpeedReadView(s, parent); });
+    column.setAids(&HubAidsViews::shared());
     column.resize(1000, 800);
     session->goToSection(0);
     session->toggleStyle();
