@@ -4,6 +4,8 @@
 // Run it under an X server of 1440 by 900 (scripts/shots does): the pictures are taken
 // from the screen, so alerts and other windows show as the reader sees them.
 
+#include "detail_shots.h"
+
 #include "Import/Importer.h"
 #include "Reading/WordRange.h"
 #include "canvas/HubSectionPage.h"
@@ -586,6 +588,16 @@ int main(int argc, char** argv) {
 
     bool saved = true;
     const QString only = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
+    // Only a document's detail and its source pane, when asked for them alone.
+    if (only == QLatin1String("detail")) {
+        for (const char* name : {"light", "dark"}) {
+            const QString theme = QString::fromLatin1(name);
+            Preferences::shared().set(QStringLiteral("theme"), theme);
+            AppearanceState::shared().setTheme(theme);
+            saved &= detailShots(out, theme, model, hub, window);
+        }
+        return saved ? 0 : 1;
+    }
     for (const char* name : {"light", "dark"}) {
         const QString theme = QString::fromLatin1(name);
         Preferences::shared().set(QStringLiteral("theme"), theme);
@@ -657,6 +669,7 @@ int main(int argc, char** argv) {
         saved &= spokenShot(out, theme, finish(model.library().entry(sample.documents[3])));
         saved &= figuresShot(out, theme, finish(model.library().entry(sample.documents[5])));
         saved &= marginShot(hub, model, window, out, theme, finish(model.library().entry(sample.documents[3])));
+        saved &= detailShots(out, theme, model, hub, window);
     }
     // The reading panes: a book's overview and its contents, the companion's keys, a
     // document's section overview, and the end of a document with its takeaways.
