@@ -33,6 +33,32 @@ endfunction()
 # the shell tests' pending notice no longer leaks when a shard ends on it.
 option(LUMERA_UNITY_TESTS "Compile each test program's files in batches" OFF)
 
+# Unity builds of the core and application libraries, for a build from nothing (scripts/test
+# turns them on): most of a clean build's time goes to them. Off for day-to-day work, where one
+# edited file would recompile its whole batch, and where the shared cache, keyed on relative
+# paths, cannot serve a batch (it names its files by absolute path).
+option(LUMERA_UNITY_LIBS "Compile each library's files in batches" OFF)
+set(LUMERA_UNITY_LIBS_BATCH 16 CACHE STRING "Files per batch of a library's unity build")
+# The X11 and GLib headers define macros (Bool, None, Status, signals) that break any Qt
+# header after them, so a file that includes them compiles alone.
+function(lumera_library_unity name)
+    if(NOT LUMERA_UNITY_LIBS)
+        return()
+    endif()
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON
+        UNITY_BUILD_BATCH_SIZE ${LUMERA_UNITY_LIBS_BATCH})
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    get_target_property(sources ${name} SOURCES)
+    foreach(source IN LISTS sources)
+        if(source MATCHES "[.]cpp$")
+            file(STRINGS "${source}" system_macros REGEX "^#include <(X11|xcb|xkbcommon|atspi|glib|gio)/")
+            if(system_macros)
+                set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+            endif()
+        endif()
+    endforeach()
+endfunction()
+
 function(lumera_core_library name)
     cmake_parse_arguments(ARG "" "" "FOLDERS;LINK" ${ARGN})
     set(sources)
@@ -45,6 +71,7 @@ function(lumera_core_library name)
         target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/core)
         target_link_libraries(${name} PUBLIC ${ARG_LINK})
         lumera_precompiled_headers(${name} Core)
+        lumera_library_unity(${name})
     else()
         add_library(${name} INTERFACE)
         target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/core)

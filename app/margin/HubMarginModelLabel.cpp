@@ -17,7 +17,7 @@ namespace lumera {
 
 namespace {
 
-double chevronSide() {
+double labelChevronSide() {
     return std::round(TextStyle::tinyBold().size);
 }
 
@@ -92,7 +92,7 @@ void HubMarginModelLabel::pop() {
 
 QSize HubMarginModelLabel::sizeHint() const {
     const double w = padding + std::ceil(TextStyle::action().width(current.name)) + spacing +
-                     chevronSide() + padding;
+                     labelChevronSide() + padding;
     return {int(std::ceil(w)), int(labelHeight)};
 }
 
@@ -109,8 +109,8 @@ void HubMarginModelLabel::paintEvent(QPaintEvent*) {
     const TextStyle action = TextStyle::action();
     const double textWidth = std::ceil(action.width(current.name)) + 1;
     action.draw(painter, QRectF(padding, 0, textWidth, r.height()), current.name, color);
-    Icons::draw(painter, QRectF(padding + textWidth - 1 + spacing, 0, chevronSide(), r.height()),
-                QStringLiteral("chevron.down"), color, chevronSide());
+    Icons::draw(painter, QRectF(padding + textWidth - 1 + spacing, 0, labelChevronSide(), r.height()),
+                QStringLiteral("chevron.down"), color, labelChevronSide());
 }
 
 } // namespace lumera

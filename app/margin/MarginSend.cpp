@@ -23,7 +23,7 @@ namespace lumera {
 namespace {
 
 const QString asking = QStringLiteral("Asking");
-const QString settingsTab = QStringLiteral("agents");
+const QString agentsSettingsTab = QStringLiteral("agents");
 
 // A road that ends without a reply or a hold would leave the note working with "Stop"
 // forever; unless the task was stopped, the question shows as unanswered with "Try again".
@@ -202,7 +202,7 @@ void MarginModel::answer(MarginLine::Answer answer, const QUuid& id) {
     switch (answer) {
     case MarginLine::Answer::settings:
         if (ReaderHost* host = this->host())
-            host->showSettings(settingsTab);
+            host->showSettings(agentsSettingsTab);
         break;
     case MarginLine::Answer::sendAnyway:
         sendAsTask(id, true);

@@ -18,7 +18,7 @@ namespace {
 // Seconds late after which the schedule moves to the present instead of catching up.
 constexpr double lateness = 0.15;
 
-double secondsBetween(Date from, Date to) {
+double elapsedSeconds(Date from, Date to) {
     const double seconds = to.sinceReference - from.sinceReference;
     return std::isfinite(seconds) ? std::max(0.0, seconds) : 0.0;
 }
@@ -105,7 +105,7 @@ void ReaderSession::pause() {
     if (playTask_)
         cancelLoop(*playTask_);
     if (playStartedAt_)
-        addActive(secondsBetween(*playStartedAt_, clock_->now()), 0);
+        addActive(elapsedSeconds(*playStartedAt_, clock_->now()), 0);
     assign(playStartedAt_, std::optional<Date>(), Field::playStartedAt);
     save();
 }
@@ -113,7 +113,7 @@ void ReaderSession::pause() {
 void ReaderSession::stopPlaying() {
     assign(playing_, false, Field::playing);
     if (playStartedAt_)
-        addActive(secondsBetween(*playStartedAt_, clock_->now()), 0);
+        addActive(elapsedSeconds(*playStartedAt_, clock_->now()), 0);
     assign(playStartedAt_, std::optional<Date>(), Field::playStartedAt);
 }
 

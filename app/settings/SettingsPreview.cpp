@@ -20,13 +20,13 @@ namespace {
 constexpr double side = 20;
 constexpr double cardPadding = 16;
 
-struct Run {
+struct PreviewRun {
     const char* text;
     bool strong;
     bool code;
 };
 
-constexpr Run runs[] = {
+constexpr PreviewRun runs[] = {
     {"The iOS build passes again.", true, false}, {" CocoaPods stopped", false, false},
     {" with an encoding error", false, false},     {" because the shell", false, false},
     {" that runs ", false, false},                 {"pod install", false, true},
@@ -96,7 +96,7 @@ double SettingsPreview::paintPage(QPainter& painter, double top, bool heading) {
     const TextStyle strong = TextStyle::pageStrong();
     QString text;
     QList<QTextLayout::FormatRange> formats;
-    for (const Run& run : runs) {
+    for (const PreviewRun& run : runs) {
         const QString piece = QString::fromUtf8(run.text);
         QTextCharFormat format;
         if (run.strong) format.setFont(strong.font());

@@ -8,7 +8,7 @@ namespace lumera {
 
 namespace {
 
-bool isSpace(char c) {
+bool isSelectorSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
@@ -17,9 +17,9 @@ bool isTagCharacter(char c) {
 }
 
 std::string trimmed(std::string_view text) {
-    while (!text.empty() && isSpace(text.front()))
+    while (!text.empty() && isSelectorSpace(text.front()))
         text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back()))
+    while (!text.empty() && isSelectorSpace(text.back()))
         text.remove_suffix(1);
     return std::string(text);
 }

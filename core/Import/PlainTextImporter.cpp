@@ -13,7 +13,7 @@ namespace lumera {
 
 namespace {
 
-constexpr int tabStop = 4;
+constexpr int plainTabStop = 4;
 
 // Agent transcripts open their lines with these; tested in this order.
 const std::array<QString, 3>& transcriptMarkers() {
@@ -178,7 +178,7 @@ QString expandLeadingTabs(const QString& line) {
     if (!anyTab) return line;
     int column = 0;
     for (qsizetype i = 0; i < run; ++i)
-        column = line[i] == u'\t' ? (column / tabStop + 1) * tabStop : column + 1;
+        column = line[i] == u'\t' ? (column / plainTabStop + 1) * plainTabStop : column + 1;
     return QString(column, u' ') + line.mid(run);
 }
 

@@ -11,7 +11,7 @@ namespace lumera {
 
 namespace {
 
-using Case = Block::Kind::Case;
+using BlockCase = Block::Kind::Case;
 
 bool isSpaceOrTab(QChar c) {
     return c.unicode() == 0x09 || u_charType(UChar32(c.unicode())) == U_SPACE_SEPARATOR;
@@ -52,26 +52,26 @@ Block& DocumentBuilder::append(Block::Kind kind, std::vector<Run> runs) {
 
 void DocumentBuilder::add(const Block::Kind& kind, const std::vector<Run>& runs) {
     switch (kind.which) {
-    case Case::paragraph:
-    case Case::heading:
-    case Case::listItem:
-    case Case::quote:
+    case BlockCase::paragraph:
+    case BlockCase::heading:
+    case BlockCase::listItem:
+    case BlockCase::quote:
         if (auto cleaned = TextCleaning::normalize(runs); !cleaned.empty())
             append(kind, std::move(cleaned));
         break;
-    case Case::code:
-    case Case::embed:
+    case BlockCase::code:
+    case BlockCase::embed:
         addCode(kind, runs);
         break;
-    case Case::table:
+    case BlockCase::table:
         addPlainTable(kind.rows);
         break;
-    case Case::image:
+    case BlockCase::image:
         if (QString alt = TextCleaning::collapse(kind.alt); !alt.isEmpty())
             append(Block::Kind::image(std::move(alt)), {});
         break;
-    case Case::separator:
-        if (!blocks.empty() && !blocks.back().kind.is(Case::separator)) append(kind, {});
+    case BlockCase::separator:
+        if (!blocks.empty() && !blocks.back().kind.is(BlockCase::separator)) append(kind, {});
         break;
     }
 }
@@ -90,7 +90,7 @@ void DocumentBuilder::addCode(const Block::Kind& kind, const std::vector<Run>& r
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text = trimmed(text, isNewline);
     if (trimmed(text, isSpaceOrTab).isEmpty()) return;
-    const Marks marks = kind.is(Case::code) ? Marks::code : Marks{};
+    const Marks marks = kind.is(BlockCase::code) ? Marks::code : Marks{};
     append(kind, {Run{std::move(text), marks}});
 }
 
@@ -157,10 +157,10 @@ bool isId(const QString& id, std::size_t number) {
 }
 
 std::vector<Block> finished(std::vector<Block> blocks) {
-    while (!blocks.empty() && blocks.back().kind.is(Case::separator))
+    while (!blocks.empty() && blocks.back().kind.is(BlockCase::separator))
         blocks.pop_back();
     std::size_t leading = 0;
-    while (leading < blocks.size() && blocks[leading].kind.is(Case::separator))
+    while (leading < blocks.size() && blocks[leading].kind.is(BlockCase::separator))
         ++leading;
     blocks.erase(blocks.begin(), blocks.begin() + std::ptrdiff_t(leading));
     for (std::size_t i = 0; i < blocks.size(); ++i)

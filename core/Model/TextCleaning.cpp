@@ -23,12 +23,12 @@ constexpr char16_t softHyphen = 0x00AD;
 static_assert(std::count_if(TextCleaning::invisibles.begin(), TextCleaning::invisibles.end(),
                             [](char32_t c) { return c < firstJoining; }) == 1);
 
-bool isWhiteSpace(char32_t c) {
+bool isWhiteSpaceScalar(char32_t c) {
     return u_hasBinaryProperty(UChar32(c), UCHAR_WHITE_SPACE);
 }
 
 bool isSimpleSpace(char16_t u) {
-    return u == u' ' || (u >= 0x09 && u <= 0x0D) || (u >= 0x80 && isWhiteSpace(u));
+    return u == u' ' || (u >= 0x09 && u <= 0x0D) || (u >= 0x80 && isWhiteSpaceScalar(u));
 }
 
 std::optional<QString> cleanSimpleText(const QString& text, bool& afterSpace) {
@@ -75,7 +75,7 @@ QString cleanText(const QString& text, bool& afterSpace) {
                                    : text.at(start).unicode();
         const qsizetype firstLength = first > 0xFFFF ? 2 : 1;
         if (end - start == firstLength && isInvisible(first)) continue;
-        if (isWhiteSpace(first)) {
+        if (isWhiteSpaceScalar(first)) {
             if (!afterSpace) cleaned += QChar(u' ');
             afterSpace = true;
             continue;

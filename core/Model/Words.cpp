@@ -13,7 +13,7 @@ namespace {
 
 using Tokenizer = std::unique_ptr<icu::BreakIterator>;
 
-bool isWhiteSpace(char16_t unit) {
+bool isWhiteSpaceUnit(char16_t unit) {
     if ((unit >= 0x09 && unit <= 0x0D) || unit == 0x20) return true;
     if (unit < 0x80 || U16_IS_SURROGATE(unit)) return false;
     if (unit == 0x85) return true;
@@ -132,7 +132,7 @@ std::vector<TextRange> ranges(const QString& text, const std::vector<Marks>& mar
     };
     qsizetype start = -1;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const bool space = isWhiteSpace(text[i].unicode()) && !isCode(marks, i);
+        const bool space = isWhiteSpaceUnit(text[i].unicode()) && !isCode(marks, i);
         if (!space) {
             if (start < 0) start = i;
         } else if (start >= 0) {

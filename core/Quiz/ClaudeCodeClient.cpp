@@ -12,8 +12,8 @@ namespace lumera {
 
 namespace {
 
-constexpr qsizetype errorBytes = 300;
-constexpr qsizetype malformedBytes = 200;
+constexpr qsizetype shownErrorBytes = 300;
+constexpr qsizetype shownMalformedBytes = 200;
 const QString prefix = QStringLiteral("Claude Code: ");
 constexpr const char* toolFilePrefix = "tools";
 
@@ -53,7 +53,7 @@ Result readResult(const Json& printed) {
 [[noreturn]] void unreadable(const Subprocess::Output& output) {
     const QByteArray& shown =
         output.standardError.isEmpty() ? output.standardOutput : output.standardError;
-    QString text = leadingText(shown, errorBytes).trimmed();
+    QString text = leadingText(shown, shownErrorBytes).trimmed();
     if (text.isEmpty())
         text = QStringLiteral("Exited with status ") + QString::number(output.status);
     throw ModelError::cli(prefix + text);
@@ -130,7 +130,7 @@ void ClaudeCodeClient::decode(const Subprocess::Output& output, const ReplyDecod
     } catch (const Cancelled&) {
         throw;
     } catch (const std::exception&) {
-        throw ModelError::malformed(leadingText(reply, malformedBytes));
+        throw ModelError::malformed(leadingText(reply, shownMalformedBytes));
     }
 }
 

@@ -18,7 +18,7 @@ bool isSpaceOrTab(QChar c) {
     return c == u' ' || c == u'\t';
 }
 
-QStringView trimSpacesAndTabs(QStringView text) {
+QStringView trimViewSpacesAndTabs(QStringView text) {
     qsizetype start = 0;
     qsizetype end = text.size();
     while (start < end && isSpaceOrTab(text[start]))
@@ -151,13 +151,13 @@ std::optional<BlockShape::Label> BlockShape::labelOf(const QString& text) {
     const qsizetype colon = text.indexOf(u':');
     if (colon <= 0) return std::nullopt;
 
-    const QStringView head = trimSpacesAndTabs(QStringView(text).left(colon));
+    const QStringView head = trimViewSpacesAndTabs(QStringView(text).left(colon));
     if (!labelWords.contains(wordCount(head)) || characterCount(head) > labelCharacters ||
         head.contains(u'.'))
         return std::nullopt;
 
     const QStringView rest = QStringView(text).mid(colon + 1);
-    if (rest.isEmpty() || rest.front() != u' ' || trimSpacesAndTabs(rest).isEmpty())
+    if (rest.isEmpty() || rest.front() != u' ' || trimViewSpacesAndTabs(rest).isEmpty())
         return std::nullopt;
 
     qsizetype end = colon + 1;

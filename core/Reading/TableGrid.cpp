@@ -6,7 +6,7 @@ namespace lumera {
 
 namespace {
 
-QString trimSpacesAndTabs(const QString& text) {
+QString trimCellSpacesAndTabs(const QString& text) {
     qsizetype start = 0;
     qsizetype end = text.size();
     auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
@@ -30,7 +30,7 @@ bool isNumericColumn(const std::vector<std::vector<QString>>& rows, std::size_t 
     bool anyFilled = false;
     for (std::size_t row = 1; row < rows.size(); ++row) {
         const QString cell =
-            column < rows[row].size() ? trimSpacesAndTabs(rows[row][column]) : QString();
+            column < rows[row].size() ? trimCellSpacesAndTabs(rows[row][column]) : QString();
         if (cell.isEmpty()) continue;
         if (!numberPattern().find(cell)) return false;
         anyFilled = true;
@@ -51,7 +51,7 @@ std::vector<bool> TableGrid::numericColumns(const std::vector<std::vector<QStrin
 
 bool TableGrid::isTotal(const std::vector<QString>& row) {
     return !row.empty() &&
-           trimSpacesAndTabs(row.front()).compare(u"Total", Qt::CaseInsensitive) == 0;
+           trimCellSpacesAndTabs(row.front()).compare(u"Total", Qt::CaseInsensitive) == 0;
 }
 
 } // namespace lumera

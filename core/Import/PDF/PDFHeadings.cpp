@@ -10,7 +10,7 @@ namespace lumera {
 
 namespace {
 
-int letters(const QString& text) {
+int headingLetters(const QString& text) {
     int n = 0;
     for (uint c : text.toUcs4())
         if (QChar::isLetter(char32_t(c))) ++n;
@@ -68,7 +68,7 @@ std::optional<PDFOutlineEntry> PDFLayout::entry(const QString& text, const std::
 bool PDFLayout::Builder::isHeading(const PDFLine& line, const Page& page) const {
     const QString t = PDFPageReader::trimmedText(line.text());
     const qsizetype count = Graphemes::count(t);
-    if (line.mono >= 0.5 || count > 160 || letters(t) < 2) return false;
+    if (line.mono >= 0.5 || count > 160 || headingLetters(t) < 2) return false;
     if (line.size >= 1.12 * layout.body) return true;
     if (count <= 120 && PDFLayout::entry(t, page.entries)) return true;
     const bool otherFace = layout.bodyFamily && line.family && *layout.bodyFamily != *line.family && line.italic < 0.5;

@@ -24,7 +24,7 @@ bool isLetterOrMark(QChar c) {
     return c.isLetter() || c.isMark();
 }
 
-int letters(const QString& text) {
+int measuredLetters(const QString& text) {
     int n = 0;
     for (uint c : text.toUcs4())
         if (QChar::isLetter(char32_t(c))) ++n;
@@ -147,7 +147,7 @@ std::map<int, int> PDFLayout::headingSizes(const std::function<bool(const PDFLin
 void PDFLayout::rankHeadings() {
     std::map<int, int> tally = headingSizes([](const PDFLine& line) {
         const QString text = line.text();
-        return isPlain(line) && Graphemes::count(text) <= 160 && letters(text) >= 2 && !isLabel(text);
+        return isPlain(line) && Graphemes::count(text) <= 160 && measuredLetters(text) >= 2 && !isLabel(text);
     });
     // In a long document a size used once is more likely a one-off than a heading level.
     if (pages.size() >= 20) std::erase_if(tally, [](const auto& entry) { return entry.second == 1; });

@@ -10,7 +10,7 @@ namespace {
 
 using Who = MarginThread::Message::Who;
 
-constexpr std::array<std::pair<MarginThread::Kind, std::string_view>, 6> kindNames{{
+constexpr std::array<std::pair<MarginThread::Kind, std::string_view>, 6> threadKindNames{{
     {MarginThread::Kind::explain, "explain"},
     {MarginThread::Kind::ask, "ask"},
     {MarginThread::Kind::draw, "draw"},
@@ -174,11 +174,11 @@ std::optional<QString> MarginThread::noteReply() const {
 }
 
 Json JsonCodec<MarginThread::Kind>::encode(MarginThread::Kind value) {
-    return std::string(JsonCoding::enumToString(kindNames, value));
+    return std::string(JsonCoding::enumToString(threadKindNames, value));
 }
 
 MarginThread::Kind JsonCodec<MarginThread::Kind>::decode(const Json& value) {
-    return JsonCoding::decodeEnum(kindNames, value);
+    return JsonCoding::decodeEnum(threadKindNames, value);
 }
 
 Json JsonCodec<MarginThread::Guide>::encode(MarginThread::Guide value) {

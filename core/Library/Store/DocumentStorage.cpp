@@ -1,6 +1,7 @@
 // Saving and deleting documents: the row, body, full-text row, passages, reading record and
 // placement of one document, always written together.
 #include "Library/Store/LibraryDatabase.h"
+#include "Library/Store/StoredText.h"
 
 #include <future>
 #include <sqlite3.h>
@@ -15,10 +16,6 @@ using Row = SQLiteDatabase::Row;
 
 // From this many words up, a document's search text is made on a thread of its own.
 constexpr int concurrentWords = 20000;
-
-QString nfc(const QString& text) {
-    return text.normalized(QString::NormalizationForm_C);
-}
 
 void rollbackIfOpen(SQLiteDatabase& database) {
     if (database.isAutocommit()) return;

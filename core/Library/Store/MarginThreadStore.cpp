@@ -1,6 +1,7 @@
 #include "Library/Store/MarginThreadStore.h"
 
 #include "Library/Store/LibraryDatabase.h"
+#include "Library/Store/StoredText.h"
 #include "Model/RestingOn.h"
 
 #include <QSet>
@@ -12,10 +13,6 @@ namespace {
 
 using Value = SQLiteDatabase::Value;
 using Row = SQLiteDatabase::Row;
-
-QString nfc(const QString& text) {
-    return text.normalized(QString::NormalizationForm_C);
-}
 
 std::optional<MarginThread> decoded(const Row& row, int column) {
     if (row.isNull(column)) return std::nullopt;

@@ -2,6 +2,7 @@
 // and a backfill for documents stored while the index was empty or reset.
 #include "Library/Store/LibraryDatabase.h"
 #include "Library/Store/MarginThreadStore.h"
+#include "Library/Store/StoredText.h"
 
 namespace lumera {
 
@@ -11,10 +12,6 @@ using Value = SQLiteDatabase::Value;
 using Row = SQLiteDatabase::Row;
 
 const QString middleDot = QStringLiteral(" \u00B7 ");
-
-QString nfc(const QString& text) {
-    return text.normalized(QString::NormalizationForm_C);
-}
 
 } // namespace
 

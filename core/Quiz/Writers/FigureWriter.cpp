@@ -56,9 +56,9 @@ QString listed(const FigureWriter::Sentence& sentence) {
     return '[' + sentence.first + QStringLiteral("] ") + sentence.second;
 }
 
-struct Registration {
+struct FigureRegistration {
     std::optional<ToolEndpoint> endpoint;
-    ~Registration() {
+    ~FigureRegistration() {
         if (endpoint) LibraryToolServer::shared().unregister(*endpoint);
     }
 };
@@ -149,7 +149,7 @@ FigureWriter::Written FigureWriter::figures(ModelProvider& provider, bool offers
                                             std::optional<SectionPlan::Shape::Kind> form,
                                             const CancelToken& cancel) const {
     ClaudeClientRequest asked = request(words, sentences, section, title, form);
-    Registration registration;
+    FigureRegistration registration;
     if (tools && offersTools) {
         asked.system += figureTools;
         if (tools->hasFolders()) asked.system += figureFolders;

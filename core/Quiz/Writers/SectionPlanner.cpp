@@ -8,7 +8,7 @@ namespace lumera {
 
 namespace {
 
-const QStringList systemLines{
+const QStringList plannerSystemLines{
     QStringLiteral(R"(You divide a text into sections for a reading app. Beside each section the reader sees its key ideas, what it states, so a section should hold one complete idea, step or part of an argument. Break where an idea finishes, never in the middle of an explanation, a list, an example or a scene.)"),
     QStringLiteral(R"()"),
     QStringLiteral(R"(The text carries candidate breaks: [c7 · 1240] after a block or a sentence is candidate 7, with 1240 words of the text before it, counted from the start of the text.)"),
@@ -118,7 +118,7 @@ ClaudeClientRequest SectionPlanner::request(const QString& prompt) const {
             false, std::nullopt};
 }
 
-QString SectionPlanner::system() { return systemLines.join('\n'); }
+QString SectionPlanner::system() { return plannerSystemLines.join('\n'); }
 
 std::vector<QString> SectionPlanner::sizeRules(int words, const ReadingPlan::Options& options) {
     const int lower = std::max(1, (words + options.max - 1) / std::max(options.max, 1));
