@@ -104,6 +104,16 @@ public:
     virtual std::optional<QString> updateVersion() const = 0;
     virtual void checkForUpdates() = 0;
 
+    // The project page around its rows: a folder made and named on the page, folders on
+    // this computer linked, located and unlinked, and the selection shortcut its empty
+    // state names.
+    virtual void newFolderOnPage(const QUuid& project, const std::optional<QUuid>& parent) = 0;
+    virtual void chooseFolderToLink(const QUuid& project) = 0;
+    virtual void locateFolder(const ProjectSource& source) = 0;
+    // At once; the projects are read again whether or not the store took it.
+    virtual void unlinkFolder(const ProjectSource& source) = 0;
+    virtual QString selectionShortcutLabel() const = 0;
+
     // Closes the capture card when it shows inside the hub window; answers whether it did.
     virtual bool closeCaptureCardInWindow() = 0;
 };

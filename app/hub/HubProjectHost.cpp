@@ -4,6 +4,7 @@
 #include "hub/HubController.h"
 #include "hub/HubMenus.h"
 #include "hub/HubModel.h"
+#include "panes/OutlineLabels.h"
 
 namespace lumera {
 
@@ -13,8 +14,10 @@ const std::vector<Project> noProjects;
 
 } // namespace
 
-HubProjectHost::HubProjectHost(HubModel& model, HubController& actions, QObject* parent)
-    : ProjectPageHost(parent), model(model), actions(actions), lastFilter(model.pageFilter()) {
+HubProjectHost::HubProjectHost(HubModel& model, HubController& actions, QWidget* view,
+                               QObject* parent)
+    : ProjectPageHost(parent), model(model), actions(actions), view(view),
+      lastFilter(model.pageFilter()) {
     for (auto signal : {&HubController::projectsChanged, &HubController::libraryChanged})
         connect(&actions, signal, this, &ProjectPageHost::listingChanged);
     for (auto signal : {&HubModel::placeChanged, &HubModel::sortChanged})
@@ -101,6 +104,57 @@ void HubProjectHost::moveChosen(const QUuid& project, const std::optional<QUuid>
 }
 void HubProjectHost::deleteChosen() {
     if (AppServices* app = actions.app()) app->deleteChosen();
+}
+
+void HubProjectHost::goToProject(const QUuid& project) { model.go(HubPlace::project(project)); }
+void HubProjectHost::goToFolder(const QUuid& folder, const QUuid& project) {
+    model.go(HubPlace::folder(folder, project));
+}
+void HubProjectHost::newFolderOnPage(const QUuid& project, const std::optional<QUuid>& parent) {
+    if (AppServices* app = actions.app()) app->newFolderOnPage(project, parent);
+}
+void HubProjectHost::chooseFolderToLink(const QUuid& project) {
+    if (AppServices* app = actions.app()) app->chooseFolderToLink(project);
+}
+void HubProjectHost::locateFolder(const ProjectSource& source) {
+    if (AppServices* app = actions.app()) app->locateFolder(source);
+}
+void HubProjectHost::unlinkFolder(const ProjectSource& source) {
+    if (AppServices* app = actions.app()) app->unlinkFolder(source);
+}
+
+void HubProjectHost::moveRows(const QStringList& lines, const QUuid& project,
+                              const std::optional<QUuid>& folder) {
+    if (AppServices* app = actions.app()) app->moveDropped(lines, project, folder);
+}
+void HubProjectHost::importFile(const QString& path, const QUuid& project,
+                                const std::optional<QUuid>& folder) {
+    if (AppServices* app = actions.app()) app->add({path}, project, folder);
+}
+void HubProjectHost::dropOnProject(const QUrl& url, const QUuid& project) {
+    if (AppServices* app = actions.app()) app->receiveDrop({url}, project);
+}
+
+std::optional<ProjectPageHost::Renaming> HubProjectHost::renaming() const {
+    const auto& now = model.renaming();
+    if (!now || !model.renamesOnPage()) return std::nullopt;
+    return Renaming{now->kind == HubModel::Renaming::Kind::project ? Renaming::Kind::project
+                                                                   : Renaming::Kind::folder,
+                    now->id};
+}
+QString HubProjectHost::renameDraft() const { return model.renameDraft(); }
+void HubProjectHost::setRenameDraft(const QString& draft) { model.setRenameDraft(draft); }
+void HubProjectHost::setRenameFrame(const QRectF& global) {
+    if (!view) return;
+    model.setRenameFrame(QRectF(view->mapFromGlobal(global.topLeft().toPoint()), global.size()));
+}
+void HubProjectHost::endRenaming(bool commit) {
+    if (AppServices* app = actions.app()) app->endRenaming(commit);
+}
+
+QString HubProjectHost::minutesLabel(int minutes) const { return lumera::minutesLabel(minutes); }
+QString HubProjectHost::selectionShortcut() const {
+    return actions.app() ? actions.app()->selectionShortcutLabel() : QString();
 }
 
 QMenu* HubProjectHost::emptyMenu(QWidget* parent) { return new HubMenu(parent); }

@@ -2,6 +2,9 @@
 
 #include "project/ProjectPageHost.h"
 
+#include <QPointer>
+#include <QWidget>
+
 namespace lumera {
 
 class HubController;
@@ -12,7 +15,8 @@ class HubModel;
 class HubProjectHost : public ProjectPageHost {
     Q_OBJECT
 public:
-    HubProjectHost(HubModel& model, HubController& actions, QObject* parent = nullptr);
+    // Frames are kept in `view`'s coordinates, where the window's mouse-down check looks.
+    HubProjectHost(HubModel& model, HubController& actions, QWidget* view, QObject* parent = nullptr);
 
     std::optional<ProjectListing> listing() const override;
     const std::vector<Project>& projects() const override;
@@ -47,6 +51,28 @@ public:
     void moveChosen(const QUuid& project, const std::optional<QUuid>& folder) override;
     void deleteChosen() override;
 
+    void goToProject(const QUuid& project) override;
+    void goToFolder(const QUuid& folder, const QUuid& project) override;
+    void newFolderOnPage(const QUuid& project, const std::optional<QUuid>& parent) override;
+    void chooseFolderToLink(const QUuid& project) override;
+    void locateFolder(const ProjectSource& source) override;
+    void unlinkFolder(const ProjectSource& source) override;
+
+    void moveRows(const QStringList& lines, const QUuid& project,
+                  const std::optional<QUuid>& folder) override;
+    void importFile(const QString& path, const QUuid& project,
+                    const std::optional<QUuid>& folder) override;
+    void dropOnProject(const QUrl& url, const QUuid& project) override;
+
+    std::optional<Renaming> renaming() const override;
+    QString renameDraft() const override;
+    void setRenameDraft(const QString& draft) override;
+    void setRenameFrame(const QRectF& global) override;
+    void endRenaming(bool commit) override;
+
+    QString minutesLabel(int minutes) const override;
+    QString selectionShortcut() const override;
+
     QMenu* emptyMenu(QWidget* parent) override;
     void fillMoveMenu(QMenu& menu, const std::optional<Here>& here, const QSet<QUuid>& skip,
                       qint64 depth, Move move) override;
@@ -54,6 +80,7 @@ public:
 private:
     HubModel& model;
     HubController& actions;
+    QPointer<QWidget> view;
     QString lastFilter;
 };
 

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QObject>
-#include "project/PageRowsPane.h"
+#include "project/ProjectPageView.h"
 
+#include <QObject>
 #include <QPointer>
+#include <QUuid>
 
 class QWidget;
 
@@ -13,18 +14,18 @@ class HubController;
 class HubModel;
 class HubProjectHost;
 
-
-// Puts the project page in the centre column on a project or folder place, made afresh for
-// each such place and gone on every other. Until it is on screen the page's keys find no
-// rows, so nothing unseen can be chosen or deleted.
+// Puts the project page over the centre column for a project place and for a folder place,
+// with its rows and the bar of the chosen rows; made fresh whenever the place names another
+// project or folder, and gone on every other place. Until the rows are on screen the
+// page's keys find none, so nothing unseen can be chosen or deleted.
 class HubProjectViews : public QObject {
     Q_OBJECT
 public:
-    HubProjectViews(HubModel& model, HubController& actions, QWidget* centre);
+    HubProjectViews(HubModel& model, HubController& actions, QWidget* centre, QWidget* view);
     ~HubProjectViews() override;
 
     HubProjectHost& host() const { return *pageHost; }
-    PageRowsPane* page() const { return pane; }
+    ProjectPageView* page() const { return page_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -35,7 +36,8 @@ private:
     HubModel& model;
     HubProjectHost* pageHost;
     QPointer<QWidget> centre;
-    QPointer<PageRowsPane> pane;
+    QPointer<ProjectPageView> page_;
+    QUuid showing; // the project's or folder's id the page shows
 };
 
 } // namespace lumera

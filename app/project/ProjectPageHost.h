@@ -7,7 +7,10 @@
 #include "project/ProjectListing.h"
 
 #include <QObject>
+#include <QRectF>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 #include <QUuid>
 #include <functional>
 #include <optional>
@@ -66,6 +69,43 @@ public:
     virtual void toggleChosenRead() = 0;
     virtual void moveChosen(const QUuid& project, const std::optional<QUuid>& folder) = 0;
     virtual void deleteChosen() = 0;
+
+    // Around the rows: going up the trail, a folder made and named on the page, folders on
+    // this computer linked, located again and unlinked (at once, a failure becomes the
+    // notice).
+    virtual void goToProject(const QUuid& project) = 0;
+    virtual void goToFolder(const QUuid& folder, const QUuid& project) = 0;
+    virtual void newFolderOnPage(const QUuid& project, const std::optional<QUuid>& parent) = 0;
+    virtual void chooseFolderToLink(const QUuid& project) = 0;
+    virtual void locateFolder(const ProjectSource& source) = 0;
+    virtual void unlinkFolder(const ProjectSource& source) = 0;
+
+    // Drops. Rows named by id lines move into the target; a file is imported there; a
+    // folder goes to the project to be linked.
+    virtual void moveRows(const QStringList& lines, const QUuid& project,
+                          const std::optional<QUuid>& folder) = 0;
+    virtual void importFile(const QString& path, const QUuid& project,
+                            const std::optional<QUuid>& folder) = 0;
+    virtual void dropOnProject(const QUrl& url, const QUuid& project) = 0;
+
+    // The inline rename shown on the page: its target, the draft it edits, and the name
+    // field's frame on screen, where the window ends the rename on a click outside it.
+    struct Renaming {
+        enum class Kind { project, folder };
+        Kind kind = Kind::project;
+        QUuid id;
+        friend bool operator==(const Renaming&, const Renaming&) = default;
+    };
+    virtual std::optional<Renaming> renaming() const = 0;
+    virtual QString renameDraft() const = 0;
+    virtual void setRenameDraft(const QString& draft) = 0;
+    virtual void setRenameFrame(const QRectF& global) = 0;
+    virtual void endRenaming(bool commit) = 0;
+
+    // Words the rest of the window shares: a reading time ("1 h 30 min") and the shortcut
+    // that reads a selection in any application, as the reader has set it.
+    virtual QString minutesLabel(int minutes) const = 0;
+    virtual QString selectionShortcut() const = 0;
 
     // Menus in the window's look; the caller owns them.
     virtual QMenu* emptyMenu(QWidget* parent) = 0;

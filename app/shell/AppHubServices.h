@@ -74,6 +74,12 @@ public:
     std::optional<QString> updateVersion() const override;
     void checkForUpdates() override;
 
+    void newFolderOnPage(const QUuid& project, const std::optional<QUuid>& parent) override;
+    void chooseFolderToLink(const QUuid& project) override;
+    void locateFolder(const ProjectSource& source) override;
+    void unlinkFolder(const ProjectSource& source) override;
+    QString selectionShortcutLabel() const override;
+
     bool closeCaptureCardInWindow() override;
 
     // What the reading panes ask of the window around them.

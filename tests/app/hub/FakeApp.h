@@ -79,6 +79,13 @@ public:
                      " " + name(folder ? std::optional(folder->id) : std::nullopt);
     }
     void endRenaming(bool commit) override { calls << QStringLiteral("endRenaming %1").arg(commit); }
+    void newFolderOnPage(const QUuid&, const std::optional<QUuid>& parent) override {
+        calls << QStringLiteral("newFolderOnPage %1").arg(name(parent));
+    }
+    void chooseFolderToLink(const QUuid&) override { calls << "chooseFolderToLink"; }
+    void locateFolder(const ProjectSource& source) override { calls << "locateFolder " + source.title; }
+    void unlinkFolder(const ProjectSource& source) override { calls << "unlinkFolder " + source.title; }
+    QString selectionShortcutLabel() const override { return QStringLiteral("Ctrl+Alt+R"); }
 
     // The application's commands that the palette lists, each written to `calls`.
     Commands commandList = [this] {

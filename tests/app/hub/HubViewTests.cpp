@@ -1,4 +1,4 @@
-#include "project/PageRowsPane.h"
+#include "project/ProjectPageView.h"
 #include "HubWindowTest.h"
 #include "hub/HubBarMenu.h"
 #include "hub/HubChrome.h"
@@ -52,9 +52,14 @@ TEST_F(HubViewTest, EmptyPanesSayWhatWillAppearThere) {
     hub.model().setPlace(HubPlace::setup());
     EXPECT_TRUE(centre->waiting()->sentence.contains("Escape takes you to your library and Ctrl+K searches it"));
     // A project's place shows its page instead.
-    hub.model().setPlace(test::projectPlace());
+    Project shown;
+    shown.id = QUuid::createUuid();
+    shown.name = QStringLiteral("Shown");
+    app.projectList = {shown};
+    app.pageListing = ProjectListing(shown, std::nullopt, {}, LibrarySort(), {});
+    hub.model().setPlace(HubPlace::project(shown.id));
     EXPECT_FALSE(centre->waiting());
-    EXPECT_TRUE(centre->findChild<PageRowsPane*>());
+    EXPECT_TRUE(centre->findChild<ProjectPageView*>());
 }
 
 TEST_F(HubViewTest, PaletteOpensOnTheModelAndItsKeysWrapAndClose) {

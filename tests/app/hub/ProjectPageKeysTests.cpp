@@ -5,7 +5,7 @@
 #include "FakeApp.h"
 #include "hub/HubProjectViews.h"
 #include "project/PageChoiceBar.h"
-#include "project/PageRowsPane.h"
+#include "project/ProjectPageView.h"
 #include "project/PageRowsView.h"
 
 #include <QTest>
@@ -61,7 +61,7 @@ struct ProjectPageKeys : ::testing::Test {
 };
 
 TEST_F(ProjectPageKeys, AHiddenPageDeletesNothing) {
-    HubProjectViews views(hub.model(), hub, &centre);
+    HubProjectViews views(hub.model(), hub, &centre, &centre);
     ASSERT_TRUE(views.page());
     // The page exists but is not on screen.
     chooseAllAndDelete();
@@ -79,12 +79,13 @@ TEST_F(ProjectPageKeys, AHiddenPageDeletesNothing) {
 }
 
 TEST_F(ProjectPageKeys, AShownPageAsksInTheBarBeforeReturnDeletes) {
-    HubProjectViews views(hub.model(), hub, &centre);
+    HubProjectViews views(hub.model(), hub, &centre, &centre);
     centre.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&centre));
     press(Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(hub.model().pageChoice().chosen.size(), 3);
-    PageChoiceBar* bar = views.page()->bar();
+    auto* bar = qobject_cast<PageChoiceBar*>(views.page()->choiceBar());
+    ASSERT_TRUE(bar);
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(bar->countText(), "3 selected");
     press(Qt::Key_Delete);
@@ -97,7 +98,7 @@ TEST_F(ProjectPageKeys, AShownPageAsksInTheBarBeforeReturnDeletes) {
 }
 
 TEST_F(ProjectPageKeys, LeavingThePlaceTakesThePageAndItsRowsAway) {
-    HubProjectViews views(hub.model(), hub, &centre);
+    HubProjectViews views(hub.model(), hub, &centre, &centre);
     centre.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&centre));
     EXPECT_EQ(hub.model().shownRows(), std::optional(rows));

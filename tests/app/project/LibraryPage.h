@@ -136,6 +136,28 @@ public:
         reload();
     }
 
+    // Around the rows: written to `calls`.
+    void goToProject(const QUuid&) override { calls << "goToProject"; }
+    void goToFolder(const QUuid&, const QUuid&) override { calls << "goToFolder"; }
+    void newFolderOnPage(const QUuid&, const std::optional<QUuid>&) override { calls << "newFolderOnPage"; }
+    void chooseFolderToLink(const QUuid&) override { calls << "chooseFolderToLink"; }
+    void locateFolder(const ProjectSource&) override { calls << "locateFolder"; }
+    void unlinkFolder(const ProjectSource&) override { calls << "unlinkFolder"; }
+    void moveRows(const QStringList& lines, const QUuid&, const std::optional<QUuid>&) override {
+        calls << "moveRows " + lines.join('|');
+    }
+    void importFile(const QString& path, const QUuid&, const std::optional<QUuid>&) override {
+        calls << "import " + path;
+    }
+    void dropOnProject(const QUrl& url, const QUuid&) override { calls << "dropOnProject " + url.toString(); }
+    std::optional<Renaming> renaming() const override { return std::nullopt; }
+    QString renameDraft() const override { return {}; }
+    void setRenameDraft(const QString&) override {}
+    void setRenameFrame(const QRectF&) override {}
+    void endRenaming(bool commit) override { calls << QStringLiteral("endRenaming %1").arg(commit); }
+    QString minutesLabel(int minutes) const override { return QString::number(minutes) + " min"; }
+    QString selectionShortcut() const override { return QStringLiteral("Ctrl+Alt+R"); }
+
     QMenu* emptyMenu(QWidget* parent) override { return new QMenu(parent); }
     void fillMoveMenu(QMenu& menu, const std::optional<Here>& here, const QSet<QUuid>& skip,
                       qint64 depth, Move move) override {

@@ -1,6 +1,7 @@
-#include "settings/SettingsPills.h"
+#include "style/SettingsPills.h"
 
-#include "settings/SettingsLook.h"
+#include "style/Palette.h"
+#include "style/TextStyle.h"
 #include "style/Motion.h"
 
 #include <QMouseEvent>
@@ -15,7 +16,12 @@ namespace {
 constexpr double labelPadding = 12;
 
 TextStyle pillStyle(bool chosen) {
-    return chosen ? SettingsLook::medium(TextStyle::small()) : TextStyle::small();
+    TextStyle style = TextStyle::small();
+    if (chosen) {
+        style.weight = TextStyle::Weight::medium;
+        style.axisWeight.reset();
+    }
+    return style;
 }
 
 } // namespace
@@ -84,10 +90,10 @@ void SettingsPills::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF whole = QRectF(rect());
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Palette::color(SettingsLook::sunken));
+    painter.setBrush(Palette::color(Palette::well));
     painter.drawRoundedRect(whole, whole.height() / 2, whole.height() / 2);
     if (!face.isNull()) {
-        painter.setBrush(Palette::color(SettingsLook::raised));
+        painter.setBrush(Palette::color(Palette::card));
         painter.setPen(QPen(QColor(0, 0, 0, int(255 * 0.12)), 0.5));
         const QRectF inner = face.adjusted(0.25, 0.25, -0.25, -0.25);
         painter.drawRoundedRect(inner, inner.height() / 2, inner.height() / 2);

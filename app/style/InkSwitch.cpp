@@ -1,6 +1,7 @@
-#include "settings/InkSwitch.h"
+#include "style/InkSwitch.h"
 
-#include "settings/SettingsLook.h"
+#include "style/Palette.h"
+#include "style/TextStyle.h"
 #include "style/Motion.h"
 
 #include <QMouseEvent>
@@ -53,11 +54,11 @@ void InkSwitch::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF track(0, 0, trackWidth, trackHeight);
-    const QColor offFill = Palette::color(SettingsLook::sunken);
+    const QColor offFill = Palette::color(Palette::well);
     const QColor onFill = Palette::color(Palette::text);
     painter.setBrush(mix(offFill, onFill, progress));
     if (progress < 1) {
-        QColor border = Palette::color(SettingsLook::line);
+        QColor border = Palette::color(Palette::rule);
         border.setAlphaF(border.alphaF() * (1 - progress));
         painter.setPen(QPen(border, 1));
     } else {
@@ -70,7 +71,7 @@ void InkSwitch::paintEvent(QPaintEvent*) {
     const double space = (trackHeight - side) / 2;
     const double x = space + (trackWidth - trackHeight) * progress;
     painter.setPen(Qt::NoPen);
-    painter.setBrush(mix(Palette::color(Palette::muted), Palette::color(SettingsLook::onInk), progress));
+    painter.setBrush(mix(Palette::color(Palette::muted), Palette::color(Palette::onSolid), progress));
     painter.drawEllipse(QRectF(x, space, side, side));
 }
 
