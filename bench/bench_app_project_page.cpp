@@ -17,7 +17,7 @@
 #include <QElapsedTimer>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QEventLoop>
 #include <QTimer>
 #include <cstdio>
 
@@ -125,18 +125,25 @@ int main(int argc, char** argv) {
     window->resize(1280, 800);
     hub.bringForward();
     hub.model().go(HubPlace::folder(made.bigFolder, made.project));
-    QTest::qWait(300);
+    QEventLoop settle;
+    QTimer::singleShot(300, &settle, &QEventLoop::quit);
+    settle.exec();
     const auto listing = model.listing(hub.model());
     PageChoice all;
     all.chooseAll(listing->rowIDs());
     QElapsedTimer clock;
     clock.start();
-    qint64 last = clock.elapsed(), longest = 0;
+    qint64 last = clock.elapsed(), longest = 0, longestAt = 0;
+    int stalls = 0;
     QTimer beat;
     beat.setInterval(5);
     QObject::connect(&beat, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
-        longest = std::max(longest, now - last);
+        if (now - last > 50) ++stalls;
+        if (now - last > longest) {
+            longest = now - last;
+            longestAt = now;
+        }
         last = now;
     });
     const qint64 chosenAt = clock.elapsed();
@@ -150,8 +157,9 @@ int main(int argc, char** argv) {
     const qint64 deleting = clock.elapsed() - startedAt;
     beat.stop();
     std::printf("choosing %zu rows: %lld ms; deleting them: %.1f s in all, longest main-thread "
-                "stall %lld ms (goal under 50 ms), %zu documents left\n",
+                "stall %lld ms at %.1f s (goal under 50 ms), %d stalls over 50 ms, %zu documents left\n",
                 listing->rows.size(), static_cast<long long>(choosing), double(deleting) / 1000,
-                static_cast<long long>(longest), model.library().items().size());
+                static_cast<long long>(longest), double(longestAt - startedAt) / 1000, stalls,
+                model.library().items().size());
     return 0;
 }

@@ -34,18 +34,25 @@ QString LibrarySort::menuTitle() const {
     return titles[value_];
 }
 
+bool LibrarySort::before(const LibrarySummary& a, const LibrarySummary& b) const {
+    switch (value_) {
+    case opened: return a.sortDate() > b.sortDate();
+    case added: return a.createdAt > b.createdAt;
+    case title: return NaturalOrder::before(a.title, b.title);
+    case length: return a.wordCount > b.wordCount;
+    }
+    return false;
+}
+
 std::vector<LibrarySummary> LibrarySort::sorted(std::vector<LibrarySummary> rows) const {
-    auto before = [this](const LibrarySummary& a, const LibrarySummary& b) {
-        switch (value_) {
-        case opened: return a.sortDate() > b.sortDate();
-        case added: return a.createdAt > b.createdAt;
-        case title: return NaturalOrder::before(a.title, b.title);
-        case length: return a.wordCount > b.wordCount;
-        }
-        return false;
-    };
-    std::stable_sort(rows.begin(), rows.end(), before);
+    std::stable_sort(rows.begin(), rows.end(),
+                     [this](const LibrarySummary& a, const LibrarySummary& b) { return before(a, b); });
     return rows;
+}
+
+void LibrarySort::sort(std::vector<const LibrarySummary*>& rows) const {
+    std::stable_sort(rows.begin(), rows.end(),
+                     [this](const LibrarySummary* a, const LibrarySummary* b) { return before(*a, *b); });
 }
 
 ReadingState readingState(const LibrarySummary& row) {

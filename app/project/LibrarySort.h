@@ -26,6 +26,10 @@ public:
 
     // A stable sort: documents with equal keys keep their input order.
     std::vector<LibrarySummary> sorted(std::vector<LibrarySummary> rows) const;
+    // The same order over rows held elsewhere, without copying them.
+    void sort(std::vector<const LibrarySummary*>& rows) const;
+    // Whether `a` goes before `b` in this order.
+    bool before(const LibrarySummary& a, const LibrarySummary& b) const;
 
     friend bool operator==(LibrarySort, LibrarySort) = default;
 

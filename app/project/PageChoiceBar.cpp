@@ -100,9 +100,10 @@ PageChoiceBar::PageChoiceBar(ProjectPageHost& host, QWidget* parent)
     line->addSpacing(8);
     line->addWidget(done);
     QHBoxLayout* question = row(asks);
-    question->addWidget(words, 1);
+    question->addWidget(words);
     question->addWidget(confirm);
     question->addWidget(keep);
+    question->addStretch(1);
     auto* stack = new QStackedLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->addWidget(usual);

@@ -21,7 +21,8 @@ public:
 
     PageChoiceBar* bar() const { return choiceBar; }
     PageRowsView* rows() const { return rowsView; }
-    // Where the page puts what it shows above the bar's slot.
+    // The column, whose vertical layout holds the bar's slot, then the rows; what the page
+    // shows above them goes in at the layout's front.
     QWidget* column() const { return columnWidget; }
 
 protected:

@@ -127,19 +127,28 @@ ProjectListing::ProjectListing(Project given, const std::optional<QUuid>& folder
     const QString term = searchTerm(filter);
     if (term.isEmpty()) {
         for (const ProjectFolder& each : p.children(folderID)) rows.push_back(rowOf(each));
-        std::vector<LibrarySummary> here;
-        held(placeOf(folderID), &here);
-        for (LibrarySummary& item : sort.sorted(std::move(here))) rows.push_back({std::move(item)});
+        // The place's own documents lead `documents`.
+        std::vector<const LibrarySummary*> here;
+        const int own = held(placeOf(folderID), nullptr);
+        for (int at = 0; at < own; ++at) here.push_back(&documents[std::size_t(at)]);
+        addDocuments(here, sort);
         return;
     }
     std::vector<ProjectFolder> matching;
     for (const ProjectFolder& each : folders)
         if (each.name.contains(term, Qt::CaseInsensitive)) matching.push_back(each);
     for (const ProjectFolder& each : byName(std::move(matching))) rows.push_back(rowOf(each));
-    std::vector<LibrarySummary> found;
+    std::vector<const LibrarySummary*> found;
     for (const LibrarySummary& item : documents)
-        if (item.title.contains(term, Qt::CaseInsensitive)) found.push_back(item);
-    for (LibrarySummary& item : sort.sorted(std::move(found))) rows.push_back({std::move(item)});
+        if (item.title.contains(term, Qt::CaseInsensitive)) found.push_back(&item);
+    addDocuments(found, sort);
+}
+
+void ProjectListing::addDocuments(std::vector<const LibrarySummary*>& shown, LibrarySort sort) {
+    // Sorted where they lie, then copied once.
+    sort.sort(shown);
+    rows.reserve(rows.size() + shown.size());
+    for (const LibrarySummary* item : shown) rows.push_back({*item});
 }
 
 std::vector<QUuid> ProjectListing::rowIDs() const {

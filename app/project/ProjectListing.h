@@ -65,6 +65,9 @@ struct ProjectListing {
     QString deleteQuestion(const QSet<QUuid>& chosen) const;
 
     friend bool operator==(const ProjectListing&, const ProjectListing&) = default;
+
+private:
+    void addDocuments(std::vector<const LibrarySummary*>& shown, LibrarySort sort);
 };
 
 // A document the reader has started and not finished.

@@ -2,6 +2,7 @@
 #include "shell/AppModel.h"
 #include "shell/LibraryModel.h"
 
+#include <QCoroFuture>
 #include <algorithm>
 
 namespace lumera {
@@ -41,12 +42,53 @@ QCoro::Task<> AppModel::deleteChosen(HubModel& hub) {
     // Cleared before anything is deleted, so a second confirmation finds nothing to delete.
     hub.setConfirmingDelete(false);
     hub.setPageChoice(PageChoice());
+    if (rows.empty()) co_return;
+    // From the last row up, in one store job: a thousand rows reload the lists once, not a
+    // thousand times, so the window never stalls on them. Each row's failure is its own.
+    struct Doomed {
+        QUuid id;
+        bool folder;
+    };
+    std::vector<Doomed> order;
+    QSet<QUuid> documents;
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-        if (const LibrarySummary* document = row->document())
-            co_await deleteDocument(document->id);
-        else
-            co_await deleteFolder(row->folder()->folder.id);
+        order.push_back({row->id(), row->folder() != nullptr});
+        if (row->document()) documents.insert(row->id());
     }
+    for (const QUuid& id : documents)
+        for (auto* tab : tabs(id)) {
+            tab->setOnSave({});
+            tab->close();
+            break;
+        }
+    library().removeAll([&documents](const LibrarySummary& item) { return documents.contains(item.id); });
+    const auto failures = co_await onStore(
+        [](LibraryStore& store, std::vector<Doomed> order) {
+            std::vector<std::exception_ptr> failed;
+            for (const Doomed& each : order) {
+                try {
+                    if (each.folder)
+                        store.deleteFolder(each.id);
+                    else
+                        store.deleteDocument(each.id);
+                } catch (...) {
+                    failed.push_back(std::current_exception());
+                }
+            }
+            return failed;
+        },
+        order);
+    for (const auto& failure : failures) reportError(failure);
+    auto folded = hub_->foldedFolders();
+    for (const Doomed& each : order)
+        if (each.folder) folded.remove(each.id);
+    hub_->setFoldedFolders(folded);
+    co_await reloadProjects();
+    co_await reloadHighlights();
+    if (std::any_of(highlights_.begin(), highlights_.end(), [&documents](const Highlight& highlight) {
+            return highlight.documentID && documents.contains(*highlight.documentID);
+        }))
+        report(QStringLiteral("Its highlights stay, with their sentences. Forget them in Highlights"));
 }
 
 QCoro::Task<> AppModel::moveChosen(HubModel& hub, QUuid project, std::optional<QUuid> folder) {
