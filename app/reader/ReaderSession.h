@@ -203,6 +203,9 @@ public:
     bool playing() const { return playing_; }
     int wordsSinceResume() const { return wordsSinceResume_; }
     std::optional<Date> playStartedAt() const { return playStartedAt_; }
+    // When, on the clock's uptime, the play loop meant the frame now shown to appear; none
+    // while nothing plays. Read by the stage's timing checks, never to decide anything.
+    std::optional<double> playDeadline() const;
 
     // Highlights given by the owner.
     const std::vector<Highlight>& highlights() const { return highlights_; }

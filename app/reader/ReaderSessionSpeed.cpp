@@ -92,6 +92,12 @@ void ReaderSession::play() {
     });
 }
 
+std::optional<double> ReaderSession::playDeadline() const {
+    if (!playing_ || !playTask_ || playTask_->cancelled)
+        return std::nullopt;
+    return playTask_->deadline;
+}
+
 void ReaderSession::pause() {
     if (!playing_)
         return;

@@ -70,6 +70,10 @@ void ReaderSettings::setWPM(int wpm) {
     settings_->setValue(wpmKey, wpm);
 }
 
+WordFont ReaderSettings::wordFont() const {
+    return settings_->value(wordFontKey).toString() == QLatin1String("serif") ? WordFont::serif : WordFont::sans;
+}
+
 int ReaderSettings::storedWPM() const {
     return settings_->value(wpmKey, 300).toInt();
 }

@@ -10,6 +10,9 @@ namespace lumera {
 
 enum class MarginShow;
 
+// The typeface of the speed-read word, stored under "wordFont".
+enum class WordFont { sans, serif };
+
 // The reader's settings that a session reads and writes, over the user's settings file.
 // Tests give it a settings file of their own.
 class ReaderSettings {
@@ -25,6 +28,7 @@ public:
     static constexpr bool readWithClaudeByDefault = true;
     static constexpr const char* modelKey = "model";
     static constexpr const char* marginShowKey = "marginShow";
+    static constexpr const char* wordFontKey = "wordFont";
 
     // The application's settings.
     ReaderSettings();
@@ -47,6 +51,8 @@ public:
     // The stored model when it is one of the offered ones, else the default.
     QString resolvedModel() const;
     MarginShow marginShow() const;
+    // Serif only when the setting says so; sans when missing or any other text.
+    WordFont wordFont() const;
     void setWPM(int wpm);
     int storedWPM() const;
 

@@ -24,8 +24,6 @@ inline constexpr SettingsTab allSettingsTabs[] = {SettingsTab::reading, Settings
 
 // The look of the application, stored under "theme".
 enum class AppTheme { system, light, dark };
-// The typeface of the speed-read word, stored under "wordFont".
-enum class WordFont { sans, serif };
 // How the guide line moves, stored under "guidePace".
 enum class GuidePace { steps, timed };
 

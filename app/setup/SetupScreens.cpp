@@ -39,37 +39,6 @@ StyledLabel* note(const QString& text, QWidget* parent) {
 
 } // namespace
 
-QWidget* welcome(const std::function<void()>& begin, QWidget* parent) {
-    auto* screen = new QWidget(parent);
-    screen->setObjectName(QStringLiteral("SetupWelcome"));
-    auto* stack = column(screen);
-    stack->addStretch(2);
-    auto* name = new StyledLabel(&SetupLook::name, Palette::ink, screen);
-    name->setText(SetupSteps::title(SetupStep::welcome));
-    name->setAlignment(Qt::AlignCenter);
-    name->setAccessibleName(name->text());
-    auto* sentence = new StyledLabel(&SetupLook::stepText, Palette::muted, screen);
-    sentence->setText(SetupSteps::text(SetupStep::welcome, 0));
-    sentence->setAlignment(Qt::AlignCenter);
-    sentence->setFixedWidth(SetupLook::column);
-    SettingsLook::wrap(sentence, 3);
-    auto* start = new ReaderButton(QStringLiteral("Begin  \u21a9"), ReaderButton::Kind::primary,
-                                   ReaderButton::Size::regular, screen);
-    start->setObjectName(QStringLiteral("SetupBegin"));
-    start->setFocusPolicy(Qt::NoFocus);
-    QObject::connect(start, &ReaderButton::clicked, screen, [begin] { begin(); });
-    stack->addWidget(name, 0, Qt::AlignHCenter);
-    stack->addSpacing(14);
-    stack->addWidget(sentence, 0, Qt::AlignHCenter);
-    stack->addSpacing(40);
-    stack->addWidget(start, 0, Qt::AlignHCenter);
-    stack->addStretch(3);
-    Settle::apply(name, 0);
-    Settle::apply(sentence, 1);
-    Settle::apply(start, 2);
-    return screen;
-}
-
 QWidget* agents(SettingsHost& host, QWidget* parent) {
     QWidget* rows = host.makeAgentsPage(parent);
     return rows ? rows : new QWidget(parent);

@@ -13,8 +13,6 @@ class Typography;
 // The screens of the steps that are built from settings parts.
 namespace SetupScreens {
 
-// The application's name, its sentence and Begin.
-QWidget* welcome(const std::function<void()>& begin, QWidget* parent);
 // The agent rows of the Agents settings.
 QWidget* agents(SettingsHost& host, QWidget* parent);
 // Four page faces and the reading size.

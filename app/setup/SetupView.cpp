@@ -13,6 +13,8 @@
 #include "setup/SetupReady.h"
 #include "setup/SetupScreens.h"
 #include "setup/SetupSummary.h"
+#include "setup/welcome/SetupHello.h"
+#include "style/Appearance.h"
 #include "style/Announcer.h"
 #include "style/FloatingStrip.h"
 #include "style/Labels.h"
@@ -127,7 +129,11 @@ void SetupView::build() {
     stack->setSpacing(0);
     const SetupStep now = step();
     switch (now) {
-    case SetupStep::welcome: stack->addWidget(SetupScreens::welcome([this] { begin(); }, content)); break;
+    case SetupStep::welcome:
+        stack->addWidget(new SetupHello([this] { begin(); }, AppearanceState::shared().reduceMotion(),
+                                        ReaderClock::system(), content),
+                         1);
+        break;
     case SetupStep::ready: stack->addWidget(readyScreen(), 1); break;
     default: stack->addWidget(middleStep(now), 1); break;
     }

@@ -21,6 +21,10 @@ const QString appearanceGroup = QStringLiteral("org.freedesktop.appearance");
 const QString schemeKey = QStringLiteral("color-scheme");
 const QString interfaceGroup = QStringLiteral("org.gnome.desktop.interface");
 const QString animationsKey = QStringLiteral("enable-animations");
+const QString contrastKey = QStringLiteral("contrast");
+const QString accessibilityGroup = QStringLiteral("org.gnome.desktop.a11y.interface");
+const QString highContrastKey = QStringLiteral("high-contrast");
+constexpr uint moreContrast = 1;
 
 constexpr uint prefersDark = 1;
 constexpr uint prefersLight = 2;
@@ -90,6 +94,20 @@ void AppearanceState::setReduceMotion(bool still) {
     emit reduceMotionChanged();
 }
 
+void AppearanceState::setContrast(bool more) {
+    if (more == contrastAsked) return;
+    const bool was = increaseContrast();
+    contrastAsked = more;
+    if (was != increaseContrast()) emit contrastChanged();
+}
+
+void AppearanceState::setHighContrast(bool on) {
+    if (on == highContrast) return;
+    const bool was = increaseContrast();
+    highContrast = on;
+    if (was != increaseContrast()) emit contrastChanged();
+}
+
 void AppearanceState::watchDesktop() {
     if (watching) return;
     watching = true;
@@ -101,6 +119,10 @@ void AppearanceState::watchDesktop() {
                [this](const QVariant& value) { setSystemScheme(value.toUInt()); });
     readPortal(this, interfaceGroup, animationsKey,
                [this](const QVariant& value) { setReduceMotion(!value.toBool()); });
+    readPortal(this, appearanceGroup, contrastKey,
+               [this](const QVariant& value) { setContrast(value.toUInt() == moreContrast); });
+    readPortal(this, accessibilityGroup, highContrastKey,
+               [this](const QVariant& value) { setHighContrast(value.toBool()); });
 }
 
 void AppearanceState::portalSettingChanged(const QString& group, const QString& key,
@@ -108,6 +130,8 @@ void AppearanceState::portalSettingChanged(const QString& group, const QString& 
     const QVariant plain = unwrapped(value.variant());
     if (group == appearanceGroup && key == schemeKey) setSystemScheme(plain.toUInt());
     if (group == interfaceGroup && key == animationsKey) setReduceMotion(!plain.toBool());
+    if (group == appearanceGroup && key == contrastKey) setContrast(plain.toUInt() == moreContrast);
+    if (group == accessibilityGroup && key == highContrastKey) setHighContrast(plain.toBool());
 }
 
 void AppearanceState::settle() {

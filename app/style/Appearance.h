@@ -23,6 +23,9 @@ public:
     Appearance current() const { return appearance; }
     bool isDark() const { return appearance == Appearance::dark; }
     bool reduceMotion() const { return stillMotion; }
+    // The reader asked for more contrast: the desktop's contrast setting ("org.freedesktop.
+    // appearance" "contrast") or GNOME's high-contrast option.
+    bool increaseContrast() const { return contrastAsked || highContrast; }
 
     // The "theme" setting's value; anything but "light" or "dark" follows the desktop.
     void setTheme(const QString& theme);
@@ -33,6 +36,8 @@ public:
     void watchDesktop();
     void setSystemScheme(std::optional<uint> scheme);
     void setReduceMotion(bool still);
+    void setContrast(bool more);
+    void setHighContrast(bool on);
 
     // The portal's "color-scheme": 0 no preference, 1 prefers dark, 2 prefers light.
     static Appearance resolve(const QString& theme, std::optional<uint> portalScheme,
@@ -41,6 +46,7 @@ public:
 signals:
     void changed();
     void reduceMotionChanged();
+    void contrastChanged();
 
 private slots:
     void portalSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
@@ -55,6 +61,8 @@ private:
     QColor platformWindow;
     Appearance appearance = Appearance::light;
     bool stillMotion = false;
+    bool contrastAsked = false;
+    bool highContrast = false;
     bool watching = false;
     bool applied = false;
 };

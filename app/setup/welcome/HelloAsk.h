@@ -1,0 +1,27 @@
+#pragma once
+
+#include "setup/welcome/HelloLines.h"
+#include "setup/welcome/HelloPane.h"
+
+namespace lumera {
+
+// Asking in the margin: a line selected word by word, "Explain" with its key, and the answer
+// written into a note in the margin, tied to the selection by a line.
+class HelloAsk : public HelloPane {
+    Q_OBJECT
+public:
+    HelloAsk(HelloDemo& demo, bool compact, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QRectF replayRect() const;
+
+    HelloDrawIn* noteLine;
+    bool noteWasOpen = false;
+    int openings = 0;
+};
+
+} // namespace lumera

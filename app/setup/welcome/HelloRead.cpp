@@ -1,0 +1,158 @@
+#include "setup/welcome/HelloRead.h"
+
+#include "setup/welcome/SpeedFrame.h"
+#include "style/Palette.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace lumera {
+
+namespace {
+
+constexpr double guideBar = 3;
+constexpr double guideGap = 14;
+constexpr double aidHeight = 30;
+
+QString aidTitle(HelloDemo::ReadMode mode) {
+    return mode == HelloDemo::ReadMode::guide ? QStringLiteral("Guide") : QStringLiteral("Speed read");
+}
+
+QString aidKey(HelloDemo::ReadMode mode) {
+    return mode == HelloDemo::ReadMode::guide ? QStringLiteral("G") : QStringLiteral("R");
+}
+
+} // namespace
+
+HelloRead::HelloRead(HelloDemo& demo, bool compact, QWidget* parent)
+    : HelloPane(demo, compact, parent),
+      cord(new HelloDrawIn(HelloLines::drawCurve.seconds, &HelloLines::drawCurve, demo.reduceMotion(), this)),
+      ink(new HelloDrawIn(HelloLines::inkSeconds, nullptr, demo.reduceMotion(), this)) {
+    connect(cord, &HelloDrawIn::moved, this, qOverload<>(&QWidget::update));
+    connect(ink, &HelloDrawIn::moved, this, qOverload<>(&QWidget::update));
+    connect(&demo, &HelloDemo::changed, this, &HelloRead::follow);
+    follow();
+}
+
+void HelloRead::follow() {
+    // The cord and the note belong to the current line: a new line draws and inks them again.
+    cord->play(demo.line());
+    ink->play(demo.line());
+}
+
+const QStringList& HelloRead::lineNotes() {
+    static const QStringList notes{
+        QStringLiteral("Names are for people. Routers need numbers."),
+        QStringLiteral("Neither side sends a page until both have heard each other."),
+        QStringLiteral("Anyone on the same Wi-Fi sees only this noise."),
+        QStringLiteral("Most pages then ask for dozens more files."),
+    };
+    return notes;
+}
+
+TextStyle HelloRead::pageStyle() const {
+    return TextStyle::pageBody().sized(compact ? 17 : 19, compact ? 24 : 28);
+}
+
+double HelloRead::pageTop() const {
+    return 8 + display(26, 32).line + (compact ? 12 : 22);
+}
+
+QRectF HelloRead::lineRect(int line) const {
+    const TextStyle page = pageStyle();
+    return {guideGap, pageTop() + line * (page.line + (compact ? 4 : 8)), width() * 0.6 - guideGap, page.line};
+}
+
+QRectF HelloRead::aidRect(HelloDemo::ReadMode mode) const {
+    const TextStyle body = TextStyle::body();
+    const double guideWidth = body.width(aidTitle(HelloDemo::ReadMode::guide)) + 56;
+    const double speedWidth = body.width(aidTitle(HelloDemo::ReadMode::speed)) + 56;
+    const double y = height() - aidHeight - 4;
+    if (mode == HelloDemo::ReadMode::guide)
+        return {0, y, guideWidth, aidHeight};
+    return {guideWidth + 6, y, speedWidth, aidHeight};
+}
+
+void HelloRead::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const TextStyle title = display(26, 32);
+    const TextStyle page = pageStyle();
+    title.draw(painter, QRectF(0, 8, width() * 0.6, title.line), QStringLiteral("What happens when you press Return"),
+               Palette::color(Palette::ink));
+
+    if (demo.mode() == HelloDemo::ReadMode::guide) {
+        for (int i = 0; i < HelloDemo::lines().size(); ++i) {
+            const bool current = i == demo.line();
+            const QRectF row = lineRect(i);
+            page.draw(painter, row, HelloDemo::lines()[i],
+                      current ? Palette::color(Palette::ink) : Palette::color(Palette::pageText, 0.32));
+            if (current) {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(Palette::color(Palette::point));
+                painter.drawRoundedRect(QRectF(0, row.top() + 4, guideBar, row.height() - 8), 1.5, 1.5);
+            }
+        }
+    } else if (!demo.word().isEmpty()) {
+        TextStyle frame = TextStyle::pageBody();
+        frame.size = std::round((compact ? 34 : 42) * TextStyle::body().size / 13);
+        frame.line = std::round(80 * TextStyle::body().size / 13);
+        const QRectF area(0, pageTop(), width() * 0.6, lineRect(3).bottom() - pageTop());
+        painter.setPen(QPen(Palette::color(Palette::hairline), 1));
+        painter.drawLine(QPointF(area.center().x(), area.top() + 6), QPointF(area.center().x(), area.top() + 16));
+        painter.drawLine(QPointF(area.center().x(), area.bottom() - 16), QPointF(area.center().x(), area.bottom() - 6));
+        SpeedFrame::draw(painter, area.center(), demo.word(), frame);
+    }
+
+    // The current line's note in the margin.
+    TextStyle note = TextStyle::inFace(QStringLiteral("SourceSerif4Roman-Regular"), 18, 26, 360)
+                         .sized(compact ? 15 : 18, compact ? 21 : 26);
+    const QRectF margin(width() * 0.6 + 48, pageTop(), width() * 0.4 - 56, height() * 0.5);
+    drawWrapped(painter, margin, lineNotes()[demo.line()], note, Palette::color(Palette::claude, ink->value()));
+    if (demo.mode() == HelloDemo::ReadMode::guide) {
+        const QRectF row = lineRect(demo.line());
+        const QPointF start(row.left() + page.width(HelloDemo::lines()[demo.line()]) + 12, row.center().y());
+        const QPointF end(margin.left() - 10, margin.top() + note.line / 2);
+        painter.setPen(QPen(Palette::color(Palette::claude, 0.6), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(HelloLines::trimmed(HelloLines::cord(start, end), cord->value()));
+    }
+
+    // The aid's two buttons and the hint.
+    const TextStyle body = TextStyle::body();
+    for (HelloDemo::ReadMode mode : {HelloDemo::ReadMode::guide, HelloDemo::ReadMode::speed}) {
+        const QRectF button = aidRect(mode);
+        const bool chosen = demo.mode() == mode;
+        if (chosen) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Palette::color(Palette::chip));
+            painter.drawRoundedRect(button, aidHeight / 2, aidHeight / 2);
+        }
+        body.draw(painter, button.adjusted(14, 0, 0, 0), aidTitle(mode),
+                  Palette::color(chosen ? Palette::ink : Palette::muted));
+        body.draw(painter, button.adjusted(0, 0, -14, 0), aidKey(mode), Palette::color(Palette::muted),
+                  Qt::AlignRight | Qt::AlignVCenter);
+    }
+    const QRectF speed = aidRect(HelloDemo::ReadMode::speed);
+    body.draw(painter, QRectF(speed.right() + 16, speed.top(), 200, speed.height()), QStringLiteral("Space, next"),
+              Palette::color(Palette::muted));
+}
+
+void HelloRead::mousePressEvent(QMouseEvent* event) {
+    const QPointF at = event->position();
+    for (HelloDemo::ReadMode mode : {HelloDemo::ReadMode::guide, HelloDemo::ReadMode::speed})
+        if (aidRect(mode).contains(at)) {
+            demo.choose(mode);
+            return;
+        }
+    if (demo.mode() != HelloDemo::ReadMode::guide)
+        return;
+    for (int i = 0; i < HelloDemo::lines().size(); ++i)
+        if (lineRect(i).adjusted(-guideGap, 0, 0, 0).contains(at)) {
+            demo.pauseGuide();
+            demo.goToLine(i);
+            return;
+        }
+}
+
+} // namespace lumera

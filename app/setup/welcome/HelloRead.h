@@ -1,0 +1,36 @@
+#pragma once
+
+#include "setup/welcome/HelloLines.h"
+#include "setup/welcome/HelloPane.h"
+
+#include <QRectF>
+#include <array>
+
+namespace lumera {
+
+// Reading with a reading aid: the page's four lines with the guide on the current one, or
+// speed reading one word at a time, the aid's two buttons, and the current line's note.
+class HelloRead : public HelloPane {
+    Q_OBJECT
+public:
+    HelloRead(HelloDemo& demo, bool compact, QWidget* parent = nullptr);
+
+    // The margin note of each line of the page.
+    static const QStringList& lineNotes();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    TextStyle pageStyle() const;
+    QRectF lineRect(int line) const;
+    QRectF aidRect(HelloDemo::ReadMode mode) const;
+    double pageTop() const;
+    void follow();
+
+    HelloDrawIn* cord;
+    HelloDrawIn* ink;
+};
+
+} // namespace lumera

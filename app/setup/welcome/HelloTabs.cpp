@@ -1,0 +1,173 @@
+#include "setup/welcome/HelloTabs.h"
+
+#include "style/Motion.h"
+#include "style/Palette.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVariantAnimation>
+
+namespace lumera {
+
+namespace {
+
+constexpr double spacing = 56;
+constexpr double sidePadding = 2;
+constexpr double lineHeight = 1.5;
+constexpr double entranceSeconds = 0.52;
+constexpr double entranceStagger = 0.06;
+constexpr double entranceRise = 4;
+const MotionCurve entranceCurve{entranceSeconds, {0.2, 0.8}, {0.2, 1.0}};
+
+} // namespace
+
+HelloTabs::HelloTabs(HelloDemo& demo, bool compact, bool reduceMotion, QWidget* parent)
+    : QWidget(parent), demo(demo), compact(compact), reduceMotion(reduceMotion) {
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    connect(&demo, &HelloDemo::shown, this, [this] { startLine(); });
+    connect(&demo, &HelloDemo::changed, this, [this] {
+        // Taking over fills the line at once.
+        if (!this->demo.isAuto() && fill < 1) {
+            if (lineAnimation)
+                lineAnimation->stop();
+            fill = 1;
+        }
+        update();
+    });
+}
+
+TextStyle HelloTabs::titleStyle() const {
+    TextStyle style = TextStyle::inFace(QStringLiteral("SourceSerif4Roman-Regular"), 26, 32, 420);
+    style.tracking = -0.01;
+    return compact ? style.sized(20, 26) : style.sized(24, 30);
+}
+
+void HelloTabs::setCompact(bool now) {
+    if (compact == now)
+        return;
+    compact = now;
+    updateGeometry();
+    update();
+}
+
+QSize HelloTabs::sizeHint() const {
+    const TextStyle style = titleStyle();
+    double total = 0;
+    for (HelloDemo::Pane pane : HelloDemo::panes)
+        total += style.width(HelloDemo::title(pane)) + 2 * sidePadding;
+    total += 2 * spacing;
+    return {int(std::ceil(total)), int(std::ceil(style.line + bottomPadding() + entranceRise))};
+}
+
+QRectF HelloTabs::tabRect(HelloDemo::Pane pane) const {
+    const TextStyle style = titleStyle();
+    double x = (width() - sizeHint().width()) / 2.0;
+    for (HelloDemo::Pane each : HelloDemo::panes) {
+        const double w = style.width(HelloDemo::title(each)) + 2 * sidePadding;
+        if (each == pane)
+            return {x, 0, w, style.line + bottomPadding()};
+        x += w + spacing;
+    }
+    return {};
+}
+
+double HelloTabs::lineFill() const { return demo.pane() ? fill : 0; }
+
+bool HelloTabs::isAnimating() const {
+    return (lineAnimation && lineAnimation->state() == QAbstractAnimation::Running) ||
+           (entranceAnimation && entranceAnimation->state() == QAbstractAnimation::Running);
+}
+
+void HelloTabs::setShown(bool now) {
+    if (shown == now)
+        return;
+    shown = now;
+    if (!shown || reduceMotion || !isVisible()) {
+        entrance = shown ? 10 : 0;
+        update();
+        return;
+    }
+    auto* animation = new QVariantAnimation(this);
+    const double seconds = entranceSeconds + 2 * entranceStagger;
+    animation->setStartValue(0.0);
+    animation->setEndValue(seconds);
+    animation->setDuration(int(seconds * 1000));
+    connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        entrance = value.toDouble();
+        update();
+    });
+    entranceAnimation = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void HelloTabs::startLine() {
+    if (lineAnimation)
+        lineAnimation->stop();
+    const std::optional<HelloDemo::Pane> pane = demo.pane();
+    if (!pane || !demo.isAuto() || !isVisible()) {
+        fill = 1;
+        update();
+        return;
+    }
+    fill = 0;
+    auto* animation = new QVariantAnimation(this);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setDuration(int(HelloDemo::dwell(*pane) * 1000));
+    connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        fill = value.toDouble();
+        update();
+    });
+    lineAnimation = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void HelloTabs::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const TextStyle style = titleStyle();
+    for (int index = 0; index < 3; ++index) {
+        const HelloDemo::Pane pane = HelloDemo::panes[index];
+        const double t = std::clamp((entrance - index * entranceStagger) / entranceSeconds, 0.0, 1.0);
+        const double in = shown ? entranceCurve.value(t) : 0.0;
+        if (in <= 0)
+            continue;
+        const QRectF tab = tabRect(pane).translated(0, (1 - in) * entranceRise);
+        const bool selected = demo.pane() == pane;
+        style.draw(painter, QRectF(tab.left() + sidePadding, tab.top(), tab.width(), style.line),
+                   HelloDemo::title(pane), Palette::color(selected ? Palette::ink : Palette::muted, in),
+                   Qt::AlignLeft | Qt::AlignVCenter, Qt::ElideNone);
+        if (!selected)
+            continue;
+        const QRectF line(tab.left(), tab.bottom() - lineHeight, tab.width(), lineHeight);
+        painter.fillRect(line, Palette::color(Palette::hairline, in));
+        painter.fillRect(QRectF(line.left(), line.top(), line.width() * fill, lineHeight),
+                         Palette::color(Palette::point, in));
+    }
+}
+
+void HelloTabs::mousePressEvent(QMouseEvent* event) {
+    for (HelloDemo::Pane pane : HelloDemo::panes)
+        if (tabRect(pane).contains(event->position())) {
+            demo.pick(pane);
+            return;
+        }
+}
+
+void HelloTabs::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    startLine();
+}
+
+void HelloTabs::hideEvent(QHideEvent* event) {
+    // Nothing animates while hidden.
+    if (lineAnimation)
+        lineAnimation->stop();
+    if (entranceAnimation) {
+        entranceAnimation->stop();
+        entrance = shown ? 10 : 0;
+    }
+    QWidget::hideEvent(event);
+}
+
+} // namespace lumera

@@ -1,0 +1,229 @@
+// The speed-read screen over a real stored session: what the stage shows for words, cards
+// and in-page steps, its clicks, the controls and their dimming, and the reader column
+// showing the screen and going back to the page.
+
+#include "../reader/ReaderTestSupport.h"
+#include "aids/SpeedReadCard.h"
+#include "aids/SpeedReadChrome.h"
+#include "aids/SpeedReadContext.h"
+#include "aids/SpeedReadStage.h"
+#include "aids/SpeedReadView.h"
+#include "aids/SpeedReadWordView.h"
+#include "panes/HubReader.h"
+#include "panes/ReadingPanesHost.h"
+#include "style/Appearance.h"
+
+#include <QAccessible>
+#include <QTest>
+
+namespace lumera::testing {
+namespace {
+
+using Tag = SpeedReadStage::Tag;
+
+Block block(const QString& id, Block::Kind kind, const QString& text) {
+    return Block{id, std::move(kind), {Run{text}}, {}, {}, {}};
+}
+
+QString joined(const FrameText& text) {
+    QString all;
+    for (const auto& piece : text.pieces)
+        all += piece.text;
+    return all;
+}
+
+class NoHost : public ReadingPanesHost {
+public:
+    std::optional<LibrarySummary> nextDocument(const QUuid&) const override { return std::nullopt; }
+    void openDocument(const QUuid&) override {}
+    void leaveReader() override {}
+    std::optional<QString> homeProject(const QUuid&) const override { return std::nullopt; }
+    bool foldsPanes() const override { return false; }
+    bool showsCompanionColumn() const override { return true; }
+    ReadingDesk readingDesk() const override { return {}; }
+    ReadWithClaudeState readWithClaudeState() const override { return ReadWithClaudeState::off; }
+    void onReadWithClaudeChange(QObject*, std::function<void()>) override {}
+};
+
+class SpeedReadViewTest : public ReaderStoreTest {
+protected:
+    void SetUp() override { AppearanceState::shared().setReduceMotion(false); }
+
+    std::unique_ptr<ReaderSession> speedReading(std::vector<Block> blocks) {
+        const Document made = document(std::move(blocks));
+        stored(made);
+        auto session = open(made.id);
+        session->setPaneSize(QSizeF(900, 700));
+        session->toggleStyle();
+        return session;
+    }
+    void play(ReaderSession& session) {
+        session.play();
+        time->advance(0);
+    }
+};
+
+TEST_F(SpeedReadViewTest, TheStageShowsTheFrameAtThePositionAndClicksPlayAndPause) {
+    auto session = speedReading({paragraph("b1", prose("Alpha", 40))});
+    SpeedReadStage stage(*session);
+    stage.resize(700, 400);
+    EXPECT_FALSE(stage.card());
+    EXPECT_EQ(joined(stage.words()->text()), joined(SpeedReadStage::frameText(*session)));
+    EXPECT_TRUE(joined(stage.words()->text()).startsWith("Alpha"));
+    EXPECT_EQ(stage.spokenName(), "Paused");
+    EXPECT_TRUE(stage.spokenValue().startsWith("Alpha reading"));
+
+    QTest::mouseClick(&stage, Qt::LeftButton, {}, QPoint(350, 200));
+    EXPECT_TRUE(session->playing());
+    EXPECT_EQ(stage.spokenName(), "Playing");
+    time->advance(3);
+    EXPECT_GT(session->position(), 0);
+    EXPECT_EQ(joined(stage.words()->text()), joined(SpeedReadStage::frameText(*session))) << "the frame follows";
+    QTest::mouseClick(&stage, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_FALSE(session->playing()) << "the whole stage is the hit area";
+}
+
+TEST_F(SpeedReadViewTest, ACardTokenShowsTheCardAndAClickGoesPastIt) {
+    auto session = speedReading({paragraph("b1", QStringLiteral("Short one.")),
+                                 block("t", Block::Kind::table({{"Name", "Age"}, {"Ann", "3"}}), QString()),
+                                 paragraph("b3", prose("After", 20))});
+    SpeedReadStage stage(*session);
+    stage.resize(700, 400);
+    int card = -1;
+    for (const auto& token : session->plan().tokens)
+        if (!token.isWord()) {
+            card = token.index;
+            break;
+        }
+    ASSERT_GE(card, 0);
+    session->setPosition(card);
+    ASSERT_TRUE(stage.card()) << "a card token without a step";
+    EXPECT_EQ(stage.card()->block().id, "t");
+    EXPECT_EQ(stage.spokenHint(), "Space or Return continues");
+    session->setPosition(0);
+    EXPECT_FALSE(stage.card());
+
+    // In the card phase even a word token's block shows as its card.
+    session->setPosition(card);
+    play(*session);
+    time->advance(2);
+    if (session->phase() == ReaderSession::Phase::card) {
+        ASSERT_TRUE(stage.card());
+        QTest::mouseClick(&stage, Qt::LeftButton, {}, QPoint(350, 200));
+        EXPECT_EQ(session->phase(), ReaderSession::Phase::reading);
+        EXPECT_GT(session->position(), card);
+    }
+}
+
+TEST_F(SpeedReadViewTest, AnInPageStepOnACardShowsItsWordsCentred) {
+    auto session = speedReading({paragraph("b1", QStringLiteral("Look here.")),
+                                 codeBlock("c", QStringLiteral("make build\nmake test")),
+                                 paragraph("b3", prose("After", 20))});
+    SpeedReadStage stage(*session);
+    stage.resize(700, 400);
+    play(*session);
+    for (int i = 0; i < 40 && !session->inlineFrame(); ++i)
+        time->advance(0.1);
+    ASSERT_TRUE(session->inlineFrame()) << "the loop steps through the code block";
+    EXPECT_FALSE(stage.card()) << "a step shows words, not the card";
+    const FrameText shown = stage.words()->text();
+    EXPECT_EQ(shown.centered, session->inlineFrame()->style != InlineFrame::Style::frame);
+    EXPECT_TRUE(joined(shown).contains("make"));
+}
+
+TEST_F(SpeedReadViewTest, TagsNameTheBlockUnlessAPinSpeaks) {
+    const Block heading = block("h", Block::Kind::heading(2), "Title");
+    const Block third = block("l", Block::Kind::listItem(0, 3), "Third");
+    const Block bullet = block("l", Block::Kind::listItem(0), "Point");
+    const Block text = paragraph("p", "Words.");
+    EXPECT_EQ(SpeedReadStage::tag({}, heading), (Tag{"Heading", true}));
+    EXPECT_EQ(SpeedReadStage::tag({}, block("q", Block::Kind::quote(), "Said")), (Tag{"Quote", true}));
+    EXPECT_EQ(SpeedReadStage::tag({}, third), (Tag{"3.", false}));
+    EXPECT_EQ(SpeedReadStage::tag({}, bullet), (Tag{"\u2022", false}));
+    EXPECT_EQ(SpeedReadStage::tag({}, text), std::nullopt);
+    EXPECT_EQ(SpeedReadStage::tag("List \u00B7 3 of 5", third), (Tag{"List \u00B7 3 of 5", true}));
+
+    auto session = speedReading({heading, paragraph("b1", prose("Alpha", 20))});
+    EXPECT_EQ(SpeedReadStage::tag(*session), (Tag{"Heading", true}));
+    session->setPosition(int(session->plan().tokens.size()) + 3);
+    EXPECT_EQ(SpeedReadStage::tag(*session), std::nullopt) << "outside the plan: only the ticks";
+    SpeedReadStage stage(*session);
+    stage.resize(700, 400);
+    EXPECT_TRUE(stage.words()->text().pieces.empty());
+    EXPECT_EQ(stage.spokenValue(), "");
+}
+
+TEST_F(SpeedReadViewTest, ThePausedContextShowsOnlyWhilePausedAndKeepsItsRoom) {
+    auto session = speedReading({paragraph("b1", prose("Alpha", 60))});
+    SpeedReadStage stage(*session);
+    stage.resize(700, 400);
+    stage.show();
+    const QRect room = stage.context()->geometry();
+    EXPECT_TRUE(stage.context()->isShowing());
+    play(*session);
+    EXPECT_FALSE(stage.context()->isShowing());
+    EXPECT_EQ(stage.context()->geometry(), room) << "the words do not move";
+    session->pause();
+    EXPECT_TRUE(stage.context()->isShowing());
+    EXPECT_FALSE(stage.context()->text().text.isEmpty());
+}
+
+TEST_F(SpeedReadViewTest, TheControlsStepTheSpeedShowTheTimeAndDimWhilePlaying) {
+    auto session = speedReading({paragraph("b1", prose("Alpha", 200))});
+    SpeedReadChrome chrome(*session);
+    chrome.resize(700, chrome.sizeHint().height());
+    chrome.show();
+    EXPECT_TRUE(chrome.timeText().endsWith(" left"));
+    EXPECT_EQ(SpeedReadChrome::sectionText(*session), "Section 1 of 1");
+
+    session->setWPM(900);
+    session->stepSpeed(1);
+    EXPECT_EQ(session->wpm(), 900) << "no faster than 900";
+
+    EXPECT_EQ(chrome.opacity(), 1);
+    QTest::mouseClick(chrome.playButton(), Qt::LeftButton);
+    EXPECT_TRUE(session->playing());
+    EXPECT_EQ(chrome.opacity(), 1) << "readable for a moment after play";
+    EXPECT_TRUE(waitFor([&] { return chrome.opacity() <= 0.36; }, 3000));
+    session->pause();
+    EXPECT_TRUE(waitFor([&] { return chrome.opacity() >= 0.999; }, 1000));
+
+    AppearanceState::shared().setHighContrast(true);
+    session->play();
+    EXPECT_TRUE(waitFor([&] { return chrome.opacity() <= 0.71 && chrome.opacity() >= 0.69; }, 3000))
+        << "with more contrast the controls stay at 0.7";
+    AppearanceState::shared().setHighContrast(false);
+    session->pause();
+
+    QTest::mouseClick(chrome.backButton(), Qt::LeftButton);
+    EXPECT_EQ(session->style(), ReaderSession::Style::dizera) << "back to the page";
+}
+
+TEST_F(SpeedReadViewTest, TheReaderColumnShowsTheScreenAndComesBackToThePageWhereItLeftOff) {
+    const Document made = document({paragraph("b1", prose("Alpha", 300))});
+    stored(made);
+    auto session = open(made.id);
+    NoHost host;
+    HubReader column(*session, &host);
+    column.setSpeedReadScreen([](ReaderSession& s, QWidget* parent) { return new SpeedReadView(s, parent); });
+    column.resize(1000, 800);
+    session->goToSection(0);
+    session->toggleStyle();
+    auto* view = qobject_cast<SpeedReadView*>(column.screenView());
+    ASSERT_TRUE(view) << "the speed-read screen, not an empty one";
+    play(*session);
+    time->advance(6);
+    session->pause();
+    const int stopped = session->position();
+    ASSERT_GT(stopped, 20);
+    session->toggleStyle();
+    EXPECT_EQ(column.shownScreen(), ReaderSession::Screen::page);
+    const auto* token = session->currentToken();
+    ASSERT_TRUE(token && token->sentence);
+    EXPECT_EQ(session->position(), session->plan().sentences[std::size_t(*token->sentence)].tokens.lower);
+    EXPECT_LE(session->position(), stopped);
+    EXPECT_GT(session->position(), stopped - 12) << "the page opens at the sentence the stage was in";
+}
+
+} // namespace
+} // namespace lumera::testing

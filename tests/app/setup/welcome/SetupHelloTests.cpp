@@ -1,0 +1,182 @@
+#include "../../reader/ReaderTestSupport.h"
+#include "setup/welcome/HelloAsk.h"
+#include "setup/welcome/HelloLines.h"
+#include "setup/welcome/HelloRead.h"
+#include "setup/welcome/HelloSend.h"
+#include "setup/welcome/HelloStage.h"
+#include "setup/welcome/HelloTabs.h"
+#include "setup/welcome/SetupHello.h"
+#include "setup/welcome/SpeedFrame.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace lumera {
+namespace {
+
+using Pane = HelloDemo::Pane;
+using Stage = SetupHello::Stage;
+
+struct Welcome {
+    std::shared_ptr<testing::FakeReaderClock> clock = std::make_shared<testing::FakeReaderClock>();
+    int begun = 0;
+    SetupHello screen;
+
+    explicit Welcome(bool reduceMotion = false, QSize size = {1440, 900})
+        : screen([this] { ++begun; }, reduceMotion, clock) {
+        screen.resize(size);
+        screen.show();
+    }
+    void at(double seconds) { clock->advance(seconds + 1e-9 - clock->elapsed); }
+    void key(Qt::Key key, const QString& text, Qt::KeyboardModifiers held = {}) {
+        QKeyEvent press(QEvent::KeyPress, key, held, text);
+        QCoreApplication::sendEvent(&screen, &press);
+    }
+};
+
+TEST(SpeedFrame, FocalLetterByLength) {
+    const std::pair<int, int> cases[] = {{1, 0}, {2, 1}, {5, 1}, {6, 2}, {9, 2}, {10, 3}, {14, 3}};
+    for (auto [length, focal] : cases)
+        EXPECT_EQ(SpeedFrame::focalIndex(QString(length, QLatin1Char('a'))), focal) << length;
+    EXPECT_EQ(SpeedFrame::shift(QStringLiteral("a"), TextStyle::body()), 0.0);
+    EXPECT_GT(SpeedFrame::shift(QStringLiteral("handshake"), TextStyle::body()), 0.0);
+}
+
+TEST(SetupHello, CompactBelowTheLeastArea) {
+    const std::pair<QSize, bool> cases[] = {
+        {{1119, 900}, true}, {{1440, 649}, true}, {{1120, 650}, false}, {{1440, 900}, false}};
+    for (auto [area, compact] : cases)
+        EXPECT_EQ(SetupHello::isCompact(area), compact) << area.width() << "x" << area.height();
+    Welcome small(false, {1100, 650});
+    EXPECT_TRUE(small.screen.compact());
+    EXPECT_EQ(small.screen.stageView()->size(), QSize(880, 262));
+}
+
+TEST(SetupHello, TheOpeningLeadsToTheDemonstration) {
+    Welcome w;
+    ASSERT_TRUE(w.screen.demo());
+    EXPECT_EQ(w.screen.stage(), Stage::empty);
+    EXPECT_FALSE(w.screen.demo()->pane());
+    const std::pair<double, Stage> steps[] = {
+        {0.3, Stage::point}, {1.1, Stage::frame}, {2.1, Stage::name}, {2.7, Stage::tabs}, {3.15, Stage::begin}};
+    for (auto [at, stage] : steps) {
+        w.at(at - 0.001);
+        EXPECT_LT(int(w.screen.stage()), int(stage)) << at;
+        w.at(at);
+        EXPECT_EQ(w.screen.stage(), stage) << at;
+    }
+    EXPECT_EQ(w.screen.demo()->pane(), Pane::send);
+    EXPECT_TRUE(w.screen.demo()->isAuto());
+    EXPECT_TRUE(qobject_cast<HelloSend*>(w.screen.stageView()->shownPane()));
+    // The tour moves the stage on to the read pane.
+    w.at(2.7 + 7.4);
+    EXPECT_TRUE(qobject_cast<HelloRead*>(w.screen.stageView()->shownPane()));
+}
+
+TEST(SetupHello, ReduceMotionStandsAtTheEndAtOnce) {
+    Welcome w(true);
+    EXPECT_EQ(w.screen.stage(), Stage::begin);
+    EXPECT_EQ(w.screen.demo()->pane(), Pane::send);
+    EXPECT_FALSE(w.screen.demo()->isAuto());
+    EXPECT_TRUE(w.screen.demo()->arrived());
+    EXPECT_EQ(w.screen.tabs()->lineFill(), 1.0);
+    // Only the stage's first fade runs; nothing waits on the clock.
+    EXPECT_EQ(w.clock->pending(), 0u);
+    EXPECT_FALSE(w.screen.tabs()->isAnimating());
+}
+
+TEST(SetupHello, HiddenItRunsNoTimer) {
+    Welcome w;
+    w.at(5);
+    EXPECT_TRUE(w.screen.isTicking());
+    w.screen.hide();
+    EXPECT_FALSE(w.screen.isTicking());
+    EXPECT_EQ(w.clock->pending(), 0u);
+    const int typed = w.screen.demo()->typed();
+    w.at(60);
+    EXPECT_EQ(w.screen.demo()->typed(), typed);
+
+    // Shown again: a new scene plays from the start.
+    w.screen.show();
+    EXPECT_FALSE(w.screen.demo()->pane());
+    w.at(70);
+    EXPECT_TRUE(w.screen.demo()->pane());
+}
+
+TEST(SetupHello, LeavingDuringTheOpeningNeverStartsTheDemonstration) {
+    Welcome w;
+    w.at(1.5);
+    w.screen.hide();
+    w.at(30);
+    EXPECT_FALSE(w.screen.demo()->pane());
+    EXPECT_LT(int(w.screen.stage()), int(Stage::tabs));
+    EXPECT_EQ(w.clock->pending(), 0u);
+}
+
+TEST(SetupHello, KeysReachTheSceneWithoutCommandKeys) {
+    Welcome w(true);
+    HelloDemo& demo = *w.screen.demo();
+    w.key(Qt::Key_3, QStringLiteral("3"), Qt::ControlModifier);
+    EXPECT_EQ(demo.pane(), Pane::send);
+    w.key(Qt::Key_2, QStringLiteral("2"));
+    EXPECT_EQ(demo.pane(), Pane::read);
+    EXPECT_TRUE(qobject_cast<HelloRead*>(w.screen.stageView()->shownPane()));
+    w.key(Qt::Key_R, QStringLiteral("R"), Qt::ShiftModifier);
+    EXPECT_EQ(demo.mode(), HelloDemo::ReadMode::speed);
+    EXPECT_EQ(demo.word(), QStringLiteral("Your"));
+    w.key(Qt::Key_3, QStringLiteral("3"));
+    EXPECT_TRUE(qobject_cast<HelloAsk*>(w.screen.stageView()->shownPane()));
+    EXPECT_TRUE(demo.cited());
+}
+
+TEST(SetupHello, TabsPickAndStageKeepsTheShownPane) {
+    Welcome w;
+    w.at(3.2);
+    HelloTabs* tabs = w.screen.tabs();
+    HelloDemo& demo = *w.screen.demo();
+    QWidget* sendPane = w.screen.stageView()->shownPane();
+    // The shown pane's tab only hands over; the pane goes on.
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(Pane::send).center().toPoint());
+    EXPECT_FALSE(demo.isAuto());
+    EXPECT_EQ(tabs->lineFill(), 1.0);
+    EXPECT_EQ(w.screen.stageView()->shownPane(), sendPane);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(Pane::ask).center().toPoint());
+    EXPECT_EQ(demo.pane(), Pane::ask);
+    EXPECT_TRUE(qobject_cast<HelloAsk*>(w.screen.stageView()->shownPane()));
+}
+
+TEST(SetupHello, ReturnIsLeftToTheWindowAndBeginRuns) {
+    Welcome w(true);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, {}, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(&w.screen, &press);
+    EXPECT_FALSE(press.isAccepted());
+    auto* begin = w.screen.findChild<QWidget*>(QStringLiteral("SetupBegin"));
+    ASSERT_TRUE(begin);
+    QTest::mouseClick(begin, Qt::LeftButton, {}, begin->rect().center());
+    EXPECT_EQ(w.begun, 1);
+}
+
+} // namespace
+} // namespace lumera
+
+namespace lumera {
+namespace {
+
+TEST(HelloLines, CurvesBendByTheirOwnRules) {
+    const QPointF start(0, 0), end(200, 100);
+    const QPainterPath note = HelloLines::noteLine(start, end);
+    ASSERT_EQ(note.elementCount(), 4);
+    EXPECT_EQ(QPointF(note.elementAt(1)), QPointF(100, 0));
+    EXPECT_EQ(QPointF(note.elementAt(2)), QPointF(100, 100));
+    const QPainterPath cord = HelloLines::cord(start, end);
+    EXPECT_EQ(QPointF(cord.elementAt(1)), QPointF(30, 0));
+    EXPECT_EQ(QPointF(cord.elementAt(2)), QPointF(170, 100));
+    // Trimmed to half its length, the line ends near its middle; whole, it is unchanged.
+    const QPointF half = HelloLines::trimmed(note, 0.5).currentPosition();
+    EXPECT_NEAR(half.x(), 100, 2);
+    EXPECT_EQ(HelloLines::trimmed(note, 1.0), note);
+    EXPECT_EQ(HelloLines::trimmed(note, 0.0).currentPosition(), start);
+}
+
+} // namespace
+} // namespace lumera
