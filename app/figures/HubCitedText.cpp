@@ -113,7 +113,12 @@ int HubCitedText::shownLines(const QTextLayout& laid) const {
 }
 
 int HubCitedText::heightForWidth(int width) const {
-    return int(std::ceil(shownLines(*lay(width)) * inkStyle().line));
+    for (const auto& [at, height] : measured)
+        if (at == width) return height;
+    const int height = int(std::ceil(shownLines(*lay(width)) * inkStyle().line));
+    measured[1] = measured[0];
+    measured[0] = {width, height};
+    return height;
 }
 
 QSize HubCitedText::sizeHint() const { return {320, heightForWidth(320)}; }

@@ -7,6 +7,7 @@
 #include <QTextLayout>
 #include <QVariantAnimation>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -86,6 +87,9 @@ private:
     CitedTextMargin margin;
     AttributedText text;
     std::unique_ptr<QTextLayout> layout;
+    // The heights at the last two widths asked: the words never change, so only the width
+    // decides, and layouts ask the same width many times over (-1: none kept).
+    mutable std::array<std::pair<int, int>, 2> measured{{{-1, 0}, {-1, 0}}};
     double shownAt = 0;
     bool started = false;
     QVariantAnimation inking;

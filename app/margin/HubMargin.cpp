@@ -199,6 +199,7 @@ void HubMargin::refresh() {
     inRefresh_ = true;
     sync();
     fit();
+    measuredGeneration_ = stack_->measureGeneration();
     report();
     reportViewport();
     followPills();
@@ -498,8 +499,10 @@ void HubMargin::showEvent(QShowEvent*) {
 }
 
 bool HubMargin::eventFilter(QObject* watched, QEvent* event) {
-    // A card that grows or shrinks asks its layout again: the stack places it anew.
-    if (watched == notes_ && event->type() == QEvent::LayoutRequest)
+    // A card that grows or shrinks asks its layout again: the stack places it anew. Anchors
+    // moved by the layout itself need nothing more.
+    if (watched == notes_ && event->type() == QEvent::LayoutRequest &&
+        stack_->measureGeneration() != measuredGeneration_)
         scheduleRefresh();
     return QWidget::eventFilter(watched, event);
 }

@@ -108,6 +108,9 @@ private:
     QPointer<QVariantAnimation> dimming_;
     QString shownFocusKey_;
     int bringGeneration_ = 0;
+    // The stack's measure generation the last layout saw: a layout request after it means a
+    // child asked for other room.
+    int measuredGeneration_ = -1;
     bool refreshQueued_ = false;
     bool inRefresh_ = false;
 };

@@ -62,7 +62,8 @@ void MarginStack::setAnchor(QWidget* widget, double anchor) {
     for (auto& entry : items_)
         if (entry.item->widget() == widget && entry.anchor != anchor) {
             entry.anchor = anchor;
-            invalidate();
+            // Only the places change: the kept heights stay.
+            QLayout::invalidate();
         }
 }
 
@@ -71,6 +72,24 @@ double MarginStack::anchor(QWidget* widget) const {
         if (entry.item->widget() == widget)
             return entry.anchor;
     return 0;
+}
+
+void MarginStack::invalidate() {
+    for (auto& entry : items_)
+        entry.measured = {{{-1, 0}, {-1, 0}}};
+    ++measureGeneration_;
+    QLayout::invalidate();
+}
+
+int MarginStack::measure(const Entry& entry, int width) const {
+    for (const auto& [at, height] : entry.measured)
+        if (at == width)
+            return height;
+    QLayoutItem* item = entry.item;
+    const int height = item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
+    entry.measured[1] = entry.measured[0];
+    entry.measured[0] = {width, height};
+    return height;
 }
 
 void MarginStack::setHeight(double height) {
@@ -106,8 +125,7 @@ MarginArrangement::Result MarginStack::arrangement(double width) const {
             continue;
         shown.push_back(i);
         anchors.push_back(items_[i].anchor);
-        heights.push_back(item->hasHeightForWidth() ? item->heightForWidth(int(width))
-                                                    : item->sizeHint().height());
+        heights.push_back(measure(items_[i], int(width)));
     }
     const auto arranged = MarginArrangement::arrange(anchors, heights, height_, top_);
     MarginArrangement::Result result;
@@ -136,8 +154,7 @@ void MarginStack::setGeometry(const QRect& rect) {
         QLayoutItem* item = items_[i].item;
         if (item->isEmpty())
             continue;
-        const int height = item->hasHeightForWidth() ? item->heightForWidth(rect.width())
-                                                     : item->sizeHint().height();
+        const int height = measure(items_[i], rect.width());
         item->setGeometry(QRect(rect.left(), rect.top() + int(std::lround(arranged.tops[i])),
                                 rect.width(), height));
     }

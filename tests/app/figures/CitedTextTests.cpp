@@ -103,6 +103,19 @@ TEST(HubCitedText, HoverLightsTheCitationAndLeavingClearsOnlyItsOwn) {
     EXPECT_FALSE(margin.hovered);
 }
 
+// Heights are kept per width: asking other widths in any order gives what a fresh text
+// measures at each, so a kept height never answers for another width.
+TEST(HubCitedText, HeightFollowsTheWidthAskedInAnyOrder) {
+    Margin margin;
+    std::vector<Sentence> many;
+    for (int i = 0; i < 6; ++i) many.push_back({"A sentence that takes a good part of a line.", {cite(i)}});
+    const auto fresh = [&](int width) { return HubCitedText(many, false, std::nullopt, margin.calls()).heightForWidth(width); };
+    HubCitedText kept(many, false, std::nullopt, margin.calls());
+    EXPECT_GT(fresh(120), fresh(600));
+    for (int width : {300, 120, 600, 300, 600, 120, 121, 300})
+        EXPECT_EQ(kept.heightForWidth(width), fresh(width)) << width;
+}
+
 TEST(HubCitedText, ALineLimitCutsTheTextAndItsTargets) {
     Margin margin;
     std::vector<Sentence> many;

@@ -93,5 +93,70 @@ TEST(MarginStackTest, MeasuresAtLeastTheBandAndPlacesAtFullWidth) {
     EXPECT_EQ(stack->heightForWidth(280), 142 + 50 + 24) << "both pulled up into the smaller band";
 }
 
+// A child whose height is its area over the width, counting the times it is measured.
+class Measured : public QWidget {
+public:
+    explicit Measured(int area) : area_(area) {
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        ++asked;
+        return area_ / width;
+    }
+    void setArea(int area) {
+        area_ = area;
+        updateGeometry();
+    }
+    mutable int asked = 0;
+
+private:
+    int area_;
+};
+
+// Scrolling moves anchors only and measures nothing again; a new width, new content, a new
+// child or a wrapped label with longer text are measured anew.
+TEST(MarginStackTest, KeepsHeightsWhileAnchorsMoveAndMeasuresAgainOnChange) {
+    QWidget area;
+    auto* stack = new MarginStack(900, 8, &area);
+    auto* card = new Measured(6000);
+    stack->addWidget(card, 100);
+    card->show();
+    const QRect wide(0, 0, 300, 900);
+    stack->setGeometry(wide);
+    EXPECT_EQ(card->geometry(), QRect(0, 100, 300, 20));
+    const int asked = card->asked;
+    const int generation = stack->measureGeneration();
+    for (int step = 1; step <= 10; ++step) {
+        stack->setAnchor(card, 100 + step);
+        EXPECT_EQ(stack->heightForWidth(300), 900);
+        stack->setGeometry(wide);
+    }
+    EXPECT_EQ(card->asked, asked) << "moved, not measured";
+    EXPECT_EQ(stack->measureGeneration(), generation);
+    EXPECT_EQ(card->geometry(), QRect(0, 110, 300, 20));
+
+    stack->setGeometry(QRect(0, 0, 200, 900));
+    EXPECT_EQ(card->geometry(), QRect(0, 110, 200, 30)) << "a new width";
+    card->setArea(12000);
+    EXPECT_NE(stack->measureGeneration(), generation) << "a child asking for room is told apart";
+    stack->setGeometry(QRect(0, 0, 200, 900));
+    EXPECT_EQ(card->geometry(), QRect(0, 110, 200, 60)) << "new content";
+
+    auto* label = new QLabel(QStringLiteral("Short."));
+    label->setWordWrap(true);
+    stack->addWidget(label, 400);
+    label->show();
+    stack->setGeometry(QRect(0, 0, 200, 900));
+    const int oneLine = label->height();
+    EXPECT_GT(oneLine, 0) << "a new child";
+    label->setText(QStringLiteral("A much longer text that cannot fit on one line of two hundred "
+                                  "points and so wraps over several lines of the narrow column."));
+    stack->setGeometry(QRect(0, 0, 200, 900));
+    EXPECT_GT(label->height(), 2 * oneLine) << "a wrapped label with longer text";
+}
+
 } // namespace
 } // namespace lumera::testing
