@@ -3,7 +3,7 @@
 
 #include "HubWindowTest.h"
 #include "hub/HubColumn.h"
-#include "hub/SecretHoldLine.h"
+#include "detail/HoldLine.h"
 #include "style/Labels.h"
 
 #include <QApplication>

@@ -1,0 +1,118 @@
+#include "detail/HighlightsPage.h"
+
+#include "detail/DocumentDetailColumn.h"
+#include "detail/DocumentDetailHost.h"
+#include "detail/HighlightsPageDelegate.h"
+#include "detail/HighlightsPageModel.h"
+#include "style/Typography.h"
+
+#include <QEvent>
+#include <QListView>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace lumera {
+
+HighlightsPage::HighlightsPage(DocumentDetailHost& host, QWidget* parent)
+    : QWidget(parent), host(host) {
+    setObjectName(QStringLiteral("HighlightsPage"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    rows = new HighlightsModel(this);
+    drawer = new HighlightsDelegate(this);
+    view = new QListView(this);
+    view->setObjectName(QStringLiteral("HighlightsList"));
+    view->setAccessibleName(QStringLiteral("Highlights"));
+    view->setFrameShape(QFrame::NoFrame);
+    view->setAttribute(Qt::WA_TranslucentBackground);
+    view->viewport()->setAutoFillBackground(false);
+    view->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setFocusPolicy(Qt::NoFocus);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setResizeMode(QListView::Adjust);
+    // The first screen lists at once; the rest are measured as the loop turns.
+    view->setLayoutMode(QListView::Batched);
+    view->setBatchSize(60);
+    view->setMouseTracking(true);
+    view->setModel(rows);
+    view->setItemDelegate(drawer);
+    view->viewport()->installEventFilter(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
+
+    connect(drawer, &HighlightsDelegate::openAsked, this, [this](const QModelIndex& index) {
+        if (const Highlight* kept = rows->highlight(index)) this->host.openHighlight(*kept);
+    });
+    connect(drawer, &HighlightsDelegate::forgetAsked, this, [this](const QModelIndex& index) {
+        if (const Highlight* kept = rows->highlight(index)) askForget(kept->id);
+    });
+    connect(drawer, &HighlightsDelegate::forgetConfirmed, this, &HighlightsPage::confirmForget);
+    connect(drawer, &HighlightsDelegate::forgetCancelled, this, &HighlightsPage::cancelForget);
+    connect(rows, &HighlightsModel::confirmationMoved, this, [this](const QModelIndex& from, const QModelIndex& to) {
+        for (const QModelIndex& changed : {from, to})
+            if (changed.isValid()) emit drawer->sizeHintChanged(changed);
+        moveQuestion();
+    });
+    connect(rows, &QAbstractItemModel::modelReset, this, [this] { moveQuestion(); });
+    connect(&Typography::shared(), &Typography::changed, this, [this] {
+        drawer->restyle();
+        fitColumn();
+    });
+    host.onDetailChange(this, [this] { follow(); });
+    follow();
+}
+
+void HighlightsPage::follow() {
+    rows->setHighlights(host.highlights());
+    fitColumn();
+}
+
+void HighlightsPage::fitColumn() {
+    const double measure = DetailColumn::measure(host.pageMeasure(), Typography::shared().readingSize());
+    drawer->setColumn(view->viewport()->width(), measure);
+    view->doItemsLayout();
+}
+
+void HighlightsPage::askForget(const QUuid& highlight) { rows->setForgetting(highlight); }
+
+void HighlightsPage::confirmForget() {
+    const auto going = rows->forgetting();
+    rows->setForgetting(std::nullopt);
+    // The row stays until the host's list comes back without it.
+    if (going) host.forgetHighlight(*going);
+}
+
+void HighlightsPage::cancelForget() { rows->setForgetting(std::nullopt); }
+
+void HighlightsPage::moveQuestion() {
+    if (questionRow.isValid()) view->closePersistentEditor(questionRow);
+    questionRow = QPersistentModelIndex();
+    const auto asking = rows->forgetting();
+    const QModelIndex row = asking ? rows->indexOf(*asking) : QModelIndex();
+    if (!row.isValid()) return;
+    questionRow = row;
+    view->openPersistentEditor(row);
+}
+
+void HighlightsPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitColumn();
+}
+
+bool HighlightsPage::eventFilter(QObject* watched, QEvent* event) {
+    // The hand shows over rows that open.
+    if (watched == view->viewport() && event->type() == QEvent::MouseMove) {
+        const QPoint at = view->viewport()->mapFromGlobal(QCursor::pos());
+        const QModelIndex index = view->indexAt(at);
+        const bool opens = rows->highlight(index) && index.data(HighlightsModel::OpenableRole).toBool();
+        const bool forget = rows->highlight(index) && drawer->forgetButton(view->visualRect(index)).contains(at);
+        view->viewport()->setCursor(opens || forget ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace lumera

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "style/Palette.h"
+#include "style/TextStyle.h"
+
+#include <QFont>
+#include <QHash>
+#include <QStyledItemDelegate>
+#include <QUuid>
+
+namespace lumera {
+
+// Draws the rows of the highlights page in the page's column: the head with its title and
+// count (or the empty state), and each highlight with its why, words, sentence and origin
+// beside its forget button. The forget question is a real row of buttons, opened as the
+// row's editor.
+class HighlightsDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    static constexpr int forgetSide = 22;
+    static constexpr int rowGap = 8;       // above and below a row's main line
+    static constexpr int buttonGap = 12;   // between the words and the forget button
+    static constexpr int headGap = 24;     // above the list
+    static constexpr int confirmSpace = 12; // below a row while its question shows
+
+    explicit HighlightsDelegate(QObject* parent = nullptr);
+
+    // The pane's width and the page measure the column is laid out at.
+    void setColumn(int paneWidth, double measure);
+    // The column's span in the pane.
+    QRect column() const;
+    // Where a row's forget button lies when the row is drawn in `row`.
+    QRect forgetButton(const QRect& row) const;
+    // The styles follow the reader's sizes.
+    void restyle();
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override;
+
+signals:
+    void openAsked(const QModelIndex& index);
+    void forgetAsked(const QModelIndex& index);
+    void forgetConfirmed();
+    void forgetCancelled();
+
+private:
+    struct Style {
+        TextStyle text;
+        QFont font;
+    };
+    struct Piece {
+        const Style* style;
+        QString text;
+        Palette::Member colour;
+        int lines; // at most; 0 for no limit
+        bool wash = false;
+        double above = 0;
+        double below = 0;
+    };
+    std::vector<Piece> pieces(const QModelIndex& index) const;
+    int bodyHeight(const QModelIndex& index) const; // the main line's words
+    int headHeight(const QModelIndex& index) const;
+    double wrappedHeight(const Piece& piece, double width) const;
+    double drawWrapped(QPainter& painter, const Piece& piece, const QPointF& at, double width) const;
+    static Style make(const TextStyle& style);
+
+    int pane = 0;
+    double measure = 474;
+    Style title, count, emptyTitle, emptyHint, why, wordsUnderWhy, words, sentence, origin;
+    mutable QHash<QUuid, int> heights; // main-line heights at the current column
+};
+
+} // namespace lumera
