@@ -98,12 +98,9 @@ void HighlightsPage::moveQuestion() {
     view->openPersistentEditor(row);
 }
 
-void HighlightsPage::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    fitColumn();
-}
-
 bool HighlightsPage::eventFilter(QObject* watched, QEvent* event) {
+    // The column follows the viewport, which the layout sizes after the page.
+    if (watched == view->viewport() && event->type() == QEvent::Resize) fitColumn();
     // The hand shows over rows that open.
     if (watched == view->viewport() && event->type() == QEvent::MouseMove) {
         const QPoint at = view->viewport()->mapFromGlobal(QCursor::pos());

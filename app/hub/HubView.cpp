@@ -7,6 +7,7 @@
 #include "hub/HubChrome.h"
 #include "hub/HubColumn.h"
 #include "hub/HubController.h"
+#include "hub/HubHighlights.h"
 #include "hub/HubMarginHost.h"
 #include "hub/HubModel.h"
 #include "hub/HubPaletteView.h"
@@ -66,6 +67,7 @@ HubView::HubView(HubModel& model, HubController& actions, QWidget* parent)
     companion->setWaiting(EmptyPane::companionWaiting());
     companionDrag = new WindowDragArea(companion);
     new HubReadingViews(model, actions, column->placeView(), companion, rail);
+    new HubHighlights(model, actions, column->placeView());
     chrome = new HubChrome(model, actions, this);
     drop = new DropHighlight(this);
     drop->hide();

@@ -8,13 +8,13 @@
 #include "detail/DocumentDetailHost.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <memory>
 
 namespace lumera::test {
 
-class DetailLibrary : public QObject, public DocumentDetailHost {
-    Q_OBJECT
+class DetailLibrary : public DocumentDetailHost {
 public:
     QTemporaryDir folder;
     std::unique_ptr<LibraryStore> store = LibraryStore::inDirectory(folder.filePath("support"));
@@ -32,7 +32,7 @@ public:
         projectList = store->projects();
         items = store->summaries();
         kept = store->highlights();
-        emit changed();
+        changed();
     }
 
     QUuid addDocument(const QString& title, const std::optional<QUuid>& project = std::nullopt,
@@ -71,7 +71,7 @@ public:
     bool showsHeadDetails() const override { return unfolded; }
     void toggleHeadDetails() override {
         unfolded = !unfolded;
-        emit changed();
+        changed();
     }
     std::optional<double> pageMeasure() const override { return measure; }
     void openHighlight(const Highlight& highlight) override { opened.push_back(highlight.id); }
@@ -81,11 +81,16 @@ public:
         reload();
     }
     void onDetailChange(QObject* context, std::function<void()> follow) override {
-        connect(this, &DetailLibrary::changed, context, std::move(follow));
+        followers.push_back({context, std::move(follow)});
     }
 
-signals:
-    void changed();
+private:
+    void changed() {
+        const auto now = followers;
+        for (const auto& [context, follow] : now)
+            if (context) follow();
+    }
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> followers;
 };
 
 } // namespace lumera::test

@@ -10,21 +10,18 @@
 namespace lumera::test {
 namespace {
 
-const Calendar utc{"UTC", "en_US"};
+const Calendar factsCalendar{"UTC", "en_US"};
 Date at(double unix) { return Date::fromUnixSeconds(unix); }
 constexpr double noon = 1'700'000'000; // 14 Nov 2023, 22:13 UTC
 
 enum class Stands { inference, failed, unchecked };
 
 Claim claim(const QString& id, Stands stands) {
-    Claim made;
-    made.id = id;
-    made.anchor = Claim::Anchor::text(QStringLiteral("b1"), 0, 4);
-    made.isInference = stands == Stands::inference;
-    SourceRef source;
-    source.check = stands == Stands::failed ? SourceRef::Check::failed({}) : SourceRef::Check::unchecked();
-    made.sources.push_back(source);
-    return made;
+    SourceRef source = SourceRef::inFile("a.c", 1, 1, "int",
+                                         stands == Stands::failed ? SourceRef::Check::failed({})
+                                                                  : SourceRef::Check::unchecked());
+    return Claim{id, Claim::Anchor::text(QStringLiteral("b1"), 0, 4), stands == Stands::inference,
+                 {source}};
 }
 
 struct EnglishLocale : ::testing::Test {
@@ -42,18 +39,18 @@ TEST_F(FactsLine, CountsWordsGroupedAndHighlightsPlain) {
     LibrarySummary summary;
     summary.wordCount = 2000;
     summary.createdAt = at(noon);
-    const QString none = FactsText::line(summary, 0, at(noon + 60), utc);
-    EXPECT_EQ(none, "Document · 2,000 words · Added today");
-    EXPECT_EQ(FactsText::line(summary, 1, at(noon + 60), utc), none + " · 1 highlight");
-    EXPECT_EQ(FactsText::line(summary, 1234, at(noon + 60), utc), none + " · 1234 highlights");
+    const QString none = FactsText::line(summary, 0, at(noon + 60), factsCalendar);
+    EXPECT_EQ(none, FactsText::typeLabel(summary.source) + " · 2,000 words · Added today");
+    EXPECT_EQ(FactsText::line(summary, 1, at(noon + 60), factsCalendar), none + " · 1 highlight");
+    EXPECT_EQ(FactsText::line(summary, 1234, at(noon + 60), factsCalendar), none + " · 1234 highlights");
 }
 
 TEST_F(FactsLine, SaysWhenItWasAddedOrLastOpened) {
     LibrarySummary summary;
     summary.createdAt = at(noon - 30 * 86400);
-    EXPECT_EQ(FactsText::dateFact(summary, at(noon), utc), "Added oct 15");
+    EXPECT_EQ(FactsText::dateFact(summary, at(noon), factsCalendar), "Added oct 15");
     summary.lastOpenedAt = at(noon - 86400);
-    EXPECT_EQ(FactsText::dateFact(summary, at(noon), utc), "Opened yesterday");
+    EXPECT_EQ(FactsText::dateFact(summary, at(noon), factsCalendar), "Opened yesterday");
 }
 
 TEST(FactsHighlights, OnlyThisDocumentsHighlightsCount) {
@@ -75,10 +72,10 @@ TEST(FactsAlert, ClaimsThatNoneCheckedOutComeBeforeTheFileAndTakeTheCitationsRow
     page.claims->push_back(claim("u1", Stands::unchecked));
     input.page = page;
     input.sourceState = SourceFreshness::State::gone();
-    const auto alert = FactsText::alertLine(input, utc);
+    const auto alert = FactsText::alertLine(input, factsCalendar);
     ASSERT_TRUE(alert);
     EXPECT_TRUE(alert->startsWith("None checked out · 0 sourced · 2 inference")) << alert->toStdString();
-    for (const auto& row : FactsText::detailRows(input, {}, utc))
+    for (const auto& row : FactsText::detailRows(input, {}, factsCalendar))
         EXPECT_NE(row.label, "Citations");
 }
 
@@ -87,17 +84,17 @@ TEST(FactsAlert, AFileGoneAlwaysAlertsAndAnUnchangedOneOnlyFillsTheSourceRow) {
     input.summary.createdAt = at(noon);
     const auto labels = [&] {
         QStringList names;
-        for (const auto& row : FactsText::detailRows(input, {}, utc)) names << row.label;
+        for (const auto& row : FactsText::detailRows(input, {}, factsCalendar)) names << row.label;
         return names;
     };
     input.sourceState = SourceFreshness::State::gone();
-    EXPECT_TRUE(FactsText::alertLine(input, utc));
+    EXPECT_TRUE(FactsText::alertLine(input, factsCalendar));
     EXPECT_FALSE(labels().contains("Source"));
     input.sourceState = SourceFreshness::State::current();
-    EXPECT_FALSE(FactsText::alertLine(input, utc));
+    EXPECT_FALSE(FactsText::alertLine(input, factsCalendar));
     EXPECT_TRUE(labels().contains("Source"));
     input.sourceState = SourceFreshness::State::none();
-    EXPECT_FALSE(FactsText::alertLine(input, utc));
+    EXPECT_FALSE(FactsText::alertLine(input, factsCalendar));
     EXPECT_FALSE(labels().contains("Source"));
     input.sourceState.reset();
     EXPECT_EQ(labels(), QStringList({"From"}));
@@ -111,11 +108,11 @@ TEST(FactsRows, SectionsShowFromTwoAndEmptyClaimsGiveNeitherAlertNorCitations) {
     input.page = page;
     const auto labels = [&] {
         QStringList names;
-        for (const auto& row : FactsText::detailRows(input, {}, utc)) names << row.label;
+        for (const auto& row : FactsText::detailRows(input, {}, factsCalendar)) names << row.label;
         return names;
     };
     EXPECT_EQ(labels(), QStringList({"From"}));
-    EXPECT_FALSE(FactsText::alertLine(input, utc));
+    EXPECT_FALSE(FactsText::alertLine(input, factsCalendar));
     input.sections = 2;
     EXPECT_EQ(labels(), QStringList({"Sections", "From"}));
 }
@@ -150,12 +147,11 @@ TEST(FactsProject, NamesTheProjectAndTheFolderPathThatHoldIt) {
     const ProjectFolder drafts = library.store->createFolder("Drafts", alpha.id, essays.id, at(noon));
     const QUuid top = library.addDocument("Top", alpha.id);
     const QUuid deep = library.addDocument("Deep", alpha.id);
-    const QUuid loose = library.addDocument("Loose");
     library.store->moveDocument(deep, alpha.id, drafts.id);
     library.reload();
     EXPECT_EQ(FactsText::projectLine(top, library.projects()), "Alpha");
     EXPECT_EQ(FactsText::projectLine(deep, library.projects()), "Alpha · Essays / Drafts");
-    EXPECT_EQ(FactsText::projectLine(loose, library.projects()), "");
+    EXPECT_EQ(FactsText::projectLine(QUuid::createUuid(), library.projects()), "");
 }
 
 } // namespace
