@@ -57,27 +57,6 @@ DetailProperties::DetailProperties(bool compact, const std::vector<DetailPropert
     grid->setColumnStretch(1, 1);
 }
 
-DocumentGo::DocumentGo(const QString& title, const std::optional<QString>& time, QWidget* parent)
-    : QWidget(parent) {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-    auto* words = new StyledLabel(&TextStyle::action, Palette::onSolid, this);
-    words->setText(title);
-    row->addWidget(words, 0, Qt::AlignVCenter);
-    if (time) {
-        auto* when = new StyledLabel(&TextStyle::action, Palette::onSolid, this);
-        when->setColor(Palette::onSolid, 0.62);
-        when->setText(QStringLiteral("· ") + *time);
-        row->addWidget(when, 0, Qt::AlignVCenter);
-    }
-    auto* glyph = new StyledLabel(&TextStyle::caps, Palette::onSolid, this);
-    glyph->setColor(Palette::onSolid, 0.6);
-    glyph->setText(QStringLiteral("\u21A9"));
-    row->addWidget(glyph, 0, Qt::AlignVCenter);
-    setAccessibleName(time ? title + QStringLiteral(", ") + *time : title);
-}
-
 DocumentGist::DocumentGist(const std::optional<QString>& gist, bool framing,
                            const std::optional<QString>& waiting, QWidget* parent)
     : QWidget(parent) {

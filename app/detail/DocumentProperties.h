@@ -37,14 +37,6 @@ private:
     int count = 0;
 };
 
-// The words of the overview's button into the text: its title, an optional time and the
-// return glyph.
-class DocumentGo : public QWidget {
-    Q_OBJECT
-public:
-    DocumentGo(const QString& title, const std::optional<QString>& time, QWidget* parent = nullptr);
-};
-
 // A document's gist split into the question it answers and the answer, under "Claude's
 // framing" on a written page; or, while there is no gist, one waiting line.
 class DocumentGist : public QWidget {

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QObject>
+#include "detail/HighlightsPage.h"
+
 #include <QPointer>
 
 class QWidget;
 
 namespace lumera {
 
-class HighlightsPage;
 class HubController;
 class HubModel;
 

@@ -9,6 +9,8 @@
 #include "canvas/HubSectionPage.h"
 #include "canvas/PageSelection.h"
 #include "canvas/SectionReader.h"
+#include "detail/HighlightsPage.h"
+#include "detail/HighlightsPageModel.h"
 #include "figures/PageEmbed.h"
 #include "Library/LibraryStore.h"
 #include "hub/HubBarMenu.h"
@@ -23,6 +25,7 @@
 #include "shell/LibraryModel.h"
 #include "shell/LumeraApp.h"
 #include "reader/GuideState.h"
+#include "reader/ModelChoice.h"
 #include "reader/ReadAloud.h"
 #include "reader/ReaderSession.h"
 #include "sidebar/HubSidebar.h"
@@ -205,6 +208,134 @@ Sample fillLibrary(LibraryStore& store) {
             store.save(*entry);
         }
     return sample;
+}
+
+// A page an agent wrote about a build, each sentence a claim citing lines of a file; the
+// files changed since, so its head lists the claims that no longer stand as written.
+Document changedPage() {
+    Document page;
+    page.id = QUuid::createUuid();
+    page.title = QStringLiteral("Why the nightly build broke");
+    page.source.kind = Source::Kind::research;
+    page.source.app = QStringLiteral("Claude Code");
+    page.createdAt = daysAgo(3);
+    page.generated = GeneratedPage{};
+    page.generated->question = QStringLiteral("What changed in the build scripts last week, and which step fails now?");
+    page.generated->provider = QStringLiteral("Claude Code");
+    page.generated->model = ModelChoice::all().front().id;
+    page.generated->path = QStringLiteral("/home/reader/src/gauge");
+    const QStringList said = {
+        QStringLiteral("The fetch step now pins the compiler to version 12."),
+        QStringLiteral("Tests run in parallel since the runner was upgraded."),
+        QStringLiteral("The cache key leaves out the lock file, so stale packages are reused."),
+        QStringLiteral("The packaging step signs with a key that expired on Monday."),
+        QStringLiteral("Docs are built twice, once for each locale."),
+        QStringLiteral("The upload retries three times before it gives up."),
+        QStringLiteral("Nightly builds skip the slow benchmarks."),
+    };
+    const QStringList files = {"ci/fetch.sh", "ci/test.yml", "ci/cache.yml", "packaging/sign.sh",
+                               "docs/build.py", "ci/upload.sh", "bench/run.sh"};
+    std::vector<Claim> claims;
+    for (int i = 0; i < said.size(); ++i) {
+        const QString id = QStringLiteral("b%1").arg(i + 1);
+        page.blocks.push_back(Block{id, Block::Kind::paragraph(), {Run{said[i]}}, {}, {}, {}});
+        claims.push_back(Claim{QStringLiteral("c%1").arg(i + 1), Claim::Anchor::text(id, 0, said[i].size()), false,
+                               {SourceRef::inFile(files[i], 10 + i * 7, 14 + i * 7, said[i].left(12),
+                                                  SourceRef::Check::passed(SourceRef::QuoteKind::code))}});
+    }
+    page.claims = std::move(claims);
+    return page;
+}
+
+// Highlights over the sample: with a why, with the sentence around a selection, from a web
+// page, and one whose document left the library.
+void keepHighlights(LibraryStore& store, const Sample& sample) {
+    struct Kept {
+        size_t document;
+        const char* words;
+        const char* sentence;
+        const char* why;
+        const char* url;
+        double days;
+    };
+    const Kept kept[] = {
+        {3, "a people may govern itself", "It holds that a people may govern itself, and bind those who come after.",
+         "The whole argument rests on this one claim.", nullptr, 0.2},
+        {0, "Readings are kept for a year", "Readings are kept for a year before they are folded into monthly means.",
+         nullptr, "https://www.example.org/gauge", 1.5},
+        {5, "the pressure at the riverbed", "A reading is taken from the pressure at the riverbed, which grows with the depth.",
+         nullptr, nullptr, 4},
+        {size_t(-1), "Walk the transect at dawn", nullptr, "Try this on the next survey.", nullptr, 40},
+        {4, "the words it chooses bind those who come after", "The words it chooses bind those who come after.",
+         nullptr, nullptr, 400},
+    };
+    // A survey left the library after one of its sentences was kept.
+    Document survey;
+    survey.id = QUuid::createUuid();
+    survey.title = QStringLiteral("Survey notes, 2023");
+    survey.createdAt = daysAgo(60);
+    survey.blocks.push_back(Block{"b1", Block::Kind::paragraph(), {Run{QStringLiteral("Walk the transect at dawn.")}}, {}, {}, {}});
+    store.save(LibraryEntry{survey, 0, std::nullopt, std::nullopt});
+    for (const Kept& one : kept) {
+        const auto entry = store.loadEntry(one.document < sample.documents.size() ? sample.documents[one.document] : survey.id);
+        if (!entry) continue;
+        Highlight highlight;
+        highlight.id = QUuid::createUuid();
+        highlight.kind = one.sentence ? Highlight::Kind::selection : Highlight::Kind::sentence;
+        highlight.text = QString::fromUtf8(one.words);
+        if (one.sentence) highlight.sentence = QString::fromUtf8(one.sentence);
+        if (one.why) highlight.why = QString::fromUtf8(one.why);
+        if (one.url) highlight.sourceURL = QUrl(QString::fromUtf8(one.url));
+        highlight.documentID = entry->document.id;
+        highlight.documentTitle = entry->document.title;
+        highlight.highlightedAt = daysAgo(one.days);
+        store.highlight(highlight);
+    }
+    store.deleteDocument(survey.id);
+}
+
+// A written page's detail head with its changed claims and unfolded facts, the highlights
+// page with a forget question showing, and the secret hold line under an overview.
+bool detailShots(const QString& out, const QString& theme, HubController& hub, AppModel& model,
+                 const std::optional<LibraryEntry>& page) {
+    bool saved = true;
+    if (page) {
+        finish(model.open(*page, true));
+        auto tab = std::dynamic_pointer_cast<ReadingTab>(hub.model().session(page->document.id));
+        if (tab) {
+            ReaderSession& session = tab->session();
+            session.openOverview();
+            using State = PageFreshness::State;
+            PageFreshness freshness(true, std::nullopt);
+            freshness.setStates(QStringLiteral("c1"), {State::changed({12, 13})});
+            freshness.setStates(QStringLiteral("c2"), {State::moved(30)});
+            for (const char* id : {"c3", "c5", "c6", "c7"}) freshness.setStates(QString::fromLatin1(id), {State::changed({40})});
+            freshness.setStates(QStringLiteral("c4"), {State::of(State::Case::sourceGone)});
+            session.setFreshness(freshness);
+            hub.model().setShowsHeadDetails(true);
+            wait(900);
+            saved &= save(out, "detail-" + theme);
+            hub.model().setShowsHeadDetails(false);
+            model.holdSecrets({QStringLiteral("AWS key"), QStringLiteral("GitHub token")}, page->document.id);
+            wait(700);
+            saved &= save(out, "detail-hold-" + theme);
+            model.setSecretHolds({});
+            wait(400);
+        }
+        hub.closeTab();
+        wait(300);
+    }
+    hub.model().go(HubPlace::highlights());
+    wait(900);
+    saved &= save(out, "highlights-" + theme);
+    if (auto* shown = hub.hubWindow()->findChild<HighlightsPage*>()) {
+        const auto& kept = shown->model().highlights();
+        if (kept.size() > 1) shown->askForget(kept[1].id);
+        wait(500);
+        saved &= save(out, "highlights-forget-" + theme);
+        shown->cancelForget();
+    }
+    return saved;
 }
 
 // A queue caught part-way: two imported, one failed, the rest waiting.
@@ -555,7 +686,7 @@ bool marginShot(HubController& hub, AppModel& model, QWidget* window, const QStr
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     if (argc != 2 && argc != 3) {
-        std::cerr << "usage: hub_shots DIR [settings|setup]\n";
+        std::cerr << "usage: hub_shots DIR [settings|setup|detail]\n";
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
@@ -571,6 +702,10 @@ int main(int argc, char** argv) {
         auto store = LibraryStore::inDirectory(support);
         sample = fillLibrary(*store);
         queue = busyQueue(*store);
+        const Document changed = changedPage();
+        store->save(LibraryEntry{changed, 0, std::nullopt, std::nullopt}, sample.reading);
+        sample.documents.push_back(changed.id);
+        keepHighlights(*store, sample);
     }
 
     AppDelegate::willFinishLaunching();
@@ -586,6 +721,18 @@ int main(int argc, char** argv) {
 
     bool saved = true;
     const QString only = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
+    const auto detailRound = [&] {
+        for (const char* name : {"light", "dark"}) {
+            const QString theme = QString::fromLatin1(name);
+            Preferences::shared().set(QStringLiteral("theme"), theme);
+            AppearanceState::shared().setTheme(theme);
+            saved &= detailShots(out, theme, hub, model, finish(model.library().entry(sample.documents.back())));
+        }
+    };
+    if (only == QLatin1String("detail")) {
+        detailRound();
+        return saved ? 0 : 1;
+    }
     for (const char* name : {"light", "dark"}) {
         const QString theme = QString::fromLatin1(name);
         Preferences::shared().set(QStringLiteral("theme"), theme);
@@ -716,5 +863,6 @@ int main(int argc, char** argv) {
         hub.closeTab();
         wait(300);
     }
+    detailRound();
     return saved ? 0 : 1;
 }
