@@ -4,11 +4,13 @@
 #include "detail/DocumentDetailHost.h"
 #include "detail/HighlightsPageDelegate.h"
 #include "detail/HighlightsPageModel.h"
+#include "style/FloatingStrip.h"
 #include "style/Typography.h"
 
 #include <QEvent>
 #include <QListView>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace lumera {
@@ -50,8 +52,13 @@ HighlightsPage::HighlightsPage(DocumentDetailHost& host, QWidget* parent)
     connect(drawer, &HighlightsDelegate::forgetAsked, this, [this](const QModelIndex& index) {
         if (const Highlight* kept = rows->highlight(index)) askForget(kept->id);
     });
-    connect(drawer, &HighlightsDelegate::forgetConfirmed, this, &HighlightsPage::confirmForget);
-    connect(drawer, &HighlightsDelegate::forgetCancelled, this, &HighlightsPage::cancelForget);
+    question = HighlightsDelegate::makeQuestion(this);
+    question->hide();
+    connect(question->findChild<ReaderButton*>(QStringLiteral("ForgetConfirm")), &ReaderButton::clicked, this,
+            &HighlightsPage::confirmForget);
+    connect(question->findChild<ReaderButton*>(QStringLiteral("ForgetCancel")), &ReaderButton::clicked, this,
+            &HighlightsPage::cancelForget);
+    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &HighlightsPage::placeQuestion);
     connect(rows, &HighlightsModel::confirmationMoved, this, [this](const QModelIndex& from, const QModelIndex& to) {
         for (const QModelIndex& changed : {from, to})
             if (changed.isValid()) emit drawer->sizeHintChanged(changed);
@@ -89,18 +96,31 @@ void HighlightsPage::confirmForget() {
 void HighlightsPage::cancelForget() { rows->setForgetting(std::nullopt); }
 
 void HighlightsPage::moveQuestion() {
-    if (questionRow.isValid()) view->closePersistentEditor(questionRow);
-    questionRow = QPersistentModelIndex();
+    view->doItemsLayout();
+    placeQuestion();
+    // The rows below are laid out again after this turn of the loop.
+    QTimer::singleShot(0, this, &HighlightsPage::placeQuestion);
+}
+
+void HighlightsPage::placeQuestion() {
     const auto asking = rows->forgetting();
     const QModelIndex row = asking ? rows->indexOf(*asking) : QModelIndex();
-    if (!row.isValid()) return;
-    questionRow = row;
-    view->openPersistentEditor(row);
+    if (!row.isValid()) {
+        question->hide();
+        return;
+    }
+    const QRect place = drawer->questionPlace(view->visualRect(row), row);
+    question->setGeometry(QRect(view->viewport()->mapTo(this, place.topLeft()), place.size()));
+    question->show();
+    question->raise();
 }
 
 bool HighlightsPage::eventFilter(QObject* watched, QEvent* event) {
     // The column follows the viewport, which the layout sizes after the page.
-    if (watched == view->viewport() && event->type() == QEvent::Resize) fitColumn();
+    if (watched == view->viewport() && event->type() == QEvent::Resize) {
+        fitColumn();
+        placeQuestion();
+    }
     // The hand shows over rows that open.
     if (watched == view->viewport() && event->type() == QEvent::MouseMove) {
         const QPoint at = view->viewport()->mapFromGlobal(QCursor::pos());

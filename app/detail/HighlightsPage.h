@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPersistentModelIndex>
 #include <QWidget>
 
 class QListView;
@@ -13,7 +12,8 @@ class HighlightsModel;
 
 // Every highlight kept in the library, newest first, at a page's measure: a click opens its
 // document at the words; its forget button asks "Forget this highlight?" in place, and
-// "Forget" forgets it in the library and every dated copy. The list follows the host's.
+// "Forget" forgets it in the library and every dated copy. The list follows the host's. The
+// question is a widget of the page over the list, so a screen reader reaches its buttons.
 class HighlightsPage : public QWidget {
     Q_OBJECT
 public:
@@ -34,13 +34,15 @@ protected:
 private:
     void follow();
     void fitColumn();
+    // The question follows its row as the list scrolls and is laid out.
     void moveQuestion();
+    void placeQuestion();
 
     DocumentDetailHost& host;
     HighlightsModel* rows;
     HighlightsDelegate* drawer;
     QListView* view;
-    QPersistentModelIndex questionRow;
+    QWidget* question = nullptr;
 };
 
 } // namespace lumera

@@ -29,32 +29,6 @@ TextStyle emptyTitleStyle() {
     return style;
 }
 
-// The forget question under a row: the question, then "Forget" and "Cancel".
-QWidget* forgetQuestion(QWidget* parent, HighlightsDelegate* delegate) {
-    auto* line = new QWidget(parent);
-    line->setObjectName(QStringLiteral("ForgetQuestion"));
-    line->setAutoFillBackground(false);
-    line->setAttribute(Qt::WA_TranslucentBackground);
-    auto* row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    auto* question = new StyledLabel(&TextStyle::small, Palette::text, line);
-    question->setText(QStringLiteral("Forget this highlight?"));
-    auto* forget = new ReaderButton(QStringLiteral("Forget"), ReaderButton::Kind::primary,
-                                    ReaderButton::Size::small, line);
-    forget->setAccessibleName(QStringLiteral("Forget"));
-    auto* cancel = new ReaderButton(QStringLiteral("Cancel"), ReaderButton::Kind::ghost,
-                                    ReaderButton::Size::small, line);
-    cancel->setAccessibleName(QStringLiteral("Cancel"));
-    row->addWidget(question, 0, Qt::AlignVCenter);
-    row->addWidget(forget, 0, Qt::AlignVCenter);
-    row->addWidget(cancel, 0, Qt::AlignVCenter);
-    row->addStretch(1);
-    QObject::connect(forget, &ReaderButton::clicked, delegate, &HighlightsDelegate::forgetConfirmed);
-    QObject::connect(cancel, &ReaderButton::clicked, delegate, &HighlightsDelegate::forgetCancelled);
-    return line;
-}
-
 constexpr int questionHeight = 26;
 
 } // namespace
@@ -280,16 +254,34 @@ bool HighlightsDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const Q
     return false;
 }
 
-QWidget* HighlightsDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                                          const QModelIndex&) const {
-    return forgetQuestion(parent, const_cast<HighlightsDelegate*>(this));
+QRect HighlightsDelegate::questionPlace(const QRect& row, const QModelIndex& index) const {
+    const QRect span = column();
+    const int top = row.top() + rowGap + bodyHeight(index) + rowGap + 4;
+    return QRect(span.left(), top, span.width(), questionHeight);
 }
 
-void HighlightsDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
-                                              const QModelIndex& index) const {
-    const QRect span = column();
-    const int top = option.rect.top() + rowGap + bodyHeight(index) + rowGap + 4;
-    editor->setGeometry(span.left(), top, span.width(), questionHeight);
+QWidget* HighlightsDelegate::makeQuestion(QWidget* parent) {
+    auto* line = new QWidget(parent);
+    line->setObjectName(QStringLiteral("ForgetQuestion"));
+    line->setAttribute(Qt::WA_TranslucentBackground);
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    auto* question = new StyledLabel(&TextStyle::small, Palette::text, line);
+    question->setText(QStringLiteral("Forget this highlight?"));
+    auto* forget = new ReaderButton(QStringLiteral("Forget"), ReaderButton::Kind::primary,
+                                    ReaderButton::Size::small, line);
+    forget->setObjectName(QStringLiteral("ForgetConfirm"));
+    forget->setAccessibleName(QStringLiteral("Forget"));
+    auto* cancel = new ReaderButton(QStringLiteral("Cancel"), ReaderButton::Kind::ghost,
+                                    ReaderButton::Size::small, line);
+    cancel->setObjectName(QStringLiteral("ForgetCancel"));
+    cancel->setAccessibleName(QStringLiteral("Cancel"));
+    row->addWidget(question, 0, Qt::AlignVCenter);
+    row->addWidget(forget, 0, Qt::AlignVCenter);
+    row->addWidget(cancel, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    return line;
 }
 
 } // namespace lumera

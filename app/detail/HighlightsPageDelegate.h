@@ -12,8 +12,8 @@ namespace lumera {
 
 // Draws the rows of the highlights page in the page's column: the head with its title and
 // count (or the empty state), and each highlight with its why, words, sentence and origin
-// beside its forget button. The forget question is a real row of buttons, opened as the
-// row's editor.
+// beside its forget button. Room is left under the row whose forget question shows; the
+// page puts the question there.
 class HighlightsDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -39,16 +39,14 @@ public:
                const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override;
-    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
-                              const QModelIndex& index) const override;
+    // The forget question under a row drawn in `row`: the question, then "Forget" and
+    // "Cancel".
+    QRect questionPlace(const QRect& row, const QModelIndex& index) const;
+    static QWidget* makeQuestion(QWidget* parent);
 
 signals:
     void openAsked(const QModelIndex& index);
     void forgetAsked(const QModelIndex& index);
-    void forgetConfirmed();
-    void forgetCancelled();
 
 private:
     struct Style {

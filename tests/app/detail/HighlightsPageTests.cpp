@@ -35,7 +35,7 @@ struct Page : ::testing::Test {
         return page.list()->visualRect(page.model().indexOf(id));
     }
     QWidget* question(HighlightsPage& page) {
-        for (auto* widget : page.list()->viewport()->findChildren<QWidget*>(QStringLiteral("ForgetQuestion")))
+        for (auto* widget : page.findChildren<QWidget*>(QStringLiteral("ForgetQuestion")))
             if (widget->isVisible()) return widget;
         return nullptr;
     }

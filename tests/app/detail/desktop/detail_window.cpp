@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
         if (opening.isEmpty()) return;
         QStringList now = opening + library.calls;
         // The forget question's buttons, while one shows.
-        for (auto* button : highlights->list()->viewport()->findChildren<QWidget*>())
+        for (auto* button : highlights->findChildren<QWidget*>())
             if (button->isVisible() && (button->accessibleName() == "Forget" || button->accessibleName() == "Cancel")) {
                 const QPoint at = button->mapToGlobal(button->rect().center());
                 now << QStringLiteral("button %1 %2 %3").arg(button->accessibleName()).arg(at.x()).arg(at.y());
