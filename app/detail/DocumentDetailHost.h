@@ -30,7 +30,8 @@ public:
     // One flag for every document head of the window; folded at every launch.
     virtual bool showsHeadDetails() const = 0;
     virtual void toggleHeadDetails() = 0;
-    // The width of a page's text column in the window now; none outside a window.
+    // The width of a page's text column in the window now; none outside a window. Read
+    // afresh whenever a view is laid out.
     virtual std::optional<double> pageMeasure() const = 0;
 
     // Opens the document at the highlight's words; nothing for a removed document.
@@ -39,8 +40,7 @@ public:
     // list changes when the highlights are reloaded.
     virtual void forgetHighlight(const QUuid& highlight) = 0;
 
-    // Runs `changed` while `context` lives whenever the lists, the fold or the measure may
-    // have changed.
+    // Runs `changed` while `context` lives whenever the lists or the fold may have changed.
     virtual void onDetailChange(QObject* context, std::function<void()> changed) = 0;
 };
 

@@ -217,8 +217,7 @@ void AppHubServices::onDetailChange(QObject* context, std::function<void()> chan
     QObject::connect(&model, &AppModel::highlightsChanged, context, changed);
     QObject::connect(&hub, &HubController::projectsChanged, context, changed);
     QObject::connect(&hub, &HubController::libraryChanged, context, changed);
-    QObject::connect(&hub.model(), &HubModel::headDetailsChanged, context, changed);
-    QObject::connect(&hub.model(), &HubModel::widthChanged, context, std::move(changed));
+    QObject::connect(&hub.model(), &HubModel::headDetailsChanged, context, std::move(changed));
 }
 
 int AppHubServices::highlightCount() const { return int(model.highlights().size()); }
