@@ -6,11 +6,14 @@
 #include "style/Icons.h"
 #include "style/Labels.h"
 
+#include <QAbstractItemView>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QHelpEvent>
 #include <QTextLayout>
+#include <QToolTip>
 
 namespace lumera {
 
@@ -230,6 +233,17 @@ void HighlightsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     Icons::draw(*painter, button, QStringLiteral("xmark"),
                 Palette::color(Palette::muted, over ? 1.0 : 0.7), TextStyle::label().size);
     painter->restore();
+}
+
+bool HighlightsDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                   const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (event->type() != QEvent::ToolTip || index.data(HighlightsModel::HeadRole).toBool()) return false;
+    if (!forgetButton(option.rect).contains(event->pos())) {
+        QToolTip::hideText();
+        return true;
+    }
+    QToolTip::showText(event->globalPos(), QStringLiteral("Forget this highlight"), view);
+    return true;
 }
 
 bool HighlightsDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,

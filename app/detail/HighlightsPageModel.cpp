@@ -65,8 +65,7 @@ QVariant HighlightsModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole: return accessibleLabel(*kept);
-    case Qt::AccessibleDescriptionRole:
-    case Qt::ToolTipRole: return hint(*kept);
+    case Qt::AccessibleDescriptionRole: return hint(*kept);
     case ConfirmingRole: return asking == kept->id;
     case OpenableRole: return kept->documentInLibrary;
     case WhyRole: return kept->why ? QVariant(*kept->why) : QVariant();
