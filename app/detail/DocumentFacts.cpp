@@ -141,7 +141,9 @@ std::optional<QString> alertLine(const FactsInput& input, const Calendar& calend
 QString fromLine(const FactsInput& input) {
     if (input.page && input.page->generated) {
         const GeneratedPage& written = *input.page->generated;
-        return written.provider + dot + modelName(written.model) + dot + written.readLine();
+        // No separator is left hanging when the page says nothing of what it read.
+        const QString read = written.readLine();
+        return written.provider + dot + modelName(written.model) + (read.isEmpty() ? QString() : dot + read);
     }
     const Source& source = input.summary.source;
     QString place;
