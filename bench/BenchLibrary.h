@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <algorithm>
 #include <cstdio>
 
 namespace lumera::bench {
@@ -27,10 +28,12 @@ inline QString word(Sequence& sequence) {
 }
 
 // The support folder holding "library.sqlite" with `documents` documents of
-// `wordsEach` words, titled with two words each.
-inline QString library(int documents, int wordsEach = 200) {
-    const QString folder =
+// `wordsEach` words in paragraphs of `paragraphWords` (one paragraph when 0), titled with two
+// words each.
+inline QString library(int documents, int wordsEach = 200, int paragraphWords = 0) {
+    QString folder =
         QDir::tempPath() + QStringLiteral("/lumera-bench-library-%1-%2").arg(documents).arg(wordsEach);
+    if (paragraphWords > 0) folder += QStringLiteral("-p%1").arg(paragraphWords);
     if (QFile::exists(folder + QStringLiteral("/library.sqlite"))) return folder;
     std::fprintf(stderr, "making a library of %d documents once, in %s\n", documents,
                  qPrintable(folder));
@@ -46,10 +49,14 @@ inline QString library(int documents, int wordsEach = 200) {
         made.title = word(sequence) + QLatin1Char(' ') + word(sequence);
         made.source.kind = Source::Kind::paste;
         made.createdAt = Date{double(d)};
-        QString text;
-        for (int w = 0; w < wordsEach; ++w)
-            text += word(sequence) + QLatin1Char(' ');
-        made.blocks.push_back(Block{"b1", Block::Kind::paragraph(), {Run{text}}, {}, {}, {}});
+        const int perBlock = paragraphWords > 0 ? paragraphWords : wordsEach;
+        for (int first = 0; first < wordsEach; first += perBlock) {
+            QString text;
+            for (int w = first; w < std::min(wordsEach, first + perBlock); ++w)
+                text += word(sequence) + QLatin1Char(' ');
+            const QString id = QStringLiteral("b%1").arg(made.blocks.size() + 1);
+            made.blocks.push_back(Block{id, Block::Kind::paragraph(), {Run{text}}, {}, {}, {}});
+        }
         store->save(LibraryEntry{made, 0, std::nullopt, std::nullopt});
     }
     store.reset();

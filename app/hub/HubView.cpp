@@ -12,6 +12,7 @@
 #include "hub/HubModel.h"
 #include "hub/HubPaletteView.h"
 #include "hub/HubSidebarHost.h"
+#include "hub/HubSourcePaneHost.h"
 #include "hub/HubWindow.h"
 #include "hub/NoticeBanner.h"
 #include "hub/ReadingTab.h"
@@ -91,9 +92,12 @@ HubView::HubView(HubModel& model, HubController& actions, QWidget* parent)
             return {&tab->session(), &tab->margin()};
         },
         this, companion, [this] {
+            if (sourcePanes) sourcePanes->follow();
             chrome->raise();
             placeCard();
         });
+    // The source pane of the current reading tab stands over the margin, under the chrome.
+    sourcePanes = new HubSourcePaneHost(model, actions, this, companion);
     alerts = new HubAlertsView(actions, this);
     laidOut = look();
     relayout(false);
@@ -195,6 +199,7 @@ void HubView::place(const HubLayout::Columns& columns) {
     column->setGeometry(QRectF(insets.leading, HubLayout::sheetBarHeight, inner,
                                std::max(0.0, columns.sheet.height() - HubLayout::sheetBarHeight))
                             .toRect());
+    if (sourcePanes) sourcePanes->follow();
     chrome->raise();
     placeCard();
     drop->raise();

@@ -17,6 +17,7 @@ class DeskLight;
 class DropHighlight;
 class EmptyPane;
 class HubAlertsView;
+class HubSourcePaneHost;
 class HubChrome;
 class HubColumn;
 class HubController;
@@ -96,6 +97,7 @@ private:
     QPointer<HubPaletteView> palette;
     QPointer<QWidget> card;
     HubAlertsView* alerts = nullptr;
+    HubSourcePaneHost* sourcePanes = nullptr;
     Look laidOut;
     HubLayout::Columns shownColumns;
     QPointer<QVariantAnimation> moving;

@@ -414,6 +414,9 @@ public:
     void setReadingAloud(bool on);
     const std::optional<SpokenWord>& spoken() const { return spoken_; }
     void toggleReadAloud();
+    // Starts speaking the section from the sentence at the position. A section with nothing to
+    // say finishes at once and moves on, which asks to speak again: that ask is taken in turn
+    // here, so a long run of such sections never deepens the stack.
     void speakFromPosition();
     // Stops the voice; leaves Read aloud on.
     void stopReadAloud();
@@ -476,6 +479,7 @@ private:
     SectionLayouts& layouts();
     // The plan's sentence a spoken unit's key names; none for a key of no sentence here.
     std::optional<int> sentenceOfKey(const QString& spokenKey) const;
+    void speakSectionFromPosition();
     bool pageReady() const;
     SectionExtent extentFor(const SectionLayout& layout) const;
     void showLayout(const SectionLayout& layout);
@@ -594,6 +598,10 @@ private:
     PageWords pageWords_;
     bool readingAloud_ = false;
     std::optional<SpokenWord> spoken_;
+    // Set while speakFromPosition() runs, and the request for one more turn that a nested
+    // call leaves instead of recursing.
+    bool speakingFromPosition_ = false;
+    bool speakAgain_ = false;
     bool closed_ = false;
     // Bumped by every section plan that arrives, so a stale background build is dropped.
     int heldBuild_ = 0;

@@ -6,6 +6,7 @@
 #include "Speech/SystemVoice.h"
 
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <set>
 
 // Read aloud: the voice speaks the section from the sentence at the position, the page
@@ -75,6 +76,18 @@ void ReaderSession::stopEveryAid() {
 }
 
 void ReaderSession::speakFromPosition() {
+    if (speakingFromPosition_) {
+        speakAgain_ = true;
+        return;
+    }
+    const QScopedValueRollback busy(speakingFromPosition_, true);
+    do {
+        speakAgain_ = false;
+        speakSectionFromPosition();
+    } while (speakAgain_);
+}
+
+void ReaderSession::speakSectionFromPosition() {
     const ReadingPlan::Section* section = plan_->section(position_);
     if (!readingAloud_ || screen() != Screen::page || !section) {
         stopReadAloud();

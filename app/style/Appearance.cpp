@@ -124,7 +124,12 @@ void AppearanceState::settle() {
 void AppearanceState::applyToApplication() {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (!app) return;
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app->setStyle(fusion);
+    // A new style re-polishes every widget; it is set once, the theme changes only colours.
+    static const bool styled = [app] {
+        if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app->setStyle(fusion);
+        return true;
+    }();
+    Q_UNUSED(styled);
     const Appearance a = appearance;
     QPalette colours;
     colours.setColor(QPalette::Window, Palette::color(Palette::paper, a));

@@ -22,6 +22,7 @@ constexpr Entry table[] = {
     {"sidebar.left", "panel-left"},
     {"chevron.left", "chevron-left"},
     {"chevron.right", "chevron-right"},
+    {"chevron.up", "chevron-up"},
     {"chevron.down", "chevron-down"},
     {"ellipsis", "ellipsis"},
     {"xmark", "x"},

@@ -11,8 +11,9 @@ std::mutex& lock() {
 
 int start() {
     static const int sampleRate = [] {
+        // Sound comes back in pieces of 40 ms, so that the first is heard soon after the start.
         const int rate =
-            espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+            espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 40, nullptr, espeakINITIALIZE_DONT_EXIT);
         return rate > 0 ? rate : 0;
     }();
     return sampleRate;

@@ -12,8 +12,10 @@ namespace {
 // What one synthesis collects; reached from the engine's callback through user_data.
 struct Collector {
     SpokenText spoken;
+    const QString* text = nullptr;
     std::vector<qsizetype> unitOfCodePoint; // UTF-16 offset of each code point, then the end
     const EspeakSpeech::WordCallback* onWord = nullptr;
+    const EspeakSpeech::SampleCallback* onSamples = nullptr;
 
     // espeak-ng counts positions in code points from 1; the text is UTF-16.
     TextRange range(int position, int length) const {
@@ -53,18 +55,30 @@ int collect(short* wav, int count, espeak_EVENT* events) {
             continue;
         const SpokenText::Word word{collector->range(event->text_position, event->length),
                               double(event->audio_position) / 1000.0};
+        // Reading out a symbol's name, espeak-ng places the name's later words on the space
+        // after the symbol: they name no word of the text.
+        if (QStringView(*collector->text).mid(word.range.location, word.range.length).trimmed().isEmpty())
+            continue;
         collector->spoken.words.push_back(word);
         if (*collector->onWord) (*collector->onWord)(word);
     }
-    if (wav && count > 0)
-        collector->spoken.samples.insert(collector->spoken.samples.end(), wav, wav + count);
+    if (!wav || count <= 0) return 0;
+    if (*collector->onSamples)
+        return (*collector->onSamples)(wav, std::size_t(count)) ? 0 : 1; // 1 ends synthesis
+    collector->spoken.samples.insert(collector->spoken.samples.end(), wav, wav + count);
     return 0; // go on
 }
 
 } // namespace
 
+int EspeakSpeech::sampleRate() {
+    std::lock_guard guard(EspeakEngine::lock());
+    return EspeakEngine::start();
+}
+
 std::optional<SpokenText> EspeakSpeech::speak(const QString& text, const QString& voice,
-                                              const WordCallback& onWord) {
+                                              const WordCallback& onWord,
+                                              const SampleCallback& onSamples) {
     std::lock_guard guard(EspeakEngine::lock());
     const int sampleRate = EspeakEngine::start();
     if (sampleRate == 0) return std::nullopt;
@@ -73,8 +87,10 @@ std::optional<SpokenText> EspeakSpeech::speak(const QString& text, const QString
 
     Collector collector;
     collector.spoken.sampleRate = sampleRate;
+    collector.text = &text;
     collector.unitOfCodePoint = codePointOffsets(text);
     collector.onWord = &onWord;
+    collector.onSamples = &onSamples;
     const QByteArray bytes = text.toUtf8();
     espeak_SetSynthCallback(collect);
     current = &collector;

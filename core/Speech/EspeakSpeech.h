@@ -32,13 +32,20 @@ struct EspeakSpeech {
     EspeakSpeech() = delete;
 
     using WordCallback = std::function<void(const SpokenText::Word&)>;
+    // Takes each piece of sound as soon as it is made; false ends the speech there.
+    using SampleCallback = std::function<bool(const qint16* samples, std::size_t count)>;
 
     // Speaks `text` with the voice whose identifier is `voice` (InstalledVoice::id; espeak-ng's
-    // default voice when empty), calling `onWord` as each word's sound is made.
-    // None when espeak-ng cannot be loaded, the voice is unknown or synthesis fails.
-    // Runs synchronously; calls from several threads take turns.
+    // default voice when empty), calling `onWord` as each word's sound is made. With
+    // `onSamples` the sound goes to it piece by piece, before the whole text is made, and is
+    // not kept in the answer. None when espeak-ng cannot be loaded, the voice is unknown or
+    // synthesis fails. Runs synchronously; calls from several threads take turns.
+    // The rate of every sample espeak-ng makes, in Hz; 0 when it cannot be loaded.
+    static int sampleRate();
+
     static std::optional<SpokenText> speak(const QString& text, const QString& voice = {},
-                                           const WordCallback& onWord = {});
+                                           const WordCallback& onWord = {},
+                                           const SampleCallback& onSamples = {});
 };
 
 } // namespace lumera

@@ -1,7 +1,7 @@
 #pragma once
 
-// The dominant language of a text, as far as its script and its commonest words tell: enough
-// to choose a voice that can pronounce it.
+// The dominant language of a text, as CLD2 finds it: enough to choose a voice that can
+// pronounce it.
 
 #include <QString>
 #include <optional>
@@ -11,7 +11,8 @@ namespace lumera {
 struct LanguageGuess {
     LanguageGuess() = delete;
 
-    // A base language code such as "de"; none when the text gives too little to go on.
+    // A base language code such as "de"; none when the text gives too little to go on, so
+    // that the caller falls back on the system's language rather than on a guess.
     static std::optional<QString> dominant(const QString& text);
 };
 

@@ -70,6 +70,13 @@ public:
         if (stream_)
             pa_simple_flush(stream_, &error);
     }
+    double unheard() override {
+        int error = 0;
+        if (!stream_)
+            return 0;
+        const pa_usec_t latency = pa_simple_get_latency(stream_, &error);
+        return latency == pa_usec_t(-1) ? 0 : double(latency) / 1e6;
+    }
 
 private:
     void close() {

@@ -19,6 +19,8 @@ public:
     virtual void drain() = 0;
     // Drops what has not been heard yet.
     virtual void discard() = 0;
+    // Seconds of what was played that are not yet heard.
+    virtual double unheard() { return 0; }
 
     // The sound server when one answers, else silence that takes as long as the sound would.
     static std::unique_ptr<SoundOut> system();

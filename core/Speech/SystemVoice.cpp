@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <thread>
 
 namespace lumera {
 
@@ -47,7 +48,11 @@ QString SystemVoice::systemLanguage() {
     return QLocale::system().name().replace(QLatin1Char('_'), QLatin1Char('-'));
 }
 
-std::vector<InstalledVoice> SystemVoice::installedVoices() { return EspeakVoices::installed(); }
+std::vector<InstalledVoice> SystemVoice::installedVoices() {
+    // Listed once: while a voice speaks it holds espeak-ng, and the main thread must not wait.
+    static const std::vector<InstalledVoice> voices = EspeakVoices::installed();
+    return voices;
+}
 
 std::optional<QString> SystemVoice::voice(const std::vector<QString>& texts, const QString& chosen,
                                           const std::vector<InstalledVoice>& voices,
@@ -142,36 +147,51 @@ void SystemVoice::work() {
 }
 
 void SystemVoice::sound(const Job& job) {
-    std::optional<SpokenText> spoken = EspeakSpeech::speak(job.text, job.voice);
-    if (!spoken && !job.voice.isEmpty())
-        spoken = EspeakSpeech::speak(job.text);
-    if (!spoken || stale(job))
+    const int rate = EspeakSpeech::sampleRate();
+    if (rate <= 0)
         return;
-    const int rate = spoken->sampleRate;
-    const std::size_t total = spoken->samples.size();
     const std::size_t chunk = std::size_t(std::max(rate / chunksASecond, 1));
-    std::size_t word = 0;
-    const auto tell = [&](std::size_t until) {
-        for (; word < spoken->words.size(); ++word) {
-            const SpokenText::Word& next = spoken->words[word];
-            if (rate > 0 && next.seconds * rate >= double(until))
-                break;
+    std::deque<SpokenText::Word> waiting; // made, not yet heard
+    std::size_t played = 0;
+    const auto heardUntil = [&] { return double(played) / rate - sound_->unheard(); };
+    const auto tellHeard = [&](double until) {
+        for (; !waiting.empty() && waiting.front().seconds <= until; waiting.pop_front()) {
             const Utterance id = job.id;
-            const TextRange range = next.range;
+            const TextRange range = waiting.front().range;
             QMetaObject::invokeMethod(this, [this, id, range] { heardWord(id, range); },
                                       Qt::QueuedConnection);
         }
     };
-    for (std::size_t at = 0; at < total; at += chunk) {
-        const std::size_t count = std::min(chunk, total - at);
-        tell(at + count);
-        sound_->play(spoken->samples.data() + at, count, rate);
-        if (stale(job)) {
-            sound_->discard();
-            return;
+    // The sound goes out piece by piece as it is made, so the first words are heard before
+    // the rest of the text is made, and a stop is heard within one piece.
+    const auto play = [&](const qint16* samples, std::size_t count) {
+        for (std::size_t at = 0; at < count; at += chunk) {
+            if (stale(job))
+                return false;
+            const std::size_t piece = std::min(chunk, count - at);
+            sound_->play(samples + at, piece, rate);
+            played += piece;
+            tellHeard(heardUntil());
         }
+        return !stale(job);
+    };
+    const auto made = [&](const SpokenText::Word& word) { waiting.push_back(word); };
+    std::optional<SpokenText> spoken = EspeakSpeech::speak(job.text, job.voice, made, play);
+    if (!spoken && !job.voice.isEmpty() && played == 0)
+        spoken = EspeakSpeech::speak(job.text, {}, made, play);
+    // The last words are told as the sound still queued is heard.
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration<double>(sound_->unheard() + 0.5);
+    while (spoken && !waiting.empty() && !stale(job) && std::chrono::steady_clock::now() < deadline) {
+        tellHeard(heardUntil());
+        if (!waiting.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    tell(std::numeric_limits<std::size_t>::max());
+    if (stale(job)) {
+        sound_->discard();
+        return;
+    }
+    tellHeard(std::numeric_limits<double>::infinity());
     sound_->drain();
 }
 

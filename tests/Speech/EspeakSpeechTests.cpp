@@ -65,6 +65,15 @@ TEST(EspeakSpeechTests, charactersOutsideTheBasicPlaneCountTwoUnits) {
     for (const SpokenText::Word& word : spoken->words)
         EXPECT_LE(word.range.end(), text.size());
 
+    // Mid-text, with letters outside ASCII after it: each word lands on its own characters,
+    // the emoji once, and nothing on the space after it where its name's later words fall.
+    const QString mixed = QStringLiteral("The river rose \U0001F600 again, and Zo\u00eb watched.");
+    const auto heard = EspeakSpeech::speak(mixed, voiceFor("en"));
+    ASSERT_TRUE(heard);
+    EXPECT_EQ(spokenWords(mixed, *heard),
+              (QStringList{"The", "river", "rose", QStringLiteral("\U0001F600"), "again", "and",
+                           QStringLiteral("Zo\u00eb"), "watched"}));
+
     // Reading a symbol out leaves espeak-ng adding an empty word to later texts: not kept.
     const auto next = EspeakSpeech::speak("one two", voiceFor("en"));
     ASSERT_TRUE(next);

@@ -146,16 +146,27 @@ TEST(SystemVoiceTests, withNoInstalledVoicesTheDefaultVoiceSpeaks) {
               std::nullopt);
 }
 
-TEST(SystemVoiceTests, theLanguageOfATextComesFromItsScriptAndCommonWords) {
+TEST(SystemVoiceTests, theDominantLanguageOfATextOrNoneWhenUnsure) {
     const std::pair<const char*, std::optional<QString>> cases[] = {
         {"The cat is on the mat and it is not moving.", QStringLiteral("en")},
         {"Der Hund ist nicht auf dem Sofa, und das ist gut.", QStringLiteral("de")},
         {"Le chat est sur la table et il ne bouge pas.", QStringLiteral("fr")},
         {"Это просто текст на русском языке.", QStringLiteral("ru")},
+        {"Це простий текст українською мовою, і він досить довгий.", QStringLiteral("uk")},
         {"Το κείμενο είναι ελληνικό.", QStringLiteral("el")},
         {"これは日本語の文です。", QStringLiteral("ja")},
+        // Withdrawn codes come out as the ones voices are listed under.
+        {"זהו משפט בעברית, והוא ארוך מספיק כדי לזהות אותו.", QStringLiteral("he")},
+        {"Norsk tekst er ikke alltid lett å skille fra dansk, men denne setningen er på bokmål.",
+         QStringLiteral("nb")},
+        // The language of most of the text wins over a quoted title and an emoji.
+        {"Der Hund liest das Buch mit dem Titel The Old Man and the Sea, und er findet es nicht "
+         "gut, weil es zu lang ist. \U0001F600",
+         QStringLiteral("de")},
         {"1234 5678 !!", std::nullopt},
         {"Xyzzy plugh.", std::nullopt},
+        {"Ja.", std::nullopt},
+        {"", std::nullopt},
     };
     for (const auto& [text, language] : cases)
         EXPECT_EQ(LanguageGuess::dominant(QString::fromUtf8(text)), language) << text;

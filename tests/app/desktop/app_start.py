@@ -4,13 +4,15 @@
 Usage: app_start.py LUMERA CASE
 
 It must show its hub window on a library it made, and quit cleanly both from the
-keyboard and when the session terminates it.
+keyboard and when the session terminates it; an open document is read aloud into a sound
+server of the case's own.
 """
 import os
 import signal
 import sqlite3
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xvfb_desktop import Failure, alive, check, run_case  # noqa: E402
@@ -65,6 +67,25 @@ def open_a_document(desktop, program):
     return process, window
 
 
+def read_aloud(desktop, program):
+    """Key A on the open page reads it aloud into the sound server; A again stops it at once."""
+    desktop.start_sound_server()
+    process, window = open_a_document(desktop, program)
+    desktop.run(["xdotool", "windowactivate", "--sync", window])
+    desktop.key("Return")  # from the document's overview to its page
+    time.sleep(1)
+    started = time.time()
+    desktop.key("a")
+    desktop.wait_for(lambda: desktop.sound_since(started) > 1.0, 30, "a second of speech at the sound server")
+    desktop.shot("app-reading-aloud")
+    desktop.key("a")
+    stopped = time.time()
+    time.sleep(1.5)
+    heard = desktop.sound_since(stopped + 0.5)
+    check(heard == 0, "%.2f s of sound after the stop" % heard)
+    return process, window
+
+
 CASES = {"quit_keys": quit_with_keys, "quit_signal": quit_with_signal}
 
 
@@ -72,6 +93,9 @@ def run(desktop, program, case):
     desktop.start_session_bus()
     if case == "open_document":
         process, window = open_a_document(desktop, program)
+        quit_with_keys(desktop, process, window)
+    elif case == "read_aloud":
+        process, window = read_aloud(desktop, program)
         quit_with_keys(desktop, process, window)
     else:
         process, window = start(desktop, program)

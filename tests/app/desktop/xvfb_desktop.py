@@ -5,6 +5,7 @@ import os
 import shutil
 import subprocess
 import tempfile
+import threading
 import time
 
 
@@ -71,6 +72,38 @@ class Desktop:
             self.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
                       "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status", "string:IsEnabled",
                       "variant:boolean:true"])
+
+    def start_sound_server(self):
+        """A sound server of the case's own with one null sink, since there is no sound card, and
+        a recorder on the sink's monitor: self.sound holds (time, peak) for every 10 ms heard."""
+        socket = os.path.join(self.root, "runtime", "pulse-native")
+        self.spawn(["pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "-n",
+                    "--load=module-null-sink sink_name=lumera_test",
+                    "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket])
+        self.wait_for(lambda: os.path.exists(socket), 15, "the sound server's socket")
+        self.env["PULSE_SERVER"] = "unix:" + socket
+        self.sound = []
+        recorder = subprocess.Popen(["parec", "--device=lumera_test.monitor", "--latency-msec=10", "--rate=22050",
+                                     "--channels=1", "--format=s16le", "--raw"],
+                                    env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.processes.append(recorder)
+
+        def listen():
+            piece = 441 * 2
+            while True:
+                data = recorder.stdout.read(piece)
+                if not data:
+                    return
+                samples = memoryview(data).cast("h")
+                self.sound.append((time.time(), max((abs(s) for s in samples), default=0)))
+
+        threading.Thread(target=listen, daemon=True).start()
+        # An idle null sink wakes only when its long idle period ends: wait for it.
+        self.wait_for(lambda: self.sound, 10, "the sound server's monitor")
+
+    def sound_since(self, start):
+        """Seconds of sound heard at or after `start`."""
+        return sum(0.01 for at, peak in list(self.sound) if at >= start and peak > 64)
 
     def bus_names(self):
         result = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",

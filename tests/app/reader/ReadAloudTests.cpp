@@ -1,5 +1,6 @@
 #include "ReaderTestSupport.h"
 
+#include "aids/ReadAloudAid.h"
 #include "reader/GuideState.h"
 #include "reader/ReadAloud.h"
 #include "Speech/SystemVoice.h"
@@ -14,16 +15,21 @@ public:
     std::vector<std::vector<QString>> spoken; // every list handed to speak()
     int stops = 0;
     bool speaking = false;
+    int depth = 0;    // calls of speak() now under way
+    int deepest = 0;
+    bool endsAtOnce = false; // every list ends before speak() returns
 
     void speak(const std::vector<QString>& texts) override {
+        deepest = std::max(deepest, ++depth);
         stop();
         spoken.push_back(texts);
         speaking = true;
-        if (texts.empty()) {
+        if (texts.empty() || endsAtOnce) {
             speaking = false;
             if (onFinish)
                 onFinish();
         }
+        --depth;
     }
     void stop() override {
         ++stops;
@@ -207,6 +213,31 @@ TEST_F(ReadAloudTest, ASectionWithoutSentencesIsPassedAtOnce) {
     EXPECT_TRUE(session->readingAloud());
 }
 
+// A voice that has nothing to say ends before speak() returns, and the session moves on to
+// the next section from inside that end. A run of such sections is taken in turn, never from
+// inside the last one's end. (The plan never makes many sections without sentences in a row,
+// so a voice that ends every list at once stands in for them.)
+TEST_F(ReadAloudTest, ARunOfSectionsEndingAtOnceIsPassedWithoutNesting) {
+    const int count = 40;
+    Document made = blocksOf(count, 160);
+    made.sectionPlan = plannedSections(made);
+    auto session = withVoice(open(stored(made).document.id));
+    voice->endsAtOnce = true;
+    session->setPaneSize({800, 600});
+    session->goToSection(0);
+    ASSERT_EQ(int(session->plan().sections.size()), count);
+    session->toggleReadAloud();
+    EXPECT_EQ(voice->deepest, 1) << "no speak() inside another";
+    EXPECT_EQ(int(voice->spoken.size()), count);
+    EXPECT_EQ(session->phase(), ReaderSession::Phase::finished);
+    for (int i = 0; i < count; ++i) {
+        const auto read = record(store->sectionReads(made.id), session->plan().sections[std::size_t(i)].tokens);
+        ASSERT_TRUE(read) << i;
+        EXPECT_TRUE(read->passedAt) << i;
+    }
+    EXPECT_TRUE(session->readingAloud());
+}
+
 TEST_F(ReadAloudTest, ScrollingTheSpokenSentenceAwayRestartsFromTheNewPlace) {
     auto session = onPage(0);
     session->toggleReadAloud();
@@ -258,6 +289,20 @@ TEST_F(ReadAloudTest, SwitchingOffStyleChangesAndClosingSilenceTheVoice) {
     session->goToSection(1);
     ASSERT_TRUE(voice->speaking);
     session->close();
+    EXPECT_FALSE(voice->speaking);
+}
+
+TEST_F(ReadAloudTest, TheAidsSwitchSetsReadAloudAndIgnoresWhatAlreadyHolds) {
+    auto session = onPage(0);
+    ReadAloudAid::set(*session, false);
+    EXPECT_FALSE(session->readingAloud());
+    EXPECT_TRUE(voice->spoken.empty());
+    ReadAloudAid::set(*session, true);
+    ReadAloudAid::set(*session, true);
+    EXPECT_TRUE(session->readingAloud());
+    EXPECT_EQ(voice->spoken.size(), 1u) << "on once";
+    ReadAloudAid::set(*session, false);
+    EXPECT_FALSE(session->readingAloud());
     EXPECT_FALSE(voice->speaking);
 }
 

@@ -4,6 +4,8 @@
 // Run it under an X server of 1440 by 900 (scripts/shots does): the pictures are taken
 // from the screen, so alerts and other windows show as the reader sees them.
 
+#include "detail_shots.h"
+
 #include "Import/Importer.h"
 #include "Reading/WordRange.h"
 #include "canvas/HubSectionPage.h"
@@ -596,7 +598,7 @@ void keepHighlights(LibraryStore& store, const Sample& sample) {
 
 // A written page's detail head with its changed claims and unfolded facts, the highlights
 // page with a forget question showing, and the secret hold line under an overview.
-bool detailShots(const QString& out, const QString& theme, HubController& hub, AppModel& model,
+bool pageDetailShots(const QString& out, const QString& theme, HubController& hub, AppModel& model,
                  const std::optional<LibraryEntry>& page) {
     bool saved = true;
     if (page) {
@@ -731,16 +733,15 @@ int main(int argc, char** argv) {
 
     bool saved = true;
     const QString only = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
-    const auto detailRound = [&] {
+    // Only a document's detail, its source pane and the highlights page, when asked for them alone.
+    if (only == QLatin1String("detail")) {
         for (const char* name : {"light", "dark"}) {
             const QString theme = QString::fromLatin1(name);
             Preferences::shared().set(QStringLiteral("theme"), theme);
             AppearanceState::shared().setTheme(theme);
-            saved &= detailShots(out, theme, hub, model, finish(model.library().entry(sample.documents.back())));
+            saved &= detailShots(out, theme, model, hub, window);
+            saved &= pageDetailShots(out, theme, hub, model, finish(model.library().entry(sample.documents.back())));
         }
-    };
-    if (only == QLatin1String("detail")) {
-        detailRound();
         return saved ? 0 : 1;
     }
     for (const char* name : {"light", "dark"}) {
@@ -814,6 +815,8 @@ int main(int argc, char** argv) {
         saved &= spokenShot(out, theme, finish(model.library().entry(sample.documents[3])));
         saved &= figuresShot(out, theme, finish(model.library().entry(sample.documents[5])));
         saved &= marginShot(hub, model, window, out, theme, finish(model.library().entry(sample.documents[3])));
+        saved &= detailShots(out, theme, model, hub, window);
+        saved &= pageDetailShots(out, theme, hub, model, finish(model.library().entry(sample.documents.back())));
     }
     // The reading panes: a book's overview and its contents, the companion's keys, a
     // document's section overview, and the end of a document with its takeaways.
@@ -873,6 +876,5 @@ int main(int argc, char** argv) {
         hub.closeTab();
         wait(300);
     }
-    detailRound();
     return saved ? 0 : 1;
 }

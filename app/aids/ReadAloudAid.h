@@ -1,0 +1,23 @@
+#pragma once
+
+// Read aloud as the aids rail and panel offer it: the words they show and the switch they
+// turn. The session holds the state (ReaderSession::readingAloud, told by its changed signal
+// with Field::readingAloud); the voice starts and stops through ReaderSession::toggleReadAloud.
+
+#include "reader/ReaderSession.h"
+
+#include <QString>
+
+namespace lumera::ReadAloudAid {
+
+inline QString title() { return QStringLiteral("Read aloud"); }
+inline QString subtitle() { return QStringLiteral("The system's voice, word by word"); }
+inline QString key() { return QStringLiteral("A"); }
+
+// The panel's switch: turns Read aloud on or off; asking for what already holds does nothing.
+inline void set(ReaderSession& session, bool on) {
+    if (session.readingAloud() != on)
+        session.toggleReadAloud();
+}
+
+} // namespace lumera::ReadAloudAid

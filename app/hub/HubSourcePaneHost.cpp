@@ -1,0 +1,139 @@
+#include "hub/HubSourcePaneHost.h"
+
+#include "Library/LibraryStore.h"
+#include "detail/CitedFileReveal.h"
+#include "detail/SourcePane.h"
+#include "hub/AppServices.h"
+#include "hub/HubController.h"
+#include "hub/HubModel.h"
+#include "hub/ReadingTab.h"
+#include "style/Motion.h"
+
+#include <QEvent>
+#include <QWidget>
+#include <algorithm>
+
+namespace lumera {
+
+HubSourcePaneHost::HubSourcePaneHost(HubModel& model, HubController& actions, QWidget* root,
+                                     QWidget* companion)
+    : QObject(root), model(model), actions(actions), root(root), companion(companion) {
+    root->installEventFilter(this);
+    if (companion) companion->installEventFilter(this);
+    for (auto signal :
+         {&HubModel::placeChanged, &HubModel::tabsChanged, &HubModel::panesChanged,
+          &HubModel::widthChanged, &HubModel::notesShareChanged, &HubModel::screenChanged})
+        connect(&model, signal, this, &HubSourcePaneHost::follow);
+    follow();
+}
+
+ReaderSession* HubSourcePaneHost::current() const {
+    const auto place = model.place();
+    if (!place.isTab()) return nullptr;
+    auto tab = std::dynamic_pointer_cast<ReadingTab>(model.session(place.id));
+    return tab ? &tab->session() : nullptr;
+}
+
+void HubSourcePaneHost::follow() {
+    ReaderSession* session = current();
+    if (session != showing) {
+        showing = session;
+        disconnect(watching);
+        // Later, not now: the pane's own "Open in reader" may be what moved the window on.
+        if (pane_) {
+            pane_->hide();
+            pane_->deleteLater();
+            pane_ = nullptr;
+        }
+        shown = false;
+        if (session && root) {
+            pane_ = new SourcePane(*session, this, root);
+            pane_->hide();
+            watching =
+                connect(session, &ReaderSession::changed, this, [this](ReaderSession::Field field) {
+                    using Field = ReaderSession::Field;
+                    if (field == Field::shownClaim || field == Field::fileInPane ||
+                        field == Field::style || field == Field::sourceWidth ||
+                        field == Field::phase)
+                        place();
+                });
+        }
+    }
+    fitWidth();
+    place();
+}
+
+// The pane takes the notes column's width and a little more while that column shows;
+// otherwise the width the notes pane would have.
+void HubSourcePaneHost::fitWidth() {
+    ReaderSession* session = current();
+    if (!session || !root) return;
+    const ReadingDesk desk = model.readingDesk(model.notesShare());
+    double width = desk.sourcePane();
+    if (companion && companion->isVisible() && companion->width() > 0)
+        width = std::min(desk.notes, companion->width() - 2 * ReadingDesk::gutter) + 8;
+    width = std::clamp(width, 240.0, std::max(240.0, root->width() - 2.0 * trailing));
+    session->setSourceWidth(width);
+}
+
+void HubSourcePaneHost::place() {
+    ReaderSession* session = current();
+    if (!pane_ || !session || !root) return;
+    const bool wanted = session->showsSource() && session->style() == ReaderSession::Style::dizera;
+    const double spare = model.foldsPanes() ? model.readingDesk(model.notesShare()).spare : 0;
+    const int width = int(std::round(session->sourceWidth()));
+    const QRect rest(int(root->width() - spare - trailing - width), above, width,
+                     std::max(0, root->height() - above - below));
+    if (!wanted) {
+        shown = false;
+        pane_->hide();
+        return;
+    }
+    pane_->raise();
+    if (shown) {
+        pane_->setGeometry(rest);
+        return;
+    }
+    // It comes in with a slide from the trailing edge.
+    shown = true;
+    pane_->setGeometry(rest.translated(int(slide), 0));
+    pane_->show();
+    QPointer<SourcePane> moving = pane_;
+    Motion::play(
+        pane_, Motion::brief,
+        [moving, rest](double p) {
+            if (moving) moving->setGeometry(rest.translated(int(std::round(slide * (1 - p))), 0));
+        },
+        true);
+}
+
+QFuture<std::optional<LibraryEntry>> HubSourcePaneHost::entry(const QUuid& document) {
+    AppServices* app = actions.app();
+    if (!app) return QtFuture::makeReadyFuture(std::optional<LibraryEntry>());
+    return app->store()
+        .off(QThread::HighPriority,
+             [document](LibraryStore& store) { return store.loadEntry(document); })
+        .onFailed(this, [app](const std::exception& error) {
+            app->report(QString::fromUtf8(error.what()));
+            return std::optional<LibraryEntry>();
+        });
+}
+
+void HubSourcePaneHost::openSource(const SourceRef& source) {
+    if (AppServices* app = actions.app()) app->openSource(source);
+}
+
+void HubSourcePaneHost::showInFiles(const QString& path) {
+    CitedFileReveal::show(path);
+}
+
+bool HubSourcePaneHost::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show ||
+        event->type() == QEvent::Hide) {
+        fitWidth();
+        place();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace lumera

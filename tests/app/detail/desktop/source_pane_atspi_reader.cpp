@@ -1,0 +1,61 @@
+// Reads the accessible tree of another process over AT-SPI, as a screen reader would, and
+// prints one line per element: its role, name and description.
+//   source_pane_atspi_reader PID
+
+#include <atspi/atspi.h>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+AtspiAccessible* application(long pid) {
+    AtspiAccessible* desktop = atspi_get_desktop(0);
+    const gint count = atspi_accessible_get_child_count(desktop, nullptr);
+    for (gint i = 0; i < count; ++i) {
+        AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, nullptr);
+        if (app && long(atspi_accessible_get_process_id(app, nullptr)) == pid) return app;
+    }
+    return nullptr;
+}
+
+std::string oneLine(const char* text) {
+    std::string out = text ? text : "";
+    for (char& c : out)
+        if (c == '\n') c = '|';
+    return out;
+}
+
+void dump(AtspiAccessible* node, int depth) {
+    if (!node || depth > 30) return;
+    gchar* role = atspi_accessible_get_role_name(node, nullptr);
+    gchar* name = atspi_accessible_get_name(node, nullptr);
+    gchar* description = atspi_accessible_get_description(node, nullptr);
+    std::printf("%d\t%s\t%s\t%s\n", depth, role ? role : "", oneLine(name).c_str(),
+                oneLine(description).c_str());
+    g_free(role);
+    g_free(name);
+    g_free(description);
+    const gint count = atspi_accessible_get_child_count(node, nullptr);
+    for (gint i = 0; i < count; ++i)
+        dump(atspi_accessible_get_child_at_index(node, i, nullptr), depth + 1);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return 2;
+    atspi_init();
+    AtspiAccessible* app = nullptr;
+    for (int attempt = 0; attempt < 50 && !app; ++attempt) {
+        app = application(std::atol(argv[1]));
+        if (!app) g_usleep(200 * 1000);
+    }
+    if (!app) {
+        std::printf("missing\n");
+        return 1;
+    }
+    dump(app, 0);
+    std::fflush(stdout);
+    return 0;
+}

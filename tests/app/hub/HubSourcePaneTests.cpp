@@ -1,0 +1,63 @@
+#include "HubWindowTest.h"
+#include "detail/SourcePane.h"
+#include "hub/HubSourcePaneHost.h"
+#include "hub/ReadingTab.h"
+
+#include <QTest>
+
+namespace lumera {
+namespace {
+
+using HubSourcePaneTest = test::HubWindowTest;
+
+Document writtenPage() {
+    const QString said = QStringLiteral("Tides turn twice a day.");
+    Document page;
+    page.id = QUuid::createUuid();
+    page.title = QStringLiteral("How tides work");
+    page.source.kind = Source::Kind::research;
+    page.blocks = {Block{"p1", Block::Kind::paragraph(), {Run{said}}, {}, {}, {}}};
+    page.claims = std::vector<Claim>{
+        Claim{"c1",
+              Claim::Anchor::text("p1", 0, said.size()),
+              false,
+              {SourceRef::inFile("tide.rs", 2, 2, "let",
+                                 SourceRef::Check::passed(SourceRef::QuoteKind::code))}}};
+    return page;
+}
+
+// A claim shown by the reading tab on screen opens the pane over the window's right-hand
+// side, under the bar; closing it, or leaving for a place without the tab, takes it away.
+TEST_F(HubSourcePaneTest, TheShownClaimOpensThePaneBesideThePage) {
+    auto tab = std::make_shared<ReadingTab>(
+        LibraryEntry{writtenPage(), 0, std::nullopt, std::nullopt}, 300);
+    hub.model().appendTab(tab);
+    hub.model().go(HubPlace::tab(tab->documentID()));
+    QApplication::processEvents();
+    auto* pane = view->findChild<SourcePane*>();
+    ASSERT_TRUE(pane);
+    EXPECT_FALSE(pane->isVisible());
+
+    tab->session().stepClaim(1);
+    QApplication::processEvents();
+    EXPECT_TRUE(pane->isVisible());
+    EXPECT_EQ(pane->shownLayout(), SourcePane::Layout::claim);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return pane->geometry().right() + 1 <= view->width() - HubSourcePaneHost::trailing; },
+        2000));
+    EXPECT_EQ(pane->y(), HubSourcePaneHost::above);
+    EXPECT_EQ(pane->height(), view->height() - HubSourcePaneHost::above - HubSourcePaneHost::below);
+    EXPECT_EQ(pane->width(), int(std::round(tab->session().sourceWidth())));
+
+    tab->session().closeSourcePane();
+    QApplication::processEvents();
+    EXPECT_FALSE(pane->isVisible());
+    tab->session().stepClaim(1);
+    hub.model().go(HubPlace::highlights());
+    QApplication::processEvents();
+    for (auto* left : view->findChildren<SourcePane*>())
+        EXPECT_FALSE(left->isVisible());
+}
+
+} // namespace
+} // namespace lumera

@@ -1,0 +1,69 @@
+#include "ReaderTestSupport.h"
+
+#include "reader/ReadAloud.h"
+#include "support/NullSink.h"
+#include "Speech/SystemVoice.h"
+
+namespace lumera::testing {
+namespace {
+
+// Read aloud the whole road: the session's units, the system voice, the sound server (a null
+// sink of the test's own), and the spoken word marked back on the page's tokens.
+class ReadAloudSoundTest : public ReaderStoreTest {
+protected:
+    NullSink sink;
+};
+
+TEST_F(ReadAloudSoundTest, TheDocumentIsHeardWithEachWordMarkedAsItIsSpoken) {
+    ASSERT_TRUE(sink.running()) << sink.why().constData();
+    SinkRecorder recorder(sink);
+    ASSERT_TRUE(recorder.listening());
+    const Document text = document({paragraph("b1", QStringLiteral("Caf\u00e9 owners greet na\u00efve guests. "
+                                                                   "The river rose \U0001F600 again, and Zo\u00eb watched."))});
+    auto session = open(stored(text).document.id);
+    session->setPaneSize({800, 600});
+    session->goToSection(0);
+    session->speech().useVoice(std::make_unique<SystemVoice>(SystemVoice::ChosenVoice(), SoundOut::system()));
+    const ReadingPlan& plan = session->plan();
+
+    struct Mark {
+        int token;
+        QString spoken; // the unit's characters the voice named
+    };
+    std::vector<Mark> marks;
+    QObject::connect(session.get(), &ReaderSession::changed, [&](ReaderSession::Field field) {
+        if (field != ReaderSession::Field::spoken || !session->spoken())
+            return;
+        const SpokenWord& word = *session->spoken();
+        const auto sentence = SpeechUnit::sentence(word.key);
+        ASSERT_TRUE(sentence);
+        const QString spoken = plan.sentences[std::size_t(*sentence)].text.mid(word.range.location, word.range.length);
+        const auto token = session->token(word.key, word.range);
+        ASSERT_TRUE(token) << spoken.toStdString();
+        marks.push_back({*token, spoken});
+    });
+    session->toggleReadAloud();
+    ASSERT_TRUE(waitFor([&] { return session->phase() == ReaderSession::Phase::finished; }, 30000));
+
+    EXPECT_GT(recorder.soundSince({}), 1.5) << "the voice reached the sound server";
+    // Each word of the text is marked in reading order, the emoji too, and a word the voice
+    // names is the very word marked: its positions land on the right UTF-16 characters.
+    std::vector<int> marked;
+    for (const Mark& mark : marks) {
+        if (marked.empty() || marked.back() != mark.token)
+            marked.push_back(mark.token);
+        const QString& word = plan.tokens[std::size_t(mark.token)].text;
+        // The page's word keeps the punctuation after it; the voice names the word alone.
+        EXPECT_TRUE(!mark.spoken.isEmpty() && word.startsWith(mark.spoken))
+            << mark.spoken.toStdString() << " marked " << word.toStdString();
+    }
+    std::vector<int> words;
+    for (const auto& token : plan.tokens)
+        if (token.isWord())
+            words.push_back(token.index);
+    EXPECT_EQ(marked, words);
+    EXPECT_FALSE(session->spoken()) << "the end clears the mark";
+}
+
+} // namespace
+} // namespace lumera::testing
