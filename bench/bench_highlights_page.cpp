@@ -99,13 +99,15 @@ int main(int argc, char** argv) {
         page.grab();
     }, 5);
 
-    // Every row measured: the list scrolled to its end.
+    // Every row measured in one pass, as the list would be to reach its end at once.
+    page.list()->setLayoutMode(QListView::SinglePass);
     const double all = bench::bestSeconds([&] {
         page.model().setHighlights(flip++ % 2 ? first : again);
+        page.list()->doItemsLayout();
         page.list()->scrollToBottom();
-        settle();
         page.grab();
     }, 3);
+    page.list()->setLayoutMode(QListView::Batched);
 
     page.list()->scrollToTop();
     settle();
@@ -125,7 +127,7 @@ int main(int argc, char** argv) {
     std::printf("highlights page, %d highlights (best of rounds, ms):\n", highlightCount);
     std::printf("  made and first screen drawn   %8.2f   (goal under 30)\n", open * 1000);
     std::printf("  list changed, screen redrawn  %8.2f\n", reload * 1000);
-    std::printf("  every row measured (to end)   %8.2f\n", all * 1000);
+    std::printf("  every row measured, one pass  %8.2f\n", all * 1000);
     std::printf("  scroll a screen, drawn        %8.2f mean, %.2f worst of %d\n", total / steps * 1000,
                 worst * 1000, steps);
     return 0;

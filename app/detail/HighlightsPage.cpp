@@ -37,7 +37,7 @@ HighlightsPage::HighlightsPage(DocumentDetailHost& host, QWidget* parent)
     view->setResizeMode(QListView::Adjust);
     // The first screen lists at once; the rest are measured as the loop turns.
     view->setLayoutMode(QListView::Batched);
-    view->setBatchSize(60);
+    view->setBatchSize(20);
     view->setMouseTracking(true);
     view->setModel(rows);
     view->setItemDelegate(drawer);
@@ -64,6 +64,7 @@ HighlightsPage::HighlightsPage(DocumentDetailHost& host, QWidget* parent)
             if (changed.isValid()) emit drawer->sizeHintChanged(changed);
         moveQuestion();
     });
+    connect(rows, &QAbstractItemModel::modelAboutToBeReset, drawer, &HighlightsDelegate::forgetHeights);
     connect(rows, &QAbstractItemModel::modelReset, this, [this] { moveQuestion(); });
     connect(&Typography::shared(), &Typography::changed, this, [this] {
         drawer->restyle();
@@ -81,7 +82,8 @@ void HighlightsPage::follow() {
 void HighlightsPage::fitColumn() {
     const double measure = DetailColumn::measure(host.pageMeasure(), Typography::shared().readingSize());
     drawer->setColumn(view->viewport()->width(), measure);
-    view->doItemsLayout();
+    // Until the page shows, its width is not yet the one it will have: nothing is measured.
+    if (view->isVisible()) view->doItemsLayout();
 }
 
 void HighlightsPage::askForget(const QUuid& highlight) { rows->setForgetting(highlight); }

@@ -72,7 +72,8 @@ QRect HighlightsDelegate::forgetButton(const QRect& row) const {
     return QRect(span.right() + 1 - forgetSide, row.top() + rowGap + 1, forgetSide, forgetSide);
 }
 
-std::vector<HighlightsDelegate::Piece> HighlightsDelegate::pieces(const QModelIndex& index) const {
+std::vector<HighlightsDelegate::Piece> HighlightsDelegate::pieces(const QModelIndex& index,
+                                                                  bool withOrigin) const {
     std::vector<Piece> parts;
     const QVariant note = index.data(HighlightsModel::WhyRole);
     const QString text = index.data(HighlightsModel::WordsRole).toString();
@@ -84,7 +85,8 @@ std::vector<HighlightsDelegate::Piece> HighlightsDelegate::pieces(const QModelIn
         const QVariant around = index.data(HighlightsModel::SentenceRole);
         if (around.isValid()) parts.push_back({&sentence, around.toString(), Palette::muted, 2});
     }
-    parts.push_back({&origin, index.data(HighlightsModel::OriginRole).toString(), Palette::muted, 1});
+    parts.push_back({&origin, withOrigin ? index.data(HighlightsModel::OriginRole).toString() : QString(),
+                     Palette::muted, 1});
     return parts;
 }
 
@@ -167,9 +169,11 @@ int HighlightsDelegate::bodyHeight(const QModelIndex& index) const {
         if (auto found = heights.constFind(kept->id); found != heights.constEnd()) return *found;
     const double width = column().width() - buttonGap - forgetSide;
     double height = 0;
-    const auto parts = pieces(index);
+    const auto parts = pieces(index, false);
     for (std::size_t i = 0; i < parts.size(); ++i)
-        height += (i ? 4 : 0) + parts[i].above + wrappedHeight(parts[i], width) + parts[i].below;
+        height += (i ? 4 : 0) + parts[i].above +
+                  (parts[i].lines == 1 ? parts[i].style->text.line : wrappedHeight(parts[i], width)) +
+                  parts[i].below;
     const int whole = int(std::ceil(height));
     if (kept) heights.insert(kept->id, whole);
     return whole;

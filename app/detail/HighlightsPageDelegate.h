@@ -33,6 +33,8 @@ public:
     QRect forgetButton(const QRect& row) const;
     // The styles follow the reader's sizes.
     void restyle();
+    // A new list may hold the same highlights with other words: measured again.
+    void forgetHeights() { heights.clear(); }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -65,7 +67,8 @@ private:
         double above = 0;
         double below = 0;
     };
-    std::vector<Piece> pieces(const QModelIndex& index) const;
+    // The origin line is one line whatever it says: sizing leaves its words unasked.
+    std::vector<Piece> pieces(const QModelIndex& index, bool withOrigin = true) const;
     int bodyHeight(const QModelIndex& index) const; // the main line's words
     int headHeight(const QModelIndex& index) const;
     double wrappedHeight(const Piece& piece, double width) const;

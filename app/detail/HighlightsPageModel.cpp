@@ -3,6 +3,7 @@
 #include "Model/ReadState.h"
 
 #include <QDateTime>
+#include <QTimeZone>
 
 namespace lumera {
 
@@ -19,6 +20,7 @@ void HighlightsModel::setHighlights(const std::vector<Highlight>& highlights) {
     beginResetModel();
     shown = highlights;
     origins.assign(shown.size(), std::nullopt);
+    days.clear();
     now = Date::fromQDateTime(QDateTime::currentDateTimeUtc());
     endResetModel();
 }
@@ -76,7 +78,18 @@ QVariant HighlightsModel::data(const QModelIndex& index, int role) const {
     }
     case OriginRole: {
         auto& origin = origins[std::size_t(index.row() - 1)];
-        if (!origin) origin = originLine(*kept, now, calendar);
+        if (!origin) {
+            // Formatting a date is slow and many highlights share a day: once per day.
+            const QTimeZone zone(calendar.timeZone);
+            const qint64 day = kept->highlightedAt.toQDateTime()
+                                   .toTimeZone(zone.isValid() ? zone : QTimeZone::systemTimeZone())
+                                   .date()
+                                   .toJulianDay();
+            auto words = days.find(day);
+            if (words == days.end())
+                words = days.insert(day, ReadState::shortDate(kept->highlightedAt, now, calendar));
+            origin = originLine(*kept, *words);
+        }
         return *origin;
     }
     default: return {};
@@ -96,7 +109,11 @@ std::optional<QString> HighlightsModel::shownSentence(const Highlight& highlight
 
 QString HighlightsModel::originLine(const Highlight& highlight, const Date& now,
                                     const Calendar& calendar) {
-    QString line = highlight.sourceLine() + dot + ReadState::shortDate(highlight.highlightedAt, now, calendar);
+    return originLine(highlight, ReadState::shortDate(highlight.highlightedAt, now, calendar));
+}
+
+QString HighlightsModel::originLine(const Highlight& highlight, const QString& day) {
+    QString line = highlight.sourceLine() + dot + day;
     if (highlight.sourceURL) {
         const QString host = highlight.sourceURL->host(QUrl::FullyEncoded);
         if (!host.isEmpty()) line += dot + host;

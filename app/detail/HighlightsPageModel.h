@@ -4,6 +4,7 @@
 #include "Platform/Calendar.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <optional>
 #include <vector>
 
@@ -49,6 +50,8 @@ public:
     static std::optional<QString> shownSentence(const Highlight& highlight);
     // Document · kind · day, then the site's host when the text came from one.
     static QString originLine(const Highlight& highlight, const Date& now, const Calendar& calendar);
+    // The same, with the date words given.
+    static QString originLine(const Highlight& highlight, const QString& day);
     // What a screen reader says of a row, and its hint.
     static QString accessibleLabel(const Highlight& highlight);
     static QString hint(const Highlight& highlight);
@@ -60,6 +63,7 @@ signals:
 private:
     std::vector<Highlight> shown;
     mutable std::vector<std::optional<QString>> origins; // worked out on first ask
+    mutable QHash<qint64, QString> days;                 // the date words of each day shown
     std::optional<QUuid> asking;
     Date now;
     Calendar calendar;
