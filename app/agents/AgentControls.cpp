@@ -2,7 +2,7 @@
 
 #include "Quiz/ClaudeCode.h"
 #include "hub/ImportStrip.h"
-#include "settings/InkSwitch.h"
+#include "style/InkSwitch.h"
 #include "settings/SettingsLook.h"
 #include "style/FloatingStrip.h"
 #include "style/Icons.h"

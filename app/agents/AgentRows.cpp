@@ -10,7 +10,7 @@
 #include "settings/SettingsGroup.h"
 #include "settings/SettingsLook.h"
 #include "settings/SettingsRow.h"
-#include "settings/InkSwitch.h"
+#include "style/InkSwitch.h"
 #include "style/FloatingStrip.h"
 #include "style/Labels.h"
 

@@ -2,7 +2,7 @@
 
 #include "Library/Store/DocumentType.h"
 #include "detail/DocumentDetailHost.h"
-#include "detail/DocumentFactsWords.h"
+#include "style/LibraryWords.h"
 #include "reader/ModelChoice.h"
 #include "style/Icons.h"
 #include "style/Labels.h"

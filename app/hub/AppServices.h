@@ -5,7 +5,7 @@
 #include "Library/Projects/Project.h"
 #include "Model/SourceRef.h"
 #include "hub/HubPlace.h"
-#include "hub/ProjectListing.h"
+#include "project/ProjectListing.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -53,6 +53,12 @@ public:
     virtual void openSummary(const LibrarySummary& row) = 0;
     virtual void deleteChosen() = 0;
     virtual void endRenaming(bool commit) = 0;
+    // The page's chosen rows: moved, marked read (or unread when all are read).
+    virtual void moveChosen(const QUuid& project, const std::optional<QUuid>& folder) = 0;
+    virtual bool anyChosenUnread() const = 0;
+    virtual void toggleChosenRead() = 0;
+    // The inline rename of a folder, or of the project with none, on its page.
+    virtual void renameOnPage(const Project& project, const std::optional<ProjectFolder>& folder) = 0;
 
     // The application's commands, which the palette lists beside its own rows.
     virtual const Commands& commands() const = 0;
@@ -97,6 +103,16 @@ public:
     // The version an update check found; asks the checker, when there is one, to show it.
     virtual std::optional<QString> updateVersion() const = 0;
     virtual void checkForUpdates() = 0;
+
+    // The project page around its rows: a folder made and named on the page, folders on
+    // this computer linked, located and unlinked, and the selection shortcut its empty
+    // state names.
+    virtual void newFolderOnPage(const QUuid& project, const std::optional<QUuid>& parent) = 0;
+    virtual void chooseFolderToLink(const QUuid& project) = 0;
+    virtual void locateFolder(const ProjectSource& source) = 0;
+    // At once; the projects are read again whether or not the store took it.
+    virtual void unlinkFolder(const ProjectSource& source) = 0;
+    virtual QString selectionShortcutLabel() const = 0;
 
     // Closes the capture card when it shows inside the hub window; answers whether it did.
     virtual bool closeCaptureCardInWindow() = 0;

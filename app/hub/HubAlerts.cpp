@@ -6,10 +6,6 @@ namespace lumera {
 
 using Role = HubAlert::Button::Role;
 
-QString countLabel(qint64 count, const QString& one, const QString& many) {
-    return QString::number(count) + QLatin1Char(' ') + (count == 1 ? one : many);
-}
-
 HubAlert deleteProjectAlert(const Project& project, AppServices& app) {
     HubAlert alert;
     alert.title = QStringLiteral("Delete ") + project.name + QStringLiteral("?");

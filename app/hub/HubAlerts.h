@@ -3,6 +3,7 @@
 #include "Library/Store/LibraryEntry.h"
 #include "Library/Projects/Project.h"
 #include "Library/Highlights/MemoryWords.h"
+#include "project/ProjectListing.h"
 
 #include <QString>
 #include <functional>
@@ -26,9 +27,6 @@ struct HubAlert {
     QString message;
     std::vector<Button> buttons;
 };
-
-// "1 document", "3 documents".
-QString countLabel(qint64 count, const QString& one, const QString& many);
 
 // Before a project is deleted: move its documents to another project, or delete them too.
 HubAlert deleteProjectAlert(const Project& project, AppServices& app);

@@ -317,10 +317,11 @@ void HubController::windowDidResignKey() {
 
 bool HubController::pageKey(const KeyPress& key, const ProjectListing& listing) {
     // The listing's rows that are on screen, in the order drawn.
-    const std::vector<QUuid> listed = listing.rowIDs();
+    const std::vector<QUuid> ids = listing.rowIDs();
+    const QSet<QUuid> listed(ids.begin(), ids.end());
     std::vector<QUuid> rows;
     for (const QUuid& id : *model_.shownRows())
-        if (std::find(listed.begin(), listed.end(), id) != listed.end())
+        if (listed.contains(id))
             rows.push_back(id);
     if (key.hasCommandKey) {
         if (key.letter != QStringLiteral("a") || rows.empty())
@@ -337,6 +338,9 @@ bool HubController::pageKey(const KeyPress& key, const ProjectListing& listing) 
             return true;
         }
         if (key.key == KeyPress::Key::enter) {
+            // Nothing is deleted before the reader has seen the question.
+            if (!model_.questionShown())
+                return true;
             motion_ = HubMotion::quick;
             if (app_)
                 app_->deleteChosen();
@@ -356,7 +360,7 @@ bool HubController::pageKey(const KeyPress& key, const ProjectListing& listing) 
         if (app_ && chosen.size() == 1)
             app_->open(*chosen.begin());
         else if (const auto next = listing.next(); app_ && chosen.isEmpty() && next)
-            app_->openSummary(next->document);
+            app_->openSummary(next->summary);
         return true;
     case KeyPress::Key::deleteKey:
         if (chosen.isEmpty())

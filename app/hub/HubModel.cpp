@@ -40,14 +40,6 @@ const QUuid& noProject() {
     return id;
 }
 
-ReadingState readingState(const LibrarySummary& row) {
-    if (row.finishedAt)
-        return ReadingState::finished;
-    if (row.position < 1)
-        return ReadingState::unread;
-    return ReadingState::reading;
-}
-
 HubModel::HubModel(std::unique_ptr<QSettings> settings, QObject* parent)
     : QObject(parent), settings_(std::move(settings)),
       place_(Place::project(noProject())), back_(place_),
@@ -131,6 +123,7 @@ void HubModel::setPlace(const Place& place) {
         setConfirmingDelete(false);
         setPageFilter(QString());
         shownRows_.reset();
+        questionShown_ = false;
     }
     if (place_.isFolder())
         setLastProject(place_.projectID);

@@ -6,8 +6,8 @@
 #include "Reading/ReadingDesk.h"
 #include "hub/HubPlace.h"
 #include "hub/HubSession.h"
-#include "hub/LibrarySort.h"
-#include "hub/PageChoice.h"
+#include "project/LibrarySort.h"
+#include "project/PageChoice.h"
 #include "style/Typography.h"
 
 #include <QObject>
@@ -20,10 +20,6 @@
 #include <vector>
 
 namespace lumera {
-
-// The read state of a library row.
-enum class ReadingState { reading, unread, finished };
-ReadingState readingState(const LibrarySummary& row);
 
 // The state of the hub window: open tabs, the place shown with its history, the panes and
 // their widths, the palette, the inline rename, the confirmations and the project page's
@@ -146,6 +142,9 @@ public:
     // them. The page's keys act only on these, so nothing unseen is chosen or deleted.
     const std::optional<std::vector<QUuid>>& shownRows() const { return shownRows_; }
     void setShownRows(const std::optional<std::vector<QUuid>>& rows);
+    // Whether the delete question is on screen now; Return deletes only while it is.
+    bool questionShown() const { return questionShown_; }
+    void setQuestionShown(bool shown) { questionShown_ = shown; }
 
     LibrarySort sort() const { return sort_; }
     void setSort(LibrarySort sort);
@@ -227,6 +226,7 @@ private:
     bool confirmingDelete_ = false;
     QString pageFilter_;
     std::optional<std::vector<QUuid>> shownRows_;
+    bool questionShown_ = false;
     std::optional<QUuid> lastProject_;
     LibrarySort sort_;
     double windowWidth_ = firstWindowWidth;

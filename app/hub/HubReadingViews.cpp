@@ -1,5 +1,7 @@
 #include "hub/HubReadingViews.h"
 
+#include "aids/HubAidsRail.h"
+#include "aids/HubAidsViews.h"
 #include "hub/AppServices.h"
 #include "hub/HubColumn.h"
 #include "hub/HubController.h"
@@ -50,6 +52,7 @@ void HubReadingViews::follow() {
         delete reader_;
         delete companionView_;
         delete ideas_;
+        delete aidsRail_;
         delete stage_;
         disconnect(watching);
         disconnect(staging);
@@ -69,6 +72,7 @@ void HubReadingViews::follow() {
             // The application answers what the panes ask of the window around them.
             auto* host = dynamic_cast<ReadingPanesHost*>(actions.app());
             reader_ = new HubReader(tab->session(), host, centre, tab->readerMargin());
+            reader_->setAids(&HubAidsViews::shared());
             if (companionColumn)
                 companionView_ = new HubCompanionReading(tab->session(), companionColumn);
         }
@@ -99,11 +103,22 @@ void HubReadingViews::followIdeas() {
     const bool wanted = shows && rail;
     if (wanted && !ideas_) {
         ideas_ = new HubKeyIdeas(*session, rail);
+        ideas_->setAids(&HubAidsViews::shared());
         ideas_->setGeometry(rail->rect());
         ideas_->show();
     } else if (!wanted && ideas_) {
         delete ideas_;
     }
+    // Without the key ideas the folded column beside the page holds the aids rail alone.
+    const bool railWanted = rail && session && model.foldsPanes() && !ideas_ &&
+                            session->screen() == ReaderSession::Screen::page;
+    if (railWanted && !aidsRail_) {
+        aidsRail_ = new HubAidsRail(*session, false, rail);
+        aidsRail_->show();
+    } else if (!railWanted && aidsRail_) {
+        delete aidsRail_;
+    }
+    fit();
 }
 
 void HubReadingViews::followStage() {
@@ -126,6 +141,12 @@ void HubReadingViews::fit() {
         companionView_->setGeometry(companionColumn->rect());
     if (ideas_ && rail)
         ideas_->setGeometry(rail->rect());
+    if (aidsRail_ && rail) {
+        const QSize natural = aidsRail_->sizeHint();
+        aidsRail_->setGeometry((rail->width() - HubAidsRail::columnWidth) / 2, HubReader::railTop,
+                               HubAidsRail::columnWidth, natural.height());
+        aidsRail_->raise();
+    }
     if (stage_ && centre)
         stage_->setGeometry(centre->rect());
 }

@@ -29,6 +29,7 @@ public:
     HubReader* reader() const;
     HubCompanionReading* companion() const;
     HubKeyIdeas* keyIdeas() const;
+    QWidget* foldedAidsRail() const { return aidsRail_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,6 +48,7 @@ private:
     QPointer<HubReader> reader_;
     QPointer<HubCompanionReading> companionView_;
     QPointer<HubKeyIdeas> ideas_;
+    QPointer<QWidget> aidsRail_; // the aids rail alone in the folded column
     QPointer<MarginModel> margin_;
     QPointer<PageFigureStage> stage_;
     const void* showing = nullptr;

@@ -1,4 +1,5 @@
 #include "hub/HubView.h"
+#include "hub/HubProjectViews.h"
 #include "hub/HubReadingViews.h"
 
 #include "Library/Projects/SidebarTree.h"
@@ -69,6 +70,7 @@ HubView::HubView(HubModel& model, HubController& actions, QWidget* parent)
     companionDrag = new WindowDragArea(companion);
     new HubReadingViews(model, actions, column->placeView(), companion, rail);
     new HubHighlights(model, actions, column->placeView());
+    projects = new HubProjectViews(model, actions, column->placeView(), this);
     chrome = new HubChrome(model, actions, this);
     drop = new DropHighlight(this);
     drop->hide();

@@ -22,6 +22,7 @@ class HubChrome;
 class HubColumn;
 class HubController;
 class HubModel;
+class HubProjectViews;
 class HubSheetBar;
 class HubSidebar;
 class HubSidebarHost;
@@ -53,6 +54,8 @@ public:
     // The centre and companion columns that the application's places fill.
     QWidget* centreColumn() const;
     QWidget* companionColumn() const;
+    // The project page of project and folder places.
+    HubProjectViews* projectViews() const { return projects; }
     // The application's card of what a capture or highlight did, drawn in the window's top
     // layer, under the palette: at the bottom trailing corner, 12 in from both edges, sized
     // by its own size hint. Shown and hidden by its owner; placed again by placeCard().
@@ -97,6 +100,7 @@ private:
     QPointer<HubPaletteView> palette;
     QPointer<QWidget> card;
     HubAlertsView* alerts = nullptr;
+    HubProjectViews* projects = nullptr;
     HubSourcePaneHost* sourcePanes = nullptr;
     Look laidOut;
     HubLayout::Columns shownColumns;

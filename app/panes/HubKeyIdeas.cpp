@@ -1,5 +1,7 @@
 #include "panes/HubKeyIdeas.h"
 
+#include "panes/ReaderAidsViews.h"
+
 #include "panes/PaneParts.h"
 #include "panes/PaneScroll.h"
 #include "style/Labels.h"
@@ -116,7 +118,7 @@ HubKeyIdeas::HubKeyIdeas(ReaderSession& session, QWidget* parent)
     setObjectName(QStringLiteral("HubKeyIdeas"));
     setAttribute(Qt::WA_TranslucentBackground);
     auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(28, 88, 16, 0);
+    stack->setContentsMargins(28, 88, 16, footHeight);
     stack->setSpacing(0);
     connect(&session, &ReaderSession::changed, this, [this](ReaderSession::Field field) {
         using Field = ReaderSession::Field;
@@ -127,6 +129,25 @@ HubKeyIdeas::HubKeyIdeas(ReaderSession& session, QWidget* parent)
             rebuild();
     });
     rebuild();
+}
+
+void HubKeyIdeas::setAids(const ReaderAidsViews* aids) {
+    delete rail_;
+    if (aids && session_) {
+        rail_ = aids->rail(*session_, true, this);
+        rail_->show();
+    }
+    resizeEvent(nullptr);
+}
+
+void HubKeyIdeas::resizeEvent(QResizeEvent* event) {
+    if (event)
+        QWidget::resizeEvent(event);
+    if (!rail_)
+        return;
+    const QSize natural = rail_->sizeHint();
+    rail_->setGeometry(footInset, height() - footHeight + (footHeight - natural.height()) / 2,
+                       std::min(natural.width(), std::max(0, width() - footInset)), natural.height());
 }
 
 void HubKeyIdeas::refreshLooks() {
@@ -157,7 +178,7 @@ void HubKeyIdeas::rebuild() {
     auto* column = new QVBoxLayout(area_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    static_cast<QVBoxLayout*>(layout())->addWidget(area_, 1);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, area_, 1);
     if (showing == Shows::list) {
         auto* title = new ClaudeLabel(QStringLiteral("Key ideas"), false, area_);
         title->setFixedHeight(30);

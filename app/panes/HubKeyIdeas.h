@@ -9,6 +9,8 @@
 
 namespace lumera {
 
+class ReaderAidsViews;
+
 // The key ideas of the section being read, beside the page: each shows whether its
 // sentence is on screen, read or ahead; pointing at one lights its sentence, clicking it
 // brings the sentence into view.
@@ -28,6 +30,14 @@ public:
 
     explicit HubKeyIdeas(ReaderSession& session, QWidget* parent = nullptr);
     static constexpr int paneWidth = 216;
+    // The aids rail in its row form at the pane's foot, inset a little less than the ideas.
+    static constexpr int footHeight = 56;
+    static constexpr int footInset = 19;
+    void setAids(const ReaderAidsViews* aids);
+    QWidget* rail() const { return rail_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void rebuild();
@@ -37,6 +47,7 @@ private:
     QWidget* area_ = nullptr;
     std::vector<QString> texts_;
     std::vector<QWidget*> rows_;
+    QPointer<QWidget> rail_;
 };
 
 } // namespace lumera

@@ -10,7 +10,9 @@
 #include "panes/HubPreviously.h"
 #include "panes/HubRunningHead.h"
 #include "panes/OutlineLabels.h"
+#include "panes/ReaderAidsViews.h"
 #include "panes/ReadingPanesHost.h"
+#include "reader/GuideState.h"
 #include "panes/TimeLeft.h"
 #include "style/Labels.h"
 
@@ -130,10 +132,19 @@ HubReader::HubReader(ReaderSession& session, ReadingPanesHost* host, QWidget* pa
     footSection_->setElide(Qt::ElideNone);
     footTime_ = new StyledLabel(&TextStyle::caps, Palette::secondary, foot_);
     footTime_->setElide(Qt::ElideNone);
+    footSlot_ = new QWidget(foot_);
+    auto* slot = new QHBoxLayout(footSlot_);
+    slot->setContentsMargins(0, 0, 0, 0);
     row->addWidget(footSection_);
+    row->addStretch(1);
+    row->addWidget(footSlot_);
     row->addStretch(1);
     row->addWidget(footTime_);
     connect(&session, &ReaderSession::changed, this, &HubReader::follow);
+    connect(&session.guide(), &GuideState::changed, this, [this](GuideState::Field field) {
+        if (field == GuideState::Field::pace)
+            refreshAids();
+    });
     followDesk();
     showScreen();
 }
@@ -155,7 +166,67 @@ QString HubReader::timeLeftText(ReaderSession& session) {
     return minutesLabel(int(std::lround(minutes))) + QStringLiteral(" left");
 }
 
+void HubReader::setAids(const ReaderAidsViews* aids) {
+    if (aids_ == aids)
+        return;
+    aids_ = aids;
+    delete rail_;
+    delete footAid_;
+    footAidKind_ = FootAid::none;
+    // A stage made before the aids came is an empty room: make the screen again.
+    if (session_ && shown_ == ReaderSession::Screen::speed)
+        showScreen();
+    refreshAids();
+}
+
+double HubReader::railRoom(const ReaderSession& session) {
+    return (session.paneSize().width() - session.pageWidth()) * 0.5;
+}
+
+bool HubReader::railShows(ReaderSession& session, bool foldsPanes) {
+    return session.screen() == ReaderSession::Screen::page && !foldsPanes && railRoom(session) >= railWidth;
+}
+
+HubReader::FootAid HubReader::footAid(ReaderSession& session, bool foldsPanes) {
+    if (!foldsPanes && railRoom(session) < railWidth)
+        return FootAid::aidsButton;
+    return session.guide().pace() ? FootAid::paceControls : FootAid::none;
+}
+
+bool HubReader::foldsPanes() const { return host_ && host_->foldsPanes(); }
+
+void HubReader::refreshAids() {
+    if (!session_)
+        return;
+    const bool wantsRail = aids_ && railShows(*session_, foldsPanes());
+    if (wantsRail && !rail_) {
+        rail_ = aids_->rail(*session_, false, this);
+        rail_->show();
+    } else if (!wantsRail && rail_) {
+        delete rail_;
+    }
+    if (rail_) {
+        rail_->adjustSize();
+        rail_->setGeometry(0, railTop, int(railWidth), rail_->sizeHint().height());
+        rail_->raise();
+    }
+    const FootAid wanted = aids_ && footShows() ? footAid(*session_, foldsPanes()) : FootAid::none;
+    if (wanted != footAidKind_) {
+        delete footAid_;
+        footAidKind_ = wanted;
+        if (wanted == FootAid::aidsButton)
+            footAid_ = aids_->aidsButton(*session_, footSlot_);
+        else if (wanted == FootAid::paceControls)
+            footAid_ = aids_->paceControls(*session_, footSlot_);
+        if (footAid_) {
+            footSlot_->layout()->addWidget(footAid_);
+            footAid_->show();
+        }
+    }
+}
+
 void HubReader::followDesk() {
+    refreshAids();
     if (!session_ || !host_)
         return;
     const double measure = host_->readingDesk().measure;
@@ -173,6 +244,10 @@ void HubReader::follow(ReaderSession::Field field) {
         if (session_ && session_->screen() != shown_)
             showScreen();
         refreshFoot();
+        refreshAids();
+        break;
+    case Field::paneSize:
+        refreshAids();
         break;
     case Field::position:
     case Field::plan:
@@ -180,6 +255,7 @@ void HubReader::follow(ReaderSession::Field field) {
     case Field::shownTokens:
         refreshFoot();
         place();
+        refreshAids();
         break;
     default: break;
     }
@@ -212,7 +288,10 @@ QWidget* HubReader::makeScreen(ReaderSession::Screen screen) {
         return page;
     }
     }
-    // The speed-read stage is drawn by the reading aids; the column keeps its room.
+    // The speed-read stage is drawn by the reading aids; without it the column keeps its room.
+    if (aids_)
+        if (QWidget* stage = aids_->speedStage(session, this))
+            return stage;
     auto* stage = new QWidget(this);
     stage->setObjectName(QStringLiteral("HubSpeedStage"));
     stage->setAttribute(Qt::WA_TranslucentBackground);
@@ -241,6 +320,7 @@ void HubReader::showScreen() {
     foot_->raise();
     refreshFoot();
     place();
+    refreshAids();
 }
 
 // A leaving screen fades out quickly, gone before the next one starts to clear. The fade

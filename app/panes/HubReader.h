@@ -12,6 +12,7 @@ class CanvasMargin;
 class PageMargin;
 class PageSelection;
 class ReadingPanesHost;
+class ReaderAidsViews;
 class StyledLabel;
 
 // The margin beside the page as the page takes it: the margin's page selection and its
@@ -59,6 +60,21 @@ public:
     // Whether the page shows the idea dots in its gutter; kept for every page made later.
     void setGutterShown(bool shown);
 
+    // The aids' views come from the room above; without them the column shows no aids.
+    void setAids(const ReaderAidsViews* aids);
+
+    // The room beside the page on either side, and whether the rail fits in it.
+    static constexpr double railWidth = 56;
+    static constexpr int railTop = 32;
+    static double railRoom(const ReaderSession& session);
+    // What the page foot holds between its section and its time.
+    enum class FootAid { none, aidsButton, paceControls };
+    static bool railShows(ReaderSession& session, bool foldsPanes);
+    static FootAid footAid(ReaderSession& session, bool foldsPanes);
+    QWidget* rail() const { return rail_; }
+    QWidget* footAidView() const { return footAid_; }
+    FootAid shownFootAid() const { return footAidKind_; }
+
     // "Section 2 / 7" and "4 min left" of the page foot.
     static QString sectionText(const ReaderSession& session);
     static QString timeLeftText(ReaderSession& session);
@@ -71,6 +87,8 @@ private:
     void showScreen();
     void place();
     void refreshFoot();
+    void refreshAids();
+    bool foldsPanes() const;
     QWidget* makeScreen(ReaderSession::Screen screen);
     void leave(QWidget* old, bool fades);
 
@@ -84,6 +102,11 @@ private:
     QWidget* foot_ = nullptr;
     StyledLabel* footSection_ = nullptr;
     StyledLabel* footTime_ = nullptr;
+    const ReaderAidsViews* aids_ = nullptr;
+    QPointer<QWidget> rail_;
+    QWidget* footSlot_ = nullptr;
+    QPointer<QWidget> footAid_;
+    FootAid footAidKind_ = FootAid::none;
 };
 
 } // namespace lumera

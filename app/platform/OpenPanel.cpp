@@ -52,7 +52,7 @@ OpenPanel::Request OpenPanel::folderToLink() {
 }
 
 OpenPanel::Request OpenPanel::folderNowAt(const QString& title) {
-    return {Request::Choose::folder, QStringLiteral("Add"),
+    return {Request::Choose::folder, QStringLiteral("Use"),
             QStringLiteral("Where ") + title + QStringLiteral(" is now"), false};
 }
 

@@ -105,6 +105,13 @@ double GuideState::seconds(int line) const {
     return Pacing::lineSeconds(glyphs, std::max(wpm(), 1));
 }
 
+bool GuideState::linesStale() const {
+    if (!session_ || !linesSection_)
+        return false;
+    const ReadingPlan::Section* section = session_->sectionAtPosition();
+    return section && section->index != *linesSection_;
+}
+
 void GuideState::stepSpeed(int steps) {
     settings_.setGuideWPM(Pacing::stepped(wpm(), steps));
     ++speedVersion_;
@@ -155,6 +162,11 @@ void GuideState::runLoop(const std::shared_ptr<Loop>& loop) {
         setPlaying(false);
         return;
     }
+    // Hold on the new section until its lines arrive; the page still shows the old ones.
+    if (linesStale()) {
+        wait(loop, linesPoll, &GuideState::runLoop);
+        return;
+    }
     ++step_;
     emit changed(Field::step);
     wait(loop, seconds(line_), &GuideState::afterLine);
@@ -183,7 +195,7 @@ std::optional<int> GuideState::sectionIndex() const {
 // MARK: Moving the line
 
 void GuideState::nextLine() {
-    if (!canMove())
+    if (!canMove() || linesStale())
         return;
     if (line_ + 1 < int(lineRects_.size())) {
         setLine(line_ + 1);
@@ -227,6 +239,7 @@ void GuideState::previousLine() {
 
 void GuideState::setLines(const SectionLayout& layout) {
     const int tokens = session_ ? int(session_->plan().tokens.size()) : 0;
+    linesSection_ = layout.section;
     std::vector<QRectF> rects;
     std::vector<int> glyphs;
     rects.reserve(layout.lines.size());

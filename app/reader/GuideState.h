@@ -31,6 +31,8 @@ public:
     static constexpr int fallbackWPM = 238;
     // The extra wait of the timed loop after it finished a section.
     static constexpr double sectionPause = 0.46;
+    // How often a timed guide looks again while the next section's lines are on their way.
+    static constexpr double linesPoll = 0.1;
 
     // Takes its pace from the stored reading aid, so a timed guide starts playing at once
     // when it can move.
@@ -51,6 +53,9 @@ public:
     std::optional<QRectF> lineRect() const;
     bool canMove() const;
     double seconds(int line) const;
+    // The lines belong to a section the position has left: the next section's layout is
+    // still on its way, and moving on them would finish that section unread.
+    bool linesStale() const;
 
     void stepSpeed(int steps);
     void start();
@@ -82,6 +87,7 @@ private:
     int speedVersion_ = 0;
     std::vector<int> lineGlyphs_;
     std::vector<QRectF> lineRects_;
+    std::optional<int> linesSection_; // the section the lines were laid out for
     std::shared_ptr<Loop> task_;
     QPointer<ReaderSession> session_;
     std::shared_ptr<ReaderClock> clock_;

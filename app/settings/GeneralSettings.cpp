@@ -4,7 +4,7 @@
 #include "platform/UpdateModel.h"
 #include "settings/CaptureShortcutRows.h"
 #include "settings/DataControls.h"
-#include "settings/InkSwitch.h"
+#include "style/InkSwitch.h"
 #include "settings/SettingsGroup.h"
 #include "settings/SettingsHost.h"
 #include "settings/SettingsLook.h"

@@ -1,6 +1,6 @@
 #include "settings/ReadingSettings.h"
 
-#include "settings/InkSwitch.h"
+#include "style/InkSwitch.h"
 #include "settings/Preferences.h"
 #include "settings/ReadAloudSettings.h"
 #include "settings/SettingsBindings.h"

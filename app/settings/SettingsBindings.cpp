@@ -1,6 +1,6 @@
 #include "settings/SettingsBindings.h"
 
-#include "settings/InkSwitch.h"
+#include "style/InkSwitch.h"
 #include "settings/Preferences.h"
 
 namespace lumera {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "settings/SettingsMenu.h"
-#include "settings/SettingsPills.h"
+#include "style/SettingsPills.h"
 
 namespace lumera {
 

@@ -10,6 +10,7 @@
 #include "platform/UpdateModel.h"
 #include "reader/ReaderSettings.h"
 #include "shell/AppModel.h"
+#include "shell/HotKeys.h"
 #include "shell/LibraryModel.h"
 
 #include <QCoroFuture>
@@ -112,6 +113,14 @@ void AppHubServices::open(const QUuid& row) { model.open(row); }
 void AppHubServices::openSummary(const LibrarySummary& row) { model.openSummary(row); }
 
 void AppHubServices::deleteChosen() { model.deleteChosen(hub.model()); }
+void AppHubServices::moveChosen(const QUuid& project, const std::optional<QUuid>& folder) {
+    model.moveChosen(hub.model(), project, folder);
+}
+bool AppHubServices::anyChosenUnread() const { return model.anyChosenUnread(hub.model()); }
+void AppHubServices::toggleChosenRead() { model.toggleChosenRead(hub.model()); }
+void AppHubServices::renameOnPage(const Project& project, const std::optional<ProjectFolder>& folder) {
+    model.renameOnPage(project, folder);
+}
 
 void AppHubServices::endRenaming(bool commit) { model.endRenaming(commit); }
 
@@ -159,6 +168,26 @@ void AppHubServices::moveFolder(const QUuid& folder, const QUuid& project,
 
 void AppHubServices::deleteFolder(const QUuid& folder) { model.deleteFolder(folder); }
 QString AppHubServices::resumeShortcutLabel() const { return model.shortcuts().resume; }
+
+void AppHubServices::newFolderOnPage(const QUuid& project, const std::optional<QUuid>& parent) {
+    model.newFolderOnPage(project, parent);
+}
+
+void AppHubServices::chooseFolderToLink(const QUuid& project) {
+    model.chooseFolderToLink(project, hub.window());
+}
+
+void AppHubServices::locateFolder(const ProjectSource& source) {
+    model.locateFolder(source, hub.window());
+}
+
+void AppHubServices::unlinkFolder(const ProjectSource& source) {
+    model.changeProjects([id = source.id](LibraryStore& store) { store.removeSource(id); });
+}
+
+QString AppHubServices::selectionShortcutLabel() const {
+    return HotKeys::label(HotKeys::Action::selection);
+}
 
 bool AppHubServices::closeCaptureCardInWindow() {
     if (!capture.feedback() || !capture.inWindow())

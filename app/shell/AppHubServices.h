@@ -39,6 +39,10 @@ public:
     void open(const QUuid& row) override;
     void openSummary(const LibrarySummary& row) override;
     void deleteChosen() override;
+    void moveChosen(const QUuid& project, const std::optional<QUuid>& folder) override;
+    bool anyChosenUnread() const override;
+    void toggleChosenRead() override;
+    void renameOnPage(const Project& project, const std::optional<ProjectFolder>& folder) override;
     void endRenaming(bool commit) override;
 
     const Commands& commands() const override { return commands_; }
@@ -70,6 +74,12 @@ public:
     std::optional<QString> claudeCodeLabel() const override;
     std::optional<QString> updateVersion() const override;
     void checkForUpdates() override;
+
+    void newFolderOnPage(const QUuid& project, const std::optional<QUuid>& parent) override;
+    void chooseFolderToLink(const QUuid& project) override;
+    void locateFolder(const ProjectSource& source) override;
+    void unlinkFolder(const ProjectSource& source) override;
+    QString selectionShortcutLabel() const override;
 
     bool closeCaptureCardInWindow() override;
 

@@ -7,7 +7,7 @@
 #include "Reading/ReadingPlan.h"
 #include "capture/CaptureSeam.h"
 #include "capture/Captured.h"
-#include "hub/ProjectListing.h"
+#include "project/ProjectListing.h"
 #include "platform/AwaitedWork.h"
 #include "shell/AppSettings.h"
 #include "shell/HubSeam.h"

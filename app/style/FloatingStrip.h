@@ -1,6 +1,6 @@
 #pragma once
 
-#include "style/Pressable.h"
+#include "style/ReaderButton.h"
 
 #include <QWidget>
 #include <functional>
@@ -30,29 +30,6 @@ protected:
 
 private:
     PanelEffect* effect;
-};
-
-// The reader's button: a ghost (text on a hover wash) or a primary (solid) button, never
-// taking keyboard focus.
-class ReaderButton : public Pressable {
-    Q_OBJECT
-public:
-    enum class Kind { primary, ghost };
-    enum class Size { regular, small };
-
-    ReaderButton(const QString& title, Kind kind, Size size, QWidget* parent = nullptr);
-    void setTitle(const QString& title);
-    QString title() const { return words; }
-
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString words;
-    Kind kind;
-    Size size;
 };
 
 } // namespace lumera

@@ -33,6 +33,8 @@ constexpr Entry table[] = {
     {"folder.badge.plus", "folder-plus"},
     {"play", "play"},
     {"bolt", "zap"},
+    {"minus", "minus"},
+    {"accessibility", "accessibility"},
     {"text.line.first.and.arrowtriangle.forward", "list-start"},
     {"speaker.wave.2", "volume-2"},
     {"highlighter", "highlighter"},

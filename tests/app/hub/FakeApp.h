@@ -69,7 +69,23 @@ public:
         calls << QStringLiteral("openSummary %1").arg(row.title);
     }
     void deleteChosen() override { calls << "deleteChosen"; }
+    void moveChosen(const QUuid& project, const std::optional<QUuid>& folder) override {
+        calls << "moveChosen " + name(project) + " " + name(folder);
+    }
+    bool anyChosenUnread() const override { return true; }
+    void toggleChosenRead() override { calls << "toggleChosenRead"; }
+    void renameOnPage(const Project& project, const std::optional<ProjectFolder>& folder) override {
+        calls << "renameOnPage " + name(project.id) +
+                     " " + name(folder ? std::optional(folder->id) : std::nullopt);
+    }
     void endRenaming(bool commit) override { calls << QStringLiteral("endRenaming %1").arg(commit); }
+    void newFolderOnPage(const QUuid&, const std::optional<QUuid>& parent) override {
+        calls << QStringLiteral("newFolderOnPage %1").arg(name(parent));
+    }
+    void chooseFolderToLink(const QUuid&) override { calls << "chooseFolderToLink"; }
+    void locateFolder(const ProjectSource& source) override { calls << "locateFolder " + source.title; }
+    void unlinkFolder(const ProjectSource& source) override { calls << "unlinkFolder " + source.title; }
+    QString selectionShortcutLabel() const override { return QStringLiteral("Ctrl+Alt+R"); }
 
     // The application's commands that the palette lists, each written to `calls`.
     Commands commandList = [this] {

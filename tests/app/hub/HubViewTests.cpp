@@ -1,3 +1,4 @@
+#include "project/ProjectPageView.h"
 #include "HubWindowTest.h"
 #include "hub/HubBarMenu.h"
 #include "hub/HubChrome.h"
@@ -40,7 +41,6 @@ TEST_F(HubViewTest, EmptyPanesSayWhatWillAppearThere) {
         {HubPlace::highlights(), "Highlights"},
         {HubPlace::settings(), "Settings"},
         {HubPlace::setup(), "Welcome to Lumera"},
-        {test::projectPlace(), "Project"},
     };
     for (const auto& [place, title] : places) {
         hub.model().setPlace(place);
@@ -51,6 +51,15 @@ TEST_F(HubViewTest, EmptyPanesSayWhatWillAppearThere) {
     // The welcome tells what its keys really do.
     hub.model().setPlace(HubPlace::setup());
     EXPECT_TRUE(centre->waiting()->sentence.contains("Escape takes you to your library and Ctrl+K searches it"));
+    // A project's place shows its page instead.
+    Project shown;
+    shown.id = QUuid::createUuid();
+    shown.name = QStringLiteral("Shown");
+    app.projectList = {shown};
+    app.pageListing = ProjectListing(shown, std::nullopt, {}, LibrarySort(), {});
+    hub.model().setPlace(HubPlace::project(shown.id));
+    EXPECT_FALSE(centre->waiting());
+    EXPECT_TRUE(centre->findChild<ProjectPageView*>());
 }
 
 TEST_F(HubViewTest, PaletteOpensOnTheModelAndItsKeysWrapAndClose) {

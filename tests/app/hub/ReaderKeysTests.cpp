@@ -336,6 +336,10 @@ TEST_F(PageKeys, DeleteAsksThenReturnDeletesOrEscapeKeeps) {
     EXPECT_FALSE(hub.model().confirmingDelete());
     EXPECT_EQ(hub.model().pageChoice().chosen.size(), 3);
     EXPECT_TRUE(press(Qt::Key_Backspace));
+    // Until the question is on screen Return deletes nothing.
+    EXPECT_TRUE(press(Qt::Key_Return));
+    EXPECT_TRUE(app.calls.isEmpty());
+    hub.model().setQuestionShown(true);
     EXPECT_TRUE(press(Qt::Key_Return));
     EXPECT_EQ(app.calls, QStringList{"deleteChosen"});
 }

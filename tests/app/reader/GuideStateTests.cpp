@@ -305,6 +305,45 @@ TEST_F(GuideStateTest, TheTimedLoopPausesAfterASectionAndEndsOffThePage) {
     EXPECT_FALSE(guide.playing()) << "the loop ends when the page is gone";
 }
 
+// The lines of the section just finished stay until the next section's layout arrives:
+// neither the timed loop nor a key may move on them, or that section ends unread.
+TEST_F(GuideStateTest, TheGuideHoldsUntilTheNextSectionsLinesArrive) {
+    auto session = onPage(0);
+    GuideState& guide = session->guide();
+    const SectionLayout first = *session->layout();
+    toLastLine(guide);
+    guide.setPace(Pace::timed);
+    time->advance(0);
+    time->advance(guide.seconds(guide.line()) + 0.01);
+    ASSERT_EQ(session->sectionAtPosition()->index, 1);
+    const SectionLayout second = *session->layout();
+    // As when the layout is made on the thread pool: the page still holds the old lines.
+    guide.setLines(first);
+    guide.setPace(Pace::steps);
+    guide.setPace(Pace::timed);
+    ASSERT_TRUE(guide.linesStale());
+    const int step = guide.step();
+    time->advance(60);
+    EXPECT_EQ(session->sectionAtPosition()->index, 1) << "the next section is not finished unread";
+    EXPECT_EQ(guide.step(), step) << "no line is timed on the old lines";
+    EXPECT_TRUE(guide.playing()) << "play holds";
+    guide.setPace(Pace::steps);
+    for (int i = 0; i < 200; ++i)
+        guide.nextLine();
+    EXPECT_EQ(session->sectionAtPosition()->index, 1) << "keys wait for the lines too";
+
+    guide.setPace(Pace::timed);
+    // The session installs the layout and puts the line on the position, as it does.
+    guide.setLines(second);
+    guide.moveLine(session->position());
+    EXPECT_FALSE(guide.linesStale());
+    time->advance(GuideState::linesPoll + 0.01);
+    EXPECT_EQ(guide.step(), step + 1) << "play goes on once the lines are there";
+    EXPECT_EQ(guide.line(), 0);
+    time->advance(guide.seconds(0) + 0.01);
+    EXPECT_EQ(guide.line(), 1);
+}
+
 TEST_F(GuideStateTest, NothingMovesOrStartsWhereTheGuideCannotMove) {
     auto session = onPage(0);
     GuideState& guide = session->guide();

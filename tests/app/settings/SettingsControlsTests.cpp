@@ -3,7 +3,7 @@
 #include "settings/SettingsGroup.h"
 #include "settings/SettingsHost.h"
 #include "settings/SettingsMenu.h"
-#include "settings/SettingsPills.h"
+#include "style/SettingsPills.h"
 #include "settings/SettingsRow.h"
 #include "settings/ShortcutRecorder.h"
 #include "settings/ShortcutRecording.h"

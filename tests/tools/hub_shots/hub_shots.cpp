@@ -7,6 +7,10 @@
 #include "detail_shots.h"
 
 #include "Import/Importer.h"
+#include "aids/HubAidsButton.h"
+#include "aids/HubAidsRail.h"
+#include "aids/HubRailTool.h"
+#include "panes/HubReader.h"
 #include "Reading/WordRange.h"
 #include "canvas/HubSectionPage.h"
 #include "canvas/PageSelection.h"
@@ -22,6 +26,8 @@
 #include "margin/MarginModel.h"
 #include "margin/MarginThreads.h"
 #include "panes/HubBookOverview.h"
+#include "project/DropVeil.h"
+#include "project/ProjectPageView.h"
 #include "shell/AppDelegate.h"
 #include "imports/ImportModel.h"
 #include "shell/LibraryModel.h"
@@ -30,6 +36,8 @@
 #include "reader/ModelChoice.h"
 #include "reader/ReadAloud.h"
 #include "reader/ReaderSession.h"
+#include "project/PageChoiceBar.h"
+#include "project/PageRowsView.h"
 #include "sidebar/HubSidebar.h"
 #include "sidebar/SidebarTreeModel.h"
 #include "sidebar/SidebarTreeView.h"
@@ -370,6 +378,68 @@ bool figuresShot(const QString& out, const QString& theme, const std::optional<L
     });
 }
 
+// The reading aids in the hub's reading tab: the rail beside the page with a tool's name
+// showing, the guide on a page in timed pace with its controls in the foot, and the aids
+// panel open over a narrower window's foot.
+bool aidsShots(HubController& hub, AppModel& model, QWidget* window, const QString& out,
+               const QString& theme, const std::optional<LibraryEntry>& entry) {
+    if (!entry) return false;
+    finish(model.open(*entry, true));
+    auto tab = std::dynamic_pointer_cast<ReadingTab>(hub.model().session(entry->document.id));
+    if (!tab) return false;
+    tab->go(tab->position());
+    wait(900);
+    ReaderSession& session = tab->session();
+    bool saved = true;
+    auto* rail = window->findChild<HubAidsRail*>();
+    if (!rail) std::cerr << "no aids rail beside the page\n";
+    if (rail) {
+        QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
+        QApplication::sendEvent(rail->tool(ReadingAids::Aid::readAloud), &enter);
+    }
+    wait(900);
+    saved &= save(out, "aids-rail-" + theme);
+    if (rail) {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(rail->tool(ReadingAids::Aid::readAloud), &leave);
+    }
+
+    GuideState& guide = session.guide();
+    guide.setPace(GuideState::Pace::steps);
+    for (int i = 0; i < 4; ++i) guide.nextLine();
+    guide.setPace(GuideState::Pace::timed);
+    guide.stop();
+    wait(900);
+    saved &= save(out, "aids-guide-" + theme);
+
+    // With the side panes kept and the window narrower, until the rail has no room beside
+    // the page and the foot holds the aids button.
+    hub.model().settings().setValue(QStringLiteral("foldPanes"), false);
+    const QRect full = window->geometry();
+    auto* reader = window->findChild<HubReader*>();
+    for (int width = full.width(); reader && width >= 700; width -= 50) {
+        window->setGeometry(full.x(), full.y(), width, full.height());
+        wait(300);
+        if (reader->shownFootAid() == HubReader::FootAid::aidsButton) break;
+    }
+    if (auto* button = window->findChild<HubAidsButton*>()) {
+        button->setOpen(true);
+        wait(900);
+        saved &= save(out, "aids-panel-" + theme);
+        button->setOpen(false);
+    } else {
+        std::cerr << "no aids button in the foot\n";
+        saved = false;
+    }
+    hub.model().settings().remove(QStringLiteral("foldPanes"));
+    window->setGeometry(full);
+    guide.setPace(std::nullopt);
+    wait(300);
+    hub.closeTab();
+    wait(300);
+    return saved;
+}
+
 // The sidebar cut from the screen: the tree with every project open, a row's menu, a rename
 // in progress and a drag over a folder.
 bool sidebarShots(const QString& out, const QString& theme, HubController& hub, AppModel& model) {
@@ -430,6 +500,32 @@ bool sidebarShots(const QString& out, const QString& theme, HubController& hub, 
     return saved;
 }
 
+// The project page: three rows chosen with the pointer (a click, a Shift-click and a
+// Control-click) and the choice bar over them, then the bar asking before it deletes.
+bool projectShots(const QString& out, const QString& theme, HubController& hub, const Sample& sample) {
+    hub.model().go(HubPlace::project(sample.reading));
+    wait(700);
+    QWidget* window = hub.window();
+    auto* rows = window ? window->findChild<PageRowsView*>() : nullptr;
+    if (!rows) return false;
+    PageRowList* list = rows->list();
+    const auto at = [list](int row) { return list->visualRect(list->model()->index(row, 0)).center(); };
+    if (list->model()->rowCount() < 5) return false;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ShiftModifier, at(2));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, at(4));
+    QTest::mouseMove(list->viewport(), at(4));
+    wait(500);
+    bool saved = save(out, "project-choice-" + theme);
+    hub.model().setConfirmingDelete(true);
+    wait(500);
+    saved &= save(out, "project-delete-" + theme);
+    hub.model().setConfirmingDelete(false);
+    hub.model().setPageChoice(PageChoice());
+    wait(300);
+    return saved;
+}
+
 // The settings place on each of its tabs, the font list open, a shortcut being recorded,
 // and the agents tab before and after Claude Code is connected.
 bool settingsShots(const QString& out, const QString& theme, AppModel& model, QWidget* window) {
@@ -486,6 +582,45 @@ bool setupShots(const QString& out, const QString& theme, HubController& hub, QW
     saved &= save(out, "setup-sample-" + theme);
     hub.closeTab();
     wait(300);
+    return saved;
+}
+
+// The project page: a project with folders, documents and a linked folder, a folder's page,
+// an empty project, and the veil of a drag over the page, light and dark.
+bool pageShots(const QString& out, HubController& hub, AppModel& model, const Sample& sample) {
+    finish(model.linkFolder(fixtures + "/import", sample.reading));
+    std::optional<QUuid> empty, speeches;
+    for (const Project& project : model.projects()) {
+        if (project.name == QLatin1String("Thesis")) empty = project.id;
+        for (const ProjectFolder& folder : project.folders)
+            if (folder.name == QLatin1String("Speeches")) speeches = folder.id;
+    }
+    QWidget* window = hub.window();
+    bool saved = true;
+    for (const char* name : {"light", "dark"}) {
+        const QString theme = QString::fromLatin1(name);
+        Preferences::shared().set(QStringLiteral("theme"), theme);
+        AppearanceState::shared().setTheme(theme);
+        hub.model().go(HubPlace::project(sample.reading));
+        wait(900);
+        saved &= save(out, "project-" + theme);
+        if (auto* page = window->findChild<ProjectPageView*>()) {
+            page->veil()->setShown(true);
+            wait(400);
+            saved &= save(out, "project-veil-" + theme);
+            page->veil()->setShown(false);
+        }
+        if (speeches) {
+            hub.model().go(HubPlace::folder(*speeches, sample.reading));
+            wait(700);
+            saved &= save(out, "project-folder-" + theme);
+        }
+        if (empty) {
+            hub.model().go(HubPlace::project(*empty));
+            wait(700);
+            saved &= save(out, "project-empty-" + theme);
+        }
+    }
     return saved;
 }
 
@@ -698,7 +833,7 @@ bool marginShot(HubController& hub, AppModel& model, QWidget* window, const QStr
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     if (argc != 2 && argc != 3) {
-        std::cerr << "usage: hub_shots DIR [settings|setup|detail]\n";
+        std::cerr << "usage: hub_shots DIR [settings|setup|detail|project]\n";
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
@@ -730,9 +865,19 @@ int main(int argc, char** argv) {
     QWidget* window = hub.hubWindow();
     window->setGeometry(QGuiApplication::primaryScreen()->geometry());
     hub.bringForward();
-
     bool saved = true;
     const QString only = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
+    // Only the project page, when asked for it alone.
+    if (only == QLatin1String("project")) {
+        saved &= pageShots(out, hub, model, sample);
+        for (const char* name : {"light", "dark"}) {
+            const QString theme = QString::fromLatin1(name);
+            Preferences::shared().set(QStringLiteral("theme"), theme);
+            AppearanceState::shared().setTheme(theme);
+            saved &= projectShots(out, theme, hub, sample);
+        }
+        return saved ? 0 : 1;
+    }
     // Only a document's detail, its source pane and the highlights page, when asked for them alone.
     if (only == QLatin1String("detail")) {
         for (const char* name : {"light", "dark"}) {
@@ -748,8 +893,18 @@ int main(int argc, char** argv) {
         const QString theme = QString::fromLatin1(name);
         Preferences::shared().set(QStringLiteral("theme"), theme);
         AppearanceState::shared().setTheme(theme);
-        if (only != QLatin1String("settings")) saved &= setupShots(out, theme, hub, window);
-        if (only != QLatin1String("setup")) saved &= settingsShots(out, theme, model, window);
+        if (only.isEmpty() || only == QLatin1String("setup")) saved &= setupShots(out, theme, hub, window);
+        if (only.isEmpty() || only == QLatin1String("settings")) saved &= settingsShots(out, theme, model, window);
+    }
+    // Only the reading aids, when asked for them alone.
+    if (only == QLatin1String("aids")) {
+        for (const char* name : {"light", "dark"}) {
+            const QString theme = QString::fromLatin1(name);
+            Preferences::shared().set(QStringLiteral("theme"), theme);
+            AppearanceState::shared().setTheme(theme);
+            saved &= aidsShots(hub, model, window, out, theme, finish(model.library().entry(sample.documents[3])));
+        }
+        return saved ? 0 : 1;
     }
     // Only the setup, when asked for it alone.
     if (only == QLatin1String("setup")) return saved ? 0 : 1;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "panes/ReaderAidsViews.h"
+
+namespace lumera {
+
+// Makes the aids' views for the reading panes.
+class HubAidsViews : public ReaderAidsViews {
+public:
+    static const HubAidsViews& shared();
+
+    QWidget* rail(ReaderSession& session, bool row, QWidget* parent) const override;
+    QWidget* aidsButton(ReaderSession& session, QWidget* parent) const override;
+    QWidget* paceControls(ReaderSession& session, QWidget* parent) const override;
+};
+
+} // namespace lumera

@@ -1,0 +1,169 @@
+#include "hub/HubProjectHost.h"
+
+#include "hub/HubBarMenu.h"
+#include "hub/HubController.h"
+#include "hub/HubMenus.h"
+#include "hub/HubModel.h"
+#include "panes/OutlineLabels.h"
+
+namespace lumera {
+
+namespace {
+
+const std::vector<Project> noProjects;
+
+} // namespace
+
+HubProjectHost::HubProjectHost(HubModel& model, HubController& actions, QWidget* view,
+                               QObject* parent)
+    : ProjectPageHost(parent), model(model), actions(actions), view(view),
+      lastFilter(model.pageFilter()) {
+    for (auto signal : {&HubController::projectsChanged, &HubController::libraryChanged})
+        connect(&actions, signal, this, &ProjectPageHost::listingChanged);
+    for (auto signal : {&HubModel::placeChanged, &HubModel::sortChanged})
+        connect(&model, signal, this, &ProjectPageHost::listingChanged);
+    connect(&model, &HubModel::renamingChanged, this, &ProjectPageHost::pageChanged);
+    connect(&model, &HubModel::pageChanged, this, [this] {
+        // The filter is one of the listing's inputs; the choice and the question are not.
+        if (this->model.pageFilter() != lastFilter) {
+            lastFilter = this->model.pageFilter();
+            emit listingChanged();
+        }
+        emit pageChanged();
+    });
+}
+
+std::optional<ProjectListing> HubProjectHost::listing() const {
+    AppServices* app = actions.app();
+    return app ? app->listing(model.place()) : std::nullopt;
+}
+
+const std::vector<Project>& HubProjectHost::projects() const {
+    return actions.app() ? actions.app()->projects() : noProjects;
+}
+
+const PageChoice& HubProjectHost::pageChoice() const { return model.pageChoice(); }
+void HubProjectHost::setPageChoice(const PageChoice& choice) { model.setPageChoice(choice); }
+bool HubProjectHost::confirmingDelete() const { return model.confirmingDelete(); }
+void HubProjectHost::setConfirmingDelete(bool confirming) { model.setConfirmingDelete(confirming); }
+QString HubProjectHost::pageFilter() const { return model.pageFilter(); }
+void HubProjectHost::setPageFilter(const QString& filter) { model.setPageFilter(filter); }
+LibrarySort HubProjectHost::sort() const { return model.sort(); }
+void HubProjectHost::setSort(LibrarySort sort) { model.setSort(sort); }
+
+std::optional<QUuid> HubProjectHost::folderRenamedOnPage() const {
+    const auto& renaming = model.renaming();
+    if (!renaming || !model.renamesOnPage() || renaming->kind != HubModel::Renaming::Kind::folder)
+        return std::nullopt;
+    return renaming->id;
+}
+
+void HubProjectHost::setShownRows(const std::optional<std::vector<QUuid>>& rows) {
+    model.setShownRows(rows);
+}
+void HubProjectHost::setQuestionShown(bool shown) { model.setQuestionShown(shown); }
+
+void HubProjectHost::open(const QUuid& row) {
+    if (AppServices* app = actions.app()) app->open(row);
+}
+void HubProjectHost::openSummary(const LibrarySummary& document) {
+    if (AppServices* app = actions.app()) app->openSummary(document);
+}
+void HubProjectHost::setRead(const QUuid& document, bool read) {
+    if (AppServices* app = actions.app()) app->setRead(document, read);
+}
+void HubProjectHost::moveDocument(const QUuid& document, const QUuid& project,
+                                  const std::optional<QUuid>& folder) {
+    if (AppServices* app = actions.app()) app->move(document, project, folder);
+}
+void HubProjectHost::moveFolder(const QUuid& folder, const QUuid& project,
+                                const std::optional<QUuid>& parent) {
+    if (AppServices* app = actions.app()) app->moveFolder(folder, project, parent);
+}
+void HubProjectHost::newFolder(const QUuid& project, const std::optional<QUuid>& parent) {
+    if (AppServices* app = actions.app()) app->newFolder(project, parent);
+}
+void HubProjectHost::chooseFilesToAdd(const QUuid& project, const std::optional<QUuid>& folder) {
+    if (AppServices* app = actions.app()) app->chooseFilesToAdd(project, folder);
+}
+void HubProjectHost::renameOnPage(const Project& project, const std::optional<ProjectFolder>& folder) {
+    if (AppServices* app = actions.app()) app->renameOnPage(project, folder);
+}
+void HubProjectHost::askToForget(const LibrarySummary& document) {
+    HubDocumentMenu{document, model, actions}.askToForget();
+}
+
+bool HubProjectHost::anyChosenUnread() const {
+    return actions.app() && actions.app()->anyChosenUnread();
+}
+void HubProjectHost::toggleChosenRead() {
+    if (AppServices* app = actions.app()) app->toggleChosenRead();
+}
+void HubProjectHost::moveChosen(const QUuid& project, const std::optional<QUuid>& folder) {
+    if (AppServices* app = actions.app()) app->moveChosen(project, folder);
+}
+void HubProjectHost::deleteChosen() {
+    if (AppServices* app = actions.app()) app->deleteChosen();
+}
+
+void HubProjectHost::goToProject(const QUuid& project) { model.go(HubPlace::project(project)); }
+void HubProjectHost::goToFolder(const QUuid& folder, const QUuid& project) {
+    model.go(HubPlace::folder(folder, project));
+}
+void HubProjectHost::newFolderOnPage(const QUuid& project, const std::optional<QUuid>& parent) {
+    if (AppServices* app = actions.app()) app->newFolderOnPage(project, parent);
+}
+void HubProjectHost::chooseFolderToLink(const QUuid& project) {
+    if (AppServices* app = actions.app()) app->chooseFolderToLink(project);
+}
+void HubProjectHost::locateFolder(const ProjectSource& source) {
+    if (AppServices* app = actions.app()) app->locateFolder(source);
+}
+void HubProjectHost::unlinkFolder(const ProjectSource& source) {
+    if (AppServices* app = actions.app()) app->unlinkFolder(source);
+}
+
+void HubProjectHost::moveRows(const QStringList& lines, const QUuid& project,
+                              const std::optional<QUuid>& folder) {
+    if (AppServices* app = actions.app()) app->moveDropped(lines, project, folder);
+}
+void HubProjectHost::importFile(const QString& path, const QUuid& project,
+                                const std::optional<QUuid>& folder) {
+    if (AppServices* app = actions.app()) app->add({path}, project, folder);
+}
+void HubProjectHost::dropOnProject(const QUrl& url, const QUuid& project) {
+    if (AppServices* app = actions.app()) app->receiveDrop({url}, project);
+}
+
+std::optional<ProjectPageHost::Renaming> HubProjectHost::renaming() const {
+    const auto& now = model.renaming();
+    if (!now || !model.renamesOnPage()) return std::nullopt;
+    return Renaming{now->kind == HubModel::Renaming::Kind::project ? Renaming::Kind::project
+                                                                   : Renaming::Kind::folder,
+                    now->id};
+}
+QString HubProjectHost::renameDraft() const { return model.renameDraft(); }
+void HubProjectHost::setRenameDraft(const QString& draft) { model.setRenameDraft(draft); }
+void HubProjectHost::setRenameFrame(const QRectF& global) {
+    if (!view) return;
+    model.setRenameFrame(QRectF(view->mapFromGlobal(global.topLeft().toPoint()), global.size()));
+}
+void HubProjectHost::endRenaming(bool commit) {
+    if (AppServices* app = actions.app()) app->endRenaming(commit);
+}
+
+QString HubProjectHost::minutesLabel(int minutes) const { return lumera::minutesLabel(minutes); }
+QString HubProjectHost::selectionShortcut() const {
+    return actions.app() ? actions.app()->selectionShortcutLabel() : QString();
+}
+
+QMenu* HubProjectHost::emptyMenu(QWidget* parent) { return new HubMenu(parent); }
+
+void HubProjectHost::fillMoveMenu(QMenu& menu, const std::optional<Here>& here,
+                                  const QSet<QUuid>& skip, qint64 depth, Move move) {
+    std::optional<HubMoveMenu::Here> at;
+    if (here) at = HubMoveMenu::Here{here->project, here->folder};
+    HubMoveMenu{projects(), at, skip, depth, std::move(move)}.fill(menu);
+}
+
+} // namespace lumera

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "project/ProjectPageHost.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace lumera {
+
+class HubController;
+class HubModel;
+
+// The hub as the project page sees it: the hub model's page state, the app's lists and
+// listing, and the app's actions on rows.
+class HubProjectHost : public ProjectPageHost {
+    Q_OBJECT
+public:
+    // Frames are kept in `view`'s coordinates, where the window's mouse-down check looks.
+    HubProjectHost(HubModel& model, HubController& actions, QWidget* view, QObject* parent = nullptr);
+
+    std::optional<ProjectListing> listing() const override;
+    const std::vector<Project>& projects() const override;
+
+    const PageChoice& pageChoice() const override;
+    void setPageChoice(const PageChoice& choice) override;
+    bool confirmingDelete() const override;
+    void setConfirmingDelete(bool confirming) override;
+    QString pageFilter() const override;
+    void setPageFilter(const QString& filter) override;
+    LibrarySort sort() const override;
+    void setSort(LibrarySort sort) override;
+    std::optional<QUuid> folderRenamedOnPage() const override;
+
+    void setShownRows(const std::optional<std::vector<QUuid>>& rows) override;
+    void setQuestionShown(bool shown) override;
+
+    void open(const QUuid& row) override;
+    void openSummary(const LibrarySummary& document) override;
+    void setRead(const QUuid& document, bool read) override;
+    void moveDocument(const QUuid& document, const QUuid& project,
+                      const std::optional<QUuid>& folder) override;
+    void moveFolder(const QUuid& folder, const QUuid& project,
+                    const std::optional<QUuid>& parent) override;
+    void newFolder(const QUuid& project, const std::optional<QUuid>& parent) override;
+    void chooseFilesToAdd(const QUuid& project, const std::optional<QUuid>& folder) override;
+    void renameOnPage(const Project& project, const std::optional<ProjectFolder>& folder) override;
+    void askToForget(const LibrarySummary& document) override;
+
+    bool anyChosenUnread() const override;
+    void toggleChosenRead() override;
+    void moveChosen(const QUuid& project, const std::optional<QUuid>& folder) override;
+    void deleteChosen() override;
+
+    void goToProject(const QUuid& project) override;
+    void goToFolder(const QUuid& folder, const QUuid& project) override;
+    void newFolderOnPage(const QUuid& project, const std::optional<QUuid>& parent) override;
+    void chooseFolderToLink(const QUuid& project) override;
+    void locateFolder(const ProjectSource& source) override;
+    void unlinkFolder(const ProjectSource& source) override;
+
+    void moveRows(const QStringList& lines, const QUuid& project,
+                  const std::optional<QUuid>& folder) override;
+    void importFile(const QString& path, const QUuid& project,
+                    const std::optional<QUuid>& folder) override;
+    void dropOnProject(const QUrl& url, const QUuid& project) override;
+
+    std::optional<Renaming> renaming() const override;
+    QString renameDraft() const override;
+    void setRenameDraft(const QString& draft) override;
+    void setRenameFrame(const QRectF& global) override;
+    void endRenaming(bool commit) override;
+
+    QString minutesLabel(int minutes) const override;
+    QString selectionShortcut() const override;
+
+    QMenu* emptyMenu(QWidget* parent) override;
+    void fillMoveMenu(QMenu& menu, const std::optional<Here>& here, const QSet<QUuid>& skip,
+                      qint64 depth, Move move) override;
+
+private:
+    HubModel& model;
+    HubController& actions;
+    QPointer<QWidget> view;
+    QString lastFilter;
+};
+
+} // namespace lumera

@@ -1,0 +1,73 @@
+#include "project/LinkedFolderRow.h"
+
+#include "project/LinkedFolder.h"
+#include "project/ProjectPageHost.h"
+#include "style/FloatingStrip.h"
+#include "style/Labels.h"
+
+#include <QHBoxLayout>
+
+namespace lumera {
+
+LinkedFolderRow::LinkedFolderRow(const Project& project, ProjectPageHost& host, QWidget* parent)
+    : QWidget(parent), host(&host) {
+    setObjectName(QStringLiteral("PageOnThisComputer"));
+    setAccessibleName(QStringLiteral("On this computer"));
+    setFixedHeight(rowHeight);
+    row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    auto* label = new Label12(QStringLiteral("On this computer"), Palette::muted, this);
+    row->addWidget(label, 0, Qt::AlignVCenter);
+    row->addSpacing(8);
+    row->addStretch(1);
+    setProject(project);
+}
+
+void LinkedFolderRow::setProject(const Project& project) {
+    std::vector<QPointer<LinkedFolder>> next;
+    for (const ProjectSource& source : project.linkedFolders()) {
+        const auto folder = source.folder();
+        if (!folder) continue;
+        LinkedFolder* chip = nullptr;
+        for (auto& kept : shown)
+            if (kept && kept->source() == source) {
+                chip = kept;
+                kept = nullptr;
+                break;
+            }
+        if (!chip && host) chip = new LinkedFolder(source, *folder, *host, this);
+        if (chip) next.push_back(chip);
+    }
+    for (auto& gone : shown) delete gone;
+    // The chips in the project's order, before the stretch at the end.
+    for (auto& chip : next) row->removeWidget(chip);
+    int at = 2;
+    for (auto& chip : next) {
+        row->insertWidget(at++, chip, 0, Qt::AlignVCenter);
+        chip->show();
+    }
+    shown = std::move(next);
+}
+
+std::vector<LinkedFolder*> LinkedFolderRow::chips() const {
+    std::vector<LinkedFolder*> all;
+    for (const auto& chip : shown)
+        if (chip) all.push_back(chip);
+    return all;
+}
+
+ReaderButton* LinkedFolderRow::linkButton(const QUuid& project, ProjectPageHost& host, QWidget* parent) {
+    auto* button = new ReaderButton(QStringLiteral("Link folder"), ReaderButton::Kind::ghost,
+                                    ReaderButton::Size::small, parent);
+    button->setObjectName(QStringLiteral("LinkFolderButton"));
+    button->setToolTip(QStringLiteral("Link a folder on this computer. Claude can read it when you "
+                                      "ask in the margin. Nothing is copied."));
+    QPointer<ProjectPageHost> to(&host);
+    QObject::connect(button, &ReaderButton::clicked, button, [to, project] {
+        if (to) to->chooseFolderToLink(project);
+    });
+    return button;
+}
+
+} // namespace lumera

@@ -1,0 +1,326 @@
+#include "project/PageRowsView.h"
+
+#include "project/PageRowLabels.h"
+#include "project/PageRowMenu.h"
+#include "project/ProjectPageHost.h"
+#include "style/Appearance.h"
+#include "style/Labels.h"
+#include "style/Palette.h"
+#include "style/TextStyle.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace lumera {
+
+namespace {
+
+using D = PageRowDelegate;
+
+// The type rows travel under between the application's own lists; the sidebar reads it too.
+constexpr char rowsMimeType[] = "application/x-lumera-rows";
+
+// The column titles over the rows, in line with the rows' cells.
+class PageRowsHeader : public QWidget {
+public:
+    static constexpr int height = 28;
+
+    explicit PageRowsHeader(QWidget* parent) : QWidget(parent) {
+        setFixedHeight(height);
+        setAccessibleName(QStringLiteral("Name, Left, Opened"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const TextStyle caps = TextStyle::caps();
+        const QColor colour = Palette::color(Palette::muted);
+        const QRectF line = rect();
+        const QRectF left = D::leftCellRect(line), opened = D::openedCellRect(line);
+        caps.draw(painter, QRectF(D::sidePadding, 0, left.left() - D::sidePadding, height),
+                  QStringLiteral("Name"), colour);
+        caps.draw(painter, left, QStringLiteral("Left"), colour);
+        caps.draw(painter, opened, QStringLiteral("Opened"), colour);
+    }
+};
+
+} // namespace
+
+// The list.
+
+PageRowList::PageRowList(ProjectPageHost& host, PageRowsModel& rows, QWidget* parent)
+    : QListView(parent), host(host), rows(rows) {
+    setModel(&rows);
+    setItemDelegate(new PageRowDelegate(shownPointer, this));
+    setUniformItemSizes(true);
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setMouseTracking(true);
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::NoDragDrop);
+    viewport()->setAcceptDrops(true);
+    viewport()->setAutoFillBackground(false);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    const auto fit = [this] {
+        setFixedHeight(std::max(0, this->rows.rowCount() * D::rowHeight));
+        updateGeometry();
+    };
+    connect(&rows, &QAbstractItemModel::modelReset, this, fit);
+    connect(&rows, &QAbstractItemModel::rowsInserted, this, fit);
+    connect(&rows, &QAbstractItemModel::rowsRemoved, this, fit);
+    fit();
+}
+
+QSize PageRowList::sizeHint() const {
+    return QSize(QListView::sizeHint().width(), rows.rowCount() * D::rowHeight);
+}
+
+int PageRowList::rowAt(const QPoint& point) const {
+    const QModelIndex index = indexAt(point);
+    return index.isValid() ? index.row() : -1;
+}
+
+void PageRowList::click(int row, Qt::KeyboardModifiers modifiers) {
+    const ProjectListing::Row* line = rows.row(row);
+    if (!line) return;
+    PageChoice choice = host.pageChoice();
+    choice.choose(line->id(),
+                  PageChoice::mode(modifiers & Qt::ControlModifier, modifiers & Qt::ShiftModifier),
+                  rows.ids());
+    host.setPageChoice(choice);
+}
+
+QMenu* PageRowList::menuFor(int row) {
+    const ProjectListing::Row* line = rows.row(row);
+    if (!line) return nullptr;
+    QMenu* menu = host.emptyMenu(this);
+    PageRowMenu{*line, rows.listing(), host}.fill(*menu);
+    return menu;
+}
+
+void PageRowList::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    pressedRow = rowAt(at);
+    pressedAt = at;
+    dragged = false;
+    if (event->button() != Qt::LeftButton) return;
+    if (pressedRow < 0) {
+        emit backgroundClicked();
+        return;
+    }
+    const QRectF line = visualRect(rows.index(pressedRow));
+    const QUuid id = rows.ids()[std::size_t(pressedRow)];
+    const bool buttonShown = rows.chosen().contains(id) || shownPointer.hovered == id;
+    if (buttonShown && D::menuButton(line).contains(at)) {
+        pressedRow = -1;
+        if (QMenu* menu = menuFor(rowAt(at))) {
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(viewport()->mapToGlobal(D::menuButton(line).bottomLeft().toPoint()));
+        }
+    }
+}
+
+void PageRowList::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    const int row = rowAt(at);
+    setHovered(row >= 0 ? rows.ids()[std::size_t(row)] : QUuid());
+    if ((event->buttons() & Qt::LeftButton) && pressedRow >= 0 && !dragged &&
+        (at - pressedAt).manhattanLength() >= QApplication::startDragDistance()) {
+        dragged = true;
+        startDragging(pressedRow);
+    }
+}
+
+void PageRowList::mouseReleaseEvent(QMouseEvent* event) {
+    const int row = pressedRow;
+    pressedRow = -1;
+    // The second release of a double click has already opened the row.
+    if (std::exchange(doubled, false)) return;
+    if (event->button() != Qt::LeftButton || dragged || row < 0) return;
+    if (rowAt(event->position().toPoint()) != row) return;
+    click(row, event->modifiers());
+}
+
+void PageRowList::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const int row = rowAt(event->position().toPoint());
+    if (row < 0) return;
+    doubled = true;
+    pressedRow = -1;
+    host.open(rows.ids()[std::size_t(row)]);
+}
+
+void PageRowList::contextMenuEvent(QContextMenuEvent* event) {
+    if (QMenu* menu = menuFor(rowAt(event->pos()))) {
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
+    }
+}
+
+void PageRowList::leaveEvent(QEvent* event) {
+    setHovered({});
+    QListView::leaveEvent(event);
+}
+
+void PageRowList::setHovered(const QUuid& id) {
+    if (shownPointer.hovered == id) return;
+    shownPointer.hovered = id;
+    viewport()->update();
+}
+
+void PageRowList::setTargeted(const QUuid& id) {
+    if (shownPointer.targeted == id) return;
+    shownPointer.targeted = id;
+    viewport()->update();
+}
+
+void PageRowList::startDragging(int row) {
+    const std::vector<QUuid> ids =
+        PageRowLabels::dragged(rows.ids()[std::size_t(row)], rows.listing(), rows.chosen());
+    const QString text = PageRowLabels::dragText(ids);
+    auto* mime = new QMimeData;
+    mime->setText(text);
+    mime->setData(rowsMimeType, text.toUtf8());
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mime);
+    drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+}
+
+QUuid PageRowList::dropFolder(const QPoint& point, const QMimeData* mime) const {
+    const int row = rowAt(point);
+    const ProjectListing::Row* line = rows.row(row);
+    if (!line || !line->folder() || !mime || !folderDrop.accepts || !folderDrop.accepts(*mime))
+        return {};
+    return line->id();
+}
+
+void PageRowList::dragEnterEvent(QDragEnterEvent* event) {
+    dragMoveEvent(event);
+}
+
+void PageRowList::dragMoveEvent(QDragMoveEvent* event) {
+    const QUuid folder = dropFolder(event->position().toPoint(), event->mimeData());
+    setTargeted(folder);
+    // Other rows let the drag through to the page around them.
+    if (folder.isNull())
+        event->ignore();
+    else
+        event->acceptProposedAction();
+}
+
+void PageRowList::dragLeaveEvent(QDragLeaveEvent*) { setTargeted({}); }
+
+void PageRowList::dropEvent(QDropEvent* event) {
+    const QUuid folder = dropFolder(event->position().toPoint(), event->mimeData());
+    setTargeted({});
+    if (folder.isNull()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    folderDrop.drop(*event->mimeData(), folder);
+}
+
+// The view.
+
+PageRowsView::PageRowsView(ProjectPageHost& host, QWidget* parent)
+    : QWidget(parent), host(host), header(new PageRowsHeader(this)),
+      listView(new PageRowList(host, rows, this)),
+      noMatch(new StyledLabel(&TextStyle::body, Palette::muted, this)) {
+    noMatch->setText(QStringLiteral("No match"));
+    noMatch->setContentsMargins(D::sidePadding, 12, D::sidePadding, 12);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(header);
+    column->addWidget(listView);
+    column->addWidget(noMatch);
+    column->addStretch(1);
+    connect(&host, &ProjectPageHost::listingChanged, this, &PageRowsView::refresh);
+    connect(&host, &ProjectPageHost::pageChanged, this, &PageRowsView::followChoice);
+    connect(&AppearanceState::shared(), &AppearanceState::changed, this,
+            [this] { listView->viewport()->update(); update(); });
+    refresh();
+}
+
+PageRowsView::~PageRowsView() {
+    if (shown) host.setShownRows(std::nullopt);
+}
+
+void PageRowsView::refresh() {
+    auto listing = host.listing();
+    const std::vector<QUuid> before = rows.ids();
+    rows.setListing(listing ? std::move(*listing) : ProjectListing(), host.pageFilter());
+    noMatch->setVisible(rows.rowCount() == 0);
+    // Rows that left the page leave the choice too, but not on the page's first drawing.
+    if (shown && before != rows.ids()) {
+        PageChoice kept = host.pageChoice();
+        kept.keep(rows.ids());
+        if (!(kept == host.pageChoice())) host.setPageChoice(kept);
+    }
+    followChoice();
+    tellShown();
+}
+
+void PageRowsView::followChoice() {
+    rows.setChosen(host.pageChoice().chosen);
+    rows.setEdited(host.folderRenamedOnPage());
+    if (host.pageChoice().cursor != lastCursor) {
+        lastCursor = host.pageChoice().cursor;
+        revealCursor();
+    }
+}
+
+void PageRowsView::tellShown() {
+    if (shown) host.setShownRows(rows.ids());
+}
+
+void PageRowsView::revealCursor() {
+    if (!lastCursor || !isVisible()) return;
+    const QRect line = rowRect(*lastCursor);
+    if (line.isNull()) return;
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+            if (!scroll->widget()) return;
+            const QPoint in = mapTo(scroll->widget(), line.center());
+            scroll->ensureVisible(in.x(), in.y(), 0, D::rowHeight);
+            return;
+        }
+}
+
+QRect PageRowsView::rowRect(const QUuid& id) const {
+    const int at = rows.indexOf(id);
+    if (at < 0) return {};
+    const QRect inList = listView->visualRect(rows.index(at));
+    return QRect(listView->mapTo(this, inList.topLeft()), inList.size());
+}
+
+QRect PageRowsView::titleRect(const QUuid& id) const {
+    const QRect line = rowRect(id);
+    return line.isNull() ? line : D::titleCell(line).toRect();
+}
+
+void PageRowsView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    shown = true;
+    refresh();
+}
+
+void PageRowsView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    shown = false;
+    // Rows no longer on screen take no keys.
+    host.setShownRows(std::nullopt);
+}
+
+} // namespace lumera

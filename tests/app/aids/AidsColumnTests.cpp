@@ -1,0 +1,89 @@
+// Where the reader column and the key ideas put the aids: the rail beside the page when
+// there is room, the aids button in the page's foot when there is not, the pace controls
+// in the foot while the guide is on.
+
+#include "AidsTestSupport.h"
+#include "aids/GuidePaceControls.h"
+#include "aids/HubAidsButton.h"
+#include "aids/HubAidsRail.h"
+#include "aids/HubAidsViews.h"
+#include "aids/HubRailTool.h"
+#include "panes/HubKeyIdeas.h"
+#include "panes/HubReader.h"
+
+namespace lumera::testing {
+namespace {
+
+using FootAid = HubReader::FootAid;
+
+TEST_F(AidsTest, TheRailNeedsFiftySixPointsBesideThePageElseTheFootHoldsTheButton) {
+    auto session = onPage();
+    AidsPanesHost host;
+    HubReader column(*session, &host);
+    column.setAids(&HubAidsViews::shared());
+    column.resize(1000, 760);
+    struct Case {
+        double pane;
+        bool folds;
+        bool guide;
+        bool rail;
+        FootAid foot;
+    };
+    // The page is 620 wide here: 731.8 leaves 55.9 on each side, 732 leaves 56.
+    const Case cases[] = {
+        {731.8, false, false, false, FootAid::aidsButton}, {732, false, false, true, FootAid::none},
+        {732, false, true, true, FootAid::paceControls},   {731.8, false, true, false, FootAid::aidsButton},
+        {731.8, true, false, false, FootAid::none},        {1000, true, true, false, FootAid::paceControls},
+    };
+    for (const Case& c : cases) {
+        host.folds = c.folds;
+        session->guide().setPace(c.guide ? std::optional<GuideState::Pace>(GuideState::Pace::steps) : std::nullopt);
+        session->setPaneSize({c.pane, 700});
+        column.followDesk();
+        ASSERT_EQ(session->pageWidth(), 620);
+        const std::string name = std::to_string(c.pane) + (c.folds ? " folded" : "") + (c.guide ? " guide" : "");
+        EXPECT_EQ(column.rail() != nullptr, c.rail) << name;
+        EXPECT_EQ(column.shownFootAid(), c.foot) << name;
+        if (c.rail) {
+            EXPECT_TRUE(qobject_cast<HubAidsRail*>(column.rail()));
+            EXPECT_EQ(column.rail()->geometry().topLeft(), QPoint(0, HubReader::railTop));
+        }
+        if (c.foot == FootAid::aidsButton)
+            EXPECT_TRUE(qobject_cast<HubAidsButton*>(column.footAidView())) << name;
+        if (c.foot == FootAid::paceControls)
+            EXPECT_TRUE(qobject_cast<GuidePaceControls*>(column.footAidView())) << name;
+    }
+}
+
+TEST_F(AidsTest, TheAidsLeaveWithThePageAndComeBackWithIt) {
+    auto session = onPage();
+    AidsPanesHost host;
+    HubReader column(*session, &host);
+    column.setAids(&HubAidsViews::shared());
+    column.resize(1000, 760);
+    ASSERT_TRUE(column.rail());
+    auto* rail = qobject_cast<HubAidsRail*>(column.rail());
+    click(rail->tool(ReadingAids::Aid::speedRead));
+    EXPECT_EQ(column.shownScreen(), ReaderSession::Screen::speed);
+    EXPECT_FALSE(column.rail()) << "the speed-read stage takes the rail away";
+    EXPECT_EQ(column.shownFootAid(), FootAid::none);
+    session->toggleStyle();
+    EXPECT_EQ(column.shownScreen(), ReaderSession::Screen::page);
+    EXPECT_TRUE(column.rail()) << "back on the page, the rail is back";
+}
+
+TEST_F(AidsTest, TheKeyIdeasCarryTheRailAsARowAtTheirFoot) {
+    auto session = onPage();
+    HubKeyIdeas ideas(*session);
+    ideas.resize(HubKeyIdeas::paneWidth, 700);
+    ideas.setAids(&HubAidsViews::shared());
+    auto* rail = qobject_cast<HubAidsRail*>(ideas.rail());
+    ASSERT_TRUE(rail);
+    EXPECT_TRUE(rail->isRow());
+    EXPECT_EQ(rail->geometry().left(), HubKeyIdeas::footInset);
+    EXPECT_GE(rail->geometry().top(), 700 - HubKeyIdeas::footHeight);
+    EXPECT_LE(rail->geometry().bottom(), 700);
+}
+
+} // namespace
+} // namespace lumera::testing
