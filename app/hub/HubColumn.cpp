@@ -4,7 +4,7 @@
 #include "hub/HubModel.h"
 #include "hub/ImportStrip.h"
 #include "hub/NoticeBanner.h"
-#include "hub/SecretHoldLine.h"
+#include "detail/HoldLine.h"
 #include "style/Icons.h"
 #include "style/Palette.h"
 #include "style/TextStyle.h"

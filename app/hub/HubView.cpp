@@ -8,6 +8,7 @@
 #include "hub/HubChrome.h"
 #include "hub/HubColumn.h"
 #include "hub/HubController.h"
+#include "hub/HubHighlights.h"
 #include "hub/HubMarginHost.h"
 #include "hub/HubModel.h"
 #include "hub/HubPaletteView.h"
@@ -68,6 +69,7 @@ HubView::HubView(HubModel& model, HubController& actions, QWidget* parent)
     companion->setWaiting(EmptyPane::companionWaiting());
     companionDrag = new WindowDragArea(companion);
     new HubReadingViews(model, actions, column->placeView(), companion, rail);
+    new HubHighlights(model, actions, column->placeView());
     projects = new HubProjectViews(model, actions, column->placeView(), this);
     chrome = new HubChrome(model, actions, this);
     drop = new DropHighlight(this);

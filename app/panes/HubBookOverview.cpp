@@ -1,7 +1,7 @@
 #include "panes/HubBookOverview.h"
 
 #include "panes/BookMeasures.h"
-#include "panes/DocumentHead.h"
+#include "panes/OverviewDetail.h"
 #include "panes/OutlineLabels.h"
 #include "panes/PaneParts.h"
 #include "panes/PaneScroll.h"
@@ -564,10 +564,10 @@ void HubBookOverview::rebuild() {
             fadeAndRise(widget, delay, OutlineMotion::settle);
     };
 
-    list_->addWidget(new DocumentHead(session, column_));
+    list_->addWidget(overviewHead(session, host_, column_));
     list_->addSpacing(24);
     if (!session.marking().summaryWaiting()) {
-        auto* gist = new DocumentGist(session, claudeState_, column_);
+        auto* gist = overviewGist(session, claudeState_, column_);
         if (gist->empty()) {
             delete gist;
         } else {

@@ -2,7 +2,7 @@
 
 #include "Model/Clock.h"
 #include "panes/ClaudeReading.h"
-#include "panes/DocumentHead.h"
+#include "panes/OverviewDetail.h"
 #include "panes/OutlineLabels.h"
 #include "panes/OverviewStart.h"
 #include "panes/PaneParts.h"
@@ -251,7 +251,7 @@ void HubOverview::rebuild() {
     auto* list = new QVBoxLayout(column_);
     list->setContentsMargins(0, 32, 0, 32);
     list->setSpacing(0);
-    list->addWidget(new DocumentHead(session, column_));
+    list->addWidget(overviewHead(session, host_, column_));
 
     if (session.marking().summaryWaiting()) {
         list->addSpacing(30);
@@ -309,7 +309,7 @@ void HubOverview::rebuild() {
         Settle::apply(shown, section.index <= 7 ? section.index + 3 : 11);
     }
 
-    auto* gist = new DocumentGist(session, claudeState_, column_);
+    auto* gist = overviewGist(session, claudeState_, column_);
     if (!gist->empty()) {
         list->addSpacing(32);
         list->addWidget(gist);

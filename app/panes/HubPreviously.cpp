@@ -1,6 +1,6 @@
 #include "panes/HubPreviously.h"
 
-#include "panes/DocumentHead.h"
+#include "panes/OverviewDetail.h"
 #include "panes/OutlineLabels.h"
 #include "panes/PaneParts.h"
 #include "panes/PaneScroll.h"

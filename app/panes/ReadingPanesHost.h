@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Library/Store/LibraryEntry.h"
+#include "detail/DocumentProperties.h"
 #include "Reading/ReadingDesk.h"
 
 #include <QString>
@@ -12,9 +13,6 @@ class QObject;
 
 namespace lumera {
 
-// Whether Claude can read along now: Read with AI is off, it is on but no Claude program is
-// connected, or one is.
-enum class ReadWithClaudeState { off, nothingConnected, connected };
 
 // What the reading panes need of the window around them: the library's next document,
 // the way back to the library, the document's project and the widths of the hub. The hub

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Library/Store/LibraryEntry.h"
+#include "style/LibraryWords.h"
 #include "Platform/Calendar.h"
 
 #include <QString>
@@ -41,10 +42,6 @@ private:
 enum class ReadingState { reading, unread, finished };
 ReadingState readingState(const LibrarySummary& row);
 
-// "Today", "Yesterday", "3 days ago", else the day and short month in the locale's order.
-QString dayLabel(const Date& date, const Date& now, const Calendar& calendar);
-// Where a document came from: "Selection · Notes", "File", "Page · Claude Code", ...
-QString sourceLabel(const Source& source);
 // "Finished", or the share read as "1%" to "99%"; none before reading starts.
 std::optional<QString> progressLabel(const LibrarySummary& row);
 

@@ -222,6 +222,33 @@ void AppHubServices::onReadWithClaudeChange(QObject* context, std::function<void
     QObject::connect(&CLIStatus::shared(), &CLIStatus::changed, context, std::move(changed));
 }
 
+std::optional<LibrarySummary> AppHubServices::listed(const QUuid& document) const {
+    for (const LibrarySummary& row : model.library().items())
+        if (row.id == document) return row;
+    return std::nullopt;
+}
+
+const std::vector<Highlight>& AppHubServices::highlights() const { return model.highlights(); }
+
+bool AppHubServices::showsHeadDetails() const { return hub.model().showsHeadDetails(); }
+
+void AppHubServices::toggleHeadDetails() {
+    hub.model().setShowsHeadDetails(!hub.model().showsHeadDetails());
+}
+
+std::optional<double> AppHubServices::pageMeasure() const { return readingDesk().measure; }
+
+void AppHubServices::openHighlight(const Highlight& highlight) { model.openHighlight(highlight); }
+
+void AppHubServices::forgetHighlight(const QUuid& highlight) { model.forgetHighlight(highlight); }
+
+void AppHubServices::onDetailChange(QObject* context, std::function<void()> changed) {
+    QObject::connect(&model, &AppModel::highlightsChanged, context, changed);
+    QObject::connect(&hub, &HubController::projectsChanged, context, changed);
+    QObject::connect(&hub, &HubController::libraryChanged, context, changed);
+    QObject::connect(&hub.model(), &HubModel::headDetailsChanged, context, std::move(changed));
+}
+
 int AppHubServices::highlightCount() const { return int(model.highlights().size()); }
 
 void AppHubServices::newProject() { model.newProject(std::nullopt, true); }

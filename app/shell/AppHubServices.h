@@ -1,5 +1,6 @@
 #pragma once
 
+#include "detail/DocumentDetailHost.h"
 #include "hub/AppServices.h"
 #include "panes/ReadingPanesHost.h"
 #include "shell/AppModelReaderHost.h"
@@ -15,9 +16,9 @@ class CaptureModel;
 class HubController;
 class ReadingTab;
 
-// The app model as the hub and its reading panes reach it. Every store call is the app model's own, awaited
-// off the main thread.
-class AppHubServices : public AppServices, public ReadingPanesHost {
+// The app model as the hub, its reading panes and the document detail reach it. Every store
+// call is the app model's own, awaited off the main thread.
+class AppHubServices : public AppServices, public ReadingPanesHost, public DocumentDetailHost {
 public:
     AppHubServices(AppModel& model, HubController& hub, CaptureModel& capture,
                    const Commands& commands);
@@ -92,6 +93,16 @@ public:
     ReadingDesk readingDesk() const override;
     ReadWithClaudeState readWithClaudeState() const override;
     void onReadWithClaudeChange(QObject* context, std::function<void()> changed) override;
+
+    // What a document's detail and the highlights page ask of it.
+    std::optional<LibrarySummary> listed(const QUuid& document) const override;
+    const std::vector<Highlight>& highlights() const override;
+    bool showsHeadDetails() const override;
+    void toggleHeadDetails() override;
+    std::optional<double> pageMeasure() const override;
+    void openHighlight(const Highlight& highlight) override;
+    void forgetHighlight(const QUuid& highlight) override;
+    void onDetailChange(QObject* context, std::function<void()> changed) override;
 
 private:
     AppModel& model;

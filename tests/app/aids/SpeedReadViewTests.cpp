@@ -3,11 +3,11 @@
 // showing the screen and going back to the page.
 
 #include "../reader/ReaderTestSupport.h"
+#include "aids/HubAidsViews.h"
 #include "aids/SpeedReadCard.h"
 #include "aids/SpeedReadChrome.h"
 #include "aids/SpeedReadContext.h"
 #include "aids/SpeedReadStage.h"
-#include "aids/HubAidsViews.h"
 #include "aids/SpeedReadView.h"
 #include "aids/SpeedReadWordView.h"
 #include "panes/HubReader.h"

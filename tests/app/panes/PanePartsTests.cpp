@@ -2,7 +2,7 @@
 // the key ideas' looks, the recap's labels and relative times.
 
 #include "../reader/ReaderTestSupport.h"
-#include "panes/DocumentHead.h"
+#include "panes/OverviewDetail.h"
 #include "panes/HubKeyIdeas.h"
 #include "panes/HubPreviously.h"
 #include "panes/HubReader.h"

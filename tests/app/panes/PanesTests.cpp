@@ -9,7 +9,7 @@
 #include "canvas/SectionCanvas.h"
 #include "canvas/SectionReader.h"
 #include "panes/BookMeasures.h"
-#include "panes/DocumentHead.h"
+#include "panes/OverviewDetail.h"
 #include "panes/HubBookOverview.h"
 #include "panes/HubCompanion.h"
 #include "panes/HubEnd.h"
@@ -366,7 +366,7 @@ TEST_F(PanesTest, ALongGistWrapsWholeInTheOverviewColumn) {
     auto session = opened(document);
     QWidget column;
     auto* layout = new QVBoxLayout(&column);
-    auto* gist = new DocumentGist(*session, ReadWithClaudeState::connected, &column);
+    auto* gist = overviewGist(*session, ReadWithClaudeState::connected, &column);
     layout->addWidget(gist);
     layout->addStretch(1);
     column.resize(320, 600);

@@ -8,7 +8,7 @@
 #include "hub/HubPalette.h"
 #include "hub/HubView.h"
 #include "hub/ReadingTab.h"
-#include "hub/SecretHoldLine.h"
+#include "detail/HoldLine.h"
 #include "shell/LumeraApp.h"
 
 #include <QTest>

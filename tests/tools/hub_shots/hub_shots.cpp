@@ -15,6 +15,8 @@
 #include "canvas/HubSectionPage.h"
 #include "canvas/PageSelection.h"
 #include "canvas/SectionReader.h"
+#include "detail/HighlightsPage.h"
+#include "detail/HighlightsPageModel.h"
 #include "figures/PageEmbed.h"
 #include "Library/LibraryStore.h"
 #include "hub/HubBarMenu.h"
@@ -31,6 +33,7 @@
 #include "shell/LibraryModel.h"
 #include "shell/LumeraApp.h"
 #include "reader/GuideState.h"
+#include "reader/ModelChoice.h"
 #include "reader/ReadAloud.h"
 #include "reader/ReaderSession.h"
 #include "project/PageChoiceBar.h"
@@ -670,6 +673,144 @@ bool saveArea(const QString& folder, const QString& name, const QSize& size) {
     return true;
 }
 
+// A page an agent wrote about a build, each sentence a claim citing lines of a file; the
+// files changed since, so its head lists the claims that no longer stand as written.
+Document changedPage() {
+    Document page;
+    page.id = QUuid::createUuid();
+    page.title = QStringLiteral("Why the nightly build broke");
+    page.source.kind = Source::Kind::research;
+    page.source.app = QStringLiteral("Claude Code");
+    page.createdAt = daysAgo(3);
+    page.generated = GeneratedPage{};
+    page.generated->question = QStringLiteral("What changed in the build scripts last week, and which step fails now?");
+    page.generated->provider = QStringLiteral("Claude Code");
+    page.generated->model = ModelChoice::all().front().id;
+    const QStringList said = {
+        QStringLiteral("The fetch step now pins the compiler to version 12."),
+        QStringLiteral("Tests run in parallel since the runner was upgraded."),
+        QStringLiteral("The cache key leaves out the lock file, so stale packages are reused."),
+        QStringLiteral("The packaging step signs with a key that expired on Monday."),
+        QStringLiteral("Docs are built twice, once for each locale."),
+        QStringLiteral("The upload retries three times before it gives up."),
+        QStringLiteral("Nightly builds skip the slow benchmarks."),
+    };
+    const QStringList files = {"ci/fetch.sh", "ci/test.yml", "ci/cache.yml", "packaging/sign.sh",
+                               "docs/build.py", "ci/upload.sh", "bench/run.sh"};
+    // Enough around the claims for the page to read in sections, with an overview.
+    const QString around = QStringLiteral(
+        "The log of that night shows each step in turn, with the time it took and what it printed. "
+        "Most steps ran as they had for months; the ones below are where the record and the scripts "
+        "part ways, and where a reader checking the build should look first. ").repeated(5);
+    std::vector<Claim> claims;
+    for (int i = 0; i < said.size(); ++i) {
+        const QString id = QStringLiteral("b%1").arg(i + 1);
+        if (i % 2 == 0)
+            page.blocks.push_back(Block{QStringLiteral("h%1").arg(i + 1), Block::Kind::heading(2),
+                                        {Run{files[i].section('/', 0, 0)}}, {}, {}, {}});
+        page.blocks.push_back(Block{id, Block::Kind::paragraph(), {Run{said[i]}}, {}, {}, {}});
+        page.blocks.push_back(Block{QStringLiteral("p%1").arg(i + 1), Block::Kind::paragraph(), {Run{around}}, {}, {}, {}});
+        claims.push_back(Claim{QStringLiteral("c%1").arg(i + 1), Claim::Anchor::text(id, 0, said[i].size()), false,
+                               {SourceRef::inFile(files[i], 10 + i * 7, 14 + i * 7, said[i].left(12),
+                                                  SourceRef::Check::passed(SourceRef::QuoteKind::code))}});
+    }
+    page.claims = std::move(claims);
+    return page;
+}
+
+// Highlights over the sample: with a why, with the sentence around a selection, from a web
+// page, and one whose document left the library.
+void keepHighlights(LibraryStore& store, const Sample& sample) {
+    struct Kept {
+        size_t document;
+        const char* words;
+        const char* sentence;
+        const char* why;
+        const char* url;
+        double days;
+    };
+    const Kept kept[] = {
+        {3, "a people may govern itself", "It holds that a people may govern itself, and bind those who come after.",
+         "The whole argument rests on this one claim.", nullptr, 0.2},
+        {0, "Readings are kept for a year", "Readings are kept for a year before they are folded into monthly means.",
+         nullptr, "https://www.example.org/gauge", 1.5},
+        {5, "the pressure at the riverbed", "A reading is taken from the pressure at the riverbed, which grows with the depth.",
+         nullptr, nullptr, 4},
+        {size_t(-1), "Walk the transect at dawn", nullptr, "Try this on the next survey.", nullptr, 40},
+        {4, "the words it chooses bind those who come after", "The words it chooses bind those who come after.",
+         nullptr, nullptr, 400},
+    };
+    // A survey left the library after one of its sentences was kept.
+    Document survey;
+    survey.id = QUuid::createUuid();
+    survey.title = QStringLiteral("Survey notes, 2023");
+    survey.createdAt = daysAgo(60);
+    survey.blocks.push_back(Block{"b1", Block::Kind::paragraph(), {Run{QStringLiteral("Walk the transect at dawn.")}}, {}, {}, {}});
+    store.save(LibraryEntry{survey, 0, std::nullopt, std::nullopt});
+    for (const Kept& one : kept) {
+        const auto entry = store.loadEntry(one.document < sample.documents.size() ? sample.documents[one.document] : survey.id);
+        if (!entry) continue;
+        Highlight highlight;
+        highlight.id = QUuid::createUuid();
+        highlight.kind = one.sentence ? Highlight::Kind::selection : Highlight::Kind::sentence;
+        highlight.text = QString::fromUtf8(one.words);
+        if (one.sentence) highlight.sentence = QString::fromUtf8(one.sentence);
+        if (one.why) highlight.why = QString::fromUtf8(one.why);
+        if (one.url) highlight.sourceURL = QUrl(QString::fromUtf8(one.url));
+        highlight.documentID = entry->document.id;
+        highlight.documentTitle = entry->document.title;
+        highlight.highlightedAt = daysAgo(one.days);
+        store.highlight(highlight);
+    }
+    store.deleteDocument(survey.id);
+}
+
+// A written page's detail head with its changed claims and unfolded facts, the highlights
+// page with a forget question showing, and the secret hold line under an overview.
+bool pageDetailShots(const QString& out, const QString& theme, HubController& hub, AppModel& model,
+                 const std::optional<LibraryEntry>& page) {
+    bool saved = true;
+    if (page) {
+        finish(model.open(*page, true));
+        auto tab = std::dynamic_pointer_cast<ReadingTab>(hub.model().session(page->document.id));
+        if (tab) {
+            ReaderSession& session = tab->session();
+            session.openOverview();
+            // After the page's own check, which finds no folder to compare against.
+            wait(900);
+            using State = PageFreshness::State;
+            PageFreshness freshness(true, std::nullopt);
+            freshness.setStates(QStringLiteral("c1"), {State::changed({12, 13})});
+            freshness.setStates(QStringLiteral("c2"), {State::moved(30)});
+            for (const char* id : {"c3", "c5", "c6", "c7"}) freshness.setStates(QString::fromLatin1(id), {State::changed({40})});
+            freshness.setStates(QStringLiteral("c4"), {State::of(State::Case::sourceGone)});
+            session.setFreshness(freshness);
+            hub.model().setShowsHeadDetails(true);
+            wait(900);
+            saved &= save(out, "detail-" + theme);
+            hub.model().setShowsHeadDetails(false);
+            model.holdSecrets({QStringLiteral("AWS key"), QStringLiteral("GitHub token")}, page->document.id);
+            wait(700);
+            saved &= save(out, "detail-hold-" + theme);
+            model.setSecretHolds({});
+            wait(400);
+        }
+        hub.closeTab();
+        wait(300);
+    }
+    hub.model().go(HubPlace::highlights());
+    wait(900);
+    saved &= save(out, "highlights-" + theme);
+    if (auto* shown = hub.hubWindow()->findChild<HighlightsPage*>()) {
+        const auto& kept = shown->model().highlights();
+        if (kept.size() > 1) shown->askForget(kept[1].id);
+        wait(500);
+        saved &= save(out, "highlights-forget-" + theme);
+        shown->cancelForget();
+    }
+    return saved;
+}
+
 // A reading tab whose margin holds three of Claude's notes beside their sentences, joined to
 // them by their lines, at the full screen and in a window of 1100 by 700.
 bool marginShot(HubController& hub, AppModel& model, QWidget* window, const QString& out,
@@ -768,6 +909,10 @@ int main(int argc, char** argv) {
         auto store = LibraryStore::inDirectory(support);
         sample = fillLibrary(*store);
         queue = busyQueue(*store);
+        const Document changed = changedPage();
+        store->save(LibraryEntry{changed, 0, std::nullopt, std::nullopt}, sample.reading);
+        sample.documents.push_back(changed.id);
+        keepHighlights(*store, sample);
     }
 
     AppDelegate::willFinishLaunching();
@@ -801,8 +946,12 @@ int main(int argc, char** argv) {
         return inBothThemes([&](const QString& theme) {
             return speedShots(hub, model, out, theme, finish(model.library().entry(sample.documents[3])));
         });
+    // A document's detail, its source pane and the highlights page.
     if (only == QLatin1String("detail"))
-        return inBothThemes([&](const QString& theme) { return detailShots(out, theme, model, hub, window); });
+        return inBothThemes([&](const QString& theme) {
+            return detailShots(out, theme, model, hub, window) &&
+                   pageDetailShots(out, theme, hub, model, finish(model.library().entry(sample.documents.back())));
+        });
     if (only == QLatin1String("aids"))
         return inBothThemes([&](const QString& theme) {
             return aidsShots(hub, model, window, out, theme, finish(model.library().entry(sample.documents[3])));
@@ -880,6 +1029,7 @@ int main(int argc, char** argv) {
         saved &= marginShot(hub, model, window, out, theme, finish(model.library().entry(sample.documents[3])));
         saved &= speedShots(hub, model, out, theme, finish(model.library().entry(sample.documents[3])));
         saved &= detailShots(out, theme, model, hub, window);
+        saved &= pageDetailShots(out, theme, hub, model, finish(model.library().entry(sample.documents.back())));
     }
     // The reading panes: a book's overview and its contents, the companion's keys, a
     // document's section overview, and the end of a document with its takeaways.

@@ -1,4 +1,4 @@
-#include "hub/SecretHoldLine.h"
+#include "detail/HoldLine.h"
 
 #include "Platform/ListPhrase.h"
 #include "style/Announcer.h"

@@ -1,0 +1,59 @@
+#include "panes/OverviewDetail.h"
+
+#include "detail/DocumentDetailHost.h"
+#include "reader/ReaderSettings.h"
+
+#include <QDateTime>
+#include <QSettings>
+#include <cmath>
+
+namespace lumera {
+
+DocumentHead* overviewHead(ReaderSession& session, ReadingPanesHost* host, QWidget* parent) {
+    return new DocumentHead(session, dynamic_cast<DocumentDetailHost*>(host), {}, parent);
+}
+
+DocumentGist* overviewGist(const ReaderSession& session, ReadWithClaudeState state, QWidget* parent) {
+    const auto salience = session.currentSalience();
+    // A takeaways list, even an empty one, means Claude has read the document.
+    const std::optional<QString> waiting =
+        salience && salience->takeaways ? std::nullopt : DocumentGist::waitingLine(state);
+    const std::optional<QString> gist = salience ? salience->gist : std::nullopt;
+    return new DocumentGist(gist, session.item().document.generated.has_value(), waiting, parent);
+}
+
+ReadWithClaudeState readWithClaudeState(const ReadingPanesHost* host) {
+    if (host)
+        return host->readWithClaudeState();
+    return ReaderSettings::readsWithClaude(QSettings())
+               ? ReadWithClaudeState::connected
+               : ReadWithClaudeState::off;
+}
+
+QString relativeTime(const Date& date, const Date& now) {
+    const double seconds = now.sinceReference - date.sinceReference;
+    const auto count = [](long long n, const char* unit) {
+        return QString::number(n) + QLatin1Char(' ') + QString::fromLatin1(unit) +
+               (n == 1 ? QString() : QStringLiteral("s")) + QStringLiteral(" ago");
+    };
+    if (!std::isfinite(seconds) || seconds < 60)
+        return QStringLiteral("just now");
+    if (seconds < 3600)
+        return count((long long)(seconds / 60), "minute");
+    const QDate day = QDateTime::fromSecsSinceEpoch(qint64(date.unixSeconds())).date();
+    const QDate today = QDateTime::fromSecsSinceEpoch(qint64(now.unixSeconds())).date();
+    const qint64 days = day.daysTo(today);
+    if (days == 0)
+        return count((long long)(seconds / 3600), "hour");
+    if (days == 1)
+        return QStringLiteral("yesterday");
+    if (days < 7)
+        return count(days, "day");
+    if (days < 31)
+        return days < 14 ? QStringLiteral("last week") : count(days / 7, "week");
+    if (days < 365)
+        return days < 61 ? QStringLiteral("last month") : count(days / 30, "month");
+    return days < 730 ? QStringLiteral("last year") : count(days / 365, "year");
+}
+
+} // namespace lumera

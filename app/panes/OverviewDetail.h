@@ -1,0 +1,22 @@
+#pragma once
+
+#include "detail/DocumentHead.h"
+#include "detail/DocumentProperties.h"
+#include "panes/ReadingPanesHost.h"
+
+namespace lumera {
+
+// The head of an overview for the session: the window's lists when the host gives them.
+DocumentHead* overviewHead(ReaderSession& session, ReadingPanesHost* host, QWidget* parent);
+// The session's gist, framed as Claude's on a written page, or the line that says why none
+// can come; an empty one when there is nothing to say.
+DocumentGist* overviewGist(const ReaderSession& session, ReadWithClaudeState state, QWidget* parent);
+
+// The state the panes word the gist's waiting line with: the host's, or without one only
+// whether Read with AI is on.
+ReadWithClaudeState readWithClaudeState(const ReadingPanesHost* host);
+
+// A time told relative to now in words: "just now", "5 minutes ago", "yesterday".
+QString relativeTime(const Date& date, const Date& now);
+
+} // namespace lumera
