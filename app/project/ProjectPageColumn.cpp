@@ -1,5 +1,7 @@
 #include "project/ProjectPageColumn.h"
 
+#include "project/PageRowLabels.h"
+
 #include "project/EmptyPage.h"
 #include "project/PageHead.h"
 #include "project/PageHeadContinue.h"
@@ -50,7 +52,7 @@ void ProjectPageColumn::show(const ProjectPageFacts& facts) {
 
     const auto next = facts.next();
     if (next) {
-        const QString left = host->minutesLabel(minutesLeft(next->document)) +
+        const QString left = host->minutesLabel(PageRowLabels::minutesLeft(next->document)) +
                              (next->resume ? QStringLiteral(" left") : QString());
         if (!next_) {
             next_ = new PageContinue(*next, left, this);

@@ -5,19 +5,6 @@
 
 namespace lumera {
 
-namespace {
-
-// The pace behind every reading time on the page.
-constexpr double wordsPerMinute = 238;
-
-double shareRead(const LibrarySummary& document) {
-    if (document.finishedAt) return 1;
-    if (document.tokenCount < 1) return 0;
-    return double(document.position) / double(document.tokenCount);
-}
-
-} // namespace
-
 ProjectPageFacts ProjectPageFacts::from(const ProjectListing& listing) {
     ProjectPageFacts facts;
     facts.project = listing.project;
@@ -43,11 +30,6 @@ QString ProjectPageFacts::title() const { return folder ? folder->name : project
 
 bool ProjectPageFacts::allowsNewFolder() const {
     return !folder || project.depth(folder->id) < ProjectFolder::deepest;
-}
-
-int minutesLeft(const LibrarySummary& document) {
-    const double words = (1 - shareRead(document)) * document.wordCount;
-    return int(std::lround(words / wordsPerMinute));
 }
 
 } // namespace lumera

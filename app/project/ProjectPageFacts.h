@@ -52,7 +52,4 @@ private:
     std::optional<Next> offer;
 };
 
-// Whole minutes left of a document at 238 words a minute, halves away from zero.
-int minutesLeft(const LibrarySummary& document);
-
 } // namespace lumera

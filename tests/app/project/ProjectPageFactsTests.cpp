@@ -1,4 +1,5 @@
 #include "LibraryPageHost.h"
+#include "project/PageRowLabels.h"
 #include "project/ProjectPageFacts.h"
 
 #include <gtest/gtest.h>
@@ -86,12 +87,12 @@ TEST(ProjectPageFacts, MinutesLeftCountTheUnreadWordsAt238AMinute) {
         document.wordCount = c.words;
         document.position = c.position;
         document.tokenCount = c.tokens;
-        EXPECT_EQ(minutesLeft(document), c.minutes) << c.words << " words at " << c.position;
+        EXPECT_EQ(PageRowLabels::minutesLeft(document), c.minutes) << c.words << " words at " << c.position;
     }
     LibrarySummary finished;
     finished.wordCount = 5000;
     finished.finishedAt = test::someDay;
-    EXPECT_EQ(minutesLeft(finished), 0);
+    EXPECT_EQ(PageRowLabels::minutesLeft(finished), 0);
 }
 
 } // namespace
