@@ -1,5 +1,6 @@
 #include "detail/DocumentHead.h"
 
+#include "detail/DetailLabels.h"
 #include "detail/ChangedClaims.h"
 #include "detail/DocumentDetailHost.h"
 #include "style/Labels.h"
@@ -11,7 +12,7 @@ namespace lumera {
 
 namespace {
 
-const QString serif = QStringLiteral("SourceSerif4Roman-Regular");
+using DetailLabels::serif;
 
 TextStyle titleStyle() {
     TextStyle style = TextStyle::inFace(serif, 40, 46, 380);
@@ -21,13 +22,7 @@ TextStyle titleStyle() {
 
 TextStyle questionStyle() { return TextStyle::inFace(serif, 17, 24, 400, true); }
 
-StyledLabel* wrapped(StyledLabel* label, int lines) {
-    label->setMaximumLines(lines);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    policy.setHeightForWidth(true);
-    label->setSizePolicy(policy);
-    return label;
-}
+using DetailLabels::wrapped;
 
 } // namespace
 

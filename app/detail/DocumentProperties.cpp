@@ -1,5 +1,6 @@
 #include "detail/DocumentProperties.h"
 
+#include "detail/DetailLabels.h"
 #include "Model/Salience.h"
 #include "style/Labels.h"
 #include "style/Marks.h"
@@ -12,15 +13,9 @@ namespace lumera {
 
 namespace {
 
-const QString serif = QStringLiteral("SourceSerif4Roman-Regular");
+using DetailLabels::serif;
 
-StyledLabel* wrapped(StyledLabel* label, int lines) {
-    label->setMaximumLines(lines);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    policy.setHeightForWidth(true);
-    label->setSizePolicy(policy);
-    return label;
-}
+using DetailLabels::wrapped;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "detail/HighlightsPageDelegate.h"
 
+#include "detail/DetailLabels.h"
 #include "detail/DocumentDetailColumn.h"
 #include "detail/HighlightsPageModel.h"
 #include "style/FloatingStrip.h"
@@ -19,7 +20,7 @@ namespace lumera {
 
 namespace {
 
-const QString serif = QStringLiteral("SourceSerif4Roman-Regular");
+using DetailLabels::serif;
 
 TextStyle serifStyle(double size, double line, double axis, bool oldStyle, double tracking = 0) {
     TextStyle style = TextStyle::inFace(serif, size, line, axis, oldStyle);

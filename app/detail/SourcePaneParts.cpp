@@ -1,5 +1,6 @@
 #include "detail/SourcePaneParts.h"
 
+#include "detail/DetailLabels.h"
 #include "style/Icons.h"
 #include "style/Marks.h"
 #include "style/Typography.h"
@@ -13,7 +14,7 @@ namespace lumera {
 namespace SourcePaneStyles {
 
 namespace {
-const QString serif = QStringLiteral("SourceSerif4Roman-Regular");
+using DetailLabels::serif;
 }
 
 TextStyle claim() {

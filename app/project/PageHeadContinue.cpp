@@ -10,7 +10,7 @@ namespace lumera {
 namespace {
 
 constexpr double ringSide = 12;
-constexpr double spacing = 10;
+constexpr double cardSpacing = 10;
 // The text's baseline passes this far below the ring's centre.
 constexpr double ringAboveBaseline = 4;
 // A ring of a document in progress sits a little to the left, where its dot looks centred.
@@ -61,8 +61,8 @@ TextStyle PageContinue::titleStyle() {
 }
 
 QSize PageContinue::sizeHint() const {
-    const double width = resumeShift + ringSide + spacing + TextStyle::body().width(lead()) + spacing +
-                         titleStyle().width(offered.document.title) + spacing +
+    const double width = resumeShift + ringSide + cardSpacing + TextStyle::body().width(lead()) + cardSpacing +
+                         titleStyle().width(offered.document.title) + cardSpacing +
                          TextStyle::small().width(left);
     return {int(std::ceil(width)) + 1, int(std::ceil(titleStyle().line))};
 }
@@ -77,7 +77,7 @@ void PageContinue::paintEvent(QPaintEvent*) {
     drawMark(painter, QRectF(offered.resume ? 0 : resumeShift, baseline - ringAboveBaseline - ringSide / 2,
                              ringSide, ringSide),
              offered.resume);
-    double x = resumeShift + ringSide + spacing;
+    double x = resumeShift + ringSide + cardSpacing;
 
     const auto write = [&](const TextStyle& style, const QString& text, const QColor& color,
                            double room) {
@@ -88,13 +88,13 @@ void PageContinue::paintEvent(QPaintEvent*) {
         painter.setPen(color);
         painter.drawText(QPointF(x, baseline), shown);
         const double used = metrics.horizontalAdvance(shown);
-        x += used + spacing;
+        x += used + cardSpacing;
         return used;
     };
     write(body, lead(), Palette::color(Palette::muted), body.width(lead()) + 1);
     // The time keeps its whole width; the title gives way when the card is narrow.
     const double timeWidth = small.width(left);
-    const double titleRoom = width() - x - spacing - timeWidth;
+    const double titleRoom = width() - x - cardSpacing - timeWidth;
     const double titleStart = x;
     const double used = write(card, offered.document.title, Palette::color(Palette::ink), titleRoom);
     if (hovering()) {
