@@ -10,7 +10,7 @@ namespace lumera {
 
 namespace {
 
-const std::vector<Project> noProjects;
+const std::vector<Project> pageWithoutProjects;
 
 } // namespace
 
@@ -39,7 +39,7 @@ std::optional<ProjectListing> HubProjectHost::listing() const {
 }
 
 const std::vector<Project>& HubProjectHost::projects() const {
-    return actions.app() ? actions.app()->projects() : noProjects;
+    return actions.app() ? actions.app()->projects() : pageWithoutProjects;
 }
 
 const PageChoice& HubProjectHost::pageChoice() const { return model.pageChoice(); }
