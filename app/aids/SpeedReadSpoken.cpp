@@ -53,7 +53,12 @@ private:
     SpeedReadSpoken* spoken;
 };
 
-QAccessibleInterface* make(const QString&, QObject* object) {
+QAccessibleInterface* make(const QString& className, QObject* object) {
+    // Asked for every object of the program, the web engine's among them: only ours are
+    // looked into.
+    if (!className.startsWith(QLatin1String("lumera::SpeedRead")) &&
+        className != QLatin1String("lumera::SectionRibbon"))
+        return nullptr;
     auto* widget = qobject_cast<QWidget*>(object);
     auto* spoken = dynamic_cast<SpeedReadSpoken*>(object);
     if (!widget || !spoken)
