@@ -77,7 +77,9 @@ public:
     }
 };
 
-QAccessibleInterface* make(const QString&, QObject* object) {
+QAccessibleInterface* make(const QString& className, QObject* object) {
+    // The web engine's own objects are asked for while half made: never look into them.
+    if (className.startsWith(QLatin1String("QtWebEngine"))) return nullptr;
     if (!object || !object->isWidgetType())
         return nullptr;
     auto* widget = static_cast<QWidget*>(object);

@@ -45,7 +45,9 @@ QAccessible::Role qtRole(Role role) {
     return QAccessible::Button;
 }
 
-QAccessibleInterface* make(const QString&, QObject* object) {
+QAccessibleInterface* make(const QString& className, QObject* object) {
+    // The web engine's own objects are asked for while half made: never look into them.
+    if (className.startsWith(QLatin1String("QtWebEngine"))) return nullptr;
     if (!object || !object->isWidgetType()) return nullptr;
     const QVariant role = object->property(roleProperty);
     if (!role.isValid()) return nullptr;
