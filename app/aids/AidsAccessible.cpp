@@ -1,5 +1,6 @@
 #include "aids/AidsAccessible.h"
 
+#include "style/AccessibleMarks.h"
 #include "style/Pressable.h"
 
 #include <QAccessible>
@@ -77,10 +78,13 @@ public:
     }
 };
 
-QAccessibleInterface* make(const QString& className, QObject* object) {
-    // The web engine's own objects are asked for while half made: never look into them.
-    if (className.startsWith(QLatin1String("QtWebEngine"))) return nullptr;
-    if (!object || !object->isWidgetType())
+AccessibleMarks& marks() {
+    static AccessibleMarks made;
+    return made;
+}
+
+QAccessibleInterface* make(const QString&, QObject* object) {
+    if (!marks().has(object) || !object->isWidgetType())
         return nullptr;
     auto* widget = static_cast<QWidget*>(object);
     if (object->property(toolProperty).toBool())
@@ -104,6 +108,7 @@ void install() {
 
 void markTool(QWidget* tool) {
     install();
+    marks().add(tool);
     tool->setProperty(toolProperty, true);
 }
 
@@ -120,6 +125,7 @@ void setSelected(QWidget* tool, bool selected) {
 
 void markButton(QWidget* button) {
     install();
+    marks().add(button);
     button->setProperty(buttonProperty, true);
 }
 
@@ -133,6 +139,7 @@ void setValue(QWidget* widget, const QString& value) {
 
 void markAdjustable(QWidget* widget, std::function<void(int)> step) {
     install();
+    marks().add(widget);
     widget->setProperty(adjustableProperty, true);
     steppers()[widget] = std::move(step);
     QObject::connect(widget, &QObject::destroyed, [widget] { steppers().erase(widget); });

@@ -1,5 +1,6 @@
 #include "margin/MarginAccessible.h"
 
+#include "style/AccessibleMarks.h"
 #include "style/Pressable.h"
 
 #include <QAccessible>
@@ -45,10 +46,13 @@ QAccessible::Role qtRole(Role role) {
     return QAccessible::Button;
 }
 
-QAccessibleInterface* make(const QString& className, QObject* object) {
-    // The web engine's own objects are asked for while half made: never look into them.
-    if (className.startsWith(QLatin1String("QtWebEngine"))) return nullptr;
-    if (!object || !object->isWidgetType()) return nullptr;
+AccessibleMarks& marks() {
+    static AccessibleMarks made;
+    return made;
+}
+
+QAccessibleInterface* make(const QString&, QObject* object) {
+    if (!marks().has(object) || !object->isWidgetType()) return nullptr;
     const QVariant role = object->property(roleProperty);
     if (!role.isValid()) return nullptr;
     return new ButtonAccessible(static_cast<QWidget*>(object), qtRole(Role(role.toInt())));
@@ -62,6 +66,7 @@ void mark(Pressable* button, Role role) {
         return true;
     }();
     (void)installed;
+    marks().add(button);
     button->setProperty(roleProperty, int(role));
 }
 
