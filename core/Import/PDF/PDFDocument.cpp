@@ -119,6 +119,16 @@ PDFPageReader::TextLayer textLayer(PopplerPage* page, const PageSpace& space) {
 } // namespace
 
 std::variant<std::unique_ptr<PDFDocument>, PDFDocument::Failure> PDFDocument::open(const Origin& origin) {
+    return opened(origin, nullptr);
+}
+
+std::variant<std::unique_ptr<PDFDocument>, PDFDocument::Failure> PDFDocument::open(const Origin& origin,
+                                                                                   const PDFDocument& like) {
+    return opened(origin, &like);
+}
+
+std::variant<std::unique_ptr<PDFDocument>, PDFDocument::Failure> PDFDocument::opened(const Origin& origin,
+                                                                                     const PDFDocument* like) {
     std::unique_ptr<PDFDocument> document(new PDFDocument);
     GError* error = nullptr;
     const QString* path = std::get_if<QString>(&origin);
@@ -138,7 +148,7 @@ std::variant<std::unique_ptr<PDFDocument>, PDFDocument::Failure> PDFDocument::op
     }
     if (document->pageCount() > PDFImporter::mostPages) return Failure::tooLarge;
     // Without the page objects no page's cost can be known before the text layer is asked.
-    document->objects_ = PDFPageObjects::open(path, document->bytes_);
+    document->objects_ = PDFPageObjects::open(path, document->bytes_, like ? like->objects_.get() : nullptr);
     if (!document->objects_) return Failure::unreadable;
     return document;
 }

@@ -9,6 +9,8 @@
 
 #include <unicode/uchar.h>
 
+#include <QFile>
+
 #include <algorithm>
 #include <set>
 #include <thread>
@@ -19,7 +21,12 @@ namespace {
 
 constexpr int fewestLetters = 30;
 constexpr double recognisedCover = 0.5;
-constexpr int readingWorkers = 2;
+// Reading is per page: every core reads pages side by side, each worker with a copy of the
+// document of its own, so beyond a few cores the copies cost more memory than they save time.
+constexpr unsigned mostReadingWorkers = 8;
+// A file up to this size is read into memory once and every copy parses those bytes in
+// place; a larger one is opened from its path by each copy.
+constexpr qint64 mostBytesHeld = qint64(256) << 20;
 // A page drawn with more operators than this is no picture of text, and drawing it for
 // recognition would cost far more than reading its text did.
 constexpr long mostOperatorsToRecognise = 100'000;
@@ -38,6 +45,18 @@ std::set<QString> wordsOf(const QString& text) {
     }
     if (!word.isEmpty()) found.insert(word);
     return found;
+}
+
+int readingWorkers() {
+    return int(std::clamp(std::thread::hardware_concurrency(), 1u, mostReadingWorkers));
+}
+
+Origin loaded(const QString& path) {
+    QFile file(path);
+    if (file.size() > mostBytesHeld || !file.open(QIODevice::ReadOnly)) return path;
+    QByteArray bytes = file.readAll();
+    if (bytes.size() != file.size()) return path;
+    return bytes;
 }
 
 int workersForRecognition() {
@@ -82,7 +101,7 @@ std::vector<Block> scanned(const PDFDocument& document, const Origin& origin, co
     std::map<int, std::optional<Lines>> recognised;
     if (recognizeText)
         recognised = eachPage<std::optional<Lines>>(toRecognise, origin, workersForRecognition(), readScannedPage,
-                                                    deadline);
+                                                    deadline, &document);
     std::vector<Page> pages;
     for (int index = 0; index < document.pageCount(); ++index) {
         if (skipped.count(index)) continue;
@@ -171,19 +190,21 @@ std::variant<FileContent, OpenFailure> read(const QString& path, bool recognizeT
 }
 
 std::variant<FileContent, OpenFailure> read(const QString& path, bool recognizeText, Deadline deadline) {
-    auto opened = PDFDocument::open(Origin(path));
+    const Origin origin = loaded(path);
+    auto opened = PDFDocument::open(origin);
     if (const auto* failure = std::get_if<OpenFailure>(&opened)) return *failure;
     const PDFDocument& document = *std::get<std::unique_ptr<PDFDocument>>(opened);
-    FileContent content{blocks(document, Origin(path), recognizeText, deadline), title(document)};
+    FileContent content{blocks(document, origin, recognizeText, deadline), title(document)};
     if (std::chrono::steady_clock::now() > deadline) return OpenFailure::tooLong;
     return content;
 }
 
 std::vector<Block> blocks(const QString& path, bool recognizeText) {
-    auto opened = PDFDocument::open(Origin(path));
+    const Origin origin = loaded(path);
+    auto opened = PDFDocument::open(origin);
     auto* document = std::get_if<std::unique_ptr<PDFDocument>>(&opened);
     if (!document) return {};
-    return blocks(**document, Origin(path), recognizeText);
+    return blocks(**document, origin, recognizeText);
 }
 
 std::vector<Block> blocks(const PDFDocument& document, const Origin& origin, bool recognizeText,
@@ -201,8 +222,8 @@ std::vector<Block> blocks(const PDFDocument& document, const Origin& origin, boo
     }
     ReadingBudget budget;
     std::map<int, PDFPageContent> read = eachPage<PDFPageContent>(
-        toRead, origin, readingWorkers,
-        [&budget](const PDFDocument& own, int index) { return own.read(index, budget); }, deadline);
+        toRead, origin, readingWorkers(),
+        [&budget](const PDFDocument& own, int index) { return own.read(index, budget); }, deadline, &document);
 
     std::vector<PDFPageContent> pages(static_cast<std::size_t>(count));
     for (int index = 0; index < count; ++index) {
@@ -232,7 +253,8 @@ std::vector<Block> blocks(const PDFDocument& document, const Origin& origin, boo
         if (pages[std::size_t(index)].imageCover >= recognisedCover) candidates.push_back(index);
     if (recognizeText && !candidates.empty()) {
         const auto recognised =
-            eachPage<std::optional<Lines>>(candidates, origin, workersForRecognition(), readImagePage, deadline);
+            eachPage<std::optional<Lines>>(candidates, origin, workersForRecognition(), readImagePage, deadline,
+                                           &document);
         for (const auto& [index, lines] : recognised)
             if (lines)
                 pages[std::size_t(index)] = synthetic(*lines, index, pages[std::size_t(index)].size);
