@@ -26,6 +26,9 @@ constexpr double recognisedCover = 0.5;
 constexpr unsigned mostReadingWorkers = 8;
 // A file up to this size is read into memory once and every copy parses those bytes in
 // place; a larger one is opened from its path by each copy.
+// Every copy but the caller's holds a page tree of its own: together they hold at most this
+// many pages, so that a document of very many small pages is read by the one copy.
+constexpr int mostCopiedPages = 64'000;
 constexpr qint64 mostBytesHeld = qint64(256) << 20;
 // A page drawn with more operators than this is no picture of text, and drawing it for
 // recognition would cost far more than reading its text did.
@@ -47,8 +50,9 @@ std::set<QString> wordsOf(const QString& text) {
     return found;
 }
 
-int readingWorkers() {
-    return int(std::clamp(std::thread::hardware_concurrency(), 1u, mostReadingWorkers));
+int readingWorkers(int pages) {
+    const int cores = int(std::clamp(std::thread::hardware_concurrency(), 1u, mostReadingWorkers));
+    return std::clamp(1 + mostCopiedPages / std::max(1, pages), 1, cores);
 }
 
 Origin loaded(const QString& path) {
@@ -222,7 +226,7 @@ std::vector<Block> blocks(const PDFDocument& document, const Origin& origin, boo
     }
     ReadingBudget budget;
     std::map<int, PDFPageContent> read = eachPage<PDFPageContent>(
-        toRead, origin, readingWorkers(),
+        toRead, origin, readingWorkers(count),
         [&budget](const PDFDocument& own, int index) { return own.read(index, budget); }, deadline, &document);
 
     std::vector<PDFPageContent> pages(static_cast<std::size_t>(count));

@@ -18,7 +18,7 @@ struct PDFPageObjects::Held {
     std::vector<QPDFObjGen> ids;                     // every page's object, in page order
     std::vector<std::optional<QPDFPageObjectHelper>> pages; // made on first use
     bool walked = false;                             // `pages` came from this copy's own walk
-    std::shared_ptr<QPDF> scratch;                   // shared by the scans, made once
+    PDFContentScanner::FontCache fonts;              // shared by the scans of this copy
 
     void walk() {
         std::vector<QPDFPageObjectHelper> all = QPDFPageDocumentHelper(qpdf).getAllPages();
@@ -123,12 +123,7 @@ bool PDFPageObjects::hasImageCodedContent(int index) const {
 std::optional<PDFPageObjects::Scan> PDFPageObjects::scan(int index) const {
     QPDFPageObjectHelper* page = this->page(index);
     if (!page) return std::nullopt;
-    if (!held_->scratch) {
-        held_->scratch = std::make_shared<QPDF>();
-        held_->scratch->setSuppressWarnings(true);
-        held_->scratch->emptyPDF();
-    }
-    PDFContentScanner scanner(held_->scratch);
+    PDFContentScanner scanner(&held_->fonts);
     try {
         scanner.scan(*page);
     } catch (const std::exception&) {
