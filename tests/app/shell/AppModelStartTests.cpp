@@ -156,6 +156,10 @@ TEST_F(Trust, ReadWhenTheModelIsMadeBeforeTheStoreOpens) {
     trusted = true;
     auto early = makeApp(folder.path() + "/early.sqlite");
     EXPECT_TRUE(early->accessibilityTrusted());
+    // A selection asked for before the start is read, not met with the Allow sentence.
+    early->readSelection();
+    EXPECT_NE(early->notice(), std::optional<QString>(QStringLiteral("Allow Lumera in Accessibility to read selections")));
+    EXPECT_TRUE(settle([&] { return grabs == 1; }));
 }
 
 TEST_F(Trust, ReadAgainWhenAnotherApplicationComesToTheFront) {
