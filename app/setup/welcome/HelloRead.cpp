@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextLayout>
 
 namespace lumera {
 
@@ -74,8 +75,26 @@ double HelloRead::pageTop() const {
 }
 
 QRectF HelloRead::lineRect(int line) const {
+    // Each line of the page wraps within its column and takes its full height.
     const TextStyle page = pageStyle();
-    return {guideGap, pageTop() + line * (page.line + (compact ? 4 : 8)), pageWidth() - guideGap, page.line};
+    const double width = std::max(1.0, pageWidth() - guideGap);
+    const auto height = [&](int i) {
+        QTextLayout layout(HelloDemo::lines()[i], page.font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        int count = 0;
+        for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+            row.setLineWidth(width);
+            ++count;
+        }
+        layout.endLayout();
+        return std::max(1, count) * page.line;
+    };
+    double top = pageTop();
+    for (int i = 0; i < line; ++i) top += height(i) + (compact ? 4 : 8);
+    return {guideGap, top, width, height(line)};
 }
 
 QRectF HelloRead::aidRect(HelloDemo::ReadMode mode) const {
@@ -100,8 +119,8 @@ void HelloRead::paintEvent(QPaintEvent*) {
         for (int i = 0; i < HelloDemo::lines().size(); ++i) {
             const bool current = i == demo.line();
             const QRectF row = lineRect(i);
-            page.draw(painter, row, HelloDemo::lines()[i],
-                      current ? Palette::color(Palette::ink) : Palette::color(Palette::pageText, 0.32));
+            drawWrapped(painter, row, HelloDemo::lines()[i], page,
+                        current ? Palette::color(Palette::ink) : Palette::color(Palette::pageText, 0.32));
             if (current) {
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(Palette::color(Palette::point));
