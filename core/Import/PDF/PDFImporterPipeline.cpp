@@ -21,9 +21,10 @@ namespace {
 
 constexpr int fewestLetters = 30;
 constexpr double recognisedCover = 0.5;
-// Reading is per page: every core reads pages side by side, each worker with a copy of the
-// document of its own, so beyond a few cores the copies cost more memory than they save time.
-constexpr unsigned mostReadingWorkers = 8;
+// Reading is per page: cores read pages side by side, each worker with a copy of the
+// document of its own. Poppler's shared caches keep more than a few workers from going
+// faster, while each copy still costs memory.
+constexpr unsigned mostReadingWorkers = 4;
 // A file up to this size is read into memory once and every copy parses those bytes in
 // place; a larger one is opened from its path by each copy.
 // Every copy but the caller's holds a page tree of its own: together they hold at most this
