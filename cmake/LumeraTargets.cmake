@@ -32,8 +32,8 @@ endfunction()
 # file-scope helpers of one name in one program clash: give each a name of its own. Off until
 # the shell tests' pending notice no longer leaks when a shard ends on it.
 option(LUMERA_UNITY_TESTS "Compile each test program's files in batches" OFF)
-# Built from nothing (scripts/test), a whole program in one batch compiles in half the time of
-# three batches of eight: the test bodies share most of their templates.
+# Built from nothing (scripts/test), a program of 24 files compiles in one batch in little more
+# than half the time of three batches of eight: its files share most of their templates.
 set(LUMERA_UNITY_TESTS_BATCH 8 CACHE STRING "Files per batch of a test program's unity build")
 
 # Unity builds of the core and application libraries, for a build from nothing (scripts/test
