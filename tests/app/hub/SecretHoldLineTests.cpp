@@ -108,7 +108,7 @@ TEST_F(HoldInTheWindow, NoticesAndImportsStackUpFromTheFootAndLeaveThePlacesHead
     importing.running = true;
     importing.hasItems = true;
     for (const bool held : {false, true}) {
-        view->strips().setSecretHolds(held ? QHash<QUuid, QStringList>{{tab->documentID(), {"AWS key"}}}
+        view->strips().setSecretHolds(held ? QHash<QUuid, QStringList>{{tab->document(), {"AWS key"}}}
                                            : QHash<QUuid, QStringList>{});
         view->strips().setNotice(QStringLiteral("Couldn't read report.pdf"), false);
         view->strips().setImports(importing);
