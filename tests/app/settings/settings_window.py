@@ -89,9 +89,12 @@ def settings_follow_the_theme(desktop, program):
     desktop.wait_for(lambda: documents_titled(desktop, "GLOBAL_KEY_WORDS") == 1, 20,
                      "the selection read by the recorded global keys")
     term.kill()
+    time.sleep(1)
+    desktop.shot("settings-global-key-read")
     desktop.run(["xdotool", "windowactivate", "--sync", window])
     desktop.key("ctrl+q")
-    process.wait(20)
+    # A reading tab is open now: its quit saves it, slow under the sanitizers on a busy machine.
+    process.wait(60)
 
 
 if __name__ == "__main__":
