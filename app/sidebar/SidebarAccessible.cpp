@@ -104,7 +104,6 @@ private:
 class TreeAccessible : public QAccessibleWidget {
 public:
     explicit TreeAccessible(SidebarTreeView* view) : QAccessibleWidget(view, QAccessible::List) {
-        setText(QAccessible::Name, QStringLiteral("Projects"));
         // Lines are made again with every rebuilt tree.
         rebuilt = QObject::connect(&view->treeModel(), &QAbstractItemModel::modelAboutToBeReset,
                                    view, [this] { forgetLines(); });

@@ -72,7 +72,9 @@ SidebarTreeView::SidebarTreeView(SidebarHost& host, SidebarTreeModel& model, QWi
         followPointer();
     });
     connect(&host, &SidebarHost::renamingChanged, this, &SidebarTreeView::followRenaming);
+    // Marked before anything asks for its accessible face, so ours is the one made.
     SidebarAccessible::mark(this);
+    setAccessibleName(QStringLiteral("Projects"));
 }
 
 void SidebarTreeView::captureLines() {
