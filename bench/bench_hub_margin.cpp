@@ -321,11 +321,11 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "no request left\n");
                 return 1;
             }
+            // The first request after the key; other writers (notes read along) may follow.
+            pressed.back() = leavingTimes(programFolder)[before] - pressed.back();
             settle(400);
         }
-        const std::vector<double> left = leavingTimes(programFolder);
-        std::vector<double> times;
-        for (std::size_t i = 0; i < pressed.size() && i < left.size(); ++i) times.push_back(left[i] - pressed[i]);
+        const std::vector<double> times = pressed;
         print("a question from Return to the request leaving", figures(times), 150);
     }
     return 0;
