@@ -5,6 +5,7 @@
 #include "detail/SourcePaneParts.h"
 #include "detail/SourcePaneShadow.h"
 #include "detail/SourcePaneText.h"
+#include "style/KeyHint.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -242,7 +243,7 @@ void SourcePane::buildFoot(const std::vector<std::pair<QString, QString>>& hints
     hintsRow->setContentsMargins(0, 0, 0, 0);
     hintsRow->setSpacing(12);
     for (const auto& [key, label] : hints)
-        hintsRow->addWidget(new SourcePaneHint(key, label, row), 0, Qt::AlignVCenter);
+        hintsRow->addWidget(new KeyHint(key, label, row), 0, Qt::AlignVCenter);
     hintsRow->addStretch(1);
     column->addWidget(row);
 }

@@ -1,5 +1,8 @@
 #include "detail_shots.h"
 
+#include "detail/CitedFileBlock.h"
+#include "detail/CitedPassageBlock.h"
+#include "detail/SourcePane.h"
 #include "hub/HubController.h"
 #include "hub/HubModel.h"
 #include "hub/ReadingTab.h"
@@ -11,10 +14,13 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 #include <iostream>
 
 namespace lumera {
@@ -42,6 +48,30 @@ template <class T> T await(QCoro::Task<T> task) {
     while (!done)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     if constexpr (!std::is_void_v<T>) return std::move(*value);
+}
+
+// Whether the source pane on screen shows `claim` with every block's reading in; a loaded
+// machine may take longer than any fixed wait, and a grab before then shows empty blocks.
+bool sourcePaneLoaded() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (const SourcePane* pane : top->findChildren<SourcePane*>()) {
+            if (!pane->isVisible() || pane->blocks().empty()) continue;
+            for (const QWidget* block : pane->blocks()) {
+                if (const auto* file = qobject_cast<const CitedFileBlock*>(block)) {
+                    if (!file->load().reading()) return false;
+                } else if (const auto* passage = qobject_cast<const CitedPassageBlock*>(block)) {
+                    if (!passage->load().reading()) return false;
+                }
+            }
+            return true;
+        }
+    return false;
+}
+
+void settleUntil(const std::function<bool()>& ready, int most) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!ready() && waited.elapsed() < most) settle(50);
 }
 
 bool saveScreen(const QString& folder, const QString& name) {
@@ -194,7 +224,9 @@ bool detailShots(const QString& out, const QString& theme, AppModel& model, HubC
         if (const auto shown =
                 session.citations() ? session.citations()->claim(claim) : std::nullopt)
             session.showClaim(*shown);
-        settle(1200);
+        settle(300);
+        settleUntil(sourcePaneLoaded, 15000);
+        settle(400);
         saved &= saveScreen(out, name + theme);
     }
     session.closeSourcePane();
