@@ -1,7 +1,5 @@
 #include "detail_shots.h"
 
-#include "detail/CitedFileBlock.h"
-#include "detail/CitedPassageBlock.h"
 #include "detail/SourcePane.h"
 #include "hub/HubController.h"
 #include "hub/HubModel.h"
@@ -50,20 +48,13 @@ template <class T> T await(QCoro::Task<T> task) {
     if constexpr (!std::is_void_v<T>) return std::move(*value);
 }
 
-// Whether the source pane on screen shows `claim` with every block's reading in; a loaded
+// Whether the source pane on screen has every block's reading in; a loaded
 // machine may take longer than any fixed wait, and a grab before then shows empty blocks.
 bool sourcePaneLoaded() {
     for (QWidget* top : QApplication::topLevelWidgets())
         for (const SourcePane* pane : top->findChildren<SourcePane*>()) {
             if (!pane->isVisible() || pane->blocks().empty()) continue;
-            for (const QWidget* block : pane->blocks()) {
-                if (const auto* file = qobject_cast<const CitedFileBlock*>(block)) {
-                    if (!file->load().reading()) return false;
-                } else if (const auto* passage = qobject_cast<const CitedPassageBlock*>(block)) {
-                    if (!passage->load().reading()) return false;
-                }
-            }
-            return true;
+            return pane->blocksLoaded();
         }
     return false;
 }
