@@ -38,9 +38,18 @@ TextStyle ReaderButton::labelStyle(Size size) {
 }
 
 void ReaderButton::setTitle(const QString& title) {
-    if (title == words)
+    if (title == words && !drawn.draw)
         return;
+    drawn = {};
     words = title;
+    setAccessibleName(title);
+    updateGeometry();
+    update();
+}
+
+void ReaderButton::setLabel(const QString& title, Label label) {
+    words = title;
+    drawn = std::move(label);
     setAccessibleName(title);
     updateGeometry();
     update();
@@ -48,7 +57,9 @@ void ReaderButton::setTitle(const QString& title) {
 
 QSize ReaderButton::sizeHint() const {
     const Metrics& m = metrics(size_);
-    return {int(std::ceil(labelStyle(size_).width(words) + 2 * m.padding)), int(m.height)};
+    const TextStyle style = labelStyle(size_);
+    const double label = drawn.width ? drawn.width(style) : style.width(words);
+    return {int(std::ceil(label + 2 * m.padding)), int(m.height)};
 }
 
 QSize ReaderButton::minimumSizeHint() const { return sizeHint(); }
@@ -107,8 +118,10 @@ void ReaderButton::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), corner - inset, corner - inset);
     }
     const QColor ink = Palette::color(kind_ == Kind::primary ? Palette::inverseText : Palette::solid);
-    labelStyle(size_).draw(painter, box.adjusted(m.padding, 0, -m.padding, 0), words, ink, Qt::AlignCenter,
-                          Qt::ElideNone);
+    const QRectF inside = box.adjusted(m.padding, 0, -m.padding, 0);
+    if (drawn.draw)
+        return drawn.draw(painter, inside, labelStyle(size_), ink);
+    labelStyle(size_).draw(painter, inside, words, ink, Qt::AlignCenter, Qt::ElideNone);
 }
 
 } // namespace lumera
