@@ -32,6 +32,9 @@ endfunction()
 # file-scope helpers of one name in one program clash: give each a name of its own. Off until
 # the shell tests' pending notice no longer leaks when a shard ends on it.
 option(LUMERA_UNITY_TESTS "Compile each test program's files in batches" OFF)
+# Built from nothing (scripts/test), a program of 24 files compiles in one batch in little more
+# than half the time of three batches of eight: its files share most of their templates.
+set(LUMERA_UNITY_TESTS_BATCH 8 CACHE STRING "Files per batch of a test program's unity build")
 
 # Unity builds of the core and application libraries, for a build from nothing (scripts/test
 # turns them on): most of a clean build's time goes to them. Off for day-to-day work, where one
@@ -82,8 +85,10 @@ endfunction()
 # QT_MAIN: the program runs its cases inside a QApplication (tests/support/QtTestMain.cpp)
 # instead of GoogleTest's own main, for models and widgets tested in-process.
 # SCRATCH_SETTINGS: its QSettings live in a temporary folder (tests/support/ScratchSettings.cpp).
+# UNITY_BATCH: the largest batch its files compile in, for a program whose files still give
+# their file-scope helpers the same names.
 function(lumera_test_program name)
-    cmake_parse_arguments(ARG "QT_MAIN;SCRATCH_SETTINGS" "" "FOLDERS;LINK" ${ARGN})
+    cmake_parse_arguments(ARG "QT_MAIN;SCRATCH_SETTINGS" "UNITY_BATCH" "FOLDERS;LINK" ${ARGN})
     set(sources)
     foreach(folder IN LISTS ARG_FOLDERS)
         file(GLOB found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp")
@@ -104,7 +109,11 @@ function(lumera_test_program name)
         target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gtest_main)
     endif()
     if(LUMERA_UNITY_TESTS)
-        set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+        set(batch ${LUMERA_UNITY_TESTS_BATCH})
+        if(ARG_UNITY_BATCH AND ARG_UNITY_BATCH LESS batch)
+            set(batch ${ARG_UNITY_BATCH})
+        endif()
+        set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
         # A fixture in a file's anonymous namespace is no fault when the file is one of a batch.
         target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
     endif()

@@ -17,7 +17,7 @@ AttributedText attributedText(const std::vector<Run>& runs, double size, Faces::
         }
         font.setStrikeOut(run.marks.contains(Marks::strike));
         QTextCharFormat format;
-        format.setFont(font);
+        format.setFont(Faces::asTyped(font));
         made.formats.append({int(made.text.size()), int(run.text.size()), format});
         made.text += run.text;
     }

@@ -20,8 +20,8 @@ struct PageGrid::Cell {
 namespace {
 
 QFont headerFont() {
-    QFont font = Faces::systemFont(PageGrid::headerSize, Faces::Weight::semibold,
-                                   Faces::Design::standard);
+    QFont font = Faces::asTyped(Faces::systemFont(PageGrid::headerSize, Faces::Weight::semibold,
+                                                  Faces::Design::standard));
     font.setLetterSpacing(QFont::AbsoluteSpacing, PageGrid::headerTracking);
     return font;
 }
@@ -64,7 +64,7 @@ PageGrid::Cell PageGrid::cell(int row, int column) const {
     const auto& cells = given.rows[size_t(row)];
     const bool total = TableGrid::isTotal(cells);
     const auto weight = total ? Faces::Weight::semibold : Faces::Weight::regular;
-    Cell made{{}, Faces::systemFont(given.size, weight, Faces::Design::standard)};
+    Cell made{{}, Faces::asTyped(Faces::systemFont(given.size, weight, Faces::Design::standard))};
     if (size_t(column) >= cells.size()) return made;
     if (given.styled)
         if (auto runs = given.styled(row, column)) {
@@ -113,6 +113,8 @@ PageGrid::Geometry PageGrid::geometry(double width) const {
         g.columnX.push_back(x);
         x += w + columnGap;
     }
+    g.ruleLeft = CitationBadge::room;
+    g.ruleRight = std::max(g.ruleLeft, width);
     double y = 0;
     if (columns > 0) y = pitch + headerBelow;
     g.headerHeight = y;
@@ -178,7 +180,7 @@ void PageGrid::paintEvent(QPaintEvent*) {
         title.draw(painter, {g.columnX[size_t(c)], top}, secondary);
     }
     for (size_t r = 0; r < g.cells.size(); ++r) {
-        painter.fillRect(QRectF(0, g.ruleY[r], width(), rule), given.line);
+        painter.fillRect(QRectF(g.ruleLeft, g.ruleY[r], g.ruleRight - g.ruleLeft, rule), given.line);
         for (size_t c = 0; c < g.cells[r].size(); ++c) {
             const int row = int(r), column = int(c);
             if (!given.rowCard) {

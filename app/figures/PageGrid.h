@@ -58,6 +58,8 @@ public:
         std::vector<double> columnWidth;
         double headerHeight = 0;
         std::vector<double> ruleY;            // one per body row
+        double ruleLeft = 0;                  // rules run under the columns only, never
+        double ruleRight = 0;                 // into the badges' room left of the text
         std::vector<std::vector<QRectF>> cells; // [row][column], padded cell rectangles
         double height = 0;
     };

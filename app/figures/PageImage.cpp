@@ -43,7 +43,8 @@ void drawFitted(QPainter& painter, const QImage& image, const QRectF& box) {
 
 void PageImage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QRectF box(0, 0, drawn.width(), drawn.height());
+    // Narrower than laid out (room kept for a button beside it): the picture shrinks to fit.
+    const QRectF box(0, 0, std::min(drawn.width(), double(width())), drawn.height());
     if (picture.isNull()) painter.fillRect(box, Palette::color(Palette::inset));
     else drawFitted(painter, picture, box);
     if (alt.isEmpty()) return;

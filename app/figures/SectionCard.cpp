@@ -220,9 +220,12 @@ void SectionCard::openFigure() {
 
 void SectionCard::placeContent() {
     const bool figure = shown.kind.is(Case::image) || shown.kind.is(Case::embed);
-    // Figures start where the text column starts; the cited views keep the badge room.
+    // Figures start where the text column starts and end before their full-size button, so
+    // it never lies over what they draw; the cited views keep the badge room.
+    const int buttonRoom = fullSize ? fullSize->width() + int(fullSizeGap) : 0;
     if (view) view->setGeometry(figure ? int(CitationBadge::room) : 0, 0,
-                                figure ? width() - int(CitationBadge::room) : width(), height());
+                                figure ? std::max(0, width() - int(CitationBadge::room) - buttonRoom) : width(),
+                                height());
     const int right = width();
     if (copy) copy->move(right - copy->width(), 0);
     if (fullSize) fullSize->move(right - fullSize->width(), 0);

@@ -25,6 +25,7 @@ class SectionCard : public QWidget {
     Q_OBJECT
 public:
     static constexpr double markedTint = 0.1;
+    static constexpr double fullSizeGap = 4; // between a figure and its full-size button
     using Copy = std::function<void(const QString&)>;
 
     // `margin` may be null; it must outlive the card.

@@ -45,8 +45,8 @@ struct ImportStripControls {
     friend bool operator==(const ImportStripControls&, const ImportStripControls&) = default;
 };
 
-// The floating strips of the centre column: the notice and the import queue at its top,
-// the secret-hold line at its bottom. The app model puts their state here and answers the
+// The floating strips of the centre column, stacked at its foot: the secret-hold line, the
+// notice and the import queue. The app model puts their state here and answers the
 // buttons' requests; the strips only draw it.
 class ColumnStrips : public QObject {
     Q_OBJECT

@@ -1,9 +1,11 @@
 #include "hub/HubBarMenu.h"
 
 #include "hub/HubBarButton.h"
+#include "style/Appearance.h"
 #include "style/Palette.h"
 #include "style/TextStyle.h"
 
+#include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
 #include <QStyleOptionMenuItem>
@@ -22,10 +24,12 @@ QString hex(Palette::Member member, double opacity = 1.0) {
 
 HubMenu::HubMenu(QWidget* parent) : QMenu(parent) {
     dress();
+    connect(&AppearanceState::shared(), &AppearanceState::changed, this, &HubMenu::dress);
 }
 
 HubMenu::HubMenu(const QString& title, QWidget* parent) : QMenu(title, parent) {
     dress();
+    connect(&AppearanceState::shared(), &AppearanceState::changed, this, &HubMenu::dress);
 }
 
 // The sheet sets the card and its spacing; the text colours come from the palette, so an
@@ -45,6 +49,20 @@ void HubMenu::dress() {
                                  "QMenu::separator { height: 1px; background: %5; margin: 5px 8px; }")
                       .arg(hex(Palette::card), hex(Palette::edge, 0.14), hex(Palette::wash),
                            hex(Palette::faint), hex(Palette::hairline)));
+}
+
+void dressMenuBar(QMenuBar& bar) {
+    const auto dress = [&bar] {
+        bar.setFont(TextStyle::body().font());
+        bar.setStyleSheet(
+            QStringLiteral("QMenuBar { background: %1; color: %2; }"
+                           "QMenuBar::item { padding: 4px 10px; border-radius: 6px;"
+                           "  background: transparent; color: %2; }"
+                           "QMenuBar::item:selected, QMenuBar::item:pressed { background: %3; }")
+                .arg(hex(Palette::windowBackground), hex(Palette::ink), hex(Palette::wash)));
+    };
+    dress();
+    QObject::connect(&AppearanceState::shared(), &AppearanceState::changed, &bar, dress);
 }
 
 void HubMenu::markDestructive(QAction* action) {

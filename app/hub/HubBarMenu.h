@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <functional>
 
+class QMenuBar;
+
 namespace lumera {
 
 // A menu in the application's colours and type. Actions marked with `markDestructive`
@@ -26,6 +28,10 @@ protected:
 private:
     void dress();
 };
+
+// The window's menu bar in the menus' look: a title under the pointer or open wears the
+// rows' wash, not the style's selection colour. Follows the theme.
+void dressMenuBar(QMenuBar& bar);
 
 // A pull-down of the hub's bars: the bar icon, never washed and always enabled, opening a
 // menu built afresh from `fill` each time, so it shows the models as they are then.

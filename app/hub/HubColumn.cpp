@@ -183,25 +183,20 @@ void HubColumn::followHold() {
 
 void HubColumn::placeStrips() {
     place->setGeometry(rect());
+    // The strips stack up from the column's foot, the hold line lowest: at the top they
+    // would lie over the place's title and the page's head.
     const QRectF area = HubLayout::stripsArea(QRectF(rect()));
-    double y = area.top();
     const int width = int(area.width());
-    if (showing.notice) {
-        const int h = noticeBanner->heightForWidth(width) > 0
-                          ? noticeBanner->heightForWidth(width)
-                          : noticeBanner->sizeHint().height();
-        noticeBanner->setGeometry(int(area.left()), int(y), width, h);
-        y += h + HubLayout::stripsGap;
-    }
-    if (showing.imports) {
-        imports->setGeometry(int(area.left()), int(y), width,
-                             imports->sizeHint().height());
-    }
-    if (heldDocument) {
-        const int h = std::max(hold->heightForWidth(width), hold->sizeHint().height());
-        hold->setGeometry(int(area.left()), int(area.bottom()) - h - int(HubLayout::stripsTop),
-                          width, h);
-    }
+    int bottom = int(area.bottom()) - int(HubLayout::stripsTop);
+    const auto stack = [&](QWidget* strip, int h) {
+        strip->setGeometry(int(area.left()), bottom - h, width, h);
+        bottom -= h + int(HubLayout::stripsGap);
+    };
+    if (heldDocument) stack(hold, std::max(hold->heightForWidth(width), hold->sizeHint().height()));
+    if (showing.notice)
+        stack(noticeBanner, noticeBanner->heightForWidth(width) > 0 ? noticeBanner->heightForWidth(width)
+                                                                    : noticeBanner->sizeHint().height());
+    if (showing.imports) stack(imports, imports->sizeHint().height());
 }
 
 void HubColumn::resizeEvent(QResizeEvent* event) {

@@ -24,6 +24,13 @@ Columns columns(const QSizeF& window, double sidebar, double rail, double compan
     return row;
 }
 
+QRectF sheetBarRect(const Columns& columns, double leading) {
+    const double left = columns.sheet.left() + leading;
+    const double right = columns.companion.width() > 0 ? std::max(columns.sheet.right(), columns.companion.right())
+                                                       : columns.sheet.right();
+    return QRectF(left, columns.sheet.top(), std::max(0.0, right - trailing - left), sheetBarHeight);
+}
+
 QRectF stripsArea(const QRectF& centre) {
     const double width = std::min(stripsWidth, std::max(0.0, centre.width() - 2 * stripsSide));
     return QRectF(centre.center().x() - width / 2, centre.top() + stripsTop, width,

@@ -47,6 +47,10 @@ struct Columns {
 // The row of columns: widths of zero for the columns not shown.
 Columns columns(const QSizeF& window, double sidebar, double rail, double companion);
 
+// The sheet bar across the top of the sheet from its leading padding and on over the
+// companion column while that shows, to its trailing padding: the tabs take all that room.
+QRectF sheetBarRect(const Columns& columns, double leading);
+
 // The strips' column at the top of the centre column.
 QRectF stripsArea(const QRectF& centre);
 

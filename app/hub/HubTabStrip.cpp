@@ -48,16 +48,24 @@ void HubTab::setTitleWidth(double most) {
     update();
 }
 
-double HubTab::titleShown() const {
-    return std::min(std::ceil(titleStyle().width(tabSession->title())), titleMost);
+double HubTab::titleWhole() const {
+    return std::ceil(titleStyle().width(tabSession->title()));
 }
 
-QSize HubTab::sizeHint() const {
-    double width = leading + ringSide + gap + titleShown() + gap + closeSide + trailingPad;
+double HubTab::titleShown() const {
+    return std::min(titleWhole(), titleMost);
+}
+
+double HubTab::besideTitle() const {
+    double width = leading + ringSide + gap + gap + closeSide + trailingPad;
     if (HubTabs::showsTimeLeft(*tabSession, current(), hovering))
         width += TextStyle::caps().width(TextStyle::caps().shown(HubTabs::timeLeft(*tabSession))) +
                  gap;
-    return {int(std::ceil(width)), int(height)};
+    return width;
+}
+
+QSize HubTab::sizeHint() const {
+    return {int(std::ceil(besideTitle() + titleShown())), int(height)};
 }
 
 HubTab::Look HubTab::look() const {
@@ -174,6 +182,8 @@ HubTabStrip::HubTabStrip(HubModel& model, HubController&, QWidget* parent)
 
     connect(&model, &HubModel::tabsChanged, this, &HubTabStrip::rebuild);
     connect(&model, &HubModel::placeChanged, this, [this] {
+        // The current tab may show its time left now: the titles share the strip again.
+        fit();
         for (HubTab* tab : shown) {
             tab->updateGeometry();
             tab->update();
@@ -212,9 +222,15 @@ void HubTabStrip::rebuild() {
 }
 
 void HubTabStrip::fit() {
-    const double most = HubTabs::titleWidth(viewport()->width(), int(shown.size()));
-    for (HubTab* tab : shown)
-        tab->setTitleWidth(most);
+    std::vector<double> titles;
+    std::vector<double> besides;
+    for (HubTab* tab : shown) {
+        titles.push_back(tab->titleWhole());
+        besides.push_back(tab->besideTitle());
+    }
+    const std::vector<double> most = HubTabs::titleWidths(viewport()->width(), titles, besides);
+    for (size_t i = 0; i < shown.size(); ++i)
+        shown[i]->setTitleWidth(most[i]);
 }
 
 void HubTabStrip::resizeEvent(QResizeEvent* event) {

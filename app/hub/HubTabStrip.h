@@ -32,6 +32,9 @@ public:
 
     HubSession& session() const { return *tabSession; }
     void setTitleWidth(double most);
+    // The title's whole width, and the tab's width beside it as it shows now.
+    double titleWhole() const;
+    double besideTitle() const;
     bool current() const;
     // The wash behind the tab: 0.08 on the current tab, 0.05 on a hovered one.
     static double washOpacity(bool current, bool hovering);

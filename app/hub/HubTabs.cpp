@@ -31,6 +31,26 @@ double HubTabs::titleWidth(double stripWidth, int count) {
     return std::clamp(share, narrowestTitle, widestTitle);
 }
 
+std::vector<double> HubTabs::titleWidths(double stripWidth, const std::vector<double>& titles,
+                                         const std::vector<double>& besides) {
+    const size_t n = titles.size();
+    std::vector<double> most(n, narrowestTitle);
+    if (n == 0 || !std::isfinite(stripWidth)) return most;
+    double room = stripWidth - gap * double(n - 1);
+    for (size_t i = 0; i < n; ++i) room -= i < besides.size() && std::isfinite(besides[i]) ? besides[i] : chrome;
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = i;
+    const auto whole = [&titles](size_t i) { return std::isfinite(titles[i]) ? std::max(0.0, titles[i]) : 0.0; };
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return whole(a) < whole(b); });
+    size_t left = n;
+    for (size_t i : order) {
+        const double share = std::floor(std::max(0.0, room) / double(left--));
+        most[i] = std::max(narrowestTitle, std::min(std::ceil(whole(i)), share));
+        room -= std::min(whole(i), most[i]);
+    }
+    return most;
+}
+
 double HubTabs::progress(const HubSession& session) {
     if (session.phase() == HubSession::Phase::finished)
         return 1;

@@ -4,6 +4,7 @@
 #include "panes/OutlineLabels.h"
 
 #include <QString>
+#include <vector>
 
 namespace lumera {
 
@@ -19,6 +20,12 @@ constexpr double chrome = 64;
 
 // The most width each title may take: the strip shared evenly, clamped to 64...180.
 double titleWidth(double stripWidth, int count);
+// The most width each of these titles may take, given each one's whole width and what its
+// tab shows beside it (`chrome` and a time left): shortest first, each takes its whole width
+// or an even share of the room still left, so the room short titles leave goes to the long
+// ones and no title is cut while the strip has room. Never below 64; past the strip, scrolls.
+std::vector<double> titleWidths(double stripWidth, const std::vector<double>& titles,
+                                const std::vector<double>& besides);
 // The ring's share: 1 once finished, else the position over the tokens.
 double progress(const HubSession& session);
 // "Finished" on the takeaways and finished screens, else the minutes left.

@@ -64,7 +64,8 @@ HubView::HubView(HubModel& model, HubController& actions, QWidget* parent)
     sheet = new QWidget(this);
     sheet->setAttribute(Qt::WA_TranslucentBackground);
     column = new HubColumn(model, columnStrips, sheet);
-    sheetBar = new HubSheetBar(model, actions, sheet);
+    // The bar lies over the sheet and the companion beside it, so tabs have its width.
+    sheetBar = new HubSheetBar(model, actions, this);
     companion = new EmptyPane(QStringLiteral("HubCompanion"), EmptyPane::Edge::none, this);
     companion->setWaiting(EmptyPane::companionWaiting());
     companionDrag = new WindowDragArea(companion);
@@ -95,6 +96,7 @@ HubView::HubView(HubModel& model, HubController& actions, QWidget* parent)
         },
         this, companion, [this] {
             if (sourcePanes) sourcePanes->follow();
+            sheetBar->raise();
             chrome->raise();
             placeCard();
         });
@@ -196,8 +198,9 @@ void HubView::place(const HubLayout::Columns& columns) {
                                now.folding, spare, folded);
     sheet->setGeometry(columns.sheet.toRect());
     const double inner = std::max(0.0, columns.sheet.width() - insets.leading - HubLayout::trailing);
-    sheetBar->setGeometry(QRectF(insets.leading, 0, inner, HubLayout::sheetBarHeight).toRect());
+    sheetBar->setGeometry(HubLayout::sheetBarRect(columns, insets.leading).toRect());
     sheetBar->setInset(insets.bar);
+    sheetBar->raise();
     column->setGeometry(QRectF(insets.leading, HubLayout::sheetBarHeight, inner,
                                std::max(0.0, columns.sheet.height() - HubLayout::sheetBarHeight))
                             .toRect());

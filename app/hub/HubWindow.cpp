@@ -1,6 +1,5 @@
 #include "hub/HubWindow.h"
 
-#include "hub/HubLayout.h"
 #include "style/Palette.h"
 
 #include <QAction>
@@ -16,7 +15,8 @@ HubWindow::HubWindow(QSettings& settings, QWidget* parent)
     : QMainWindow(parent), settings(settings) {
     setWindowTitle(QStringLiteral("Lumera"));
     setObjectName(QString::fromLatin1(frameKey));
-    setMinimumSize(int(HubLayout::minimumWidth), int(HubLayout::minimumHeight));
+    // No least size of its own: the layout takes the view's and adds the menu bar's height,
+    // so nothing of the view is cut at the bottom of the smallest window.
     setAttribute(Qt::WA_DeleteOnClose, false);
     if (!restoreGeometry(settings.value(frameKey).toByteArray())) {
         resize(firstWidth, firstHeight);

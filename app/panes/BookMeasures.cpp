@@ -127,4 +127,9 @@ double numberColumnWidth(const BookOutline& outline) {
     return std::max(32.0, 13.0 * digits + 4);
 }
 
+double labelLeft(double wanted, double labelWidth, double width) {
+    if (!std::isfinite(wanted) || !std::isfinite(labelWidth) || !std::isfinite(width)) return 0;
+    return std::max(0.0, std::min(wanted, width - labelWidth));
+}
+
 } // namespace lumera::BookMeasures

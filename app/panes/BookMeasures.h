@@ -41,6 +41,10 @@ std::optional<int> barChapter(const BookOutline& outline, double x, double width
 // The numbered chapters the bar labels: 1 and every tenth, at least 24 points apart.
 std::vector<int> barLabels(const BookOutline& outline, double width);
 
+// Where a label `labelWidth` wide that wants its left edge at `wanted` goes on a map `width`
+// wide: moved in so that it is never cut at either end.
+double labelLeft(double wanted, double labelWidth, double width);
+
 // The contents list's column for chapter numbers: 32 points up to two digits, 43 with three.
 double numberColumnWidth(const BookOutline& outline);
 

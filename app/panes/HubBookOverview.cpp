@@ -233,7 +233,8 @@ protected:
                 if (isCurrent || number == 1 || number % metrics.labelStep == 0) {
                     const QString digits = QString::number(number);
                     const double w = label.width(digits) + 2;
-                    label.draw(painter, QRectF(box.first + box.second / 2 - w / 2, 14, w, label.line),
+                    const double left = BookMeasures::labelLeft(box.first + box.second / 2 - w / 2, w, width());
+                    label.draw(painter, QRectF(left, 14, w, label.line),
                                digits, Palette::color(isCurrent ? Palette::text : Palette::secondary),
                                Qt::AlignCenter, Qt::ElideNone);
                 }
@@ -241,13 +242,18 @@ protected:
             if (!outline.parts.empty()) {
                 const TextStyle caps = TextStyle::caps();
                 double x = 0;
-                for (const auto& [part, chapters] : chaptersByPart(numbered)) {
+                const auto groups = chaptersByPart(numbered);
+                const auto widths = BookMeasures::stripWidths(outline, width());
+                for (auto group = groups.begin(); group != groups.end(); ++group) {
+                    const auto& [part, chapters] = *group;
                     double w = metrics.barGap * (int(chapters.size()) - 1);
-                    const auto widths = BookMeasures::stripWidths(outline, width());
                     for (const auto& chapter : chapters)
                         w += widths.count(chapter.index) ? widths.at(chapter.index) : 3;
+                    // A part's name may run on over the gap to the next part, the last one to
+                    // the map's end, rather than be cut under a short part.
+                    const double room = std::next(group) != groups.end() ? w + metrics.groupGap - 6 : width() - x;
                     if (part >= 0 && part < int(outline.parts.size()))
-                        caps.draw(painter, QRectF(x, 32, w, caps.line),
+                        caps.draw(painter, QRectF(x, 32, std::max(w, room), caps.line),
                                   outline.parts[std::size_t(part)].label.toUpper(),
                                   Palette::color(Palette::secondary));
                     x += w + metrics.groupGap;
@@ -277,7 +283,8 @@ protected:
         for (int index : BookMeasures::barLabels(outline, w)) {
             const auto& chapter = outline.chapters[std::size_t(index)];
             const QString digits = QString::number(*chapter.number);
-            label.draw(painter, QRectF(x(chapter), 18, label.width(digits) + 2, label.line), digits,
+            const double labelWidth = label.width(digits) + 2;
+            label.draw(painter, QRectF(BookMeasures::labelLeft(x(chapter), labelWidth, w), 18, labelWidth, label.line), digits,
                        Palette::color(Palette::secondary), Qt::AlignLeft | Qt::AlignVCenter,
                        Qt::ElideNone);
         }

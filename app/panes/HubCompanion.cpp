@@ -122,6 +122,8 @@ void HubCompanionReading::rebuild() {
         column->addWidget(new KeyGrid(CompanionKeys::list(session.citations().has_value()), list));
         column->addStretch(1);
         scroll->setWidget(list);
+        // The scroll area fills what it holds; the list lies on the desk like the hints.
+        list->setAutoFillBackground(false);
         stack->addWidget(scroll, 1);
         stack->addWidget(new KeyGrid(CompanionKeys::listHint(), body_));
         break;

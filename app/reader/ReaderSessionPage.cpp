@@ -206,9 +206,13 @@ void ReaderSession::showLayout(const SectionLayout& laid) {
     } else {
         switch (anchor->kind) {
         case SectionScroll::Anchor::Kind::token:
-        case SectionScroll::Anchor::Kind::keep:
-            scroll_.move(laid.top(anchor->token, scroll_.extent()), std::nullopt);
+        case SectionScroll::Anchor::Kind::keep: {
+            // The page starts on a whole line: the top moves up to the start of the line it
+            // would cut, so the sheet's edge never halves one.
+            const double top = laid.top(anchor->token, scroll_.extent());
+            scroll_.move(scroll_.extent().clamped(laid.lineTop(top)), std::nullopt);
             break;
+        }
         case SectionScroll::Anchor::Kind::start:
             scroll_.move(-scroll_.extent().lead, std::nullopt);
             break;

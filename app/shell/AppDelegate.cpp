@@ -1,6 +1,7 @@
 #include "shell/AppDelegate.h"
 
 #include "capture/Captured.h"
+#include "setup/SetupProgress.h"
 #include "shell/AppSettings.h"
 #include "shell/HotKeys.h"
 #include "shell/ShellRoads.h"
@@ -36,7 +37,11 @@ void AppDelegate::didFinishLaunching() {
     roads.checkClaudeCode();
     roads.start();
     QSettings settings;
-    if (settings.value(setupShownKey).toBool()) {
+    // A setup begun and left unfinished by a quit resumes at its step; a settings file from
+    // before the steps were stored has none and goes to the hub.
+    const bool begun = settings.value(SetupProgress::reachedKey, 0).toInt() > 0 &&
+                       !settings.value(SetupProgress::doneKey, false).toBool();
+    if (settings.value(setupShownKey).toBool() && !begun) {
         roads.showHub();
         return;
     }

@@ -35,7 +35,10 @@ void AppModel::readSelection() {
 
 QCoro::Task<> AppModel::captureSelection() {
     QPointer<AppModel> model(this);
-    auto pending = grabSelection_();
+    // The grab may be a coroutine whose captures live in its closure: that closure stays in
+    // this frame while the grab runs, even if the model goes meanwhile.
+    const SelectionGrab grab = grabSelection_;
+    auto pending = grab();
     std::optional<Captured> captured = co_await pending;
     if (!model) co_return;
     if (!captured) {

@@ -129,6 +129,11 @@ std::optional<QFont> familyFont(const QString& family, Weight weight, double siz
     return made;
 }
 
+QFont asTyped(QFont font) {
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    return font;
+}
+
 QFont systemFont(double size, Weight weight, Design design) {
     QString name = QStringLiteral(".system-sans");
     if (design == Design::serif) name = QStringLiteral(".system-serif");

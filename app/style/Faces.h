@@ -42,6 +42,10 @@ QFont font(const QString& face, bool oldStyle, double size);
 std::optional<QFont> familyFont(const QString& family, Weight weight, double size);
 // The system font of a size, weight and design.
 QFont systemFont(double size, Weight weight, Design design);
+// The font set as typed, for table cells: no contextual alternates, which in the interface
+// face turn the x of "lzo1x 1" into a times sign. This Qt cannot switch off one feature,
+// so shaping is skipped; scripts that need shaping still get it.
+QFont asTyped(QFont font);
 
 // The folder of the shipped font families.
 QString bundledFontFolder();

@@ -104,19 +104,21 @@ TEST(HtmlTreeTests, RemovesAndRewritesNodes) {
 }
 
 TEST(HtmlTreeTests, ParsesVeryDeepNestingWithoutRecursion) {
+    // Spans, not divs: every div start tag makes gumbo search all open elements for a
+    // paragraph to close, minutes at this depth; a span nests as deep for a fraction of a second.
     const int depth = 100000;
     std::string html = "<body>";
     for (int i = 0; i < depth; ++i)
-        html += "<div>";
+        html += "<span>";
     html += "deep";
     for (int i = 0; i < depth; ++i)
-        html += "</div>";
+        html += "</span>";
     html += "<p>after</p>";
 
     HtmlTree tree = HtmlTree::parse(html);
     ASSERT_NE(tree.body(), nullptr);
     EXPECT_EQ(tree.body()->text(), "deepafter");
-    EXPECT_EQ(selectAll(*tree.body(), "div").size(), size_t(depth));
+    EXPECT_EQ(selectAll(*tree.body(), "span").size(), size_t(depth));
     EXPECT_EQ(selectAll(*tree.body(), "p").size(), 1u);
 }
 

@@ -60,6 +60,7 @@ public:
     bool sent() const { return sent_; }
     bool arrived() const { return arrived_; }
     bool reduceMotion() const { return reduceMotion_; }
+    const std::shared_ptr<ReaderClock>& clock() const { return clock_; }
     bool guideRunning() const { return guideRunning_; }
     // Whether a script or the tour's next move is waiting on the clock.
     bool isTicking() const { return script_.isRunning() || advance_.isRunning(); }

@@ -1,5 +1,6 @@
 #include "setup/welcome/HelloPane.h"
 
+#include "setup/welcome/HelloFigure.h"
 #include "setup/welcome/HelloLines.h"
 
 #include <QPainter>
@@ -17,6 +18,9 @@ HelloPane::HelloPane(HelloDemo& demo, bool compact, QWidget* parent)
 bool HelloPane::isAnimating() const {
     for (const HelloDrawIn* effect : findChildren<HelloDrawIn*>())
         if (effect->isRunning())
+            return true;
+    for (const HelloFigure* figure : findChildren<HelloFigure*>())
+        if (figure->isTicking())
             return true;
     return false;
 }

@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextLayout>
 
 namespace lumera {
 
@@ -13,6 +14,8 @@ namespace {
 constexpr double guideBar = 3;
 constexpr double guideGap = 14;
 constexpr double aidHeight = 30;
+constexpr double figureGap = 64, compactFigureGap = 44;
+constexpr double figureWidth = 420, compactFigureWidth = 320;
 
 QString aidTitle(HelloDemo::ReadMode mode) {
     return mode == HelloDemo::ReadMode::guide ? QStringLiteral("Guide") : QStringLiteral("Speed read");
@@ -27,7 +30,10 @@ QString aidKey(HelloDemo::ReadMode mode) {
 HelloRead::HelloRead(HelloDemo& demo, bool compact, QWidget* parent)
     : HelloPane(demo, compact, parent),
       cord(new HelloDrawIn(HelloLines::drawCurve.seconds, &HelloLines::drawCurve, demo.reduceMotion(), this)),
-      ink(new HelloDrawIn(HelloLines::inkSeconds, nullptr, demo.reduceMotion(), this)) {
+      ink(new HelloDrawIn(HelloLines::inkSeconds, nullptr, demo.reduceMotion(), this)),
+      figure_(new HelloFigure(demo.reduceMotion(), demo.clock(), compact ? compactFigureWidth : figureWidth, this)) {
+    // A click on the figure replays its scene and ends the tour; the line stays.
+    connect(figure_, &HelloFigure::clicked, &demo, &HelloDemo::replayFigure);
     connect(cord, &HelloDrawIn::moved, this, qOverload<>(&QWidget::update));
     connect(ink, &HelloDrawIn::moved, this, qOverload<>(&QWidget::update));
     connect(&demo, &HelloDemo::changed, this, &HelloRead::follow);
@@ -38,6 +44,16 @@ void HelloRead::follow() {
     // The cord and the note belong to the current line: a new line draws and inks them again.
     cord->play(demo.line());
     ink->play(demo.line());
+    figure_->play(demo.line(), demo.replays());
+}
+
+double HelloRead::pageWidth() const {
+    return std::max(0.0, width() - (compact ? compactFigureGap : figureGap) - figure_->width());
+}
+
+void HelloRead::resizeEvent(QResizeEvent* event) {
+    figure_->move(int(pageWidth() + (compact ? compactFigureGap : figureGap)), 0);
+    HelloPane::resizeEvent(event);
 }
 
 const QStringList& HelloRead::lineNotes() {
@@ -59,8 +75,26 @@ double HelloRead::pageTop() const {
 }
 
 QRectF HelloRead::lineRect(int line) const {
+    // Each line of the page wraps within its column and takes its full height.
     const TextStyle page = pageStyle();
-    return {guideGap, pageTop() + line * (page.line + (compact ? 4 : 8)), width() * 0.6 - guideGap, page.line};
+    const double width = std::max(1.0, pageWidth() - guideGap);
+    const auto height = [&](int i) {
+        QTextLayout layout(HelloDemo::lines()[i], page.font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        int count = 0;
+        for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+            row.setLineWidth(width);
+            ++count;
+        }
+        layout.endLayout();
+        return std::max(1, count) * page.line;
+    };
+    double top = pageTop();
+    for (int i = 0; i < line; ++i) top += height(i) + (compact ? 4 : 8);
+    return {guideGap, top, width, height(line)};
 }
 
 QRectF HelloRead::aidRect(HelloDemo::ReadMode mode) const {
@@ -78,15 +112,15 @@ void HelloRead::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const TextStyle title = display(26, 32);
     const TextStyle page = pageStyle();
-    title.draw(painter, QRectF(0, 8, width() * 0.6, title.line), QStringLiteral("What happens when you press Return"),
+    title.draw(painter, QRectF(0, 8, pageWidth(), title.line), QStringLiteral("What happens when you press Return"),
                Palette::color(Palette::ink));
 
     if (demo.mode() == HelloDemo::ReadMode::guide) {
         for (int i = 0; i < HelloDemo::lines().size(); ++i) {
             const bool current = i == demo.line();
             const QRectF row = lineRect(i);
-            page.draw(painter, row, HelloDemo::lines()[i],
-                      current ? Palette::color(Palette::ink) : Palette::color(Palette::pageText, 0.32));
+            drawWrapped(painter, row, HelloDemo::lines()[i], page,
+                        current ? Palette::color(Palette::ink) : Palette::color(Palette::pageText, 0.32));
             if (current) {
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(Palette::color(Palette::point));
@@ -97,22 +131,24 @@ void HelloRead::paintEvent(QPaintEvent*) {
         TextStyle frame = TextStyle::pageBody();
         frame.size = std::round((compact ? 34 : 42) * TextStyle::body().size / 13);
         frame.line = std::round(80 * TextStyle::body().size / 13);
-        const QRectF area(0, pageTop(), width() * 0.6, lineRect(3).bottom() - pageTop());
+        const QRectF area(0, pageTop(), pageWidth(), lineRect(3).bottom() - pageTop());
         painter.setPen(QPen(Palette::color(Palette::hairline), 1));
         painter.drawLine(QPointF(area.center().x(), area.top() + 6), QPointF(area.center().x(), area.top() + 16));
         painter.drawLine(QPointF(area.center().x(), area.bottom() - 16), QPointF(area.center().x(), area.bottom() - 6));
         SpeedFrame::draw(painter, area.center(), demo.word(), frame);
     }
 
-    // The current line's note in the margin.
+    // The current line's note under its figure.
     TextStyle note = TextStyle::inFace(QStringLiteral("SourceSerif4Roman-Regular"), 18, 26, 360)
                          .sized(compact ? 15 : 18, compact ? 21 : 26);
-    const QRectF margin(width() * 0.6 + 48, pageTop(), width() * 0.4 - 56, height() * 0.5);
+    const QRectF shown = figure_->geometry();
+    const QRectF margin(shown.left(), shown.bottom() + (compact ? 2 : 8), shown.width(),
+                        std::max(0.0, height() - shown.bottom()));
     drawWrapped(painter, margin, lineNotes()[demo.line()], note, Palette::color(Palette::claude, ink->value()));
     if (demo.mode() == HelloDemo::ReadMode::guide) {
         const QRectF row = lineRect(demo.line());
-        const QPointF start(row.left() + page.width(HelloDemo::lines()[demo.line()]) + 12, row.center().y());
-        const QPointF end(margin.left() - 10, margin.top() + note.line / 2);
+        const QPointF start(shown.left() - 60, row.center().y());
+        const QPointF end(shown.left() - 6, shown.center().y());
         painter.setPen(QPen(Palette::color(Palette::claude, 0.6), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(HelloLines::trimmed(HelloLines::cord(start, end), cord->value()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "setup/welcome/HelloFigure.h"
 #include "setup/welcome/HelloLines.h"
 #include "setup/welcome/HelloPane.h"
 
@@ -9,7 +10,8 @@
 namespace lumera {
 
 // Reading with a reading aid: the page's four lines with the guide on the current one, or
-// speed reading one word at a time, the aid's two buttons, and the current line's note.
+// speed reading one word at a time, the aid's two buttons, and beside the page the current
+// line's figure and note, a cord running from the line to the figure.
 class HelloRead : public HelloPane {
     Q_OBJECT
 public:
@@ -22,6 +24,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
+    HelloFigure* figure() const { return figure_; }
+    // The page's column, left of the figure's.
+    double pageWidth() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     TextStyle pageStyle() const;
     QRectF lineRect(int line) const;
@@ -31,6 +40,7 @@ private:
 
     HelloDrawIn* cord;
     HelloDrawIn* ink;
+    HelloFigure* figure_;
 };
 
 } // namespace lumera

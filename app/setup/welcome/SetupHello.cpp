@@ -4,6 +4,7 @@
 #include "setup/welcome/HelloTabs.h"
 #include "setup/welcome/SpeedFrame.h"
 #include "style/FloatingStrip.h"
+#include "style/Marks.h"
 #include "style/Motion.h"
 #include "style/Palette.h"
 
@@ -92,6 +93,14 @@ void SetupHello::makeDemo() {
 
 void SetupHello::enter(Stage stage) {
     stage_ = stage;
+    // The point breathes only while it stands alone; gone with its stage, its breath stops.
+    if (stage == Stage::point && !point_) {
+        point_ = new ReadingPoint(pointSize, true, this);
+        point_->move((titleRect().center() - QPointF(pointSize / 2, pointSize / 2)).toPoint());
+        point_->show();
+    } else if (stage != Stage::point) {
+        delete point_.data();
+    }
     if (tabs_)
         tabs_->setShown(stage >= Stage::tabs);
     if (stage == Stage::begin) {
@@ -164,6 +173,7 @@ void SetupHello::showEvent(QShowEvent* event) {
 }
 
 void SetupHello::hideEvent(QHideEvent* event) {
+    delete point_.data();
     // Gone from view: the opening ends where it stands, short of the demonstration.
     if (opening_.isRunning() && stage_ < Stage::tabs) {
         nameShift_ = 0;
@@ -210,6 +220,7 @@ QRectF SetupHello::titleRect() const {
 }
 
 void SetupHello::layOut() {
+    if (point_) point_->move((titleRect().center() - QPointF(pointSize / 2, pointSize / 2)).toPoint());
     double y = titleRect().bottom();
     if (tabs_) {
         y += compact_ ? 4 : 22;
@@ -233,11 +244,7 @@ void SetupHello::paintEvent(QPaintEvent*) {
     const QPointF centre = title.center();
     switch (stage_) {
     case Stage::empty: break;
-    case Stage::point:
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Palette::color(Palette::point));
-        painter.drawEllipse(centre, pointSize / 2, pointSize / 2);
-        break;
+    case Stage::point: break; // the breathing point draws itself
     case Stage::frame: SpeedFrame::draw(painter, centre, frame_, nameStyle()); break;
     default:
         // The settled name keeps the frame's focal letter in orange-red.

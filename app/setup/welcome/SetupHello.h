@@ -14,6 +14,8 @@ class QVariantAnimation;
 
 namespace lumera {
 
+class ReadingPoint;
+
 class HelloStage;
 class HelloTabs;
 class ReaderButton;
@@ -43,6 +45,8 @@ public:
     HelloTabs* tabs() const { return tabs_; }
     // Whether anything of the screen waits on a clock or animates.
     bool isTicking() const;
+    // Where the point, the frame and the name stand.
+    QRectF titleRect() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -56,7 +60,6 @@ private:
     void enter(Stage stage);
     void makeDemo();
     void layOut();
-    QRectF titleRect() const;
 
     std::function<void()> begin_;
     const bool reduceMotion_;
@@ -72,6 +75,7 @@ private:
     HelloStage* stageView_ = nullptr;
     ReaderButton* beginButton_ = nullptr;
     QGraphicsOpacityEffect* beginFade_ = nullptr;
+    QPointer<ReadingPoint> point_;
     QPointer<QVariantAnimation> slide_;
     QPointer<QVariantAnimation> beginIn_;
 };

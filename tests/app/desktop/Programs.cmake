@@ -3,6 +3,7 @@
 add_executable(lumera_desktop_probe "${CMAKE_CURRENT_LIST_DIR}/desktop_probe.cpp")
 set_target_properties(lumera_desktop_probe PROPERTIES AUTOMOC ON)
 target_link_libraries(lumera_desktop_probe PRIVATE lumera_app_shell)
+lumera_precompiled_headers(lumera_desktop_probe App)
 
 add_executable(lumera_selection_window "${CMAKE_CURRENT_LIST_DIR}/selection_window.cpp")
 target_link_libraries(lumera_selection_window PRIVATE Qt6::Widgets)

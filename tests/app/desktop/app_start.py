@@ -5,7 +5,7 @@ Usage: app_start.py LUMERA CASE
 
 It must show its hub window on a library it made, and quit cleanly both from the
 keyboard and when the session terminates it; an open document is read aloud into a sound
-server of the case's own.
+server of the case's own; a first launch walks through Setup to the sample document.
 """
 import os
 import signal
@@ -86,6 +86,42 @@ def read_aloud(desktop, program):
     return process, window
 
 
+def stored_settings(desktop):
+    """The application's settings file as key and value, empty before it is written."""
+    path = os.path.join(desktop.env["XDG_CONFIG_HOME"], "Lumera", "Lumera.conf")
+    try:
+        with open(path) as file:
+            return dict(line.rstrip("\n").split("=", 1) for line in file if "=" in line and not line.startswith("["))
+    except FileNotFoundError:
+        return {}
+
+
+def walk_setup(desktop, program):
+    """A fresh home opens Setup; Return walks every step and reads the sample on its first section."""
+    process, window = start(desktop, program)
+    desktop.wait_for(lambda: stored_settings(desktop).get("setupShown") == "true", 15, "the first launch's mark")
+    desktop.run(["xdotool", "windowactivate", "--sync", window])
+    time.sleep(1)
+    desktop.shot("setup-welcome")
+    for step in ("agents", "page", "capture", "ready"):
+        desktop.key("Return")
+        desktop.wait_for(lambda: stored_settings(desktop).get("setupStep") == step, 15,
+                         "the %s step: %r" % (step, stored_settings(desktop)))
+        desktop.shot("setup-" + step)
+    desktop.key("Return")
+    desktop.wait_for(lambda: stored_settings(desktop).get("setupDone") == "true", 15, "setup finished")
+    support = os.path.join(desktop.root, "support")
+    desktop.wait_for(lambda: opened_in_a_reading_tab(support), 30, "the sample's reading tab")
+    with sqlite3.connect("file:%s?mode=ro" % os.path.join(support, "library.sqlite"), uri=True) as db:
+        titles = [row[0] for row in db.execute("SELECT title FROM documents")]
+    check(len(titles) == 1, "the sample alone is in the library: %r" % titles)
+    settings = stored_settings(desktop)
+    check(settings.get("setupStep") == "welcome" and settings.get("setupReached") == "4",
+          "setup back at its welcome with every step reached: %r" % settings)
+    desktop.shot("setup-sample")
+    return process, window
+
+
 CASES = {"quit_keys": quit_with_keys, "quit_signal": quit_with_signal}
 
 
@@ -93,6 +129,9 @@ def run(desktop, program, case):
     desktop.start_session_bus()
     if case == "open_document":
         process, window = open_a_document(desktop, program)
+        quit_with_keys(desktop, process, window)
+    elif case == "setup_walk":
+        process, window = walk_setup(desktop, program)
         quit_with_keys(desktop, process, window)
     elif case == "read_aloud":
         process, window = read_aloud(desktop, program)

@@ -123,6 +123,25 @@ TEST(PageGrid, EmptyHeaderAndZeroWidthDrawOnlyRules) {
     for (double w : narrow.geometry(0).columnWidth) EXPECT_GE(w, 0);
 }
 
+TEST(PageGrid, RulesRunUnderTheColumnsAndNeverIntoTheBadgesRoom) {
+    PageGrid::Options options = scores();
+    options.rows = {{"Ann", "3"}, {"Bo", "4"}};
+    options.line = QColor(255, 0, 0);
+    for (int width : {120, 300, 640}) {
+        PageGrid grid(options);
+        grid.resize(width, grid.heightForWidth(width));
+        const QImage image = rendered(grid);
+        const auto g = grid.geometry(width);
+        for (double y : g.ruleY) {
+            const int row = int(y);
+            const int room = int(CitationBadge::room);
+            EXPECT_EQ(pixelsNear(image, {0, row, room, 1}, options.line, 10), 0) << width;
+            EXPECT_EQ(pixelsNear(image, {room, row, width - room, 1}, options.line, 10), width - room)
+                << width;
+        }
+    }
+}
+
 TEST(PageGrid, ARowCardDrawsEveryBodyCellWhereItChooses) {
     PageGrid::Options options = scores();
     options.rows = {{"Ann", "3"}, {"Bo", "4"}};

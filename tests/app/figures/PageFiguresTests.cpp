@@ -164,9 +164,15 @@ TEST(SectionCard, FiguresOpenOnTheStageAndEmbedsAreCoveredWhileItIsOpen) {
     auto* embed = qobject_cast<PageEmbed*>(card.content());
     ASSERT_TRUE(embed);
     EXPECT_FALSE(embed->isCovered());
-    EXPECT_EQ(embed->geometry(), QRect(16, 0, 300, 90));
     const auto buttons = card.findChildren<Pressable*>();
     ASSERT_EQ(buttons.size(), 1);
+    // The figure starts at the text column and stops short of its button, which keeps the
+    // card's top right corner: the button never lies over what the figure draws.
+    EXPECT_EQ(embed->geometry().topLeft(), QPoint(16, 0));
+    EXPECT_EQ(embed->height(), 90);
+    EXPECT_EQ(buttons[0]->geometry().topRight(), QPoint(card.width() - 1, 0));
+    EXPECT_FALSE(embed->geometry().intersects(buttons[0]->geometry()));
+    EXPECT_GE(embed->width(), 300 - buttons[0]->width() - int(SectionCard::fullSizeGap));
     EXPECT_EQ(buttons[0]->accessibleName(), "Full size");
     EXPECT_EQ(buttons[0]->toolTip(), "Full size (F)");
     QTest::mouseClick(buttons[0], Qt::LeftButton);

@@ -5,7 +5,16 @@
 #include "hub/HubController.h"
 #include "hub/HubMenus.h"
 
+#include "style/Appearance.h"
+#include "style/Palette.h"
+
+#include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTest>
+#include <algorithm>
+#include <map>
 #include <gtest/gtest.h>
 
 using namespace lumera;
@@ -367,6 +376,44 @@ TEST_F(Menus, TheMoreMenuFollowsThePlace) {
     EXPECT_EQ(more(HubPlace::folder(folder.id, QUuid::createUuid())), QStringList{"(none)"});
     for (const HubPlace& place : {HubPlace::highlights(), HubPlace::settings(), HubPlace::setup()})
         EXPECT_EQ(more(place), QStringList{"(none)"});
+}
+
+
+// The colour most pixels of a rectangle of the picture have.
+QColor menuBarCommonColour(const QImage& image, const QRect& area) {
+    std::map<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) ++counts[image.pixel(x, y) | 0xFF000000];
+    return QColor(std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                      return a.second < b.second;
+                  })->first);
+}
+
+TEST(MenuBar, ATitleUnderThePointerWearsTheRowsWashInEitherTheme) {
+    for (const char* theme : {"light", "dark"}) {
+        AppearanceState::shared().setTheme(QString::fromLatin1(theme));
+        QMenuBar bar;
+        dressMenuBar(bar);
+        auto* file = new HubMenu(QStringLiteral("File"), &bar);
+        file->addAction(QStringLiteral("Open…"));
+        bar.addMenu(file);
+        bar.resize(300, bar.sizeHint().height());
+        bar.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+        const QRect title = bar.actionGeometry(file->menuAction());
+        QMouseEvent move(QEvent::MouseMove, QPointF(title.center()), bar.mapToGlobal(QPointF(title.center())),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&bar, &move);
+        ASSERT_EQ(bar.activeAction(), file->menuAction()) << theme;
+        const QImage shot = bar.grab().toImage();
+        const double scale = shot.devicePixelRatio();
+        const QRect inside(QPoint(int((title.left() + 2) * scale), int((title.top() + 3) * scale)),
+                           QSize(int(4 * scale), int((title.height() - 6) * scale)));
+        EXPECT_EQ(menuBarCommonColour(shot, inside).rgb(), Palette::color(Palette::wash).rgb()) << theme;
+        // A dropped menu's chosen row wears the same wash, not the style's selection colour.
+        EXPECT_TRUE(file->styleSheet().contains(Palette::color(Palette::wash).name(QColor::HexArgb))) << theme;
+    }
+    AppearanceState::shared().setTheme(QStringLiteral("light"));
 }
 
 } // namespace

@@ -25,6 +25,34 @@ TEST(TabTitleWidth, SharesTheStripWithinItsBounds) {
         EXPECT_EQ(HubTabs::titleWidth(c.width, c.count), c.title) << c.width << " / " << c.count;
 }
 
+TEST(TabTitleWidths, WhatShortTitlesLeaveGoesToTheLongOnesAndNothingIsCutWhileThereIsRoom) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double width;
+        std::vector<double> titles;
+        std::vector<double> besides;
+        std::vector<double> most;
+    };
+    const std::vector<Case> cases{
+        // Two tabs in 560: a short title keeps its width, the long one takes the rest whole.
+        {560, {80, 200}, {64, 64}, {80, 200}},
+        // Too long for what is left: the long one gets all the rest and is cut only there.
+        {500, {80, 400}, {64, 64}, {80, 290}},
+        // A time left beside a title takes its room first.
+        {500, {80, 400}, {64, 134}, {80, 220}},
+        // Three long titles share evenly.
+        {700, {300, 300, 300}, {64, 64, 64}, {168, 168, 168}},
+        // Never below the narrowest: past the strip it scrolls.
+        {200, {300, 300, 300}, {64, 64, 64}, {64, 64, 64}},
+        // Nonsense widths read as nothing; an unknown strip gives the narrowest.
+        {400, {nan, 100}, {64, 64}, {64, 100}},
+        {nan, {100}, {64}, {64}},
+        {400, {}, {}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HubTabs::titleWidths(c.width, c.titles, c.besides), c.most) << c.width;
+}
+
 TEST(MinutesLabel, CountsMinutesThenHours) {
     const std::vector<std::pair<int, QString>> cases{
         {0, "1 min"}, {1, "1 min"}, {2, "2 min"}, {59, "59 min"}, {60, "1 h"}, {65, "1 h 5 min"},

@@ -4,6 +4,7 @@
 #include "hub/HubChrome.h"
 #include "hub/HubColumn.h"
 #include "hub/HubController.h"
+#include "hub/HubLayout.h"
 #include "hub/HubPaletteView.h"
 #include "hub/HubTabStrip.h"
 #include "hub/HubView.h"
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -34,6 +36,15 @@ TEST_F(HubViewTest, TheRootReportsTheWindowWidthAndNeverLessThanTheMinimum) {
 }
 
 // The centre column says what will come there, following the place.
+TEST_F(HubViewTest, TheSmallestWindowHoldsTheWholeViewUnderItsMenuBar) {
+    window->menuBar()->addMenu(QStringLiteral("File"));
+    window->resize(100, 100);
+    QApplication::processEvents();
+    EXPECT_GE(view->width(), int(HubLayout::minimumWidth));
+    EXPECT_GE(view->height(), int(HubLayout::minimumHeight)) << "the view's foot is cut below the window";
+    EXPECT_GE(window->height(), int(HubLayout::minimumHeight) + window->menuBar()->height());
+}
+
 TEST_F(HubViewTest, EmptyPanesSayWhatWillAppearThere) {
     auto* centre = view->findChild<EmptyPane*>(QStringLiteral("HubPlaceView"));
     ASSERT_TRUE(centre);

@@ -3,6 +3,8 @@
 
 #include "HubWindowTest.h"
 #include "hub/HubColumn.h"
+#include "hub/ImportStrip.h"
+#include "hub/NoticeBanner.h"
 #include "detail/HoldLine.h"
 #include "style/Labels.h"
 
@@ -97,6 +99,32 @@ TEST_F(HoldInTheWindow, TheLineLeavesWhenTheTabTurnsToItsPageAndComesBackOffIt) 
     tab->screenNow = Screen::takeaways;
     hub.model().noteScreenChanged();
     EXPECT_TRUE(column()->showsHold());
+}
+
+TEST_F(HoldInTheWindow, NoticesAndImportsStackUpFromTheFootAndLeaveThePlacesHeadClear) {
+    const auto bannerOf = [this] { return column()->findChild<NoticeBanner*>(); };
+    ImportStripState importing;
+    importing.status = QStringLiteral("Importing 1 of 3");
+    importing.running = true;
+    importing.hasItems = true;
+    for (const bool held : {false, true}) {
+        view->strips().setSecretHolds(held ? QHash<QUuid, QStringList>{{tab->documentID(), {"AWS key"}}}
+                                           : QHash<QUuid, QStringList>{});
+        view->strips().setNotice(QStringLiteral("Couldn't read report.pdf"), false);
+        view->strips().setImports(importing);
+        QApplication::processEvents();
+        std::vector<QRect> strips{bannerOf()->geometry(), column()->findChild<ImportStrip*>()->geometry()};
+        if (held) strips.push_back(column()->holdLine()->geometry());
+        int lowest = 0;
+        for (size_t i = 0; i < strips.size(); ++i) {
+            // Nothing over the top of the place, where its title and the page's head stand.
+            EXPECT_GT(strips[i].top(), column()->height() / 2) << i << " held " << held;
+            lowest = std::max(lowest, strips[i].bottom() + 1);
+            for (size_t j = i + 1; j < strips.size(); ++j)
+                EXPECT_FALSE(strips[i].intersects(strips[j])) << i << " and " << j;
+        }
+        EXPECT_EQ(lowest, column()->height() - 4);
+    }
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "style/Labels.h"
 
 #include <QRegularExpression>
+#include <limits>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -477,6 +478,21 @@ TEST_F(BookTest, ClickingANumberedChapterOpensItAndClickingAgainClosesIt) {
     EXPECT_EQ(overview.openChapter(), 2);
 }
 
+TEST(BookMap, LabelsMoveInRatherThanBeCutAtEitherEnd) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double wanted, labelWidth, width, left;
+    } cases[] = {
+        {100, 20, 400, 100}, // room enough: where it wants
+        {390, 20, 400, 380}, // the last chapter's label ends at the map's end
+        {-6, 20, 400, 0},    // the first one's centred label starts at its start
+        {10, 500, 400, 0},   // wider than the map: from its start
+        {nan, 20, 400, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BookMeasures::labelLeft(c.wanted, c.labelWidth, c.width), c.left) << c.wanted;
+}
+
 TEST_F(BookTest, MeasuresOfTheSittingMapAndContents) {
     auto session = opened(book(12, 3, 520));
     const BookOutline& outline = *session->outline();
@@ -556,6 +572,33 @@ TEST_F(PanesTest, TheCompanionFollowsTheScreen) {
     session->toggleStyle();
     EXPECT_EQ(companion.shown(), HubCompanionReading::Content::none)
         << "the key list shows only beside the page";
+}
+
+TEST_F(PanesTest, TheKeyListLiesOnTheDeskWithNoSheetOfItsOwn) {
+    auto session = onOverview(sectionedDocument());
+    session->goToSection(0);
+    session->toggleKeys();
+    // The desk behind the column, in a colour no part of the list uses.
+    QWidget desk;
+    desk.setAutoFillBackground(true);
+    QPalette colours = desk.palette();
+    colours.setColor(QPalette::Window, QColor(255, 0, 255));
+    desk.setPalette(colours);
+    auto* companion = new HubCompanionReading(*session, &desk);
+    desk.resize(360, 700);
+    companion->resize(desk.size());
+    desk.setAttribute(Qt::WA_DontShowOnScreen);
+    desk.show();
+    ASSERT_EQ(companion->shown(), HubCompanionReading::Content::keys);
+    QImage image(desk.size(), QImage::Format_ARGB32);
+    desk.render(&image);
+    // A row's far end, right of every label, and the gaps between rows show the desk.
+    int onDesk = 0, other = 0;
+    for (int y = 120; y < 500; ++y) {
+        const QRgb pixel = image.pixel(330, y);
+        (qRed(pixel) > 240 && qGreen(pixel) < 20 && qBlue(pixel) > 240 ? onDesk : other) += 1;
+    }
+    EXPECT_EQ(other, 0) << onDesk;
 }
 
 } // namespace

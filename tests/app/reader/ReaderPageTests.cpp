@@ -59,6 +59,25 @@ TEST_F(ReaderPageTest, AJumpInstallsTheSectionAtItsStart) {
     EXPECT_EQ(session->shownTokens()->lower, session->plan().sections[1].tokens.lower);
 }
 
+TEST_F(ReaderPageTest, AJumpIntoASectionShowsItsTopLineWhole) {
+    auto session = onPage(0);
+    const auto& tokens = session->plan().sections[0].tokens;
+    int cutBefore = 0;
+    for (int token = tokens.lower + 1; token < tokens.upper; token += 7) {
+        session->go(token);
+        const SectionLayout& layout = *session->layout();
+        const SectionExtent& extent = session->scroll().extent();
+        const double offset = session->scroll().offset();
+        if (offset <= extent.least() || offset >= extent.most()) continue;
+        // Where the reading line alone would put the top, which may fall inside a line.
+        const double raw = layout.top(token, extent);
+        if (layout.lineTop(raw) != raw) ++cutBefore;
+        EXPECT_EQ(layout.lineTop(offset), offset) << token;
+        EXPECT_LE(offset, raw) << "the top only moves up, keeping the word in view";
+    }
+    EXPECT_GT(cutBefore, 0) << "no jump would have cut a line: the case shows nothing";
+}
+
 TEST_F(ReaderPageTest, WordsShownCountAsReadOnlyWhileThePageIsUp) {
     auto session = onPage(0);
     ASSERT_TRUE(session->shownTokens());

@@ -156,6 +156,13 @@ TEST_F(Trust, ReadWhenTheModelIsMadeBeforeTheStoreOpens) {
     trusted = true;
     auto early = makeApp(folder.path() + "/early.sqlite");
     EXPECT_TRUE(early->accessibilityTrusted());
+    // A selection asked for before the start is read, not met with the Allow sentence.
+    early->readSelection();
+    EXPECT_NE(early->notice(), std::optional<QString>(QStringLiteral("Allow Lumera in Accessibility to read selections")));
+    EXPECT_TRUE(settle([&] { return grabs == 1; }));
+    // The model may go while a grab runs: the grab still ends, and reads nothing of it.
+    early.reset();
+    EXPECT_TRUE(settle([&] { return grabsEnded == 1; }));
 }
 
 TEST_F(Trust, ReadAgainWhenAnotherApplicationComesToTheFront) {

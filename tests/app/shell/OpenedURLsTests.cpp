@@ -93,6 +93,33 @@ TEST_F(AppDelegateTest, FirstLaunchShowsSetupOnceEvenIfNeverFinished) {
     EXPECT_EQ(roads.calls, (QStringList{"checkClaudeCode", "start", "showHub"}));
 }
 
+TEST_F(AppDelegateTest, ALaunchResumesASetupBegunAndNotFinished) {
+    const struct {
+        QVariant shown;
+        QVariant reached;
+        QVariant done;
+        const char* shows;
+    } cases[] = {
+        {{}, {}, {}, "showSetup"},                   // the very first launch
+        {true, {}, {}, "showHub"},                   // a file from before the steps were kept
+        {true, 0, false, "showHub"},                 // seen and left at the welcome
+        {true, 2, false, "showSetup"},               // quit on the page step
+        {true, 4, true, "showHub"},                  // finished
+        {true, QStringLiteral("junk"), {}, "showHub"},
+    };
+    for (const auto& c : cases) {
+        QSettings settings;
+        settings.clear();
+        for (const auto& [key, value] : {std::pair{"setupShown", c.shown}, std::pair{"setupReached", c.reached},
+                                         std::pair{"setupDone", c.done}})
+            if (value.isValid()) settings.setValue(key, value);
+        roads.calls.clear();
+        delegate.didFinishLaunching();
+        EXPECT_EQ(roads.calls.value(2), c.shows) << c.reached.toString().toStdString();
+        EXPECT_TRUE(settings.value("setupShown").toBool());
+    }
+}
+
 TEST_F(AppDelegateTest, QuitRunsItsStepsInOrderOnce) {
     delegate.willTerminate();
     delegate.willTerminate();

@@ -318,6 +318,7 @@ protected:
             // A copy: GCC moves from a member named in co_return, which would empty the
             // case's selection for the next grab.
             std::optional<AppModel::Captured> given = selection;
+            ++grabsEnded;
             co_return given;
         };
         parts.askForAccessibility = [this] { ++asked; };
@@ -349,6 +350,7 @@ protected:
     bool listened = false;
     std::optional<AppModel::Captured> selection;
     int grabs = 0;
+    int grabsEnded = 0;
     int asked = 0;
     // Set before SetUp to let the model read `trusted`, from any thread.
     bool readsTrust = false;

@@ -1,6 +1,9 @@
 #include "style/Faces.h"
 
 #include <QFontInfo>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QFontMetricsF>
 #include <gtest/gtest.h>
 
@@ -90,6 +93,39 @@ TEST(Faces, ShippedFacesResolveToTheirFamiliesAndUnknownOnesToASystemFont) {
     EXPECT_FALSE(unknown.family().isEmpty());
     const QFont mono = Faces::systemFont(12, Faces::Weight::regular, Faces::Design::monospaced);
     EXPECT_TRUE(QFontInfo(mono).fixedPitch());
+}
+
+// The glyphs a line of text is drawn with, and those its characters map to one by one.
+std::pair<QList<quint32>, QList<quint32>> facesDrawnAndTyped(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QList<quint32> drawn;
+    QList<quint32> typed;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        drawn += run.glyphIndexes();
+        typed += run.rawFont().glyphIndexesForString(text);
+    }
+    return {drawn, typed};
+}
+
+TEST(Faces, TextSetAsTypedKeepsItsCharactersWhereTheFaceWouldSwapThem) {
+    const QFont plain = Faces::systemFont(13, Faces::Weight::regular, Faces::Design::standard);
+    if (!QFontInfo(plain).family().startsWith(QLatin1String("Inter")))
+        GTEST_SKIP() << "the interface face with contextual alternates is not installed";
+    // The interface face draws a times sign between figures and an arrow for "->".
+    const auto [swapped, typedBefore] = facesDrawnAndTyped(QStringLiteral("1x2"), plain);
+    ASSERT_NE(swapped, typedBefore) << "the face no longer swaps: this test shows nothing";
+    for (const char* text : {"lzo1x 1", "1x2", "3x4 m", "a -> b", "lzo1x"}) {
+        const auto [drawn, typed] =
+            facesDrawnAndTyped(QString::fromLatin1(text), Faces::asTyped(plain));
+        EXPECT_EQ(drawn, typed) << text;
+    }
+    // Whatever else the font asked for stays.
+    QFont hinted = plain;
+    hinted.setStyleStrategy(QFont::PreferAntialias);
+    EXPECT_TRUE(Faces::asTyped(hinted).styleStrategy() & QFont::PreferAntialias);
 }
 
 } // namespace

@@ -597,8 +597,59 @@ bool welcomeShots(const QString& out, const QString& theme, QWidget* window) {
     return saved;
 }
 
+// The window's edges at its least size, reached by a resize from the full screen: the tab
+// strip with three tabs, a document's overview and its Resume button, a book's map, the
+// page's first line and the keys beside it, and a page of figures and a table.
+bool edgesShots(const QString& out, const QString& theme, HubController& hub, AppModel& model,
+                const Sample& sample, const LibraryEntry& book) {
+    QWidget* window = hub.hubWindow();
+    const QRect full = window->geometry();
+    const QSize least = window->minimumSize();
+    bool saved = true;
+    const auto shoot = [&](const QString& name) {
+        wait(900);
+        saved &= saveArea(out, QStringLiteral("edges-%1-%2").arg(name, theme), least);
+    };
+    const auto tabOf = [&hub](const QUuid& id) {
+        return std::dynamic_pointer_cast<ReadingTab>(hub.model().session(id));
+    };
+    for (size_t i : {size_t(0), size_t(5), size_t(3)})
+        if (auto entry = finish(model.library().entry(sample.documents[i]))) finish(model.open(*entry, true));
+    wait(900);
+    window->setGeometry(0, 0, least.width(), least.height());
+    wait(600);
+    window->setGeometry(full);
+    wait(600);
+    window->setGeometry(0, 0, least.width(), least.height());
+    auto summarized = tabOf(sample.documents[3]);
+    if (summarized) summarized->session().openOverview();
+    shoot(QStringLiteral("overview"));
+    if (summarized) {
+        summarized->session().goToSection(0);
+        shoot(QStringLiteral("page"));
+        summarized->setKeysOpen(true);
+        shoot(QStringLiteral("keys"));
+        summarized->setKeysOpen(false);
+    }
+    if (auto figures = tabOf(sample.documents[5])) {
+        hub.model().go(HubPlace::tab(sample.documents[5]));
+        figures->session().goToSection(0);
+        wait(600);
+        waitForFigures(window);
+        shoot(QStringLiteral("figures"));
+    }
+    finish(model.open(book, true));
+    if (auto open = tabOf(book.document.id)) open->session().openOverview();
+    shoot(QStringLiteral("book"));
+    while (!hub.model().tabs().empty()) hub.closeTab();
+    window->setGeometry(full);
+    wait(300);
+    return saved;
+}
+
 // Each step of the first run, from the welcome to ready, as a first launch shows it.
-bool setupShots(const QString& out, const QString& theme, HubController& hub, QWidget* window) {
+bool setupShots(const QString& out, const QString& theme, HubController& hub, QWidget* window,
+                bool smallToo) {
     bool saved = true;
     hub.showSetup();
     wait(500);
@@ -610,6 +661,21 @@ bool setupShots(const QString& out, const QString& theme, HubController& hub, QW
         saved &= save(out, "setup-" + SetupSteps::rawValue(step) + "-" + theme);
         if (step == SetupStep::welcome) saved &= welcomeShots(out, theme, window);
     }
+    // Every step again in a window of 1100 by 650, when the setup is shot alone.
+    const QRect full = window->geometry();
+    if (smallToo) window->setGeometry(0, 0, 1100, 650);
+    wait(600);
+    const std::vector<SetupStep> small = smallToo ? std::vector<SetupStep>(allSetupSteps.begin(), allSetupSteps.end())
+                                                  : std::vector<SetupStep>{};
+    for (SetupStep step : small) {
+        if (!(view = window->findChild<SetupView*>())) return false;
+        view->go(step);
+        wait(step == SetupStep::agents ? 3000 : step == SetupStep::welcome ? 4000 : 900);
+        saved &= saveArea(out, "setup-" + SetupSteps::rawValue(step) + "-1100-" + theme, QSize(1100, 650));
+    }
+    window->setGeometry(full);
+    wait(600);
+    if (!(view = window->findChild<SetupView*>())) return false;
     // Read a sample: the sample document opens in its tab.
     view->finish(true);
     wait(1500);
@@ -952,6 +1018,12 @@ int main(int argc, char** argv) {
             return detailShots(out, theme, model, hub, window) &&
                    pageDetailShots(out, theme, hub, model, finish(model.library().entry(sample.documents.back())));
         });
+    if (only == QLatin1String("edges")) {
+        const auto book = finish(model.library().add(bookDocument()));
+        return inBothThemes([&](const QString& theme) {
+            return edgesShots(out, theme, hub, model, sample, book.entry);
+        });
+    }
     if (only == QLatin1String("aids"))
         return inBothThemes([&](const QString& theme) {
             return aidsShots(hub, model, window, out, theme, finish(model.library().entry(sample.documents[3])));
@@ -960,7 +1032,7 @@ int main(int argc, char** argv) {
         const QString theme = QString::fromLatin1(name);
         Preferences::shared().set(QStringLiteral("theme"), theme);
         AppearanceState::shared().setTheme(theme);
-        if (only.isEmpty() || only == QLatin1String("setup")) saved &= setupShots(out, theme, hub, window);
+        if (only.isEmpty() || only == QLatin1String("setup")) saved &= setupShots(out, theme, hub, window, only == QLatin1String("setup"));
         if (only.isEmpty() || only == QLatin1String("settings")) saved &= settingsShots(out, theme, model, window);
     }
     // Only the setup, when asked for it alone.

@@ -7,6 +7,8 @@
 #include "setup/welcome/HelloTabs.h"
 #include "setup/welcome/SetupHello.h"
 #include "setup/welcome/SpeedFrame.h"
+#include "style/Appearance.h"
+#include "style/Marks.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -71,6 +73,26 @@ TEST(SetupHello, TheOpeningLeadsToTheDemonstration) {
     // The tour moves the stage on to the read pane.
     w.at(2.7 + 7.4);
     EXPECT_TRUE(qobject_cast<HelloRead*>(w.screen.stageView()->shownPane()));
+}
+
+TEST(SetupHello, ThePointBreathesWhileItStandsAloneAndNeverUnseen) {
+    AppearanceState::shared().setReduceMotion(false);
+    Welcome w;
+    w.at(0.3);
+    const auto points = w.screen.findChildren<ReadingPoint*>();
+    ASSERT_EQ(points.size(), 1);
+    EXPECT_TRUE(points.front()->isVisible());
+    EXPECT_TRUE(points.front()->active());
+    EXPECT_LE((QRectF(points.front()->geometry()).center() - w.screen.titleRect().center()).manhattanLength(), 1.0);
+    // The name takes its place: the point and its breath are gone.
+    w.at(1.1);
+    EXPECT_TRUE(w.screen.findChildren<ReadingPoint*>().isEmpty());
+
+    Welcome hidden;
+    hidden.at(0.3);
+    ASSERT_EQ(hidden.screen.findChildren<ReadingPoint*>().size(), 1);
+    hidden.screen.hide();
+    EXPECT_TRUE(hidden.screen.findChildren<ReadingPoint*>().isEmpty());
 }
 
 TEST(SetupHello, ReduceMotionStandsAtTheEndAtOnce) {

@@ -1,0 +1,334 @@
+#include "setup/welcome/HelloFigure.h"
+
+#include "setup/welcome/HelloLines.h"
+#include "setup/welcome/SpeedFrame.h"
+#include "style/Motion.h"
+#include "style/Palette.h"
+#include "style/TextStyle.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+namespace lumera {
+
+namespace {
+
+constexpr double crossFadeSeconds = 0.32;
+constexpr double labelFadeSeconds = 0.28;
+constexpr double dimmed = 0.28;
+const MotionCurve lineEase{1, {0.42, 0}, {0.58, 1}};
+const MotionCurve packetEase{1, {0.45, 0.05}, {0.55, 0.95}};
+const MotionCurve labelEase{1, {0.2, 0.8}, {0.2, 1.0}};
+
+double unit(double value) { return std::clamp(value, 0.0, 1.0); }
+
+// One element of a frame: what is drawn and when, the shared rules of the figure.
+struct FigureFrame {
+    QPainter& painter;
+    double t;
+    bool reduceMotion;
+
+    QColor accent() const { return Palette::color(Palette::claude); }
+
+    QPen pen(double width) const {
+        QPen line(accent(), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        line.setMiterLimit(10);
+        return line;
+    }
+
+    // A node's shape: a faint fill, then its outline.
+    void node(const QPainterPath& path, double opacity) const {
+        painter.save();
+        painter.setOpacity(opacity);
+        painter.fillPath(path, Palette::color(Palette::claude, 0.09));
+        painter.strokePath(path, pen(1.75));
+        painter.restore();
+    }
+
+    // A path that grows from its first point.
+    void drawn(const QPainterPath& path, double start, double duration, double width = 1.5) const {
+        const double q = lineEase.value(unit((t - start) / duration));
+        if (q <= 0) return;
+        painter.save();
+        painter.strokePath(HelloLines::trimmed(path, q), pen(width));
+        painter.restore();
+    }
+
+    void drawnLine(QPointF from, QPointF to, double start, double duration) const {
+        QPainterPath path(from);
+        path.lineTo(to);
+        drawn(path, start, duration);
+    }
+
+    void chevron(QPointF tip, bool right, double start, double duration) const {
+        const double b = right ? -8 : 8;
+        QPainterPath path(tip + QPointF(b, -5));
+        path.lineTo(tip);
+        path.lineTo(tip + QPointF(b, 5));
+        drawn(path, start, duration);
+    }
+
+    void packet(QPointF from, QPointF to, double start, double duration) const {
+        const double u = unit((t - start) / duration);
+        if (reduceMotion || u <= 0 || u >= 1) return;
+        const QPointF at = from + (to - from) * packetEase.value(u);
+        painter.save();
+        painter.setOpacity(std::min({1.0, u / 0.08, (1 - u) / 0.08}));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Palette::color(Palette::point));
+        painter.drawEllipse(QRectF(at.x() - 5.5, at.y() - 5.5, 11, 11));
+        painter.restore();
+    }
+
+    void text(const QString& words, QPointF centre, const QFont& font, const QColor& colour,
+              double opacity) const {
+        painter.save();
+        painter.setOpacity(opacity);
+        painter.setFont(font);
+        painter.setPen(colour);
+        painter.drawText(QRectF(centre.x() - 200, centre.y() - 40, 400, 80), Qt::AlignCenter, words);
+        painter.restore();
+    }
+
+    double fadeIn(double start) const { return labelEase.value(unit((t - start) / labelFadeSeconds)); }
+
+    void label(const QString& words, QPointF centre, double start, const QFont& font) const {
+        text(words, centre, font, accent(), fadeIn(start));
+    }
+};
+
+// Fonts as written: no capitals and no tracking of the styles they come from.
+QFont asWritten(QFont font) {
+    font.setCapitalization(QFont::MixedCase);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+    return font;
+}
+
+QFont labelFont() { return asWritten(TextStyle::caps().font()); }
+QFont addressFont() { return asWritten(TextStyle::caps().sized(15).font()); }
+QFont wordmarkFont() {
+    return asWritten(TextStyle::inFace(QStringLiteral("SourceSerif4Roman-Regular"), 13.5, 18, 430).font());
+}
+
+QPainterPath rounded(const QRectF& rect, double radius) {
+    QPainterPath path;
+    path.addRoundedRect(rect, radius, radius);
+    return path;
+}
+
+QPainterPath segment(QPointF from, QPointF to) {
+    QPainterPath path(from);
+    path.lineTo(to);
+    return path;
+}
+
+void drawNodes(const FigureFrame& f, double resolver, double server) {
+    QPainterPath mac = rounded({32, 150, 56, 38}, 4);
+    mac.addPath(segment({22, 196}, {98, 196}));
+    f.node(mac, 1);
+    f.text(QStringLiteral("Your Mac"), {60, 214}, labelFont(), f.accent(), 1);
+
+    QPainterPath resolverPath = rounded({176, 18, 68, 50}, 6);
+    resolverPath.addPath(segment({188, 34}, {232, 34}));
+    resolverPath.addPath(segment({188, 44}, {232, 44}));
+    resolverPath.addPath(segment({188, 54}, {214, 54}));
+    f.node(resolverPath, resolver);
+    f.text(QStringLiteral("Resolver"), {280, 43}, labelFont(), f.accent(), resolver);
+
+    QPainterPath serverPath = rounded({332, 146, 56, 22}, 4);
+    serverPath.addPath(rounded({332, 174, 56, 22}, 4));
+    f.node(serverPath, server);
+    f.painter.save();
+    f.painter.setOpacity(server);
+    f.painter.setPen(Qt::NoPen);
+    f.painter.setBrush(f.accent());
+    f.painter.drawEllipse(QRectF(374, 155, 4, 4));
+    f.painter.drawEllipse(QRectF(374, 183, 4, 4));
+    f.painter.restore();
+    f.text(QStringLiteral("Server"), {360, 214}, labelFont(), f.accent(), server);
+}
+
+void drawLookup(const FigureFrame& f) {
+    f.drawnLine({100, 148}, {176, 70}, 0, 0.5);
+    f.packet({100, 148}, {176, 70}, 0.12, 0.62);
+    f.label(QStringLiteral("example.org?"), {90, 100}, 0.3, labelFont());
+    f.drawnLine({186, 74}, {110, 152}, 0.9, 0.5);
+    f.packet({186, 74}, {110, 152}, 1.0, 0.62);
+    f.label(QStringLiteral("192.0.2.10"), {226, 124}, 1.5, addressFont());
+}
+
+void drawHandshake(const FigureFrame& f) {
+    struct Message {
+        const char* label;
+        double y;
+        bool toServer;
+    };
+    constexpr Message messages[] = {{"SYN", 126, true}, {"SYN-ACK", 175, false}, {"ACK", 224, true}};
+    for (int i = 0; i < 3; ++i) {
+        const Message& m = messages[i];
+        const double a = 0.82 * i;
+        const QPointF from(m.toServer ? 104 : 316, m.y);
+        const QPointF to(m.toServer ? 316 : 104, m.y);
+        f.drawnLine(from, to, a, 0.64);
+        f.packet(from, to, a, 0.68);
+        f.chevron(to, m.toServer, a + 0.56, 0.12);
+        f.label(QString::fromLatin1(m.label), {210, m.y - 12}, a + 0.2, labelFont());
+    }
+}
+
+void drawLanes(const FigureFrame& f, double start, double duration, double stagger) {
+    f.drawnLine({104, 158}, {316, 158}, start, duration);
+    f.drawnLine({104, 192}, {316, 192}, start + stagger, duration);
+}
+
+void drawKeys(const FigureFrame& f) {
+    drawLanes(f, 0, 0.56, 0.12);
+    QPainterPath lock = rounded({197, 116, 26, 20}, 4);
+    lock.moveTo(203, 116);
+    lock.lineTo(203, 110);
+    lock.arcTo(QRectF(203, 103, 14, 14), 180, -180);
+    lock.lineTo(217, 116);
+    f.drawn(lock, 0.64, 0.36, 1.75);
+    f.packet({104, 175}, {316, 175}, 0.8, 0.76);
+    f.label(QStringLiteral("7f a9 c2 01 e8 5d"), {210, 175}, 0.9, labelFont());
+}
+
+void drawRequest(const FigureFrame& f) {
+    f.painter.save();
+    f.painter.setOpacity(0.4);
+    QPen faint(f.accent(), 1.5, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    f.painter.setPen(faint);
+    f.painter.drawLine(QPointF(104, 158), QPointF(316, 158));
+    f.painter.drawLine(QPointF(104, 192), QPointF(316, 192));
+    f.painter.restore();
+    f.label(QStringLiteral("GET /"), {210, 142}, 0.1, labelFont());
+    f.packet({104, 175}, {316, 175}, 0.16, 0.72);
+    f.label(QStringLiteral("200 OK"), {210, 208}, 1.0, labelFont());
+    f.packet({316, 175}, {104, 175}, 1.02, 0.72);
+    f.drawn(rounded({22, 50, 76, 80}, 4), 1.76, 0.42);
+
+    // The wordmark, its focal letter in orange-red as on the welcome's title.
+    const QString name = QStringLiteral("Lumera");
+    const int focal = SpeedFrame::focalIndex(name);
+    const QFont font = wordmarkFont();
+    const QFontMetricsF metrics(font);
+    const QString before = name.left(focal), letter = name.mid(focal, 1), after = name.mid(focal + 1);
+    double x = 60 - metrics.horizontalAdvance(name) / 2;
+    const double baseline = 72 + (metrics.ascent() - metrics.descent()) / 2;
+    f.painter.save();
+    f.painter.setOpacity(f.fadeIn(2.1));
+    f.painter.setFont(font);
+    for (const auto& [part, member] : {std::pair{before, Palette::ink}, std::pair{letter, Palette::point},
+                                       std::pair{after, Palette::ink}}) {
+        f.painter.setPen(Palette::color(member));
+        f.painter.drawText(QPointF(x, baseline), part);
+        x += metrics.horizontalAdvance(part);
+    }
+    f.painter.restore();
+    const double lineEnds[] = {86, 86, 70};
+    for (int i = 0; i < 3; ++i)
+        f.drawnLine({34, 92.0 + 12 * i}, {lineEnds[i], 92.0 + 12 * i}, 2.26 + 0.09 * i, 0.24);
+}
+
+} // namespace
+
+HelloFigure::HelloFigure(bool reduceMotion, std::shared_ptr<ReaderClock> clock, double width, QWidget* parent)
+    : QWidget(parent), reduceMotion_(reduceMotion), clock_(std::move(clock)), width_(width),
+      frames_(new QTimer(this)) {
+    setAccessibleName(QStringLiteral("Figure for this sentence"));
+    setCursor(Qt::PointingHandCursor);
+    setFixedSize(sizeHint());
+    frames_->setTimerType(Qt::PreciseTimer);
+    frames_->setInterval(16);
+    connect(frames_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+}
+
+QSize HelloFigure::sizeHint() const {
+    return {int(std::ceil(width_)), int(std::ceil(width_ * designHeight / designWidth))};
+}
+
+std::pair<double, double> HelloFigure::nodeOpacities(int scene) {
+    return scene == 0 ? std::pair{1.0, dimmed} : std::pair{dimmed, 1.0};
+}
+
+void HelloFigure::play(int scene, int replays) {
+    const bool same = play_ && play_->key == scene * 1000 + replays;
+    scene_ = scene;
+    replays_ = replays;
+    if (!same && isVisible()) startPlay();
+    update();
+}
+
+void HelloFigure::startPlay() {
+    const int key = scene_ * 1000 + replays_;
+    const int previous = play_ ? play_->key / 1000 : scene_;
+    play_ = Play{key, previous, clock_->uptime()};
+    settled_ = false;
+    settle_.start(*clock_, play_->start + playSeconds, [this] {
+        settled_ = true;
+        followTicking();
+        update();
+    });
+    followTicking();
+}
+
+void HelloFigure::followTicking() {
+    const bool ticking = !settled_ && !reduceMotion_ && isVisible() && play_;
+    if (ticking && !frames_->isActive()) frames_->start();
+    if (!ticking) frames_->stop();
+}
+
+bool HelloFigure::isTicking() const { return frames_->isActive() || settle_.isPending(); }
+
+double HelloFigure::elapsed() const {
+    if (reduceMotion_) return playSeconds;
+    if (!play_ || play_->key != scene_ * 1000 + replays_) return 0;
+    if (settled_) return playSeconds;
+    return std::max(0.0, clock_->uptime() - play_->start);
+}
+
+void HelloFigure::draw(QPainter& painter, double width, int scene, int previous, double elapsed,
+                       bool reduceMotion) {
+    const double t = reduceMotion ? playSeconds : elapsed;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(width / designWidth, width / designWidth);
+    const FigureFrame f{painter, t, reduceMotion};
+    const auto from = nodeOpacities(previous), to = nodeOpacities(scene);
+    const double p = unit(t / crossFadeSeconds);
+    drawNodes(f, from.first + (to.first - from.first) * p, from.second + (to.second - from.second) * p);
+    switch (scene) {
+    case 0: drawLookup(f); break;
+    case 1: drawHandshake(f); break;
+    case 2: drawKeys(f); break;
+    default: drawRequest(f); break;
+    }
+    painter.restore();
+}
+
+void HelloFigure::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const bool current = play_ && play_->key == scene_ * 1000 + replays_;
+    draw(painter, width_, scene_, current ? play_->previous : scene_, elapsed(), reduceMotion_);
+}
+
+void HelloFigure::mousePressEvent(QMouseEvent*) { emit clicked(); }
+
+void HelloFigure::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A play cut short by hiding starts again: its wait for the end was dropped.
+    if (!play_ || play_->key != scene_ * 1000 + replays_ || !settled_) startPlay();
+    followTicking();
+}
+
+void HelloFigure::hideEvent(QHideEvent* event) {
+    // Unseen, nothing runs; the play left unfinished never settles, as when cancelled.
+    settle_.cancel();
+    frames_->stop();
+    QWidget::hideEvent(event);
+}
+
+} // namespace lumera

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "reader/ReaderClock.h"
+
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+class QTimer;
+
+namespace lumera {
+
+// The figure beside the page the demonstration reads: a small network drawing, one scene a
+// line (the name looked up, the handshake, the keys agreed, the page fetched). A scene plays
+// once in 3.4 s and holds its last frame; a new scene or a new replay plays again. Frames
+// are worked out from the elapsed time alone, and nothing ticks once a play has settled,
+// while hidden or under reduce motion (which shows each scene's last frame).
+class HelloFigure : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double designWidth = 420;
+    static constexpr double designHeight = 270;
+    static constexpr double playSeconds = 3.4;
+
+    HelloFigure(bool reduceMotion, std::shared_ptr<ReaderClock> clock, double width,
+                QWidget* parent = nullptr);
+
+    // The scene and the demonstration's replay count; either changed plays again.
+    void play(int scene, int replays);
+    int scene() const { return scene_; }
+    bool isSettled() const { return settled_; }
+    bool isTicking() const;
+
+    // One frame: the scene `elapsed` seconds into its play, its nodes fading from those of
+    // `previous`, drawn at `width` (the height follows at 270/420).
+    static void draw(QPainter& painter, double width, int scene, int previous, double elapsed,
+                     bool reduceMotion);
+    // The resolver's and the server's strength in a scene.
+    static std::pair<double, double> nodeOpacities(int scene);
+
+    QSize sizeHint() const override;
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    struct Play {
+        int key = 0;
+        int previous = 0;
+        double start = 0;
+    };
+    void startPlay();
+    void followTicking();
+    double elapsed() const;
+
+    const bool reduceMotion_;
+    std::shared_ptr<ReaderClock> clock_;
+    double width_;
+    int scene_ = 0;
+    int replays_ = 0;
+    std::optional<Play> play_;
+    bool settled_ = false;
+    ReaderTimer settle_;
+    QTimer* frames_;
+};
+
+} // namespace lumera
