@@ -1,10 +1,16 @@
 // The margin beside the page in the hub window at 1440 by 900, over a library of 10,000
 // documents: the ledger loading 1,000 threads of a document (goal under 50 ms), the column
 // placing 200 notes beside a 600-word section (goal under 2 ms), the column laid out again
+<<<<<<< HEAD
 // while the page scrolls with 50 notes (goal under 4 ms a frame) and the overlay's lines
 // repainted (goal under 2 ms), and a question from the Return key in the ask box to its
 // request leaving for Claude, with passages gathered from the library (goal under 150 ms).
 // Medians and 99th percentiles in milliseconds.
+=======
+// while the page scrolls with 50 notes (goal under 4 ms a frame), the overlay's lines
+// repainted (goal under 2 ms) and the selection menu opened over chosen words and drawn
+// (goal under 16 ms). Medians and 99th percentiles in milliseconds.
+>>>>>>> margin-col
 //   bench_hub_margin [FOLDER]   the library in FOLDER instead of the generated one
 #include "BenchApp.h"
 #include "BenchLibrary.h"
@@ -13,7 +19,11 @@
 #include "hub/HubController.h"
 #include "hub/HubModel.h"
 #include "margin/HubMargin.h"
+<<<<<<< HEAD
 #include "margin/HubMarginAsk.h"
+=======
+#include "margin/HubMarginMenu.h"
+>>>>>>> margin-col
 #include "margin/MarginModel.h"
 #include "margin/MarginItems.h"
 #include "margin/MarginOverlay.h"
@@ -288,6 +298,29 @@ int main(int argc, char** argv) {
         std::printf("%-48s median %7.3f ms  p99 %7.3f ms\n", "the column with 50 notes painted",
                     figures(painted).median, figures(painted).p99);
         if (!overlay.empty()) print("overlay lines repainted", figures(overlay), 2);
+
+        // The selection menu: words chosen on the page, then the menu opened and drawn.
+        MarginModel& margin = *opened.column->margin();
+        std::vector<double> menus;
+        for (int round = 0; round < 30; ++round) {
+            const auto shown = margin.page().visibleTokens();
+            std::optional<WordRange> words;
+            if (shown) words = wordRange(margin.session()->plan(), shown->lower + 4 + round, shown->lower + 9 + round);
+            if (!words) break;
+            margin.page().setSelection(*words);
+            menus.push_back(milliseconds([&] {
+                margin.openMenu();
+                QElapsedTimer waited;
+                waited.start();
+                HubMarginMenu* menu = nullptr;
+                while ((!(menu = window->findChild<HubMarginMenu*>()) || !menu->isVisible()) && waited.elapsed() < 2000)
+                    QApplication::processEvents();
+                if (menu) menu->repaint();
+            }));
+            margin.escape();
+            settle(20);
+        }
+        if (!menus.empty()) print("selection menu opened and drawn", figures(menus), 16);
     }
 
     // Asking: words chosen on the page, a question typed in the ask box, then Return; timed

@@ -4,9 +4,7 @@
 #include "hub/HubModel.h"
 #include "margin/HubMargin.h"
 #include "margin/HubMarginAsk.h"
-#include "margin/HubMarginLine.h"
 #include "margin/HubMarginMenu.h"
-#include "margin/HubMarginNote.h"
 #include "margin/HubMarginPresence.h"
 #include "margin/MarginDivider.h"
 #include "margin/MarginModel.h"
@@ -32,33 +30,14 @@ HubMarginHost::HubMarginHost(HubModel& model, std::function<Current()> current, 
 }
 
 HubMarginHost::~HubMarginHost() {
+    delete head_.data();
     delete column_.data();
     delete overlay_.data();
     delete divider_.data();
 }
 
-// The margin's own note cards and lines.
-MarginViews HubMarginHost::views() {
-    MarginViews made;
-    made.note = [](const QUuid& thread, MarginModel& margin, QSize room, QWidget* parent) -> QWidget* {
-        auto* card = new HubMarginNote(margin, thread, parent);
-        card->setRoom(room);
-        return card;
-    };
-    made.line = [](const MarginLine& line, std::function<void(MarginLine::Answer)> answered,
-                   QWidget* parent) -> QWidget* { return new HubMarginLine(line, std::move(answered), parent); };
-    made.mark = [](QWidget* card) {
-        auto* note = qobject_cast<HubMarginNote*>(card);
-        return note ? note->markFrame() : MarginCard::headMark();
-    };
-    made.room = [](QWidget* card, QSize room) {
-        if (auto* note = qobject_cast<HubMarginNote*>(card))
-            note->setRoom(room);
-    };
-    return made;
-}
-
 void HubMarginHost::remake(const Current& now) {
+    delete head_.data();
     delete column_.data();
     delete overlay_.data();
     delete divider_.data();
@@ -67,7 +46,8 @@ void HubMarginHost::remake(const Current& now) {
     if (!now.margin || !root || !companion)
         return;
     MarginModel& margin = *now.margin;
-    column_ = new HubMargin(margin, views(), companion);
+    column_ = new HubMargin(margin, companion);
+    head_ = new HubMarginHead(margin, companion);
     HubModel* hub = &model;
     MarginOverlayDesk desk{
         [hub] { return hub->readingDesk(hub->notesShare()).edge(hub->windowWidth()); },
@@ -110,7 +90,7 @@ void HubMarginHost::follow() {
 }
 
 void HubMarginHost::place() {
-    if (!column_ || !shown || !companion || !root)
+    if (!column_ || !head_ || !shown || !companion || !root)
         return;
     ReaderSession* session = shown->session();
     const bool page = session && session->screen() == ReaderSession::Screen::page && !session->keysOpen() &&
@@ -121,6 +101,13 @@ void HubMarginHost::place() {
     const double width = std::max(0.0, std::min(desk.notes, companion->width() - 2 * ReadingDesk::gutter));
     const double height = std::max(0.0, companion->height() - HubMargin::barHeight - 12);
     column_->setGeometry(QRectF(ReadingDesk::gutter, HubMargin::barHeight, width, height).toRect());
+    // The head sits in the bar, over the column, its outer buttons reaching past the column.
+    const double overhang = HubMarginHead::overhang;
+    head_->setGeometry(QRectF(ReadingDesk::gutter - overhang, (HubMargin::barHeight - HubMarginHead::barHeight) / 2,
+                              width + 2 * overhang, HubMarginHead::barHeight)
+                           .toRect());
+    head_->setVisible(page && companion->isVisible() && companion->width() > 0);
+    head_->raise();
     // While a figure stage of the margin fills the window the column steps aside.
     const bool larger = shown->focus().is<MarginFocus::Larger>();
     column_->setVisible(page && companion->isVisible() && companion->width() > 0 && !larger);

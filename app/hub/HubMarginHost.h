@@ -1,6 +1,7 @@
 #pragma once
 
 #include "margin/HubMargin.h"
+#include "margin/HubMarginHead.h"
 #include "margin/MarginDivider.h"
 #include "margin/MarginModel.h"
 #include "margin/MarginOverlay.h"
@@ -17,7 +18,8 @@ class HubModel;
 
 // Puts the current reading tab's margin in the window: the margin column in the companion
 // column while the tab shows its page, the overlay of lines and marks over the whole window,
-// and the divider between page and notes. Made again when the tab changes; gone elsewhere.
+// the divider between page and notes, and the margin's head in the top bar over the column.
+// Made again when the tab changes; gone elsewhere.
 class HubMarginHost : public QObject {
     Q_OBJECT
 public:
@@ -33,12 +35,11 @@ public:
     ~HubMarginHost() override;
 
     HubMargin* column() const { return column_; }
+    HubMarginHead* head() const { return head_; }
     MarginOverlay* overlay() const { return overlay_; }
     MarginDivider* divider() const { return divider_; }
     // Lays the parts out again and puts the overlay and divider over the columns.
     void follow();
-    // The column's note cards and lines: the margin's own views.
-    static MarginViews views();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,6 +55,7 @@ private:
     QPointer<QWidget> companion;
     QPointer<MarginModel> shown;
     QPointer<HubMargin> column_;
+    QPointer<HubMarginHead> head_;
     QPointer<MarginOverlay> overlay_;
     QPointer<MarginDivider> divider_;
     QMetaObject::Connection watching;

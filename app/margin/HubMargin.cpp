@@ -3,6 +3,8 @@
 #include "canvas/PageSelection.h"
 #include "margin/HubMarginChat.h"
 #include "margin/HubMarginItem.h"
+#include "margin/HubMarginLine.h"
+#include "margin/HubMarginNote.h"
 #include "margin/HubMarginReadBefore.h"
 #include "margin/HubMarginShape.h"
 #include "margin/HubMarginWhy.h"
@@ -15,6 +17,7 @@
 #include "margin/MarginModel.h"
 #include "margin/MarginStack.h"
 #include "margin/MarginThreads.h"
+#include "margin/MarginTopFade.h"
 #include "panes/PaneParts.h"
 #include "style/Appearance.h"
 #include "style/Labels.h"
@@ -22,7 +25,6 @@
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
-#include <QLinearGradient>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -39,20 +41,38 @@ constexpr int secondLookMs = 480;
 
 double clampHeight(double height) { return std::max(8.0, height); }
 
+// The chat comes and goes with a fade; the effect stays only while it runs. A view on its
+// way out takes no clicks and is gone at the end.
+void fadeMarginChat(QWidget* view, bool appearing) {
+    auto* effect = new QGraphicsOpacityEffect(view);
+    effect->setOpacity(appearing ? 0 : 1);
+    view->setGraphicsEffect(effect);
+    if (!appearing)
+        view->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPointer<QWidget> fading = view;
+    Motion::play(
+        view, Motion::quick,
+        [fading, appearing](double p) {
+            if (!fading)
+                return;
+            if (auto* running = qobject_cast<QGraphicsOpacityEffect*>(fading->graphicsEffect()))
+                running->setOpacity(appearing ? p : 1 - p);
+            if (p < 1)
+                return;
+            if (appearing)
+                fading->setGraphicsEffect(nullptr);
+            else
+                fading->deleteLater();
+        },
+        true);
+}
+
 } // namespace
 
-HubMargin::HubMargin(MarginModel& margin, MarginViews views, QWidget* parent)
-    : QWidget(parent), margin_(&margin), views_(std::move(views)) {
+HubMargin::HubMargin(MarginModel& margin, QWidget* parent) : QWidget(parent), margin_(&margin) {
     setObjectName(QStringLiteral("HubMargin"));
     setAttribute(Qt::WA_TranslucentBackground);
     setAccessibleName(QStringLiteral("Margin"));
-    if (!views_.note || !views_.line) {
-        const MarginViews plain = MarginViews::plain();
-        if (!views_.note)
-            views_.note = plain.note;
-        if (!views_.line)
-            views_.line = plain.line;
-    }
 
     scroll_ = new QScrollArea(this);
     scroll_->setFrameShape(QFrame::NoFrame);
@@ -72,14 +92,8 @@ HubMargin::HubMargin(MarginModel& margin, MarginViews views, QWidget* parent)
     // The scroll area fills its widget's background when it takes it; the desk shows through.
     notes_->setAutoFillBackground(false);
     notes_->installEventFilter(this);
-    // Notes fade out over the top 8 of the notes area, and dim while the menu is open.
-    dim_ = new QGraphicsOpacityEffect(scroll_);
-    dim_->setOpacity(1);
-    QLinearGradient fade(0, 0, 0, stackTop);
-    fade.setColorAt(0, QColor(0, 0, 0, 0));
-    fade.setColorAt(1, QColor(0, 0, 0, 255));
-    dim_->setOpacityMask(QBrush(fade));
-    scroll_->setGraphicsEffect(dim_);
+    // Notes fade out over the top 8 of the notes area.
+    fade_ = new MarginTopFade(notes_, int(stackTop), this);
 
     above_ = new HubMarginPill(QString(), [this] { jump(true); }, this);
     below_ = new HubMarginPill(QString(), [this] { jump(false); }, this);
@@ -93,6 +107,7 @@ HubMargin::HubMargin(MarginModel& margin, MarginViews views, QWidget* parent)
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         report();
         reportViewport();
+        fade_->update();
     });
     connect(&margin, &MarginModel::changed, this, [this](MarginModel::Field field) {
         using Field = MarginModel::Field;
@@ -117,6 +132,13 @@ HubMargin::HubMargin(MarginModel& margin, MarginViews views, QWidget* parent)
         }
     });
     connect(&margin.display(), &MarginDisplay::showChanged, this, &HubMargin::scheduleRefresh);
+    // A highlight's why note stands beside its words as soon as the highlight is kept.
+    if (ReaderSession* session = margin.session())
+        connect(session, &ReaderSession::changed, this, [this](ReaderSession::Field field) {
+            using Field = ReaderSession::Field;
+            if (field == Field::highlights || field == Field::highlightRanges || field == Field::plan)
+                scheduleRefresh();
+        });
     connect(&margin.shapes(), &MarginShapes::changed, this, &HubMargin::scheduleRefresh);
     connect(&margin.readBefore(), &MarginReadBefore::changed, this, &HubMargin::scheduleRefresh);
     PageSelection& page = margin.page();
@@ -129,7 +151,7 @@ HubMargin::HubMargin(MarginModel& margin, MarginViews views, QWidget* parent)
 
 HubMargin::~HubMargin() = default;
 
-QWidget* HubMargin::card(const QUuid& id) const {
+HubMarginNote* HubMargin::card(const QUuid& id) const {
     const auto found = cards_.find(id);
     return found == cards_.end() ? nullptr : found->second;
 }
@@ -138,7 +160,23 @@ double HubMargin::scrolled() const { return scroll_->verticalScrollBar()->value(
 
 void HubMargin::scrollTo(double offset) { scroll_->verticalScrollBar()->setValue(int(std::lround(offset))); }
 
-double HubMargin::stackOpacity() const { return dim_->opacity(); }
+double HubMargin::stackOpacity() const { return stackOpacity_; }
+
+void HubMargin::setStackOpacity(double opacity) {
+    stackOpacity_ = opacity;
+    fade_->setOpacity(opacity);
+    if (opacity >= 1) {
+        // Setting no effect deletes the one in place.
+        if (dim_)
+            scroll_->setGraphicsEffect(nullptr);
+        return;
+    }
+    if (!dim_) {
+        dim_ = new QGraphicsOpacityEffect(scroll_);
+        scroll_->setGraphicsEffect(dim_);
+    }
+    dim_->setOpacity(opacity);
+}
 
 double HubMargin::noteAnchor(const std::optional<double>& firstLineTop, double areaTop) {
     if (!firstLineTop)
@@ -203,6 +241,7 @@ void HubMargin::refresh() {
     report();
     reportViewport();
     followPills();
+    fade_->update();
     inRefresh_ = false;
 }
 
@@ -218,8 +257,9 @@ void HubMargin::followChat() {
         chat_ = new HubMarginChat(*margin_, this);
         chat_->setGeometry(QRect(0, 0, width(), height()));
         chat_->show();
+        fadeMarginChat(chat_, true);
     } else if (!inChat && chat_) {
-        delete chat_;
+        fadeMarginChat(chat_, false);
         chat_ = nullptr;
     }
     scroll_->setVisible(!chat_);
@@ -228,7 +268,9 @@ void HubMargin::followChat() {
 void HubMargin::sync() {
     MarginModel& margin = *margin_;
     followChat();
-    const auto visible = margin.visibleThreads();
+    std::vector<QUuid> visible;
+    for (const MarginThread& thread : margin.visibleThreads())
+        visible.push_back(thread.id);
     const MarginShow show = margin.display().show();
 
     // The head slot: the head line, else the hint before the margin is first used.
@@ -246,7 +288,7 @@ void HubMargin::sync() {
         if (headLine) {
             QPointer<MarginModel> model = margin_;
             const MarginModel::HeadLine line = *headLine;
-            head_ = views_.line(line.line(), [model, line](MarginLine::Answer answer) {
+            head_ = new HubMarginLine(line.line(), [model, line](MarginLine::Answer answer) {
                 if (model)
                     model->answer(answer, line);
             }, notes_);
@@ -261,19 +303,20 @@ void HubMargin::sync() {
             head_->show();
     }
 
-    std::map<QUuid, QWidget*> kept;
-    for (const auto& thread : visible) {
-        QWidget* made = nullptr;
-        if (auto found = cards_.find(thread.id); found != cards_.end()) {
+    std::map<QUuid, HubMarginNote*> kept;
+    for (const QUuid& id : visible) {
+        HubMarginNote* made = nullptr;
+        if (auto found = cards_.find(id); found != cards_.end()) {
             made = found->second;
             cards_.erase(found);
         } else {
-            made = views_.note(thread.id, margin, size(), notes_);
+            made = new HubMarginNote(margin, id, notes_);
+            made->setRoom(size());
             stack_->addWidget(made, stackTop);
             made->show();
         }
-        stack_->setAnchor(made, noteAnchor(firstLineTop(thread.id), areaTop()));
-        kept[thread.id] = made;
+        stack_->setAnchor(made, noteAnchor(firstLineTop(id), areaTop()));
+        kept[id] = made;
     }
     for (auto& [id, gone] : cards_) {
         margin.noteFrames().erase(id);
@@ -339,10 +382,13 @@ void HubMargin::syncItems() {
 
 void HubMargin::fit() {
     const double band = height();
-    if (views_.room)
-        for (const auto& [id, card] : cards_)
-            views_.room(card, size());
+    for (const auto& [id, card] : cards_)
+        card->setRoom(size());
     scroll_->setGeometry(rect());
+    // The fade draws the top strip; the area itself leaves it alone.
+    scroll_->setMask(QRegion(0, int(stackTop), width(), std::max(0, height() - int(stackTop))));
+    fade_->setGeometry(0, 0, width(), int(stackTop));
+    fade_->raise();
     if (chat_)
         chat_->setGeometry(rect());
     stack_->setHeight(band);
@@ -362,12 +408,7 @@ void HubMargin::report() {
     for (const auto& [id, card] : cards_) {
         const QPointF origin = card->mapTo(top, QPointF(0, 0));
         frames[id] = QRectF(origin, QSizeF(card->size()));
-        QRectF mark = MarginCard::headMark();
-        if (const auto* reporting = dynamic_cast<const MarginCard*>(card))
-            mark = reporting->markFrame();
-        else if (views_.mark)
-            mark = views_.mark(card);
-        dots[id] = mark.translated(origin);
+        dots[id] = card->markFrame().translated(origin);
     }
     margin_->setDots(std::move(dots));
 }
@@ -415,7 +456,7 @@ void HubMargin::followOpacity() {
     if (from == target)
         return;
     delete dimming_.data();
-    const auto step = [this, from, target](double p) { dim_->setOpacity(from + (target - from) * p); };
+    const auto step = [this, from, target](double p) { setStackOpacity(from + (target - from) * p); };
     if (AppearanceState::shared().reduceMotion())
         return step(1);
     dimming_ = Motion::play(this, Motion::linear, step);

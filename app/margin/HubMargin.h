@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Reading/WordRange.h"
-#include "margin/MarginCard.h"
 
 #include <QPointer>
 #include <QUuid>
@@ -17,9 +16,11 @@ namespace lumera {
 
 class HubMarginChat;
 class HubMarginItem;
+class HubMarginNote;
 class HubMarginPill;
 class MarginModel;
 class MarginStack;
+class MarginTopFade;
 
 // The margin column beside the reading page: Claude's notes and the margin's lines, each at
 // the height of its words, in a scrolling notes area laid out by the margin stack. It tells
@@ -36,12 +37,12 @@ public:
     static constexpr double comfortBottom = 24;
     static inline const QString selectHint = QStringLiteral("Select words to ask.");
 
-    HubMargin(MarginModel& margin, MarginViews views = MarginViews::plain(), QWidget* parent = nullptr);
+    explicit HubMargin(MarginModel& margin, QWidget* parent = nullptr);
     ~HubMargin() override;
 
     MarginModel* margin() const { return margin_; }
     // The views the column shows, for tests: the card of a thread, the head slot.
-    QWidget* card(const QUuid& id) const;
+    HubMarginNote* card(const QUuid& id) const;
     QWidget* headView() const { return head_; }
     // The chat, shown in place of the notes while the margin is in chat.
     HubMarginChat* chatView() const { return chat_; }
@@ -83,6 +84,7 @@ private:
     void reportViewport();
     void followPills();
     void followOpacity();
+    void setStackOpacity(double opacity);
     void followFocusKey();
     void bringStep(int generation, bool again);
     void jump(bool above);
@@ -92,19 +94,22 @@ private:
     void scheduleRefresh();
 
     QPointer<MarginModel> margin_;
-    MarginViews views_;
     QScrollArea* scroll_;
     QWidget* notes_;
     MarginStack* stack_;
     QWidget* head_ = nullptr;
     QString headKey_;
     HubMarginChat* chat_ = nullptr;
-    std::map<QUuid, QWidget*> cards_;
+    std::map<QUuid, HubMarginNote*> cards_;
     std::map<QString, HubMarginItem*> items_;
     HubMarginPill* above_;
     HubMarginPill* below_;
     HubMarginPill* landed_;
-    QGraphicsOpacityEffect* dim_;
+    MarginTopFade* fade_;
+    // Made only while the notes are dimmed: an effect renders the whole area off screen on
+    // every paint, which a scroll frame cannot afford.
+    QPointer<QGraphicsOpacityEffect> dim_;
+    double stackOpacity_ = 1;
     QPointer<QVariantAnimation> dimming_;
     QString shownFocusKey_;
     int bringGeneration_ = 0;

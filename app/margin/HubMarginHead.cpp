@@ -5,6 +5,8 @@
 #include "margin/MarginAccessible.h"
 #include "margin/MarginDisplay.h"
 #include "margin/MarginModel.h"
+#include "margin/MarginReads.h"
+#include "margin/MarginThreads.h"
 #include "style/Typography.h"
 
 #include <QSettings>
@@ -42,8 +44,8 @@ HubMarginHead::HubMarginHead(MarginModel& margin, QWidget* parent)
         {QStringLiteral("When you ask"), true, {}, true}, [this] { this->margin.togglePresence(); },
         this);
     accept = new HubMarginHeadButton(
-        {QStringLiteral("Accept all"), false, {}, false, Palette::claude}, [this] { acceptAll(); },
-        this);
+        {QStringLiteral("Accept all"), false, {}, false, Palette::claude},
+        [this] { this->margin.acceptAll(); }, this);
     chat = new HubMarginHeadButton(
         {QStringLiteral("Chat")}, [this] { this->margin.toggleChat(); }, this);
     // A margin always belongs to a live session when its head is made; the spare settings
@@ -63,16 +65,16 @@ HubMarginHead::HubMarginHead(MarginModel& margin, QWidget* parent)
         place();
     });
     connect(&margin.display(), &MarginDisplay::speakChanged, this, &HubMarginHead::refresh);
-    refresh();
-}
-
-void HubMarginHead::setFeeds(Feeds given) {
-    feeds = std::move(given);
+    // Proposals come and go with the threads; the presence mark works while Claude reads.
+    connect(&margin.ledger(), &MarginThreads::changed, this, [this](MarginThreads::Field field) {
+        if (field == MarginThreads::Field::threads) refresh();
+    });
+    connect(&margin.reads(), &MarginReads::changed, this, &HubMarginHead::refresh);
     refresh();
 }
 
 void HubMarginHead::refresh() {
-    const size_t pending = feeds.pendingEdits ? feeds.pendingEdits().size() : 0;
+    const size_t pending = margin.pendingEdits().size();
     state = controls(margin.display().show(), margin.display().speak(), margin.focus(),
                      margin.canSend(), pending);
     showClaude->setVisible(state.showClaudeOnly);
@@ -80,7 +82,7 @@ void HubMarginHead::refresh() {
     presence->setLabel({state.presence, true, {}, true});
     presence->setOn(state.presenceOn);
     MarginAccessible::setChecked(presence, state.presenceOn);
-    presence->setWorking(feeds.reading && feeds.reading());
+    presence->setWorking(margin.reads().isReading());
     model->setVisible(state.modelMenu);
     if (state.modelMenu) model->refresh();
     accept->setVisible(state.acceptAll);
@@ -89,13 +91,6 @@ void HubMarginHead::refresh() {
     chat->setOn(state.chatOn);
     MarginAccessible::setChecked(chat, state.chatOn);
     place();
-}
-
-// Each proposal is accepted in turn, in the order they wait.
-void HubMarginHead::acceptAll() {
-    if (!feeds.pendingEdits || !feeds.acceptEdit) return;
-    for (const QUuid& id : feeds.pendingEdits())
-        feeds.acceptEdit(id);
 }
 
 QSize HubMarginHead::sizeHint() const {

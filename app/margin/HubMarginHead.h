@@ -5,7 +5,6 @@
 
 #include <QUuid>
 #include <QWidget>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,20 +42,10 @@ public:
     static Controls controls(MarginShow show, MarginSpeak speak, const MarginFocus& focus,
                              bool canSend, size_t pendingEdits);
 
-    // What the head reads of work kept elsewhere: the proposed edits still waiting, in order,
-    // accepting one, and whether Claude is reading the section along with the reader.
-    struct Feeds {
-        std::function<std::vector<QUuid>()> pendingEdits;
-        std::function<void(const QUuid&)> acceptEdit;
-        std::function<bool()> reading;
-    };
-
     explicit HubMarginHead(MarginModel& margin, QWidget* parent = nullptr);
 
-    void setFeeds(Feeds feeds);
-    // Reads the margin again; the owner calls it when a fed value changed.
+    // Reads the margin again: its focus, settings, waiting proposals and reading along.
     void refresh();
-    void acceptAll();
 
     const Controls& shown() const { return state; }
     HubMarginHeadButton* showButton() const { return showClaude; }
@@ -74,7 +63,6 @@ private:
     void place();
 
     MarginModel& margin;
-    Feeds feeds;
     Controls state;
     HubMarginHeadButton* showClaude;
     HubMarginHeadButton* presence;

@@ -40,15 +40,21 @@ void HubMarginItem::follow(bool animated) {
     if (next == target && animated) return;
     target = next;
     const double from = fade->opacity();
+    // Whole, the content paints straight through: an effect inside the settling effect
+    // would begin a second painter on the window.
+    const auto show = [](QGraphicsOpacityEffect* effect, double opacity) {
+        effect->setOpacity(opacity);
+        effect->setEnabled(opacity < 1);
+    };
     if (!animated || from == next) {
-        fade->setOpacity(next);
+        show(fade, next);
         return;
     }
     QPointer<QGraphicsOpacityEffect> effect(fade);
     Motion::play(
         this, Motion::linear,
-        [effect, from, next](double p) {
-            if (effect) effect->setOpacity(from + (next - from) * p);
+        [effect, from, next, show](double p) {
+            if (effect) show(effect, from + (next - from) * p);
         },
         true);
 }

@@ -23,6 +23,8 @@ MarginModel::MarginModel(ReaderSession& session, MarginDisplay& display, QObject
     // The app model stores a new highlight on its own time; its why note opens once the
     // session holds it.
     connect(&session, &ReaderSession::changed, this, [this](ReaderSession::Field field) {
+        if (field == ReaderSession::Field::plan || field == ReaderSession::Field::item)
+            ++planRevision_;
         if (field != ReaderSession::Field::highlights || !whyWaiting_)
             return;
         const QSet<QUuid> before = *whyWaiting_;

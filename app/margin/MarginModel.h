@@ -168,8 +168,10 @@ public:
     std::optional<int> pendingAsk() const { return pendingAsk_; }
     void setPendingAsk(std::optional<int> sentence) { pendingAsk_ = sentence; }
 
-    // The threads the page shows, its marks and the notes scrolled out of view.
-    std::vector<MarginThread> visibleThreads();
+    // The threads the page shows, its marks and the notes scrolled out of view. The visible
+    // threads are kept until the ledger, plan, page, focus or settings change; the list is
+    // the model's, so copy it before changing any of those.
+    const std::vector<MarginThread>& visibleThreads();
     std::vector<MarginThread> pageThreads();
     std::vector<MarginThread> markedThreads();
     bool showsMark(const MarginThread& thread);
@@ -395,6 +397,21 @@ private:
     ReaderTimer pendingClick_;
     std::optional<int> pendingAsk_;
     MarginMarks marks_;
+    // What the visible threads were last found from.
+    struct VisibleKey {
+        quint64 threads = 0;
+        quint64 plan = 0;
+        std::optional<IndexRange> tokens;
+        bool onPage = false;
+        bool inChat = false;
+        std::optional<QUuid> open;
+        MarginShow show = MarginShow::margin;
+        MarginSpeak speak = MarginSpeak::ask;
+        friend bool operator==(const VisibleKey&, const VisibleKey&) = default;
+    };
+    std::optional<VisibleKey> visibleKey_;
+    std::vector<MarginThread> visible_;
+    quint64 planRevision_ = 0;
     std::optional<QUuid> comparing_;
     std::map<QUuid, std::vector<Highlight>> lostHighlights_;
 };

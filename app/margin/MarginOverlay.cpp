@@ -3,6 +3,7 @@
 #include "canvas/PageSelection.h"
 #include "margin/MarginDisplay.h"
 #include "margin/MarginModel.h"
+#include "margin/MarginPopover.h"
 #include "margin/MarginSlip.h"
 #include "margin/MarginStages.h"
 #include "margin/MarginThreads.h"
@@ -57,12 +58,6 @@ bool notePageShown(MarginModel& margin) {
     return session && session->screen() == ReaderSession::Screen::page;
 }
 
-std::optional<QRectF> lastRect(PageSelection& page, const WordRange& range) {
-    const auto rects = page.rects(range.first, range.last, range.row, false);
-    if (rects.empty())
-        return std::nullopt;
-    return rects.back();
-}
 
 } // namespace
 
@@ -104,6 +99,8 @@ MarginOverlay::~MarginOverlay() {
     for (auto& [id, mark] : marks_)
         delete mark.data();
     delete floating_.data();
+    for (auto& view : leaving_)
+        delete view.data();
     delete stages_.data();
     delete slip_.data();
 }
@@ -124,6 +121,14 @@ double MarginOverlay::lineStartX() const {
         return 0;
     PageSelection& page = margin_->page();
     return page.pageOrigin().x() - windowOrigin().x() + page.pageWidth() + lineGap;
+}
+
+// Words that run on past the foot of the page are joined from their last line still on it.
+std::optional<QRectF> MarginOverlay::lastShownRect(const std::vector<QRectF>& rects, double foot) {
+    for (auto at = rects.rbegin(); at != rects.rend(); ++at)
+        if (foot <= 0 || at->center().y() <= foot)
+            return *at;
+    return std::nullopt;
 }
 
 std::optional<MarginLineGeometry> MarginOverlay::line(const LineInputs& in) {
@@ -172,7 +177,8 @@ std::vector<MarginLineGeometry> MarginOverlay::lines() const {
         in.scrolledOut = contains(off.above, thread.id) || contains(off.below, thread.id);
         in.underAskBox = margin.isUnderAskBox(thread.id);
         if (thread.range)
-            in.lastRect = lastRect(page, *thread.range);
+            in.lastRect = lastShownRect(page.rects(thread.range->first, thread.range->last, thread.range->row, false),
+                                        page.viewport());
         in.pageOrigin = page.pageOrigin() - windowOrigin();
         in.pageWidth = page.pageWidth();
         if (auto dot = margin.dots().find(thread.id); dot != margin.dots().end())
@@ -222,7 +228,23 @@ void MarginOverlay::follow() {
     followSlip();
     if (stages_)
         stages_->follow(height_);
-    update();
+    repaintLines();
+}
+
+// The overlay spans the window and lets everything under it show: repainting all of it
+// would redraw the page, the notes and the desk each time a line moves. Only where the
+// lines were and now are is drawn again.
+void MarginOverlay::repaintLines() {
+    QRegion now;
+    const auto add = [&now](const MarginLineGeometry& line) {
+        now += QRectF(line.start, line.end).normalized().adjusted(-2, -2, 2, 2).toAlignedRect();
+    };
+    for (const auto& line : lines())
+        add(line);
+    if (const auto cite = citeLine())
+        add(*cite);
+    update(linesDrawn_ + now);
+    linesDrawn_ = now;
 }
 
 void MarginOverlay::followSlip() {
@@ -267,7 +289,7 @@ void MarginOverlay::followLines() {
                     if (!self || !self->drawn_.count(id))
                         return;
                     self->drawn_[id] = p;
-                    self->update();
+                    self->repaintLines();
                 }, true);
             }
             continue;
@@ -282,7 +304,7 @@ void MarginOverlay::followLines() {
                 if (!self || !self->opacity_.count(id))
                     return;
                 self->opacity_[id] = from + (to - from) * p;
-                self->update();
+                self->repaintLines();
             }, true);
         }
     }
@@ -338,6 +360,25 @@ void MarginOverlay::followMarks() {
 
 // The selection menu, the ask box and the presence settings, beside the notes column at the
 // height of the words they concern.
+// A popover fades out on its way; anything else goes at once. The overlay's end takes the
+// ones still fading with it, since they read the margin model.
+void MarginOverlay::letFloatingGo() {
+    QWidget* going = floating_.data();
+    floating_ = nullptr;
+    std::erase_if(leaving_, [](const QPointer<QWidget>& view) { return view.isNull(); });
+    auto* popover = qobject_cast<MarginPopover*>(going);
+    if (!popover || !popover->isVisible()) {
+        delete going;
+        return;
+    }
+    leaving_.push_back(popover);
+    QPointer<QWidget> fading = popover;
+    popover->leave([fading] {
+        if (fading)
+            fading->deleteLater();
+    });
+}
+
 void MarginOverlay::followFloating() {
     if (!margin_)
         return;
@@ -357,15 +398,21 @@ void MarginOverlay::followFloating() {
     }
     QWidget* host = parentWidget();
     if (kind != floatingKind_) {
+<<<<<<< HEAD
         // Let go before deleting: a view that tells the model it is leaving (the ask box drops
         // its frame) brings us back here, and must find nothing left to delete.
         QWidget* leaving = floating_.data();
         floating_ = nullptr;
+=======
+        letFloatingGo();
+>>>>>>> margin-col
         floatingKind_ = kind;
         delete leaving;
         if (kind >= 0 && host) {
             floating_ = make(*margin_, host);
             floating_->show();
+            if (auto* popover = qobject_cast<MarginPopover*>(floating_.data()))
+                popover->appear();
         }
     }
     if (!floating_ || !host)

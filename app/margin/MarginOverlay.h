@@ -3,6 +3,7 @@
 #include <QPainterPath>
 #include <QPointF>
 #include <QPointer>
+#include <QRegion>
 #include <QRectF>
 #include <QUuid>
 #include <QWidget>
@@ -79,6 +80,9 @@ public:
         double height = startHeight;
     };
     static std::optional<MarginLineGeometry> line(const LineInputs& inputs);
+    // The last of a range's line rectangles (page viewport coordinates) whose middle is on
+    // the page, above `foot`; none when every line lies below it. A foot of 0 is unknown.
+    static std::optional<QRectF> lastShownRect(const std::vector<QRectF>& rects, double foot);
     static double menuTop(double height, double y) { return std::min(height - 208, std::max(56.0, y - 8)); }
     static double askTop(double height, double y) { return std::min(height - 148, std::max(56.0, y - 8)); }
     // A mark's top left corner beside the middle of the first line of its words.
@@ -108,6 +112,8 @@ private:
     void followLines();
     void followMarks();
     void followFloating();
+    void letFloatingGo();
+    void repaintLines();
     void followSlip();
     double lineStartX() const;
     QPointF windowOrigin() const;
@@ -122,6 +128,9 @@ private:
     std::map<QUuid, QPointer<QVariantAnimation>> animations_;
     std::map<QUuid, QPointer<QWidget>> marks_;
     QPointer<QWidget> floating_;
+    std::vector<QPointer<QWidget>> leaving_;
+    // Where the lines were last drawn, in the overlay's coordinates.
+    QRegion linesDrawn_;
     QPointer<MarginStages> stages_;
     QPointer<MarginSlip> slip_;
     int floatingKind_ = -1;

@@ -5,6 +5,7 @@
 #include "style/Palette.h"
 #include "style/PanelEffect.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
@@ -41,6 +42,10 @@ void MarginPopover::appear() {
 }
 
 void MarginPopover::leave(std::function<void()> gone) {
+    // On its way out it takes neither clicks nor keys.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (QWidget* focused = QApplication::focusWidget(); focused && (focused == this || isAncestorOf(focused)))
+        focused->clearFocus();
     QPointer<MarginPopover> self(this);
     const double from = effect->presence();
     Motion::play(

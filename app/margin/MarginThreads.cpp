@@ -27,6 +27,11 @@ MarginThreads::MarginThreads(Host host, std::shared_ptr<ReaderClock> clock, QObj
 
 void MarginThreads::setThreads(std::vector<MarginThread> threads) {
     threads_ = std::move(threads);
+    threadsChanged();
+}
+
+void MarginThreads::threadsChanged() {
+    ++revision_;
     emit changed(Field::threads);
 }
 
@@ -72,7 +77,7 @@ void MarginThreads::add(const MarginThread& thread) {
     newLines_.insert(thread.id);
     emit changed(Field::newLines);
     threads_.push_back(thread);
-    emit changed(Field::threads);
+    threadsChanged();
     // A question is kept from the moment it is asked; a request without words of the
     // reader's is kept only once its reply arrives.
     if (thread.isUnanswered())
@@ -81,7 +86,7 @@ void MarginThreads::add(const MarginThread& thread) {
 
 void MarginThreads::append(const MarginThread& thread) {
     threads_.push_back(thread);
-    emit changed(Field::threads);
+    threadsChanged();
     save(thread.id);
 }
 
@@ -90,7 +95,7 @@ void MarginThreads::update(const QUuid& id, const Change& change) {
     if (index < 0)
         return;
     change(threads_[std::size_t(index)]);
-    emit changed(Field::threads);
+    threadsChanged();
     save(id);
 }
 
@@ -109,7 +114,7 @@ void MarginThreads::remove(const QUuid& id) {
     if (activity_.erase(id))
         emit changed(Field::activity);
     std::erase_if(threads_, [&id](const MarginThread& thread) { return thread.id == id; });
-    emit changed(Field::threads);
+    threadsChanged();
     writes_->add([id](LibraryStore& store) { removeMarginThread(store, id); }, couldNotRemove);
 }
 
@@ -135,7 +140,7 @@ void MarginThreads::apply(const MarginThreadState::Event& event, const QUuid& id
         threads_[std::size_t(index)] = *state.thread;
     else
         threads_.erase(threads_.begin() + index);
-    emit changed(Field::threads);
+    threadsChanged();
 
     if (const auto* working = std::get_if<MarginThreadState::Working>(&state.activity)) {
         if (task) {

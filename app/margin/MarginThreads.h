@@ -47,6 +47,8 @@ public:
     MarginThreads(Host host, std::shared_ptr<ReaderClock> clock, QObject* parent = nullptr);
 
     const std::vector<MarginThread>& threads() const { return threads_; }
+    // Counts every change to the threads, so that lists made from them know when they went stale.
+    quint64 revision() const { return revision_; }
     void setThreads(std::vector<MarginThread> threads);
     const std::map<QUuid, Activity>& activity() const { return activity_; }
     const QSet<QUuid>& fresh() const { return fresh_; }
@@ -97,7 +99,10 @@ private:
     Host host_;
     std::shared_ptr<ReaderClock> clock_;
     MarginStoreWrites* writes_;
+    void threadsChanged();
+
     std::vector<MarginThread> threads_;
+    quint64 revision_ = 0;
     std::map<QUuid, Activity> activity_;
     QSet<QUuid> fresh_;
     QSet<QUuid> newLines_;

@@ -42,14 +42,28 @@ std::vector<MarginThread> MarginModel::pageThreads() {
     return shown;
 }
 
-std::vector<MarginThread> MarginModel::visibleThreads() {
-    if (focus_.is<MarginFocus::Chat>())
-        return {};
-    if (const auto* presence = focus_.as<MarginFocus::Presence>(); presence && presence->inChat)
-        return {};
-    if (!session_ || session_->screen() != ReaderSession::Screen::page)
-        return {};
-    return MarginThread::visible(pageThreads(), display_.show(), display_.speak(), openThread());
+// Asked several times a frame while the page scrolls (column, overlay, off-view report):
+// found again only when something it is made from changed.
+const std::vector<MarginThread>& MarginModel::visibleThreads() {
+    const auto* presence = focus_.as<MarginFocus::Presence>();
+    VisibleKey key;
+    key.inChat = focus_.is<MarginFocus::Chat>() || (presence && presence->inChat);
+    key.onPage = session_ && session_->screen() == ReaderSession::Screen::page;
+    if (key.onPage && !key.inChat) {
+        key.threads = ledger().revision();
+        key.plan = planRevision_;
+        key.tokens = page().layout() ? page().visibleTokens() : std::nullopt;
+        key.open = openThread();
+        key.show = display_.show();
+        key.speak = display_.speak();
+    }
+    if (visibleKey_ == key)
+        return visible_;
+    visibleKey_ = key;
+    visible_.clear();
+    if (key.onPage && !key.inChat)
+        visible_ = MarginThread::visible(pageThreads(), key.show, key.speak, key.open);
+    return visible_;
 }
 
 std::vector<MarginThread> MarginModel::markedThreads() {

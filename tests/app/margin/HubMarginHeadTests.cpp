@@ -86,8 +86,6 @@ TEST(HubMarginHeadControls, FollowTheMarginsSettingsFocusAndProposals) {
 class HubMarginHeadTest : public MarginModelTest {
 protected:
     QWidget window;
-    std::vector<QUuid> pending;
-    std::vector<QUuid> accepted;
 
     void SetUp() override {
         window.resize(500, 60);
@@ -96,12 +94,6 @@ protected:
     HubMarginHead* head() {
         auto* made = new HubMarginHead(*margin, &window);
         made->setGeometry(0, 10, 336, int(HubMarginHead::barHeight));
-        made->setFeeds({[this] { return pending; },
-                        [this](const QUuid& id) {
-                            accepted.push_back(id);
-                            pending.erase(std::find(pending.begin(), pending.end(), id));
-                        },
-                        [] { return false; }});
         made->show();
         return made;
     }
@@ -127,13 +119,10 @@ TEST_F(HubMarginHeadTest, HiddenMarginShowsOnlyShowClaudeWhichBringsItBack) {
     EXPECT_TRUE(bar->chatButton()->isVisible());
 }
 
-TEST_F(HubMarginHeadTest, ButtonsFollowTheFocusAndAcceptAllAcceptsEveryProposalInOrder) {
-    pending = {QUuid::createUuid(), QUuid::createUuid()};
-    const std::vector<QUuid> waiting = pending;
+TEST_F(HubMarginHeadTest, ButtonsFollowTheFocus) {
     HubMarginHead* bar = head();
     EXPECT_FALSE(bar->modelLabel()->isVisible()) << "nothing checked yet, nothing to send with";
-    ASSERT_TRUE(bar->acceptButton()->isVisible());
-    EXPECT_EQ(bar->acceptButton()->textColor(), Palette::color(Palette::claude));
+    EXPECT_FALSE(bar->acceptButton()->isVisible()) << "no proposal waits";
 
     click(bar->chatButton());
     EXPECT_EQ(margin->focus(), MarginFocus{MarginFocus::Chat{}});
@@ -149,11 +138,6 @@ TEST_F(HubMarginHeadTest, ButtonsFollowTheFocusAndAcceptAllAcceptsEveryProposalI
     click(bar->chatButton());
     EXPECT_EQ(margin->focus(), MarginFocus{});
     EXPECT_EQ(bar->chatButton()->label().text, "Chat");
-
-    click(bar->acceptButton());
-    EXPECT_EQ(accepted, waiting);
-    bar->refresh();
-    EXPECT_FALSE(bar->acceptButton()->isVisible());
 }
 
 TEST_F(HubMarginHeadTest, TheModelMenuShowsWhileSendingIsPossibleAndStoresTheChoice) {

@@ -5,12 +5,14 @@
 #include "margin/HubMarginChat.h"
 #include "margin/HubMarginItem.h"
 #include "margin/HubMarginPill.h"
-#include "margin/MarginPlainCard.h"
+#include "margin/HubMarginNote.h"
 #include "margin/MarginStack.h"
+#include "margin/MarginTopFade.h"
 #include "style/Appearance.h"
 #include "style/Labels.h"
 
 #include <QApplication>
+#include <QLabel>
 #include "app/margin/MarginMouse.h"
 
 namespace lumera::testing {
@@ -25,7 +27,7 @@ protected:
     HubMargin* column = nullptr;
 
     void makeColumn() {
-        column = new HubMargin(*margin, MarginViews::plain(), &window);
+        column = new HubMargin(*margin, &window);
         column->setGeometry(820, 52, 340, 648);
         window.show();
         QApplication::processEvents();
@@ -43,6 +45,49 @@ protected:
         return rects.front().top() + margin->page().pageOrigin().y();
     }
 };
+
+// The strip over the top of the notes shows the notes under it, clear at the top edge and
+// whole at its foot, and nothing while the notes are not scrolled under it.
+TEST(MarginTopFadeTest, NotesScrolledUnderTheStripFadeOutTowardsTheTop) {
+    struct Case {
+        const char* name;
+        int scrolled;
+        double opacity;
+        int topAlphaAtMost;
+        int footAlphaAtLeast;
+        int footAlphaAtMost;
+    };
+    const std::vector<Case> cases{
+        {"not scrolled", 0, 1, 0, 0, 0},
+        {"scrolled under the strip", 20, 1, 40, 190, 255},
+        {"dimmed by the menu", 20, 0.28, 12, 50, 75},
+    };
+    for (const Case& c : cases) {
+        QWidget host;
+        host.resize(100, 100);
+        auto* notes = new QWidget(&host);
+        notes->setGeometry(0, -c.scrolled, 100, 200);
+        auto* card = new QWidget(notes);
+        card->setGeometry(0, int(HubMargin::stackTop), 100, 150);
+        card->setAutoFillBackground(true);
+        QPalette red = card->palette();
+        red.setColor(QPalette::Window, Qt::red);
+        card->setPalette(red);
+        auto* fade = new MarginTopFade(notes, int(HubMargin::stackTop), &host);
+        fade->setGeometry(0, 0, 100, int(HubMargin::stackTop));
+        fade->setOpacity(c.opacity);
+        host.show();
+        QApplication::processEvents();
+        const QImage strip = fade->grab().toImage();
+        const QColor top = strip.pixelColor(50, 0), foot = strip.pixelColor(50, strip.height() - 1);
+        EXPECT_LE(top.alpha(), c.topAlphaAtMost) << c.name;
+        EXPECT_GE(foot.alpha(), c.footAlphaAtLeast) << c.name;
+        EXPECT_LE(foot.alpha(), c.footAlphaAtMost) << c.name;
+        if (foot.alpha() > 0) {
+            EXPECT_EQ(foot.red(), 255) << c.name << ": the notes' own colour";
+        }
+    }
+}
 
 TEST_F(HubMarginTest, AFreshMarginShowsOnlyTheHintAndOnlyInMarginMode) {
     makeColumn();
@@ -74,11 +119,10 @@ TEST_F(HubMarginTest, NotesStandBesideTheirWordsWithoutOverlapAndReportTheirMark
     EXPECT_EQ(top->mapTo(&window, QPoint(0, 0)).y(), int(std::lround(firstLineTop(first) - 2)));
     EXPECT_GE(next->geometry().top() - top->geometry().bottom() - 1, int(MarginArrangement::gap) - 1);
     EXPECT_GE(low->geometry().top(), next->geometry().bottom());
-    const auto* card = dynamic_cast<MarginPlainCard*>(top);
-    ASSERT_TRUE(card);
-    EXPECT_TRUE(card->texts().contains(QStringLiteral("First <b>question</b>"))) << "markup stays text";
+    for (const auto* label : column->findChildren<QLabel*>())
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << "markup stays text";
     const QRectF dot = margin->dots().at(first.id);
-    EXPECT_EQ(dot, MarginCard::headMark().translated(top->mapTo(&window, QPointF(0, 0))));
+    EXPECT_EQ(dot, top->markFrame().translated(top->mapTo(&window, QPointF(0, 0))));
     EXPECT_EQ(margin->noteFrames().at(lower.id).topLeft(), QPointF(low->mapTo(&window, QPoint(0, 0))));
 }
 
@@ -129,6 +173,13 @@ TEST_F(HubMarginTest, WhyNotesStandBesideTheirWordsAndKeepTheirViewWhileEdited) 
     ASSERT_NE(editor, nullptr) << "the note being written shows before anything is typed";
     EXPECT_GT(editor->y(), shown->y()) << "each item stands at its own words";
     EXPECT_EQ(column->itemView(idOf(noted)), shown) << "the other item keeps its view";
+
+    margin->skipWhy();
+    QApplication::processEvents();
+    const Highlight added = highlight(80, 82, QStringLiteral("Kept while the column shows."));
+    session->setHighlights({noted, bare, added});
+    QApplication::processEvents();
+    EXPECT_NE(column->itemView(idOf(added)), nullptr) << "a new highlight's note shows at once";
 
     margin->setFocus({MarginFocus::Chat{}});
     column->refresh();

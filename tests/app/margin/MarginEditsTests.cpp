@@ -2,6 +2,10 @@
 
 #include "Quiz/FakeClaudeProgram.h"
 #include "Reading/WordDiff.h"
+#include "margin/HubMarginHead.h"
+#include "margin/HubMarginHeadButton.h"
+
+#include <QTest>
 
 namespace lumera::testing {
 namespace {
@@ -120,6 +124,25 @@ TEST_F(MarginEditsTest, AcceptingOneProposalOfABlockLeavesTheOtherStaleAndAccept
     const auto found = std::find_if(stored.begin(), stored.end(), [&](const auto& t) { return t.id == first; });
     ASSERT_NE(found, stored.end());
     EXPECT_EQ(found->edit()->state, BlockProposal::State::accepted) << "the decision is stored with the thread";
+}
+
+TEST_F(MarginEditsTest, TheHeadOffersAcceptAllWhileTwoProposalsWaitAndAcceptsThemInTurn) {
+    QWidget window;
+    auto* head = new HubMarginHead(*margin, &window);
+    head->setGeometry(0, 10, 336, int(HubMarginHead::barHeight));
+    window.show();
+    const QUuid first = proposed(replacing(QStringLiteral("b2"), QStringLiteral("Bridges stand.")));
+    EXPECT_FALSE(head->acceptButton()->isVisible()) << "one proposal is accepted on its own card";
+    const QUuid second = proposed(replacing(QStringLiteral("b4"), QStringLiteral("Gulls whiten them.")));
+    ASSERT_TRUE(head->acceptButton()->isVisible());
+    EXPECT_EQ(head->acceptButton()->textColor(), Palette::color(Palette::claude));
+
+    QWidget* accept = head->acceptButton();
+    QTest::mouseClick(accept, Qt::LeftButton, {}, QPoint(accept->width() / 2, accept->height() / 2));
+    ASSERT_TRUE(accepted(first));
+    ASSERT_TRUE(accepted(second));
+    EXPECT_EQ(block(QStringLiteral("b4")).text(), QStringLiteral("Gulls whiten them."));
+    EXPECT_FALSE(head->acceptButton()->isVisible()) << "nothing waits any more";
 }
 
 TEST_F(MarginEditsTest, UndoBringsTheWordsAndTheLostHighlightsBack) {

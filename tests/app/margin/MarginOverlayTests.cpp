@@ -55,6 +55,27 @@ TEST(MarginOverlayLineTest, JoinsTheLastLineOfTheWordsToTheMarkWhenBothShow) {
     }
 }
 
+TEST(MarginOverlayLineTest, WordsRunningPastThePagesFootAreJoinedFromTheirLastLineOnIt) {
+    const std::vector<QRectF> lines{{0, 560, 300, 20}, {0, 580, 300, 20}, {0, 600, 300, 20}};
+    struct Case {
+        const char* name;
+        double foot;
+        std::optional<double> middle;
+    };
+    const std::vector<Case> cases{
+        {"all on the page", 640, 610},
+        {"last line below the foot", 600, 590},
+        {"a line whose middle is the foot", 590, 590},
+        {"every line below the foot", 560, std::nullopt},
+        {"foot not known yet", 0, 610},
+    };
+    for (const auto& c : cases) {
+        const auto chosen = MarginOverlay::lastShownRect(lines, c.foot);
+        EXPECT_EQ(chosen ? std::optional<double>(chosen->center().y()) : std::nullopt, c.middle) << c.name;
+    }
+    EXPECT_FALSE(MarginOverlay::lastShownRect({}, 600));
+}
+
 TEST(MarginOverlayLineTest, TheCurveLeavesAndMeetsLevel) {
     const QPainterPath path = marginCurve({100, 200}, {300, 260});
     ASSERT_EQ(path.elementCount(), 4);
@@ -80,7 +101,7 @@ protected:
 
     void SetUp() override {
         MarginWindowTest::SetUp();
-        column = new HubMargin(*margin, MarginViews::plain(), &window);
+        column = new HubMargin(*margin, &window);
         column->setGeometry(840, 52, 320, 648);
         MarginFloatingViews floating;
         floating.menu = [this](MarginModel&, QWidget* parent) {
@@ -117,6 +138,12 @@ TEST_F(MarginOverlayTest, EveryShownNoteGetsALineThatEndsAtItsMark) {
     const auto rects = margin->page().rects(b.range->first, b.range->last, std::nullopt, false);
     ASSERT_GT(rects.size(), 1u);
     EXPECT_DOUBLE_EQ(lines[1].start.y(), rects.back().center().y() + 100) << "from the last line";
+    // The page's foot cuts the second note's words after their first line.
+    margin->page().setViewport(rects.front().bottom() + 1);
+    const auto cut = overlay->lines();
+    ASSERT_EQ(cut.size(), 2u);
+    EXPECT_DOUBLE_EQ(cut[1].start.y(), rects.front().center().y() + 100) << "never past the foot";
+    margin->page().setViewport(600);
     EXPECT_DOUBLE_EQ(overlay->lineOpacity(a.id), MarginOverlay::dimLine);
     margin->setFocus({MarginFocus::Note{a.id}});
     EXPECT_DOUBLE_EQ(overlay->lineOpacity(a.id), MarginOverlay::brightLine);

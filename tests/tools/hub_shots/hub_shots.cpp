@@ -25,6 +25,7 @@
 #include "hub/ReadingTab.h"
 #include "margin/MarginModel.h"
 #include "margin/MarginThreads.h"
+#include "Library/Highlights/MarginThreadState.h"
 #include "panes/HubBookOverview.h"
 #include "project/DropVeil.h"
 #include "project/ProjectPageView.h"
@@ -877,8 +878,110 @@ bool pageDetailShots(const QString& out, const QString& theme, HubController& hu
     return saved;
 }
 
+// A thread of the reader's on a sentence, put in the ledger without being kept.
+MarginThread shotThread(MarginModel& margin, const ReaderSession& session, MarginThread::Kind kind,
+                        int sentence, const QString& asked) {
+    MarginThread thread;
+    thread.id = QUuid::createUuid();
+    thread.documentID = session.item().document.id;
+    thread.kind = kind;
+    if (kind != MarginThread::Kind::chat) thread.range = wordRange(session.plan(), sentence);
+    thread.createdAt = daysAgo(0);
+    thread.messages.push_back(MarginThread::Message::you(asked));
+    std::vector<MarginThread> threads = margin.ledger().threads();
+    threads.push_back(thread);
+    margin.ledger().setThreads(threads);
+    return thread;
+}
+
+// The margin's other states on the page, one picture each: the selection menu, the ask box
+// with a question typed, a working note, a note held back ("Don't send"), an edit proposal
+// compared with the page, the chat and the presence settings. The threads made here are
+// taken away again.
+bool marginStates(MarginModel& margin, ReaderSession& session, const QString& out, const QString& theme,
+                  int sentence) {
+    const auto words = wordRange(session.plan(), sentence);
+    if (!words) return false;
+    bool saved = true;
+    std::vector<QUuid> made;
+    const auto shoot = [&](const QString& name) {
+        wait(700);
+        saved &= save(out, "margin-" + name + "-" + theme);
+    };
+
+    margin.page().setSelection(*words);
+    margin.openMenu();
+    shoot("menu");
+    margin.escape();
+    margin.openAsk(*words, false);
+    margin.setAskDraft(QStringLiteral("Why would silt on the sensor read as deeper water?"));
+    shoot("ask");
+    margin.escape();
+
+    const MarginThread working = shotThread(margin, session, MarginThread::Kind::ask, sentence,
+                                            QStringLiteral("How often is the sensor cleaned?"));
+    made.push_back(working.id);
+    margin.ledger().apply(MarginThreadState::Sent{}, working.id, MarginTask());
+    margin.setFocus({MarginFocus::Note{working.id}});
+    shoot("working");
+
+    const MarginThread held = shotThread(margin, session, MarginThread::Kind::ask, sentence + 2,
+                                         QStringLiteral("Check this against key AKIAABCDEFGHIJKLMNOP"));
+    made.push_back(held.id);
+    margin.ledger().apply(MarginThreadState::Held{MarginHold::secret({QStringLiteral("AWS key")})}, held.id);
+    margin.setFocus({MarginFocus::Note{held.id}});
+    shoot("hold");
+
+    const auto& planned = session.plan().sentences;
+    const ReadingPlan::Sentence* changed =
+        size_t(sentence + 4) < planned.size() ? &planned[size_t(sentence + 4)] : nullptr;
+    const auto& blocks = session.item().document.blocks;
+    if (changed && changed->block >= 0 && size_t(changed->block) < blocks.size()) {
+        const Block& before = blocks[size_t(changed->block)];
+        Block after = before;
+        after.id = QStringLiteral("shorter-") + before.id;
+        after.runs = {Run{changed->text.section(QLatin1Char(' '), 0, 7) + QStringLiteral(" and no more.")}};
+        BlockProposal proposal;
+        proposal.id = QUuid::createUuid();
+        proposal.documentID = session.item().document.id;
+        proposal.edit = BlockEdit::replace(before.id, {after});
+        proposal.before = before;
+        proposal.asked = QStringLiteral("Shorter");
+        proposal.createdAt = daysAgo(0);
+        const MarginThread change = shotThread(margin, session, MarginThread::Kind::change, sentence + 4,
+                                               QStringLiteral("Shorter"));
+        made.push_back(change.id);
+        margin.receiveEdits({proposal}, QString(), change.id, QStringLiteral("Shorter"), MarginTask());
+        margin.setFocus({MarginFocus::Note{change.id}});
+        margin.toggleCompare(change.id);
+        shoot("edit");
+        margin.toggleCompare(change.id);
+    }
+    margin.clearFocus();
+
+    const MarginThread chat = shotThread(margin, session, MarginThread::Kind::chat, sentence,
+                                         QStringLiteral("What does the page say about drift?"));
+    made.push_back(chat.id);
+    MarginThread::Message reply;
+    reply.id = QUuid::createUuid();
+    reply.who = MarginThread::Message::Who::claude;
+    reply.sentences = {MarginThread::Sentence{
+        QStringLiteral("It admits the readings drift between cleanings, and says so only once."), {}}};
+    margin.ledger().apply(MarginThreadState::Replied{reply}, chat.id);
+    margin.toggleChat();
+    shoot("chat");
+    margin.toggleChat();
+    margin.togglePresence();
+    shoot("presence");
+    margin.escape();
+    for (const QUuid& id : made) margin.ledger().remove(id);
+    wait(300);
+    return saved;
+}
+
 // A reading tab whose margin holds three of Claude's notes beside their sentences, joined to
-// them by their lines, at the full screen and in a window of 1100 by 700.
+// them by their lines, at the full screen and in a window of 1100 by 700, and the margin's
+// other states beside them.
 bool marginShot(HubController& hub, AppModel& model, QWidget* window, const QString& out,
                 const QString& theme, const std::optional<LibraryEntry>& entry) {
     if (!entry) return false;
@@ -924,7 +1027,8 @@ bool marginShot(HubController& hub, AppModel& model, QWidget* window, const QStr
     wait(900);
     saved &= saveArea(out, "margin-notes-1100-" + theme, QSize(1100, 700));
     window->setGeometry(full);
-    wait(300);
+    wait(600);
+    saved &= marginStates(margin, tab->session(), out, theme, sentences.lower + 9);
     hub.closeTab();
     wait(300);
     return saved;
@@ -1024,6 +1128,10 @@ int main(int argc, char** argv) {
             return edgesShots(out, theme, hub, model, sample, book.entry);
         });
     }
+    if (only == QLatin1String("margin"))
+        return inBothThemes([&](const QString& theme) {
+            return marginShot(hub, model, window, out, theme, finish(model.library().entry(sample.documents[3])));
+        });
     if (only == QLatin1String("aids"))
         return inBothThemes([&](const QString& theme) {
             return aidsShots(hub, model, window, out, theme, finish(model.library().entry(sample.documents[3])));

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Claude's notes beside the page of the lumera program, in a real window under Xvfb.
 
-Usage: margin_desktop_tests.py LUMERA
+Usage: margin_desktop_tests.py LUMERA ATSPI_READER
 
 A document opens from the command line; the pointer rests on three sentences in turn and
 the E key asks Claude (a stand-in program) to explain each. The notes must stand in the
 margin beside the page, each joined to its words by a line that touches its dot, and no
-two notes may overlap. The rules are about pixels, so they are checked on the screen.
+two notes may overlap. The rules are about pixels, so they are checked on the screen. A
+screen reader, reading the window over AT-SPI, hears each note's words (markup as text)
+and its state, and the margin's head.
 """
 import os
 import stat
@@ -82,8 +84,16 @@ def first_dark_x(shot, y, right):
     return None
 
 
-def run(desktop, program):
-    desktop.start_session_bus()
+def spoken(desktop, reader, pid):
+    """What a screen reader finds in the program's windows: (role, name, description) each."""
+    result = desktop.run([reader, str(pid)])
+    check(result.returncode == 0, "the reader found the window: %r %r" % (result.stdout, result.stderr))
+    # Each line: depth, role, name and description, tab-separated.
+    return [tuple(line.split("\t", 3)[1:]) for line in result.stdout.splitlines() if line.count("\t") >= 3]
+
+
+def run(desktop, program, reader):
+    desktop.start_session_bus(accessibility=True)
     home = desktop.env["HOME"]
     bin_folder = os.path.join(home, ".local", "bin")
     os.makedirs(bin_folder)
@@ -92,6 +102,7 @@ def run(desktop, program):
         file.write(FAKE_CLAUDE)
     os.chmod(claude, os.stat(claude).st_mode | stat.S_IEXEC)
     desktop.env["PATH"] = bin_folder + os.pathsep + desktop.env.get("PATH", "")
+    desktop.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
     # The stand-in is the chosen Claude Code program.
     document = harbour(desktop, parts=3, sentences=40, tail=" one by one")
     process, _ = open_document(desktop, program, document, "claudeCodePath=%s\n" % claude)
@@ -139,13 +150,27 @@ def run(desktop, program):
         background = shot.pixel(nleft + 200, card_top - 18)
         blank = all(near(shot.pixel(x, y), background, 6) for y in band for x in range(nleft, nleft + 300))
         check(blank, "nothing overlaps the 16 px above the note at %d" % ntop)
+
+    # Read back: every note card by its words, markup as text, with its state; the head's switch.
+    def cards_heard():
+        return [name for role, name, description in spoken(desktop, reader, process.pid)
+                if "the harbour keeps its" in name and "Note, press Return to open" in description]
+
+    desktop.wait_for(lambda: len(cards_heard()) == 3, 20, "three folded notes over AT-SPI")
+    heard = cards_heard()
+    for number in (1, 2, 3):
+        check(any("Note %d: the harbour keeps its <b>lights</b>" % number in name for name in heard),
+              "note %d is heard whole, its markup as text: %s" % (number, heard))
+    names = [name for _, name, _ in spoken(desktop, reader, process.pid)]
+    check("Chat" in names, "the margin's head offers the chat: %s" % names)
     desktop.key("ctrl+q")
     process.wait(30)
 
 
 def main():
     program = os.path.abspath(sys.argv[1])
-    return run_case("margin_notes", lambda desktop: run(desktop, program))
+    reader = os.path.abspath(sys.argv[2])
+    return run_case("margin_notes", lambda desktop: run(desktop, program, reader))
 
 
 if __name__ == "__main__":
