@@ -53,7 +53,7 @@ void HubProjectHost::setSort(LibrarySort sort) { model.setSort(sort); }
 
 std::optional<QUuid> HubProjectHost::folderRenamedOnPage() const {
     const auto& renaming = model.renaming();
-    if (!renaming || !model.renamesOnPage() || renaming->kind != HubModel::Renaming::Kind::folder)
+    if (!renaming || !model.renamesOnPage() || renaming->kind != HubRenaming::Kind::folder)
         return std::nullopt;
     return renaming->id;
 }
@@ -138,7 +138,7 @@ void HubProjectHost::dropOnProject(const QUrl& url, const QUuid& project) {
 std::optional<ProjectPageHost::Renaming> HubProjectHost::renaming() const {
     const auto& now = model.renaming();
     if (!now || !model.renamesOnPage()) return std::nullopt;
-    return Renaming{now->kind == HubModel::Renaming::Kind::project ? Renaming::Kind::project
+    return Renaming{now->kind == HubRenaming::Kind::project ? Renaming::Kind::project
                                                                    : Renaming::Kind::folder,
                     now->id};
 }

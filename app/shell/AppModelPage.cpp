@@ -58,7 +58,7 @@ QCoro::Task<> AppModel::deleteChosen(HubModel& hub) {
     for (const QUuid& id : documents)
         for (auto* tab : tabs(id)) {
             tab->setOnSave({});
-            tab->close();
+            tab->saveAndClose();
             break;
         }
     library().removeAll([&documents](const LibrarySummary& item) { return documents.contains(item.id); });

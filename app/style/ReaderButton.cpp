@@ -1,5 +1,7 @@
 #include "style/ReaderButton.h"
 
+#include "style/Appearance.h"
+#include "style/DisplayAccessibility.h"
 #include "style/Motion.h"
 #include "style/Palette.h"
 #include "style/TextStyle.h"
@@ -17,6 +19,8 @@ ReaderButton::ReaderButton(const QString& title, Kind kind, Size size, QWidget* 
     setAccessibleName(title);
     // A regular button takes the width it is offered; a small one hugs its label.
     setSizePolicy(size == Size::regular ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    if (kind == Kind::ghost)
+        connect(&AppearanceState::shared(), &AppearanceState::contrastChanged, this, qOverload<>(&QWidget::update));
 }
 
 const ReaderButton::Metrics& ReaderButton::metrics(Size size) {
@@ -94,10 +98,11 @@ void ReaderButton::paintEvent(QPaintEvent*) {
     if (kind_ == Kind::primary) {
         painter.fillPath(shape, Palette::color(Palette::solid));
     } else {
-        // Stroked inside the shape: the pen runs half a width in from the edge.
+        // Stroked inside the shape: the pen runs half a width in from the edge. More contrast
+        // darkens the outline to the secondary ink.
         const double inset = m.outline / 2;
-        const Palette::Member line = size_ == Size::regular ? Palette::hairline : Palette::rule;
-        painter.setPen(QPen(Palette::color(line), m.outline));
+        const DisplayAccessibility display;
+        painter.setPen(QPen(size_ == Size::regular ? display.rule() : display.strongRule(), m.outline));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), corner - inset, corner - inset);
     }
