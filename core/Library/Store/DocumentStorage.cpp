@@ -1,5 +1,6 @@
 // Saving and deleting documents: the row, body, full-text row, passages, reading record and
 // placement of one document, always written together.
+#include "Library/Store/FullTextMerges.h"
 #include "Library/Store/LibraryDatabase.h"
 #include "Library/Store/StoredText.h"
 
@@ -196,12 +197,17 @@ void LibraryDatabase::deleteDocument(const QUuid& id) {
             // in the index's segments until a merge that takes in every segment drops them.
             // The savepoint writes the deletions out as a segment of their own, then such a
             // merge is begun; it is recorded in the index with the deletion, and later steps
-            // (mergeDeletedText) finish it.
+            // (mergeDeletedText) finish it. Beginning one while another runs would throw away
+            // the work done so far and leave one more segment for every later step to read,
+            // so a delete made meanwhile is owed a merge of its own once that one ends.
             database.execute("SAVEPOINT deleted");
-            for (const char* table : fullTextTables)
-                database.execute(std::string("INSERT INTO ") + table + " (" + table +
-                                 ", rank) VALUES ('merge', -" + std::to_string(mergeStepPages) +
-                                 ")");
+            for (std::size_t index = 0; index < std::size(fullTextTables); ++index) {
+                const char* table = fullTextTables[index];
+                if (fullTextMergeUnderWay(database, table))
+                    mergeOwed_[index] = true;
+                else
+                    beginFullMerge(table, mergeStepPages);
+            }
             database.execute("RELEASE deleted");
         }
         database.execute("COMMIT");
@@ -211,18 +217,31 @@ void LibraryDatabase::deleteDocument(const QUuid& id) {
     }
 }
 
+void LibraryDatabase::beginFullMerge(const char* table, int pages) {
+    // A negative step puts every segment into one merge before taking its first pages.
+    connection_->execute(std::string("INSERT INTO ") + table + " (" + table +
+                         ", rank) VALUES ('merge', -" + std::to_string(std::max(pages, 1)) + ")");
+}
+
 bool LibraryDatabase::mergeDeletedText(int pages) {
     SQLiteDatabase& database = *connection_;
     // A positive step goes on with a merge begun before (and with that of any level that has
     // filled up). A step that merged nothing counts at most one change.
     return database.write([&] {
         bool merged = false;
-        for (const char* table : fullTextTables) {
+        for (std::size_t index = 0; index < std::size(fullTextTables); ++index) {
+            const char* table = fullTextTables[index];
             const std::int64_t before = sqlite3_total_changes64(database.handle());
             database.execute(std::string("INSERT INTO ") + table + " (" + table +
                              ", rank) VALUES ('merge', " + std::to_string(std::max(pages, 1)) +
                              ")");
-            merged = merged || sqlite3_total_changes64(database.handle()) - before >= 2;
+            bool stepped = sqlite3_total_changes64(database.handle()) - before >= 2;
+            if (!stepped && mergeOwed_[index]) {
+                mergeOwed_[index] = false;
+                beginFullMerge(table, pages);
+                stepped = true;
+            }
+            merged = merged || stepped;
         }
         return merged;
     });

@@ -1,5 +1,6 @@
 #include "Library/Store/LibraryDatabase.h"
 
+#include "Library/Store/FullTextMerges.h"
 #include "Library/Store/ImageAssets.h"
 #include "Library/Store/LibraryBackups.h"
 #include "Library/Store/LibrarySchema.h"
@@ -78,6 +79,9 @@ LibraryDatabase::LibraryDatabase(const QString& path, Clock now) : now_(std::mov
         throw MigrationFailed(std::current_exception());
     }
     isMigrated_ = true;
+    // A merge cut short may have had deletes made during it, whose text it does not take in.
+    for (std::size_t index = 0; index < std::size(fullTextTables); ++index)
+        mergeOwed_[index] = fullTextMergeUnderWay(*connection_, fullTextTables[index]);
 }
 
 LibraryDatabase::~LibraryDatabase() {

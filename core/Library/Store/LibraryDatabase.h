@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QString>
 #include <QUuid>
+#include <array>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -245,6 +246,12 @@ private:
     std::optional<LibraryEntry> readEntry(const QUuid& id);
     static std::optional<LibrarySummary> summary(const SQLiteDatabase::Row& row);
     bool indexStored(std::int64_t key);
+    void beginFullMerge(const char* table, int pages);
+
+    // Per full-text table: deletes were made while a merge of deleted text ran, so another is
+    // begun once it ends. A crash mid-merge may lose this; opening sets it for a merge found
+    // under way.
+    std::array<bool, std::size(fullTextTables)> mergeOwed_{};
 
     QHash<QUuid, Known> known_;
 };

@@ -1,5 +1,6 @@
 #include "Library/Compression/Lzfse.h"
 #include "Library/StoredDocumentSupport.h"
+#include "Library/Store/FullTextMerges.h"
 
 #include <random>
 
@@ -457,6 +458,42 @@ TEST_F(DocumentStorage, DeletedTextLeavesLargeIndexesStepByStep) {
     EXPECT_EQ(library->search("river3").size(), 1u);
     EXPECT_EQ(count("SELECT count(*) FROM passages_fts WHERE passages_fts MATCH 'stone7'"), 29);
     EXPECT_FALSE(library->mergeDeletedText()); // nothing left to do
+}
+
+TEST_F(DocumentStorage, DeletesMadeWhileAMergeRunsLeaveTheIndexesToo) {
+    const Document first = manySegments();
+    const Document second = document("Second", {paragraph("b1", "zyxwqpl plain")});
+    save(second);
+    ASSERT_TRUE(indexesHold("zyxwqpl"));
+    library->deleteDocument(first.id);
+    ASSERT_TRUE(library->mergeDeletedText(1));
+    ASSERT_TRUE(fullTextMergeUnderWay(sql(), "passages_fts"));
+    library->deleteDocument(second.id);
+    EXPECT_TRUE(library->search("zyxwqpl").empty());
+    while (library->mergeDeletedText(4)) {
+    }
+    for (const char* word : {"xqwvjuk", "zyxwqpl"})
+        EXPECT_FALSE(indexesHold(word)) << word;
+    EXPECT_FALSE(fullTextMergeUnderWay(sql(), "passages_fts"));
+    EXPECT_FALSE(fullTextMergeUnderWay(sql(), "documents_fts"));
+    EXPECT_EQ(library->search("river6").size(), 1u);
+}
+
+// As after a crash: the connection that deleted never finishes its merges.
+TEST_F(DocumentStorage, OpeningAgainFinishesDeletesMadeWhileAMergeRan) {
+    const Document first = manySegments();
+    const Document second = document("Second", {paragraph("b1", "zyxwqpl plain")});
+    save(second);
+    library->deleteDocument(first.id);
+    ASSERT_TRUE(library->mergeDeletedText(1));
+    library->deleteDocument(second.id);
+    ASSERT_TRUE(library->mergeDeletedText(1));
+    ASSERT_TRUE(fullTextMergeUnderWay(sql(), "passages_fts"));
+    const auto later = open();
+    while (later->mergeDeletedText(4)) {
+    }
+    for (const char* word : {"xqwvjuk", "zyxwqpl"})
+        EXPECT_FALSE(indexesHold(word)) << word;
 }
 
 TEST_F(DocumentStorage, ClosingFinishesTheMergeOfDeletedText) {

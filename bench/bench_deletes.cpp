@@ -1,0 +1,91 @@
+// Deletes one after another in a library of 240 documents of 2,000 words, as when a reader
+// clears out a project: each delete followed by the one merge step the store queues behind
+// it. Later deletes should cost what the first does.
+//   bench_deletes [DOCUMENTS] [DELETES]   defaults 240 and 40
+
+#include "Library/Store/LibraryDatabase.h"
+
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <random>
+
+using namespace lumera;
+
+namespace {
+
+constexpr int wordsPerDeletedDocument = 2000;
+constexpr int wordsPerDeletedParagraph = 100;
+
+double deleteMilliseconds(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+// Words of a skewed vocabulary, so that some are everywhere and most are rare.
+Document deletedDocument(std::mt19937& random, int number) {
+    static const char* syllables[] = {"ka", "lo", "mi", "re", "tu", "sa", "ne", "po", "vi",
+                                      "da", "gor", "lin", "mar", "tes", "bru", "fal"};
+    Document document;
+    document.id = QUuid::createUuid();
+    document.title = QString("Notes %1").arg(number);
+    document.source.kind = Source::Kind::paste;
+    document.createdAt = Date{double(number)};
+    std::geometric_distribution<int> rank(0.002);
+    QString text;
+    for (int word = 0; word < wordsPerDeletedDocument; ++word) {
+        const int picked = rank(random);
+        text += QString(syllables[picked % 16]) + syllables[(picked / 16) % 16] +
+                QString::number(picked / 256);
+        text += (word + 1) % 12 == 0 ? QStringLiteral(". ") : QStringLiteral(" ");
+        if ((word + 1) % wordsPerDeletedParagraph == 0) {
+            document.blocks.push_back(Block{QString("b%1").arg(document.blocks.size() + 1),
+                                            Block::Kind::paragraph(), {Run{text}}, {}, {}, {}});
+            text.clear();
+        }
+    }
+    return document;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int documents = argc > 1 ? std::atoi(argv[1]) : 240;
+    const int deletes = argc > 2 ? std::atoi(argv[2]) : 40;
+    QTemporaryDir folder;
+    std::vector<QUuid> ids;
+    {
+        LibraryDatabase library(folder.filePath("library.sqlite"));
+        std::mt19937 random(7);
+        for (int number = 0; number < documents; ++number) {
+            const Document document = deletedDocument(random, number);
+            library.save(LibraryEntry{document, 0, std::nullopt, std::nullopt}, std::nullopt);
+            ids.push_back(document.id);
+        }
+    } // closed, so the run starts as a session does
+    LibraryDatabase library(folder.filePath("library.sqlite"));
+    std::vector<double> times;
+    for (int index = 0; index < deletes && index < documents; ++index)
+        times.push_back(deleteMilliseconds([&] {
+            library.deleteDocument(ids[std::size_t(index)]);
+            library.mergeDeletedText();
+        }));
+    const std::size_t half = times.size() / 2;
+    double later = 0, worst = 0;
+    for (std::size_t index = half; index < times.size(); ++index) {
+        later += times[index];
+        worst = std::max(worst, times[index]);
+    }
+    later /= double(times.size() - half);
+    std::printf("library of %d documents of %d words, %zu deletes each with one merge step\n",
+                documents, wordsPerDeletedDocument, times.size());
+    std::printf("%-44s %9.1f ms\n", "the first delete", times.front());
+    std::printf("%-44s %9.1f ms  %.1fx the first, target <= 2x%s\n", "deletes of the second half",
+                later, later / times.front(), later <= 2 * times.front() ? "" : "  MISSED");
+    std::printf("%-44s %9.1f ms\n", "the slowest of the second half", worst);
+    return 0;
+}
