@@ -2,7 +2,7 @@
 // under 8 ms), hit-testing a pointer position (goal under 0.1 ms), and a selection dragged
 // down through three sections, the page scrolling under the pointer.
 
-#include "BenchSupport.h"
+#include "BenchProse.h"
 #include "canvas/HubSectionPage.h"
 #include "canvas/PageSelection.h"
 #include "canvas/SectionCanvas.h"
@@ -21,34 +21,6 @@ using namespace lumera;
 
 namespace {
 
-const char* const vocabulary[] = {"reading", "river", "the",   "of",      "and",     "a",
-                                  "to",      "in",    "light", "house",   "stone",   "morning",
-                                  "quietly", "north", "under", "letters", "garden",  "window"};
-constexpr int vocabularySize = int(sizeof vocabulary / sizeof *vocabulary);
-
-// Sections of about 600 words in paragraphs of 100.
-Document sections(int count) {
-    bench::Sequence random;
-    Document made;
-    made.id = QUuid::createUuid();
-    made.title = QStringLiteral("Canvas");
-    made.source.kind = Source::Kind::paste;
-    for (int block = 0; block < count * 6; ++block) {
-        QString text;
-        for (int w = 0; w < 100; ++w) {
-            QString word = QString::fromLatin1(vocabulary[random.below(vocabularySize)]);
-            if (w == 0 || text.endsWith(u'.'))
-                word[0] = word[0].toUpper();
-            text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + word;
-            if (random.below(12) == 0 || w == 99)
-                text += u'.';
-        }
-        made.blocks.push_back(Block{QStringLiteral("b%1").arg(block), Block::Kind::paragraph(),
-                                    {Run{text}}, {}, {}, {}});
-    }
-    return made;
-}
-
 // Events a second apart, so no two presses count as one double click.
 void mouse(QWidget* target, QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
     static quint64 time = 0;
@@ -65,7 +37,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTemporaryDir folder;
     auto settings = std::make_shared<QSettings>(folder.filePath("settings.ini"), QSettings::IniFormat);
-    ReaderSession session(LibraryEntry{sections(4), 0, std::nullopt, std::nullopt}, 300,
+    // Sections of about 600 words in paragraphs of 100.
+    const Document document = bench::prose({QStringLiteral("Canvas"), 4 * 600});
+    ReaderSession session(LibraryEntry{document, 0, std::nullopt, std::nullopt}, 300,
                           ReaderClock::system(), ReaderSettings(settings));
     session.setPaneSize({1040, 900});
     session.goToSection(1);

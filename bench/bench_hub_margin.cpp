@@ -2,7 +2,9 @@
 // documents: the ledger loading 1,000 threads of a document (goal under 50 ms), the column
 // placing 200 notes beside a 600-word section (goal under 2 ms), the column laid out again
 // while the page scrolls with 50 notes (goal under 4 ms a frame) and the overlay's lines
-// repainted (goal under 2 ms). Medians and 99th percentiles in milliseconds.
+// repainted (goal under 2 ms), and a question from the Return key in the ask box to its
+// request leaving for Claude, with passages gathered from the library (goal under 150 ms).
+// Medians and 99th percentiles in milliseconds.
 //   bench_hub_margin [FOLDER]   the library in FOLDER instead of the generated one
 #include "BenchApp.h"
 #include "BenchLibrary.h"
@@ -11,6 +13,7 @@
 #include "hub/HubController.h"
 #include "hub/HubModel.h"
 #include "margin/HubMargin.h"
+#include "margin/HubMarginAsk.h"
 #include "margin/MarginModel.h"
 #include "margin/MarginItems.h"
 #include "margin/MarginOverlay.h"
@@ -18,12 +21,17 @@
 #include "reader/SectionSizes.h"
 #include "style/Appearance.h"
 #include "style/Faces.h"
+#include "agents/CLIStatus.h"
+#include "reader/ReaderSettings.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
+#include <QSettings>
 #include <QTemporaryDir>
+#include <chrono>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -135,6 +143,40 @@ Opened openTab(LumeraApp& lumera, const QUuid& id) {
     return opened;
 }
 
+// A claude program that is signed in and, for a request, first writes the wall clock in
+// nanoseconds: the moment the request has left the application.
+QString writeLeavingProgram(const QTemporaryDir& folder) {
+    const QString path = folder.filePath(QStringLiteral("claude"));
+    QFile program(path);
+    program.open(QIODevice::WriteOnly);
+    program.write(QStringLiteral("#!/bin/sh\n"
+                                 "if [ \"$1\" = auth ]; then echo '{\"loggedIn\":true}'; exit 0; fi\n"
+                                 "date +%s%N >> '%1'\n"
+                                 "cat > /dev/null\n"
+                                 "echo '{\"type\":\"result\",\"is_error\":true,\"result\":\"timed\"}'\n")
+                      .arg(folder.filePath(QStringLiteral("left")))
+                      .toUtf8());
+    program.close();
+    program.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
+}
+
+std::vector<double> leavingTimes(const QTemporaryDir& folder) {
+    QFile file(folder.filePath(QStringLiteral("left")));
+    std::vector<double> times;
+    if (!file.open(QIODevice::ReadOnly)) return times;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (!line.trimmed().isEmpty()) times.push_back(line.trimmed().toDouble() / 1e6);
+    return times;
+}
+
+double wallMilliseconds() {
+    return double(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count()) /
+           1e6;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -152,15 +194,26 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no library in %s\n", qPrintable(from));
         return 1;
     }
-    QUuid ledgerDoc, placedDoc, scrolledDoc;
+    QUuid ledgerDoc, placedDoc, scrolledDoc, askedDoc;
     {
         auto store = LibraryStore::inDirectory(prepared.path());
         ledgerDoc = addAnnotated(*store, QStringLiteral("A thousand notes"), 6000, 1000);
         placedDoc = addAnnotated(*store, QStringLiteral("Two hundred notes"), 600, 200);
         scrolledDoc = addAnnotated(*store, QStringLiteral("Fifty notes"), 3000, 50);
+        askedDoc = addAnnotated(*store, QStringLiteral("Questions"), 2000, 1);
+        // Every document's passages indexed, as in a library read for a while.
+        while (!store->backfillPassages(2000).isDone()) {
+        }
     }
+    QTemporaryDir programFolder;
+    const QString claude = writeLeavingProgram(programFolder);
     const auto lumera = bench::startedApp(prepared.path(), scratch);
     if (!lumera) return 1;
+    {
+        QSettings settings;
+        settings.setValue(QString::fromLatin1(ReaderSettings::readWithClaudeKey), true);
+        settings.setValue(QString::fromLatin1(CLIStatus::pathKey), claude);
+    }
     QWidget* window = lumera->hub().hubWindow();
     window->resize(1440, 900);
     window->show();
@@ -235,6 +288,45 @@ int main(int argc, char** argv) {
         std::printf("%-48s median %7.3f ms  p99 %7.3f ms\n", "the column with 50 notes painted",
                     figures(painted).median, figures(painted).p99);
         if (!overlay.empty()) print("overlay lines repainted", figures(overlay), 2);
+    }
+
+    // Asking: words chosen on the page, a question typed in the ask box, then Return; timed
+    // to the claude program starting with the request (the account check, the passages
+    // gathered from the library, the credential scan and the start of the program included).
+    {
+        const Opened opened = openTab(*lumera, askedDoc);
+        if (!opened.column) {
+            std::fprintf(stderr, "the margin column did not show\n");
+            return 1;
+        }
+        settle(300);
+        MarginModel& margin = *opened.column->margin();
+        const ReadingPlan& plan = margin.session()->plan();
+        std::vector<double> pressed;
+        for (int round = 0; round < 20; ++round) {
+            margin.openAsk(wordRange(plan, 20 + round * 40, 23 + round * 40), false);
+            HubMarginAsk* box = nullptr;
+            (void)QTest::qWaitFor([&] { return (box = window->findChild<HubMarginAsk*>()) != nullptr; }, 3000);
+            if (!box) {
+                std::fprintf(stderr, "the ask box did not show\n");
+                return 1;
+            }
+            QLineEdit* field = box->field();
+            field->setFocus();
+            QTest::keyClicks(field, QStringLiteral("What do these words say of the rest?"));
+            const std::size_t before = leavingTimes(programFolder).size();
+            pressed.push_back(wallMilliseconds());
+            QTest::keyClick(field, Qt::Key_Return);
+            if (!QTest::qWaitFor([&] { return leavingTimes(programFolder).size() > before; }, 20000)) {
+                std::fprintf(stderr, "no request left\n");
+                return 1;
+            }
+            // The first request after the key; other writers (notes read along) may follow.
+            pressed.back() = leavingTimes(programFolder)[before] - pressed.back();
+            settle(400);
+        }
+        const std::vector<double> times = pressed;
+        print("a question from Return to the request leaving", figures(times), 150);
     }
     return 0;
 }

@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no reading tab opened\n");
         return 1;
     }
-    hub.model().go(HubPlace::tab(hub.model().tabs().front()->documentID()));
+    hub.model().go(HubPlace::tab(hub.model().tabs().front()->document()));
     settle();
     print("reading tab of six", repaint(*window));
 

@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no reading tab opened\n");
         return 1;
     }
-    const HubPlace page = HubPlace::tab(hub.model().tabs().front()->documentID());
+    const HubPlace page = HubPlace::tab(hub.model().tabs().front()->document());
     hub.model().go(page);
     QTest::qWait(1000);
     settle();

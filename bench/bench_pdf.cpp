@@ -12,6 +12,7 @@
 #undef signals
 #include <poppler.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -69,7 +70,15 @@ std::size_t bareText(const std::string& path) {
 
 } // namespace
 
-int main() {
+// With a file as argument, imports only that file, once: a run to profile.
+int main(int argc, char** argv) {
+    if (argc > 1) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::size_t found = PDFImporter::blocks(QString::fromLocal8Bit(argv[1]), false).size();
+        std::printf("%zu blocks in %.3f s\n", found,
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        return 0;
+    }
     QTemporaryDir dir;
     const std::string textPath = dir.filePath("text.pdf").toStdString();
     const std::string scannedPath = dir.filePath("scanned.pdf").toStdString();

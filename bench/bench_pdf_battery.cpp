@@ -15,6 +15,7 @@
 #include "Import/Importer.h"
 #include "Import/PDF/PDFHostileFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -23,6 +24,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -124,27 +126,39 @@ struct File {
     bool paced; // its time and CPU are held against pdftotext's
 };
 
-void written(const QTemporaryDir& dir, const char* name, const QByteArray& bytes) {
+// Files already in the folder are kept: making the bombs costs more than reading them.
+void written(const QDir& dir, const char* name, const std::function<QByteArray()>& bytes) {
     QFile file(dir.filePath(QString::fromUtf8(name) + ".pdf"));
-    if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+    if (file.exists()) return;
+    if (file.open(QIODevice::WriteOnly)) file.write(bytes());
 }
 
 } // namespace
 
 // The files are made in a child, so that this process stays small for the children it
-// measures. With names as arguments only those files are read.
+// measures. With names as arguments only those files are read; `--in FOLDER` makes them
+// there and leaves them for the next run (and for a profiler).
 int main(int argc, char** argv) {
-    QTemporaryDir dir;
+    QTemporaryDir scratch;
+    QDir dir(scratch.path());
+    if (argc > 2 && std::string(argv[1]) == "--in") {
+        dir = QDir(QString::fromLocal8Bit(argv[2]));
+        dir.mkpath(".");
+        argv += 2;
+        argc -= 2;
+    }
     std::vector<File> files;
     const pid_t maker = ::fork();
     if (maker == 0) {
-        written(dir, "flate-bomb", document({honestPage(0), flateBombPage(std::int64_t(1) << 30)}));
-        written(dir, "path-bomb", document({honestPage(0), pathBombPage(150'000'000)}));
-        written(dir, "form-bomb", formBombDocument(3, 1, 30, 4));
-        written(dir, "shared-paths", sharedContentDocument(400, pathBombPage(1'800'000)));
-        written(dir, "annotations", document({honestPage(0), annotatedPage(1, 6000), honestPage(2)}));
-        written(dir, "100k-pages", manyPagesDocument(100'000));
-        bench::writeTextPdf(dir.filePath("report-456.pdf").toStdString(), 456);
+        written(dir, "flate-bomb", [] { return document({honestPage(0), flateBombPage(std::int64_t(1) << 30)}); });
+        written(dir, "path-bomb", [] { return document({honestPage(0), pathBombPage(150'000'000)}); });
+        written(dir, "form-bomb", [] { return formBombDocument(3, 1, 30, 4); });
+        written(dir, "shared-paths", [] { return sharedContentDocument(400, pathBombPage(1'800'000)); });
+        written(dir, "annotations",
+                [] { return document({honestPage(0), annotatedPage(1, 6000), honestPage(2)}); });
+        written(dir, "100k-pages", [] { return manyPagesDocument(100'000); });
+        if (!QFile::exists(dir.filePath("report-456.pdf")))
+            bench::writeTextPdf(dir.filePath("report-456.pdf").toStdString(), 456);
         ::_exit(0);
     }
     ::waitpid(maker, nullptr, 0);

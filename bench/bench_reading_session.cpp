@@ -2,7 +2,7 @@
 // section (goal under 150 ms), moving to the next section (goal under 16 ms), and the cost
 // of one tick of the speed-read play loop.
 
-#include "BenchSupport.h"
+#include "BenchProse.h"
 #include "Library/LibraryStore.h"
 #include "reader/ReaderSession.h"
 
@@ -16,38 +16,6 @@
 using namespace lumera;
 
 namespace {
-
-const char* const vocabulary[] = {
-    "reading", "river",  "the",    "of",     "and",     "a",       "to",      "in",
-    "was",     "that",   "light",  "it",     "house",   "stone",   "morning", "quietly",
-    "north",   "because", "which", "under",  "over",    "letters", "garden",  "window",
-};
-constexpr int vocabularySize = int(sizeof vocabulary / sizeof *vocabulary);
-
-Document longDocument(int words) {
-    bench::Sequence random;
-    Document made;
-    made.id = QUuid::createUuid();
-    made.title = QStringLiteral("A long book");
-    made.source.kind = Source::Kind::paste;
-    int written = 0;
-    for (int block = 0; written < words; ++block) {
-        QString text;
-        for (int w = 0; w < 120 && written < words; ++w, ++written) {
-            QString word = QString::fromLatin1(vocabulary[random.below(vocabularySize)]);
-            if (w == 0 || text.endsWith(u'.'))
-                word[0] = word[0].toUpper();
-            if (!text.isEmpty())
-                text += u' ';
-            text += word;
-            if (random.below(14) == 0 || w == 119)
-                text += u'.';
-        }
-        made.blocks.push_back(Block{QStringLiteral("b%1").arg(block), Block::Kind::paragraph(),
-                                    {Run{text}}, {}, {}, {}});
-    }
-    return made;
-}
 
 // Time that moves only when the benchmark lets the next timer fire.
 class SteppedClock : public ReaderClock {
@@ -93,7 +61,8 @@ int main(int argc, char** argv) {
     auto settings = std::make_shared<QSettings>(folder.filePath("reader.ini"), QSettings::IniFormat);
 
     LibraryStore store(folder.filePath("library.sqlite"));
-    const Document book = longDocument(100'000);
+    const Document book =
+        bench::prose({QStringLiteral("A long book"), 100'000, 120, 14, &bench::flowingWords});
     store.save(LibraryEntry{book, 0, std::nullopt, std::nullopt});
     auto clock = std::make_shared<SteppedClock>();
 

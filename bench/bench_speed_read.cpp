@@ -3,7 +3,7 @@
 // A frame's time is the deadline the loop woke for; it reaches the screen when the stage's
 // word view paints it.
 
-#include "BenchSupport.h"
+#include "BenchProse.h"
 #include "Library/LibraryStore.h"
 #include "aids/SpeedReadStage.h"
 #include "aids/SpeedReadView.h"
@@ -27,44 +27,17 @@ namespace {
 constexpr int frames = 2000;
 constexpr int wordsAMinute = 600;
 
-const char* const vocabulary[] = {
-    "reading", "river", "the",  "of",      "and",    "a",     "to",      "in",
-    "was",     "that",  "light", "it",     "house",  "stone", "morning", "quietly",
-    "north",   "because", "which", "under", "over", "letters", "garden", "window",
-};
-constexpr int vocabularySize = int(sizeof vocabulary / sizeof *vocabulary);
-
-// Paragraphs of 80 words in sentences of varied length, enough for 2,000 frames.
-Document prose(int words) {
-    bench::Sequence random;
-    Document made;
-    made.id = QUuid::createUuid();
-    made.title = QStringLiteral("A long read");
-    made.source.kind = Source::Kind::paste;
-    int written = 0;
-    for (int block = 0; written < words; ++block) {
-        QString text;
-        for (int w = 0; w < 80 && written < words; ++w, ++written) {
-            QString word = QString::fromLatin1(vocabulary[random.below(vocabularySize)]);
-            if (w == 0 || text.endsWith(u'.'))
-                word[0] = word[0].toUpper();
-            if (!text.isEmpty())
-                text += u' ';
-            text += word;
-            if (random.below(12) == 0 || w == 79)
-                text += u'.';
-        }
-        made.blocks.push_back(Block{QStringLiteral("b%1").arg(block), Block::Kind::paragraph(), {Run{text}}, {}, {}, {}});
-    }
-    return made;
-}
-
 // Notes the first paint of the word view after each new frame.
 class PaintWatch : public QObject {
 public:
     PaintWatch(ReaderSession& session) : session(session) {}
     std::vector<double> lateness; // seconds after the frame's time, one per frame
+    // Its two parts: the loop's wake-up and the stage's handling of the new position, then
+    // the wait for the repaint and the drawing up to the word view.
+    std::vector<double> handled;
+    std::vector<double> drawn;
     std::optional<double> due;
+    double changedAt = 0;
 
     int unpainted = 0;
     FrameText last;
@@ -80,10 +53,14 @@ public:
         if (due)
             ++unpainted;
         due = session.playDeadline();
+        changedAt = session.clock().uptime();
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && due) {
-            lateness.push_back(session.clock().uptime() - *due);
+            const double now = session.clock().uptime();
+            lateness.push_back(now - *due);
+            handled.push_back(changedAt - *due);
+            drawn.push_back(now - changedAt);
             due.reset();
         }
         return QObject::eventFilter(watched, event);
@@ -103,7 +80,8 @@ int main(int argc, char** argv) {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.filePath("settings"));
     auto settings = std::make_shared<QSettings>(folder.filePath("settings.ini"), QSettings::IniFormat);
     LibraryStore store(folder.filePath("library.sqlite"));
-    const Document document = prose(5200);
+    const Document document =
+        bench::prose({QStringLiteral("A long read"), 5200, 80, 12, &bench::flowingWords});
     store.save(LibraryEntry{document, 0, std::nullopt, std::nullopt});
     ReaderSession session(*store.loadEntry(document.id), wordsAMinute, ReaderClock::system(),
                           ReaderSettings(settings));
@@ -136,23 +114,35 @@ int main(int argc, char** argv) {
     }
     session.pause();
 
-    std::vector<double> late = watch.lateness;
-    if (late.empty()) {
+    if (watch.lateness.empty()) {
         std::printf("speed-read stage: no frames were shown\n");
         return 1;
     }
-    std::vector<double> off(late.size());
-    std::transform(late.begin(), late.end(), off.begin(), [](double s) { return std::abs(s) * 1000; });
-    std::sort(off.begin(), off.end());
+    // Milliseconds off, sorted, for quantiles.
+    const auto sortedOff = [](const std::vector<double>& seconds) {
+        std::vector<double> off(seconds.size());
+        std::transform(seconds.begin(), seconds.end(), off.begin(), [](double s) { return std::abs(s) * 1000; });
+        std::sort(off.begin(), off.end());
+        return off;
+    };
+    const auto quantile = [](const std::vector<double>& off, double q) {
+        return off[std::min(off.size() - 1, std::size_t(q * double(off.size())))];
+    };
+    const std::vector<double> off = sortedOff(watch.lateness);
     double sum = 0;
     for (double ms : off)
         sum += ms;
-    const auto quantile = [&](double q) { return off[std::min(off.size() - 1, std::size_t(q * double(off.size())))]; };
     const long within = std::count_if(off.begin(), off.end(), [](double ms) { return ms <= 4; });
     std::printf("speed-read stage at %d wpm: %zu frames, played on %d times after a section's end\n",
                 wordsAMinute, off.size(), std::max(0, resumes - 1));
     std::printf("  off its time: mean %.2f ms, median %.2f ms, p99 %.2f ms, worst %.2f ms\n",
-                sum / double(off.size()), quantile(0.5), quantile(0.99), off.back());
+                sum / double(off.size()), quantile(off, 0.5), quantile(off, 0.99), off.back());
+    for (const auto& [name, part] : {std::pair{"  wake-up and handling", &watch.handled},
+                                     std::pair{"  repaint to the words", &watch.drawn}}) {
+        const std::vector<double> sorted = sortedOff(*part);
+        std::printf("%s: median %.2f ms, p99 %.2f ms, worst %.2f ms\n", name, quantile(sorted, 0.5),
+                    quantile(sorted, 0.99), sorted.back());
+    }
     std::printf("  within 4 ms: %ld of %zu (goal: all); replaced before painting: %d\n", within, off.size(),
                 watch.unpainted);
     return 0;

@@ -405,23 +405,30 @@ void SpeedReadChrome::refresh() {
         return;
     time_->setText(timeLeftText(session_->secondsLeftInSection()) + QStringLiteral(" left"));
     section_->setText(sectionText(*session_));
-    auto* play = static_cast<ChromeButton*>(play_);
     const bool playing = session_->playing();
-    play->setName(session_->phase() == ReaderSession::Phase::card ? QStringLiteral("Continue")
-                  : playing                                        ? QStringLiteral("Pause")
-                                                                   : QStringLiteral("Play"));
-    play->setToolTip(playing ? QStringLiteral("Pause  Space") : QStringLiteral("Play  Space"));
-    play->setPaint([playing](QPainter& painter, const QRectF& rect) {
-        circle(painter, rect, Palette::text);
-        const QColor ink = Palette::color(Palette::onSolid);
-        if (playing)
-            pauseSymbol(painter, rect, ink);
-        else
-            playSymbol(painter, rect, ink);
-    });
-    stepper_->update();
-    for (QWidget* child : stepper_->findChildren<QWidget*>())
-        child->update();
+    const auto button = std::make_pair(playing, session_->phase());
+    if (button != button_) {
+        button_ = button;
+        auto* play = static_cast<ChromeButton*>(play_);
+        play->setName(session_->phase() == ReaderSession::Phase::card ? QStringLiteral("Continue")
+                      : playing                                        ? QStringLiteral("Pause")
+                                                                       : QStringLiteral("Play"));
+        play->setToolTip(playing ? QStringLiteral("Pause  Space") : QStringLiteral("Play  Space"));
+        play->setPaint([playing](QPainter& painter, const QRectF& rect) {
+            circle(painter, rect, Palette::text);
+            const QColor ink = Palette::color(Palette::onSolid);
+            if (playing)
+                pauseSymbol(painter, rect, ink);
+            else
+                playSymbol(painter, rect, ink);
+        });
+    }
+    if (session_->wpm() != wpm_) {
+        wpm_ = session_->wpm();
+        stepper_->update();
+        for (QWidget* child : stepper_->findChildren<QWidget*>())
+            child->update();
+    }
 }
 
 // Pressing play leaves the controls readable for a moment before they fade; pausing brings

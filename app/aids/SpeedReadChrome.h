@@ -4,6 +4,8 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <optional>
+#include <utility>
 
 class QGraphicsOpacityEffect;
 class QTimer;
@@ -59,6 +61,10 @@ private:
     QPointer<QVariantAnimation> fading_;
     QTimer* waiting_ = nullptr;
     bool playing_ = false;
+    // What the play button and the speed last showed: each frame of the words redraws only
+    // what changed, since every redraw under the dimming renders the whole band again.
+    std::optional<std::pair<bool, ReaderSession::Phase>> button_;
+    std::optional<int> wpm_;
 };
 
 } // namespace lumera

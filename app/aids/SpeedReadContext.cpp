@@ -110,7 +110,9 @@ void PausedContext::follow() {
     const Text next = context(session_->plan(), session_->position());
     if (next != text_) {
         text_ = next;
-        update();
+        // Hidden while the words play: nothing to draw until it shows again.
+        if (shown_ > 0 || fading_)
+            update();
     }
     const bool show = shows(*session_);
     if (show != showing_) {

@@ -9,9 +9,9 @@
 
 namespace lumera {
 
-// One speed-read frame of one to three words as styled pieces in reading order: words,
-// the single spaces between them, and the head word cut around its pivot letter so that the
-// stage can stand that letter on its fixed line.
+// One speed-read frame (one to three words, or a longer key term kept whole) as styled
+// pieces in reading order: words, the single spaces between them, and the head word cut
+// around its pivot letter so that the stage can stand that letter on its fixed line.
 struct FrameText {
     struct Piece {
         QString text; // a word, part of the head word, or " "

@@ -16,8 +16,41 @@ SectionRibbon::SectionRibbon(ReaderSession& session, QWidget* parent)
     setFixedHeight(int(height));
     connect(&session, &ReaderSession::changed, this, [this](ReaderSession::Field field) {
         if (field == ReaderSession::Field::position || field == ReaderSession::Field::plan)
-            update();
+            follow();
     });
+}
+
+void SectionRibbon::follow() {
+    if (!session_)
+        return;
+    std::vector<Bar> next = bars(session_->plan(), session_->position(), width());
+    if (next.size() != shown_.size()) {
+        shown_ = std::move(next);
+        return update();
+    }
+    // A fill that grew by less than a quarter of a pixel looks the same.
+    constexpr double unseen = 0.25;
+    for (std::size_t i = 0; i < next.size(); ++i) {
+        const Bar& was = shown_[i];
+        const Bar& now = next[i];
+        if (was.x != now.x || was.width != now.width) {
+            shown_ = std::move(next);
+            return update();
+        }
+        const double from = was.width * was.fill;
+        const double to = now.width * now.fill;
+        if (std::abs(to - from) < unseen)
+            continue;
+        const double left = now.x + std::min(from, to);
+        update(QRectF(left - 1, 0, std::abs(to - from) + 2, height).toAlignedRect());
+        shown_[i] = now;
+    }
+}
+
+void SectionRibbon::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    shown_.clear();
+    follow();
 }
 
 std::vector<SectionRibbon::Bar> SectionRibbon::bars(const ReadingPlan& plan, int position, double width) {
@@ -75,7 +108,7 @@ void SectionRibbon::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     const DisplayAccessibility display;
     const double top = (height - barHeight) / 2;
-    for (const Bar& bar : bars(session_->plan(), session_->position(), width())) {
+    for (const Bar& bar : shown_) {
         const QRectF shape(bar.x, top, bar.width, barHeight);
         QPainterPath capsule;
         capsule.addRoundedRect(shape, barHeight / 2, barHeight / 2);

@@ -40,9 +40,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Draws again only the bars whose fill moved by a visible amount.
+    void follow();
+
     QPointer<ReaderSession> session_;
+    std::vector<Bar> shown_;
 };
 
 } // namespace lumera

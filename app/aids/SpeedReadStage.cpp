@@ -5,6 +5,7 @@
 #include "aids/SpeedReadContext.h"
 #include "aids/SpeedReadWordView.h"
 #include "style/Announcer.h"
+#include "style/Appearance.h"
 #include "style/DisplayAccessibility.h"
 #include "style/TextStyle.h"
 
@@ -45,6 +46,7 @@ SpeedReadStage::SpeedReadStage(ReaderSession& session, QWidget* parent)
     playing_ = session.playing();
     sentence_ = SpokenSentence::at(session.plan(), session.position());
     connect(&session, &ReaderSession::changed, this, &SpeedReadStage::follow);
+    connect(&AppearanceState::shared(), &AppearanceState::contrastChanged, this, qOverload<>(&QWidget::update));
     refresh();
 }
 
@@ -116,11 +118,18 @@ void SpeedReadStage::refresh() {
         return;
     // The word face may have changed in the settings since the last frame.
     wordFont_ = session_->settings().wordFont();
+    const bool hadCard = card_ != nullptr;
     followCard();
     if (!card_)
         words_->setFrame(session_->currentToken() ? frameText(*session_) : FrameText(), wordFont_);
     speak(SpokenSentence::at(session_->plan(), session_->position()), session_->playing());
-    update();
+    // The ticks stay put from frame to frame: only a new tag or the card coming or going
+    // draws the stage again.
+    auto shown = tag(*session_);
+    if (shown != tag_ || hadCard != (card_ != nullptr)) {
+        tag_ = std::move(shown);
+        update();
+    }
 }
 
 void SpeedReadStage::followCard() {
@@ -164,7 +173,7 @@ void SpeedReadStage::paintEvent(QPaintEvent*) {
     const QColor tick = DisplayAccessibility().strongRule();
     painter.fillRect(QRectF(pivot - tickWidth / 2, area.top(), tickWidth, tickHeight), tick);
     painter.fillRect(QRectF(pivot - tickWidth / 2, area.bottom() - tickHeight, tickWidth, tickHeight), tick);
-    const auto shown = tag(*session_);
+    const auto& shown = tag_;
     if (!shown)
         return;
     // At its natural width, never wrapped: a narrow stage lets it run past the edge.

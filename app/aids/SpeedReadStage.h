@@ -14,7 +14,7 @@ namespace lumera {
 class PausedContext;
 class WordView;
 
-// The stage of the speed-read screen: one frame of one to three words with its pivot letter
+// The stage of the speed-read screen: one frame of a few words with its pivot letter
 // on an unseen line at 40 % of the width, between two small ticks, with the block's tag
 // beside the upper tick and, while paused, the sentence under the words; a block read as
 // one card instead of words. It only draws what the session holds: every frame replaces the
@@ -86,6 +86,8 @@ private:
     PausedContext* context_ = nullptr;
     QPointer<CardView> card_;
     std::optional<int> cardBlock_;
+    // The tag drawn beside the tick; the stage itself draws again only when it changes.
+    std::optional<Tag> tag_;
     QString sentence_;
     bool playing_ = false;
 };

@@ -1,5 +1,6 @@
 #include "aids/SpeedReadWordView.h"
 
+#include "style/Appearance.h"
 #include "style/Faces.h"
 #include "style/Palette.h"
 #include "style/Typography.h"
@@ -115,18 +116,50 @@ void WordLayout::draw(QPainter& painter, const QRectF& area) const {
     line_->draw(&painter, QPointF(area.left() + x_, top));
 }
 
+QRect WordLayout::bounds(const QRectF& area) const {
+    if (!line_ || line_->lineCount() == 0 || width_ <= 0)
+        return {};
+    const QTextLine line = line_->lineAt(0);
+    const double top = area.top() + (area.height() - line.height()) / 2;
+    // Italics and antialiasing reach a little past the typographic box.
+    const double spill = 0.25 * line.height();
+    return QRectF(area.left() + x_ - spill, top - spill, width_ + 2 * spill, line.height() + 2 * spill)
+        .toAlignedRect();
+}
+
 WordView::WordView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
+    connect(&AppearanceState::shared(), &AppearanceState::changed, this, &WordView::forgetLayout);
 }
 
 void WordView::setFrame(const FrameText& text, WordFont wordFont) {
     if (text == text_ && wordFont == wordFont_)
         return;
+    const QRect before = layout_ ? layout_->bounds(rect()) : rect();
     text_ = text;
     wordFont_ = wordFont;
+    layout_.reset();
+    if (text_.pieces.empty() || width() <= 0)
+        return update(before);
+    update(before | layout().bounds(rect()));
+}
+
+const WordLayout& WordView::layout() {
+    if (!layout_)
+        layout_.emplace(text_, wordFont_, width());
+    return *layout_;
+}
+
+void WordView::forgetLayout() {
+    layout_.reset();
     update();
+}
+
+void WordView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layout_.reset();
 }
 
 void WordView::paintEvent(QPaintEvent*) {
@@ -134,7 +167,7 @@ void WordView::paintEvent(QPaintEvent*) {
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    WordLayout(text_, wordFont_, width()).draw(painter, rect());
+    layout().draw(painter, rect());
 }
 
 } // namespace lumera

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class QPainter;
 class QTextLayout;
@@ -31,6 +32,8 @@ public:
     std::optional<std::pair<double, double>> pivotSpan() const { return pivot_; }
     // Draws the line in `area`, centred vertically, each piece in its colour.
     void draw(QPainter& painter, const QRectF& area) const;
+    // Where `draw` marks `area`, with room for antialiasing and slanted letters.
+    QRect bounds(const QRectF& area) const;
 
 private:
     std::shared_ptr<QTextLayout> line_;
@@ -41,7 +44,9 @@ private:
 };
 
 // The frame drawn on one line with its pivot letter on the stage's line. Screen readers
-// hear the stage, never this view.
+// hear the stage, never this view. A frame is laid out once, when it arrives, and only the
+// old and new lines' rectangles are drawn again, so a frame reaches the screen soon after
+// its time.
 class WordView : public QWidget {
     Q_OBJECT
 public:
@@ -51,10 +56,17 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The line for the frame, the width and the colours in effect.
+    const WordLayout& layout();
+    // The colours are in the laid-out line: another appearance lays it out again.
+    void forgetLayout();
+
     FrameText text_;
     WordFont wordFont_ = WordFont::sans;
+    std::optional<WordLayout> layout_;
 };
 
 } // namespace lumera

@@ -75,10 +75,13 @@ void GuideRuler::update(std::optional<GuideLine> line, double lineHeight, bool t
                         double seconds) {
     const std::optional<QRectF> next = band(line, lineHeight);
     const bool stepped = step != step_;
+    // What is drawn now: only it and what replaces it are drawn again, unless the fade moves.
+    QRegion dirty = drawn();
     line_ = line;
     lineHeight_ = lineHeight;
     timed_ = timed;
     step_ = step;
+    bool whole = false;
     if (!sameBand(next, band_)) {
         const bool wasOn = band_.has_value();
         band_ = next;
@@ -89,27 +92,44 @@ void GuideRuler::update(std::optional<GuideLine> line, double lineHeight, bool t
                 const QRectF from = *held_;
                 const QRectF to = *next;
                 bandMove_ = Motion::play(this, Motion::guide, [this, from, to](double progress) {
+                    const QRegion before = drawn();
                     held_ = between(from, to, progress);
-                    QWidget::update();
+                    QWidget::update(before | drawn());
                 }, true);
             } else {
                 held_ = next;
             }
         }
-        if (fade_)
-            fade_->stop();
         const double from = presence_;
         const double to = next ? 1 : 0;
-        fade_ = Motion::play(this, Motion::guide, [this, from, to](double progress) {
-            presence_ = from + (to - from) * progress;
-            QWidget::update();
-        }, true);
+        if (from != to || fade_) {
+            whole = true;
+            if (fade_)
+                fade_->stop();
+            fade_ = Motion::play(this, Motion::guide, [this, from, to](double progress) {
+                presence_ = from + (to - from) * progress;
+                QWidget::update();
+            }, true);
+        }
     }
     if (stepped && timed && line) {
         head_ = line->rect.left();
         startPacer(seconds);
     }
-    QWidget::update();
+    if (whole)
+        return QWidget::update();
+    QWidget::update(dirty | drawn());
+}
+
+QRegion GuideRuler::drawn() const {
+    if (!held_ || presence_ <= 0)
+        return {};
+    // The band with its feathers, and the marker and pacer drawn in it, the width across.
+    const double feather = 0.8 * lineHeight_;
+    QRectF span(0, held_->top() - feather, width(), held_->height() + 2 * feather);
+    if (line_)
+        span = span.united(QRectF(0, line_->rect.top(), width(), line_->rect.height() + 4));
+    return QRegion(span.adjusted(0, -2, 0, 2).toAlignedRect());
 }
 
 void GuideRuler::startPacer(double seconds) {
@@ -124,7 +144,10 @@ void GuideRuler::startPacer(double seconds) {
     run->setEasingCurve(QEasingCurve::Linear);
     connect(run, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         head_ = value.toDouble();
-        QWidget::update();
+        // The pacer lies under its line: only that strip changes.
+        if (line_)
+            QWidget::update(QRectF(line_->rect.left() - 2, line_->rect.bottom(), line_->rect.width() + 4, 4)
+                                .toAlignedRect());
     });
     pacer_ = run;
     run->start(QAbstractAnimation::DeleteWhenStopped);

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QRectF>
+#include <QRegion>
 #include <QWidget>
 #include <optional>
 #include <utility>
@@ -62,6 +63,8 @@ protected:
 
 private:
     void startPacer(double seconds);
+    // Where the band, its marker and pacer are drawn now.
+    QRegion drawn() const;
     bool reduceMotion() const;
 
     std::optional<GuideLine> line_;

@@ -7,6 +7,7 @@
 #include "style/Motion.h"
 
 #include <QPainter>
+#include <cmath>
 
 namespace lumera {
 
@@ -30,8 +31,12 @@ SectionUnderlay::SectionUnderlay(ReaderSession* session, PageSelection* page, do
             update();
         });
     }
+    // The guide only hides the gutter dots on its line: a move of it redraws the gutter alone.
     if (session)
-        connect(&session->guide(), &GuideState::changed, this, [this] { update(); });
+        connect(&session->guide(), &GuideState::changed, this, [this] {
+            if (gutterShown_)
+                update(QRect(0, 0, int(std::ceil(gutter_)), height()));
+        });
     if (page) {
         connect(page, &PageSelection::selectionChanged, this, [this] { update(); });
         connect(page, &PageSelection::layoutChanged, this, [this] { update(); });

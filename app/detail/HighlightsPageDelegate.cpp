@@ -56,6 +56,7 @@ void HighlightsDelegate::restyle() {
     sentence = make(serifStyle(14, 20, 400, true));
     origin = make(TextStyle::small());
     heights.clear();
+    laid.clear();
 }
 
 void HighlightsDelegate::setColumn(int paneWidth, double pageMeasure) {
@@ -63,6 +64,7 @@ void HighlightsDelegate::setColumn(int paneWidth, double pageMeasure) {
     pane = paneWidth;
     measure = pageMeasure;
     heights.clear();
+    laid.clear();
 }
 
 QRect HighlightsDelegate::column() const { return DetailColumn::content(pane, measure); }
@@ -108,49 +110,78 @@ double HighlightsDelegate::wrappedHeight(const Piece& piece, double width) const
     return std::max(1, lines) * piece.style->text.line;
 }
 
-double HighlightsDelegate::drawWrapped(QPainter& painter, const Piece& piece, const QPointF& at,
-                                       double width) const {
+std::unique_ptr<HighlightsDelegate::LaidPiece> HighlightsDelegate::layOut(const Piece& piece,
+                                                                            double width) {
+    auto laid = std::make_unique<LaidPiece>(LaidPiece{piece, nullptr, nullptr, {}, 0});
     const double lineHeight = piece.style->text.line;
-    const QColor colour = Palette::color(piece.colour);
-    QTextLayout layout(piece.text, piece.style->font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    std::vector<QTextLine> lines;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        lines.push_back(line);
-        if (piece.lines > 0 && int(lines.size()) >= piece.lines) break;
-    }
-    layout.endLayout();
     const QFontMetricsF metrics(piece.style->font);
     const double inset = (lineHeight - metrics.height()) / 2;
-    const bool cut = !lines.empty() &&
-                     lines.back().textStart() + lines.back().textLength() < piece.text.size();
+    laid->lines = std::make_unique<QTextLayout>(piece.text, piece.style->font);
+    QTextOption option;
+    option.setWrapMode(piece.lines == 1 ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    laid->lines->setTextOption(option);
+    laid->lines->setCacheEnabled(true);
+    laid->lines->beginLayout();
+    int count = 0;
+    for (QTextLine line = laid->lines->createLine(); line.isValid(); line = laid->lines->createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, count * lineHeight + inset));
+        ++count;
+        if (piece.lines > 0 && count >= piece.lines) break;
+    }
+    laid->lines->endLayout();
+    bool cut = false;
+    if (count > 0) {
+        const QTextLine last = laid->lines->lineAt(count - 1);
+        cut = last.textStart() + last.textLength() < piece.text.size() ||
+              last.naturalTextWidth() > width + 0.5;
+    }
+    if (cut) {
+        const QTextLine last = laid->lines->lineAt(count - 1);
+        const QString rest = piece.text.mid(last.textStart()).simplified();
+        laid->cutLine = std::make_unique<QTextLayout>(metrics.elidedText(rest, Qt::ElideRight, width),
+                                                      piece.style->font);
+        laid->cutLine->setCacheEnabled(true);
+        laid->cutLine->beginLayout();
+        QTextLine line = laid->cutLine->createLine();
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, (count - 1) * lineHeight + inset));
+        laid->cutLine->endLayout();
+    }
+    for (int i = 0; i < count; ++i)
+        laid->lineWidths.push_back(cut && i + 1 == count ? width : laid->lines->lineAt(i).naturalTextWidth());
+    laid->height = std::max(1, count) * lineHeight;
+    return laid;
+}
+
+const HighlightsDelegate::LaidRow& HighlightsDelegate::laidRow(const QModelIndex& index,
+                                                               double width) const {
+    const auto* model = qobject_cast<const HighlightsModel*>(index.model());
+    const Highlight* kept = model ? model->highlight(index) : nullptr;
+    const QUuid id = kept ? kept->id : QUuid();
+    if (const LaidRow* known = laid.object(id)) return *known;
+    auto* row = new LaidRow;
+    for (const Piece& piece : pieces(index)) row->push_back(layOut(piece, width));
+    laid.insert(id, row);
+    return *row;
+}
+
+void HighlightsDelegate::drawLaid(QPainter& painter, const LaidPiece& laid, const QPointF& at) {
+    const Piece& piece = laid.piece;
+    const double lineHeight = piece.style->text.line;
     if (piece.wash) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(Palette::color(Palette::highlight));
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const double w = (cut && i + 1 == lines.size()) ? width : lines[i].naturalTextWidth();
-            painter.drawRoundedRect(QRectF(at.x() - 2, at.y() + double(i) * lineHeight + 1, w + 4,
-                                           lineHeight - 2),
+        for (std::size_t i = 0; i < laid.lineWidths.size(); ++i)
+            painter.drawRoundedRect(QRectF(at.x() - 2, at.y() + double(i) * lineHeight + 1,
+                                           laid.lineWidths[i] + 4, lineHeight - 2),
                                     3, 3);
-        }
     }
-    painter.setPen(colour);
-    painter.setFont(piece.style->font);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const QPointF origin(at.x(), at.y() + double(i) * lineHeight + inset);
-        if (cut && i + 1 == lines.size()) {
-            const QString rest = piece.text.mid(lines[i].textStart()).simplified();
-            painter.drawText(QPointF(origin.x(), origin.y() + metrics.ascent()),
-                             metrics.elidedText(rest, Qt::ElideRight, width));
-        } else {
-            lines[i].draw(&painter, QPointF(origin.x() - lines[i].x(), origin.y() - lines[i].y()));
-        }
-    }
-    return std::max<std::size_t>(1, lines.size()) * lineHeight;
+    painter.setPen(Palette::color(piece.colour));
+    const int count = laid.lines->lineCount();
+    const int whole = laid.cutLine ? count - 1 : count;
+    for (int i = 0; i < whole; ++i) laid.lines->lineAt(i).draw(&painter, at);
+    if (laid.cutLine) laid.cutLine->lineAt(0).draw(&painter, at);
 }
 
 int HighlightsDelegate::headHeight(const QModelIndex& index) const {
@@ -221,17 +252,12 @@ void HighlightsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     }
     const double width = span.width() - buttonGap - forgetSide;
     y += rowGap;
-    const auto parts = pieces(index);
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        y += (i ? 4 : 0) + parts[i].above;
-        if (parts[i].lines == 1) {
-            parts[i].style->text.draw(*painter, QRectF(left, y, width, parts[i].style->text.line),
-                                      parts[i].text, Palette::color(parts[i].colour));
-            y += parts[i].style->text.line;
-        } else {
-            y += drawWrapped(*painter, parts[i], QPointF(left, y), width);
-        }
-        y += parts[i].below;
+    const LaidRow& row = laidRow(index, width);
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        const LaidPiece& piece = *row[i];
+        y += (i ? 4 : 0) + piece.piece.above;
+        drawLaid(*painter, piece, QPointF(left, y));
+        y += piece.height + piece.piece.below;
     }
     const QRect button = forgetButton(option.rect);
     const bool over = option.state & QStyle::State_MouseOver;

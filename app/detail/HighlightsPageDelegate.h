@@ -3,9 +3,12 @@
 #include "style/Palette.h"
 #include "style/TextStyle.h"
 
+#include <QCache>
 #include <QFont>
 #include <QHash>
+#include <memory>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QUuid>
 
 namespace lumera {
@@ -34,7 +37,10 @@ public:
     // The styles follow the reader's sizes.
     void restyle();
     // A new list may hold the same highlights with other words: measured again.
-    void forgetHeights() { heights.clear(); }
+    void forgetHeights() {
+        heights.clear();
+        laid.clear();
+    }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -72,13 +78,26 @@ private:
     int bodyHeight(const QModelIndex& index) const; // the main line's words
     int headHeight(const QModelIndex& index) const;
     double wrappedHeight(const Piece& piece, double width) const;
-    double drawWrapped(QPainter& painter, const Piece& piece, const QPointF& at, double width) const;
+    // A piece's words broken into lines once, its last line cut short when the limit cuts
+    // the words: drawing a row again only paints the shaped glyphs.
+    struct LaidPiece {
+        const Piece piece;
+        std::unique_ptr<QTextLayout> lines;
+        std::unique_ptr<QTextLayout> cutLine; // the last line, elided; none when nothing is cut
+        std::vector<double> lineWidths;
+        double height = 0;
+    };
+    using LaidRow = std::vector<std::unique_ptr<LaidPiece>>;
+    static std::unique_ptr<LaidPiece> layOut(const Piece& piece, double width);
+    const LaidRow& laidRow(const QModelIndex& index, double width) const;
+    static void drawLaid(QPainter& painter, const LaidPiece& laid, const QPointF& at);
     static Style make(const TextStyle& style);
 
     int pane = 0;
     double measure = 474;
     Style title, count, emptyTitle, emptyHint, why, wordsUnderWhy, words, sentence, origin;
     mutable QHash<QUuid, int> heights; // main-line heights at the current column
+    mutable QCache<QUuid, LaidRow> laid{400}; // the rows drawn lately, at the current column
 };
 
 } // namespace lumera

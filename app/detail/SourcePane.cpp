@@ -5,8 +5,10 @@
 #include "detail/SourcePaneParts.h"
 #include "detail/SourcePaneShadow.h"
 #include "detail/SourcePaneText.h"
+#include "style/KeyHint.h"
 
 #include <QHBoxLayout>
+#include <algorithm>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -242,9 +244,18 @@ void SourcePane::buildFoot(const std::vector<std::pair<QString, QString>>& hints
     hintsRow->setContentsMargins(0, 0, 0, 0);
     hintsRow->setSpacing(12);
     for (const auto& [key, label] : hints)
-        hintsRow->addWidget(new SourcePaneHint(key, label, row), 0, Qt::AlignVCenter);
+        hintsRow->addWidget(new KeyHint(key, label, row), 0, Qt::AlignVCenter);
     hintsRow->addStretch(1);
     column->addWidget(row);
+}
+
+bool SourcePane::blocksLoaded() const {
+    return std::all_of(blocks_.begin(), blocks_.end(), [](const QWidget* block) {
+        if (const auto* file = qobject_cast<const CitedFileBlock*>(block)) return file->load().reading().has_value();
+        if (const auto* passage = qobject_cast<const CitedPassageBlock*>(block))
+            return passage->load().reading().has_value();
+        return true;
+    });
 }
 
 void SourcePane::paintEvent(QPaintEvent*) {

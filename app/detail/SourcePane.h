@@ -37,6 +37,9 @@ public:
     Layout shownLayout() const { return layout_; }
     // The source blocks shown, in the claim's order of sources.
     const std::vector<QWidget*>& blocks() const { return blocks_; }
+    // Whether every block has its reading in: a file or passage read off the main thread
+    // may still be on its way.
+    bool blocksLoaded() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -33,13 +33,6 @@ private:
     QString symbol;
 };
 
-// A key and what it does, side by side: "Esc  Close".
-class SourcePaneHint : public QWidget {
-    Q_OBJECT
-public:
-    SourcePaneHint(const QString& key, const QString& label, QWidget* parent = nullptr);
-};
-
 // Claude's mark and a word in capitals, bold for the words that warn.
 class SourcePaneBadge : public QWidget {
     Q_OBJECT

@@ -141,7 +141,7 @@ std::optional<QStringList> HubColumn::heldKinds(const HubPlace& place, const Hub
                                                 bool readsWithClaude) {
     if (!place.isTab()) return std::nullopt;
     // On the page the margin's own head line tells of the hold.
-    if (session && session->screen() == HubSession::Screen::page) return std::nullopt;
+    if (session && session->screen() == ReaderSession::Screen::page) return std::nullopt;
     const auto found = holds.find(place.id);
     if (found == holds.end() || !readsWithClaude) return std::nullopt;
     return *found;

@@ -28,7 +28,7 @@ void HubController::detach() {
     windowMaker_ = nullptr;
     app_ = nullptr;
     for (const auto& session : model_.tabs()) {
-        session->onSave = nullptr;
+        session->setOnSave(nullptr);
         session->onClose = nullptr;
     }
 }
@@ -93,7 +93,7 @@ void HubController::open(const LibraryEntry& entry, int wpm, bool show,
         session = app_->makeSession(entry, wpm);
         if (!session)
             return;
-        session->onSave = std::move(onSave);
+        session->setOnSave(std::move(onSave));
         session->setOverviewEnabled(true);
         session->openOverview();
         QPointer<HubController> controller(this);
@@ -109,8 +109,8 @@ void HubController::open(const LibraryEntry& entry, int wpm, bool show,
         model_.appendTab(session);
     if (show) {
         bringForward();
-        if (session->style() == HubSession::Style::speed &&
-            session->phase() == HubSession::Phase::reading)
+        if (session->style() == ReaderSession::Style::speed &&
+            session->phase() == ReaderSession::Phase::reading)
             session->play();
     }
 }
@@ -127,14 +127,14 @@ void HubController::tabClosed(HubSession& session) {
     std::shared_ptr<HubSession> closing = *found;
     QTimer::singleShot(0, [closing] { closing->onClose = nullptr; });
     model_.removeTab(index);
-    if (model_.place() != HubPlace::tab(session.documentID()))
+    if (model_.place() != HubPlace::tab(session.document()))
         return;
     const auto& left = model_.tabs();
     HubPlace next = model_.libraryPlace();
     if (index < left.size())
-        next = HubPlace::tab(left[index]->documentID());
+        next = HubPlace::tab(left[index]->document());
     else if (!left.empty())
-        next = HubPlace::tab(left.back()->documentID());
+        next = HubPlace::tab(left.back()->document());
     setPlace(next, HubMotion::none);
 }
 
@@ -159,7 +159,7 @@ void HubController::cycleTabs(int step) {
     std::ptrdiff_t target = step > 0 ? 0 : count - 1;
     if (current && found != tabs.end())
         target = (((found - tabs.begin()) + step) % count + count) % count;
-    setPlace(HubPlace::tab(tabs[std::size_t(target)]->documentID()), HubMotion::quick);
+    setPlace(HubPlace::tab(tabs[std::size_t(target)]->document()), HubMotion::quick);
 }
 
 bool HubController::resume() {
@@ -168,10 +168,10 @@ bool HubController::resume() {
         session = model_.tabs().back();
     if (!session)
         return false;
-    setPlace(HubPlace::tab(session->documentID()), HubMotion::none);
+    setPlace(HubPlace::tab(session->document()), HubMotion::none);
     bringForward();
-    if (session->style() == HubSession::Style::speed &&
-        session->phase() == HubSession::Phase::reading)
+    if (session->style() == ReaderSession::Style::speed &&
+        session->phase() == ReaderSession::Phase::reading)
         session->play();
     return true;
 }
@@ -188,7 +188,7 @@ void HubController::leaveReader() {
     if (!session)
         return;
     session->pause();
-    if (session->screen() == HubSession::Screen::page && session->overviewEnabled() &&
+    if (session->screen() == ReaderSession::Screen::page && session->overviewEnabled() &&
         session->sectionCount() > 1) {
         session->openOverview();
         return;
@@ -248,7 +248,7 @@ void HubController::toggleSidebar() {
 
 void HubController::toggleCompanion() {
     const auto session = model_.currentSession();
-    if (session && session->screen() == HubSession::Screen::page) {
+    if (session && session->screen() == ReaderSession::Screen::page) {
         session->toggleMargin();
         return;
     }

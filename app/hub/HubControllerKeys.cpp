@@ -8,7 +8,7 @@ namespace lumera {
 namespace {
 
 using Key = KeyPress::Key;
-using Screen = HubSession::Screen;
+using Screen = ReaderSession::Screen;
 
 bool isLetter(const KeyPress& key, const char* letter) {
     return key.letter == QLatin1String(letter);
@@ -29,8 +29,8 @@ void HubController::toggleGuide(HubSession& session) {
     if (session.guidePace())
         session.setGuidePace(std::nullopt);
     else
-        session.setGuidePace(guideIsTimed() ? HubSession::GuidePace::timed
-                                            : HubSession::GuidePace::steps);
+        session.setGuidePace(guideIsTimed() ? GuideState::Pace::timed
+                                            : GuideState::Pace::steps);
 }
 
 bool HubController::readerKey(const KeyPress& key, HubSession& session) {
@@ -61,9 +61,9 @@ bool HubController::readerKey(const KeyPress& key, HubSession& session) {
         return false;
     }
     switch (screen) {
-    case Screen::speedRead:
+    case Screen::speed:
         return readerLetter(key, session) || session.speedReadKey(key);
-    case Screen::recap: return readerLetter(key, session) || recapKey(key, session);
+    case Screen::previously: return readerLetter(key, session) || recapKey(key, session);
     case Screen::overview: return readerLetter(key, session) || overviewScreenKey(key, session);
     case Screen::page: return readerLetter(key, session) || pageScreenKey(key, session);
     case Screen::finished:
@@ -110,8 +110,8 @@ bool HubController::escapeReader(HubSession& session) {
     }
     if (closeCard())
         return true;
-    if (session.style() == HubSession::Style::speed &&
-        session.phase() != HubSession::Phase::takeaways)
+    if (session.style() == ReaderSession::Style::speed &&
+        session.phase() != ReaderSession::Phase::takeaways)
         session.toggleStyle();
     else
         leaveReader();
@@ -120,7 +120,7 @@ bool HubController::escapeReader(HubSession& session) {
 
 bool HubController::readerLetter(const KeyPress& key, HubSession& session) {
     const Screen screen = session.screen();
-    const bool pageStyle = session.style() == HubSession::Style::dizera;
+    const bool pageStyle = session.style() == ReaderSession::Style::dizera;
     const bool onPage = screen == Screen::page;
     const bool citations = session.hasCitations();
     if (key.key == Key::tab || isLetter(key, "r")) {
@@ -231,7 +231,7 @@ bool HubController::overviewScreenKey(const KeyPress& key, HubSession& session) 
 
 bool HubController::pageScreenKey(const KeyPress& key, HubSession& session) {
     const auto pace = session.guidePace();
-    if (pace == HubSession::GuidePace::steps) {
+    if (pace == GuideState::Pace::steps) {
         if (key.key == Key::space || key.key == Key::down || key.key == Key::up) {
             motion_ = HubMotion::quick;
             if (key.key == Key::up)
@@ -240,7 +240,7 @@ bool HubController::pageScreenKey(const KeyPress& key, HubSession& session) {
                 session.nextGuideLine();
             return true;
         }
-    } else if (pace == HubSession::GuidePace::timed) {
+    } else if (pace == GuideState::Pace::timed) {
         if (key.key == Key::up || key.key == Key::down) {
             session.stepGuideSpeed(key.key == Key::up ? 1 : -1);
             return true;
@@ -273,7 +273,7 @@ bool HubController::pageScreenKey(const KeyPress& key, HubSession& session) {
     case Key::up: session.scrollLines(-1); return true;
     case Key::home: session.previousSection(); return true;
     case Key::enter:
-        if (session.phase() != HubSession::Phase::card)
+        if (session.phase() != ReaderSession::Phase::card)
             return false;
         session.continueReading();
         return true;

@@ -153,7 +153,7 @@ void HubDocumentMenu::fill(QMenu& menu) const {
     const auto open = [&model = model, id = row.id] {
         std::vector<std::shared_ptr<HubSession>> holding;
         for (const auto& session : model.tabs())
-            if (session->documentID() == id) holding.push_back(session);
+            if (session->document() == id) holding.push_back(session);
         return holding;
     };
     if (!open().empty()) {
@@ -205,7 +205,7 @@ void HubProjectMenu::addDocument() const {
 }
 
 void HubProjectMenu::rename() const {
-    model.startRenaming(HubModel::Renaming::project(project.id),
+    model.startRenaming(HubRenaming::project(project.id),
                         project.name == Project::untitled ? QString() : project.name);
 }
 

@@ -98,7 +98,7 @@ void HubModel::removeTab(std::size_t index) {
 
 std::shared_ptr<HubSession> HubModel::session(const QUuid& document) const {
     for (const auto& tab : tabs_)
-        if (tab->documentID() == document)
+        if (tab->document() == document)
             return tab;
     return nullptr;
 }
@@ -142,7 +142,7 @@ void HubModel::setPlace(const Place& place) {
 
 void HubModel::tellShownTabs() {
     for (const auto& tab : tabs_)
-        tab->setShown(place_ == Place::tab(tab->documentID()));
+        tab->setShown(place_ == Place::tab(tab->document()));
 }
 
 void HubModel::appendToPast(const Place& entry, const Place& now) {
@@ -239,7 +239,7 @@ void HubModel::setPaletteProject(const std::optional<QUuid>& project) {
 
 // Renaming.
 
-void HubModel::setRenaming(const std::optional<Renaming>& renaming) {
+void HubModel::setRenaming(const std::optional<HubRenaming>& renaming) {
     assign(renaming_, renaming, &HubModel::renamingChanged);
 }
 
@@ -251,7 +251,7 @@ void HubModel::setRenamesOnPage(bool onPage) {
     assign(renamesOnPage_, onPage, &HubModel::renamingChanged);
 }
 
-void HubModel::startRenaming(const Renaming& target, const QString& draft) {
+void HubModel::startRenaming(const HubRenaming& target, const QString& draft) {
     setRenamesOnPage(false);
     setRenameDraft(draft);
     renameFrame_ = QRectF();
@@ -261,7 +261,7 @@ void HubModel::startRenaming(const Renaming& target, const QString& draft) {
 
 void HubModel::startRenaming(const ProjectFolder& folder, const Project& project) {
     const QString draft = folder.name == Project::untitledFolder ? QString() : folder.name;
-    startRenaming(Renaming::folder(folder.id), draft);
+    startRenaming(HubRenaming::folder(folder.id), draft);
     QSet<QUuid> open = openProjects_;
     open.insert(project.id);
     setOpenProjects(open);
@@ -356,14 +356,14 @@ bool HubModel::foldsPanes() const {
     const auto session = currentSession();
     if (!session)
         return false;
-    const HubSession::Screen screen = session->screen();
-    return screen == HubSession::Screen::speedRead || screen == HubSession::Screen::recap ||
-           screen == HubSession::Screen::page;
+    const ReaderSession::Screen screen = session->screen();
+    return screen == ReaderSession::Screen::speed || screen == ReaderSession::Screen::previously ||
+           screen == ReaderSession::Screen::page;
 }
 
 bool HubModel::overviewShown() const {
     const auto session = currentSession();
-    return session && session->screen() == HubSession::Screen::overview;
+    return session && session->screen() == ReaderSession::Screen::overview;
 }
 
 bool HubModel::readsWithClaude() const {

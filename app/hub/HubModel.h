@@ -5,6 +5,7 @@
 #include "Reading/DetailDesk.h"
 #include "Reading/ReadingDesk.h"
 #include "hub/HubPlace.h"
+#include "hub/HubRenaming.h"
 #include "hub/HubSession.h"
 #include "project/LibrarySort.h"
 #include "project/PageChoice.h"
@@ -32,14 +33,6 @@ class HubModel : public QObject {
 public:
     using Place = HubPlace;
 
-    struct Renaming {
-        enum class Kind { project, folder };
-        Kind kind = Kind::project;
-        QUuid id;
-        static Renaming project(const QUuid& id) { return {Kind::project, id}; }
-        static Renaming folder(const QUuid& id) { return {Kind::folder, id}; }
-        friend bool operator==(const Renaming&, const Renaming&) = default;
-    };
 
     static constexpr int historyLimit = 64;
     static constexpr double firstWindowWidth = 1232;
@@ -102,8 +95,8 @@ public:
     void setPaletteProject(const std::optional<QUuid>& project);
 
     // Inline rename.
-    const std::optional<Renaming>& renaming() const { return renaming_; }
-    void setRenaming(const std::optional<Renaming>& renaming);
+    const std::optional<HubRenaming>& renaming() const { return renaming_; }
+    void setRenaming(const std::optional<HubRenaming>& renaming);
     const QString& renameDraft() const { return renameDraft_; }
     void setRenameDraft(const QString& draft);
     // The name field's frame in the window's content, top-left origin; null when unknown.
@@ -111,7 +104,7 @@ public:
     void setRenameFrame(const QRectF& frame) { renameFrame_ = frame; }
     bool renamesOnPage() const { return renamesOnPage_; }
     void setRenamesOnPage(bool onPage);
-    void startRenaming(const Renaming& target, const QString& draft);
+    void startRenaming(const HubRenaming& target, const QString& draft);
     void startRenaming(const ProjectFolder& folder, const Project& project);
 
     // Confirmations.
@@ -212,7 +205,7 @@ private:
     bool sidebarPeek_ = false;
     bool paletteOpen_ = false;
     std::optional<QUuid> paletteProject_;
-    std::optional<Renaming> renaming_;
+    std::optional<HubRenaming> renaming_;
     QString renameDraft_;
     QRectF renameFrame_;
     bool renamesOnPage_ = false;

@@ -183,7 +183,7 @@ std::vector<HubPalette::Item> HubPalette::actionItems() const {
     if (!session)
         return rows;
     const std::weak_ptr<HubSession> weak = session;
-    const bool page = session->style() == HubSession::Style::dizera;
+    const bool page = session->style() == ReaderSession::Style::dizera;
     rows.push_back(action("style", page ? "Speed Read" : "Back to Page", "R", "bolt", [weak] {
         if (const auto s = weak.lock())
             s->toggleStyle();

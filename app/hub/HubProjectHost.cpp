@@ -4,7 +4,9 @@
 #include "hub/HubController.h"
 #include "hub/HubMenus.h"
 #include "hub/HubModel.h"
-#include "panes/OutlineLabels.h"
+
+#include <QTimer>
+#include <utility>
 
 namespace lumera {
 
@@ -18,15 +20,30 @@ HubProjectHost::HubProjectHost(HubModel& model, HubController& actions, QWidget*
                                QObject* parent)
     : ProjectPageHost(parent), model(model), actions(actions), view(view),
       lastFilter(model.pageFilter()) {
+    const auto relist = [this] {
+        listed.reset();
+        emit listingChanged();
+    };
+    // The library and the projects change in bursts (a thousand rows deleted reload both),
+    // and the sidebar rebuilds on the same signal: the page follows on the next turn, once,
+    // so neither waits on the other. The listing itself is never stale in between.
     for (auto signal : {&HubController::projectsChanged, &HubController::libraryChanged})
-        connect(&actions, signal, this, &ProjectPageHost::listingChanged);
+        connect(&actions, signal, this, [this] {
+            listed.reset();
+            if (std::exchange(relistPending, true)) return;
+            QTimer::singleShot(0, this, [this] {
+                relistPending = false;
+                emit listingChanged();
+            });
+        });
     for (auto signal : {&HubModel::placeChanged, &HubModel::sortChanged})
-        connect(&model, signal, this, &ProjectPageHost::listingChanged);
+        connect(&model, signal, this, relist);
     connect(&model, &HubModel::renamingChanged, this, &ProjectPageHost::pageChanged);
     connect(&model, &HubModel::pageChanged, this, [this] {
         // The filter is one of the listing's inputs; the choice and the question are not.
         if (this->model.pageFilter() != lastFilter) {
             lastFilter = this->model.pageFilter();
+            listed.reset();
             emit listingChanged();
         }
         emit pageChanged();
@@ -35,7 +52,9 @@ HubProjectHost::HubProjectHost(HubModel& model, HubController& actions, QWidget*
 
 std::optional<ProjectListing> HubProjectHost::listing() const {
     AppServices* app = actions.app();
-    return app ? app->listing(model.place()) : std::nullopt;
+    if (!app) return std::nullopt;
+    if (!listed) listed = app->listing(model.place());
+    return *listed;
 }
 
 const std::vector<Project>& HubProjectHost::projects() const {
@@ -53,7 +72,7 @@ void HubProjectHost::setSort(LibrarySort sort) { model.setSort(sort); }
 
 std::optional<QUuid> HubProjectHost::folderRenamedOnPage() const {
     const auto& renaming = model.renaming();
-    if (!renaming || !model.renamesOnPage() || renaming->kind != HubModel::Renaming::Kind::folder)
+    if (!renaming || !model.renamesOnPage() || renaming->kind != HubRenaming::Kind::folder)
         return std::nullopt;
     return renaming->id;
 }
@@ -138,7 +157,7 @@ void HubProjectHost::dropOnProject(const QUrl& url, const QUuid& project) {
 std::optional<ProjectPageHost::Renaming> HubProjectHost::renaming() const {
     const auto& now = model.renaming();
     if (!now || !model.renamesOnPage()) return std::nullopt;
-    return Renaming{now->kind == HubModel::Renaming::Kind::project ? Renaming::Kind::project
+    return Renaming{now->kind == HubRenaming::Kind::project ? Renaming::Kind::project
                                                                    : Renaming::Kind::folder,
                     now->id};
 }
@@ -152,7 +171,6 @@ void HubProjectHost::endRenaming(bool commit) {
     if (AppServices* app = actions.app()) app->endRenaming(commit);
 }
 
-QString HubProjectHost::minutesLabel(int minutes) const { return lumera::minutesLabel(minutes); }
 QString HubProjectHost::selectionShortcut() const {
     return actions.app() ? actions.app()->selectionShortcutLabel() : QString();
 }

@@ -70,7 +70,6 @@ public:
     void setRenameFrame(const QRectF& global) override;
     void endRenaming(bool commit) override;
 
-    QString minutesLabel(int minutes) const override;
     QString selectionShortcut() const override;
 
     QMenu* emptyMenu(QWidget* parent) override;
@@ -82,6 +81,11 @@ private:
     HubController& actions;
     QPointer<QWidget> view;
     QString lastFilter;
+    // The listing of the place shown, built once per change of its inputs: the rows, the bar
+    // and the page each ask for it on every change, and a project of thousands of
+    // documents would be listed again for each.
+    mutable std::optional<std::optional<ProjectListing>> listed;
+    bool relistPending = false;
 };
 
 } // namespace lumera

@@ -3,13 +3,8 @@
 #include "hub/HubColumn.h"
 #include "hub/HubModel.h"
 #include "hub/HubProjectHost.h"
-#include "project/FolderDrop.h"
-#include "project/PageChoiceBar.h"
-#include "project/PageRowDelegate.h"
-#include "project/PageRowsView.h"
 
 #include <QEvent>
-#include <QMimeData>
 #include <QWidget>
 #include <algorithm>
 
@@ -44,18 +39,7 @@ void HubProjectViews::follow() {
         showing = place.id;
         const std::optional<QUuid> folder =
             place.isFolder() ? std::optional<QUuid>(place.id) : std::nullopt;
-        page_ = new ProjectPageView(*pageHost, project, folder, centre);
-        auto* rows = new PageRowsView(*pageHost);
-        // Files and rows dropped on a folder row land in that folder.
-        HubProjectHost* host = pageHost;
-        rows->list()->setFolderDrop(
-            {[](const QMimeData& mime) { return FolderDrop::accepts(mime, true); },
-             [host, project](const QMimeData& mime, const QUuid& target) {
-                 FolderDrop::land(mime, true, *host, project, target);
-             }});
-        page_->setRowsView(rows, [rows](const QUuid& id) { return rows->titleRect(id); },
-                           PageRowDelegate::sidePadding);
-        page_->setChoiceBar(new PageChoiceBar(*pageHost));
+        page_ = ProjectPageView::whole(*pageHost, project, folder, centre);
         if (centre) page_->setGeometry(centre->rect());
         page_->show();
     }

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "Library/Store/LibraryEntry.h"
 #include "Model/SourceRef.h"
+#include "hub/ReaderTab.h"
+#include "reader/GuideState.h"
+#include "reader/ReaderSession.h"
 
 #include <QString>
 #include <functional>
@@ -11,32 +13,22 @@ namespace lumera {
 
 struct KeyPress;
 
-// What the hub needs of one open reading tab. The reading session implements it; the hub
-// never names a tab by its position, only by its document's id.
-class HubSession {
+// What the hub needs of one open reading tab, over what the application model needs of it.
+// The reading tab implements it; the hub never names a tab by its position, only by its
+// document's id.
+class HubSession : public ReaderTab {
 public:
-    enum class Phase { reading, card, takeaways, finished };
-    enum class Style { dizera, speed };
-    enum class Screen { takeaways, finished, speedRead, recap, overview, page };
-    enum class GuidePace { steps, timed };
-
     virtual ~HubSession() = default;
 
-    virtual const LibraryEntry& item() const = 0;
-    QUuid documentID() const { return item().document.id; }
-
-    // Run by save() with the entry to store; cleared so that closing does not save.
-    std::function<void(const LibraryEntry&)> onSave;
     // Run at the end of close().
     std::function<void()> onClose;
 
     // Reading state.
     virtual QString title() const = 0;
     virtual int tokenCount() const = 0;
-    virtual int position() const = 0;
-    virtual Phase phase() const = 0;
-    virtual Style style() const = 0;
-    virtual Screen screen() const = 0;
+    virtual ReaderSession::Phase phase() const = 0;
+    virtual ReaderSession::Style style() const = 0;
+    virtual ReaderSession::Screen screen() const = 0;
     virtual int sectionCount() const = 0;
     // The section holding the position, when the position is 1 or more and one does.
     virtual std::optional<int> sectionAtPosition() const = 0;
@@ -57,7 +49,7 @@ public:
     virtual void openOverview() = 0;
     virtual void pause() = 0;
     virtual void play() = 0;
-    virtual void save() = 0;
+    // Stops the tab's work and closes its session, which saves through the save action.
     virtual void close() = 0;
     virtual void flushPendingRead(const Date& at) = 0;
     virtual void tick(bool active, const Date& at) = 0;
@@ -76,7 +68,6 @@ public:
     virtual void continueReading() = 0;
     virtual void startOver() = 0;
     virtual void stepTakeaway(int step) = 0;
-    virtual void go(int position) = 0;
     virtual void goToSection(int section) = 0;
     virtual void nextSection() = 0;
     virtual void previousSection() = 0;
@@ -101,8 +92,8 @@ public:
     virtual void change() = 0;
 
     // The guide line.
-    virtual std::optional<GuidePace> guidePace() const = 0;
-    virtual void setGuidePace(std::optional<GuidePace> pace) = 0;
+    virtual std::optional<GuideState::Pace> guidePace() const = 0;
+    virtual void setGuidePace(std::optional<GuideState::Pace> pace) = 0;
     virtual bool guidePlaying() const = 0;
     virtual void startGuide() = 0;
     virtual void stopGuide() = 0;

@@ -124,7 +124,7 @@ void HubSidebarHost::dropOnProject(const QUrl& url, const QUuid& project) {
 std::optional<SidebarHost::Renaming> HubSidebarHost::renaming() const {
     const auto& now = model.renaming();
     if (!now || model.renamesOnPage()) return std::nullopt;
-    return Renaming{now->kind == HubModel::Renaming::Kind::project ? Renaming::Kind::project
+    return Renaming{now->kind == HubRenaming::Kind::project ? Renaming::Kind::project
                                                                    : Renaming::Kind::folder,
                     now->id};
 }

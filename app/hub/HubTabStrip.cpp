@@ -35,7 +35,7 @@ HubTab::HubTab(std::shared_ptr<HubSession> session, HubModel& model, QWidget* pa
 }
 
 bool HubTab::current() const {
-    return model.place() == HubPlace::tab(tabSession->documentID());
+    return model.place() == HubPlace::tab(tabSession->document());
 }
 
 double HubTab::washOpacity(bool current, bool hovering) {
@@ -71,7 +71,7 @@ QSize HubTab::sizeHint() const {
 HubTab::Look HubTab::look() const {
     const HubSession& s = *tabSession;
     const bool isCurrent = current();
-    Look made{HubTabs::progress(s), s.phase() == HubSession::Phase::finished, std::nullopt,
+    Look made{HubTabs::progress(s), s.phase() == ReaderSession::Phase::finished, std::nullopt,
               s.title(), isCurrent, model.foldsPanes(), hovering};
     if (HubTabs::showsTimeLeft(s, isCurrent, hovering)) made.timeLeft = HubTabs::timeLeft(s);
     return made;
@@ -98,7 +98,7 @@ void HubTab::paintEvent(QPaintEvent*) {
     }
     const HubSession& s = *tabSession;
     ShareRing::draw(painter, QRectF(leading, (body - ringSide) / 2, ringSide, ringSide),
-                    HubTabs::progress(s), s.phase() == HubSession::Phase::finished);
+                    HubTabs::progress(s), s.phase() == ReaderSession::Phase::finished);
 
     const Palette::Member titleColor = isCurrent ? Palette::ink
                                        : model.foldsPanes() ? Palette::marginMuted
@@ -152,7 +152,7 @@ void HubTab::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void HubTab::select() {
-    model.setPlace(HubPlace::tab(tabSession->documentID()));
+    model.setPlace(HubPlace::tab(tabSession->document()));
 }
 
 // The session saves and its close callback takes the tab out of the model.
@@ -259,7 +259,7 @@ void HubTabStrip::keepCurrentInView() {
     // Once the change that led here is laid out.
     QTimer::singleShot(0, this, [this, id] {
         for (HubTab* tab : shown)
-            if (tab->session().documentID() == id) ensureWidgetVisible(tab, 0, 0);
+            if (tab->session().document() == id) ensureWidgetVisible(tab, 0, 0);
     });
 }
 

@@ -18,7 +18,7 @@ int minutesOf(double seconds) {
 
 bool finishedLabel(const HubSession& session) {
     const auto phase = session.phase();
-    return phase == HubSession::Phase::takeaways || phase == HubSession::Phase::finished;
+    return phase == ReaderSession::Phase::takeaways || phase == ReaderSession::Phase::finished;
 }
 
 } // namespace
@@ -52,7 +52,7 @@ std::vector<double> HubTabs::titleWidths(double stripWidth, const std::vector<do
 }
 
 double HubTabs::progress(const HubSession& session) {
-    if (session.phase() == HubSession::Phase::finished)
+    if (session.phase() == ReaderSession::Phase::finished)
         return 1;
     return double(session.position()) / double(std::max(session.tokenCount(), 1));
 }
@@ -64,7 +64,7 @@ QString HubTabs::timeLeft(const HubSession& session) {
 }
 
 bool HubTabs::showsTimeLeft(const HubSession& session, bool current, bool hovering) {
-    return hovering || (current && session.screen() != HubSession::Screen::page);
+    return hovering || (current && session.screen() != ReaderSession::Screen::page);
 }
 
 QString HubTabs::accessibleLabel(const HubSession& session) {

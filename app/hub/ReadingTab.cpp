@@ -7,6 +7,7 @@
 #include "panes/HubReader.h"
 #include "panes/TimeLeft.h"
 #include "reader/GuideState.h"
+#include "reader/ReaderMarking.h"
 
 namespace lumera {
 
@@ -18,14 +19,14 @@ ReadingTab::ReadingTab(LibraryEntry entry, int wpm, std::shared_ptr<ReaderClock>
     // The hub sets its callbacks after the tab is made and clears them while closing:
     // look them up at each call.
     session_->setOnSave([this](const LibraryEntry& saved) {
-        if (!onSave)
+        if (!onSave_)
             return;
         LibraryEntry entry = saved;
         if (secretsConfirmed_)
             entry.document.secretsConfirmed = *secretsConfirmed_;
         if (generated_)
             entry.document.generated = *generated_;
-        onSave(entry);
+        onSave_(entry);
     });
     session_->setOnClose([this] {
         if (onClose)
@@ -63,37 +64,51 @@ void ReadingTab::setShown(bool shown) {
     margin_->checkSend();
 }
 
-void ReadingTab::keepDocumentFlags(const Document& changed) {
-    if (changed.secretsConfirmed != item().document.secretsConfirmed)
+const LibraryEntry& ReadingTab::item() const {
+    if (!flagged_)
+        return session_->item();
+    shownItem_ = session_->item();
+    shownItem_.document.secretsConfirmed = flagged_->secretsConfirmed;
+    shownItem_.document.generated = flagged_->generated;
+    return shownItem_;
+}
+
+void ReadingTab::setItem(const LibraryEntry& item) {
+    const Document& changed = item.document;
+    flagged_ = changed;
+    if (changed.secretsConfirmed != session_->item().document.secretsConfirmed)
         secretsConfirmed_ = changed.secretsConfirmed;
-    if (changed.generated != item().document.generated)
+    if (changed.generated != session_->item().document.generated)
         generated_ = changed.generated;
 }
 
-HubSession::Phase ReadingTab::phase() const {
-    switch (session_->phase()) {
-    case ReaderSession::Phase::reading: return Phase::reading;
-    case ReaderSession::Phase::card: return Phase::card;
-    case ReaderSession::Phase::takeaways: return Phase::takeaways;
-    case ReaderSession::Phase::finished: return Phase::finished;
-    }
-    return Phase::reading;
+void ReadingTab::releaseHeld() {
+    session_->marking().forgetHeld();
+    session_->marking().askForSummary();
+    margin_->reads().releaseHeld();
 }
 
-HubSession::Style ReadingTab::style() const {
-    return session_->style() == ReaderSession::Style::speed ? Style::speed : Style::dizera;
+// Saves the place once; nothing the closing session does afterwards reaches the store.
+void ReadingTab::saveAndClose() {
+    session_->save();
+    onSave_ = nullptr;
+    session_->setOnRead({});
+    session_->setOnMark({});
+    close();
 }
 
-HubSession::Screen ReadingTab::screen() const {
-    switch (session_->screen()) {
-    case ReaderSession::Screen::takeaways: return Screen::takeaways;
-    case ReaderSession::Screen::finished: return Screen::finished;
-    case ReaderSession::Screen::speed: return Screen::speedRead;
-    case ReaderSession::Screen::previously: return Screen::recap;
-    case ReaderSession::Screen::overview: return Screen::overview;
-    case ReaderSession::Screen::page: return Screen::page;
-    }
-    return Screen::page;
+bool ReadingTab::showClaim(const QString& claimID) {
+    const auto& citations = session_->citations();
+    const auto claim = citations ? citations->claim(claimID) : std::nullopt;
+    if (!claim)
+        return false;
+    session_->showClaim(*claim);
+    return true;
+}
+
+void ReadingTab::reloadMargin() {
+    margin_->reload();
+    margin_->reads().update();
 }
 
 std::optional<int> ReadingTab::sectionAtPosition() const {
@@ -127,20 +142,8 @@ bool ReadingTab::speedReadKey(const KeyPress& key) {
 
 // MARK: The guide line
 
-std::optional<HubSession::GuidePace> ReadingTab::guidePace() const {
-    const auto pace = session_->guide().pace();
-    if (!pace)
-        return std::nullopt;
-    return *pace == GuideState::Pace::timed ? GuidePace::timed : GuidePace::steps;
-}
-
-void ReadingTab::setGuidePace(std::optional<GuidePace> pace) {
-    std::optional<GuideState::Pace> guide;
-    if (pace)
-        guide = *pace == GuidePace::timed ? GuideState::Pace::timed : GuideState::Pace::steps;
-    session_->guide().setPace(guide);
-}
-
+std::optional<GuideState::Pace> ReadingTab::guidePace() const { return session_->guide().pace(); }
+void ReadingTab::setGuidePace(std::optional<GuideState::Pace> pace) { session_->guide().setPace(pace); }
 bool ReadingTab::guidePlaying() const { return session_->guide().playing(); }
 void ReadingTab::startGuide() { session_->guide().start(); }
 void ReadingTab::stopGuide() { session_->guide().stop(); }

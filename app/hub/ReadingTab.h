@@ -12,9 +12,11 @@ class MarginDisplay;
 class ReaderHost;
 struct ReaderMargin;
 
-// A reading session as the hub sees one open tab: the session and the margin beside its
-// page, made and stopped together. The session does the reading work, the margin Claude's;
-// this keeps the hub's callbacks.
+// One open reading tab: the session and the margin beside its page, made and stopped
+// together. The session does the reading work, the margin Claude's; the tab keeps the
+// callbacks of the hub and of the application model, and the document flags the library
+// changed while it was open. It owns the margin because the margin lives and dies with the
+// tab, and the session below it must not know the margin.
 class ReadingTab : public HubSession {
 public:
     // `display` defaults to the program's one margin display.
@@ -32,17 +34,51 @@ public:
     ReaderMargin readerMargin();
     void setHost(ReaderHost* host) { session_->setHost(host); }
 
-    // Flags the library changed on the stored document while the tab was open: they ride
-    // on every later save so the session's copy does not write them back.
-    void keepDocumentFlags(const Document& changed);
+    // The session's entry with the flags the library changed since it opened.
+    const LibraryEntry& item() const override;
+    // The library changed the stored document while the tab was open: its flags ride on
+    // every later save so the session's copy does not write them back.
+    void setItem(const LibraryEntry& item) override;
 
-    const LibraryEntry& item() const override { return session_->item(); }
+    void setSectionReads(std::vector<SectionRead> reads) override {
+        session_->setSectionReads(std::move(reads));
+    }
+    void setHighlights(std::vector<Highlight> highlights) override {
+        session_->setHighlights(std::move(highlights));
+    }
+    void setPlanPending(bool pending) override { session_->setPlanPending(pending); }
+    void receiveSectionPlan(const std::optional<SectionPlan>& plan) override {
+        session_->receiveSectionPlan(plan);
+    }
+    void releaseHeld() override;
+    void setOnSave(Save action) override { onSave_ = std::move(action); }
+    const Save& onSave() const override { return onSave_; }
+    void setOnRead(Read action) override { session_->setOnRead(std::move(action)); }
+    void setOnMark(Mark action) override { session_->setOnMark(std::move(action)); }
+    void saveAndClose() override;
+    bool showsOverview() const override { return session_->showsOverview(); }
+    void goToToken(int token) override { session_->goToToken(token); }
+    void goToBlock(int block) override { session_->goToBlock(block); }
+    std::optional<int> token(const Highlight& highlight) const override {
+        return highlight.token(session_->plan());
+    }
+    bool showClaim(const QString& claimID) override;
+    const std::optional<PageFreshness>& freshness() const override { return session_->freshness(); }
+    void setFreshness(std::optional<PageFreshness> freshness) override {
+        session_->setFreshness(std::move(freshness));
+    }
+    void setSourceState(std::optional<SourceFreshness::State> state) override {
+        session_->setSourceState(std::move(state));
+    }
+    std::vector<MarginTask> stopMargin() override { return margin_->shutDown(true); }
+    void reloadMargin() override;
+
     QString title() const override { return item().document.title; }
     int tokenCount() const override { return int(session_->plan().tokens.size()); }
     int position() const override { return session_->position(); }
-    Phase phase() const override;
-    Style style() const override;
-    Screen screen() const override;
+    ReaderSession::Phase phase() const override { return session_->phase(); }
+    ReaderSession::Style style() const override { return session_->style(); }
+    ReaderSession::Screen screen() const override { return session_->screen(); }
     int sectionCount() const override { return int(session_->plan().sections.size()); }
     std::optional<int> sectionAtPosition() const override;
     bool hasOutline() const override { return session_->outline().has_value(); }
@@ -53,7 +89,9 @@ public:
     bool keysOpen() const override { return session_->keysOpen(); }
     void setKeysOpen(bool open) override;
     std::optional<int> overviewChoice() const override { return session_->overviewChoice(); }
-    void setOverviewChoice(std::optional<int> choice) override { session_->setOverviewChoice(choice); }
+    void setOverviewChoice(std::optional<int> choice) override {
+        session_->setOverviewChoice(choice);
+    }
     bool showsSource() const override { return session_->showsSource(); }
     std::optional<SourceRef> shownSource() const override { return session_->shownSource(); }
     bool readingAloud() const override { return session_->readingAloud(); }
@@ -101,8 +139,8 @@ public:
     void toggleChat() override { margin_->toggleChat(); }
     void change() override { margin_->change(); }
 
-    std::optional<GuidePace> guidePace() const override;
-    void setGuidePace(std::optional<GuidePace> pace) override;
+    std::optional<GuideState::Pace> guidePace() const override;
+    void setGuidePace(std::optional<GuideState::Pace> pace) override;
     bool guidePlaying() const override;
     void startGuide() override;
     void stopGuide() override;
@@ -113,8 +151,11 @@ public:
 private:
     std::unique_ptr<ReaderSession> session_;
     std::unique_ptr<MarginModel> margin_;
+    Save onSave_;
     std::optional<bool> secretsConfirmed_;
     std::optional<std::optional<GeneratedPage>> generated_;
+    std::optional<Document> flagged_;
+    mutable LibraryEntry shownItem_;
     bool shown_ = false;
 };
 

@@ -357,8 +357,12 @@ void MarginOverlay::followFloating() {
     }
     QWidget* host = parentWidget();
     if (kind != floatingKind_) {
-        delete floating_.data();
+        // Let go before deleting: a view that tells the model it is leaving (the ask box drops
+        // its frame) brings us back here, and must find nothing left to delete.
+        QWidget* leaving = floating_.data();
+        floating_ = nullptr;
         floatingKind_ = kind;
+        delete leaving;
         if (kind >= 0 && host) {
             floating_ = make(*margin_, host);
             floating_->show();

@@ -147,7 +147,7 @@ private:
     SectionRail* rail;
 };
 
-HubOverview::Go HubOverview::go(const ReaderSession& session) {
+DocumentGo HubOverview::go(const ReaderSession& session) {
     const int position = session.position();
     if (sectionToStart(position, holding(session), session.overviewChoice())) {
         const int chosen = chosenSection(position, holding(session), session.overviewChoice());
@@ -232,10 +232,8 @@ void HubOverview::refreshChoice() {
     if (auto* chosenRow = row(chosen))
         static_cast<OverviewRow*>(chosenRow)->setChosen(true);
     if (goButton_) {
-        const Go label = go(*session_);
-        goButton_->setTitle(label.time ? label.title + QStringLiteral(" · ") + *label.time : label.title);
-        goButton_->setAccessibleName(label.time ? label.title + QStringLiteral(", ") + *label.time
-                                                : label.title);
+        const DocumentGo label = go(*session_);
+        goButton_->setLabel(label.spoken(), label.label());
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "detail/DocumentGo.h"
 #include "reader/ReaderSession.h"
 
 #include <QPointer>
@@ -30,12 +31,7 @@ public:
 
     // The Go button's title and time ("Begin" · "12 min", "Resume" · "4 min left",
     // "Read section 5").
-    struct Go {
-        QString title;
-        std::optional<QString> time;
-        friend bool operator==(const Go&, const Go&) = default;
-    };
-    static Go go(const ReaderSession& session);
+    static DocumentGo go(const ReaderSession& session);
     // Runs the Go button: the chosen section from its start, else on from the position.
     static void start(ReaderSession& session);
     // A row's time: "3 min left" in ink or the whole section's "8 min".

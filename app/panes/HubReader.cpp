@@ -15,6 +15,7 @@
 #include "reader/GuideState.h"
 #include "panes/TimeLeft.h"
 #include "style/Labels.h"
+#include "style/OpacityTransition.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -199,11 +200,14 @@ void HubReader::refreshAids() {
     if (!session_)
         return;
     const bool wantsRail = aids_ && railShows(*session_, foldsPanes());
+    // The rail and the pace controls come and go by fading; the aids button just appears.
     if (wantsRail && !rail_) {
         rail_ = aids_->rail(*session_, false, this);
         rail_->show();
+        OpacityTransition::in(rail_);
     } else if (!wantsRail && rail_) {
-        delete rail_;
+        OpacityTransition::out(rail_);
+        rail_ = nullptr;
     }
     if (rail_) {
         rail_->adjustSize();
@@ -212,7 +216,11 @@ void HubReader::refreshAids() {
     }
     const FootAid wanted = aids_ && footShows() ? footAid(*session_, foldsPanes()) : FootAid::none;
     if (wanted != footAidKind_) {
-        delete footAid_;
+        if (footAidKind_ == FootAid::paceControls)
+            OpacityTransition::out(footAid_);
+        else
+            delete footAid_;
+        footAid_ = nullptr;
         footAidKind_ = wanted;
         if (wanted == FootAid::aidsButton)
             footAid_ = aids_->aidsButton(*session_, footSlot_);
@@ -221,6 +229,8 @@ void HubReader::refreshAids() {
         if (footAid_) {
             footSlot_->layout()->addWidget(footAid_);
             footAid_->show();
+            if (wanted == FootAid::paceControls)
+                OpacityTransition::in(footAid_);
         }
     }
 }

@@ -9,17 +9,6 @@ int minutesOf(double words, int pace) {
     return int(std::lround(words / double(std::max(1, pace))));
 }
 
-QString minutesLabel(int minutes) {
-    const int m = minutes >= 2 ? minutes : 1;
-    if (minutes < 60)
-        return QString::number(m) + QStringLiteral(" min");
-    const int hours = m / 60, rest = m % 60;
-    if (rest != 0)
-        return QString::number(hours) + QStringLiteral(" h ") + QString::number(rest) +
-               QStringLiteral(" min");
-    return QString::number(hours) + QStringLiteral(" h");
-}
-
 QString minutesOnly(int minutes) {
     return QString::number(minutes >= 2 ? minutes : 1) + QStringLiteral(" min");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Reading/BookOutline.h"
+#include "style/LibraryWords.h"
 #include "style/Motion.h"
 
 #include <QString>
@@ -14,8 +15,6 @@ namespace lumera {
 // zero.
 int minutesOf(double words, int pace);
 
-// A reading time with hours: below 2 counts as 1; "59 min", "1 h", "1 h 1 min".
-QString minutesLabel(int minutes);
 // A reading time in minutes only, as the section rows and the running head write it:
 // below 2 counts as 1; "150 min".
 QString minutesOnly(int minutes);

@@ -39,23 +39,6 @@ StyledLabel* wrapping(StyledLabel* label, int lines) {
     return label;
 }
 
-HubKeyHint::HubKeyHint(const QString& key, const QString& label, QWidget* parent)
-    : QWidget(parent) {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    auto* keyText = new StyledLabel(&TextStyle::caps, Palette::strong, this);
-    keyText->setText(key);
-    keyText->setElide(Qt::ElideNone);
-    auto* what = new StyledLabel(&TextStyle::small, Palette::secondary, this);
-    what->setText(label);
-    what->setElide(Qt::ElideNone);
-    row->addWidget(keyText);
-    row->addWidget(what);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAccessibleName(key + QStringLiteral(", ") + label);
-}
-
 ActionChip::ActionChip(const QString& title, double height, QWidget* parent)
     : Pressable(parent), title_(title), height_(height) {
     setAccessibleName(title);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "style/FloatingStrip.h"
+#include "style/KeyHint.h"
 #include "style/Labels.h"
 #include "style/Motion.h"
 #include "style/Pressable.h"
@@ -23,12 +24,8 @@ TextStyle sectionTitle(); // a section row of the sitting card
 // Lets a label wrap onto up to `lines` lines and take the height they need in any layout.
 StyledLabel* wrapping(StyledLabel* label, int lines);
 
-// A key and what it does, side by side: "H  Highlight its sentence".
-class HubKeyHint : public QWidget {
-    Q_OBJECT
-public:
-    HubKeyHint(const QString& key, const QString& label, QWidget* parent = nullptr);
-};
+// The panes' name for the shared key hint: "H  Highlight its sentence".
+using HubKeyHint = KeyHint;
 
 // A filled capsule naming an action, with the "Space" key cap after the title.
 class ActionChip : public Pressable {

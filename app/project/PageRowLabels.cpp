@@ -19,15 +19,6 @@ int minutesLeft(const LibrarySummary& document) {
     return int(std::round(share * document.wordCount / wordsPerMinute));
 }
 
-QString minutesLabel(int minutes) {
-    const int m = std::max(minutes, 1);
-    if (m < 60) return QString::number(m) + QStringLiteral(" min");
-    const int hours = m / 60, rest = m % 60;
-    if (rest == 0) return QString::number(hours) + QStringLiteral(" h");
-    return QString::number(hours) + QStringLiteral(" h ") + QString::number(rest) +
-           QStringLiteral(" min");
-}
-
 QString left(const ProjectListing::Row& row) {
     if (const auto* folder = row.folder()) {
         if (folder->documents == 0) return QStringLiteral("Empty");

@@ -3,6 +3,7 @@
 #include "Model/Date.h"
 #include "Platform/Calendar.h"
 #include "project/ProjectListing.h"
+#include "style/LibraryWords.h"
 
 #include <QString>
 #include <optional>
@@ -20,8 +21,6 @@ inline constexpr double wordsPerMinute = 238;
 double progress(const LibrarySummary& document);
 // Minutes of reading left, rounded half away from zero.
 int minutesLeft(const LibrarySummary& document);
-// "1 min" (anything under 2), "12 min", "1 h 30 min", "2 h".
-QString minutesLabel(int minutes);
 // The "Left" cell: a folder's count ("Empty" for none); "Finished"; the minutes left,
 // followed by " left" while reading.
 QString left(const ProjectListing::Row& row);

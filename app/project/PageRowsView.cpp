@@ -2,6 +2,7 @@
 
 #include "project/PageRowLabels.h"
 #include "project/PageRowMenu.h"
+#include "project/PageRowsAccessible.h"
 #include "project/ProjectPageHost.h"
 #include "style/Appearance.h"
 #include "style/Labels.h"
@@ -79,6 +80,7 @@ PageRowList::PageRowList(ProjectPageHost& host, PageRowsModel& rows, QWidget* pa
     connect(&rows, &QAbstractItemModel::rowsInserted, this, fit);
     connect(&rows, &QAbstractItemModel::rowsRemoved, this, fit);
     fit();
+    PageRowsAccessible::mark(this);
 }
 
 QSize PageRowList::sizeHint() const {

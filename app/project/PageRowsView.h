@@ -32,6 +32,8 @@ public:
     PageRowList(ProjectPageHost& host, PageRowsModel& rows, QWidget* parent = nullptr);
 
     void setFolderDrop(FolderDrop drop) { folderDrop = std::move(drop); }
+    ProjectPageHost& pageHost() const { return host; }
+    PageRowsModel& rowsModel() const { return rows; }
     const PageRowPointer& pointer() const { return shownPointer; }
     // The row under a point of the viewport; -1 for none.
     int rowAt(const QPoint& point) const;

@@ -52,7 +52,7 @@ void ProjectPageColumn::show(const ProjectPageFacts& facts) {
 
     const auto next = facts.next();
     if (next) {
-        const QString left = host->minutesLabel(PageRowLabels::minutesLeft(next->document)) +
+        const QString left = minutesLabel(PageRowLabels::minutesLeft(next->document)) +
                              (next->resume ? QStringLiteral(" left") : QString());
         if (!next_) {
             next_ = new PageContinue(*next, left, this);

@@ -102,9 +102,7 @@ public:
     virtual void setRenameFrame(const QRectF& global) = 0;
     virtual void endRenaming(bool commit) = 0;
 
-    // Words the rest of the window shares: a reading time ("1 h 30 min") and the shortcut
-    // that reads a selection in any application, as the reader has set it.
-    virtual QString minutesLabel(int minutes) const = 0;
+    // The shortcut that reads a selection in any application, as the reader has set it.
     virtual QString selectionShortcut() const = 0;
 
     // Menus in the window's look; the caller owns them.

@@ -3,8 +3,10 @@
 #include "project/DropVeil.h"
 #include "project/FolderDrop.h"
 #include "project/PageHead.h"
+#include "project/PageChoiceBar.h"
 #include "project/PageNameField.h"
 #include "project/PageRowDelegate.h"
+#include "project/PageRowsView.h"
 #include "project/PageTools.h"
 #include "project/ProjectPageColumn.h"
 #include "project/ProjectPageHost.h"
@@ -50,6 +52,21 @@ ProjectPageView::ProjectPageView(ProjectPageHost& host, const QUuid& project,
     });
     refresh();
     followChoice(false);
+}
+
+ProjectPageView* ProjectPageView::whole(ProjectPageHost& host, const QUuid& project,
+                                       const std::optional<QUuid>& folder, QWidget* parent) {
+    auto* page = new ProjectPageView(host, project, folder, parent);
+    auto* rows = new PageRowsView(host);
+    rows->list()->setFolderDrop(
+        {[](const QMimeData& mime) { return FolderDrop::accepts(mime, true); },
+         [&host, project](const QMimeData& mime, const QUuid& target) {
+             FolderDrop::land(mime, true, host, project, target);
+         }});
+    page->setRowsView(rows, [rows](const QUuid& id) { return rows->titleRect(id); },
+                      PageRowDelegate::sidePadding);
+    page->setChoiceBar(new PageChoiceBar(host));
+    return page;
 }
 
 // The parts go without hearing the host again: a name field on its way out still ends its

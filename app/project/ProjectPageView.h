@@ -43,6 +43,11 @@ public:
                 QWidget* parent = nullptr);
     ~ProjectPageView() override;
 
+    // The page as the window shows it: with its rows, which take files and rows dropped on a
+    // folder row into that folder, and the bar of the chosen rows.
+    static ProjectPageView* whole(ProjectPageHost& host, const QUuid& project,
+                                  const std::optional<QUuid>& folder, QWidget* parent = nullptr);
+
     // The rows of the page, laid out under the bar slot at their own height for the
     // column's width, reaching `bleed` points beyond it on each side for their own fill; the
     // page owns them from now on. `titleRect` gives where a folder's title stands in the

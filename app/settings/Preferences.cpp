@@ -57,10 +57,6 @@ QString rawValue(WordFont font) {
     return font == WordFont::serif ? QStringLiteral("serif") : QStringLiteral("sans");
 }
 
-QString rawValue(GuidePace pace) {
-    return pace == GuidePace::timed ? QStringLiteral("timed") : QStringLiteral("steps");
-}
-
 QString rawValue(ReaderSettings::ReadingAid aid) {
     switch (aid) {
     case ReaderSettings::ReadingAid::none: return QStringLiteral("none");
@@ -143,10 +139,10 @@ WordFont Preferences::wordFont() const {
                                                                                        : WordFont::sans;
 }
 
-GuidePace Preferences::guidePace() const {
+GuideState::Pace Preferences::guidePace() const {
     return value(QString::fromLatin1(ReaderSettings::guidePaceKey)).toString() == QLatin1String("timed")
-               ? GuidePace::timed
-               : GuidePace::steps;
+               ? GuideState::Pace::timed
+               : GuideState::Pace::steps;
 }
 
 ReaderSettings::ReadingAid Preferences::readingAid() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reader/GuideState.h"
 #include "reader/ReaderSettings.h"
 
 #include <QObject>
@@ -24,12 +25,9 @@ inline constexpr SettingsTab allSettingsTabs[] = {SettingsTab::reading, Settings
 
 // The look of the application, stored under "theme".
 enum class AppTheme { system, light, dark };
-// How the guide line moves, stored under "guidePace".
-enum class GuidePace { steps, timed };
 
 QString rawValue(AppTheme theme);
 QString rawValue(WordFont font);
-QString rawValue(GuidePace pace);
 QString rawValue(ReaderSettings::ReadingAid aid);
 
 // The reader's preferences: the settings file, with defaults registered at launch that are
@@ -68,7 +66,7 @@ public:
 
     AppTheme theme() const;
     WordFont wordFont() const;
-    GuidePace guidePace() const;
+    GuideState::Pace guidePace() const;
     ReaderSettings::ReadingAid readingAid() const;
     SettingsTab tab() const;
     int wpm() const;

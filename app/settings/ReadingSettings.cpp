@@ -55,7 +55,7 @@ ReadingSettings::ReadingSettings(Preferences& preferences, QWidget* parent) : QW
         SettingsBindings::pills(preferences, key(ReaderSettings::guidePaceKey),
                                 {{QStringLiteral("steps"), QStringLiteral("Self-paced")},
                                  {QStringLiteral("timed"), QStringLiteral("Timed")}},
-                                [p] { return QVariant(rawValue(p->guidePace())); }));
+                                [p] { return QVariant(GuideState::rawValue(p->guidePace())); }));
     guide->setDetail(QStringLiteral("One line at a time"));
     aids->add(guide);
     aids->add(ReadAloudSettings::makeRow(aids));

@@ -101,7 +101,7 @@ std::shared_ptr<HubSession> AppHubServices::makeSession(const LibraryEntry& entr
     return tab;
 }
 
-void AppHubServices::openNext(const HubSession& after) { model.openNext(after.documentID()); }
+void AppHubServices::openNext(const HubSession& after) { model.openNext(after.document()); }
 void AppHubServices::openSource(const SourceRef& source) { model.openSource(source); }
 
 // The hub asks for the page of its own place.

@@ -88,8 +88,9 @@ QCoro::Task<> AppModel::start() {
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
 
     std::exception_ptr failure;
+    int unfinishedForgets = 0;
     try {
-        co_await storeWork(*store_, QThread::HighPriority, [](LibraryStore& store) {
+        unfinishedForgets = co_await storeWork(*store_, QThread::HighPriority, [](LibraryStore& store) {
             std::exception_ptr opened;
             try {
                 store.open();
@@ -98,6 +99,8 @@ QCoro::Task<> AppModel::start() {
             }
             store.tidyBackups();
             if (opened) std::rethrow_exception(opened);
+            // The tidy crossed out every forget it finished; the notes left are the rest.
+            return int(store.backups().unfinishedForgets().size());
         });
     } catch (...) {
         failure = std::current_exception();
@@ -107,6 +110,9 @@ QCoro::Task<> AppModel::start() {
         reportError(failure);
         co_return;
     }
+    // What the reader asked to forget is still somewhere: they should know, not only the
+    // next start.
+    if (unfinishedForgets > 0) report(QString::fromLatin1(unfinishedForgetSentence));
     co_await library().reload();
     co_await reloadProjects();
     co_await reloadHighlights();

@@ -120,6 +120,10 @@ public:
     void clearNoticeLater(const QString& text);
     // Beeps and posts a desktop notification at once; nothing waits for the answer.
     static void postNotification(const QString& text);
+    // Shown at start while a forget cut short could not be finished; it is tried again at
+    // the next start.
+    static constexpr const char* unfinishedForgetSentence =
+        "Couldn't finish forgetting everything you asked. Lumera tries again at the next start";
     // How long a reported notice shows; tests shorten it.
     std::chrono::milliseconds noticeLifetime{6000};
 
@@ -211,6 +215,10 @@ public:
     // Bulk import (AppModelImports.cpp).
     void chooseFolderToImport(QWidget* parent = nullptr);
     QCoro::Task<> queueImports(std::vector<QString> paths);
+    // Files handed over from outside: queued as bulk imports are before anything is read, so
+    // a stop before they are imported leaves them to the next start; once all have settled
+    // the last one imported opens, and the failures are named on the notice.
+    QCoro::Task<> openHandedFiles(std::vector<QString> paths);
     void runImports();
     QCoro::Task<> recoverImports();
     QCoro::Task<> resumeImports();
@@ -348,6 +356,7 @@ private:
                                          bool highlightsMove);
     void runImportsLoop();
     void importFinished(const ImportItem& item);
+    void settleHandedFiles();
     QCoro::Task<> captureSelection();
     // Opens in front, or by the request's rule when one is given.
     QCoro::Task<> storeAndOpen(Document document, std::optional<OpenRequest> request = std::nullopt);
@@ -374,6 +383,14 @@ private:
     bool noticeIsProgress_ = false;
     std::vector<Highlight> highlights_;
     std::unique_ptr<ImportModel> bulk_;
+    // The queue rows of the files last handed over, in the order they came.
+    struct HandedFiles {
+        std::vector<std::int64_t> items;
+        OpenRequest request;
+    };
+    std::optional<HandedFiles> handed_;
+    // The rows to clear from the queue once its loop ends, when nothing else joined them.
+    std::vector<std::int64_t> clearHandedAfter_;
     bool accessibilityTrusted_ = false;
     Shortcuts shortcuts_;
     std::unique_ptr<LibraryModel> library_;

@@ -68,7 +68,7 @@ QCoro::Task<> AppModel::forgetAll(std::function<QCoro::Task<>()> then) {
     for (const QUuid& document : open)
         for (auto* tab : tabs(document)) {
             tab->setOnSave({});
-            tab->close();
+            tab->saveAndClose();
             break;
         }
     library().removeAll([](const LibrarySummary&) { return true; });
@@ -160,7 +160,7 @@ void AppModel::closeForForgetting(const std::vector<QUuid>& documents) {
         // Saved first: should the forget fail, the reader's place is not lost with the tab.
         tab->save();
         tab->setOnSave({});
-        tab->close();
+        tab->saveAndClose();
     }
     library().removeAll([&](const LibrarySummary& item) {
         return std::find(documents.begin(), documents.end(), item.id) != documents.end();

@@ -1,4 +1,5 @@
 #include "Import/BulkImport.h"
+#include "Platform/FolderPath.h"
 #include "imports/ImportModel.h"
 #include "platform/OpenPanel.h"
 #include "shell/AppModel.h"
@@ -8,7 +9,9 @@
 #include <QFileInfo>
 #include <QUrl>
 #include <QtConcurrentRun>
+#include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace lumera {
 
@@ -35,6 +38,80 @@ QCoro::Task<> AppModel::queueImports(std::vector<QString> paths) {
         co_return;
     }
     runImports();
+}
+
+QCoro::Task<> AppModel::openHandedFiles(std::vector<QString> paths) {
+    if (paths.empty()) co_return;
+    const OpenRequest request = openRequest();
+    const Date now = clock_();
+    std::vector<ImportItem> items;
+    try {
+        items = co_await onStore(
+            [](LibraryStore& store, auto paths, auto now) {
+                store.enqueueImports(paths, now);
+                return store.importItems();
+            },
+            paths, now);
+    } catch (...) {
+        reportError(std::current_exception());
+        co_return;
+    }
+    HandedFiles handed{{}, request};
+    for (const QString& path : paths) {
+        const QString location = FolderPath::standardized(path);
+        const auto row = std::find_if(items.begin(), items.end(), [&](const ImportItem& item) {
+            return item.location == location && item.state == ImportItem::State::pending;
+        });
+        if (row != items.end() &&
+            std::find(handed.items.begin(), handed.items.end(), row->id) == handed.items.end())
+            handed.items.push_back(row->id);
+    }
+    handed_ = std::move(handed);
+    bulk_->setItems(std::move(items));
+    runImports();
+}
+
+void AppModel::settleHandedFiles() {
+    if (!handed_) return;
+    const auto& items = bulk_->items();
+    std::vector<const ImportItem*> rows;
+    for (std::int64_t id : handed_->items) {
+        const auto row = std::find_if(items.begin(), items.end(),
+                                      [&](const ImportItem& item) { return item.id == id; });
+        if (row == items.end()) continue;
+        if (row->state == ImportItem::State::pending || row->state == ImportItem::State::stopped)
+            return; // not all settled yet
+        rows.push_back(&*row);
+    }
+    // When the queue holds nothing but these, it is emptied once the loop ends: a file opened
+    // from outside leaves no import strip behind.
+    if (std::all_of(items.begin(), items.end(), [&](const ImportItem& item) {
+            return std::find(handed_->items.begin(), handed_->items.end(), item.id) !=
+                   handed_->items.end();
+        }))
+        clearHandedAfter_ = handed_->items;
+    const OpenRequest request = handed_->request;
+    handed_.reset();
+    std::optional<QUuid> last;
+    QStringList failed;
+    for (const ImportItem* row : rows) {
+        if (row->documentID && row->state != ImportItem::State::failed)
+            last = row->documentID;
+        else if (row->detail)
+            failed << *row->detail;
+    }
+    if (!failed.isEmpty()) report(failed.join(QStringLiteral(". ")));
+    if (!last) return;
+    [](AppModel* self, QUuid id, OpenRequest request) -> QCoro::Task<> {
+        QPointer<AppModel> model(self);
+        try {
+            auto entry = co_await self->onStore(
+                [](LibraryStore& store, auto id) { return store.loadEntry(id); }, id);
+            if (model && entry) co_await model->finishOpen(std::move(*entry), request);
+        } catch (...) {
+            if (model) model->reportError(std::current_exception());
+        }
+    }(this, *last, request);
 }
 
 bool AppModel::importsRunning() const {
@@ -90,6 +167,7 @@ void AppModel::importFinished(const ImportItem& item) {
     if (row == items.end()) return;
     *row = item;
     bulk_->setItems(std::move(items));
+    settleHandedFiles();
     if (item.state != ImportItem::State::imported || !item.documentID) return;
     const QUuid id = *item.documentID;
     const auto& listed = library().items();
@@ -109,6 +187,7 @@ void AppModel::importFinished(const ImportItem& item) {
 
 QCoro::Task<> AppModel::endImports() {
     bulk_->setRunning(false);
+    const std::vector<std::int64_t> handed = std::exchange(clearHandedAfter_, {});
     try {
         if (bulk_->stopping()) {
             co_await onStore([](LibraryStore& store) { store.setImportsStopped(true); });
@@ -117,7 +196,15 @@ QCoro::Task<> AppModel::endImports() {
         bulk_->setItems(co_await onStore([](LibraryStore& store) { return store.importItems(); }));
     } catch (...) {
         reportError(std::current_exception());
+        co_return;
     }
+    // Checked again on what the queue holds now: files queued meanwhile are kept.
+    const auto& now = bulk_->items();
+    const bool onlyHanded =
+        !handed.empty() && std::all_of(now.begin(), now.end(), [&](const ImportItem& item) {
+            return std::find(handed.begin(), handed.end(), item.id) != handed.end();
+        });
+    if (onlyHanded) co_await clearImports();
 }
 
 QCoro::Task<> AppModel::recoverImports() {

@@ -3,6 +3,7 @@
 #include "shell/LibraryModel.h"
 
 #include <QCoroFuture>
+#include <QCoroTimer>
 #include <algorithm>
 
 namespace lumera {
@@ -43,6 +44,8 @@ QCoro::Task<> AppModel::deleteChosen(HubModel& hub) {
     hub.setConfirmingDelete(false);
     hub.setPageChoice(PageChoice());
     if (rows.empty()) co_return;
+    // The bar leaves on this turn; the lists change on the next, so the window draws between.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     // From the last row up, in one store job: a thousand rows reload the lists once, not a
     // thousand times, so the window never stalls on them. Each row's failure is its own.
     struct Doomed {
@@ -58,7 +61,7 @@ QCoro::Task<> AppModel::deleteChosen(HubModel& hub) {
     for (const QUuid& id : documents)
         for (auto* tab : tabs(id)) {
             tab->setOnSave({});
-            tab->close();
+            tab->saveAndClose();
             break;
         }
     library().removeAll([&documents](const LibrarySummary& item) { return documents.contains(item.id); });

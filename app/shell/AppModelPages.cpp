@@ -53,7 +53,7 @@ QCoro::Task<std::optional<LibraryEntry>> AppModel::fileAnswerPage(Document page,
 QCoro::Task<> AppModel::deleteDocument(QUuid id) {
     for (auto* tab : tabs(id)) {
         tab->setOnSave({});
-        tab->close();
+        tab->saveAndClose();
         break;
     }
     library().removeAll([id](const LibrarySummary& item) { return item.id == id; });

@@ -44,7 +44,7 @@ void AppShellRoads::openFiles(const QList<QUrl>& files) {
         if (file.isLocalFile())
             paths.push_back(file.toLocalFile());
     if (!paths.empty())
-        model.openFiles(std::move(paths));
+        model.openHandedFiles(std::move(paths));
 }
 
 std::optional<QString> AppShellRoads::readText(const Captured& text) {

@@ -2,18 +2,12 @@
 
 #include "shell/HubSeam.h"
 
-#include <QObject>
-#include <QPointer>
-#include <map>
-#include <memory>
-
 namespace lumera {
 
 class HubController;
-class HubSession;
 
-// The hub controller as the app model reaches it: its tabs as reading tabs, its places,
-// projects and renames. Each open session gets one reading tab for as long as it is open.
+// The hub controller as the app model reaches it: its open tabs, its places, projects and
+// renames.
 class HubControllerAccess : public HubAccess {
 public:
     explicit HubControllerAccess(HubController& hub);
@@ -45,11 +39,7 @@ public:
     void showSetup() override;
 
 private:
-    ReaderTab* tabOf(const std::shared_ptr<HubSession>& session) const;
-
     HubController& hub;
-    // Keyed by the session itself; a closed session's tab goes with the next look.
-    mutable std::map<const HubSession*, std::unique_ptr<ReaderTab>> sessionTabs;
 };
 
 } // namespace lumera

@@ -29,7 +29,7 @@ void showCaptureCardIn(HubView& view, HubModel& hub, CaptureModel& capture) {
         const bool shown = capture.feedback() && capture.inWindow();
         if (shown) {
             const auto session = hub.currentSession();
-            const bool page = session && session->screen() == HubSession::Screen::page;
+            const bool page = session && session->screen() == ReaderSession::Screen::page;
             card->setFitting(page ? std::optional<int>(int(hub.readingDesk(hub.notesShare()).notes))
                                   : std::nullopt);
             view.placeCard();

@@ -130,7 +130,7 @@ void HubSidebar::followPlace() {
     // Going to a reading tab brings its line into view when the tree shows it.
     if (place.kind == Kind::tab) {
         const int row = treeModel->rowOf(SidebarLine::Kind::document, place.id);
-        if (row >= 0) treeView->scrollTo(treeModel->index(row));
+        if (row >= 0) treeView->scrollToLine(row);
     }
 }
 

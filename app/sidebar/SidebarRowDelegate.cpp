@@ -79,20 +79,24 @@ void SidebarRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const auto* model = qobject_cast<const SidebarTreeModel*>(index.model());
     if (!model) return;
     const SidebarLine& line = model->line(index.row());
-    const bool on = model->isOn(line);
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setRenderHint(QPainter::TextAntialiasing);
+    paintLine(*painter, option.rect, line, model->isOn(line), index.row());
+}
+
+void SidebarRowDelegate::paintLine(QPainter& painter, const QRectF& rect, const SidebarLine& line,
+                                   bool on, int row) const {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
     if (line.isBranch())
-        paintBranch(*painter, option.rect, line, on, index.row());
+        paintBranch(painter, rect, line, on, row);
     else
-        paintDocument(*painter, option.rect, line, on, index.row());
-    painter->restore();
+        paintDocument(painter, rect, line, on, row);
+    painter.restore();
 }
 
 void SidebarRowDelegate::paintBranch(QPainter& painter, const QRectF& rect, const SidebarLine& line,
                                      bool on, int row) const {
-    const bool hovering = pointer.hoveredRow == row;
+    const bool hovering = row >= 0 && pointer.hoveredRow == row;
     fillLine(painter, rect, on, hovering);
     painter.translate(rect.topLeft());
     const double width = rect.width(), height = rect.height();
@@ -102,7 +106,9 @@ void SidebarRowDelegate::paintBranch(QPainter& painter, const QRectF& rect, cons
         // The chevron takes the mark's place under the pointer, turned down while open.
         painter.save();
         painter.translate(slot.center());
-        if (line.open) painter.rotate(90);
+        // Turned down while open; a fold just made turns it the rest of the way.
+        const double turned = line.id == pointer.turning ? pointer.turned : 1;
+        painter.rotate(90 * (line.open ? turned : 1 - turned));
         const double side = M::scaled(10);
         Icons::draw(painter, QRectF(-slot.width() / 2, -slot.height() / 2, slot.width(), slot.height()),
                     QStringLiteral("chevron.right"),
@@ -134,7 +140,7 @@ void SidebarRowDelegate::paintBranch(QPainter& painter, const QRectF& rect, cons
     drawTitle(painter, QRectF(left, 0, right - left, height), line.title,
               branchFont(line.depth, on), colour);
 
-    if (pointer.targetedRow == row) {
+    if (row >= 0 && pointer.targetedRow == row) {
         painter.setPen(QPen(Palette::color(Palette::text), 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(0.5, 0.5, width - 1, height - 1), M::radius - 0.5,
@@ -144,7 +150,7 @@ void SidebarRowDelegate::paintBranch(QPainter& painter, const QRectF& rect, cons
 
 void SidebarRowDelegate::paintDocument(QPainter& painter, const QRectF& rect,
                                        const SidebarLine& line, bool on, int row) const {
-    fillLine(painter, rect, on, pointer.hoveredRow == row);
+    fillLine(painter, rect, on, row >= 0 && pointer.hoveredRow == row);
     painter.translate(rect.topLeft());
     const double width = rect.width(), height = rect.height();
     const double inset = M::treeInset(line.depth);

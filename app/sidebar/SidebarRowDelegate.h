@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStyledItemDelegate>
+#include <QUuid>
 
 namespace lumera {
 
@@ -13,6 +14,9 @@ struct SidebarPointer {
     int hoveredRow = -1;
     Part part = Part::none;
     int targetedRow = -1;
+    // The branch whose chevron is turning after a fold, and how far it has come (0 to 1).
+    QUuid turning;
+    double turned = 1;
 };
 
 // Draws the sidebar's lines: a project or folder line with its mark, title and count (and,
@@ -33,6 +37,10 @@ public:
     static QFont serifFont();
     // Where a line's title starts.
     static double titleLeft(const SidebarLine& line);
+    // Draws one line in a rectangle; `row` is its place for the pointer state, -1 for a line
+    // no longer in the model (one fading out).
+    void paintLine(QPainter& painter, const QRectF& rect, const SidebarLine& line, bool on,
+                   int row) const;
 
 private:
     void paintBranch(QPainter& painter, const QRectF& rect, const SidebarLine& line, bool on,

@@ -5,8 +5,14 @@
 #include "sidebar/SidebarMetrics.h"
 #include "sidebar/SidebarTreeModel.h"
 #include "sidebar/RowDrag.h"
+#include "sidebar/SidebarAccessible.h"
+#include "style/Motion.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QPaintEvent>
+#include <QTimer>
+#include <QVariantAnimation>
 #include <QDrag>
 #include <QGraphicsOpacityEffect>
 #include <QMenu>
@@ -42,15 +48,152 @@ SidebarTreeView::SidebarTreeView(SidebarHost& host, SidebarTreeModel& model, QWi
     fade->setOpacity(1);
     setGraphicsEffect(fade);
 
-    connect(&model, &QAbstractItemModel::modelAboutToBeReset, this,
-            [this] { keptScroll = verticalScrollBar()->value(); });
+    dragScroll = new QTimer(this);
+    dragScroll->setInterval(16);
+    connect(dragScroll, &QTimer::timeout, this, [this] {
+        const int step = edgeScrollStep(dragAt);
+        if (step == 0) return stopDragScroll();
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + step);
+        // The line under the held drag changes as the tree slides beneath it.
+        const int row = indexAt(dragAt).row();
+        setTargeted(accepts(dragMime, dragFromHere, row) ? row : -1);
+    });
+
+    connect(&model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        keptScroll = verticalScrollBar()->value();
+        captureLines();
+    });
     connect(&model, &QAbstractItemModel::modelReset, this, [this] {
         // A rebuilt tree keeps its place, and the pointer state its meaning.
         pointer = SidebarPointer{};
         verticalScrollBar()->setValue(keptScroll);
         followRenaming();
+        settleLines();
+        followPointer();
     });
     connect(&host, &SidebarHost::renamingChanged, this, &SidebarTreeView::followRenaming);
+    // Marked before anything asks for its accessible face, so ours is the one made.
+    SidebarAccessible::mark(this);
+    setAccessibleName(QStringLiteral("Projects"));
+}
+
+void SidebarTreeView::captureLines() {
+    captured = false;
+    if (gliding) gliding->stop();
+    motion.stop();
+    if (still || !isVisible() || model.rowCount() == 0) return;
+    const int height = M::rowHeight();
+    const int scroll = verticalScrollBar()->value();
+    const int first = std::max(0, scroll / height);
+    std::vector<bool> on;
+    for (int row = first; row < model.rowCount() && row * height - scroll < viewport()->height(); ++row)
+        on.push_back(model.isOn(model.line(row)));
+    motion.capture(model.lines(), on, first, height, scroll);
+    captured = true;
+}
+
+void SidebarTreeView::settleLines() {
+    if (!captured) return;
+    captured = false;
+    if (!motion.settle(model.lines(), M::rowHeight(), verticalScrollBar()->value(),
+                       viewport()->height()))
+        return;
+    // Decorative: under still motion the tree stands in its new place at once.
+    gliding = Motion::play(
+        this, Motion::quick,
+        [this](double p) {
+            motion.setProgress(p);
+            if (p >= 1) motion.stop();
+            viewport()->update();
+        },
+        true);
+}
+
+void SidebarTreeView::followPointer() {
+    if (!viewport()->underMouse()) return;
+    const QPoint at = viewport()->mapFromGlobal(QCursor::pos());
+    setHover(indexAt(at).row(), partAt(at));
+}
+
+void SidebarTreeView::foldLine(int row, bool animated) {
+    if (row < 0 || row >= model.rowCount() || !model.line(row).isBranch()) return;
+    const QUuid id = model.line(row).id;
+    still = !animated;
+    model.fold(row);
+    still = false;
+    if (!animated) return;
+    if (turning) turning->stop();
+    pointer.turning = id;
+    pointer.turned = 0;
+    turning = Motion::play(
+        this, Motion::row,
+        [this](double p) {
+            pointer.turned = p;
+            viewport()->update();
+        },
+        true);
+}
+
+void SidebarTreeView::scrollToLine(int row) {
+    if (row < 0 || row >= model.rowCount()) return;
+    const QRect line = visualRect(model.index(row));
+    QScrollBar* bar = verticalScrollBar();
+    int target = bar->value();
+    if (line.top() < 0)
+        target += line.top();
+    else if (line.bottom() >= viewport()->height())
+        target += line.bottom() + 1 - viewport()->height();
+    target = std::clamp(target, bar->minimum(), bar->maximum());
+    if (target == bar->value()) return;
+    if (scrolling) scrolling->stop();
+    const int from = bar->value();
+    scrolling = Motion::play(
+        this, Motion::quick,
+        [bar, from, target](double p) { bar->setValue(from + int(std::lround((target - from) * p))); },
+        true);
+}
+
+int SidebarTreeView::edgeScrollStep(const QPoint& at) const {
+    const double margin = M::rowHeight();
+    const double maxStep = 12;
+    const int height = viewport()->height();
+    if (height < 3 * margin || at.x() < 0 || at.x() >= viewport()->width()) return 0;
+    if (at.y() < margin && verticalScrollBar()->value() > verticalScrollBar()->minimum())
+        return -int(std::ceil(maxStep * (margin - std::max(0, at.y())) / margin));
+    if (at.y() >= height - margin && verticalScrollBar()->value() < verticalScrollBar()->maximum())
+        return int(std::ceil(maxStep * (at.y() - (height - margin) + 1) / margin));
+    return 0;
+}
+
+void SidebarTreeView::followDragEdge(const QPoint& at) {
+    dragAt = at;
+    if (edgeScrollStep(at) == 0) return stopDragScroll();
+    if (!dragScroll->isActive()) dragScroll->start();
+}
+
+void SidebarTreeView::stopDragScroll() {
+    dragScroll->stop();
+}
+
+void SidebarTreeView::paintEvent(QPaintEvent* event) {
+    if (!motion.running()) return QListView::paintEvent(event);
+    // While the tree glides, every line in view is drawn where the motion has it.
+    QPainter painter(viewport());
+    const auto* delegate = static_cast<SidebarRowDelegate*>(itemDelegate());
+    const int height = M::rowHeight();
+    const int width = viewport()->width();
+    const int scroll = verticalScrollBar()->value();
+    for (int row = std::max(0, scroll / height);
+         row < model.rowCount() && row * height - scroll < viewport()->height(); ++row) {
+        const SidebarLine& line = model.line(row);
+        painter.setOpacity(motion.opacity(row));
+        delegate->paintLine(painter, QRectF(0, row * height - scroll + motion.offset(row), width, height),
+                            line, model.isOn(line), row);
+    }
+    for (const SidebarMotion::Passing& line : motion.passing()) {
+        painter.setOpacity(line.opacity);
+        delegate->paintLine(painter, QRectF(0, line.y, width, height), line.line, line.on, -1);
+    }
 }
 
 Part SidebarTreeView::partAt(const QPoint& point) const {
@@ -133,7 +276,7 @@ void SidebarTreeView::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     if (!same) return;
     switch (part) {
-    case Part::chevron: model.fold(row); break;
+    case Part::chevron: foldLine(row, true); break;
     case Part::more:
     case Part::add: {
         QMenu* menu = menuFor(row, part);
@@ -234,11 +377,15 @@ void SidebarTreeView::dragEnterEvent(QDragEnterEvent* event) {
 
 void SidebarTreeView::dragMoveEvent(QDragMoveEvent* event) {
     const QPoint at = event->position().toPoint();
+    dragMime = event->mimeData();
+    dragFromHere = event->source() != nullptr;
+    followDragEdge(at);
     const int row = indexAt(at).row();
     if (accepts(event->mimeData(), event->source() != nullptr, row)) {
         setTargeted(row);
         event->setDropAction(Qt::CopyAction);
-        event->accept(visualRect(model.index(row)));
+        // No rectangle of quiet moves: a drag held at an edge must keep reporting where it is.
+        event->accept();
     } else {
         setTargeted(-1);
         event->ignore();
@@ -246,11 +393,13 @@ void SidebarTreeView::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void SidebarTreeView::dragLeaveEvent(QDragLeaveEvent* event) {
+    stopDragScroll();
     setTargeted(-1);
     event->accept();
 }
 
 void SidebarTreeView::dropEvent(QDropEvent* event) {
+    stopDragScroll();
     setTargeted(-1);
     const int row = indexAt(event->position().toPoint()).row();
     if (!accepts(event->mimeData(), event->source() != nullptr, row)) return event->ignore();

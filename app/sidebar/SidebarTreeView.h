@@ -1,12 +1,15 @@
 #pragma once
 
 #include "sidebar/HubNameField.h"
+#include "sidebar/SidebarMotion.h"
 #include "sidebar/SidebarRowDelegate.h"
 
 #include <QListView>
 #include <QPointer>
 
 class QGraphicsOpacityEffect;
+class QTimer;
+class QVariantAnimation;
 
 namespace lumera {
 
@@ -18,7 +21,8 @@ class SidebarTreeModel;
 // to a branch or opening a document, the chevron folding, More and Add and the context menu
 // opening the row's menus, drags of folder and document lines, drops on project and folder
 // lines, and the name field over a line being renamed. It never takes keyboard focus and
-// shows no scroll bars; its last 22 points fade out.
+// shows no scroll bars; its last 22 points fade out. A rebuilt tree glides into place, a
+// drag held near the top or bottom edge scrolls it, and its lines answer screen readers.
 class SidebarTreeView : public QListView {
     Q_OBJECT
 public:
@@ -37,6 +41,16 @@ public:
     // Draws the drop border on a line (-1: on none), as an accepted drag over it does.
     void showDropTarget(int row) { setTargeted(row); }
 
+    // A branch line folds or unfolds; `animated` lets the tree glide and the chevron turn
+    // (screen readers' actions fold at once).
+    void foldLine(int row, bool animated);
+    // Brings a line into view, gliding there unless the reader wants still motion.
+    void scrollToLine(int row);
+    const SidebarMotion& lineMotion() const { return motion; }
+    // Scroll speed, in points per step, for a drag held at a point of the viewport: negative
+    // near the top edge, positive near the bottom, 0 elsewhere.
+    int edgeScrollStep(const QPoint& at) const;
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -51,6 +65,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void setHover(int row, SidebarPointer::Part part);
@@ -60,6 +75,11 @@ private:
     void followRenaming();
     void placeField();
     void dropField(bool commit);
+    void captureLines();
+    void settleLines();
+    void followDragEdge(const QPoint& at);
+    void stopDragScroll();
+    void followPointer();
 
     SidebarHost& host;
     SidebarTreeModel& model;
@@ -70,6 +90,16 @@ private:
     SidebarPointer::Part pressedPart = SidebarPointer::Part::none;
     QPoint pressedAt;
     int keptScroll = 0;
+    SidebarMotion motion;
+    QPointer<QVariantAnimation> gliding;
+    QPointer<QVariantAnimation> scrolling;
+    QPointer<QVariantAnimation> turning;
+    bool still = false;
+    bool captured = false;
+    QTimer* dragScroll = nullptr;
+    QPoint dragAt;
+    const QMimeData* dragMime = nullptr;
+    bool dragFromHere = false;
 };
 
 } // namespace lumera

@@ -3,8 +3,18 @@
 #include "Model/DateText.h"
 
 #include <QTimeZone>
+#include <algorithm>
 
 namespace lumera {
+
+QString minutesLabel(int minutes) {
+    const int m = std::max(minutes, 1);
+    if (m < 60) return QString::number(m) + QStringLiteral(" min");
+    const int hours = m / 60, rest = m % 60;
+    if (rest == 0) return QString::number(hours) + QStringLiteral(" h");
+    return QString::number(hours) + QStringLiteral(" h ") + QString::number(rest) +
+           QStringLiteral(" min");
+}
 
 namespace {
 const QString separator = QStringLiteral(" · ");

@@ -15,24 +15,25 @@ namespace {
 void boxBlur(QImage& image, int radius) {
     if (radius < 1) return;
     const int w = image.width(), h = image.height();
+    // One detach, then plain pointers: asking the image for a line per pixel costs more
+    // than the blur itself.
+    QRgb* const pixels = reinterpret_cast<QRgb*>(image.bits());
+    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
     std::vector<int> line(size_t(std::max(w, h)));
     auto pass = [&](bool horizontal) {
         const int outer = horizontal ? h : w, inner = horizontal ? w : h;
+        const qsizetype step = horizontal ? 1 : stride;
         for (int o = 0; o < outer; ++o) {
-            auto at = [&](int i) -> QRgb& {
-                return horizontal ? reinterpret_cast<QRgb*>(image.scanLine(o))[i]
-                                  : reinterpret_cast<QRgb*>(image.scanLine(i))[o];
-            };
+            QRgb* const start = horizontal ? pixels + qsizetype(o) * stride : pixels + o;
             for (int i = 0; i < inner; ++i)
-                line[size_t(i)] = qAlpha(at(i));
+                line[size_t(i)] = qAlpha(start[i * step]);
             int sum = 0;
             const int span = 2 * radius + 1;
             for (int i = -radius; i <= radius; ++i)
                 sum += (i >= 0 && i < inner) ? line[size_t(i)] : 0;
             for (int i = 0; i < inner; ++i) {
-                const int alpha = sum / span;
-                const QRgb c = at(i);
-                at(i) = qRgba(qRed(c), qGreen(c), qBlue(c), alpha);
+                QRgb& c = start[i * step];
+                c = qRgba(qRed(c), qGreen(c), qBlue(c), sum / span);
                 const int out = i - radius, in = i + radius + 1;
                 if (out >= 0) sum -= line[size_t(out)];
                 if (in < inner) sum += line[size_t(in)];

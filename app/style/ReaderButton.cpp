@@ -1,5 +1,7 @@
 #include "style/ReaderButton.h"
 
+#include "style/Appearance.h"
+#include "style/DisplayAccessibility.h"
 #include "style/Motion.h"
 #include "style/Palette.h"
 #include "style/TextStyle.h"
@@ -17,6 +19,8 @@ ReaderButton::ReaderButton(const QString& title, Kind kind, Size size, QWidget* 
     setAccessibleName(title);
     // A regular button takes the width it is offered; a small one hugs its label.
     setSizePolicy(size == Size::regular ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    if (kind == Kind::ghost)
+        connect(&AppearanceState::shared(), &AppearanceState::contrastChanged, this, qOverload<>(&QWidget::update));
 }
 
 const ReaderButton::Metrics& ReaderButton::metrics(Size size) {
@@ -34,9 +38,18 @@ TextStyle ReaderButton::labelStyle(Size size) {
 }
 
 void ReaderButton::setTitle(const QString& title) {
-    if (title == words)
+    if (title == words && !drawn.draw)
         return;
+    drawn = {};
     words = title;
+    setAccessibleName(title);
+    updateGeometry();
+    update();
+}
+
+void ReaderButton::setLabel(const QString& title, Label label) {
+    words = title;
+    drawn = std::move(label);
     setAccessibleName(title);
     updateGeometry();
     update();
@@ -44,7 +57,9 @@ void ReaderButton::setTitle(const QString& title) {
 
 QSize ReaderButton::sizeHint() const {
     const Metrics& m = metrics(size_);
-    return {int(std::ceil(labelStyle(size_).width(words) + 2 * m.padding)), int(m.height)};
+    const TextStyle style = labelStyle(size_);
+    const double label = drawn.width ? drawn.width(style) : style.width(words);
+    return {int(std::ceil(label + 2 * m.padding)), int(m.height)};
 }
 
 QSize ReaderButton::minimumSizeHint() const { return sizeHint(); }
@@ -94,16 +109,19 @@ void ReaderButton::paintEvent(QPaintEvent*) {
     if (kind_ == Kind::primary) {
         painter.fillPath(shape, Palette::color(Palette::solid));
     } else {
-        // Stroked inside the shape: the pen runs half a width in from the edge.
+        // Stroked inside the shape: the pen runs half a width in from the edge. More contrast
+        // darkens the outline to the secondary ink.
         const double inset = m.outline / 2;
-        const Palette::Member line = size_ == Size::regular ? Palette::hairline : Palette::rule;
-        painter.setPen(QPen(Palette::color(line), m.outline));
+        const DisplayAccessibility display;
+        painter.setPen(QPen(size_ == Size::regular ? display.rule() : display.strongRule(), m.outline));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), corner - inset, corner - inset);
     }
     const QColor ink = Palette::color(kind_ == Kind::primary ? Palette::inverseText : Palette::solid);
-    labelStyle(size_).draw(painter, box.adjusted(m.padding, 0, -m.padding, 0), words, ink, Qt::AlignCenter,
-                          Qt::ElideNone);
+    const QRectF inside = box.adjusted(m.padding, 0, -m.padding, 0);
+    if (drawn.draw)
+        return drawn.draw(painter, inside, labelStyle(size_), ink);
+    labelStyle(size_).draw(painter, inside, words, ink, Qt::AlignCenter, Qt::ElideNone);
 }
 
 } // namespace lumera

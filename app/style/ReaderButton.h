@@ -3,7 +3,9 @@
 #include "style/Pressable.h"
 
 #include <QPointer>
+#include <functional>
 
+class QPainter;
 class QVariantAnimation;
 
 namespace lumera {
@@ -30,8 +32,18 @@ public:
     static constexpr Metrics smallMetrics{38, 18, 19, 1};
     static constexpr double pressedScale = 0.97;
 
+    // A label its caller draws in place of the plain title, in the button's style and ink,
+    // centred in the given box; the face around it stays the button's.
+    struct Label {
+        std::function<double(const TextStyle& style)> width;
+        std::function<void(QPainter& painter, const QRectF& box, const TextStyle& style,
+                           const QColor& ink)> draw;
+    };
+
     ReaderButton(const QString& title, Kind kind, Size size, QWidget* parent = nullptr);
     void setTitle(const QString& title);
+    // The title is what accessibility reads; the label is what is drawn.
+    void setLabel(const QString& title, Label label);
     QString title() const { return words; }
     Kind buttonKind() const { return kind_; }
     Size buttonSize() const { return size_; }
@@ -54,6 +66,7 @@ private:
     void sinkTo(double scale);
 
     QString words;
+    Label drawn; // empty: the title is drawn
     Kind kind_;
     Size size_;
     double scale_ = 1;

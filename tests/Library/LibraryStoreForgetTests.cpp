@@ -285,6 +285,29 @@ TEST_F(LibraryStoreForget, AForgetCutShortBeforeTheLibraryFinishesLibraryFirst) 
     EXPECT_FALSE(store->summary(document));
 }
 
+// A library that refuses the forget keeps the note, tried again at every tidy; once the
+// library takes it, the forget finishes.
+TEST_F(LibraryStoreForget, AForgetTheLibraryRefusesStaysNotedUntilItCanFinish) {
+    const QUuid document = keep("Doc", "zqxdocword");
+    copies();
+    store->backups().markForgetting(MemoryForget::Scope::document(document));
+    store.reset(); // the program stops before the library's step
+    store = LibraryStore::inDirectory(folder.path(), time.clock());
+    store->withDatabase([](LibraryDatabase& database) {
+        database.connection().run("CREATE TRIGGER held BEFORE DELETE ON documents "
+                                  "BEGIN SELECT RAISE(ABORT, 'held'); END");
+    });
+    for (int start = 0; start < 2; ++start) {
+        store->tidyBackups();
+        EXPECT_TRUE(store->summary(document));
+        EXPECT_EQ(store->backups().unfinishedForgets().size(), 1u);
+    }
+    store->withDatabase([](LibraryDatabase& database) { database.connection().run("DROP TRIGGER held"); });
+    store->tidyBackups();
+    EXPECT_FALSE(store->summary(document));
+    EXPECT_TRUE(store->backups().unfinishedForgets().empty());
+}
+
 // A linked folder of many rows makes a long note; it is read whole, not dropped unapplied.
 TEST_F(LibraryStoreForget, ALongNoteIsReadWhole) {
     copies();

@@ -4,6 +4,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -20,7 +21,8 @@ struct PDFContentScan {
         bool mono = false;
         bool bold = false;
         bool italic = false;
-        std::unordered_map<long, double> widths; // glyph units by character code
+        // Glyph units by character code; shared by the copies of one font, none when unknown.
+        std::shared_ptr<const std::unordered_map<long, double>> widths;
         double defaultWidth = 500;
         bool twoByte = false; // composite fonts show two-byte codes
         double scale = 0.001; // glyph units to text space units

@@ -1,13 +1,12 @@
 #include "Import/PDF/PDFContentScanner.h"
 
 #include "Import/PDF/FontStyle.h"
+#include "Import/PDF/PDFContentLexer.h"
 
 #include <qpdf/Pipeline.hh>
-#include <qpdf/QPDF.hh>
 
 #include <cmath>
 #include <limits>
-#include <mutex>
 #include <stdexcept>
 
 namespace lumera {
@@ -16,11 +15,11 @@ namespace lumera {
 // failed pop leaves the operator without effect.
 class PDFContentScanner::Operands {
 public:
-    explicit Operands(std::vector<QPDFObjectHandle>& stack) : stack_(stack) {}
+    explicit Operands(std::vector<PDFOperand>& stack) : stack_(stack) {}
 
     std::optional<double> number() {
-        if (stack_.empty() || !stack_.back().isNumber()) return std::nullopt;
-        const double value = stack_.back().getNumericValue();
+        if (stack_.empty() || stack_.back().kind != PDFOperand::Kind::number) return std::nullopt;
+        const double value = stack_.back().number;
         stack_.pop_back();
         if (!std::isfinite(value)) return std::nullopt;
         return value;
@@ -35,58 +34,25 @@ public:
         }
         return values;
     }
-    std::optional<QPDFObjectHandle> pop(bool (QPDFObjectHandle::*is)()) {
-        if (stack_.empty() || !(stack_.back().*is)()) return std::nullopt;
-        QPDFObjectHandle value = stack_.back();
+    std::optional<PDFOperand> pop(PDFOperand::Kind kind) {
+        if (stack_.empty() || stack_.back().kind != kind) return std::nullopt;
+        PDFOperand value = std::move(stack_.back());
         stack_.pop_back();
         return value;
     }
     std::optional<std::string> string() {
-        auto value = pop(&QPDFObjectHandle::isString);
+        auto value = pop(PDFOperand::Kind::string);
         if (!value) return std::nullopt;
-        return value->getStringValue();
+        return std::move(value->text);
     }
     std::optional<std::string> name() {
-        auto value = pop(&QPDFObjectHandle::isName);
+        auto value = pop(PDFOperand::Kind::name);
         if (!value) return std::nullopt;
-        return value->getName();
+        return std::move(value->text);
     }
 
 private:
-    std::vector<QPDFObjectHandle>& stack_;
-};
-
-// Feeds one content stream's objects to the scanner: operands are gathered until their
-// operator comes, which then runs from the table.
-class ContentStreamParser : public QPDFObjectHandle::ParserCallbacks {
-public:
-    explicit ContentStreamParser(PDFContentScanner& scanner) : scanner_(scanner) {}
-
-    void handleObject(QPDFObjectHandle object) override {
-        if (scanner_.exhausted_) terminateParsing();
-        if (!object.isOperator()) {
-            // Operands past any operator's need are junk; keep the stack small.
-            if (operands_.size() < 64) operands_.push_back(object);
-            return;
-        }
-        if (++scanner_.operators_ > PDFContentScanner::maxOperators) {
-            scanner_.exhausted_ = true;
-            terminateParsing();
-        }
-        const auto& table = PDFContentScanner::table();
-        const auto found = table.find(object.getOperatorValue());
-        if (found != table.end()) {
-            PDFContentScanner::Operands operands(operands_);
-            found->second(scanner_, operands);
-        }
-        operands_.clear();
-        if (scanner_.exhausted_) terminateParsing();
-    }
-    void handleEOF() override {}
-
-private:
-    PDFContentScanner& scanner_;
-    std::vector<QPDFObjectHandle> operands_;
+    std::vector<PDFOperand>& stack_;
 };
 
 namespace {
@@ -143,9 +109,9 @@ std::string nameOf(QPDFObjectHandle dictionary, const char* key) {
 
 } // namespace
 
-const std::unordered_map<std::string, PDFContentScanner::Operator>& PDFContentScanner::table() {
+const std::unordered_map<std::string_view, PDFContentScanner::Operator>& PDFContentScanner::table() {
     // A function-local static is made once, safely, for every thread.
-    static const std::unordered_map<std::string, Operator> operators{
+    static const std::unordered_map<std::string_view, Operator> operators{
         {"q", [](PDFContentScanner& s, Operands&) { s.stack.emplace_back(s.ctm, s.text); }},
         {"Q",
          [](PDFContentScanner& s, Operands&) {
@@ -216,14 +182,14 @@ const std::unordered_map<std::string, PDFContentScanner::Operator>& PDFContentSc
          }},
         {"TJ",
          [](PDFContentScanner& s, Operands& o) {
-             auto array = o.pop(&QPDFObjectHandle::isArray);
+             auto array = o.pop(PDFOperand::Kind::array);
              if (!array) return;
              std::vector<Part> parts;
-             for (QPDFObjectHandle item : array->aitems()) {
-                 if (item.isString())
-                     parts.push_back({item.getStringValue()});
-                 else if (item.isNumber() && std::isfinite(item.getNumericValue()))
-                     parts.push_back({std::nullopt, item.getNumericValue()});
+             for (PDFOperand& item : array->items) {
+                 if (item.kind == PDFOperand::Kind::string)
+                     parts.push_back({std::move(item.text)});
+                 else if (item.kind == PDFOperand::Kind::number && std::isfinite(item.number))
+                     parts.push_back({std::nullopt, item.number});
              }
              s.show(parts);
          }},
@@ -261,8 +227,9 @@ void PDFContentScanner::show(const std::vector<Part>& parts) {
             long code = static_cast<unsigned char>(bytes[i]);
             if (font.twoByte && i + 1 < bytes.size())
                 code = code * 256 + static_cast<unsigned char>(bytes[i + 1]);
-            const auto width = font.widths.find(code);
-            const double glyphWidth = width != font.widths.end() ? width->second : font.defaultWidth;
+            double glyphWidth = font.defaultWidth;
+            if (font.widths)
+                if (const auto width = font.widths->find(code); width != font.widths->end()) glyphWidth = width->second;
             const double wordGap = code == 32 && !font.twoByte ? text.wordSpace : 0;
             advance += (glyphWidth * font.scale * text.size + text.charSpace + wordGap) * text.scale;
             ++count;
@@ -294,7 +261,19 @@ QPDFObjectHandle PDFContentScanner::resource(const std::string& category,
 std::optional<int> PDFContentScanner::resolveFont(QPDFObjectHandle dictionary) {
     const QPDFObject* identity = dictionary.getObjectPtr();
     if (const auto known = fontIndex.find(identity); known != fontIndex.end()) return known->second;
-    fonts.push_back(makeFont(dictionary));
+    const QPDFObjGen id = dictionary.getObjGen();
+    const bool shared = fontCache_ && id.isIndirect();
+    const auto cached = shared ? fontCache_->fonts.find(id) : decltype(fontCache_->fonts.end())();
+    if (shared && cached != fontCache_->fonts.end()) {
+        fonts.push_back(cached->second);
+    } else {
+        fonts.push_back(makeFont(dictionary));
+        const long entries = fonts.back().widths ? long(fonts.back().widths->size()) : 0;
+        if (shared && fontCache_->entries + entries <= FontCache::mostEntries) {
+            fontCache_->entries += entries;
+            fontCache_->fonts.emplace(id, fonts.back());
+        }
+    }
     const int position = int(fonts.size()) - 1;
     fontIndex.emplace(identity, position);
     return position;
@@ -348,16 +327,22 @@ PDFContentScanner::Font PDFContentScanner::makeFont(QPDFObjectHandle dictionary)
                 : QPDFObjectHandle::newNull();
         if (descendant.isDictionary()) {
             font.defaultWidth = number(descendant, "/DW").value_or(1000);
-            font.widths = cidWidths(descendant.getKey("/W"), &widthEntries_);
+            font.widths = std::make_shared<const std::unordered_map<long, double>>(
+                cidWidths(descendant.getKey("/W"), &widthEntries_));
             descriptorHolder = descendant;
         }
     } else {
         const long firstChar = integer(dictionary.getKey("/FirstChar")).value_or(0);
         QPDFObjectHandle widths = dictionary.getKey("/Widths");
         if (widths.isArray()) {
-            std::vector<QPDFObjectHandle> items = widths.getArrayAsVector();
-            for (std::size_t i = 0; i < items.size(); ++i)
-                if (items[i].isNumber()) font.widths[firstChar + long(i)] = items[i].getNumericValue();
+            // Simple fonts show one-byte codes: entries past code 255 are never read.
+            std::unordered_map<long, double> table;
+            const long items = widths.getArrayNItems();
+            for (long i = std::max(0L, -firstChar); i < items && firstChar + i <= 255; ++i) {
+                QPDFObjectHandle item = widths.getArrayItem(int(i));
+                if (item.isNumber()) table[firstChar + i] = item.getNumericValue();
+            }
+            font.widths = std::make_shared<const std::unordered_map<long, double>>(std::move(table));
         }
         if (subtype == "/Type3") {
             QPDFObjectHandle fontMatrix = dictionary.getKey("/FontMatrix");
@@ -455,22 +440,24 @@ std::optional<std::string> PDFContentScanner::decoded(QPDFObjectHandle contents)
 }
 
 void PDFContentScanner::run(QPDFObjectHandle contents) {
-    std::optional<std::string> data = decoded(contents);
+    const std::optional<std::string> data = decoded(contents);
     if (!data || data->empty()) return;
-    if (!scratch_) {
-        scratch_ = std::make_shared<QPDF>();
-        scratch_->setSuppressWarnings(true);
-        scratch_->emptyPDF();
+    PDFContentLexer lexer(*data);
+    std::vector<PDFOperand> operands;
+    const auto& operators = table();
+    // A damaged stream is read past its damage; what it showed stays recorded.
+    while (!exhausted_) {
+        const std::optional<std::string_view> name = lexer.next(operands);
+        if (!name) break;
+        if (++operators_ > maxOperators) {
+            exhausted_ = true;
+            break;
+        }
+        if (const auto found = operators.find(*name); found != operators.end()) {
+            Operands stack(operands);
+            found->second(*this, stack);
+        }
     }
-    QPDFObjectHandle copy = QPDFObjectHandle::newStream(scratch_.get(), *data);
-    data.reset();
-    ContentStreamParser parser(*this);
-    // A damaged stream ends its own scan; what it showed before stays recorded.
-    try {
-        copy.parseAsContents(&parser);
-    } catch (const std::exception&) {
-    }
-    copy.replaceStreamData(std::string(), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
 }
 
 void PDFContentScanner::scan(QPDFPageObjectHelper page) {

@@ -9,13 +9,14 @@
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include <map>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
-class QPDF;
 class QPDFObject;
 
 namespace lumera {
@@ -24,6 +25,16 @@ namespace lumera {
 // shows (PDFContentScan) within budgets on what a crafted page can ask for.
 class PDFContentScanner : public PDFContentScan {
 public:
+    // Fonts already built, by their object, kept across the scans of one document's pages:
+    // a font's widths are read once, not once a page. What it holds is bounded.
+    struct FontCache {
+        static constexpr long mostEntries = 200'000; // width entries of all the fonts held
+        std::map<QPDFObjGen, Font> fonts;
+        long entries = 0;
+    };
+
+    explicit PDFContentScanner(FontCache* fontCache = nullptr) : fontCache_(fontCache) {}
+
     struct TextState {
         std::optional<int> font; // position in `fonts`
         double size = 0;
@@ -41,9 +52,6 @@ public:
     Affine tlm;
     std::unordered_map<const QPDFObject*, int> fontIndex;
     int depth = 0;
-
-    // Decoded copies are parsed in `scratch`, an empty document that may serve many scans.
-    explicit PDFContentScanner(std::shared_ptr<QPDF> scratch = {}) : scratch_(std::move(scratch)) {}
 
     // Scans every content stream of the page with the page's (inherited) resources.
     void scan(QPDFPageObjectHelper page);
@@ -78,13 +86,12 @@ public:
     // One operator's effect on the scanner.
     using Operator = void (*)(PDFContentScanner&, Operands&);
     // The operators the scanner acts on, by name; all others are ignored.
-    static const std::unordered_map<std::string, Operator>& table();
+    static const std::unordered_map<std::string_view, Operator>& table();
 
     // A CID font's "W" array as code widths, within what is left of the entry budget.
     static std::unordered_map<long, double> cidWidths(QPDFObjectHandle array, long* budget);
 
 private:
-    friend class ContentStreamParser;
     struct Part {
         std::optional<std::string> string;
         double adjust = 0;
@@ -106,9 +113,8 @@ private:
     long operators_ = 0;
     long forms_ = 0;
     std::size_t contentBytes_ = 0;
-    // Owns the decoded copies that are parsed; made on first use when none was given.
-    std::shared_ptr<QPDF> scratch_;
     long widthEntries_ = maxWidthEntries;
+    FontCache* fontCache_ = nullptr;
     bool exhausted_ = false;
 };
 

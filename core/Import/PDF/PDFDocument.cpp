@@ -119,6 +119,16 @@ PDFPageReader::TextLayer textLayer(PopplerPage* page, const PageSpace& space) {
 } // namespace
 
 std::variant<std::unique_ptr<PDFDocument>, PDFDocument::Failure> PDFDocument::open(const Origin& origin) {
+    return opened(origin, nullptr);
+}
+
+std::variant<std::unique_ptr<PDFDocument>, PDFDocument::Failure> PDFDocument::open(const Origin& origin,
+                                                                                   const PDFDocument& like) {
+    return opened(origin, &like);
+}
+
+std::variant<std::unique_ptr<PDFDocument>, PDFDocument::Failure> PDFDocument::opened(const Origin& origin,
+                                                                                     const PDFDocument* like) {
     std::unique_ptr<PDFDocument> document(new PDFDocument);
     GError* error = nullptr;
     const QString* path = std::get_if<QString>(&origin);
@@ -138,7 +148,7 @@ std::variant<std::unique_ptr<PDFDocument>, PDFDocument::Failure> PDFDocument::op
     }
     if (document->pageCount() > PDFImporter::mostPages) return Failure::tooLarge;
     // Without the page objects no page's cost can be known before the text layer is asked.
-    document->objects_ = PDFPageObjects::open(path, document->bytes_);
+    document->objects_ = PDFPageObjects::open(path, document->bytes_, like ? like->objects_.get() : nullptr);
     if (!document->objects_) return Failure::unreadable;
     return document;
 }
@@ -152,18 +162,31 @@ int PDFDocument::pageCount() const {
     return poppler_document_get_n_pages(poppler_);
 }
 
-PageSpace PDFDocument::space(int index) const {
-    PopplerPage* page = poppler_document_get_page(poppler_, index);
-    if (!page) return {};
+namespace {
+
+struct GObjectRelease {
+    void operator()(PopplerPage* page) const { g_object_unref(page); }
+};
+using PageHandle = std::unique_ptr<PopplerPage, GObjectRelease>;
+
+// Poppler reports the crop box upright; the rotation turns it for display.
+PageSpace spaceOf(PopplerPage* page, int rotation) {
     PopplerRectangle box{};
     poppler_page_get_crop_box(page, &box);
-    g_object_unref(page);
-    // Poppler reports the crop box upright; the rotation turns it for display.
-    return PageSpace(QRectF(QPointF(box.x1, box.y1), QPointF(box.x2, box.y2)), objects_->rotation(index));
+    return PageSpace(QRectF(QPointF(box.x1, box.y1), QPointF(box.x2, box.y2)), rotation);
+}
+
+} // namespace
+
+PageSpace PDFDocument::space(int index) const {
+    const PageHandle page(poppler_document_get_page(poppler_, index));
+    if (!page) return {};
+    return spaceOf(page.get(), objects_->rotation(index));
 }
 
 PDFPageContent PDFDocument::read(int index, ReadingBudget& budget) const {
-    const PageSpace pageSpace = space(index);
+    const PageHandle page(poppler_document_get_page(poppler_, index));
+    const PageSpace pageSpace = page ? spaceOf(page.get(), objects_->rotation(index)) : PageSpace();
     PDFPageContent unread;
     unread.index = index;
     unread.size = pageSpace.size;
@@ -174,10 +197,8 @@ PDFPageContent PDFDocument::read(int index, ReadingBudget& budget) const {
     budget.spend(scan->contentBytes, scan->operators);
     unread.operators = scan->operators;
     if (scan->exhausted || budget.spent()) return unread;
-    PopplerPage* page = poppler_document_get_page(poppler_, index);
-    PDFPageContent content = page ? PDFPageReader::read(pageSpace, textLayer(page, pageSpace), &scan->content, index)
+    PDFPageContent content = page ? PDFPageReader::read(pageSpace, textLayer(page.get(), pageSpace), &scan->content, index)
                                   : PDFPageReader::read(pageSpace, {}, &scan->content, index);
-    if (page) g_object_unref(page);
     content.operators = scan->operators;
     return content;
 }

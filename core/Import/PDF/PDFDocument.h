@@ -50,6 +50,9 @@ public:
     // one of more pages than a document may have is too large, and one whose pages cannot be
     // walked for their cost is unreadable.
     static std::variant<std::unique_ptr<PDFDocument>, Failure> open(const Origin& origin);
+    // Another copy of `like`'s document, opened from the same origin for another thread; it
+    // takes `like`'s page list rather than walking the page tree again.
+    static std::variant<std::unique_ptr<PDFDocument>, Failure> open(const Origin& origin, const PDFDocument& like);
     ~PDFDocument();
     PDFDocument(const PDFDocument&) = delete;
     PDFDocument& operator=(const PDFDocument&) = delete;
@@ -78,6 +81,7 @@ public:
 
 private:
     PDFDocument() = default;
+    static std::variant<std::unique_ptr<PDFDocument>, Failure> opened(const Origin& origin, const PDFDocument* like);
     std::unique_ptr<PDFPageObjects> objects_;
     QByteArray bytes_; // poppler reads bytes in place
     PopplerDocument* poppler_ = nullptr;

@@ -67,8 +67,8 @@ std::variant<FileContent, OpenFailure> read(const QString& path, bool recognizeT
 
 // The blocks of an opened PDF, text or scanned; pages that are pictures of text are
 // recognised when `recognizeText`. Nothing is thrown: a document that yields nothing yields
-// no blocks. `document` is used on the calling thread only. No page is begun after
-// `deadline`.
+// no blocks. `document` is used by one thread at a time: the caller's, or a worker's while
+// the caller waits. No page is begun after `deadline`.
 std::vector<Block> blocks(const PDFDocument& document, const Origin& origin, bool recognizeText,
                           Deadline deadline = Deadline::max());
 // The same for a file; no blocks when it cannot be opened.

@@ -9,6 +9,8 @@
 
 #include <unicode/uchar.h>
 
+#include <QFile>
+
 #include <algorithm>
 #include <set>
 #include <thread>
@@ -19,7 +21,16 @@ namespace {
 
 constexpr int fewestLetters = 30;
 constexpr double recognisedCover = 0.5;
-constexpr int readingWorkers = 2;
+// Reading is per page: cores read pages side by side, each worker with a copy of the
+// document of its own. Poppler's shared caches keep more than a few workers from going
+// faster, while each copy still costs memory.
+constexpr unsigned mostReadingWorkers = 4;
+// A file up to this size is read into memory once and every copy parses those bytes in
+// place; a larger one is opened from its path by each copy.
+// Every copy but the caller's holds a page tree of its own: together they hold at most this
+// many pages, so that a document of very many small pages is read by the one copy.
+constexpr int mostCopiedPages = 64'000;
+constexpr qint64 mostBytesHeld = qint64(256) << 20;
 // A page drawn with more operators than this is no picture of text, and drawing it for
 // recognition would cost far more than reading its text did.
 constexpr long mostOperatorsToRecognise = 100'000;
@@ -38,6 +49,19 @@ std::set<QString> wordsOf(const QString& text) {
     }
     if (!word.isEmpty()) found.insert(word);
     return found;
+}
+
+int readingWorkers(int pages) {
+    const int cores = int(std::clamp(std::thread::hardware_concurrency(), 1u, mostReadingWorkers));
+    return std::clamp(1 + mostCopiedPages / std::max(1, pages), 1, cores);
+}
+
+Origin loaded(const QString& path) {
+    QFile file(path);
+    if (file.size() > mostBytesHeld || !file.open(QIODevice::ReadOnly)) return path;
+    QByteArray bytes = file.readAll();
+    if (bytes.size() != file.size()) return path;
+    return bytes;
 }
 
 int workersForRecognition() {
@@ -82,7 +106,7 @@ std::vector<Block> scanned(const PDFDocument& document, const Origin& origin, co
     std::map<int, std::optional<Lines>> recognised;
     if (recognizeText)
         recognised = eachPage<std::optional<Lines>>(toRecognise, origin, workersForRecognition(), readScannedPage,
-                                                    deadline);
+                                                    deadline, &document);
     std::vector<Page> pages;
     for (int index = 0; index < document.pageCount(); ++index) {
         if (skipped.count(index)) continue;
@@ -93,6 +117,79 @@ std::vector<Block> scanned(const PDFDocument& document, const Origin& origin, co
         if (document.text(index)) pages.push_back(document.lines(index));
     }
     return blocks(pages);
+}
+
+
+// Every page read, image pages of text recognised; or, for a document mostly of scanned
+// pages, its blocks at once.
+std::variant<std::vector<PDFPageContent>, std::vector<Block>> readPages(const PDFDocument& document,
+                                                                        const Origin& origin, bool recognizeText,
+                                                                        Deadline deadline) {
+    const int count = document.pageCount();
+    if (count < 1) return std::vector<Block>();
+
+    std::vector<int> all(static_cast<std::size_t>(count));
+    for (int index = 0; index < count; ++index)
+        all[std::size_t(index)] = index;
+    ReadingBudget budget;
+    // A page whose content is coded as an image comes back empty: it is never read as text.
+    std::map<int, std::optional<PDFPageContent>> read = eachPage<std::optional<PDFPageContent>>(
+        all, origin, readingWorkers(count),
+        [&budget](const PDFDocument& own, int index) -> std::optional<PDFPageContent> {
+            if (own.hasImageCodedContent(index)) return std::nullopt;
+            return own.read(index, budget);
+        },
+        deadline, &document);
+
+    std::set<int> skipped;
+    std::vector<PDFPageContent> pages(static_cast<std::size_t>(count));
+    for (int index = 0; index < count; ++index) {
+        PDFPageContent& page = pages[std::size_t(index)];
+        page.index = index;
+        const auto found = read.find(index);
+        if (found != read.end() && !found->second) {
+            skipped.insert(index);
+            continue;
+        }
+        if (found != read.end())
+            page = std::move(*found->second);
+        else
+            page.refused = true; // no worker walked its drawing, so its cost is unknown
+        page.index = index;
+        // A refused page is never drawn later, for its text or its picture.
+        if (page.refused) skipped.insert(index);
+    }
+    read.clear();
+    std::vector<int> thin, drawable;
+    for (int index = 0; index < count; ++index) {
+        const PDFPageContent& page = pages[std::size_t(index)];
+        if (skipped.count(index) || page.letters >= fewestLetters) continue;
+        thin.push_back(index);
+        if (page.operators <= mostOperatorsToRecognise) drawable.push_back(index);
+    }
+
+    if (count - int(skipped.size()) < 2 * int(thin.size()))
+        return scanned(document, origin, drawable, skipped, recognizeText, deadline);
+
+    std::vector<int> candidates;
+    for (int index : drawable)
+        if (pages[std::size_t(index)].imageCover >= recognisedCover) candidates.push_back(index);
+    if (recognizeText && !candidates.empty()) {
+        const auto recognised =
+            eachPage<std::optional<Lines>>(candidates, origin, workersForRecognition(), readImagePage, deadline,
+                                           &document);
+        for (const auto& [index, lines] : recognised)
+            if (lines)
+                pages[std::size_t(index)] = synthetic(*lines, index, pages[std::size_t(index)].size);
+    }
+    return pages;
+}
+
+std::vector<Block> laidOut(std::vector<PDFPageContent> pages, std::vector<PDFOutlineEntry> outline) {
+    const PDFLayout layout(std::move(pages), std::move(outline));
+    DocumentBuilder builder;
+    layout.blocks(builder);
+    return std::move(builder).build();
 }
 
 } // namespace
@@ -171,77 +268,37 @@ std::variant<FileContent, OpenFailure> read(const QString& path, bool recognizeT
 }
 
 std::variant<FileContent, OpenFailure> read(const QString& path, bool recognizeText, Deadline deadline) {
-    auto opened = PDFDocument::open(Origin(path));
+    Origin origin = loaded(path);
+    auto opened = PDFDocument::open(origin);
     if (const auto* failure = std::get_if<OpenFailure>(&opened)) return *failure;
-    const PDFDocument& document = *std::get<std::unique_ptr<PDFDocument>>(opened);
-    FileContent content{blocks(document, Origin(path), recognizeText, deadline), title(document)};
+    std::unique_ptr<PDFDocument> document = std::move(std::get<std::unique_ptr<PDFDocument>>(opened));
+    std::optional<QString> found = title(*document);
+    std::vector<PDFOutlineEntry> outline = document->outline();
+    std::variant<std::vector<PDFPageContent>, std::vector<Block>> pages =
+        readPages(*document, origin, recognizeText, deadline);
+    // The layout needs only the pages: the document and its bytes are let go first.
+    document.reset();
+    origin = QString();
+    std::vector<Block> made = std::holds_alternative<std::vector<Block>>(pages)
+                                  ? std::move(std::get<std::vector<Block>>(pages))
+                                  : laidOut(std::move(std::get<std::vector<PDFPageContent>>(pages)), std::move(outline));
     if (std::chrono::steady_clock::now() > deadline) return OpenFailure::tooLong;
-    return content;
+    return FileContent{std::move(made), std::move(found)};
 }
 
 std::vector<Block> blocks(const QString& path, bool recognizeText) {
-    auto opened = PDFDocument::open(Origin(path));
+    const Origin origin = loaded(path);
+    auto opened = PDFDocument::open(origin);
     auto* document = std::get_if<std::unique_ptr<PDFDocument>>(&opened);
     if (!document) return {};
-    return blocks(**document, Origin(path), recognizeText);
+    return blocks(**document, origin, recognizeText);
 }
 
 std::vector<Block> blocks(const PDFDocument& document, const Origin& origin, bool recognizeText,
                           Deadline deadline) {
-    const int count = document.pageCount();
-    if (count < 1) return {};
-
-    std::set<int> skipped;
-    std::vector<int> toRead;
-    for (int index = 0; index < count; ++index) {
-        if (document.hasImageCodedContent(index))
-            skipped.insert(index);
-        else
-            toRead.push_back(index);
-    }
-    ReadingBudget budget;
-    std::map<int, PDFPageContent> read = eachPage<PDFPageContent>(
-        toRead, origin, readingWorkers,
-        [&budget](const PDFDocument& own, int index) { return own.read(index, budget); }, deadline);
-
-    std::vector<PDFPageContent> pages(static_cast<std::size_t>(count));
-    for (int index = 0; index < count; ++index) {
-        PDFPageContent& page = pages[std::size_t(index)];
-        if (auto found = read.find(index); found != read.end())
-            page = std::move(found->second);
-        else
-            page.refused = true; // no worker walked its drawing, so its cost is unknown
-        page.index = index;
-        // A refused page is never drawn later, for its text or its picture.
-        if (page.refused) skipped.insert(index);
-    }
-    read.clear();
-    std::vector<int> thin, drawable;
-    for (int index = 0; index < count; ++index) {
-        const PDFPageContent& page = pages[std::size_t(index)];
-        if (skipped.count(index) || page.letters >= fewestLetters) continue;
-        thin.push_back(index);
-        if (page.operators <= mostOperatorsToRecognise) drawable.push_back(index);
-    }
-
-    if (count - int(skipped.size()) < 2 * int(thin.size()))
-        return scanned(document, origin, drawable, skipped, recognizeText, deadline);
-
-    std::vector<int> candidates;
-    for (int index : drawable)
-        if (pages[std::size_t(index)].imageCover >= recognisedCover) candidates.push_back(index);
-    if (recognizeText && !candidates.empty()) {
-        const auto recognised =
-            eachPage<std::optional<Lines>>(candidates, origin, workersForRecognition(), readImagePage, deadline);
-        for (const auto& [index, lines] : recognised)
-            if (lines)
-                pages[std::size_t(index)] = synthetic(*lines, index, pages[std::size_t(index)].size);
-    }
-
-    const PDFLayout layout(std::move(pages), document.outline());
-    DocumentBuilder builder;
-    layout.blocks(builder);
-    return std::move(builder).build();
+    auto pages = readPages(document, origin, recognizeText, deadline);
+    if (auto* made = std::get_if<std::vector<Block>>(&pages)) return std::move(*made);
+    return laidOut(std::move(std::get<std::vector<PDFPageContent>>(pages)), document.outline());
 }
 
 } // namespace lumera::PDFImporter

@@ -56,7 +56,7 @@ public:
     std::vector<double> documentRights;
 
     // Every line of every page in order, tables left out, skipped pages included.
-    std::vector<PDFLine> allLines() const;
+    std::vector<const PDFLine*> allLines() const;
     // Size key -> number of lines on pages not skipped that pass `test` and are large enough
     // to be headings.
     std::map<int, int> headingSizes(const std::function<bool(const PDFLine&)>& test) const;

@@ -4,7 +4,6 @@
 #include "Model/Graphemes.h"
 #include "Reading/TextPattern.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -42,11 +41,11 @@ PDFLayout::PDFLayout(std::vector<PDFPageContent> pages_, std::vector<PDFOutlineE
     rankHeadings();
 }
 
-std::vector<PDFLine> PDFLayout::allLines() const {
-    std::vector<PDFLine> lines;
+std::vector<const PDFLine*> PDFLayout::allLines() const {
+    std::vector<const PDFLine*> lines;
     for (const PDFPageContent& page : pages)
         for (const PDFItem& item : page.items)
-            if (const PDFLine* line = item.line()) lines.push_back(*line);
+            if (const PDFLine* line = item.line()) lines.push_back(line);
     return lines;
 }
 
@@ -63,18 +62,23 @@ std::vector<double> PDFLayout::edges(const std::vector<double>& xs, bool right) 
 }
 
 void PDFLayout::measure() {
-    const std::vector<PDFLine> lines = allLines();
+    const std::vector<const PDFLine*> lines = allLines();
+    // Each line's text is joined from its runs once.
+    std::vector<qsizetype> lengths;
+    lengths.reserve(lines.size());
+    for (const PDFLine* line : lines)
+        lengths.push_back(Graphemes::count(line->text()));
     std::map<int, qsizetype> bySize;
-    for (const PDFLine& line : lines)
-        if (isPlain(line)) bySize[PDFPageReader::sizeKey(line.size)] += Graphemes::count(line.text());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (isPlain(*lines[i])) bySize[PDFPageReader::sizeKey(lines[i]->size)] += lengths[i];
     qsizetype most = -1;
     for (const auto& [key, count] : bySize)
         if (count > most) body = key / 10.0, most = count; // ascending keys: a tie keeps the smaller
 
     std::map<QString, qsizetype> byFamily;
-    for (const PDFLine& line : lines)
-        if (isPlain(line) && isBody(line, body) && line.family)
-            byFamily[*line.family] += Graphemes::count(line.text());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (isPlain(*lines[i]) && isBody(*lines[i], body) && lines[i]->family)
+            byFamily[*lines[i]->family] += lengths[i];
     most = -1;
     for (const auto& [family, count] : byFamily)
         if (count > most) bodyFamily = family, most = count;
@@ -97,28 +101,39 @@ void PDFLayout::measure() {
     pitch = median(steps).value_or(1.2 * body);
 
     std::vector<double> lefts, rights;
-    for (const PDFLine& line : lines)
-        if (isPlain(line) && isBody(line, body)) {
-            lefts.push_back(line.frame.left());
-            rights.push_back(line.frame.right());
+    for (const PDFLine* line : lines)
+        if (isPlain(*line) && isBody(*line, body)) {
+            lefts.push_back(line->frame.left());
+            rights.push_back(line->frame.right());
         }
     documentLefts = edges(lefts, false);
     documentRights = edges(rights, true);
 }
 
 void PDFLayout::countWords() {
-    static const QRegularExpression whiteSpace(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
     int marked = 0, plain = 0;
-    for (const PDFLine& line : allLines()) {
-        const QString text = line.text();
+    std::vector<QStringView> pieces;
+    for (const PDFLine* line : allLines()) {
+        const QString text = line->text();
         if (text.endsWith(u'\u2010') || text.endsWith(u'\u00AD'))
             ++marked;
         else if (text.endsWith(u'-'))
             ++plain;
-        const QStringList pieces = text.split(whiteSpace, Qt::SkipEmptyParts);
+        // Pieces between runs of white space (every white-space character is one UTF-16 unit).
+        pieces.clear();
+        qsizetype start = -1;
+        for (qsizetype i = 0; i <= text.size(); ++i) {
+            const bool space = i == text.size() || text[i].isSpace();
+            if (space && start >= 0) {
+                pieces.push_back(QStringView(text).mid(start, i - start));
+                start = -1;
+            } else if (!space && start < 0) {
+                start = i;
+            }
+        }
         // The last piece may be half of a word broken at the line's end.
-        for (qsizetype i = 0; i + 1 < pieces.size(); ++i) {
-            QString w = pieces[i].toLower();
+        for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+            QString w = pieces[i].toString().toLower();
             qsizetype start = 0, end = w.size();
             while (start < end && !isLetterOrMark(w[start]))
                 ++start;

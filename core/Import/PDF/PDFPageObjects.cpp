@@ -6,6 +6,7 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,8 +15,21 @@ namespace lumera {
 
 struct PDFPageObjects::Held {
     QPDF qpdf;
-    std::vector<QPDFPageObjectHelper> pages; // qpdf reads objects lazily
-    std::shared_ptr<QPDF> scratch;           // shared by the scans, made once
+    std::vector<QPDFObjGen> ids;                     // every page's object, in page order
+    std::vector<std::optional<QPDFPageObjectHelper>> pages; // made on first use
+    bool walked = false;                             // `pages` came from this copy's own walk
+    PDFContentScanner::FontCache fonts;              // shared by the scans of this copy
+
+    void walk() {
+        std::vector<QPDFPageObjectHelper> all = QPDFPageDocumentHelper(qpdf).getAllPages();
+        pages.assign(all.size(), std::nullopt);
+        ids.clear();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            ids.push_back(all[i].getObjectHandle().getObjGen());
+            pages[i].emplace(all[i]);
+        }
+        walked = true;
+    }
 };
 
 PDFPageObjects::PDFPageObjects() : held_(std::make_unique<Held>()) {}
@@ -24,20 +38,46 @@ PDFPageObjects::~PDFPageObjects() {
     if (held_) held_->pages.clear();
 }
 
-std::unique_ptr<PDFPageObjects> PDFPageObjects::open(const QString* path, const QByteArray& bytes) {
+std::unique_ptr<PDFPageObjects> PDFPageObjects::open(const QString* path, const QByteArray& bytes,
+                                                     const PDFPageObjects* like) {
     std::unique_ptr<PDFPageObjects> objects(new PDFPageObjects);
     try {
-        QPDF& qpdf = objects->held_->qpdf;
-        qpdf.setSuppressWarnings(true);
+        Held& held = *objects->held_;
+        held.qpdf.setSuppressWarnings(true);
         if (path)
-            qpdf.processFile(QFile::encodeName(*path).constData());
+            held.qpdf.processFile(QFile::encodeName(*path).constData());
         else
-            qpdf.processMemoryFile("document.pdf", bytes.constData(), std::size_t(bytes.size()));
-        objects->held_->pages = QPDFPageDocumentHelper(qpdf).getAllPages();
+            held.qpdf.processMemoryFile("document.pdf", bytes.constData(), std::size_t(bytes.size()));
+        if (like) {
+            held.ids = like->held_->ids;
+            held.pages.resize(held.ids.size());
+        } else {
+            held.walk();
+        }
     } catch (const std::exception&) {
         return nullptr;
     }
     return objects;
+}
+
+QPDFPageObjectHelper* PDFPageObjects::page(int index) const {
+    Held& held = *held_;
+    if (index < 0 || std::size_t(index) >= held.pages.size()) return nullptr;
+    std::optional<QPDFPageObjectHelper>& found = held.pages[std::size_t(index)];
+    if (found) return &*found;
+    try {
+        QPDFObjectHandle object = held.qpdf.getObject(held.ids[std::size_t(index)]);
+        if (object.isDictionary()) {
+            found.emplace(object);
+            return &*found;
+        }
+        if (held.walked) return nullptr;
+        held.walk();
+        if (std::size_t(index) < held.pages.size() && held.pages[std::size_t(index)])
+            return &*held.pages[std::size_t(index)];
+    } catch (const std::exception&) {
+    }
+    return nullptr;
 }
 
 std::size_t PDFPageObjects::pageCount() const {
@@ -45,9 +85,10 @@ std::size_t PDFPageObjects::pageCount() const {
 }
 
 int PDFPageObjects::rotation(int index) const {
-    if (index < 0 || std::size_t(index) >= held_->pages.size()) return 0;
+    QPDFPageObjectHelper* page = this->page(index);
+    if (!page) return 0;
     try {
-        QPDFObjectHandle rotate = held_->pages[std::size_t(index)].getAttribute("/Rotate", false);
+        QPDFObjectHandle rotate = page->getAttribute("/Rotate", false);
         if (rotate.isInteger()) return int(rotate.getIntValue() % 360);
     } catch (const std::exception&) {
     }
@@ -57,9 +98,10 @@ int PDFPageObjects::rotation(int index) const {
 bool PDFPageObjects::hasImageCodedContent(int index) const {
     static const std::set<std::string> imageFilters{"/JBIG2Decode", "/DCTDecode", "/DCT",
                                                     "/JPXDecode",   "/CCITTFaxDecode", "/CCF"};
-    if (index < 0 || std::size_t(index) >= held_->pages.size()) return false;
+    QPDFPageObjectHelper* helper = page(index);
+    if (!helper) return false;
     try {
-        QPDFObjectHandle page = held_->pages[std::size_t(index)].getObjectHandle();
+        QPDFObjectHandle page = helper->getObjectHandle();
         QPDFObjectHandle contents = page.getKey("/Contents");
         std::vector<QPDFObjectHandle> streams;
         if (contents.isStream()) streams.push_back(contents);
@@ -79,15 +121,11 @@ bool PDFPageObjects::hasImageCodedContent(int index) const {
 }
 
 std::optional<PDFPageObjects::Scan> PDFPageObjects::scan(int index) const {
-    if (index < 0 || std::size_t(index) >= held_->pages.size()) return std::nullopt;
-    if (!held_->scratch) {
-        held_->scratch = std::make_shared<QPDF>();
-        held_->scratch->setSuppressWarnings(true);
-        held_->scratch->emptyPDF();
-    }
-    PDFContentScanner scanner(held_->scratch);
+    QPDFPageObjectHelper* page = this->page(index);
+    if (!page) return std::nullopt;
+    PDFContentScanner scanner(&held_->fonts);
     try {
-        scanner.scan(held_->pages[std::size_t(index)]);
+        scanner.scan(*page);
     } catch (const std::exception&) {
     }
     Scan found;

@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+class QPDFPageObjectHelper;
+
 namespace lumera {
 
 // The object layer of an opened PDF (qpdf): page dictionaries and their content streams.
@@ -24,8 +26,11 @@ public:
     };
 
     // The pages of the file at `path`, or of `bytes` when there is no path (they must outlive
-    // the result); none when the object layer cannot read them.
-    static std::unique_ptr<PDFPageObjects> open(const QString* path, const QByteArray& bytes);
+    // the result); none when the object layer cannot read them. Given `like`, another copy of
+    // the same file, its page list is taken instead of walking the page tree again: each copy
+    // then reads only the pages it is asked for.
+    static std::unique_ptr<PDFPageObjects> open(const QString* path, const QByteArray& bytes,
+                                                const PDFPageObjects* like = nullptr);
     ~PDFPageObjects();
     PDFPageObjects(const PDFPageObjects&) = delete;
     PDFPageObjects& operator=(const PDFPageObjects&) = delete;
@@ -40,6 +45,9 @@ public:
 
 private:
     PDFPageObjects();
+    // The page helper at `index`; a copy whose borrowed page list names an object its file
+    // lacks (a page the tree walk mended in the first copy) walks its own tree instead.
+    QPDFPageObjectHelper* page(int index) const;
     struct Held;
     std::unique_ptr<Held> held_;
 };

@@ -4,6 +4,7 @@
 #include "Import/PDF/PDFPageReader.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace lumera::PDFPageReader {
 
@@ -31,6 +32,15 @@ QString trimmedInline(const QString& text) {
     return text.mid(start, end - start);
 }
 
+// A page names a handful of fonts over and over: each name is taken apart once a thread,
+// and the memory of names stays small.
+const FontStyle& styleNamed(const QString& fontName) {
+    thread_local std::unordered_map<QString, FontStyle> known;
+    if (const auto found = known.find(fontName); found != known.end()) return found->second;
+    if (known.size() >= 256) known.clear();
+    return known.emplace(fontName, FontStyle(fontName)).first->second;
+}
+
 Marks marksOf(bool mono, bool bold, bool italic) {
     Marks marks;
     if (mono) marks = marks.unionWith(Marks::code);
@@ -55,7 +65,7 @@ std::optional<Piece> Piece::make(QString text, const std::vector<FontSpan>& font
     piece.sizes.assign(n, 0);
     piece.marks.assign(n, Marks());
     for (const FontSpan& span : fonts) {
-        const FontStyle style(span.fontName);
+        const FontStyle& style = styleNamed(span.fontName);
         // Fonts named Helvetica are often stand-ins for a face the library could not find.
         const bool marked = !style.name.startsWith(QStringLiteral("Helvetica"));
         const qsizetype from = std::max<qsizetype>(0, span.start);

@@ -42,6 +42,16 @@ QString folded(const QString& text) {
     return text.toLower();
 }
 
+bool isAsciiPassage(const QString& text) {
+    for (QChar unit : text)
+        if (unit.unicode() >= 0x80) return false;
+    return true;
+}
+
+char16_t lowerAsciiUnit(char16_t unit) {
+    return unit >= u'A' && unit <= u'Z' ? char16_t(unit - u'A' + u'a') : unit;
+}
+
 // Calls `visit` with every word of `folded` (already folded), as a view into it.
 template <class Visit> void eachWord(const QString& folded, Visit&& visit) {
     qsizetype start = -1;
@@ -106,17 +116,33 @@ std::vector<bool> Matcher::found(const QString& text) {
     // The stems joined with single spaces, with a space before and after, for the terms of
     // several words and the phrases.
     QString spaced = QStringLiteral(" ");
-    eachWord(folded(text), [&](QStringView folded) {
-        // A stem starts with its word's first letter, so a word whose first letter starts no
-        // one-word term holds none; only the stems of several-word items need every word.
-        if (!readsSequence_ &&
-            std::find(firsts_.begin(), firsts_.end(), folded.front()) == firsts_.end())
-            return;
+    auto take = [&](QStringView folded) {
         const Word& seen = word(folded);
         for (int index : seen.holds)
             flags[std::size_t(index)] = true;
         if (readsSequence_) spaced += seen.stem + QLatin1Char(' ');
-    });
+    };
+    // A stem starts with its word's first letter, so a word whose first letter starts no
+    // one-word term holds none; only the stems of several-word items need every word.
+    auto wanted = [&](QChar first) {
+        return readsSequence_ || std::find(firsts_.begin(), firsts_.end(), first) != firsts_.end();
+    };
+    if (isAsciiPassage(text)) {
+        // ASCII folds to its lower case, and its word boundaries stay where they are: only
+        // the words that may hold a term are lowered, into one reused buffer.
+        eachWord(text, [&](QStringView original) {
+            if (!wanted(QChar(lowerAsciiUnit(original.front().unicode())))) return;
+            lowered_.resize(original.size());
+            QChar* into = lowered_.data();
+            for (qsizetype index = 0; index < original.size(); ++index)
+                into[index] = QChar(lowerAsciiUnit(original[index].unicode()));
+            take(QStringView(lowered_));
+        });
+    } else {
+        eachWord(folded(text), [&](QStringView folded) {
+            if (wanted(folded.front())) take(folded);
+        });
+    }
     if (!readsSequence_) return flags;
     if (spaced.size() == 1) spaced += QLatin1Char(' ');
     for (std::size_t index = 0; index < wanted_.size(); ++index)

@@ -50,6 +50,7 @@ private:
     };
     // By folded word; looked up by views into each passage's folded text.
     std::unordered_map<std::u16string, Word, Hash, std::equal_to<>> words_;
+    QString lowered_; // one ASCII word in lower case, reused from word to word
 };
 
 // The ranges of `text` (UTF-16) whose words are the query's, in text order.

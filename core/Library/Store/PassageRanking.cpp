@@ -37,7 +37,13 @@ constexpr const char* hitColumns =
     "passages_fts.text, documents.created_at,\n"
     "    documents.source_kind, documents.source_app, documents.source_url, imported_at, "
     "saved_at, opened_at, skimmed_at, read_at, last_at, passages.thread_id";
-constexpr int rankColumn = 17;
+// The candidates carry only what ranking reads; the kept ones are read again as whole hits.
+constexpr const char* candidateColumns =
+    "SELECT passages.id, documents.key, documents.id, documents.title, passages.heading, "
+    "passages_fts.text";
+constexpr int rankColumn = 6;
+// Kept hits are read back by id in batches of at most this many bound values.
+constexpr std::size_t idsPerRead = 500;
 constexpr const char* bm25 = "bm25(passages_fts, 0.4, 1.0)";
 
 // An FTS5 expression that SQLite refuses to parse. The query text quotes every term, so this
@@ -83,11 +89,22 @@ std::vector<QString> itemsOf(const PassageSearch::Query& query) {
 }
 
 struct Candidate {
-    PassageHit hit;
+    std::int64_t id = 0;
+    std::int64_t document = 0; // the document's key
+    std::optional<QString> heading;
     std::vector<bool> terms;
+    int coverage = 0;
+    double match = 0;
     double own = 0;
     double score = 0;
 };
+
+// A section is a document and the text of its heading (none reads as empty).
+using RankingSectionKey = std::pair<std::int64_t, QString>;
+
+RankingSectionKey rankingSectionOf(const Candidate& candidate) {
+    return RankingSectionKey(candidate.document, candidate.heading.value_or(QString()));
+}
 
 std::vector<bool> either(const std::vector<bool>& a, const std::vector<bool>& b) {
     std::vector<bool> combined(std::min(a.size(), b.size()));
@@ -103,30 +120,85 @@ double weightOf(const std::vector<bool>& flags, const std::vector<double>& weigh
     return sum;
 }
 
-// One row as a candidate: which items the passage holds, in its text or around it.
-std::optional<Candidate> candidateOf(const Row& row, PassageSearch::Matcher& matcher,
-                                     const std::vector<double>& weights, double sum) {
-    std::optional<PassageHit> hit = hitOfRow(row);
-    if (!hit) return std::nullopt;
-    Candidate candidate;
-    const QString around =
-        hit->heading ? hit->title + QLatin1Char(' ') + *hit->heading : hit->title;
-    const std::vector<bool> inText = matcher.found(hit->text);
-    candidate.terms = either(inText, matcher.found(around));
-    for (std::size_t index = 0; index < candidate.terms.size(); ++index) {
-        if (!candidate.terms[index]) continue;
-        ++hit->coverage;
-        candidate.own += weights[index] * (inText[index] ? 1.0 : headingShare);
+// Reads the candidate rows, matching each passage's text once and each section's title and
+// heading once.
+class CandidateReader {
+public:
+    CandidateReader(PassageSearch::Matcher& matcher, const std::vector<double>& weights,
+                    double sum)
+        : matcher_(matcher), weights_(weights), sum_(sum) {}
+
+    // One row as a candidate: which items the passage holds, in its text or around it. A row
+    // whose document id is no UUID is left out, as a hit could not be made of it.
+    std::optional<Candidate> of(const Row& row) {
+        Candidate candidate;
+        candidate.id = row.integer(0);
+        candidate.document = row.integer(1);
+        candidate.heading = row.text(4);
+        auto known = around_.constFind(rankingSectionOf(candidate));
+        if (known == around_.cend()) {
+            std::optional<QString> title;
+            if (row.uuid(2)) title = row.text(3).value_or(QString());
+            std::optional<std::vector<bool>> flags;
+            if (title)
+                flags = matcher_.found(candidate.heading
+                                           ? *title + QLatin1Char(' ') + *candidate.heading
+                                           : *title);
+            known = around_.insert(rankingSectionOf(candidate), flags);
+        }
+        if (!*known) return std::nullopt;
+        const std::vector<bool> inText = matcher_.found(row.text(5).value_or(QString()));
+        candidate.terms = either(inText, **known);
+        for (std::size_t index = 0; index < candidate.terms.size(); ++index) {
+            if (!candidate.terms[index]) continue;
+            ++candidate.coverage;
+            candidate.own += weights_[index] * (inText[index] ? 1.0 : headingShare);
+        }
+        if (sum_ > 0) {
+            candidate.match = weightOf(candidate.terms, weights_) / sum_;
+            candidate.own /= sum_;
+        } else {
+            candidate.own = 0;
+        }
+        candidate.score = row.real(rankColumn);
+        return candidate;
     }
-    if (sum > 0) {
-        hit->match = weightOf(candidate.terms, weights) / sum;
-        candidate.own /= sum;
-    } else {
-        candidate.own = 0;
+
+private:
+    PassageSearch::Matcher& matcher_;
+    const std::vector<double>& weights_;
+    double sum_;
+    // By section: what its title and heading hold; absent when its document cannot be a hit.
+    QHash<RankingSectionKey, std::optional<std::vector<bool>>> around_;
+};
+
+// The whole hits of the kept candidates' rows, by passage id.
+QHash<std::int64_t, PassageHit> keptHitsOf(SQLiteDatabase& database,
+                                       const std::vector<const Candidate*>& kept) {
+    QHash<std::int64_t, PassageHit> hits;
+    for (std::size_t from = 0; from < kept.size(); from += idsPerRead) {
+        const std::size_t to = std::min(kept.size(), from + idsPerRead);
+        std::vector<Value> ids;
+        std::string sql = hitColumns;
+        sql += "\nFROM passages\nJOIN passages_fts ON passages_fts.rowid = passages.id\n"
+               "JOIN documents ON documents.key = passages.document_key\n"
+               "LEFT JOIN read_documents ON read_documents.document_key = documents.key\n"
+               "WHERE passages.id IN (";
+        for (std::size_t index = from; index < to; ++index) {
+            ids.push_back(Value::integer(kept[index]->id));
+            sql += index == from ? "?" : ", ?";
+        }
+        sql += ')';
+        database.query<int>(sql,
+                            ids, [&](const Row& row) -> std::optional<int> {
+                                if (std::optional<PassageHit> hit = hitOfRow(row)) {
+                                    const std::int64_t id = hit->id;
+                                    hits.insert(id, std::move(*hit));
+                                }
+                                return std::nullopt;
+                            });
     }
-    candidate.score = row.real(rankColumn);
-    candidate.hit = std::move(*hit);
-    return candidate;
+    return hits;
 }
 
 // The conditions of the search and their values, in binding order.
@@ -178,16 +250,11 @@ void combine(QHash<Key, std::vector<bool>>& held, const Key& key, const std::vec
 // Gives the candidates' positions, best first; equal scores keep the row order.
 std::vector<std::size_t> scored(const std::vector<Candidate>& candidates,
                                 const std::vector<double>& weights, double sum) {
-    // A section is a document and the text of its heading (none reads as empty).
-    using Section = std::pair<QUuid, QString>;
-    auto sectionOf = [](const PassageHit& hit) {
-        return Section(hit.documentID, hit.heading.value_or(QString()));
-    };
-    QHash<Section, std::vector<bool>> sections;
-    QHash<QUuid, std::vector<bool>> documents;
+    QHash<RankingSectionKey, std::vector<bool>> sections;
+    QHash<std::int64_t, std::vector<bool>> documents;
     for (const Candidate& candidate : candidates) {
-        combine(sections, sectionOf(candidate.hit), candidate.terms);
-        combine(documents, candidate.hit.documentID, candidate.terms);
+        combine(sections, rankingSectionOf(candidate), candidate.terms);
+        combine(documents, candidate.document, candidate.terms);
     }
     double best = 0;
     for (const Candidate& candidate : candidates)
@@ -199,8 +266,8 @@ std::vector<std::size_t> scored(const std::vector<Candidate>& candidates,
         double section = 0;
         double document = 0;
         if (sum > 0) {
-            section = weightOf(sections[sectionOf(candidate.hit)], weights) / sum * sectionShare;
-            document = weightOf(documents[candidate.hit.documentID], weights) / sum * documentShare;
+            section = weightOf(sections[rankingSectionOf(candidate)], weights) / sum * sectionShare;
+            document = weightOf(documents[candidate.document], weights) / sum * documentShare;
         }
         scores.push_back(rank + (candidate.own + section + document));
     }
@@ -282,7 +349,7 @@ LibraryDatabase::Statement LibraryDatabase::rankingStatement(const PassageSearch
         where = "WHERE " + conditions.texts.join(" AND ").toStdString();
     conditions.values.push_back(Value::integer(std::int64_t(std::max(limit, 0)) * rowsPerHit));
     if (!ranked) {
-        return {std::string(hitColumns) +
+        return {std::string(candidateColumns) +
                     ", 0\nFROM passages_fts\nJOIN passages ON passages.id = passages_fts.rowid\n"
                     "JOIN documents ON documents.key = passages.document_key\n"
                     "LEFT JOIN read_documents ON read_documents.document_key = documents.key\n" +
@@ -297,7 +364,7 @@ LibraryDatabase::Statement LibraryDatabase::rankingStatement(const PassageSearch
     // all while looking each one up.
     const bool matchOnly = conditions.texts.size() == 1;
     return {
-        std::string(hitColumns) + ", found.rank\nFROM (SELECT passages_fts.rowid AS id, " + bm25 +
+        std::string(candidateColumns) + ", found.rank\nFROM (SELECT passages_fts.rowid AS id, " + bm25 +
             " AS rank\n    FROM passages_fts\n" +
             (matchOnly ? std::string()
                        : std::string(
@@ -309,7 +376,6 @@ LibraryDatabase::Statement LibraryDatabase::rankingStatement(const PassageSearch
             " ORDER BY rank LIMIT ?) AS found\n"
             "CROSS JOIN passages ON passages.id = found.id\n"
             "CROSS JOIN documents ON documents.key = passages.document_key\n"
-            "LEFT JOIN read_documents ON read_documents.document_key = documents.key\n"
             "CROSS JOIN passages_fts ON passages_fts.rowid = found.id",
         std::move(conditions.values)};
 }
@@ -329,16 +395,15 @@ LibraryDatabase::passagesAndAbsent(const PassageSearch::Query& query, PassageSea
         for (double weight : weights.weights)
             sum += weight;
         PassageSearch::Matcher matcher(query);
+        CandidateReader reader(matcher, weights.weights, sum);
         std::vector<Candidate> candidates;
         candidates.reserve(std::min<std::size_t>(std::size_t(std::max(limit, 0)) * rowsPerHit,
                                                  reservedCandidates));
         try {
             database.query<int>(statement.sql, statement.values,
                                 [&](const Row& row) -> std::optional<int> {
-                                    std::optional<Candidate> candidate =
-                                        candidateOf(row, matcher, weights.weights, sum);
-                                    if (!candidate) return std::nullopt;
-                                    candidates.push_back(std::move(*candidate));
+                                    if (std::optional<Candidate> candidate = reader.of(row))
+                                        candidates.push_back(std::move(*candidate));
                                     return std::nullopt;
                                 });
         } catch (const LibraryStoreError& error) {
@@ -351,13 +416,21 @@ LibraryDatabase::passagesAndAbsent(const PassageSearch::Query& query, PassageSea
             order = scored(candidates, weights.weights, sum);
         else
             std::iota(order.begin(), order.end(), std::size_t(0));
-        RankedPassages result{{}, weights.absent};
-        QHash<QUuid, int> perDocumentCount;
+        std::vector<const Candidate*> kept;
+        QHash<std::int64_t, int> perDocumentCount;
         for (std::size_t index : order) {
-            if (int(result.hits.size()) >= limit) break;
-            PassageHit& hit = candidates[index].hit;
-            if (++perDocumentCount[hit.documentID] <= perDocument)
-                result.hits.push_back(std::move(hit));
+            if (int(kept.size()) >= limit) break;
+            const Candidate& candidate = candidates[index];
+            if (++perDocumentCount[candidate.document] <= perDocument) kept.push_back(&candidate);
+        }
+        QHash<std::int64_t, PassageHit> hits = keptHitsOf(database, kept);
+        RankedPassages result{{}, weights.absent};
+        for (const Candidate* candidate : kept) {
+            auto hit = hits.find(candidate->id);
+            if (hit == hits.end()) continue;
+            hit->coverage = candidate->coverage;
+            hit->match = candidate->match;
+            result.hits.push_back(std::move(*hit));
         }
         return result;
     });

@@ -241,3 +241,35 @@ TEST(PDFImporterTests, TwoColumnsTableAndCode) {
     EXPECT_TRUE(blocks.contains("code: def tide(hours):\n    return hours % 12.4")) << all.toStdString();
     EXPECT_LT(all.indexOf("Salt marshes"), all.indexOf("Mangroves do"));
 }
+
+TEST(PDFImporterRuleTests, CopiesReadEveryPageOfATreeThatListsOnePageTwice) {
+    // The page tree names one page object four times; the first copy's walk mends it, and the
+    // other copies, given its page list, still find every page.
+    PdfWriter w;
+    const int catalog = w.reserve();
+    const int tree = w.reserve();
+    const int font = w.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    QByteArray kids;
+    for (int unique = 0; unique < 2; ++unique) {
+        const int content = w.add(stream("", textContent(prose)));
+        const int page = w.add("<< /Type /Page /Parent " + PdfWriter::ref(tree) + " /MediaBox [0 0 612 792] /Contents " +
+                               PdfWriter::ref(content) + " /Resources << /Font << /F1 " + PdfWriter::ref(font) +
+                               " >> >> >>");
+        kids += (PdfWriter::ref(page) + " ").repeated(unique == 0 ? 1 : 4);
+    }
+    w.set(tree, "<< /Type /Pages /Kids [" + kids + "] /Count 5 >>");
+    w.set(catalog, "<< /Type /Catalog /Pages " + PdfWriter::ref(tree) + " >>");
+    const QByteArray bytes = w.bytes(catalog);
+
+    const auto own = openDocument(bytes);
+    ASSERT_TRUE(own);
+    ASSERT_EQ(own->pageCount(), 5);
+    ReadingBudget budget;
+    const std::map<int, int> letters = PDFImporter::eachPage<int>(
+        {0, 1, 2, 3, 4}, bytes, 4, [&](const PDFDocument& doc, int index) { return doc.read(index, budget).letters; },
+        PDFImporter::Deadline::max(), own.get());
+    ASSERT_EQ(letters.size(), 5u);
+    for (const auto& [index, count] : letters)
+        EXPECT_EQ(count, letters.at(0)) << index;
+    EXPECT_GT(letters.at(0), 0);
+}

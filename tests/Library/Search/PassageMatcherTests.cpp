@@ -65,6 +65,9 @@ TEST(PassageMatcher, AgreesWithThePlainRule) {
         "42 answers 4242 and 4th",
         "\u00C6sir \u0152uvre \U0001D400bc",
         "Happy happiness happily; generalization generalize",
+        // ASCII in capitals, long words before short ones, words that start with digits.
+        "NETWORKING Networks NET net RELATIONAL Rationally AIRY Air",
+        "GENERALIZATION Generalize happy-Happiness 4TH 42ND E-MAILS",
     };
     const Query queries[] = {
         make({"network"}, {}),

@@ -258,7 +258,7 @@ TEST_F(StorePassageSearch, HostileTextIsNeverADatabaseError) {
 namespace {
 
 // The candidate rows as the ranking first read them: one statement that ranks and sorts every
-// match with its text and document columns. The statement of rankingStatement must give the
+// match with the columns the ranking reads. The statement of rankingStatement must give the
 // same rows in the same order, ties included.
 LibraryDatabase::Statement plainStatement(const Query& query, Scope scope, int limit) {
     std::vector<Value> values;
@@ -279,10 +279,8 @@ LibraryDatabase::Statement plainStatement(const Query& query, Scope scope, int l
     }
     const QString rank = query.fts.isEmpty() ? "0" : "bm25(passages_fts, 0.4, 1.0)";
     QString sql =
-        "SELECT passages.id, documents.id, documents.title, passages.block, passages.heading, "
-        "passages_fts.text, documents.created_at,\n    documents.source_kind, "
-        "documents.source_app, documents.source_url, imported_at, saved_at, opened_at, "
-        "skimmed_at, read_at, last_at, passages.thread_id, " +
+        "SELECT passages.id, documents.key, documents.id, documents.title, passages.heading, "
+        "passages_fts.text, " +
         rank +
         "\nFROM passages_fts\nJOIN passages ON passages.id = passages_fts.rowid\nJOIN documents ON "
         "documents.key = passages.document_key\nLEFT JOIN read_documents ON "
@@ -346,9 +344,9 @@ protected:
         return sql().query<std::string>(statement.sql, statement.values,
                                         [](const SQLiteDatabase::Row& row) {
                                             QStringList columns;
-                                            for (int column = 0; column < 17; ++column)
+                                            for (int column = 0; column < 6; ++column)
                                                 columns.append(row.text(column).value_or("NULL"));
-                                            columns.append(QString::number(row.real(17), 'g', 17));
+                                            columns.append(QString::number(row.real(6), 'g', 17));
                                             return std::optional(columns.join('|').toStdString());
                                         });
     }

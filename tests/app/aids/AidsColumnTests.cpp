@@ -11,6 +11,10 @@
 #include "panes/HubKeyIdeas.h"
 #include "panes/HubReader.h"
 
+#include <QGraphicsOpacityEffect>
+#include <QLayout>
+#include <QPointer>
+
 namespace lumera::testing {
 namespace {
 
@@ -70,6 +74,56 @@ TEST_F(AidsTest, TheAidsLeaveWithThePageAndComeBackWithIt) {
     session->toggleStyle();
     EXPECT_EQ(column.shownScreen(), ReaderSession::Screen::page);
     EXPECT_TRUE(column.rail()) << "back on the page, the rail is back";
+}
+
+// How far a view has faded in: 1 without an effect of its own.
+double shownOpacity(QWidget* view) {
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view->graphicsEffect());
+    return effect ? effect->opacity() : 1;
+}
+
+TEST_F(AidsTest, TheRailAndThePaceControlsFadeInAndOutUnlessMotionIsReduced) {
+    for (const bool still : {false, true}) {
+        AppearanceState::shared().setReduceMotion(still);
+        const std::string name = still ? "reduced motion" : "motion";
+        auto session = onPage();
+        AidsPanesHost host;
+        HubReader column(*session, &host);
+        column.setAids(&HubAidsViews::shared());
+        column.resize(1000, 760);
+        column.show();
+        QPointer<QWidget> rail = column.rail();
+        ASSERT_TRUE(rail) << name;
+        session->guide().setPace(GuideState::Pace::steps);
+        column.followDesk();
+        QPointer<QWidget> pace = column.footAidView();
+        ASSERT_TRUE(qobject_cast<GuidePaceControls*>(pace)) << name;
+        if (still) {
+            EXPECT_EQ(shownOpacity(rail), 1) << name;
+            EXPECT_EQ(shownOpacity(pace), 1) << name;
+        } else {
+            EXPECT_LT(shownOpacity(rail), 1) << "the rail fades in";
+            EXPECT_LT(shownOpacity(pace), 1) << "the pace controls fade in";
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !rail->graphicsEffect() && !pace->graphicsEffect(); }, 3000))
+                << "and both end drawn as themselves";
+        }
+
+        // The rail and the controls leave: the new ones come at once, the old ones take no
+        // input while they fade and are gone after.
+        session->guide().setPace(std::nullopt);
+        session->setPaneSize({700, 700});
+        column.followDesk();
+        EXPECT_FALSE(column.rail()) << name;
+        EXPECT_EQ(column.shownFootAid(), FootAid::aidsButton) << name;
+        if (!still) {
+            ASSERT_TRUE(rail && pace) << "still fading out";
+            EXPECT_TRUE(rail->testAttribute(Qt::WA_TransparentForMouseEvents));
+            EXPECT_TRUE(pace->testAttribute(Qt::WA_TransparentForMouseEvents));
+            EXPECT_FALSE(pace->parentWidget()->layout()->indexOf(pace) >= 0) << "out of the foot's row";
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !rail && !pace; }, 3000)) << name;
+    }
+    AppearanceState::shared().setReduceMotion(true);
 }
 
 TEST_F(AidsTest, TheKeyIdeasCarryTheRailAsARowAtTheirFoot) {

@@ -84,5 +84,31 @@ TEST(ReaderButtonTests, APrimaryButtonIsAStrongInkFillInEitherAppearance) {
     AppearanceState::shared().setTheme(QStringLiteral("light"));
 }
 
+// The outline's colour where the pen runs along the button's top edge, in the middle.
+QColor ghostOutline(Size size, bool moreContrast) {
+    AppearanceState::shared().setContrast(moreContrast);
+    ReaderButton button(QStringLiteral("Back"), Kind::ghost, size);
+    button.resize(200, int(ReaderButton::metrics(size).height));
+    QImage image(button.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    button.render(&image);
+    AppearanceState::shared().setContrast(false);
+    return image.pixelColor(100, 0);
+}
+
+TEST(ReaderButtonTests, GhostOutlinesTurnToTheSecondaryInkUnderMoreContrast) {
+    for (const auto& [theme, dark] : {std::pair{"light", false}, std::pair{"dark", true}}) {
+        AppearanceState::shared().setTheme(QString::fromLatin1(theme));
+        const Appearance appearance = dark ? Appearance::dark : Appearance::light;
+        const QRgb muted = Palette::color(Palette::muted, appearance).rgb();
+        EXPECT_NE(ghostOutline(Size::small, false).rgb(), muted) << theme;
+        EXPECT_EQ(ghostOutline(Size::small, true).rgb(), muted) << theme << ": the 1 pt outline of a small one";
+        // The regular outline is 1.5 pt: its first row of pixels is the full colour.
+        EXPECT_NE(ghostOutline(Size::regular, false).rgb(), muted) << theme;
+        EXPECT_EQ(ghostOutline(Size::regular, true).rgb(), muted) << theme;
+    }
+    AppearanceState::shared().setTheme(QStringLiteral("light"));
+}
+
 } // namespace
 } // namespace lumera

@@ -8,6 +8,7 @@
 #include "aids/SpeedReadFrameText.h"
 #include "aids/SpeedReadRibbon.h"
 #include "aids/SpeedReadWordView.h"
+#include "Reading/ReadingFrames.h"
 #include "style/Appearance.h"
 #include "style/DisplayAccessibility.h"
 
@@ -49,6 +50,34 @@ TEST(FrameTextTest, AFrameOfThePlanTakesItsTokensAndAHeadOutsideGivesNoPivot) {
     EXPECT_EQ(joined, "Tall ships");
     const FrameText outside(ReadingFrame{{0, 2}, 3, ReadingFrame::Reason::word}, plan);
     EXPECT_TRUE(std::none_of(outside.pieces.begin(), outside.pieces.end(), [](const Piece& p) { return p.pivot; }));
+}
+
+// A key term of four words is never cut: the grouping gives it one frame, and the stage shows
+// all four words on one line, shrunk when they need it, pivoting in the longest.
+TEST(FrameTextTest, AFourWordKeyTermIsOneFrameShownWhole) {
+    const ReadingPlan plan(document({paragraph("b1", QStringLiteral("We watched cold dark matter halos form slowly."))}),
+                           {}, false);
+    const auto frames = ReadingFrames::frames(plan, std::vector<QString>{QStringLiteral("cold dark matter halos")},
+                                              std::nullopt);
+    const auto term = std::find_if(frames.begin(), frames.end(),
+                                   [](const ReadingFrame& f) { return f.reason == ReadingFrame::Reason::term; });
+    ASSERT_NE(term, frames.end());
+    EXPECT_EQ(term->tokens.count(), 4);
+    const FrameText text(*term, plan);
+    QString joined;
+    for (const auto& piece : text.pieces)
+        joined += piece.text;
+    EXPECT_EQ(joined, "cold dark matter halos");
+    const auto pivot = std::find_if(text.pieces.begin(), text.pieces.end(), [](const Piece& p) { return p.pivot; });
+    ASSERT_NE(pivot, text.pieces.end());
+    EXPECT_TRUE(QStringLiteral("matter").contains(pivot->text)) << "the head is the longest word";
+
+    for (const double width : {900.0, 360.0}) {
+        const WordLayout layout(text, WordFont::sans, width);
+        EXPECT_GE(layout.x(), WordLayout::margin) << width;
+        EXPECT_LE(layout.x() + layout.width(), width - WordLayout::margin + 0.01) << width;
+        EXPECT_EQ(layout.scale() < 1, width < 500) << width;
+    }
 }
 
 TEST(WordLayoutTest, ThePivotStandsAtFortyPercentUnlessTheMarginsForbidIt) {

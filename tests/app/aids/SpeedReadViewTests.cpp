@@ -13,8 +13,11 @@
 #include "panes/HubReader.h"
 #include "panes/ReadingPanesHost.h"
 #include "style/Appearance.h"
+#include "style/Palette.h"
 
 #include <QAccessible>
+#include <QImage>
+#include <QScreen>
 #include <QTest>
 
 namespace lumera::testing {
@@ -198,6 +201,62 @@ TEST_F(SpeedReadViewTest, TheControlsStepTheSpeedShowTheTimeAndDimWhilePlaying) 
 
     QTest::mouseClick(chrome.backButton(), Qt::LeftButton);
     EXPECT_EQ(session->style(), ReaderSession::Style::dizera) << "back to the page";
+}
+
+// Where the red pivot letter stands in a row band of an image: the middle of its red pixels.
+std::optional<double> redMiddle(const QImage& image, const QRect& band) {
+    const QColor red = Palette::color(Palette::point);
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 40; };
+    double sum = 0;
+    int count = 0;
+    for (int y = band.top(); y <= band.bottom(); ++y)
+        for (int x = band.left(); x <= band.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() > 200 && near(c.red(), red.red()) && near(c.green(), red.green()) && near(c.blue(), red.blue())) {
+                sum += x;
+                ++count;
+            }
+        }
+    return count > 20 ? std::optional<double>(sum / count) : std::nullopt;
+}
+
+// The window redraws only where the last and the new words stand; what it shows after each
+// frame must still be the new frame whole, its pivot letter where the layout puts it.
+TEST_F(SpeedReadViewTest, EachFrameOnScreenIsTheNewFrameWholeWithItsPivotInPlace) {
+    QString text;
+    for (int row = 0; row < 8; ++row)
+        text += QStringLiteral("The boats of row %1 came in at dusk and the harbour lights went on. ").arg(row);
+    auto session = speedReading({paragraph("b1", text)});
+    // The screen lies on the window's paper, as in the reading column.
+    QWidget window;
+    window.setAutoFillBackground(true);
+    window.resize(900, 600);
+    SpeedReadView view(*session, &window);
+    view.resize(window.size());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    WordView* words = view.stage()->words();
+    const QRect band(words->mapTo(&window, QPoint(0, 0)), words->size());
+    play(*session);
+    int checked = 0;
+    for (int frame = 0; frame < 40 && session->playing(); ++frame) {
+        const int before = session->position();
+        while (session->position() == before && session->playing())
+            time->advance(0.02);
+        QCoreApplication::processEvents();
+        const QImage shown = window.screen()->grabWindow(window.winId()).toImage().copy(band);
+        const QImage fresh = window.grab(band).toImage();
+        ASSERT_EQ(shown.convertToFormat(QImage::Format_ARGB32), fresh.convertToFormat(QImage::Format_ARGB32))
+            << "frame " << frame << ": " << joined(words->text()).toStdString();
+        const WordLayout layout(words->text(), view.stage()->wordFont(), words->width());
+        const auto measured = redMiddle(shown, QRect(QPoint(0, 0), band.size()));
+        if (!layout.pivotSpan() || !measured)
+            continue;
+        EXPECT_NEAR(*measured, layout.x() + (layout.pivotSpan()->first + layout.pivotSpan()->second) / 2, 3)
+            << "frame " << frame << ": " << joined(words->text()).toStdString();
+        ++checked;
+    }
+    EXPECT_GT(checked, 20);
 }
 
 TEST_F(SpeedReadViewTest, TheReaderColumnShowsTheScreenAndComesBackToThePageWhereItLeftOff) {

@@ -5,7 +5,8 @@ Usage: app_start.py LUMERA CASE
 
 It must show its hub window on a library it made, and quit cleanly both from the
 keyboard and when the session terminates it; an open document is read aloud into a sound
-server of the case's own; a first launch walks through Setup to the sample document.
+server of the case's own; a first launch walks through Setup to the sample document; files
+handed to it from outside outlive its being killed before it read them.
 """
 import os
 import signal
@@ -20,7 +21,7 @@ from xvfb_desktop import Failure, alive, check, run_case  # noqa: E402
 
 def start(desktop, program, arguments=()):
     support = os.path.join(desktop.root, "support")
-    os.makedirs(support)
+    os.makedirs(support, exist_ok=True)
     errors = open(os.path.join(desktop.root, "lumera.err"), "w")
     env = dict(desktop.env, LUMERA_SUPPORT_DIR=support)
     process = subprocess.Popen([program, *arguments], env=env, stdout=subprocess.DEVNULL, stderr=errors)
@@ -125,6 +126,50 @@ def walk_setup(desktop, program):
 CASES = {"quit_keys": quit_with_keys, "quit_signal": quit_with_signal}
 
 
+def library_rows(support, query, values=()):
+    try:
+        with sqlite3.connect("file:%s?mode=ro" % os.path.join(support, "library.sqlite"), uri=True) as db:
+            return db.execute(query, values).fetchall()
+    except sqlite3.Error:
+        return []
+
+
+def handed_files_resume(desktop, program):
+    """Files handed over are queued before they are read: killed while the first (a pipe
+    nobody writes) holds the import, the program leaves the second queued, and the next start
+    imports it, once."""
+    process, window = start(desktop, program)
+    support = os.path.join(desktop.root, "support")
+    stuck = os.path.join(desktop.root, "stuck.md")
+    os.mkfifo(stuck)
+    kept = os.path.join(desktop.root, "kept.md")
+    with open(kept, "w") as file:
+        file.write("# Kept Through A Kill\n\nA file handed over while the program was busy.\n")
+    env = dict(desktop.env, LUMERA_SUPPORT_DIR=support)
+    second = subprocess.run([program, stuck, kept], env=env, capture_output=True, timeout=60)
+    check(second.returncode == 0, "the second start hands over and ends: %r" % second.stderr[-800:])
+
+    def queued():
+        rows = library_rows(support, "SELECT location, state, in_hand FROM import_items ORDER BY id")
+        return [(os.path.basename(location), state, in_hand) for location, state, in_hand in rows]
+    desktop.wait_for(lambda: queued() == [("stuck.md", "pending", 1), ("kept.md", "pending", 0)], 20,
+                     "both files queued, the pipe in hand: %r" % (queued(),))
+    time.sleep(0.5)
+    check(queued()[1] == ("kept.md", "pending", 0), "the second file still waits")
+    process.kill()
+    process.wait(10)
+
+    process, window = start(desktop, program)
+    titled = "SELECT count(*) FROM documents WHERE title = 'Kept Through A Kill'"
+    desktop.wait_for(lambda: library_rows(support, titled) == [(1,)], 30, "the queued file imported")
+    time.sleep(1.5)
+    check(library_rows(support, titled) == [(1,)], "imported once")
+    states = dict((name, state) for name, state, _ in queued())
+    check(states == {"stuck.md": "failed", "kept.md": "imported"}, "the queue settled: %r" % states)
+    desktop.shot("app-handed-files")
+    return process, window
+
+
 def run(desktop, program, case):
     desktop.start_session_bus()
     if case == "open_document":
@@ -135,6 +180,9 @@ def run(desktop, program, case):
         quit_with_keys(desktop, process, window)
     elif case == "read_aloud":
         process, window = read_aloud(desktop, program)
+        quit_with_keys(desktop, process, window)
+    elif case == "handed_files":
+        process, window = handed_files_resume(desktop, program)
         quit_with_keys(desktop, process, window)
     else:
         process, window = start(desktop, program)

@@ -6,10 +6,14 @@
 #include "detail/ChangedClaims.h"
 #include "detail/DocumentDetailColumn.h"
 #include "detail/DocumentFacts.h"
+#include "detail/DocumentGo.h"
 #include "detail/DocumentHead.h"
 #include "detail/DocumentProperties.h"
 #include "style/Labels.h"
 #include "style/Pressable.h"
+#include "style/ReaderButton.h"
+#include "style/TextStyle.h"
+#include <cmath>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -189,6 +193,40 @@ TEST(Properties, CompactRowsKeepThreeLinesAndRegularRowsTwo) {
         const int lines = int(std::lround(value->height() / value->style().line));
         EXPECT_EQ(lines, compact ? 3 : 2);
     }
+}
+
+TEST(Go, TheTitleThenTheTimeThenTheReturnGlyphTenPointsApart) {
+    struct Case {
+        DocumentGo go;
+        QStringList parts;
+        QString spoken;
+    };
+    for (const Case& c : {Case{{"Begin", "12 min"}, {"Begin", "· 12 min", "\u21A9"}, "Begin, 12 min"},
+                          Case{{"Read section 3", std::nullopt}, {"Read section 3", "\u21A9"}, "Read section 3"},
+                          Case{{"", std::nullopt}, {"", "\u21A9"}, ""}}) {
+        EXPECT_EQ(c.go.parts(), c.parts);
+        EXPECT_EQ(c.go.spoken(), c.spoken);
+    }
+    const TextStyle around = ReaderButton::labelStyle(ReaderButton::Size::small);
+    const double glyph = TextStyle::caps().width(DocumentGo::glyph);
+    EXPECT_DOUBLE_EQ(DocumentGo({"Begin", std::nullopt}).width(around), around.width("Begin") + 10 + glyph);
+    TextStyle regular = around;
+    regular.weight = TextStyle::Weight::regular;
+    EXPECT_DOUBLE_EQ(DocumentGo({"Begin", "2 min"}).width(around),
+                     around.width("Begin") + regular.width("· 2 min") + 20 + glyph)
+        << "the time is set in regular weight";
+
+    // The button reads the title and time aloud and makes room for the whole label.
+    ReaderButton button("Begin", ReaderButton::Kind::primary, ReaderButton::Size::small);
+    const int plain = button.sizeHint().width();
+    const DocumentGo go{"Begin", "2 min"};
+    button.setLabel(go.spoken(), go.label());
+    EXPECT_EQ(button.accessibleName(), "Begin, 2 min");
+    EXPECT_EQ(button.sizeHint().width() - plain, int(std::ceil(go.width(around))) - int(std::ceil(around.width("Begin"))));
+    button.setTitle("Open");
+    EXPECT_EQ(button.sizeHint().width(), ReaderButton("Open", ReaderButton::Kind::primary,
+                                                      ReaderButton::Size::small).sizeHint().width())
+        << "a plain title drops the drawn label";
 }
 
 TEST(Column, TheMeasureFallsBackToThePageSizeAndTheColumnToThePane) {

@@ -25,7 +25,7 @@ struct HubControllerTabs : HubOnFakeApp {
         return app.made.back();
     }
     Place tabOf(const std::shared_ptr<FakeSession>& session) {
-        return Place::tab(session->documentID());
+        return Place::tab(session->document());
     }
     QStringList tabTitles() {
         QStringList titles;
@@ -171,7 +171,7 @@ TEST_F(HubControllerTabs, ResumeTakesTheCurrentTabElseTheLast) {
     EXPECT_FALSE(hub.resume());
     auto a = open("A"), b = open("B");
     hub.model().setPlace(Place::highlights());
-    b->styleNow = HubSession::Style::speed;
+    b->styleNow = ReaderSession::Style::speed;
     EXPECT_TRUE(hub.resume());
     EXPECT_EQ(hub.model().place(), tabOf(b));
     EXPECT_TRUE(b->calls.contains("play"));
@@ -276,7 +276,7 @@ TEST_F(HubControllerTabs, PaneToggles) {
 TEST_F(HubControllerTabs, AClickOutsideTheNameFieldCommitsTheRename) {
     hub.mouseDown({5, 5});
     EXPECT_TRUE(app.calls.isEmpty()); // no rename in progress
-    hub.model().startRenaming(HubModel::Renaming::project(QUuid::createUuid()), "Name");
+    hub.model().startRenaming(HubRenaming::project(QUuid::createUuid()), "Name");
     hub.model().setRenameFrame(QRectF(100, 40, 200, 24));
     hub.mouseDown({150, 50});
     EXPECT_TRUE(app.calls.isEmpty());

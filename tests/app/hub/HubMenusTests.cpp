@@ -226,16 +226,16 @@ TEST_F(Menus, PagesNestOneLevel) {
 TEST_F(Menus, CloseTabClosesEveryTabOfTheDocument) {
     auto first = FakeSession::make("Twice");
     auto second = FakeSession::make("Twice");
-    second->entry.document.id = first->documentID();
+    second->entry.document.id = first->document();
     auto other = FakeSession::make("Other");
     hub.model().appendTab(first);
     hub.model().appendTab(other);
     hub.model().appendTab(second);
     LibrarySummary row = summaryOf("Twice");
-    row.id = first->documentID();
+    row.id = first->document();
 
     // Shown on another place, the item carries no key: the key closes the shown tab.
-    hub.model().go(HubPlace::tab(other->documentID()));
+    hub.model().go(HubPlace::tab(other->document()));
     fillDocument(row);
     ASSERT_TRUE(find(menu, "Close Tab"));
     HubMenu onItsTab;
@@ -308,7 +308,7 @@ TEST_F(Menus, InTheTreeAProjectAlsoMakesAddsAndRenames) {
     EXPECT_EQ(entries(menu),
               (QStringList{"New Folder", "Add Document…", "Rename", "-", "Delete…"}));
     find(menu, "Rename")->trigger();
-    EXPECT_EQ(hub.model().renaming(), HubModel::Renaming::project(untitled.id));
+    EXPECT_EQ(hub.model().renaming(), HubRenaming::project(untitled.id));
     EXPECT_EQ(hub.model().renameDraft(), QString()); // an untitled name is not offered
     find(menu, "Add Document…")->trigger();
     EXPECT_EQ(hub.model().paletteProject(), untitled.id);

@@ -174,7 +174,7 @@ TEST_F(HubModelPlaces, OnlyTheShownTabHearsThatItIsShown) {
     auto a = FakeSession::make(), b = FakeSession::make();
     model.appendTab(a);
     model.appendTab(b);
-    model.setPlace(Place::tab(a->documentID()));
+    model.setPlace(Place::tab(a->document()));
     EXPECT_EQ(a->shown, true);
     EXPECT_EQ(b->shown, false);
     model.setPlace(Place::highlights());
@@ -277,7 +277,7 @@ TEST(HubModelRenaming, RenamingAFolderOpensTheWayToIt) {
 
     model.startRenaming(deep, project);
 
-    EXPECT_EQ(model.renaming(), HubModel::Renaming::folder(deep.id));
+    EXPECT_EQ(model.renaming(), HubRenaming::folder(deep.id));
     EXPECT_EQ(model.renameDraft(), QString()); // an untitled folder starts empty
     EXPECT_TRUE(model.showsSidebar());
     EXPECT_FALSE(model.renamesOnPage());

@@ -10,7 +10,7 @@
 using namespace lumera;
 using namespace lumera::test;
 using Place = HubModel::Place;
-using Screen = HubSession::Screen;
+using Screen = ReaderSession::Screen;
 
 namespace {
 
@@ -62,8 +62,8 @@ TEST_F(HubModelWidths, PanesFoldOnlyOnReadingScreens) {
         bool folds;
     };
     const std::vector<Case> cases{
-        {true, Screen::page, true},          {true, Screen::speedRead, true},
-        {true, Screen::recap, true},         {true, Screen::overview, false},
+        {true, Screen::page, true},          {true, Screen::speed, true},
+        {true, Screen::previously, true},         {true, Screen::overview, false},
         {true, Screen::takeaways, false},    {true, Screen::finished, false},
         {false, Screen::page, false},
     };

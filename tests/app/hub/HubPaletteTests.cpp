@@ -75,11 +75,11 @@ TEST_F(HubPaletteRows, ReadingRowsFollowTheCurrentTab) {
     EXPECT_EQ(titles(Group::actions), (QStringList{"Import File…", "New Project", "Import Folder…",
                                                    "Resume Reading", "Speed Read", "Guide",
                                                    "Read Aloud"}));
-    tab->pace = HubSession::GuidePace::steps;
+    tab->pace = GuideState::Pace::steps;
     tab->aloud = true;
     EXPECT_EQ(titles(Group::actions).mid(4), (QStringList{"Speed Read", "Guide Off",
                                                           "Stop Reading Aloud"}));
-    tab->styleNow = HubSession::Style::speed;
+    tab->styleNow = ReaderSession::Style::speed;
     EXPECT_EQ(titles(Group::actions).mid(4), QStringList{"Back to Page"});
 
     hub.model().setPlace(projectPlace());

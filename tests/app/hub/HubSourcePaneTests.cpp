@@ -32,7 +32,7 @@ TEST_F(HubSourcePaneTest, TheShownClaimOpensThePaneBesideThePage) {
     auto tab = std::make_shared<ReadingTab>(
         LibraryEntry{writtenPage(), 0, std::nullopt, std::nullopt}, 300);
     hub.model().appendTab(tab);
-    hub.model().go(HubPlace::tab(tab->documentID()));
+    hub.model().go(HubPlace::tab(tab->document()));
     QApplication::processEvents();
     auto* pane = view->findChild<SourcePane*>();
     ASSERT_TRUE(pane);

@@ -7,7 +7,7 @@
 
 using namespace lumera;
 using namespace lumera::test;
-using Phase = HubSession::Phase;
+using Phase = ReaderSession::Phase;
 
 namespace {
 
@@ -95,7 +95,7 @@ TEST(TabState, TimeLeftShowsOnHoverOrOffThePlainPage) {
     FakeSession tab;
     EXPECT_FALSE(HubTabs::showsTimeLeft(tab, true, false));
     EXPECT_TRUE(HubTabs::showsTimeLeft(tab, false, true));
-    tab.screenNow = HubSession::Screen::overview;
+    tab.screenNow = ReaderSession::Screen::overview;
     EXPECT_TRUE(HubTabs::showsTimeLeft(tab, true, false));
     EXPECT_FALSE(HubTabs::showsTimeLeft(tab, false, false));
 }

@@ -27,11 +27,11 @@ struct ModelWithTab : ::testing::Test {
     HubModel model{scratch.open()};
     std::shared_ptr<FakeSession> tab = FakeSession::make();
 
-    void showTab(HubSession::Screen screen) {
+    void showTab(ReaderSession::Screen screen) {
         tab->screenNow = screen;
         if (model.tabs().empty())
             model.appendTab(tab);
-        model.setPlace(HubPlace::tab(tab->documentID()));
+        model.setPlace(HubPlace::tab(tab->document()));
     }
 };
 

@@ -120,8 +120,8 @@ TEST_F(HubViewTest, OneTabPerSessionAndBackWaitsForHistory) {
     });
     ASSERT_NE(back, buttons.end());
     EXPECT_FALSE((*back)->isEnabled());
-    hub.model().go(HubPlace::tab(strip->tabs()[0]->session().documentID()));
-    hub.model().go(HubPlace::tab(strip->tabs()[1]->session().documentID()));
+    hub.model().go(HubPlace::tab(strip->tabs()[0]->session().document()));
+    hub.model().go(HubPlace::tab(strip->tabs()[1]->session().document()));
     EXPECT_TRUE(strip->tabs()[1]->current());
     EXPECT_FALSE(strip->tabs()[0]->current());
     EXPECT_TRUE((*back)->isEnabled());
@@ -133,18 +133,18 @@ TEST_F(HubViewTest, ATabMakesRoomForItsTimeLeftWhenItsScreenChanges) {
     auto* strip = view->findChild<HubTabStrip*>();
     auto session = test::FakeSession::make("A finished essay");
     hub.model().appendTab(session);
-    hub.model().go(HubPlace::tab(session->documentID()));
+    hub.model().go(HubPlace::tab(session->document()));
     QApplication::processEvents();
     HubTab* tab = strip->tabs().front();
     const int plain = tab->width();
-    session->screenNow = HubSession::Screen::finished;
-    session->phaseNow = HubSession::Phase::finished;
+    session->screenNow = ReaderSession::Screen::finished;
+    session->phaseNow = ReaderSession::Phase::finished;
     EXPECT_GT(tab->sizeHint().width(), plain);
     EXPECT_TRUE(QTest::qWaitFor([&] { return tab->width() == tab->sizeHint().width(); }, 3000));
 
     // Told of the change, the strip makes room at once rather than at its next tick.
-    session->screenNow = HubSession::Screen::page;
-    session->phaseNow = HubSession::Phase::reading;
+    session->screenNow = ReaderSession::Screen::page;
+    session->phaseNow = ReaderSession::Phase::reading;
     hub.model().noteScreenChanged();
     QApplication::processEvents();
     EXPECT_EQ(tab->width(), plain);
@@ -173,11 +173,11 @@ TEST_F(HubViewTest, TheMoreIconFollowsTheLibraryList) {
     ASSERT_TRUE(bar);
     auto session = test::FakeSession::make("Not yet listed");
     hub.model().appendTab(session);
-    hub.model().go(HubPlace::tab(session->documentID()));
+    hub.model().go(HubPlace::tab(session->document()));
     EXPECT_TRUE(bar->more()->isHidden());
 
     LibrarySummary row;
-    row.id = session->documentID();
+    row.id = session->document();
     row.title = QStringLiteral("Not yet listed");
     app.items = {row};
     emit hub.libraryChanged();
@@ -271,7 +271,7 @@ TEST_F(HubViewTest, WindowHooksSeeUnhandledKeysCopyAndEveryPressOnce) {
 TEST_F(HubViewTest, TheShownTabPausesWhenAnotherWindowTakesTheKeys) {
     auto session = test::FakeSession::make("River notes");
     hub.model().appendTab(session);
-    hub.model().setPlace(HubPlace::tab(session->documentID()));
+    hub.model().setPlace(HubPlace::tab(session->document()));
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     session->calls.clear();

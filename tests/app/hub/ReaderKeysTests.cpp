@@ -9,8 +9,8 @@
 
 using namespace lumera;
 using namespace lumera::test;
-using Screen = HubSession::Screen;
-using Style = HubSession::Style;
+using Screen = ReaderSession::Screen;
+using Style = ReaderSession::Style;
 using Place = HubPlace;
 
 namespace {
@@ -97,16 +97,16 @@ TEST_F(ReaderKeys, LettersDependOnStyleAndScreen) {
         {Screen::page, Style::dizera, false, Qt::Key_O, false, ""},
         {Screen::page, Style::dizera, false, Qt::Key_End, false, ""},
         {Screen::page, Style::dizera, false, Qt::Key_Home, true, "previousSection"},
-        {Screen::speedRead, Style::speed, true, Qt::Key_A, false, "speedReadKey"},
-        {Screen::speedRead, Style::speed, true, Qt::Key_S, false, "speedReadKey"},
-        {Screen::speedRead, Style::speed, true, Qt::Key_BracketRight, false, "speedReadKey"},
-        {Screen::speedRead, Style::speed, false, Qt::Key_E, false, "speedReadKey"},
-        {Screen::speedRead, Style::speed, false, Qt::Key_M, false, "speedReadKey"},
-        {Screen::speedRead, Style::speed, false, Qt::Key_H, true, "highlight"},
-        {Screen::speedRead, Style::speed, false, Qt::Key_Q, true, "ask"},
-        {Screen::recap, Style::dizera, true, Qt::Key_S, true, "toggleSources"},
-        {Screen::recap, Style::dizera, false, Qt::Key_Left, true, "openOverview"},
-        {Screen::recap, Style::dizera, false, Qt::Key_Return, true, "go 0"},
+        {Screen::speed, Style::speed, true, Qt::Key_A, false, "speedReadKey"},
+        {Screen::speed, Style::speed, true, Qt::Key_S, false, "speedReadKey"},
+        {Screen::speed, Style::speed, true, Qt::Key_BracketRight, false, "speedReadKey"},
+        {Screen::speed, Style::speed, false, Qt::Key_E, false, "speedReadKey"},
+        {Screen::speed, Style::speed, false, Qt::Key_M, false, "speedReadKey"},
+        {Screen::speed, Style::speed, false, Qt::Key_H, true, "highlight"},
+        {Screen::speed, Style::speed, false, Qt::Key_Q, true, "ask"},
+        {Screen::previously, Style::dizera, true, Qt::Key_S, true, "toggleSources"},
+        {Screen::previously, Style::dizera, false, Qt::Key_Left, true, "openOverview"},
+        {Screen::previously, Style::dizera, false, Qt::Key_Return, true, "go 0"},
         {Screen::overview, Style::dizera, true, Qt::Key_S, false, ""},
         {Screen::finished, Style::dizera, false, Qt::Key_R, true, "startOver"},
         {Screen::finished, Style::dizera, false, Qt::Key_Space, false, ""},
@@ -139,7 +139,7 @@ TEST_F(ReaderKeys, QuestionMarkOpensTheKeysListOnThePageOnly) {
     EXPECT_TRUE(hub.handleKey(question));
     EXPECT_TRUE(tab->keysOpen());
     EXPECT_EQ(hub.motion(), HubMotion::brief);
-    tab->screenNow = Screen::recap;
+    tab->screenNow = Screen::previously;
     EXPECT_FALSE(hub.handleKey(question));
 }
 
@@ -178,7 +178,7 @@ TEST_F(ReaderKeys, TheOverviewWithAnOutlineOnlyReadsOn) {
 }
 
 TEST_F(ReaderKeys, TheGuideTakesTheArrowsAndSpace) {
-    tab->pace = HubSession::GuidePace::timed;
+    tab->pace = GuideState::Pace::timed;
     EXPECT_TRUE(press(Qt::Key_Up));
     EXPECT_TRUE(press(Qt::Key_Down));
     EXPECT_TRUE(press(Qt::Key_Space));
@@ -188,7 +188,7 @@ TEST_F(ReaderKeys, TheGuideTakesTheArrowsAndSpace) {
                                        "stopGuide"}));
 
     tab->calls.clear();
-    tab->pace = HubSession::GuidePace::steps;
+    tab->pace = GuideState::Pace::steps;
     EXPECT_TRUE(press(Qt::Key_Space));
     EXPECT_TRUE(press(Qt::Key_Up));
     EXPECT_TRUE(press(Qt::Key_Right)); // not the guide's: pages
@@ -197,12 +197,12 @@ TEST_F(ReaderKeys, TheGuideTakesTheArrowsAndSpace) {
 
 TEST_F(ReaderKeys, GTurnsTheGuideOnAtTheStoredPace) {
     EXPECT_TRUE(press(Qt::Key_G));
-    EXPECT_EQ(tab->pace, HubSession::GuidePace::steps);
+    EXPECT_EQ(tab->pace, GuideState::Pace::steps);
     EXPECT_TRUE(press(Qt::Key_G));
     EXPECT_EQ(tab->pace, std::nullopt);
     hub.model().settings().setValue("guidePace", "timed");
     EXPECT_TRUE(press(Qt::Key_G));
-    EXPECT_EQ(tab->pace, HubSession::GuidePace::timed);
+    EXPECT_EQ(tab->pace, GuideState::Pace::timed);
 }
 
 TEST_F(ReaderKeys, PageKeysScrollAndPage) {
@@ -214,7 +214,7 @@ TEST_F(ReaderKeys, PageKeysScrollAndPage) {
     EXPECT_TRUE(press(Qt::Key_Up, Qt::AltModifier));
     EXPECT_TRUE(press(Qt::Key_Down, Qt::AltModifier));
     EXPECT_FALSE(press(Qt::Key_Return)); // only a card takes Return
-    tab->phaseNow = HubSession::Phase::card;
+    tab->phaseNow = ReaderSession::Phase::card;
     EXPECT_TRUE(press(Qt::Key_Return));
     EXPECT_EQ(tab->calls, (QStringList{"pageDown", "pageUp", "pageUp", "scrollLines 1",
                                        "scrollLines -1", "previousSection", "nextSection",
@@ -248,14 +248,14 @@ TEST_F(ReaderKeys, EscapeStepsOutOneLayerAtATime) {
     tab->keys = true;
     EXPECT_TRUE(press(Qt::Key_Escape));
     EXPECT_FALSE(tab->keysOpen());
-    EXPECT_EQ(hub.model().place(), Place::tab(tab->documentID()));
+    EXPECT_EQ(hub.model().place(), Place::tab(tab->document()));
 
     tab->styleNow = Style::speed;
     tab->calls.clear();
     EXPECT_TRUE(press(Qt::Key_Escape));
     EXPECT_EQ(tab->calls, (QStringList{"marginEscape", "toggleStyle"}));
 
-    tab->phaseNow = HubSession::Phase::takeaways;
+    tab->phaseNow = ReaderSession::Phase::takeaways;
     tab->screenNow = Screen::takeaways;
     EXPECT_TRUE(press(Qt::Key_Escape));
     EXPECT_EQ(hub.model().place(), library);

@@ -27,10 +27,10 @@ protected:
         const LibraryEntry entry = stored(document);
         auto tab = std::make_unique<ReadingTab>(entry, wpm, time, ReaderSettings(settingsFile),
                                                 &display);
-        tab->onSave = [this](const LibraryEntry& saved) {
+        tab->setOnSave([this](const LibraryEntry& saved) {
             ++saves;
             store->save(saved);
-        };
+        });
         return tab;
     }
 };
@@ -44,14 +44,14 @@ TEST_F(ReadingTabTest, TheHubSeesTheSessionsScreensAndSection) {
 
     tab->setOverviewEnabled(true);
     tab->openOverview();
-    EXPECT_EQ(tab->screen(), HubSession::Screen::overview);
+    EXPECT_EQ(tab->screen(), ReaderSession::Screen::overview);
     tab->goToSection(2);
-    EXPECT_EQ(tab->screen(), HubSession::Screen::page);
+    EXPECT_EQ(tab->screen(), ReaderSession::Screen::page);
     EXPECT_EQ(tab->sectionAtPosition(), 2);
 
     tab->toggleStyle();
-    EXPECT_EQ(tab->style(), HubSession::Style::speed);
-    EXPECT_EQ(tab->screen(), HubSession::Screen::speedRead);
+    EXPECT_EQ(tab->style(), ReaderSession::Style::speed);
+    EXPECT_EQ(tab->screen(), ReaderSession::Screen::speed);
     KeyPress up;
     up.key = KeyPress::Key::up;
     const int wpm = session.wpm();
@@ -71,7 +71,7 @@ TEST_F(ReadingTabTest, CopyAndHighlightTakeTheWordsSelectedOnThePage) {
     FakeReaderHost host(*store);
     tab->setHost(&host);
     tab->goToSection(1);
-    ASSERT_EQ(tab->screen(), HubSession::Screen::page);
+    ASSERT_EQ(tab->screen(), ReaderSession::Screen::page);
     EXPECT_FALSE(tab->copySelection()) << "no page is drawn";
 
     auto reader = std::make_unique<SectionReader>(&tab->session());
@@ -99,9 +99,9 @@ TEST_F(ReadingTabTest, CopyAndHighlightTakeTheWordsSelectedOnThePage) {
 TEST_F(ReadingTabTest, SavesGoThroughTheHubsCallbackWithTheKeptFlags) {
     auto tab = openTab(sectionedDocument());
     tab->goToSection(1);
-    Document changed = tab->item().document;
-    changed.secretsConfirmed = true;
-    tab->keepDocumentFlags(changed);
+    LibraryEntry changed = tab->item();
+    changed.document.secretsConfirmed = true;
+    tab->setItem(changed);
     tab->save();
     const auto stored = store->loadEntry(tab->item().document.id);
     ASSERT_TRUE(stored);
@@ -109,7 +109,7 @@ TEST_F(ReadingTabTest, SavesGoThroughTheHubsCallbackWithTheKeptFlags) {
     EXPECT_EQ(stored->document.secretsConfirmed, std::optional<bool>(true))
         << "the session's own copy does not write the library's change back";
 
-    tab->onSave = nullptr;
+    tab->setOnSave(nullptr);
     const int before = saves;
     tab->goToSection(2);
     tab->save();

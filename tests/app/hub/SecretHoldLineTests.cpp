@@ -16,7 +16,7 @@
 namespace lumera {
 namespace {
 
-using Screen = HubSession::Screen;
+using Screen = ReaderSession::Screen;
 
 TEST(SecretHoldLine, TheColumnShowsItOnlyForAHeldTabOffItsPage) {
     const QUuid held = QUuid::createUuid();
@@ -31,7 +31,7 @@ TEST(SecretHoldLine, TheColumnShowsItOnlyForAHeldTabOffItsPage) {
     } cases[] = {
         {"overview", HubPlace::tab(held), Screen::overview, true, true},
         {"end of the document", HubPlace::tab(held), Screen::finished, true, true},
-        {"speed reading", HubPlace::tab(held), Screen::speedRead, true, true},
+        {"speed reading", HubPlace::tab(held), Screen::speed, true, true},
         {"the page tells of it in its margin", HubPlace::tab(held), Screen::page, true, false},
         {"no open session", HubPlace::tab(held), std::nullopt, true, true},
         {"Read with Claude off", HubPlace::tab(held), Screen::overview, false, false},
@@ -56,7 +56,7 @@ struct HoldInTheWindow : test::HubWindowTest {
         HubWindowTest::SetUp();
         tab->screenNow = Screen::overview;
         hub.model().appendTab(tab);
-        hub.model().go(HubPlace::tab(tab->documentID()));
+        hub.model().go(HubPlace::tab(tab->document()));
         QApplication::processEvents();
     }
     HubColumn* column() const { return view->findChild<HubColumn*>(); }
@@ -65,7 +65,7 @@ struct HoldInTheWindow : test::HubWindowTest {
 
 TEST_F(HoldInTheWindow, TheLineComesWithAHoldSitsAtTheBottomAndAnswersForItsDocument) {
     EXPECT_FALSE(column()->showsHold());
-    view->strips().setSecretHolds({{tab->documentID(), {"AWS key"}}});
+    view->strips().setSecretHolds({{tab->document(), {"AWS key"}}});
     ASSERT_TRUE(column()->showsHold());
     SecretHoldLine* line = column()->holdLine();
     EXPECT_TRUE(lineOnScreen());
@@ -78,10 +78,10 @@ TEST_F(HoldInTheWindow, TheLineComesWithAHoldSitsAtTheBottomAndAnswersForItsDocu
     QSignalSpy dismissed(&view->strips(), &ColumnStrips::dismissHold);
     QTest::mouseClick(line->answers().send, Qt::LeftButton);
     ASSERT_EQ(sent.count(), 1);
-    EXPECT_EQ(sent.front().front().toUuid(), tab->documentID());
+    EXPECT_EQ(sent.front().front().toUuid(), tab->document());
     QTest::mouseClick(line->answers().dontSend, Qt::LeftButton);
     ASSERT_EQ(dismissed.count(), 1);
-    EXPECT_EQ(dismissed.front().front().toUuid(), tab->documentID());
+    EXPECT_EQ(dismissed.front().front().toUuid(), tab->document());
 
     // Either answer removes the hold, and the line goes with it.
     view->strips().setSecretHolds({});
@@ -90,7 +90,7 @@ TEST_F(HoldInTheWindow, TheLineComesWithAHoldSitsAtTheBottomAndAnswersForItsDocu
 }
 
 TEST_F(HoldInTheWindow, TheLineLeavesWhenTheTabTurnsToItsPageAndComesBackOffIt) {
-    view->strips().setSecretHolds({{tab->documentID(), {"AWS key"}}});
+    view->strips().setSecretHolds({{tab->document(), {"AWS key"}}});
     ASSERT_TRUE(column()->showsHold());
     tab->screenNow = Screen::page;
     hub.model().noteScreenChanged();
@@ -108,7 +108,7 @@ TEST_F(HoldInTheWindow, NoticesAndImportsStackUpFromTheFootAndLeaveThePlacesHead
     importing.running = true;
     importing.hasItems = true;
     for (const bool held : {false, true}) {
-        view->strips().setSecretHolds(held ? QHash<QUuid, QStringList>{{tab->documentID(), {"AWS key"}}}
+        view->strips().setSecretHolds(held ? QHash<QUuid, QStringList>{{tab->document(), {"AWS key"}}}
                                            : QHash<QUuid, QStringList>{});
         view->strips().setNotice(QStringLiteral("Couldn't read report.pdf"), false);
         view->strips().setImports(importing);

@@ -3,6 +3,7 @@
 #include "canvas/PageSelection.h"
 #include "figures/FigureRules.h"
 #include "margin/HubMargin.h"
+#include "margin/HubMarginAsk.h"
 #include "margin/MarginDivider.h"
 #include "margin/MarginOverlay.h"
 #include "margin/MarginSlip.h"
@@ -155,6 +156,26 @@ TEST_F(MarginOverlayTest, TheMenuOpensBesideTheColumnAtTheHeightOfTheWords) {
     EXPECT_EQ(menusMade, 1) << "moved, not made again";
     margin->setFocus({});
     EXPECT_FALSE(overlay->floatingView());
+}
+
+// The ask box drops its frame from the model as it goes, which brings the overlay back while
+// it is deleting the box: the box must be deleted once.
+TEST_F(MarginOverlayTest, TheAskBoxGoesOnceWhenTheQuestionIsSent) {
+    MarginFloatingViews floating;
+    floating.ask = [](MarginModel& model, QWidget* parent) { return new HubMarginAsk(model, parent); };
+    delete overlay;
+    overlay = new MarginOverlay(*margin, {[] { return 828.0; }, [] { return 320.0; }}, floating, &window);
+    overlay->setGeometry(window.rect());
+    margin->openAsk(wordRange(plan, 3, 5), false);
+    QApplication::processEvents();
+    ASSERT_TRUE(qobject_cast<HubMarginAsk*>(overlay->floatingView()));
+    ASSERT_TRUE(margin->askFrame()) << "the shown box told the model where it stands";
+    margin->setAskDraft(QStringLiteral("why here?"));
+    margin->sendAsk();
+    QApplication::processEvents();
+    EXPECT_FALSE(overlay->floatingView());
+    EXPECT_FALSE(margin->askFrame());
+    EXPECT_EQ(margin->ledger().threads().size(), 1u);
 }
 
 // A desk whose boundary is the share times 1000, in whole tenths.

@@ -155,7 +155,6 @@ public:
     void setRenameDraft(const QString&) override {}
     void setRenameFrame(const QRectF&) override {}
     void endRenaming(bool commit) override { calls << QStringLiteral("endRenaming %1").arg(commit); }
-    QString minutesLabel(int minutes) const override { return QString::number(minutes) + " min"; }
     QString selectionShortcut() const override { return QStringLiteral("Ctrl+Alt+R"); }
 
     QMenu* emptyMenu(QWidget* parent) override { return new QMenu(parent); }

@@ -178,9 +178,6 @@ public:
         emit pageChanged();
     }
 
-    QString minutesLabel(int minutes) const override {
-        return QString::number(std::max(1, minutes)) + QStringLiteral(" min");
-    }
     QString selectionShortcut() const override { return QStringLiteral("Ctrl+Alt+R"); }
     QMenu* emptyMenu(QWidget* parent) override { return new QMenu(parent); }
 

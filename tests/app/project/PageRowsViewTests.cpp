@@ -1,14 +1,15 @@
-// The rows, the choice bar and the row menu in process, over a real library.
+// The page's rows, its choice bar and the row menu in process, over a real library.
 
 #include "LibraryPage.h"
 #include "project/PageChoiceBar.h"
 #include "project/PageRowLabels.h"
 #include "project/PageRowMenu.h"
-#include "project/PageRowsPane.h"
 #include "project/PageRowsView.h"
+#include "project/ProjectPageView.h"
 #include "project/PillMenu.h"
 #include "style/FloatingStrip.h"
 
+#include <QAccessible>
 #include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ struct Rows : ::testing::Test {
     LibraryPage page;
     QUuid deep, middle, top;
     std::vector<QUuid> documents;
-    std::unique_ptr<PageRowsPane> pane;
+    std::unique_ptr<ProjectPageView> view;
 
     Rows() {
         top = page.addFolder("Archive");
@@ -37,19 +38,21 @@ struct Rows : ::testing::Test {
         for (const char* title : {"Alpha", "Bravo", "Charlie", "Delta", "Echo"})
             documents.push_back(page.addDocument(title));
         page.reload();
-        pane = std::make_unique<PageRowsPane>(page);
-        pane->resize(900, 700);
-        pane->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
+        view.reset(ProjectPageView::whole(page, page.project, std::nullopt));
+        view->resize(900, 700);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     }
-    PageRowList* list() const { return pane->rows()->list(); }
+    PageRowsView* rowsView() const { return static_cast<PageRowsView*>(view->rowsView()); }
+    PageChoiceBar* bar() const { return static_cast<PageChoiceBar*>(view->choiceBar()); }
+    PageRowList* list() const { return rowsView()->list(); }
     QPoint centre(int row) const { return list()->visualRect(list()->model()->index(row, 0)).center(); }
     void click(int row, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, mods, centre(row));
     }
     QSet<QUuid> rows(std::initializer_list<int> at) const {
         QSet<QUuid> ids;
-        const auto& all = pane->rows()->rowsModel().ids();
+        const auto& all = rowsView()->rowsModel().ids();
         for (int each : at) ids.insert(all[std::size_t(each)]);
         return ids;
     }
@@ -59,14 +62,14 @@ TEST_F(Rows, ThePageTellsWhichRowsItDrawsAndForgetsThemWhenHidden) {
     ASSERT_TRUE(page.shown);
     EXPECT_EQ(page.shown->size(), 6u);
     EXPECT_EQ(page.shown->front(), top);
-    pane->hide();
+    view->hide();
     EXPECT_FALSE(page.shown);
-    pane->show();
+    view->show();
     EXPECT_TRUE(page.shown);
 }
 
 TEST_F(Rows, ClicksChooseWithControlAndShiftAndTheBarFollows) {
-    PageChoiceBar* bar = pane->bar();
+    PageChoiceBar* bar = this->bar();
     EXPECT_FALSE(bar->isVisible());
     click(2);
     EXPECT_EQ(page.choice.chosen, rows({2}));
@@ -86,9 +89,10 @@ TEST_F(Rows, ClicksChooseWithControlAndShiftAndTheBarFollows) {
     EXPECT_FALSE(bar->button("Mark as read"));
     // A press on the page's background is Done.
     click(3);
-    QTest::mouseClick(pane->widget(), Qt::LeftButton, {}, QPoint(4, pane->widget()->height() - 4));
+    QTest::mouseClick(view->widget(), Qt::LeftButton, {}, QPoint(4, view->widget()->height() - 4));
     EXPECT_TRUE(page.choice.chosen.isEmpty());
-    EXPECT_FALSE(bar->isVisible());
+    // The bar fades out.
+    EXPECT_TRUE(QTest::qWaitFor([bar] { return !bar->isVisible(); }));
 }
 
 TEST_F(Rows, ADoubleClickChoosesThenOpens) {
@@ -103,7 +107,7 @@ TEST_F(Rows, DeleteAsksInTheBarAndDeletesFromTheLastRowUp) {
     click(0);
     click(1, Qt::ShiftModifier);
     click(3, Qt::ControlModifier);
-    PageChoiceBar* bar = pane->bar();
+    PageChoiceBar* bar = this->bar();
     emit bar->button("Delete")->clicked();
     EXPECT_TRUE(bar->asking());
     EXPECT_TRUE(page.questionShown);
@@ -124,18 +128,52 @@ TEST_F(Rows, DeleteAsksInTheBarAndDeletesFromTheLastRowUp) {
     EXPECT_TRUE(page.choice.isEmpty());
     // The archive's folder moved up to the top, the chosen documents are gone.
     EXPECT_EQ(page.projectList.front().folders.size(), 2u);
-    EXPECT_EQ(pane->rows()->rowsModel().rowCount(), 4);
+    EXPECT_EQ(rowsView()->rowsModel().rowCount(), 4);
 }
 
 TEST_F(Rows, AQuestionOffScreenDeletesNothing) {
     click(1);
-    emit pane->bar()->button("Delete")->clicked();
-    ReaderButton* confirm = pane->bar()->button("Delete");
+    emit bar()->button("Delete")->clicked();
+    ReaderButton* confirm = bar()->button("Delete");
     ASSERT_TRUE(confirm);
-    pane->hide();
+    view->hide();
     EXPECT_FALSE(page.questionShown);
     emit confirm->clicked();
     EXPECT_TRUE(page.deleted.empty());
+}
+
+TEST_F(Rows, AScreenReaderMeetsEachRowAsAButtonThatChoosesAndOpens) {
+    QAccessibleInterface* rowsRead = QAccessible::queryAccessibleInterface(list());
+    ASSERT_TRUE(rowsRead);
+    ASSERT_EQ(rowsRead->childCount(), 6);
+    QAccessibleInterface* folder = rowsRead->child(0);
+    QAccessibleInterface* bravo = rowsRead->child(2);
+    EXPECT_EQ(folder->role(), QAccessible::Button);
+    EXPECT_EQ(folder->text(QAccessible::Name), "Folder Archive, 0 documents");
+    EXPECT_EQ(bravo->text(QAccessible::Name), "Bravo, Unread");
+    EXPECT_EQ(rowsRead->indexOfChild(bravo), 2);
+    EXPECT_EQ(rowsRead->child(2), bravo) << "a row keeps its one interface";
+    ASSERT_TRUE(bravo->actionInterface());
+    EXPECT_EQ(bravo->actionInterface()->actionNames(),
+              (QStringList{QAccessibleActionInterface::pressAction(), "Open"}));
+
+    EXPECT_FALSE(bravo->state().selected);
+    bravo->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(page.choice.chosen, rows({2}));
+    EXPECT_TRUE(bravo->state().selected);
+    folder->actionInterface()->doAction("Open");
+    EXPECT_EQ(page.calls.back(), "open " + top.toString());
+
+    // The row follows its document when the list changes, and a row that left it is dead.
+    page.setPageFilter("bravo");
+    EXPECT_EQ(rowsRead->childCount(), 1);
+    EXPECT_EQ(rowsRead->indexOfChild(bravo), 0);
+    EXPECT_EQ(bravo->text(QAccessible::Name), "Bravo, Unread");
+    page.store->deleteDocument(documents[1]);
+    page.reload();
+    EXPECT_FALSE(bravo->isValid());
+    bravo->actionInterface()->doAction("Open");
+    EXPECT_EQ(page.calls.back(), "open " + top.toString()) << "nothing opens for a row gone";
 }
 
 TEST_F(Rows, RowMenusOfferWhatTheRowAllows) {
@@ -178,10 +216,10 @@ TEST_F(Rows, TheMoveMenuSkipsChosenFoldersAndMarksThePlaceOnlyUnfiltered) {
 
     // The pill builds its items at each click, from the choice of that moment.
     click(0);
-    std::unique_ptr<QMenu> first(pane->bar()->moveMenu()->build());
+    std::unique_ptr<QMenu> first(bar()->moveMenu()->build());
     EXPECT_EQ(page.calls.back(), "moveMenu skip 3 depth 3 here top");
     click(1);
-    std::unique_ptr<QMenu> second(pane->bar()->moveMenu()->build());
+    std::unique_ptr<QMenu> second(bar()->moveMenu()->build());
     EXPECT_EQ(page.calls.back(), "moveMenu skip 0 depth 0 here top");
 }
 
@@ -225,7 +263,7 @@ TEST(RowLabels, CellsAndDragText) {
     EXPECT_EQ(PageRowLabels::accessibleName({half}), "Essay, Reading, 1 note");
     for (const auto& [minutes, label] : std::vector<std::pair<int, QString>>{
              {0, "1 min"}, {2, "2 min"}, {59, "59 min"}, {60, "1 h"}, {90, "1 h 30 min"}, {120, "2 h"}})
-        EXPECT_EQ(PageRowLabels::minutesLabel(minutes), label);
+        EXPECT_EQ(minutesLabel(minutes), label);
 
     const QUuid a = QUuid::fromString(QStringLiteral("{0a0a0a0a-0000-0000-0000-00000000000a}"));
     const QUuid b = QUuid::createUuid();

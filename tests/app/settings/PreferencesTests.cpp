@@ -31,7 +31,7 @@ void expectFirstLaunch(const Preferences& p) {
     EXPECT_EQ(p.wordFont(), WordFont::sans);
     EXPECT_EQ(p.model(), "claude-sonnet-5-5");
     EXPECT_TRUE(p.readWithClaude());
-    EXPECT_EQ(p.guidePace(), GuidePace::steps);
+    EXPECT_EQ(p.guidePace(), GuideState::Pace::steps);
     EXPECT_EQ(p.macVoice(), "");
     EXPECT_TRUE(p.foldPanes());
     EXPECT_EQ(p.theme(), AppTheme::system);
@@ -57,7 +57,7 @@ TEST_F(PreferencesTest, UnknownStoredTextsReadAsTheirDefaults) {
         {"theme", "dark", [](const Preferences& p) { return p.theme() == AppTheme::dark; }},
         {"settingsTab", "Agents", [](const Preferences& p) { return p.tab() == SettingsTab::reading; }},
         {"settingsTab", "agents", [](const Preferences& p) { return p.tab() == SettingsTab::agents; }},
-        {"guidePace", "Timed", [](const Preferences& p) { return p.guidePace() == GuidePace::steps; }},
+        {"guidePace", "Timed", [](const Preferences& p) { return p.guidePace() == GuideState::Pace::steps; }},
         {"wordFont", "mono", [](const Preferences& p) { return p.wordFont() == WordFont::sans; }},
     };
     for (const Case& c : cases) {

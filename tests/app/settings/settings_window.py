@@ -4,9 +4,12 @@
 Usage: settings_window.py LUMERA
 
 Ctrl+, opens Settings on the stored tab; choosing Dark on the Appearance tab stores the
-theme and the window turns dark at once; the shortcut field records the keys pressed.
+theme and the window turns dark at once; the shortcut field records the keys pressed, and
+those keys, pressed through the X server over another program's window, read its selection.
 """
+import glob
 import os
+import sqlite3
 import subprocess
 import sys
 import time
@@ -24,13 +27,26 @@ def brightness(desktop, x, y):
     return int(pixel.strip() or "-1")
 
 
+def documents_titled(desktop, words):
+    """How many documents of the library have `words` in their title."""
+    for path in glob.glob(os.path.join(desktop.root, "data", "**", "library.sqlite"), recursive=True):
+        try:
+            with sqlite3.connect("file:%s?mode=ro" % path, uri=True) as db:
+                return db.execute("SELECT count(*) FROM documents WHERE title LIKE ?",
+                                  ("%" + words + "%",)).fetchone()[0]
+        except sqlite3.Error:
+            return 0
+    return 0
+
+
 def settings_follow_the_theme(desktop, program):
     desktop.start_session_bus()
     config = os.path.join(desktop.root, "config", "Lumera")
     os.makedirs(config)
     settings = os.path.join(config, "Lumera.conf")
     with open(settings, "w") as file:
-        file.write("[General]\nsetupShown=true\nsettingsTab=appearance\ntheme=light\n")
+        # A build from the tree grabs global keys only when asked to.
+        file.write("[General]\nsetupShown=true\nsettingsTab=appearance\ntheme=light\nDevShortcuts=true\n")
     env = dict(desktop.env, QT_LOGGING_RULES="com.orvanek.lumera.windows.info=true")
     errors = os.path.join(desktop.root, "lumera.err")
     process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=open(errors, "w"))
@@ -59,8 +75,26 @@ def settings_follow_the_theme(desktop, program):
     desktop.shot("settings-recording")
     desktop.key("ctrl+alt+k")
     desktop.wait_for(lambda: "selectionHotKey=40:6144" in open(settings).read(), 10, "the recorded shortcut")
+    time.sleep(0.5)
+    # The recorded keys are grabbed at once: pressed over a terminal that holds a selection,
+    # they read it into the library.
+    term = desktop.spawn(["xterm", "-geometry", "60x8+0+0", "-e", "sh", "-c", "echo GLOBAL_KEY_WORDS; sleep 120"])
+    found = desktop.window("--onlyvisible", "--classname", "^xterm$")
+    time.sleep(1.0)
+    desktop.run(["xdotool", "mousemove", "--window", found, "30", "8", "click", "--repeat", "3", "--delay", "80", "1"])
+    desktop.run(["xdotool", "windowfocus", "--sync", found])
+    time.sleep(0.3)
+    check(documents_titled(desktop, "GLOBAL_KEY_WORDS") == 0, "nothing read before the keys")
+    desktop.key("ctrl+alt+k")
+    desktop.wait_for(lambda: documents_titled(desktop, "GLOBAL_KEY_WORDS") == 1, 20,
+                     "the selection read by the recorded global keys")
+    term.kill()
+    time.sleep(1)
+    desktop.shot("settings-global-key-read")
+    desktop.run(["xdotool", "windowactivate", "--sync", window])
     desktop.key("ctrl+q")
-    process.wait(20)
+    # A reading tab is open now: its quit saves it, slow under the sanitizers on a busy machine.
+    process.wait(60)
 
 
 if __name__ == "__main__":

@@ -1,4 +1,6 @@
 #include "ShellTestSupport.h"
+#include "Library/Store/LibraryDatabase.h"
+#include "Library/Store/MemoryForget.h"
 #include "imports/ImportModel.h"
 #include "shell/AppModelReaderHost.h"
 #include <QTest>
@@ -114,6 +116,29 @@ TEST_F(Start, ListsTheLibraryAndFailsWhatAnEarlierRunLeftInHand) {
     EXPECT_EQ(items[1].state, ImportItem::State::imported);
     ASSERT_TRUE(settle([&] { return app->library().items().size() == 1; }));
     EXPECT_EQ(app->library().items().front().title, "Next");
+}
+
+TEST_F(Start, AForgetThatCannotFinishIsToldAtStart) {
+    QUuid held;
+    {
+        LibraryStore earlier(folder.path() + "/library.sqlite");
+        Document made = text("Words the reader asked to forget.");
+        held = made.id;
+        earlier.save(LibraryEntry{made, 0, std::nullopt, std::nullopt});
+        earlier.withDatabase([](LibraryDatabase& database) {
+            database.connection().run("CREATE TRIGGER held BEFORE DELETE ON documents "
+                                      "BEGIN SELECT RAISE(ABORT, 'held'); END");
+        });
+        earlier.backUp(); // a copy to forget in, so the forget is noted
+        ASSERT_FALSE(earlier.backups().markForgetting(MemoryForget::Scope::document(held)).isEmpty());
+    }
+    QStringList shown;
+    QObject::connect(app.get(), &AppModel::noticeChanged, [&] {
+        if (app->notice()) shown << *app->notice();
+    });
+    wait(app->start());
+    EXPECT_EQ(shown, QStringList{QString::fromLatin1(AppModel::unfinishedForgetSentence)});
+    EXPECT_EQ(app->store().backups().unfinishedForgets().size(), 1u) << "tried again next time";
 }
 
 TEST_F(Start, ShowingSettingsStoresOnlyAGivenTab) {

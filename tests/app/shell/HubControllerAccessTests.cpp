@@ -43,7 +43,7 @@ TEST_F(AccessFixture, TabsFollowTheOpenSessionsInOrder) {
     EXPECT_EQ(access.place(), HubPlace::tab(second.document.id));
     EXPECT_EQ(access.open(first, 300, false, {}), opened) << "opening again reuses the tab";
 
-    tabs[0]->close();
+    tabs[0]->saveAndClose();
     tabs = access.tabs();
     ASSERT_EQ(tabs.size(), 1u);
     EXPECT_EQ(tabs[0]->document(), second.document.id);
@@ -65,7 +65,7 @@ TEST_F(AccessFixture, SavingWritesTheSessionsPlaceAndClosingSavesOnce) {
     EXPECT_EQ(saved.back().document.sectionPlan, plan);
     EXPECT_EQ(tab->item().document.sectionPlan, plan) << "the tab keeps the plan it stored";
 
-    tab->close();
+    tab->saveAndClose();
     EXPECT_EQ(saved.size(), 3u) << "closing saves once and not again from the session";
     EXPECT_TRUE(access.tabs().empty());
 }

@@ -188,7 +188,7 @@ TEST_F(HubServices, TheHoldLineFollowsTheTabsScreenAndSendsAnyway) {
         << "the panes open for the overview";
 
     tab->session().go(0);
-    ASSERT_EQ(tab->screen(), HubSession::Screen::page);
+    ASSERT_EQ(tab->screen(), ReaderSession::Screen::page);
     EXPECT_FALSE(column->showsHold());
     EXPECT_TRUE(QTest::qWaitFor([&] { return sidebar->width() == 0 || !sidebar->isVisible(); }, 10000))
         << "the panes fold for the page";

@@ -40,6 +40,33 @@ TEST_F(Opening, FilesStoreEachAndOpenTheLastThatCame) {
     EXPECT_EQ(app->notice()->count("three.pdf"), 1) << app->notice()->toStdString();
 }
 
+// Files handed over from outside are queued before they are read, so a stop in between
+// leaves them to the next start; the last imported opens and the failures are named.
+TEST_F(Opening, HandedFilesAreQueuedFirstAndTheLastImportedOpens) {
+    wait(app->start());
+    const QString one = write("one.md", "# One\n\nThe first of three handed files.");
+    const QString two = write("two.md", "# Two\n\nThe second of three handed files.");
+    const QString three = write("three.pdf", "not a pdf at all");
+    frontmost = 11;
+    wait(app->openHandedFiles({one, two, three}));
+    ASSERT_EQ(app->store().importItems().size(), 3u) << "queued before anything is read";
+    ASSERT_TRUE(settle([&] { return hub.tabs().size() == 1 && !app->bulk().running(); }));
+    EXPECT_EQ(hub.tabs().front()->item().document.title, "Two");
+    EXPECT_EQ(app->library().items().size(), 2u);
+    ASSERT_TRUE(app->notice());
+    EXPECT_EQ(app->notice()->count("three.pdf"), 1) << app->notice()->toStdString();
+    EXPECT_TRUE(settle([&] { return app->store().importItems().empty(); }))
+        << "a queue of only handed files leaves no strip behind";
+
+    // Handed again, a file opens the document it made the first time.
+    hub.tabs().front()->close();
+    ASSERT_TRUE(hub.tabs().empty());
+    wait(app->openHandedFiles({one}));
+    ASSERT_TRUE(settle([&] { return hub.tabs().size() == 1 && !app->bulk().running(); }));
+    EXPECT_EQ(hub.tabs().front()->item().document.title, "One");
+    EXPECT_EQ(app->store().summaries().size(), 2u);
+}
+
 TEST_F(Opening, AFileThatComesLateOpensBehindAndSaysSo) {
     wait(app->start());
     const QString one = write("late.md", "# Late\n\nA file that takes its time.");

@@ -38,7 +38,7 @@ TEST_F(ReadingTabApp, ARestartOpensAtTheSavedPlaceWithTheSectionsRead) {
         wait(app->model().open(added.entry, false));
         const auto opened = tab(*app, document.id);
         ASSERT_TRUE(opened) << "the hub's tab is a reading session";
-        EXPECT_EQ(opened->screen(), HubSession::Screen::overview);
+        EXPECT_EQ(opened->screen(), ReaderSession::Screen::overview);
         ReaderSession& session = opened->session();
         ASSERT_EQ(session.plan().sections.size(), 3u);
         second = session.plan().sections[1].tokens.lower;
@@ -47,7 +47,7 @@ TEST_F(ReadingTabApp, ARestartOpensAtTheSavedPlaceWithTheSectionsRead) {
         ASSERT_TRUE(settle([&] { return !session.sectionReads().empty(); }))
             << "the mark is stored and the reads come back to the session";
         opened->goToSection(1);
-        EXPECT_EQ(opened->screen(), HubSession::Screen::page);
+        EXPECT_EQ(opened->screen(), ReaderSession::Screen::page);
         app->hub().saveTabs();
         ASSERT_TRUE(settle([&] {
             const auto stored = app->model().store().loadEntry(document.id);
@@ -80,11 +80,11 @@ TEST_F(ReadingTabApp, ForgettingClosesTheTabWithoutWritingAgain) {
     ASSERT_TRUE(opened);
     opened->goToSection(2);
     int saves = 0;
-    const auto save = opened->onSave;
-    opened->onSave = [&saves, save](const LibraryEntry& entry) {
+    const auto save = opened->onSave();
+    opened->setOnSave([&saves, save](const LibraryEntry& entry) {
         ++saves;
         save(entry);
-    };
+    });
     app->model().closeForForgetting({document.id});
     EXPECT_EQ(saves, 1) << "one save of the place, none from the closing session";
     EXPECT_FALSE(app->hub().model().session(document.id));

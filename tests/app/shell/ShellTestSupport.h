@@ -53,7 +53,7 @@ public:
         ++saves;
         if (onSave_) onSave_(entry_);
     }
-    void close() override;
+    void saveAndClose() override;
     int position() const override { return position_; }
     bool showsOverview() const override { return overview; }
     void go(int token) override {
@@ -184,7 +184,7 @@ private:
     std::optional<HubRenaming> renaming_;
 };
 
-inline void FakeTab::close() {
+inline void FakeTab::saveAndClose() {
     if (onSave_) save();
     hub_.remove(this);
 }

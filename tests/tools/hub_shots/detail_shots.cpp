@@ -1,5 +1,6 @@
 #include "detail_shots.h"
 
+#include "detail/SourcePane.h"
 #include "hub/HubController.h"
 #include "hub/HubModel.h"
 #include "hub/ReadingTab.h"
@@ -11,10 +12,13 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 #include <iostream>
 
 namespace lumera {
@@ -42,6 +46,23 @@ template <class T> T await(QCoro::Task<T> task) {
     while (!done)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     if constexpr (!std::is_void_v<T>) return std::move(*value);
+}
+
+// Whether the source pane on screen has every block's reading in; a loaded
+// machine may take longer than any fixed wait, and a grab before then shows empty blocks.
+bool sourcePaneLoaded() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (const SourcePane* pane : top->findChildren<SourcePane*>()) {
+            if (!pane->isVisible() || pane->blocks().empty()) continue;
+            return pane->blocksLoaded();
+        }
+    return false;
+}
+
+void settleUntil(const std::function<bool()>& ready, int most) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!ready() && waited.elapsed() < most) settle(50);
 }
 
 bool saveScreen(const QString& folder, const QString& name) {
@@ -194,7 +215,9 @@ bool detailShots(const QString& out, const QString& theme, AppModel& model, HubC
         if (const auto shown =
                 session.citations() ? session.citations()->claim(claim) : std::nullopt)
             session.showClaim(*shown);
-        settle(1200);
+        settle(300);
+        settleUntil(sourcePaneLoaded, 15000);
+        settle(400);
         saved &= saveScreen(out, name + theme);
     }
     session.closeSourcePane();

@@ -1083,7 +1083,7 @@ int main(int argc, char** argv) {
         model.bulk().setItems({});
         wait(400);
 
-        hub.model().go(HubPlace::tab(hub.model().tabs().back()->documentID()));
+        hub.model().go(HubPlace::tab(hub.model().tabs().back()->document()));
         hub.model().setForgettingAlso(QStringLiteral("2 highlights"));
         hub.model().setForgettingDocument(model.library().items().front());
         wait(700);

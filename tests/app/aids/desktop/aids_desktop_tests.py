@@ -13,11 +13,11 @@ A document opens from the command line and is begun on its page.
 The rules are about what the reader sees, so they are checked on the screen's pixels.
 """
 import os
-import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "desktop"))
+from lumera_window import grab, harbour, near, open_document, text_lines, wait_for_page  # noqa: E402
 from xvfb_desktop import check, run_case  # noqa: E402
 
 RED = (224, 69, 42)         # the guide icon's third line, light
@@ -25,32 +25,13 @@ STRONG_INK = (28, 26, 22)   # the name label, the Start button
 SECONDARY = (107, 102, 92)  # the idle aids button
 
 
-def screen(desktop):
-    """The screen as (width, height, rows of RGB tuples)."""
-    data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=desktop.env, capture_output=True,
-                          timeout=60).stdout
-    parts = data.split(b"\n", 3)
-    width, height = (int(value) for value in parts[1].split())
-    pixels = parts[3]
-    rows = []
-    for y in range(height):
-        row = pixels[y * width * 3:(y + 1) * width * 3]
-        rows.append([tuple(row[x * 3:x * 3 + 3]) for x in range(width)])
-    return width, height, rows
-
-
-def near(pixel, colour, slack=30):
-    return all(abs(a - b) <= slack for a, b in zip(pixel, colour))
-
-
 def blobs(shot, colour, area, slack=30):
     """Connected runs of one colour inside area (left, top, right, bottom), as boxes."""
-    width, height, rows = shot
     left, top, right, bottom = area
     seen, found = set(), []
-    for y in range(max(top, 0), min(bottom, height)):
-        for x in range(max(left, 0), min(right, width)):
-            if (x, y) in seen or not near(rows[y][x], colour, slack):
+    for y in range(max(top, 0), min(bottom, shot.height)):
+        for x in range(max(left, 0), min(right, shot.width)):
+            if (x, y) in seen or not near(shot.pixel(x, y), colour, slack):
                 continue
             stack, xs, ys = [(x, y)], [], []
             seen.add((x, y))
@@ -60,32 +41,21 @@ def blobs(shot, colour, area, slack=30):
                 ys.append(py)
                 for nx, ny in ((px + 1, py), (px - 1, py), (px, py + 1), (px, py - 1)):
                     if left <= nx < right and top <= ny < bottom and (nx, ny) not in seen and \
-                            near(rows[ny][nx], colour, slack):
+                            near(shot.pixel(nx, ny), colour, slack):
                         seen.add((nx, ny))
                         stack.append((nx, ny))
             found.append((min(xs), min(ys), max(xs), max(ys)))
     return found
 
 
-def text_lines(shot, left, right):
+def page_lines(shot, left, right):
     """The y ranges of rows holding dark text between left and right."""
-    width, height, rows = shot
-    dark = [y for y in range(130, height - 80) if sum(1 for x in range(left, right) if sum(rows[y][x]) < 250) > 12]
-    lines, start, previous = [], None, None
-    for y in dark:
-        if start is None or y - previous > 4:
-            if start is not None:
-                lines.append((start, previous))
-            start = y
-        previous = y
-    if start is not None:
-        lines.append((start, previous))
-    return lines
+    return text_lines(shot, left, right, top=130, foot=80, darkness=250, least=12, gap=4)
 
 
 def guide_icon(shot, right):
     """The guide tool's red line: a bar about 14 across and 2 high, left of the page."""
-    bars = [b for b in blobs(shot, RED, (0, 60, right, shot[1])) if 11 <= b[2] - b[0] <= 16 and b[3] - b[1] <= 3]
+    bars = [b for b in blobs(shot, RED, (0, 60, right, shot.height)) if 11 <= b[2] - b[0] <= 16 and b[3] - b[1] <= 3]
     return bars[0] if bars else None
 
 
@@ -95,58 +65,28 @@ def click(desktop, x, y):
 
 def start(desktop, program, settings=""):
     desktop.start_session_bus()
-    if settings:
-        folder = os.path.join(desktop.env["XDG_CONFIG_HOME"], "Lumera")
-        os.makedirs(folder, exist_ok=True)
-        with open(os.path.join(folder, "Lumera.conf"), "w") as file:
-            file.write("[General]\n" + settings)
-    document = os.path.join(desktop.root, "harbour.md")
-    with open(document, "w") as file:
-        file.write("# The Harbour\n\n")
-        for part in range(1, 4):
-            file.write("## Part %d\n\n" % part)
-            for sentence in range(40):
-                file.write("The boats of row %d came in at dusk and the harbour lights went on one by one. " % sentence)
-            file.write("\n\n")
-    support = os.path.join(desktop.root, "support")
-    os.makedirs(support)
-    errors = open(os.path.join(desktop.root, "lumera.err"), "w")
-    env = dict(desktop.env, LUMERA_SUPPORT_DIR=support)
-    process = subprocess.Popen([program, document], env=env, stdout=subprocess.DEVNULL, stderr=errors)
-    desktop.processes.append(process)
-    window = desktop.window("--onlyvisible", "--name", "^Lumera$", seconds=30)
-    desktop.run(["xdotool", "windowmove", "--sync", window, "0", "0"])
-    desktop.run(["xdotool", "windowsize", "--sync", window, "1280", "800"])
-    desktop.run(["xdotool", "windowactivate", "--sync", window])
-    desktop.wait_for(lambda: len(text_lines(screen(desktop), 0, 1280)) > 3, 40, "the overview")
+    document = harbour(desktop, parts=3, sentences=40, tail=" one by one")
+    _, window = open_document(desktop, program, document, settings)
+    desktop.wait_for(lambda: len(page_lines(grab(desktop), 0, 1280)) > 3, 40, "the overview")
     desktop.key("Return")
-    tries = []
-
-    def page_ready():
-        shot = screen(desktop)
-        tries.append(1)
-        if len(tries) % 8 == 0:
-            desktop.key("Return")
-        return len(text_lines(shot, 0, 1280)) > 10
-
-    desktop.wait_for(page_ready, 40, "the page")
+    wait_for_page(desktop, lambda shot: page_lines(shot, 0, 1280), 40)
     return window
 
 
 def guide(desktop, program):
     start(desktop, program)
-    desktop.wait_for(lambda: guide_icon(screen(desktop), 1280) is not None, 20, "the aids rail beside the page")
-    shot = screen(desktop)
+    desktop.wait_for(lambda: guide_icon(grab(desktop), 1280) is not None, 20, "the aids rail beside the page")
+    shot = grab(desktop)
     icon = guide_icon(shot, 1280)
     page_left, page_right = 0, 1280
-    full = len(text_lines(shot, page_left, page_right))
+    full = len(page_lines(shot, page_left, page_right))
     check(full > 10, "the page's lines at full strength: %d" % full)
 
     # The pointer: the rail's Guide tool turns the guide on; all but one line fades.
     icon_x, icon_y = (icon[0] + icon[2]) // 2, icon[1] - 4
     desktop.run(["xdotool", "mousemove", "--sync", str(icon_x), str(icon_y)])
     time.sleep(1.0)
-    shot = screen(desktop)
+    shot = grab(desktop)
     # Above the tool in the rail's row form, beside it in its column form.
     plates = [b for b in blobs(shot, STRONG_INK, (max(icon_x - 30, 0), icon_y - 50, icon_x + 260, icon_y + 30), slack=12)
               if b[2] - b[0] > 30 and 16 <= b[3] - b[1] <= 24]
@@ -155,7 +95,7 @@ def guide(desktop, program):
     guided = []
 
     def guided_line():
-        found = text_lines(screen(desktop), page_left, page_right)
+        found = page_lines(grab(desktop), page_left, page_right)
         guided[:] = found
         return 1 <= len(found) <= 2
 
@@ -171,7 +111,7 @@ def guide(desktop, program):
 
     # G switches it off (the page comes back whole) and on again.
     desktop.key("g")
-    desktop.wait_for(lambda: len(text_lines(screen(desktop), page_left, page_right)) > 10, 10, "the page whole again")
+    desktop.wait_for(lambda: len(page_lines(grab(desktop), page_left, page_right)) > 10, 10, "the page whole again")
     desktop.key("g")
     desktop.wait_for(guided_line, 10, "the guide on again with G")
     desktop.key("Down")
@@ -181,9 +121,9 @@ def guide(desktop, program):
 
     # Speed reading takes the page and the rail; Escape brings both back with the guide on.
     desktop.key("r")
-    desktop.wait_for(lambda: guide_icon(screen(desktop), 1280) is None, 10, "the speed-read stage without the rail")
+    desktop.wait_for(lambda: guide_icon(grab(desktop), 1280) is None, 10, "the speed-read stage without the rail")
     desktop.key("Escape")
-    desktop.wait_for(lambda: guide_icon(screen(desktop), 1280) is not None, 10, "the page and its rail again")
+    desktop.wait_for(lambda: guide_icon(grab(desktop), 1280) is not None, 10, "the page and its rail again")
     # Back on the page the guide is still on, on the line that holds the reading position.
     desktop.wait_for(guided_line, 10, "the guide on the page again")
     check(guided[0][0] <= where, "the guide on the reading position's line: %r, was %d" % (guided, where))
@@ -200,7 +140,7 @@ def panel(desktop, program):
         width -= 80
         desktop.run(["xdotool", "windowsize", "--sync", window, str(width), "800"])
         time.sleep(0.8)
-        shot = screen(desktop)
+        shot = grab(desktop)
         if guide_icon(shot, width) is not None:
             continue
         marks = [b for b in blobs(shot, SECONDARY, (width // 4, 800 - 56, width * 3 // 4, 800), slack=20)]
@@ -211,7 +151,7 @@ def panel(desktop, program):
     starts = []
 
     def start_button():
-        shot = screen(desktop)
+        shot = grab(desktop)
         starts[:] = [b for b in blobs(shot, STRONG_INK, (0, 100, width, 800 - 56), slack=10)
                      if 24 <= b[3] - b[1] <= 28 and 40 <= b[2] - b[0] <= 90]
         return bool(starts)
@@ -222,7 +162,7 @@ def panel(desktop, program):
     click(desktop, (found[0] + found[2]) // 2, (found[1] + found[3]) // 2)
     desktop.wait_for(lambda: not start_button(), 10, "the panel gone after Start")
     desktop.key("Escape")
-    desktop.wait_for(lambda: len(text_lines(screen(desktop), 0, width)) > 10, 10, "back on the page")
+    desktop.wait_for(lambda: len(page_lines(grab(desktop), 0, width)) > 10, 10, "back on the page")
 
 
 if __name__ == "__main__":

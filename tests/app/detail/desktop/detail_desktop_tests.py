@@ -32,7 +32,10 @@ def places(log, kind):
 def read(desktop, reader, window):
     result = desktop.run([reader, str(window.pid)])
     check(result.returncode == 0, "the reader found the window: %r %r" % (result.stdout, result.stderr))
-    return [line.split("|") for line in result.stdout.splitlines() if line.count("|") >= 2]
+    # "DEPTH<tab>ROLE<tab>NAME<tab>DESCRIPTION" per element; the named ones, as role, name
+    # and description.
+    rows = [line.split("\t") for line in result.stdout.splitlines()]
+    return [row[1:4] for row in rows if len(row) >= 4 and row[2]]
 
 
 def click(desktop, at):

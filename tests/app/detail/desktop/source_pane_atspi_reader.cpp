@@ -1,5 +1,5 @@
 // Reads the accessible tree of another process over AT-SPI, as a screen reader would, and
-// prints one line per element: its role, name and description.
+// prints one line per element: its depth, role, name and description, tab-separated.
 //   source_pane_atspi_reader PID
 
 #include <atspi/atspi.h>

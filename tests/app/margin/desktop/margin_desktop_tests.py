@@ -10,12 +10,12 @@ two notes may overlap. The rules are about pixels, so they are checked on the sc
 """
 import os
 import stat
-import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "desktop"))
-from xvfb_desktop import Failure, check, run_case  # noqa: E402
+from lumera_window import grab, harbour, near, open_document, text_lines, wait_for_page  # noqa: E402
+from xvfb_desktop import check, run_case  # noqa: E402
 
 FAKE_CLAUDE = r"""#!/bin/sh
 case "$1" in
@@ -32,32 +32,14 @@ printf '{"type":"result","is_error":false,"stop_reason":"end_turn","structured_o
 CLAUDE_BLUE = (52, 67, 166)
 
 
-def screen(desktop):
-    """The screen as (width, height, rows of RGB tuples)."""
-    data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=desktop.env, capture_output=True,
-                          timeout=60).stdout
-    parts = data.split(b"\n", 3)
-    width, height = (int(value) for value in parts[1].split())
-    pixels = parts[3]
-    rows = []
-    for y in range(height):
-        row = pixels[y * width * 3:(y + 1) * width * 3]
-        rows.append([tuple(row[x * 3:x * 3 + 3]) for x in range(width)])
-    return width, height, rows
-
-
-def near(pixel, colour, slack=24):
-    return all(abs(a - b) <= slack for a, b in zip(pixel, colour))
-
-
 def dots(shot, left):
     """Claude's marks right of x = left: solid blue blobs about 6 across, as (left, top, right, bottom)."""
-    width, height, rows = shot
+    width, height = shot.width, shot.height
     seen = set()
     found = []
     for y in range(60, height):
         for x in range(left, width):
-            if (x, y) in seen or not near(rows[y][x], CLAUDE_BLUE):
+            if (x, y) in seen or not near(shot.pixel(x, y), CLAUDE_BLUE, 24):
                 continue
             stack, blob = [(x, y)], []
             seen.add((x, y))
@@ -65,7 +47,8 @@ def dots(shot, left):
                 px, py = stack.pop()
                 blob.append((px, py))
                 for nx, ny in ((px + 1, py), (px - 1, py), (px, py + 1), (px, py - 1)):
-                    if 0 <= nx < width and 0 <= ny < height and (nx, ny) not in seen and near(rows[ny][nx], CLAUDE_BLUE):
+                    if 0 <= nx < width and 0 <= ny < height and (nx, ny) not in seen and \
+                            near(shot.pixel(nx, ny), CLAUDE_BLUE, 24):
                         seen.add((nx, ny))
                         stack.append((nx, ny))
             xs = [p[0] for p in blob]
@@ -89,25 +72,12 @@ def tinted(pixel):
 
 def text_rows(shot, right):
     """The y of rows holding dark text left of x = right, grouped into lines."""
-    width, height, rows = shot
-    dark = [y for y in range(120, height - 60)
-            if sum(1 for x in range(0, right) if sum(rows[y][x]) < 200) > 20]
-    lines, start = [], None
-    for y in dark:
-        if start is None or y - previous > 2:
-            if start is not None:
-                lines.append((start, previous))
-            start = y
-        previous = y
-    if start is not None:
-        lines.append((start, previous))
-    return lines
+    return text_lines(shot, 0, right, least=20)
 
 
 def first_dark_x(shot, y, right):
-    _, _, rows = shot
     for x in range(0, right):
-        if sum(rows[y][x]) < 200:
+        if sum(shot.pixel(x, y)) < 200:
             return x
     return None
 
@@ -123,46 +93,15 @@ def run(desktop, program):
     os.chmod(claude, os.stat(claude).st_mode | stat.S_IEXEC)
     desktop.env["PATH"] = bin_folder + os.pathsep + desktop.env.get("PATH", "")
     # The stand-in is the chosen Claude Code program.
-    settings = os.path.join(desktop.env["XDG_CONFIG_HOME"], "Lumera")
-    os.makedirs(settings, exist_ok=True)
-    with open(os.path.join(settings, "Lumera.conf"), "w") as file:
-        file.write("[General]\nclaudeCodePath=%s\n" % claude)
-
-    document = os.path.join(desktop.root, "harbour.md")
-    with open(document, "w") as file:
-        file.write("# The Harbour\n\n")
-        for part in range(1, 4):
-            file.write("## Part %d\n\n" % part)
-            for sentence in range(40):
-                file.write("The boats of row %d came in at dusk and the harbour lights went on one by one. " % sentence)
-            file.write("\n\n")
-    support = os.path.join(desktop.root, "support")
-    os.makedirs(support)
-    errors = open(os.path.join(desktop.root, "lumera.err"), "w")
-    env = dict(desktop.env, LUMERA_SUPPORT_DIR=support)
-    process = subprocess.Popen([program, document], env=env, stdout=subprocess.DEVNULL, stderr=errors)
-    desktop.processes.append(process)
-    window = desktop.window("--onlyvisible", "--name", "^Lumera$", seconds=30)
-    desktop.run(["xdotool", "windowmove", "--sync", window, "0", "0"])
-    desktop.run(["xdotool", "windowsize", "--sync", window, "1280", "800"])
-    desktop.run(["xdotool", "windowactivate", "--sync", window])
+    document = harbour(desktop, parts=3, sentences=40, tail=" one by one")
+    process, _ = open_document(desktop, program, document, "claudeCodePath=%s\n" % claude)
     # The document opens on its overview; Return begins it on its page.
-    desktop.wait_for(lambda: len(text_rows(screen(desktop), 900)) > 3, 40, "the overview")
+    desktop.wait_for(lambda: len(text_rows(grab(desktop), 900)) > 3, 40, "the overview")
     desktop.key("Return")
 
     # The page: its text left of the margin, which begins where the text ends.
-    tries = []
-
-    def page_ready():
-        found = len(text_rows(screen(desktop), 900))
-        tries.append(found)
-        # A Return pressed before the overview took the keys is lost: press it again.
-        if found <= 10 and len(tries) % 8 == 0:
-            desktop.key("Return")
-        return found > 10
-
-    desktop.wait_for(page_ready, 40, "the page's text")
-    shot = screen(desktop)
+    wait_for_page(desktop, lambda shot: text_rows(shot, 900), 40)
+    shot = grab(desktop)
     lines = text_rows(shot, 900)
     # Three lines apart from one another, below the title.
     picks = [lines[len(lines) * k // 8] for k in (2, 4, 6)]
@@ -176,30 +115,29 @@ def run(desktop, program):
         # has come, and the folded notes show their marks whole.
         time.sleep(2)
         desktop.key("Escape")
-        desktop.wait_for(lambda: len(dots(screen(desktop), 700)) >= wanted, 40, "note %d beside its words" % wanted)
+        desktop.wait_for(lambda: len(dots(grab(desktop), 700)) >= wanted, 40, "note %d beside its words" % wanted)
     # The pointer leaves the page so no line is bright for hovering.
     desktop.run(["xdotool", "mousemove", "--sync", "5", "790"])
-    desktop.wait_for(lambda: len(dots(screen(desktop), 700)) == 3, 10, "three notes")
+    desktop.wait_for(lambda: len(dots(grab(desktop), 700)) == 3, 10, "three notes")
     time.sleep(1.0)
     desktop.shot("margin-three-notes")
-    shot = screen(desktop)
-    _, _, rows = shot
+    shot = grab(desktop)
     marks = dots(shot, 700)
     check(len(marks) == 3, "three marks in the margin: %s" % (marks,))
     for left, top, right, bottom in marks:
         middle = (top + bottom) // 2
-        touching = any(tinted(rows[y][x]) for x in range(left - 5, left) for y in range(middle - 2, middle + 3))
+        touching = any(tinted(shot.pixel(x, y)) for x in range(left - 5, left) for y in range(middle - 2, middle + 3))
         check(touching, "the line touches the dot at %d,%d" % (left, middle))
         # The line runs from the page's edge, a little way left of the dot.
-        reaching = any(tinted(rows[y][left - 12]) for y in range(middle - 40, middle + 40))
+        reaching = any(tinted(shot.pixel(left - 12, y)) for y in range(middle - 40, middle + 40))
         check(reaching, "the line reaches 12 px left of the dot at %d,%d" % (left, middle))
     # Between one note and the next a blank band: the cards do not overlap.
     for (left, top, right, bottom), (nleft, ntop, nright, nbottom) in zip(marks, marks[1:]):
         card_top = ntop - 8
         check(card_top - bottom > 20, "the next note starts below the mark above: %s %s" % (top, ntop))
         band = range(card_top - 16, card_top)
-        background = rows[card_top - 18][nleft + 200]
-        blank = all(near(rows[y][x], background, 6) for y in band for x in range(nleft, nleft + 300))
+        background = shot.pixel(nleft + 200, card_top - 18)
+        blank = all(near(shot.pixel(x, y), background, 6) for y in band for x in range(nleft, nleft + 300))
         check(blank, "nothing overlaps the 16 px above the note at %d" % ntop)
     desktop.key("ctrl+q")
     process.wait(30)

@@ -1,4 +1,4 @@
-// The project page's rows and choice bar in a window of their own on a scratch library:
+// The project page, as the window shows it with its rows and choice bar, in a window of its own on a scratch library:
 // project "Essays" holding the folder "Archive" and the documents Alpha to Echo. Writes to
 // LUMERA_PROBE_LOG, every tenth of a second once laid out: "row TITLE X Y" for the centre of
 // each row, "button TITLE X Y" for each button of the bar on screen, "chosen" with the
@@ -7,13 +7,14 @@
 
 #include "../LibraryPage.h"
 #include "project/PageChoiceBar.h"
-#include "project/PageRowsPane.h"
 #include "project/PageRowsView.h"
+#include "project/ProjectPageView.h"
 #include "style/FloatingStrip.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QTimer>
+#include <memory>
 
 using namespace lumera;
 
@@ -26,20 +27,23 @@ int main(int argc, char** argv) {
         titles.insert(page.addDocument(title), title);
     page.reload();
 
-    PageRowsPane pane(page);
-    pane.setWindowTitle(QStringLiteral("project rows"));
-    pane.setGeometry(0, 0, 900, 600);
-    pane.show();
+    std::unique_ptr<ProjectPageView> shown(ProjectPageView::whole(page, page.project, std::nullopt));
+    ProjectPageView& view = *shown;
+    auto* rowsView = static_cast<PageRowsView*>(view.rowsView());
+    auto* bar = static_cast<PageChoiceBar*>(view.choiceBar());
+    view.setWindowTitle(QStringLiteral("project rows"));
+    view.setGeometry(0, 0, 900, 600);
+    view.show();
 
     const QString logPath = qEnvironmentVariable("LUMERA_PROBE_LOG");
     bool ready = false;
-    QTimer::singleShot(800, &pane, [&] { ready = true; });
+    QTimer::singleShot(800, &view, [&] { ready = true; });
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &pane, [&] {
+    QObject::connect(&poll, &QTimer::timeout, &view, [&] {
         if (!ready) return;
         QStringList lines;
-        PageRowList* list = pane.rows()->list();
-        const PageRowsModel& rows = pane.rows()->rowsModel();
+        PageRowList* list = rowsView->list();
+        const PageRowsModel& rows = rowsView->rowsModel();
         QStringList chosen;
         for (int row = 0; row < rows.rowCount(); ++row) {
             const QPoint centre = list->viewport()->mapToGlobal(list->visualRect(rows.index(row)).center());
@@ -47,14 +51,14 @@ int main(int argc, char** argv) {
             lines << QStringLiteral("row %1 %2 %3").arg(title).arg(centre.x()).arg(centre.y());
             if (page.choice.chosen.contains(rows.row(row)->id())) chosen << title;
         }
-        for (ReaderButton* button : pane.bar()->findChildren<ReaderButton*>())
+        for (ReaderButton* button : bar->findChildren<ReaderButton*>())
             if (button->isVisible()) {
                 const QPoint centre = button->mapToGlobal(button->rect().center());
                 lines << QStringLiteral("button %1 %2 %3").arg(button->title()).arg(centre.x()).arg(centre.y());
             }
         lines << QStringLiteral("chosen %1").arg(chosen.join(','));
-        if (pane.bar()->asking() && pane.bar()->isVisible())
-            lines << QStringLiteral("question %1").arg(pane.bar()->question());
+        if (bar->asking() && bar->isVisible())
+            lines << QStringLiteral("question %1").arg(bar->question());
         QStringList deleted;
         for (const QUuid& id : page.deleted) deleted << titles.value(id, QStringLiteral("folder"));
         lines << QStringLiteral("deleted %1").arg(deleted.join(','));

@@ -1,7 +1,7 @@
 // The sidebar in a window of its own on a scratch library, for drops from another program:
 // project "Alpha" open, holding the folder "Essays". Writes to LUMERA_PROBE_LOG, once laid
 // out, "row NAME X Y" for the centre of each line on screen, then "ready"; afterwards each
-// action the sidebar asked of its host, one a line.
+// action the sidebar asked of its host, one a line, and "folded N" for the folded folders.
 
 #include "../LibraryHost.h"
 #include "sidebar/HubSidebar.h"
@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
     });
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &sidebar, [&] {
-        if (!opening.isEmpty()) write(opening + host.calls);
+        if (!opening.isEmpty())
+            write(opening + host.calls + QStringList{QStringLiteral("folded %1").arg(host.folded.size())});
     });
     poll.start(100);
     return application.exec();

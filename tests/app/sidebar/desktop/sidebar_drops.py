@@ -55,11 +55,30 @@ def case(window, source, name):
         desktop.run(["xdotool", "mouseup", "1"])
         desktop.wait_for(lambda: any(l.startswith(expected) for l in lines(log)), 20,
                          "%r in the sidebar's log: %r" % (expected, lines(log)[-4:]))
-        calls = [l for l in lines(log) if not l.startswith("row ") and l != "ready"]
+        calls = [l for l in lines(log) if not l.startswith(("row ", "folded ")) and l != "ready"]
         check(len(calls) == 1, "one action for one location: %r" % calls)
+    return body
+
+
+def accessible_fold(window, reader):
+    """A screen reader finds the folder's line, with a press and the named action "Fold",
+    and folding through it folds the folder."""
+    def body(desktop):
+        desktop.start_session_bus(accessibility=True)
+        log = os.path.join(desktop.root, "sidebar.log")
+        shown = desktop.spawn([window], env={"LUMERA_PROBE_LOG": log, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+        desktop.wait_for(lambda: "ready" in lines(log), 60, "the sidebar window")
+        desktop.wait_for(lambda: "folded 0" in lines(log), 10, "nothing folded at first: %r" % lines(log))
+        result = desktop.run([reader, str(shown.pid), "Essays", "Fold"])
+        said = dict(line.partition(" ")[::2] for line in result.stdout.splitlines())
+        check(result.returncode == 0, "the reader found the line: %r %r" % (result.stdout, result.stderr))
+        check("Fold" in said.get("actions", "").split("|"), "a Fold action: %r" % said)
+        check(said.get("done") == "yes", "the action ran: %r" % said)
+        desktop.wait_for(lambda: "folded 1" in lines(log), 10, "the folder folded: %r" % lines(log)[-3:])
     return body
 
 
 if __name__ == "__main__":
     window, source, name = sys.argv[1:4]
-    sys.exit(run_case("sidebar_" + name, case(window, source, name)))
+    body = accessible_fold(window, source) if name == "accessible_fold" else case(window, source, name)
+    sys.exit(run_case("sidebar_" + name, body))

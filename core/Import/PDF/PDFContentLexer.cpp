@@ -1,0 +1,295 @@
+#include "Import/PDF/PDFContentLexer.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace lumera {
+
+namespace {
+
+bool isContentSpace(char c) {
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
+}
+
+bool isContentDelimiter(char c) {
+    switch (c) {
+    case '(': case ')': case '<': case '>': case '[': case ']': case '{': case '}': case '/': case '%':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isRegularCharacter(char c) {
+    return !isContentSpace(c) && !isContentDelimiter(c);
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A word in the form of a number: a sign, digits and at most one point, a digit at least.
+std::optional<double> numberIn(std::string_view word) {
+    std::size_t i = 0;
+    if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
+    bool digit = false, point = false;
+    for (std::size_t j = i; j < word.size(); ++j) {
+        if (word[j] >= '0' && word[j] <= '9')
+            digit = true;
+        else if (word[j] == '.' && !point)
+            point = true;
+        else
+            return std::nullopt;
+    }
+    if (!digit) return std::nullopt;
+    const bool negative = word[0] == '-';
+    std::string_view digits = word.substr(i);
+    double value = 0;
+    // A lone trailing point ("5.") is the number before it.
+    if (digits.back() == '.') digits.remove_suffix(1);
+    if (digits.front() == '.') {
+        // ".5": from_chars needs a digit before the point.
+        std::string padded = "0" + std::string(digits);
+        std::from_chars(padded.data(), padded.data() + padded.size(), value);
+    } else {
+        std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    }
+    return negative ? -value : value;
+}
+
+PDFOperand numberOperand(double value) {
+    PDFOperand operand;
+    operand.kind = PDFOperand::Kind::number;
+    operand.number = value;
+    return operand;
+}
+
+} // namespace
+
+void PDFContentLexer::skipSpace() {
+    while (at_ < data_.size()) {
+        const char c = data_[at_];
+        if (isContentSpace(c)) {
+            ++at_;
+        } else if (c == '%') {
+            while (at_ < data_.size() && data_[at_] != '\n' && data_[at_] != '\r')
+                ++at_;
+        } else {
+            return;
+        }
+    }
+}
+
+std::string_view PDFContentLexer::word() {
+    const std::size_t start = at_;
+    while (at_ < data_.size() && isRegularCharacter(data_[at_]))
+        ++at_;
+    return data_.substr(start, at_ - start);
+}
+
+std::string PDFContentLexer::name() {
+    std::string found = "/";
+    ++at_;
+    while (at_ < data_.size() && isRegularCharacter(data_[at_])) {
+        const char c = data_[at_];
+        if (c == '#' && at_ + 2 < data_.size() && hexValue(data_[at_ + 1]) >= 0 && hexValue(data_[at_ + 2]) >= 0) {
+            found += char(hexValue(data_[at_ + 1]) * 16 + hexValue(data_[at_ + 2]));
+            at_ += 3;
+            continue;
+        }
+        found += c;
+        ++at_;
+    }
+    return found;
+}
+
+std::string PDFContentLexer::literal() {
+    std::string found;
+    int depth = 1;
+    ++at_;
+    while (at_ < data_.size()) {
+        const char c = data_[at_++];
+        if (c == '\\') {
+            if (at_ >= data_.size()) break;
+            const char e = data_[at_++];
+            switch (e) {
+            case 'n': found += '\n'; break;
+            case 'r': found += '\r'; break;
+            case 't': found += '\t'; break;
+            case 'b': found += '\b'; break;
+            case 'f': found += '\f'; break;
+            case '\r':
+                // A backslash before a line end joins the lines.
+                if (at_ < data_.size() && data_[at_] == '\n') ++at_;
+                break;
+            case '\n':
+                break;
+            default:
+                if (e >= '0' && e <= '7') {
+                    int value = e - '0';
+                    for (int digits = 1; digits < 3 && at_ < data_.size() && data_[at_] >= '0' && data_[at_] <= '7';
+                         ++digits)
+                        value = value * 8 + (data_[at_++] - '0');
+                    found += char(value & 0xFF);
+                } else {
+                    found += e;
+                }
+            }
+            continue;
+        }
+        if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            if (--depth == 0) break;
+        } else if (c == '\r') {
+            // Line ends inside a string read as one newline.
+            if (at_ < data_.size() && data_[at_] == '\n') ++at_;
+            found += '\n';
+            continue;
+        }
+        found += c;
+    }
+    return found;
+}
+
+std::string PDFContentLexer::hex() {
+    std::string found;
+    int high = -1;
+    ++at_;
+    while (at_ < data_.size()) {
+        const char c = data_[at_++];
+        if (c == '>') break;
+        const int value = hexValue(c);
+        if (value < 0) continue;
+        if (high < 0) {
+            high = value;
+        } else {
+            found += char(high * 16 + value);
+            high = -1;
+        }
+    }
+    if (high >= 0) found += char(high * 16);
+    return found;
+}
+
+void PDFContentLexer::skipDictionary() {
+    // Dictionaries and arrays counted together, without recursion, however deep they nest.
+    int level = 0;
+    while (at_ < data_.size()) {
+        skipSpace();
+        if (at_ >= data_.size()) return;
+        const char c = data_[at_];
+        const bool pair = at_ + 1 < data_.size() && data_[at_ + 1] == c;
+        if (c == '(') {
+            literal();
+        } else if (c == '<' && pair) {
+            ++level;
+            at_ += 2;
+        } else if (c == '<') {
+            hex();
+        } else if (c == '[') {
+            ++level;
+            ++at_;
+        } else if ((c == '>' && pair) || c == ']') {
+            at_ += c == '>' ? 2 : 1;
+            if (--level <= 0) return;
+        } else if (isRegularCharacter(c)) {
+            word();
+        } else {
+            ++at_;
+        }
+    }
+}
+
+void PDFContentLexer::skipInlineImage() {
+    // The data begins after one white-space byte and ends at "EI" between white space (or
+    // the end).
+    std::size_t from = at_ + 1;
+    while (from + 1 < data_.size()) {
+        const std::size_t found = data_.find("EI", from);
+        if (found == std::string_view::npos) break;
+        const bool before = found > 0 && isContentSpace(data_[found - 1]);
+        const bool after = found + 2 >= data_.size() || !isRegularCharacter(data_[found + 2]);
+        if (before && after) {
+            at_ = found;
+            return;
+        }
+        from = found + 1;
+    }
+    at_ = data_.size();
+}
+
+std::optional<PDFOperand> PDFContentLexer::object(int depth) {
+    const char c = data_[at_];
+    if (c == '/') {
+        PDFOperand operand;
+        operand.kind = PDFOperand::Kind::name;
+        operand.text = name();
+        return operand;
+    }
+    if (c == '(' || (c == '<' && !(at_ + 1 < data_.size() && data_[at_ + 1] == '<'))) {
+        PDFOperand operand;
+        operand.kind = PDFOperand::Kind::string;
+        operand.text = c == '(' ? literal() : hex();
+        return operand;
+    }
+    if (c == '<' || (c == '[' && depth >= deepestNesting)) {
+        skipDictionary();
+        return PDFOperand();
+    }
+    if (c == '[') {
+        ++at_;
+        PDFOperand array;
+        array.kind = PDFOperand::Kind::array;
+        for (;;) {
+            skipSpace();
+            if (at_ >= data_.size()) return array;
+            const char d = data_[at_];
+            if (d == ']') {
+                ++at_;
+                return array;
+            }
+            if (isRegularCharacter(d)) {
+                const std::optional<double> number = numberIn(word());
+                array.items.push_back(number ? numberOperand(*number) : PDFOperand());
+                continue;
+            }
+            if (std::optional<PDFOperand> item = object(depth + 1)) array.items.push_back(std::move(*item));
+        }
+    }
+    // A stray closing bracket, brace or parenthesis: junk.
+    ++at_;
+    return std::nullopt;
+}
+
+std::optional<std::string_view> PDFContentLexer::next(std::vector<PDFOperand>& operands) {
+    operands.clear();
+    if (inImage_) {
+        inImage_ = false;
+        skipInlineImage();
+    }
+    for (;;) {
+        skipSpace();
+        if (at_ >= data_.size()) return std::nullopt;
+        std::optional<PDFOperand> operand;
+        if (isRegularCharacter(data_[at_])) {
+            const std::string_view found = word();
+            if (const std::optional<double> number = numberIn(found)) {
+                operand = numberOperand(*number);
+            } else if (found == "true" || found == "false" || found == "null") {
+                operand = PDFOperand();
+            } else {
+                if (found == "ID") inImage_ = true;
+                return found;
+            }
+        } else {
+            operand = object(0);
+        }
+        if (operand && operands.size() < mostOperands) operands.push_back(std::move(*operand));
+    }
+}
+
+} // namespace lumera
