@@ -152,7 +152,7 @@ struct Prepared {
     QByteArray body;
     int encoding = 0;
     int wordCount = 0;
-    std::vector<DocumentPassage> passages;
+    std::vector<IndexedPassage> passages;
 
     explicit Prepared(const Document& document)
         : id(document.id.toString(QUuid::WithoutBraces).toUpper().toUtf8()),
@@ -195,7 +195,7 @@ void writeBare(Bare& bare, const Prepared& doc, double createdAt, std::int64_t p
     Bare::text(s, 2, doc.title);
     Bare::text(s, 3, doc.searchText);
     Bare::finish(s);
-    for (const DocumentPassage& passage : doc.passages) {
+    for (const IndexedPassage& passage : doc.passages) {
         s = bare.statement("INSERT INTO passages (document_key, block, heading) VALUES (?, ?, ?)");
         sqlite3_bind_int64(s, 1, key);
         sqlite3_bind_int(s, 2, passage.block);

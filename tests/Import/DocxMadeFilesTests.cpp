@@ -10,7 +10,7 @@
 namespace lumera {
 namespace {
 
-QString fixture(const char* name) {
+QString officeFixture(const char* name) {
     return QStringLiteral(LUMERA_FIXTURES_DIR "/import/office/") + QString::fromUtf8(name);
 }
 
@@ -28,7 +28,7 @@ std::vector<std::string> blocksOf(const Document& document) {
 const Clock clock = [] { return Date(800'000'000); };
 
 TEST(DocxMadeFilesTests, ReadsHeadingsListsTablesAndLinks) {
-    const Document document = DOCXImporter::document(fixture("field-guide.docx"), clock);
+    const Document document = DOCXImporter::document(officeFixture("field-guide.docx"), clock);
     EXPECT_EQ(document.title, "Field Guide to Kites");
     const std::vector<std::string> expected{
         R"({"kind":{"heading":{"level":1}},"runs":[{"text":"Field Guide to Kites","marks":0}]})",
@@ -55,7 +55,7 @@ TEST(DocxMadeFilesTests, ReadsHeadingsListsTablesAndLinks) {
 }
 
 TEST(DocxMadeFilesTests, FootnoteFollowsItsParagraph) {
-    const Document document = DOCXImporter::document(fixture("notes.docx"), clock);
+    const Document document = DOCXImporter::document(officeFixture("notes.docx"), clock);
     // The core title counts only for a file that opens with a heading.
     EXPECT_EQ(document.title, "notes");
     const std::vector<std::string> expected{

@@ -91,7 +91,7 @@ TEST(DocxReaderTests, ParagraphClassification) {
          {"Plain"}},
         {"quote style", para("Said", styled("Quote")), {Kind::quote()}, {"Said"}},
         {"typed bullet",
-         "<w:p>" + run("•") + "<w:r><w:tab/></w:r>" + run("word") + "</w:p>",
+         "<w:p>" + wordRun("•") + "<w:r><w:tab/></w:r>" + wordRun("word") + "</w:p>",
          {Kind::listItem(0)},
          {"word"}},
         {"hyphen and space stays prose", para("- word"), {Kind::paragraph()}, {"- word"}},
@@ -110,39 +110,39 @@ TEST(DocxReaderTests, ParagraphClassification) {
         {"negative list level", numbered("neg", "1", -1), {Kind::listItem(0, 1)}, {"neg"}},
         {"deep list level", numbered("deep", "77", 12), {Kind::listItem(8)}, {"deep"}},
         {"page break in a paragraph",
-         "<w:p>" + run("a") + R"(<w:r><w:br w:type="page"/></w:r>)" + run("b") + "</w:p>",
+         "<w:p>" + wordRun("a") + R"(<w:r><w:br w:type="page"/></w:r>)" + wordRun("b") + "</w:p>",
          {Kind::paragraph()},
          {"a b"}},
         {"one-cell table",
-         "<w:tbl><w:tr><w:tc><w:p>" + run("only") + "</w:p></w:tc></w:tr></w:tbl>",
+         "<w:tbl><w:tr><w:tc><w:p>" + wordRun("only") + "</w:p></w:tc></w:tr></w:tbl>",
          {Kind::paragraph()},
          {"only"}},
         {"field instruction hidden, result shown",
-         "<w:p>" + run("See ") + R"(<w:r><w:fldChar w:fldCharType="begin"/></w:r>)" +
-             run(" HYPERLINK \"https://x.test\" ") +
+         "<w:p>" + wordRun("See ") + R"(<w:r><w:fldChar w:fldCharType="begin"/></w:r>)" +
+             wordRun(" HYPERLINK \"https://x.test\" ") +
              R"(<w:r><w:instrText> HYPERLINK </w:instrText></w:r><w:r><w:fldChar w:fldCharType="separate"/></w:r>)" +
-             run("the site") + R"(<w:r><w:fldChar w:fldCharType="end"/></w:r>)" + run(".") +
+             wordRun("the site") + R"(<w:r><w:fldChar w:fldCharType="end"/></w:r>)" + wordRun(".") +
              "</w:p>",
          {Kind::paragraph()},
          {"See the site."}},
         {"insertions read, deletions not",
-         "<w:p>" + run("kept ") + "<w:ins w:id=\"1\">" + run("added") + "</w:ins>" +
+         "<w:p>" + wordRun("kept ") + "<w:ins w:id=\"1\">" + wordRun("added") + "</w:ins>" +
              "<w:del w:id=\"2\"><w:r><w:delText>gone</w:delText></w:r></w:del></w:p>",
          {Kind::paragraph()},
          {"kept added"}},
         {"superscripts",
-         "<w:p>" + run("E = 10") + run("2", "<w:vertAlign w:val=\"superscript\"/>") + run(" word") +
-             run("a", "<w:vertAlign w:val=\"superscript\"/>") + run(" four") +
-             run("abcd", "<w:vertAlign w:val=\"superscript\"/>") + "</w:p>",
+         "<w:p>" + wordRun("E = 10") + wordRun("2", "<w:vertAlign w:val=\"superscript\"/>") + wordRun(" word") +
+             wordRun("a", "<w:vertAlign w:val=\"superscript\"/>") + wordRun(" four") +
+             wordRun("abcd", "<w:vertAlign w:val=\"superscript\"/>") + "</w:p>",
          {Kind::paragraph()},
          {"E = 10^2 word fourabcd"}},
         {"footnote and endnote",
-         "<w:p>" + run("Cited") +
+         "<w:p>" + wordRun("Cited") +
              R"(<w:r><w:footnoteReference w:id="1"/></w:r><w:r><w:endnoteReference w:id="1"/></w:r><w:r><w:footnoteReference w:id="8"/></w:r></w:p>)",
          {Kind::paragraph(), Kind::quote(), Kind::quote()},
          {"Cited", "Note: Foot text.", "Note: End text."}},
         {"image description after the paragraph",
-         "<w:p>" + run("Look") +
+         "<w:p>" + wordRun("Look") +
              R"(<w:r><w:drawing><wp:inline><wp:docPr id="1" name="Picture 1" descr="A red kite"/></wp:inline></w:drawing></w:r>)"
              R"(<w:r><w:drawing><wp:inline><wp:docPr id="2" name="Picture 2"/></wp:inline></w:drawing></w:r></w:p>)",
          {Kind::paragraph(), Kind::image("A red kite")},
@@ -173,12 +173,12 @@ TEST(DocxReaderTests, NumberedListsCountAcrossParagraphsAndRestartDeeperLevels) 
 
 TEST(DocxReaderTests, RunMarksFromDirectFormattingAndStyles) {
     const std::string body =
-        "<w:p><w:pPr>" + styled("BoldBody") + "</w:pPr>" + run("bold ") +
-        run("off ", R"(<w:b w:val="false"/>)") + run("styled ", R"(<w:rStyle w:val="Emph"/>)") +
-        run("mono", R"(<w:rFonts w:ascii="Courier New" w:hAnsi="Courier New"/>)") +
-        R"(<w:hyperlink r:id="rId9">)" + run(" link") + "</w:hyperlink>" +
-        R"(<w:hyperlink w:anchor="top">)" + run(" anchor") + "</w:hyperlink></w:p>" + "<w:p>" +
-        run("on", "<w:b/>") + run(" plain") + "</w:p>";
+        "<w:p><w:pPr>" + styled("BoldBody") + "</w:pPr>" + wordRun("bold ") +
+        wordRun("off ", R"(<w:b w:val="false"/>)") + wordRun("styled ", R"(<w:rStyle w:val="Emph"/>)") +
+        wordRun("mono", R"(<w:rFonts w:ascii="Courier New" w:hAnsi="Courier New"/>)") +
+        R"(<w:hyperlink r:id="rId9">)" + wordRun(" link") + "</w:hyperlink>" +
+        R"(<w:hyperlink w:anchor="top">)" + wordRun(" anchor") + "</w:hyperlink></w:p>" + "<w:p>" +
+        wordRun("on", "<w:b/>") + wordRun(" plain") + "</w:p>";
     const auto result = read(body);
     ASSERT_EQ(result.blocks.size(), 2u);
     const QString url = "https://example.test/page";
@@ -195,8 +195,8 @@ TEST(DocxReaderTests, RunMarksFromDirectFormattingAndStyles) {
 
 TEST(DocxReaderTests, HeadingsLoseMarksButKeepLinks) {
     const auto result =
-        read("<w:p><w:pPr>" + styled("Heading1") + "</w:pPr>" + run("Bold", "<w:i/>") +
-             R"(<w:hyperlink r:id="rId9">)" + run(" linked") + "</w:hyperlink></w:p>");
+        read("<w:p><w:pPr>" + styled("Heading1") + "</w:pPr>" + wordRun("Bold", "<w:i/>") +
+             R"(<w:hyperlink r:id="rId9">)" + wordRun(" linked") + "</w:hyperlink></w:p>");
     ASSERT_EQ(result.blocks.size(), 1u);
     EXPECT_EQ(
         result.blocks[0].runs,
@@ -227,15 +227,15 @@ TEST(DocxReaderTests, CodeParagraphsGatherIntoOneBlock) {
          {Kind::code(), Kind::table({{"1", "2"}})},
          {"x", ""}},
         {"all runs in Courier New",
-         "<w:p>" + run("int x;", courier) + run(" ") + run("y", courier) + "</w:p>",
+         "<w:p>" + wordRun("int x;", courier) + wordRun(" ") + wordRun("y", courier) + "</w:p>",
          {Kind::code()},
          {"int x; y"}},
         {"one Calibri run makes prose",
-         "<w:p>" + run("int", courier) + run(" x", R"(<w:rFonts w:ascii="Calibri"/>)") + "</w:p>",
+         "<w:p>" + wordRun("int", courier) + wordRun(" x", R"(<w:rFonts w:ascii="Calibri"/>)") + "</w:p>",
          {Kind::paragraph()},
          {"int x"}},
         {"line break inside code",
-         "<w:p><w:pPr>" + styled("Code") + "</w:pPr>" + run("a") + "<w:r><w:br/></w:r>" + run("b") +
+         "<w:p><w:pPr>" + styled("Code") + "</w:pPr>" + wordRun("a") + "<w:r><w:br/></w:r>" + wordRun("b") +
              "</w:p>",
          {Kind::code()},
          {"a\nb"}},
@@ -274,7 +274,7 @@ TEST(DocxReaderTests, HeadingsAndListItemsInACodeFontKeepTheirKind) {
 
 TEST(DocxReaderTests, TablesReadCellTextOnly) {
     const std::string body = "<w:tbl><w:tblPr/><w:tr><w:tc>" + para("one") + para("two") +
-                             "</w:tc><w:tc>" + "<w:p>" + run("bold", "<w:b/>") +
+                             "</w:tc><w:tc>" + "<w:p>" + wordRun("bold", "<w:b/>") +
                              "</w:p></w:tc></w:tr>" + "<w:tr><w:tc>" + para("x") +
                              "</w:tc><w:tc><w:p/></w:tc></w:tr><w:tr/></w:tbl>" +
                              "<w:tbl><w:tr/></w:tbl>" + para("after");
@@ -380,7 +380,7 @@ TEST(DocxReaderTests, NestingPastTheCapIsDroppedWithoutExhaustingTheStack) {
          nested(ins, insEnd, 300, para("inside")) + para("outside"),
          {"outside"}},
         {"inline wrappers 300 deep",
-         "<w:p>" + run("shallow") + nested(ins, insEnd, 300, run(" deep")) + "</w:p>",
+         "<w:p>" + wordRun("shallow") + nested(ins, insEnd, 300, wordRun(" deep")) + "</w:p>",
          {"shallow"}},
         {"content controls 100,000 deep",
          nested("<w:sdt><w:sdtContent>", "</w:sdtContent></w:sdt>", 100'000, para("lost")) +

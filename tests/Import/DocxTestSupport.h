@@ -127,7 +127,7 @@ inline std::string para(const std::string& text, const std::string& pPr = "",
            text + "</w:t></w:r></w:p>";
 }
 
-inline std::string run(const std::string& text, const std::string& rPr = "") {
+inline std::string wordRun(const std::string& text, const std::string& rPr = "") {
     return "<w:r>" + (rPr.empty() ? "" : "<w:rPr>" + rPr + "</w:rPr>") +
            R"(<w:t xml:space="preserve">)" + text + "</w:t></w:r>";
 }

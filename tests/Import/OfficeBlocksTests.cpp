@@ -12,7 +12,7 @@ Item plain(const QString& text, double size, Marks marks = {}) {
     return Item{Kind::paragraph(), {lumera::Run{text, marks}}, size, true};
 }
 
-std::vector<Kind> kinds(const std::vector<Block>& blocks) {
+std::vector<Kind> blockKinds(const std::vector<Block>& blocks) {
     std::vector<Kind> out;
     for (const Block& block : blocks)
         out.push_back(block.kind);
@@ -54,7 +54,7 @@ TEST(OfficeBlocksTests, InfersHeadingsFromLargePlainParagraphs) {
     for (const Case& c : cases) {
         OfficeBlocks blocks;
         blocks.items = {plain(body(60), 12), c.candidate, plain(body(60), 12)};
-        EXPECT_EQ(kinds(blocks.build())[1], c.expected) << c.name;
+        EXPECT_EQ(blockKinds(blocks.build())[1], c.expected) << c.name;
     }
 }
 
@@ -73,7 +73,7 @@ TEST(OfficeBlocksTests, StyledHeadingsDisableInference) {
     OfficeBlocks blocks;
     blocks.items = {Item{Kind::heading(2), {lumera::Run{"Own"}}}, plain(body(30), 12),
                     plain("Big", 30)};
-    EXPECT_EQ(kinds(blocks.build()),
+    EXPECT_EQ(blockKinds(blocks.build()),
               (std::vector<Kind>{Kind::heading(2), Kind::paragraph(), Kind::paragraph()}));
 }
 
@@ -83,7 +83,7 @@ TEST(OfficeBlocksTests, BodySizeIsTheSmallerOfTwoEqualShares) {
     blocks.items = {plain(thousand, 12), plain(thousand, 11), plain("Short", 12.65)};
     // The body is 11 pt, so the threshold is 12.65 pt: the 12 pt paragraph stays a paragraph.
     const auto result = blocks.build();
-    EXPECT_EQ(kinds(result),
+    EXPECT_EQ(blockKinds(result),
               (std::vector<Kind>{Kind::paragraph(), Kind::paragraph(), Kind::heading(1)}));
 }
 

@@ -12,15 +12,15 @@ namespace {
 const Calendar utc{"UTC", "en_US"};
 
 // Eight meaningful words: a passage holding them all says the same.
-const QString said = "Glaciers carve deep valleys while meltwater rivers deposit sediment.";
-const QString passage = said + " Later chapters turn to volcanoes.";
+const QString glacierText = "Glaciers carve deep valleys while meltwater rivers deposit sediment.";
+const QString passage = glacierText + " Later chapters turn to volcanoes.";
 
 class ReadBeforeStore : public ::testing::Test {
 protected:
     QTemporaryDir folder;
     FixedClock time;
     LibraryStore store{folder.filePath("library.sqlite"), time.clock()};
-    Document open = document("Open", {paragraph("b1", said)});
+    Document open = document("Open", {paragraph("b1", glacierText)});
 
     ReadBeforeStore() { store.save({open, 0, {}, {}}); }
 
@@ -68,29 +68,29 @@ TEST_F(ReadBeforeStore, ABlockReadMatchesWithItsDateAndASkimmedOneNever) {
     markRead(open, 0, Date{70}); // the open document's own passage never counts
 
     const auto matches =
-        find({{3, said},
+        find({{3, glacierText},
               {4, "Glaciers carve valleys."}, // three terms: never searched
               // Quoted words and a named date restrict nothing: the passage is from 2001.
               {5, "In March 2019 \u201Cglaciers carve deep valleys\u201D while meltwater rivers "
                   "deposit sediment."}});
-    const ReadBefore expected{3, geology.id, "Geology", 1, said, Date{60}, 1.0};
+    const ReadBefore expected{3, geology.id, "Geology", 1, glacierText, Date{60}, 1.0};
     ASSERT_EQ(matches.size(), 2u);
     EXPECT_EQ(matches[0], expected);
     EXPECT_EQ(matches[1].sentence, 5);
     EXPECT_EQ(matches[1].block, 1);
-    EXPECT_EQ(matches[1].quote, said);
+    EXPECT_EQ(matches[1].quote, glacierText);
     EXPECT_GE(matches[1].strength, ReadBefore::leastShare);
 
     // Once the first block is read too, the two equal passages are tried in the search's order.
     markRead(geology, 0, Date{80});
     const auto ranked = store.withDatabase([&](LibraryDatabase& database) {
-        return database.passagesAndAbsent(*ReadBefore::query(said, time.now, utc),
+        return database.passagesAndAbsent(*ReadBefore::query(glacierText, time.now, utc),
                                           PassageSearch::Scope::library, 12);
     });
     std::optional<int> first;
     for (const PassageHit& hit : ranked.hits)
         if (!first && hit.documentID == geology.id) first = hit.block;
-    const auto again = find({{3, said}});
+    const auto again = find({{3, glacierText}});
     ASSERT_EQ(again.size(), 1u);
     ASSERT_TRUE(first);
     EXPECT_EQ(again[0].block, *first);
@@ -101,7 +101,7 @@ TEST_F(ReadBeforeStore, NothingOfWhatTheOpenDocumentRestsOnOrWhatRestsOnIt) {
     const Document cited = savedText("Cited", passage);
     const Document readFrom = savedText("Read from", passage);
     open =
-        writtenPage("Open page", {cited.id}, {readFrom.id}, std::nullopt, {paragraph("b1", said)});
+        writtenPage("Open page", {cited.id}, {readFrom.id}, std::nullopt, {paragraph("b1", glacierText)});
     store.save({open, 0, {}, {}});
     const Document fromOpen = saved(
         writtenPage("From the open page", {open.id}, {}, std::nullopt, {paragraph("b1", passage)}));
@@ -109,13 +109,13 @@ TEST_F(ReadBeforeStore, NothingOfWhatTheOpenDocumentRestsOnOrWhatRestsOnIt) {
         writtenPage("From that page", {fromOpen.id}, {}, std::nullopt, {paragraph("b1", passage)}));
     for (const Document& each : {cited, readFrom, fromOpen, fromThat, open})
         markRead(each, 0, Date{90});
-    EXPECT_TRUE(find({{0, said}}).empty());
+    EXPECT_TRUE(find({{0, glacierText}}).empty());
 
     // A written page that rests on none of them is a document like any other.
     const Document elsewhere = saved(writtenPage("Elsewhere", {QUuid::createUuid()}, {},
                                                  std::nullopt, {paragraph("b1", passage)}));
     markRead(elsewhere, 0, Date{95});
-    EXPECT_EQ(titles(find({{0, said}})), std::vector<QString>{"Elsewhere"});
+    EXPECT_EQ(titles(find({{0, glacierText}})), std::vector<QString>{"Elsewhere"});
 }
 
 TEST_F(ReadBeforeStore, MarginNotesNeverMatch) {
@@ -132,12 +132,12 @@ TEST_F(ReadBeforeStore, MarginNotesNeverMatch) {
     run("INSERT INTO passages_fts (rowid, context, text) VALUES (last_insert_rowid(), '', ?)",
         {Value::text(passage)});
     const auto hits = store.withDatabase([&](LibraryDatabase& database) {
-        return database.passagesAndAbsent(*ReadBefore::query(said, time.now, utc),
+        return database.passagesAndAbsent(*ReadBefore::query(glacierText, time.now, utc),
                                           PassageSearch::Scope::library, 12);
     });
     ASSERT_TRUE(std::any_of(hits.hits.begin(), hits.hits.end(),
                             [](const PassageHit& hit) { return hit.isNote(); }));
-    EXPECT_TRUE(find({{0, said}}).empty());
+    EXPECT_TRUE(find({{0, glacierText}}).empty());
 }
 
 TEST_F(ReadBeforeStore, OnlyTheFirstTwelveHitsAreLookedAt) {
@@ -151,9 +151,9 @@ TEST_F(ReadBeforeStore, OnlyTheFirstTwelveHitsAreLookedAt) {
     // With the open document's own passage, eleven passages rank above it.
     for (int index = 0; index < 10; ++index)
         savedText(QString("Unread %1").arg(index), passage);
-    EXPECT_EQ(titles(find({{0, said}})), std::vector<QString>{"Weaker"});
+    EXPECT_EQ(titles(find({{0, glacierText}})), std::vector<QString>{"Weaker"});
     savedText("Unread 10", passage);
-    EXPECT_TRUE(find({{0, said}}).empty());
+    EXPECT_TRUE(find({{0, glacierText}}).empty());
 }
 
 TEST_F(ReadBeforeStore, AFailingStepEndsTheCallWithoutEarlierMatches) {
@@ -161,11 +161,11 @@ TEST_F(ReadBeforeStore, AFailingStepEndsTheCallWithoutEarlierMatches) {
     markRead(geology, 0, Date{60});
     const QString other = "Volcanoes erupt molten basalt forming new islands offshore.";
     const Document broken = savedText("Broken", other);
-    ASSERT_EQ(find({{0, said}, {1, other}}).size(), 1u);
+    ASSERT_EQ(find({{0, glacierText}, {1, other}}).size(), 1u);
 
     run("UPDATE document_bodies SET encoding = 9 WHERE document_key = (SELECT key FROM "
         "documents WHERE id = ?)",
         {Value::uuid(broken.id)});
-    EXPECT_THROW(find({{0, said}, {1, other}}), LibraryStoreError);
-    EXPECT_EQ(find({{0, said}}).size(), 1u);
+    EXPECT_THROW(find({{0, glacierText}, {1, other}}), LibraryStoreError);
+    EXPECT_EQ(find({{0, glacierText}}).size(), 1u);
 }

@@ -2,16 +2,13 @@
 
 #include "Library/Store/LibraryDatabase.h"
 #include "LibraryTestSupport.h"
+#include "support/TestBlocks.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 namespace lumera::testing {
-
-inline Block paragraph(const QString& id, const QString& text) {
-    return Block{id, Block::Kind::paragraph(), {Run{text}}, {}, {}, {}};
-}
 
 inline Block heading(const QString& id, const QString& text, int level = 2) {
     return Block{id, Block::Kind::heading(level), {Run{text}}, {}, {}, {}};

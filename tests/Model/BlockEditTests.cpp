@@ -8,7 +8,7 @@ using namespace lumera;
 
 namespace {
 
-Block paragraph(QString id, QString text = "text") {
+Block editParagraph(QString id, QString text = "text") {
     return Block{std::move(id),
                  Block::Kind::paragraph(),
                  {Run{std::move(text), Marks(), {}}},
@@ -19,17 +19,17 @@ Block paragraph(QString id, QString text = "text") {
 
 // A new block as an edit brings it: its id is replaced when it is placed.
 Block proposed(QString text) {
-    return paragraph("new", std::move(text));
+    return editParagraph("new", std::move(text));
 }
 
 std::vector<Block> paragraphs(int from, int to) {
     std::vector<Block> blocks;
     for (int n = from; n <= to; ++n)
-        blocks.push_back(paragraph(QString("b%1").arg(n)));
+        blocks.push_back(editParagraph(QString("b%1").arg(n)));
     return blocks;
 }
 
-Document document(std::vector<Block> blocks) {
+Document editDocument(std::vector<Block> blocks) {
     return Document{.id = QUuid::createUuid(),
                     .title = "Page",
                     .source = Source{Source::Kind::research, "Claude"},
@@ -44,10 +44,10 @@ std::vector<QString> ids(const std::vector<Block>& blocks) {
     return result;
 }
 
-Claim textClaim(QString id, QString block) {
+Claim editTextClaim(QString id, QString block) {
     return Claim{std::move(id), Claim::Anchor::text(std::move(block), 0, 4), false, {}};
 }
-Claim rowClaim(QString id, QString block, int row) {
+Claim editRowClaim(QString id, QString block, int row) {
     return Claim{std::move(id), Claim::Anchor::row(std::move(block), row), false, {}};
 }
 
@@ -71,8 +71,8 @@ TEST(BlockEdit, MintsAboveEveryNumberInUseAndTheCounter) {
     for (const auto& c : cases) {
         std::vector<Block> blocks;
         for (const auto& id : c.ids)
-            blocks.push_back(paragraph(id));
-        Document doc = document(blocks);
+            blocks.push_back(editParagraph(id));
+        Document doc = editDocument(blocks);
         doc.blocksMinted = c.minted;
         for (const auto& expected : c.next)
             EXPECT_EQ(doc.mintBlockID(), expected) << c.ids.size();
@@ -84,11 +84,11 @@ TEST(BlockEdit, MintsAboveEveryNumberInUseAndTheCounter) {
 TEST(BlockEdit, MintingNeverRepeatsAnIdWhenTheCounterCannotRise) {
     // A counter at its limit (damaged storage) or an id too large for it: the lowest free
     // numbers are taken and the counter stays.
-    Document large = document({paragraph("b1"), paragraph("b2147483647")});
+    Document large = editDocument({editParagraph("b1"), editParagraph("b2147483647")});
     EXPECT_EQ(large.mintBlockID(), "b2");
     EXPECT_FALSE(large.blocksMinted);
 
-    Document doc = document({paragraph("b1"), paragraph("b3")});
+    Document doc = editDocument({editParagraph("b1"), editParagraph("b3")});
     doc.blocksMinted = std::numeric_limits<int>::max();
     Document placed = doc;
     placed.apply(BlockEdit::insert({proposed("x"), proposed("y")}), {}, Date{1});
@@ -96,13 +96,13 @@ TEST(BlockEdit, MintingNeverRepeatsAnIdWhenTheCounterCannotRise) {
 }
 
 TEST(BlockEdit, ReplacingKeepsTheTargetIdAndMintsAboveIt) {
-    Document doc = document(paragraphs(1, 10));
+    Document doc = editDocument(paragraphs(1, 10));
     const Block old = doc.blocks[9];
     const auto change = doc.apply(
         BlockEdit::replace("b10", {proposed("x"), proposed("y"), proposed("z")}), old, Date{50});
     auto expected = paragraphs(1, 9);
     for (auto [id, text] : {std::pair{"b10", "x"}, {"b11", "y"}, {"b12", "z"}})
-        expected.push_back(paragraph(id, text));
+        expected.push_back(editParagraph(id, text));
     EXPECT_EQ(doc.blocks, expected);
     EXPECT_EQ(doc.blocksMinted, 12);
     EXPECT_EQ(doc.editedAt, Date{50});
@@ -110,14 +110,14 @@ TEST(BlockEdit, ReplacingKeepsTheTargetIdAndMintsAboveIt) {
 }
 
 TEST(BlockEdit, InsertingPlacesMintedBlocksAfterTheTargetOrAtTheStart) {
-    Document doc = document(paragraphs(1, 3));
+    Document doc = editDocument(paragraphs(1, 3));
     const auto atStart = doc.apply(BlockEdit::insert({proposed("x"), proposed("y")}), {}, Date{1});
     EXPECT_EQ(ids(doc.blocks), (std::vector<QString>{"b4", "b5", "b1", "b2", "b3"}));
     EXPECT_EQ(atStart, (BlockChange{0, {}, {"b4", "b5"}}));
 
     const auto afterB2 = doc.apply(BlockEdit::insert({proposed("z")}, "b2"), {}, Date{2});
     EXPECT_EQ(ids(doc.blocks), (std::vector<QString>{"b4", "b5", "b1", "b2", "b6", "b3"}));
-    EXPECT_EQ(doc.blocks[4], paragraph("b6", "z"));
+    EXPECT_EQ(doc.blocks[4], editParagraph("b6", "z"));
     EXPECT_EQ(afterB2, (BlockChange{4, {}, {"b6"}}));
 }
 
@@ -131,36 +131,36 @@ TEST(BlockEdit, PlacedBlocksKeepOnlyKindAndRuns) {
                 std::nullopt,
                 TableDetail{{{{lumera::Run{"a", Marks::strong, {}}}}}, {}},
                 ImageAsset{"x.png", {}, {}, {}}};
-    Document doc = document(paragraphs(1, 2));
+    Document doc = editDocument(paragraphs(1, 2));
     doc.apply(BlockEdit::replace("b1", {task, table}), {}, Date{1});
     EXPECT_EQ(doc.blocks[0], (Block{"b1", task.kind, task.runs, {}, {}, {}}));
     EXPECT_EQ(doc.blocks[1], (Block{"b3", table.kind, {}, {}, {}, {}}));
 }
 
 TEST(BlockEdit, DeletingRemovesTheTargetAndItsClaims) {
-    Document doc = document(paragraphs(1, 3));
-    doc.claims = std::vector<Claim>{textClaim("c1", "b1"), textClaim("c2", "b2"),
-                                    rowClaim("c3", "b2", 0), rowClaim("c4", "b3", 1)};
-    const auto change = doc.apply(BlockEdit::delete_("b2"), paragraph("b2"), Date{7});
+    Document doc = editDocument(paragraphs(1, 3));
+    doc.claims = std::vector<Claim>{editTextClaim("c1", "b1"), editTextClaim("c2", "b2"),
+                                    editRowClaim("c3", "b2", 0), editRowClaim("c4", "b3", 1)};
+    const auto change = doc.apply(BlockEdit::delete_("b2"), editParagraph("b2"), Date{7});
     EXPECT_EQ(ids(doc.blocks), (std::vector<QString>{"b1", "b3"}));
-    EXPECT_EQ(change, (BlockChange{1, {paragraph("b2")}, {}}));
-    EXPECT_EQ(doc.claims, (std::vector<Claim>{textClaim("c1", "b1"), rowClaim("c4", "b3", 1)}));
+    EXPECT_EQ(change, (BlockChange{1, {editParagraph("b2")}, {}}));
+    EXPECT_EQ(doc.claims, (std::vector<Claim>{editTextClaim("c1", "b1"), editRowClaim("c4", "b3", 1)}));
     EXPECT_FALSE(doc.blocksMinted);
 }
 
 TEST(BlockEdit, ReplacingDropsTheClaimsOfTheReplacedBlock) {
-    Document doc = document(paragraphs(1, 2));
-    doc.claims = std::vector<Claim>{textClaim("c1", "b1"), textClaim("c2", "b2")};
+    Document doc = editDocument(paragraphs(1, 2));
+    doc.claims = std::vector<Claim>{editTextClaim("c1", "b1"), editTextClaim("c2", "b2")};
     doc.apply(BlockEdit::replace("b1", {proposed("x")}), {}, Date{1});
-    EXPECT_EQ(doc.claims, (std::vector<Claim>{textClaim("c2", "b2")}));
+    EXPECT_EQ(doc.claims, (std::vector<Claim>{editTextClaim("c2", "b2")}));
 
-    Document unclaimed = document(paragraphs(1, 2));
+    Document unclaimed = editDocument(paragraphs(1, 2));
     unclaimed.apply(BlockEdit::delete_("b1"), {}, Date{1});
     EXPECT_FALSE(unclaimed.claims);
 }
 
 TEST(BlockEdit, FailuresLeaveTheDocumentUntouched) {
-    Block changed = paragraph("b2");
+    Block changed = editParagraph("b2");
     changed.checked = false;
     const struct {
         const char* name;
@@ -179,15 +179,15 @@ TEST(BlockEdit, FailuresLeaveTheDocumentUntouched) {
          BlockEdit::Failure::noBlock("")},
         {"expected block differs in checked", BlockEdit::replace("b2", {proposed("x")}), changed,
          BlockEdit::Failure::changed("b2")},
-        {"expected block differs in text", BlockEdit::delete_("b2"), paragraph("b2", "other"),
+        {"expected block differs in text", BlockEdit::delete_("b2"), editParagraph("b2", "other"),
          BlockEdit::Failure::changed("b2")},
         {"replace with nothing", BlockEdit::replace("b2", {}), {}, BlockEdit::Failure::nothing()},
         {"insert nothing", BlockEdit::insert({}), {}, BlockEdit::Failure::nothing()},
         {"insert nothing after", BlockEdit::insert({}, "b1"), {}, BlockEdit::Failure::nothing()},
     };
     for (const auto& c : cases) {
-        Document doc = document(paragraphs(1, 3));
-        doc.claims = std::vector<Claim>{textClaim("c2", "b2")};
+        Document doc = editDocument(paragraphs(1, 3));
+        doc.claims = std::vector<Claim>{editTextClaim("c2", "b2")};
         doc.blocksMinted = 5;
         doc.editedAt = Date{3};
         const Document before = doc;
@@ -202,14 +202,14 @@ TEST(BlockEdit, FailuresLeaveTheDocumentUntouched) {
 }
 
 TEST(BlockEdit, AnInsertWithoutTargetIgnoresTheExpectedBlock) {
-    Document doc = document(paragraphs(1, 1));
-    doc.apply(BlockEdit::insert({proposed("x")}), paragraph("b7", "elsewhere"), Date{1});
+    Document doc = editDocument(paragraphs(1, 1));
+    doc.apply(BlockEdit::insert({proposed("x")}), editParagraph("b7", "elsewhere"), Date{1});
     EXPECT_EQ(ids(doc.blocks), (std::vector<QString>{"b2", "b1"}));
 }
 
 TEST(BlockEdit, UndoingRestoresTheBlocksButNotTheCounterOrClaims) {
-    Document doc = document(paragraphs(1, 3));
-    doc.claims = std::vector<Claim>{textClaim("c2", "b2")};
+    Document doc = editDocument(paragraphs(1, 3));
+    doc.claims = std::vector<Claim>{editTextClaim("c2", "b2")};
     const auto original = doc.blocks;
     const auto change =
         doc.apply(BlockEdit::replace("b2", {proposed("x"), proposed("y")}), {}, Date{1});
@@ -237,26 +237,26 @@ TEST(BlockEdit, UndoPutsRemovedBlocksAtTheEndWhenTheirPlaceIsGone) {
         {"negative from damaged storage", -3, {"b4", "b1", "b5"}},
     };
     for (const auto& c : cases) {
-        Document doc = document({paragraph("b1"), paragraph("b5")});
+        Document doc = editDocument({editParagraph("b1"), editParagraph("b5")});
         // Added ids that no block holds any more are passed over.
-        doc.undo(BlockChange{c.at, {paragraph("b4")}, {"b9"}}, Date{8});
+        doc.undo(BlockChange{c.at, {editParagraph("b4")}, {"b9"}}, Date{8});
         EXPECT_EQ(ids(doc.blocks), c.ids) << c.name;
         EXPECT_EQ(doc.editedAt, Date{8});
     }
 }
 
 TEST(BlockEdit, StoredFormRoundTripsAndOmitsAnAbsentTarget) {
-    const BlockEdit edit = BlockEdit::insert({paragraph("b1", "Hi")});
+    const BlockEdit edit = BlockEdit::insert({editParagraph("b1", "Hi")});
     EXPECT_EQ(JsonCoding::compact(JsonCoding::encode(edit)),
               R"({"action":"insert","blocks":[{"id":"b1","kind":{"paragraph":{}},)"
               R"("runs":[{"text":"Hi","marks":0}]}]})");
     for (const auto& value :
-         {edit, BlockEdit::replace("b2", {paragraph("b1")}), BlockEdit::delete_("b3")})
+         {edit, BlockEdit::replace("b2", {editParagraph("b1")}), BlockEdit::delete_("b3")})
         EXPECT_EQ(JsonCoding::decode<BlockEdit>(JsonCoding::encode(value)), value);
     EXPECT_EQ(JsonCoding::encode(BlockEdit::delete_("b3")),
               Json::parse(R"({"action":"delete","block":"b3","blocks":[]})"));
 
-    const BlockChange change{2, {paragraph("b4")}, {"b4", "b7"}};
+    const BlockChange change{2, {editParagraph("b4")}, {"b4", "b7"}};
     const auto read = JsonCoding::decode<BlockChange>(JsonCoding::encode(change));
     EXPECT_EQ(read, change);
     EXPECT_EQ(std::hash<BlockChange>{}(read), std::hash<BlockChange>{}(change));

@@ -13,7 +13,7 @@ Run marked(QString text, Marks marks, std::optional<QString> url = std::nullopt)
     return Run{std::move(text), marks, std::move(url)};
 }
 
-Block block(Block::Kind kind, std::vector<Run> runs = {}, std::optional<bool> checked = {}) {
+Block markdownBlock(Block::Kind kind, std::vector<Run> runs = {}, std::optional<bool> checked = {}) {
     return Block{"b1", std::move(kind), std::move(runs), checked, std::nullopt, std::nullopt};
 }
 
@@ -27,32 +27,32 @@ struct Case {
 
 TEST(BlockMarkdown, WritesEachKindOfBlock) {
     using Kind = Block::Kind;
-    Block pictured = block(Kind::image("A cat"));
+    Block pictured = markdownBlock(Kind::image("A cat"));
     pictured.asset = ImageAsset{"https://example.org/cat.png", "b1.png", 10, 20};
     const Case cases[] = {
-        {"paragraph", block(Kind::paragraph(), {plain("Plain # > - + ! | 1. text")}),
+        {"paragraph", markdownBlock(Kind::paragraph(), {plain("Plain # > - + ! | 1. text")}),
          "Plain # > - + ! | 1. text"},
-        {"heading 2", block(Kind::heading(2), {plain("Title")}), "## Title"},
-        {"heading 9 clamps to 6", block(Kind::heading(9), {plain("Deep")}), "###### Deep"},
-        {"heading 0 clamps to 1", block(Kind::heading(0), {plain("Top")}), "# Top"},
-        {"quote", block(Kind::quote(), {plain("Said so")}), "> Said so"},
-        {"bullet", block(Kind::listItem(0), {plain("Milk")}), "- Milk"},
-        {"open numbered task", block(Kind::listItem(0, 3), {plain("Buy milk")}, false),
+        {"heading 2", markdownBlock(Kind::heading(2), {plain("Title")}), "## Title"},
+        {"heading 9 clamps to 6", markdownBlock(Kind::heading(9), {plain("Deep")}), "###### Deep"},
+        {"heading 0 clamps to 1", markdownBlock(Kind::heading(0), {plain("Top")}), "# Top"},
+        {"quote", markdownBlock(Kind::quote(), {plain("Said so")}), "> Said so"},
+        {"bullet", markdownBlock(Kind::listItem(0), {plain("Milk")}), "- Milk"},
+        {"open numbered task", markdownBlock(Kind::listItem(0, 3), {plain("Buy milk")}, false),
          "3. [ ] Buy milk"},
-        {"ticked bullet task", block(Kind::listItem(0), {plain("Done")}, true), "- [x] Done"},
-        {"depth is not written", block(Kind::listItem(2, 1), {plain("Nested")}), "1. Nested"},
-        {"code with language", block(Kind::code("swift"), {marked("let a_b = [1]", Marks::strong)}),
+        {"ticked bullet task", markdownBlock(Kind::listItem(0), {plain("Done")}, true), "- [x] Done"},
+        {"depth is not written", markdownBlock(Kind::listItem(2, 1), {plain("Nested")}), "1. Nested"},
+        {"code with language", markdownBlock(Kind::code("swift"), {marked("let a_b = [1]", Marks::strong)}),
          "```swift\nlet a_b = [1]\n```"},
-        {"code without language", block(Kind::code(), {plain("x")}), "```\nx\n```"},
-        {"html embed is raw", block(Kind::embed(Block::Embed::html), {plain("<b>*</b>")}),
+        {"code without language", markdownBlock(Kind::code(), {plain("x")}), "```\nx\n```"},
+        {"html embed is raw", markdownBlock(Kind::embed(Block::Embed::html), {plain("<b>*</b>")}),
          "<b>*</b>"},
-        {"math embed", block(Kind::embed(Block::Embed::math), {plain("x^2")}), "```math\nx^2\n```"},
-        {"mermaid embed", block(Kind::embed(Block::Embed::mermaid), {plain("graph TD")}),
+        {"math embed", markdownBlock(Kind::embed(Block::Embed::math), {plain("x^2")}), "```math\nx^2\n```"},
+        {"mermaid embed", markdownBlock(Kind::embed(Block::Embed::mermaid), {plain("graph TD")}),
          "```mermaid\ngraph TD\n```"},
         {"image with asset", pictured, "![A cat](https://example.org/cat.png)"},
-        {"image without asset, alt not escaped", block(Kind::image("a_b")), "![a_b]()"},
-        {"separator", block(Kind::separator()), "---"},
-        {"table without rows", block(Kind::table({})), ""},
+        {"image without asset, alt not escaped", markdownBlock(Kind::image("a_b")), "![a_b]()"},
+        {"separator", markdownBlock(Kind::separator()), "---"},
+        {"table without rows", markdownBlock(Kind::table({})), ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(BlockMarkdown::text(c.block), c.markdown) << c.name;
@@ -89,7 +89,7 @@ TEST(BlockMarkdown, WritesRunsWithMarksAroundTheirCore) {
 }
 
 TEST(BlockMarkdown, WritesTablesWithAlignmentsAndStyledCells) {
-    Block table = block(Block::Kind::table(
+    Block table = markdownBlock(Block::Kind::table(
         {{"Name", "Size", "Note"}, {"a|b", "2", "plain_text"}, {"styled", "3"}}));
     table.table = TableDetail{{{{plain("Name")}, {plain("Size")}, {plain("Note")}},
                                {{plain("a|b")}, {plain("2")}, {plain("plain_text")}},
@@ -102,7 +102,7 @@ TEST(BlockMarkdown, WritesTablesWithAlignmentsAndStyledCells) {
 }
 
 TEST(BlockMarkdown, TableCellsFallBackToPlainTextWhenTheDetailNoLongerSpellsThem) {
-    Block table = block(Block::Kind::table({{"H_1", "H2"}, {"x*y", "z"}}));
+    Block table = markdownBlock(Block::Kind::table({{"H_1", "H2"}, {"x*y", "z"}}));
     // The detail's runs spell other texts: the plain texts are written, unescaped.
     table.table = TableDetail{
         {{{marked("H_1!", Marks::strong)}}, {{plain("x*y")}}},

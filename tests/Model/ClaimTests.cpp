@@ -159,7 +159,7 @@ TEST(Claim, EqualClaimsHashEqually) {
 
 namespace {
 
-Block block(QString id, Block::Kind kind, std::vector<QString> runs = {}) {
+Block claimBlock(QString id, Block::Kind kind, std::vector<QString> runs = {}) {
     Block made;
     made.id = std::move(id);
     made.kind = std::move(kind);
@@ -177,11 +177,11 @@ Claim anchoredAt(Claim::Anchor anchor) {
 TEST(Claim, TextADocumentAnchorsIt) {
     Document page;
     page.blocks = {
-        block("b1", Block::Kind::paragraph(), {"Heat moves ", "downhill."}), // 20 units
-        block("b2",
+        claimBlock("b1", Block::Kind::paragraph(), {"Heat moves ", "downhill."}), // 20 units
+        claimBlock("b2",
               Block::Kind::table({{"Metal", "Rate", "Note"}, {"Iron", "", "fast"}, {"", "", ""}})),
-        block("b1", Block::Kind::paragraph(), {"A later block with the same id."}),
-        block("b4", Block::Kind::paragraph(), {"A \U0001F525 fire."}),
+        claimBlock("b1", Block::Kind::paragraph(), {"A later block with the same id."}),
+        claimBlock("b4", Block::Kind::paragraph(), {"A \U0001F525 fire."}),
     };
     const qint64 huge = std::numeric_limits<qint64>::max();
     struct Case {

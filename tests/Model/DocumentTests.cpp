@@ -12,7 +12,7 @@ Document makeDocument(std::vector<Block> blocks) {
     return {documentId, "Notes", Source{Source::Kind::paste}, Date{100.5}, std::move(blocks)};
 }
 
-Block block(Block::Kind kind, QString text = {}) {
+Block kindBlock(Block::Kind kind, QString text = {}) {
     Block made{"b1", std::move(kind), {}};
     if (!text.isEmpty()) made.runs.push_back(lumera::Run{text});
     return made;
@@ -29,21 +29,21 @@ TEST(Document, CountsWordsOfReadableBlocksAndOneTokenPerCard) {
     EXPECT_EQ(makeDocument({}).tokenCount(), 0);
 
     const Document mixed = makeDocument({
-        block(Block::Kind::heading(1), "Two words"),
-        block(Block::Kind::separator()),
-        block(Block::Kind::code("sh"), "ls -la /tmp"),
-        block(Block::Kind::image("a picture of many words")),
+        kindBlock(Block::Kind::heading(1), "Two words"),
+        kindBlock(Block::Kind::separator()),
+        kindBlock(Block::Kind::code("sh"), "ls -la /tmp"),
+        kindBlock(Block::Kind::image("a picture of many words")),
     });
     EXPECT_EQ(mixed.wordCount(), 2);
     EXPECT_EQ(mixed.tokenCount(), 4);
 
     const Document all = makeDocument({
-        block(Block::Kind::paragraph(), "one two three"),
-        block(Block::Kind::listItem(0, 1), "four"),
-        block(Block::Kind::quote(), "  five  six "),
-        block(Block::Kind::table({{"x y", "z"}})),
-        block(Block::Kind::embed(Block::Embed::math), "e = m c^2"),
-        block(Block::Kind::paragraph()),
+        kindBlock(Block::Kind::paragraph(), "one two three"),
+        kindBlock(Block::Kind::listItem(0, 1), "four"),
+        kindBlock(Block::Kind::quote(), "  five  six "),
+        kindBlock(Block::Kind::table({{"x y", "z"}})),
+        kindBlock(Block::Kind::embed(Block::Embed::math), "e = m c^2"),
+        kindBlock(Block::Kind::paragraph()),
     });
     EXPECT_EQ(all.wordCount(), 6);
     EXPECT_EQ(all.tokenCount(), 8);
@@ -64,18 +64,18 @@ TEST(DocumentCoding, FreshDocumentWritesOnlyRequiredMembers) {
 }
 
 TEST(DocumentCoding, EveryMemberRoundTrips) {
-    Block table = block(Block::Kind::table({{"Name", "Age"}, {"Ann", "4"}}));
+    Block table = kindBlock(Block::Kind::table({{"Name", "Age"}, {"Ann", "4"}}));
     table.table = TableDetail{{{{lumera::Run{"Name", Marks::strong}}, {lumera::Run{"Age"}}},
                                {{lumera::Run{"Ann"}}, {lumera::Run{"4"}}}},
                               {std::nullopt, TableDetail::Alignment::trailing}};
-    Block task = block(Block::Kind::listItem(1), QString::fromUtf16(u"naïve “quotes” \U0001F600"));
+    Block task = kindBlock(Block::Kind::listItem(1), QString::fromUtf16(u"naïve “quotes” \U0001F600"));
     task.checked = true;
-    Block image = block(Block::Kind::image(""));
+    Block image = kindBlock(Block::Kind::image(""));
     image.asset = ImageAsset{"https://example.com/a.png", "b4.png", 400, 300};
 
     Document document =
-        makeDocument({block(Block::Kind::heading(2), "Title"), task, table, image,
-                      block(Block::Kind::embed(Block::Embed::mermaid), "graph TD")});
+        makeDocument({kindBlock(Block::Kind::heading(2), "Title"), task, table, image,
+                      kindBlock(Block::Kind::embed(Block::Embed::mermaid), "graph TD")});
     document.source =
         Source{Source::Kind::file, "Files", QUrl::fromLocalFile("/home/a/b.md"), true};
     document.source.record = SourceRecord{Date{99}, 12, 1.25, "ab"};
@@ -102,10 +102,10 @@ TEST(DocumentCoding, EveryMemberRoundTrips) {
 }
 
 TEST(DocumentCoding, AnyUnreadablePartFailsTheWholeDocument) {
-    Block table = block(Block::Kind::table({{"a"}}));
+    Block table = kindBlock(Block::Kind::table({{"a"}}));
     table.table = TableDetail{{{{lumera::Run{"a"}}}}, {TableDetail::Alignment::center}};
     const Document document =
-        makeDocument({table, block(Block::Kind::embed(Block::Embed::html), "<b>")});
+        makeDocument({table, kindBlock(Block::Kind::embed(Block::Embed::html), "<b>")});
     const std::string good = document.toJson();
     ASSERT_NO_THROW(Document::fromJson(good));
 

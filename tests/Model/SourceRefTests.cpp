@@ -11,8 +11,8 @@ using Check = SourceRef::Check;
 using Failure = SourceRef::Failure;
 using Kind = Failure::Kind;
 
-const Check passed = Check::passed(SourceRef::QuoteKind::code);
-const Check unchecked = Check::unchecked();
+const Check refPassed = Check::passed(SourceRef::QuoteKind::code);
+const Check refUnchecked = Check::unchecked();
 
 CitedFile snapshot() {
     return {SourceRecord{Date{10.5}, 42, 1700000000.25, QStringLiteral("ab12")},
@@ -21,15 +21,15 @@ CitedFile snapshot() {
             std::nullopt};
 }
 
-template <class T> std::string written(const T& value) {
+template <class T> std::string refWritten(const T& value) {
     return JsonCoding::compact(JsonCoding::encode(value));
 }
 
-template <class T> T readBack(const T& value) {
-    return JsonCoding::decode<T>(JsonCoding::parse(written(value)));
+template <class T> T refReadBack(const T& value) {
+    return JsonCoding::decode<T>(JsonCoding::parse(refWritten(value)));
 }
 
-template <class T> T read(const char* text) {
+template <class T> T refRead(const char* text) {
     return JsonCoding::decode<T>(Json::parse(text));
 }
 
@@ -87,14 +87,14 @@ TEST(SourceRef, LocationOfASource) {
         QString location;
     };
     const std::vector<Case> cases{
-        {SourceRef::inPassage(titled, "q", unchecked), QStringLiteral("Notes")},
-        {SourceRef::inPassage(untitled, "q", unchecked), QStringLiteral("notes.md")},
-        {SourceRef::inFile("src/a.c", 12, 12, "q", unchecked), QStringLiteral("src/a.c:12")},
-        {SourceRef::inFile("src/a.c", 12, 18, "q", unchecked), QStringLiteral("src/a.c:12-18")},
-        {SourceRef::inFile("src/a.c", 5, 3, "q", unchecked), QStringLiteral("src/a.c:5-3")},
-        {SourceRef::inFile("docs/report.txt", 1, 2, "q", passed, standIn),
+        {SourceRef::inPassage(titled, "q", refUnchecked), QStringLiteral("Notes")},
+        {SourceRef::inPassage(untitled, "q", refUnchecked), QStringLiteral("notes.md")},
+        {SourceRef::inFile("src/a.c", 12, 12, "q", refUnchecked), QStringLiteral("src/a.c:12")},
+        {SourceRef::inFile("src/a.c", 12, 18, "q", refUnchecked), QStringLiteral("src/a.c:12-18")},
+        {SourceRef::inFile("src/a.c", 5, 3, "q", refUnchecked), QStringLiteral("src/a.c:5-3")},
+        {SourceRef::inFile("docs/report.txt", 1, 2, "q", refPassed, standIn),
          QStringLiteral("docs/report.pdf")},
-        {SourceRef::inFile("src/a.c", 1, 2, "q", passed, snapshot()),
+        {SourceRef::inFile("src/a.c", 1, 2, "q", refPassed, snapshot()),
          QStringLiteral("src/a.c:1-2")},
     };
     for (const auto& c : cases)
@@ -128,16 +128,16 @@ TEST(SourceRef, ChecksAreStoredAsCaseObjects) {
          R"({"failed":{"_0":{"documentByLine":{}}}})"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(written(c.check), c.json);
-        EXPECT_EQ(read<Check>(c.json), c.check) << c.json;
+        EXPECT_EQ(refWritten(c.check), c.json);
+        EXPECT_EQ(refRead<Check>(c.json), c.check) << c.json;
     }
 }
 
 TEST(SourceRef, ASourceWithoutPassageOrFileWritesExactlyFiveKeys) {
     const SourceRef source = SourceRef::inFile("a.md", 1, 1, "x", Check::unchecked());
-    EXPECT_EQ(written(source),
+    EXPECT_EQ(refWritten(source),
               R"({"path":"a.md","from":1,"to":1,"quote":"x","check":{"unchecked":{}}})");
-    EXPECT_EQ(readBack(source), source);
+    EXPECT_EQ(refReadBack(source), source);
 }
 
 TEST(SourceRef, CheckObjectsNeedExactlyOneKnownCase) {
@@ -150,15 +150,15 @@ TEST(SourceRef, CheckObjectsNeedExactlyOneKnownCase) {
         R"({"unchecked":true})",
     };
     for (const char* json : unreadableChecks)
-        EXPECT_THROW(read<Check>(json), JsonDecodeError) << json;
+        EXPECT_THROW(refRead<Check>(json), JsonDecodeError) << json;
 
     try {
-        read<Check>(R"({"unchecked":{},"passed":{"_0":"doc"}})");
+        refRead<Check>(R"({"unchecked":{},"passed":{"_0":"doc"}})");
         FAIL();
     } catch (const JsonDecodeError& error) {
         EXPECT_STREQ(error.what(), "Invalid number of keys found, expected one.");
     }
-    EXPECT_EQ(read<Check>(R"({"passed":{"_0":"doc"},"verdict":{}})"),
+    EXPECT_EQ(refRead<Check>(R"({"passed":{"_0":"doc"},"verdict":{}})"),
               Check::passed(SourceRef::QuoteKind::doc));
 }
 
@@ -167,22 +167,22 @@ TEST(SourceRef, EqualSourcesHashEquallySoTheyCanKeyATable) {
     stray.fileLines = 9; // not part of this case, so not part of its hash
     EXPECT_EQ(std::hash<Failure>{}(stray), std::hash<Failure>{}(Failure{Kind::tooWide}));
 
-    const SourceRef base = SourceRef::inFile("src/a.c", 3, 4, "q", passed, snapshot());
+    const SourceRef base = SourceRef::inFile("src/a.c", 3, 4, "q", refPassed, snapshot());
     SourceRef moved = base;
     moved.check = Check::failed(Failure::notAtLines(30));
     SourceRef movedElsewhere = base;
     movedElsewhere.check = Check::failed(Failure::notAtLines(31));
     const SourceRef passage =
-        SourceRef::inPassage({"n.md", std::nullopt, std::nullopt, "b2"}, "q", unchecked);
+        SourceRef::inPassage({"n.md", std::nullopt, std::nullopt, "b2"}, "q", refUnchecked);
 
     QHash<SourceRef, QString> verdicts;
     verdicts.insert(base, "base");
     verdicts.insert(moved, "moved");
     verdicts.insert(movedElsewhere, "elsewhere");
     verdicts.insert(passage, "passage");
-    verdicts.insert(readBack(moved), "moved again");
+    verdicts.insert(refReadBack(moved), "moved again");
     EXPECT_EQ(verdicts.value(base), QStringLiteral("base"));
     EXPECT_EQ(verdicts.value(moved), QStringLiteral("moved again"));
     EXPECT_EQ(verdicts.value(movedElsewhere), QStringLiteral("elsewhere"));
-    EXPECT_EQ(verdicts.value(readBack(passage)), QStringLiteral("passage"));
+    EXPECT_EQ(verdicts.value(refReadBack(passage)), QStringLiteral("passage"));
 }

@@ -8,7 +8,7 @@ namespace {
 
 using Shape = BlockShape::Case;
 
-Block block(Block::Kind kind, const QString& text = {}) {
+Block shapeBlock(Block::Kind kind, const QString& text = {}) {
     Block made{QStringLiteral("b1"), std::move(kind), {}, {}, {}, {}};
     if (!text.isEmpty()) made.runs.push_back(Run{text, {}, {}});
     return made;
@@ -39,7 +39,7 @@ TEST(BlockShape, QuotesThatOpenWithACalloutWordAreCallouts) {
         {"", BlockShape::of(Shape::quote)},
     };
     for (const auto& c : cases) {
-        const BlockShape shape(block(Block::Kind::quote(), QString::fromUtf8(c.text)));
+        const BlockShape shape(shapeBlock(Block::Kind::quote(), QString::fromUtf8(c.text)));
         EXPECT_EQ(shape, c.shape) << c.text << " gave " << show(shape);
     }
 }
@@ -65,13 +65,13 @@ TEST(BlockShape, ShortCodeIsACommandToType) {
         {decomposedE.repeated(49), Shape::code},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(BlockShape(block(Block::Kind::code(), c.text)).which, c.shape)
+        EXPECT_EQ(BlockShape(shapeBlock(Block::Kind::code(), c.text)).which, c.shape)
             << c.text.toStdString();
 
     // The language is not looked at.
-    EXPECT_EQ(BlockShape(block(Block::Kind::code(QStringLiteral("bash")), "a\nb\nc")).which,
+    EXPECT_EQ(BlockShape(shapeBlock(Block::Kind::code(QStringLiteral("bash")), "a\nb\nc")).which,
               Shape::code);
-    EXPECT_EQ(BlockShape(block(Block::Kind::code(QStringLiteral("python")), "print(1)")).which,
+    EXPECT_EQ(BlockShape(shapeBlock(Block::Kind::code(QStringLiteral("python")), "print(1)")).which,
               Shape::command);
 }
 
@@ -107,11 +107,11 @@ TEST(BlockShape, LabelsAreShortHeadsBeforeAColonAndASpace) {
 }
 
 TEST(BlockShape, ListItemsCarryTheirLabel) {
-    EXPECT_EQ(BlockShape(block(Block::Kind::listItem(0), "Term: meaning")),
+    EXPECT_EQ(BlockShape(shapeBlock(Block::Kind::listItem(0), "Term: meaning")),
               BlockShape::listItem(QStringLiteral("Term"), 6));
-    EXPECT_EQ(block(Block::Kind::listItem(0), "Term: meaning").shape(),
+    EXPECT_EQ(shapeBlock(Block::Kind::listItem(0), "Term: meaning").shape(),
               BlockShape::listItem(QStringLiteral("Term"), 6));
-    EXPECT_EQ(BlockShape(block(Block::Kind::listItem(1, 3), "Term:meaning")),
+    EXPECT_EQ(BlockShape(shapeBlock(Block::Kind::listItem(1, 3), "Term:meaning")),
               BlockShape::listItem(std::nullopt, 0));
     EXPECT_NE(BlockShape::listItem(std::nullopt, 0), BlockShape::listItem(QStringLiteral("T"), 3));
 }
@@ -139,15 +139,15 @@ TEST(BlockShape, NarrowTablesWithLongBodyCellsAreProse) {
         {"no rows", {}, Shape::dataTable},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(BlockShape(block(Block::Kind::table(c.rows))).which, c.shape) << c.name;
+        EXPECT_EQ(BlockShape(shapeBlock(Block::Kind::table(c.rows))).which, c.shape) << c.name;
 }
 
 TEST(BlockShape, OtherKindsMapOneToOne) {
-    EXPECT_EQ(BlockShape(block(Block::Kind::paragraph(), "Hello")).which, Shape::prose);
-    EXPECT_EQ(BlockShape(block(Block::Kind::heading(3), "Note: title")).which, Shape::heading);
-    EXPECT_EQ(BlockShape(block(Block::Kind::image(QStringLiteral("alt")))).which, Shape::image);
-    EXPECT_EQ(BlockShape(block(Block::Kind::separator())).which, Shape::separator);
-    EXPECT_EQ(BlockShape(block(Block::Kind::embed(Block::Embed::math), "x^2")),
+    EXPECT_EQ(BlockShape(shapeBlock(Block::Kind::paragraph(), "Hello")).which, Shape::prose);
+    EXPECT_EQ(BlockShape(shapeBlock(Block::Kind::heading(3), "Note: title")).which, Shape::heading);
+    EXPECT_EQ(BlockShape(shapeBlock(Block::Kind::image(QStringLiteral("alt")))).which, Shape::image);
+    EXPECT_EQ(BlockShape(shapeBlock(Block::Kind::separator())).which, Shape::separator);
+    EXPECT_EQ(BlockShape(shapeBlock(Block::Kind::embed(Block::Embed::math), "x^2")),
               BlockShape::embed(Block::Embed::math));
     EXPECT_NE(BlockShape::embed(Block::Embed::math), BlockShape::embed(Block::Embed::html));
 }

@@ -13,8 +13,8 @@ namespace {
 // b1: "  Lead here. Then more." in two sentences, the first with two leading spaces that
 // its trimmed text drops; b2 a code card; b3 "Last one."
 ReadingPlan samplePlan() {
-    return planOf({paragraph("b1", "  Lead here. Then more."), code("b2", "x"),
-                   paragraph("b3", "Last one.")});
+    return planOf({textParagraph("b1", "  Lead here. Then more."), code("b2", "x"),
+                   textParagraph("b3", "Last one.")});
 }
 
 const ReadingPlan& sample() {

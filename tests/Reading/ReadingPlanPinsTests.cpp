@@ -12,7 +12,7 @@ namespace {
 Block item(QString text, std::optional<int> ordinal = std::nullopt, int depth = 0) {
     return block(Block::Kind::listItem(depth, ordinal), std::move(text));
 }
-Block quote(QString text) {
+Block pinQuote(QString text) {
     return block(Block::Kind::quote(), std::move(text));
 }
 
@@ -37,8 +37,8 @@ TEST(ReadingPlanPinsTests, pinsNameTheListPlaceQuoteOrCallout) {
         paragraph("Between."),
         item("alpha", 3),
         item("Setup: install it"),
-        quote("Said once."),
-        quote("Note: mind the gap."),
+        pinQuote("Said once."),
+        pinQuote("Note: mind the gap."),
     }));
     EXPECT_EQ(pins(plain), (std::vector<QString>{
                                "",
@@ -57,7 +57,7 @@ TEST(ReadingPlanPinsTests, pinsNameTheListPlaceQuoteOrCallout) {
 
 TEST(ReadingPlanPinsTests, aFrameIsThePinnedLabelOnlyWithinTheLabel) {
     const ReadingPlan made = plan(document({
-        quote("Note: mind the gap."),
+        pinQuote("Note: mind the gap."),
         item("Setup: install it"),
         item("plain item here"),
     }));

@@ -8,7 +8,7 @@ using namespace lumera::PlanTest;
 
 namespace {
 
-ReadingPlan planOf(std::vector<Block> blocks) {
+ReadingPlan spokenPlanOf(std::vector<Block> blocks) {
     return ReadingPlan(PlanTest::document(std::move(blocks)), {600, 150, 900}, true);
 }
 
@@ -30,7 +30,7 @@ int firstTokenOf(const ReadingPlan& plan, int block, int sentence = 0) {
 } // namespace
 
 TEST(SpokenSentenceTests, TheFirstSentenceOfABlockIsNamedByItsKind) {
-    const ReadingPlan plan = planOf({
+    const ReadingPlan plan = spokenPlanOf({
         heading(2, "A   title\twith  gaps"),
         block(Block::Kind::quote(), "First said. Then more was said."),
         block(Block::Kind::listItem(0), "A bullet point. Its second sentence."),
@@ -60,7 +60,7 @@ TEST(SpokenSentenceTests, TheFirstSentenceOfABlockIsNamedByItsKind) {
 }
 
 TEST(SpokenSentenceTests, CardsReadTheirLabelOrTheImageText) {
-    const ReadingPlan plan = planOf({
+    const ReadingPlan plan = spokenPlanOf({
         paragraph("Some words before."),
         block(Block::Kind::image(QString())),
         block(Block::Kind::image(QStringLiteral("A red barn"))),
@@ -76,7 +76,7 @@ TEST(SpokenSentenceTests, CardsReadTheirLabelOrTheImageText) {
 }
 
 TEST(SpokenSentenceTests, APlaceOutsideThePlanSaysNothing) {
-    const ReadingPlan plan = planOf({paragraph("Only this.")});
+    const ReadingPlan plan = spokenPlanOf({paragraph("Only this.")});
     EXPECT_EQ(SpokenSentence::at(plan, -1), QString());
     EXPECT_EQ(SpokenSentence::at(plan, int(plan.tokens.size())), QString());
 }

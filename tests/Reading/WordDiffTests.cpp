@@ -13,8 +13,8 @@ using Stretches = std::vector<TextRange>;
 WordDiff diff(std::optional<QString> old, const std::vector<QString>& paragraphs) {
     std::vector<Block> blocks;
     for (const auto& text : paragraphs)
-        blocks.push_back(paragraph("n", text));
-    return WordDiff(old ? std::optional(paragraph("b1", *old)) : std::nullopt, blocks);
+        blocks.push_back(textParagraph("n", text));
+    return WordDiff(old ? std::optional(textParagraph("b1", *old)) : std::nullopt, blocks);
 }
 
 } // namespace
@@ -48,8 +48,8 @@ TEST(WordDiffTests, ChangesBetweenOneOldAndOneNewParagraph) {
 }
 
 TEST(WordDiffTests, InsertionAddsEveryReadableBlockWhole) {
-    const std::vector<Block> blocks = {paragraph("b1", "Two words"), code("b2", "let x = 1"),
-                                       table("b3", {{"a", "b"}}), heading("b4", "A  title here")};
+    const std::vector<Block> blocks = {textParagraph("b1", "Two words"), code("b2", "let x = 1"),
+                                       table("b3", {{"a", "b"}}), textHeading("b4", "A  title here")};
     const WordDiff result(std::nullopt, blocks);
     EXPECT_TRUE(result.removed.empty());
     EXPECT_EQ(result.added, (std::vector<Stretches>{{{0, 9}}, {}, {}, {{0, 13}}}));
@@ -72,8 +72,8 @@ TEST(WordDiffTests, OldWordsComeFromAnyKindOfBlock) {
 
 TEST(WordDiffTests, WordRangeOfABlockAndWholeBlocksOfARange) {
     const ReadingPlan plan =
-        planOf({paragraph("b1", "Alpha beta gamma."), table("b2", {{"H"}, {"x", "y"}}),
-                separator("b3"), paragraph("b4", "Delta epsilon.")});
+        planOf({textParagraph("b1", "Alpha beta gamma."), table("b2", {{"H"}, {"x", "y"}}),
+                separator("b3"), textParagraph("b4", "Delta epsilon.")});
     // Tokens: b1 0..2, b2 card 3, b4 4..5.
     EXPECT_EQ(wordRange(plan, QString("b1")), (WordRange{0, 2, "Alpha beta gamma.", std::nullopt,
                                                          WordRange::Place{"b1", 0, "b1", 2}}));

@@ -18,11 +18,11 @@ inline Block textBlock(const QString& id, Block::Kind kind, const QString& text)
     return block;
 }
 
-inline Block paragraph(const QString& id, const QString& text) {
+inline Block textParagraph(const QString& id, const QString& text) {
     return textBlock(id, Block::Kind::paragraph(), text);
 }
 
-inline Block heading(const QString& id, const QString& text) {
+inline Block textHeading(const QString& id, const QString& text) {
     return textBlock(id, Block::Kind::heading(2), text);
 }
 

@@ -12,9 +12,9 @@ namespace {
 // Tokens: b1 0..4, b2 (table card) 5, b3 6..9, b4 (code card) 10, b5 none, b6 (image) 11.
 ReadingPlan samplePlan() {
     return planOf({
-        paragraph("b1", "Hello world, said the cat."),
+        textParagraph("b1", "Hello world, said the cat."),
         table("b2", {{"Name", "Age"}, {"Ann", ""}, {"Bob", "7"}}),
-        paragraph("b3", QStringLiteral("The \u201cend\u201d is near.")),
+        textParagraph("b3", QStringLiteral("The \u201cend\u201d is near.")),
         code("b4", "let x = 1"),
         separator("b5"),
         image("b6", "A cat"),
@@ -110,7 +110,7 @@ TEST(WordRangeTests, PlacesAndTokensAtPlaces) {
 }
 
 TEST(WordRangeTests, StandsComparesUnderCanonicalEquivalence) {
-    const ReadingPlan plan = planOf({paragraph("b1", QStringLiteral("Un cafe\u0301 noir"))});
+    const ReadingPlan plan = planOf({textParagraph("b1", QStringLiteral("Un cafe\u0301 noir"))});
     struct Case {
         WordRange range;
         bool stands;
@@ -128,7 +128,7 @@ TEST(WordRangeTests, StandsComparesUnderCanonicalEquivalence) {
 
 TEST(WordRangeTests, WordsFindsWholeWordsNearestTheGivenToken) {
     const ReadingPlan plan =
-        planOf({code("b1", "x"), paragraph("b2", "cat concat cat, the cat sat")});
+        planOf({code("b1", "x"), textParagraph("b2", "cat concat cat, the cat sat")});
     // b2 tokens: cat 1, concat 2, "cat," 3, the 4, cat 5, sat 6.
     const IndexRange block{0, 7};
     struct Case {
@@ -194,10 +194,10 @@ TEST(WordRangeTests, StoredFormReadsOptionalMembersAndRejectsBrokenPlaces) {
 
 TEST(WordRangeTests, SettlesAfterABlockIsInsertedBefore) {
     const ReadingPlan before =
-        planOf({paragraph("b1", "Alpha beta."), paragraph("b2", "Gamma delta epsilon.")});
+        planOf({textParagraph("b1", "Alpha beta."), textParagraph("b2", "Gamma delta epsilon.")});
     const ReadingPlan after =
-        planOf({paragraph("b3", "Three new words."), paragraph("b1", "Alpha beta."),
-                paragraph("b2", "Gamma delta epsilon.")});
+        planOf({textParagraph("b3", "Three new words."), textParagraph("b1", "Alpha beta."),
+                textParagraph("b2", "Gamma delta epsilon.")});
     for (const auto& [first, last] : {std::pair{1, 3}, std::pair{3, 4}}) {
         const WordRange range = wordRange(before, first, last);
         const auto settled = range.settled(after);
@@ -210,7 +210,7 @@ TEST(WordRangeTests, SettlesAfterABlockIsInsertedBefore) {
 }
 
 TEST(WordRangeTests, SettlesOnTheNearestOccurrenceInItsRewordedBlock) {
-    const ReadingPlan before = planOf({paragraph("b1", "one two three four five")});
+    const ReadingPlan before = planOf({textParagraph("b1", "one two three four five")});
     const WordRange four = wordRange(before, 3, 3); // expected again at token 3
     struct Case {
         QString reworded;
@@ -224,7 +224,7 @@ TEST(WordRangeTests, SettlesOnTheNearestOccurrenceInItsRewordedBlock) {
         {"one two three Four five", std::nullopt},
     };
     for (const auto& c : cases) {
-        const auto settled = four.settled(planOf({paragraph("b1", c.reworded)}));
+        const auto settled = four.settled(planOf({textParagraph("b1", c.reworded)}));
         ASSERT_EQ(settled.has_value(), c.found.has_value()) << c.reworded.toStdString();
         if (!settled) continue;
         EXPECT_EQ(*settled, (WordRange{*c.found, *c.found, "four", std::nullopt,
@@ -234,7 +234,7 @@ TEST(WordRangeTests, SettlesOnTheNearestOccurrenceInItsRewordedBlock) {
 
 TEST(WordRangeTests, WideRangesAndRowsAreLostWhenTheirTextMoves) {
     const ReadingPlan before =
-        planOf({paragraph("b1", "Alpha beta."), paragraph("b2", "Gamma delta."),
+        planOf({textParagraph("b1", "Alpha beta."), textParagraph("b2", "Gamma delta."),
                 table("b3", {{"H"}, {"Ann"}, {"Bob"}})});
     const WordRange across = wordRange(before, 1, 2); // "beta. Gamma"
     const WordRange row = wordRange(before, 4, 4, 1); // "Bob"
@@ -242,12 +242,12 @@ TEST(WordRangeTests, WideRangesAndRowsAreLostWhenTheirTextMoves) {
 
     // The same words still stand, but one word later: wide ranges are not searched for.
     const ReadingPlan shifted =
-        planOf({paragraph("b1", "So alpha beta."), paragraph("b2", "Gamma delta."),
+        planOf({textParagraph("b1", "So alpha beta."), textParagraph("b2", "Gamma delta."),
                 table("b3", {{"H"}, {"Bob"}, {"Ann"}})});
     EXPECT_EQ(across.settled(shifted), std::nullopt);
     EXPECT_EQ(row.settled(shifted), std::nullopt);
 
-    const ReadingPlan deleted = planOf({paragraph("b1", "Alpha beta.")});
+    const ReadingPlan deleted = planOf({textParagraph("b1", "Alpha beta.")});
     EXPECT_EQ(across.settled(deleted), std::nullopt);
     EXPECT_EQ(wordRange(before, 0, 0).settled(planOf({})), std::nullopt);
 
@@ -257,7 +257,7 @@ TEST(WordRangeTests, WideRangesAndRowsAreLostWhenTheirTextMoves) {
 
 TEST(WordRangeTests, RangeWithoutPlaceSettlesOnlyWhereItStillReads) {
     const ReadingPlan plan =
-        planOf({paragraph("b1", "Alpha beta."), paragraph("b2", "Gamma delta.")});
+        planOf({textParagraph("b1", "Alpha beta."), textParagraph("b2", "Gamma delta.")});
     const WordRange stored{1, 2, "beta. Gamma", std::nullopt, std::nullopt};
     EXPECT_EQ(stored.settled(plan),
               (WordRange{1, 2, "beta. Gamma", std::nullopt, Place{"b1", 1, "b2", 0}}));

@@ -34,8 +34,8 @@ QString passageText(const Block& block) {
 
 } // namespace
 
-std::vector<DocumentPassage> passagesOf(const Document& document) {
-    std::vector<DocumentPassage> passages;
+std::vector<IndexedPassage> passagesOf(const Document& document) {
+    std::vector<IndexedPassage> passages;
     std::optional<QString> heading;
     const bool answer = isAnswerPage(document);
     for (std::size_t index = 0; index < document.blocks.size(); ++index) {

@@ -21,16 +21,16 @@ struct PassageIndexProgress {
 };
 
 // One searchable piece of a document: a block with text, under the heading above it.
-struct DocumentPassage {
+struct IndexedPassage {
     int block = 0; // position in the document's block list
     std::optional<QString> heading;
     QString text;
 
-    friend bool operator==(const DocumentPassage&, const DocumentPassage&) = default;
+    friend bool operator==(const IndexedPassage&, const IndexedPassage&) = default;
 };
 
 // The document's passages in block order. Headings, separators and blocks without text give
 // none; a table gives one passage of its rows; the source list of an answer page is left out.
-std::vector<DocumentPassage> passagesOf(const Document& document);
+std::vector<IndexedPassage> passagesOf(const Document& document);
 
 } // namespace lumera

@@ -16,9 +16,9 @@ QString PassageHit::standing(Date now, const Calendar& calendar) const {
 
 std::vector<PassageHit> PassageHit::around(int block, const Document& document) {
     std::vector<PassageHit> hits;
-    const std::vector<DocumentPassage> passages = passagesOf(document);
+    const std::vector<IndexedPassage> passages = passagesOf(document);
     for (std::size_t position = 0; position < passages.size(); ++position) {
-        const DocumentPassage& passage = passages[position];
+        const IndexedPassage& passage = passages[position];
         if (std::abs(passage.block - block) > 1) continue;
         PassageHit hit;
         hit.id = std::int64_t(position);

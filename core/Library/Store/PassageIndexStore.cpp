@@ -20,7 +20,7 @@ void LibraryDatabase::writePassages(const Document& document, std::int64_t key) 
     database.run("DELETE FROM passages WHERE document_key = ? AND thread_id IS NULL",
                  {Value::integer(key)});
     const QString title = nfc(document.title);
-    for (const DocumentPassage& passage : passagesOf(document)) {
+    for (const IndexedPassage& passage : passagesOf(document)) {
         std::optional<QString> heading;
         if (passage.heading) heading = nfc(*passage.heading);
         database.run("INSERT INTO passages (document_key, block, heading) VALUES (?, ?, ?)",

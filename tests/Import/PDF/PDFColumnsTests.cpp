@@ -106,7 +106,7 @@ namespace {
 
 // `left` lines in a column at x 50..250, `right` lines at 330..530, and `crossing` lines
 // from 50 to 530, one per row.
-Rows page(int left, int right, int crossing) {
+Rows columnRows(int left, int right, int crossing) {
     Rows made;
     double y = 50;
     for (int i = 0; i < left; ++i, y += 12)
@@ -131,7 +131,7 @@ TEST(ColumnsTests, GutterNeedsEnoughLinesAndFewCrossings) {
         {9, 8, 3, true},    {8, 8, 4, false}, // 3 of 20 cross, then 4 of 20
     };
     for (const Case& c : cases) {
-        const Columns columns(page(c.left, c.right, c.crossing), 612);
+        const Columns columns(columnRows(c.left, c.right, c.crossing), 612);
         EXPECT_EQ(columns.split.has_value(), c.twoColumns) << c.left << "/" << c.right << "/" << c.crossing;
         if (c.twoColumns) {
             EXPECT_DOUBLE_EQ(*columns.split, 290);
@@ -145,7 +145,7 @@ TEST(ColumnsTests, GutterNeedsEnoughLinesAndFewCrossings) {
 }
 
 TEST(ColumnsTests, ReadingOrderKeepsColumnsAndSpanningItems) {
-    const Columns columns(page(5, 5, 0), 612);
+    const Columns columns(columnRows(5, 5, 0), 612);
     ASSERT_TRUE(columns.split);
     auto item = [](const char* text, QRectF frame) { return PDFItem{segment(text, frame).line}; };
     const std::vector<PDFItem> ordered = columns.order({

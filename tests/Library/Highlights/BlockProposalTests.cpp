@@ -12,8 +12,8 @@ const QUuid documentID = QUuid::fromString(QStringLiteral("1f0c7a52-9d3e-4b6a-8c
 const QUuid proposalID = QUuid::fromString(QStringLiteral("a4e2b1c0-7f6d-4e5c-9b8a-0123456789ab"));
 
 Document threeBlocks() {
-    return fixture::document({fixture::paragraph("b1", "First words."), fixture::paragraph("b2", "Second words."),
-                     fixture::paragraph("b3", "Third words.")});
+    return fixture::document({fixture::textParagraph("b1", "First words."), fixture::textParagraph("b2", "Second words."),
+                     fixture::textParagraph("b3", "Third words.")});
 }
 
 BlockProposal proposing(BlockEdit edit, std::optional<Block> before) {
@@ -29,8 +29,8 @@ BlockProposal proposing(BlockEdit edit, std::optional<Block> before) {
 }
 
 BlockProposal replacingSecond() {
-    return proposing(BlockEdit::replace("b2", {fixture::paragraph("x", "Shorter second.")}),
-                     fixture::paragraph("b2", "Second words."));
+    return proposing(BlockEdit::replace("b2", {fixture::textParagraph("x", "Shorter second.")}),
+                     fixture::textParagraph("b2", "Second words."));
 }
 
 std::vector<QString> ids(const Document& document) {
@@ -55,8 +55,8 @@ BlockEdit::Failure::Kind failureOf(BlockProposal& proposal, Document& document) 
 TEST(BlockProposalTests, WhetherAPendingProposalStillStands) {
     Document edited = threeBlocks();
     edited.blocks[1].runs[0].text = "Second words, reworded.";
-    Document gone = fixture::document({fixture::paragraph("b1", "First words."), fixture::paragraph("b3", "Third words.")});
-    const Block second = fixture::paragraph("b2", "Second words.");
+    Document gone = fixture::document({fixture::textParagraph("b1", "First words."), fixture::textParagraph("b3", "Third words.")});
+    const Block second = fixture::textParagraph("b2", "Second words.");
     struct Case {
         const char* name;
         BlockProposal proposal;
@@ -65,16 +65,16 @@ TEST(BlockProposalTests, WhetherAPendingProposalStillStands) {
     };
     const std::vector<Case> cases{
         {"insert at the start of an empty document",
-         proposing(BlockEdit::insert({fixture::paragraph("x", "New.")}), std::nullopt), fixture::document({}), true},
+         proposing(BlockEdit::insert({fixture::textParagraph("x", "New.")}), std::nullopt), fixture::document({}), true},
         {"insert after an edited block",
-         proposing(BlockEdit::insert({fixture::paragraph("x", "New.")}, "b2"), second), edited, true},
+         proposing(BlockEdit::insert({fixture::textParagraph("x", "New.")}, "b2"), second), edited, true},
         {"insert after a block that is gone",
-         proposing(BlockEdit::insert({fixture::paragraph("x", "New.")}, "b2"), second), gone, false},
+         proposing(BlockEdit::insert({fixture::textParagraph("x", "New.")}, "b2"), second), gone, false},
         {"replace of an unchanged block", replacingSecond(), threeBlocks(), true},
         {"replace of an edited block", replacingSecond(), edited, false},
         {"replace of a block that is gone", replacingSecond(), gone, false},
         {"replace without before",
-         proposing(BlockEdit::replace("b2", {fixture::paragraph("x", "New.")}), std::nullopt),
+         proposing(BlockEdit::replace("b2", {fixture::textParagraph("x", "New.")}), std::nullopt),
          threeBlocks(), false},
         {"delete of an unchanged block", proposing(BlockEdit::delete_("b2"), second),
          threeBlocks(), true},
@@ -99,7 +99,7 @@ TEST(BlockProposalTests, WhetherAPendingProposalStillStands) {
 
 TEST(BlockProposalTests, AcceptingEditsTheDocumentAndRecordsTheDecision) {
     Document empty = fixture::document({});
-    BlockProposal insert = proposing(BlockEdit::insert({fixture::paragraph("x", "New.")}), std::nullopt);
+    BlockProposal insert = proposing(BlockEdit::insert({fixture::textParagraph("x", "New.")}), std::nullopt);
     insert.accept(empty, Date{2000});
     ASSERT_EQ(empty.blocks.size(), 1u);
     EXPECT_EQ(empty.blocks[0].text(), "New.");
@@ -111,7 +111,7 @@ TEST(BlockProposalTests, AcceptingEditsTheDocumentAndRecordsTheDecision) {
 
     // Without before a replace does not stand, yet accepting applies it.
     Document doc = threeBlocks();
-    BlockProposal blind = proposing(BlockEdit::replace("b2", {fixture::paragraph("x", "New.")}), std::nullopt);
+    BlockProposal blind = proposing(BlockEdit::replace("b2", {fixture::textParagraph("x", "New.")}), std::nullopt);
     blind.accept(doc, Date{2000});
     EXPECT_EQ(blind.state, BlockProposal::State::accepted);
     EXPECT_EQ(doc.blocks[1].text(), "New.");
@@ -128,7 +128,7 @@ TEST(BlockProposalTests, AcceptingEditsTheDocumentAndRecordsTheDecision) {
 TEST(BlockProposalTests, AFailedAcceptChangesNeitherProposalNorDocument) {
     Document edited = threeBlocks();
     edited.blocks[1].runs[0].text = "Second words, reworded.";
-    Document gone = fixture::document({fixture::paragraph("b1", "First words."), fixture::paragraph("b3", "Third words.")});
+    Document gone = fixture::document({fixture::textParagraph("b1", "First words."), fixture::textParagraph("b3", "Third words.")});
     struct Case {
         const char* name;
         Document document;
@@ -176,8 +176,8 @@ TEST(BlockProposalTests, UndoGivesTheBlocksBackAndAReacceptMintsNewIds) {
 
     // A replace by two blocks mints an id for the second; a second accept never reuses one.
     BlockProposal twoBlocks = proposing(
-        BlockEdit::replace("b2", {fixture::paragraph("x", "One."), fixture::paragraph("y", "Two.")}),
-        fixture::paragraph("b2", "Second words."));
+        BlockEdit::replace("b2", {fixture::textParagraph("x", "One."), fixture::textParagraph("y", "Two.")}),
+        fixture::textParagraph("b2", "Second words."));
     twoBlocks.accept(doc, Date{2200});
     const QString firstMinted = twoBlocks.change->added.at(1);
     ASSERT_TRUE(twoBlocks.undo(doc, Date{2300}));
@@ -232,7 +232,7 @@ TEST(BlockProposalTests, UndoRefusesOnceTheReaderChangedWhatItAdded) {
 
 TEST(BlockProposalTests, UndoOfADeletePutsTheBlockBackOrAtTheEnd) {
     Document doc = threeBlocks();
-    BlockProposal proposal = proposing(BlockEdit::delete_("b3"), fixture::paragraph("b3", "Third words."));
+    BlockProposal proposal = proposing(BlockEdit::delete_("b3"), fixture::textParagraph("b3", "Third words."));
     proposal.accept(doc, Date{2000});
     ASSERT_TRUE(proposal.undo(doc, Date{2100}));
     EXPECT_EQ(ids(doc), (std::vector<QString>{"b1", "b2", "b3"}));

@@ -27,9 +27,9 @@ Highlight spanning(int first, int last, std::optional<int> row = std::nullopt,
 // Tokens: b0 0..2 ("Intro words here."), b1 3..6 ("Alpha beta." "Gamma delta."), b2 7..8.
 const ReadingPlan& plan() {
     static const ReadingPlan made = planOf({
-        paragraph("b0", "Intro words here."),
-        paragraph("b1", "Alpha beta. Gamma delta."),
-        paragraph("b2", "Epsilon zeta."),
+        textParagraph("b0", "Intro words here."),
+        textParagraph("b1", "Alpha beta. Gamma delta."),
+        textParagraph("b2", "Epsilon zeta."),
     });
     return made;
 }

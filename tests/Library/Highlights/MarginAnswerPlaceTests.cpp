@@ -8,9 +8,9 @@ using namespace lumera::fixture;
 
 TEST(MarginAnswerPlaceTests, TheSentenceThatHoldsAQuote) {
     const ReadingPlan plan = planOf({
-        paragraph("b1", "Alpha beta gamma. Alpha beta delta epsilon."),
-        paragraph("b2", "Zeta is here. The alphabet and deltas, zetas."),
-        heading("b3", ""),
+        textParagraph("b1", "Alpha beta gamma. Alpha beta delta epsilon."),
+        textParagraph("b2", "Zeta is here. The alphabet and deltas, zetas."),
+        textHeading("b3", ""),
     });
     ASSERT_EQ(plan.sentences.size(), 4u);
     struct Case {

@@ -90,7 +90,7 @@ TEST(MarginThreadListsTests, ReadNotesShowTwoByGuideThenPlace) {
 
 TEST(MarginThreadListsTests, ThreadWordsStandWhileThePlanReadsThem) {
     const ReadingPlan plan =
-        planOf({paragraph("b1", "Alpha beta gamma."),
+        planOf({textParagraph("b1", "Alpha beta gamma."),
                 table("t1", {{"Name", "Size"}, {"Oak", "Tall"}, {"Fern", ""}})});
     const int tokens = int(plan.tokens.size());
     const int card = tokens - 1;
@@ -121,7 +121,7 @@ TEST(MarginThreadListsTests, ThreadWordsStandWhileThePlanReadsThem) {
             << each.thread.range.value_or(WordRange{}).quote.toStdString();
 
     // Canonically equal texts are equal words.
-    const ReadingPlan accented = planOf({paragraph("b1", "Caf\u00e9 noir.")});
+    const ReadingPlan accented = planOf({textParagraph("b1", "Caf\u00e9 noir.")});
     EXPECT_TRUE(ranged(0, 0, "Cafe\u0301").stands(accented));
 }
 

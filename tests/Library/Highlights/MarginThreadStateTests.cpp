@@ -8,27 +8,27 @@ using namespace lumera::fixture;
 
 namespace {
 
-using State = MarginThreadState;
-using Effect = State::Effect;
+using ThreadState = MarginThreadState;
+using Effect = ThreadState::Effect;
 using Kind = MarginThread::Kind;
 
-const State::Activity working = State::Working{"Reading"};
-const State::Activity held = MarginHold::unanswered();
-const State::Activity quiet = State::Quiet{};
+const ThreadState::Activity working = ThreadState::Working{"Reading"};
+const ThreadState::Activity held = MarginHold::unanswered();
+const ThreadState::Activity quiet = ThreadState::Quiet{};
 
-std::vector<State::Event> everyEvent() {
-    return {State::Typed{"more"}, State::Held{MarginHold::unanswered()},
-            State::Replied{claude("answer")}, State::Sent{}, State::Dismissed{}};
+std::vector<ThreadState::Event> everyEvent() {
+    return {ThreadState::Typed{"more"}, ThreadState::Held{MarginHold::unanswered()},
+            ThreadState::Replied{claude("answer")}, ThreadState::Sent{}, ThreadState::Dismissed{}};
 }
 
 } // namespace
 
 TEST(MarginThreadStateTests, WithoutAThreadNothingHappens) {
-    for (const State::Activity& activity : {working, held, quiet})
-        for (const State::Event& event : everyEvent()) {
-            State state{std::nullopt, activity};
+    for (const ThreadState::Activity& activity : {working, held, quiet})
+        for (const ThreadState::Event& event : everyEvent()) {
+            ThreadState state{std::nullopt, activity};
             EXPECT_EQ(state.apply(event), Effect::none);
-            EXPECT_EQ(state, (State{std::nullopt, activity}));
+            EXPECT_EQ(state, (ThreadState{std::nullopt, activity}));
         }
 }
 
@@ -48,23 +48,23 @@ TEST(MarginThreadStateTests, AReplyLandsAfterTheFirstWaitingQuestion) {
         std::vector<MarginThread::Message> messages;
         for (const QString& text : each.before)
             messages.push_back(text.startsWith('Q') ? you(text) : claude(text));
-        State state{thread(Kind::ask, messages), working};
-        EXPECT_EQ(state.apply(State::Replied{claude("R")}), Effect::save);
+        ThreadState state{thread(Kind::ask, messages), working};
+        EXPECT_EQ(state.apply(ThreadState::Replied{claude("R")}), Effect::save);
         EXPECT_EQ(texts(*state.thread), each.after);
         EXPECT_EQ(state.activity, quiet);
     }
 }
 
 TEST(MarginThreadStateTests, TypingAppendsTheReadersWordsAndKeepsWorkOnItsWay) {
-    State busy{thread(Kind::ask, {you("Q1")}), State::Working{"Reading"}};
-    EXPECT_EQ(busy.apply(State::Typed{"  and Q2 "}), Effect::save);
+    ThreadState busy{thread(Kind::ask, {you("Q1")}), ThreadState::Working{"Reading"}};
+    EXPECT_EQ(busy.apply(ThreadState::Typed{"  and Q2 "}), Effect::save);
     EXPECT_EQ(texts(*busy.thread), (std::vector<QString>{"Q1", "  and Q2 "}));
     EXPECT_EQ(busy.thread->messages.back().who, MarginThread::Message::Who::you);
     EXPECT_NE(busy.thread->messages.back().id, busy.thread->messages.front().id);
-    EXPECT_EQ(busy.activity, (State::Activity{State::Working{"Reading"}}));
+    EXPECT_EQ(busy.activity, (ThreadState::Activity{ThreadState::Working{"Reading"}}));
 
-    State waiting{thread(Kind::ask, {you("Q1")}), held};
-    EXPECT_EQ(waiting.apply(State::Typed{"again"}), Effect::save);
+    ThreadState waiting{thread(Kind::ask, {you("Q1")}), held};
+    EXPECT_EQ(waiting.apply(ThreadState::Typed{"again"}), Effect::save);
     EXPECT_EQ(waiting.activity, quiet);
 }
 
@@ -83,20 +83,20 @@ TEST(MarginThreadStateTests, SendingWorksUnderTheThreadsLabel) {
         {Kind::chat, {you("hi")}, "Reading"},
     };
     for (const Case& each : cases)
-        for (const State::Activity& activity : {quiet, held, working}) {
-            State state{thread(each.kind, each.messages), activity};
+        for (const ThreadState::Activity& activity : {quiet, held, working}) {
+            ThreadState state{thread(each.kind, each.messages), activity};
             const MarginThread before = *state.thread;
-            EXPECT_EQ(state.apply(State::Sent{}), Effect::none);
-            EXPECT_EQ(state.activity, (State::Activity{State::Working{each.label}}));
+            EXPECT_EQ(state.apply(ThreadState::Sent{}), Effect::none);
+            EXPECT_EQ(state.activity, (ThreadState::Activity{ThreadState::Working{each.label}}));
             EXPECT_EQ(state.thread, before);
         }
 }
 
 TEST(MarginThreadStateTests, AHoldChangesOnlyTheActivity) {
-    State state{thread(Kind::ask, {you("Q")}), working};
+    ThreadState state{thread(Kind::ask, {you("Q")}), working};
     const MarginThread before = *state.thread;
-    EXPECT_EQ(state.apply(State::Held{MarginHold::failed("Offline")}), Effect::none);
-    EXPECT_EQ(state.activity, (State::Activity{MarginHold::failed("Offline")}));
+    EXPECT_EQ(state.apply(ThreadState::Held{MarginHold::failed("Offline")}), Effect::none);
+    EXPECT_EQ(state.activity, (ThreadState::Activity{MarginHold::failed("Offline")}));
     EXPECT_EQ(state.thread, before);
 }
 
@@ -114,12 +114,12 @@ TEST(MarginThreadStateTests, DismissingRemovesOnlyWhatClaudeNeverAnswered) {
         {{"A0", "Q1"}, std::vector<QString>{"A0"}, Effect::save},
     };
     for (const Case& each : cases)
-        for (const State::Activity& activity : {quiet, held, working}) {
+        for (const ThreadState::Activity& activity : {quiet, held, working}) {
             std::vector<MarginThread::Message> messages;
             for (const QString& text : each.before)
                 messages.push_back(text.startsWith('Q') ? you(text) : claude(text));
-            State state{thread(Kind::ask, messages), activity};
-            EXPECT_EQ(state.apply(State::Dismissed{}), each.effect);
+            ThreadState state{thread(Kind::ask, messages), activity};
+            EXPECT_EQ(state.apply(ThreadState::Dismissed{}), each.effect);
             EXPECT_EQ(state.thread.has_value(), each.after.has_value());
             if (state.thread) EXPECT_EQ(texts(*state.thread), *each.after);
             EXPECT_EQ(state.activity, quiet);

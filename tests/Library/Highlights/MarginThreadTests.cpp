@@ -11,7 +11,7 @@ namespace {
 
 using Kind = MarginThread::Kind;
 
-const QUuid documentID = QUuid::fromString(QStringLiteral("1f0c7a52-9d3e-4b6a-8c21-5e7d9a0b3c4d"));
+const QUuid threadDocumentID = QUuid::fromString(QStringLiteral("1f0c7a52-9d3e-4b6a-8c21-5e7d9a0b3c4d"));
 
 std::vector<std::string> keys(const Json& object) {
     std::vector<std::string> found;
@@ -22,7 +22,7 @@ std::vector<std::string> keys(const Json& object) {
 
 // A thread that fills every field, optional ones included.
 MarginThread everything() {
-    MarginThread made = thread(Kind::draw, {you("Draw it"), claude("")}, documentID, Date{12.25});
+    MarginThread made = thread(Kind::draw, {you("Draw it"), claude("")}, threadDocumentID, Date{12.25});
     made.range = WordRange{3, 7, "the quoted words", 1, WordRange::Place{"b1", 3, "b2", 0}};
     made.pageID = QUuid::createUuid();
     made.shape = SectionPlan::Shape::Kind::steps;
@@ -40,7 +40,7 @@ MarginThread everything() {
     answer.read = "Read: two passages";
     BlockProposal proposal;
     proposal.id = QUuid::createUuid();
-    proposal.documentID = documentID;
+    proposal.documentID = threadDocumentID;
     proposal.edit = BlockEdit::insert({}, std::nullopt);
     proposal.asked = "Add a line";
     proposal.why = "It was missing.";
@@ -52,7 +52,7 @@ MarginThread everything() {
 } // namespace
 
 TEST(MarginThreadTests, AChatThreadWritesOnlyWhatItHas) {
-    MarginThread chat = thread(Kind::chat, {you(" What is this? ")}, documentID,
+    MarginThread chat = thread(Kind::chat, {you(" What is this? ")}, threadDocumentID,
                                Date::fromUnixSeconds(Date::referenceUnixSeconds + 86400));
     const Json object = Json::parse(MarginThreadJson::body(chat));
 
@@ -178,7 +178,7 @@ TEST(MarginThreadTests, WaitingFoldedAndTheNextQuestion) {
 }
 
 TEST(MarginThreadTests, ASamePlaceIgnoresOnlyTitleAndQuote) {
-    const MarginThread::Citation base = citing(documentID, 2, "words");
+    const MarginThread::Citation base = citing(threadDocumentID, 2, "words");
     auto with = [&](const std::function<void(MarginThread::Citation&)>& change) {
         MarginThread::Citation changed = base;
         change(changed);
@@ -227,7 +227,7 @@ TEST(MarginThreadTests, TheNoteTextAndItsContext) {
 
     MarginThread::Message answer = claude("");
     answer.sentences = {
-        said("Because.", {citing(documentID, 1, "c1"), citing(documentID, 2, "c2")})};
+        said("Because.", {citing(threadDocumentID, 1, "c1"), citing(threadDocumentID, 2, "c2")})};
     answer.figures = {{"Map", "Note", "Caption", "<svg/>", {}}};
     asked.messages.push_back(answer);
     asked.range = WordRange{0, 1, "q", std::nullopt, std::nullopt};

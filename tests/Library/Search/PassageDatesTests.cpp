@@ -17,7 +17,7 @@ DateInterval between(Date start, Date end) {
     return {start, end};
 }
 
-const Calendar utc{"UTC", "en_GB"}; // weeks start on Monday
+const Calendar mondayUtc{"UTC", "en_GB"}; // weeks start on Monday
 const Date monday = at(2025, 2, 10, 12);
 
 } // namespace
@@ -57,7 +57,7 @@ TEST(PassageDates, NamedPeriodsAgainstAFixedDay) {
         {"past year", between(at(2024, 2, 10, 12), monday)},
     };
     for (const Case& c : cases) {
-        const auto parsed = PassageDates::parse(c.text, monday, utc);
+        const auto parsed = PassageDates::parse(c.text, monday, mondayUtc);
         ASSERT_TRUE(parsed.interval) << c.text;
         EXPECT_EQ(*parsed.interval, c.interval) << c.text;
         EXPECT_EQ(parsed.words, QString(c.text)) << c.text;
@@ -68,24 +68,24 @@ TEST(PassageDates, NamedPeriodsAgainstAFixedDay) {
 TEST(PassageDates, TextsWithoutADatePhraseComeBackUnchanged) {
     for (const char* text : {"summer 2020", "2020", "in 2150", "past March", "neural networks",
                              "lastweek", "in Marchland", "", "in ２０２３"}) {
-        const auto parsed = PassageDates::parse(text, monday, utc);
+        const auto parsed = PassageDates::parse(text, monday, mondayUtc);
         EXPECT_EQ(parsed, (PassageDates::Parsed{text, std::nullopt, std::nullopt})) << text;
     }
 }
 
 TEST(PassageDates, ThePhraseIsCutOutAsWrittenAndOnlyTheFirstCounts) {
-    auto parsed = PassageDates::parse("What did I read LAST WEEK?", monday, utc);
+    auto parsed = PassageDates::parse("What did I read LAST WEEK?", monday, mondayUtc);
     EXPECT_EQ(parsed.words, "LAST WEEK");
     EXPECT_EQ(parsed.text, "What did I read  ?");
     EXPECT_EQ(parsed.interval, between(at(2025, 2, 3), at(2025, 2, 10)));
 
     // The relative pattern is tried before the year, so the year stays to be searched.
-    parsed = PassageDates::parse("last week in 2023", monday, utc);
+    parsed = PassageDates::parse("last week in 2023", monday, mondayUtc);
     EXPECT_EQ(parsed.words, "last week");
     EXPECT_EQ(parsed.text, "  in 2023");
 
     // "this may" is read as the month even where it is a verb.
-    parsed = PassageDates::parse("this may help", monday, utc);
+    parsed = PassageDates::parse("this may help", monday, mondayUtc);
     EXPECT_EQ(parsed.words, "this may");
     EXPECT_EQ(parsed.interval, between(at(2024, 5, 1), at(2024, 6, 1)));
 }
@@ -103,12 +103,12 @@ TEST(PassageDates, TheCalendarDecidesWeeksMonthsAndDays) {
 
     // One month before the last day of March is the last day of February.
     const Date endOfMarch = at(2025, 3, 31, 9);
-    parsed = PassageDates::parse("past month", endOfMarch, utc);
+    parsed = PassageDates::parse("past month", endOfMarch, mondayUtc);
     EXPECT_EQ(parsed.interval, between(at(2025, 2, 28, 9), endOfMarch));
-    parsed = PassageDates::parse("last month", endOfMarch, utc);
+    parsed = PassageDates::parse("last month", endOfMarch, mondayUtc);
     EXPECT_EQ(parsed.interval, between(at(2025, 2, 1), at(2025, 3, 1)));
 
     // In January, this spring has not started, so it is last year's.
-    parsed = PassageDates::parse("this spring", at(2025, 1, 15), utc);
+    parsed = PassageDates::parse("this spring", at(2025, 1, 15), mondayUtc);
     EXPECT_EQ(parsed.interval, between(at(2024, 3, 1), at(2024, 6, 1)));
 }

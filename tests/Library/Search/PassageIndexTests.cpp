@@ -62,7 +62,7 @@ TEST(DocumentPassages, BlocksWithTextUnderTheirHeadings) {
                           block("b9", Block::Kind::code(), "let x = 1"),
                           block("b10", Block::Kind::image("")),
                       });
-    const std::vector<DocumentPassage> expected = {
+    const std::vector<IndexedPassage> expected = {
         {0, std::nullopt, "Before any heading."},
         {2, " Start ", "An item"},
         {4, " Start ", "a \u00B7 b\n1 \u00B7 2"},
@@ -90,7 +90,7 @@ TEST(DocumentPassages, AnswerPagesLeaveTheirSourceListOut) {
     page.generated = GeneratedPage{};
     page.generated->format = "Answer";
     std::vector<int> blocks;
-    for (const DocumentPassage& passage : passagesOf(page))
+    for (const IndexedPassage& passage : passagesOf(page))
         blocks.push_back(passage.block);
     EXPECT_EQ(blocks, (std::vector<int>{1, 6}));
 }

@@ -18,7 +18,7 @@ SectionRead record(int lower, int upper, double opened, std::optional<double> pa
     return r;
 }
 
-Date utc(int year, int month, int day) {
+Date utcDay(int year, int month, int day) {
     return Date::fromQDateTime(QDateTime(QDate(year, month, day), QTime(12, 0), Qt::UTC));
 }
 
@@ -85,22 +85,22 @@ TEST(DocumentRead, StateIsTheLatestMilestone) {
 }
 
 TEST(ReadState, ShortDatesAndLines) {
-    Date now = utc(2024, 6, 1);
-    EXPECT_EQ(ReadState::shortDate(utc(2024, 3, 5), now, usEnglish), "Mar 5");
-    EXPECT_EQ(ReadState::shortDate(utc(2023, 12, 31), now, usEnglish), "Dec 31, 2023");
-    EXPECT_EQ(ReadState::shortDate(utc(2024, 3, 5), now, Calendar{"Europe/Berlin", "de_DE"}),
+    Date now = utcDay(2024, 6, 1);
+    EXPECT_EQ(ReadState::shortDate(utcDay(2024, 3, 5), now, usEnglish), "Mar 5");
+    EXPECT_EQ(ReadState::shortDate(utcDay(2023, 12, 31), now, usEnglish), "Dec 31, 2023");
+    EXPECT_EQ(ReadState::shortDate(utcDay(2024, 3, 5), now, Calendar{"Europe/Berlin", "de_DE"}),
               "5. März");
     EXPECT_EQ(ReadState(ReadState::unread).line(std::nullopt, now, usEnglish), "Unread");
-    EXPECT_EQ(ReadState(ReadState::opened).line(utc(2024, 3, 5), now, usEnglish), "Opened Mar 5");
+    EXPECT_EQ(ReadState(ReadState::opened).line(utcDay(2024, 3, 5), now, usEnglish), "Opened Mar 5");
 
     DocumentRead opened;
-    opened.openedAt = utc(2024, 3, 5);
+    opened.openedAt = utcDay(2024, 3, 5);
     EXPECT_EQ(opened.readLine(std::nullopt, now, usEnglish), "Not yet");
     EXPECT_EQ(opened.readLine(QString("40%"), now, usEnglish), "Not yet \u00b7 40% through");
     DocumentRead skimmed = opened;
-    skimmed.skimmedAt = utc(2024, 3, 6);
+    skimmed.skimmedAt = utcDay(2024, 3, 6);
     EXPECT_EQ(skimmed.readLine(QString("40%"), now, usEnglish), "Skimmed Mar 6");
     DocumentRead read = skimmed;
-    read.readAt = utc(2024, 3, 7);
+    read.readAt = utcDay(2024, 3, 7);
     EXPECT_EQ(read.readLine(std::nullopt, now, usEnglish), "Mar 7");
 }

@@ -9,7 +9,7 @@ namespace {
 
 using Passage = FolderShelf::Passage;
 
-QByteArray numbered(int count) {
+QByteArray shelfNumbered(int count) {
     QByteArray text;
     for (int line = 1; line <= count; ++line)
         text += "line " + QByteArray::number(line) + (line < count ? "\n" : "");
@@ -81,7 +81,7 @@ TEST_F(FolderShelfTests, TwoFoldersNameFilesByFolder) {
 
 TEST_F(FolderShelfTests, SearchRanksLineHitsAboveNameHits) {
     write("aa.txt", "nothing here\nstill nothing");
-    write("kite-wind.md", numbered(7));                    // path holds both words: 2
+    write("kite-wind.md", shelfNumbered(7));                    // path holds both words: 2
     write("notes.md", "kite\nx\nthe kite and the wind\n"); // both on one line: 8
     write("other.md", "wind only");                        // one word on a line: 4
     write("same.md", "wind again");                        // 4, after other.md
@@ -101,7 +101,7 @@ TEST_F(FolderShelfTests, SearchRanksLineHitsAboveNameHits) {
 }
 
 TEST_F(FolderShelfTests, SearchShowsFourLinesAroundTheFirstBestLine) {
-    QByteArray text = numbered(30);
+    QByteArray text = shelfNumbered(30);
     text.replace("line 11\n", "line 11 kite\n").replace("line 20\n", "line 20 kite\n");
     write("long.txt", text);
     const std::vector<Passage> found = FolderShelf({source()}).search("kite", 8);
@@ -124,8 +124,8 @@ TEST_F(FolderShelfTests, SearchStopsOnceFortyEightMebibytesAreCounted) {
 }
 
 TEST_F(FolderShelfTests, ReadClampsItsLines) {
-    write("ten.txt", numbered(10));
-    write("thousand.txt", numbered(1000));
+    write("ten.txt", shelfNumbered(10));
+    write("thousand.txt", shelfNumbered(1000));
     FolderShelf shelf({source()});
     struct Case {
         QString name;

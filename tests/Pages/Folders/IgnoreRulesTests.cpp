@@ -16,15 +16,15 @@ Verdict verdict(const QString& text, const QString& path, bool isFolder) {
     return *answer ? Verdict::ignore : Verdict::keep;
 }
 
-struct Case {
+struct RuleCase {
     const char* rules;
     const char* path;
     bool isFolder;
     Verdict expected;
 };
 
-void check(std::initializer_list<Case> cases) {
-    for (const Case& c : cases)
+void check(std::initializer_list<RuleCase> cases) {
+    for (const RuleCase& c : cases)
         EXPECT_EQ(verdict(QString::fromUtf8(c.rules), QString::fromUtf8(c.path), c.isFolder),
                   c.expected)
             << "rules '" << c.rules << "' path '" << c.path << "'";

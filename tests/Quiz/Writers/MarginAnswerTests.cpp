@@ -16,7 +16,7 @@ PassageAnswer::Citation cite(int number, const QString& quote) {
 
 TEST(MarginAnswerTests, CitationsBecomePlacesAndNumbersOutsideThePassagesFallAway) {
     const ReadingPlan plan =
-        fixture::planOf({fixture::paragraph("b1", "Alpha beta gamma. Alpha beta delta epsilon.")});
+        fixture::planOf({fixture::textParagraph("b1", "Alpha beta gamma. Alpha beta delta epsilon.")});
     const QUuid page = QUuid::createUuid();
     PassageHit own = WriterTest::hit(1, "Alpha beta delta epsilon.", "This page");
     own.documentID = page;

@@ -26,7 +26,7 @@ ReadsWriter::Reply::Note note(QString kind, QString sentence, QString quote, QSt
     return {std::move(kind), std::move(sentence), std::move(quote), std::move(text)};
 }
 
-ReadsWriter writer() {
+ReadsWriter readsWriter() {
     return ReadsWriter(ModelConnection::apiKey(QStringLiteral("k")), QStringLiteral("m3"), nullptr);
 }
 
@@ -126,7 +126,7 @@ TEST(ReadsWriterSend, AsksAboutTheSectionsProse) {
     const ReadingPlan plan(document, ReadingPlan::Options(), false);
     ASSERT_EQ(plan.sections.size(), 1u);
     RecordedProvider provider({R"({"notes":[{"kind":"key","sentence":"s2","quote":"bridge closed","text":"The date matters."}]})"});
-    const ReadsWriter::Written written = writer().notes(provider, plan.sections[0], plan);
+    const ReadsWriter::Written written = readsWriter().notes(provider, plan.sections[0], plan);
     ASSERT_EQ(written.notes.size(), 1u);
     EXPECT_EQ(written.notes[0].sentence, QStringLiteral("s2"));
 
@@ -156,7 +156,7 @@ TEST(ReadsWriterSend, ASectionWithoutProseSendsNothing) {
          Block{QStringLiteral("b3"), Block::Kind::table({{"a", "b"}, {"1", "2"}}), {}, {}, {}, {}}});
     const ReadingPlan plan(document, ReadingPlan::Options(), false);
     RecordedProvider provider({R"({"notes":[]})"});
-    EXPECT_EQ(writer().notes(provider, plan.sections.at(0), plan), ReadsWriter::Written{});
+    EXPECT_EQ(readsWriter().notes(provider, plan.sections.at(0), plan), ReadsWriter::Written{});
     EXPECT_TRUE(provider.requests.empty());
 }
 

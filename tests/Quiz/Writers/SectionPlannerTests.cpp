@@ -28,7 +28,7 @@ std::vector<int> sizesOf(const std::vector<SectionPlanner::Draft>& drafts) {
     return words;
 }
 
-SectionPlanner::Reply reply(const std::string& json) {
+SectionPlanner::Reply plannerReply(const std::string& json) {
     return JsonCodec<SectionPlanner::Reply>::decode(camelCaseKeys(Json::parse(json)));
 }
 
@@ -147,7 +147,7 @@ TEST(SectionPlanReply, FailsWithTheFirstThingWrong) {
     };
     for (const Case& c : cases) {
         try {
-            SectionPlanner::outcome(reply(c.reply), plan, candidates, QStringLiteral("m"), Date{1});
+            SectionPlanner::outcome(plannerReply(c.reply), plan, candidates, QStringLiteral("m"), Date{1});
             ADD_FAILURE() << c.name;
         } catch (const SectionPlanError& error) {
             EXPECT_EQ(error, SectionPlanError::invalid(c.reason)) << c.name;
@@ -160,7 +160,7 @@ TEST(SectionPlanReply, ANineHundredAndOneWordDraftIsNeverSplit) {
     const ReadingPlan plan(documentOf({200, 901}), sizes, false);
     const auto candidates = plan.breakCandidates();
     try {
-        SectionPlanner::outcome(reply("{\"sections\":[" + section(1) + "," + section(int(candidates.size())) + "]}"),
+        SectionPlanner::outcome(plannerReply("{\"sections\":[" + section(1) + "," + section(int(candidates.size())) + "]}"),
                                 plan, candidates, QStringLiteral("m"), Date{1});
         ADD_FAILURE();
     } catch (const SectionPlanError& error) {

@@ -1,5 +1,3 @@
-// Kept out of the test batches: the store's headers and the cited passages both name a
-// DocumentPassage.
 #include "DetailTestSupport.h"
 #include "Library/LibraryStore.h"
 

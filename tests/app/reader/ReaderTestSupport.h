@@ -5,6 +5,7 @@
 #include "reader/ReaderClock.h"
 #include "reader/ReaderSession.h"
 #include "style/Typography.h"
+#include "support/TestBlocks.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -61,10 +62,6 @@ private:
     std::map<TimerID, Timer> timers;
     TimerID last = 0;
 };
-
-inline Block paragraph(const QString& id, const QString& text) {
-    return Block{id, Block::Kind::paragraph(), {Run{text}}, {}, {}, {}};
-}
 
 inline Block heading(const QString& id, const QString& text) {
     return Block{id, Block::Kind::heading(1), {Run{text}}, {}, {}, {}};
