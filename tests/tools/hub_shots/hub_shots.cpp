@@ -1063,7 +1063,7 @@ bool speedShots(HubController& hub, AppModel& model, const QString& out, const Q
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     if (argc != 2 && argc != 3) {
-        std::cerr << "usage: hub_shots DIR [settings|setup|detail|aids|speed|project]\n";
+        std::cerr << "usage: hub_shots DIR [settings|setup|places|panes|detail|aids|speed|project|edges|margin]\n";
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
@@ -1147,7 +1147,11 @@ int main(int argc, char** argv) {
     if (only == QLatin1String("setup")) return saved ? 0 : 1;
     // Only the settings, when asked for them alone.
     if (argc == 3 && QString::fromLocal8Bit(argv[2]) == QLatin1String("settings")) return saved ? 0 : 1;
+    // The window's places and the reading panes can each be asked for alone, so the tests
+    // take them as separate cases that run side by side.
+    const bool panesOnly = only == QLatin1String("panes");
     for (const char* name : {"light", "dark"}) {
+        if (panesOnly) break;
         const QString theme = QString::fromLatin1(name);
         AppearanceState::shared().setTheme(theme);
         hub.model().go(HubPlace::project(sample.reading));
@@ -1211,6 +1215,7 @@ int main(int argc, char** argv) {
         saved &= detailShots(out, theme, model, hub, window);
         saved &= pageDetailShots(out, theme, hub, model, finish(model.library().entry(sample.documents.back())));
     }
+    if (only == QLatin1String("places")) return saved ? 0 : 1;
     // The reading panes: a book's overview and its contents, the companion's keys, a
     // document's section overview, and the end of a document with its takeaways.
     const auto book = finish(model.library().add(bookDocument()));
