@@ -24,10 +24,11 @@ Columns columns(const QSizeF& window, double sidebar, double rail, double compan
     return row;
 }
 
-QRectF sheetBarRect(const Columns& columns, double leading) {
+QRectF sheetBarRect(const Columns& columns, double leading, bool companionBarFree) {
     const double left = columns.sheet.left() + leading;
-    const double right = columns.companion.width() > 0 ? std::max(columns.sheet.right(), columns.companion.right())
-                                                       : columns.sheet.right();
+    const double right = companionBarFree && columns.companion.width() > 0
+                             ? std::max(columns.sheet.right(), columns.companion.right())
+                             : columns.sheet.right();
     return QRectF(left, columns.sheet.top(), std::max(0.0, right - trailing - left), sheetBarHeight);
 }
 

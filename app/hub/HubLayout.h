@@ -48,8 +48,9 @@ struct Columns {
 Columns columns(const QSizeF& window, double sidebar, double rail, double companion);
 
 // The sheet bar across the top of the sheet from its leading padding and on over the
-// companion column while that shows, to its trailing padding: the tabs take all that room.
-QRectF sheetBarRect(const Columns& columns, double leading);
+// companion column while that shows and its own bar is free, to its trailing padding: the
+// tabs take all that room. The margin's head, when it shows, keeps the companion's bar.
+QRectF sheetBarRect(const Columns& columns, double leading, bool companionBarFree);
 
 // The strips' column at the top of the centre column.
 QRectF stripsArea(const QRectF& centre);

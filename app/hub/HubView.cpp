@@ -83,7 +83,7 @@ HubView::HubView(HubModel& model, HubController& actions, QWidget* parent)
     connect(&model, &HubModel::paletteChanged, this, &HubView::followPalette);
     // The margin of the current reading tab, over the columns and under the chrome.
     HubModel* hub = &model;
-    new HubMarginHost(
+    marginHost = new HubMarginHost(
         model,
         [hub]() -> HubMarginHost::Current {
             const auto place = hub->place();
@@ -96,7 +96,7 @@ HubView::HubView(HubModel& model, HubController& actions, QWidget* parent)
         },
         this, companion, [this] {
             if (sourcePanes) sourcePanes->follow();
-            sheetBar->raise();
+            placeSheetBar();
             chrome->raise();
             placeCard();
         });
@@ -177,6 +177,13 @@ void HubView::relayout(bool animate) {
     if (!moving) place(target);
 }
 
+void HubView::placeSheetBar() {
+    // The margin's head keeps the companion's bar while it shows; the tabs take it otherwise.
+    const bool headShown = marginHost && marginHost->head() && !marginHost->head()->isHidden();
+    sheetBar->setGeometry(HubLayout::sheetBarRect(shownColumns, shownLeading, !headShown).toRect());
+    sheetBar->raise();
+}
+
 void HubView::place(const HubLayout::Columns& columns) {
     shownColumns = columns;
     const QRect sidebarRect = columns.sidebar.toRect();
@@ -198,9 +205,9 @@ void HubView::place(const HubLayout::Columns& columns) {
                                now.folding, spare, folded);
     sheet->setGeometry(columns.sheet.toRect());
     const double inner = std::max(0.0, columns.sheet.width() - insets.leading - HubLayout::trailing);
-    sheetBar->setGeometry(HubLayout::sheetBarRect(columns, insets.leading).toRect());
+    shownLeading = insets.leading;
+    placeSheetBar();
     sheetBar->setInset(insets.bar);
-    sheetBar->raise();
     column->setGeometry(QRectF(insets.leading, HubLayout::sheetBarHeight, inner,
                                std::max(0.0, columns.sheet.height() - HubLayout::sheetBarHeight))
                             .toRect());

@@ -17,6 +17,7 @@ class DeskLight;
 class DropHighlight;
 class EmptyPane;
 class HubAlertsView;
+class HubMarginHost;
 class HubSourcePaneHost;
 class HubChrome;
 class HubColumn;
@@ -79,6 +80,7 @@ private:
     Look look() const;
     void relayout(bool animate);
     void place(const HubLayout::Columns& columns);
+    void placeSheetBar();
     void followPalette();
     void setTargeted(bool on);
 
@@ -102,8 +104,10 @@ private:
     HubAlertsView* alerts = nullptr;
     HubProjectViews* projects = nullptr;
     HubSourcePaneHost* sourcePanes = nullptr;
+    HubMarginHost* marginHost = nullptr;
     Look laidOut;
     HubLayout::Columns shownColumns;
+    double shownLeading = 0;
     QPointer<QVariantAnimation> moving;
     bool targeted = false;
 };

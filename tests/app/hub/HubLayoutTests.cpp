@@ -49,18 +49,22 @@ TEST(HubLayout, TheSheetBarRunsOnOverTheCompanionWhileItShows) {
     const struct {
         Columns columns;
         double leading;
+        bool companionBarFree;
         QRectF bar;
     } cases[] = {
         // Beside the sidebar, with the companion: from the sheet to the companion's end.
-        {{{0, 0, 240, 494}, {}, {240, 0, 540, 494}, {780, 0, 180, 494}}, 0, {240, 0, 708, 52}},
+        {{{0, 0, 240, 494}, {}, {240, 0, 540, 494}, {780, 0, 180, 494}}, 0, true, {240, 0, 708, 52}},
+        // The margin's head holds the companion's bar: the sheet alone.
+        {{{0, 0, 240, 494}, {}, {240, 0, 540, 494}, {780, 0, 180, 494}}, 0, false, {240, 0, 528, 52}},
         // No companion: the sheet alone, less its trailing padding.
-        {{{0, 0, 240, 494}, {}, {240, 0, 720, 494}, {}}, 0, {240, 0, 708, 52}},
+        {{{0, 0, 240, 494}, {}, {240, 0, 720, 494}, {}}, 0, true, {240, 0, 708, 52}},
         // No sidebar: the sheet's leading padding first.
-        {{{}, {}, {0, 0, 1000, 900}, {1000, 0, 440, 900}}, 24, {24, 0, 1404, 52}},
+        {{{}, {}, {0, 0, 1000, 900}, {1000, 0, 440, 900}}, 24, true, {24, 0, 1404, 52}},
         // A sheet narrower than its paddings gives an empty bar.
-        {{{}, {}, {0, 0, 10, 900}, {}}, 24, {24, 0, 0, 52}},
+        {{{}, {}, {0, 0, 10, 900}, {}}, 24, true, {24, 0, 0, 52}},
     };
-    for (const auto& c : cases) EXPECT_EQ(sheetBarRect(c.columns, c.leading), c.bar) << c.bar.width();
+    for (const auto& c : cases)
+        EXPECT_EQ(sheetBarRect(c.columns, c.leading, c.companionBarFree), c.bar) << c.bar.width();
 }
 
 TEST(HubLayout, StripsStayWithin560CentredAndInsetFromNarrowColumns) {
