@@ -2,6 +2,8 @@
 // its role, text and actions, runs "Select next sentence" and prints the selected text.
 //   canvas_atspi_reader PID
 
+#include "AtspiFind.h"
+
 #include <atspi/atspi.h>
 
 #include <cstdio>
@@ -9,32 +11,6 @@
 #include <string>
 
 namespace {
-
-AtspiAccessible* findSection(AtspiAccessible* node, int depth) {
-    if (!node || depth > 12)
-        return nullptr;
-    gchar* name = atspi_accessible_get_name(node, nullptr);
-    const bool match = name && std::string(name) == "Section" && atspi_accessible_get_text_iface(node);
-    g_free(name);
-    if (match)
-        return node;
-    const gint count = atspi_accessible_get_child_count(node, nullptr);
-    for (gint i = 0; i < count; ++i)
-        if (AtspiAccessible* found = findSection(atspi_accessible_get_child_at_index(node, i, nullptr), depth + 1))
-            return found;
-    return nullptr;
-}
-
-AtspiAccessible* application(long pid) {
-    AtspiAccessible* desktop = atspi_get_desktop(0);
-    const gint count = atspi_accessible_get_child_count(desktop, nullptr);
-    for (gint i = 0; i < count; ++i) {
-        AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, nullptr);
-        if (app && long(atspi_accessible_get_process_id(app, nullptr)) == pid)
-            return app;
-    }
-    return nullptr;
-}
 
 std::string selected(AtspiText* text) {
     if (atspi_text_get_n_selections(text, nullptr) < 1)
@@ -57,8 +33,9 @@ int main(int argc, char** argv) {
     atspi_init();
     AtspiAccessible* section = nullptr;
     for (int attempt = 0; attempt < 50 && !section; ++attempt) {
-        if (AtspiAccessible* app = application(std::atol(argv[1])))
-            section = findSection(app, 0);
+        if (AtspiAccessible* app = atspi_find::application(std::atol(argv[1])))
+            section = atspi_find::first(
+                app, [](AtspiAccessible* node) { return atspi_find::named(node, "Section") && atspi_accessible_get_text_iface(node); }, 12);
         if (!section)
             g_usleep(200 * 1000);
     }

@@ -2,22 +2,14 @@
 // prints one line per element: its depth, role, name and description, tab-separated.
 //   source_pane_atspi_reader PID
 
+#include "AtspiFind.h"
+
 #include <atspi/atspi.h>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 namespace {
-
-AtspiAccessible* application(long pid) {
-    AtspiAccessible* desktop = atspi_get_desktop(0);
-    const gint count = atspi_accessible_get_child_count(desktop, nullptr);
-    for (gint i = 0; i < count; ++i) {
-        AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, nullptr);
-        if (app && long(atspi_accessible_get_process_id(app, nullptr)) == pid) return app;
-    }
-    return nullptr;
-}
 
 std::string oneLine(const char* text) {
     std::string out = text ? text : "";
@@ -48,7 +40,7 @@ int main(int argc, char** argv) {
     atspi_init();
     AtspiAccessible* app = nullptr;
     for (int attempt = 0; attempt < 50 && !app; ++attempt) {
-        app = application(std::atol(argv[1]));
+        app = atspi_find::application(std::atol(argv[1]));
         if (!app) g_usleep(200 * 1000);
     }
     if (!app) {

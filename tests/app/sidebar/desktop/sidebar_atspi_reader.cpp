@@ -2,41 +2,13 @@
 // prints its role, name and actions, then runs the named action.
 //   sidebar_atspi_reader PID LINE-NAME ACTION
 
+#include "AtspiFind.h"
+
 #include <atspi/atspi.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-namespace {
-
-AtspiAccessible* findNamed(AtspiAccessible* node, const std::string& wanted, int depth) {
-    if (!node || depth > 14)
-        return nullptr;
-    gchar* name = atspi_accessible_get_name(node, nullptr);
-    const bool match = name && wanted == name;
-    g_free(name);
-    if (match)
-        return node;
-    const gint count = atspi_accessible_get_child_count(node, nullptr);
-    for (gint i = 0; i < count; ++i)
-        if (AtspiAccessible* found = findNamed(atspi_accessible_get_child_at_index(node, i, nullptr), wanted, depth + 1))
-            return found;
-    return nullptr;
-}
-
-AtspiAccessible* sidebarApplication(long pid) {
-    AtspiAccessible* desktop = atspi_get_desktop(0);
-    const gint count = atspi_accessible_get_child_count(desktop, nullptr);
-    for (gint i = 0; i < count; ++i) {
-        AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, nullptr);
-        if (app && long(atspi_accessible_get_process_id(app, nullptr)) == pid)
-            return app;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (argc < 4)
@@ -44,8 +16,9 @@ int main(int argc, char** argv) {
     atspi_init();
     AtspiAccessible* line = nullptr;
     for (int attempt = 0; attempt < 50 && !line; ++attempt) {
-        if (AtspiAccessible* app = sidebarApplication(std::atol(argv[1])))
-            line = findNamed(app, argv[2], 0);
+        if (AtspiAccessible* app = atspi_find::application(std::atol(argv[1])))
+            line = atspi_find::first(
+                app, [&](AtspiAccessible* node) { return atspi_find::named(node, argv[2]); }, 14);
         if (!line)
             g_usleep(200 * 1000);
     }
