@@ -96,19 +96,10 @@ QAccessibleInterface* make(const QString&, QObject* object) {
     return nullptr;
 }
 
-void install() {
-    static const bool installed = [] {
-        QAccessible::installFactory(make);
-        return true;
-    }();
-    (void)installed;
-}
-
 } // namespace
 
 void markTool(QWidget* tool) {
-    install();
-    marks().add(tool);
+    marks().add(tool, make);
     tool->setProperty(toolProperty, true);
 }
 
@@ -124,8 +115,7 @@ void setSelected(QWidget* tool, bool selected) {
 }
 
 void markButton(QWidget* button) {
-    install();
-    marks().add(button);
+    marks().add(button, make);
     button->setProperty(buttonProperty, true);
 }
 
@@ -138,8 +128,7 @@ void setValue(QWidget* widget, const QString& value) {
 }
 
 void markAdjustable(QWidget* widget, std::function<void(int)> step) {
-    install();
-    marks().add(widget);
+    marks().add(widget, make);
     widget->setProperty(adjustableProperty, true);
     steppers()[widget] = std::move(step);
     QObject::connect(widget, &QObject::destroyed, [widget] { steppers().erase(widget); });

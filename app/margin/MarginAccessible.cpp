@@ -61,12 +61,7 @@ QAccessibleInterface* make(const QString&, QObject* object) {
 } // namespace
 
 void mark(Pressable* button, Role role) {
-    static const bool installed = [] {
-        QAccessible::installFactory(make);
-        return true;
-    }();
-    (void)installed;
-    marks().add(button);
+    marks().add(button, make);
     button->setProperty(roleProperty, int(role));
 }
 

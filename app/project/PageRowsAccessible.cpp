@@ -120,12 +120,7 @@ QAccessibleInterface* makeRowList(const QString&, QObject* object) {
 } // namespace
 
 void mark(PageRowList* list) {
-    static const bool installed = [] {
-        QAccessible::installFactory(makeRowList);
-        return true;
-    }();
-    (void)installed;
-    rowListMarks().add(list);
+    rowListMarks().add(list, makeRowList);
 }
 
 } // namespace lumera::PageRowsAccessible

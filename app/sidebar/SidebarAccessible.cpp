@@ -165,12 +165,7 @@ QAccessibleInterface* makeSidebarAccessible(const QString&, QObject* object) {
 } // namespace
 
 void mark(SidebarTreeView* tree) {
-    static const bool installed = [] {
-        QAccessible::installFactory(makeSidebarAccessible);
-        return true;
-    }();
-    (void)installed;
-    sidebarMarks().add(tree);
+    sidebarMarks().add(tree, makeSidebarAccessible);
 }
 
 } // namespace lumera::SidebarAccessible

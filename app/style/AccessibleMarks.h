@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QObject>
 #include <QSet>
 
@@ -16,10 +17,19 @@ public:
         marked.insert(object);
         QObject::connect(object, &QObject::destroyed, [this, object] { marked.remove(object); });
     }
+    // Marks `object` and, the first time, installs the factory that looks for it here.
+    void add(QObject* object, QAccessible::InterfaceFactory factory) {
+        if (!installed) {
+            QAccessible::installFactory(factory);
+            installed = true;
+        }
+        add(object);
+    }
     bool has(const QObject* object) const { return marked.contains(object); }
 
 private:
     QSet<const QObject*> marked;
+    bool installed = false;
 };
 
 } // namespace lumera
