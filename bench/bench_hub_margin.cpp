@@ -1,16 +1,11 @@
 // The margin beside the page in the hub window at 1440 by 900, over a library of 10,000
 // documents: the ledger loading 1,000 threads of a document (goal under 50 ms), the column
 // placing 200 notes beside a 600-word section (goal under 2 ms), the column laid out again
-<<<<<<< HEAD
-// while the page scrolls with 50 notes (goal under 4 ms a frame) and the overlay's lines
-// repainted (goal under 2 ms), and a question from the Return key in the ask box to its
-// request leaving for Claude, with passages gathered from the library (goal under 150 ms).
-// Medians and 99th percentiles in milliseconds.
-=======
 // while the page scrolls with 50 notes (goal under 4 ms a frame), the overlay's lines
-// repainted (goal under 2 ms) and the selection menu opened over chosen words and drawn
-// (goal under 16 ms). Medians and 99th percentiles in milliseconds.
->>>>>>> margin-col
+// repainted (goal under 2 ms), the selection menu opened over chosen words and drawn (goal
+// under 16 ms), and a question from the Return key in the ask box to its request leaving for
+// Claude, with passages gathered from the library (goal under 150 ms). Medians and 99th
+// percentiles in milliseconds.
 //   bench_hub_margin [FOLDER]   the library in FOLDER instead of the generated one
 #include "BenchApp.h"
 #include "BenchLibrary.h"
@@ -19,11 +14,8 @@
 #include "hub/HubController.h"
 #include "hub/HubModel.h"
 #include "margin/HubMargin.h"
-<<<<<<< HEAD
 #include "margin/HubMarginAsk.h"
-=======
 #include "margin/HubMarginMenu.h"
->>>>>>> margin-col
 #include "margin/MarginModel.h"
 #include "margin/MarginItems.h"
 #include "margin/MarginOverlay.h"

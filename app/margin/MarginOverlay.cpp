@@ -398,16 +398,10 @@ void MarginOverlay::followFloating() {
     }
     QWidget* host = parentWidget();
     if (kind != floatingKind_) {
-<<<<<<< HEAD
-        // Let go before deleting: a view that tells the model it is leaving (the ask box drops
-        // its frame) brings us back here, and must find nothing left to delete.
-        QWidget* leaving = floating_.data();
-        floating_ = nullptr;
-=======
-        letFloatingGo();
->>>>>>> margin-col
+        // The kind first: a view that tells the model it is leaving (the ask box drops its
+        // frame) brings us back here, and must find nothing left to let go or make.
         floatingKind_ = kind;
-        delete leaving;
+        letFloatingGo();
         if (kind >= 0 && host) {
             floating_ = make(*margin_, host);
             floating_->show();
