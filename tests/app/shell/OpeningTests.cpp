@@ -59,7 +59,7 @@ TEST_F(Opening, HandedFilesAreQueuedFirstAndTheLastImportedOpens) {
         << "a queue of only handed files leaves no strip behind";
 
     // Handed again, a file opens the document it made the first time.
-    hub.tabs().front()->close();
+    hub.tabs().front()->saveAndClose();
     ASSERT_TRUE(hub.tabs().empty());
     wait(app->openHandedFiles({one}));
     ASSERT_TRUE(settle([&] { return hub.tabs().size() == 1 && !app->bulk().running(); }));
