@@ -101,7 +101,14 @@ def run(desktop, program):
 
     # Space pauses: nothing moves any more.
     desktop.key("space")
-    time.sleep(0.6)
+
+    # Under load the key may land a moment late: first the words come to rest, then they stay.
+    def at_rest():
+        before = word_band(grab(desktop), first)
+        time.sleep(0.5)
+        return before == word_band(grab(desktop), first)
+
+    desktop.wait_for(at_rest, 10, "paused again: the words come to rest")
     paused = grab(desktop)
     time.sleep(1.0)
     check(word_band(paused, first) == word_band(grab(desktop), first), "paused again: the words hold still")

@@ -11,6 +11,7 @@ screen reader, reading the window over AT-SPI, hears each note's words (markup a
 and its state, and the margin's head.
 """
 import os
+import re
 import stat
 import sys
 import time
@@ -158,9 +159,11 @@ def run(desktop, program, reader):
 
     desktop.wait_for(lambda: len(cards_heard()) == 3, 20, "three folded notes over AT-SPI")
     heard = cards_heard()
-    for number in (1, 2, 3):
-        check(any("Note %d: the harbour keeps its <b>lights</b>" % number in name for name in heard),
-              "note %d is heard whole, its markup as text: %s" % (number, heard))
+    # The stand-in numbers its answers in the order it ran, which the page's sections decide.
+    whole = re.compile(r"Note (\d+): the harbour keeps its <b>lights</b> as the boats come home, one by one, "
+                       r"along the wall\.")
+    numbers = {match.group(1) for match in (whole.search(name) for name in heard) if match}
+    check(len(numbers) == 3, "three notes are heard whole, their markup as text: %s" % heard)
     names = [name for _, name, _ in spoken(desktop, reader, process.pid)]
     check("Chat" in names, "the margin's head offers the chat: %s" % names)
     desktop.key("ctrl+q")
