@@ -183,8 +183,9 @@ void HubColumn::followHold() {
 
 void HubColumn::placeStrips() {
     place->setGeometry(rect());
-    // The strips stack up from the column's foot, the hold line lowest: at the top they
-    // would lie over the place's title and the page's head.
+    // The strips stack up from the column's foot, the hold line lowest and the others above
+    // the page's foot bar: at the top they would lie over the place's title and the page's
+    // head, lower over the foot's controls.
     const QRectF area = HubLayout::stripsArea(QRectF(rect()));
     const int width = int(area.width());
     int bottom = int(area.bottom()) - int(HubLayout::stripsTop);
@@ -193,6 +194,7 @@ void HubColumn::placeStrips() {
         bottom -= h + int(HubLayout::stripsGap);
     };
     if (heldDocument) stack(hold, std::max(hold->heightForWidth(width), hold->sizeHint().height()));
+    bottom = std::min(bottom, int(area.bottom()) - int(HubLayout::stripsTop) - int(HubLayout::stripsFoot));
     if (showing.notice)
         stack(noticeBanner, noticeBanner->heightForWidth(width) > 0 ? noticeBanner->heightForWidth(width)
                                                                     : noticeBanner->sizeHint().height());

@@ -123,7 +123,9 @@ TEST_F(HoldInTheWindow, NoticesAndImportsStackUpFromTheFootAndLeaveThePlacesHead
             for (size_t j = i + 1; j < strips.size(); ++j)
                 EXPECT_FALSE(strips[i].intersects(strips[j])) << i << " and " << j;
         }
-        EXPECT_EQ(lowest, column()->height() - 4);
+        // The hold line at the foot; without it, the rest above the page's foot bar, whose
+        // controls stay in reach.
+        EXPECT_EQ(lowest, held ? column()->height() - 4 : column()->height() - 4 - 56);
     }
 }
 
