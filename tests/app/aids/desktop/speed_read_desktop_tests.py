@@ -116,6 +116,7 @@ def run(desktop, program):
     # Right Arrow steps one sentence on, still paused.
     desktop.key("Right")
     desktop.wait_for(lambda: word_band(grab(desktop), first) != word_band(paused, first), 5, "a step by sentence")
+    desktop.wait_for(at_rest, 10, "the step's words drawn")
     stepped = grab(desktop)
     time.sleep(0.8)
     check(word_band(stepped, first) == word_band(grab(desktop), first), "a step does not play")
