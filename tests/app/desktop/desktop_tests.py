@@ -66,6 +66,8 @@ def shortcuts(desktop, probe_program, window_program):
     check(probe.expect("shortcuts") == "shortcuts Ctrl+Alt+R|Ctrl+Alt+Shift+L", "default labels")
     desktop.key("ctrl+alt+r")
     probe.expect("readSelection")
+    # Reading a selection presses its own copy chord; the next chord waits until it has.
+    probe.expect("captured")
     desktop.key("ctrl+alt+shift+l")
     probe.expect("resume")
     probe.expect("notice Nothing to resume")
@@ -73,6 +75,7 @@ def shortcuts(desktop, probe_program, window_program):
     desktop.key("Num_Lock")
     desktop.key("ctrl+alt+r")
     desktop.wait_for(lambda: probe.count("readSelection") == 2, 5, "shortcut with NumLock on")
+    desktop.wait_for(lambda: probe.count("captured") == 2, 15, "the second selection read")
     desktop.key("Num_Lock")
     # The screen-lock chord stays free unless the reader chooses it.
     desktop.key("ctrl+alt+l")
