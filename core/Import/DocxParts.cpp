@@ -36,7 +36,10 @@ std::optional<bool> toggle(const pugi::xml_node& element) {
 }
 
 std::optional<QString> font(const pugi::xml_node& properties) {
-    const pugi::xml_node fonts = child(properties, "rfonts");
+    return fontOf(child(properties, "rfonts"));
+}
+
+std::optional<QString> fontOf(const pugi::xml_node& fonts) {
     if (!fonts) return std::nullopt;
     if (const char* ascii = attribute(fonts, "ascii")) return QString::fromUtf8(ascii);
     return value(attribute(fonts, "hansi"));
@@ -133,7 +136,10 @@ std::optional<int> integer(const char* text) {
 }
 
 std::optional<double> halfPoints(const pugi::xml_node& properties) {
-    const pugi::xml_node size = child(properties, "sz");
+    return halfPointsOf(child(properties, "sz"));
+}
+
+std::optional<double> halfPointsOf(const pugi::xml_node& size) {
     const char* text = size ? attribute(size, "val") : nullptr;
     if (!text || !*text) return std::nullopt;
     // Spaces on either side make the value fail, as the C conversion would skip them.
