@@ -93,6 +93,34 @@ std::unique_ptr<HtmlNode> copyShallow(const GumboNode& node) {
     }
 }
 
+// Gives back what a copied node holds, as gumbo's own release of a node would, once its
+// children are on the copy's stack: the page is never held twice over, gumbo's tree and ours.
+void releaseCopied(Arena& arena, GumboNode* node) {
+    switch (node->type) {
+    case GUMBO_NODE_ELEMENT:
+    case GUMBO_NODE_TEMPLATE: {
+        GumboVector& attributes = node->v.element.attributes;
+        for (unsigned i = 0; i < attributes.length; ++i) {
+            auto* attribute = static_cast<GumboAttribute*>(attributes.data[i]);
+            arenaRelease(&arena, const_cast<char*>(attribute->name));
+            arenaRelease(&arena, const_cast<char*>(attribute->value));
+            arenaRelease(&arena, attribute);
+        }
+        arenaRelease(&arena, attributes.data);
+        arenaRelease(&arena, node->v.element.children.data);
+        break;
+    }
+    case GUMBO_NODE_TEXT:
+    case GUMBO_NODE_WHITESPACE:
+    case GUMBO_NODE_CDATA:
+        arenaRelease(&arena, const_cast<char*>(node->v.text.text));
+        break;
+    default:
+        return; // the document node stays for the sweep
+    }
+    arenaRelease(&arena, node);
+}
+
 const GumboVector* childrenOf(const GumboNode& node) {
     if (node.type == GUMBO_NODE_ELEMENT || node.type == GUMBO_NODE_TEMPLATE)
         return &node.v.element.children;
@@ -247,6 +275,7 @@ HtmlTree HtmlTree::parse(std::string_view html) {
             }
             stack.insert(stack.end(), added.rbegin(), added.rend());
         }
+        releaseCopied(arena, const_cast<GumboNode*>(source));
     }
     return tree;
 }
