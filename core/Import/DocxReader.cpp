@@ -166,6 +166,7 @@ void Reader::paragraph(const pugi::xml_node& element) {
     const pugi::xml_node properties = child(element, "ppr");
     const std::optional<QString> style = valueOf(child(properties, "pstyle"));
     Content content;
+    content.runs.reserve(4); // a paragraph's usual few runs, without growing one by one
     collect(element, content, style, std::nullopt);
     const QString text = joined(content.runs);
     // A heading or list item set wholly in a code font (a function name as a section title)
@@ -180,7 +181,8 @@ void Reader::paragraph(const pugi::xml_node& element) {
         return;
     }
     flushCode();
-    std::vector<Run> runs = content.runs;
+    // The runs are not read from the content again.
+    std::vector<Run> runs = std::move(content.runs);
     for (Run& run : runs)
         run.text.replace(u'\n', u' ');
     if (!classify(properties, style, text, runs)) plainParagraph(style, content, std::move(runs));
