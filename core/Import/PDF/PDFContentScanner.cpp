@@ -82,9 +82,9 @@ private:
 
 // Counts a stream's decoded bytes without keeping them, stopping the decoding once there are
 // more than the allowance.
-class Measure : public Pipeline {
+class ProgramMeasure : public Pipeline {
 public:
-    explicit Measure(std::size_t allowance) : Pipeline("font program measure", nullptr), left_(allowance) {}
+    explicit ProgramMeasure(std::size_t allowance) : Pipeline("font program measure", nullptr), left_(allowance) {}
 
     void write(unsigned char const*, size_t length) override {
         counted += length;
@@ -506,7 +506,7 @@ std::size_t PDFContentScanner::programBytes(QPDFObjectHandle font) {
     const QPDFObjGen id = program.getObjGen();
     if (const auto known = measured.find(id); known != measured.end()) return known->second;
     // Past a page's whole allowance the size is that allowance and one: enough to refuse.
-    Measure measure(maxContentBytes);
+    ProgramMeasure measure(maxContentBytes);
     try {
         program.pipeStreamData(&measure, 0, qpdf_dl_generalized, true, false);
     } catch (const std::exception&) {
