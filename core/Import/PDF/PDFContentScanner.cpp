@@ -84,7 +84,8 @@ private:
 // more than the allowance.
 class ProgramMeasure : public Pipeline {
 public:
-    explicit ProgramMeasure(std::size_t allowance) : Pipeline("font program measure", nullptr), left_(allowance) {}
+    explicit ProgramMeasure(std::size_t allowance)
+        : Pipeline("font program measure", nullptr), left_(allowance) {}
 
     void write(unsigned char const*, size_t length) override {
         counted += length;
@@ -455,7 +456,8 @@ void PDFContentScanner::drawAnnotations(QPDFObjectHandle annotations) {
         }
         if (!annotation.isDictionary()) continue;
         QPDFObjectHandle appearances = annotation.getKey("/AP");
-        QPDFObjectHandle normal = appearances.isDictionary() ? appearances.getKey("/N") : QPDFObjectHandle::newNull();
+        QPDFObjectHandle normal =
+            appearances.isDictionary() ? appearances.getKey("/N") : QPDFObjectHandle::newNull();
         // Several states: the one the annotation is in is drawn.
         if (normal.isDictionary()) {
             QPDFObjectHandle state = annotation.getKey("/AS");
@@ -490,10 +492,12 @@ std::size_t PDFContentScanner::programBytes(QPDFObjectHandle font) {
     QPDFObjectHandle holder = font;
     if (nameOf(font, "/Subtype") == "/Type0") {
         QPDFObjectHandle descendants = font.getKey("/DescendantFonts");
-        holder = descendants.isArray() && descendants.getArrayNItems() > 0 ? descendants.getArrayItem(0)
-                                                                            : QPDFObjectHandle::newNull();
+        holder = descendants.isArray() && descendants.getArrayNItems() > 0
+                     ? descendants.getArrayItem(0)
+                     : QPDFObjectHandle::newNull();
     }
-    QPDFObjectHandle descriptor = holder.isDictionary() ? holder.getKey("/FontDescriptor") : QPDFObjectHandle::newNull();
+    QPDFObjectHandle descriptor =
+        holder.isDictionary() ? holder.getKey("/FontDescriptor") : QPDFObjectHandle::newNull();
     if (!descriptor.isDictionary()) return 0;
     QPDFObjectHandle program;
     for (const char* key : {"/FontFile", "/FontFile2", "/FontFile3"})

@@ -302,8 +302,8 @@ void LibraryBackups::clean(const QString& copy, const MemoryForget::Scope& scope
         // Secure deletion zeroes the deleted rows and every page the merge lets go, as in the
         // library, so the cleaned file holds nothing forgotten and needs no rewrite: writing
         // it afresh cost as much as the merge. A copy holds no free page that was not zeroed:
-        // copies are written afresh and cleaned only this way. The cache holds the merge's
-        // pages, which the default one read again and again (32 MiB, for each copy cleaned at once).
+        // copies are written afresh and cleaned only this way. A cache of 32 MiB for each copy
+        // cleaned at once holds the merge's pages, which the default one read again and again.
         database.execute("PRAGMA secure_delete = ON; PRAGMA foreign_keys = ON;");
         database.execute("PRAGMA cache_size = -32768");
         MemoryForget::remove(scope, database);

@@ -294,7 +294,10 @@ TEST_F(ScannerTest, EmbeddedFontProgramsCostEveryDrawingThatSetsThemUp) {
     QPDFObjectHandle font = QPDFObjectHandle::parse(
         "<< /Subtype /Type0 /BaseFont /Big /DescendantFonts [<< /Subtype /CIDFontType0 "
         "/FontDescriptor << /FontName /Big >> >>] >>");
-    font.getKey("/DescendantFonts").getArrayItem(0).getKey("/FontDescriptor").replaceKey("/FontFile3", program);
+    font.getKey("/DescendantFonts")
+        .getArrayItem(0)
+        .getKey("/FontDescriptor")
+        .replaceKey("/FontFile3", program);
     QPDFObjectHandle form = stream("", "<< /Subtype /Form >>");
     form.getDict().replaceKey("/Resources", QPDFObjectHandle::parse("<< /Font << >> >>"));
     form.getDict().getKey("/Resources").getKey("/Font").replaceKey("/Big", font);

@@ -3,10 +3,9 @@
 #include "PDFTestFiles.h"
 
 #include <QByteArray>
-#include <zlib.h>
-
 #include <cstdint>
 #include <functional>
+#include <zlib.h>
 
 namespace lumera::PDFTest {
 
@@ -87,12 +86,14 @@ inline QByteArray hostileMiddleDocument(const std::function<HostileParts(PdfWrit
     QByteArray kids;
     for (int page = 0; page < 3; ++page) {
         const HostileParts parts = page == 1 ? make(w) : HostileParts{};
-        const QByteArray content = page == 1 ? textContent({"Hostile page text."}) : honestPage(page).content;
+        const QByteArray content =
+            page == 1 ? textContent({"Hostile page text."}) : honestPage(page).content;
         const int contentNumber = w.add(stream({}, content));
-        const int number = w.add("<< /Type /Page /Parent " + PdfWriter::ref(tree) +
-                                 " /MediaBox [0 0 612 792] /Contents " + PdfWriter::ref(contentNumber) +
-                                 " /Resources << /Font << /F1 " + PdfWriter::ref(font) + " " + parts.resources +
-                                 " >> >> " + parts.entries + " >>");
+        const int number =
+            w.add("<< /Type /Page /Parent " + PdfWriter::ref(tree) +
+                  " /MediaBox [0 0 612 792] /Contents " + PdfWriter::ref(contentNumber) +
+                  " /Resources << /Font << /F1 " + PdfWriter::ref(font) + " " + parts.resources +
+                  " >> >> " + parts.entries + " >>");
         kids += PdfWriter::ref(number) + " ";
     }
     w.set(tree, "<< /Type /Pages /Kids [" + kids + "] /Count 3 >>");
@@ -104,10 +105,11 @@ inline QByteArray hostileMiddleDocument(const std::function<HostileParts(PdfWrit
 // inflates to `bytes`: a text layer decodes it to read the font's encoding.
 inline QByteArray fontProgramBombDocument(std::int64_t bytes) {
     return hostileMiddleDocument([bytes](PdfWriter& w) {
-        const int program =
-            w.add(stream("/Filter /FlateDecode", deflatedRepeats({}, QByteArray(1024, ' '), bytes / 1024)));
-        const int descriptor = w.add("<< /Type /FontDescriptor /FontName /Bomb /Flags 32 /FontFile " +
-                                     PdfWriter::ref(program) + " >>");
+        const int program = w.add(stream("/Filter /FlateDecode",
+                                         deflatedRepeats({}, QByteArray(1024, ' '), bytes / 1024)));
+        const int descriptor =
+            w.add("<< /Type /FontDescriptor /FontName /Bomb /Flags 32 /FontFile " +
+                  PdfWriter::ref(program) + " >>");
         const int font = w.add("<< /Type /Font /Subtype /Type1 /BaseFont /Bomb /FontDescriptor " +
                                PdfWriter::ref(descriptor) + " >>");
         return HostileParts{"/F2 " + PdfWriter::ref(font), {}};
@@ -115,12 +117,16 @@ inline QByteArray fontProgramBombDocument(std::int64_t bytes) {
 }
 
 // A page with one annotation whose appearance stream is `content` (deflated).
-inline QByteArray appearanceBombDocument(const QByteArray& content, const QByteArray& unit, std::int64_t repeats) {
+inline QByteArray appearanceBombDocument(const QByteArray& content, const QByteArray& unit,
+                                         std::int64_t repeats) {
     return hostileMiddleDocument([&](PdfWriter& w) {
-        const int appearance = w.add(stream("/Type /XObject /Subtype /Form /BBox [0 0 20 20] /Filter /FlateDecode",
-                                            deflatedRepeats(content, unit, repeats)));
-        return HostileParts{{}, "/Annots [<< /Type /Annot /Subtype /Square /Rect [10 10 30 30] /AP << /N " +
-                                    PdfWriter::ref(appearance) + " >> >>]"};
+        const int appearance =
+            w.add(stream("/Type /XObject /Subtype /Form /BBox [0 0 20 20] /Filter /FlateDecode",
+                         deflatedRepeats(content, unit, repeats)));
+        return HostileParts{
+            {},
+            "/Annots [<< /Type /Annot /Subtype /Square /Rect [10 10 30 30] /AP << /N " +
+                PdfWriter::ref(appearance) + " >> >>]"};
     });
 }
 
