@@ -395,8 +395,8 @@ TEST_F(PanesTest, ALongGistWrapsWholeInTheOverviewColumn) {
 }
 
 // While the companion column is off screen the overviews list the notes, and the head's
-// count goes to that list; while it shows, the notes are beside the page and the count
-// leads nowhere, so neither is offered.
+// count goes to that list; while it shows, the column lists them and the count leads
+// nowhere, so neither is offered under the overview.
 TEST_F(PanesTest, TheOverviewsListTheNotesAndTheCountGoesToThemWhileTheCompanionIsHidden) {
     const auto note = [](const QString& text, int first) {
         MarginThread made;
@@ -454,6 +454,19 @@ TEST_F(PanesTest, TheOverviewsListTheNotesAndTheCountGoesToThemWhileTheCompanion
             EXPECT_EQ(host.notesGone, std::vector<QUuid>{host.notes[1].id});
         }
     }
+
+    // Beside the companion the notes are listed in the column instead, once.
+    HubCompanionReading column(*sections, nullptr, &host);
+    auto* beside = column.findChild<MarginNotesList*>();
+    ASSERT_TRUE(beside);
+    ASSERT_EQ(beside->rows().size(), 2u);
+    EXPECT_TRUE(texts(beside).contains("Why here?"));
+    host.notesGone.clear();
+    QTest::mouseClick(beside->rows().front(), Qt::LeftButton);
+    EXPECT_EQ(host.notesGone, std::vector<QUuid>{host.notes[0].id});
+    host.notes.clear();
+    HubCompanionReading none(*sections, nullptr, &host);
+    EXPECT_FALSE(none.findChild<MarginNotesList*>()) << "no notes, no list, not even its title";
 }
 
 TEST(EndFigures, MinutesAndSecondsRoundAndNeverGoBelowNothing) {
