@@ -93,8 +93,11 @@ public:
         if (changed > 0) {
             auto* flag = new StyledLabel(&TextStyle::caps, Palette::claude, this);
             flag->setText(QString::number(changed) + QStringLiteral(" changed"));
-            flag->setContentsMargins(36, 0, 0, 0);
-            column->addWidget(flag);
+            // Under the title, clear of the rail; the label draws without its own margins.
+            auto* flagIndent = new QHBoxLayout;
+            flagIndent->setContentsMargins(36, 0, 0, 0);
+            flagIndent->addWidget(flag);
+            column->addLayout(flagIndent);
         }
         const auto ideas = session.overviewIdeas(section);
         for (const auto& idea : ideas.revealed)

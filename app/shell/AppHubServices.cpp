@@ -254,7 +254,8 @@ void AppHubServices::onNotesChange(const ReaderSession& session, QObject* contex
     // The column comes and goes with the window's width too; only a change of it counts.
     auto shown = std::make_shared<bool>(showsCompanionColumn());
     const auto follow = [this, shown, changed] {
-        if (std::exchange(*shown, showsCompanionColumn()) != *shown) changed();
+        const bool now = showsCompanionColumn();
+        if (std::exchange(*shown, now) != now) changed();
     };
     for (auto signal : {&HubModel::panesChanged, &HubModel::widthChanged, &HubModel::screenChanged})
         QObject::connect(&hub.model(), signal, context, follow);
