@@ -55,6 +55,7 @@ public:
     void endRenaming(bool commit) override;
 
     std::optional<int> setupTasksDone() const override;
+    void refreshAgents() override;
     std::optional<QString> claudeCodeLabel() const override;
     std::optional<QString> updateVersion() const override;
     void checkForUpdates() override;

@@ -157,6 +157,36 @@ TEST_F(SidebarView, TheFootShowsTheUpdateOnlyWhileOneIsFound) {
     EXPECT_EQ(sidebar->accountRow()->statusText(), "Not connected");
 }
 
+// The agent half of the count is only as fresh as the last check, so the row asks for one
+// each time it comes on screen, and only then: the answer arriving must not ask again.
+TEST_F(SidebarView, TheSetupRowChecksTheAgentsEachTimeItComesOnScreen) {
+    auto foot = [&](std::optional<int> done) {
+        host.setupDone = done;
+        emit host.footChanged();
+        QApplication::processEvents();
+    };
+    auto refreshes = [&] { return host.calls.count("refreshAgents"); };
+    ASSERT_FALSE(sidebar->setupRow()->isVisible());
+    EXPECT_EQ(refreshes(), 0) << "a hidden row asks nothing";
+
+    foot(0);
+    ASSERT_TRUE(sidebar->setupRow()->isVisible());
+    EXPECT_EQ(sidebar->setupRow()->accessibleDescription(), "0 of 2 set");
+    EXPECT_EQ(refreshes(), 1);
+    foot(1); // the check's answer
+    EXPECT_EQ(sidebar->setupRow()->accessibleDescription(), "1 of 2 set");
+    EXPECT_EQ(refreshes(), 1) << "an answer while shown asks again: it would never stop";
+
+    foot(std::nullopt);
+    EXPECT_FALSE(sidebar->setupRow()->isVisible());
+    foot(2);
+    EXPECT_EQ(refreshes(), 2) << "shown again";
+    sidebar->hide();
+    sidebar->show();
+    QApplication::processEvents();
+    EXPECT_EQ(refreshes(), 3) << "the window came back with the row in it";
+}
+
 TEST(AccountRow, TheFirstNameIsTheFirstWordOfTheFullNameElseTheLogin) {
     const std::tuple<const char*, const char*, const char*> cases[] = {
         {"ada lovelace,,,", "ada", "ada"},
