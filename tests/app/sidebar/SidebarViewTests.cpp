@@ -187,6 +187,23 @@ TEST_F(SidebarView, TheSetupRowChecksTheAgentsEachTimeItComesOnScreen) {
     EXPECT_EQ(refreshes(), 3) << "the window came back with the row in it";
 }
 
+// The search box's label sinks as it is pressed and grows back, never jumping, even when
+// the pointer leaves it held.
+TEST_F(SidebarView, APressSinksTheSearchBoxAndLettingGoOrLeavingGrowsItBack) {
+    auto* search = sidebar->findChild<HubSearchBox*>();
+    ASSERT_TRUE(search);
+    EXPECT_EQ(SidebarPress::scaleOf(*search), 1.0);
+    QTest::mousePress(search, Qt::LeftButton, {}, search->rect().center());
+    EXPECT_GT(SidebarPress::scaleOf(*search), 0.97);
+    QTRY_COMPARE_WITH_TIMEOUT(SidebarPress::scaleOf(*search), 0.97, 2000);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(search, &leave);
+    EXPECT_LT(SidebarPress::scaleOf(*search), 1.0);
+    QTRY_COMPARE_WITH_TIMEOUT(SidebarPress::scaleOf(*search), 1.0, 2000);
+    QTest::mouseRelease(search, Qt::LeftButton, {}, search->rect().center());
+    EXPECT_TRUE(host.calls.isEmpty()) << "a press let go of elsewhere runs nothing";
+}
+
 TEST(AccountRow, TheFirstNameIsTheFirstWordOfTheFullNameElseTheLogin) {
     const std::tuple<const char*, const char*, const char*> cases[] = {
         {"ada lovelace,,,", "ada", "ada"},
