@@ -74,9 +74,9 @@ void playFrames(double ratio) {
         clock->advance(step);
         QCoreApplication::processEvents();
         const auto start = std::chrono::steady_clock::now();
-        QPainter painter(&frame);
-        screen.render(&painter);
-        painter.end();
+        // Rendered onto the image itself: through an outside painter, the panes' effects
+        // could not open the image to draw themselves.
+        screen.render(&frame);
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(times.begin(), times.end());
@@ -96,9 +96,7 @@ void playFrames(double ratio) {
         while (std::chrono::steady_clock::now() - picked < std::chrono::milliseconds(300)) {
             QCoreApplication::processEvents();
             const auto start = std::chrono::steady_clock::now();
-            QPainter painter(&frame);
-            screen.render(&painter);
-            painter.end();
+            screen.render(&frame);
             changing.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
     }

@@ -37,12 +37,16 @@ std::pair<double, double> HelloBlur::lookOf(const QWidget* widget) {
     return effect ? std::pair(effect->radius, effect->opacity) : std::pair(0.0, 1.0);
 }
 
-QPixmap HelloBlur::softened(const QPixmap& picture, double radius) {
+QPixmap HelloBlur::shrunk(const QPixmap& picture, double radius) {
     if (picture.isNull() || radius < 0.5) return picture;
     const double factor = 1.0 / (1 + radius / 2);
     const QSize small(std::max(1, int(picture.width() * factor)), std::max(1, int(picture.height() * factor)));
-    QPixmap soft = picture.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                       .scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return picture.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QPixmap HelloBlur::softened(const QPixmap& picture, double radius) {
+    if (picture.isNull() || radius < 0.5) return picture;
+    QPixmap soft = shrunk(picture, radius).scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     soft.setDevicePixelRatio(picture.devicePixelRatio());
     return soft;
 }
@@ -54,29 +58,25 @@ QRectF HelloBlur::boundingRectFor(const QRectF& rect) const {
 }
 
 void HelloBlur::draw(QPainter* painter) {
+    // Drawn from a picture even when only faded: content with effects of its own cannot be
+    // drawn straight through a faded painter.
     const int step = blurRadiusStep(radius);
-    if (step == 0 && drop == 0) {
-        painter->save();
-        painter->setOpacity(painter->opacity() * opacity);
-        drawSource(painter);
-        painter->restore();
-        return;
+    if (snapshot.isNull()) {
+        QPoint offset;
+        snapshot = sourcePixmap(Qt::LogicalCoordinates, &offset, PadToEffectiveBoundingRect);
+        snapshotAt = offset;
+        blurredStep = -1;
+        if (snapshot.isNull()) return;
     }
-    QPoint offset;
-    const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &offset, PadToEffectiveBoundingRect);
-    if (source.isNull()) return;
-    // The source keeps its picture while the content stands still; so does the blur.
-    if (source.cacheKey() != blurredFrom || step != blurredStep) {
-        const double ratio = source.devicePixelRatio();
-        blurred = softened(source, step / 4.0 * ratio);
-        blurredFrom = source.cacheKey();
+    if (step != blurredStep) {
+        blurred = shrunk(snapshot, step / 4.0 * snapshot.devicePixelRatio());
         blurredStep = step;
     }
+    const QSizeF size = QSizeF(snapshot.size()) / snapshot.devicePixelRatio();
     painter->save();
-    painter->setWorldTransform(QTransform());
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->setOpacity(painter->opacity() * opacity);
-    const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    painter->drawPixmap(QPointF(offset) + QPointF(0, drop * ratio), blurred);
+    painter->drawPixmap(QRectF(snapshotAt + QPointF(0, drop), size), blurred, QRectF(blurred.rect()));
     painter->restore();
 }
 
