@@ -17,6 +17,8 @@ public:
 
     // How far the card has come in: 0 away (transparent, blurred, 12 points low), 1 in place.
     double cardShown() const { return cardShown_; }
+    // How far the status line under the prompt has faded in: 0 unseen, 1 whole.
+    double statusShown() const { return statusShown_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -27,6 +29,10 @@ protected:
 private:
     QRectF replayRect() const;
     QRectF cardRect() const;
+    // The terminal column's width: what the card and the gap beside it leave.
+    double columnWidth() const;
+    // The status line fades in as the prompt is sent and out as it is sent again.
+    void followSent();
     // The card comes in as the page arrives and goes as it is sent again.
     void followArrival();
     void showCard(double shown);
@@ -35,6 +41,9 @@ private:
     bool cardArriving = false;
     double cardShown_ = 0;
     QPointer<QVariantAnimation> cardMotion;
+    bool statusSending = false;
+    double statusShown_ = 0;
+    QPointer<QVariantAnimation> statusMotion;
 };
 
 } // namespace lumera

@@ -210,9 +210,12 @@ TEST(SetupHello, PanesBlurInBeginAndTheCardSharpenAsTheyArrive) {
     ASSERT_TRUE(w.screen.demo()->arrived());
     EXPECT_LT(send->cardShown(), 0.5) << "the card comes in, it does not appear";
     QTRY_COMPARE_WITH_TIMEOUT(send->cardShown(), 1.0, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(send->statusShown(), 1.0, 3000);
     w.screen.demo()->replaySend();
     EXPECT_GT(send->cardShown(), 0.5) << "sent again, the card goes the same way";
+    EXPECT_GT(send->statusShown(), 0.5) << "and the status line fades rather than vanishes";
     QTRY_COMPARE_WITH_TIMEOUT(send->cardShown(), 0.0, 3000);
+    EXPECT_EQ(send->statusShown(), 0.0);
 }
 
 TEST(SetupHello, UnderReduceMotionTheCardAndBeginStandInPlace) {
@@ -220,6 +223,7 @@ TEST(SetupHello, UnderReduceMotionTheCardAndBeginStandInPlace) {
     auto* send = qobject_cast<HelloSend*>(w.screen.stageView()->shownPane());
     ASSERT_TRUE(send);
     EXPECT_EQ(send->cardShown(), 1.0);
+    EXPECT_EQ(send->statusShown(), 1.0);
     auto* begin = w.screen.findChild<QWidget*>(QStringLiteral("SetupBegin"));
     EXPECT_EQ(HelloBlur::lookOf(begin), std::pair(0.0, 1.0));
 }
