@@ -67,7 +67,7 @@ QString cellText(const std::optional<QString>& raw) {
 
 } // namespace
 
-Rows rows(const std::vector<Piece>& pieces) {
+Rows rows(const std::vector<Piece>& pieces, std::optional<Gutter> gutter) {
     std::vector<const Piece*> sorted;
     for (const Piece& piece : pieces)
         sorted.push_back(&piece);
@@ -105,7 +105,11 @@ Rows rows(const std::vector<Piece>& pieces) {
             const Piece& before = *row[i - 1];
             const Piece& piece = *row[i];
             const double gap = piece.frame.left() - before.frame.right();
-            if (gap < 1.5 * std::max(dominant(piece.sizes), dominant(before.sizes))) {
+            const double size = std::max(dominant(piece.sizes), dominant(before.sizes));
+            const bool across = gutter && before.frame.right() <= gutter->x + 1 &&
+                                piece.frame.left() >= gutter->rightColumn - 1 &&
+                                piece.frame.left() <= gutter->rightColumn + 3 * size;
+            if (!across && gap < 1.5 * size) {
                 current.push_back(piece);
                 continue;
             }
@@ -143,7 +147,9 @@ Columns::Columns(const Rows& rows, double width) {
         for (const QRectF& f : lines) {
             if (f.right() <= x - 2) ++leftOf;
             if (f.left() >= x + 2) ++rightOf;
-            if (f.left() < x - 2 && f.right() > x + 2) ++crossing;
+            // A line that ends or starts inside the clearance is no clean side of this gutter
+            // either: counting it as crossing keeps the gutter out of a column's ragged edge.
+            if (f.right() > x - 2 && f.left() < x + 2) ++crossing;
         }
         if (leftOf < 5 || rightOf < 5) continue;
         if (!best || crossing < fewest) best = x, fewest = crossing;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Import/PDF/PDFGutter.h"
 #include "Import/PDF/PDFPageContent.h"
 #include "Import/PDF/PDFPiece.h"
 #include "Import/PDF/PageSpace.h"
@@ -17,8 +18,10 @@ struct Segment {
 
 using Rows = std::vector<std::vector<Segment>>;
 
-// The pieces grouped into rows, top to bottom, each row's segments left to right.
-Rows rows(const std::vector<Piece>& pieces);
+// The pieces grouped into rows, top to bottom, each row's segments left to right. A piece
+// that starts the right column's text never joins the piece left of the page's gutter,
+// however close.
+Rows rows(const std::vector<Piece>& pieces, std::optional<Gutter> gutter = std::nullopt);
 
 // One column, or two on either side of a gutter.
 struct Columns {

@@ -1,5 +1,6 @@
 #include "Import/PDF/PDFDocument.h"
 
+#include "Import/PDF/PDFGutter.h"
 #include "Import/PDF/PDFImporter.h"
 #include "Import/PDF/PDFPageReader.h"
 
@@ -29,14 +30,6 @@ std::vector<qsizetype> utf16Offsets(const QString& text) {
     return offsets;
 }
 
-// Whether the next character's box continues the line of the one before: it overlaps it
-// vertically by half the smaller height and does not jump back to the left.
-bool onOneLine(const QRectF& before, const QRectF& next) {
-    const double overlap = std::min(before.bottom(), next.bottom()) - std::max(before.top(), next.top());
-    const double base = std::max(0.1, std::min(before.height(), next.height()));
-    return overlap / base >= 0.5 && next.left() >= before.left() - 1;
-}
-
 struct Character {
     QRectF box;        // displayed space
     qsizetype start;   // its UTF-16 range in the page text
@@ -57,33 +50,56 @@ PDFPageReader::TextLayer textLayer(PopplerPage* page, const PageSpace& space) {
     if (poppler_page_get_text_layout(page, &rects, &count)) {
         // Poppler gives one box per code point, line breaks included, in displayed space. Its
         // text sometimes runs two lines together, so a box that leaves the line also ends it.
-        std::vector<PDFPageReader::TextLayer::Line> lines;
-        std::optional<std::size_t> lineStart;
-        QRectF bounds, last;
-        auto finish = [&](std::size_t end) {
-            if (lineStart && end > *lineStart)
-                lines.push_back({{{at[*lineStart], at[end] - at[*lineStart]}}, space.pageRect(bounds)});
-            lineStart.reset();
-        };
-        for (std::size_t i = 0; i < points && i < count; ++i) {
+        std::vector<std::vector<std::size_t>> runs;
+        std::vector<QRectF> boxes(std::min<std::size_t>(points, count));
+        bool open = false;
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
             if (layer.text[at[i]] == u'\n') {
-                finish(i);
+                open = false;
                 continue;
             }
-            const QRectF box =
-                QRectF(QPointF(rects[i].x1, rects[i].y1), QPointF(rects[i].x2, rects[i].y2)).normalized();
-            if (lineStart && !onOneLine(last, box)) finish(i);
-            if (!lineStart) {
-                lineStart = i;
-                bounds = box;
-            } else {
-                bounds = bounds.united(box);
-            }
-            last = box;
-            characters->push_back({box, at[i], at[i + 1] - at[i], lines.size()});
+            boxes[i] = QRectF(QPointF(rects[i].x1, rects[i].y1), QPointF(rects[i].x2, rects[i].y2)).normalized();
+            if (open && !PDFPageReader::continuesLine(boxes[runs.back().back()], boxes[i])) open = false;
+            if (!open) runs.emplace_back();
+            runs.back().push_back(i);
+            open = true;
         }
-        finish(std::min<std::size_t>(points, count));
         g_free(rects);
+
+        std::vector<std::vector<QRectF>> glyphs;
+        for (const auto& run : runs) {
+            glyphs.emplace_back();
+            for (const std::size_t i : run)
+                if (!layer.text[at[i]].isSpace()) glyphs.back().push_back(boxes[i]);
+        }
+        layer.gutter = PDFPageReader::gutter(glyphs);
+
+        std::vector<PDFPageReader::TextLayer::Line> lines;
+        for (const auto& run : runs) {
+            std::size_t from = 0;
+            auto finish = [&](std::size_t to) {
+                if (to <= from) return;
+                QRectF bounds = boxes[run[from]];
+                for (std::size_t k = from; k < to; ++k) {
+                    bounds = bounds.united(boxes[run[k]]);
+                    characters->push_back({boxes[run[k]], at[run[k]], at[run[k] + 1] - at[run[k]], lines.size()});
+                }
+                lines.push_back({{{at[run[from]], at[run[to - 1] + 1] - at[run[from]]}}, space.pageRect(bounds)});
+                from = to;
+            };
+            // A line is cut at the gutter only where it leaves a gap there wider than a word
+            // space: a title or a table row over both columns stays whole.
+            std::optional<QRectF> ink;
+            for (std::size_t k = 0; k < run.size(); ++k) {
+                const QRectF& box = boxes[run[k]];
+                if (layer.text[at[run[k]]].isSpace()) continue;
+                if (ink && layer.gutter && ink->center().x() < layer.gutter->x && box.center().x() > layer.gutter->x &&
+                    box.left() - ink->right() >= 0.5 * std::max(ink->height(), box.height()))
+                    finish(k);
+                ink = box;
+            }
+            finish(run.size());
+        }
         layer.lines = std::move(lines);
     }
 

@@ -86,7 +86,7 @@ PDFPageContent read(const PageSpace& space, const TextLayer& layer,
         });
     });
 
-    Rows found = rows(pieces);
+    Rows found = rows(pieces, layer.gutter);
     const Columns columns(found, space.size.width());
     std::vector<PDFTable> tablesFound;
     for (const auto& range : columns.ranges)
