@@ -79,12 +79,15 @@ PDFPageReader::TextLayer textLayer(PopplerPage* page, const PageSpace& space) {
             std::size_t from = 0;
             auto finish = [&](std::size_t to) {
                 if (to <= from) return;
-                QRectF bounds = boxes[run[from]];
+                // A space's box fills the gap after it, up to the next column's first
+                // letter: a line is as wide as its ink.
+                std::optional<QRectF> bounds;
                 for (std::size_t k = from; k < to; ++k) {
-                    bounds = bounds.united(boxes[run[k]]);
+                    if (!layer.text[at[run[k]]].isSpace()) bounds = bounds ? bounds->united(boxes[run[k]]) : boxes[run[k]];
                     characters->push_back({boxes[run[k]], at[run[k]], at[run[k] + 1] - at[run[k]], lines.size()});
                 }
-                lines.push_back({{{at[run[from]], at[run[to - 1] + 1] - at[run[from]]}}, space.pageRect(bounds)});
+                if (!bounds) bounds = boxes[run[from]];
+                lines.push_back({{{at[run[from]], at[run[to - 1] + 1] - at[run[from]]}}, space.pageRect(*bounds)});
                 from = to;
             };
             // A line is cut at the gutter only where it leaves a gap there wider than a word

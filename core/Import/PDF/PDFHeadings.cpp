@@ -73,10 +73,14 @@ bool PDFLayout::Builder::isHeading(const PDFLine& line, const Page& page) const 
     if (count <= 120 && PDFLayout::entry(t, page.entries)) return true;
     const bool otherFace = layout.bodyFamily && line.family && *layout.bodyFamily != *line.family && line.italic < 0.5;
     if (line.bold < 0.8 && !otherFace) return false;
-    if (line.size >= 0.95 * layout.body && count <= 90 && !t.endsWith(u'.') && !t.endsWith(u',') &&
-        !PDFLayout::listMarker(t))
-        return !PDFPageReader::isCaption(t);
-    return false;
+    if (line.size < 0.95 * layout.body || count > 90 || t.endsWith(u'.') || t.endsWith(u',')) return false;
+    if (const std::optional<PDFLayout::ListMarker> marker = PDFLayout::listMarker(t)) {
+        // "1. Introduction" set in bold is a numbered heading; a bold bullet stays an item.
+        if (!marker->ordinal || line.bold < 0.8) return false;
+        const QString rest = t.mid(t.indexOf(marker->marker) + marker->marker.size());
+        return !rest.isEmpty() && rest.front().isUpper();
+    }
+    return !PDFPageReader::isCaption(t);
 }
 
 int PDFLayout::Builder::sizeLevel(double size) const {

@@ -283,7 +283,11 @@ TEST(PDFBlockBuildingTests, HeadingTestRules) {
         {"bold at 0.95 body", line("Bold small", {.size = 9.5, .bold = 1}), true},
         {"bold below 0.95 body", line("Bold smaller", {.size = 9.4, .bold = 1}), false},
         {"bold ending with a full stop", line("Bold sentence.", {.bold = 1}), false},
-        {"bold list item", line("1. Bold item", {.bold = 1}), false},
+        {"bold numbered heading", line("1. Introduction", {.bold = 1}), true},
+        {"bold numbered line in lower case", line("1. bold item", {.bold = 1}), false},
+        {"numbered line in the body face", line("1. Introduction", {}), false},
+        {"bold bullet", line("\u2022 Bold item", {.bold = 1}), false},
+        {"bold numbered sentence", line("2. Bold item ends here.", {.bold = 1}), false},
         {"bold caption", line("Figure 3: Overview", {.bold = 1}), false},
         {"regular body", line("Regular body", {}), false},
     };
