@@ -30,6 +30,13 @@ QString capitalized(const QString& text) {
 
 } // namespace
 
+int PDFLayout::sectionNumberParts(const QString& text) {
+    static const TextPattern number(QStringLiteral("^(\\d{1,3}(\\.\\d{1,3})*)\\.?\\s+\\p{L}"));
+    const std::optional<TextPattern::Match> match = number.find(PDFPageReader::trimmedText(text));
+    if (!match) return 0;
+    return std::min(6, int(match->groups[1].count(u'.')) + 1);
+}
+
 QString PDFLayout::normalized(const QString& text) {
     QString s = text.toLower();
     if (!s.isEmpty() && QStringLiteral("cpas").contains(s.front())) {
@@ -143,6 +150,15 @@ void PDFLayout::Builder::flushHeading() {
         }
     } else {
         level = outlineLevel && size < outlineSize - 0.3 ? std::min(*outlineLevel + 1, 6) : sizeLevel(size);
+        // "1.1. Scope" set like "1. Scope" sits one level under it: the number tells what
+        // the type does not.
+        if (const int parts = sectionNumberParts(title); parts >= 1) {
+            if (parts >= 2 && numberedLevels[std::size_t(parts - 2)] >= level)
+                level = std::min(numberedLevels[std::size_t(parts - 2)] + 1, 6);
+            numberedLevels[std::size_t(parts - 1)] = level;
+            for (std::size_t k = std::size_t(parts); k < numberedLevels.size(); ++k)
+                numberedLevels[k] = 0;
+        }
     }
     if (lines.size() == 1 && PDFLayout::isLabel(text)) level = sizeLevel(size);
 

@@ -266,8 +266,9 @@ std::optional<QString> title(const PDFDocument& document) {
 std::optional<QString> headingTitle(const std::vector<Block>& blocks) {
     for (std::size_t i = 0; i < blocks.size() && i < 3; ++i)
         if (blocks[i].isHeading() && blocks[i].kind.level == 1) {
+            // "1. Scope" opens the text; it names a section, not the document.
             const QString text = blocks[i].text().trimmed();
-            if (!text.isEmpty()) return text;
+            if (!text.isEmpty() && PDFLayout::sectionNumberParts(text) == 0) return text;
         }
     return std::nullopt;
 }

@@ -83,6 +83,9 @@ public:
     // A line's text in the form running heads are compared in.
     static QString signature(const QString& text);
     static bool isPageNumber(const QString& text);
+    // The parts of the section number a heading opens with: 1 for "2 Methods" or
+    // "2. Methods", 2 for "2.1 Counting"; 0 without one. At most 6.
+    static int sectionNumberParts(const QString& text);
     // "Chapter 7", "PART IV", "Appendix B." and the like.
     static bool isLabel(const QString& text);
     // The common edges among x positions: whole points seen three times or more.
