@@ -93,7 +93,7 @@ bool PDFLayout::isPageNumber(const QString& text) {
     static const TextPattern roman(QStringLiteral("^[ivxlcdm]{1,7}$"), TextPattern::caseless);
     static const TextPattern barred(
         QStringLiteral("^(\\d+|[ivxlc]+)\\s*\\|\\s*\\S|\\S\\s*\\|\\s*(\\d+|[ivxlc]+)$"), TextPattern::caseless);
-    static const TextPattern dashed(QStringLiteral("^[-\u2013\u2014]\s*(\d+|[ivxlc]+)\s*[-\u2013\u2014]$"),
+    static const TextPattern dashed(QStringLiteral("^[-\u2013\u2014]\\s*(\\d+|[ivxlc]+)\\s*[-\u2013\u2014]$"),
                                     TextPattern::caseless);
     const QString t = PDFPageReader::trimmedText(text);
     return numbered.foundIn(t) || roman.foundIn(t) || barred.foundIn(t) || dashed.foundIn(t);
