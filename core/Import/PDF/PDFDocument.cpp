@@ -51,7 +51,10 @@ PDFPageReader::TextLayer textLayer(PopplerPage* page, const PageSpace& space) {
         // Poppler gives one box per code point, line breaks included, in displayed space. Its
         // text sometimes runs two lines together, so a box that leaves the line also ends it.
         std::vector<std::vector<std::size_t>> runs;
-        std::vector<QRectF> boxes(std::min<std::size_t>(points, count));
+        // Kept by the worker from page to page: a page's boxes are too many for the small
+        // allocations the allocator recycles.
+        thread_local std::vector<QRectF> boxes;
+        boxes.assign(std::min<std::size_t>(points, count), QRectF());
         bool open = false;
         for (std::size_t i = 0; i < boxes.size(); ++i) {
             if (layer.text[at[i]] == u'\n') {
@@ -67,14 +70,18 @@ PDFPageReader::TextLayer textLayer(PopplerPage* page, const PageSpace& space) {
         g_free(rects);
 
         std::vector<std::vector<QRectF>> glyphs;
+        glyphs.reserve(runs.size());
         for (const auto& run : runs) {
             glyphs.emplace_back();
+            glyphs.back().reserve(run.size());
             for (const std::size_t i : run)
                 if (!layer.text[at[i]].isSpace()) glyphs.back().push_back(boxes[i]);
         }
-        layer.gutter = PDFPageReader::gutter(glyphs);
+        layer.gutter = PDFPageReader::gutter(std::move(glyphs));
 
         std::vector<PDFPageReader::TextLayer::Line> lines;
+        lines.reserve(runs.size());
+        characters->reserve(boxes.size());
         for (const auto& run : runs) {
             std::size_t from = 0;
             auto finish = [&](std::size_t to) {

@@ -1,6 +1,7 @@
 #include "Import/PDF/PDFGutter.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace lumera::PDFPageReader {
 
@@ -12,16 +13,6 @@ namespace {
 struct GutterLine {
     std::vector<std::pair<double, double>> ink;
 };
-
-enum class Side { left, right, both, blocked };
-
-Side sideOf(const GutterLine& line, double x) {
-    if (x <= line.ink.front().first) return Side::right;
-    if (x >= line.ink.back().second) return Side::left;
-    for (const auto& [from, to] : line.ink)
-        if (from < x && x < to) return Side::blocked;
-    return Side::both;
-}
 
 GutterLine inkOf(std::vector<QRectF> glyphs) {
     std::sort(glyphs.begin(), glyphs.end(), [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
@@ -40,12 +31,12 @@ GutterLine inkOf(std::vector<QRectF> glyphs) {
 
 } // namespace
 
-std::optional<Gutter> gutter(const std::vector<std::vector<QRectF>>& lines) {
+std::optional<Gutter> gutter(std::vector<std::vector<QRectF>> lines) {
     std::vector<GutterLine> seen;
     double left = 0, right = 0;
-    for (const std::vector<QRectF>& glyphs : lines) {
+    for (std::vector<QRectF>& glyphs : lines) {
         if (glyphs.empty()) continue;
-        GutterLine line = inkOf(glyphs);
+        GutterLine line = inkOf(std::move(glyphs));
         double lineRight = line.ink.front().second;
         for (const auto& stretch : line.ink)
             lineRight = std::max(lineRight, stretch.second);
@@ -57,28 +48,55 @@ std::optional<Gutter> gutter(const std::vector<std::vector<QRectF>>& lines) {
     const double span = right - left;
     if (seen.size() < 10 || span <= 0) return std::nullopt;
 
+    // Each line's side of every candidate, counted at once: the candidates a stretch of ink
+    // blocks, and those past its first stretch's end or before its last stretch's start.
+    const double first = left + 0.3 * span;
+    const int steps = int(0.4 * span);
+    const auto size = std::size_t(steps + 2);
+    std::vector<int> blocked(size), blockedPastFirst(size), blockedBeforeLast(size), pastFirst(size), beforeLast(size);
+    auto mark = [&](std::vector<int>& counts, double from, double to) {
+        // The candidates strictly inside (from, to).
+        const int lo = std::max(0, int(std::floor(from - first)) + 1);
+        const int hi = std::min(steps, int(std::ceil(to - first)) - 1);
+        if (lo > hi) return;
+        ++counts[std::size_t(lo)];
+        --counts[std::size_t(hi + 1)];
+    };
+    for (const GutterLine& line : seen) {
+        for (std::size_t k = 0; k < line.ink.size(); ++k) {
+            const auto& [from, to] = line.ink[k];
+            mark(blocked, from, to);
+            if (k > 0) mark(blockedPastFirst, from, to);
+            if (k + 1 < line.ink.size()) mark(blockedBeforeLast, from, to);
+        }
+        const int past = std::max(0, int(std::ceil(line.ink.front().second - first)));
+        if (past <= steps) ++pastFirst[std::size_t(past)];
+        const int before = std::min(steps, int(std::floor(line.ink.back().first - first)));
+        if (before >= 0) {
+            ++beforeLast[0];
+            --beforeLast[std::size_t(before + 1)];
+        }
+    }
     // The widest stretch of candidates that the fewest lines block; its middle is the gutter.
     std::size_t fewest = seen.size() + 1;
     int runStart = -1, bestStart = -1, bestEnd = -1;
-    const double first = left + 0.3 * span;
-    const int steps = int((0.4 * span) / 1.0);
+    int nowBlocked = 0, nowPastFirst = 0, nowBlockedPastFirst = 0, nowBeforeLast = 0, nowBlockedBeforeLast = 0;
     for (int i = 0; i <= steps; ++i) {
-        const double x = first + i;
-        std::size_t leftOf = 0, rightOf = 0, blocked = 0;
-        for (const GutterLine& line : seen) {
-            switch (sideOf(line, x)) {
-            case Side::left: ++leftOf; break;
-            case Side::right: ++rightOf; break;
-            case Side::both: ++leftOf, ++rightOf; break;
-            case Side::blocked: ++blocked; break;
-            }
-        }
-        if (leftOf < 5 || rightOf < 5 || blocked > fewest) {
+        const auto at = std::size_t(i);
+        nowBlocked += blocked[at];
+        nowPastFirst += pastFirst[at];
+        nowBlockedPastFirst += blockedPastFirst[at];
+        nowBeforeLast += beforeLast[at];
+        nowBlockedBeforeLast += blockedBeforeLast[at];
+        const int leftOf = nowPastFirst - nowBlockedPastFirst;
+        const int rightOf = nowBeforeLast - nowBlockedBeforeLast;
+        const auto blockedHere = std::size_t(nowBlocked);
+        if (leftOf < 5 || rightOf < 5 || blockedHere > fewest) {
             runStart = -1;
             continue;
         }
-        if (blocked < fewest) {
-            fewest = blocked;
+        if (blockedHere < fewest) {
+            fewest = blockedHere;
             bestStart = bestEnd = -1;
             runStart = i;
         } else if (runStart < 0) {

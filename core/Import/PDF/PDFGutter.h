@@ -19,6 +19,6 @@ struct Gutter {
     double x = 0;
     double rightColumn = 0; // where the right column's text starts
 };
-std::optional<Gutter> gutter(const std::vector<std::vector<QRectF>>& lines);
+std::optional<Gutter> gutter(std::vector<std::vector<QRectF>> lines);
 
 } // namespace lumera::PDFPageReader
