@@ -35,6 +35,9 @@ std::optional<Gutter> gutter(std::vector<std::vector<QRectF>> lines) {
     std::vector<GutterLine> seen;
     double left = 0, right = 0;
     for (std::vector<QRectF>& glyphs : lines) {
+        std::erase_if(glyphs, [](const QRectF& g) {
+            return !std::isfinite(g.left()) || !std::isfinite(g.right()) || !std::isfinite(g.height());
+        });
         if (glyphs.empty()) continue;
         GutterLine line = inkOf(std::move(glyphs));
         double lineRight = line.ink.front().second;
@@ -46,18 +49,27 @@ std::optional<Gutter> gutter(std::vector<std::vector<QRectF>> lines) {
         seen.push_back(std::move(line));
     }
     const double span = right - left;
-    if (seen.size() < 10 || span <= 0) return std::nullopt;
+    if (seen.size() < 10 || !(span > 0) || !std::isfinite(span)) return std::nullopt;
 
     // Each line's side of every candidate, counted at once: the candidates a stretch of ink
     // blocks, and those past its first stretch's end or before its last stretch's start.
     const double first = left + 0.3 * span;
-    const int steps = int(0.4 * span);
+    // One candidate a point apart, but never more than a few thousand on a page drawn
+    // absurdly wide.
+    constexpr int mostSteps = 2000;
+    const double step = std::max(1.0, 0.4 * span / mostSteps);
+    const int steps = int(std::min<double>(mostSteps, 0.4 * span / step));
     const auto size = std::size_t(steps + 2);
+    // The candidate index of x, kept within -1 ... steps + 1 before it becomes an integer.
+    auto index = [&](double x, bool up) {
+        const double at = std::clamp((x - first) / step, -1.0, double(steps + 1));
+        return int(up ? std::ceil(at) : std::floor(at));
+    };
     std::vector<int> blocked(size), blockedPastFirst(size), blockedBeforeLast(size), pastFirst(size), beforeLast(size);
     auto mark = [&](std::vector<int>& counts, double from, double to) {
         // The candidates strictly inside (from, to).
-        const int lo = std::max(0, int(std::floor(from - first)) + 1);
-        const int hi = std::min(steps, int(std::ceil(to - first)) - 1);
+        const int lo = std::max(0, index(from, false) + 1);
+        const int hi = std::min(steps, index(to, true) - 1);
         if (lo > hi) return;
         ++counts[std::size_t(lo)];
         --counts[std::size_t(hi + 1)];
@@ -69,9 +81,9 @@ std::optional<Gutter> gutter(std::vector<std::vector<QRectF>> lines) {
             if (k > 0) mark(blockedPastFirst, from, to);
             if (k + 1 < line.ink.size()) mark(blockedBeforeLast, from, to);
         }
-        const int past = std::max(0, int(std::ceil(line.ink.front().second - first)));
+        const int past = std::max(0, index(line.ink.front().second, true));
         if (past <= steps) ++pastFirst[std::size_t(past)];
-        const int before = std::min(steps, int(std::floor(line.ink.back().first - first)));
+        const int before = std::min(steps, index(line.ink.back().first, false));
         if (before >= 0) {
             ++beforeLast[0];
             --beforeLast[std::size_t(before + 1)];
@@ -105,7 +117,7 @@ std::optional<Gutter> gutter(std::vector<std::vector<QRectF>> lines) {
         if (bestEnd < 0 || i - runStart > bestEnd - bestStart) bestStart = runStart, bestEnd = i;
     }
     if (bestEnd < 0 || double(fewest) > 0.15 * double(seen.size())) return std::nullopt;
-    Gutter found{first + (bestStart + bestEnd) / 2.0, right};
+    Gutter found{first + step * (bestStart + bestEnd) / 2.0, right};
     for (const GutterLine& line : seen)
         for (const auto& stretch : line.ink)
             if (stretch.first >= found.x) found.rightColumn = std::min(found.rightColumn, stretch.first);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace lumera::PDFPageReader;
 
 namespace {
@@ -68,4 +71,18 @@ TEST(GutterTests, ManyTitlesCrossingLeaveOneColumn) {
     for (int r = 0; r < 3; ++r)
         lines.push_back(gutterWords(72, 400 + 12.0 * r, 17));
     EXPECT_FALSE(gutter(lines));
+}
+
+TEST(GutterTests, GlyphsFarOffThePageOrNotANumber) {
+    // A hostile page: candidates stay few however wide it claims to be, and boxes that are
+    // not numbers take no part.
+    std::vector<std::vector<QRectF>> lines = gutterColumns(20, 10);
+    lines.push_back({QRectF(1e12, 100, 5, 10)});
+    EXPECT_FALSE(gutter(lines));
+    lines = gutterColumns(20, 10);
+    lines.front().push_back(QRectF(std::nan(""), 100, 5, 10));
+    lines.back().push_back(QRectF(std::numeric_limits<double>::infinity(), 100, 5, 10));
+    const std::optional<Gutter> found = gutter(lines);
+    ASSERT_TRUE(found);
+    EXPECT_NEAR(found->x, 266.8 + 5, 1);
 }
