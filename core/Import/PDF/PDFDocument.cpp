@@ -5,6 +5,7 @@
 #include "Import/PDF/PDFPageReader.h"
 
 #include <QFile>
+#include <QXmlStreamReader>
 // GLib names a member "signals", which Qt defines as a keyword.
 #undef signals
 #include <poppler.h>
@@ -286,10 +287,32 @@ std::vector<PDFImporter::Line> PDFDocument::lines(int index) const {
 
 std::optional<QString> PDFDocument::title() const {
     std::unique_ptr<gchar, GFree> utf8(poppler_document_get_title(poppler_));
-    if (!utf8) return std::nullopt;
-    const QString title = QString::fromUtf8(utf8.get()).trimmed();
-    if (title.isEmpty()) return std::nullopt;
-    return title;
+    const QString title = utf8 ? QString::fromUtf8(utf8.get()).trimmed() : QString();
+    if (!title.isEmpty()) return title;
+    // Some writers name the document only in its XMP metadata.
+    std::unique_ptr<gchar, GFree> xmp(poppler_document_get_metadata(poppler_));
+    if (!xmp) return std::nullopt;
+    const QString fromXmp = xmpTitle(QByteArray(xmp.get()));
+    if (fromXmp.isEmpty()) return std::nullopt;
+    return fromXmp;
+}
+
+QString PDFDocument::xmpTitle(const QByteArray& xmp) {
+    // Metadata is small; a packet of megabytes is no honest title's.
+    if (xmp.size() > 1 << 20) return {};
+    static const QString dc = QStringLiteral("http://purl.org/dc/elements/1.1/");
+    QXmlStreamReader reader(xmp);
+    bool inTitle = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.namespaceUri() == dc && reader.name() == QLatin1String("title"))
+            inTitle = true;
+        else if (reader.isEndElement() && reader.namespaceUri() == dc && reader.name() == QLatin1String("title"))
+            inTitle = false;
+        else if (inTitle && reader.isStartElement() && reader.name() == QLatin1String("li"))
+            return reader.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+    }
+    return {};
 }
 
 namespace {

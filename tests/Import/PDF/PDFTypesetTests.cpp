@@ -3,6 +3,7 @@
 // both columns, and a code display. Each body paragraph is known word for word, so a lost,
 // doubled or misplaced line shows.
 
+#include "Import/PDF/PDFDocument.h"
 #include "Import/PDF/PDFImporter.h"
 #include "PDFTestDocuments.h"
 #include "PDFTestLines.h"
@@ -127,4 +128,32 @@ TEST(PDFTypesetTests, TitleFromTheFirstHeadingWhenTheInformationHasNone) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(PDFImporter::headingTitle(c.blocks), c.title) << c.name;
+}
+
+TEST(PDFTypesetTests, TitleFromXmpMetadataWhenTheInformationHasNone) {
+    const auto read = PDFImporter::read(fixtures + "typeset/xmp-title.pdf", false);
+    ASSERT_TRUE(std::holds_alternative<PDFImporter::FileContent>(read));
+    EXPECT_EQ(std::get<PDFImporter::FileContent>(read).title, QString("Salt Marsh Notes"));
+
+    struct Case {
+        const char* name;
+        const char* xmp;
+        const char* title;
+    };
+    const char* head = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+                       "<rdf:Description xmlns:dc=\"http://purl.org/dc/elements/1.1/\">";
+    const std::vector<Case> cases{
+        {"the first entry, white space closed", "<dc:title><rdf:Alt><rdf:li> Salt\n Marsh </rdf:li><rdf:li>Other</rdf:li></rdf:Alt></dc:title>",
+         "Salt Marsh"},
+        {"entities read", "<dc:title><rdf:Alt><rdf:li>Tides &amp; Pools</rdf:li></rdf:Alt></dc:title>", "Tides & Pools"},
+        {"a title of another vocabulary", "<other:title xmlns:other=\"urn:other\"><rdf:li>No</rdf:li></other:title>", ""},
+        {"no title", "<dc:creator><rdf:Seq><rdf:li>Someone</rdf:li></rdf:Seq></dc:creator>", ""},
+        {"broken markup", "<dc:title><rdf:Alt><rdf:li", ""},
+    };
+    for (const Case& c : cases) {
+        const QByteArray xmp = QByteArray(head) + c.xmp + "</rdf:Description></rdf:RDF></x:xmpmeta>";
+        EXPECT_EQ(PDFDocument::xmpTitle(xmp), QString::fromUtf8(c.title)) << c.name;
+    }
+    EXPECT_EQ(PDFDocument::xmpTitle(QByteArray(head) + "<dc:title><rdf:li>" + QByteArray(2 << 20, 'x')), QString())
+        << "a packet of megabytes";
 }
