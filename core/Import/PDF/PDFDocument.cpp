@@ -24,6 +24,7 @@ struct GFree {
 // The UTF-16 offset of every code point of a UTF-8 text, followed by the text's length.
 std::vector<qsizetype> utf16Offsets(const QString& text) {
     std::vector<qsizetype> offsets;
+    offsets.reserve(std::size_t(text.size()) + 1);
     for (qsizetype i = 0; i < text.size(); ++i)
         if (!text[i].isLowSurrogate() || i == 0 || !text[i - 1].isHighSurrogate())
             offsets.push_back(i);
@@ -49,6 +50,8 @@ PDFPageReader::TextLayer textLayer(PopplerPage* page, const PageSpace& space) {
     PopplerRectangle* rects = nullptr;
     guint count = 0;
     if (poppler_page_get_text_layout(page, &rects, &count)) {
+        // One box a code point: growing the list box by box cost a tenth of a page's reading.
+        characters->reserve(std::min<std::size_t>(points, count));
         // Poppler gives one box per code point, line breaks included, in displayed space. Its
         // text sometimes runs two lines together, so a box that leaves the line also ends it.
         std::vector<std::vector<std::size_t>> runs;
