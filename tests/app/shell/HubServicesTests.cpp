@@ -169,7 +169,7 @@ TEST_F(HubServices, TheHoldLineFollowsTheTabsScreenAndSendsAnyway) {
     const QUuid id = added.entry.document.id;
     wait(app->model().open(added.entry, true));
     HubModel& hub = app->hub().model();
-    auto tab = std::dynamic_pointer_cast<ReadingTab>(hub.session(id));
+    auto tab = hub.tab(id);
     ASSERT_TRUE(tab);
     tab->session().openOverview();
     ASSERT_TRUE(app->hub().window());
@@ -188,7 +188,7 @@ TEST_F(HubServices, TheHoldLineFollowsTheTabsScreenAndSendsAnyway) {
         << "the panes open for the overview";
 
     tab->session().go(0);
-    ASSERT_EQ(tab->screen(), ReaderSession::Screen::page);
+    ASSERT_EQ(tab->session().screen(), ReaderSession::Screen::page);
     EXPECT_FALSE(column->showsHold());
     EXPECT_TRUE(QTest::qWaitFor([&] { return sidebar->width() == 0 || !sidebar->isVisible(); }, 10000))
         << "the panes fold for the page";
