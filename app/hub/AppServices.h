@@ -99,6 +99,8 @@ public:
     // How many of the two setup tasks are done while the setup row shows: until setup is
     // done, and while the setup place shows. None when the row is hidden.
     virtual std::optional<int> setupTasksDone(bool setupShown) const = 0;
+    // Checks the coding agents again; returns at once, their rows change later.
+    virtual void refreshAgents() = 0;
     // "Claude Code" and the chosen model while a Claude Code program is chosen.
     virtual std::optional<QString> claudeCodeLabel() const = 0;
     // The version an update check found; asks the checker, when there is one, to show it.

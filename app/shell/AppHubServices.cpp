@@ -337,6 +337,8 @@ std::optional<int> AppHubServices::setupTasksDone(bool setupShown) const {
     return int(agent) + int(reached);
 }
 
+void AppHubServices::refreshAgents() { AgentConnections::shared().refresh(); }
+
 std::optional<QString> AppHubServices::claudeCodeLabel() const {
     const QSettings& settings = hub.model().settings();
     if (settings.value(QString::fromLatin1(CLIStatus::pathKey)).toString().isEmpty())

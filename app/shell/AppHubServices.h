@@ -71,6 +71,7 @@ public:
              const std::optional<QUuid>& folder) override;
     void receiveDrop(const QList<QUrl>& urls, const QUuid& project) override;
     std::optional<int> setupTasksDone(bool setupShown) const override;
+    void refreshAgents() override;
     std::optional<QString> claudeCodeLabel() const override;
     std::optional<QString> updateVersion() const override;
     void checkForUpdates() override;

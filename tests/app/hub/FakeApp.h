@@ -162,6 +162,7 @@ public:
     }
     std::optional<int> setupDone;
     std::optional<int> setupTasksDone(bool) const override { return setupDone; }
+    void refreshAgents() override { calls << "refreshAgents"; }
     std::optional<QString> claudeCode;
     std::optional<QString> claudeCodeLabel() const override { return claudeCode; }
     std::optional<QString> update;

@@ -10,6 +10,8 @@
 #include "hub/HubView.h"
 #include "hub/NoticeBanner.h"
 #include "hub/HubWindow.h"
+#include "sidebar/HubSidebar.h"
+#include "sidebar/SidebarPieces.h"
 
 #include <QApplication>
 #include <QTest>
@@ -43,6 +45,22 @@ TEST_F(HubViewTest, TheSmallestWindowHoldsTheWholeViewUnderItsMenuBar) {
     EXPECT_GE(view->width(), int(HubLayout::minimumWidth));
     EXPECT_GE(view->height(), int(HubLayout::minimumHeight)) << "the view's foot is cut below the window";
     EXPECT_GE(window->height(), int(HubLayout::minimumHeight) + window->menuBar()->height());
+}
+
+// The window's sidebar asks the app to check the agents when its setup row appears, and
+// counts again when the app says its foot changed.
+TEST_F(HubViewTest, TheSetupRowAsksTheAppForFreshAgentsAndCountsTheAnswer) {
+    auto* setup = view->findChild<HubSidebar*>()->setupRow();
+    ASSERT_FALSE(setup->isVisible());
+    app.setupDone = 0;
+    emit hub.footChanged();
+    QApplication::processEvents();
+    ASSERT_TRUE(setup->isVisible());
+    EXPECT_EQ(app.calls.count("refreshAgents"), 1);
+    app.setupDone = 1;
+    emit hub.footChanged();
+    EXPECT_EQ(setup->accessibleDescription(), "1 of 2 set");
+    EXPECT_EQ(app.calls.count("refreshAgents"), 1);
 }
 
 TEST_F(HubViewTest, EmptyPanesSayWhatWillAppearThere) {
