@@ -20,7 +20,8 @@
 namespace lumera {
 
 class Commands;
-class HubSession;
+class ReaderTab;
+class ReadingTab;
 class LibraryStore;
 
 // What the hub needs of the app model. The app model implements it and owns the hub
@@ -41,9 +42,9 @@ public:
     virtual std::optional<LibraryEntry> entry(const QUuid& document) = 0;
     // Every road that opens a document ends here.
     virtual void open(const LibraryEntry& entry, bool activate) = 0;
-    // The session of a newly opened tab, with its host and reading records attached.
-    virtual std::shared_ptr<HubSession> makeSession(const LibraryEntry& entry, int wpm) = 0;
-    virtual void openNext(const HubSession& after) = 0;
+    // A newly opened tab, with its host and reading records attached.
+    virtual std::shared_ptr<ReadingTab> makeTab(const LibraryEntry& entry, int wpm) = 0;
+    virtual void openNext(const ReaderTab& after) = 0;
     virtual void openSource(const SourceRef& source) = 0;
 
     // The project page of a place: none for places without one.
