@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -141,6 +142,10 @@ protected:
     std::unique_ptr<LibraryStore> store = openStore();
     int saves = 0;
     int reads = 0;
+
+    // Work handed to the pool reads the store; it must end before the store does, as the
+    // application's model waits for it on quitting.
+    ~ReaderStoreTest() override { QThreadPool::globalInstance()->waitForDone(); }
 
     std::unique_ptr<LibraryStore> openStore() {
         return std::make_unique<LibraryStore>(folder.filePath("library.sqlite"),
