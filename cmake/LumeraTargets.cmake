@@ -41,7 +41,9 @@ set(LUMERA_UNITY_TESTS_BATCH 8 CACHE STRING "Files per batch of a test program's
 # edited file would recompile its whole batch, and where the shared cache, keyed on relative
 # paths, cannot serve a batch (it names its files by absolute path).
 option(LUMERA_UNITY_LIBS "Compile each library's files in batches" OFF)
-set(LUMERA_UNITY_LIBS_BATCH 16 CACHE STRING "Files per batch of a library's unity build")
+# A library in one batch compiled in three quarters of the CPU time of its batches of 16 (the
+# shell, the model): its files share most of their headers and templates.
+set(LUMERA_UNITY_LIBS_BATCH 64 CACHE STRING "Files per batch of a library's unity build")
 # The X11 and GLib headers define macros (Bool, None, Status, signals) that break any Qt
 # header after them, so a file that includes them compiles alone.
 function(lumera_library_unity name)
