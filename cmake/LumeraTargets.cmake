@@ -41,7 +41,9 @@ set(LUMERA_UNITY_TESTS_BATCH 8 CACHE STRING "Files per batch of a test program's
 # edited file would recompile its whole batch, and where the shared cache, keyed on relative
 # paths, cannot serve a batch (it names its files by absolute path).
 option(LUMERA_UNITY_LIBS "Compile each library's files in batches" OFF)
-set(LUMERA_UNITY_LIBS_BATCH 16 CACHE STRING "Files per batch of a library's unity build")
+# A library in one batch compiled in three quarters of the CPU time of its batches of 16 (the
+# shell, the model): its files share most of their headers and templates.
+set(LUMERA_UNITY_LIBS_BATCH 64 CACHE STRING "Files per batch of a library's unity build")
 # The X11 and GLib headers define macros (Bool, None, Status, signals) that break any Qt
 # header after them, so a file that includes them compiles alone.
 function(lumera_library_unity name)
@@ -60,6 +62,51 @@ function(lumera_library_unity name)
             endif()
         endif()
     endforeach()
+endfunction()
+
+# Qt's meta-object compiler runs only for a target whose files declare Q_OBJECT, Q_GADGET or
+# Q_NAMESPACE: for any other it still costs a generator step, an empty compiled unit and,
+# worst on two cores, a wait until every library the target links has been built. A library
+# that compiles in one batch takes its headers' meta-object code into that batch, which has
+# parsed the headers already, instead of a unit of its own that parses them all again.
+function(lumera_automoc target)
+    get_target_property(sources ${target} SOURCES)
+    set(headers)
+    set(cpp_count 0)
+    set(meta_in_cpp OFF)
+    foreach(source IN LISTS sources)
+        if(NOT IS_ABSOLUTE "${source}")
+            set(source "${CMAKE_CURRENT_SOURCE_DIR}/${source}")
+        endif()
+        if(source MATCHES "[.]cpp$")
+            math(EXPR cpp_count "${cpp_count} + 1")
+        endif()
+        string(REGEX REPLACE "[.]cpp$" ".h" header "${source}")
+        foreach(file IN ITEMS "${source}" "${header}")
+            if(EXISTS "${file}" AND file MATCHES "[.](cpp|h)$")
+                file(STRINGS "${file}" meta REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
+                if(meta AND file MATCHES "[.]h$")
+                    list(APPEND headers "${file}")
+                elseif(meta)
+                    set(meta_in_cpp ON)
+                endif()
+            endif()
+        endforeach()
+    endforeach()
+    if(NOT headers AND NOT meta_in_cpp)
+        return()
+    endif()
+    list(REMOVE_DUPLICATES headers)
+    list(LENGTH headers header_count)
+    get_target_property(unity ${target} UNITY_BUILD)
+    get_target_property(batch ${target} UNITY_BUILD_BATCH_SIZE)
+    math(EXPR units "${cpp_count} + ${header_count}")
+    if(unity AND NOT meta_in_cpp AND units LESS_EQUAL batch)
+        qt_wrap_cpp(meta_sources ${headers} TARGET ${target})
+        target_sources(${target} PRIVATE ${meta_sources})
+    else()
+        set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    endif()
 endfunction()
 
 function(lumera_core_library name)
@@ -102,7 +149,7 @@ function(lumera_test_program name)
     endif()
     if(ARG_QT_MAIN)
         add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/QtTestMain.cpp)
-        set_target_properties(${name} PROPERTIES AUTOMOC ON)
+        lumera_automoc(${name})
         target_link_libraries(${name} PRIVATE ${ARG_LINK} Qt6::Widgets GTest::gtest)
     else()
         add_executable(${name} ${sources})

@@ -8,7 +8,7 @@ namespace lumera {
 
 namespace {
 
-const QString middleDot = QStringLiteral(" \u00B7 ");
+const QString pinMiddleDot = QStringLiteral(" \u00B7 ");
 
 bool isListItem(const Block& block) {
     return block.kind.is(Block::Kind::Case::listItem);
@@ -39,7 +39,7 @@ QString ReadingPlan::pin(const Token& token) const {
             name = *shape.label;
         else if (block.kind.ordinal)
             name = QString::number(*block.kind.ordinal) + u'.';
-        return name + middleDot + QString::number(token.block - first + 1) +
+        return name + pinMiddleDot + QString::number(token.block - first + 1) +
                QStringLiteral(" of ") + QString::number(last - first + 1);
     }
     default:

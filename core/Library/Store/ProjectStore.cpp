@@ -13,7 +13,7 @@ namespace {
 using Value = SQLiteDatabase::Value;
 using Row = SQLiteDatabase::Row;
 
-std::optional<std::int64_t> integerColumn(const Row& row) {
+std::optional<std::int64_t> projectIntegerColumn(const Row& row) {
     return row.integer(0);
 }
 
@@ -133,18 +133,18 @@ void LibraryDatabase::deleteProject(const QUuid& id, const std::optional<QUuid>&
     SQLiteDatabase& database = *connection_;
     database.write([&] {
         auto deleted = database.first<std::int64_t>("SELECT key FROM projects WHERE id = ?",
-                                                    {Value::uuid(id)}, integerColumn);
+                                                    {Value::uuid(id)}, projectIntegerColumn);
         if (!deleted) return;
         std::optional<std::int64_t> target;
         if (movingTo)
             target = database.first<std::int64_t>(
                 "SELECT key FROM projects WHERE id = ? AND key != ?",
-                {Value::uuid(*movingTo), Value::integer(*deleted)}, integerColumn);
+                {Value::uuid(*movingTo), Value::integer(*deleted)}, projectIntegerColumn);
         bool holdsDocuments =
             database
                 .first<std::int64_t>(
                     "SELECT 1 FROM project_documents WHERE project_key = ? LIMIT 1",
-                    {Value::integer(*deleted)}, integerColumn)
+                    {Value::integer(*deleted)}, projectIntegerColumn)
                 .has_value();
         if (!target && holdsDocuments) target = fallbackKey(database, *deleted, now_);
         if (target) {
@@ -201,14 +201,14 @@ void LibraryDatabase::moveDocument(const QUuid& document, const QUuid& project,
 
 std::int64_t LibraryDatabase::projectKey(const QUuid& id) {
     auto key = connection_->first<std::int64_t>("SELECT key FROM projects WHERE id = ?",
-                                                {Value::uuid(id)}, integerColumn);
+                                                {Value::uuid(id)}, projectIntegerColumn);
     if (!key) throw ProjectError::noProject();
     return *key;
 }
 
 std::int64_t LibraryDatabase::documentKey(const QUuid& id) {
     auto key = connection_->first<std::int64_t>("SELECT key FROM documents WHERE id = ?",
-                                                {Value::uuid(id)}, integerColumn);
+                                                {Value::uuid(id)}, projectIntegerColumn);
     if (!key) throw ProjectError::noDocument();
     return *key;
 }
@@ -217,7 +217,7 @@ std::optional<std::int64_t> LibraryDatabase::folderProject(const std::optional<Q
     if (!folder) return std::nullopt;
     auto key =
         connection_->first<std::int64_t>("SELECT project_key FROM project_folders WHERE id = ?",
-                                         {Value::uuid(*folder)}, integerColumn);
+                                         {Value::uuid(*folder)}, projectIntegerColumn);
     if (!key) throw ProjectError::noFolder();
     return key;
 }

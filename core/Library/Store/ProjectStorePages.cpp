@@ -10,7 +10,7 @@ namespace {
 using Value = SQLiteDatabase::Value;
 using Row = SQLiteDatabase::Row;
 
-Value optionalText(const std::optional<QString>& text) {
+Value optionalPageText(const std::optional<QString>& text) {
     return text ? Value::text(*text) : Value::null();
 }
 
@@ -89,11 +89,11 @@ ProjectPage LibraryDatabase::addPage(const QUuid& document, const QUuid& project
             database.run("UPDATE project_documents SET project_key = ?, page = 1, parent_id = ?, "
                          "folder_id = ? WHERE id = ?",
                          {Value::integer(target), parent ? Value::uuid(*parent) : Value::null(),
-                          optionalText(folder), Value::text(rowID)});
+                          optionalPageText(folder), Value::text(rowID)});
             if (nests && filed->project != target) {
                 database.run("UPDATE project_documents SET project_key = ?, folder_id = ? "
                              "WHERE parent_id = ?",
-                             {Value::integer(target), optionalText(folder), Value::text(rowID)});
+                             {Value::integer(target), optionalPageText(folder), Value::text(rowID)});
                 ProjectRows::moveChildHighlights(database, rowID, target);
             }
         } else {
@@ -101,7 +101,7 @@ ProjectPage LibraryDatabase::addPage(const QUuid& document, const QUuid& project
             database.run("INSERT INTO project_documents (id, document_key, project_key, "
                          "folder_id, page, parent_id, added_at) VALUES (?, ?, ?, ?, 1, ?, ?)",
                          {Value::text(rowID), Value::integer(documentRow), Value::integer(target),
-                          optionalText(folder), parent ? Value::uuid(*parent) : Value::null(),
+                          optionalPageText(folder), parent ? Value::uuid(*parent) : Value::null(),
                           Value::date(at)});
         }
         ProjectRows::moveHighlights(database, documentRow, target);
@@ -125,7 +125,7 @@ void LibraryDatabase::movePage(const QUuid& page, const std::optional<QUuid>& pa
             throw ProjectError::nestsTooDeep();
         std::optional<QString> folder = checkParent(*parent, *project);
         database.run("UPDATE project_documents SET parent_id = ?, folder_id = ? WHERE id = ?",
-                     {Value::uuid(*parent), optionalText(folder), Value::uuid(page)});
+                     {Value::uuid(*parent), optionalPageText(folder), Value::uuid(page)});
     });
 }
 

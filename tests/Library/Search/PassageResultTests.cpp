@@ -10,7 +10,7 @@ using Widened = PassageResult::Widened;
 
 namespace {
 
-Query make(std::vector<QString> terms, std::vector<QString> phrases,
+Query resultQuery(std::vector<QString> terms, std::vector<QString> phrases,
            std::optional<DateInterval> interval = std::nullopt) {
     Query query;
     query.terms = std::move(terms);
@@ -34,7 +34,7 @@ Block block(Block::Kind kind, const QString& text) {
 
 TEST(PassageResult, WideningOrder) {
     const DateInterval march{Date{100}, Date{200}};
-    Query phrase = make({}, {"neural network"}, march);
+    Query phrase = resultQuery({}, {"neural network"}, march);
     phrase.dateWords = "in March";
     Query undated = phrase;
     undated.interval.reset();
@@ -54,14 +54,14 @@ TEST(PassageResult, WideningOrder) {
 
     // Stop words leave nothing to split; a plain library search without a date has nothing to
     // loosen; a date-only query never widens.
-    EXPECT_TRUE(PassageSearch::wider(make({}, {"who was he"}), Scope::library).empty());
-    EXPECT_TRUE(PassageSearch::wider(make({"cell"}, {}), Scope::library).empty());
-    Query dateOnly = make({}, {}, march);
+    EXPECT_TRUE(PassageSearch::wider(resultQuery({}, {"who was he"}), Scope::library).empty());
+    EXPECT_TRUE(PassageSearch::wider(resultQuery({"cell"}, {}), Scope::library).empty());
+    Query dateOnly = resultQuery({}, {}, march);
     dateOnly.fts.clear();
     EXPECT_TRUE(PassageSearch::wider(dateOnly, Scope::read).empty());
 
     // Split words keep their repeats and lose stop words and tokenless pieces.
-    const auto split = PassageSearch::wider(make({"AI"}, {"the AI — of «x»"}), Scope::library);
+    const auto split = PassageSearch::wider(resultQuery({"AI"}, {"the AI — of «x»"}), Scope::library);
     ASSERT_EQ(split.size(), 1u);
     EXPECT_EQ(split[0].query.terms, (std::vector<QString>{"AI", "AI", "«x»"}));
     EXPECT_EQ(split[0].query.fts, R"("AI" OR "AI" OR "«x»")");
@@ -77,26 +77,26 @@ TEST(PassageResult, WiderSplitsPhrasesAtEveryWhiteSpace) {
         {QStringLiteral("river\tdelta"), {"river", "delta"}},
     };
     for (const auto& [phrase, words] : cases) {
-        const auto list = PassageSearch::wider(make({}, {phrase}), Scope::library);
+        const auto list = PassageSearch::wider(resultQuery({}, {phrase}), Scope::library);
         ASSERT_EQ(list.size(), 1u) << phrase.toStdString();
         EXPECT_EQ(list[0].query.terms, words) << phrase.toStdString();
     }
 }
 
 TEST(PassageResult, MissAndClose) {
-    PassageResult result{make({"cell"}, {}), {}, Scope::library, {}, {}};
+    PassageResult result{resultQuery({"cell"}, {}), {}, Scope::library, {}, {}};
     EXPECT_TRUE(result.isMiss());
     result.hits = {hitMatching(0.49)};
     EXPECT_TRUE(result.isMiss());
     result.hits = {hitMatching(0.5)};
     EXPECT_TRUE(result.isClose());
-    result.query = make({}, {});
+    result.query = resultQuery({}, {});
     result.hits = {hitMatching(0)};
     EXPECT_FALSE(result.isMiss());
 }
 
 TEST(PassageMatcher, TermsAndPhrasesFoundByStem) {
-    PassageSearch::Matcher matcher(make({"networks", "AI"}, {"neural network"}));
+    PassageSearch::Matcher matcher(resultQuery({"networks", "AI"}, {"neural network"}));
     EXPECT_EQ(matcher.found("Networking in AI"), (std::vector<bool>{true, true, false}));
     EXPECT_EQ(matcher.found("neural networks"), (std::vector<bool>{true, false, true}));
     EXPECT_EQ(matcher.found("AIR"), (std::vector<bool>{false, false, false}));
@@ -104,11 +104,11 @@ TEST(PassageMatcher, TermsAndPhrasesFoundByStem) {
     EXPECT_EQ(matcher.found(""), (std::vector<bool>{false, false, false}));
 
     // A term of several words needs them in a row; the last may begin a longer word.
-    PassageSearch::Matcher hyphen(make({"e-mail", "Café"}, {}));
+    PassageSearch::Matcher hyphen(resultQuery({"e-mail", "Café"}, {}));
     EXPECT_EQ(hyphen.found("an E-mailing from the CAFE"), (std::vector<bool>{true, true}));
     EXPECT_EQ(hyphen.found("mail e"), (std::vector<bool>{false, false}));
 
-    PassageSearch::Matcher empty(make({}, {}));
+    PassageSearch::Matcher empty(resultQuery({}, {}));
     EXPECT_TRUE(empty.found("anything at all").empty());
     EXPECT_EQ(PassageSearch::words("Café-Society's"),
               (std::vector<QString>{"cafe", "society", "s"}));
@@ -116,12 +116,12 @@ TEST(PassageMatcher, TermsAndPhrasesFoundByStem) {
 
 TEST(PassageMatcher, MarksTheQueryWordsInTextOrder) {
     const QString text = "Networks of AI, and AIR in networking.";
-    const auto ranges = PassageSearch::marks(make({"network", "AI"}, {}), text);
+    const auto ranges = PassageSearch::marks(resultQuery({"network", "AI"}, {}), text);
     std::vector<QString> marked;
     for (const TextRange& range : ranges)
         marked.push_back(text.mid(range.location, range.length));
     EXPECT_EQ(marked, (std::vector<QString>{"Networks", "AI", "networking"}));
-    EXPECT_TRUE(PassageSearch::marks(make({"—"}, {}), text).empty());
+    EXPECT_TRUE(PassageSearch::marks(resultQuery({"—"}, {}), text).empty());
 }
 
 TEST(PassageResult, HitsAroundABlock) {

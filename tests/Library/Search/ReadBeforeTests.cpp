@@ -7,7 +7,7 @@ using Value = SQLiteDatabase::Value;
 
 namespace {
 
-const Calendar utc{"UTC", "en_US"};
+const Calendar readBeforeUtc{"UTC", "en_US"};
 
 PassageSearch::Matcher matcherOf(std::vector<QString> terms) {
     PassageSearch::Query query;
@@ -35,22 +35,22 @@ TEST(ReadBeforeQuery, OnlySentencesOfFourTermsOrMoreAreSearched) {
         {"He said \u00ABglaciers carve deep valleys\u00BB once.", true},
     };
     for (const Case& each : cases) {
-        const auto query = ReadBefore::query(QString::fromUtf8(each.text), now, utc);
+        const auto query = ReadBefore::query(QString::fromUtf8(each.text), now, readBeforeUtc);
         EXPECT_EQ(query.has_value(), each.searched) << each.text;
         if (query) {
             EXPECT_TRUE(query->phrases.empty()) << each.text;
         }
     }
     // Without the quotation marks turned to spaces the quoted words would be one phrase.
-    EXPECT_FALSE(PassageSearch::query("He said \"glaciers carve deep valleys\" once.", now, utc)
+    EXPECT_FALSE(PassageSearch::query("He said \"glaciers carve deep valleys\" once.", now, readBeforeUtc)
                      ->phrases.empty());
 }
 
 TEST(ReadBeforeQuery, ADateNamedInTheSentenceRestrictsNothing) {
     const Date now{800000000};
     const QString text = "In March 2019 glaciers carved deep northern valleys.";
-    ASSERT_TRUE(PassageSearch::query(text, now, utc)->interval.has_value());
-    const auto query = ReadBefore::query(text, now, utc);
+    ASSERT_TRUE(PassageSearch::query(text, now, readBeforeUtc)->interval.has_value());
+    const auto query = ReadBefore::query(text, now, readBeforeUtc);
     ASSERT_TRUE(query);
     EXPECT_FALSE(query->interval);
     EXPECT_FALSE(query->dateWords);

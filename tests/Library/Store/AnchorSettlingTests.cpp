@@ -21,7 +21,7 @@ std::vector<Block> editedBlocks() {
             paragraph("b2", "Delta epsilon zeta.")};
 }
 
-ReadingPlan planOf(const QUuid& id, std::vector<Block> blocks) {
+ReadingPlan anchoredPlanOf(const QUuid& id, std::vector<Block> blocks) {
     Document made = document("Doc", std::move(blocks));
     made.id = id;
     return ReadingPlan(made, ReadingPlan::Options(), false);
@@ -33,8 +33,8 @@ class AnchorSettlingTests : public ProjectStoreTest {
 protected:
     QUuid doc = keep();
     QUuid other = keep();
-    ReadingPlan before = planOf(doc, firstBlocks());
-    ReadingPlan after = planOf(doc, editedBlocks());
+    ReadingPlan before = anchoredPlanOf(doc, firstBlocks());
+    ReadingPlan after = anchoredPlanOf(doc, editedBlocks());
 
     QUuid keep() {
         Document made = document("Doc", firstBlocks());

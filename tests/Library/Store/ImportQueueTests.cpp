@@ -7,7 +7,7 @@
 using namespace lumera;
 using namespace lumera::testing;
 using Value = SQLiteDatabase::Value;
-using State = ImportItem::State;
+using ItemState = ImportItem::State;
 
 namespace {
 
@@ -35,7 +35,7 @@ protected:
             names << item.name() + ":" + QString::fromUtf8(ImportItem::toString(item.state).data());
         return names;
     }
-    ImportItem settled(ImportItem item, State state, std::optional<QString> detail = {},
+    ImportItem settled(ImportItem item, ItemState state, std::optional<QString> detail = {},
                        std::optional<QUuid> document = {}) {
         item.state = state;
         item.detail = std::move(detail);
@@ -53,7 +53,7 @@ TEST_F(ImportQueueTest, QueuesInOrderStampedWithTheDate) {
     std::vector<ImportItem> items = store->importItems();
     ASSERT_EQ(items.size(), 2u);
     EXPECT_LT(items[0].id, items[1].id);
-    EXPECT_EQ(items[0], (ImportItem{items[0].id, file("a.md"), State::pending, {}, {}, Date{5}}));
+    EXPECT_EQ(items[0], (ImportItem{items[0].id, file("a.md"), ItemState::pending, {}, {}, Date{5}}));
     EXPECT_EQ(items[1].name(), "b.txt");
     EXPECT_EQ(count("SELECT count(*) FROM import_items WHERE kind = 'file' AND in_hand = 0"), 2);
 }
@@ -71,25 +71,25 @@ TEST_F(ImportQueueTest, WaitingPathIsSkippedAndKeepsItsRow) {
     const std::vector<ImportItem> before = store->importItems();
     EXPECT_EQ(store->enqueueImports({file("a.md"), file("b.md")}, Date{9}), 0);
     EXPECT_EQ(store->importItems(), before);
-    EXPECT_EQ(before[0].state, State::stopped);
+    EXPECT_EQ(before[0].state, ItemState::stopped);
 }
 
 TEST_F(ImportQueueTest, SettledPathQueuedAgainGoesToTheEndWithoutItsPast) {
     store->enqueueImports({file("a.md"), file("b.md")}, Date{1});
     ImportItem first = *store->nextImport();
-    settled(first, State::failed, QString("No readable text"));
+    settled(first, ItemState::failed, QString("No readable text"));
     EXPECT_EQ(store->enqueueImports({file("a.md")}, Date{7}), 1);
     std::vector<ImportItem> items = store->importItems();
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].name(), "b.md");
-    EXPECT_EQ(items[1], (ImportItem{items[1].id, file("a.md"), State::pending, {}, {}, Date{7}}));
+    EXPECT_EQ(items[1], (ImportItem{items[1].id, file("a.md"), ItemState::pending, {}, {}, Date{7}}));
     EXPECT_GT(items[1].id, first.id);
 }
 
 TEST_F(ImportQueueTest, NextIsTheOldestPendingAndStoppedItemsComeBackInOrder) {
     EXPECT_FALSE(store->nextImport());
     store->enqueueImports({file("a.md"), file("b.md"), file("c.md")}, Date{1});
-    settled(*store->nextImport(), State::imported, {}, QUuid::createUuid());
+    settled(*store->nextImport(), ItemState::imported, {}, QUuid::createUuid());
     store->setImportsStopped(true);
     EXPECT_FALSE(store->nextImport());
     EXPECT_EQ(locations(), QStringList({"a.md:imported", "b.md:stopped", "c.md:stopped"}));
@@ -106,12 +106,12 @@ TEST_F(ImportQueueTest, FinishWritesStateDetailAndDocumentAndLeavesTheHand) {
     // In hand, the item is still the next one: the run never holds two.
     EXPECT_EQ(store->nextImport(), item);
     const QUuid document = QUuid::createUuid();
-    ImportItem done = settled(item, State::duplicate, {}, document);
+    ImportItem done = settled(item, ItemState::duplicate, {}, document);
     EXPECT_EQ(store->importItems(), std::vector<ImportItem>{done});
     EXPECT_EQ(inHand(item.id), 0);
     // A row cleared meanwhile: nothing to finish, no error.
     store->clearImports();
-    EXPECT_NO_THROW(settled(item, State::failed, QString("Took too long")));
+    EXPECT_NO_THROW(settled(item, ItemState::failed, QString("Took too long")));
     EXPECT_TRUE(store->importItems().empty());
 }
 
@@ -120,10 +120,10 @@ TEST_F(ImportQueueTest, StoppingInHandKeepsTheHandUntilReleased) {
     const std::int64_t id = store->nextImport()->id;
     store->beginImport(id);
     store->setImportsStopped(true);
-    EXPECT_EQ(store->importItems()[0].state, State::stopped);
+    EXPECT_EQ(store->importItems()[0].state, ItemState::stopped);
     EXPECT_EQ(inHand(id), 1);
     store->releaseImports();
-    EXPECT_EQ(store->importItems()[0].state, State::stopped);
+    EXPECT_EQ(store->importItems()[0].state, ItemState::stopped);
     EXPECT_EQ(inHand(id), 0);
 }
 
@@ -137,9 +137,9 @@ TEST_F(ImportQueueTest, ItemInHandAtRelaunchFailsWithTheGivenDetail) {
     store = LibraryStore::inDirectory(folder.path(), time.clock());
     store->failImportsInHand("The app stopped while reading this");
     std::vector<ImportItem> items = store->importItems();
-    EXPECT_EQ(items[0].state, State::failed);
+    EXPECT_EQ(items[0].state, ItemState::failed);
     EXPECT_EQ(items[0].detail, "The app stopped while reading this");
-    EXPECT_EQ(items[1].state, State::pending);
+    EXPECT_EQ(items[1].state, ItemState::pending);
     EXPECT_EQ(count("SELECT count(*) FROM import_items WHERE in_hand = 1"), 0);
     EXPECT_EQ(store->nextImport()->name(), "b.md");
 }
@@ -152,7 +152,7 @@ TEST_F(ImportQueueTest, DocumentTextThatIsNoUuidReadsAsNoDocument) {
     std::vector<ImportItem> items = store->importItems();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].documentID, std::nullopt);
-    EXPECT_EQ(items[0].state, State::imported);
+    EXPECT_EQ(items[0].state, ItemState::imported);
 }
 
 TEST_F(ImportQueueTest, RowsThatAreNoItemsAreLeftOutAndNeverStallTheQueue) {
@@ -172,7 +172,7 @@ TEST_F(ImportQueueTest, NullColumnsReadAsEmptyTextNoneAndTheReferenceDate) {
         return db.first<ImportItem>("SELECT 4, 'file', NULL, 'failed', NULL, NULL, NULL", {},
                                     LibraryDatabase::importItem);
     });
-    EXPECT_EQ(item, (ImportItem{4, QString(), State::failed, {}, {}, Date{0}}));
+    EXPECT_EQ(item, (ImportItem{4, QString(), ItemState::failed, {}, {}, Date{0}}));
     auto noKind = sql([](SQLiteDatabase& db) {
         return db.first<ImportItem>("SELECT 4, NULL, '/a', 'failed', NULL, NULL, 1", {},
                                     LibraryDatabase::importItem);
@@ -198,11 +198,11 @@ TEST_F(ImportQueueTest, FailedWriteQueuesNothingAndIsThrown) {
 }
 
 TEST(ImportTallyTest, CountsEachItemUnderItsState) {
-    auto item = [](State state) { return ImportItem{0, "/a", state, {}, {}, Date{}}; };
+    auto item = [](ItemState state) { return ImportItem{0, "/a", state, {}, {}, Date{}}; };
     EXPECT_EQ(tally({}), ImportTally{});
     const ImportTally counts =
-        tally({item(State::pending), item(State::pending), item(State::stopped),
-               item(State::imported), item(State::duplicate), item(State::failed)});
+        tally({item(ItemState::pending), item(ItemState::pending), item(ItemState::stopped),
+               item(ItemState::imported), item(ItemState::duplicate), item(ItemState::failed)});
     EXPECT_EQ(counts, (ImportTally{1, 1, 1, 2, 1}));
     EXPECT_EQ(counts.left(), 3);
     EXPECT_EQ(counts.done(), 3);
@@ -210,8 +210,8 @@ TEST(ImportTallyTest, CountsEachItemUnderItsState) {
 }
 
 TEST(ImportItemTest, StateNamesReadBackAndUnknownNamesGiveNone) {
-    for (State state :
-         {State::pending, State::stopped, State::imported, State::duplicate, State::failed})
+    for (ItemState state :
+         {ItemState::pending, ItemState::stopped, ItemState::imported, ItemState::duplicate, ItemState::failed})
         EXPECT_EQ(ImportItem::stateFromString(ImportItem::toString(state)), state);
     EXPECT_EQ(ImportItem::stateFromString("Pending"), std::nullopt);
     EXPECT_EQ(ImportItem::stateFromString(""), std::nullopt);

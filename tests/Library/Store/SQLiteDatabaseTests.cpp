@@ -7,7 +7,7 @@
 
 using namespace lumera;
 using Value = SQLiteDatabase::Value;
-using Row = SQLiteDatabase::Row;
+using DatabaseRow = SQLiteDatabase::Row;
 
 namespace {
 
@@ -19,7 +19,7 @@ protected:
     static std::int64_t count(SQLiteDatabase& database, std::string_view sql) {
         return database
             .first<std::int64_t>(
-                sql, {}, [](const Row& row) { return std::optional<std::int64_t>(row.integer(0)); })
+                sql, {}, [](const DatabaseRow& row) { return std::optional<std::int64_t>(row.integer(0)); })
             .value_or(-1);
     }
 };
@@ -61,7 +61,7 @@ TEST_F(SQLiteDatabaseTest, ValuesRoundTripThroughEveryCase) {
         std::optional<QString> n;
         std::optional<Date> nd;
     };
-    auto read = database.first<Read>("SELECT i, r, s, b, n FROM t", {}, [](const Row& row) {
+    auto read = database.first<Read>("SELECT i, r, s, b, n FROM t", {}, [](const DatabaseRow& row) {
         return std::optional<Read>(
             Read{row.integer(0), row.real(1), row.text(2), row.data(3), row.text(4), row.date(4)});
     });
@@ -90,13 +90,13 @@ TEST_F(SQLiteDatabaseTest, IdsAndFlagsFollowTheTableConventions) {
     database.run("INSERT INTO t VALUES ('not-a-uuid', 7)");
     auto rows = database.query<std::pair<std::optional<QUuid>, bool>>(
         "SELECT id, flag FROM t ORDER BY rowid", {},
-        [](const Row& row) { return std::optional(std::pair(row.uuid(0), row.flag(1))); });
+        [](const DatabaseRow& row) { return std::optional(std::pair(row.uuid(0), row.flag(1))); });
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].first, id);
     EXPECT_TRUE(rows[1].second);
     EXPECT_FALSE(rows[1].first);
     auto stored = database.first<QString>("SELECT id FROM t LIMIT 1", {},
-                                          [](const Row& row) { return row.text(0); });
+                                          [](const DatabaseRow& row) { return row.text(0); });
     EXPECT_EQ(stored, id.toString(QUuid::WithoutBraces).toUpper());
 }
 
@@ -117,7 +117,7 @@ TEST_F(SQLiteDatabaseTest, FirstMapsOneRowAndLeavesTheStatementReset) {
     database.execute("CREATE TABLE t(a); INSERT INTO t VALUES (1), (2), (3)");
     const char* sql = "SELECT a FROM t ORDER BY a";
     int calls = 0;
-    auto value = database.first<std::int64_t>(sql, {}, [&](const Row& row) {
+    auto value = database.first<std::int64_t>(sql, {}, [&](const DatabaseRow& row) {
         ++calls;
         return std::optional<std::int64_t>(row.integer(0));
     });
@@ -127,14 +127,14 @@ TEST_F(SQLiteDatabaseTest, FirstMapsOneRowAndLeavesTheStatementReset) {
     database.execute("DELETE FROM t WHERE a = 1");
     EXPECT_EQ(
         database.first<std::int64_t>(
-            sql, {}, [](const Row& row) { return std::optional<std::int64_t>(row.integer(0)); }),
+            sql, {}, [](const DatabaseRow& row) { return std::optional<std::int64_t>(row.integer(0)); }),
         2);
 }
 
 TEST_F(SQLiteDatabaseTest, QueryLeavesOutRowsTheMapSkips) {
     SQLiteDatabase database(path());
     database.execute("CREATE TABLE t(a); INSERT INTO t VALUES (1), (2), (3), (4)");
-    auto even = database.query<std::int64_t>("SELECT a FROM t ORDER BY a", {}, [](const Row& row) {
+    auto even = database.query<std::int64_t>("SELECT a FROM t ORDER BY a", {}, [](const DatabaseRow& row) {
         auto a = row.integer(0);
         return a % 2 == 0 ? std::optional(a) : std::nullopt;
     });

@@ -1,7 +1,7 @@
 # The probe (the application's desktop layers with a logging app model) and a plain Qt
 # window holding a selection: the desktop tests drive them, and so does the desktop benchmark.
 add_executable(lumera_desktop_probe "${CMAKE_CURRENT_LIST_DIR}/desktop_probe.cpp")
-set_target_properties(lumera_desktop_probe PROPERTIES AUTOMOC ON)
+lumera_automoc(lumera_desktop_probe)
 target_link_libraries(lumera_desktop_probe PRIVATE lumera_app_shell)
 lumera_precompiled_headers(lumera_desktop_probe App)
 

@@ -40,10 +40,12 @@ def case(window, source, name):
         desktop.spawn([window, page], env={"LUMERA_PROBE_LOG": log})
         desktop.wait_for(lambda: "ready" in lines(log), 60, "the page window")
         x, y = next(tuple(int(v) for v in l.split()[1:3]) for l in lines(log) if l.startswith("page "))
-        desktop.spawn([source] + [os.path.join(dropped, p) for p in paths])
-        desktop.window("--name", "drag source", seconds=30)
-        time.sleep(0.5)
+        # The press goes in once the source is drawn, and the moves once it started a drag.
+        drags = os.path.join(desktop.root, "drag.log")
+        desktop.spawn([source] + [os.path.join(dropped, p) for p in paths], env={"LUMERA_DRAG_LOG": drags})
+        desktop.wait_for(lambda: "shown" in lines(drags), 30, "the drag source on screen")
         desktop.run(["xdotool", "mousemove", "700", "200", "mousedown", "1"])
+        desktop.wait_for(lambda: "drag" in lines(drags), 10, "a press in the drag source starting its drag")
         for step in range(1, 11):
             desktop.run(["xdotool", "mousemove", str(700 + (x - 700) * step // 10), str(200 + (y - 200) * step // 10)])
             time.sleep(0.05)

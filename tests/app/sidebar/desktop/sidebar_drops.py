@@ -43,10 +43,12 @@ def case(window, source, name):
                 title, x, y = line[4:].rsplit(" ", 2)
                 rows[title] = (int(x), int(y))
         check(target in rows, "no line %s in %r" % (target, rows))
-        desktop.spawn([source, path])
-        desktop.window("--name", "drag source", seconds=30)
-        time.sleep(0.5)
+        # The press goes in once the source is drawn, and the moves once it started a drag.
+        drags = os.path.join(desktop.root, "drag.log")
+        desktop.spawn([source, path], env={"LUMERA_DRAG_LOG": drags})
+        desktop.wait_for(lambda: "shown" in lines(drags), 30, "the drag source on screen")
         desktop.run(["xdotool", "mousemove", "700", "200", "mousedown", "1"])
+        desktop.wait_for(lambda: "drag" in lines(drags), 10, "a press in the drag source starting its drag")
         x, y = rows[target]
         for step in range(1, 11):
             desktop.run(["xdotool", "mousemove", str(700 + (x - 700) * step // 10), str(200 + (y - 200) * step // 10)])
