@@ -50,9 +50,11 @@ struct Figures {
     double p99;
 };
 
+// The 99th percentile by nearest rank: of 100 times the 99th, not the slowest.
 Figures figures(std::vector<double> times) {
     std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], times[std::min(times.size() - 1, times.size() * 99 / 100)]};
+    const std::size_t rank = (times.size() * 99 + 99) / 100;
+    return {times[times.size() / 2], times[std::max<std::size_t>(rank, 1) - 1]};
 }
 
 void print(const char* what, Figures f, int goal) {
@@ -230,7 +232,8 @@ int main(int argc, char** argv) {
         }
         MarginThreads& ledger = opened.column->margin()->ledger();
         std::vector<double> times;
-        for (int round = 0; round < 15; ++round) {
+        // Enough rounds that the 99th percentile is not simply the slowest one.
+        for (int round = 0; round < 100; ++round) {
             ledger.setThreads({});
             settle();
             QElapsedTimer timer;
@@ -243,6 +246,27 @@ int main(int argc, char** argv) {
         }
         if (ledger.threads().size() < 1000) std::fprintf(stderr, "only %zu threads loaded\n", ledger.threads().size());
         print("ledger loading 1,000 threads", figures(times), 50);
+
+        // Its parts: the read on a store of its own; the merge into the ledger on the main
+        // thread; then, not counted above, the column and the page catching up with the
+        // threads in the events that follow.
+        auto own = LibraryStore::inDirectory(prepared.path());
+        std::vector<double> reading, merging, following;
+        std::vector<MarginThread> stored;
+        for (int round = 0; round < 30; ++round) {
+            reading.push_back(milliseconds([&] { stored = marginThreads(*own, ledgerDoc); }));
+            ledger.setThreads({});
+            settle();
+            merging.push_back(milliseconds([&] {
+                ledger.setThreads(MarginThread::merged(stored, ledger.threads(), ledger.inHand()));
+                ledger.holdUnanswered();
+            }));
+            following.push_back(milliseconds([] { QCoreApplication::processEvents(); }));
+        }
+        print("  the store's read of them", figures(reading), 50);
+        print("  their merge into the ledger", figures(merging), 50);
+        std::printf("%-48s median %7.3f ms  p99 %7.3f ms\n", "  then the column and page following",
+                    figures(following).median, figures(following).p99);
     }
 
     // Placing: the column made to follow the margin again, 200 notes beside 600 words.

@@ -47,9 +47,9 @@ bool DocumentHead::shows(ReaderSession::Field field) {
            field == Field::freshness || field == Field::highlights;
 }
 
-DocumentHead::DocumentHead(ReaderSession& session, DocumentDetailHost* host,
-                           std::function<void()> onNotes, QWidget* parent)
-    : QWidget(parent), session(&session), host(host), onNotes(std::move(onNotes)) {
+DocumentHead::DocumentHead(ReaderSession& session, DocumentDetailHost* host, Notes notes,
+                           QWidget* parent)
+    : QWidget(parent), session(&session), host(host), notes(std::move(notes)) {
     setObjectName(QStringLiteral("DocumentHead"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -65,7 +65,8 @@ void DocumentHead::build() {
     changed_ = nullptr;
     body = new QWidget(this);
     layout()->addWidget(body);
-    const FactsInput facts = input(*session, host);
+    FactsInput facts = input(*session, host);
+    if (notes.count) facts.notes = *notes.count;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -84,7 +85,7 @@ void DocumentHead::build() {
         column->addWidget(question);
     }
 
-    facts_ = new DocumentFacts(facts, host, onNotes, body);
+    facts_ = new DocumentFacts(facts, host, notes.go, body);
     column->addSpacing(8);
     column->addWidget(facts_);
 

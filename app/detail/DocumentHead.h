@@ -19,9 +19,16 @@ class DocumentFacts;
 class DocumentHead : public QWidget {
     Q_OBJECT
 public:
+    // The notes count of the facts: how many notes the margin holds (the library's count
+    // when not given) and where a click on it goes (no count is shown without it).
+    struct Notes {
+        std::optional<int> count;
+        std::function<void()> go;
+    };
+
     // Without a host the head stands alone: the entry's own summary, nothing unfolded.
-    DocumentHead(ReaderSession& session, DocumentDetailHost* host,
-                 std::function<void()> onNotes = {}, QWidget* parent = nullptr);
+    DocumentHead(ReaderSession& session, DocumentDetailHost* host, Notes notes = {},
+                 QWidget* parent = nullptr);
 
     // What the head shows of the session: the library's row for it (else the entry's own
     // summary), the plan's sections, the page, its freshness and the file's.
@@ -38,7 +45,7 @@ private:
 
     QPointer<ReaderSession> session;
     DocumentDetailHost* host;
-    std::function<void()> onNotes;
+    Notes notes;
     QWidget* body = nullptr;
     DocumentFacts* facts_ = nullptr;
     ChangedClaims* changed_ = nullptr;

@@ -10,16 +10,9 @@
 
 namespace lumera {
 
-namespace {
-
-const std::vector<Project> pageWithoutProjects;
-
-} // namespace
-
 HubProjectHost::HubProjectHost(HubModel& model, HubController& actions, QWidget* view,
                                QObject* parent)
-    : ProjectPageHost(parent), model(model), actions(actions), view(view),
-      lastFilter(model.pageFilter()) {
+    : HubRoomHost(model, actions, view, parent), lastFilter(model.pageFilter()) {
     const auto relist = [this] {
         listed.reset();
         emit listingChanged();
@@ -55,10 +48,6 @@ std::optional<ProjectListing> HubProjectHost::listing() const {
     if (!app) return std::nullopt;
     if (!listed) listed = app->listing(model.place());
     return *listed;
-}
-
-const std::vector<Project>& HubProjectHost::projects() const {
-    return actions.app() ? actions.app()->projects() : pageWithoutProjects;
 }
 
 const PageChoice& HubProjectHost::pageChoice() const { return model.pageChoice(); }
@@ -99,12 +88,6 @@ void HubProjectHost::moveFolder(const QUuid& folder, const QUuid& project,
                                 const std::optional<QUuid>& parent) {
     if (AppServices* app = actions.app()) app->moveFolder(folder, project, parent);
 }
-void HubProjectHost::newFolder(const QUuid& project, const std::optional<QUuid>& parent) {
-    if (AppServices* app = actions.app()) app->newFolder(project, parent);
-}
-void HubProjectHost::chooseFilesToAdd(const QUuid& project, const std::optional<QUuid>& folder) {
-    if (AppServices* app = actions.app()) app->chooseFilesToAdd(project, folder);
-}
 void HubProjectHost::renameOnPage(const Project& project, const std::optional<ProjectFolder>& folder) {
     if (AppServices* app = actions.app()) app->renameOnPage(project, folder);
 }
@@ -125,10 +108,6 @@ void HubProjectHost::deleteChosen() {
     if (AppServices* app = actions.app()) app->deleteChosen();
 }
 
-void HubProjectHost::goToProject(const QUuid& project) { model.go(HubPlace::project(project)); }
-void HubProjectHost::goToFolder(const QUuid& folder, const QUuid& project) {
-    model.go(HubPlace::folder(folder, project));
-}
 void HubProjectHost::newFolderOnPage(const QUuid& project, const std::optional<QUuid>& parent) {
     if (AppServices* app = actions.app()) app->newFolderOnPage(project, parent);
 }
@@ -142,18 +121,6 @@ void HubProjectHost::unlinkFolder(const ProjectSource& source) {
     if (AppServices* app = actions.app()) app->unlinkFolder(source);
 }
 
-void HubProjectHost::moveRows(const QStringList& lines, const QUuid& project,
-                              const std::optional<QUuid>& folder) {
-    if (AppServices* app = actions.app()) app->moveDropped(lines, project, folder);
-}
-void HubProjectHost::importFile(const QString& path, const QUuid& project,
-                                const std::optional<QUuid>& folder) {
-    if (AppServices* app = actions.app()) app->add({path}, project, folder);
-}
-void HubProjectHost::dropOnProject(const QUrl& url, const QUuid& project) {
-    if (AppServices* app = actions.app()) app->receiveDrop({url}, project);
-}
-
 std::optional<ProjectPageHost::Renaming> HubProjectHost::renaming() const {
     const auto& now = model.renaming();
     if (!now || !model.renamesOnPage()) return std::nullopt;
@@ -161,21 +128,10 @@ std::optional<ProjectPageHost::Renaming> HubProjectHost::renaming() const {
                                                                    : Renaming::Kind::folder,
                     now->id};
 }
-QString HubProjectHost::renameDraft() const { return model.renameDraft(); }
-void HubProjectHost::setRenameDraft(const QString& draft) { model.setRenameDraft(draft); }
-void HubProjectHost::setRenameFrame(const QRectF& global) {
-    if (!view) return;
-    model.setRenameFrame(QRectF(view->mapFromGlobal(global.topLeft().toPoint()), global.size()));
-}
-void HubProjectHost::endRenaming(bool commit) {
-    if (AppServices* app = actions.app()) app->endRenaming(commit);
-}
 
 QString HubProjectHost::selectionShortcut() const {
     return actions.app() ? actions.app()->selectionShortcutLabel() : QString();
 }
-
-QMenu* HubProjectHost::emptyMenu(QWidget* parent) { return new HubMenu(parent); }
 
 void HubProjectHost::fillMoveMenu(QMenu& menu, const std::optional<Here>& here,
                                   const QSet<QUuid>& skip, qint64 depth, Move move) {

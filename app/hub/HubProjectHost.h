@@ -1,25 +1,19 @@
 #pragma once
 
+#include "hub/HubRoomHost.h"
 #include "project/ProjectPageHost.h"
-
-#include <QPointer>
-#include <QWidget>
 
 namespace lumera {
 
-class HubController;
-class HubModel;
-
 // The hub as the project page sees it: the hub model's page state, the app's lists and
 // listing, and the app's actions on rows.
-class HubProjectHost : public ProjectPageHost {
+class HubProjectHost : public HubRoomHost<ProjectPageHost> {
     Q_OBJECT
 public:
     // Frames are kept in `view`'s coordinates, where the window's mouse-down check looks.
     HubProjectHost(HubModel& model, HubController& actions, QWidget* view, QObject* parent = nullptr);
 
     std::optional<ProjectListing> listing() const override;
-    const std::vector<Project>& projects() const override;
 
     const PageChoice& pageChoice() const override;
     void setPageChoice(const PageChoice& choice) override;
@@ -41,8 +35,6 @@ public:
                       const std::optional<QUuid>& folder) override;
     void moveFolder(const QUuid& folder, const QUuid& project,
                     const std::optional<QUuid>& parent) override;
-    void newFolder(const QUuid& project, const std::optional<QUuid>& parent) override;
-    void chooseFilesToAdd(const QUuid& project, const std::optional<QUuid>& folder) override;
     void renameOnPage(const Project& project, const std::optional<ProjectFolder>& folder) override;
     void askToForget(const LibrarySummary& document) override;
 
@@ -51,35 +43,19 @@ public:
     void moveChosen(const QUuid& project, const std::optional<QUuid>& folder) override;
     void deleteChosen() override;
 
-    void goToProject(const QUuid& project) override;
-    void goToFolder(const QUuid& folder, const QUuid& project) override;
     void newFolderOnPage(const QUuid& project, const std::optional<QUuid>& parent) override;
     void chooseFolderToLink(const QUuid& project) override;
     void locateFolder(const ProjectSource& source) override;
     void unlinkFolder(const ProjectSource& source) override;
 
-    void moveRows(const QStringList& lines, const QUuid& project,
-                  const std::optional<QUuid>& folder) override;
-    void importFile(const QString& path, const QUuid& project,
-                    const std::optional<QUuid>& folder) override;
-    void dropOnProject(const QUrl& url, const QUuid& project) override;
-
     std::optional<Renaming> renaming() const override;
-    QString renameDraft() const override;
-    void setRenameDraft(const QString& draft) override;
-    void setRenameFrame(const QRectF& global) override;
-    void endRenaming(bool commit) override;
 
     QString selectionShortcut() const override;
 
-    QMenu* emptyMenu(QWidget* parent) override;
     void fillMoveMenu(QMenu& menu, const std::optional<Here>& here, const QSet<QUuid>& skip,
                       qint64 depth, Move move) override;
 
 private:
-    HubModel& model;
-    HubController& actions;
-    QPointer<QWidget> view;
     QString lastFilter;
     // The listing of the place shown, built once per change of its inputs: the rows, the bar
     // and the page each ask for it on every change, and a project of thousands of

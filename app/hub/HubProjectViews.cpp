@@ -4,11 +4,35 @@
 #include "hub/HubModel.h"
 #include "hub/HubProjectHost.h"
 
+#include "style/Appearance.h"
+#include "style/OpacityTransition.h"
+
 #include <QEvent>
+#include <QPainter>
 #include <QWidget>
 #include <algorithm>
 
 namespace lumera {
+
+namespace {
+
+// A still picture of a page on its way out; it takes no input.
+class PagePicture : public QWidget {
+public:
+    PagePicture(QPixmap picture, QWidget* parent) : QWidget(parent), picture(std::move(picture)) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_TranslucentBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).drawPixmap(rect(), picture); }
+
+private:
+    QPixmap picture;
+};
+
+} // namespace
 
 HubProjectViews::HubProjectViews(HubModel& model, HubController& actions, QWidget* centre,
                                  QWidget* view)
@@ -23,31 +47,54 @@ HubProjectViews::HubProjectViews(HubModel& model, HubController& actions, QWidge
 // The page goes before its host: a name field leaving with it still finds the rename.
 HubProjectViews::~HubProjectViews() { delete page_; }
 
+// The page the place names: the project's own, or one of its folders'; none when the
+// project or that folder is not among the projects listed.
+std::optional<HubProjectViews::Shown> HubProjectViews::pageFor(const HubPlace& place,
+                                                              const std::vector<Project>& projects) {
+    if (!(place.isProject() || place.isFolder()) || place.id.isNull() || place.id == noProject())
+        return std::nullopt;
+    const QUuid projectID = place.isFolder() ? place.projectID : place.id;
+    const auto project = std::find_if(projects.begin(), projects.end(),
+                                      [&](const Project& p) { return p.id == projectID; });
+    if (project == projects.end()) return std::nullopt;
+    if (!place.isFolder()) return Shown{projectID, std::nullopt};
+    const bool holds = std::any_of(project->folders.begin(), project->folders.end(),
+                                   [&](const ProjectFolder& f) { return f.id == place.id; });
+    if (!holds) return std::nullopt;
+    return Shown{projectID, place.id};
+}
+
 void HubProjectViews::follow() {
     const HubPlace& place = model.place();
-    const bool paged = (place.isProject() || place.isFolder()) && !place.id.isNull() &&
-                       place.id != noProject();
-    const QUuid project = place.isFolder() ? place.projectID : place.id;
-    const auto& projects = pageHost->projects();
-    const bool known = paged && std::any_of(projects.begin(), projects.end(),
-                                            [&](const Project& p) { return p.id == project; });
-    if (!known) {
-        delete page_;
-        showing = QUuid();
-    } else if (!page_ || showing != place.id) {
-        delete page_;
-        showing = place.id;
-        const std::optional<QUuid> folder =
-            place.isFolder() ? std::optional<QUuid>(place.id) : std::nullopt;
-        page_ = ProjectPageView::whole(*pageHost, project, folder, centre);
-        if (centre) page_->setGeometry(centre->rect());
-        page_->show();
+    const auto wanted = pageFor(place, pageHost->projects());
+    const QUuid identity = wanted ? wanted->folder.value_or(wanted->project) : QUuid();
+    if (!wanted || !page_ || showing != identity) {
+        retire();
+        showing = identity;
+        if (wanted) {
+            page_ = ProjectPageView::whole(*pageHost, wanted->project, wanted->folder, centre);
+            if (centre) page_->setGeometry(centre->rect());
+            page_->show();
+            OpacityTransition::in(page_, Motion::enter);
+        }
     }
-    // The page takes the place of the centre's quiet words.
+    // A project or folder place shows its page or nothing: no words wait in its place.
     if (auto* pane = qobject_cast<EmptyPane*>(centre.data()))
-        if (place.isProject() || place.isFolder())
-            pane->setWaiting(page_ ? std::nullopt
-                                   : std::optional<EmptyPane::Waiting>(EmptyPane::waitingFor(place.kind)));
+        if (place.isProject() || place.isFolder()) pane->setWaiting(std::nullopt);
+}
+
+// The page leaving fades out as a picture of itself: the page goes at once, so nothing
+// of it still answers keys or talks to the host while the next one comes in.
+void HubProjectViews::retire() {
+    if (!page_) return;
+    if (centre && page_->isVisible() && !AppearanceState::shared().reduceMotion()) {
+        auto* picture = new PagePicture(page_->grab(), centre);
+        picture->setGeometry(page_->geometry());
+        picture->show();
+        picture->stackUnder(page_);
+        OpacityTransition::out(picture, Motion::enter);
+    }
+    delete page_;
 }
 
 bool HubProjectViews::eventFilter(QObject* watched, QEvent* event) {

@@ -74,7 +74,7 @@ void HubReadingViews::follow() {
             reader_ = new HubReader(tab->session(), host, centre, tab->readerMargin());
             reader_->setAids(&HubAidsViews::shared());
             if (companionColumn)
-                companionView_ = new HubCompanionReading(tab->session(), companionColumn);
+                companionView_ = new HubCompanionReading(tab->session(), companionColumn, host);
         }
     }
     // The reader column takes the place of the centre's quiet words, as the companion does.

@@ -11,23 +11,18 @@ namespace lumera {
 
 namespace {
 
-const std::vector<Project> noProjects;
 const std::vector<LibrarySummary> noItems;
 
 } // namespace
 
 HubSidebarHost::HubSidebarHost(HubModel& model, HubController& actions, QWidget* view)
-    : SidebarHost(view), model(model), actions(actions), view(view) {
+    : HubRoomHost(model, actions, view, view) {
     connect(&actions, &HubController::projectsChanged, this, &SidebarHost::treeChanged);
     connect(&actions, &HubController::libraryChanged, this, &SidebarHost::treeChanged);
     connect(&model, &HubModel::treeChanged, this, &SidebarHost::treeChanged);
     connect(&model, &HubModel::placeChanged, this, &SidebarHost::placeChanged);
     connect(&model, &HubModel::renamingChanged, this, &SidebarHost::renamingChanged);
     connect(&actions, &HubController::footChanged, this, &SidebarHost::footChanged);
-}
-
-const std::vector<Project>& HubSidebarHost::projects() const {
-    return actions.app() ? actions.app()->projects() : noProjects;
 }
 
 const std::vector<LibrarySummary>& HubSidebarHost::libraryItems() const {
@@ -56,10 +51,6 @@ int HubSidebarHost::highlightCount() const {
     return actions.app() ? actions.app()->highlightCount() : 0;
 }
 
-void HubSidebarHost::goToProject(const QUuid& project) { model.go(HubPlace::project(project)); }
-void HubSidebarHost::goToFolder(const QUuid& folder, const QUuid& project) {
-    model.go(HubPlace::folder(folder, project));
-}
 void HubSidebarHost::goToHighlights() { model.go(HubPlace::highlights()); }
 void HubSidebarHost::goToSettings() { model.setPlace(HubPlace::settings()); }
 void HubSidebarHost::goToSetup() { model.go(HubPlace::setup()); }
@@ -77,16 +68,6 @@ void HubSidebarHost::togglePalette() {
 void HubSidebarHost::newProject() {
     if (AppServices* app = actions.app()) app->newProject();
 }
-
-void HubSidebarHost::newFolder(const QUuid& project, const std::optional<QUuid>& parent) {
-    if (AppServices* app = actions.app()) app->newFolder(project, parent);
-}
-
-void HubSidebarHost::chooseFilesToAdd(const QUuid& project, const std::optional<QUuid>& folder) {
-    if (AppServices* app = actions.app()) app->chooseFilesToAdd(project, folder);
-}
-
-QMenu* HubSidebarHost::emptyMenu(QWidget* parent) { return new HubMenu(parent); }
 
 QMenu* HubSidebarHost::documentMenu(const LibrarySummary& summary, QWidget* parent) {
     auto* menu = new HubMenu(parent);
@@ -107,38 +88,12 @@ QMenu* HubSidebarHost::folderMenu(const ProjectFolder& folder, const Project& pr
     return menu;
 }
 
-void HubSidebarHost::moveRows(const QStringList& lines, const QUuid& project,
-                              const std::optional<QUuid>& folder) {
-    if (AppServices* app = actions.app()) app->moveDropped(lines, project, folder);
-}
-
-void HubSidebarHost::importFile(const QString& path, const QUuid& project,
-                                const std::optional<QUuid>& folder) {
-    if (AppServices* app = actions.app()) app->add({path}, project, folder);
-}
-
-void HubSidebarHost::dropOnProject(const QUrl& url, const QUuid& project) {
-    if (AppServices* app = actions.app()) app->receiveDrop({url}, project);
-}
-
 std::optional<SidebarHost::Renaming> HubSidebarHost::renaming() const {
     const auto& now = model.renaming();
     if (!now || model.renamesOnPage()) return std::nullopt;
     return Renaming{now->kind == HubRenaming::Kind::project ? Renaming::Kind::project
                                                                    : Renaming::Kind::folder,
                     now->id};
-}
-
-QString HubSidebarHost::renameDraft() const { return model.renameDraft(); }
-void HubSidebarHost::setRenameDraft(const QString& draft) { model.setRenameDraft(draft); }
-
-void HubSidebarHost::setRenameFrame(const QRectF& global) {
-    if (!view) return;
-    model.setRenameFrame(QRectF(view->mapFromGlobal(global.topLeft().toPoint()), global.size()));
-}
-
-void HubSidebarHost::endRenaming(bool commit) {
-    if (AppServices* app = actions.app()) app->endRenaming(commit);
 }
 
 std::optional<int> HubSidebarHost::setupTasksDone() const {

@@ -1,6 +1,7 @@
 #include "panes/HubBookOverview.h"
 
 #include "panes/BookMeasures.h"
+#include "panes/NoteLists.h"
 #include "panes/OverviewDetail.h"
 #include "panes/OutlineLabels.h"
 #include "panes/PaneParts.h"
@@ -509,6 +510,7 @@ HubBookOverview::HubBookOverview(ReaderSession& session, BookOutline outline,
             later_->ask();
     });
     connect(&session.marking(), &ReaderMarking::summaryWaitingChanged, this, [this] { later_->ask(); });
+    if (host_) host_->onNotesChange(session, this, [this] { later_->ask(); });
     // The gist's waiting line follows the program check, which may answer after this shows.
     if (host_)
         host_->onReadWithClaudeChange(this, [this] {
@@ -571,7 +573,11 @@ void HubBookOverview::rebuild() {
             fadeAndRise(widget, delay, OutlineMotion::settle);
     };
 
-    list_->addWidget(overviewHead(session, host_, column_));
+    QPointer<HubBookOverview> toNotes(this);
+    list_->addWidget(overviewHead(session, host_, [toNotes] {
+        if (toNotes) scrollToTop(toNotes->scroll_, toNotes->notes_, OutlineMotion::settle);
+    }, column_));
+    notes_ = nullptr;
     list_->addSpacing(24);
     if (!session.marking().summaryWaiting()) {
         auto* gist = overviewGist(session, claudeState_, column_);
@@ -739,6 +745,12 @@ void HubBookOverview::rebuild() {
         contents_ = new HubContents(session, outline_, openChapter_, column_);
         connect(contents_, &HubContents::openChanged, this, &HubBookOverview::setOpenChapter);
         list_->addWidget(contents_);
+    }
+    if (auto* notes = overviewNotes(session, host_, column_)) {
+        notes_ = notes;
+        list_->addSpacing(32);
+        list_->addWidget(notes);
+        rise(notes, 0.40);
     }
     list_->addStretch(1);
     setPaneColumn(scroll_, column_, session.pageWidth());

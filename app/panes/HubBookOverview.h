@@ -36,6 +36,7 @@ public:
     void toggleContents();
     void setOpenChapter(std::optional<int> chapter);
     HubContents* contents() const { return contents_; }
+    QWidget* notes() const { return notes_; }
     ActionChip* sittingButton() const { return sittingButton_; }
     QWidget* bookMap() const { return map_; }
 
@@ -53,6 +54,7 @@ private:
     QVBoxLayout* list_ = nullptr;
     QWidget* contentsRow_ = nullptr;
     HubContents* contents_ = nullptr;
+    QPointer<QWidget> notes_; // the notes list, when the overview shows one
     QWidget* map_ = nullptr;
     ActionChip* sittingButton_ = nullptr;
     bool showsContents_ = false;

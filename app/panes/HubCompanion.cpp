@@ -1,6 +1,8 @@
 #include "panes/HubCompanion.h"
 
+#include "panes/NoteLists.h"
 #include "panes/PaneParts.h"
+#include "panes/ReadingPanesHost.h"
 #include "panes/PaneScroll.h"
 #include "reader/ReaderMarking.h"
 #include "style/Labels.h"
@@ -80,8 +82,9 @@ HubCompanionReading::Content HubCompanionReading::content(const ReaderSession& s
     return Content::none;
 }
 
-HubCompanionReading::HubCompanionReading(ReaderSession& session, QWidget* parent)
-    : QWidget(parent), session_(&session) {
+HubCompanionReading::HubCompanionReading(ReaderSession& session, QWidget* parent,
+                                         ReadingPanesHost* host)
+    : QWidget(parent), session_(&session), host_(host) {
     setObjectName(QStringLiteral("HubCompanionReading"));
     setAttribute(Qt::WA_TranslucentBackground);
     auto* layout = new QVBoxLayout(this);
@@ -95,6 +98,11 @@ HubCompanionReading::HubCompanionReading(ReaderSession& session, QWidget* parent
     });
     connect(&session.marking(), &ReaderMarking::summaryWaitingChanged, this,
             &HubCompanionReading::rebuild);
+    if (host_)
+        host_->onNotesChange(session, this, [this] {
+            if (shown_ == Content::overview)
+                rebuild();
+        });
     rebuild();
 }
 
@@ -150,8 +158,26 @@ void HubCompanionReading::rebuild() {
             add(&PaneStyles::note, Palette::pageText, QStringLiteral("Sections, gist, takeaways"), 4);
             note->setAccessibleName(QStringLiteral("Marking. Sent once: the text. Back: sections, gist, takeaways"));
             stack->addWidget(note);
+            stack->addStretch(1);
+        } else if (auto threads = host_ ? host_->noteThreads(session) : std::vector<MarginThread>();
+                   !threads.empty()) {
+            QPointer<ReaderSession> reading(&session);
+            ReadingPanesHost* host = host_;
+            auto* notes = new MarginNotesList(
+                std::move(threads),
+                [reading](const MarginThread& thread) {
+                    return reading ? NoteWords::place(reading->plan(), thread) : std::nullopt;
+                },
+                [reading, host](const MarginThread& thread) {
+                    if (reading)
+                        host->goToNote(*reading, thread);
+                },
+                body_);
+            stack->addWidget(notes, 1);
+            Settle::apply(notes, 0);
+        } else {
+            stack->addStretch(1);
         }
-        stack->addStretch(1);
         stack->addWidget(new KeyGrid(CompanionKeys::overviewHints(session.position()), body_));
         break;
     }

@@ -9,6 +9,8 @@
 
 namespace lumera {
 
+class ReadingPanesHost;
+
 // Keys and what they do, as the companion lists them.
 using KeyRows = std::vector<std::pair<QString, QString>>;
 
@@ -27,21 +29,24 @@ public:
     KeyGrid(const KeyRows& rows, QWidget* parent = nullptr);
 };
 
-// The companion column beside a reading tab: the key list, the overview's hints and
-// marking note, or nothing, as the session's screen asks.
+// The companion column beside a reading tab: the key list, the overview's hints with its
+// marking note or the document's notes, or nothing, as the session's screen asks.
 class HubCompanionReading : public QWidget {
     Q_OBJECT
 public:
     enum class Content { keys, overview, takeaway, margin, none };
     static Content content(const ReaderSession& session);
 
-    explicit HubCompanionReading(ReaderSession& session, QWidget* parent = nullptr);
+    // Without a host no notes are listed beside the overview.
+    explicit HubCompanionReading(ReaderSession& session, QWidget* parent = nullptr,
+                                 ReadingPanesHost* host = nullptr);
     Content shown() const { return shown_; }
 
 private:
     void rebuild();
 
     QPointer<ReaderSession> session_;
+    ReadingPanesHost* host_;
     QWidget* body_ = nullptr;
     Content shown_ = Content::none;
 };

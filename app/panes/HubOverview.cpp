@@ -2,6 +2,7 @@
 
 #include "Model/Clock.h"
 #include "panes/ClaudeReading.h"
+#include "panes/NoteLists.h"
 #include "panes/OverviewDetail.h"
 #include "panes/OutlineLabels.h"
 #include "panes/OverviewStart.h"
@@ -11,6 +12,7 @@
 #include "reader/ReaderMarking.h"
 #include "style/Labels.h"
 #include "style/Marks.h"
+#include "style/Motion.h"
 #include "style/Settle.h"
 #include "style/Typography.h"
 
@@ -91,8 +93,11 @@ public:
         if (changed > 0) {
             auto* flag = new StyledLabel(&TextStyle::caps, Palette::claude, this);
             flag->setText(QString::number(changed) + QStringLiteral(" changed"));
-            flag->setContentsMargins(36, 0, 0, 0);
-            column->addWidget(flag);
+            // Under the title, clear of the rail; the label draws without its own margins.
+            auto* flagIndent = new QHBoxLayout;
+            flagIndent->setContentsMargins(36, 0, 0, 0);
+            flagIndent->addWidget(flag);
+            column->addLayout(flagIndent);
         }
         const auto ideas = session.overviewIdeas(section);
         for (const auto& idea : ideas.revealed)
@@ -191,6 +196,7 @@ HubOverview::HubOverview(ReaderSession& session, ReadingPanesHost* host, QWidget
     connect(&session, &ReaderSession::changed, this, &HubOverview::follow);
     later_ = std::make_unique<Later>(this, [this] { rebuild(); });
     connect(&session.marking(), &ReaderMarking::summaryWaitingChanged, this, [this] { later_->ask(); });
+    if (host_) host_->onNotesChange(session, this, [this] { later_->ask(); });
     // The gist's waiting line follows the program check, which may answer after this shows.
     if (host_)
         host_->onReadWithClaudeChange(this, [this] {
@@ -249,7 +255,11 @@ void HubOverview::rebuild() {
     auto* list = new QVBoxLayout(column_);
     list->setContentsMargins(0, 32, 0, 32);
     list->setSpacing(0);
-    list->addWidget(overviewHead(session, host_, column_));
+    QPointer<HubOverview> self(this);
+    list->addWidget(overviewHead(session, host_, [self] {
+        if (self) scrollToTop(self->scroll_, self->notes_, Motion::quick);
+    }, column_));
+    notes_ = nullptr;
 
     if (session.marking().summaryWaiting()) {
         list->addSpacing(30);
@@ -314,6 +324,12 @@ void HubOverview::rebuild() {
         Settle::apply(gist, 4);
     } else {
         delete gist;
+    }
+    if (auto* notes = overviewNotes(session, host_, column_)) {
+        notes_ = notes;
+        list->addSpacing(32);
+        list->addWidget(notes);
+        Settle::apply(notes, 4);
     }
     list->addStretch(1);
     setPaneColumn(scroll_, column_, session.pageWidth());

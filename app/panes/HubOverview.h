@@ -43,6 +43,7 @@ public:
     static RowTime rowTime(const ReaderSession& session, const ReadingPlan::Section& section);
 
     ReaderButton* goButton() const { return goButton_; }
+    QWidget* notes() const { return notes_; }
     int rowCount() const { return int(rows_.size()); }
     QWidget* row(int index) const;
 
@@ -58,6 +59,7 @@ private:
     QScrollArea* scroll_;
     QWidget* column_ = nullptr;
     ReaderButton* goButton_ = nullptr;
+    QPointer<QWidget> notes_; // the notes list, when the overview shows one
     std::vector<OverviewRow*> rows_;
 };
 

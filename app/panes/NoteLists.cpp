@@ -4,12 +4,14 @@
 #include "Model/ReadState.h"
 #include "Platform/Calendar.h"
 #include "panes/PaneParts.h"
+#include "panes/PaneScroll.h"
 #include "style/Icons.h"
 #include "style/Labels.h"
 #include "style/Pressable.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -76,16 +78,33 @@ StyledLabel* line(StyledLabel::StyleMaker style, Palette::Member color, const QS
 // A note as a plain button: no chrome, no keyboard focus, the whole row answers the click.
 class NoteRow : public Pressable {
 public:
-    NoteRow(const MarginThread& thread, const std::optional<QString>& place, QWidget* parent)
-        : Pressable(parent) {
+    NoteRow(const MarginThread& thread, const std::optional<QString>& place, QWidget* parent,
+            bool ruled = false)
+        : Pressable(parent), ruled(ruled) {
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::NoFocus);
         auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 6, 0, 6);
+        if (ruled)
+            column->setContentsMargins(12, 2, 0, 2);
+        else
+            column->setContentsMargins(0, 6, 0, 6);
         column->addWidget(new NoteLines(thread, place, this));
         setAccessibleName(NoteWords::label(thread));
         setAccessibleDescription(QStringLiteral("Opens it on its page"));
     }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        Pressable::paintEvent(event);
+        if (!ruled)
+            return;
+        // The accent rule down the note's leading edge, as in the margin.
+        QPainter painter(this);
+        painter.fillRect(QRectF(0, 2, 1.5, height() - 4), Palette::color(Palette::claude));
+    }
+
+private:
+    bool ruled;
 };
 
 } // namespace
@@ -152,6 +171,35 @@ DocumentNotes::DocumentNotes(std::vector<MarginThread> threads, Place place, Ope
         });
         column->addWidget(row);
     }
+}
+
+MarginNotesList::MarginNotesList(std::vector<MarginThread> threads, DocumentNotes::Place place,
+                                 DocumentNotes::Open open, QWidget* parent)
+    : QWidget(parent), threads_(std::move(threads)) {
+    setObjectName(QStringLiteral("MarginNotesList"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    QScrollArea* scroll = paneScroll(this);
+    outer->addWidget(scroll);
+    auto* column = new QWidget;
+    column->setAttribute(Qt::WA_TranslucentBackground);
+    auto* stack = new QVBoxLayout(column);
+    stack->setContentsMargins(0, 0, 0, 16);
+    stack->setSpacing(12);
+    stack->addWidget(new Kicker(QStringLiteral("Notes · ") + QString::number(threads_.size()), column));
+    for (std::size_t i = 0; i < threads_.size(); ++i) {
+        auto* row = new NoteRow(threads_[i], place ? place(threads_[i]) : std::nullopt, column, true);
+        rows_.push_back(row);
+        connect(row, &Pressable::clicked, this, [this, i, open] {
+            if (open)
+                open(threads_[i]);
+        });
+        stack->addWidget(row);
+    }
+    stack->addStretch(1);
+    scroll->setWidget(column);
+    scroll->setWidgetResizable(true);
 }
 
 NoteCount::NoteCount(int count, QWidget* parent) : QWidget(parent), count_(count) {

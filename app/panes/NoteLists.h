@@ -46,6 +46,20 @@ private:
     std::vector<QWidget*> rows_;
 };
 
+// The document's notes in the companion column beside the overview, scrolling on their
+// own; each row carries the accent rule at its edge. Nothing at all without notes.
+class MarginNotesList : public QWidget {
+    Q_OBJECT
+public:
+    MarginNotesList(std::vector<MarginThread> threads, DocumentNotes::Place place,
+                    DocumentNotes::Open open, QWidget* parent = nullptr);
+    const std::vector<QWidget*>& rows() const { return rows_; }
+
+private:
+    std::vector<MarginThread> threads_;
+    std::vector<QWidget*> rows_;
+};
+
 // The small count of a document's notes: an icon and a number; nothing below one.
 class NoteCount : public QWidget {
     Q_OBJECT

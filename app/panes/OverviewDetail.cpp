@@ -1,16 +1,61 @@
 #include "panes/OverviewDetail.h"
 
 #include "detail/DocumentDetailHost.h"
+#include "panes/NoteLists.h"
 #include "reader/ReaderSettings.h"
+#include "style/Motion.h"
 
 #include <QDateTime>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <cmath>
 
 namespace lumera {
 
-DocumentHead* overviewHead(ReaderSession& session, ReadingPanesHost* host, QWidget* parent) {
-    return new DocumentHead(session, dynamic_cast<DocumentDetailHost*>(host), {}, parent);
+DocumentHead* overviewHead(ReaderSession& session, ReadingPanesHost* host,
+                           std::function<void()> toNotes, QWidget* parent) {
+    DocumentHead::Notes notes;
+    if (host) {
+        notes.count = int(host->noteThreads(session).size());
+        if (!host->showsCompanionColumn()) notes.go = std::move(toNotes);
+    }
+    return new DocumentHead(session, dynamic_cast<DocumentDetailHost*>(host), std::move(notes), parent);
+}
+
+DocumentNotes* overviewNotes(const ReaderSession& session, ReadingPanesHost* host, QWidget* parent) {
+    if (!host || host->showsCompanionColumn()) return nullptr;
+    std::vector<MarginThread> threads = host->noteThreads(session);
+    if (threads.empty()) return nullptr;
+    QPointer<const ReaderSession> reading(&session);
+    // Places worked out now: the list keeps no plan of its own.
+    QHash<QUuid, QString> places;
+    for (const MarginThread& thread : threads)
+        if (const auto place = NoteWords::place(session.plan(), thread)) places.insert(thread.id, *place);
+    return new DocumentNotes(
+        std::move(threads),
+        [places](const MarginThread& thread) -> std::optional<QString> {
+            if (const auto found = places.find(thread.id); found != places.end()) return *found;
+            return std::nullopt;
+        },
+        [reading, host](const MarginThread& thread) {
+            if (reading) host->goToNote(*reading, thread);
+        },
+        parent);
+}
+
+void scrollToTop(QScrollArea* scroll, QWidget* target, const Animation& animation) {
+    if (!scroll || !target || !scroll->widget()) return;
+    QScrollBar* bar = scroll->verticalScrollBar();
+    const int from = bar->value();
+    const int to = std::clamp(target->mapTo(scroll->widget(), QPoint()).y(), bar->minimum(),
+                              bar->maximum());
+    if (from == to) return;
+    QPointer<QScrollBar> moving(bar);
+    Motion::play(scroll, animation, [moving, from, to](double p) {
+        if (moving) moving->setValue(from + int(std::lround((to - from) * p)));
+    });
 }
 
 DocumentGist* overviewGist(const ReaderSession& session, ReadWithClaudeState state, QWidget* parent) {

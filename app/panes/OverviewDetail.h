@@ -4,10 +4,23 @@
 #include "detail/DocumentProperties.h"
 #include "panes/ReadingPanesHost.h"
 
+class QScrollArea;
+
 namespace lumera {
 
+class DocumentNotes;
+struct Animation;
+
 // The head of an overview for the session: the window's lists when the host gives them.
-DocumentHead* overviewHead(ReaderSession& session, ReadingPanesHost* host, QWidget* parent);
+// Its notes count goes to the notes below only while they are listed there.
+DocumentHead* overviewHead(ReaderSession& session, ReadingPanesHost* host,
+                           std::function<void()> toNotes, QWidget* parent);
+// The document's notes under an overview; none when it has none, or while the companion
+// column lists them beside the page.
+DocumentNotes* overviewNotes(const ReaderSession& session, ReadingPanesHost* host, QWidget* parent);
+// Scrolls until `target` stands at the top of the scroll area, over `animation`, even when
+// motion is reduced; does nothing without a target.
+void scrollToTop(QScrollArea* scroll, QWidget* target, const Animation& animation);
 // The session's gist, framed as Claude's on a written page, or the line that says why none
 // can come; an empty one when there is nothing to say.
 DocumentGist* overviewGist(const ReaderSession& session, ReadWithClaudeState state, QWidget* parent);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Library/Highlights/MarginThread.h"
 #include "Library/Store/LibraryEntry.h"
 #include "detail/DocumentProperties.h"
 #include "Reading/ReadingDesk.h"
@@ -13,6 +14,7 @@ class QObject;
 
 namespace lumera {
 
+class ReaderSession;
 
 // What the reading panes need of the window around them: the library's next document,
 // the way back to the library, the document's project and the widths of the hub. The hub
@@ -33,6 +35,14 @@ public:
     virtual bool foldsPanes() const = 0;
     // The companion column is on screen.
     virtual bool showsCompanionColumn() const = 0;
+    // The session's margin threads that carry a note, in the margin's order; and going to
+    // one: the page moves to its words and the margin opens it.
+    virtual std::vector<MarginThread> noteThreads(const ReaderSession& session) const = 0;
+    virtual void goToNote(const ReaderSession& session, const MarginThread& thread) = 0;
+    // Runs `changed` while `context` lives whenever the session's notes, or whether the
+    // companion column shows, may have changed.
+    virtual void onNotesChange(const ReaderSession& session, QObject* context,
+                               std::function<void()> changed) = 0;
     // The text measure and notes width of the reading desk now.
     virtual ReadingDesk readingDesk() const = 0;
     virtual ReadWithClaudeState readWithClaudeState() const = 0;

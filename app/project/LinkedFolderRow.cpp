@@ -4,8 +4,11 @@
 #include "project/ProjectPageHost.h"
 #include "style/FloatingStrip.h"
 #include "style/Labels.h"
+#include "style/OpacityTransition.h"
 
 #include <QHBoxLayout>
+#include <QHash>
+#include <cmath>
 
 namespace lumera {
 
@@ -25,6 +28,10 @@ LinkedFolderRow::LinkedFolderRow(const Project& project, ProjectPageHost& host, 
 }
 
 void LinkedFolderRow::setProject(const Project& project) {
+    const bool animate = isVisible();
+    QHash<LinkedFolder*, int> stood;
+    for (const auto& chip : shown)
+        if (chip) stood.insert(chip, chip->x());
     std::vector<QPointer<LinkedFolder>> next;
     for (const ProjectSource& source : project.linkedFolders()) {
         const auto folder = source.folder();
@@ -39,15 +46,39 @@ void LinkedFolderRow::setProject(const Project& project) {
         if (!chip && host) chip = new LinkedFolder(source, *folder, *host, this);
         if (chip) next.push_back(chip);
     }
-    for (auto& gone : shown) delete gone;
+    // Chips unlinked fade where they stood; new ones fade in; the rest slide into place.
+    for (auto& gone : shown)
+        if (gone) {
+            if (animate)
+                OpacityTransition::out(gone, Motion::quick);
+            else
+                delete gone;
+        }
     // The chips in the project's order, before the stretch at the end.
     for (auto& chip : next) row->removeWidget(chip);
     int at = 2;
     for (auto& chip : next) {
         row->insertWidget(at++, chip, 0, Qt::AlignVCenter);
         chip->show();
+        if (animate && !stood.contains(chip)) OpacityTransition::in(chip, Motion::quick);
     }
     shown = std::move(next);
+    if (!animate) return;
+    row->activate();
+    for (const auto& chip : shown) {
+        const auto was = stood.constFind(chip);
+        if (was == stood.constEnd() || *was == chip->x()) continue;
+        QPointer<LinkedFolder> sliding(chip);
+        const int from = *was;
+        chip->move(from, chip->y());
+        Motion::play(chip, Motion::quick, [sliding, from](double p) {
+            // The layout has the chip's place; the slide only draws it on its way there.
+            if (!sliding || !sliding->parentWidget()) return;
+            QLayout* layout = sliding->parentWidget()->layout();
+            const int to = layout ? layout->itemAt(layout->indexOf(sliding))->geometry().x() : sliding->x();
+            sliding->move(int(std::lround(from + (to - from) * p)), sliding->y());
+        }, true);
+    }
 }
 
 std::vector<LinkedFolder*> LinkedFolderRow::chips() const {

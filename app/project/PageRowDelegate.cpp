@@ -7,6 +7,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace lumera {
 
@@ -15,17 +16,21 @@ namespace {
 using Model = PageRowsModel;
 using D = PageRowDelegate;
 
-void drawBackground(QPainter& painter, const QRectF& rect, bool chosen, bool hovered,
+// `chosen` is how much of the chosen fill shows: it fades as rows are chosen and let go.
+void drawBackground(QPainter& painter, const QRectF& rect, double chosen, bool hovered,
                     bool targeted) {
-    QColor fill;
-    if (chosen || targeted)
-        fill = Palette::color(Palette::wash);
-    else if (hovered)
-        fill = Palette::color(Palette::edge, 0.04);
-    if (fill.isValid()) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(fill);
+    painter.setPen(Qt::NoPen);
+    if (targeted) chosen = 1;
+    if (hovered && chosen < 1) {
+        painter.setBrush(Palette::color(Palette::edge, 0.04));
         painter.drawRoundedRect(rect, D::radius, D::radius);
+    }
+    if (chosen > 0) {
+        const double was = painter.opacity();
+        painter.setOpacity(was * std::min(1.0, chosen));
+        painter.setBrush(Palette::color(Palette::wash));
+        painter.drawRoundedRect(rect, D::radius, D::radius);
+        painter.setOpacity(was);
     }
     if (targeted) {
         painter.setPen(QPen(Palette::color(Palette::rule), 1));
@@ -143,7 +148,9 @@ void PageRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const bool targeted = !pointer.targeted.isNull() && pointer.targeted == id;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    drawBackground(*painter, rect, chosen, hovered, targeted);
+    const auto fading = pointer.fills.constFind(id);
+    drawBackground(*painter, rect, fading != pointer.fills.constEnd() ? *fading : (chosen ? 1.0 : 0.0),
+                   hovered, targeted);
     const QRectF inner = rect.adjusted(sidePadding, 0, -sidePadding, 0);
     drawIcon(*painter, QRectF(inner.left(), inner.top(), iconCell, inner.height()), index, chosen);
     // A folder renamed inline shows the name field over its title instead.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QStyledItemDelegate>
 #include <QUuid>
 
@@ -11,6 +12,8 @@ struct TextStyle;
 struct PageRowPointer {
     QUuid hovered;
     QUuid targeted;
+    // Rows whose chosen fill is fading in or out, with how much of it shows now.
+    QHash<QUuid, double> fills;
 };
 
 // Draws one row of the project page: its icon, serif title with notes and place, what is

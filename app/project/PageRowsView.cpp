@@ -5,6 +5,7 @@
 #include "project/PageRowsAccessible.h"
 #include "project/ProjectPageHost.h"
 #include "style/Appearance.h"
+#include "style/Motion.h"
 #include "style/Labels.h"
 #include "style/Palette.h"
 #include "style/TextStyle.h"
@@ -17,6 +18,8 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace lumera {
 
@@ -72,15 +75,105 @@ PageRowList::PageRowList(ProjectPageHost& host, PageRowsModel& rows, QWidget* pa
     viewport()->setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    const auto fit = [this] {
-        setFixedHeight(std::max(0, this->rows.rowCount() * D::rowHeight));
-        updateGeometry();
-    };
-    connect(&rows, &QAbstractItemModel::modelReset, this, fit);
-    connect(&rows, &QAbstractItemModel::rowsInserted, this, fit);
-    connect(&rows, &QAbstractItemModel::rowsRemoved, this, fit);
+    connect(&rows, &QAbstractItemModel::modelReset, this, &PageRowList::fit);
+    connect(&rows, &QAbstractItemModel::rowsInserted, this, &PageRowList::fit);
+    connect(&rows, &QAbstractItemModel::rowsRemoved, this, &PageRowList::fit);
     fit();
     PageRowsAccessible::mark(this);
+}
+
+// As tall as its rows; while rows glide, tall enough for those leaving too.
+void PageRowList::fit() {
+    setFixedHeight(std::max(0, std::max(rows.rowCount(), gliding.rowsHeld()) * D::rowHeight));
+    updateGeometry();
+}
+
+bool PageRowList::prepareGlide(const std::vector<QUuid>& after) {
+    if (glideMotion) glideMotion->stop();
+    leavingPictures.clear();
+    if (!gliding.start(rows.ids(), after)) {
+        fit();
+        return false;
+    }
+    // Rows on their way out are drawn from pictures taken now, while the model still has
+    // them; only those the reader can see.
+    const QRect seen = viewport()->visibleRegion().boundingRect();
+    for (const PageRowsGlide::Leaving& row : gliding.leaving()) {
+        const QRect line = visualRect(rows.index(row.from));
+        if (line.intersects(seen)) leavingPictures.insert(row.id, viewport()->grab(line));
+    }
+    return true;
+}
+
+void PageRowList::playGlide() {
+    if (!gliding.running()) return;
+    fit();
+    QPointer<PageRowList> self(this);
+    glideMotion = Motion::play(this, Motion::quick, [self](double p) {
+        if (!self) return;
+        self->gliding.setProgress(p);
+        if (p >= 1) {
+            self->gliding.stop();
+            self->leavingPictures.clear();
+            self->fit();
+        }
+        self->viewport()->update();
+    }, true);
+}
+
+void PageRowList::fadeChoice(const QSet<QUuid>& before, const QSet<QUuid>& after) {
+    const QSet<QUuid> flipped = (before - after) + (after - before);
+    if (flipped.isEmpty()) return;
+    // A whole page chosen at once (Ctrl+A over thousands) is shown at once.
+    if (flipped.size() > 64) {
+        if (fillMotion) fillMotion->stop();
+        shownPointer.fills.clear();
+        viewport()->update();
+        return;
+    }
+    if (fillMotion) fillMotion->stop();
+    struct Fade {
+        QUuid id;
+        double from, to;
+    };
+    std::vector<Fade> fades;
+    for (const QUuid& id : flipped) {
+        const double to = after.contains(id) ? 1 : 0;
+        fades.push_back({id, shownPointer.fills.value(id, 1 - to), to});
+    }
+    // Rows that were fading and did not flip again stand where they were headed; the rest
+    // start from where they stood.
+    shownPointer.fills.clear();
+    for (const Fade& fade : fades) shownPointer.fills.insert(fade.id, fade.from);
+    QPointer<PageRowList> self(this);
+    fillMotion = Motion::play(this, Motion::quick, [self, fades](double p) {
+        if (!self) return;
+        for (const Fade& fade : fades)
+            self->shownPointer.fills.insert(fade.id, fade.from + (fade.to - fade.from) * p);
+        if (p >= 1) self->shownPointer.fills.clear();
+        self->viewport()->update();
+    }, true);
+}
+
+void PageRowList::paintEvent(QPaintEvent* event) {
+    if (!gliding.running()) return QListView::paintEvent(event);
+    QPainter painter(viewport());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QRect area = event->rect();
+    const int width = viewport()->width();
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const int top = int(std::lround((row + gliding.offset(row)) * D::rowHeight));
+        const QRect line(0, top, width, D::rowHeight);
+        if (!line.intersects(area)) continue;
+        painter.setOpacity(gliding.opacity(row));
+        option.rect = line;
+        itemDelegate()->paint(&painter, option, rows.index(row));
+    }
+    painter.setOpacity(gliding.leavingOpacity());
+    for (const PageRowsGlide::Leaving& row : gliding.leaving())
+        if (const auto picture = leavingPictures.constFind(row.id); picture != leavingPictures.constEnd())
+            painter.drawPixmap(QRect(0, row.from * D::rowHeight, width, D::rowHeight), *picture);
 }
 
 QSize PageRowList::sizeHint() const {
@@ -262,7 +355,11 @@ PageRowsView::~PageRowsView() {
 void PageRowsView::refresh() {
     auto listing = host.listing();
     const std::vector<QUuid> before = rows.ids();
+    // Rows come, go and move with a glide once the reader sees them, never on the first drawing.
+    const bool glides = shown && isVisible() &&
+                        listView->prepareGlide(listing ? listing->rowIDs() : std::vector<QUuid>());
     rows.setListing(listing ? std::move(*listing) : ProjectListing(), host.pageFilter());
+    if (glides) listView->playGlide();
     noMatch->setVisible(rows.rowCount() == 0);
     // Rows that left the page leave the choice too, but not on the page's first drawing.
     if (shown && before != rows.ids()) {
@@ -275,7 +372,9 @@ void PageRowsView::refresh() {
 }
 
 void PageRowsView::followChoice() {
+    const QSet<QUuid> before = rows.chosen();
     rows.setChosen(host.pageChoice().chosen);
+    if (shown && isVisible()) listView->fadeChoice(before, rows.chosen());
     rows.setEdited(host.folderRenamedOnPage());
     if (host.pageChoice().cursor != lastCursor) {
         lastCursor = host.pageChoice().cursor;

@@ -1,7 +1,12 @@
 #pragma once
 
 #include "project/PageRowDelegate.h"
+#include "project/PageRowsGlide.h"
 #include "project/PageRowsModel.h"
+
+#include <QHash>
+#include <QPixmap>
+#include <QVariantAnimation>
 
 #include <QListView>
 #include <QPointer>
@@ -44,10 +49,19 @@ public:
 
     QSize sizeHint() const override;
 
+    // The rows glide from the listing shown to `after`: call before the model takes it,
+    // then play once it has. False when no row comes, goes or moves.
+    bool prepareGlide(const std::vector<QUuid>& after);
+    void playGlide();
+    const PageRowsGlide& glide() const { return gliding; }
+    // The chosen fill of rows that were chosen or let go fades in or out.
+    void fadeChoice(const QSet<QUuid>& before, const QSet<QUuid>& after);
+
 signals:
     void backgroundClicked();
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -68,7 +82,13 @@ private:
 
     ProjectPageHost& host;
     PageRowsModel& rows;
+    void fit();
+
     PageRowPointer shownPointer;
+    PageRowsGlide gliding;
+    QHash<QUuid, QPixmap> leavingPictures; // rows on their way out, as they were drawn
+    QPointer<QVariantAnimation> glideMotion;
+    QPointer<QVariantAnimation> fillMotion;
     FolderDrop folderDrop;
     int pressedRow = -1;
     QPoint pressedAt;

@@ -7,6 +7,7 @@
 #include "hub/HubController.h"
 #include "hub/HubModel.h"
 #include "hub/ReadingTab.h"
+#include "margin/MarginThreads.h"
 #include "platform/UpdateModel.h"
 #include "reader/ReaderSettings.h"
 #include "shell/AppModel.h"
@@ -17,6 +18,7 @@
 #include <QCoroTimer>
 #include <QPointer>
 #include <QSettings>
+#include <algorithm>
 
 
 namespace lumera {
@@ -207,6 +209,57 @@ std::optional<QString> AppHubServices::homeProject(const QUuid& document) const 
 }
 bool AppHubServices::foldsPanes() const { return hub.model().foldsPanes(); }
 bool AppHubServices::showsCompanionColumn() const { return hub.model().showsCompanionColumn(); }
+
+std::shared_ptr<ReadingTab> AppHubServices::tabOf(const ReaderSession& session) const {
+    for (const auto& made : sessions)
+        if (auto tab = made.lock(); tab && &tab->session() == &session) return tab;
+    return nullptr;
+}
+
+std::vector<MarginThread> AppHubServices::noteThreads(const ReaderSession& session) const {
+    std::vector<MarginThread> notes;
+    if (const auto tab = tabOf(session))
+        for (const MarginThread& thread : tab->margin().ledger().threads())
+            if (thread.isNote()) notes.push_back(thread);
+    return notes;
+}
+
+// The page goes to the note's words (the reading position for a note on none), with no
+// whole block marked, and the margin opens the note.
+void AppHubServices::goToNote(const ReaderSession& session, const MarginThread& thread) {
+    const auto tab = tabOf(session);
+    if (!tab) return;
+    ReaderSession& reading = tab->session();
+    const auto& tokens = reading.plan().tokens;
+    if (tokens.empty()) return;
+    const int token = std::clamp(thread.range ? thread.range->first : reading.position(), 0,
+                                 int(tokens.size()) - 1);
+    reading.goToBlock(tokens[std::size_t(token)].block);
+    reading.didJump();
+    reading.go(token);
+    reading.save();
+    tab->margin().openNote(thread);
+}
+
+void AppHubServices::onNotesChange(const ReaderSession& session, QObject* context,
+                                   std::function<void()> changed) {
+    const auto tab = tabOf(session);
+    if (!tab) return;
+    // The lists want the notes loaded, even before the page has shown the margin.
+    tab->margin().loadIfNeeded();
+    QObject::connect(&tab->margin().ledger(), &MarginThreads::changed, context,
+                     [changed](MarginThreads::Field field) {
+                         if (field == MarginThreads::Field::threads) changed();
+                     });
+    // The column comes and goes with the window's width too; only a change of it counts.
+    auto shown = std::make_shared<bool>(showsCompanionColumn());
+    const auto follow = [this, shown, changed] {
+        const bool now = showsCompanionColumn();
+        if (std::exchange(*shown, now) != now) changed();
+    };
+    for (auto signal : {&HubModel::panesChanged, &HubModel::widthChanged, &HubModel::screenChanged})
+        QObject::connect(&hub.model(), signal, context, follow);
+}
 ReadingDesk AppHubServices::readingDesk() const {
     return hub.model().readingDesk(hub.model().notesShare());
 }

@@ -90,6 +90,10 @@ public:
     std::optional<QString> homeProject(const QUuid& document) const override;
     bool foldsPanes() const override;
     bool showsCompanionColumn() const override;
+    std::vector<MarginThread> noteThreads(const ReaderSession& session) const override;
+    void goToNote(const ReaderSession& session, const MarginThread& thread) override;
+    void onNotesChange(const ReaderSession& session, QObject* context,
+                       std::function<void()> changed) override;
     ReadingDesk readingDesk() const override;
     ReadWithClaudeState readWithClaudeState() const override;
     void onReadWithClaudeChange(QObject* context, std::function<void()> changed) override;
@@ -105,6 +109,9 @@ public:
     void onDetailChange(QObject* context, std::function<void()> changed) override;
 
 private:
+    // The open tab reading `session`; none once it closed.
+    std::shared_ptr<ReadingTab> tabOf(const ReaderSession& session) const;
+
     AppModel& model;
     HubController& hub;
     CaptureModel& capture;

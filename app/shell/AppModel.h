@@ -305,7 +305,8 @@ public:
                             std::function<void(LibraryStore&)> work,
                             std::function<QCoro::Task<>()> then = {});
     // Before a document and the pages written from it are forgotten: each open tab saves its
-    // place, then closes without writing again, and the rows leave the list.
+    // place, stops its margin's work, then closes without writing again, and the rows leave
+    // the list. The next forget waits for the stopped work.
     void closeForForgetting(const std::vector<QUuid>& documents);
     void reportNothingForgotten();
     // True when the capture must not be kept; the card then names the exclusion.
@@ -397,6 +398,8 @@ private:
     std::unique_ptr<UpdateModel> updates_;
     std::unique_ptr<MemoryGate> memoryGate_;
     bool forgetting_ = false;
+    // The margin work of tabs closed for a forget, which that forget waits for.
+    std::vector<MarginTask> closedMargins_;
     SectionPlanning planning_;
     QSet<QUuid> plansInFlight_;
     QSet<QUuid> plansGivenUp_;

@@ -67,6 +67,8 @@ QCoro::Task<> AppModel::forgetAll(std::function<QCoro::Task<>()> then) {
         open.push_back(tab->document());
     for (const QUuid& document : open)
         for (auto* tab : tabs(document)) {
+            for (MarginTask& task : tab->stopMargin())
+                closedMargins_.push_back(std::move(task));
             tab->setOnSave({});
             tab->saveAndClose();
             break;
@@ -105,8 +107,9 @@ QCoro::Task<> AppModel::runForget(bool stoppingImports, bool resumingImports,
                                   std::function<QCoro::Task<>()> then) {
     setNotice(std::nullopt);
     setForgetting(true);
-    // No margin request may land on a thread the forget is about to remove.
-    std::vector<MarginTask> margins;
+    // No margin request may land on a thread the forget is about to remove, nor outlive the
+    // document it asks about.
+    std::vector<MarginTask> margins = std::exchange(closedMargins_, {});
     if (hub_)
         for (ReaderTab* tab : hub_->tabs())
             for (MarginTask& task : tab->stopMargin())
@@ -159,6 +162,8 @@ void AppModel::closeForForgetting(const std::vector<QUuid>& documents) {
         ReaderTab* tab = open.front();
         // Saved first: should the forget fail, the reader's place is not lost with the tab.
         tab->save();
+        for (MarginTask& task : tab->stopMargin())
+            closedMargins_.push_back(std::move(task));
         tab->setOnSave({});
         tab->saveAndClose();
     }

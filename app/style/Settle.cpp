@@ -5,6 +5,8 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace lumera {
@@ -35,6 +37,7 @@ void Settle::start() {
     if (AppearanceState::shared().reduceMotion()) {
         shown = 1;
         update();
+        leave();
         return;
     }
     Animation entrance = Motion::quick;
@@ -43,6 +46,20 @@ void Settle::start() {
     Motion::play(this, entrance, [this](double p) {
         shown = p;
         update();
+        if (p >= 1) leave();
+    });
+}
+
+// A settled item keeps no effect: inside a scrolled pane, whose viewport fades through an
+// effect of its own, an effect left on a child draws it out of place. Done on the next turn,
+// since the entrance's own animation is running when it ends.
+void Settle::leave() {
+    auto* widget = qobject_cast<QWidget*>(parent());
+    if (!widget) return;
+    QPointer<QWidget> settled(widget);
+    QPointer<Settle> self(this);
+    QTimer::singleShot(0, widget, [settled, self] {
+        if (settled && self && settled->graphicsEffect() == self) settled->setGraphicsEffect(nullptr);
     });
 }
 

@@ -6,6 +6,7 @@ namespace lumera {
 
 // The one entrance of content arriving in a list: it fades in, sharpens and rises 4 points
 // into place, staggered 0.06 s by its index. Under reduced motion it is in place at once.
+// Once in place the effect takes itself off the item.
 class Settle : public QGraphicsEffect {
     Q_OBJECT
 public:
@@ -28,6 +29,7 @@ protected:
 private:
     Settle(int index, double delay, QObject* parent);
     void start();
+    void leave();
 
     int index;
     double delay;

@@ -36,7 +36,10 @@ std::optional<bool> toggle(const pugi::xml_node& element) {
 }
 
 std::optional<QString> font(const pugi::xml_node& properties) {
-    const pugi::xml_node fonts = child(properties, "rfonts");
+    return fontOf(child(properties, "rfonts"));
+}
+
+std::optional<QString> fontOf(const pugi::xml_node& fonts) {
     if (!fonts) return std::nullopt;
     if (const char* ascii = attribute(fonts, "ascii")) return QString::fromUtf8(ascii);
     return value(attribute(fonts, "hansi"));
@@ -133,9 +136,22 @@ std::optional<int> integer(const char* text) {
 }
 
 std::optional<double> halfPoints(const pugi::xml_node& properties) {
-    const pugi::xml_node size = child(properties, "sz");
+    return halfPointsOf(child(properties, "sz"));
+}
+
+std::optional<double> halfPointsOf(const pugi::xml_node& size) {
     const char* text = size ? attribute(size, "val") : nullptr;
     if (!text || !*text) return std::nullopt;
+    // Sizes are nearly always a few digits, which need no conversion by locale.
+    if (std::size_t length = std::strlen(text); length <= 6) {
+        int whole = 0;
+        bool digits = true;
+        for (std::size_t i = 0; i < length && digits; ++i) {
+            digits = text[i] >= '0' && text[i] <= '9';
+            whole = whole * 10 + (text[i] - '0');
+        }
+        if (digits) return double(whole) / 2;
+    }
     // Spaces on either side make the value fail, as the C conversion would skip them.
     if (std::strchr(" \t\n\r\f\v", text[0]) != nullptr) return std::nullopt;
     static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", nullptr);

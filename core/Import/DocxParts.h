@@ -25,6 +25,8 @@ pugi::xml_node child(const pugi::xml_node& element, std::string_view name);
 const char* attribute(const pugi::xml_node& element, std::string_view name);
 // The font size in points of a properties element: half its "sz" child's "val".
 std::optional<double> halfPoints(const pugi::xml_node& properties);
+// The same from the "sz" element itself (null when there is none).
+std::optional<double> halfPointsOf(const pugi::xml_node& size);
 // A decimal integer with an optional sign and nothing else.
 std::optional<int> integer(const char* text);
 bool isMonospaced(const QString& font);
@@ -33,6 +35,8 @@ bool isMonospaced(const QString& font);
 std::optional<bool> toggle(const pugi::xml_node& element);
 // The font of a run properties element: its "rFonts" child's "ascii", else "hAnsi".
 std::optional<QString> font(const pugi::xml_node& properties);
+// The same from the "rFonts" element itself (null when there is none).
+std::optional<QString> fontOf(const pugi::xml_node& fonts);
 
 // The path of the main document part named by the package relationships, if any.
 std::optional<QString> mainPart(const Container& container);
@@ -66,10 +70,34 @@ struct Styles {
     explicit Styles(const pugi::xml_node& part); // a null node gives no styles
 
     // The style and its bases in order, at most chainLimit of them.
-    std::vector<const Style*> chain(const std::optional<QString>& id) const;
+    const std::vector<const Style*>& chain(const std::optional<QString>& id) const;
     std::optional<int> headingLevel(const std::optional<QString>& id) const;
     bool isQuote(const std::optional<QString>& id) const;
     bool isCode(const std::optional<QString>& id) const;
+
+private:
+    // What a style id resolves to, worked out the first time it is asked for: a body names
+    // a handful of styles over thousands of paragraphs and runs.
+    struct Resolved {
+        std::vector<const Style*> chain;
+        std::optional<int> heading;
+        bool quote = false;
+        bool code = false;
+    };
+    const Resolved& resolved(const std::optional<QString>& id) const;
+    // Points into `byID`, so a copy starts without it.
+    struct Memo {
+        std::unordered_map<QString, Resolved> byID;
+        std::optional<Resolved> unstyled;
+        Memo() = default;
+        Memo(const Memo&) {}
+        Memo& operator=(const Memo&) {
+            byID.clear();
+            unstyled.reset();
+            return *this;
+        }
+    };
+    mutable Memo memo_;
 };
 
 struct Numbering {

@@ -112,6 +112,27 @@ QString cellText(const pugi::xml_node& cell) {
 
 } // namespace
 
+Reader::RunProperties::RunProperties(const pugi::xml_node& properties) {
+    // One pass over the few children, taking the first of each name as a lookup by name would.
+    for (pugi::xml_node node = properties.first_child(); node; node = node.next_sibling()) {
+        if (node.type() != pugi::node_element) continue;
+        const std::string_view local = OfficePackage::localPart(node.name());
+        const auto take = [&](pugi::xml_node& slot, std::string_view name) {
+            if (slot || !equalsFolded(local, name)) return false;
+            slot = node;
+            return true;
+        };
+        take(style, "rstyle") || take(bold, "b") || take(italic, "i") || take(fonts, "rfonts") ||
+            take(verticalAlign, "vertalign") || take(size, "sz");
+    }
+}
+
+bool Reader::monospaced(const QString& face) const {
+    if (const auto known = monospacedFaces_.find(face); known != monospacedFaces_.end())
+        return known->second;
+    return monospacedFaces_.emplace(face, isMonospaced(face)).first->second;
+}
+
 void Reader::append(Block::Kind kind, std::vector<Run> runs, std::optional<double> size,
                     bool plain) {
     builder.items.push_back({std::move(kind), std::move(runs), size, plain});
@@ -145,6 +166,7 @@ void Reader::paragraph(const pugi::xml_node& element) {
     const pugi::xml_node properties = child(element, "ppr");
     const std::optional<QString> style = valueOf(child(properties, "pstyle"));
     Content content;
+    content.runs.reserve(4); // a paragraph's usual few runs, without growing one by one
     collect(element, content, style, std::nullopt);
     const QString text = joined(content.runs);
     // A heading or list item set wholly in a code font (a function name as a section title)
@@ -159,7 +181,8 @@ void Reader::paragraph(const pugi::xml_node& element) {
         return;
     }
     flushCode();
-    std::vector<Run> runs = content.runs;
+    // The runs are not read from the content again.
+    std::vector<Run> runs = std::move(content.runs);
     for (Run& run : runs)
         run.text.replace(u'\n', u' ');
     if (!classify(properties, style, text, runs)) plainParagraph(style, content, std::move(runs));
@@ -170,7 +193,7 @@ void Reader::paragraph(const pugi::xml_node& element) {
 bool Reader::classify(const pugi::xml_node& properties, const std::optional<QString>& style,
                       const QString& text, const std::vector<Run>& runs) {
     if (const std::optional<int> level = headingLevel(properties, style)) {
-        const auto chain = styles.chain(style);
+        const auto& chain = styles.chain(style);
         if (!title && !chain.empty() && chain.front()->name == u"title")
             title = TextCleaning::collapse(text);
         append(Block::Kind::heading(*level), withoutMarks(runs));
@@ -229,7 +252,7 @@ bool Reader::listItem(const pugi::xml_node& properties, const std::optional<QStr
 
 void Reader::plainParagraph(const std::optional<QString>& style, const Content& content,
                             std::vector<Run> runs) {
-    const auto chain = styles.chain(style);
+    const auto& chain = styles.chain(style);
     std::optional<double> size;
     qsizetype most = -1;
     for (const auto& [points, count] : content.sizes)
@@ -280,22 +303,22 @@ void Reader::collect(const pugi::xml_node& element, Content& content,
 void Reader::run(const pugi::xml_node& element, Content& content,
                  const std::optional<QString>& paragraphStyle,
                  const std::optional<QString>& url) const {
-    const pugi::xml_node properties = child(element, "rpr");
-    const auto runChain = styles.chain(valueOf(child(properties, "rstyle")));
-    const auto paragraphChain = styles.chain(paragraphStyle);
-    auto resolved = [&](const char* name, std::optional<bool> Style::*field) {
-        if (auto own = toggle(child(properties, name))) return *own;
+    const RunProperties properties(child(element, "rpr"));
+    const auto& runChain = styles.chain(valueOf(properties.style));
+    const auto& paragraphChain = styles.chain(paragraphStyle);
+    auto resolved = [&](const pugi::xml_node& own, std::optional<bool> Style::*field) {
+        if (auto set = toggle(own)) return *set;
         if (auto byRun = firstSet(runChain, field)) return *byRun;
         return firstSet(paragraphChain, field).value_or(false);
     };
     Marks marks;
-    if (resolved("b", &Style::bold)) marks.insert(Marks::strong);
-    if (resolved("i", &Style::italic)) marks.insert(Marks::emphasis);
-    std::optional<QString> face = font(properties);
+    if (resolved(properties.bold, &Style::bold)) marks.insert(Marks::strong);
+    if (resolved(properties.italic, &Style::italic)) marks.insert(Marks::emphasis);
+    std::optional<QString> face = fontOf(properties.fonts);
     if (!face) face = firstSet(runChain, &Style::font);
-    if (face && isMonospaced(*face)) marks.insert(Marks::code);
+    if (face && monospaced(*face)) marks.insert(Marks::code);
     if (url) marks.insert(Marks::link);
-    const char* align = attribute(child(properties, "vertalign"), "val");
+    const char* align = attribute(properties.verticalAlign, "val");
     const bool superscript = align && std::string_view(align) == "superscript";
 
     QString text;
@@ -334,7 +357,7 @@ void Reader::run(const pugi::xml_node& element, Content& content,
             return;
     }
     if (text.isEmpty()) return;
-    std::optional<double> size = halfPoints(properties);
+    std::optional<double> size = halfPointsOf(properties.size);
     if (!size) size = firstSet(runChain, &Style::size);
     if (!size) size = firstSet(paragraphChain, &Style::size);
     if (size) content.sizes[*size] += Graphemes::count(text);

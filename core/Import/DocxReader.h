@@ -51,6 +51,15 @@ struct Reader {
     void flushCode();
 
 private:
+    // A run properties element's children that a run reads, found in one pass.
+    struct RunProperties {
+        explicit RunProperties(const pugi::xml_node& properties);
+        pugi::xml_node style, bold, italic, fonts, verticalAlign, size;
+    };
+    // Whether a font face is monospaced, worked out once per face.
+    bool monospaced(const QString& face) const;
+    mutable std::unordered_map<QString, bool> monospacedFaces_;
+
     void append(Block::Kind kind, std::vector<Run> runs, std::optional<double> size = {},
                 bool plain = false);
     bool classify(const pugi::xml_node& properties, const std::optional<QString>& style,

@@ -7,22 +7,12 @@ namespace lumera {
 
 namespace DOCXImporter {
 
-std::vector<const Style*> Styles::chain(const std::optional<QString>& id) const {
-    std::vector<const Style*> styles;
-    std::optional<QString> next = id;
-    while (next && int(styles.size()) < chainLimit) {
-        const auto found = byID.find(*next);
-        if (found == byID.end()) break;
-        styles.push_back(&found->second);
-        next = found->second.basedOn;
-    }
-    return styles;
-}
+namespace {
 
-std::optional<int> Styles::headingLevel(const std::optional<QString>& id) const {
+std::optional<int> headingLevelOf(const std::vector<const Style*>& chain) {
     static const QRegularExpression byName(QStringLiteral("^heading\\s*(\\d)$"),
                                            QRegularExpression::UseUnicodePropertiesOption);
-    for (const Style* style : chain(id)) {
+    for (const Style* style : chain) {
         if (style->name == u"title") return 1;
         if (const auto match = byName.match(style->name); match.hasMatch()) {
             const QString digit = match.captured(1);
@@ -38,21 +28,62 @@ std::optional<int> Styles::headingLevel(const std::optional<QString>& id) const 
     return std::nullopt;
 }
 
-bool Styles::isQuote(const std::optional<QString>& id) const {
-    for (const Style* style : chain(id))
+bool isQuoteChain(const std::vector<const Style*>& chain) {
+    for (const Style* style : chain)
         if (style->name.contains(u"quote") || style->name == u"block text") return true;
     return false;
 }
 
-bool Styles::isCode(const std::optional<QString>& id) const {
+bool isCodeChain(const std::vector<const Style*>& chain) {
     static const std::array<QString, 6> names{"code",     "source", "preformatted",
                                               "verbatim", "macro",  "plain text"};
-    for (const Style* style : chain(id)) {
+    for (const Style* style : chain) {
         for (const QString& name : names)
             if (style->name.contains(name)) return true;
         if (style->font && isMonospaced(*style->font)) return true;
     }
     return false;
+}
+
+} // namespace
+
+const Styles::Resolved& Styles::resolved(const std::optional<QString>& id) const {
+    const auto made = [&] {
+        Resolved found;
+        std::optional<QString> next = id;
+        while (next && int(found.chain.size()) < chainLimit) {
+            const auto style = byID.find(*next);
+            if (style == byID.end()) break;
+            found.chain.push_back(&style->second);
+            next = style->second.basedOn;
+        }
+        found.heading = headingLevelOf(found.chain);
+        found.quote = isQuoteChain(found.chain);
+        found.code = isCodeChain(found.chain);
+        return found;
+    };
+    if (!id) {
+        if (!memo_.unstyled) memo_.unstyled = made();
+        return *memo_.unstyled;
+    }
+    if (const auto known = memo_.byID.find(*id); known != memo_.byID.end()) return known->second;
+    return memo_.byID.emplace(*id, made()).first->second;
+}
+
+const std::vector<const Style*>& Styles::chain(const std::optional<QString>& id) const {
+    return resolved(id).chain;
+}
+
+std::optional<int> Styles::headingLevel(const std::optional<QString>& id) const {
+    return resolved(id).heading;
+}
+
+bool Styles::isQuote(const std::optional<QString>& id) const {
+    return resolved(id).quote;
+}
+
+bool Styles::isCode(const std::optional<QString>& id) const {
+    return resolved(id).code;
 }
 
 } // namespace DOCXImporter

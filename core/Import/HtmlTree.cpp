@@ -1,6 +1,7 @@
 #include "Import/HtmlTree.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <gumbo.h>
 #include <utility>
@@ -20,24 +21,49 @@ std::string lowerCased(std::string text) {
 }
 
 // Gumbo frees its tree recursively, which deep markup would overflow; every block it asks
-// for comes from here instead and is released in one sweep after the copy.
+// for comes from here instead and what is still held is released in one sweep after the
+// copy. What the parser lets go on the way (grown buffers, finished tokens) goes at once:
+// kept to the end, it had the import hold half as much again as the parse itself. Each block
+// carries the links of a list of the blocks held, in a header that keeps malloc's alignment.
+struct ArenaBlock {
+    ArenaBlock* previous;
+    ArenaBlock* next;
+};
+static_assert(sizeof(ArenaBlock) % alignof(std::max_align_t) == 0);
+
 struct Arena {
-    std::vector<void*> blocks;
+    ArenaBlock* held = nullptr;
     ~Arena() {
-        for (void* block : blocks)
-            std::free(block);
+        while (held) {
+            ArenaBlock* next = held->next;
+            std::free(held);
+            held = next;
+        }
     }
 };
 
 void* arenaAllocate(void* userData, size_t size) {
     auto* arena = static_cast<Arena*>(userData);
-    void* block = std::malloc(size == 0 ? 1 : size);
+    auto* block = static_cast<ArenaBlock*>(std::malloc(sizeof(ArenaBlock) + size));
     if (block == nullptr) std::abort();
-    arena->blocks.push_back(block);
-    return block;
+    block->previous = nullptr;
+    block->next = arena->held;
+    if (arena->held) arena->held->previous = block;
+    arena->held = block;
+    return block + 1;
 }
 
-void arenaRelease(void*, void*) {}
+void arenaRelease(void* userData, void* pointer) {
+    if (pointer == nullptr) return;
+    auto* arena = static_cast<Arena*>(userData);
+    ArenaBlock* block = static_cast<ArenaBlock*>(pointer) - 1;
+    if (block->previous)
+        block->previous->next = block->next;
+    else
+        arena->held = block->next;
+    if (block->next) block->next->previous = block->previous;
+    std::free(block);
+}
 
 std::string tagOf(const GumboElement& element) {
     if (element.tag != GUMBO_TAG_UNKNOWN) return gumbo_normalized_tagname(element.tag);
@@ -65,6 +91,34 @@ std::unique_ptr<HtmlNode> copyShallow(const GumboNode& node) {
     default:
         return nullptr; // comments, the document node, templates' own kind: not kept
     }
+}
+
+// Gives back what a copied node holds, as gumbo's own release of a node would, once its
+// children are on the copy's stack: the page is never held twice over, gumbo's tree and ours.
+void releaseCopied(Arena& arena, GumboNode* node) {
+    switch (node->type) {
+    case GUMBO_NODE_ELEMENT:
+    case GUMBO_NODE_TEMPLATE: {
+        GumboVector& attributes = node->v.element.attributes;
+        for (unsigned i = 0; i < attributes.length; ++i) {
+            auto* attribute = static_cast<GumboAttribute*>(attributes.data[i]);
+            arenaRelease(&arena, const_cast<char*>(attribute->name));
+            arenaRelease(&arena, const_cast<char*>(attribute->value));
+            arenaRelease(&arena, attribute);
+        }
+        arenaRelease(&arena, attributes.data);
+        arenaRelease(&arena, node->v.element.children.data);
+        break;
+    }
+    case GUMBO_NODE_TEXT:
+    case GUMBO_NODE_WHITESPACE:
+    case GUMBO_NODE_CDATA:
+        arenaRelease(&arena, const_cast<char*>(node->v.text.text));
+        break;
+    default:
+        return; // the document node stays for the sweep
+    }
+    arenaRelease(&arena, node);
 }
 
 const GumboVector* childrenOf(const GumboNode& node) {
@@ -212,15 +266,16 @@ HtmlTree HtmlTree::parse(std::string_view html) {
     while (!stack.empty()) {
         auto [source, target] = stack.back();
         stack.pop_back();
-        const GumboVector* children = childrenOf(*source);
-        if (children == nullptr) continue;
-        std::vector<std::pair<const GumboNode*, HtmlNode*>> added;
-        for (unsigned i = 0; i < children->length; ++i) {
-            auto* child = static_cast<const GumboNode*>(children->data[i]);
-            if (auto copy = copyShallow(*child))
-                added.emplace_back(child, target->append(std::move(copy)));
+        if (const GumboVector* children = childrenOf(*source)) {
+            std::vector<std::pair<const GumboNode*, HtmlNode*>> added;
+            for (unsigned i = 0; i < children->length; ++i) {
+                auto* child = static_cast<const GumboNode*>(children->data[i]);
+                if (auto copy = copyShallow(*child))
+                    added.emplace_back(child, target->append(std::move(copy)));
+            }
+            stack.insert(stack.end(), added.rbegin(), added.rend());
         }
-        stack.insert(stack.end(), added.rbegin(), added.rend());
+        releaseCopied(arena, const_cast<GumboNode*>(source));
     }
     return tree;
 }

@@ -4,6 +4,9 @@
 #include "Import/Importer.h"
 #include "Model/TextCleaning.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace lumera {
 
 namespace OfficePackage {
@@ -23,6 +26,15 @@ bool isValidUtf8(const QByteArray& bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
     const auto* end = p + bytes.size();
     while (p < end) {
+        // Eight ASCII bytes at a time: most of a package's markup is ASCII.
+        if (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                p += 8;
+                continue;
+            }
+        }
         if (*p < 0x80) {
             ++p;
             continue;

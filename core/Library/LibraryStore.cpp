@@ -101,6 +101,44 @@ void LibraryStore::mergeDeletedTextLater() {
     });
 }
 
+std::future<void> LibraryStore::purgeForgottenLater() {
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    // On the queue itself the steps could never run while its caller waits: they run here.
+    if (queue_.isCurrent()) {
+        try {
+            if (database_) {
+                while (database_->mergeDeletedText()) {
+                }
+                database_->purgeForgotten();
+            }
+            done->set_value();
+        } catch (...) {
+            done->set_exception(std::current_exception());
+        }
+        return finished;
+    }
+    stepForgottenMerge(std::move(done));
+    return finished;
+}
+
+void LibraryStore::stepForgottenMerge(std::shared_ptr<std::promise<void>> done) {
+    // One bounded step a turn, as for deletes: callers queued meanwhile wait for one step only.
+    queue_.async([this, done] {
+        try {
+            if (database_ && database_->mergeDeletedText()) {
+                stepForgottenMerge(done);
+                return;
+            }
+            // A connection released meanwhile finished the merges as it closed.
+            if (database_) database_->purgeForgotten();
+            done->set_value();
+        } catch (...) {
+            done->set_exception(std::current_exception());
+        }
+    });
+}
+
 std::vector<QUuid> LibraryStore::search(const QString& text) {
     return withDatabase([&](LibraryDatabase& database) { return database.search(text); });
 }

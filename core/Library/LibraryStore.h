@@ -12,6 +12,7 @@
 #include <QThread>
 #include <exception>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -177,6 +178,10 @@ private:
     LibraryDatabase& openedDatabase();
     // Queues the steps that drop deleted text from the full-text indexes, one after another.
     void mergeDeletedTextLater();
+    // The same for a forget, which then purges the file; the future ends when all have run,
+    // or with the failure that stopped them (the merge stays recorded in the file).
+    std::future<void> purgeForgottenLater();
+    void stepForgottenMerge(std::shared_ptr<std::promise<void>> done);
 
     QString databasePath_;
     Clock now_;

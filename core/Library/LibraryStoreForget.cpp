@@ -27,17 +27,25 @@ ForgetReport LibraryStore::forget(const MemoryForget::Scope& scope) {
         mark = backups().markForgetting(scope);
     }
     try {
-        withDatabase([&](LibraryDatabase& database) { database.forget(scope); });
+        withDatabase([&](LibraryDatabase& database) { database.forgetRows(scope); });
     } catch (...) {
         LibraryBackups::crossOut(mark);
         throw;
     }
-    sweepAssets();
+    // The library's rows are gone; its index merge goes on in steps on the queue, between
+    // other callers' work, while the copies are cleaned here. The forget ends when both have.
+    std::future<void> libraryPurged = purgeForgottenLater();
     ForgetReport report;
-    {
+    try {
+        sweepAssets();
         std::lock_guard lock(backupsLock_);
         report = backups().forget(scope);
+    } catch (...) {
+        libraryPurged.wait();
+        throw;
     }
+    // A failed merge keeps the note too: the next start finishes the library, then the copies.
+    libraryPurged.get();
     // A copy out of reach keeps the note, so that the next tidy tries it again.
     if (report.unreachable == 0) LibraryBackups::crossOut(mark);
     return report;

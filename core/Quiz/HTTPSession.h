@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/CancelToken.h"
+#include "Quiz/APIBase.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,7 +15,6 @@ namespace lumera {
 // worker thread, over libcurl. Transport failures come back as TransportError.
 class HTTPSession {
 public:
-    static constexpr const char* defaultAPIBase = "https://api.anthropic.com";
     // A reply body past this is a failed exchange, never kept whole.
     static constexpr qsizetype replyCap = 32 * 1024 * 1024;
 
@@ -29,7 +29,7 @@ public:
     };
 
     // `apiBase` is the scheme and host the model's API is reached at.
-    explicit HTTPSession(QString apiBase = QLatin1String(defaultAPIBase));
+    explicit HTTPSession(QString apiBase = QLatin1String(APIBase::publicBase));
 
     const QString& apiBase() const { return apiBase_; }
 

@@ -65,10 +65,11 @@ TEST(ImportPipelineTests, PDFFiles) {
     EXPECT_EQ(columns.title, "Shore Notes");
     EXPECT_EQ(columns.source.kind, Source::Kind::file);
     ASSERT_TRUE(columns.source.record);
-    // The head of the only page stays, as a small line; the title heading follows it.
+    // The head beside the page number at the top of the only page goes with it; the title
+    // heading opens the text.
     ASSERT_GE(columns.blocks.size(), 2u);
-    EXPECT_EQ(columns.blocks[1].kind, Block::Kind::heading(1));
-    EXPECT_EQ(columns.blocks[1].text(), "Coastal Wetlands");
+    EXPECT_EQ(columns.blocks[0].kind, Block::Kind::heading(1));
+    EXPECT_EQ(columns.blocks[0].text(), "Coastal Wetlands");
 
     // Without a title of its own a PDF is named after its file.
     const Document report = Importer::document(pdf + "scanned.pdf", true, fixedClock());

@@ -2,7 +2,7 @@
 // the failure's sentence on standard error with exit status 1.
 //   model_request claude-code|api [--library DIR] PROMPT
 // claude-code runs the first `claude` on PATH (else the newest install found); api reads the
-// key from ANTHROPIC_API_KEY and the host from LUMERA_API_BASE. With --library the request
+// key from ANTHROPIC_API_KEY and the host as the application does (APIBase). With --library the request
 // offers the library tools of that library, as the writers' requests do.
 
 #include "Library/LibraryStore.h"
@@ -87,8 +87,7 @@ int main(int argc, char** argv) {
             request.tools = endpoint;
             request.timeout = std::chrono::duration<double>(toolTimeout);
         }
-        HTTPSession session(
-            qEnvironmentVariable("LUMERA_API_BASE", QLatin1String(HTTPSession::defaultAPIBase)));
+        HTTPSession session(APIBase::current());
         Answer answer = chosen->provider(session, 1.0)->send<Answer>(request);
         if (endpoint) LibraryToolServer::shared().unregister(*endpoint);
         std::printf("%s\n", qPrintable(answer.answer));

@@ -35,21 +35,22 @@ template <class T, class Before> void mergeSort(std::vector<T>& items, Before be
     }
 }
 
-bool inColumn(const Segment& segment, std::pair<double, double> column) {
+// Segments wider than `widest` are no table cells: the running text of a column.
+bool inColumn(const Segment& segment, std::pair<double, double> column, double widest) {
     return segment.line.frame.left() >= column.first - 2 &&
-           segment.line.frame.right() <= column.second + 2;
+           segment.line.frame.right() <= column.second + 2 && segment.line.frame.width() <= widest;
 }
 
 std::vector<const Segment*> inColumnOf(const std::vector<Segment>& row,
-                                       std::pair<double, double> column) {
+                                       std::pair<double, double> column, double widest) {
     std::vector<const Segment*> found;
     for (const Segment& segment : row)
-        if (inColumn(segment, column)) found.push_back(&segment);
+        if (inColumn(segment, column, widest)) found.push_back(&segment);
     return found;
 }
 
-bool isTableLike(const std::vector<Segment>& row, std::pair<double, double> column) {
-    const std::vector<const Segment*> segments = inColumnOf(row, column);
+bool isTableLike(const std::vector<Segment>& row, std::pair<double, double> column, double widest) {
+    const std::vector<const Segment*> segments = inColumnOf(row, column, widest);
     if (segments.empty()) return false;
     std::size_t cells = 0;
     for (const Segment* segment : segments) {
@@ -67,7 +68,7 @@ QString cellText(const std::optional<QString>& raw) {
 
 } // namespace
 
-Rows rows(const std::vector<Piece>& pieces) {
+Rows rows(const std::vector<Piece>& pieces, std::optional<Gutter> gutter) {
     std::vector<const Piece*> sorted;
     for (const Piece& piece : pieces)
         sorted.push_back(&piece);
@@ -86,7 +87,14 @@ Rows rows(const std::vector<Piece>& pieces) {
             const double overlap = std::min(f.bottom(), t.bottom()) - std::max(f.top(), t.top());
             double base = std::min(f.height(), t.height());
             if (base <= 0.1) base = 0.1;
-            if (overlap / base >= 0.5) {
+            // Two pieces that stand over each other are two lines, whatever a tall piece
+            // beside them spans.
+            const bool stacked = std::any_of(row.begin(), row.end(), [&](const Piece* other) {
+                const QRectF& o = other->frame;
+                const double shared = std::min(f.right(), o.right()) - std::max(f.left(), o.left());
+                return shared > 0.5 * std::min(f.width(), o.width());
+            });
+            if (overlap / base >= 0.5 && !stacked) {
                 grouped.back().push_back(piece);
                 continue;
             }
@@ -105,7 +113,11 @@ Rows rows(const std::vector<Piece>& pieces) {
             const Piece& before = *row[i - 1];
             const Piece& piece = *row[i];
             const double gap = piece.frame.left() - before.frame.right();
-            if (gap < 1.5 * std::max(dominant(piece.sizes), dominant(before.sizes))) {
+            const double size = std::max(dominant(piece.sizes), dominant(before.sizes));
+            const bool across = gutter && before.frame.right() <= gutter->x + 1 &&
+                                piece.frame.left() >= gutter->rightColumn - 1 &&
+                                piece.frame.left() <= gutter->rightColumn + 3 * size;
+            if (!across && gap < 1.5 * size) {
                 current.push_back(piece);
                 continue;
             }
@@ -118,7 +130,7 @@ Rows rows(const std::vector<Piece>& pieces) {
     return made;
 }
 
-Columns::Columns(const Rows& rows, double width) {
+Columns::Columns(const Rows& rows, double width, std::optional<Gutter> gutter) {
     std::vector<QRectF> lines;
     for (const auto& row : rows)
         for (const Segment& segment : row)
@@ -133,6 +145,13 @@ Columns::Columns(const Rows& rows, double width) {
         }
     }
     ranges = {{left, std::max(left, right)}};
+    // The glyphs' own gutter holds on a page whose columns are too short to be found by
+    // their lines, such as a paper's last page.
+    if (gutter && gutter->x > left && gutter->x < right) {
+        split = gutter->x;
+        ranges = {{left, *split}, {*split, right}};
+        return;
+    }
     if (lines.size() < 10 || right - left <= 0) return;
 
     std::optional<double> best;
@@ -143,7 +162,9 @@ Columns::Columns(const Rows& rows, double width) {
         for (const QRectF& f : lines) {
             if (f.right() <= x - 2) ++leftOf;
             if (f.left() >= x + 2) ++rightOf;
-            if (f.left() < x - 2 && f.right() > x + 2) ++crossing;
+            // A line that ends or starts inside the clearance is no clean side of this gutter
+            // either: counting it as crossing keeps the gutter out of a column's ragged edge.
+            if (f.right() > x - 2 && f.left() < x + 2) ++crossing;
         }
         if (leftOf < 5 || rightOf < 5) continue;
         if (!best || crossing < fewest) best = x, fewest = crossing;
@@ -228,18 +249,18 @@ std::optional<std::vector<double>> columnStarts(const Rows& rows) {
 }
 
 std::vector<PDFTable> tables(Rows& rows, std::pair<double, double> column, const TextInRect& textIn,
-                             const PageSpace& space) {
+                             const PageSpace& space, double widest) {
     std::vector<PDFTable> found;
     std::size_t w = 0;
     while (w < rows.size()) {
-        if (!isTableLike(rows[w], column)) {
+        if (!isTableLike(rows[w], column, widest)) {
             ++w;
             continue;
         }
         std::size_t start = w;
         if (w > 0) {
-            const auto above = inColumnOf(rows[w - 1], column);
-            const auto here = inColumnOf(rows[w], column);
+            const auto above = inColumnOf(rows[w - 1], column, widest);
+            const auto here = inColumnOf(rows[w], column, widest);
             if (above.size() == 1 && !here.empty()) {
                 const QRectF p = above[0]->line.frame, f = here[0]->line.frame;
                 if (f.top() - p.bottom() < 0.8 * f.height() &&
@@ -250,13 +271,13 @@ std::vector<PDFTable> tables(Rows& rows, std::pair<double, double> column, const
         }
         std::size_t end = w;
         for (std::size_t next = w + 1; next < rows.size(); ++next) {
-            const auto a = inColumnOf(rows[next], column);
-            const auto b = inColumnOf(rows[next - 1], column);
+            const auto a = inColumnOf(rows[next], column, widest);
+            const auto b = inColumnOf(rows[next - 1], column, widest);
             if (a.empty() || b.empty()) break;
             const QRectF fa = a[0]->line.frame, fb = b[0]->line.frame;
             if (!(fa.top() - fb.bottom() < 1.2 * fb.height())) break;
             if (!(std::fabs(a[0]->line.size - b[0]->line.size) < 1)) break;
-            if (isTableLike(rows[next], column) || (a.size() == 1 && start < end)) {
+            if (isTableLike(rows[next], column, widest) || (a.size() == 1 && start < end)) {
                 end = next;
                 continue;
             }
@@ -265,13 +286,19 @@ std::vector<PDFTable> tables(Rows& rows, std::pair<double, double> column, const
 
         Rows tableLike;
         for (std::size_t k = start; k <= end; ++k)
-            if (isTableLike(rows[k], column)) {
+            if (isTableLike(rows[k], column, widest)) {
                 std::vector<Segment> segments;
-                for (const Segment* s : inColumnOf(rows[k], column))
+                for (const Segment* s : inColumnOf(rows[k], column, widest))
                     segments.push_back(*s);
                 tableLike.push_back(std::move(segments));
             }
-        const bool spanOk = tableLike.size() >= 2 && !(end - start <= 1 && tableLike.size() == 2);
+        // A table over both columns shares no row with a column's running text.
+        bool besideText = false;
+        if (widest < std::numeric_limits<double>::infinity())
+            for (std::size_t k = start; k <= end; ++k)
+                for (const Segment& s : rows[k])
+                    besideText = besideText || s.line.frame.width() > widest;
+        const bool spanOk = !besideText && tableLike.size() >= 2 && !(end - start <= 1 && tableLike.size() == 2);
         const std::optional<std::vector<double>> starts =
             spanOk ? columnStarts(tableLike) : std::nullopt;
         if (starts) {
@@ -279,7 +306,7 @@ std::vector<PDFTable> tables(Rows& rows, std::pair<double, double> column, const
             for (std::size_t k = start; k <= end; ++k) {
                 QRectF rowRect;
                 bool first = true;
-                for (const Segment* s : inColumnOf(rows[k], column)) {
+                for (const Segment* s : inColumnOf(rows[k], column, widest)) {
                     rowRect = first ? s->line.frame : rowRect.united(s->line.frame);
                     first = false;
                 }
@@ -306,7 +333,7 @@ std::vector<PDFTable> tables(Rows& rows, std::pair<double, double> column, const
             });
             if (table.rows.size() >= 2 && filled >= 2) {
                 for (std::size_t k = start; k <= end; ++k)
-                    std::erase_if(rows[k], [&](const Segment& s) { return inColumn(s, column); });
+                    std::erase_if(rows[k], [&](const Segment& s) { return inColumn(s, column, widest); });
                 found.push_back(std::move(table));
             }
         }

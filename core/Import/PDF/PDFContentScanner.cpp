@@ -80,6 +80,30 @@ private:
     std::size_t left_;
 };
 
+// Counts a stream's decoded bytes without keeping them, stopping the decoding once there are
+// more than the allowance.
+class ProgramMeasure : public Pipeline {
+public:
+    explicit ProgramMeasure(std::size_t allowance)
+        : Pipeline("font program measure", nullptr), left_(allowance) {}
+
+    void write(unsigned char const*, size_t length) override {
+        counted += length;
+        if (length > left_) {
+            over = true;
+            throw std::length_error("font program past its allowance");
+        }
+        left_ -= length;
+    }
+    void finish() override {}
+
+    std::size_t counted = 0;
+    bool over = false;
+
+private:
+    std::size_t left_;
+};
+
 Affine matrix(const std::vector<double>& v) {
     return {v[0], v[1], v[2], v[3], v[4], v[5]};
 }
@@ -384,7 +408,12 @@ void PDFContentScanner::draw(const std::string& name) {
         if (depth <= maxDepth) images.push_back(ctm.map(QRectF(0, 0, 1, 1)));
         return;
     }
-    if (subtype.getName() != "/Form" || depth >= deepestDrawn) return;
+    if (subtype.getName() == "/Form") drawForm(object);
+}
+
+void PDFContentScanner::drawForm(QPDFObjectHandle object) {
+    QPDFObjectHandle dictionary = object.getDict();
+    if (depth >= deepestDrawn) return;
     if (++forms_ > maxForms) {
         exhausted_ = true;
         return;
@@ -404,7 +433,7 @@ void PDFContentScanner::draw(const std::string& name) {
     const TextState savedText = text;
     ctm = formMatrix * ctm;
     ++depth;
-    resources_.push_back(formResources.isDictionary() ? formResources : dictionary);
+    enter(formResources.isDictionary() ? formResources : dictionary);
     run(object);
     resources_.pop_back();
     --depth;
@@ -412,6 +441,89 @@ void PDFContentScanner::draw(const std::string& name) {
     tm = savedTm;
     tlm = savedTlm;
     text = savedText;
+}
+
+void PDFContentScanner::drawAnnotations(QPDFObjectHandle annotations) {
+    if (!annotations.isArray()) return;
+    // Deeper than what is recorded: an appearance shows nothing the page's text has.
+    const int saved = depth;
+    depth = std::max(depth, maxDepth + 1);
+    for (QPDFObjectHandle annotation : annotations.aitems()) {
+        // Each annotation is work for a text layer even without an appearance.
+        if (exhausted_ || ++operators_ > maxOperators) {
+            exhausted_ = true;
+            break;
+        }
+        if (!annotation.isDictionary()) continue;
+        QPDFObjectHandle appearances = annotation.getKey("/AP");
+        QPDFObjectHandle normal =
+            appearances.isDictionary() ? appearances.getKey("/N") : QPDFObjectHandle::newNull();
+        // Several states: the one the annotation is in is drawn.
+        if (normal.isDictionary()) {
+            QPDFObjectHandle state = annotation.getKey("/AS");
+            normal = state.isName() ? normal.getKey(state.getName()) : QPDFObjectHandle::newNull();
+        }
+        if (normal.isStream()) drawForm(normal);
+    }
+    depth = saved;
+}
+
+void PDFContentScanner::enter(QPDFObjectHandle resources) {
+    resources_.push_back(resources);
+    if (!resources.isDictionary()) return;
+    QPDFObjectHandle fonts = resources.getKey("/Font");
+    if (!fonts.isDictionary()) return;
+    // Every font of the dictionary is set up, shown or not.
+    for (auto [name, font] : fonts.ditems()) {
+        if (exhausted_ || ++operators_ > maxOperators) {
+            exhausted_ = true;
+            return;
+        }
+        if (!font.isDictionary()) continue;
+        programLoads_ += programBytes(font);
+        if (bytesLeft() == 0) {
+            exhausted_ = true;
+            return;
+        }
+    }
+}
+
+std::size_t PDFContentScanner::programBytes(QPDFObjectHandle font) {
+    QPDFObjectHandle holder = font;
+    if (nameOf(font, "/Subtype") == "/Type0") {
+        QPDFObjectHandle descendants = font.getKey("/DescendantFonts");
+        holder = descendants.isArray() && descendants.getArrayNItems() > 0
+                     ? descendants.getArrayItem(0)
+                     : QPDFObjectHandle::newNull();
+    }
+    QPDFObjectHandle descriptor =
+        holder.isDictionary() ? holder.getKey("/FontDescriptor") : QPDFObjectHandle::newNull();
+    if (!descriptor.isDictionary()) return 0;
+    QPDFObjectHandle program;
+    for (const char* key : {"/FontFile", "/FontFile2", "/FontFile3"})
+        if (QPDFObjectHandle found = descriptor.getKey(key); found.isStream()) {
+            program = found;
+            break;
+        }
+    if (!program.isStream()) return 0;
+    std::map<QPDFObjGen, std::size_t>& measured = fontCache_ ? fontCache_->programs : ownPrograms_;
+    const QPDFObjGen id = program.getObjGen();
+    if (const auto known = measured.find(id); known != measured.end()) return known->second;
+    // Past a page's whole allowance the size is that allowance and one: enough to refuse.
+    ProgramMeasure measure(maxContentBytes);
+    try {
+        program.pipeStreamData(&measure, 0, qpdf_dl_generalized, true, false);
+    } catch (const std::exception&) {
+    }
+    const std::size_t bytes = measure.over ? maxContentBytes + 1 : measure.counted;
+    programsMeasured_ += measure.counted;
+    if (id.isIndirect() && measured.size() < FontCache::mostPrograms) measured.emplace(id, bytes);
+    return bytes;
+}
+
+std::size_t PDFContentScanner::bytesLeft() const {
+    const std::size_t spent = contentBytes_ + programLoads_;
+    return spent >= maxContentBytes ? 0 : maxContentBytes - spent;
 }
 
 std::optional<std::string> PDFContentScanner::decoded(QPDFObjectHandle contents) {
@@ -422,7 +534,7 @@ std::optional<std::string> PDFContentScanner::decoded(QPDFObjectHandle contents)
             if (item.isStream()) streams.push_back(item);
     std::string data;
     for (QPDFObjectHandle& stream : streams) {
-        Allowance allowance(data, maxContentBytes - contentBytes_);
+        Allowance allowance(data, bytesLeft());
         const std::size_t before = data.size();
         // A damaged stream gives what decoded before the damage, as a text layer reads it.
         try {
@@ -461,14 +573,17 @@ void PDFContentScanner::run(QPDFObjectHandle contents) {
 }
 
 void PDFContentScanner::scan(QPDFPageObjectHelper page) {
-    resources_ = {page.getAttribute("/Resources", false)};
-    run(page.getObjectHandle().getKey("/Contents"));
+    resources_.clear();
+    enter(page.getAttribute("/Resources", false));
+    if (!exhausted_) run(page.getObjectHandle().getKey("/Contents"));
+    if (!exhausted_) drawAnnotations(page.getObjectHandle().getKey("/Annots"));
     resources_.clear();
 }
 
 void PDFContentScanner::scan(QPDFObjectHandle contents, QPDFObjectHandle resources) {
-    resources_ = {resources};
-    run(contents);
+    resources_.clear();
+    enter(resources);
+    if (!exhausted_) run(contents);
     resources_.clear();
 }
 

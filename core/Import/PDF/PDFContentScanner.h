@@ -31,6 +31,10 @@ public:
         static constexpr long mostEntries = 200'000; // width entries of all the fonts held
         std::map<QPDFObjGen, Font> fonts;
         long entries = 0;
+        // Decoded bytes of the embedded font programs met so far, by their stream; past the
+        // limit a program is measured each time it is met.
+        static constexpr std::size_t mostPrograms = 100'000;
+        std::map<QPDFObjGen, std::size_t> programs;
     };
 
     explicit PDFContentScanner(FontCache* fontCache = nullptr) : fontCache_(fontCache) {}
@@ -66,9 +70,11 @@ public:
     // walked for their cost alone, so that the scan knows what drawing the page would cost.
     // Also ends a form that draws itself.
     static constexpr int deepestDrawn = 100;
-    // Work a crafted page can ask for: operators run (forms included), forms drawn, content
-    // bytes decoded (a form's each time it is drawn) and entries of CID width tables, each
-    // counted over the whole scan.
+    // Work a crafted page can ask for: operators run (forms and annotation appearances
+    // included), forms drawn, bytes decoded and entries of CID width tables, each counted
+    // over the whole scan. The bytes are those of content (a form's each time it is drawn)
+    // and of the embedded programs of every font in each resource dictionary drawn with,
+    // which a text layer decodes each time it sets up those resources.
     static constexpr long maxOperators = 500'000;
     static constexpr long maxForms = 10'000;
     static constexpr std::size_t maxContentBytes = std::size_t(64) << 20;
@@ -77,9 +83,10 @@ public:
     // Whether a budget above ran out, so the scan stopped early: drawing the page would cost
     // more than a page may.
     bool exhausted() const { return exhausted_; }
-    // What the scan ran and decoded, forms included.
+    // What the scan ran and decoded, forms included: content, and font programs the font
+    // cache had not measured yet (once measured, drawing with them again decodes nothing here).
     long operatorsRun() const { return operators_; }
-    std::size_t contentBytes() const { return contentBytes_; }
+    std::size_t contentBytes() const { return contentBytes_ + programsMeasured_; }
 
     // The operand stack of one operator, popped from the top.
     class Operands;
@@ -102,6 +109,15 @@ private:
     std::optional<int> resolveFont(QPDFObjectHandle dictionary);
     Font makeFont(QPDFObjectHandle dictionary);
     void draw(const std::string& name);
+    void drawForm(QPDFObjectHandle form);
+    // The appearances of the page's annotations, which a text layer and a drawing draw too:
+    // walked for their cost alone.
+    void drawAnnotations(QPDFObjectHandle annotations);
+    // Makes `resources` the innermost dictionary and counts the font programs it embeds.
+    void enter(QPDFObjectHandle resources);
+    std::size_t programBytes(QPDFObjectHandle font);
+    // Bytes of this page's budget still free for decoding.
+    std::size_t bytesLeft() const;
     QPDFObjectHandle resource(const std::string& category, const std::string& name) const;
     void run(QPDFObjectHandle contents);
     // The decoded bytes of a stream or an array of streams, one line end between streams;
@@ -113,6 +129,9 @@ private:
     long operators_ = 0;
     long forms_ = 0;
     std::size_t contentBytes_ = 0;
+    std::size_t programLoads_ = 0;     // font program bytes, once per resource dictionary drawn
+    std::size_t programsMeasured_ = 0; // font program bytes decoded by this scan to measure them
+    std::map<QPDFObjGen, std::size_t> ownPrograms_; // measured programs, without a font cache
     long widthEntries_ = maxWidthEntries;
     FontCache* fontCache_ = nullptr;
     bool exhausted_ = false;

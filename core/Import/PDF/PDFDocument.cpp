@@ -1,9 +1,11 @@
 #include "Import/PDF/PDFDocument.h"
 
+#include "Import/PDF/PDFGutter.h"
 #include "Import/PDF/PDFImporter.h"
 #include "Import/PDF/PDFPageReader.h"
 
 #include <QFile>
+#include <QXmlStreamReader>
 // GLib names a member "signals", which Qt defines as a keyword.
 #undef signals
 #include <poppler.h>
@@ -22,19 +24,12 @@ struct GFree {
 // The UTF-16 offset of every code point of a UTF-8 text, followed by the text's length.
 std::vector<qsizetype> utf16Offsets(const QString& text) {
     std::vector<qsizetype> offsets;
+    offsets.reserve(std::size_t(text.size()) + 1);
     for (qsizetype i = 0; i < text.size(); ++i)
         if (!text[i].isLowSurrogate() || i == 0 || !text[i - 1].isHighSurrogate())
             offsets.push_back(i);
     offsets.push_back(text.size());
     return offsets;
-}
-
-// Whether the next character's box continues the line of the one before: it overlaps it
-// vertically by half the smaller height and does not jump back to the left.
-bool onOneLine(const QRectF& before, const QRectF& next) {
-    const double overlap = std::min(before.bottom(), next.bottom()) - std::max(before.top(), next.top());
-    const double base = std::max(0.1, std::min(before.height(), next.height()));
-    return overlap / base >= 0.5 && next.left() >= before.left() - 1;
 }
 
 struct Character {
@@ -55,35 +50,70 @@ PDFPageReader::TextLayer textLayer(PopplerPage* page, const PageSpace& space) {
     PopplerRectangle* rects = nullptr;
     guint count = 0;
     if (poppler_page_get_text_layout(page, &rects, &count)) {
+        // One box a code point: growing the list box by box cost a tenth of a page's reading.
+        characters->reserve(std::min<std::size_t>(points, count));
         // Poppler gives one box per code point, line breaks included, in displayed space. Its
         // text sometimes runs two lines together, so a box that leaves the line also ends it.
-        std::vector<PDFPageReader::TextLayer::Line> lines;
-        std::optional<std::size_t> lineStart;
-        QRectF bounds, last;
-        auto finish = [&](std::size_t end) {
-            if (lineStart && end > *lineStart)
-                lines.push_back({{{at[*lineStart], at[end] - at[*lineStart]}}, space.pageRect(bounds)});
-            lineStart.reset();
-        };
-        for (std::size_t i = 0; i < points && i < count; ++i) {
+        std::vector<std::vector<std::size_t>> runs;
+        // Kept by the worker from page to page: a page's boxes are too many for the small
+        // allocations the allocator recycles.
+        thread_local std::vector<QRectF> boxes;
+        boxes.assign(std::min<std::size_t>(points, count), QRectF());
+        bool open = false;
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
             if (layer.text[at[i]] == u'\n') {
-                finish(i);
+                open = false;
                 continue;
             }
-            const QRectF box =
-                QRectF(QPointF(rects[i].x1, rects[i].y1), QPointF(rects[i].x2, rects[i].y2)).normalized();
-            if (lineStart && !onOneLine(last, box)) finish(i);
-            if (!lineStart) {
-                lineStart = i;
-                bounds = box;
-            } else {
-                bounds = bounds.united(box);
-            }
-            last = box;
-            characters->push_back({box, at[i], at[i + 1] - at[i], lines.size()});
+            boxes[i] = QRectF(QPointF(rects[i].x1, rects[i].y1), QPointF(rects[i].x2, rects[i].y2)).normalized();
+            if (open && !PDFPageReader::continuesLine(boxes[runs.back().back()], boxes[i])) open = false;
+            if (!open) runs.emplace_back();
+            runs.back().push_back(i);
+            open = true;
         }
-        finish(std::min<std::size_t>(points, count));
         g_free(rects);
+
+        std::vector<std::vector<QRectF>> glyphs;
+        glyphs.reserve(runs.size());
+        for (const auto& run : runs) {
+            glyphs.emplace_back();
+            glyphs.back().reserve(run.size());
+            for (const std::size_t i : run)
+                if (!layer.text[at[i]].isSpace()) glyphs.back().push_back(boxes[i]);
+        }
+        layer.gutter = PDFPageReader::gutter(std::move(glyphs));
+
+        std::vector<PDFPageReader::TextLayer::Line> lines;
+        lines.reserve(runs.size());
+        characters->reserve(boxes.size());
+        for (const auto& run : runs) {
+            std::size_t from = 0;
+            auto finish = [&](std::size_t to) {
+                if (to <= from) return;
+                // A space's box fills the gap after it, up to the next column's first
+                // letter: a line is as wide as its ink.
+                std::optional<QRectF> bounds;
+                for (std::size_t k = from; k < to; ++k) {
+                    if (!layer.text[at[run[k]]].isSpace()) bounds = bounds ? bounds->united(boxes[run[k]]) : boxes[run[k]];
+                    characters->push_back({boxes[run[k]], at[run[k]], at[run[k] + 1] - at[run[k]], lines.size()});
+                }
+                if (!bounds) bounds = boxes[run[from]];
+                lines.push_back({{{at[run[from]], at[run[to - 1] + 1] - at[run[from]]}}, space.pageRect(*bounds)});
+                from = to;
+            };
+            // A line is cut at the gutter only where it leaves a gap there wider than a word
+            // space: a title or a table row over both columns stays whole.
+            std::optional<QRectF> ink;
+            for (std::size_t k = 0; k < run.size(); ++k) {
+                const QRectF& box = boxes[run[k]];
+                if (layer.text[at[run[k]]].isSpace()) continue;
+                if (ink && layer.gutter && ink->center().x() < layer.gutter->x && box.center().x() > layer.gutter->x &&
+                    box.left() - ink->right() >= 0.5 * std::max(ink->height(), box.height()))
+                    finish(k);
+                ink = box;
+            }
+            finish(run.size());
+        }
         layer.lines = std::move(lines);
     }
 
@@ -260,10 +290,32 @@ std::vector<PDFImporter::Line> PDFDocument::lines(int index) const {
 
 std::optional<QString> PDFDocument::title() const {
     std::unique_ptr<gchar, GFree> utf8(poppler_document_get_title(poppler_));
-    if (!utf8) return std::nullopt;
-    const QString title = QString::fromUtf8(utf8.get()).trimmed();
-    if (title.isEmpty()) return std::nullopt;
-    return title;
+    const QString title = utf8 ? QString::fromUtf8(utf8.get()).trimmed() : QString();
+    if (!title.isEmpty()) return title;
+    // Some writers name the document only in its XMP metadata.
+    std::unique_ptr<gchar, GFree> xmp(poppler_document_get_metadata(poppler_));
+    if (!xmp) return std::nullopt;
+    const QString fromXmp = xmpTitle(QByteArray(xmp.get()));
+    if (fromXmp.isEmpty()) return std::nullopt;
+    return fromXmp;
+}
+
+QString PDFDocument::xmpTitle(const QByteArray& xmp) {
+    // Metadata is small; a packet of megabytes is no honest title's.
+    if (xmp.size() > 1 << 20) return {};
+    static const QString dc = QStringLiteral("http://purl.org/dc/elements/1.1/");
+    QXmlStreamReader reader(xmp);
+    bool inTitle = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.namespaceUri() == dc && reader.name() == QLatin1String("title"))
+            inTitle = true;
+        else if (reader.isEndElement() && reader.namespaceUri() == dc && reader.name() == QLatin1String("title"))
+            inTitle = false;
+        else if (inTitle && reader.isStartElement() && reader.name() == QLatin1String("li"))
+            return reader.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+    }
+    return {};
 }
 
 namespace {

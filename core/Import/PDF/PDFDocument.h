@@ -69,8 +69,11 @@ public:
     // and tabs; empty lines kept.
     std::vector<PDFImporter::Line> lines(int index) const;
 
-    // The title of the document's information, trimmed; none when blank.
+    // The title of the document's information, trimmed, else that of its XMP metadata; none
+    // when blank.
     std::optional<QString> title() const;
+    // The title an XMP metadata packet gives (its first dc:title entry), empty when none.
+    static QString xmpTitle(const QByteArray& xmp);
     std::vector<PDFOutlineEntry> outline() const;
 
     // Whether a content stream of the page is coded with an image filter.

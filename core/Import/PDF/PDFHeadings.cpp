@@ -30,6 +30,13 @@ QString capitalized(const QString& text) {
 
 } // namespace
 
+int PDFLayout::sectionNumberParts(const QString& text) {
+    static const TextPattern number(QStringLiteral("^(\\d{1,3}(\\.\\d{1,3})*)\\.?\\s+\\p{L}"));
+    const std::optional<TextPattern::Match> match = number.find(PDFPageReader::trimmedText(text));
+    if (!match) return 0;
+    return std::min(6, int(match->groups[1].count(u'.')) + 1);
+}
+
 QString PDFLayout::normalized(const QString& text) {
     QString s = text.toLower();
     if (!s.isEmpty() && QStringLiteral("cpas").contains(s.front())) {
@@ -73,10 +80,14 @@ bool PDFLayout::Builder::isHeading(const PDFLine& line, const Page& page) const 
     if (count <= 120 && PDFLayout::entry(t, page.entries)) return true;
     const bool otherFace = layout.bodyFamily && line.family && *layout.bodyFamily != *line.family && line.italic < 0.5;
     if (line.bold < 0.8 && !otherFace) return false;
-    if (line.size >= 0.95 * layout.body && count <= 90 && !t.endsWith(u'.') && !t.endsWith(u',') &&
-        !PDFLayout::listMarker(t))
-        return !PDFPageReader::isCaption(t);
-    return false;
+    if (line.size < 0.95 * layout.body || count > 90 || t.endsWith(u'.') || t.endsWith(u',')) return false;
+    if (const std::optional<PDFLayout::ListMarker> marker = PDFLayout::listMarker(t)) {
+        // "1. Introduction" set in bold is a numbered heading; a bold bullet stays an item.
+        if (!marker->ordinal || line.bold < 0.8) return false;
+        const QString rest = t.mid(t.indexOf(marker->marker) + marker->marker.size());
+        return !rest.isEmpty() && rest.front().isUpper();
+    }
+    return !PDFPageReader::isCaption(t);
 }
 
 int PDFLayout::Builder::sizeLevel(double size) const {
@@ -139,6 +150,15 @@ void PDFLayout::Builder::flushHeading() {
         }
     } else {
         level = outlineLevel && size < outlineSize - 0.3 ? std::min(*outlineLevel + 1, 6) : sizeLevel(size);
+        // "1.1. Scope" set like "1. Scope" sits one level under it: the number tells what
+        // the type does not.
+        if (const int parts = sectionNumberParts(title); parts >= 1) {
+            if (parts >= 2 && numberedLevels[std::size_t(parts - 2)] >= level)
+                level = std::min(numberedLevels[std::size_t(parts - 2)] + 1, 6);
+            numberedLevels[std::size_t(parts - 1)] = level;
+            for (std::size_t k = std::size_t(parts); k < numberedLevels.size(); ++k)
+                numberedLevels[k] = 0;
+        }
     }
     if (lines.size() == 1 && PDFLayout::isLabel(text)) level = sizeLevel(size);
 

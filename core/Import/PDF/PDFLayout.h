@@ -71,9 +71,21 @@ public:
 
     // The item indices of the lines at the page's top and bottom edges.
     static std::set<std::size_t> edgeLines(const PDFPageContent& page);
+    // The rows of lines at a page's top and bottom edges, as item indices: the first two and
+    // the last two rows inside the page's top and bottom eighths, and the page's first or last
+    // row wherever it stands when white space of one and a half lines sets it apart. A row set
+    // apart only by white space is `loose`: of it, only a page number is furniture.
+    struct EdgeRow {
+        std::set<std::size_t> items;
+        bool loose = false;
+    };
+    static std::vector<EdgeRow> edgeRows(const PDFPageContent& page);
     // A line's text in the form running heads are compared in.
     static QString signature(const QString& text);
     static bool isPageNumber(const QString& text);
+    // The parts of the section number a heading opens with: 1 for "2 Methods" or
+    // "2. Methods", 2 for "2.1 Counting"; 0 without one. At most 6.
+    static int sectionNumberParts(const QString& text);
     // "Chapter 7", "PART IV", "Appendix B." and the like.
     static bool isLabel(const QString& text);
     // The common edges among x positions: whole points seen three times or more.

@@ -75,7 +75,11 @@ void PDFLayout::Builder::add(const PagePtr& page) {
     for (const PDFItem& item : page->lines) {
         if (const PDFTable* table = item.table()) {
             flushHeading();
-            close();
+            // A table set at the top of a page or column stands between the halves of a
+            // sentence: the paragraph stays open and reads on after it.
+            const bool midSentence = open && !open->lines.empty() && open->kind.which != Case::code &&
+                                     open->kind.which != Case::figure && !endsSentence(open->lines.back());
+            if (!midSentence) close();
             builder.add(Block::Kind::table(table->rows), {});
         } else {
             add(*item.line(), page);
@@ -253,6 +257,13 @@ bool PDFLayout::Builder::continues(const Open& o, const PDFLine& line, const Kin
     if (!(gap > 0 && gap <= 1.3 * step)) return false;
     const bool pFull = p.frame.left() <= left + 0.3 * line.size && p.frame.right() >= right - 2 * line.size;
     if (x > left + 0.8 * line.size && pFull) return false;
+    // Where every paragraph opens indented, the indent is itself a common edge of the page;
+    // measured from a line at its column's edge that is full or ends a sentence, it still
+    // starts a paragraph.
+    const double pLeft = column(p, page).first;
+    if (x > p.frame.left() + 0.8 * line.size && p.frame.left() <= pLeft + 0.3 * line.size &&
+        (p.frame.right() >= right - 2 * line.size || !pOpen))
+        return false;
     return p.frame.right() >= right - std::max(4 * line.size, 0.25 * (right - left)) || pOpen;
 }
 

@@ -4,6 +4,7 @@
 #include "Model/DocumentBuilder.h"
 
 #include <memory>
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -59,6 +60,8 @@ public:
     std::set<QString> markers;
     std::optional<int> outlineLevel;
     double outlineSize = 0;
+    // The level last given to a heading numbered with n parts ("2" one, "2.1" two), at n − 1.
+    std::array<int, 6> numberedLevels{};
     std::vector<PDFLine> headingLines;
     PagePtr headingPage;
     PagePtr lastPage;

@@ -186,16 +186,23 @@ bool PDFLayout::isLabel(const QString& text) {
 PDFLayout::Page PDFLayout::prepare(const PDFPageContent& content) const {
     Page page;
     page.content = content;
-    const std::set<std::size_t> edge = edgeLines(content);
-    std::vector<PDFItem> kept;
-    for (std::size_t i = 0; i < content.items.size(); ++i) {
-        const PDFItem& item = content.items[i];
-        if (const PDFLine* line = item.line(); line && edge.count(i)) {
-            const QString text = line->text();
-            if (isPageNumber(text) || running.count(signature(text))) continue;
+    // A row at the page's edge that holds the page number is the running head or foot
+    // whole; elsewhere at the edge only page numbers and repeated lines go.
+    std::set<std::size_t> dropped;
+    for (const EdgeRow& row : edgeRows(content)) {
+        bool numbered = false;
+        for (const std::size_t i : row.items)
+            numbered = numbered || isPageNumber(content.items[i].line()->text());
+        for (const std::size_t i : row.items) {
+            const QString text = content.items[i].line()->text();
+            if (isPageNumber(text) || (!row.loose && (running.count(signature(text)) ||
+                                                      (numbered && Graphemes::count(text) <= 90))))
+                dropped.insert(i);
         }
-        kept.push_back(item);
     }
+    std::vector<PDFItem> kept;
+    for (std::size_t i = 0; i < content.items.size(); ++i)
+        if (!dropped.count(i)) kept.push_back(content.items[i]);
 
     std::optional<double> bottom;
     for (const PDFItem& item : kept)

@@ -145,7 +145,10 @@ std::optional<PDFLayout::ListMarker> PDFLayout::listMarker(const QString& text) 
     if (s.isEmpty()) return std::nullopt;
     const QChar c = s.front();
     const auto& marks = bullets();
-    if (std::find(marks.begin(), marks.end(), c) != marks.end()) {
+    // A bullet drawn from a symbol font without a Unicode meaning reads as a control or
+    // private-use character.
+    const bool unmapped = (c.category() == QChar::Other_Control && c != u'\t') || c.category() == QChar::Other_PrivateUse;
+    if (unmapped || std::find(marks.begin(), marks.end(), c) != marks.end()) {
         const QString after = s.mid(1);
         const bool spaced = !after.isEmpty() && (after.front() == u' ' || after.front() == u'\u00A0');
         if (!spaced && (c == u'-' || c == u'\u2013' || c == u'\u2014' || c == u'*')) return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Import/PDF/PDFContentScan.h"
+#include "Import/PDF/PDFGutter.h"
 #include "Import/PDF/PDFPageContent.h"
 #include "Import/PDF/PDFPiece.h"
 #include "Import/PDF/PageSpace.h"
@@ -45,6 +46,7 @@ struct TextLayer {
     };
     std::optional<std::vector<Line>> lines; // none when the library gives no selection
     std::vector<FontSpan> fonts;            // over `text`
+    std::optional<Gutter> gutter;           // between two columns, in displayed space
     TextInRect textIn;
 };
 

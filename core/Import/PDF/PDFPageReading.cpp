@@ -86,9 +86,16 @@ PDFPageContent read(const PageSpace& space, const TextLayer& layer,
         });
     });
 
-    Rows found = rows(pieces);
-    const Columns columns(found, space.size.width());
+    Rows found = rows(pieces, layer.gutter);
+    const Columns columns(found, space.size.width(), layer.gutter);
     std::vector<PDFTable> tablesFound;
+    // A table may stand over both columns: its cells are short where the columns' lines are
+    // full, so only short segments are tried across the page.
+    if (columns.split) {
+        const std::pair<double, double> page{columns.ranges.front().first, columns.ranges.back().second};
+        for (PDFTable& table : tables(found, page, layer.textIn, space, 0.25 * (page.second - page.first)))
+            tablesFound.push_back(std::move(table));
+    }
     for (const auto& range : columns.ranges)
         for (PDFTable& table : tables(found, range, layer.textIn, space))
             tablesFound.push_back(std::move(table));

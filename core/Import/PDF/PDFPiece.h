@@ -64,6 +64,12 @@ private:
     void apply(const std::vector<PlacedShow>& shows);
 };
 
+// Whether the next character's box, in displayed space, goes on with the line of the box
+// before it. The PDF library's text runs the lines of neighbouring columns together when
+// they share a baseline, so a jump to the right wider than a character's height ends the
+// line as surely as a jump back to the left or down.
+bool continuesLine(const QRectF& before, const QRectF& next);
+
 // The pieces of one segment, in ascending order of their left edges, as one line.
 PDFLine line(const std::vector<Piece>& pieces);
 

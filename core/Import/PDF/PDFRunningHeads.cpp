@@ -28,19 +28,57 @@ bool PDFLayout::isFrontMatter(const QString& lowered) {
     return frontMatter.contains(lowered);
 }
 
-std::set<std::size_t> PDFLayout::edgeLines(const PDFPageContent& page) {
+std::vector<PDFLayout::EdgeRow> PDFLayout::edgeRows(const PDFPageContent& page) {
     std::vector<std::pair<const PDFLine*, std::size_t>> lines;
     for (std::size_t i = 0; i < page.items.size(); ++i)
         if (const PDFLine* line = page.items[i].line()) lines.push_back({line, i});
     if (lines.empty()) return {};
     std::stable_sort(lines.begin(), lines.end(),
                      [](const auto& a, const auto& b) { return a.first->frame.top() < b.first->frame.top(); });
+    // A running head set in several pieces (a title at the left, the page number at the
+    // right) is one row, however many lines the page reader made of it.
+    struct Row {
+        std::set<std::size_t> items;
+        QRectF frame;
+    };
+    std::vector<Row> rows;
+    for (const auto& [line, index] : lines) {
+        const QRectF& f = line->frame;
+        if (!rows.empty()) {
+            const QRectF& r = rows.back().frame;
+            const double overlap = std::min(f.bottom(), r.bottom()) - std::max(f.top(), r.top());
+            if (overlap >= 0.5 * std::max(0.1, std::min(f.height(), r.height()))) {
+                rows.back().items.insert(index);
+                rows.back().frame = r.united(f);
+                continue;
+            }
+        }
+        rows.push_back({{index}, f});
+    }
     const double height = page.size.height();
+    std::vector<EdgeRow> edges;
+    const std::size_t n = rows.size();
+    std::set<std::size_t> taken;
+    for (std::size_t k = 0; k < std::min<std::size_t>(2, n); ++k)
+        if (rows[k].frame.bottom() <= height / 8) edges.push_back({rows[k].items, false}), taken.insert(k);
+    for (std::size_t k = n - std::min<std::size_t>(2, n); k < n; ++k)
+        if (!taken.count(k) && rows[k].frame.top() >= height - height / 8)
+            edges.push_back({rows[k].items, false}), taken.insert(k);
+    if (n >= 2) {
+        const Row& first = rows.front();
+        const Row& last = rows.back();
+        if (!taken.count(0) && rows[1].frame.top() - first.frame.bottom() >= 1.5 * first.frame.height())
+            edges.push_back({first.items, true}), taken.insert(0);
+        if (!taken.count(n - 1) && last.frame.top() - rows[n - 2].frame.bottom() >= 1.5 * last.frame.height())
+            edges.push_back({last.items, true});
+    }
+    return edges;
+}
+
+std::set<std::size_t> PDFLayout::edgeLines(const PDFPageContent& page) {
     std::set<std::size_t> edge;
-    for (std::size_t k = 0; k < std::min<std::size_t>(2, lines.size()); ++k)
-        if (lines[k].first->frame.bottom() <= height / 8) edge.insert(lines[k].second);
-    for (std::size_t k = lines.size() - std::min<std::size_t>(2, lines.size()); k < lines.size(); ++k)
-        if (lines[k].first->frame.top() >= height - height / 8) edge.insert(lines[k].second);
+    for (const EdgeRow& row : edgeRows(page))
+        if (!row.loose) edge.insert(row.items.begin(), row.items.end());
     return edge;
 }
 
@@ -55,8 +93,10 @@ bool PDFLayout::isPageNumber(const QString& text) {
     static const TextPattern roman(QStringLiteral("^[ivxlcdm]{1,7}$"), TextPattern::caseless);
     static const TextPattern barred(
         QStringLiteral("^(\\d+|[ivxlc]+)\\s*\\|\\s*\\S|\\S\\s*\\|\\s*(\\d+|[ivxlc]+)$"), TextPattern::caseless);
+    static const TextPattern dashed(QStringLiteral("^[-\u2013\u2014]\\s*(\\d+|[ivxlc]+)\\s*[-\u2013\u2014]$"),
+                                    TextPattern::caseless);
     const QString t = PDFPageReader::trimmedText(text);
-    return numbered.foundIn(t) || roman.foundIn(t) || barred.foundIn(t);
+    return numbered.foundIn(t) || roman.foundIn(t) || barred.foundIn(t) || dashed.foundIn(t);
 }
 
 void PDFLayout::findRunningHeads() {

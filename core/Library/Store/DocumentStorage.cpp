@@ -201,19 +201,23 @@ void LibraryDatabase::deleteDocument(const QUuid& id) {
             // the work done so far and leave one more segment for every later step to read,
             // so a delete made meanwhile is owed a merge of its own once that one ends.
             database.execute("SAVEPOINT deleted");
-            for (std::size_t index = 0; index < std::size(fullTextTables); ++index) {
-                const char* table = fullTextTables[index];
-                if (fullTextMergeUnderWay(database, table))
-                    mergeOwed_[index] = true;
-                else
-                    beginFullMerge(table, mergeStepPages);
-            }
+            beginDeletedTextMerges();
             database.execute("RELEASE deleted");
         }
         database.execute("COMMIT");
     } catch (...) {
         rollbackIfOpen(database);
         throw;
+    }
+}
+
+void LibraryDatabase::beginDeletedTextMerges() {
+    for (std::size_t index = 0; index < std::size(fullTextTables); ++index) {
+        const char* table = fullTextTables[index];
+        if (fullTextMergeUnderWay(*connection_, table))
+            mergeOwed_[index] = true;
+        else
+            beginFullMerge(table, mergeStepPages);
     }
 }
 

@@ -291,23 +291,25 @@ void LibraryBackups::clean(const QString& copy, const MemoryForget::Scope& scope
         SQLiteDatabase database(copy);
         database.execute("SELECT count(*) FROM sqlite_master; PRAGMA wal_checkpoint(TRUNCATE);");
     }
-    // The work is done on a copy of the copy, which is thrown away: it needs neither journal
-    // nor syncing, and the copy itself changes only by one rename to its cleaned form. The
-    // names are swept as leftovers should the program stop on the way.
+    // The work is done on a copy of the copy: it needs neither journal nor syncing, and the
+    // copy itself changes only by one rename to its cleaned form. The name is swept as a
+    // leftover should the program stop on the way.
     Leftover working{QDir(folder_).filePath(partialPrefix + freshUuid())};
-    Leftover cleaned{QDir(folder_).filePath(partialPrefix + freshUuid())};
     FileManager::copyFile(copy, working.path);
     {
         SQLiteDatabase database(working.path);
         database.execute("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;");
+        // Secure deletion zeroes the deleted rows and every page the merge lets go, as in the
+        // library, so the cleaned file holds nothing forgotten and needs no rewrite: writing
+        // it afresh cost as much as the merge. A copy holds no free page that was not zeroed:
+        // copies are written afresh and cleaned only this way. A cache of 32 MiB for each copy
+        // cleaned at once holds the merge's pages, which the default one read again and again.
         database.execute("PRAGMA secure_delete = ON; PRAGMA foreign_keys = ON;");
+        database.execute("PRAGMA cache_size = -32768");
         MemoryForget::remove(scope, database);
         MemoryForget::mergeFullText(database);
-        // Written afresh, the cleaned file holds no free page and no log.
-        FileManager::createPrivateFile(cleaned.path);
-        database.run("VACUUM INTO ?", {SQLiteDatabase::Value::text(cleaned.path)});
     }
-    FileManager::replaceFile(cleaned.path, copy);
+    FileManager::replaceFile(working.path, copy);
 }
 
 ForgetReport LibraryBackups::forget(const MemoryForget::Scope& scope) const {

@@ -119,6 +119,12 @@ public:
 
     // Forgetting (Forgetting.cpp): the scope's rows deleted, then the file purged of them.
     void forget(const MemoryForget::Scope& scope);
+    // The same in parts, so that the index merge can go on in steps between other work:
+    // forgetRows deletes the rows and begins the merges that drop their words from the
+    // full-text indexes; once mergeDeletedText has no step left, purgeForgotten empties the
+    // log and gives back free pages.
+    void forgetRows(const MemoryForget::Scope& scope);
+    void purgeForgotten();
     // Empties the library's content tables, then purges.
     void forgetAll();
 
@@ -247,6 +253,8 @@ private:
     static std::optional<LibrarySummary> summary(const SQLiteDatabase::Row& row);
     bool indexStored(std::int64_t key);
     void beginFullMerge(const char* table, int pages);
+    // Inside a write: a full merge of each full-text table, or one owed where one runs.
+    void beginDeletedTextMerges();
 
     // Per full-text table: deletes were made while a merge of deleted text ran, so another is
     // begun once it ends. A crash mid-merge may lose this; opening sets it for a merge found

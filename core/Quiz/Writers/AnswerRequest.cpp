@@ -2,10 +2,17 @@
 
 #include "Quiz/ModelError.h"
 
+#include <mutex>
+
 namespace lumera {
 
 std::shared_ptr<const HTTPSession> sharedHTTPSession() {
-    static const auto shared = std::make_shared<const HTTPSession>();
+    static std::mutex guard;
+    static std::shared_ptr<const HTTPSession> shared;
+    const QString base = APIBase::current();
+    std::lock_guard lock(guard);
+    if (!shared || shared->apiBase() != base)
+        shared = std::make_shared<const HTTPSession>(base);
     return shared;
 }
 

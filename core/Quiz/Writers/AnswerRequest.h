@@ -10,7 +10,8 @@
 
 namespace lumera {
 
-// The process's one HTTP session for the Messages API.
+// The process's one HTTP session for the Messages API, at APIBase::current(); a new one
+// when that changes.
 std::shared_ptr<const HTTPSession> sharedHTTPSession();
 
 // What the margin shows for a question: nothing yet, writing, or how the run ended.

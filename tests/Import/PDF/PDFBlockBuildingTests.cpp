@@ -283,7 +283,11 @@ TEST(PDFBlockBuildingTests, HeadingTestRules) {
         {"bold at 0.95 body", line("Bold small", {.size = 9.5, .bold = 1}), true},
         {"bold below 0.95 body", line("Bold smaller", {.size = 9.4, .bold = 1}), false},
         {"bold ending with a full stop", line("Bold sentence.", {.bold = 1}), false},
-        {"bold list item", line("1. Bold item", {.bold = 1}), false},
+        {"bold numbered heading", line("1. Introduction", {.bold = 1}), true},
+        {"bold numbered line in lower case", line("1. bold item", {.bold = 1}), false},
+        {"numbered line in the body face", line("1. Introduction", {}), false},
+        {"bold bullet", line("\u2022 Bold item", {.bold = 1}), false},
+        {"bold numbered sentence", line("2. Bold item ends here.", {.bold = 1}), false},
         {"bold caption", line("Figure 3: Overview", {.bold = 1}), false},
         {"regular body", line("Regular body", {}), false},
     };
@@ -305,4 +309,61 @@ TEST(PDFBlockBuildingTests, OutlineMatching) {
     EXPECT_EQ(PDFLayout::entry("Raw data", {{"The raw data", 0, 0}}), (PDFOutlineEntry{"The raw data", 0, 0}));
     EXPECT_FALSE(PDFLayout::entry("A", entries));
     EXPECT_FALSE(PDFLayout::entry("Introduction", {}));
+}
+
+TEST(PDFBlockBuildingTests, IndentedOpeningsWhereEveryParagraphIsIndented) {
+    // Every paragraph opens 10 points in, so 82 is itself one of the page's common edges;
+    // each ends with a full stop on a line that reaches the right part of the column.
+    std::vector<PDFLine> lines;
+    double y = 100;
+    for (const char* opening : {"Ashcombe: the first", "Brindle: the second", "Carrow: the third", "Dunmere: the last"}) {
+        lines.push_back(full(opening, y, 82));
+        lines.push_back(full("the paragraph goes on over a whole line of the column", y += 12));
+        lines.push_back(part("and ends well into the column.", y += 12, 330));
+        y += 12;
+    }
+    const QStringList blocks = blocksOf({page(0, lines)});
+    ASSERT_EQ(blocks.size(), 4) << blocks.join('\n').toStdString();
+    for (const QString& block : blocks)
+        EXPECT_TRUE(block.endsWith("and ends well into the column.")) << block.toStdString();
+}
+
+TEST(PDFBlockBuildingTests, ATableBetweenTheHalvesOfASentence) {
+    std::vector<PDFLine> first;
+    for (int i = 0; i < 6; ++i)
+        first.push_back(full(i < 5 ? "Full line of the paragraph that reaches the edge," : "and the sentence runs on to", 600 + 12.0 * i));
+    PDFPageContent second = page(1, {full("the next page after the table.", 200), part("A new paragraph.", 240, 100)});
+    PDFTable table;
+    table.frame = {72, 100, 400, 60};
+    table.rows = {{"Site", "Rock"}, {"North", "14"}};
+    second.items.insert(second.items.begin(), PDFItem{table});
+    const QStringList blocks = blocksOf({page(0, first), second});
+    ASSERT_EQ(blocks.size(), 3) << blocks.join('\n').toStdString();
+    EXPECT_EQ(blocks[0], "table: Site|Rock/North|14");
+    EXPECT_TRUE(blocks[1].endsWith("and the sentence runs on to the next page after the table.")) << blocks[1].toStdString();
+    EXPECT_EQ(blocks[2], "p: A new paragraph.");
+}
+
+TEST(PDFBlockBuildingTests, NumberedHeadingsSetAlikeTakeLevelsFromTheirNumbers) {
+    std::vector<PDFLine> lines;
+    double y = 100;
+    for (const char* heading : {"1. Scope", "1.1. Scope in detail", "1.1.1. Finer still", "2. Sites", "2.1 Sites in detail", "Closing words"}) {
+        lines.push_back(line(QString::fromUtf8(heading), {.y = y, .bold = 1}));
+        lines.push_back(full("Body text under the heading, a whole line of it", y += 14));
+        lines.push_back(part("and a short end.", y += 12, 100));
+        y += 24;
+    }
+    QStringList headings;
+    for (const QString& block : blocksOf({page(0, lines)}))
+        if (block.startsWith('h')) headings.append(block);
+    EXPECT_EQ(headings, QStringList({"h1: 1. Scope", "h2: 1.1. Scope in detail", "h3: 1.1.1. Finer still", "h1: 2. Sites",
+                                     "h2: 2.1 Sites in detail", "h1: Closing words"}));
+
+    struct Case {
+        const char* text;
+        int parts;
+    };
+    for (const Case& c : {Case{"2 Methods", 1}, Case{"2. Methods", 1}, Case{"2.1 Counting", 2}, Case{"2.1. Counting", 2},
+                          Case{"1.2.3.4.5.6.7 Deep", 6}, Case{"Methods", 0}, Case{"2) Methods", 0}, Case{"1999 was wet", 0}})
+        EXPECT_EQ(PDFLayout::sectionNumberParts(QString::fromUtf8(c.text)), c.parts) << c.text;
 }

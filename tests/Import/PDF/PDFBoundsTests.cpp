@@ -38,11 +38,19 @@ TEST(PDFBoundsTests, CostlyPagesAreRefusedAndTheirNeighboursRead) {
     };
     const std::vector<Case> cases{
         // 80 MB of spaces from a stream of a hundred kilobytes.
-        {"flate", document({honestPage(0), flateBombPage(std::int64_t(80) << 20), honestPage(2)}), "Bomb page"},
+        {"flate", document({honestPage(0), flateBombPage(std::int64_t(80) << 20), honestPage(2)}),
+         "Bomb page"},
         // A few more path operators than a page may run.
         {"paths", document({honestPage(0), pathBombPage(600'000), honestPage(2)}), "Path page"},
         // Thirty forms, each drawing the next four times.
         {"forms", formBombDocument(3, 1, 30, 4), "Deepest form"},
+        // An embedded font program of 80 MB, listed and never shown.
+        {"font program", fontProgramBombDocument(std::int64_t(80) << 20), "Hostile page"},
+        // An annotation's appearance: 80 MB of spaces, or more path operators than a page may run.
+        {"appearance bytes", appearanceBombDocument({}, QByteArray(1024, ' '), 80 << 10),
+         "Hostile page"},
+        {"appearance paths", appearanceBombDocument({}, "10 10 m 20 20 l S\n", 200'000),
+         "Hostile page"},
     };
     for (const Case& c : cases) {
         EXPECT_LT(c.bytes.size(), 1 << 20) << c.name;

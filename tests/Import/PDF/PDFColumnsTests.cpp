@@ -261,3 +261,74 @@ TEST(TablesTests, CellTextOnSeveralLinesBecomesOne) {
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].rows[0][1], QStringLiteral("B more"));
 }
+
+TEST(RowsTests, PiecesStandingOverEachOtherAreTwoLines) {
+    // A tall piece in the next column spans two lines of this one; they stay two rows.
+    const Rows r = rows({piece("first line", {72, 100, 200, 10}), piece("tall bullet", {330, 96, 120, 22}),
+                         piece("second line", {72, 112, 200, 10})});
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(texts(r), (std::vector<QString>{"first line", "tall bullet", "second line"}));
+}
+
+TEST(RowsTests, TheGutterKeepsCloseColumnsApart) {
+    const Gutter gutter{277, 282};
+    struct Case {
+        const char* name;
+        double rightLeft;
+        std::size_t segments;
+    };
+    // The left column ends at 272; pieces 10 points on would join without the gutter.
+    for (const Case& c : {Case{"the right column's first letter", 282, 2}, Case{"a paragraph indent", 292, 2},
+                          Case{"a word over the gutter, short of the right column", 280, 1}}) {
+        const Rows r = rows({piece("left", {72, 100, 200, 10}), piece("right", {c.rightLeft, 100, 10, 10})},
+                            gutter);
+        ASSERT_EQ(r.size(), 1u) << c.name;
+        EXPECT_EQ(r[0].size(), c.segments) << c.name;
+    }
+    const Rows r = rows({piece("left", {72, 100, 200, 10}), piece("right", {282, 100, 200, 10})});
+    EXPECT_EQ(r[0].size(), 1u) << "without a gutter";
+}
+
+TEST(ColumnsTests, ARaggedEdgeNeverHoldsTheGutter) {
+    // The left column's lines end at 273.6 and the right column's start at 302.4; a
+    // candidate just left of 273.6 has lines neither clear of it nor crossing it.
+    Rows made;
+    double y = 50;
+    for (int i = 0; i < 30; ++i, y += 12) {
+        made.push_back({segment("left", {72, y, 201.6, 10})});
+        if (i % 2 == 0) made.back().push_back(segment("right", {302.4, y, 201.6, 10}));
+    }
+    made.push_back({segment("title", {220, y, 136, 12})});
+    const Columns columns(made, 612);
+    ASSERT_TRUE(columns.split);
+    EXPECT_NEAR(*columns.split, 288, 0.01);
+
+    const Columns given(made, 612, Gutter{290, 302.4});
+    EXPECT_EQ(given.split, std::optional<double>(290));
+    const Columns fewLines(Rows{{segment("left", {72, 50, 201.6, 10}), segment("right", {302.4, 50, 201.6, 10})}},
+                           612, Gutter{288, 302.4});
+    EXPECT_EQ(fewLines.split, std::optional<double>(288)) << "a last page's short columns";
+}
+
+TEST(TablesTests, ATableOverBothColumnsSharesNoRowWithTheirText) {
+    FakePage fake;
+    auto cell = [&](const char* text, double x, double y) {
+        fake.words.push_back({{x, y, 30, 10}, QString::fromLatin1(text)});
+        return segment(text, {x, y, 30, 10});
+    };
+    Rows alone{{cell("Site", 200, 100), cell("Rock", 260, 100), cell("Weed", 320, 100), cell("Pools", 380, 100)},
+               {cell("North", 200, 112), cell("14", 260, 112), cell("22", 320, 112), cell("9", 380, 112)},
+               {cell("Point", 200, 124), cell("5", 260, 124), cell("17", 320, 124), cell("40", 380, 124)}};
+    const std::pair<double, double> page{72, 540};
+    const std::vector<PDFTable> found = tables(alone, page, fake.textIn(), fake.space, 117);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].rows.front(), (std::vector<QString>{"Site", "Rock", "Weed", "Pools"}));
+
+    // Short ends of the columns' paragraphs beside a table in one column are no table.
+    Rows beside{{segment("kept apart.", {72, 100, 60, 10}), cell("Site", 330, 100), cell("Rock", 400, 100)},
+                {cell("North", 330, 112), cell("14", 400, 112)},
+                {segment("2. Methods", {72, 124, 50, 10}), cell("Point", 330, 124), cell("5", 400, 124)},
+                {segment("A full line of the left column's text", {72, 136, 200, 10}), cell("Harbour", 330, 136),
+                 cell("31", 400, 136)}};
+    EXPECT_TRUE(tables(beside, page, fake.textIn(), fake.space, 117).empty());
+}

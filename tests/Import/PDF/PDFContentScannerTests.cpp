@@ -285,6 +285,42 @@ TEST_F(ScannerTest, FontDescriptorsWidenTheStyle) {
     EXPECT_NEAR(s.shows[2].end.x() - s.shows[2].start.x(), 5, 1e-9) << "Type3 font matrix scale";
 }
 
+// A text layer decodes the embedded program of every font in a resource dictionary each
+// time it draws with that dictionary: a form drawn often with a large program in its
+// resources costs the page each time, while the bytes decoded to measure it count once.
+TEST_F(ScannerTest, EmbeddedFontProgramsCostEveryDrawingThatSetsThemUp) {
+    constexpr std::size_t programSize = std::size_t(1) << 20;
+    QPDFObjectHandle program = stream(std::string(programSize, ' '));
+    QPDFObjectHandle font = QPDFObjectHandle::parse(
+        "<< /Subtype /Type0 /BaseFont /Big /DescendantFonts [<< /Subtype /CIDFontType0 "
+        "/FontDescriptor << /FontName /Big >> >>] >>");
+    font.getKey("/DescendantFonts")
+        .getArrayItem(0)
+        .getKey("/FontDescriptor")
+        .replaceKey("/FontFile3", program);
+    QPDFObjectHandle form = stream("", "<< /Subtype /Form >>");
+    form.getDict().replaceKey("/Resources", QPDFObjectHandle::parse("<< /Font << >> >>"));
+    form.getDict().getKey("/Resources").getKey("/Font").replaceKey("/Big", font);
+    QPDFObjectHandle resources = QPDFObjectHandle::parse("<< /XObject << >> >>");
+    resources.getKey("/XObject").replaceKey("/Logo", form);
+    const auto drawnTimes = [&](int times, PDFContentScanner::FontCache* cache) {
+        std::string content;
+        for (int i = 0; i < times; ++i)
+            content += "/Logo Do ";
+        auto scanner = std::make_unique<PDFContentScanner>(cache);
+        scanner->scan(stream(content), resources);
+        return scanner;
+    };
+    const std::size_t pageBytes = 10 * std::string("/Logo Do ").size();
+    PDFContentScanner::FontCache cache;
+    const auto few = drawnTimes(10, &cache);
+    EXPECT_FALSE(few->exhausted());
+    EXPECT_EQ(few->contentBytes(), programSize + pageBytes) << "measured once";
+    EXPECT_EQ(drawnTimes(10, &cache)->contentBytes(), pageBytes) << "already measured";
+    const int past = int(PDFContentScanner::maxContentBytes / programSize) + 1;
+    EXPECT_TRUE(drawnTimes(past, &cache)->exhausted());
+}
+
 TEST(FontStyleTests, NamesGiveFamilyAndStyle) {
     struct Case {
         const char* font;

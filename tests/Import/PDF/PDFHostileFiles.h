@@ -3,9 +3,9 @@
 #include "PDFTestFiles.h"
 
 #include <QByteArray>
-#include <zlib.h>
-
 #include <cstdint>
+#include <functional>
+#include <zlib.h>
 
 namespace lumera::PDFTest {
 
@@ -70,6 +70,64 @@ inline PageSpec annotatedPage(int number, int count) {
     PageSpec page = honestPage(number);
     page.extra = annots + "]";
     return page;
+}
+
+// Three pages, the middle one showing "Hostile page text." and drawing with what `make`
+// writes: entries of its resource dictionary and of the page's own.
+struct HostileParts {
+    QByteArray resources;
+    QByteArray entries;
+};
+inline QByteArray hostileMiddleDocument(const std::function<HostileParts(PdfWriter&)>& make) {
+    PdfWriter w;
+    const int catalog = w.reserve();
+    const int tree = w.reserve();
+    const int font = w.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    QByteArray kids;
+    for (int page = 0; page < 3; ++page) {
+        const HostileParts parts = page == 1 ? make(w) : HostileParts{};
+        const QByteArray content =
+            page == 1 ? textContent({"Hostile page text."}) : honestPage(page).content;
+        const int contentNumber = w.add(stream({}, content));
+        const int number =
+            w.add("<< /Type /Page /Parent " + PdfWriter::ref(tree) +
+                  " /MediaBox [0 0 612 792] /Contents " + PdfWriter::ref(contentNumber) +
+                  " /Resources << /Font << /F1 " + PdfWriter::ref(font) + " " + parts.resources +
+                  " >> >> " + parts.entries + " >>");
+        kids += PdfWriter::ref(number) + " ";
+    }
+    w.set(tree, "<< /Type /Pages /Kids [" + kids + "] /Count 3 >>");
+    w.set(catalog, "<< /Type /Catalog /Pages " + PdfWriter::ref(tree) + " >>");
+    return w.bytes(catalog);
+}
+
+// A page whose font dictionary lists a Type 1 font, never shown, whose embedded program
+// inflates to `bytes`: a text layer decodes it to read the font's encoding.
+inline QByteArray fontProgramBombDocument(std::int64_t bytes) {
+    return hostileMiddleDocument([bytes](PdfWriter& w) {
+        const int program = w.add(stream("/Filter /FlateDecode",
+                                         deflatedRepeats({}, QByteArray(1024, ' '), bytes / 1024)));
+        const int descriptor =
+            w.add("<< /Type /FontDescriptor /FontName /Bomb /Flags 32 /FontFile " +
+                  PdfWriter::ref(program) + " >>");
+        const int font = w.add("<< /Type /Font /Subtype /Type1 /BaseFont /Bomb /FontDescriptor " +
+                               PdfWriter::ref(descriptor) + " >>");
+        return HostileParts{"/F2 " + PdfWriter::ref(font), {}};
+    });
+}
+
+// A page with one annotation whose appearance stream is `content` (deflated).
+inline QByteArray appearanceBombDocument(const QByteArray& content, const QByteArray& unit,
+                                         std::int64_t repeats) {
+    return hostileMiddleDocument([&](PdfWriter& w) {
+        const int appearance =
+            w.add(stream("/Type /XObject /Subtype /Form /BBox [0 0 20 20] /Filter /FlateDecode",
+                         deflatedRepeats(content, unit, repeats)));
+        return HostileParts{
+            {},
+            "/Annots [<< /Type /Annot /Subtype /Square /Rect [10 10 30 30] /AP << /N " +
+                PdfWriter::ref(appearance) + " >> >>]"};
+    });
 }
 
 // A document of `pages` honest pages; the page at `hostile` is `form` levels of forms, each

@@ -234,8 +234,10 @@ TEST(PDFImporterTests, ScannedDocumentsComeBackThroughRecognition) {
 TEST(PDFImporterTests, TwoColumnsTableAndCode) {
     const QStringList blocks = described(PDFImporter::blocks(fixtures + "two-columns.pdf", false));
     const QString all = blocks.join('\n');
-    // A head on the only page of a document is no running head, but its page number goes.
-    EXPECT_EQ(blocks.mid(0, 2), QStringList({"q: Shore Notes", "h1: Coastal Wetlands"})) << all.toStdString();
+    // A head beside the page number at the page's top is a running head even on a document's
+    // only page: the whole row goes.
+    EXPECT_EQ(blocks.mid(0, 1), QStringList({"h1: Coastal Wetlands"})) << all.toStdString();
+    EXPECT_FALSE(all.contains("Shore Notes")) << all.toStdString();
     EXPECT_FALSE(blocks.contains("q: 7")) << all.toStdString();
     EXPECT_TRUE(blocks.contains("table: Habitat|Area|Depth/Marsh|12|0.5/Mangrove|30|1.2/Seagrass|8|2.0")) << all.toStdString();
     EXPECT_TRUE(blocks.contains("code: def tide(hours):\n    return hours % 12.4")) << all.toStdString();

@@ -179,9 +179,9 @@ TEST(PDFRunningHeadTests, EdgeLinesSignaturesAndPageNumbers) {
     EXPECT_EQ(PDFLayout::signature("Chapter 3 \u00B7 12"), PDFLayout::signature("Chapter 3 \u00B7 14"));
 
     for (const char* text : {"17", "Page 17", "page17", "17 of 240", "17/240", "PAGE 3 / 12", "xii", "XIV",
-                             "civil", "Results | 17", "17 | Results", " 7 "})
+                             "civil", "Results | 17", "17 | Results", " 7 ", "- 12 -", "\u2013 xii \u2013"})
         EXPECT_TRUE(PDFLayout::isPageNumber(QString::fromUtf8(text))) << text;
-    for (const char* text : {"Page seven", "Results", "17 Results", "1.5"})
+    for (const char* text : {"Page seven", "Results", "17 Results", "1.5", "- 12", "12 -"})
         EXPECT_FALSE(PDFLayout::isPageNumber(QString::fromUtf8(text))) << text;
 }
 
@@ -312,4 +312,34 @@ TEST(PDFPreparationTests, FootnotesBelowTheBody) {
     EXPECT_EQ(p.notes, std::set<QString>{"a"});
     ASSERT_EQ(p.footnotes.size(), 1u);
     EXPECT_EQ(p.footnotes.front().trimmed(), QString("Raised marker note"));
+}
+
+TEST(PDFRunningHeadTests, RowsAtTheEdgeThatHoldThePageNumber) {
+    struct Case {
+        const char* name;
+        std::vector<PDFLine> furniture;
+        QStringList kept; // besides the body
+    };
+    const std::vector<Case> cases{
+        {"a head beside its page number", {line("Shore Survey", {.y = 41, .size = 8}),
+                                           line("Page 2", {.x = 480, .y = 41, .size = 8})}, {}},
+        {"a head in three parts", {line("Shore Survey", {.y = 41, .size = 8}), line("Spring", {.x = 280, .y = 41, .size = 8}),
+                                   line("7", {.x = 520, .y = 41, .size = 8})}, {}},
+        {"a head without a number on one page", {line("Shore Survey", {.y = 41, .size = 8})}, {"Shore Survey"}},
+        {"a dashed page number", {line("- 12 -", {.x = 290, .y = 41})}, {}},
+        // The foot of a page with deep margins lies above its bottom eighth.
+        {"a lone number set apart at the foot", {line("3", {.x = 303, .y = 683})}, {}},
+        {"a closing line set apart at the foot", {line("The end of the survey", {.y = 683})},
+         {"The end of the survey"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<PDFLine> lines = c.furniture;
+        for (int i = 0; i < 12; ++i)
+            lines.push_back(line("Body text of the page, line after line.", {.y = 300 + 14.0 * i}));
+        const PDFLayout layout({page(0, lines)}, {});
+        QStringList kept;
+        for (const PDFItem& item : layout.prepare(layout.pages[0]).lines)
+            if (item.line()->text() != "Body text of the page, line after line.") kept.append(item.line()->text());
+        EXPECT_EQ(kept, c.kept) << c.name;
+    }
 }

@@ -110,6 +110,10 @@ TEST(ListMarkerTests, BulletsAndNumbers) {
         {"\u2022", std::nullopt},
         {"\u2022 42", std::nullopt},
         {"\t\u2022 Point", std::nullopt},
+        // Bullets from symbol fonts without a Unicode meaning.
+        {"\u0088 bare rock", M{"\u0088", std::nullopt}},
+        {"\uF0B7 Item", M{"\uF0B7", std::nullopt}},
+        {"\uF0B7", std::nullopt},
         {"", std::nullopt},
     };
     for (const Case& c : cases)

@@ -187,3 +187,23 @@ TEST(LineTests, StyleSharesAndFamily) {
     EXPECT_DOUBLE_EQ(l.mono, 0);
     EXPECT_EQ(l.family, QStringLiteral("Times"));
 }
+
+TEST(LineTests, TheTextLayersLinesEndWhereTheyLeaveTheLine) {
+    const QRectF before(100, 100, 5, 10);
+    struct Case {
+        const char* name;
+        QRectF next;
+        bool continues;
+    };
+    const std::vector<Case> cases{
+        {"the next letter", {105, 100, 5, 10}, true},
+        {"after a word space", {108.3, 100, 5, 10}, true},
+        {"a gap of one line height", {115, 100, 5, 10}, true},
+        {"the next column on the same baseline", {129, 100, 5, 10}, false},
+        {"back to the left", {60, 100, 5, 10}, false},
+        {"the line below", {105, 112, 5, 10}, false},
+        {"half the height lower", {105, 105, 5, 10}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(continuesLine(before, c.next), c.continues) << c.name;
+}

@@ -479,6 +479,23 @@ TEST_F(DocumentStorage, DeletesMadeWhileAMergeRunsLeaveTheIndexesToo) {
     EXPECT_EQ(library->search("river6").size(), 1u);
 }
 
+// A forget made while a delete's merge runs is owed a merge of its own; the forget ends only
+// once that one has run too.
+TEST_F(DocumentStorage, AForgetMadeWhileAMergeRunsEndsWithItsTextGone) {
+    const Document first = manySegments();
+    const Document second = document("Second", {paragraph("b1", "zyxwqpl plain")});
+    save(second);
+    library->deleteDocument(first.id);
+    ASSERT_TRUE(library->mergeDeletedText(1));
+    ASSERT_TRUE(fullTextMergeUnderWay(sql(), "passages_fts"));
+    library->forget(MemoryForget::Scope::document(second.id));
+    for (const char* word : {"xqwvjuk", "zyxwqpl"})
+        EXPECT_FALSE(indexesHold(word)) << word;
+    EXPECT_FALSE(fullTextMergeUnderWay(sql(), "passages_fts"));
+    EXPECT_FALSE(fullTextMergeUnderWay(sql(), "documents_fts"));
+    EXPECT_FALSE(library->mergeDeletedText()); // nothing left owed
+}
+
 // As after a crash: the connection that deleted never finishes its merges.
 TEST_F(DocumentStorage, OpeningAgainFinishesDeletesMadeWhileAMergeRan) {
     const Document first = manySegments();

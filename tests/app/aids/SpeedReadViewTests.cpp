@@ -44,6 +44,9 @@ public:
     std::optional<QString> homeProject(const QUuid&) const override { return std::nullopt; }
     bool foldsPanes() const override { return false; }
     bool showsCompanionColumn() const override { return true; }
+    std::vector<MarginThread> noteThreads(const ReaderSession&) const override { return {}; }
+    void goToNote(const ReaderSession&, const MarginThread&) override {}
+    void onNotesChange(const ReaderSession&, QObject*, std::function<void()>) override {}
     ReadingDesk readingDesk() const override { return {}; }
     ReadWithClaudeState readWithClaudeState() const override { return ReadWithClaudeState::off; }
     void onReadWithClaudeChange(QObject*, std::function<void()>) override {}

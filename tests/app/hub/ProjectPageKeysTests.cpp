@@ -3,11 +3,14 @@
 // then does Return delete.
 
 #include "FakeApp.h"
+#include "hub/HubColumn.h"
 #include "hub/HubProjectViews.h"
+#include "style/Motion.h"
 #include "project/PageChoiceBar.h"
 #include "project/ProjectPageView.h"
 #include "project/PageRowsView.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -106,6 +109,79 @@ TEST_F(ProjectPageKeys, LeavingThePlaceTakesThePageAndItsRowsAway) {
     EXPECT_FALSE(views.page());
     EXPECT_FALSE(hub.model().shownRows());
     EXPECT_FALSE(hub.model().questionShown());
+}
+
+TEST(ProjectPagePlace, ShowsAPageOnlyForAListedProjectOrOneOfItsFolders) {
+    Project essays = makeProject("Essays");
+    ProjectFolder drafts;
+    drafts.id = QUuid::createUuid();
+    drafts.name = "Drafts";
+    essays.folders.push_back(drafts);
+    const std::vector<Project> projects{essays};
+    const QUuid stranger = QUuid::createUuid();
+    using Shown = HubProjectViews::Shown;
+    const struct {
+        const char* what;
+        HubPlace place;
+        std::optional<Shown> page;
+    } cases[] = {
+        {"the project's own page", HubPlace::project(essays.id), Shown{essays.id, std::nullopt}},
+        {"a folder of it", HubPlace::folder(drafts.id, essays.id), Shown{essays.id, drafts.id}},
+        {"a project not listed", HubPlace::project(stranger), std::nullopt},
+        // Never the project's own page in place of a folder it does not hold.
+        {"a folder the project lacks", HubPlace::folder(stranger, essays.id), std::nullopt},
+        {"a folder of a project not listed", HubPlace::folder(drafts.id, stranger), std::nullopt},
+        {"another place", HubPlace::highlights(), std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HubProjectViews::pageFor(c.place, projects), c.page) << c.what;
+}
+
+// A move to another page fades the old one out and the new one in; a change on the same
+// page keeps it as it is; a project not listed leaves the centre empty, without words.
+TEST_F(ProjectPageKeys, PagesFadeWhenThePlaceNamesAnotherOne) {
+    EmptyPane pane(QStringLiteral("centre"), EmptyPane::Edge::none);
+    pane.resize(900, 600);
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    HubProjectViews views(hub.model(), hub, &pane, &pane);
+    ProjectPageView* first = views.page();
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(pane.waiting());
+    const auto fading = [](QWidget* view) {
+        return qobject_cast<QGraphicsOpacityEffect*>(view->graphicsEffect()) != nullptr;
+    };
+    EXPECT_TRUE(fading(first));
+
+    // A rename of the project shown: the same page, no new fade.
+    QTest::qWait(Motion::enter.milliseconds() + Motion::enter.delayMilliseconds() + 100);
+    EXPECT_FALSE(fading(first));
+    app.projectList[0].name = "Essays, renamed";
+    emit hub.projectsChanged();
+    QTest::qWait(20);
+    EXPECT_EQ(views.page(), first);
+    EXPECT_FALSE(fading(first));
+
+    Project other = makeProject("Letters");
+    app.projectList.push_back(other);
+    emit hub.projectsChanged();
+    hub.model().setPlace(HubPlace::project(other.id));
+    ASSERT_TRUE(views.page());
+    EXPECT_NE(views.page(), first);
+    EXPECT_TRUE(fading(views.page()));
+    // The old page left at once; a picture of it fades out, taking no input.
+    int pictures = 0;
+    for (QWidget* child : pane.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child != views.page() && child->isVisible()) {
+            ++pictures;
+            EXPECT_TRUE(fading(child));
+            EXPECT_TRUE(child->testAttribute(Qt::WA_TransparentForMouseEvents));
+        }
+    EXPECT_EQ(pictures, 1);
+    EXPECT_FALSE(pane.findChildren<ProjectPageView*>().contains(first));
+
+    hub.model().setPlace(HubPlace::project(QUuid::createUuid()));
+    EXPECT_FALSE(views.page());
+    EXPECT_FALSE(pane.waiting());
 }
 
 } // namespace

@@ -24,6 +24,21 @@ Document stepsDocument() {
     return made;
 }
 
+// Eight meaningful words opening the first section and resting one of its key ideas; the same
+// sentence is in a document read the day before.
+const QString glacierSentence = QStringLiteral("Glaciers carve deep valleys while meltwater rivers deposit sediment.");
+
+Document glacierDocument() {
+    Document made = document({paragraph("b1", glacierSentence + ' ' + prose(QStringLiteral("Alpha"), 640)),
+                              paragraph("b2", prose(QStringLiteral("Beta"), 650))});
+    SectionPlan sections = plannedSections(made);
+    const ReadingPlan unplanned(made, sectionSizes, false);
+    sections.sections.front().ideaSentences = std::vector<std::optional<SectionPlan::Anchor>>{
+        SectionPlan::Anchor{"b1", glacierSentence.size(), unplanned.sentences.front().id}};
+    made.sectionPlan = sections;
+    return made;
+}
+
 class MarginItemsTest : public MarginPageTest {
 protected:
     MarginItemsTest() : MarginPageTest(stepsDocument()) {}
@@ -102,6 +117,71 @@ TEST_F(MarginItemsTest, AnEarlierReadIsLookedUpOncePerSectionAndNeedsKeyIdeas) {
     margin->readBefore().refresh();
     EXPECT_TRUE(margin->readBefore().found().empty());
     EXPECT_EQ(margin->readBefore().shown(), std::nullopt);
+}
+
+class MarginEarlierReadTest : public MarginPageTest {
+protected:
+    MarginEarlierReadTest() : MarginPageTest(glacierDocument()) {}
+
+    // The library the margin looks in is ready before the page first shows.
+    void SetUp() override {
+        geology = document({paragraph("g1", prose(QStringLiteral("Rocks"), 40)),
+                            paragraph("g2", glacierSentence + QStringLiteral(" Later chapters turn to volcanoes."))});
+        geology.title = QStringLiteral("Geology");
+        markBlockRead(geology, 1, Date{time->now().sinceReference - 86400});
+        // Read the same way, but not the block that says it: never a match.
+        const Document skimmed = document(
+            {paragraph("s1", glacierSentence), paragraph("s2", prose(QStringLiteral("Other"), 20))});
+        markBlockRead(skimmed, 1, time->now());
+        store->backfillPassages(100);
+        MarginPageTest::SetUp();
+    }
+    void markBlockRead(const Document& read, int block, Date at) {
+        stored(read);
+        const auto [lower, upper] = ReadBefore::blockTokens(read)[std::size_t(block)];
+        store->markRead(read.id, TokenRange{lower, upper}, {TokenRange{lower, upper}}, at);
+    }
+
+    Document geology;
+};
+
+TEST_F(MarginEarlierReadTest, AMatchReadBeforeShowsBesideItsSentenceAndOpensWhereItWasRead) {
+    const auto key = MarginReadBefore::key(session->plan().sections.front());
+    ASSERT_TRUE(key);
+    margin->readBefore().reset();
+    margin->setShow(MarginShow::marks);
+    margin->readBefore().refresh();
+    EXPECT_FALSE(margin->readBefore().isLooking(*key)) << "the marks-only margin looks nothing up";
+    margin->setShow(MarginShow::margin);
+    EXPECT_TRUE(margin->readBefore().isLooking(*key)) << "the full margin looks up the section in view";
+    ASSERT_TRUE(waitFor([&] { return margin->readBefore().found().count(*key) > 0; }));
+    const auto& found = margin->readBefore().found().at(*key);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].document, geology.id);
+    EXPECT_EQ(found[0].title, QStringLiteral("Geology"));
+    EXPECT_EQ(found[0].block, 1);
+    EXPECT_EQ(found[0].quote, glacierSentence);
+
+    const auto shown = margin->readBefore().shown();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->second.quote, glacierSentence) << "beside the sentence that says it again";
+    const auto placed = margin->items();
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed[0].id, QStringLiteral("read ") + found[0].id());
+
+    // Asked once per section: a second look finds it in hand.
+    margin->readBefore().refresh();
+    EXPECT_FALSE(margin->readBefore().isLooking(*key));
+
+    margin->openReadBefore(found[0]);
+    ASSERT_TRUE(waitFor([&] { return !host.wentTo.empty(); }));
+    EXPECT_EQ(host.opened, std::vector<QUuid>{geology.id});
+    EXPECT_EQ(host.wentTo.back(), std::make_pair(geology.id, 1));
+
+    // Off screen, nothing is placed; the match stays in hand for when the sentence returns.
+    margin->page().setOffset(5000);
+    EXPECT_EQ(margin->readBefore().shown(), std::nullopt);
+    EXPECT_EQ(margin->readBefore().found().count(*key), 1u);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/margin/MarginTestSupport.h"
 
+#include "Quiz/APIBase.h"
 #include "Quiz/FakeClaudeProgram.h"
 #include "Quiz/QuizTestSupport.h"
 #include "Quiz/Writers/AnswerRequest.h"
@@ -17,6 +18,19 @@ const std::string answered =
     R"({"answerable":true,"sentences":[{"text":"They flood.","cites":[{"passage":"p1","quote":"flood twice a day"}]}],"unsaid":""})";
 
 using QuizTest::FakeClaudeProgram;
+
+// The Messages API pointed at a local server while a case runs, as a developer points it.
+struct MarginAPIBaseOverride {
+    explicit MarginAPIBaseOverride(const QString& base) { qputenv(APIBase::overrideVariable, base.toUtf8()); }
+    ~MarginAPIBaseOverride() { qunsetenv(APIBase::overrideVariable); }
+};
+
+// A Messages API reply whose text is `structured`.
+QByteArray messagesReply(const std::string& structured) {
+    const Json reply = {{"content", Json::array({{{"type", "text"}, {"text", structured}}})},
+                        {"stop_reason", "end_turn"}};
+    return QByteArray::fromStdString(reply.dump());
+}
 
 // Every block says the same about the marshes, so whichever passage comes first holds the
 // quote the recorded reply cites.
@@ -125,6 +139,77 @@ TEST_F(MarginMarshesTest, AnAnswerLandsWithItsCitationResolvedToTheSentence) {
     const auto kept = storedThreads();
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].messages.size(), 2u);
+}
+
+// The Messages API road end to end against a local server: the request carries the key in
+// its header and the gathered passages in its body, and only a reply whose quote is in a
+// passage lands, with its citation resolved to the sentence; any other is held.
+TEST_F(MarginMarshesTest, ThroughTheMessagesAPIOnlyACheckedAnswerLands) {
+    indexPassages();
+    const QString key = QStringLiteral("sk-test-margin-0123");
+    struct Case {
+        const char* name;
+        std::string reply;
+        bool lands;
+        int dropped = 0;
+    };
+    const std::vector<Case> cases{
+        {"cited", answered, true},
+        {"one of two sentences cites words the passage lacks",
+         R"({"answerable":true,"sentences":[{"text":"They flood.","cites":[{"passage":"p1","quote":"flood twice a day"}]},{"text":"They burn.","cites":[{"passage":"p1","quote":"burn every summer"}]}],"unsaid":""})",
+         true, 1},
+        {"quote in no passage",
+         R"({"answerable":true,"sentences":[{"text":"They burn.","cites":[{"passage":"p1","quote":"burn every summer"}]}],"unsaid":""})",
+         false},
+        {"passage never sent",
+         R"({"answerable":true,"sentences":[{"text":"They flood.","cites":[{"passage":"p40","quote":"flood twice a day"}]}],"unsaid":""})",
+         false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        QuizTest::ScriptedServer server({{200, {}, messagesReply(each.reply)}});
+        const MarginAPIBaseOverride local(server.base());
+        host.route = ModelConnection::apiKey(key);
+        const MarginThread made = asked(QStringLiteral("What happens to the marshes?"));
+        margin->sendAsTask(made.id, false);
+        ASSERT_TRUE(settled(made.id));
+
+        const auto received = server.received();
+        ASSERT_FALSE(received.empty()) << "the request went to the public host";
+        const QByteArray& request = received.front();
+        EXPECT_TRUE(request.startsWith("POST /v1/messages ")) << request.left(80).toStdString();
+        EXPECT_TRUE(request.toLower().contains("\r\nx-api-key: " + key.toUtf8().toLower() + "\r\n"));
+        const QByteArray body = request.mid(request.indexOf("\r\n\r\n") + 4);
+        EXPECT_FALSE(body.contains(key.toUtf8())) << "the key travels only in its header";
+        EXPECT_TRUE(body.contains("What happens to the marshes?"));
+        EXPECT_TRUE(body.contains("flood twice a day")) << "the passages go along";
+
+        if (!each.lands) {
+            ASSERT_TRUE(holdOf(made.id));
+            EXPECT_EQ(holdOf(made.id)->line().first.answer, MarginLine::Answer::tryAgain);
+            EXPECT_EQ(inMargin(made.id)->messages.size(), 1u);
+            margin->answer(MarginLine::Answer::dismiss, made.id);
+            continue;
+        }
+        EXPECT_EQ(received.size(), 1u);
+        ASSERT_EQ(inMargin(made.id)->messages.size(), 2u);
+        const auto& reply = inMargin(made.id)->messages[1];
+        ASSERT_EQ(reply.sentences.size(), 1u);
+        EXPECT_EQ(reply.sentences[0].text, QStringLiteral("They flood."));
+        EXPECT_EQ(reply.dropped, each.dropped);
+        ASSERT_EQ(reply.sentences[0].citations.size(), 1u);
+        const auto& cited = reply.sentences[0].citations[0];
+        EXPECT_EQ(cited.document, doc.id);
+        ASSERT_TRUE(cited.sentence);
+        const auto holding = std::find_if(plan.sentences.begin(), plan.sentences.end(),
+                                          [&](const auto& sentence) { return sentence.id == *cited.sentence; });
+        ASSERT_NE(holding, plan.sentences.end());
+        EXPECT_TRUE(holding->text.contains("flood twice a day"));
+        const auto kept = storedThreads();
+        const auto stored = std::find_if(kept.begin(), kept.end(), [&](const auto& t) { return t.id == made.id; });
+        ASSERT_NE(stored, kept.end());
+        EXPECT_EQ(stored->messages.size(), 2u);
+    }
 }
 
 TEST_F(MarginMarshesTest, AFailedOrUncheckableReplyHoldsTheQuestionWithTryAgain) {

@@ -15,6 +15,7 @@
 #include "panes/HubEnd.h"
 #include "panes/HubOverview.h"
 #include "panes/HubReader.h"
+#include "panes/NoteLists.h"
 #include "panes/PaneParts.h"
 #include "panes/ReadingPanesHost.h"
 #include "reader/SectionSizes.h"
@@ -22,6 +23,8 @@
 #include "style/Labels.h"
 
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <limits>
 #include <QTest>
 #include <QVBoxLayout>
@@ -42,7 +45,15 @@ public:
     void leaveReader() override { ++left; }
     std::optional<QString> homeProject(const QUuid&) const override { return project; }
     bool foldsPanes() const override { return false; }
-    bool showsCompanionColumn() const override { return true; }
+    bool companion = true;
+    std::vector<MarginThread> notes;
+    std::vector<QUuid> notesGone;
+    bool showsCompanionColumn() const override { return companion; }
+    std::vector<MarginThread> noteThreads(const ReaderSession&) const override { return notes; }
+    void goToNote(const ReaderSession&, const MarginThread& thread) override {
+        notesGone.push_back(thread.id);
+    }
+    void onNotesChange(const ReaderSession&, QObject*, std::function<void()>) override {}
     ReadingDesk readingDesk() const override {
         ReadingDesk desk;
         desk.measure = 620;
@@ -381,6 +392,81 @@ TEST_F(PanesTest, ALongGistWrapsWholeInTheOverviewColumn) {
     const double line = text->style().line;
     EXPECT_GE(text->height(), 3 * line) << "every line of the gist is shown";
     EXPECT_EQ(text->height(), text->heightForWidth(text->width()));
+}
+
+// While the companion column is off screen the overviews list the notes, and the head's
+// count goes to that list; while it shows, the column lists them and the count leads
+// nowhere, so neither is offered under the overview.
+TEST_F(PanesTest, TheOverviewsListTheNotesAndTheCountGoesToThemWhileTheCompanionIsHidden) {
+    const auto note = [](const QString& text, int first) {
+        MarginThread made;
+        made.id = QUuid::createUuid();
+        made.kind = MarginThread::Kind::ask;
+        made.createdAt = systemNow();
+        MarginThread::Message asked;
+        asked.id = QUuid::createUuid();
+        asked.who = MarginThread::Message::Who::you;
+        asked.text = text;
+        made.messages.push_back(asked);
+        WordRange range;
+        range.first = first;
+        range.last = first + 1;
+        range.quote = QStringLiteral("the words");
+        made.range = range;
+        return made;
+    };
+    host.notes = {note(QStringLiteral("Why here?"), 3), note(QStringLiteral("And then?"), 40)};
+    auto sections = onOverview(sectionedDocument());
+    auto chapters = onOverview(book(12, 3, 520));
+    for (const bool companion : {false, true}) {
+        host.companion = companion;
+        std::unique_ptr<QWidget> views[] = {std::make_unique<HubOverview>(*sections, &host),
+                                            std::make_unique<HubBookOverview>(*chapters, *chapters->outline(), &host)};
+        for (auto& view : views) {
+            const QString which = QString::fromLatin1(view->metaObject()->className()) +
+                                  (companion ? " beside the companion" : " alone");
+            SCOPED_TRACE(which.toStdString());
+            view->resize(900, 500);
+            view->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+            auto* list = view->findChild<QWidget*>(QStringLiteral("document-notes"));
+            auto* count = view->findChild<QWidget*>(QStringLiteral("FactsNotes"));
+            if (companion) {
+                EXPECT_FALSE(list);
+                EXPECT_FALSE(count);
+                continue;
+            }
+            ASSERT_TRUE(list);
+            ASSERT_TRUE(count);
+            EXPECT_EQ(count->accessibleName(), "Notes, 2 notes");
+            auto* scroll = view->findChild<QScrollArea*>();
+            ASSERT_TRUE(scroll);
+            QTest::mouseClick(count, Qt::LeftButton);
+            // Even under still motion this scroll moves, so the reader sees where it went.
+            QScrollBar* bar = scroll->verticalScrollBar();
+            const int top = std::min(list->mapTo(scroll->widget(), QPoint()).y(), bar->maximum());
+            ASSERT_GT(top, 0);
+            QTRY_COMPARE_WITH_TIMEOUT(bar->value(), top, 2000);
+            const auto* dn = qobject_cast<DocumentNotes*>(list);
+            ASSERT_TRUE(dn);
+            host.notesGone.clear();
+            QTest::mouseClick(dn->rows().at(1), Qt::LeftButton);
+            EXPECT_EQ(host.notesGone, std::vector<QUuid>{host.notes[1].id});
+        }
+    }
+
+    // Beside the companion the notes are listed in the column instead, once.
+    HubCompanionReading column(*sections, nullptr, &host);
+    auto* beside = column.findChild<MarginNotesList*>();
+    ASSERT_TRUE(beside);
+    ASSERT_EQ(beside->rows().size(), 2u);
+    EXPECT_TRUE(texts(beside).contains("Why here?"));
+    host.notesGone.clear();
+    QTest::mouseClick(beside->rows().front(), Qt::LeftButton);
+    EXPECT_EQ(host.notesGone, std::vector<QUuid>{host.notes[0].id});
+    host.notes.clear();
+    HubCompanionReading none(*sections, nullptr, &host);
+    EXPECT_FALSE(none.findChild<MarginNotesList*>()) << "no notes, no list, not even its title";
 }
 
 TEST(EndFigures, MinutesAndSecondsRoundAndNeverGoBelowNothing) {

@@ -2,12 +2,14 @@
 #include "project/LinkedFolder.h"
 #include "project/LinkedFolderReveal.h"
 #include "project/LinkedFolderRow.h"
+#include "style/Appearance.h"
 
 #include <QDir>
 #include <QLocale>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 using namespace lumera;
@@ -102,6 +104,31 @@ TEST(LinkedFolder, UnlinkRemovesTheChipAtOnceAndTheOthersKeepTheirPlaces) {
     chips = row.chips();
     ASSERT_EQ(chips.size(), 2u);
     EXPECT_EQ(chips[1], last) << "a chip still linked is kept, with its answer";
+}
+
+// On screen an unlinked chip fades where it stood, taking no clicks, and the chip after it
+// slides into the place left.
+TEST(LinkedFolder, OnScreenAnUnlinkedChipFadesAndTheNextSlidesIntoItsPlace) {
+    AppearanceState::shared().setReduceMotion(false);
+    Linked linked;
+    LinkedFolderRow row(linked.alpha, linked.host);
+    row.resize(600, LinkedFolderRow::rowHeight);
+    row.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&row));
+    auto chips = row.chips();
+    ASSERT_EQ(chips.size(), 3u);
+    QPointer<LinkedFolder> gone = chips[1];
+    LinkedFolder* last = chips[2];
+    const int goneAt = gone->x(), lastAt = last->x();
+    std::unique_ptr<QMenu>(gone->menu())->actions().last()->trigger();
+    row.setProject(linked.host.project("Alpha"));
+    ASSERT_TRUE(gone);
+    EXPECT_TRUE(gone->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(gone->graphicsEffect());
+    EXPECT_EQ(last->x(), lastAt) << "it starts from where it stood";
+    QTRY_VERIFY_WITH_TIMEOUT(!gone, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(last->x(), goneAt, 2000);
+    EXPECT_EQ(row.chips().size(), 2u);
 }
 
 TEST(LinkedFolder, ShowInFilesOpensTheFolderWhenNoFileManagerAnswers) {

@@ -7,9 +7,11 @@
 #include "project/PageRowsView.h"
 #include "project/ProjectPageView.h"
 #include "project/PillMenu.h"
+#include "style/Appearance.h"
 #include "style/FloatingStrip.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -238,6 +240,86 @@ TEST_F(Rows, MovesTheStoreRefusesBecomeTheNotice) {
                                     [&](const Project& p) { return p.id == other; });
     EXPECT_EQ(moved->folder(documents[0]), inner);
     EXPECT_TRUE(page.choice.isEmpty());
+}
+
+TEST(RowsGlide, RowsThatStaySlideNewOnesFadeInAndGoneOnesFadeOutWhereTheyStood) {
+    const QUuid a = QUuid::createUuid(), b = QUuid::createUuid(), c = QUuid::createUuid(),
+                d = QUuid::createUuid();
+    struct Case {
+        const char* what;
+        std::vector<QUuid> before, after;
+        bool plays;
+        std::vector<double> offsets, opacities; // per row of `after`, at the start
+        std::vector<int> leavingFrom;
+    };
+    const Case cases[] = {
+        {"the same rows", {a, b, c}, {a, b, c}, false, {0, 0, 0}, {1, 1, 1}, {}},
+        {"a row gone", {a, b, c}, {a, c}, true, {0, 1}, {1, 1}, {1}},
+        {"a row come", {a, c}, {a, b, c}, true, {0, 0, -1}, {1, 0, 1}, {}},
+        {"sorted the other way", {a, b, c}, {c, b, a}, true, {2, 0, -2}, {1, 1, 1}, {}},
+        {"all gone", {a, b}, {}, true, {}, {}, {0, 1}},
+        {"one for another", {a, b}, {a, d}, true, {0, 0}, {1, 0}, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PageRowsGlide glide;
+        EXPECT_EQ(glide.start(c.before, c.after), c.plays);
+        EXPECT_EQ(glide.running(), c.plays);
+        for (std::size_t row = 0; row < c.after.size(); ++row) {
+            EXPECT_EQ(glide.offset(int(row)), c.offsets[row]) << row;
+            EXPECT_EQ(glide.opacity(int(row)), c.opacities[row]) << row;
+        }
+        std::vector<int> from;
+        for (const auto& gone : glide.leaving()) from.push_back(gone.from);
+        EXPECT_EQ(from, c.leavingFrom);
+        if (c.plays) EXPECT_EQ(glide.rowsHeld(), int(std::max(c.before.size(), c.after.size())));
+        // Half way, and at the end everything stands in its place.
+        glide.setProgress(0.5);
+        for (std::size_t row = 0; row < c.after.size(); ++row)
+            EXPECT_EQ(glide.offset(int(row)), c.offsets[row] / 2) << row;
+        glide.stop();
+        for (std::size_t row = 0; row < c.after.size(); ++row) {
+            EXPECT_EQ(glide.offset(int(row)), 0);
+            EXPECT_EQ(glide.opacity(int(row)), 1);
+        }
+        EXPECT_TRUE(glide.leaving().empty());
+    }
+}
+
+// A filter that hides rows lets them fade where they stood while the rest close up; the
+// list stays tall enough for both until the glide ends. A chosen row's fill fades in and
+// out. Under still motion nothing glides.
+TEST_F(Rows, AFilterFadesHiddenRowsOutAndSlidesTheRestUpAndChoicesFade) {
+    AppearanceState::shared().setReduceMotion(false);
+    const int before = list()->height();
+    page.setPageFilter(QStringLiteral("ta")); // Delta alone
+    ASSERT_TRUE(list()->glide().running());
+    const int left = rowsView()->rowsModel().rowCount();
+    ASSERT_LT(left, 6);
+    EXPECT_EQ(list()->height(), before) << "held for the rows leaving";
+    EXPECT_EQ(list()->glide().leaving().size(), std::size_t(6 - left));
+    QTRY_VERIFY_WITH_TIMEOUT(!list()->glide().running(), 2000);
+    EXPECT_EQ(list()->height(), left * PageRowDelegate::rowHeight);
+
+    // Choosing a row fades its fill in; letting it go fades it out.
+    const QUuid delta = rowsView()->rowsModel().ids().front();
+    click(0);
+    ASSERT_EQ(page.choice.chosen, QSet<QUuid>{delta});
+    ASSERT_TRUE(list()->pointer().fills.contains(delta));
+    EXPECT_LT(list()->pointer().fills.value(delta), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(list()->pointer().fills.isEmpty(), 2000);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    click(0, Qt::ControlModifier);
+    ASSERT_TRUE(list()->pointer().fills.contains(delta));
+    EXPECT_GT(list()->pointer().fills.value(delta), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(list()->pointer().fills.isEmpty(), 2000);
+    EXPECT_TRUE(page.choice.chosen.isEmpty());
+
+    AppearanceState::shared().setReduceMotion(true);
+    page.setPageFilter(QString());
+    EXPECT_FALSE(list()->glide().running());
+    EXPECT_EQ(list()->height(), 6 * PageRowDelegate::rowHeight);
+    AppearanceState::shared().setReduceMotion(false);
 }
 
 TEST(RowLabels, CellsAndDragText) {

@@ -10,8 +10,13 @@
 #include "hub/ReadingTab.h"
 #include "detail/HoldLine.h"
 #include "shell/LumeraApp.h"
+#include "shell/MemoryGate.h"
+#include "agents/CLIStatus.h"
+#include "Library/LibraryStoreThreads.h"
+#include "margin/MarginThreads.h"
 
 #include <QTest>
+#include <csignal>
 
 namespace lumera::testing {
 namespace {
@@ -202,6 +207,116 @@ TEST_F(HubServices, TheHoldLineFollowsTheTabsScreenAndSendsAnyway) {
         return stored && stored->document.secretsConfirmed == true;
     }));
     EXPECT_FALSE(column->showsHold());
+}
+
+// A claude program that, asked a margin question, keeps the pid of the run in FOLDER/pids and
+// answers only after a minute, so the request is still out whenever the test needs it; any
+// other request (a section plan, a gist) fails at once.
+QString slowClaude(const QTemporaryDir& folder) {
+    const QString path = folder.filePath(QStringLiteral("claude"));
+    QFile program(path);
+    program.open(QIODevice::WriteOnly);
+    program.write(QStringLiteral("#!/bin/sh\ninput=$(cat)\ncase \"$input\" in\n"
+                                 "*'What happens next?'*) echo $$ >> '%1'; exec sleep 60;;\nesac\n"
+                                 "echo '{\"type\":\"result\",\"is_error\":true,\"result\":\"no\"}'\n")
+                      .arg(folder.filePath(QStringLiteral("pids")))
+                      .toUtf8());
+    program.close();
+    program.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
+}
+
+std::vector<pid_t> startedRuns(const QTemporaryDir& folder) {
+    QFile file(folder.filePath(QStringLiteral("pids")));
+    std::vector<pid_t> pids;
+    if (file.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : file.readAll().split('\n'))
+            if (!line.trimmed().isEmpty()) pids.push_back(pid_t(line.trimmed().toInt()));
+    return pids;
+}
+
+// Forgetting a document while margins are asking: the request of the tab that closes and
+// that of a tab that stays are stopped, their programs killed, and the forget waits for
+// both before the store forgets; the open margin then reads its threads again, and of the
+// forgotten document nothing is left in it, the stopped question held as not answered.
+TEST_F(HubServices, AForgetStopsTheMarginsRequestsWaitsAndReloadsWhatStays) {
+    QTemporaryDir programs;
+    QSettings().setValue("readWithClaude", true);
+    QSettings().setValue(QString::fromLatin1(CLIStatus::pathKey), slowClaude(programs));
+    app->model().memoryGate().setAccountCheck([](ModelConnection) -> QCoro::Task<bool> { co_return true; });
+
+    const Document doomed = pasted("Doomed", "Salt marshes flood twice a day and drain at low tide.");
+    const Document kept = pasted("Kept", "Herons wait in the shallows for the water to go.");
+    wait(app->model().library().add(doomed));
+    const auto keptEntry = wait(app->model().library().add(kept)).entry;
+    // A note of the kept document that cites the doomed one goes with it.
+    MarginThread citing;
+    citing.id = QUuid::createUuid();
+    citing.documentID = kept.id;
+    citing.kind = MarginThread::Kind::ask;
+    citing.createdAt = Date{2000};
+    MarginThread::Message said;
+    said.id = QUuid::createUuid();
+    said.who = MarginThread::Message::Who::claude;
+    MarginThread::Citation cited;
+    cited.document = doomed.id;
+    cited.title = doomed.title;
+    cited.quote = QStringLiteral("flood twice a day");
+    said.sentences = {MarginThread::Sentence{QStringLiteral("They flood."), {cited}}};
+    citing.messages = {MarginThread::Message::you(QStringLiteral("Why wait?")), said};
+    saveMarginThread(app->model().store(), citing);
+
+    HubModel& hub = app->hub().model();
+    std::vector<MarginTask> asking;
+    std::map<QUuid, QUuid> questions;
+    for (const QUuid& id : {doomed.id, kept.id}) {
+        wait(app->model().open(*app->model().store().loadEntry(id), true));
+        auto tab = std::dynamic_pointer_cast<ReadingTab>(hub.session(id));
+        ASSERT_TRUE(tab);
+        MarginModel& margin = tab->margin();
+        margin.loadIfNeeded();
+        MarginThread question;
+        question.id = QUuid::createUuid();
+        question.documentID = id;
+        question.kind = MarginThread::Kind::ask;
+        question.createdAt = Date{3000};
+        question.messages = {MarginThread::Message::you(QStringLiteral("What happens next?"))};
+        margin.ledger().add(question);
+        margin.sendAsTask(question.id, false);
+        ASSERT_TRUE(settle([&] {
+            const auto* activity = margin.ledger().activityOf(question.id);
+            return activity && std::holds_alternative<MarginThreads::Working>(*activity);
+        }));
+        asking.push_back(std::get<MarginThreads::Working>(*margin.ledger().activityOf(question.id)).task);
+        questions[id] = question.id;
+    }
+    ASSERT_TRUE(settle([&] { return startedRuns(programs).size() == 2; })) << "both requests are out";
+    auto keptTab = std::dynamic_pointer_cast<ReadingTab>(hub.session(kept.id));
+    ASSERT_TRUE(settle([&] { return keptTab->margin().ledger().thread(citing.id) != nullptr; }));
+
+    wait(app->model().forget(doomed.id));
+    for (const MarginTask& task : asking) {
+        EXPECT_TRUE(task.isCancelled());
+        EXPECT_TRUE(task.hasEnded()) << "the forget waits for every request it stopped";
+    }
+    for (const pid_t pid : startedRuns(programs))
+        EXPECT_TRUE(settle([pid] { return ::kill(pid, 0) != 0; })) << "the program of a stopped request is killed";
+
+    ASSERT_EQ(hub.tabs().size(), 1u);
+    MarginThreads& ledger = keptTab->margin().ledger();
+    ASSERT_TRUE(settle([&] { return ledger.thread(questions[kept.id]) && !ledger.thread(citing.id); }))
+        << "the open margin reads its threads again";
+    const auto* held = ledger.activityOf(questions[kept.id]);
+    ASSERT_TRUE(held && std::holds_alternative<MarginHold>(*held));
+    EXPECT_EQ(std::get<MarginHold>(*held), MarginHold::unanswered());
+    for (const MarginThread& thread : ledger.threads())
+        EXPECT_EQ(JsonCodec<MarginThread>::encode(thread).dump().find(
+                      doomed.id.toString(QUuid::WithoutBraces).toUpper().toStdString()),
+                  std::string::npos);
+    std::vector<QUuid> storedIDs;
+    for (const MarginThread& thread : marginThreads(app->model().store(), kept.id)) storedIDs.push_back(thread.id);
+    EXPECT_EQ(storedIDs, std::vector<QUuid>{questions[kept.id]});
+    EXPECT_TRUE(marginThreads(app->model().store(), doomed.id).empty());
 }
 
 // The overview words the gist's waiting line from the switch and the program check.

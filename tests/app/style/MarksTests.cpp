@@ -2,6 +2,11 @@
 #include "style/Marks.h"
 #include "style/Settle.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QThread>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace lumera {
@@ -52,6 +57,27 @@ TEST(Settle, IsInPlaceAtOnceUnderReducedMotion) {
     Settle* settle = Settle::apply(&item, 2);
     item.show();
     EXPECT_EQ(settle->progress(), 1);
+    AppearanceState::shared().setReduceMotion(false);
+}
+
+// An effect left on a settled item would draw it out of place inside a pane that fades its
+// scrolled top through an effect of its own.
+TEST(Settle, LeavesNoEffectOnceInPlace) {
+    for (const bool still : {true, false}) {
+        SCOPED_TRACE(still ? "reduced motion" : "moving");
+        AppearanceState::shared().setReduceMotion(still);
+        QWidget item;
+        QPointer<Settle> settle = Settle::apply(&item, 0);
+        item.show();
+        QElapsedTimer waited;
+        waited.start();
+        while (item.graphicsEffect() && waited.elapsed() < 3000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(5);
+        }
+        EXPECT_EQ(item.graphicsEffect(), nullptr);
+        EXPECT_FALSE(settle);
+    }
     AppearanceState::shared().setReduceMotion(false);
 }
 

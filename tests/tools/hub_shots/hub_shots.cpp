@@ -832,8 +832,13 @@ void keepHighlights(LibraryStore& store, const Sample& sample) {
     store.deleteDocument(survey.id);
 }
 
+MarginThread shotThread(MarginModel& margin, const ReaderSession& session, MarginThread::Kind kind,
+                        int sentence, const QString& asked);
+
 // A written page's detail head with its changed claims and unfolded facts, the highlights
-// page with a forget question showing, and the secret hold line under an overview.
+// page with a forget question showing, the secret hold line under an overview, and the
+// document's notes: in the companion beside the overview, then under it once the window is
+// too narrow for the companion.
 bool pageDetailShots(const QString& out, const QString& theme, HubController& hub, AppModel& model,
                  const std::optional<LibraryEntry>& page) {
     bool saved = true;
@@ -861,6 +866,38 @@ bool pageDetailShots(const QString& out, const QString& theme, HubController& hu
             saved &= save(out, "detail-hold-" + theme);
             model.setSecretHolds({});
             wait(400);
+            const auto explain = [&](MarginThread thread, const QString& reply) {
+                MarginThread::Message said;
+                said.id = QUuid::createUuid();
+                said.who = MarginThread::Message::Who::claude;
+                said.sentences.push_back({reply, {}});
+                std::vector<MarginThread> threads = tab->margin().ledger().threads();
+                for (MarginThread& kept : threads)
+                    if (kept.id == thread.id) kept.messages.push_back(said);
+                tab->margin().ledger().setThreads(threads);
+            };
+            explain(shotThread(tab->margin(), session, MarginThread::Kind::ask, 1,
+                               QStringLiteral("Why pin the compiler at all?")),
+                    QStringLiteral("A pinned compiler keeps last week's builds repeatable."));
+            explain(shotThread(tab->margin(), session, MarginThread::Kind::explain, 6,
+                               QStringLiteral("What does the lock file hold?")),
+                    QStringLiteral("The exact versions every package resolved to."));
+            wait(900);
+            saved &= save(out, "detail-notes-beside-" + theme);
+            QWidget* window = hub.window();
+            const QRect full = window->geometry();
+            window->setGeometry(full.x(), full.y(), 1000, full.height());
+            wait(900);
+            saved &= saveArea(out, "detail-notes-" + theme, QSize(1000, full.height()));
+            // The head's count goes down to the notes under the overview.
+            if (auto* count = window->findChild<QWidget*>(QStringLiteral("FactsNotes"))) {
+                QTest::mouseClick(count, Qt::LeftButton);
+                wait(900);
+                saved &= saveArea(out, "detail-notes-list-" + theme, QSize(1000, full.height()));
+            }
+            window->setGeometry(full);
+            wait(400);
+            tab->margin().ledger().setThreads({});
         }
         hub.closeTab();
         wait(300);

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Rows of the project page chosen with the pointer and deleted, under Xvfb.
 
-Usage: project_rows.py ROWS_WINDOW
+Usage: project_rows.py ROWS_WINDOW [ROWS_READER]
 
 A click, a Shift-click and a Control-click choose four rows; the bar's Delete asks first and
-deletes nothing; the question's Delete removes them from the last row up.
+deletes nothing; the question's Delete removes them from the last row up. Given a reader,
+the rows are read over AT-SPI instead, as a screen reader meets them, and one is pressed.
 """
 import os
 import sys
@@ -94,5 +95,40 @@ def case(window):
     return body
 
 
+def accessible_case(window, reader):
+    def rows_read(desktop, pid):
+        result = desktop.run([reader, str(pid)])
+        if result.returncode != 0:
+            return []
+        found = [line.split("\t")[1:] for line in result.stdout.splitlines() if line.startswith("button\t")]
+        return [(name, mark == "selected") for name, mark in found
+                if name.startswith("Folder ") or ", Unread" in name]
+
+    def body(desktop):
+        desktop.start_session_bus(accessibility=True)
+        log = os.path.join(desktop.root, "rows.log")
+        process = desktop.spawn([window], env={"LUMERA_PROBE_LOG": log, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+        desktop.wait_for(lambda: read(log), 60, "the rows window")
+        desktop.wait_for(lambda: len(rows_read(desktop, process.pid)) == 6, 30,
+                         "six rows over AT-SPI: %r" % (rows_read(desktop, process.pid),))
+        rows = rows_read(desktop, process.pid)
+        names = [name for name, _ in rows]
+        check(names == ["Folder Archive, 0 documents", "Alpha, Unread", "Bravo, Unread", "Charlie, Unread",
+                        "Delta, Unread", "Echo, Unread"], "the rows in page order: %r" % names)
+        check(not any(chosen for _, chosen in rows), "none chosen at first: %r" % rows)
+
+        result = desktop.run([reader, str(process.pid), "press", "Charlie, Unread"])
+        check(result.returncode == 0, "Charlie pressed: %r" % result.stdout)
+        desktop.wait_for(lambda: state(log)["chosen"] == "Charlie", 10, "Charlie chosen: %r" % state(log)["chosen"])
+        desktop.wait_for(lambda: dict(rows_read(desktop, process.pid)).get("Charlie, Unread"), 10,
+                         "Charlie read as selected")
+        chosen = [name for name, on in rows_read(desktop, process.pid) if on]
+        check(chosen == ["Charlie, Unread"], "only Charlie selected: %r" % chosen)
+        check(state(log)["deleted"] == "", "pressing a row deletes nothing")
+    return body
+
+
 if __name__ == "__main__":
+    if len(sys.argv) > 2:
+        sys.exit(run_case("project_rows_accessible", accessible_case(sys.argv[1], sys.argv[2])))
     sys.exit(run_case("project_rows", case(sys.argv[1])))

@@ -1,0 +1,63 @@
+#include "project/PageRowsGlide.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace lumera {
+
+bool PageRowsGlide::start(const std::vector<QUuid>& before, const std::vector<QUuid>& after) {
+    stop();
+    QHash<QUuid, int> was;
+    was.reserve(qsizetype(before.size()));
+    for (std::size_t row = 0; row < before.size(); ++row) was.insert(before[row], int(row));
+    shift.assign(after.size(), 0);
+    arriving.assign(after.size(), false);
+    bool changed = false;
+    QHash<QUuid, int> now;
+    now.reserve(qsizetype(after.size()));
+    for (std::size_t row = 0; row < after.size(); ++row) {
+        now.insert(after[row], int(row));
+        const auto found = was.constFind(after[row]);
+        if (found == was.constEnd()) {
+            arriving[row] = true;
+            changed = true;
+        } else if (*found != int(row)) {
+            shift[row] = *found - int(row);
+            changed = true;
+        }
+    }
+    for (std::size_t row = 0; row < before.size(); ++row)
+        if (!now.contains(before[row])) {
+            leaving_.push_back({before[row], int(row)});
+            changed = true;
+        }
+    if (!changed) {
+        stop();
+        return false;
+    }
+    held = int(std::max(before.size(), after.size()));
+    progress_ = 0;
+    running_ = true;
+    return true;
+}
+
+void PageRowsGlide::stop() {
+    running_ = false;
+    progress_ = 1;
+    held = 0;
+    shift.clear();
+    arriving.clear();
+    leaving_.clear();
+}
+
+double PageRowsGlide::offset(int row) const {
+    if (!running_ || row < 0 || row >= int(shift.size())) return 0;
+    return shift[std::size_t(row)] * (1 - progress_);
+}
+
+double PageRowsGlide::opacity(int row) const {
+    if (!running_ || row < 0 || row >= int(arriving.size())) return 1;
+    return arriving[std::size_t(row)] ? progress_ : 1;
+}
+
+} // namespace lumera
