@@ -50,12 +50,13 @@ def ink_span(shot, letter):
     return min(xs), max(xs)
 
 
-def word_band(shot, letter):
+def word_band(shot, letter, below=20):
     """The ink of the band the words stand in, to compare one frame with another: the desk's
-    light drifts slowly behind the stage, so its own pixels are no sign of a change."""
+    light drifts slowly behind the stage, so its own pixels are no sign of a change. `below`
+    takes in the paused sentence under the words too."""
     return tuple(tuple(x for x in range(0, shot.width)
                        if sum(shot.pixel(x, y)) < 400 or near(shot.pixel(x, y), PIVOT_RED, 40))
-                 for y in range(letter[1] - 20, letter[2] + 21))
+                 for y in range(letter[1] - 20, letter[2] + below + 1))
 
 
 def text_rows(shot, right):
@@ -121,8 +122,10 @@ def run(desktop, program):
     check(word_band(paused, first) == word_band(grab(desktop), first), "paused again: the words hold still")
 
     # Right Arrow steps one sentence on, still paused.
+    # Every sentence begins with the same words: the sentence shown under them tells the step.
     desktop.key("Right")
-    desktop.wait_for(lambda: word_band(grab(desktop), first) != word_band(paused, first), 20, "a step by sentence")
+    desktop.wait_for(lambda: word_band(grab(desktop), first, 140) != word_band(paused, first, 140), 20,
+                     "a step by sentence")
     desktop.wait_for(at_rest, 20, "the step's words drawn")
     stepped = grab(desktop)
     time.sleep(0.8)
