@@ -152,8 +152,10 @@ void HubReadingViews::fit() {
 }
 
 bool HubReadingViews::eventFilter(QObject* watched, QEvent* event) {
+    // The folded column changes between its wide and narrow forms with the window: the key
+    // ideas or the aids rail alone follow it.
     if (event->type() == QEvent::Resize)
-        fit();
+        watched == rail ? followIdeas() : fit();
     return QObject::eventFilter(watched, event);
 }
 

@@ -10,6 +10,9 @@ class PlayLoop {
 public:
     bool cancelled = false;
     double deadline = 0; // on the session clock's uptime
+    // Seconds the loop asks to wake before a deadline: what waking has lately cost, so a
+    // frame lands on its time rather than that much after it.
+    double lead = 0;
     ReaderTimer timer;
 };
 

@@ -24,7 +24,8 @@ public:
     // A cancelled or already fired timer is ignored.
     virtual void cancel(TimerID id) = 0;
 
-    // The system clocks, with precise Qt timers.
+    // The system clocks. Its timers wake on the monotonic clock itself, not on the event
+    // loop's millisecond ticks, and then run on the thread that first asked for the clock.
     static std::shared_ptr<ReaderClock> system();
 };
 

@@ -17,6 +17,10 @@ namespace {
 
 // Seconds late after which the schedule moves to the present instead of catching up.
 constexpr double lateness = 0.15;
+// The most the loop wakes ahead of a frame; a wake later than `stalled` is a stall, not
+// the cost of waking, and must not make frames come early once the machine recovers.
+constexpr double mostLead = 0.003;
+constexpr double stalled = 0.005;
 
 double elapsedSeconds(Date from, Date to) {
     const double seconds = to.sinceReference - from.sinceReference;
@@ -167,11 +171,14 @@ void ReaderSession::endLoop() {
 void ReaderSession::wait(const std::shared_ptr<PlayLoop>& loop, Then then) {
     QPointer<ReaderSession> self(this);
     std::weak_ptr<PlayLoop> weak = loop;
-    loop->timer.start(*clock_, loop->deadline, [self, weak, then = std::move(then)] {
+    const double asked = loop->deadline - loop->lead;
+    loop->timer.start(*clock_, asked, [self, weak, asked, then = std::move(then)] {
         const auto loop = weak.lock();
         if (!self || !loop || loop->cancelled || !self->playing_)
             return;
         const double woke = self->clock_->uptime();
+        if (const double late = woke - asked; late >= 0 && late <= stalled)
+            loop->lead = std::min(mostLead, 0.8 * loop->lead + 0.2 * late);
         if (woke - loop->deadline > lateness)
             loop->deadline = woke;
         then(loop);

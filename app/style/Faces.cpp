@@ -6,7 +6,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHash>
 #include <cmath>
+#include <mutex>
 
 namespace lumera::Faces {
 
@@ -72,6 +75,34 @@ QFont resolved(const QString& face, bool oldStyle, double size) {
     return FontBook::resolve(layoutFace);
 }
 
+// Resolving a face asks the font system for its families and styles, which costs more than
+// a scroll frame can spare, so each face, flag and size is resolved once until the fonts or
+// the reader's font choices change.
+struct ResolvedKey {
+    QString face;
+    bool oldStyle = false;
+    double size = 0;
+    friend bool operator==(const ResolvedKey&, const ResolvedKey&) = default;
+};
+
+size_t qHash(const ResolvedKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.face, key.oldStyle, key.size);
+}
+
+// Sizes that change smoothly (a scaled word) would grow the cache without end: it starts
+// over past this many fonts.
+constexpr qsizetype mostResolved = 1024;
+
+struct ResolvedFonts {
+    std::mutex lock;
+    QHash<ResolvedKey, QFont> fonts;
+};
+
+ResolvedFonts& resolvedFonts() {
+    static ResolvedFonts shared;
+    return shared;
+}
+
 } // namespace
 
 QString linuxFace(const QString& face) {
@@ -119,7 +150,23 @@ QFont::Weight systemWeight(Weight weight) {
 }
 
 QFont font(const QString& face, bool oldStyle, double size) {
-    return resolved(face, oldStyle, size);
+    ResolvedKey key{face, oldStyle, size};
+    ResolvedFonts& cache = resolvedFonts();
+    {
+        const std::lock_guard held(cache.lock);
+        if (const auto found = cache.fonts.constFind(key); found != cache.fonts.cend()) return *found;
+    }
+    QFont made = resolved(face, oldStyle, size);
+    const std::lock_guard held(cache.lock);
+    if (cache.fonts.size() >= mostResolved) cache.fonts.clear();
+    cache.fonts.insert(std::move(key), made);
+    return made;
+}
+
+void forgetFonts() {
+    ResolvedFonts& cache = resolvedFonts();
+    const std::lock_guard held(cache.lock);
+    cache.fonts.clear();
 }
 
 std::optional<QFont> familyFont(const QString& family, Weight weight, double size) {
@@ -154,6 +201,10 @@ QString bundledFontFolder() {
 void registerBundledFonts() {
     static const bool registered = [] {
         FontRegistry::registerFolder(bundledFontFolder());
+        forgetFonts();
+        // Fonts added or taken away later change what a face resolves to.
+        if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, [] { forgetFonts(); });
         return true;
     }();
     (void)registered;

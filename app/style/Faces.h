@@ -37,7 +37,10 @@ int fontListWeight(Weight weight);
 QFont::Weight systemWeight(Weight weight);
 
 // A face at a size; a face the font system lacks gives the system font of the size.
+// Resolved once per face, flag and size, until forgetFonts().
 QFont font(const QString& face, bool oldStyle, double size);
+// Drops the fonts font() kept: the installed fonts or the reader's font choices changed.
+void forgetFonts();
 // An installed family at a weight, none when the font system lacks the family.
 std::optional<QFont> familyFont(const QString& family, Weight weight, double size);
 // The system font of a size, weight and design.

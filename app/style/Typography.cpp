@@ -193,6 +193,8 @@ Typography::Typography(QSettings& settings) : settings(settings) {
     interfaceFamilyName = storedString(settings, "interfaceFamily");
     codeFamilyName = storedString(settings, "codeFamily");
     wide = settings.value("wideSpacing", false).toBool();
+    // A face name or size no longer chosen would only take room in the resolved fonts.
+    connect(this, &Typography::changed, this, [] { Faces::forgetFonts(); });
 }
 
 Typography& Typography::shared() {

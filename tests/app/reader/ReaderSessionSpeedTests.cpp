@@ -3,6 +3,8 @@
 #include "Reading/Pacing.h"
 #include "Reading/ReadingFrames.h"
 
+#include <algorithm>
+
 namespace lumera::testing {
 namespace {
 
@@ -177,6 +179,27 @@ TEST_F(SpeedReadingTest, ALateWakeUpMovesTheScheduleInsteadOfRushing) {
     const double next = session->factors()[std::size_t(at + 1)] * 0.2;
     time->advance(next - 0.001);
     EXPECT_EQ(session->position(), at + 1) << "the next frame gets its full time";
+}
+
+// Waking costs 2 ms on this machine: the loop learns to ask that much earlier, so frames
+// come to land on their time, never further ahead of it than the loop's most lead.
+TEST_F(SpeedReadingTest, FramesLandOnTheirTimeWhenEveryWakeRunsLate) {
+    time->wakeLate = 0.002;
+    auto session = openDocument({paragraph("b1", longWords(200))});
+    std::vector<double> off;
+    QObject::connect(session.get(), &ReaderSession::changed, [&](ReaderSession::Field field) {
+        if (field == ReaderSession::Field::position && session->playDeadline())
+            off.push_back(time->elapsed - *session->playDeadline());
+    });
+    play(*session);
+    time->advance(20);
+    ASSERT_GT(off.size(), 60u);
+    EXPECT_NEAR(*std::max_element(off.begin(), off.begin() + 3), 0.002, 0.0005)
+        << "at first a frame lands as late as waking is";
+    for (std::size_t n = 1; n < off.size(); ++n)
+        EXPECT_GE(off[n], -0.0005) << "frame " << n << " never comes early";
+    for (std::size_t n = 30; n < off.size(); ++n)
+        EXPECT_NEAR(off[n], 0, 0.0002) << "frame " << n;
 }
 
 TEST_F(SpeedReadingTest, SpeedStepsStayInRangeAndAreStored) {

@@ -24,11 +24,13 @@ class FakeReaderClock : public ReaderClock {
 public:
     Date start{800'000'000};
     double elapsed = 0;
+    // Seconds after its time that each timer fires, as on a busy machine.
+    double wakeLate = 0;
 
     Date now() const override { return {start.sinceReference + elapsed}; }
     double uptime() const override { return elapsed; }
     TimerID schedule(double at, std::function<void()> fire) override {
-        timers[++last] = {at, std::move(fire)};
+        timers[++last] = {at + wakeLate, std::move(fire)};
         return last;
     }
     void cancel(TimerID id) override { timers.erase(id); }

@@ -1,5 +1,7 @@
 #include "style/Faces.h"
 
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QRawFont>
@@ -93,6 +95,21 @@ TEST(Faces, ShippedFacesResolveToTheirFamiliesAndUnknownOnesToASystemFont) {
     EXPECT_FALSE(unknown.family().isEmpty());
     const QFont mono = Faces::systemFont(12, Faces::Weight::regular, Faces::Design::monospaced);
     EXPECT_TRUE(QFontInfo(mono).fixedPitch());
+}
+
+TEST(Faces, AFontAddedLaterIsFoundForAFaceResolvedBefore) {
+    Faces::registerBundledFonts();
+    const QString file =
+        Faces::bundledFontFolder() + QStringLiteral("/../katex/dist/fonts/KaTeX_Main-Regular.ttf");
+    if (!QFileInfo::exists(file)) GTEST_SKIP() << "no font file to add: " << file.toStdString();
+    const auto family = [] { return QFontInfo(Faces::font(QStringLiteral("KaTeX_Main"), false, 16)).family(); };
+    ASSERT_NE(family(), QStringLiteral("KaTeX_Main")) << "the family is installed already: this test shows nothing";
+    EXPECT_EQ(family(), family()) << "a resolved face stays the same";
+    const int added = QFontDatabase::addApplicationFont(file);
+    ASSERT_GE(added, 0);
+    EXPECT_EQ(family(), QStringLiteral("KaTeX_Main"));
+    QFontDatabase::removeApplicationFont(added);
+    EXPECT_NE(family(), QStringLiteral("KaTeX_Main"));
 }
 
 // The glyphs a line of text is drawn with, and those its characters map to one by one.

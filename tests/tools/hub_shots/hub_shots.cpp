@@ -931,19 +931,45 @@ MarginThread shotThread(MarginModel& margin, const ReaderSession& session, Margi
     return thread;
 }
 
+// Sentences whose words all stand on the shown page and carry no thread yet, top to bottom:
+// a state's note then sits beside words the picture shows.
+std::vector<int> freeShownSentences(MarginModel& margin, const ReaderSession& session) {
+    std::vector<int> found;
+    const auto shown = margin.page().visibleTokens();
+    if (!shown) return found;
+    const auto& threads = margin.ledger().threads();
+    for (const auto& sentence : session.plan().sentences) {
+        if (sentence.tokens.lower < shown->lower || sentence.tokens.upper > shown->upper) continue;
+        const bool taken = std::any_of(threads.begin(), threads.end(), [&](const MarginThread& thread) {
+            return thread.range && thread.range->first < sentence.tokens.upper &&
+                   thread.range->last >= sentence.tokens.lower;
+        });
+        if (!taken) found.push_back(sentence.index);
+    }
+    return found;
+}
+
 // The margin's other states on the page, one picture each: the selection menu, the ask box
-// with a question typed, a working note, a note held back ("Don't send"), an edit proposal
-// compared with the page, the chat and the presence settings. The threads made here are
-// taken away again.
+// with a question typed, a working note, a note held back ("Don't send"), an open edit
+// proposal compared with the page, the chat and the presence settings. Each note sits on
+// words of the shown page; the threads made here are taken away again. `size` names the
+// window's size in the pictures' names, empty for the full screen.
 bool marginStates(MarginModel& margin, ReaderSession& session, const QString& out, const QString& theme,
-                  int sentence) {
-    const auto words = wordRange(session.plan(), sentence);
+                  const QString& size) {
+    const std::vector<int> free = freeShownSentences(margin, session);
+    if (free.size() < 3) {
+        std::cerr << "too few sentences on the page for the margin's states\n";
+        return false;
+    }
+    const auto words = wordRange(session.plan(), free[0]);
     if (!words) return false;
     bool saved = true;
     std::vector<QUuid> made;
+    const QSize area = size.isEmpty() ? QSize() : QSize(size.section(u'x', 0, 0).toInt(), size.section(u'x', 1, 1).toInt());
     const auto shoot = [&](const QString& name) {
         wait(700);
-        saved &= save(out, "margin-" + name + "-" + theme);
+        const QString named = "margin-" + name + (size.isEmpty() ? QString() : "-" + size) + "-" + theme;
+        saved &= area.isEmpty() ? save(out, named) : saveArea(out, named, area);
     };
 
     margin.page().setSelection(*words);
@@ -955,29 +981,27 @@ bool marginStates(MarginModel& margin, ReaderSession& session, const QString& ou
     shoot("ask");
     margin.escape();
 
-    const MarginThread working = shotThread(margin, session, MarginThread::Kind::ask, sentence,
+    const MarginThread working = shotThread(margin, session, MarginThread::Kind::ask, free[0],
                                             QStringLiteral("How often is the sensor cleaned?"));
     made.push_back(working.id);
     margin.ledger().apply(MarginThreadState::Sent{}, working.id, MarginTask());
     margin.setFocus({MarginFocus::Note{working.id}});
     shoot("working");
 
-    const MarginThread held = shotThread(margin, session, MarginThread::Kind::ask, sentence + 2,
+    const MarginThread held = shotThread(margin, session, MarginThread::Kind::ask, free[1],
                                          QStringLiteral("Check this against key AKIAABCDEFGHIJKLMNOP"));
     made.push_back(held.id);
     margin.ledger().apply(MarginThreadState::Held{MarginHold::secret({QStringLiteral("AWS key")})}, held.id);
     margin.setFocus({MarginFocus::Note{held.id}});
     shoot("hold");
 
-    const auto& planned = session.plan().sentences;
-    const ReadingPlan::Sentence* changed =
-        size_t(sentence + 4) < planned.size() ? &planned[size_t(sentence + 4)] : nullptr;
+    const ReadingPlan::Sentence& changed = session.plan().sentences[size_t(free[2])];
     const auto& blocks = session.item().document.blocks;
-    if (changed && changed->block >= 0 && size_t(changed->block) < blocks.size()) {
-        const Block& before = blocks[size_t(changed->block)];
+    if (changed.block >= 0 && size_t(changed.block) < blocks.size()) {
+        const Block& before = blocks[size_t(changed.block)];
         Block after = before;
         after.id = QStringLiteral("shorter-") + before.id;
-        after.runs = {Run{changed->text.section(QLatin1Char(' '), 0, 7) + QStringLiteral(" and no more.")}};
+        after.runs = {Run{changed.text.section(QLatin1Char(' '), 0, 7) + QStringLiteral(" and no more.")}};
         BlockProposal proposal;
         proposal.id = QUuid::createUuid();
         proposal.documentID = session.item().document.id;
@@ -985,7 +1009,7 @@ bool marginStates(MarginModel& margin, ReaderSession& session, const QString& ou
         proposal.before = before;
         proposal.asked = QStringLiteral("Shorter");
         proposal.createdAt = daysAgo(0);
-        const MarginThread change = shotThread(margin, session, MarginThread::Kind::change, sentence + 4,
+        const MarginThread change = shotThread(margin, session, MarginThread::Kind::change, free[2],
                                                QStringLiteral("Shorter"));
         made.push_back(change.id);
         margin.receiveEdits({proposal}, QString(), change.id, QStringLiteral("Shorter"), MarginTask());
@@ -996,7 +1020,7 @@ bool marginStates(MarginModel& margin, ReaderSession& session, const QString& ou
     }
     margin.clearFocus();
 
-    const MarginThread chat = shotThread(margin, session, MarginThread::Kind::chat, sentence,
+    const MarginThread chat = shotThread(margin, session, MarginThread::Kind::chat, free[0],
                                          QStringLiteral("What does the page say about drift?"));
     made.push_back(chat.id);
     MarginThread::Message reply;
@@ -1063,9 +1087,10 @@ bool marginShot(HubController& hub, AppModel& model, QWidget* window, const QStr
     window->setGeometry(0, 0, 1100, 700);
     wait(900);
     saved &= saveArea(out, "margin-notes-1100-" + theme, QSize(1100, 700));
+    saved &= marginStates(margin, tab->session(), out, theme, QStringLiteral("1100x700"));
     window->setGeometry(full);
-    wait(600);
-    saved &= marginStates(margin, tab->session(), out, theme, sentences.lower + 9);
+    wait(900);
+    saved &= marginStates(margin, tab->session(), out, theme, QString());
     hub.closeTab();
     wait(300);
     return saved;

@@ -85,12 +85,14 @@ def guide(desktop, program):
     # The pointer: the rail's Guide tool turns the guide on; all but one line fades.
     icon_x, icon_y = (icon[0] + icon[2]) // 2, icon[1] - 4
     desktop.run(["xdotool", "mousemove", "--sync", str(icon_x), str(icon_y)])
-    time.sleep(1.0)
-    shot = grab(desktop)
+
     # Above the tool in the rail's row form, beside it in its column form.
-    plates = [b for b in blobs(shot, STRONG_INK, (max(icon_x - 30, 0), icon_y - 50, icon_x + 260, icon_y + 30), slack=12)
-              if b[2] - b[0] > 30 and 16 <= b[3] - b[1] <= 24]
-    check(plates, "the Guide tool's name shows by it after a rest")
+    def name_plate():
+        shot = grab(desktop)
+        return [b for b in blobs(shot, STRONG_INK, (max(icon_x - 30, 0), icon_y - 50, icon_x + 260, icon_y + 30), slack=12)
+                if b[2] - b[0] > 30 and 16 <= b[3] - b[1] <= 24]
+
+    desktop.wait_for(name_plate, 20, "the Guide tool's name shows by it after a rest")
     desktop.run(["xdotool", "click", "1"])
     guided = []
 
@@ -99,33 +101,37 @@ def guide(desktop, program):
         guided[:] = found
         return 1 <= len(found) <= 2
 
-    desktop.wait_for(guided_line, 10, "the page faded but for the guided line: %r" % guided)
+    desktop.wait_for(guided_line, 20, "the page faded but for the guided line: %r" % guided)
     first = guided[0][0]
 
     # The keyboard: Down moves the guide one line on.
     desktop.run(["xdotool", "mousemove", "--sync", "640", "780"])
     desktop.key("Down")
-    desktop.wait_for(lambda: guided_line() and guided[0][0] > first + 10, 10, "the guide a line lower: %r" % guided)
+    desktop.wait_for(lambda: guided_line() and guided[0][0] > first + 10, 20, "the guide a line lower: %r" % guided)
     second = guided[0][0]
     check(second - first < 60, "one line, not more: %d to %d" % (first, second))
 
     # G switches it off (the page comes back whole) and on again.
     desktop.key("g")
-    desktop.wait_for(lambda: len(page_lines(grab(desktop), page_left, page_right)) > 10, 10, "the page whole again")
+    desktop.wait_for(lambda: len(page_lines(grab(desktop), page_left, page_right)) > 10, 20, "the page whole again")
     desktop.key("g")
-    desktop.wait_for(guided_line, 10, "the guide on again with G")
+    desktop.wait_for(guided_line, 20, "the guide on again with G")
+    # Each key waits for the guide to land from the one before.
+    before = guided[0][0]
     desktop.key("Down")
+    desktop.wait_for(lambda: guided_line() and guided[0][0] > before + 10, 20, "one line down")
+    once = guided[0][0]
     desktop.key("Down")
-    desktop.wait_for(lambda: guided_line() and guided[0][0] > first + 30, 10, "two lines down")
+    desktop.wait_for(lambda: guided_line() and guided[0][0] > max(once + 10, first + 30), 20, "two lines down")
     where = guided[0][0]
 
     # Speed reading takes the page and the rail; Escape brings both back with the guide on.
     desktop.key("r")
-    desktop.wait_for(lambda: guide_icon(grab(desktop), 1280) is None, 10, "the speed-read stage without the rail")
+    desktop.wait_for(lambda: guide_icon(grab(desktop), 1280) is None, 20, "the speed-read stage without the rail")
     desktop.key("Escape")
-    desktop.wait_for(lambda: guide_icon(grab(desktop), 1280) is not None, 10, "the page and its rail again")
+    desktop.wait_for(lambda: guide_icon(grab(desktop), 1280) is not None, 20, "the page and its rail again")
     # Back on the page the guide is still on, on the line that holds the reading position.
-    desktop.wait_for(guided_line, 10, "the guide on the page again")
+    desktop.wait_for(guided_line, 20, "the guide on the page again")
     check(guided[0][0] <= where, "the guide on the reading position's line: %r, was %d" % (guided, where))
     desktop.shot("aids-guide")
 
@@ -156,13 +162,13 @@ def panel(desktop, program):
                      if 24 <= b[3] - b[1] <= 28 and 40 <= b[2] - b[0] <= 90]
         return bool(starts)
 
-    desktop.wait_for(start_button, 10, "the aids panel above the button, with its Start")
+    desktop.wait_for(start_button, 20, "the aids panel above the button, with its Start")
     desktop.shot("aids-panel")
     found = starts[-1]
     click(desktop, (found[0] + found[2]) // 2, (found[1] + found[3]) // 2)
-    desktop.wait_for(lambda: not start_button(), 10, "the panel gone after Start")
+    desktop.wait_for(lambda: not start_button(), 20, "the panel gone after Start")
     desktop.key("Escape")
-    desktop.wait_for(lambda: len(page_lines(grab(desktop), 0, width)) > 10, 10, "back on the page")
+    desktop.wait_for(lambda: len(page_lines(grab(desktop), 0, width)) > 10, 20, "back on the page")
 
 
 if __name__ == "__main__":

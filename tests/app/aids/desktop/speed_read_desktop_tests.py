@@ -50,9 +50,13 @@ def ink_span(shot, letter):
     return min(xs), max(xs)
 
 
-def word_band(shot, letter):
-    """The pixels of the band the words stand in, to compare one frame with another."""
-    return shot.rows(letter[1] - 20, letter[2] + 20)
+def word_band(shot, letter, below=20):
+    """The ink of the band the words stand in, to compare one frame with another: the desk's
+    light drifts slowly behind the stage, so its own pixels are no sign of a change. `below`
+    takes in the paused sentence under the words too."""
+    return tuple(tuple(x for x in range(0, shot.width)
+                       if sum(shot.pixel(x, y)) < 400 or near(shot.pixel(x, y), PIVOT_RED, 40))
+                 for y in range(letter[1] - 20, letter[2] + below + 1))
 
 
 def text_rows(shot, right):
@@ -71,6 +75,15 @@ def run(desktop, program):
     desktop.wait_for(lambda: found.append(pivot(grab(desktop))) or found[-1] is not None, 20, "the stage's words")
     desktop.shot("speed-paused")
     first = found[-1]
+
+    # Under load a key or the stage's fade may land a moment late: first the words come to
+    # rest, then they must stay.
+    def at_rest():
+        before = word_band(grab(desktop), first)
+        time.sleep(0.5)
+        return before == word_band(grab(desktop), first)
+
+    desktop.wait_for(at_rest, 20, "paused: the words come to rest")
     time.sleep(1.0)
     still = grab(desktop)
     check(pivot(still) is not None and abs(pivot(still)[0] - first[0]) <= 3, "paused: the pivot stays")
@@ -82,7 +95,8 @@ def run(desktop, program):
     # meets the same margin, and no frame reaches past it.
     desktop.key("space")
     seen, frames = set(), []
-    deadline = time.time() + 8
+    # Each grab is slow on a loaded machine: the frames are looked for over a long while.
+    deadline = time.time() + 30
     while time.time() < deadline and (len(seen) < 4 or len(frames) < 12):
         shot = grab(desktop)
         letter = pivot(shot)
@@ -102,21 +116,17 @@ def run(desktop, program):
     # Space pauses: nothing moves any more.
     desktop.key("space")
 
-    # Under load the key may land a moment late: first the words come to rest, then they stay.
-    def at_rest():
-        before = word_band(grab(desktop), first)
-        time.sleep(0.5)
-        return before == word_band(grab(desktop), first)
-
-    desktop.wait_for(at_rest, 10, "paused again: the words come to rest")
+    desktop.wait_for(at_rest, 20, "paused again: the words come to rest")
     paused = grab(desktop)
     time.sleep(1.0)
     check(word_band(paused, first) == word_band(grab(desktop), first), "paused again: the words hold still")
 
     # Right Arrow steps one sentence on, still paused.
+    # Every sentence begins with the same words: the sentence shown under them tells the step.
     desktop.key("Right")
-    desktop.wait_for(lambda: word_band(grab(desktop), first) != word_band(paused, first), 5, "a step by sentence")
-    desktop.wait_for(at_rest, 10, "the step's words drawn")
+    desktop.wait_for(lambda: word_band(grab(desktop), first, 140) != word_band(paused, first, 140), 20,
+                     "a step by sentence")
+    desktop.wait_for(at_rest, 20, "the step's words drawn")
     stepped = grab(desktop)
     time.sleep(0.8)
     check(word_band(stepped, first) == word_band(grab(desktop), first), "a step does not play")

@@ -111,6 +111,11 @@ def run(desktop, program, reader):
     desktop.wait_for(lambda: len(text_rows(grab(desktop), 900)) > 3, 40, "the overview")
     desktop.key("Return")
 
+    def notes_heard(state):
+        """How many note cards a screen reader hears in this state."""
+        return sum(1 for role, name, description in spoken(desktop, reader, process.pid)
+                   if description.startswith(state))
+
     # The page: its text left of the margin, which begins where the text ends.
     wait_for_page(desktop, lambda shot: text_rows(shot, 900), 40)
     shot = grab(desktop)
@@ -124,13 +129,16 @@ def run(desktop, program, reader):
         desktop.key("e")
         wanted = index + 1
         # The new note opens and dims the others; Escape folds it, whether or not its reply
-        # has come, and the folded notes show their marks whole.
-        time.sleep(2)
+        # has come, and the folded notes show their marks whole. Each key waits for the
+        # margin to have acted on the one before.
+        desktop.wait_for(lambda: notes_heard("Open note") == 1, 40, "note %d open" % wanted)
         desktop.key("Escape")
+        desktop.wait_for(lambda: notes_heard("Note, press Return to open") == wanted and notes_heard("Open note") == 0,
+                         40, "note %d folded" % wanted)
         desktop.wait_for(lambda: len(dots(grab(desktop), 700)) >= wanted, 40, "note %d beside its words" % wanted)
     # The pointer leaves the page so no line is bright for hovering.
     desktop.run(["xdotool", "mousemove", "--sync", "5", "790"])
-    desktop.wait_for(lambda: len(dots(grab(desktop), 700)) == 3, 10, "three notes")
+    desktop.wait_for(lambda: len(dots(grab(desktop), 700)) == 3, 20, "three notes")
     time.sleep(1.0)
     desktop.shot("margin-three-notes")
     shot = grab(desktop)
