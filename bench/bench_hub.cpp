@@ -2,7 +2,8 @@
 //   - the palette's rows rebuilt for each key typed (what the window pays on the main
 //     thread), and how long the library search takes to answer off it;
 //   - switching between 50 open tabs, and between places with history.
-// Median and 99th percentile of each, in milliseconds; the goal for each is under 16 ms.
+// Median and 99th percentile of each, in milliseconds; the goal for each is under 16 ms,
+// but for the palette's rows per keystroke, filtered as the reader types: under 10 ms.
 //   bench_hub [FOLDER]   the library in FOLDER instead of the generated one
 
 #include "BenchApp.h"
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
             answer.add(msSince(timer));
         }
     }
-    keystroke.print("palette rows per keystroke (main thread)");
+    keystroke.print("palette rows per keystroke (main thread, goal 10 ms)");
     answer.print("palette search answered per keystroke");
 
     // Switching among open tabs, then among places.

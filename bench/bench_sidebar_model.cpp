@@ -2,8 +2,10 @@
 // project open, as the window pays for them on the main thread:
 //   - the lines made from the projects and the library list (each change of either);
 //   - a project folded, the lines made again (each click of a chevron);
-//   - a document dropped on a folder, moved and the tree drawn again.
-// Best of several rounds, in milliseconds.
+//   - a document dropped on a folder, moved and the tree drawn again;
+//   - scrolling the whole tree by wheel steps, each step drawn (median and 99th percentile
+//     of a step against one 60 Hz frame).
+// Best of several rounds, in milliseconds, unless said.
 
 #include "BenchSupport.h"
 #include "sidebar/RowDrag.h"
@@ -13,6 +15,9 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QScrollBar>
+#include <algorithm>
+#include <chrono>
 #include <QMimeData>
 #include <cstdio>
 
@@ -77,6 +82,7 @@ public:
     void setRenameFrame(const QRectF&) override {}
     void endRenaming(bool) override {}
     std::optional<int> setupTasksDone() const override { return std::nullopt; }
+    void refreshAgents() override {}
     std::optional<QString> claudeCodeLabel() const override { return std::nullopt; }
     std::optional<QString> updateVersion() const override { return std::nullopt; }
     void checkForUpdates() override {}
@@ -145,5 +151,23 @@ int main(int argc, char** argv) {
     });
     std::printf("a document dropped on a folder, moved and the tree drawn: %.2f ms (goal under 50 ms)\n",
                 drop * 1000);
+
+    // A wheel step is three lines; every step is drawn before the next, top to bottom.
+    QScrollBar* bar = view.verticalScrollBar();
+    bar->setValue(0);
+    QApplication::processEvents();
+    std::vector<double> steps;
+    const int stride = 3 * view.sizeHintForRow(0);
+    for (int at = stride; at <= bar->maximum(); at += stride) {
+        const auto start = std::chrono::steady_clock::now();
+        bar->setValue(at);
+        view.viewport()->repaint();
+        steps.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(steps.begin(), steps.end());
+    const auto at = [&](double q) { return steps[std::min(steps.size() - 1, std::size_t(q * steps.size()))]; };
+    std::printf("the tree scrolled by wheel steps, %zu steps over %d lines: median %.2f ms, p99 %.2f ms"
+                " (goal under 16 ms)\n",
+                steps.size(), model.rowCount(), at(0.5), at(0.99));
     return 0;
 }

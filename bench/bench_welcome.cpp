@@ -1,6 +1,7 @@
 // The welcome's demonstration: the time to draw one frame of the welcome screen at 1440 by
-// 900 while the demonstration plays through all three panes (goal under 8 ms a frame), and
-// what still waits on a clock once the screen is hidden (goal: nothing).
+// 900 while the demonstration plays through all three panes (goal under 8 ms a frame), the
+// frames of a change of pane alone, while the entering pane sharpens from its blur (the same
+// goal), and what still waits on a clock once the screen is hidden (goal: nothing).
 
 #include "BenchSupport.h"
 #include "reader/ReaderClock.h"
@@ -73,9 +74,9 @@ void playFrames(double ratio) {
         clock->advance(step);
         QCoreApplication::processEvents();
         const auto start = std::chrono::steady_clock::now();
-        QPainter painter(&frame);
-        screen.render(&painter);
-        painter.end();
+        // Rendered onto the image itself: through an outside painter, the panes' effects
+        // could not open the image to draw themselves.
+        screen.render(&frame);
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(times.begin(), times.end());
@@ -86,6 +87,25 @@ void playFrames(double ratio) {
                 "over %zu frames (goal < 8 ms)\n",
                 ratio, sum / double(times.size()), times[times.size() / 2], times[times.size() * 95 / 100],
                 times.back(), times.size());
+
+    // Panes picked one after another, each change drawn for the 0.3 s of its blur-in.
+    std::vector<double> changing;
+    for (int change = 0; change < 30; ++change) {
+        screen.demo()->pick(HelloDemo::panes[change % 3]);
+        const auto picked = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - picked < std::chrono::milliseconds(300)) {
+            QCoreApplication::processEvents();
+            const auto start = std::chrono::steady_clock::now();
+            screen.render(&frame);
+            changing.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+    std::sort(changing.begin(), changing.end());
+    if (!changing.empty())
+        std::printf("pane change frames, blurring in (%gx): median %.2f ms, p95 %.2f ms, worst %.2f ms "
+                    "over %zu frames (goal < 8 ms)\n",
+                    ratio, changing[changing.size() / 2], changing[changing.size() * 95 / 100], changing.back(),
+                    changing.size());
 
     screen.hide();
     QCoreApplication::processEvents();

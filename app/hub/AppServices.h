@@ -20,7 +20,8 @@
 namespace lumera {
 
 class Commands;
-class HubSession;
+class ReaderTab;
+class ReadingTab;
 class LibraryStore;
 
 // What the hub needs of the app model. The app model implements it and owns the hub
@@ -41,9 +42,9 @@ public:
     virtual std::optional<LibraryEntry> entry(const QUuid& document) = 0;
     // Every road that opens a document ends here.
     virtual void open(const LibraryEntry& entry, bool activate) = 0;
-    // The session of a newly opened tab, with its host and reading records attached.
-    virtual std::shared_ptr<HubSession> makeSession(const LibraryEntry& entry, int wpm) = 0;
-    virtual void openNext(const HubSession& after) = 0;
+    // A newly opened tab, with its host and reading records attached.
+    virtual std::shared_ptr<ReadingTab> makeTab(const LibraryEntry& entry, int wpm) = 0;
+    virtual void openNext(const ReaderTab& after) = 0;
     virtual void openSource(const SourceRef& source) = 0;
 
     // The project page of a place: none for places without one.
@@ -98,6 +99,8 @@ public:
     // How many of the two setup tasks are done while the setup row shows: until setup is
     // done, and while the setup place shows. None when the row is hidden.
     virtual std::optional<int> setupTasksDone(bool setupShown) const = 0;
+    // Checks the coding agents again; returns at once, their rows change later.
+    virtual void refreshAgents() = 0;
     // "Claude Code" and the chosen model while a Claude Code program is chosen.
     virtual std::optional<QString> claudeCodeLabel() const = 0;
     // The version an update check found; asks the checker, when there is one, to show it.

@@ -136,7 +136,7 @@ HubColumn::Shown HubColumn::shown(const std::optional<QString>& notice, bool imp
     return {notice.has_value(), importItems && !folding};
 }
 
-std::optional<QStringList> HubColumn::heldKinds(const HubPlace& place, const HubSession* session,
+std::optional<QStringList> HubColumn::heldKinds(const HubPlace& place, const ReaderSession* session,
                                                 const QHash<QUuid, QStringList>& holds,
                                                 bool readsWithClaude) {
     if (!place.isTab()) return std::nullopt;
@@ -170,8 +170,8 @@ void HubColumn::follow() {
 
 void HubColumn::followHold() {
     const HubPlace& at = model.place();
-    const auto session = at.isTab() ? model.session(at.id) : nullptr;
-    const auto kinds = heldKinds(at, session.get(), strips.secretHolds(), model.readsWithClaude());
+    const auto tab = at.isTab() ? model.tab(at.id) : nullptr;
+    const auto kinds = heldKinds(at, tab ? &tab->session() : nullptr, strips.secretHolds(), model.readsWithClaude());
     const bool was = heldDocument.has_value();
     heldDocument = kinds ? std::optional<QUuid>(at.id) : std::nullopt;
     if (kinds) hold->setKinds(*kinds);

@@ -9,7 +9,7 @@
 namespace lumera {
 
 class HubModel;
-class HubSession;
+class ReaderSession;
 class ImportStrip;
 class NoticeBanner;
 class SecretHoldLine;
@@ -62,7 +62,7 @@ public:
     // The kinds the hold line shows at `place`: a reading tab that is not on its page (no
     // open session counts as not on it), while Read with Claude is on and the document has
     // kinds held. None when the line is not shown.
-    static std::optional<QStringList> heldKinds(const HubPlace& place, const HubSession* session,
+    static std::optional<QStringList> heldKinds(const HubPlace& place, const ReaderSession* session,
                                                 const QHash<QUuid, QStringList>& holds,
                                                 bool readsWithClaude);
 

@@ -27,9 +27,9 @@ void HubController::detach() {
     }
     windowMaker_ = nullptr;
     app_ = nullptr;
-    for (const auto& session : model_.tabs()) {
-        session->setOnSave(nullptr);
-        session->onClose = nullptr;
+    for (const auto& tab : model_.tabs()) {
+        tab->setOnSave(nullptr);
+        tab->onClose = nullptr;
     }
 }
 
@@ -70,14 +70,14 @@ bool HubController::windowIsKey() const {
 }
 
 void HubController::tick() {
-    const auto current = model_.currentSession();
+    const auto current = model_.currentTab();
     const auto last = ticked_.lock();
     const Date now = clock_();
     if (last && last != current)
-        last->flushPendingRead(now);
+        last->session().flushPendingRead(now);
     ticked_ = current;
     if (current)
-        current->tick(windowIsKey(), now);
+        current->session().tick(windowIsKey(), now);
 }
 
 // Tabs.
@@ -85,20 +85,20 @@ void HubController::tick() {
 void HubController::open(const LibraryEntry& entry, int wpm, bool show,
                          std::function<void(const LibraryEntry&)> onSave) {
     const QUuid id = entry.document.id;
-    std::shared_ptr<HubSession> session = model_.session(id);
-    const bool isNew = !session;
+    std::shared_ptr<ReadingTab> tab = model_.tab(id);
+    const bool isNew = !tab;
     if (isNew) {
         if (!app_)
             return;
-        session = app_->makeSession(entry, wpm);
-        if (!session)
+        tab = app_->makeTab(entry, wpm);
+        if (!tab)
             return;
-        session->setOnSave(std::move(onSave));
-        session->setOverviewEnabled(true);
-        session->openOverview();
+        tab->setOnSave(std::move(onSave));
+        tab->session().setOverviewEnabled(true);
+        tab->session().openOverview();
         QPointer<HubController> controller(this);
-        std::weak_ptr<HubSession> weak = session;
-        session->onClose = [controller, weak] {
+        std::weak_ptr<ReadingTab> weak = tab;
+        tab->onClose = [controller, weak] {
             const auto alive = weak.lock();
             if (controller && alive)
                 controller->tabClosed(*alive);
@@ -106,28 +106,33 @@ void HubController::open(const LibraryEntry& entry, int wpm, bool show,
     }
     setPlace(HubPlace::tab(id), HubMotion::open);
     if (isNew)
-        model_.appendTab(session);
+        model_.appendTab(tab);
     if (show) {
         bringForward();
-        if (session->style() == ReaderSession::Style::speed &&
-            session->phase() == ReaderSession::Phase::reading)
-            session->play();
+        playIfSpeedReading(tab->session());
     }
 }
 
-void HubController::tabClosed(HubSession& session) {
+// A speed-read tab brought forward reads on where it stopped.
+void HubController::playIfSpeedReading(ReaderSession& session) {
+    if (session.style() == ReaderSession::Style::speed &&
+        session.phase() == ReaderSession::Phase::reading)
+        session.play();
+}
+
+void HubController::tabClosed(ReadingTab& closed) {
     const auto& tabs = model_.tabs();
     const auto found = std::find_if(tabs.begin(), tabs.end(),
-                                    [&](const auto& tab) { return tab.get() == &session; });
+                                    [&](const auto& tab) { return tab.get() == &closed; });
     if (found == tabs.end())
         return;
     const std::size_t index = std::size_t(found - tabs.begin());
     // The close callback that runs this is still on the stack: release it, and the
-    // session with it, once the event loop is back.
-    std::shared_ptr<HubSession> closing = *found;
+    // tab with it, once the event loop is back.
+    std::shared_ptr<ReadingTab> closing = *found;
     QTimer::singleShot(0, [closing] { closing->onClose = nullptr; });
     model_.removeTab(index);
-    if (model_.place() != HubPlace::tab(session.document()))
+    if (model_.place() != HubPlace::tab(closed.document()))
         return;
     const auto& left = model_.tabs();
     HubPlace next = model_.libraryPlace();
@@ -139,7 +144,7 @@ void HubController::tabClosed(HubSession& session) {
 }
 
 void HubController::closeTab() {
-    const auto current = model_.currentSession();
+    const auto current = model_.currentTab();
     QWidget* key = QApplication::activeWindow();
     if (current && (key == window_ || (!key && !window_))) {
         current->close();
@@ -154,7 +159,7 @@ void HubController::cycleTabs(int step) {
     if (tabs.empty())
         return;
     const auto count = std::ptrdiff_t(tabs.size());
-    const auto current = model_.currentSession();
+    const auto current = model_.currentTab();
     const auto found = std::find(tabs.begin(), tabs.end(), current);
     std::ptrdiff_t target = step > 0 ? 0 : count - 1;
     if (current && found != tabs.end())
@@ -163,16 +168,14 @@ void HubController::cycleTabs(int step) {
 }
 
 bool HubController::resume() {
-    std::shared_ptr<HubSession> session = model_.currentSession();
-    if (!session && !model_.tabs().empty())
-        session = model_.tabs().back();
-    if (!session)
+    std::shared_ptr<ReadingTab> tab = model_.currentTab();
+    if (!tab && !model_.tabs().empty())
+        tab = model_.tabs().back();
+    if (!tab)
         return false;
-    setPlace(HubPlace::tab(session->document()), HubMotion::none);
+    setPlace(HubPlace::tab(tab->document()), HubMotion::none);
     bringForward();
-    if (session->style() == ReaderSession::Style::speed &&
-        session->phase() == ReaderSession::Phase::reading)
-        session->play();
+    playIfSpeedReading(tab->session());
     return true;
 }
 
@@ -184,13 +187,14 @@ void HubController::saveTabs() {
 }
 
 void HubController::leaveReader() {
-    const auto session = model_.currentSession();
-    if (!session)
+    const auto tab = model_.currentTab();
+    if (!tab)
         return;
-    session->pause();
-    if (session->screen() == ReaderSession::Screen::page && session->overviewEnabled() &&
-        session->sectionCount() > 1) {
-        session->openOverview();
+    ReaderSession& session = tab->session();
+    session.pause();
+    if (session.screen() == ReaderSession::Screen::page && session.overviewEnabled() &&
+        session.plan().sections.size() > 1) {
+        session.openOverview();
         return;
     }
     setPlace(model_.libraryPlace(), HubMotion::settle);
@@ -228,7 +232,7 @@ bool HubController::canVisit(const HubPlace& place) const {
         return std::any_of(projects.begin(), projects.end(),
                            [&](const Project& project) { return project.id == place.id; });
     }
-    case HubPlace::Kind::tab: return model_.session(place.id) != nullptr;
+    case HubPlace::Kind::tab: return model_.tab(place.id) != nullptr;
     default: return true;
     }
 }
@@ -247,9 +251,9 @@ void HubController::toggleSidebar() {
 }
 
 void HubController::toggleCompanion() {
-    const auto session = model_.currentSession();
-    if (session && session->screen() == ReaderSession::Screen::page) {
-        session->toggleMargin();
+    const auto tab = model_.currentTab();
+    if (tab && tab->session().screen() == ReaderSession::Screen::page) {
+        tab->margin().toggleMargin();
         return;
     }
     const bool shown = model_.showsCompanion();
@@ -278,8 +282,8 @@ bool HubController::handleKey(const QKeyEvent& event) {
 bool HubController::handleKey(const KeyPress& key) {
     if (model_.paletteOpen())
         return false;
-    if (const auto session = model_.currentSession())
-        return readerKey(key, *session);
+    if (const auto tab = model_.currentTab())
+        return readerKey(key, *tab);
     // Setup keeps its own keys; Escape leaves it for the library.
     if (model_.place().kind == HubPlace::Kind::setup) {
         if (key.key != KeyPress::Key::escape)
@@ -297,8 +301,8 @@ bool HubController::handleKey(const KeyPress& key) {
 }
 
 bool HubController::copySelection() {
-    const auto session = model_.currentSession();
-    return session && session->copySelection();
+    const auto tab = model_.currentTab();
+    return tab && tab->session().copySelection();
 }
 
 void HubController::mouseDown(const QPointF& point) {
@@ -309,8 +313,8 @@ void HubController::mouseDown(const QPointF& point) {
 }
 
 void HubController::windowDidResignKey() {
-    if (const auto session = model_.currentSession())
-        session->pause();
+    if (const auto tab = model_.currentTab())
+        tab->session().pause();
 }
 
 // The project page's keys.

@@ -57,7 +57,7 @@ public:
     // Tabs.
     void open(const LibraryEntry& entry, int wpm, bool show,
               std::function<void(const LibraryEntry&)> onSave);
-    void tabClosed(HubSession& session);
+    void tabClosed(ReadingTab& tab);
     void closeTab();
     void cycleTabs(int step);
     bool resume();
@@ -86,16 +86,17 @@ public:
     void tick();
 
     // The reader's keys.
-    bool readerKey(const KeyPress& key, HubSession& session);
-    bool escapeReader(HubSession& session);
-    bool readerLetter(const KeyPress& key, HubSession& session);
-    bool overviewScreenKey(const KeyPress& key, HubSession& session);
-    bool pageScreenKey(const KeyPress& key, HubSession& session);
-    bool recapKey(const KeyPress& key, HubSession& session);
+    bool readerKey(const KeyPress& key, ReadingTab& tab);
+    bool escapeReader(ReadingTab& tab);
+    bool readerLetter(const KeyPress& key, ReadingTab& tab);
+    bool overviewScreenKey(const KeyPress& key, ReadingTab& tab);
+    bool pageScreenKey(const KeyPress& key, ReaderSession& session);
+    bool recapKey(const KeyPress& key, ReaderSession& session);
     // The project page's keys.
     bool pageKey(const KeyPress& key, const ProjectListing& listing);
     // The guide on at the stored pace, or off.
-    void toggleGuide(HubSession& session);
+    void toggleGuide(ReaderSession& session);
+    void playIfSpeedReading(ReaderSession& session);
 
 signals:
     // Whoever gives the services says when their lists change; the views that read them follow.
@@ -116,7 +117,7 @@ private:
     WindowMaker windowMaker_;
     QPointer<QWidget> window_;
     QTimer ticker_;
-    std::weak_ptr<HubSession> ticked_;
+    std::weak_ptr<ReadingTab> ticked_;
     HubMotion motion_ = HubMotion::none;
     bool nextBehind_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "hub/HubController.h"
 #include "panes/OverviewStart.h"
+#include "reader/GuideState.h"
 
 namespace lumera {
 
@@ -25,25 +26,41 @@ bool HubController::guideIsTimed() const {
            QStringLiteral("timed");
 }
 
-void HubController::toggleGuide(HubSession& session) {
-    if (session.guidePace())
-        session.setGuidePace(std::nullopt);
-    else
-        session.setGuidePace(guideIsTimed() ? GuideState::Pace::timed
-                                            : GuideState::Pace::steps);
+// The stage's own keys, in the session's terms.
+static ReaderSession::SpeedKey speedKeyOf(const KeyPress& key) {
+    using Speed = ReaderSession::SpeedKey;
+    switch (key.key) {
+    case Key::space: return Speed::space;
+    case Key::enter: return Speed::enter;
+    case Key::left: return Speed::left;
+    case Key::right: return Speed::right;
+    case Key::up: return Speed::up;
+    case Key::down: return Speed::down;
+    default: return Speed::other;
+    }
 }
 
-bool HubController::readerKey(const KeyPress& key, HubSession& session) {
+void HubController::toggleGuide(ReaderSession& session) {
+    GuideState& guide = session.guide();
+    if (guide.pace())
+        guide.setPace(std::nullopt);
+    else
+        guide.setPace(guideIsTimed() ? GuideState::Pace::timed : GuideState::Pace::steps);
+}
+
+bool HubController::readerKey(const KeyPress& key, ReadingTab& tab) {
+    ReaderSession& session = tab.session();
+    MarginModel& margin = tab.margin();
     // While a figure is on the stage no key reaches anything else.
-    if (session.pageFigureOpen()) {
+    if (margin.pageFigure()) {
         if (key.key == Key::escape || (isLetter(key, "f") && !key.hasCommandKey)) {
             motion_ = HubMotion::close;
-            session.closePageFigure();
+            margin.closePageFigure();
         }
         return true;
     }
     if (key.key == Key::escape)
-        return escapeReader(session);
+        return escapeReader(tab);
     const Screen screen = session.screen();
     if (key.optionOnly && screen == Screen::page &&
         (key.key == Key::up || key.key == Key::down)) {
@@ -55,21 +72,21 @@ bool HubController::readerKey(const KeyPress& key, HubSession& session) {
     }
     if (key.hasCommandKey) {
         if (key.shift && key.typedPeriod && screen == Screen::page) {
-            session.toggleMargin();
+            margin.toggleMargin();
             return true;
         }
         return false;
     }
     switch (screen) {
     case Screen::speed:
-        return readerLetter(key, session) || session.speedReadKey(key);
-    case Screen::previously: return readerLetter(key, session) || recapKey(key, session);
-    case Screen::overview: return readerLetter(key, session) || overviewScreenKey(key, session);
-    case Screen::page: return readerLetter(key, session) || pageScreenKey(key, session);
+        return readerLetter(key, tab) || session.speedReadKey(speedKeyOf(key));
+    case Screen::previously: return readerLetter(key, tab) || recapKey(key, session);
+    case Screen::overview: return readerLetter(key, tab) || overviewScreenKey(key, tab);
+    case Screen::page: return readerLetter(key, tab) || pageScreenKey(key, session);
     case Screen::finished:
         if (key.key == Key::enter) {
             if (app_)
-                app_->openNext(session);
+                app_->openNext(tab);
             return true;
         }
         if (isLetter(key, "r")) {
@@ -93,16 +110,17 @@ bool HubController::readerKey(const KeyPress& key, HubSession& session) {
     return false;
 }
 
-bool HubController::escapeReader(HubSession& session) {
+bool HubController::escapeReader(ReadingTab& tab) {
+    ReaderSession& session = tab.session();
     auto closeCard = [&] { return app_ && app_->closeCaptureCardInWindow(); };
-    if (session.showsSource() && !session.marginFocusLarger()) {
+    if (session.showsSource() && !tab.margin().focus().is<MarginFocus::Larger>()) {
         if (!closeCard()) {
             motion_ = HubMotion::brief;
             session.closeSourcePane();
         }
         return true;
     }
-    if (session.marginEscape())
+    if (tab.margin().escape())
         return true;
     if (session.keysOpen()) {
         session.setKeysOpen(false);
@@ -118,11 +136,13 @@ bool HubController::escapeReader(HubSession& session) {
     return true;
 }
 
-bool HubController::readerLetter(const KeyPress& key, HubSession& session) {
+bool HubController::readerLetter(const KeyPress& key, ReadingTab& tab) {
+    ReaderSession& session = tab.session();
+    MarginModel& margin = tab.margin();
     const Screen screen = session.screen();
     const bool pageStyle = session.style() == ReaderSession::Style::dizera;
     const bool onPage = screen == Screen::page;
-    const bool citations = session.hasCitations();
+    const bool citations = session.citations().has_value();
     if (key.key == Key::tab || isLetter(key, "r")) {
         session.toggleStyle();
         return true;
@@ -142,20 +162,20 @@ bool HubController::readerLetter(const KeyPress& key, HubSession& session) {
         return true;
     }
     if (isLetter(key, "h")) {
-        session.highlight();
+        margin.highlight();
         return true;
     }
     if (isLetter(key, "q")) {
-        session.ask();
+        margin.ask();
         return true;
     }
     if (onPage) {
         const std::pair<const char*, std::function<void()>> pageLetters[] = {
-            {"e", [&] { session.explain(); }},
-            {"v", [&] { session.draw(); }},
-            {"f", [&] { session.toggleLarger(key.shift); }},
-            {"c", [&] { session.toggleChat(); }},
-            {"w", [&] { session.change(); }},
+            {"e", [&] { margin.explain(); }},
+            {"v", [&] { margin.draw(); }},
+            {"f", [&] { margin.toggleLarger(key.shift); }},
+            {"c", [&] { margin.toggleChat(); }},
+            {"w", [&] { margin.change(); }},
         };
         for (const auto& [letter, act] : pageLetters)
             if (isLetter(key, letter)) {
@@ -188,7 +208,7 @@ bool HubController::readerLetter(const KeyPress& key, HubSession& session) {
 
 // The keys that read on from the recap and from an overview with a book outline, and
 // the two that look back; answers none for every other key.
-static std::optional<bool> readOnOrBack(const KeyPress& key, HubSession& session,
+static std::optional<bool> readOnOrBack(const KeyPress& key, ReaderSession& session,
                                  const std::function<void()>& back) {
     switch (key.key) {
     case Key::space:
@@ -201,21 +221,23 @@ static std::optional<bool> readOnOrBack(const KeyPress& key, HubSession& session
     }
 }
 
-bool HubController::recapKey(const KeyPress& key, HubSession& session) {
+bool HubController::recapKey(const KeyPress& key, ReaderSession& session) {
     return readOnOrBack(key, session, [&] { session.openOverview(); }).value_or(false);
 }
 
-bool HubController::overviewScreenKey(const KeyPress& key, HubSession& session) {
-    if (session.hasOutline())
+bool HubController::overviewScreenKey(const KeyPress& key, ReadingTab& tab) {
+    ReaderSession& session = tab.session();
+    if (session.outline())
         return readOnOrBack(key, session, [] {}).value_or(false);
-    const int current = session.sectionAtPosition().value_or(0);
-    const int last = session.sectionCount() - 1;
+    const std::optional<int> here = tab.sectionAtPosition();
+    const int current = here.value_or(0);
+    const int last = int(session.plan().sections.size()) - 1;
     const std::optional<int> choice = session.overviewChoice();
     switch (key.key) {
     case Key::space:
     case Key::enter:
     case Key::right:
-        if (const auto start = sectionToStart(session.position(), session.sectionAtPosition(), choice))
+        if (const auto start = sectionToStart(session.position(), here, choice))
             session.goToSection(*start);
         else
             session.go(session.position());
@@ -229,27 +251,28 @@ bool HubController::overviewScreenKey(const KeyPress& key, HubSession& session) 
     }
 }
 
-bool HubController::pageScreenKey(const KeyPress& key, HubSession& session) {
-    const auto pace = session.guidePace();
+bool HubController::pageScreenKey(const KeyPress& key, ReaderSession& session) {
+    GuideState& guide = session.guide();
+    const auto pace = guide.pace();
     if (pace == GuideState::Pace::steps) {
         if (key.key == Key::space || key.key == Key::down || key.key == Key::up) {
             motion_ = HubMotion::quick;
             if (key.key == Key::up)
-                session.previousGuideLine();
+                guide.previousLine();
             else
-                session.nextGuideLine();
+                guide.nextLine();
             return true;
         }
     } else if (pace == GuideState::Pace::timed) {
         if (key.key == Key::up || key.key == Key::down) {
-            session.stepGuideSpeed(key.key == Key::up ? 1 : -1);
+            guide.stepSpeed(key.key == Key::up ? 1 : -1);
             return true;
         }
         if (key.key == Key::space) {
-            if (session.guidePlaying())
-                session.stopGuide();
+            if (guide.playing())
+                guide.stop();
             else
-                session.startGuide();
+                guide.start();
             return true;
         }
     }

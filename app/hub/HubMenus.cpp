@@ -151,7 +151,7 @@ void HubDocumentMenu::fill(QMenu& menu) const {
     }
 
     const auto open = [&model = model, id = row.id] {
-        std::vector<std::shared_ptr<HubSession>> holding;
+        std::vector<std::shared_ptr<ReadingTab>> holding;
         for (const auto& session : model.tabs())
             if (session->document() == id) holding.push_back(session);
         return holding;

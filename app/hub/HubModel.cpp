@@ -84,8 +84,8 @@ double HubModel::measure() const {
 
 // Tabs.
 
-void HubModel::appendTab(std::shared_ptr<HubSession> session) {
-    tabs_.push_back(std::move(session));
+void HubModel::appendTab(std::shared_ptr<ReadingTab> tab) {
+    tabs_.push_back(std::move(tab));
     emit tabsChanged();
 }
 
@@ -96,15 +96,15 @@ void HubModel::removeTab(std::size_t index) {
     emit tabsChanged();
 }
 
-std::shared_ptr<HubSession> HubModel::session(const QUuid& document) const {
+std::shared_ptr<ReadingTab> HubModel::tab(const QUuid& document) const {
     for (const auto& tab : tabs_)
         if (tab->document() == document)
             return tab;
     return nullptr;
 }
 
-std::shared_ptr<HubSession> HubModel::currentSession() const {
-    return place_.isTab() ? session(place_.id) : nullptr;
+std::shared_ptr<ReadingTab> HubModel::currentTab() const {
+    return place_.isTab() ? tab(place_.id) : nullptr;
 }
 
 // Places and history.
@@ -353,17 +353,17 @@ bool HubModel::showsSidebarColumn() const {
 bool HubModel::foldsPanes() const {
     if (!settingOn("foldPanes"))
         return false;
-    const auto session = currentSession();
-    if (!session)
+    const auto tab = currentTab();
+    if (!tab)
         return false;
-    const ReaderSession::Screen screen = session->screen();
+    const ReaderSession::Screen screen = tab->session().screen();
     return screen == ReaderSession::Screen::speed || screen == ReaderSession::Screen::previously ||
            screen == ReaderSession::Screen::page;
 }
 
 bool HubModel::overviewShown() const {
-    const auto session = currentSession();
-    return session && session->screen() == ReaderSession::Screen::overview;
+    const auto tab = currentTab();
+    return tab && tab->session().screen() == ReaderSession::Screen::overview;
 }
 
 bool HubModel::readsWithClaude() const {
@@ -417,7 +417,7 @@ bool HubModel::showsCompanionColumn() const {
 double HubModel::companionWidth() const {
     if (overviewShown())
         return detailDesk().column();
-    if (!place_.isTab() || !currentSession())
+    if (!place_.isTab() || !currentTab())
         return companionOffTab;
     return readingDesk(notesShare_).column();
 }

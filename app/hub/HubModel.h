@@ -6,7 +6,7 @@
 #include "Reading/ReadingDesk.h"
 #include "hub/HubPlace.h"
 #include "hub/HubRenaming.h"
-#include "hub/HubSession.h"
+#include "hub/ReadingTab.h"
 #include "project/LibrarySort.h"
 #include "project/PageChoice.h"
 #include "style/Typography.h"
@@ -56,13 +56,13 @@ public:
     double measure() const;
 
     // Tabs, in tab order; only the hub controller adds and removes them.
-    const std::vector<std::shared_ptr<HubSession>>& tabs() const { return tabs_; }
-    void appendTab(std::shared_ptr<HubSession> session);
+    const std::vector<std::shared_ptr<ReadingTab>>& tabs() const { return tabs_; }
+    void appendTab(std::shared_ptr<ReadingTab> tab);
     void removeTab(std::size_t index);
     // The first tab whose document has this id.
-    std::shared_ptr<HubSession> session(const QUuid& document) const;
-    // The session of the tab the place names; none elsewhere.
-    std::shared_ptr<HubSession> currentSession() const;
+    std::shared_ptr<ReadingTab> tab(const QUuid& document) const;
+    // The tab the place names; none elsewhere.
+    std::shared_ptr<ReadingTab> currentTab() const;
 
     // Places and history.
     const Place& place() const { return place_; }
@@ -194,7 +194,7 @@ private:
     double readingSize_ = Typography::defaultReadingSize;
     std::optional<double> widestMeasure_;
 
-    std::vector<std::shared_ptr<HubSession>> tabs_;
+    std::vector<std::shared_ptr<ReadingTab>> tabs_;
     Place place_;
     Place back_;
     std::vector<Place> past_;

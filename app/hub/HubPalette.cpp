@@ -1,4 +1,5 @@
 #include "hub/HubPalette.h"
+#include "reader/GuideState.h"
 
 #include "commands/Commands.h"
 #include "hub/HubMenus.h"
@@ -92,13 +93,14 @@ std::vector<HubPalette::Item> HubPalette::items() const {
 }
 
 QString HubPalette::readingState() const {
-    const auto session = readingSession();
-    if (!session) return {};
+    const auto tab = readingTab();
+    if (!tab) return {};
+    ReaderSession& session = tab->session();
     return QStringLiteral("%1 %2 %3 %4")
-        .arg(quintptr(session.get()))
-        .arg(int(session->style()))
-        .arg(session->guidePace() ? int(*session->guidePace()) : -1)
-        .arg(session->readingAloud());
+        .arg(quintptr(tab.get()))
+        .arg(int(session.style()))
+        .arg(session.guide().pace() ? int(*session.guide().pace()) : -1)
+        .arg(session.readingAloud());
 }
 
 std::vector<HubPalette::Item> HubPalette::build() const {
@@ -154,8 +156,8 @@ const LibrarySummary* HubPalette::listed(const std::vector<LibrarySummary>& libr
     return row;
 }
 
-std::shared_ptr<HubSession> HubPalette::readingSession() const {
-    return hub_.model().currentSession();
+std::shared_ptr<ReadingTab> HubPalette::readingTab() const {
+    return hub_.model().currentTab();
 }
 
 std::vector<HubPalette::Item> HubPalette::actionItems() const {
@@ -179,26 +181,27 @@ std::vector<HubPalette::Item> HubPalette::actionItems() const {
     if (!hub_.model().tabs().empty())
         rows.push_back(action("resume", "Resume Reading", app->resumeShortcutLabel(), "play",
                               [hub] { hub->resume(); }));
-    const auto session = readingSession();
-    if (!session)
+    const auto tab = readingTab();
+    if (!tab)
         return rows;
-    const std::weak_ptr<HubSession> weak = session;
-    const bool page = session->style() == ReaderSession::Style::dizera;
+    const std::weak_ptr<ReadingTab> weak = tab;
+    ReaderSession& session = tab->session();
+    const bool page = session.style() == ReaderSession::Style::dizera;
     rows.push_back(action("style", page ? "Speed Read" : "Back to Page", "R", "bolt", [weak] {
-        if (const auto s = weak.lock())
-            s->toggleStyle();
+        if (const auto t = weak.lock())
+            t->session().toggleStyle();
     }));
     if (!page)
         return rows;
-    rows.push_back(action("guide", session->guidePace() ? "Guide Off" : "Guide", "G",
+    rows.push_back(action("guide", session.guide().pace() ? "Guide Off" : "Guide", "G",
                           "text.line.first.and.arrowtriangle.forward", [hub, weak] {
-                              if (const auto s = weak.lock())
-                                  hub->toggleGuide(*s);
+                              if (const auto t = weak.lock())
+                                  hub->toggleGuide(t->session());
                           }));
-    rows.push_back(action("aloud", session->readingAloud() ? "Stop Reading Aloud" : "Read Aloud",
+    rows.push_back(action("aloud", session.readingAloud() ? "Stop Reading Aloud" : "Read Aloud",
                           "A", "speaker.wave.2", [weak] {
-                              if (const auto s = weak.lock())
-                                  s->toggleReadAloud();
+                              if (const auto t = weak.lock())
+                                  t->session().toggleReadAloud();
                           }));
     return rows;
 }

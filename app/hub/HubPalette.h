@@ -83,7 +83,7 @@ signals:
 private:
     static void openOrAdd(AppServices& app, const QUuid& document,
                           const std::optional<QUuid>& adding);
-    std::shared_ptr<HubSession> readingSession() const;
+    std::shared_ptr<ReadingTab> readingTab() const;
     // The library row with this id, through an index kept while the list stays the same.
     const LibrarySummary* listed(const std::vector<LibrarySummary>& library, const QUuid& id) const;
 

@@ -46,7 +46,7 @@ void HubReadingViews::follow() {
     const auto place = model.place();
     std::shared_ptr<ReadingTab> tab;
     if (place.isTab())
-        tab = std::dynamic_pointer_cast<ReadingTab>(model.session(place.id));
+        tab = model.tab(place.id);
     if (tab.get() != showing) {
         showing = tab.get();
         delete reader_;

@@ -102,6 +102,10 @@ std::optional<int> HubSidebarHost::setupTasksDone() const {
     return actions.app()->setupTasksDone(setupShown);
 }
 
+void HubSidebarHost::refreshAgents() {
+    if (AppServices* app = actions.app()) app->refreshAgents();
+}
+
 std::optional<QString> HubSidebarHost::claudeCodeLabel() const {
     return actions.app() ? actions.app()->claudeCodeLabel() : std::nullopt;
 }

@@ -35,6 +35,7 @@ public:
     std::optional<Renaming> renaming() const override;
 
     std::optional<int> setupTasksDone() const override;
+    void refreshAgents() override;
     std::optional<QString> claudeCodeLabel() const override;
     std::optional<QString> updateVersion() const override;
     void checkForUpdates() override;

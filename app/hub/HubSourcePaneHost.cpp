@@ -30,7 +30,7 @@ HubSourcePaneHost::HubSourcePaneHost(HubModel& model, HubController& actions, QW
 ReaderSession* HubSourcePaneHost::current() const {
     const auto place = model.place();
     if (!place.isTab()) return nullptr;
-    auto tab = std::dynamic_pointer_cast<ReadingTab>(model.session(place.id));
+    auto tab = model.tab(place.id);
     return tab ? &tab->session() : nullptr;
 }
 

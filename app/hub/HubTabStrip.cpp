@@ -26,8 +26,8 @@ TextStyle titleStyle() {
 
 } // namespace
 
-HubTab::HubTab(std::shared_ptr<HubSession> session, HubModel& model, QWidget* parent)
-    : QWidget(parent), tabSession(std::move(session)), model(model) {
+HubTab::HubTab(std::shared_ptr<ReadingTab> tab, HubModel& model, QWidget* parent)
+    : QWidget(parent), readingTab(std::move(tab)), model(model) {
     setAttribute(Qt::WA_Hover);
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
@@ -35,7 +35,7 @@ HubTab::HubTab(std::shared_ptr<HubSession> session, HubModel& model, QWidget* pa
 }
 
 bool HubTab::current() const {
-    return model.place() == HubPlace::tab(tabSession->document());
+    return model.place() == HubPlace::tab(readingTab->document());
 }
 
 double HubTab::washOpacity(bool current, bool hovering) {
@@ -49,7 +49,7 @@ void HubTab::setTitleWidth(double most) {
 }
 
 double HubTab::titleWhole() const {
-    return std::ceil(titleStyle().width(tabSession->title()));
+    return std::ceil(titleStyle().width(readingTab->title()));
 }
 
 double HubTab::titleShown() const {
@@ -58,8 +58,9 @@ double HubTab::titleShown() const {
 
 double HubTab::besideTitle() const {
     double width = leading + ringSide + gap + gap + closeSide + trailingPad;
-    if (HubTabs::showsTimeLeft(*tabSession, current(), hovering))
-        width += TextStyle::caps().width(TextStyle::caps().shown(HubTabs::timeLeft(*tabSession))) +
+    const HubTabs::Reading reading = HubTabs::reading(readingTab->session());
+    if (HubTabs::showsTimeLeft(reading, current(), hovering))
+        width += TextStyle::caps().width(TextStyle::caps().shown(HubTabs::timeLeft(reading))) +
                  gap;
     return width;
 }
@@ -69,10 +70,10 @@ QSize HubTab::sizeHint() const {
 }
 
 HubTab::Look HubTab::look() const {
-    const HubSession& s = *tabSession;
+    const HubTabs::Reading s = HubTabs::reading(readingTab->session());
     const bool isCurrent = current();
-    Look made{HubTabs::progress(s), s.phase() == ReaderSession::Phase::finished, std::nullopt,
-              s.title(), isCurrent, model.foldsPanes(), hovering};
+    Look made{HubTabs::progress(s), s.phase == ReaderSession::Phase::finished, std::nullopt,
+              s.title, isCurrent, model.foldsPanes(), hovering};
     if (HubTabs::showsTimeLeft(s, isCurrent, hovering)) made.timeLeft = HubTabs::timeLeft(s);
     return made;
 }
@@ -96,9 +97,9 @@ void HubTab::paintEvent(QPaintEvent*) {
         painter.setBrush(Palette::color(Palette::edge, wash));
         painter.drawRoundedRect(tab, corner, corner);
     }
-    const HubSession& s = *tabSession;
+    const HubTabs::Reading s = HubTabs::reading(readingTab->session());
     ShareRing::draw(painter, QRectF(leading, (body - ringSide) / 2, ringSide, ringSide),
-                    HubTabs::progress(s), s.phase() == ReaderSession::Phase::finished);
+                    HubTabs::progress(s), s.phase == ReaderSession::Phase::finished);
 
     const Palette::Member titleColor = isCurrent ? Palette::ink
                                        : model.foldsPanes() ? Palette::marginMuted
@@ -116,7 +117,7 @@ void HubTab::paintEvent(QPaintEvent*) {
         end -= gap;
     }
     const double titleWidth = std::max(0.0, std::min(titleShown(), end - start));
-    titleStyle().draw(painter, QRectF(start, 0, titleWidth, body), s.title(),
+    titleStyle().draw(painter, QRectF(start, 0, titleWidth, body), readingTab->title(),
                       Palette::color(titleColor));
     if (isCurrent || hovering)
         Icons::draw(painter, closeRect(), QStringLiteral("xmark"), Palette::color(Palette::muted),
@@ -152,12 +153,12 @@ void HubTab::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void HubTab::select() {
-    model.setPlace(HubPlace::tab(tabSession->document()));
+    model.setPlace(HubPlace::tab(readingTab->document()));
 }
 
 // The session saves and its close callback takes the tab out of the model.
 void HubTab::closeTab() {
-    const std::shared_ptr<HubSession> keep = tabSession;
+    const std::shared_ptr<ReadingTab> keep = readingTab;
     keep->close();
 }
 
@@ -211,9 +212,9 @@ void HubTabStrip::rebuild() {
     for (HubTab* tab : shown)
         tab->deleteLater();
     shown.clear();
-    for (const std::shared_ptr<HubSession>& session : model.tabs()) {
-        auto* tab = new HubTab(session, model, row);
-        tab->setAccessibleName(HubTabs::accessibleLabel(*session));
+    for (const std::shared_ptr<ReadingTab>& open : model.tabs()) {
+        auto* tab = new HubTab(open, model, row);
+        tab->setAccessibleName(HubTabs::accessibleLabel(HubTabs::reading(open->session())));
         rowLayout->addWidget(tab, 0, Qt::AlignTop);
         shown.push_back(tab);
     }
@@ -259,7 +260,7 @@ void HubTabStrip::keepCurrentInView() {
     // Once the change that led here is laid out.
     QTimer::singleShot(0, this, [this, id] {
         for (HubTab* tab : shown)
-            if (tab->session().document() == id) ensureWidgetVisible(tab, 0, 0);
+            if (tab->tab().document() == id) ensureWidgetVisible(tab, 0, 0);
     });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hub/HubSession.h"
+#include "hub/ReadingTab.h"
 
 #include <QScrollArea>
 #include <memory>
@@ -28,9 +28,9 @@ public:
     static constexpr double closeSide = 16;
     static constexpr double trailingPad = 8;
 
-    HubTab(std::shared_ptr<HubSession> session, HubModel& model, QWidget* parent = nullptr);
+    HubTab(std::shared_ptr<ReadingTab> tab, HubModel& model, QWidget* parent = nullptr);
 
-    HubSession& session() const { return *tabSession; }
+    ReadingTab& tab() const { return *readingTab; }
     void setTitleWidth(double most);
     // The title's whole width, and the tab's width beside it as it shows now.
     double titleWhole() const;
@@ -69,7 +69,7 @@ private:
     };
     Look look() const;
 
-    std::shared_ptr<HubSession> tabSession;
+    std::shared_ptr<ReadingTab> readingTab;
     HubModel& model;
     std::optional<Look> painted;
     double titleMost = 64;

@@ -1,5 +1,7 @@
 #include "hub/HubTabs.h"
 
+#include "panes/TimeLeft.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -16,8 +18,8 @@ int minutesOf(double seconds) {
     return int(std::min(minutes, double(std::numeric_limits<int>::max())));
 }
 
-bool finishedLabel(const HubSession& session) {
-    const auto phase = session.phase();
+bool finishedLabel(const HubTabs::Reading& tab) {
+    const auto phase = tab.phase;
     return phase == ReaderSession::Phase::takeaways || phase == ReaderSession::Phase::finished;
 }
 
@@ -51,26 +53,31 @@ std::vector<double> HubTabs::titleWidths(double stripWidth, const std::vector<do
     return most;
 }
 
-double HubTabs::progress(const HubSession& session) {
-    if (session.phase() == ReaderSession::Phase::finished)
+HubTabs::Reading HubTabs::reading(ReaderSession& session) {
+    return {session.item().document.title, session.phase(), session.screen(), session.position(),
+            int(session.plan().tokens.size()), secondsLeftInDocument(session)};
+}
+
+double HubTabs::progress(const Reading& tab) {
+    if (tab.phase == ReaderSession::Phase::finished)
         return 1;
-    return double(session.position()) / double(std::max(session.tokenCount(), 1));
+    return double(tab.position) / double(std::max(tab.tokens, 1));
 }
 
-QString HubTabs::timeLeft(const HubSession& session) {
-    if (finishedLabel(session))
+QString HubTabs::timeLeft(const Reading& tab) {
+    if (finishedLabel(tab))
         return QStringLiteral("Finished");
-    return minutesLabel(minutesOf(session.secondsLeftInDocument()));
+    return minutesLabel(minutesOf(tab.secondsLeft));
 }
 
-bool HubTabs::showsTimeLeft(const HubSession& session, bool current, bool hovering) {
-    return hovering || (current && session.screen() != ReaderSession::Screen::page);
+bool HubTabs::showsTimeLeft(const Reading& tab, bool current, bool hovering) {
+    return hovering || (current && tab.screen != ReaderSession::Screen::page);
 }
 
-QString HubTabs::accessibleLabel(const HubSession& session) {
-    const QString left = timeLeft(session);
-    QString label = session.title() + QStringLiteral(", ") + left;
-    if (!finishedLabel(session))
+QString HubTabs::accessibleLabel(const Reading& tab) {
+    const QString left = timeLeft(tab);
+    QString label = tab.title + QStringLiteral(", ") + left;
+    if (!finishedLabel(tab))
         label += QStringLiteral(" left");
     return label;
 }

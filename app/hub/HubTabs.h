@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hub/HubSession.h"
+#include "reader/ReaderSession.h"
 #include "panes/OutlineLabels.h"
 
 #include <QString>
@@ -26,14 +26,25 @@ double titleWidth(double stripWidth, int count);
 // ones and no title is cut while the strip has room. Never below 64; past the strip, scrolls.
 std::vector<double> titleWidths(double stripWidth, const std::vector<double>& titles,
                                 const std::vector<double>& besides);
+// What the strip reads of one tab's session.
+struct Reading {
+    QString title;
+    ReaderSession::Phase phase = ReaderSession::Phase::reading;
+    ReaderSession::Screen screen = ReaderSession::Screen::page;
+    int position = 0;
+    int tokens = 0;
+    double secondsLeft = 0;
+};
+Reading reading(ReaderSession& session);
+
 // The ring's share: 1 once finished, else the position over the tokens.
-double progress(const HubSession& session);
+double progress(const Reading& tab);
 // "Finished" on the takeaways and finished screens, else the minutes left.
-QString timeLeft(const HubSession& session);
+QString timeLeft(const Reading& tab);
 // Whether the time left shows: on hover, or on the current tab off the plain page.
-bool showsTimeLeft(const HubSession& session, bool current, bool hovering);
+bool showsTimeLeft(const Reading& tab, bool current, bool hovering);
 // "<title>, 12 min left" or "<title>, Finished".
-QString accessibleLabel(const HubSession& session);
+QString accessibleLabel(const Reading& tab);
 
 } // namespace HubTabs
 

@@ -89,7 +89,7 @@ HubView::HubView(HubModel& model, HubController& actions, QWidget* parent)
             const auto place = hub->place();
             if (!place.isTab())
                 return {};
-            auto tab = std::dynamic_pointer_cast<ReadingTab>(hub->session(place.id));
+            auto tab = hub->tab(place.id);
             if (!tab)
                 return {};
             return {&tab->session(), &tab->margin()};

@@ -30,6 +30,7 @@ public:
     virtual const LibraryEntry& item() const = 0;
     virtual void setItem(const LibraryEntry& item) = 0;
     QUuid document() const { return item().document.id; }
+    QString title() const { return item().document.title; }
 
     virtual void setSectionReads(std::vector<SectionRead> reads) = 0;
     virtual void setHighlights(std::vector<Highlight> highlights) = 0;

@@ -1,12 +1,9 @@
 #include "hub/ReadingTab.h"
 
-#include "hub/KeyPress.h"
 #include "margin/MarginDisplay.h"
 #include "margin/MarginReads.h"
 #include "margin/MarginShapes.h"
 #include "panes/HubReader.h"
-#include "panes/TimeLeft.h"
-#include "reader/GuideState.h"
 #include "reader/ReaderMarking.h"
 
 namespace lumera {
@@ -118,37 +115,35 @@ std::optional<int> ReadingTab::sectionAtPosition() const {
     return section ? std::optional<int>(section->index) : std::nullopt;
 }
 
-double ReadingTab::secondsLeftInDocument() const { return lumera::secondsLeftInDocument(*session_); }
+// MARK: What the application model reaches through the tab
 
-void ReadingTab::setKeysOpen(bool open) {
-    if (session_->keysOpen() != open)
-        session_->toggleKeys();
+void ReadingTab::setSectionReads(std::vector<SectionRead> reads) {
+    session_->setSectionReads(std::move(reads));
 }
-
-bool ReadingTab::speedReadKey(const KeyPress& key) {
-    using Speed = ReaderSession::SpeedKey;
-    Speed mapped = Speed::other;
-    switch (key.key) {
-    case KeyPress::Key::space: mapped = Speed::space; break;
-    case KeyPress::Key::enter: mapped = Speed::enter; break;
-    case KeyPress::Key::left: mapped = Speed::left; break;
-    case KeyPress::Key::right: mapped = Speed::right; break;
-    case KeyPress::Key::up: mapped = Speed::up; break;
-    case KeyPress::Key::down: mapped = Speed::down; break;
-    default: break;
-    }
-    return session_->speedReadKey(mapped);
+void ReadingTab::setHighlights(std::vector<Highlight> highlights) {
+    session_->setHighlights(std::move(highlights));
 }
-
-// MARK: The guide line
-
-std::optional<GuideState::Pace> ReadingTab::guidePace() const { return session_->guide().pace(); }
-void ReadingTab::setGuidePace(std::optional<GuideState::Pace> pace) { session_->guide().setPace(pace); }
-bool ReadingTab::guidePlaying() const { return session_->guide().playing(); }
-void ReadingTab::startGuide() { session_->guide().start(); }
-void ReadingTab::stopGuide() { session_->guide().stop(); }
-void ReadingTab::stepGuideSpeed(int step) { session_->guide().stepSpeed(step); }
-void ReadingTab::nextGuideLine() { session_->guide().nextLine(); }
-void ReadingTab::previousGuideLine() { session_->guide().previousLine(); }
+void ReadingTab::setPlanPending(bool pending) { session_->setPlanPending(pending); }
+void ReadingTab::receiveSectionPlan(const std::optional<SectionPlan>& plan) {
+    session_->receiveSectionPlan(plan);
+}
+void ReadingTab::setOnRead(Read action) { session_->setOnRead(std::move(action)); }
+void ReadingTab::setOnMark(Mark action) { session_->setOnMark(std::move(action)); }
+void ReadingTab::save() { session_->save(); }
+int ReadingTab::position() const { return session_->position(); }
+bool ReadingTab::showsOverview() const { return session_->showsOverview(); }
+void ReadingTab::go(int token) { session_->go(token); }
+void ReadingTab::goToToken(int token) { session_->goToToken(token); }
+void ReadingTab::goToBlock(int block) { session_->goToBlock(block); }
+std::optional<int> ReadingTab::token(const Highlight& highlight) const {
+    return highlight.token(session_->plan());
+}
+const std::optional<PageFreshness>& ReadingTab::freshness() const { return session_->freshness(); }
+void ReadingTab::setFreshness(std::optional<PageFreshness> freshness) {
+    session_->setFreshness(std::move(freshness));
+}
+void ReadingTab::setSourceState(std::optional<SourceFreshness::State> state) {
+    session_->setSourceState(std::move(state));
+}
 
 } // namespace lumera

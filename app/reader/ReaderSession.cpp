@@ -133,6 +133,11 @@ void ReaderSession::toggleKeys() {
     emit changed(Field::keysOpen);
 }
 
+void ReaderSession::setKeysOpen(bool open) {
+    if (keysOpen_ != open)
+        toggleKeys();
+}
+
 void ReaderSession::setOverviewEnabled(bool enabled) {
     if (overviewEnabled_ == enabled)
         return;

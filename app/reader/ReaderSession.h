@@ -176,6 +176,7 @@ public:
     std::optional<QString> gistOnPages() const { return gistOnPages_; }
     bool keysOpen() const { return keysOpen_; }
     void toggleKeys();
+    void setKeysOpen(bool open);
 
     // Overview and recap flags.
     bool overviewEnabled() const { return overviewEnabled_; }

@@ -8,6 +8,7 @@
 #include "hub/HubModel.h"
 #include "hub/ReadingTab.h"
 #include "margin/MarginThreads.h"
+#include "platform/OpenPanel.h"
 #include "platform/UpdateModel.h"
 #include "reader/ReaderSettings.h"
 #include "shell/AppModel.h"
@@ -94,7 +95,7 @@ QCoro::Task<> moveFolderReloading(QPointer<AppModel> model, QUuid folder, QUuid 
 
 } // namespace
 
-std::shared_ptr<HubSession> AppHubServices::makeSession(const LibraryEntry& entry, int wpm) {
+std::shared_ptr<ReadingTab> AppHubServices::makeTab(const LibraryEntry& entry, int wpm) {
     auto tab = std::make_shared<ReadingTab>(entry, wpm);
     tab->setHost(&host);
     std::erase_if(sessions, [](const auto& made) { return made.expired(); });
@@ -103,7 +104,7 @@ std::shared_ptr<HubSession> AppHubServices::makeSession(const LibraryEntry& entr
     return tab;
 }
 
-void AppHubServices::openNext(const HubSession& after) { model.openNext(after.document()); }
+void AppHubServices::openNext(const ReaderTab& after) { model.openNext(after.document()); }
 void AppHubServices::openSource(const SourceRef& source) { model.openSource(source); }
 
 // The hub asks for the page of its own place.
@@ -126,8 +127,10 @@ void AppHubServices::renameOnPage(const Project& project, const std::optional<Pr
 
 void AppHubServices::endRenaming(bool commit) { model.endRenaming(commit); }
 
+// The open panels belong to the window: the model hears only what was chosen.
 void AppHubServices::chooseFilesToAdd(const QUuid& project, const std::optional<QUuid>& folder) {
-    model.chooseFilesToAdd(project, folder, hub.window());
+    const auto chosen = OpenPanel::choose(OpenPanel::filesToAdd(), hub.window());
+    if (!chosen.empty()) model.add(chosen, project, folder);
 }
 void AppHubServices::move(const QUuid& document, const QUuid& project,
                           const std::optional<QUuid>& folder) {
@@ -176,11 +179,13 @@ void AppHubServices::newFolderOnPage(const QUuid& project, const std::optional<Q
 }
 
 void AppHubServices::chooseFolderToLink(const QUuid& project) {
-    model.chooseFolderToLink(project, hub.window());
+    const auto chosen = OpenPanel::choose(OpenPanel::folderToLink(), hub.window());
+    if (!chosen.empty()) model.linkFolder(chosen.front(), project);
 }
 
 void AppHubServices::locateFolder(const ProjectSource& source) {
-    model.locateFolder(source, hub.window());
+    const auto chosen = OpenPanel::choose(OpenPanel::folderNowAt(source.title), hub.window());
+    if (!chosen.empty()) model.relinkFolder(source, chosen.front());
 }
 
 void AppHubServices::unlinkFolder(const ProjectSource& source) {
@@ -331,6 +336,8 @@ std::optional<int> AppHubServices::setupTasksDone(bool setupShown) const {
     const bool reached = settings.value(QStringLiteral("setupReached"), 0).toInt() > 2;
     return int(agent) + int(reached);
 }
+
+void AppHubServices::refreshAgents() { AgentConnections::shared().refresh(); }
 
 std::optional<QString> AppHubServices::claudeCodeLabel() const {
     const QSettings& settings = hub.model().settings();

@@ -31,8 +31,8 @@ public:
 
     std::optional<LibraryEntry> entry(const QUuid& document) override;
     void open(const LibraryEntry& entry, bool activate) override;
-    std::shared_ptr<HubSession> makeSession(const LibraryEntry& entry, int wpm) override;
-    void openNext(const HubSession& after) override;
+    std::shared_ptr<ReadingTab> makeTab(const LibraryEntry& entry, int wpm) override;
+    void openNext(const ReaderTab& after) override;
     void openSource(const SourceRef& source) override;
 
     std::optional<ProjectListing> listing(const HubPlace& place) override;
@@ -71,6 +71,7 @@ public:
              const std::optional<QUuid>& folder) override;
     void receiveDrop(const QList<QUrl>& urls, const QUuid& project) override;
     std::optional<int> setupTasksDone(bool setupShown) const override;
+    void refreshAgents() override;
     std::optional<QString> claudeCodeLabel() const override;
     std::optional<QString> updateVersion() const override;
     void checkForUpdates() override;

@@ -50,7 +50,14 @@ AppModel::~AppModel() {
 
 LibraryModel& AppModel::library() {
     if (!library_) {
-        library_ = std::make_unique<LibraryModel>(*store_, *this,
+        LibraryModel::Around around;
+        around.clock = clock_;
+        around.report = [this](const QString& text) { report(text); };
+        around.holdNotice = [this](const QString& text) { holdNotice(text); };
+        around.currentProject = [this] { return hub_->currentProject(); };
+        around.reloadProjects = [this] { return reloadProjects(); };
+        around.highlights = [this]() -> const std::vector<Highlight>& { return highlights_; };
+        library_ = std::make_unique<LibraryModel>(*store_, std::move(around),
                                                   [this](const QUuid& id) { return tabs(id); });
         connect(library_.get(), &LibraryModel::itemsChanged, this, &AppModel::libraryChanged);
     }

@@ -169,7 +169,8 @@ public:
     QCoro::Task<std::vector<LibraryEntry>> storeFiles(QString doing, std::vector<QString> paths,
                                                       std::optional<QUuid> project);
     QCoro::Task<> finishOpen(LibraryEntry entry, OpenRequest request);
-    void chooseFilesToImport(QWidget* parent = nullptr);
+    // One file opens; more join the import queue.
+    void importFiles(const std::vector<QString>& chosen);
     // The sample page, stored once as a page Claude Code published, and opened.
     QCoro::Task<> openSample();
     static const QString sampleTitle;
@@ -213,7 +214,6 @@ public:
     const QSet<QUuid>& plansGivenUp() const { return plansGivenUp_; }
 
     // Bulk import (AppModelImports.cpp).
-    void chooseFolderToImport(QWidget* parent = nullptr);
     QCoro::Task<> queueImports(std::vector<QString> paths);
     // Files handed over from outside: queued as bulk imports are before anything is read, so
     // a stop before they are imported leaves them to the next start; once all have settled
@@ -278,13 +278,10 @@ public:
     void stopAgents();
 
     // Adding files, drops and linked folders (AppModelAdding.cpp).
-    void chooseFilesToAdd(QUuid project, std::optional<QUuid> folder, QWidget* parent = nullptr);
     QCoro::Task<> add(std::vector<QString> paths, QUuid project, std::optional<QUuid> folder);
     // True when any of the dropped URLs is a file.
     bool receiveDrop(const QList<QUrl>& urls, const std::optional<QUuid>& project);
-    void chooseFolderToLink(QUuid project, QWidget* parent = nullptr);
     QCoro::Task<std::optional<ProjectSource>> linkFolder(QString path, QUuid project);
-    void locateFolder(ProjectSource source, QWidget* parent = nullptr);
     QCoro::Task<> relinkFolder(ProjectSource source, QString path);
 
     // Forgetting and exclusions (AppModelForgetting.cpp). Every forget quiets the work that
@@ -342,8 +339,6 @@ signals:
     void isCapturingChanged();
 
 private:
-    friend class LibraryModel;
-
     // Store work at the usual priority; storeWork says why its inputs travel beside it.
     template <class Work, class... Inputs> auto onStore(Work work, Inputs... inputs) {
         return storeWork(*store_, QThread::NormalPriority, work, std::move(inputs)...);

@@ -1,5 +1,4 @@
 #include "Pages/Folders/FolderCheck.h"
-#include "platform/OpenPanel.h"
 #include "shell/AppModel.h"
 #include "shell/LibraryModel.h"
 
@@ -8,11 +7,6 @@
 #include <QtConcurrentRun>
 
 namespace lumera {
-
-void AppModel::chooseFilesToAdd(QUuid project, std::optional<QUuid> folder, QWidget* parent) {
-    const auto chosen = OpenPanel::choose(OpenPanel::filesToAdd(), parent);
-    if (!chosen.empty()) add(chosen, project, folder);
-}
 
 QCoro::Task<> AppModel::add(std::vector<QString> paths, QUuid project,
                             std::optional<QUuid> folder) {
@@ -54,11 +48,6 @@ bool AppModel::receiveDrop(const QList<QUrl>& urls, const std::optional<QUuid>& 
     return true;
 }
 
-void AppModel::chooseFolderToLink(QUuid project, QWidget* parent) {
-    const auto chosen = OpenPanel::choose(OpenPanel::folderToLink(), parent);
-    if (!chosen.empty()) linkFolder(chosen.front(), project);
-}
-
 QCoro::Task<std::optional<ProjectSource>> AppModel::linkFolder(QString path, QUuid project) {
     FolderSource checked;
     try {
@@ -80,11 +69,6 @@ QCoro::Task<std::optional<ProjectSource>> AppModel::linkFolder(QString path, QUu
     co_await reloadProjects();
     if (failure) reportError(failure);
     co_return linked;
-}
-
-void AppModel::locateFolder(ProjectSource source, QWidget* parent) {
-    const auto chosen = OpenPanel::choose(OpenPanel::folderNowAt(source.title), parent);
-    if (!chosen.empty()) relinkFolder(source, chosen.front());
 }
 
 QCoro::Task<> AppModel::relinkFolder(ProjectSource source, QString path) {

@@ -1,7 +1,6 @@
 #include "Import/BulkImport.h"
 #include "Platform/FolderPath.h"
 #include "imports/ImportModel.h"
-#include "platform/OpenPanel.h"
 #include "shell/AppModel.h"
 #include "shell/LibraryModel.h"
 
@@ -14,11 +13,6 @@
 #include <utility>
 
 namespace lumera {
-
-void AppModel::chooseFolderToImport(QWidget* parent) {
-    const auto chosen = OpenPanel::choose(OpenPanel::filesAndFolders(), parent);
-    if (!chosen.empty()) queueImports(chosen);
-}
 
 QCoro::Task<> AppModel::queueImports(std::vector<QString> paths) {
     bulk_->setShowsList(false);

@@ -2,7 +2,6 @@
 #include "Import/ImportError.h"
 #include "Import/Importer.h"
 #include "capture/MemoryExclusions.h"
-#include "platform/OpenPanel.h"
 #include "shell/AppModel.h"
 #include "shell/AppSettings.h"
 #include "Platform/ErrorSentence.h"
@@ -174,8 +173,7 @@ QCoro::Task<> AppModel::openSample() {
     co_await storing;
 }
 
-void AppModel::chooseFilesToImport(QWidget* parent) {
-    const auto chosen = OpenPanel::choose(OpenPanel::filesToImport(), parent);
+void AppModel::importFiles(const std::vector<QString>& chosen) {
     if (chosen.size() == 1)
         openFiles(chosen);
     else if (chosen.size() > 1)

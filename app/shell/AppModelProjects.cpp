@@ -1,5 +1,7 @@
 #include "shell/AppModel.h"
 
+#include "Agents/StoreRoads.h"
+
 #include <QCoroFuture>
 #include <algorithm>
 
@@ -80,14 +82,12 @@ QCoro::Task<> AppModel::endRenaming(bool commit) {
     if (failure) reportError(failure);
 }
 
+// Placed after the projects the store holds, as an agent's new project is.
 QCoro::Task<Project> AppModel::createProject(QString name) {
-    qint64 dot = -1;
-    for (const auto& project : projects_)
-        dot = std::max(dot, project.dot);
     const Date now = clock_();
-    co_return co_await onStore([](LibraryStore& store, auto name, auto dot,
-                                  auto now) { return store.createProject(name, dot + 1, now); },
-                               name, dot, now);
+    co_return co_await onStore(
+        [](LibraryStore& store, auto name, auto now) { return StoreRoads::makeProjectNow(store, name, now); },
+        name, now);
 }
 
 QCoro::Task<std::optional<Project>> AppModel::addProject(QString name) {

@@ -6,6 +6,7 @@
 #include "agents/CLIStatus.h"
 #include "capture/Captured.h"
 #include "hub/HubController.h"
+#include "platform/OpenPanel.h"
 #include "platform/UpdateModel.h"
 #include "shell/AppModel.h"
 
@@ -51,8 +52,14 @@ std::optional<QString> AppShellRoads::readText(const Captured& text) {
     return model.readHandedOver(text);
 }
 
-void AppShellRoads::importFiles() { model.chooseFilesToImport(hub.window()); }
-void AppShellRoads::importFolders() { model.chooseFolderToImport(hub.window()); }
+// The open panels belong to the window: the model hears only what was chosen.
+void AppShellRoads::importFiles() {
+    model.importFiles(OpenPanel::choose(OpenPanel::filesToImport(), hub.window()));
+}
+void AppShellRoads::importFolders() {
+    const auto chosen = OpenPanel::choose(OpenPanel::filesAndFolders(), hub.window());
+    if (!chosen.empty()) model.queueImports(chosen);
+}
 void AppShellRoads::newProject() { model.newProject(std::nullopt, true); }
 void AppShellRoads::closeTab() { hub.closeTab(); }
 void AppShellRoads::cycleTabs(int by) { hub.cycleTabs(by); }

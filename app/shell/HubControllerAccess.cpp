@@ -1,7 +1,7 @@
 #include "shell/HubControllerAccess.h"
 
 #include "hub/HubController.h"
-#include "hub/HubSession.h"
+#include "hub/ReadingTab.h"
 
 namespace lumera {
 
@@ -18,7 +18,7 @@ std::vector<ReaderTab*> HubControllerAccess::tabs() const {
 ReaderTab* HubControllerAccess::open(const LibraryEntry& entry, int wpm, bool show,
                                      ReaderTab::Save onSave) {
     hub.open(entry, wpm, show, std::move(onSave));
-    return hub.model().session(entry.document.id).get();
+    return hub.model().tab(entry.document.id).get();
 }
 
 HubPlace HubControllerAccess::place() const { return hub.model().place(); }

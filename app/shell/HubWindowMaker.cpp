@@ -28,8 +28,8 @@ void showCaptureCardIn(HubView& view, HubModel& hub, CaptureModel& capture) {
     auto follow = [&view, &hub, &capture, card] {
         const bool shown = capture.feedback() && capture.inWindow();
         if (shown) {
-            const auto session = hub.currentSession();
-            const bool page = session && session->screen() == ReaderSession::Screen::page;
+            const auto tab = hub.currentTab();
+            const bool page = tab && tab->session().screen() == ReaderSession::Screen::page;
             card->setFitting(page ? std::optional<int>(int(hub.readingDesk(hub.notesShare()).notes))
                                   : std::nullopt);
             view.placeCard();

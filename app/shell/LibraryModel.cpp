@@ -5,7 +5,6 @@
 #include "Reading/ReadingPlan.h"
 #include "platform/AwaitedWork.h"
 #include "reader/SectionSizes.h"
-#include "shell/AppModel.h"
 #include "Platform/ErrorSentence.h"
 
 #include <QCoroFuture>
@@ -37,8 +36,8 @@ LibraryEntry freshEntry(Document document, Date openedAt) {
 
 } // namespace
 
-LibraryModel::LibraryModel(LibraryStore& store, AppModel& services, Sessions sessions)
-    : store_(store), services_(services), sessions_(std::move(sessions)) {}
+LibraryModel::LibraryModel(LibraryStore& store, Around around, Sessions sessions)
+    : store_(store), around_(std::move(around)), sessions_(std::move(sessions)) {}
 
 void LibraryModel::setItems(std::vector<LibrarySummary> items) {
     if (items == items_) return;
@@ -58,9 +57,9 @@ QCoro::Task<> LibraryModel::reload() {
     } catch (...) {
         auto error = std::current_exception();
         if (isUnreadableFile(error))
-            services_.holdNotice(errorSentence(error));
+            around_.holdNotice(errorSentence(error));
         else
-            services_.report(errorSentence(error));
+            around_.report(errorSentence(error));
     }
 }
 
@@ -73,9 +72,9 @@ QCoro::Task<LibraryModel::Added> LibraryModel::add(Document document, std::optio
             store_, QThread::NormalPriority,
             [](LibraryStore& store, auto hash) { return store.entry(hash); }, hash);
     } catch (...) {
-        services_.report(QStringLiteral("Couldn't read the library: ") +
+        around_.report(QStringLiteral("Couldn't read the library: ") +
                          errorSentence(std::current_exception()));
-        co_return Added{freshEntry(std::move(document), services_.clock()()), false};
+        co_return Added{freshEntry(std::move(document), around_.clock()), false};
     }
     if (twin) {
         if (!lists(twin->document.id)) {
@@ -110,8 +109,8 @@ QCoro::Task<LibraryModel::Added> LibraryModel::add(Document document, std::optio
             },
             images, document, from, within);
     }
-    LibraryEntry entry = freshEntry(std::move(document), services_.clock()());
-    const auto target = project ? project : services_.hub().currentProject();
+    LibraryEntry entry = freshEntry(std::move(document), around_.clock());
+    const auto target = project ? project : around_.currentProject();
     bool stored = false;
     try {
         auto summary = co_await storeWork(
@@ -124,10 +123,10 @@ QCoro::Task<LibraryModel::Added> LibraryModel::add(Document document, std::optio
         insert(summary.value_or(entry.summary()));
         stored = true;
     } catch (...) {
-        services_.report(QStringLiteral("Couldn't save ") + entry.document.title +
+        around_.report(QStringLiteral("Couldn't save ") + entry.document.title +
                          QStringLiteral(": ") + errorSentence(std::current_exception()));
     }
-    co_await services_.reloadProjects();
+    co_await around_.reloadProjects();
     co_return Added{entry, stored};
 }
 
@@ -136,10 +135,10 @@ QCoro::Task<std::optional<LibraryEntry>> LibraryModel::entry(QUuid id) {
         auto found = co_await storeWork(
             store_, QThread::NormalPriority,
             [](LibraryStore& store, auto id) { return store.loadEntry(id); }, id);
-        if (!found) services_.report(QStringLiteral("Not in the library"));
+        if (!found) around_.report(QStringLiteral("Not in the library"));
         co_return found;
     } catch (...) {
-        services_.report(errorSentence(std::current_exception()));
+        around_.report(errorSentence(std::current_exception()));
         co_return std::nullopt;
     }
 }
@@ -150,7 +149,7 @@ QCoro::Task<std::optional<LibraryEntry>> LibraryModel::loadEntry(QUuid id) {
             store_, QThread::HighPriority,
             [](LibraryStore& store, auto id) { return store.loadEntry(id); }, id);
     } catch (...) {
-        services_.report(errorSentence(std::current_exception()));
+        around_.report(errorSentence(std::current_exception()));
         co_return std::nullopt;
     }
 }
@@ -183,7 +182,7 @@ QCoro::Task<> LibraryModel::save(LibraryEntry entry) {
             emit itemsChanged();
         }
     } catch (...) {
-        services_.report(QStringLiteral("Couldn't save ") + entry.document.title +
+        around_.report(QStringLiteral("Couldn't save ") + entry.document.title +
                          QStringLiteral(": ") + errorSentence(std::current_exception()));
     }
 }
@@ -196,8 +195,7 @@ QCoro::Task<std::vector<QUuid>> LibraryModel::search(QString text) {
     } catch (...) {
         const QString sentence = errorSentence(std::current_exception());
         // The caller goes on with the empty result before the notice shows.
-        QTimer::singleShot(0, &services_,
-                           [services = &services_, sentence] { services->report(sentence); });
+        QTimer::singleShot(0, this, [report = around_.report, sentence] { report(sentence); });
         co_return std::vector<QUuid>{};
     }
 }
@@ -215,7 +213,7 @@ std::optional<LibrarySummary> LibraryModel::next(const QUuid& after) const {
 QCoro::Task<> LibraryModel::attach(ReaderTab* tab) {
     const QUuid id = tab->document();
     std::vector<Highlight> own;
-    for (const auto& highlight : services_.highlights())
+    for (const auto& highlight : around_.highlights())
         if (highlight.documentID == id) own.push_back(highlight);
     tab->setHighlights(std::move(own));
     QPointer<LibraryModel> model(this);
@@ -231,7 +229,7 @@ QCoro::Task<> LibraryModel::attach(ReaderTab* tab) {
     tab->setOnMark([model, id](const TokenRange& section, const std::vector<TokenRange>& sections) {
         if (!model) return;
         auto tabs = model->sessions(id);
-        const Date at = model->services_.clock()();
+        const Date at = model->around_.clock();
         model->recordReading(id, tabs.empty() ? nullptr : tabs.front(),
                              [id, section, sections, at](LibraryStore& store) {
                                  store.markRead(id, section, sections, at);
@@ -287,7 +285,7 @@ QCoro::Task<> LibraryModel::recordReading(QUuid document, ReaderTab* tab, Write 
 }
 
 QCoro::Task<> LibraryModel::noteOpened(QUuid id) {
-    const Date at = services_.clock()();
+    const Date at = around_.clock();
     co_await storeWork(
         store_, QThread::NormalPriority,
         [](LibraryStore& store, auto id, auto at) { store.noteOpened(id, at); }, id, at);
@@ -312,7 +310,7 @@ LibraryModel::Write LibraryModel::readWrite(bool read, QUuid id, Date at) {
 QCoro::Task<> LibraryModel::setRead(bool read, QUuid id) {
     co_await storeWork(
         store_, QThread::NormalPriority, [](LibraryStore& store, auto write) { write(store); },
-        readWrite(read, id, services_.clock()()));
+        readWrite(read, id, around_.clock()));
 }
 
 void LibraryModel::insert(const LibrarySummary& summary) {
@@ -355,7 +353,7 @@ QCoro::Task<> LibraryModel::changeDocument(QUuid id, std::function<void(Document
             store_, QThread::NormalPriority,
             [](LibraryStore& store, auto id) { return store.loadEntry(id); }, id);
     } catch (...) {
-        services_.report(errorSentence(std::current_exception()));
+        around_.report(errorSentence(std::current_exception()));
         co_return;
     }
     if (!stored) co_return;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Library/Highlights/Highlight.h"
 #include "Library/Store/LibraryEntry.h"
 #include "Library/Store/ReadRule.h"
+#include "Model/Clock.h"
 #include "shell/HubSeam.h"
 
 #include <QCoroTask>
@@ -12,7 +14,6 @@
 
 namespace lumera {
 
-class AppModel;
 class LibraryStore;
 
 // The folders images of an added document may come from: the base against which relative
@@ -29,7 +30,20 @@ class LibraryModel : public QObject {
 public:
     using Sessions = std::function<std::vector<ReaderTab*>(const QUuid&)>;
 
-    LibraryModel(LibraryStore& store, AppModel& services, Sessions sessions);
+    // What the list asks of the application around it; it knows no more of it.
+    struct Around {
+        Clock clock = systemClock();
+        // A failure the reader should see, shown for a while or held until dismissed.
+        std::function<void(const QString&)> report;
+        std::function<void(const QString&)> holdNotice;
+        // Where a document added without a project goes; none for no project.
+        std::function<std::optional<QUuid>()> currentProject;
+        // The projects read again once a document joined one.
+        std::function<QCoro::Task<>()> reloadProjects;
+        std::function<const std::vector<Highlight>&()> highlights;
+    };
+
+    LibraryModel(LibraryStore& store, Around around, Sessions sessions);
 
     const std::vector<LibrarySummary>& items() const { return items_; }
     void setItems(std::vector<LibrarySummary> items);
@@ -83,7 +97,7 @@ private:
     QCoro::Task<> changeDocument(QUuid id, std::function<void(Document&)> change);
 
     LibraryStore& store_;
-    AppModel& services_;
+    Around around_;
     Sessions sessions_;
     std::vector<LibrarySummary> items_;
     int savesUnderway_ = 0;

@@ -11,6 +11,7 @@
 #include "style/TextStyle.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QPainter>
 
 namespace lumera {
@@ -115,6 +116,7 @@ HubSidebar::HubSidebar(SidebarHost& host, QWidget* parent) : QWidget(parent), ho
     connect(&host, &SidebarHost::placeChanged, this, &HubSidebar::followPlace);
     connect(&host, &SidebarHost::placeChanged, this, &HubSidebar::followFoot);
     connect(&host, &SidebarHost::footChanged, this, &HubSidebar::followFoot);
+    setup->installEventFilter(this);
     followPlace();
     followFoot();
 }
@@ -150,6 +152,13 @@ void HubSidebar::followFoot() {
     update->setCount(version);
     update->setAccessibleDescription(version ? QStringLiteral("Version ") + *version : QString());
     account->setClaudeCode(host.claudeCodeLabel());
+}
+
+bool HubSidebar::eventFilter(QObject* watched, QEvent* event) {
+    // Each time the setup row comes on screen its agent half is checked again, so an agent
+    // registered outside the app counts without a visit to Settings.
+    if (watched == setup && event->type() == QEvent::Show) host.refreshAgents();
+    return QWidget::eventFilter(watched, event);
 }
 
 void HubSidebar::paintEvent(QPaintEvent*) {

@@ -91,6 +91,9 @@ public:
     // The foot: how many of the two setup tasks are done while the setup row shows (none
     // when it is hidden), and the Claude Code label when a program is chosen.
     virtual std::optional<int> setupTasksDone() const = 0;
+    // The setup row came on screen: the agents' half of its count is checked again, off the
+    // main thread; the answer arrives as footChanged.
+    virtual void refreshAgents() = 0;
     virtual std::optional<QString> claudeCodeLabel() const = 0;
     // The version an update check found, and asking the checker to show it.
     virtual std::optional<QString> updateVersion() const = 0;

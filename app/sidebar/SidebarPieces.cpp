@@ -2,10 +2,13 @@
 
 #include "sidebar/SidebarMetrics.h"
 #include "style/Icons.h"
+#include "style/Motion.h"
 #include "style/Palette.h"
 #include "style/TextStyle.h"
 
+#include <QMouseEvent>
 #include <QPainter>
+#include <QVariantAnimation>
 #include <QPainterPath>
 
 namespace lumera {
@@ -83,15 +86,57 @@ void drawReadingPoint(QPainter& painter, const QPointF& centre) {
     painter.restore();
 }
 
+SidebarPress::SidebarPress(Pressable* control) : QObject(control), control(control) {
+    control->installEventFilter(this);
+}
+
+void SidebarPress::attach(Pressable* control) { new SidebarPress(control); }
+
+double SidebarPress::scaleOf(const Pressable& control) {
+    const auto* press = control.findChild<SidebarPress*>(QString(), Qt::FindDirectChildrenOnly);
+    return press ? press->scale : (control.pressing() ? 0.97 : 1.0);
+}
+
+bool SidebarPress::eventFilter(QObject*, QEvent* event) {
+    // Seen before the control takes the event: a left press holds it; a release or the
+    // pointer leaving lets go.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) sinkTo(0.97);
+        break;
+    case QEvent::MouseButtonRelease:
+    case QEvent::Leave:
+    case QEvent::Hide: sinkTo(1); break;
+    default: break;
+    }
+    return false;
+}
+
+void SidebarPress::sinkTo(double target) {
+    if (heading == target) return;
+    heading = target;
+    const double from = scale;
+    if (running) running->stop();
+    running = Motion::play(
+        this, Motion::press,
+        [this, from, target](double p) {
+            scale = from + (target - from) * p;
+            control->update();
+        },
+        true);
+}
+
 void pressScale(QPainter& painter, const Pressable& control) {
-    if (!control.pressing()) return;
+    const double scale = SidebarPress::scaleOf(control);
+    if (scale == 1) return;
     const QPointF centre = QRectF(control.rect()).center();
     painter.translate(centre);
-    painter.scale(0.97, 0.97);
+    painter.scale(scale, scale);
     painter.translate(-centre);
 }
 
 HubSearchBox::HubSearchBox(QWidget* parent) : Pressable(parent) {
+    SidebarPress::attach(this);
     setAccessibleName(QStringLiteral("Search"));
     setAccessibleDescription(QStringLiteral("Searches documents and runs commands"));
     setCursor(Qt::PointingHandCursor);
@@ -121,6 +166,7 @@ void HubSearchBox::paintEvent(QPaintEvent*) {
 
 HubTopButton::HubTopButton(const QString& title, const QString& symbol, QWidget* parent)
     : Pressable(parent), title(title), symbol(symbol) {
+    SidebarPress::attach(this);
     setToolTip(title);
     setAccessibleName(title);
     setCursor(Qt::PointingHandCursor);

@@ -3,11 +3,13 @@
 #include "sidebar/SidebarLine.h"
 #include "style/Pressable.h"
 
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <optional>
 
 class QPainter;
+class QVariantAnimation;
 class QRectF;
 
 namespace lumera {
@@ -27,7 +29,29 @@ void draw(QPainter& painter, const QRectF& square, SidebarLine::Reading state);
 // The 7-point dot of a document being read.
 void drawReadingPoint(QPainter& painter, const QPointF& centre);
 
-// Draws the label shrunk to 0.97 about its centre while the control is held.
+// The press of the search box and the top buttons: the label sinks to 0.97 while held and
+// grows back when let go, or when the pointer leaves it held, both over 0.12 s.
+class SidebarPress : public QObject {
+    Q_OBJECT
+public:
+    static void attach(Pressable* control);
+    // How the control's label is scaled now: 1 at rest.
+    static double scaleOf(const Pressable& control);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit SidebarPress(Pressable* control);
+    void sinkTo(double target);
+
+    Pressable* control;
+    double scale = 1;
+    double heading = 1;
+    QPointer<QVariantAnimation> running;
+};
+
+// Draws the label at the control's press scale about its centre.
 void pressScale(QPainter& painter, const Pressable& control);
 
 // The search box at the top of the sidebar: looks like a field, acts as a button.

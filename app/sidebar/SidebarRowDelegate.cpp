@@ -102,9 +102,17 @@ void SidebarRowDelegate::paintBranch(QPainter& painter, const QRectF& rect, cons
     const double width = rect.width(), height = rect.height();
 
     const QRectF slot = M::chevronRect(line.depth, height);
-    if (hovering && line.holds) {
-        // The chevron takes the mark's place under the pointer, turned down while open.
+    // Under the pointer the chevron takes the mark's place, cross-fading with it.
+    const double chevron = line.holds ? pointer.chevronShare(row) : 0;
+    if (chevron < 1) {
         painter.save();
+        painter.setOpacity(painter.opacity() * (1 - chevron));
+        HubFolderMark::draw(painter, slot, line.dot, line.kind == SidebarLine::Kind::project);
+        painter.restore();
+    }
+    if (chevron > 0) {
+        painter.save();
+        painter.setOpacity(painter.opacity() * chevron);
         painter.translate(slot.center());
         // Turned down while open; a fold just made turns it the rest of the way.
         const double turned = line.id == pointer.turning ? pointer.turned : 1;
@@ -116,8 +124,6 @@ void SidebarRowDelegate::paintBranch(QPainter& painter, const QRectF& rect, cons
                                                                                  : Palette::muted),
                     side);
         painter.restore();
-    } else {
-        HubFolderMark::draw(painter, slot, line.dot, line.kind == SidebarLine::Kind::project);
     }
 
     const double left = titleLeft(line);

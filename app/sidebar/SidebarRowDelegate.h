@@ -17,6 +17,19 @@ struct SidebarPointer {
     // The branch whose chevron is turning after a fold, and how far it has come (0 to 1).
     QUuid turning;
     double turned = 1;
+    // A branch's mark gives way to its chevron as the pointer arrives, and takes its place
+    // back as it leaves: how much of the chevron the hovered line shows, and the line the
+    // pointer just left while its chevron fades out.
+    double hoverChevron = 1;
+    int leftRow = -1;
+    double leftChevron = 0;
+
+    // The chevron's share of a line's mark box: 0 the mark alone, 1 the chevron alone.
+    double chevronShare(int row) const {
+        if (row < 0) return 0;
+        if (row == hoveredRow) return hoverChevron;
+        return row == leftRow ? leftChevron : 0;
+    }
 };
 
 // Draws the sidebar's lines: a project or folder line with its mark, title and count (and,

@@ -26,6 +26,17 @@ namespace lumera {
 namespace M = SidebarMetrics;
 using Part = SidebarPointer::Part;
 
+namespace {
+
+// A line's mark and chevron cross-fade as the pointer comes and goes: ease-out, 0.12 s.
+Animation sidebarHoverFade() {
+    Animation fade;
+    fade.curve = MotionCurve{0.12, {0.0, 0.0}, {0.58, 1.0}};
+    return fade;
+}
+
+} // namespace
+
 SidebarTreeView::SidebarTreeView(SidebarHost& host, SidebarTreeModel& model, QWidget* parent)
     : QListView(parent), host(host), model(model) {
     setObjectName(QStringLiteral("SidebarTree"));
@@ -62,14 +73,26 @@ SidebarTreeView::SidebarTreeView(SidebarHost& host, SidebarTreeModel& model, QWi
     connect(&model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         keptScroll = verticalScrollBar()->value();
         captureLines();
+        const int hovered = pointer.hoveredRow;
+        hoveredBefore = hovered >= 0 && hovered < this->model.rowCount() ? this->model.line(hovered).id : QUuid();
     });
     connect(&model, &QAbstractItemModel::modelReset, this, [this] {
         // A rebuilt tree keeps its place, and the pointer state its meaning.
+        const double chevron = pointer.hoverChevron;
+        if (crossFading) crossFading->stop();
         pointer = SidebarPointer{};
         verticalScrollBar()->setValue(keptScroll);
         followRenaming();
         settleLines();
         followPointer();
+        // The line still under the pointer keeps its chevron; only a new line fades it in.
+        const int hovered = pointer.hoveredRow;
+        if (hovered >= 0 && this->model.line(hovered).id == hoveredBefore) {
+            if (crossFading) crossFading->stop();
+            pointer.leftRow = -1;
+            pointer.hoverChevron = chevron;
+            if (chevron < 1) crossFade(-1, hovered);
+        }
     });
     connect(&host, &SidebarHost::renamingChanged, this, &SidebarTreeView::followRenaming);
     // Marked before anything asks for its accessible face, so ours is the one made.
@@ -216,6 +239,7 @@ void SidebarTreeView::updateRow(int row) {
 void SidebarTreeView::setHover(int row, Part part) {
     if (pointer.hoveredRow == row && pointer.part == part) return;
     const int before = pointer.hoveredRow;
+    if (before != row) crossFade(before, row);
     pointer.hoveredRow = row;
     pointer.part = part;
     updateRow(before);
@@ -230,6 +254,27 @@ void SidebarTreeView::setHover(int row, Part part) {
                                    : QString());
     }
     viewport()->setCursor(button || row >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void SidebarTreeView::crossFade(int from, int to) {
+    if (crossFading) crossFading->stop();
+    const int earlierLeft = pointer.leftRow;
+    const double outFrom = pointer.chevronShare(from);
+    const double inFrom = pointer.chevronShare(to);
+    pointer.leftRow = from;
+    pointer.leftChevron = outFrom;
+    pointer.hoverChevron = inFrom;
+    if (earlierLeft != from && earlierLeft != to) updateRow(earlierLeft);
+    crossFading = Motion::play(
+        this, sidebarHoverFade(),
+        [this, from, to, outFrom, inFrom](double p) {
+            pointer.leftChevron = outFrom * (1 - p);
+            pointer.hoverChevron = inFrom + (1 - inFrom) * p;
+            if (p >= 1) pointer.leftRow = -1;
+            updateRow(from);
+            updateRow(to);
+        },
+        true);
 }
 
 void SidebarTreeView::setTargeted(int row) {

@@ -70,6 +70,8 @@ protected:
 private:
     void setHover(int row, SidebarPointer::Part part);
     void setTargeted(int row);
+    // The mark and chevron cross-fade from the line the pointer left to the one it entered.
+    void crossFade(int from, int to);
     void updateRow(int row);
     void startRowDrag(int row);
     void followRenaming();
@@ -94,6 +96,8 @@ private:
     QPointer<QVariantAnimation> gliding;
     QPointer<QVariantAnimation> scrolling;
     QPointer<QVariantAnimation> turning;
+    QPointer<QVariantAnimation> crossFading;
+    QUuid hoveredBefore;
     bool still = false;
     bool captured = false;
     QTimer* dragScroll = nullptr;

@@ -14,12 +14,14 @@ void OpacityTransition::in(QWidget* view, const Animation& animation) {
     effect->setOpacity(0);
     view->setGraphicsEffect(effect);
     QPointer<QWidget> target(view);
+    // A fade out started meanwhile replaces the effect, and the view deletes the one it had.
+    QPointer<QGraphicsOpacityEffect> fading(effect);
     Motion::play(
         view, animation,
-        [target, effect](double progress) {
-            if (!target)
+        [target, fading](double progress) {
+            if (!target || !fading)
                 return;
-            effect->setOpacity(progress);
+            fading->setOpacity(progress);
             // A finished fade leaves no effect behind: it would draw the view through a picture.
             if (progress >= 1)
                 target->setGraphicsEffect(nullptr);
@@ -40,12 +42,14 @@ void OpacityTransition::out(QWidget* view, const Animation& animation) {
     auto* effect = new QGraphicsOpacityEffect(view);
     view->setGraphicsEffect(effect);
     QPointer<QWidget> target(view);
+    QPointer<QGraphicsOpacityEffect> fading(effect);
     const bool animated = Motion::play(
         view, animation,
-        [target, effect](double progress) {
+        [target, fading](double progress) {
             if (!target)
                 return;
-            effect->setOpacity(1 - progress);
+            if (fading)
+                fading->setOpacity(1 - progress);
             if (progress >= 1)
                 target->deleteLater();
         },

@@ -34,11 +34,15 @@ std::vector<LibrarySummary> StoreRoads::documents() {
 QCoro::Task<Project> StoreRoads::makeProject(QString name) {
     const Date at = now_();
     return awaiting(store_.off(priority, [name = std::move(name), at](LibraryStore& store) {
-        qint64 dot = 0;
-        for (const Project& project : store.projects())
-            dot = std::max<qint64>(dot, project.dot + 1);
-        return store.createProject(name, dot, at);
+        return makeProjectNow(store, name, at);
     }));
+}
+
+Project StoreRoads::makeProjectNow(LibraryStore& store, const QString& name, Date at) {
+    qint64 dot = 0;
+    for (const Project& project : store.projects())
+        dot = std::max<qint64>(dot, project.dot + 1);
+    return store.createProject(name, dot, at);
 }
 
 QCoro::Task<ProjectFolder> StoreRoads::makeFolder(QString name, QUuid project,

@@ -42,6 +42,10 @@ public:
     static LibraryEntry addNow(LibraryStore& store, Document document,
                                const std::optional<QUuid>& project, const AssetFolders& assets);
 
+    // A new project placed after every other, on the calling thread. Throws the store's
+    // errors.
+    static Project makeProjectNow(LibraryStore& store, const QString& name, Date at);
+
 private:
     LibraryStore& store_;
     Clock now_;

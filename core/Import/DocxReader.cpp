@@ -5,6 +5,8 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
+
 namespace lumera {
 
 namespace DOCXImporter {
@@ -135,7 +137,25 @@ bool Reader::monospaced(const QString& face) const {
 
 void Reader::append(Block::Kind kind, std::vector<Run> runs, std::optional<double> size,
                     bool plain) {
+    if (kind.is(Block::Kind::Case::listItem))
+        openItemDepth = kind.depth;
+    else if (!kind.listDepth)
+        openItemDepth.reset();
     builder.items.push_back({std::move(kind), std::move(runs), size, plain});
+}
+
+bool Reader::continuesItem(const pugi::xml_node& properties,
+                           const std::optional<QString>& style) const {
+    if (!openItemDepth) return false;
+    const pugi::xml_node indent = child(properties, "ind");
+    const char* left = attribute(indent, "left");
+    if (!left) left = attribute(indent, "start");
+    if (integer(left).value_or(0) > 0) return true;
+    // Word keeps a list's own paragraph style on the paragraphs typed under an item.
+    const auto& chain = styles.chain(style);
+    return std::any_of(chain.begin(), chain.end(), [](const Style* each) {
+        return each->name == u"list paragraph" || each->name.startsWith(u"list continue");
+    });
 }
 
 void Reader::flushCode() {
@@ -185,7 +205,12 @@ void Reader::paragraph(const pugi::xml_node& element) {
     std::vector<Run> runs = std::move(content.runs);
     for (Run& run : runs)
         run.text.replace(u'\n', u' ');
-    if (!classify(properties, style, text, runs)) plainParagraph(style, content, std::move(runs));
+    if (!classify(properties, style, text, runs)) {
+        if (continuesItem(properties, style))
+            append(Block::Kind::paragraph(openItemDepth), std::move(runs));
+        else
+            plainParagraph(style, content, std::move(runs));
+    }
     afterParagraph(content);
 }
 

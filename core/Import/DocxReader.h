@@ -39,6 +39,7 @@ struct Reader {
     std::optional<QString> title;
     QStringList code;                                         // pending code lines
     std::unordered_map<QString, std::map<int, int>> counters; // next ordinal per id and level
+    std::optional<int> openItemDepth; // the last block was a list item of this depth, or its text
 
     void walk(const pugi::xml_node& element, int depth = 0);
     void paragraph(const pugi::xml_node& element);
@@ -73,6 +74,9 @@ private:
     void plainParagraph(const std::optional<QString>& style, const Content& content,
                         std::vector<Run> runs);
     void afterParagraph(const Content& content);
+    // An indented paragraph straight after a list item goes on with that item's text.
+    bool continuesItem(const pugi::xml_node& properties,
+                       const std::optional<QString>& style) const;
 };
 
 } // namespace DOCXImporter

@@ -4,6 +4,7 @@
 #include "Import/PlainTextImporter.h"
 
 #include <algorithm>
+#include <utility>
 #include <climits>
 
 namespace lumera {
@@ -94,7 +95,8 @@ void Walker::collect(HtmlNode& node) {
 void Walker::flush(Context context) {
     if (hasText || pendingAlts.empty()) {
         if (!pending.empty())
-            builder.add(context == Context::quote ? Block::Kind::quote() : Block::Kind::paragraph(),
+            builder.add(context == Context::quote ? Block::Kind::quote()
+                                                  : Block::Kind::paragraph(itemDepth),
                         pending);
     } else {
         for (const QString& alt : pendingAlts)
@@ -250,8 +252,9 @@ int Walker::listChildren(HtmlNode& element, bool ordered, int depth, int ordinal
 void Walker::listItem(HtmlNode& element, int depth, std::optional<int> ordinal) {
     std::vector<Run> runs;
     bool started = false; // once the item has its block, further text makes paragraphs
+    const std::optional<int> outerDepth = std::exchange(itemDepth, depth);
     auto put = [&] {
-        builder.add(started ? Block::Kind::paragraph() : Block::Kind::listItem(depth, ordinal),
+        builder.add(started ? Block::Kind::paragraph(depth) : Block::Kind::listItem(depth, ordinal),
                     runs);
         runs.clear();
         started = true;
@@ -281,6 +284,7 @@ void Walker::listItem(HtmlNode& element, int depth, std::optional<int> ordinal) 
         }
     }
     if (!isBlank(runs)) put();
+    itemDepth = outerDepth;
 }
 
 } // namespace HTMLImporter

@@ -14,6 +14,8 @@
 #include <QPromise>
 #include <QUrl>
 
+#include <future>
+
 namespace lumera {
 
 namespace {
@@ -99,9 +101,11 @@ Document document(const QString& path, bool recognizeText, const Clock& clock) {
     const Date at = clock();
     // A relative source would find the file only from this working folder.
     const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    const std::optional<SourceRecord> record = SourceRecord::file(absolute, at);
+    // The file's digest is taken beside its reading: for a long file it costs a read of its own.
+    std::future<std::optional<SourceRecord>> record =
+        std::async(std::launch::async, [absolute, at] { return SourceRecord::file(absolute, at); });
     Document document = converted(absolute, recognizeText, clock);
-    if (document.source.kind == Source::Kind::file) document.source.record = record;
+    if (document.source.kind == Source::Kind::file) document.source.record = record.get();
     return document;
 }
 

@@ -154,8 +154,9 @@ void Walker::paragraph(cmark_node* node, Context context) {
             builder.add(Block::Kind::listItem(0), entry);
         return;
     }
-    const Block::Kind kind =
-        context.where == Context::Where::quote ? Block::Kind::quote() : Block::Kind::paragraph();
+    Block::Kind kind = Block::Kind::paragraph();
+    if (context.where == Context::Where::quote) kind = Block::Kind::quote();
+    if (context.where == Context::Where::item) kind = Block::Kind::paragraph(context.depth);
     builder.add(kind, inlines(cmark_node_first_child(node), nullptr, {}, std::nullopt, 0));
 }
 

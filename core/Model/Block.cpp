@@ -25,6 +25,12 @@ Block::Kind kindOf(Block::Kind::Case which) {
 
 } // namespace
 
+Block::Kind Block::Kind::paragraph(std::optional<int> listDepth) {
+    Kind kind = kindOf(Case::paragraph);
+    kind.listDepth = listDepth;
+    return kind;
+}
+
 Block::Kind Block::Kind::heading(int level) {
     Kind kind = kindOf(Case::heading);
     kind.level = level;
@@ -87,6 +93,7 @@ bool operator==(const Block::Kind& a, const Block::Kind& b) {
     case Case::embed:
         return a.embedKind == b.embedKind;
     case Case::paragraph:
+        return a.listDepth == b.listDepth;
     case Case::quote:
     case Case::separator:
         return true;
@@ -153,6 +160,8 @@ Json JsonCodec<Block::Kind>::encode(const Block::Kind& value) {
         JsonCoding::put(payload, "_0", value.embedKind);
         break;
     case Case::paragraph:
+        JsonCoding::putOptional(payload, "listDepth", value.listDepth);
+        break;
     case Case::quote:
     case Case::separator:
         break;
@@ -186,6 +195,9 @@ Block::Kind JsonCodec<Block::Kind>::decode(const Json& value) {
         kind.embedKind = JsonCoding::required<Block::Embed>(payload, "_0");
         break;
     case Case::paragraph:
+        // Bodies stored before paragraphs knew their list have no depth: they stand alone.
+        kind.listDepth = JsonCoding::optional<int>(payload, "listDepth");
+        break;
     case Case::quote:
     case Case::separator:
         break;
@@ -233,6 +245,9 @@ std::hash<lumera::Block::Kind>::operator()(const lumera::Block::Kind& value) con
         return of(value.which, value.alt);
     case Case::embed:
         return of(value.which, value.embedKind);
+    case Case::paragraph:
+        // A paragraph outside a list hashes as it always has.
+        return value.listDepth ? of(value.which, *value.listDepth) : of(value.which);
     default:
         return of(value.which);
     }

@@ -38,13 +38,14 @@ struct Block {
         Case which = Case::paragraph;
         int level = 0;                          // heading: 1 is the top level
         int depth = 0;                          // listItem: 0 for an outermost list
+        std::optional<int> listDepth; // paragraph: the depth of the list item it continues
         std::optional<int> ordinal;             // listItem: number in a numbered list
         std::optional<QString> language;        // code
         std::vector<std::vector<QString>> rows; // table: plain cell texts, row by row
         QString alt;                            // image
         Embed embedKind = Embed::mermaid;       // embed
 
-        static Kind paragraph() { return {}; }
+        static Kind paragraph(std::optional<int> listDepth = std::nullopt);
         static Kind heading(int level);
         static Kind listItem(int depth, std::optional<int> ordinal = std::nullopt);
         static Kind quote();

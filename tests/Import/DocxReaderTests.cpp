@@ -19,6 +19,7 @@ const std::string commonStyles = stylesXml(
     R"(<w:style w:type="paragraph" w:styleId="Code"><w:name w:val="Code Block"/></w:style>)"
     R"(<w:style w:type="paragraph" w:styleId="BoldBody"><w:name w:val="Strong Body"/><w:rPr><w:b/></w:rPr></w:style>)"
     R"(<w:style w:type="character" w:styleId="Emph"><w:name w:val="Emph"/><w:rPr><w:i/></w:rPr></w:style>)"
+    R"(<w:style w:type="paragraph" w:styleId="ListCont"><w:name w:val="List Continue 2"/></w:style>)"
     R"(<w:style w:type="paragraph" w:styleId="ListPara"><w:name w:val="List Paragraph"/><w:pPr><w:numPr><w:numId w:val="1"/></w:numPr></w:pPr></w:style>)");
 
 const std::string commonNumbering = numberingXml(
@@ -169,6 +170,40 @@ TEST(DocxReaderTests, NumberedListsCountAcrossParagraphsAndRestartDeeperLevels) 
                                Kind::listItem(1, 1), Kind::listItem(1, 2), Kind::listItem(0, 3),
                                Kind::listItem(1, 1), Kind::listItem(2)};
     EXPECT_EQ(kinds(result.blocks), expected);
+}
+
+TEST(DocxReaderTests, IndentedParagraphsUnderAnItemGoOnWithIt) {
+    const std::string indented = R"(<w:ind w:left="720" w:hanging="0"/>)";
+    const std::string heading = R"(<w:pStyle w:val="Heading1"/>)";
+    struct Case {
+        const char* name;
+        std::string body;
+        std::vector<Kind> expected;
+    };
+    const std::vector<Case> cases{
+        {"indented paragraphs between two numbered items",
+         numbered("a", "1", 0) + para("more", indented) + para("still", indented) +
+             numbered("b", "1", 0),
+         {Kind::listItem(0, 1), Kind::paragraph(0), Kind::paragraph(0), Kind::listItem(0, 2)}},
+        {"under a nested item, by the start side's indent",
+         numbered("a", "1", 0) + numbered("a1", "1", 1) +
+             para("more", R"(<w:ind w:start="1440"/>)"),
+         {Kind::listItem(0, 1), Kind::listItem(1, 1), Kind::paragraph(1)}},
+        {"a list continuation style without an indent",
+         numbered("dot", "2", 0) + para("more", R"(<w:pStyle w:val="ListCont"/>)"),
+         {Kind::listItem(0), Kind::paragraph(0)}},
+        {"unindented paragraph ends the list", numbered("a", "1", 0) + para("after"),
+         {Kind::listItem(0, 1), Kind::paragraph()}},
+        {"indented paragraph without an item before it", para("quoted", indented),
+         {Kind::paragraph()}},
+        {"a heading between ends the list",
+         numbered("a", "1", 0) + para("Head", heading) + para("more", indented),
+         {Kind::listItem(0, 1), Kind::heading(1), Kind::paragraph()}},
+        {"a typed number is an item too", para("12) x") + para("more", indented),
+         {Kind::listItem(0, 12), Kind::paragraph(0)}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(kinds(read(c.body).blocks), c.expected) << c.name;
 }
 
 TEST(DocxReaderTests, RunMarksFromDirectFormattingAndStyles) {

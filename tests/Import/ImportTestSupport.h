@@ -43,6 +43,7 @@ inline void PrintTo(const Shape& shape, std::ostream* os) {
     *os << int(shape.kind.which) << ":" << shape.text.toStdString();
     if (shape.kind.ordinal) *os << " #" << *shape.kind.ordinal;
     if (shape.kind.is(Kind::Case::listItem)) *os << " depth " << shape.kind.depth;
+    if (shape.kind.listDepth) *os << " in list " << *shape.kind.listDepth;
     if (shape.kind.language) *os << " lang " << shape.kind.language->toStdString();
     if (!shape.kind.alt.isEmpty()) *os << " alt " << shape.kind.alt.toStdString();
     for (const auto& row : shape.kind.rows) {

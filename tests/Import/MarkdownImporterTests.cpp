@@ -71,9 +71,9 @@ TEST(MarkdownImporterTests, BlockRules) {
         {"list in a quote starts at depth 0; paragraphs in a quote are quotes",
          "- a\n\n  > - b\n  >\n  > c",
          {{Kind::listItem(0), "a"}, {Kind::listItem(0), "b"}, {Kind::quote(), "c"}}},
-        {"second paragraph of an item in a quote is a paragraph",
+        {"second paragraph of an item in a quote goes on with the item",
          "> - a\n>\n>   b",
-         {{Kind::listItem(0), "a"}, {Kind::paragraph(), "b"}}},
+         {{Kind::listItem(0), "a"}, {Kind::paragraph(0), "b"}}},
         {"heading in a quote stays a heading", "> # H", {{Kind::heading(1), "H"}}},
         {"item whose first paragraph is an image",
          "- ![pic](p.png)\n\n  words",
@@ -103,6 +103,35 @@ TEST(MarkdownImporterTests, BlockRules) {
          "<svg viewBox=\"0 0 1 1\">\n<rect/>\n</svg>",
          {{Kind::embed(Block::Embed::html), "<svg viewBox=\"0 0 1 1\">\n<rect/>\n</svg>"}}},
         {"nothing readable", "", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shapes(MarkdownImporter::blocks(c.markdown)), c.expected) << c.name;
+}
+
+TEST(MarkdownImporterTests, ItemParagraphsKeepTheirListDepth) {
+    struct Case {
+        const char* name;
+        QString markdown;
+        std::vector<Shape> expected;
+    };
+    const std::vector<Case> cases{
+        {"numbered item with a second paragraph",
+         "1. First\n\n   more of the first item\n2. Second",
+         {{Kind::listItem(0, 1), "First"},
+          {Kind::paragraph(0), "more of the first item"},
+          {Kind::listItem(0, 2), "Second"}}},
+        {"nested item's paragraph, then the outer item's",
+         "- a\n  - b\n\n    b2\n\n  a2",
+         {{Kind::listItem(0), "a"},
+          {Kind::listItem(1), "b"},
+          {Kind::paragraph(1), "b2"},
+          {Kind::paragraph(0), "a2"}}},
+        {"paragraph after a code block in an item",
+         "- a\n\n  ```\n  x\n  ```\n\n  after",
+         {{Kind::listItem(0), "a"}, {Kind::code(), "x"}, {Kind::paragraph(0), "after"}}},
+        {"unindented paragraph after the list stands alone",
+         "- a\n\nafter",
+         {{Kind::listItem(0), "a"}, {Kind::paragraph(), "after"}}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(shapes(MarkdownImporter::blocks(c.markdown)), c.expected) << c.name;

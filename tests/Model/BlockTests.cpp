@@ -101,6 +101,7 @@ TEST(BlockCoding, KindsHaveOneMemberNamedAfterTheCase) {
     };
     const Row rows[] = {
         {Block::Kind::paragraph(), R"({"paragraph":{}})"},
+        {Block::Kind::paragraph(1), R"({"paragraph":{"listDepth":1}})"},
         {Block::Kind::heading(2), R"({"heading":{"level":2}})"},
         {Block::Kind::listItem(0), R"({"listItem":{"depth":0}})"},
         {Block::Kind::listItem(1, 3), R"({"listItem":{"depth":1,"ordinal":3}})"},
@@ -123,6 +124,23 @@ TEST(BlockCoding, KindPayloadsReadLeniently) {
     EXPECT_EQ(decodeKind(R"({"listItem":{"depth":2,"ordinal":null,"extra":1}})"),
               Block::Kind::listItem(2));
     EXPECT_EQ(decodeKind(R"({"code":{"language":null}})"), Block::Kind::code());
+}
+
+TEST(BlockCoding, BodiesStoredBeforeListParagraphsReadAndWriteBackUnchanged) {
+    // A list item and the paragraph under it, as an older version stored them.
+    const char* stored =
+        R"([{"id":"b1","kind":{"listItem":{"depth":0,"ordinal":1}},"runs":[{"text":"First","marks":0}]},)"
+        R"({"id":"b2","kind":{"paragraph":{}},"runs":[{"text":"more","marks":0}]}])";
+    const auto blocks = JsonCoding::decode<std::vector<Block>>(JsonCoding::parse(stored));
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[1].kind, Block::Kind::paragraph());
+    EXPECT_EQ(blocks[1].kind.listDepth, std::nullopt);
+    EXPECT_EQ(JsonCoding::compact(JsonCoding::encode(blocks)), stored);
+
+    EXPECT_NE(Block::Kind::paragraph(0), Block::Kind::paragraph());
+    EXPECT_NE(Block::Kind::paragraph(0), Block::Kind::paragraph(1));
+    EXPECT_EQ(decodeKind(R"({"paragraph":{"listDepth":null}})"), Block::Kind::paragraph());
+    EXPECT_NE(failureOf(R"({"paragraph":{"listDepth":"1"}})"), "decoded");
 }
 
 TEST(BlockCoding, MalformedKindsFail) {

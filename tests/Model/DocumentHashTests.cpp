@@ -48,6 +48,11 @@ TEST(BlocksHash, MatchesTheCanonicalStream) {
     Document one = documentOf({hashBlock("b1", Block::Kind::paragraph(), {lumera::Run{"Hi"}})});
     EXPECT_EQ(one.blocksHash(), sha256(stream));
     EXPECT_EQ(one.blocksHash().size(), 64);
+
+    // A paragraph under a list item adds its depth after the kind.
+    stream.insert(26, int64(1));
+    Document under = documentOf({hashBlock("b1", Block::Kind::paragraph(1), {lumera::Run{"Hi"}})});
+    EXPECT_EQ(under.blocksHash(), sha256(stream));
 }
 
 TEST(BlocksHash, DependsOnTheBlocksOnly) {

@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QTextLayout>
+#include <QVariantAnimation>
 
 namespace lumera {
 
@@ -16,6 +17,9 @@ HelloPane::HelloPane(HelloDemo& demo, bool compact, QWidget* parent)
 }
 
 bool HelloPane::isAnimating() const {
+    for (const QVariantAnimation* motion : findChildren<QVariantAnimation*>())
+        if (motion->state() == QAbstractAnimation::Running)
+            return true;
     for (const HelloDrawIn* effect : findChildren<HelloDrawIn*>())
         if (effect->isRunning())
             return true;

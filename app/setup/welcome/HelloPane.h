@@ -20,13 +20,13 @@ public:
 
     // The serif display style of the demonstration, resized.
     static TextStyle display(double size, double line);
-
-protected:
-    void hideEvent(QHideEvent* event) override;
     // Draws wrapped plain text in `rect`, its first `shown` code units visible (all when
     // negative) and the rest kept in place unseen; answers the height used.
     static double drawWrapped(QPainter& painter, const QRectF& rect, const QString& text,
                               const TextStyle& style, const QColor& colour, int shown = -1);
+
+protected:
+    void hideEvent(QHideEvent* event) override;
     double scale() const { return compact ? 0.82 : 1.0; }
 
     HelloDemo& demo;

@@ -1,12 +1,12 @@
 #include "setup/welcome/HelloStage.h"
 
 #include "setup/welcome/HelloAsk.h"
+#include "setup/welcome/HelloBlur.h"
 #include "setup/welcome/HelloPane.h"
 #include "setup/welcome/HelloRead.h"
 #include "setup/welcome/HelloSend.h"
 #include "style/Motion.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QVariantAnimation>
 
 namespace lumera {
@@ -20,20 +20,13 @@ constexpr double leaveSeconds = 0.12;
 const MotionCurve enterCurve{enterSeconds, {0.2, 0.8}, {0.2, 1.0}};
 const MotionCurve leaveCurve{leaveSeconds, {0.4, 0.0}, {1.0, 1.0}};
 
-void setOpacity(QWidget* pane, double opacity) {
-    if (!pane)
-        return;
-    if (opacity >= 1.0) {
-        pane->setGraphicsEffect(nullptr);
-        return;
-    }
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(pane->graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(pane);
-        pane->setGraphicsEffect(effect);
-    }
-    effect->setOpacity(opacity);
-}
+constexpr double stageEnterBlur = 4;
+
+// The leaving pane only fades.
+void fadeStagePaneOut(QWidget* pane, double opacity) { HelloBlur::apply(pane, 0, opacity); }
+
+// The entering pane sharpens from a 4-point blur as it comes in.
+void bringStagePaneIn(QWidget* pane, double shown) { HelloBlur::apply(pane, stageEnterBlur * (1 - shown), shown); }
 
 } // namespace
 
@@ -84,15 +77,15 @@ void HelloStage::follow(bool animated) {
         delete leaving;
         return;
     }
-    setOpacity(current, 0);
+    bringStagePaneIn(current, 0);
     auto* animation = new QVariantAnimation(this);
     animation->setStartValue(0.0);
     animation->setEndValue(enterDelay + enterSeconds);
     animation->setDuration(int((enterDelay + enterSeconds) * 1000));
     connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         const double t = value.toDouble();
-        setOpacity(leaving, 1.0 - leaveCurve.value(std::min(1.0, t / leaveSeconds)));
-        setOpacity(current, enterCurve.value(std::clamp((t - enterDelay) / enterSeconds, 0.0, 1.0)));
+        fadeStagePaneOut(leaving, 1.0 - leaveCurve.value(std::min(1.0, t / leaveSeconds)));
+        bringStagePaneIn(current, enterCurve.value(std::clamp((t - enterDelay) / enterSeconds, 0.0, 1.0)));
     });
     connect(animation, &QVariantAnimation::finished, this, &HelloStage::finishFading);
     fade = animation;
@@ -106,7 +99,7 @@ void HelloStage::finishFading() {
         running->stop();
     }
     delete leaving;
-    setOpacity(current, 1.0);
+    bringStagePaneIn(current, 1.0);
 }
 
 void HelloStage::resizeEvent(QResizeEvent* event) {

@@ -1,5 +1,6 @@
 #include "setup/welcome/HelloTabs.h"
 
+#include "setup/welcome/HelloBlur.h"
 #include "style/Motion.h"
 #include "style/Palette.h"
 
@@ -17,6 +18,7 @@ constexpr double lineHeight = 1.5;
 constexpr double entranceSeconds = 0.52;
 constexpr double entranceStagger = 0.06;
 constexpr double entranceRise = 4;
+constexpr double tabEntranceBlur = 6;
 const MotionCurve entranceCurve{entranceSeconds, {0.2, 0.8}, {0.2, 1.0}};
 
 } // namespace
@@ -125,7 +127,6 @@ void HelloTabs::startLine() {
 
 void HelloTabs::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const TextStyle style = titleStyle();
     for (int index = 0; index < 3; ++index) {
         const HelloDemo::Pane pane = HelloDemo::panes[index];
         const double t = std::clamp((entrance - index * entranceStagger) / entranceSeconds, 0.0, 1.0);
@@ -133,17 +134,40 @@ void HelloTabs::paintEvent(QPaintEvent*) {
         if (in <= 0)
             continue;
         const QRectF tab = tabRect(pane).translated(0, (1 - in) * entranceRise);
-        const bool selected = demo.pane() == pane;
-        style.draw(painter, QRectF(tab.left() + sidePadding, tab.top(), tab.width(), style.line),
-                   HelloDemo::title(pane), Palette::color(selected ? Palette::ink : Palette::muted, in),
-                   Qt::AlignLeft | Qt::AlignVCenter, Qt::ElideNone);
-        if (!selected)
+        if (in >= 1) {
+            drawTab(painter, pane, tab);
             continue;
-        const QRectF line(tab.left(), tab.bottom() - lineHeight, tab.width(), lineHeight);
-        painter.fillRect(line, Palette::color(Palette::hairline, in));
-        painter.fillRect(QRectF(line.left(), line.top(), line.width() * fill, lineHeight),
-                         Palette::color(Palette::point, in));
+        }
+        // On its way in a tab sharpens from a blur as it fades in: drawn apart, then softened.
+        const double ratio = devicePixelRatioF();
+        const double pad = 2 * tabEntranceBlur;
+        const QRectF padded = tab.adjusted(-pad, -pad, pad, pad);
+        QPixmap picture((padded.size() * ratio).toSize());
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        {
+            QPainter apart(&picture);
+            drawTab(apart, pane, tab.translated(-padded.topLeft()));
+        }
+        painter.save();
+        painter.setOpacity(in);
+        painter.drawPixmap(padded.topLeft(), HelloBlur::softened(picture, tabEntranceBlur * (1 - in) * ratio));
+        painter.restore();
     }
+}
+
+void HelloTabs::drawTab(QPainter& painter, HelloDemo::Pane pane, const QRectF& tab) const {
+    const TextStyle style = titleStyle();
+    const bool selected = demo.pane() == pane;
+    style.draw(painter, QRectF(tab.left() + sidePadding, tab.top(), tab.width(), style.line),
+               HelloDemo::title(pane), Palette::color(selected ? Palette::ink : Palette::muted),
+               Qt::AlignLeft | Qt::AlignVCenter, Qt::ElideNone);
+    if (!selected)
+        return;
+    const QRectF line(tab.left(), tab.bottom() - lineHeight, tab.width(), lineHeight);
+    painter.fillRect(line, Palette::color(Palette::hairline));
+    painter.fillRect(QRectF(line.left(), line.top(), line.width() * fill, lineHeight),
+                     Palette::color(Palette::point));
 }
 
 void HelloTabs::mousePressEvent(QMouseEvent* event) {

@@ -37,6 +37,8 @@ protected:
 
 private:
     void startLine();
+    // One tab's title and, when selected, its progress line, in `tab`.
+    void drawTab(QPainter& painter, HelloDemo::Pane pane, const QRectF& tab) const;
     double bottomPadding() const { return compact ? 6 : 9; }
 
     HelloDemo& demo;

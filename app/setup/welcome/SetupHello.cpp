@@ -1,5 +1,7 @@
 #include "setup/welcome/SetupHello.h"
 
+#include "setup/welcome/HelloBlur.h"
+
 #include "setup/welcome/HelloStage.h"
 #include "setup/welcome/HelloTabs.h"
 #include "setup/welcome/SpeedFrame.h"
@@ -8,7 +10,6 @@
 #include "style/Motion.h"
 #include "style/Palette.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -26,6 +27,8 @@ constexpr int namePause = 600;
 constexpr int tabsPause = 450;
 constexpr double slideSeconds = 0.48;
 constexpr double beginSeconds = 0.52;
+// Begin and the tabs come in sharpening from this blur.
+constexpr double beginBlur = 6;
 const MotionCurve slideCurve{slideSeconds, {0.32, 0.72}, {0.0, 1.0}};
 const MotionCurve beginCurve{beginSeconds, {0.2, 0.8}, {0.2, 1.0}};
 
@@ -59,9 +62,8 @@ SetupHello::SetupHello(std::function<void()> begin, bool reduceMotion, std::shar
                                     ReaderButton::Size::small, this);
     beginButton_->setObjectName(QStringLiteral("SetupBegin"));
     beginButton_->setFocusPolicy(Qt::NoFocus);
-    beginFade_ = new QGraphicsOpacityEffect(beginButton_);
-    beginFade_->setOpacity(0);
-    beginButton_->setGraphicsEffect(beginFade_);
+    // In place from the start, only transparent and blurred, so Return begins at any moment.
+    showBegin(0);
     connect(beginButton_, &ReaderButton::clicked, this, [this] {
         if (begin_)
             begin_();
@@ -78,6 +80,10 @@ bool SetupHello::isTicking() const {
     auto running = [](const QVariantAnimation* a) { return a && a->state() == QAbstractAnimation::Running; };
     return opening_.isRunning() || (demo_ && demo_->isTicking()) || running(slide_) || running(beginIn_) ||
            (tabs_ && tabs_->isAnimating()) || (stageView_ && stageView_->isFading());
+}
+
+void SetupHello::showBegin(double shown) {
+    HelloBlur::apply(beginButton_, beginBlur * (1 - shown), shown);
 }
 
 void SetupHello::makeDemo() {
@@ -105,14 +111,14 @@ void SetupHello::enter(Stage stage) {
         tabs_->setShown(stage >= Stage::tabs);
     if (stage == Stage::begin) {
         if (reduceMotion_ || !isVisible()) {
-            beginFade_->setOpacity(1);
+            showBegin(1);
         } else {
             auto* animation = new QVariantAnimation(this);
             animation->setStartValue(0.0);
             animation->setEndValue(1.0);
             animation->setDuration(int(beginSeconds * 1000));
             connect(animation, &QVariantAnimation::valueChanged, this,
-                    [this](const QVariant& v) { beginFade_->setOpacity(beginCurve.value(v.toDouble())); });
+                    [this](const QVariant& v) { showBegin(beginCurve.value(v.toDouble())); });
             beginIn_ = animation;
             animation->start(QAbstractAnimation::DeleteWhenStopped);
         }
@@ -185,7 +191,7 @@ void SetupHello::hideEvent(QHideEvent* event) {
     nameShift_ = 0;
     if (beginIn_) {
         beginIn_->stop();
-        beginFade_->setOpacity(1);
+        showBegin(1);
     }
     if (demo_)
         demo_->stop();

@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 
-class QGraphicsOpacityEffect;
 class QVariantAnimation;
 
 namespace lumera {
@@ -59,6 +58,8 @@ private:
     void playOpening();
     void enter(Stage stage);
     void makeDemo();
+    // Begin's look on its way in: 0 transparent and blurred, 1 in place.
+    void showBegin(double shown);
     void layOut();
 
     std::function<void()> begin_;
@@ -74,7 +75,6 @@ private:
     HelloTabs* tabs_ = nullptr;
     HelloStage* stageView_ = nullptr;
     ReaderButton* beginButton_ = nullptr;
-    QGraphicsOpacityEffect* beginFade_ = nullptr;
     QPointer<ReadingPoint> point_;
     QPointer<QVariantAnimation> slide_;
     QPointer<QVariantAnimation> beginIn_;

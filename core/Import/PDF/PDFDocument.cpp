@@ -11,6 +11,7 @@
 #include <poppler.h>
 
 #include <cairo.h>
+#include <thread>
 #include <vector>
 
 namespace lumera {
@@ -146,6 +147,9 @@ PDFPageReader::TextLayer textLayer(PopplerPage* page, const PageSpace& space) {
     return layer;
 }
 
+// Below this many pages a walk costs less than starting a thread.
+constexpr int popplerWalkBesideFrom = 2'000;
+
 } // namespace
 
 std::variant<std::unique_ptr<PDFDocument>, PDFDocument::Failure> PDFDocument::open(const Origin& origin) {
@@ -176,9 +180,21 @@ std::variant<std::unique_ptr<PDFDocument>, PDFDocument::Failure> PDFDocument::op
         if (error) g_error_free(error);
         return locked ? Failure::locked : Failure::unreadable;
     }
-    if (document->pageCount() > PDFImporter::mostPages) return Failure::tooLarge;
+    const int pages = document->pageCount();
+    if (pages > PDFImporter::mostPages) return Failure::tooLarge;
+    // Both libraries walk the page tree; the first copy of a long document has poppler walk
+    // its own beside qpdf's, so that the walks cost the time of one. Nothing else touches
+    // this document until the join.
+    std::jthread popplerWalk;
+    if (!like && pages >= popplerWalkBesideFrom) {
+        PopplerDocument* poppler = document->poppler_;
+        popplerWalk = std::jthread([poppler, pages] {
+            if (PopplerPage* last = poppler_document_get_page(poppler, pages - 1)) g_object_unref(last);
+        });
+    }
     // Without the page objects no page's cost can be known before the text layer is asked.
     document->objects_ = PDFPageObjects::open(path, document->bytes_, like ? like->objects_.get() : nullptr);
+    if (popplerWalk.joinable()) popplerWalk.join();
     if (!document->objects_) return Failure::unreadable;
     return document;
 }

@@ -286,12 +286,16 @@ std::variant<FileContent, OpenFailure> read(const QString& path, bool recognizeT
     std::vector<PDFOutlineEntry> outline = document->outline();
     std::variant<std::vector<PDFPageContent>, std::vector<Block>> pages =
         readPages(*document, origin, recognizeText, deadline);
-    // The layout needs only the pages: the document and its bytes are let go first.
-    document.reset();
-    origin = QString();
+    // The layout needs only the pages: the document and its bytes are let go beside it, since
+    // freeing a long document's objects costs as much as laying out its text.
+    std::jthread letGo([held = std::move(document), bytes = std::move(origin)]() mutable {
+        held.reset();
+        bytes = QString();
+    });
     std::vector<Block> made = std::holds_alternative<std::vector<Block>>(pages)
                                   ? std::move(std::get<std::vector<Block>>(pages))
                                   : laidOut(std::move(std::get<std::vector<PDFPageContent>>(pages)), std::move(outline));
+    letGo.join();
     if (std::chrono::steady_clock::now() > deadline) return OpenFailure::tooLong;
     if (!found) found = headingTitle(made);
     return FileContent{std::move(made), std::move(found)};

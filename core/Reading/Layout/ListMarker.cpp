@@ -41,6 +41,26 @@ bool isItem(const Block& block) {
     return block.kind.is(Block::Kind::Case::listItem);
 }
 
+// A paragraph of an item at `depth` or deeper.
+bool paragraphOfItemAt(const Block& block, int depth) {
+    return block.kind.is(Block::Kind::Case::paragraph) && block.kind.listDepth &&
+           *block.kind.listDepth >= depth;
+}
+
+// Blocks an item may hold between its text and its later paragraphs.
+bool figureWithinItem(const Block& block) {
+    using Case = Block::Kind::Case;
+    switch (block.kind.which) {
+    case Case::code:
+    case Case::table:
+    case Case::image:
+    case Case::embed:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 double column(double size) {
@@ -79,6 +99,8 @@ double width(int index, const std::vector<Block>& blocks, double size, double di
     const auto walk = [&](int from, int step) {
         for (int i = from; i >= 0 && i < int(blocks.size()); i += step) {
             const Block& block = blocks[size_t(i)];
+            // An item's own paragraphs stand between its siblings without ending the list.
+            if (paragraphOfItemAt(block, d)) continue;
             if (!isItem(block)) return;
             if (block.kind.depth == d && block.kind.ordinal)
                 longest = std::max(longest, numeral(*block.kind.ordinal, d).size());
@@ -88,6 +110,21 @@ double width(int index, const std::vector<Block>& blocks, double size, double di
     walk(index, -1);
     walk(index + 1, +1);
     return std::max(least, std::ceil(0.9 * size + digit * double(longest)));
+}
+
+std::optional<int> owner(int index, const std::vector<Block>& blocks) {
+    if (index < 0 || index >= int(blocks.size())) return std::nullopt;
+    const auto& wanted = blocks[size_t(index)].kind.listDepth;
+    if (!wanted || !blocks[size_t(index)].kind.is(Block::Kind::Case::paragraph))
+        return std::nullopt;
+    for (int i = index - 1; i >= 0; --i) {
+        const Block& block = blocks[size_t(i)];
+        if (isItem(block) && block.kind.depth == *wanted) return i;
+        if (isItem(block) && block.kind.depth > *wanted) continue;
+        if (paragraphOfItemAt(block, *wanted) || figureWithinItem(block)) continue;
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 } // namespace lumera::ListMarker

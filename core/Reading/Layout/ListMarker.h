@@ -3,6 +3,7 @@
 #include "Model/Block.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace lumera {
@@ -27,6 +28,9 @@ QString numeral(int ordinal, int depth);
 // The marker column of the item at `index`: wide enough for the longest numeral among its
 // siblings at its depth.
 double width(int index, const std::vector<Block>& blocks, double size, double digit);
+// The list item whose text the paragraph at `index` goes on with: the nearest item before it
+// at the paragraph's list depth, passing over deeper items, their paragraphs and figures.
+std::optional<int> owner(int index, const std::vector<Block>& blocks);
 
 } // namespace ListMarker
 

@@ -47,7 +47,7 @@ using lumera::Hashing::of;
 
 std::size_t
 std::hash<SectionLayout::Marker>::operator()(const SectionLayout::Marker& v) const noexcept {
-    return of(v.text, v.ordered, v.checked, v.depth, v.frame, v.baseline);
+    return of(v.text, v.ordered, v.checked, v.depth, v.frame, v.baseline, v.paragraph);
 }
 std::size_t
 std::hash<SectionLayout::Box::Kind>::operator()(const SectionLayout::Box::Kind& v) const noexcept {

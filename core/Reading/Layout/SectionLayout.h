@@ -27,6 +27,7 @@ struct SectionLayout {
         int depth = 0;               // 0 to 3
         LayoutRect frame;            // its width is the marker column
         double baseline = 0;         // that of the item's first line
+        bool paragraph = false;      // an item's later paragraph: set apart like a paragraph
 
         friend bool operator==(const Marker&, const Marker&) = default;
     };

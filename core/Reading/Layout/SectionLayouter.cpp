@@ -35,6 +35,26 @@ SectionLayout::Marker marker(const ReadingPlan& plan, const Group& group, Engine
     return made;
 }
 
+// A paragraph that goes on with a list item's text stands at the item's text edge.
+SectionLayout::Marker itemParagraph(const ReadingPlan& plan, const Group& group,
+                                    Engine& engine) {
+    const auto& blocks = plan.document.blocks;
+    const std::optional<int> owner = ListMarker::owner(group.block, blocks);
+    const double size = engine.style.body.size;
+    SectionLayout::Marker made;
+    made.paragraph = true;
+    made.depth = std::clamp(*blocks[size_t(group.block)].kind.listDepth, 0, 3);
+    double width = ListMarker::column(size);
+    if (owner) {
+        const double digit = QFontMetricsF(engine.fonts.font(engine.style.body))
+                                 .horizontalAdvance(QStringLiteral("0"));
+        width = ListMarker::width(*owner, blocks, size, digit);
+        made.ordered = ListMarker::isOrdered(blocks[size_t(*owner)]);
+    }
+    made.frame = {ListMarker::column(size) * made.depth, 0, width, engine.style.line};
+    return made;
+}
+
 Kind kindOf(const ReadingPlan& plan, const Group& group, Engine& engine) {
     const Block& block = plan.document.blocks[size_t(group.block)];
     const BlockShape shape(block);
@@ -46,6 +66,7 @@ Kind kindOf(const ReadingPlan& plan, const Group& group, Engine& engine) {
     case BlockShape::Case::callout:
         return Kind::callout(shape.label.value_or(QString()));
     case BlockShape::Case::prose:
+        if (block.kind.listDepth) return Kind::item(itemParagraph(plan, group, engine));
         return Kind::of(Kind::Case::prose);
     case BlockShape::Case::quote:
         return Kind::of(Kind::Case::quote);
@@ -71,7 +92,9 @@ double gap(const Kind& previous, const Kind& next, const LayoutStyle& style) {
     if (previous.isHeading() && next.isHeading()) return style.paragraphGap;
     if (previous.isHeading()) return style.headingBelow;
     if (next.isHeading()) return std::max(style.paragraphGap, style.headingGap);
-    if (previous.isItem() && next.isItem()) return style.itemGap;
+    if (previous.isItem() && next.isItem() && !previous.marker.paragraph &&
+        !next.marker.paragraph)
+        return style.itemGap;
     return style.paragraphGap;
 }
 

@@ -109,3 +109,23 @@ TEST(PDFBoundsTests, PageCountAndTimeLimitEndTheReadWithTheirReason) {
     ASSERT_TRUE(std::holds_alternative<PDFImporter::OpenFailure>(refused));
     EXPECT_EQ(std::get<PDFImporter::OpenFailure>(refused), PDFImporter::OpenFailure::tooLarge);
 }
+
+// A document long enough that its page trees are walked side by side and its objects let go
+// while the text is laid out still reads every page, in order.
+TEST(PDFBoundsTests, LongDocumentReadsEveryPageInOrder) {
+    constexpr int pages = 2'500;
+    QTemporaryDir dir;
+    const QString path = saved(dir, manyPagesDocument(pages));
+    const auto read = PDFImporter::read(path, false);
+    ASSERT_TRUE(std::holds_alternative<PDFImporter::FileContent>(read));
+    QStringList texts;
+    for (const Block& block : std::get<PDFImporter::FileContent>(read).blocks)
+        texts.append(block.text());
+    const QString all = texts.join('\n');
+    qsizetype at = -1;
+    for (int page : {0, 1, pages / 2, pages - 2, pages - 1}) {
+        const qsizetype found = all.indexOf(QString("Page %1 of the long report.").arg(page));
+        EXPECT_GT(found, at) << page;
+        at = found;
+    }
+}

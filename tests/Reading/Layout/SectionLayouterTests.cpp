@@ -267,6 +267,52 @@ TEST_F(SectionLayouterTest, ASectionMayBeginInsideAnItem) {
     EXPECT_EQ(later.boxes[0].textFrame->x, opening.boxes[0].textFrame->x);
 }
 
+TEST_F(SectionLayouterTest, AnItemsLaterParagraphsStartAtItsTextEdge) {
+    std::vector<Block> blocks;
+    for (int i = 1; i <= 9; ++i)
+        blocks.push_back(item(QStringLiteral("Item number %1.").arg(i), 0, i));
+    blocks.push_back(block(Block::Kind::paragraph(0), "More of the ninth item."));     // 9
+    blocks.push_back(item("Tenth.", 0, 10));                                            // 10
+    blocks.push_back(item("Nested.", 1));                                               // 11
+    blocks.push_back(block(Block::Kind::paragraph(1), "More of the nested item."));    // 12
+    blocks.push_back(block(Block::Kind::code(), "x = 1"));                             // 13
+    blocks.push_back(block(Block::Kind::paragraph(0), "Back in the tenth item."));     // 14
+    blocks.push_back(paragraph("After the list."));                                    // 15
+    blocks.push_back(block(Block::Kind::paragraph(1), "A list paragraph with no item.")); // 16
+    const ReadingPlan doc = plan(document(blocks), oneSection);
+    const SectionLayout layout = lay(doc);
+    ASSERT_EQ(layout.boxes.size(), blocks.size());
+    const double column = ListMarker::column(s.body.size);
+    const auto textX = [&](size_t box) { return layout.boxes[box].textFrame->x; };
+
+    // The tenth item's wider numeral widens the first: the paragraph between does not end
+    // the list.
+    EXPECT_EQ(layout.boxes[0].kind.marker.frame.width, layout.boxes[10].kind.marker.frame.width);
+    EXPECT_GT(textX(0), column);
+    struct Row {
+        size_t box;
+        double x;
+    };
+    for (const Row& row : {Row{9, textX(8)}, Row{12, textX(11)}, Row{14, textX(10)},
+                           Row{15, 0.0}, Row{16, 2 * column}})
+        EXPECT_EQ(textX(row.box), row.x) << "box " << row.box;
+
+    const auto& under = layout.boxes[9].kind.marker;
+    EXPECT_EQ(under.text, "");
+    EXPECT_FALSE(under.checked);
+    EXPECT_TRUE(under.ordered);
+    EXPECT_EQ(under.depth, 0);
+    EXPECT_EQ(layout.boxes[12].kind.marker.depth, 1);
+    // Set apart from the items around it like any paragraph.
+    EXPECT_EQ(gapBefore(layout, 9), s.paragraphGap);
+    EXPECT_EQ(gapBefore(layout, 10), s.paragraphGap);
+    EXPECT_EQ(gapBefore(layout, 11), s.itemGap);
+    // The words follow the paragraph's edge.
+    const auto& firstLine = layout.lines[size_t(layout.boxes[9].lines.lower)];
+    EXPECT_EQ(firstLine.rect.x, textX(8));
+    EXPECT_GE(firstLine.words.front().rect.x, textX(8));
+}
+
 TEST_F(SectionLayouterTest, Tables) {
     const ReadingPlan doc =
         plan(document({

@@ -1,9 +1,8 @@
 #pragma once
 
 // The app model as the hub sees it, for tests: lists set by the test, every action written
-// to `calls`, sessions made as FakeSessions, and a real store when a test gives one.
+// to `calls`, tabs made as real reading tabs, and a real store when a test gives one.
 
-#include "FakeSession.h"
 #include "HubTestSupport.h"
 #include "hub/HubController.h"
 #include "hub/AppServices.h"
@@ -25,7 +24,9 @@ public:
     bool captureCardShown = false;
     QStringList calls;
     QStringList reports;
-    std::vector<std::shared_ptr<FakeSession>> made;
+    TabMaker tabs;
+    // The wpm each tab was made at.
+    std::vector<int> madeAt;
 
     static QString name(const std::optional<QUuid>& id) {
         return id ? id->toString() : QStringLiteral("-");
@@ -49,14 +50,11 @@ public:
     void open(const LibraryEntry& entry, bool activate) override {
         calls << QStringLiteral("open %1 %2").arg(entry.document.id.toString()).arg(activate);
     }
-    std::shared_ptr<HubSession> makeSession(const LibraryEntry& entry, int wpm) override {
-        auto session = std::make_shared<FakeSession>();
-        session->entry = entry;
-        session->calls << QStringLiteral("made at %1 wpm").arg(wpm);
-        made.push_back(session);
-        return session;
+    std::shared_ptr<ReadingTab> makeTab(const LibraryEntry& entry, int wpm) override {
+        madeAt.push_back(wpm);
+        return tabs.make(entry, wpm);
     }
-    void openNext(const HubSession& after) override {
+    void openNext(const ReaderTab& after) override {
         calls << QStringLiteral("openNext %1").arg(after.title());
     }
     void openSource(const SourceRef&) override { calls << "openSource"; }
@@ -164,6 +162,7 @@ public:
     }
     std::optional<int> setupDone;
     std::optional<int> setupTasksDone(bool) const override { return setupDone; }
+    void refreshAgents() override { calls << "refreshAgents"; }
     std::optional<QString> claudeCode;
     std::optional<QString> claudeCodeLabel() const override { return claudeCode; }
     std::optional<QString> update;

@@ -10,22 +10,28 @@
 using namespace lumera;
 using namespace lumera::test;
 using Place = HubPlace;
+using Screen = ReaderSession::Screen;
 
 namespace {
 
 struct HubControllerTabs : HubOnFakeApp {
     QStringList saved;
 
-    std::shared_ptr<FakeSession> open(const QString& title, int position = 0) {
-        LibraryEntry entry;
-        entry.document.id = QUuid::createUuid();
-        entry.document.title = title;
-        entry.position = position;
-        hub.open(entry, 300, false, [this](const LibraryEntry& e) { saved << e.document.title; });
-        return app.made.back();
+    std::shared_ptr<ReadingTab> open(const QString& title, int position = 0) {
+        Document document = lumera::testing::sectionedDocument();
+        document.title = title;
+        return open(app.tabs.stored(document, position));
     }
-    Place tabOf(const std::shared_ptr<FakeSession>& session) {
-        return Place::tab(session->document());
+    std::shared_ptr<ReadingTab> open(const LibraryEntry& entry) {
+        hub.open(entry, 300, false, [this](const LibraryEntry& e) { saved << e.document.title; });
+        return app.tabs.made.back();
+    }
+    Place tabOf(const std::shared_ptr<ReadingTab>& tab) {
+        return Place::tab(tab->document());
+    }
+    // Time on the tabs' clock, which the hub reads too.
+    void shareClock() {
+        hub.setClock([clock = app.tabs.clock] { return clock->now(); });
     }
     QStringList tabTitles() {
         QStringList titles;
@@ -38,8 +44,9 @@ struct HubControllerTabs : HubOnFakeApp {
 TEST_F(HubControllerTabs, OpeningMakesATabAtTheEndWithItsOverview) {
     auto a = open("A");
     EXPECT_EQ(hub.model().place(), tabOf(a));
-    EXPECT_TRUE(a->overviewEnabled());
-    EXPECT_EQ(a->calls, (QStringList{"made at 300 wpm", "openOverview"}));
+    EXPECT_TRUE(a->session().overviewEnabled());
+    EXPECT_EQ(a->session().screen(), Screen::overview);
+    EXPECT_EQ(app.madeAt, std::vector<int>{300});
     a->save();
     EXPECT_EQ(saved, QStringList{"A"});
     EXPECT_EQ(hub.motion(), HubMotion::open);
@@ -72,15 +79,17 @@ TEST_F(HubControllerTabs, DetachingLetsGoOfTheWindowAndTheServices) {
 }
 
 TEST_F(HubControllerTabs, OpeningAnOpenDocumentOnlyMakesItCurrent) {
-    auto a = open("A", 40);
+    const LibraryEntry entry = app.tabs.stored(lumera::testing::sectionedDocument(), 40);
+    auto a = open(entry);
     auto b = open("B");
-    hub.open(a->entry, 300, false, {});
-    EXPECT_EQ(app.made.size(), 2u);
-    EXPECT_EQ(tabTitles(), (QStringList{"A", "B"}));
+    a->session().go(120);
+    hub.open(entry, 300, false, {});
+    EXPECT_EQ(app.tabs.made.size(), 2u);
+    EXPECT_EQ(tabTitles(), (QStringList{"A long read", "B"}));
     EXPECT_EQ(hub.model().place(), tabOf(a));
-    EXPECT_EQ(a->position(), 0); // the tab's own place, not the entry's
+    EXPECT_EQ(a->position(), 120); // the tab's own place, not the entry's
     a->save();
-    EXPECT_EQ(saved, QStringList{"A"}); // its save callback stays
+    EXPECT_EQ(saved, QStringList{"A long read"}); // its save callback stays
 }
 
 TEST_F(HubControllerTabs, ClosingPicksTheNextPlace) {
@@ -108,9 +117,9 @@ TEST_F(HubControllerTabs, ClosingPicksTheNextPlace) {
     EXPECT_EQ(hub.model().place(), library);
 
     // Sessions are released once the event loop turns, with their callbacks cleared.
-    std::weak_ptr<FakeSession> gone = d;
+    std::weak_ptr<ReadingTab> gone = d;
     d.reset();
-    app.made.clear();
+    app.tabs.made.clear();
     a.reset();
     b.reset();
     c.reset();
@@ -150,36 +159,49 @@ TEST_F(HubControllerTabs, CyclingWithoutTabsDoesNothing) {
 }
 
 TEST_F(HubControllerTabs, TheTickFlushesTheTabLeftOnce) {
+    shareClock();
     auto a = open("A"), b = open("B");
+    auto& clock = *app.tabs.clock;
     hub.model().setPlace(tabOf(a));
+    showScreen(a->session(), Screen::page);
     hub.tick();
+    // A second read on A, as a key window's tick would count it.
+    clock.advance(1);
+    a->session().tick(true, clock.now());
+    ASSERT_GT(a->session().readPending(), 0);
+
     hub.model().setPlace(tabOf(b));
-    a->calls.clear();
+    showScreen(b->session(), Screen::page);
+    clock.advance(1);
     hub.tick();
-    EXPECT_EQ(a->calls, QStringList{"flush"});
-    // No window is key in this test: the session hears an inactive window.
-    EXPECT_EQ(b->calls.back(), QStringLiteral("tick inactive"));
+    EXPECT_EQ(a->session().readPending(), 0) << "the tab left is flushed";
+    // No window is key in this test: the session hears an inactive window and counts nothing.
+    EXPECT_EQ(b->session().readTickAt(), clock.now());
+    clock.advance(1);
+    hub.tick();
+    EXPECT_EQ(b->session().readPending(), 0);
 
     hub.model().setPlace(Place::highlights());
-    b->calls.clear();
+    const auto lastTick = b->session().readTickAt();
+    clock.advance(1);
     hub.tick();
     hub.tick();
-    EXPECT_EQ(b->calls, QStringList{"flush"});
+    EXPECT_EQ(b->session().readTickAt(), lastTick) << "a tab no longer shown is not ticked";
 }
 
 TEST_F(HubControllerTabs, ResumeTakesTheCurrentTabElseTheLast) {
     EXPECT_FALSE(hub.resume());
     auto a = open("A"), b = open("B");
     hub.model().setPlace(Place::highlights());
-    b->styleNow = ReaderSession::Style::speed;
+    showScreen(b->session(), Screen::speed);
     EXPECT_TRUE(hub.resume());
     EXPECT_EQ(hub.model().place(), tabOf(b));
-    EXPECT_TRUE(b->calls.contains("play"));
+    EXPECT_TRUE(b->session().playing());
 
     hub.model().setPlace(tabOf(a));
     EXPECT_TRUE(hub.resume());
     EXPECT_EQ(hub.model().place(), tabOf(a));
-    EXPECT_FALSE(a->calls.contains("play")); // page style does not play
+    EXPECT_FALSE(a->session().playing()); // page style does not play
 }
 
 TEST_F(HubControllerTabs, SavingTabsSavesEachInOrder) {
@@ -193,17 +215,25 @@ TEST_F(HubControllerTabs, LeavingTheReaderGoesToTheOverviewFirst) {
     const Place library = projectPlace();
     hub.model().setPlace(library);
     auto a = open("A");
-    a->sections = 3;
-    a->calls.clear();
+    showScreen(a->session(), Screen::page);
     hub.leaveReader();
-    EXPECT_EQ(a->calls, (QStringList{"pause", "openOverview"}));
+    EXPECT_EQ(a->session().screen(), Screen::overview);
     EXPECT_EQ(hub.model().place(), tabOf(a));
 
-    a->sections = 1;
+    // The stage pauses as the reader leaves it.
+    showScreen(a->session(), Screen::speed);
+    a->session().play();
+    hub.leaveReader();
+    EXPECT_FALSE(a->session().playing());
+    EXPECT_EQ(hub.model().place(), library);
+    hub.model().setPlace(tabOf(a));
+
+    auto one = open(app.tabs.stored(lumera::testing::blocksOf(1)));
+    ASSERT_EQ(one->session().screen(), Screen::page) << "one section has no overview";
     hub.leaveReader();
     EXPECT_EQ(hub.model().place(), library);
     EXPECT_EQ(hub.motion(), HubMotion::settle);
-    EXPECT_EQ(hub.model().tabs().size(), 1u); // the tab stays open
+    EXPECT_EQ(hub.model().tabs().size(), 2u); // the tabs stay open
 
     hub.leaveReader(); // no current session: nothing
     EXPECT_EQ(hub.model().place(), library);
@@ -247,13 +277,15 @@ TEST_F(HubControllerTabs, TheWalkDropsDeletedProjectsAndClosedTabs) {
 
 TEST_F(HubControllerTabs, PaneToggles) {
     auto a = open("A");
+    showScreen(a->session(), Screen::page);
     hub.model().settings().setValue("foldPanes", true);
     hub.toggleSidebar(); // folding on the page: the sidebar peeks
     EXPECT_TRUE(hub.model().sidebarPeek());
     EXPECT_TRUE(hub.model().showsSidebar());
 
+    const MarginShow shown = app.tabs.display.show();
     hub.toggleCompanion(); // on the page: the margin, not the column
-    EXPECT_TRUE(a->calls.contains("toggleMargin"));
+    EXPECT_NE(app.tabs.display.show(), shown);
     EXPECT_TRUE(hub.model().showsCompanion());
 
     hub.model().setPlace(Place::settings());
@@ -287,10 +319,19 @@ TEST_F(HubControllerTabs, AClickOutsideTheNameFieldCommitsTheRename) {
 TEST_F(HubControllerTabs, CopyAndResignGoToTheCurrentTab) {
     EXPECT_FALSE(hub.copySelection());
     auto a = open("A");
+    showScreen(a->session(), Screen::page);
+    int copies = 0;
+    a->session().setPageWords({[] { return std::optional<WordRange>(); }, [&copies] {
+                                   ++copies;
+                                   return true;
+                               }});
     EXPECT_TRUE(hub.copySelection());
+    EXPECT_EQ(copies, 1);
+    showScreen(a->session(), Screen::speed);
+    a->session().play();
     hub.windowDidResignKey();
-    EXPECT_TRUE(a->calls.contains("copy"));
-    EXPECT_TRUE(a->calls.contains("pause"));
+    EXPECT_FALSE(a->session().playing());
+    a->session().setPageWords({});
 }
 
 } // namespace

@@ -224,10 +224,10 @@ TEST_F(Menus, PagesNestOneLevel) {
 }
 
 TEST_F(Menus, CloseTabClosesEveryTabOfTheDocument) {
-    auto first = FakeSession::make("Twice");
-    auto second = FakeSession::make("Twice");
-    second->entry.document.id = first->document();
-    auto other = FakeSession::make("Other");
+    const LibraryEntry twice = app.tabs.entry("Twice");
+    auto first = app.tabs.make(twice);
+    auto second = app.tabs.make(twice);
+    auto other = app.tabs.make("Other");
     hub.model().appendTab(first);
     hub.model().appendTab(other);
     hub.model().appendTab(second);
@@ -244,9 +244,9 @@ TEST_F(Menus, CloseTabClosesEveryTabOfTheDocument) {
     ASSERT_TRUE(find(onItsTab, "Close Tab\tCtrl+W"));
 
     find(menu, "Close Tab")->trigger();
-    EXPECT_TRUE(first->calls.contains("close"));
-    EXPECT_TRUE(second->calls.contains("close"));
-    EXPECT_FALSE(other->calls.contains("close"));
+    EXPECT_TRUE(first->session().isClosed());
+    EXPECT_TRUE(second->session().isClosed());
+    EXPECT_FALSE(other->session().isClosed());
 }
 
 TEST_F(Menus, ForgetAsksWithWhatGoesAlong) {

@@ -1,4 +1,3 @@
-#include "FakeSession.h"
 #include "HubTestSupport.h"
 
 #include <QSignalSpy>
@@ -171,14 +170,17 @@ TEST_F(HubModelPlaces, GoingToAFolderOpensItsProjectFirst) {
 }
 
 TEST_F(HubModelPlaces, OnlyTheShownTabHearsThatItIsShown) {
-    auto a = FakeSession::make(), b = FakeSession::make();
+    TabMaker tabs;
+    auto a = tabs.make(), b = tabs.make();
     model.appendTab(a);
     model.appendTab(b);
     model.setPlace(Place::tab(a->document()));
-    EXPECT_EQ(a->shown, true);
-    EXPECT_EQ(b->shown, false);
+    EXPECT_TRUE(a->shown());
+    EXPECT_TRUE(a->margin().loaded()) << "the shown tab's margin reads its notes";
+    EXPECT_FALSE(b->shown());
+    EXPECT_FALSE(b->margin().loaded());
     model.setPlace(Place::highlights());
-    EXPECT_EQ(a->shown, false);
+    EXPECT_FALSE(a->shown());
 }
 
 TEST(HubModelSettings, StoredValuesAreReadBackOrIgnored) {

@@ -1,4 +1,3 @@
-#include "FakeSession.h"
 #include "HubTestSupport.h"
 
 #include "Library/Projects/SidebarTree.h"

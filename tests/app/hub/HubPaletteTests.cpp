@@ -1,3 +1,4 @@
+#include "reader/GuideState.h"
 #include "FakeApp.h"
 #include "HubTestSupport.h"
 #include "Library/StoredDocumentSupport.h"
@@ -68,18 +69,16 @@ TEST_F(HubPaletteRows, SpacesAreAnEmptyQuery) {
 }
 
 TEST_F(HubPaletteRows, ReadingRowsFollowTheCurrentTab) {
-    LibraryEntry entry;
-    entry.document.id = QUuid::createUuid();
-    hub.open(entry, 300, false, {});
-    auto tab = app.made.back();
+    hub.open(app.tabs.entry(), 300, false, {});
+    ReaderSession& session = app.tabs.made.back()->session();
     EXPECT_EQ(titles(Group::actions), (QStringList{"Import File…", "New Project", "Import Folder…",
                                                    "Resume Reading", "Speed Read", "Guide",
                                                    "Read Aloud"}));
-    tab->pace = GuideState::Pace::steps;
-    tab->aloud = true;
+    session.guide().setPace(GuideState::Pace::steps);
+    session.setReadingAloud(true);
     EXPECT_EQ(titles(Group::actions).mid(4), (QStringList{"Speed Read", "Guide Off",
                                                           "Stop Reading Aloud"}));
-    tab->styleNow = ReaderSession::Style::speed;
+    session.setStyle(ReaderSession::Style::speed);
     EXPECT_EQ(titles(Group::actions).mid(4), QStringList{"Back to Page"});
 
     hub.model().setPlace(projectPlace());

@@ -1,4 +1,4 @@
-#include "FakeSession.h"
+#include "HubTestSupport.h"
 #include "hub/HubTabs.h"
 
 #include <gtest/gtest.h>
@@ -81,10 +81,8 @@ TEST(TabState, ProgressTimeLeftAndLabel) {
          "Book, 1 min left"},
     };
     for (const Case& c : cases) {
-        FakeSession tab("Book", c.tokens);
-        tab.phaseNow = c.phase;
-        tab.at = c.position;
-        tab.secondsLeft = c.secondsLeft;
+        const HubTabs::Reading tab{"Book", c.phase, ReaderSession::Screen::page, c.position,
+                                   c.tokens, c.secondsLeft};
         EXPECT_DOUBLE_EQ(HubTabs::progress(tab), c.progress);
         EXPECT_EQ(HubTabs::timeLeft(tab), c.timeLeft);
         EXPECT_EQ(HubTabs::accessibleLabel(tab), c.label);
@@ -92,12 +90,27 @@ TEST(TabState, ProgressTimeLeftAndLabel) {
 }
 
 TEST(TabState, TimeLeftShowsOnHoverOrOffThePlainPage) {
-    FakeSession tab;
+    HubTabs::Reading tab;
     EXPECT_FALSE(HubTabs::showsTimeLeft(tab, true, false));
     EXPECT_TRUE(HubTabs::showsTimeLeft(tab, false, true));
-    tab.screenNow = ReaderSession::Screen::overview;
+    tab.screen = ReaderSession::Screen::overview;
     EXPECT_TRUE(HubTabs::showsTimeLeft(tab, true, false));
     EXPECT_FALSE(HubTabs::showsTimeLeft(tab, false, false));
+}
+
+TEST(TabState, TheStripReadsTheTabsSession) {
+    TabMaker tabs;
+    auto tab = tabs.make("Book");
+    ReaderSession& session = tab->session();
+    session.goToSection(1);
+    const HubTabs::Reading read = HubTabs::reading(session);
+    EXPECT_EQ(read.title, QStringLiteral("Book"));
+    EXPECT_EQ(read.screen, ReaderSession::Screen::page);
+    EXPECT_EQ(read.position, session.plan().sections[1].tokens.lower);
+    EXPECT_EQ(read.tokens, int(session.plan().tokens.size()));
+    EXPECT_GT(read.secondsLeft, 0);
+    session.goToSection(2);
+    EXPECT_LT(HubTabs::reading(session).secondsLeft, read.secondsLeft) << "a section less to read";
 }
 
 } // namespace

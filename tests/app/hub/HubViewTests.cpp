@@ -10,6 +10,8 @@
 #include "hub/HubView.h"
 #include "hub/NoticeBanner.h"
 #include "hub/HubWindow.h"
+#include "sidebar/HubSidebar.h"
+#include "sidebar/SidebarPieces.h"
 
 #include <QApplication>
 #include <QTest>
@@ -43,6 +45,22 @@ TEST_F(HubViewTest, TheSmallestWindowHoldsTheWholeViewUnderItsMenuBar) {
     EXPECT_GE(view->width(), int(HubLayout::minimumWidth));
     EXPECT_GE(view->height(), int(HubLayout::minimumHeight)) << "the view's foot is cut below the window";
     EXPECT_GE(window->height(), int(HubLayout::minimumHeight) + window->menuBar()->height());
+}
+
+// The window's sidebar asks the app to check the agents when its setup row appears, and
+// counts again when the app says its foot changed.
+TEST_F(HubViewTest, TheSetupRowAsksTheAppForFreshAgentsAndCountsTheAnswer) {
+    auto* setup = view->findChild<HubSidebar*>()->setupRow();
+    ASSERT_FALSE(setup->isVisible());
+    app.setupDone = 0;
+    emit hub.footChanged();
+    QApplication::processEvents();
+    ASSERT_TRUE(setup->isVisible());
+    EXPECT_EQ(app.calls.count("refreshAgents"), 1);
+    app.setupDone = 1;
+    emit hub.footChanged();
+    EXPECT_EQ(setup->accessibleDescription(), "1 of 2 set");
+    EXPECT_EQ(app.calls.count("refreshAgents"), 1);
 }
 
 TEST_F(HubViewTest, EmptyPanesSayWhatWillAppearThere) {
@@ -107,8 +125,7 @@ TEST_F(HubViewTest, OneTabPerSessionAndBackWaitsForHistory) {
     ASSERT_TRUE(strip);
     EXPECT_TRUE(strip->tabs().empty());
     for (const char* title : {"River notes", "Salt marshes"}) {
-        auto session = test::FakeSession::make(title);
-        hub.model().appendTab(session);
+        hub.model().appendTab(app.tabs.make(title));
     }
     EXPECT_EQ(strip->tabs().size(), 2u);
     EXPECT_FALSE(strip->isHidden());
@@ -120,8 +137,8 @@ TEST_F(HubViewTest, OneTabPerSessionAndBackWaitsForHistory) {
     });
     ASSERT_NE(back, buttons.end());
     EXPECT_FALSE((*back)->isEnabled());
-    hub.model().go(HubPlace::tab(strip->tabs()[0]->session().document()));
-    hub.model().go(HubPlace::tab(strip->tabs()[1]->session().document()));
+    hub.model().go(HubPlace::tab(strip->tabs()[0]->tab().document()));
+    hub.model().go(HubPlace::tab(strip->tabs()[1]->tab().document()));
     EXPECT_TRUE(strip->tabs()[1]->current());
     EXPECT_FALSE(strip->tabs()[0]->current());
     EXPECT_TRUE((*back)->isEnabled());
@@ -131,20 +148,20 @@ TEST_F(HubViewTest, OneTabPerSessionAndBackWaitsForHistory) {
 // of: the tab grows to hold it rather than letting it run into the close icon.
 TEST_F(HubViewTest, ATabMakesRoomForItsTimeLeftWhenItsScreenChanges) {
     auto* strip = view->findChild<HubTabStrip*>();
-    auto session = test::FakeSession::make("A finished essay");
-    hub.model().appendTab(session);
-    hub.model().go(HubPlace::tab(session->document()));
+    auto essay = app.tabs.make(app.tabs.entryFor(ReaderSession::Screen::finished));
+    ReaderSession& session = essay->session();
+    hub.model().appendTab(essay);
+    hub.model().go(HubPlace::tab(essay->document()));
     QApplication::processEvents();
     HubTab* tab = strip->tabs().front();
     const int plain = tab->width();
-    session->screenNow = ReaderSession::Screen::finished;
-    session->phaseNow = ReaderSession::Phase::finished;
+    test::TabMaker::bring(session, ReaderSession::Screen::finished);
     EXPECT_GT(tab->sizeHint().width(), plain);
     EXPECT_TRUE(QTest::qWaitFor([&] { return tab->width() == tab->sizeHint().width(); }, 3000));
 
     // Told of the change, the strip makes room at once rather than at its next tick.
-    session->screenNow = ReaderSession::Screen::page;
-    session->phaseNow = ReaderSession::Phase::reading;
+    session.startOver();
+    ASSERT_EQ(session.screen(), ReaderSession::Screen::page);
     hub.model().noteScreenChanged();
     QApplication::processEvents();
     EXPECT_EQ(tab->width(), plain);
@@ -171,7 +188,7 @@ TEST_F(HubViewTest, TheMoreIconShowsWhereThePlaceHasAMenu) {
 TEST_F(HubViewTest, TheMoreIconFollowsTheLibraryList) {
     auto* bar = view->findChild<HubSheetBar*>();
     ASSERT_TRUE(bar);
-    auto session = test::FakeSession::make("Not yet listed");
+    auto session = app.tabs.make("Not yet listed");
     hub.model().appendTab(session);
     hub.model().go(HubPlace::tab(session->document()));
     EXPECT_TRUE(bar->more()->isHidden());
@@ -269,17 +286,19 @@ TEST_F(HubViewTest, WindowHooksSeeUnhandledKeysCopyAndEveryPressOnce) {
 }
 
 TEST_F(HubViewTest, TheShownTabPausesWhenAnotherWindowTakesTheKeys) {
-    auto session = test::FakeSession::make("River notes");
-    hub.model().appendTab(session);
-    hub.model().setPlace(HubPlace::tab(session->document()));
+    auto river = app.tabs.make("River notes");
+    hub.model().appendTab(river);
+    hub.model().setPlace(HubPlace::tab(river->document()));
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    session->calls.clear();
+    test::showScreen(river->session(), ReaderSession::Screen::speed);
+    river->session().play();
+    ASSERT_TRUE(river->session().playing());
     QWidget other;
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    EXPECT_TRUE(session->calls.contains("pause")) << session->calls.join(", ").toStdString();
+    EXPECT_FALSE(river->session().playing());
 }
 
 TEST_F(HubViewTest, AProgressLineWearsNoAlertMark) {

@@ -5,7 +5,6 @@
 #include "canvas/PageClipboard.h"
 #include "canvas/PageSelection.h"
 #include "canvas/SectionReader.h"
-#include "hub/KeyPress.h"
 #include "hub/ReadingTab.h"
 #include "margin/MarginDisplay.h"
 #include "margin/MarginThreads.h"
@@ -35,47 +34,35 @@ protected:
     }
 };
 
-TEST_F(ReadingTabTest, TheHubSeesTheSessionsScreensAndSection) {
+TEST_F(ReadingTabTest, TheHubCountsSectionsFromTheFirstToken) {
     auto tab = openTab(sectionedDocument());
-    ReaderSession& session = tab->session();
-    EXPECT_EQ(tab->sectionCount(), 3);
-    EXPECT_EQ(tab->tokenCount(), int(session.plan().tokens.size()));
     EXPECT_EQ(tab->sectionAtPosition(), std::nullopt) << "position 0 holds no section for the hub";
-
-    tab->setOverviewEnabled(true);
-    tab->openOverview();
-    EXPECT_EQ(tab->screen(), ReaderSession::Screen::overview);
-    tab->goToSection(2);
-    EXPECT_EQ(tab->screen(), ReaderSession::Screen::page);
+    tab->session().goToSection(2);
     EXPECT_EQ(tab->sectionAtPosition(), 2);
+    tab->session().goToSection(0);
+    tab->session().go(1);
+    EXPECT_EQ(tab->sectionAtPosition(), 0);
+}
 
-    tab->toggleStyle();
-    EXPECT_EQ(tab->style(), ReaderSession::Style::speed);
-    EXPECT_EQ(tab->screen(), ReaderSession::Screen::speed);
-    KeyPress up;
-    up.key = KeyPress::Key::up;
-    const int wpm = session.wpm();
-    EXPECT_TRUE(tab->speedReadKey(up));
-    EXPECT_GT(session.wpm(), wpm) << "Up speeds the stage up";
-    KeyPress letter;
-    letter.letter = QStringLiteral("x");
-    EXPECT_FALSE(tab->speedReadKey(letter));
-
-    tab->setKeysOpen(true);
-    tab->setKeysOpen(true);
-    EXPECT_TRUE(tab->keysOpen()) << "setting the same value twice does not toggle back";
+TEST_F(ReadingTabTest, KeysOpenSetTwiceStaysOpen) {
+    auto tab = openTab(sectionedDocument());
+    tab->session().setKeysOpen(true);
+    tab->session().setKeysOpen(true);
+    EXPECT_TRUE(tab->session().keysOpen()) << "setting the same value twice does not toggle back";
+    tab->session().setKeysOpen(false);
+    EXPECT_FALSE(tab->session().keysOpen());
 }
 
 TEST_F(ReadingTabTest, CopyAndHighlightTakeTheWordsSelectedOnThePage) {
     auto tab = openTab(sectionedDocument());
     FakeReaderHost host(*store);
     tab->setHost(&host);
-    tab->goToSection(1);
-    ASSERT_EQ(tab->screen(), ReaderSession::Screen::page);
-    EXPECT_FALSE(tab->copySelection()) << "no page is drawn";
+    tab->session().goToSection(1);
+    ASSERT_EQ(tab->session().screen(), ReaderSession::Screen::page);
+    EXPECT_FALSE(tab->session().copySelection()) << "no page is drawn";
 
     auto reader = std::make_unique<SectionReader>(&tab->session());
-    EXPECT_FALSE(tab->copySelection()) << "nothing is selected";
+    EXPECT_FALSE(tab->session().copySelection()) << "nothing is selected";
     const ReadingPlan& plan = tab->session().plan();
     const int first = plan.sections[1].tokens.lower;
     const WordRange words = wordRange(plan, first, first + 2);
@@ -83,22 +70,22 @@ TEST_F(ReadingTabTest, CopyAndHighlightTakeTheWordsSelectedOnThePage) {
 
     ASSERT_FALSE(PageClipboard::usesTestSink());
     QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
-    EXPECT_TRUE(tab->copySelection());
+    EXPECT_TRUE(tab->session().copySelection());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), words.quote);
 
-    EXPECT_TRUE(tab->highlightHere());
+    EXPECT_TRUE(tab->session().highlightHere());
     ASSERT_EQ(host.toggled.size(), 1u);
     ASSERT_EQ(host.toggled.front().size(), 1u);
     EXPECT_EQ(host.toggled.front().front().text, words.quote);
 
     // Once the page view is gone, its selection is no longer there to copy.
     reader.reset();
-    EXPECT_FALSE(tab->copySelection());
+    EXPECT_FALSE(tab->session().copySelection());
 }
 
 TEST_F(ReadingTabTest, SavesGoThroughTheHubsCallbackWithTheKeptFlags) {
     auto tab = openTab(sectionedDocument());
-    tab->goToSection(1);
+    tab->session().goToSection(1);
     LibraryEntry changed = tab->item();
     changed.document.secretsConfirmed = true;
     tab->setItem(changed);
@@ -111,7 +98,7 @@ TEST_F(ReadingTabTest, SavesGoThroughTheHubsCallbackWithTheKeptFlags) {
 
     tab->setOnSave(nullptr);
     const int before = saves;
-    tab->goToSection(2);
+    tab->session().goToSection(2);
     tab->save();
     EXPECT_EQ(saves, before) << "a cleared callback stores nothing";
 }
@@ -121,7 +108,7 @@ TEST_F(ReadingTabTest, ADroppedTabStoresItsPlaceAndClosingToldTheHubOnce) {
     int closed = 0;
     {
         auto tab = openTab(document);
-        tab->goToSection(2);
+        tab->session().goToSection(2);
         tab->onClose = [&closed] { ++closed; };
     }
     EXPECT_EQ(closed, 0);
@@ -145,7 +132,7 @@ protected:
 
     void SetUp() override {
         tab->setHost(&host);
-        tab->goToSection(1);
+        tab->session().goToSection(1);
         tab->session().setPaneSize({800, 600});
         reader = std::make_unique<SectionReader>(&tab->session(), &tab->margin().page());
         reader->canvas()->setMargin(&tab->margin());
@@ -163,65 +150,65 @@ protected:
 TEST_F(ReadingTabMarginTest, TheReadingKeysReachTheMargin) {
     MarginModel& margin = tab->margin();
     const WordRange words = selectFirstWords();
-    tab->ask();
+    tab->margin().ask();
     const auto* asking = margin.focus().as<MarginFocus::Asking>();
     ASSERT_TRUE(asking) << "q opens the ask box on the selected words";
     EXPECT_EQ(asking->range, words);
     EXPECT_EQ(margin.marks().asking, std::optional<WordRange>(words)) << "the page marks them";
-    EXPECT_TRUE(tab->marginEscape());
+    EXPECT_TRUE(tab->margin().escape());
     EXPECT_TRUE(margin.focus().is<MarginFocus::None>());
-    EXPECT_FALSE(tab->marginEscape()) << "nothing left for Escape to close";
+    EXPECT_FALSE(tab->margin().escape()) << "nothing left for Escape to close";
 
     selectFirstWords();
-    tab->change();
+    tab->margin().change();
     EXPECT_TRUE(margin.focus().is<MarginFocus::Asking>());
     EXPECT_TRUE(margin.changing());
-    tab->marginEscape();
+    tab->margin().escape();
 
     selectFirstWords();
-    tab->explain();
+    tab->margin().explain();
     ASSERT_EQ(margin.ledger().threads().size(), 1u);
     EXPECT_EQ(margin.ledger().threads().front().kind, MarginThread::Kind::explain);
     EXPECT_TRUE(margin.focus().is<MarginFocus::Note>());
     EXPECT_TRUE(waitFor([&] { return host.routeAsks > 0; })) << "the memory gate was asked";
 
-    tab->toggleChat();
+    tab->margin().toggleChat();
     EXPECT_TRUE(margin.focus().is<MarginFocus::Chat>());
     EXPECT_TRUE(margin.marks().inChat);
-    tab->toggleChat();
+    tab->margin().toggleChat();
 
-    tab->toggleMargin();
+    tab->margin().toggleMargin();
     EXPECT_EQ(display.show(), MarginShow::off);
     EXPECT_EQ(margin.marks().show, MarginMarks::Show::off);
-    tab->draw();
+    tab->margin().draw();
     EXPECT_EQ(host.captured, QStringList{MarginModel::hiddenHint})
         << "with the margin hidden a key only says how to show it";
-    tab->toggleMargin();
+    tab->margin().toggleMargin();
     EXPECT_EQ(display.show(), MarginShow::margin);
 
-    EXPECT_FALSE(tab->pageFigureOpen());
-    EXPECT_FALSE(tab->marginFocusLarger());
+    EXPECT_FALSE(tab->margin().pageFigure().has_value());
+    EXPECT_FALSE(tab->margin().focus().is<MarginFocus::Larger>());
     EXPECT_EQ(reader->canvas()->accessibleText(), margin.accessibilityText());
 }
 
 TEST_F(ReadingTabMarginTest, AMoveClearsTheMarginsFocusButNotTheChat) {
     MarginModel& margin = tab->margin();
     selectFirstWords();
-    tab->ask();
+    tab->margin().ask();
     ASSERT_TRUE(margin.focus().is<MarginFocus::Asking>());
-    tab->goToSection(2);
+    tab->session().goToSection(2);
     EXPECT_TRUE(margin.focus().is<MarginFocus::None>()) << "a jump leaves the ask box behind";
     EXPECT_FALSE(margin.page().selection());
 
-    tab->toggleChat();
-    tab->goToSection(0);
+    tab->margin().toggleChat();
+    tab->session().goToSection(0);
     EXPECT_TRUE(margin.focus().is<MarginFocus::Chat>()) << "the chat stays open across a jump";
 }
 
 TEST_F(ReadingTabMarginTest, ClosingStopsTheMarginsWork) {
     MarginModel& margin = tab->margin();
     selectFirstWords();
-    tab->explain();
+    tab->margin().explain();
     ASSERT_EQ(margin.ledger().threads().size(), 1u);
     const QUuid id = margin.ledger().threads().front().id;
     ASSERT_TRUE(waitFor([&] {
@@ -238,14 +225,14 @@ TEST_F(ReadingTabTest, TimeLeftCountsLaterSectionsAtTheReadersPace) {
     const auto& sections = session.plan().sections;
     const double pace = session.pace().wordsAMinute();
 
-    tab->goToSection(1);
+    tab->session().goToSection(1);
     EXPECT_DOUBLE_EQ(secondsLeftInDocument(session),
                      sections[2].wordCount / pace * 60.0 + session.secondsLeftInSection());
-    tab->goToSection(2);
+    tab->session().goToSection(2);
     EXPECT_DOUBLE_EQ(secondsLeftInDocument(session), session.secondsLeftInSection())
         << "in the last section only its own rest counts";
 
-    tab->goToSection(0);
+    tab->session().goToSection(0);
     session.setStyle(ReaderSession::Style::speed);
     EXPECT_DOUBLE_EQ(secondsLeftInDocument(session),
                      (sections[1].wordCount + sections[2].wordCount) / 600.0 * 60.0 +

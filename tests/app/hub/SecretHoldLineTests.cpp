@@ -21,7 +21,7 @@ using Screen = ReaderSession::Screen;
 TEST(SecretHoldLine, TheColumnShowsItOnlyForAHeldTabOffItsPage) {
     const QUuid held = QUuid::createUuid();
     const QHash<QUuid, QStringList> holds{{held, {"AWS key"}}};
-    auto session = test::FakeSession::make();
+    test::TabMaker tabs;
     const struct {
         const char* name;
         HubPlace place;
@@ -39,8 +39,8 @@ TEST(SecretHoldLine, TheColumnShowsItOnlyForAHeldTabOffItsPage) {
         {"not a tab", HubPlace::highlights(), std::nullopt, true, false},
     };
     for (const auto& c : cases) {
-        if (c.screen) session->screenNow = *c.screen;
-        const auto kinds = HubColumn::heldKinds(c.place, c.screen ? session.get() : nullptr, holds,
+        const auto tab = c.screen ? tabs.makeOn(*c.screen) : nullptr;
+        const auto kinds = HubColumn::heldKinds(c.place, tab ? &tab->session() : nullptr, holds,
                                                 c.readsWithClaude);
         EXPECT_EQ(kinds.has_value(), c.shown) << c.name;
         if (kinds) {
@@ -50,11 +50,14 @@ TEST(SecretHoldLine, TheColumnShowsItOnlyForAHeldTabOffItsPage) {
 }
 
 struct HoldInTheWindow : test::HubWindowTest {
-    std::shared_ptr<test::FakeSession> tab = test::FakeSession::make("Keys and notes");
+    std::shared_ptr<ReadingTab> tab;
 
     void SetUp() override {
         HubWindowTest::SetUp();
-        tab->screenNow = Screen::overview;
+        tab = app.tabs.makeOn(Screen::takeaways);
+        tab->session().startOver();
+        tab->session().openOverview();
+        ASSERT_EQ(tab->session().screen(), Screen::overview);
         hub.model().appendTab(tab);
         hub.model().go(HubPlace::tab(tab->document()));
         QApplication::processEvents();
@@ -92,11 +95,11 @@ TEST_F(HoldInTheWindow, TheLineComesWithAHoldSitsAtTheBottomAndAnswersForItsDocu
 TEST_F(HoldInTheWindow, TheLineLeavesWhenTheTabTurnsToItsPageAndComesBackOffIt) {
     view->strips().setSecretHolds({{tab->document(), {"AWS key"}}});
     ASSERT_TRUE(column()->showsHold());
-    tab->screenNow = Screen::page;
+    test::showScreen(tab->session(), Screen::page);
     hub.model().noteScreenChanged();
     EXPECT_FALSE(column()->showsHold());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !lineOnScreen(); }, 8000));
-    tab->screenNow = Screen::takeaways;
+    test::TabMaker::bring(tab->session(), Screen::takeaways);
     hub.model().noteScreenChanged();
     EXPECT_TRUE(column()->showsHold());
 }

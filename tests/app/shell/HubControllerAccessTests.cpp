@@ -13,20 +13,14 @@ using namespace lumera::test;
 
 namespace {
 
-LibraryEntry entryTitled(const QString& title) {
-    LibraryEntry entry;
-    entry.document.id = QUuid::createUuid();
-    entry.document.title = title;
-    return entry;
-}
-
 struct AccessFixture : ::testing::Test {
     ScratchSettings settings;
-    HubController hub{settings.open()};
     FakeApp app;
+    HubController hub{settings.open()};
     HubControllerAccess access{hub};
 
     AccessFixture() { hub.setApp(&app); }
+    LibraryEntry entryTitled(const QString& title) { return app.tabs.entry(title); }
 };
 
 TEST_F(AccessFixture, TabsFollowTheOpenSessionsInOrder) {
@@ -53,7 +47,8 @@ TEST_F(AccessFixture, SavingWritesTheSessionsPlaceAndClosingSavesOnce) {
     std::vector<LibraryEntry> saved;
     ReaderTab* tab = access.open(entryTitled("Kept"), 300, false,
                                  [&](const LibraryEntry& entry) { saved.push_back(entry); });
-    app.made.back()->at = 42;
+    app.tabs.made.back()->session().go(42);
+    saved.clear();
     tab->save();
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved.back().position, 42);

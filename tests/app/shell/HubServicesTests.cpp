@@ -174,7 +174,7 @@ TEST_F(HubServices, TheHoldLineFollowsTheTabsScreenAndSendsAnyway) {
     const QUuid id = added.entry.document.id;
     wait(app->model().open(added.entry, true));
     HubModel& hub = app->hub().model();
-    auto tab = std::dynamic_pointer_cast<ReadingTab>(hub.session(id));
+    auto tab = hub.tab(id);
     ASSERT_TRUE(tab);
     tab->session().openOverview();
     ASSERT_TRUE(app->hub().window());
@@ -193,7 +193,7 @@ TEST_F(HubServices, TheHoldLineFollowsTheTabsScreenAndSendsAnyway) {
         << "the panes open for the overview";
 
     tab->session().go(0);
-    ASSERT_EQ(tab->screen(), ReaderSession::Screen::page);
+    ASSERT_EQ(tab->session().screen(), ReaderSession::Screen::page);
     EXPECT_FALSE(column->showsHold());
     EXPECT_TRUE(QTest::qWaitFor([&] { return sidebar->width() == 0 || !sidebar->isVisible(); }, 10000))
         << "the panes fold for the page";
@@ -271,7 +271,7 @@ TEST_F(HubServices, AForgetStopsTheMarginsRequestsWaitsAndReloadsWhatStays) {
     std::map<QUuid, QUuid> questions;
     for (const QUuid& id : {doomed.id, kept.id}) {
         wait(app->model().open(*app->model().store().loadEntry(id), true));
-        auto tab = std::dynamic_pointer_cast<ReadingTab>(hub.session(id));
+        auto tab = hub.tab(id);
         ASSERT_TRUE(tab);
         MarginModel& margin = tab->margin();
         margin.loadIfNeeded();
@@ -291,7 +291,7 @@ TEST_F(HubServices, AForgetStopsTheMarginsRequestsWaitsAndReloadsWhatStays) {
         questions[id] = question.id;
     }
     ASSERT_TRUE(settle([&] { return startedRuns(programs).size() == 2; })) << "both requests are out";
-    auto keptTab = std::dynamic_pointer_cast<ReadingTab>(hub.session(kept.id));
+    auto keptTab = hub.tab(kept.id);
     ASSERT_TRUE(settle([&] { return keptTab->margin().ledger().thread(citing.id) != nullptr; }));
 
     wait(app->model().forget(doomed.id));

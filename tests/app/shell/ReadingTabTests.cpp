@@ -22,7 +22,7 @@ protected:
     }
 
     static std::shared_ptr<ReadingTab> tab(LumeraApp& app, const QUuid& document) {
-        return std::dynamic_pointer_cast<ReadingTab>(app.hub().model().session(document));
+        return app.hub().model().tab(document);
     }
 
     QTemporaryDir folder;
@@ -38,7 +38,7 @@ TEST_F(ReadingTabApp, ARestartOpensAtTheSavedPlaceWithTheSectionsRead) {
         wait(app->model().open(added.entry, false));
         const auto opened = tab(*app, document.id);
         ASSERT_TRUE(opened) << "the hub's tab is a reading session";
-        EXPECT_EQ(opened->screen(), ReaderSession::Screen::overview);
+        EXPECT_EQ(opened->session().screen(), ReaderSession::Screen::overview);
         ReaderSession& session = opened->session();
         ASSERT_EQ(session.plan().sections.size(), 3u);
         second = session.plan().sections[1].tokens.lower;
@@ -46,8 +46,8 @@ TEST_F(ReadingTabApp, ARestartOpensAtTheSavedPlaceWithTheSectionsRead) {
         session.markSectionRead(); // the first section, marked from its overview
         ASSERT_TRUE(settle([&] { return !session.sectionReads().empty(); }))
             << "the mark is stored and the reads come back to the session";
-        opened->goToSection(1);
-        EXPECT_EQ(opened->screen(), ReaderSession::Screen::page);
+        opened->session().goToSection(1);
+        EXPECT_EQ(opened->session().screen(), ReaderSession::Screen::page);
         app->hub().saveTabs();
         ASSERT_TRUE(settle([&] {
             const auto stored = app->model().store().loadEntry(document.id);
@@ -78,7 +78,7 @@ TEST_F(ReadingTabApp, ForgettingClosesTheTabWithoutWritingAgain) {
     wait(app->model().open(added.entry, false));
     const auto opened = tab(*app, document.id);
     ASSERT_TRUE(opened);
-    opened->goToSection(2);
+    opened->session().goToSection(2);
     int saves = 0;
     const auto save = opened->onSave();
     opened->setOnSave([&saves, save](const LibraryEntry& entry) {
@@ -87,7 +87,7 @@ TEST_F(ReadingTabApp, ForgettingClosesTheTabWithoutWritingAgain) {
     });
     app->model().closeForForgetting({document.id});
     EXPECT_EQ(saves, 1) << "one save of the place, none from the closing session";
-    EXPECT_FALSE(app->hub().model().session(document.id));
+    EXPECT_FALSE(app->hub().model().tab(document.id));
 }
 
 TEST_F(ReadingTabApp, HighlightsAndPlansHandedToTheTabReachTheSession) {

@@ -152,7 +152,9 @@ public:
         renamed.reset();
         emit renamingChanged();
     }
-    std::optional<int> setupTasksDone() const override { return std::nullopt; }
+    std::optional<int> setupDone; // none: the setup row is hidden
+    std::optional<int> setupTasksDone() const override { return setupDone; }
+    void refreshAgents() override { calls << "refreshAgents"; }
     std::optional<QString> claudeCodeLabel() const override { return std::nullopt; }
     std::optional<QString> update;
     std::optional<QString> updateVersion() const override { return update; }

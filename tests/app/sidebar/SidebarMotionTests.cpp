@@ -86,6 +86,30 @@ TEST_F(TreeMotion, AFoldGlidesTheLinesBelowFromWhereTheyStoodAndFadesWhatItHides
     EXPECT_NEAR(tree->lineMotion().offset(rowOf(essay)), -2.0 * height, 0.5);
 }
 
+TEST_F(TreeMotion, TheMarkAndChevronCrossFadeAsThePointerComesAndGoes) {
+    auto share = [&](const QUuid& id) { return tree->pointerState().chevronShare(rowOf(id)); };
+    QTest::mouseMove(tree->viewport(), lineRect(one.id).center());
+    EXPECT_LT(share(one.id), 0.5) << "the chevron fades in, it does not jump";
+    QTRY_COMPARE_WITH_TIMEOUT(share(one.id), 1.0, 2000);
+    host.reload();
+    EXPECT_EQ(share(one.id), 1.0) << "a rebuild under a still pointer fades nothing again";
+
+    QTest::mouseMove(tree->viewport(), lineRect(essay).center());
+    EXPECT_GT(share(one.id), 0.5) << "the line left keeps its chevron a moment";
+    QTRY_COMPARE_WITH_TIMEOUT(share(one.id), 0.0, 2000);
+
+    // Coming back half way through a fade goes on from where it stood.
+    QTest::mouseMove(tree->viewport(), lineRect(one.id).center());
+    QTRY_VERIFY_WITH_TIMEOUT(share(one.id) > 0.2, 2000);
+    QTest::mouseMove(tree->viewport(), lineRect(essay).center());
+    EXPECT_GT(share(one.id), 0.2);
+
+    AppearanceState::shared().setReduceMotion(true);
+    QTest::mouseMove(tree->viewport(), lineRect(two.id).center());
+    EXPECT_EQ(share(two.id), 1.0) << "still motion swaps them at once";
+    EXPECT_EQ(share(one.id), 0.0);
+}
+
 TEST_F(TreeMotion, UnderStillMotionAndForUnchangedLinesNothingGlides) {
     AppearanceState::shared().setReduceMotion(true);
     clickChevron(one.id);

@@ -157,6 +157,53 @@ TEST_F(SidebarView, TheFootShowsTheUpdateOnlyWhileOneIsFound) {
     EXPECT_EQ(sidebar->accountRow()->statusText(), "Not connected");
 }
 
+// The agent half of the count is only as fresh as the last check, so the row asks for one
+// each time it comes on screen, and only then: the answer arriving must not ask again.
+TEST_F(SidebarView, TheSetupRowChecksTheAgentsEachTimeItComesOnScreen) {
+    auto foot = [&](std::optional<int> done) {
+        host.setupDone = done;
+        emit host.footChanged();
+        QApplication::processEvents();
+    };
+    auto refreshes = [&] { return host.calls.count("refreshAgents"); };
+    ASSERT_FALSE(sidebar->setupRow()->isVisible());
+    EXPECT_EQ(refreshes(), 0) << "a hidden row asks nothing";
+
+    foot(0);
+    ASSERT_TRUE(sidebar->setupRow()->isVisible());
+    EXPECT_EQ(sidebar->setupRow()->accessibleDescription(), "0 of 2 set");
+    EXPECT_EQ(refreshes(), 1);
+    foot(1); // the check's answer
+    EXPECT_EQ(sidebar->setupRow()->accessibleDescription(), "1 of 2 set");
+    EXPECT_EQ(refreshes(), 1) << "an answer while shown asks again: it would never stop";
+
+    foot(std::nullopt);
+    EXPECT_FALSE(sidebar->setupRow()->isVisible());
+    foot(2);
+    EXPECT_EQ(refreshes(), 2) << "shown again";
+    sidebar->hide();
+    sidebar->show();
+    QApplication::processEvents();
+    EXPECT_EQ(refreshes(), 3) << "the window came back with the row in it";
+}
+
+// The search box's label sinks as it is pressed and grows back, never jumping, even when
+// the pointer leaves it held.
+TEST_F(SidebarView, APressSinksTheSearchBoxAndLettingGoOrLeavingGrowsItBack) {
+    auto* search = sidebar->findChild<HubSearchBox*>();
+    ASSERT_TRUE(search);
+    EXPECT_EQ(SidebarPress::scaleOf(*search), 1.0);
+    QTest::mousePress(search, Qt::LeftButton, {}, search->rect().center());
+    EXPECT_GT(SidebarPress::scaleOf(*search), 0.97);
+    QTRY_COMPARE_WITH_TIMEOUT(SidebarPress::scaleOf(*search), 0.97, 2000);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(search, &leave);
+    EXPECT_LT(SidebarPress::scaleOf(*search), 1.0);
+    QTRY_COMPARE_WITH_TIMEOUT(SidebarPress::scaleOf(*search), 1.0, 2000);
+    QTest::mouseRelease(search, Qt::LeftButton, {}, search->rect().center());
+    EXPECT_TRUE(host.calls.isEmpty()) << "a press let go of elsewhere runs nothing";
+}
+
 TEST(AccountRow, TheFirstNameIsTheFirstWordOfTheFullNameElseTheLogin) {
     const std::tuple<const char*, const char*, const char*> cases[] = {
         {"ada lovelace,,,", "ada", "ada"},

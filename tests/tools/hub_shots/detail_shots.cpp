@@ -199,7 +199,7 @@ bool detailShots(const QString& out, const QString& theme, AppModel& model, HubC
     std::optional<LibraryEntry> entry = await(model.library().entry(made->page));
     if (!entry) return false;
     await(model.open(*entry, true));
-    auto tab = std::dynamic_pointer_cast<ReadingTab>(hub.model().session(made->page));
+    auto tab = hub.model().tab(made->page);
     if (!tab) return false;
     ReaderSession& session = tab->session();
     settle(900);

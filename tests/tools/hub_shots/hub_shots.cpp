@@ -389,7 +389,7 @@ bool aidsShots(HubController& hub, AppModel& model, QWidget* window, const QStri
                const QString& theme, const std::optional<LibraryEntry>& entry) {
     if (!entry) return false;
     finish(model.open(*entry, true));
-    auto tab = std::dynamic_pointer_cast<ReadingTab>(hub.model().session(entry->document.id));
+    auto tab = hub.model().tab(entry->document.id);
     if (!tab) return false;
     tab->go(tab->position());
     wait(900);
@@ -612,7 +612,7 @@ bool edgesShots(const QString& out, const QString& theme, HubController& hub, Ap
         saved &= saveArea(out, QStringLiteral("edges-%1-%2").arg(name, theme), least);
     };
     const auto tabOf = [&hub](const QUuid& id) {
-        return std::dynamic_pointer_cast<ReadingTab>(hub.model().session(id));
+        return hub.model().tab(id);
     };
     for (size_t i : {size_t(0), size_t(5), size_t(3)})
         if (auto entry = finish(model.library().entry(sample.documents[i]))) finish(model.open(*entry, true));
@@ -628,9 +628,9 @@ bool edgesShots(const QString& out, const QString& theme, HubController& hub, Ap
     if (summarized) {
         summarized->session().goToSection(0);
         shoot(QStringLiteral("page"));
-        summarized->setKeysOpen(true);
+        summarized->session().setKeysOpen(true);
         shoot(QStringLiteral("keys"));
-        summarized->setKeysOpen(false);
+        summarized->session().setKeysOpen(false);
     }
     if (auto figures = tabOf(sample.documents[5])) {
         hub.model().go(HubPlace::tab(sample.documents[5]));
@@ -844,7 +844,7 @@ bool pageDetailShots(const QString& out, const QString& theme, HubController& hu
     bool saved = true;
     if (page) {
         finish(model.open(*page, true));
-        auto tab = std::dynamic_pointer_cast<ReadingTab>(hub.model().session(page->document.id));
+        auto tab = hub.model().tab(page->document.id);
         if (tab) {
             ReaderSession& session = tab->session();
             session.openOverview();
@@ -1023,7 +1023,7 @@ bool marginShot(HubController& hub, AppModel& model, QWidget* window, const QStr
                 const QString& theme, const std::optional<LibraryEntry>& entry) {
     if (!entry) return false;
     finish(model.open(*entry, true));
-    auto tab = std::dynamic_pointer_cast<ReadingTab>(hub.model().session(entry->document.id));
+    auto tab = hub.model().tab(entry->document.id);
     if (!tab) return false;
     tab->go(tab->position());
     wait(900);
@@ -1077,7 +1077,7 @@ bool speedShots(HubController& hub, AppModel& model, const QString& out, const Q
                 const std::optional<LibraryEntry>& entry) {
     if (!entry) return false;
     finish(model.open(*entry, true));
-    auto tab = std::dynamic_pointer_cast<ReadingTab>(hub.model().session(entry->document.id));
+    auto tab = hub.model().tab(entry->document.id);
     if (!tab) return false;
     ReaderSession& session = tab->session();
     const auto& sentences = session.plan().sentences;
@@ -1262,24 +1262,23 @@ int main(int argc, char** argv) {
         AppearanceState::shared().setTheme(theme);
         finish(model.open(book.entry, true));
         // The light round left the book on its page: back to its overview.
-        if (auto open = std::dynamic_pointer_cast<ReadingTab>(hub.model().session(book.entry.document.id)))
+        if (auto open = hub.model().tab(book.entry.document.id))
             open->session().openOverview();
         wait(900);
         saved &= save(out, "book-overview-" + theme);
         if (auto* overview = window->findChild<HubBookOverview*>()) overview->revealContents(0);
         wait(900);
         saved &= save(out, "contents-" + theme);
-        auto tab = std::dynamic_pointer_cast<ReadingTab>(hub.model().session(book.entry.document.id));
+        auto tab = hub.model().tab(book.entry.document.id);
         if (tab) {
             tab->go(tab->position());
-            tab->setKeysOpen(true);
+            tab->session().setKeysOpen(true);
         }
         wait(700);
         saved &= save(out, "companion-" + theme);
-        if (tab) tab->setKeysOpen(false);
+        if (tab) tab->session().setKeysOpen(false);
         if (summarized) finish(model.open(*summarized, true));
-        auto end = summarized ? std::dynamic_pointer_cast<ReadingTab>(
-                                    hub.model().session(summarized->document.id))
+        auto end = summarized ? hub.model().tab(summarized->document.id)
                               : nullptr;
         // The section overview of a document resumed in its second section.
         if (end) {
@@ -1303,10 +1302,10 @@ int main(int argc, char** argv) {
         if (end) end->session().finishSection(end->session().plan().sections.back());
         wait(900);
         saved &= save(out, "end-" + theme);
-        if (end) end->continueReading();
+        if (end) end->session().continueReading();
         wait(700);
         saved &= save(out, "finished-" + theme);
-        if (end) end->startOver();
+        if (end) end->session().startOver();
         hub.closeTab();
         hub.closeTab();
         wait(300);

@@ -1,5 +1,6 @@
 #include "../../reader/ReaderTestSupport.h"
 #include "setup/welcome/HelloAsk.h"
+#include "setup/welcome/HelloBlur.h"
 #include "setup/welcome/HelloLines.h"
 #include "setup/welcome/HelloRead.h"
 #include "setup/welcome/HelloSend.h"
@@ -165,6 +166,66 @@ TEST(SetupHello, TabsPickAndStageKeepsTheShownPane) {
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(Pane::ask).center().toPoint());
     EXPECT_EQ(demo.pane(), Pane::ask);
     EXPECT_TRUE(qobject_cast<HelloAsk*>(w.screen.stageView()->shownPane()));
+}
+
+// The welcome's blur keeps a picture's transparent edges: what is blurred spreads into them
+// and fades, instead of staying solid or darkening at the border.
+TEST(HelloBlur, SofteningSpreadsIntoTheClearEdgesAndLeavesASharpPictureAlone) {
+    QImage square(40, 40, QImage::Format_ARGB32_Premultiplied);
+    square.fill(Qt::transparent);
+    for (int y = 10; y < 30; ++y)
+        for (int x = 10; x < 30; ++x) square.setPixelColor(x, y, Qt::black);
+    const QPixmap picture = QPixmap::fromImage(square);
+    EXPECT_EQ(HelloBlur::softened(picture, 0).cacheKey(), picture.cacheKey());
+    const QImage soft = HelloBlur::softened(picture, 4).toImage();
+    const struct {
+        QPoint at;
+        int least, most;
+    } alphas[] = {{{20, 20}, 250, 255}, {{9, 20}, 1, 254}, {{10, 10}, 1, 254}, {{0, 0}, 0, 0}};
+    for (const auto& c : alphas) {
+        const int alpha = qAlpha(soft.pixel(c.at));
+        EXPECT_GE(alpha, c.least) << c.at.x() << "," << c.at.y();
+        EXPECT_LE(alpha, c.most) << c.at.x() << "," << c.at.y();
+    }
+}
+
+TEST(SetupHello, PanesBlurInBeginAndTheCardSharpenAsTheyArrive) {
+    AppearanceState::shared().setReduceMotion(false);
+    Welcome w;
+    auto* begin = w.screen.findChild<QWidget*>(QStringLiteral("SetupBegin"));
+    ASSERT_TRUE(begin);
+    EXPECT_EQ(HelloBlur::lookOf(begin), std::pair(6.0, 0.0)) << "in place from the start, unseen and blurred";
+    w.at(3.2);
+    // The first pane comes in blurred by 4 points and unseen, and ends sharp and whole.
+    QWidget* pane = w.screen.stageView()->shownPane();
+    ASSERT_TRUE(pane);
+    EXPECT_EQ(HelloBlur::lookOf(pane), std::pair(4.0, 0.0));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.screen.stageView()->isFading(), 3000);
+    EXPECT_FALSE(pane->graphicsEffect()) << "sharp and opaque, the pane draws plainly";
+    QTRY_COMPARE_WITH_TIMEOUT(HelloBlur::lookOf(begin), std::pair(0.0, 1.0), 3000);
+
+    auto* send = qobject_cast<HelloSend*>(pane);
+    ASSERT_TRUE(send);
+    w.at(3.2 + 5); // typed, sent and arrived
+    ASSERT_TRUE(w.screen.demo()->arrived());
+    EXPECT_LT(send->cardShown(), 0.5) << "the card comes in, it does not appear";
+    QTRY_COMPARE_WITH_TIMEOUT(send->cardShown(), 1.0, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(send->statusShown(), 1.0, 3000);
+    w.screen.demo()->replaySend();
+    EXPECT_GT(send->cardShown(), 0.5) << "sent again, the card goes the same way";
+    EXPECT_GT(send->statusShown(), 0.5) << "and the status line fades rather than vanishes";
+    QTRY_COMPARE_WITH_TIMEOUT(send->cardShown(), 0.0, 3000);
+    EXPECT_EQ(send->statusShown(), 0.0);
+}
+
+TEST(SetupHello, UnderReduceMotionTheCardAndBeginStandInPlace) {
+    Welcome w(true);
+    auto* send = qobject_cast<HelloSend*>(w.screen.stageView()->shownPane());
+    ASSERT_TRUE(send);
+    EXPECT_EQ(send->cardShown(), 1.0);
+    EXPECT_EQ(send->statusShown(), 1.0);
+    auto* begin = w.screen.findChild<QWidget*>(QStringLiteral("SetupBegin"));
+    EXPECT_EQ(HelloBlur::lookOf(begin), std::pair(0.0, 1.0));
 }
 
 TEST(SetupHello, ReturnIsLeftToTheWindowAndBeginRuns) {

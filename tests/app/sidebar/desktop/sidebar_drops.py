@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Files and folders dragged from another program onto the sidebar, under Xvfb.
+"""Files and folders dragged from another program onto the sidebar, and the sidebar's own
+lines dragged within it, under Xvfb.
 
 Usage: sidebar_drops.py SIDEBAR_WINDOW DRAG_SOURCE CASE
 
@@ -55,8 +56,55 @@ def case(window, source, name):
         desktop.run(["xdotool", "mouseup", "1"])
         desktop.wait_for(lambda: any(l.startswith(expected) for l in lines(log)), 20,
                          "%r in the sidebar's log: %r" % (expected, lines(log)[-4:]))
-        calls = [l for l in lines(log) if not l.startswith(("row ", "folded ")) and l != "ready"]
+        calls = [l for l in lines(log) if not l.startswith(("row ", "folded ", "line ", "over "))
+                 and l not in ("ready", "dragging")]
         check(len(calls) == 1, "one action for one location: %r" % calls)
+    return body
+
+
+def row_drag(window, name):
+    """A line dragged with the mouse onto a folder's line: the document moves into the folder;
+    a folder that would end four levels deep is refused with the store's sentence and stays."""
+    moved, target, expected = {
+        "row_on_folder": ("Essay", "Essays", ("line Essay 2",)),
+        "folder_too_deep": ("Essays", "Three", ("line Essays 1",)),
+    }[name]
+
+    def body(desktop):
+        log = os.path.join(desktop.root, "sidebar.log")
+        desktop.spawn([window], env={"LUMERA_PROBE_LOG": log})
+        desktop.wait_for(lambda: "ready" in lines(log), 60, "the sidebar window")
+        rows = {}
+        for line in lines(log):
+            if line.startswith("row "):
+                title, x, y = line[4:].rsplit(" ", 2)
+                rows[title] = (int(x), int(y))
+        check(moved in rows and target in rows, "lines %s and %s in %r" % (moved, target, rows))
+        (x0, y0), (x1, y1) = rows[moved], rows[target]
+        desktop.run(["xdotool", "mousemove", str(x0), str(y0)])
+        desktop.run(["xdotool", "mousedown", "1"])
+        # Small steps until the drag has begun, then on to the target until it is over it.
+        step = 0
+        while "dragging" not in lines(log) and step < 40:
+            step += 1
+            desktop.run(["xdotool", "mousemove", str(x0 + step), str(y0)])
+            time.sleep(0.05)
+        desktop.wait_for(lambda: "dragging" in lines(log), 10, "the drag to begin")
+        for part in range(1, 11):
+            desktop.run(["xdotool", "mousemove", str(x0 + (x1 - x0) * part // 10),
+                         str(y0 + (y1 - y0) * part // 10)])
+        desktop.wait_for(lambda: "over " + target in lines(log), 10,
+                         "the drag over %s: %r" % (target, [l for l in lines(log) if l.startswith("over")]))
+        desktop.run(["xdotool", "mouseup", "1"])
+        desktop.wait_for(lambda: any(l.startswith("moveRows ") for l in lines(log)), 20,
+                         "the drop asked for a move: %r" % lines(log)[-6:])
+        desktop.wait_for(lambda: all(e in lines(log) for e in expected), 10,
+                         "%r after the drop: %r" % (expected, [l for l in lines(log) if l.startswith("line")]))
+        notices = [l for l in lines(log) if l.startswith("notice ")]
+        if name == "folder_too_deep":
+            check(len(notices) == 1, "the refusal is said once: %r" % notices)
+        else:
+            check(not notices, "no refusal: %r" % notices)
     return body
 
 
@@ -80,5 +128,10 @@ def accessible_fold(window, reader):
 
 if __name__ == "__main__":
     window, source, name = sys.argv[1:4]
-    body = accessible_fold(window, source) if name == "accessible_fold" else case(window, source, name)
+    if name == "accessible_fold":
+        body = accessible_fold(window, source)
+    elif name.startswith(("row_", "folder_too")):
+        body = row_drag(window, name)
+    else:
+        body = case(window, source, name)
     sys.exit(run_case("sidebar_" + name, body))
