@@ -37,7 +37,7 @@ struct Figures {
         return runs[std::min(runs.size() - 1, std::size_t(share * double(runs.size())))];
     }
     void print(const char* what) {
-        std::printf("%-44s median %7.3f ms   p99 %7.3f ms   (%zu runs)\n", what, at(0.5), at(0.99),
+        std::printf("%-44s median %7.3f ms   p99 %7.3f ms (goal under 16 ms)   (%zu runs)\n", what, at(0.5), at(0.99),
                     runs.size());
     }
 };

@@ -11,6 +11,8 @@
 #include "style/Faces.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -32,44 +34,68 @@ double processorSeconds() {
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// Counts the paint events every widget of the process is sent, by the widget's class.
+// The classes counted most, most first.
+std::string mostOf(const std::map<std::string, int>& byClass) {
+    std::vector<std::pair<int, std::string>> counts;
+    for (const auto& [name, count] : byClass)
+        counts.emplace_back(count, name);
+    std::sort(counts.rbegin(), counts.rend());
+    std::string text;
+    for (std::size_t i = 0; i < std::min<std::size_t>(4, counts.size()); ++i)
+        text += (i ? ", " : "") + counts[i].second + " " + std::to_string(counts[i].first);
+    return text;
+}
+
+// Counts the paint events every widget of the process is sent, by the widget's class, and
+// the timer events every object is sent: what wakes an idle window.
 class PaintCount : public QObject {
 public:
     int paints = 0;
+    int timers = 0;
     std::map<std::string, int> byClass;
+    std::map<std::string, int> timersByClass;
     bool eventFilter(QObject* target, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             ++paints;
             ++byClass[target->metaObject()->className()];
+        } else if (event->type() == QEvent::Timer) {
+            ++timers;
+            // A bare QTimer says little; its owner says who set it.
+            const QObject* owner = target->parent() ? target->parent() : target;
+            ++timersByClass[std::string(owner->metaObject()->className()) + "/" +
+                            target->objectName().toStdString()];
         }
         return false;
     }
-    // The classes painted most, most first.
-    std::string most() const {
-        std::vector<std::pair<int, std::string>> counts;
-        for (const auto& [name, count] : byClass)
-            counts.emplace_back(count, name);
-        std::sort(counts.rbegin(), counts.rend());
-        std::string text;
-        for (std::size_t i = 0; i < std::min<std::size_t>(4, counts.size()); ++i)
-            text += (i ? ", " : "") + counts[i].second + " " + std::to_string(counts[i].first);
-        return text;
-    }
+    std::string most() const { return mostOf(byClass); }
+    std::string mostTimers() const { return mostOf(timersByClass); }
 };
+
+// Waits as the application does, asleep in its event loop: QTest::qWait wakes every 10 ms to
+// poll, which would be counted as the window's own cost.
+void sleepInEventLoop(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 void idle(const char* what, DeskLight& desk, PaintCount& count, int seconds) {
     const int composedBefore = desk.compositions();
     const double driftBefore = desk.drift();
     count.paints = 0;
     count.byClass.clear();
+    count.timers = 0;
+    count.timersByClass.clear();
     const double before = processorSeconds();
-    QTest::qWait(seconds * 1000);
+    sleepInEventLoop(seconds * 1000);
     const double used = (processorSeconds() - before) * 1000 * 20 / seconds;
     std::printf("idle on %-14s %7.1f ms of processor time per 20 s (goal < 50 ms)%s; "
                 "%d paint events, %d desk compositions, drift %.3f -> %.3f\n",
                 what, used, used < 50 ? "" : "  MISSED", count.paints,
                 desk.compositions() - composedBefore, driftBefore, desk.drift());
     if (count.paints > 0) std::printf("  painted most: %s\n", count.most().c_str());
+    if (count.timers > 0)
+        std::printf("  %d timer events, most to: %s\n", count.timers, count.mostTimers().c_str());
 }
 
 } // namespace

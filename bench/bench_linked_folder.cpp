@@ -122,7 +122,7 @@ int main() {
         [&] { scanCpuMs = cpuMillisecondsOf([&] { hits = SecretScan::hits(text); }); });
     const double megabytes = double(text.toUtf8().size()) / 1e6;
     std::printf("secret scan: %.1f MB in %.1f ms = %.1f MB/s; processor time %.1f ms = %.1f MB/s "
-                "(%zu hits; goal 100 MB/s)\n",
+                "(%zu hits; goal at least 100 MB/s)\n",
                 megabytes, scanMs, megabytes / (scanMs / 1000.0), scanCpuMs,
                 megabytes / (scanCpuMs / 1000.0), hits.size());
     return 0;

@@ -133,11 +133,12 @@ int main(int argc, char** argv) {
                 [](const SQLiteDatabase::Row&) { return std::optional<int>(); });
         });
     });
-    std::printf("search \"%s\" (read scope, widened): %.2f ms for %zu hits (target < 50 ms); "
+    std::printf("search \"%s\" (read scope, widened): %.2f ms for %zu hits (target < 30 ms); "
                 "first after opening %.2f ms\n",
                 qPrintable(question), search, hits, firstSearch);
-    std::printf("bare FTS5 query of the same terms: %.2f ms, ratio %.1f; first %.2f ms\n", bare,
-                search / bare, firstBare);
+    std::printf("bare FTS5 query of the same terms: %.2f ms, first %.2f ms; search %.2fx it "
+                "(goal within 2x)\n",
+                bare, firstBare, search / bare);
 
     const int backfilled = std::min(documents, 1000);
     store->withDatabase([&](LibraryDatabase& database) {

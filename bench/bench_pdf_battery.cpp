@@ -190,6 +190,16 @@ int main(int argc, char** argv) {
         std::printf("%-13s %8.1f | %8.2f %8.2f %8.0f | %8.2f %8.2f %8.0f | %6.2f %6.2f | %s; %s\n", file.name, size,
                     run.wall, run.cpu, run.peakMegabytes, theirs.wall, theirs.cpu, theirs.peakMegabytes, timeRatio,
                     cpuRatio, run.outcome.c_str(), goal.c_str());
+        // The same goals once more, one figure before each, for scripts/bench's closing table.
+        // A run that crashed has no figure: the table shows it as unknown, never as met.
+        if (run.finished)
+            std::printf("  %s: %.2f s (goal under 60 s); peak %.0f MB (goal under 1024 MB)", file.name, run.wall,
+                        run.peakMegabytes);
+        else
+            std::printf("  %s: crashed (goal under 60 s); crashed (goal under 1024 MB)", file.name);
+        if (file.paced && peer)
+            std::printf("; time %.2fx pdftotext's (goal within 2x); CPU %.2fx (goal within 2x)", timeRatio, cpuRatio);
+        std::printf("\n");
         std::fflush(stdout);
     }
     std::printf("(%u processors)\n", std::thread::hardware_concurrency());

@@ -1,5 +1,6 @@
 // Term uses and key-idea places on a planned document of 100 sections of about 600 words,
-// each defining three terms. Prints milliseconds; the target is under 100 ms for each.
+// each defining three terms. Prints wall and processor milliseconds; the target, under 100 ms
+// for each, is the processor time, which a loaded machine does not stretch.
 
 #include "Reading/KeyIdeaPlace.h"
 #include "Reading/ReadingPlan.h"
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <span>
+#include <time.h>
 
 using namespace lumera;
 
@@ -79,11 +81,25 @@ Document document() {
     return made;
 }
 
-template <class F> double milliseconds(F&& work) {
-    auto start = std::chrono::steady_clock::now();
+double threadCpuMilliseconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Wall time, and the processor time of this thread: on a shared machine the wall time also
+// counts the time other programs held the core.
+struct Timed {
+    double wall = 0;
+    double cpu = 0;
+};
+
+template <class F> Timed milliseconds(F&& work) {
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = threadCpuMilliseconds();
     work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
+    return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+            threadCpuMilliseconds() - cpuStart};
 }
 
 } // namespace
@@ -91,15 +107,15 @@ template <class F> double milliseconds(F&& work) {
 int main() {
     const Document doc = document();
     std::optional<ReadingPlan> plan;
-    double build = milliseconds([&] { plan.emplace(doc, ReadingPlan::Options{}, true); });
+    const Timed build = milliseconds([&] { plan.emplace(doc, ReadingPlan::Options{}, true); });
     if (!plan->isPlanned) {
         std::printf("the section plan was not used\n");
         return 1;
     }
     std::size_t uses = 0;
-    double terms = milliseconds([&] { uses = findTermUses(*plan).size(); });
+    const Timed terms = milliseconds([&] { uses = findTermUses(*plan).size(); });
     int placed = 0;
-    double ideas = milliseconds([&] {
+    const Timed ideas = milliseconds([&] {
         for (const ReadingPlan::Section& section : plan->sections) {
             std::span<const ReadingPlan::Sentence> among(plan->sentences.data() +
                                                              section.sentences.lower,
@@ -111,9 +127,10 @@ int main() {
     });
     std::printf("plan of %d words, %zu sections: built in %.1f ms (term uses and key ideas "
                 "included)\n",
-                plan->wordCount(), plan->sections.size(), build);
-    std::printf("term uses: %zu found in %.1f ms (target < 100 ms)\n", uses, terms);
-    std::printf("key-idea places: %d of %zu placed in %.1f ms (target < 100 ms)\n", placed,
-                plan->sections.size() * 4, ideas);
+                plan->wordCount(), plan->sections.size(), build.wall);
+    std::printf("term uses: %zu found in %.1f ms, processor time %.1f ms (target < 100 ms)\n", uses,
+                terms.wall, terms.cpu);
+    std::printf("key-idea places: %d of %zu placed in %.1f ms, processor time %.1f ms (target < 100 ms)\n",
+                placed, plan->sections.size() * 4, ideas.wall, ideas.cpu);
     return 0;
 }

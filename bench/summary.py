@@ -5,7 +5,8 @@ Usage: summary.py LOG_FOLDER
 The folder holds NAME.log (what the benchmark printed) and NAME.status (its exit status)
 for each benchmark. A line states a goal as "(goal under 30 ms)", "goal < 8 ms",
 "target 20 ms", "goal at most 1", "goal under 3x"; its figure is the last number before the
-goal in the goal's unit (the last bare number when the goal has none).
+goal in the goal's unit (the last bare number when the goal has none). A line may state
+several goals, each after its own figure.
 """
 import os
 import re
@@ -35,20 +36,31 @@ def figure_before(text, unit):
 def rows_of(name, lines):
     rows = []
     for line in lines:
-        goal = GOAL.search(line)
-        if not goal:
-            continue
-        relation, limit, unit = goal.group(1), value(goal.group(2)), goal.group(3) or None
-        # The figure stands before the goal; a bracket opened just before the goal is no part of it.
-        figure = figure_before(line[:goal.start()], unit)
-        label = re.sub(r"\s+", " ", line[:figure.start() if figure else goal.start()]).strip(" :(;,")
-        goal_text = "%s %s%s" % (relation or "at most", goal.group(2), unit or "")
-        if figure is None:
-            rows.append((name, label, "?", goal_text, "?"))
-            continue
-        amount = value(figure.group(1))
-        met = amount <= limit if relation in AT_MOST else amount >= limit
-        rows.append((name, label[:60], figure.group(1) + (unit or ""), goal_text, "met" if met else "NOT MET"))
+        # A line may state several goals; each one's figure stands between it and the goal before.
+        start = 0
+        prefix = None
+        for goal in GOAL.finditer(line):
+            relation, limit, unit = goal.group(1), value(goal.group(2)), goal.group(3) or None
+            # A bracket opened just before the goal is no part of it.
+            before = line[start:goal.start()]
+            figure = figure_before(before, unit)
+            label = re.sub(r"\s+", " ", before[:figure.start() if figure else len(before)]).strip(" :(;,)")
+            if prefix is None:
+                # Later goals of the line keep what names the line ("report-456: ...").
+                prefix = label.split(":")[0]
+            elif prefix and not label.startswith(prefix):
+                label = (prefix + ": " + label).strip(" :")
+            start = goal.end()
+            # A rate's bare goal is a floor: "goal 100 MB/s" asks for that speed or more.
+            if relation is None and unit == "MB/s":
+                relation = "at least"
+            goal_text = "%s %s%s" % (relation or "at most", goal.group(2), unit or "")
+            if figure is None:
+                rows.append((name, label[:60], "?", goal_text, "?"))
+                continue
+            amount = value(figure.group(1))
+            met = amount <= limit if relation in AT_MOST else amount >= limit
+            rows.append((name, label[:60], figure.group(1) + (unit or ""), goal_text, "met" if met else "NOT MET"))
     return rows
 
 
