@@ -21,6 +21,16 @@ inline AtspiAccessible* application(long pid) {
     return nullptr;
 }
 
+// The application of process `pid`, waiting up to ten seconds for it to register.
+inline AtspiAccessible* awaitedApplication(long pid) {
+    AtspiAccessible* app = nullptr;
+    for (int attempt = 0; attempt < 50 && !app; ++attempt) {
+        app = application(pid);
+        if (!app) g_usleep(200 * 1000);
+    }
+    return app;
+}
+
 // Whether `node`'s accessible name is `wanted`.
 inline bool named(AtspiAccessible* node, const std::string& wanted) {
     gchar* name = atspi_accessible_get_name(node, nullptr);

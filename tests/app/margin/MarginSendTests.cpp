@@ -68,6 +68,18 @@ protected:
         session = openWithHost();
         margin = std::make_unique<MarginModel>(*session, display);
     }
+
+    // The reply's one citation points at a sentence of this document that holds the quote.
+    void expectCitesTheFlooding(const MarginThread::Message& reply) {
+        ASSERT_EQ(reply.sentences[0].citations.size(), 1u);
+        const auto& cited = reply.sentences[0].citations[0];
+        EXPECT_EQ(cited.document, doc.id);
+        ASSERT_TRUE(cited.sentence);
+        const auto holding = std::find_if(plan.sentences.begin(), plan.sentences.end(),
+                                          [&](const auto& sentence) { return sentence.id == *cited.sentence; });
+        ASSERT_NE(holding, plan.sentences.end());
+        EXPECT_TRUE(holding->text.contains("flood twice a day"));
+    }
 };
 
 TEST_F(MarginSendTest, TheGatesHoldKeepsTheQuestionAndOffersSettingsOrNotNow) {
@@ -126,14 +138,7 @@ TEST_F(MarginMarshesTest, AnAnswerLandsWithItsCitationResolvedToTheSentence) {
     const auto& reply = inMargin(made.id)->messages[1];
     EXPECT_EQ(reply.who, MarginThread::Message::Who::claude);
     ASSERT_EQ(reply.sentences.size(), 1u);
-    ASSERT_EQ(reply.sentences[0].citations.size(), 1u);
-    const auto& cited = reply.sentences[0].citations[0];
-    EXPECT_EQ(cited.document, doc.id);
-    ASSERT_TRUE(cited.sentence);
-    const auto holding = std::find_if(plan.sentences.begin(), plan.sentences.end(),
-                                      [&](const auto& sentence) { return sentence.id == *cited.sentence; });
-    ASSERT_NE(holding, plan.sentences.end());
-    EXPECT_TRUE(holding->text.contains("flood twice a day"));
+    expectCitesTheFlooding(reply);
     EXPECT_FALSE(reply.read) << "only the chat tells what it read";
     EXPECT_TRUE(margin->ledger().fresh().contains(reply.id));
     const auto kept = storedThreads();
@@ -197,14 +202,7 @@ TEST_F(MarginMarshesTest, ThroughTheMessagesAPIOnlyACheckedAnswerLands) {
         ASSERT_EQ(reply.sentences.size(), 1u);
         EXPECT_EQ(reply.sentences[0].text, QStringLiteral("They flood."));
         EXPECT_EQ(reply.dropped, each.dropped);
-        ASSERT_EQ(reply.sentences[0].citations.size(), 1u);
-        const auto& cited = reply.sentences[0].citations[0];
-        EXPECT_EQ(cited.document, doc.id);
-        ASSERT_TRUE(cited.sentence);
-        const auto holding = std::find_if(plan.sentences.begin(), plan.sentences.end(),
-                                          [&](const auto& sentence) { return sentence.id == *cited.sentence; });
-        ASSERT_NE(holding, plan.sentences.end());
-        EXPECT_TRUE(holding->text.contains("flood twice a day"));
+        expectCitesTheFlooding(reply);
         const auto kept = storedThreads();
         const auto stored = std::find_if(kept.begin(), kept.end(), [&](const auto& t) { return t.id == made.id; });
         ASSERT_NE(stored, kept.end());

@@ -49,11 +49,7 @@ bool press(AtspiAccessible* app, const std::string& name) {
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
     atspi_init();
-    AtspiAccessible* app = nullptr;
-    for (int attempt = 0; attempt < 50 && !app; ++attempt) {
-        app = atspi_find::application(std::atol(argv[1]));
-        if (!app) g_usleep(200 * 1000);
-    }
+    AtspiAccessible* app = atspi_find::awaitedApplication(std::atol(argv[1]));
     if (!app) {
         std::printf("missing\n");
         return 1;

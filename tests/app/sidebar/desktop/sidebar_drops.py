@@ -23,6 +23,18 @@ def lines(log):
         return []
 
 
+def started(desktop, window, log):
+    """Starts the sidebar window and returns where it drew each line, by title."""
+    desktop.spawn([window], env={"LUMERA_PROBE_LOG": log})
+    desktop.wait_for(lambda: "ready" in lines(log), 60, "the sidebar window")
+    rows = {}
+    for line in lines(log):
+        if line.startswith("row "):
+            title, x, y = line[4:].rsplit(" ", 2)
+            rows[title] = (int(x), int(y))
+    return rows
+
+
 def case(window, source, name):
     def body(desktop):
         log = os.path.join(desktop.root, "sidebar.log")
@@ -35,13 +47,7 @@ def case(window, source, name):
             "folder_on_folder": ("Essays", os.path.join(dropped, "linked"), "project drop linked"),
             "file_on_project": ("Alpha", os.path.join(dropped, "a.md"), "project drop a.md"),
         }[name]
-        desktop.spawn([window], env={"LUMERA_PROBE_LOG": log})
-        desktop.wait_for(lambda: "ready" in lines(log), 60, "the sidebar window")
-        rows = {}
-        for line in lines(log):
-            if line.startswith("row "):
-                title, x, y = line[4:].rsplit(" ", 2)
-                rows[title] = (int(x), int(y))
+        rows = started(desktop, window, log)
         check(target in rows, "no line %s in %r" % (target, rows))
         # The press goes in once the source is drawn, and the moves once it started a drag.
         drags = os.path.join(desktop.root, "drag.log")
@@ -74,13 +80,7 @@ def row_drag(window, name):
 
     def body(desktop):
         log = os.path.join(desktop.root, "sidebar.log")
-        desktop.spawn([window], env={"LUMERA_PROBE_LOG": log})
-        desktop.wait_for(lambda: "ready" in lines(log), 60, "the sidebar window")
-        rows = {}
-        for line in lines(log):
-            if line.startswith("row "):
-                title, x, y = line[4:].rsplit(" ", 2)
-                rows[title] = (int(x), int(y))
+        rows = started(desktop, window, log)
         check(moved in rows and target in rows, "lines %s and %s in %r" % (moved, target, rows))
         (x0, y0), (x1, y1) = rows[moved], rows[target]
         desktop.run(["xdotool", "mousemove", str(x0), str(y0)])
