@@ -5,8 +5,10 @@
 // and every other action is written to `calls`.
 
 #include "Library/LibraryStore.h"
+#include "sidebar/HubSidebar.h"
 #include "sidebar/SidebarHost.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -160,5 +162,15 @@ public:
     std::optional<QString> updateVersion() const override { return update; }
     void checkForUpdates() override { calls << "checkForUpdates"; }
 };
+
+// A sidebar over `host`, read afresh and shown at a sidebar's size, its layout settled.
+inline std::unique_ptr<HubSidebar> shownSidebar(LibraryHost& host) {
+    host.reload();
+    auto sidebar = std::make_unique<HubSidebar>(host);
+    sidebar->resize(260, 700);
+    sidebar->show();
+    QApplication::processEvents();
+    return sidebar;
+}
 
 } // namespace lumera::test

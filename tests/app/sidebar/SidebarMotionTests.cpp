@@ -36,12 +36,8 @@ struct TreeMotion : ::testing::Test {
         AppearanceState::shared().setReduceMotion(false);
         host.store->moveDocument(inTwo, alpha.id, two.id);
         host.open = {alpha.id};
-        host.reload();
-        sidebar = std::make_unique<HubSidebar>(host);
-        sidebar->resize(260, 700);
-        sidebar->show();
+        sidebar = shownSidebar(host);
         tree = sidebar->tree();
-        QApplication::processEvents();
     }
     void TearDown() override { AppearanceState::shared().setReduceMotion(false); }
     int rowOf(const QUuid& id) const { return tree->treeModel().rowOf(kindOf(id), id); }

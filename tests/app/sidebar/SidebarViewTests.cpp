@@ -33,12 +33,8 @@ struct SidebarView : ::testing::Test {
 
     void SetUp() override {
         host.open = {alpha.id};
-        host.reload();
-        sidebar = std::make_unique<HubSidebar>(host);
-        sidebar->resize(260, 700);
-        sidebar->show();
+        sidebar = shownSidebar(host);
         tree = sidebar->tree();
-        QApplication::processEvents();
     }
     int rowOf(const QUuid& id) const {
         const auto& lines = tree->treeModel().lines();
