@@ -139,8 +139,8 @@ void LibraryStore::stepForgottenMerge(std::shared_ptr<std::promise<void>> done) 
     });
 }
 
-std::vector<QUuid> LibraryStore::search(const QString& text) {
-    return withDatabase([&](LibraryDatabase& database) { return database.search(text); });
+std::vector<QUuid> LibraryStore::search(const QString& text, std::optional<int> limit) {
+    return withDatabase([&](LibraryDatabase& database) { return database.search(text, limit); });
 }
 
 PassageIndexProgress LibraryStore::backfillPassages(int limit) {
