@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <sys/resource.h>
+#include <thread>
 
 using namespace lumera;
 
@@ -33,8 +33,10 @@ double seconds(const std::function<void()>& work) {
 double processorSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& time) { return double(time.tv_sec) + time.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    const auto inSeconds = [](const timeval& time) {
+        return double(time.tv_sec) + double(time.tv_usec) / 1e6;
+    };
+    return inSeconds(usage.ru_utime) + inSeconds(usage.ru_stime);
 }
 
 // The one-minute load average, as the system reports it.
@@ -160,8 +162,9 @@ int main(int argc, char** argv) {
                 "forget one document in the library and its copies", forgetting,
                 forgetting < 5 ? "" : "  MISSED");
     // Beside the time: under load the wall clock follows the processor time the forget needs.
-    std::printf("%-52s %9.1f s   on %u processors; load %s\n", "  processor time of all its threads",
-                processor, std::thread::hardware_concurrency(), loadAverage().c_str());
+    std::printf("%-52s %9.1f s   on %u processors; load %s\n",
+                "  processor time of all its threads", processor,
+                std::thread::hardware_concurrency(), loadAverage().c_str());
     std::printf("copies cleaned %d, removed %d, out of reach %d; highlights listed %zu\n",
                 report.cleaned, report.removed, report.unreachable, listed);
     return 0;

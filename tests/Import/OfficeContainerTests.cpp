@@ -203,10 +203,9 @@ TEST(OfficePackageTests, LocalNamesDropPrefixesAndCase) {
         bool named;
     };
     const Row rows[] = {
-        {"w:p", "p", true},     {"p", "p", true},         {"W:P", "p", true},
-        {"wp", "p", false},     {"w:rPr", "pr", false},   {"rPr", "r", false},
-        {"w:r", "rpr", false},  {"a:b:c", "c", true},     {"a:b:c", "b", false},
-        {"x:", "x", true},      {"a:x::", "x", true},     {"x:", "y", false},
+        {"w:p", "p", true},     {"p", "p", true},    {"W:P", "p", true},    {"wp", "p", false},
+        {"w:rPr", "pr", false}, {"rPr", "r", false}, {"w:r", "rpr", false}, {"a:b:c", "c", true},
+        {"a:b:c", "b", false},  {"x:", "x", true},   {"a:x::", "x", true},  {"x:", "y", false},
     };
     for (const Row& row : rows) {
         pugi::xml_document one;

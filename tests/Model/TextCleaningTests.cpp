@@ -80,7 +80,8 @@ TEST(TextCleaning, CollapseCleansPlainText) {
         {"a tab past eight\there", "a tab past eight here"},
         {u(u"clean eight then\u00A0nbsp and\u00ADsoft"), "clean eight then nbsp andsoft"},
         {u(u"clean eight then caf\u00E9 e\u0301"), u(u"clean eight then caf\u00E9 e\u0301")},
-        {u(u"delete \u007F stays, a line\nbreak does not"), u(u"delete \u007F stays, a line break does not")},
+        {u(u"delete \u007F stays, a line\nbreak does not"),
+         u(u"delete \u007F stays, a line break does not")},
         {"   ", ""},
         {"", ""},
     };
