@@ -23,7 +23,9 @@ public:
         std::unique_lock guard(lock_);
         room_.wait(guard, [&] { return waiting_.size() < pagesWaitingBetweenSteps; });
         waiting_.push_back(std::move(page));
-        ready_.notify_one();
+        // One giver and one taker: the taker waits only on an empty hand-off, the giver only on
+        // a full one, so only those changes wake the other side.
+        if (waiting_.size() == 1) ready_.notify_one();
     }
     // None once the giving side has finished and every page given is taken.
     std::optional<Page> take() {
@@ -32,7 +34,7 @@ public:
         if (waiting_.empty()) return std::nullopt;
         std::optional<Page> page(std::move(waiting_.front()));
         waiting_.pop_front();
-        room_.notify_one();
+        if (waiting_.size() + 1 == pagesWaitingBetweenSteps) room_.notify_one();
         return page;
     }
     void finish() {
@@ -145,7 +147,7 @@ ReadingPlan readingPlan(int pages, int cores, int mostCopies, int mostCopiedPage
     ReadingPlan plan;
     const int unbounded = std::clamp(cores, 1, std::max(1, mostCopies));
     plan.copies = std::min(unbounded, 1 + mostCopiedPages / std::max(1, pages));
-    plan.staged = plan.copies < unbounded && cores >= 2 * plan.copies;
+    plan.staged = plan.copies < unbounded && cores >= 3 * plan.copies;
     return plan;
 }
 

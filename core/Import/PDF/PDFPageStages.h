@@ -18,9 +18,9 @@ struct ReadingPlan {
 
 // The plan for `pages` pages on `cores` cores: a copy a core, up to `mostCopies`; every copy
 // but the first holds a page tree of its own, so together they hold at most
-// `mostCopiedPages`. Copies read for the least CPU. Only when that bound leaves cores idle are
-// the copies staged: a staged copy keeps about two cores busy, its text layer's step being
-// the longest, for a little more CPU in all.
+// `mostCopiedPages`. Copies read for the least CPU. Only when that bound leaves a core for
+// each step of each copy are the copies staged: a staged copy reads faster for about a
+// quarter more CPU, and sharing cores with other work it loses even the time.
 ReadingPlan readingPlan(int pages, int cores, int mostCopies, int mostCopiedPages);
 
 // Reads each page of `indices` as `plan` says. A staged copy weighs pages with the object

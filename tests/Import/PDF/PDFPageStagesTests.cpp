@@ -20,7 +20,8 @@ TEST(PDFPageStagesTests, PlanStagesOnlyTheCopiesThatThePageBoundLeavesFew) {
                                            {456, 64, 4, false},
                                            {40'000, 8, 2, true},
                                            {40'000, 3, 2, false},
-                                           {100'000, 2, 1, true},
+                                           {100'000, 2, 1, false},
+                                           {100'000, 3, 1, true},
                                            {100'000, 8, 1, true},
                                            {100'000, 1, 1, false},
                                            {1, 0, 1, false}}) {
