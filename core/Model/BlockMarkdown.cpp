@@ -88,19 +88,19 @@ QString table(const std::vector<std::vector<QString>>& rows,
     return lines.join(u'\n');
 }
 
-QString listMarker(const Block& block) {
+QString itemMarker(const Block& block) {
     const auto& ordinal = block.kind.ordinal;
     return ordinal ? QString::number(*ordinal) + ". " : QStringLiteral("- ");
 }
 
 QString listItem(const Block& block) {
-    QString marker = listMarker(block);
+    QString marker = itemMarker(block);
     if (block.checked) marker += *block.checked ? "[x] " : "[ ] ";
     return marker + inline_(block.runs);
 }
 
 // Every line that has text moved right by `by` spaces; blank lines stay empty.
-QString indented(const QString& markdown, int by) {
+QString indentedUnderItem(const QString& markdown, int by) {
     if (by <= 0) return markdown;
     const QString pad(by, u' ');
     QStringList lines = markdown.split(u'\n');
@@ -169,7 +169,7 @@ QString document(const std::vector<Block>& blocks) {
             const auto depth = std::min(std::size_t(std::max(kind.depth, 0)), columns.size());
             indent = depth == 0 ? 0 : columns[depth - 1];
             columns.resize(depth);
-            columns.push_back(indent + int(listMarker(block).size()));
+            columns.push_back(indent + int(itemMarker(block).size()));
         } else if (kind.takesListDepth() && kind.listDepth && *kind.listDepth >= 0 &&
                    std::size_t(*kind.listDepth) < columns.size()) {
             indent = columns[std::size_t(*kind.listDepth)];
@@ -177,7 +177,7 @@ QString document(const std::vector<Block>& blocks) {
         } else {
             columns.clear();
         }
-        written << indented(text(block), indent);
+        written << indentedUnderItem(text(block), indent);
     }
     return written.join(QStringLiteral("\n\n"));
 }

@@ -174,6 +174,29 @@ TEST(MarkdownImporterTests, CodeQuotesAndImagesInAnItemKeepItsDepth) {
         EXPECT_EQ(shapes(MarkdownImporter::blocks(c.markdown)), c.expected) << c.name;
 }
 
+TEST(MarkdownImporterTests, ListFixtureKeepsWhatLiesInEachItem) {
+    const std::vector<Block> blocks = MarkdownImporter::blocks(fixture("list-blocks.md"));
+    const std::vector<Shape> expected{
+        {Kind::heading(1), "Setting up the counting kit"},
+        {Kind::paragraph(), "Each walk needs the same small kit, set up the same way."},
+        {Kind::listItem(0, 1), "Fetch the tally script and try it on last week\u2019s sheets:"},
+        {Kind::code("sh", 0),
+         "git clone https://example.org/marsh/tally.git\npython3 tally/tally.py sheets/*.csv"},
+        {Kind::paragraph(0), "It prints one total a sheet and the season\u2019s total last."},
+        {Kind::listItem(0, 2), "Read the note the first walkers left in the kit box:"},
+        {Kind::quote(0), "Count what you hear as well as what you see, and never count a bird "
+                         "twice on one walk."},
+        {Kind::listItem(1), "Keep the sheet dry:"},
+        {Kind::code(std::nullopt, 1), "wrap it in the clear bag before the walk"},
+        {Kind::quote(1), "A wet sheet cannot be read the next morning."},
+        {Kind::image("The kit laid out on a table", 0), ""},
+        {Kind::listItem(0, 3), "Walk the transect at the first light."},
+        {Kind::paragraph(), "Back at the hut, file the sheet in the week\u2019s folder."},
+    };
+    EXPECT_EQ(shapes(blocks), expected);
+    EXPECT_EQ(MarkdownImporter::blocks(BlockMarkdown::document(blocks)), blocks);
+}
+
 TEST(MarkdownImporterTests, InlineTagsAndBreaks) {
     struct Case {
         const char* name;

@@ -67,7 +67,7 @@ double itemEdge(const ReadingPlan& plan, const Group& group, const Kind& kind, E
 }
 
 // Moves a box laid out in a narrower column, and its lines, right by `by`.
-void shift(Box& box, double by, std::vector<SectionLayout::Line>& lines) {
+void shiftIntoItem(Box& box, double by, std::vector<SectionLayout::Line>& lines) {
     if (by == 0) return;
     box.frame.x += by;
     if (box.textFrame) box.textFrame->x += by;
@@ -164,7 +164,7 @@ SectionLayout layout(const ReadingPlan& plan, int section, const LayoutStyle& st
         const double edge = std::min(itemEdge(plan, group, kind, engine), std::floor(made.width / 2));
         Box box = engine.box(plan, group.block, group.tokens, std::move(kind), top,
                              made.width - edge, marks, int(made.boxes.size()), made.lines);
-        shift(box, edge, made.lines);
+        shiftIntoItem(box, edge, made.lines);
         if (box.kind.isItem()) {
             box.kind.marker.frame.y = top;
             box.kind.marker.baseline = box.lines.isEmpty()
