@@ -143,7 +143,7 @@ void SectionInk::drawBox(QPainter& painter, const SectionLayout::Box& box, int i
         break;
     case Case::callout:
     case Case::quote:
-        painter.fillRect(QRectF(0, frame.y, style.quoteRule, frame.height), Palette::color(Palette::rule));
+        painter.fillRect(QRectF(frame.x, frame.y, style.quoteRule, frame.height), Palette::color(Palette::rule));
         break;
     case Case::separator:
         painter.fillRect(QRectF((frame.width - separatorWidth) / 2, frame.y + frame.height / 2,
@@ -158,7 +158,7 @@ void SectionInk::drawBox(QPainter& painter, const SectionLayout::Box& box, int i
                 const double y = frame.y + (frame.height - metrics.ascent() - metrics.descent()) / 2;
                 painter.setFont(font);
                 painter.setPen(Palette::color(Palette::secondary));
-                painter.drawText(QPointF(0, y + metrics.ascent()), found->second.toUpper());
+                painter.drawText(QPointF(frame.x, y + metrics.ascent()), found->second.toUpper());
             }
         }
         break;

@@ -160,8 +160,9 @@ bool Reader::continuesItem(const pugi::xml_node& properties,
 
 void Reader::flushCode() {
     if (code.empty()) return;
-    append(Block::Kind::code(), {Run{code.join(u'\n')}});
+    append(Block::Kind::code(std::nullopt, codeDepth), {Run{code.join(u'\n')}});
     code.clear();
+    codeDepth.reset();
 }
 
 void Reader::walk(const pugi::xml_node& element, int depth) {
@@ -193,6 +194,8 @@ void Reader::paragraph(const pugi::xml_node& element) {
     // keeps its kind: only otherwise plain paragraphs turn into code by their font.
     const bool structured = headingLevel(properties, style) || numbered(properties, style);
     if (styles.isCode(style) || (!structured && isAllCode(text, content.runs))) {
+        // A listing's first line tells whether it lies inside the list item before it.
+        if (code.empty() && continuesItem(properties, style)) codeDepth = openItemDepth;
         code.push_back(text);
         if (!content.images.empty() || !content.references.empty()) {
             flushCode();
@@ -226,7 +229,8 @@ bool Reader::classify(const pugi::xml_node& properties, const std::optional<QStr
     }
     if (listItem(properties, style, runs)) return true;
     if (styles.isQuote(style)) {
-        append(Block::Kind::quote(), runs);
+        append(Block::Kind::quote(continuesItem(properties, style) ? openItemDepth : std::nullopt),
+               runs);
         return true;
     }
     if (auto typed = OfficeBlocks::typedList(runs)) {
@@ -293,8 +297,10 @@ void Reader::plainParagraph(const std::optional<QString>& style, const Content& 
 }
 
 void Reader::afterParagraph(const Content& content) {
+    // Images of an item's paragraph, or of one that goes on with it, belong to that item.
+    const std::optional<int> within = openItemDepth;
     for (const QString& alt : content.images)
-        append(Block::Kind::image(alt), {});
+        append(Block::Kind::image(alt, within), {});
     for (const QString& key : content.references)
         if (const auto note = notes.find(key); note != notes.end())
             append(Block::Kind::quote(), {Run{"Note: ", Marks::strong}, Run{note->second}});

@@ -38,6 +38,7 @@ struct Reader {
     OfficeBlocks builder;
     std::optional<QString> title;
     QStringList code;                                         // pending code lines
+    std::optional<int> codeDepth; // the pending code lies in a list item of this depth
     std::unordered_map<QString, std::map<int, int>> counters; // next ordinal per id and level
     std::optional<int> openItemDepth; // the last block was a list item of this depth, or its text
 

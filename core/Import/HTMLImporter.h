@@ -66,7 +66,7 @@ struct Walker {
     std::vector<Run> pending;         // running text not yet put out
     std::vector<QString> pendingAlts; // images standing alone in that text
     bool hasText = false;             // the pending text has more than white space
-    std::optional<int> itemDepth;     // while inside a list item: its depth, for its paragraphs
+    std::optional<int> itemDepth;     // while inside a list item: its depth, for its blocks
 
     void container(HtmlNode& element, Context context);
     void block(HtmlNode& element, std::string_view tag, Context context);

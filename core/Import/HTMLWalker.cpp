@@ -95,12 +95,12 @@ void Walker::collect(HtmlNode& node) {
 void Walker::flush(Context context) {
     if (hasText || pendingAlts.empty()) {
         if (!pending.empty())
-            builder.add(context == Context::quote ? Block::Kind::quote()
+            builder.add(context == Context::quote ? Block::Kind::quote(itemDepth)
                                                   : Block::Kind::paragraph(itemDepth),
                         pending);
     } else {
         for (const QString& alt : pendingAlts)
-            builder.add(Block::Kind::image(alt), {});
+            builder.add(Block::Kind::image(alt, itemDepth), {});
     }
     pending.clear();
     pendingAlts.clear();
@@ -179,7 +179,7 @@ void Walker::preformatted(HtmlNode& pre) {
         prose(text);
         return;
     }
-    builder.add(Block::Kind::code(name), {plain(text)});
+    builder.add(Block::Kind::code(name, itemDepth), {plain(text)});
 }
 
 // Preformatted prose reads like captured plain text; its blocks are added again here by
@@ -279,6 +279,10 @@ void Walker::listItem(HtmlNode& element, int depth, std::optional<int> ordinal) 
         } else if (isBlockTag(tag)) {
             if (!isBlank(runs)) put();
             block(*child, tag, Context::plain);
+        } else if (started && isBlank(runs) && imageAlts(*child)) {
+            // An image standing after the item's text is a figure of the item, not its words.
+            collect(*child);
+            flush(Context::plain);
         } else {
             inlineRuns(*child, {}, std::nullopt, runs);
         }

@@ -116,10 +116,10 @@ void Walker::blockOfKind(cmark_node* node, Context context) {
     case CMARK_NODE_BLOCK_QUOTE:
         for (cmark_node* child = cmark_node_first_child(node); child;
              child = cmark_node_next(child))
-            block(child, {Context::Where::quote, 0});
+            block(child, {Context::Where::quote, 0, context.within});
         return;
     case CMARK_NODE_CODE_BLOCK:
-        codeBlock(node);
+        codeBlock(node, context);
         return;
     case CMARK_NODE_THEMATIC_BREAK:
         builder.add(Block::Kind::separator(), {});
@@ -146,7 +146,7 @@ void Walker::blockOfKind(cmark_node* node, Context context) {
 void Walker::paragraph(cmark_node* node, Context context) {
     if (const auto found = images(node)) {
         for (const Image& image : *found)
-            builder.addImage(image.alt, image.source);
+            builder.addImage(image.alt, image.source, context.within);
         return;
     }
     if (const auto found = definitions(node)) {
@@ -154,9 +154,9 @@ void Walker::paragraph(cmark_node* node, Context context) {
             builder.add(Block::Kind::listItem(0), entry);
         return;
     }
-    Block::Kind kind = Block::Kind::paragraph();
-    if (context.where == Context::Where::quote) kind = Block::Kind::quote();
-    if (context.where == Context::Where::item) kind = Block::Kind::paragraph(context.depth);
+    const Block::Kind kind = context.where == Context::Where::quote
+                                 ? Block::Kind::quote(context.within)
+                                 : Block::Kind::paragraph(context.within);
     builder.add(kind, inlines(cmark_node_first_child(node), nullptr, {}, std::nullopt, 0));
 }
 
@@ -176,7 +176,7 @@ void Walker::list(cmark_node* node, Context context) {
                             taskState(item));
                 continue;
             }
-            block(child, {Context::Where::item, listDepth});
+            block(child, {Context::Where::item, listDepth, listDepth});
         }
     }
 }
@@ -209,7 +209,7 @@ void Walker::table(cmark_node* node) {
     builder.addTable(cells, alignments);
 }
 
-void Walker::codeBlock(cmark_node* node) {
+void Walker::codeBlock(cmark_node* node, Context context) {
     const std::optional<QString> info = nonEmpty(cmark_node_get_fence_info(node));
     const QString code = literal(node);
     if (info == QStringLiteral("html-figure")) {
@@ -223,7 +223,7 @@ void Walker::codeBlock(cmark_node* node) {
         builder.add(Block::Kind::embed(*embed), {plain(code)});
         return;
     }
-    builder.add(Block::Kind::code(info), {plain(code)});
+    builder.add(Block::Kind::code(info, context.within), {plain(code)});
 }
 
 void Walker::html(const QString& html) {

@@ -13,11 +13,12 @@ namespace lumera {
 namespace MarkdownImporter {
 
 // Where a block node stands: at the top, inside a quote, or inside a list item of a list
-// at `depth`.
+// at `depth`; `within` is the depth of the innermost list item around it, through quotes.
 struct Context {
     enum class Where { top, quote, item };
     Where where = Where::top;
     int depth = 0;
+    std::optional<int> within;
 };
 
 // Turns cmark-gfm's node tree into blocks, one conversion per walker. Recursion is bounded:
@@ -43,7 +44,7 @@ private:
     void paragraph(cmark_node* node, Context context);
     void list(cmark_node* node, Context context);
     void table(cmark_node* node);
-    void codeBlock(cmark_node* node);
+    void codeBlock(cmark_node* node, Context context);
     void html(const QString& html);
 };
 

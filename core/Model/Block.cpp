@@ -44,13 +44,16 @@ Block::Kind Block::Kind::listItem(int depth, std::optional<int> ordinal) {
     return kind;
 }
 
-Block::Kind Block::Kind::quote() {
-    return kindOf(Case::quote);
+Block::Kind Block::Kind::quote(std::optional<int> listDepth) {
+    Kind kind = kindOf(Case::quote);
+    kind.listDepth = listDepth;
+    return kind;
 }
 
-Block::Kind Block::Kind::code(std::optional<QString> language) {
+Block::Kind Block::Kind::code(std::optional<QString> language, std::optional<int> listDepth) {
     Kind kind = kindOf(Case::code);
     kind.language = std::move(language);
+    kind.listDepth = listDepth;
     return kind;
 }
 
@@ -64,9 +67,10 @@ Block::Kind Block::Kind::separator() {
     return kindOf(Case::separator);
 }
 
-Block::Kind Block::Kind::image(QString alt) {
+Block::Kind Block::Kind::image(QString alt, std::optional<int> listDepth) {
     Kind kind = kindOf(Case::image);
     kind.alt = std::move(alt);
+    kind.listDepth = listDepth;
     return kind;
 }
 
@@ -76,9 +80,15 @@ Block::Kind Block::Kind::embed(Embed embedKind) {
     return kind;
 }
 
+bool Block::Kind::takesListDepth() const {
+    return which == Case::paragraph || which == Case::quote || which == Case::code ||
+           which == Case::image;
+}
+
 bool operator==(const Block::Kind& a, const Block::Kind& b) {
     using Case = Block::Kind::Case;
     if (a.which != b.which) return false;
+    if (a.takesListDepth() && a.listDepth != b.listDepth) return false;
     switch (a.which) {
     case Case::heading:
         return a.level == b.level;
@@ -93,7 +103,6 @@ bool operator==(const Block::Kind& a, const Block::Kind& b) {
     case Case::embed:
         return a.embedKind == b.embedKind;
     case Case::paragraph:
-        return a.listDepth == b.listDepth;
     case Case::quote:
     case Case::separator:
         return true;
@@ -160,12 +169,12 @@ Json JsonCodec<Block::Kind>::encode(const Block::Kind& value) {
         JsonCoding::put(payload, "_0", value.embedKind);
         break;
     case Case::paragraph:
-        JsonCoding::putOptional(payload, "listDepth", value.listDepth);
-        break;
     case Case::quote:
     case Case::separator:
         break;
     }
+    // Written only when set, so bodies outside lists are stored as they always were.
+    if (value.takesListDepth()) JsonCoding::putOptional(payload, "listDepth", value.listDepth);
     return JsonCoding::writeCase(caseNames[std::size_t(value.which)], std::move(payload));
 }
 
@@ -195,13 +204,12 @@ Block::Kind JsonCodec<Block::Kind>::decode(const Json& value) {
         kind.embedKind = JsonCoding::required<Block::Embed>(payload, "_0");
         break;
     case Case::paragraph:
-        // Bodies stored before paragraphs knew their list have no depth: they stand alone.
-        kind.listDepth = JsonCoding::optional<int>(payload, "listDepth");
-        break;
     case Case::quote:
     case Case::separator:
         break;
     }
+    // Bodies stored before blocks knew their list have no depth: they stand alone.
+    if (kind.takesListDepth()) kind.listDepth = JsonCoding::optional<int>(payload, "listDepth");
     return kind;
 }
 
@@ -238,15 +246,18 @@ std::hash<lumera::Block::Kind>::operator()(const lumera::Block::Kind& value) con
     case Case::listItem:
         return of(value.which, value.depth, value.ordinal);
     case Case::code:
-        return of(value.which, value.language);
+        // A block outside a list hashes as it always has.
+        return value.listDepth ? of(value.which, value.language, *value.listDepth)
+                               : of(value.which, value.language);
     case Case::table:
         return of(value.which, value.rows);
     case Case::image:
-        return of(value.which, value.alt);
+        return value.listDepth ? of(value.which, value.alt, *value.listDepth)
+                               : of(value.which, value.alt);
     case Case::embed:
         return of(value.which, value.embedKind);
     case Case::paragraph:
-        // A paragraph outside a list hashes as it always has.
+    case Case::quote:
         return value.listDepth ? of(value.which, *value.listDepth) : of(value.which);
     default:
         return of(value.which);

@@ -38,7 +38,7 @@ struct Block {
         Case which = Case::paragraph;
         int level = 0;                          // heading: 1 is the top level
         int depth = 0;                          // listItem: 0 for an outermost list
-        std::optional<int> listDepth; // paragraph: the depth of the list item it continues
+        std::optional<int> listDepth; // paragraph, quote, code, image: inside a list item of this depth
         std::optional<int> ordinal;             // listItem: number in a numbered list
         std::optional<QString> language;        // code
         std::vector<std::vector<QString>> rows; // table: plain cell texts, row by row
@@ -48,14 +48,17 @@ struct Block {
         static Kind paragraph(std::optional<int> listDepth = std::nullopt);
         static Kind heading(int level);
         static Kind listItem(int depth, std::optional<int> ordinal = std::nullopt);
-        static Kind quote();
-        static Kind code(std::optional<QString> language = std::nullopt);
+        static Kind quote(std::optional<int> listDepth = std::nullopt);
+        static Kind code(std::optional<QString> language = std::nullopt,
+                         std::optional<int> listDepth = std::nullopt);
         static Kind table(std::vector<std::vector<QString>> rows);
         static Kind separator();
-        static Kind image(QString alt);
+        static Kind image(QString alt, std::optional<int> listDepth = std::nullopt);
         static Kind embed(Embed kind);
 
         bool is(Case c) const { return which == c; }
+        // The cases that may stand inside a list item after its text.
+        bool takesListDepth() const;
 
         // Same case and equal payload of that case; members of other cases do not count.
         friend bool operator==(const Kind& a, const Kind& b);

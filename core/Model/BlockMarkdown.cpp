@@ -88,11 +88,25 @@ QString table(const std::vector<std::vector<QString>>& rows,
     return lines.join(u'\n');
 }
 
+QString itemMarker(const Block& block) {
+    const auto& ordinal = block.kind.ordinal;
+    return ordinal ? QString::number(*ordinal) + ". " : QStringLiteral("- ");
+}
+
 QString listItem(const Block& block) {
-    const auto& kind = block.kind;
-    QString marker = kind.ordinal ? QString::number(*kind.ordinal) + ". " : QStringLiteral("- ");
+    QString marker = itemMarker(block);
     if (block.checked) marker += *block.checked ? "[x] " : "[ ] ";
     return marker + inline_(block.runs);
+}
+
+// Every line that has text moved right by `by` spaces; blank lines stay empty.
+QString indentedUnderItem(const QString& markdown, int by) {
+    if (by <= 0) return markdown;
+    const QString pad(by, u' ');
+    QStringList lines = markdown.split(u'\n');
+    for (QString& line : lines)
+        if (!line.isEmpty()) line.prepend(pad);
+    return lines.join(u'\n');
 }
 
 QString embed(const Block& block) {
@@ -142,6 +156,30 @@ QString text(const Block& block) {
         return QStringLiteral("---");
     }
     return inline_(block.runs);
+}
+
+QString document(const std::vector<Block>& blocks) {
+    QStringList written;
+    std::vector<int> columns; // where the text of the open item at each depth starts
+    for (const Block& block : blocks) {
+        const auto& kind = block.kind;
+        int indent = 0;
+        if (kind.is(Block::Kind::Case::listItem)) {
+            // An item deeper than any open one can only nest one level further.
+            const auto depth = std::min(std::size_t(std::max(kind.depth, 0)), columns.size());
+            indent = depth == 0 ? 0 : columns[depth - 1];
+            columns.resize(depth);
+            columns.push_back(indent + int(itemMarker(block).size()));
+        } else if (kind.takesListDepth() && kind.listDepth && *kind.listDepth >= 0 &&
+                   std::size_t(*kind.listDepth) < columns.size()) {
+            indent = columns[std::size_t(*kind.listDepth)];
+            columns.resize(std::size_t(*kind.listDepth) + 1);
+        } else {
+            columns.clear();
+        }
+        written << indentedUnderItem(text(block), indent);
+    }
+    return written.join(QStringLiteral("\n\n"));
 }
 
 } // namespace lumera::BlockMarkdown

@@ -68,7 +68,7 @@ void DocumentBuilder::add(const Block::Kind& kind, const std::vector<Run>& runs)
         break;
     case BlockCase::image:
         if (QString alt = TextCleaning::collapse(kind.alt); !alt.isEmpty())
-            append(Block::Kind::image(std::move(alt)), {});
+            append(Block::Kind::image(std::move(alt), kind.listDepth), {});
         break;
     case BlockCase::separator:
         if (!blocks.empty() && !blocks.back().kind.is(BlockCase::separator)) append(kind, {});
@@ -108,11 +108,12 @@ void DocumentBuilder::addPlainTable(const std::vector<std::vector<QString>>& row
     if (!kept.empty()) append(Block::Kind::table(std::move(kept)), {});
 }
 
-void DocumentBuilder::addImage(const QString& alt, const std::optional<QString>& source) {
+void DocumentBuilder::addImage(const QString& alt, const std::optional<QString>& source,
+                               std::optional<int> listDepth) {
     QString cleanedAlt = TextCleaning::collapse(alt);
     const QString trimmedSource = trimmed(source.value_or(QString()), isSpaceOrTab);
     if (cleanedAlt.isEmpty() && trimmedSource.isEmpty()) return;
-    Block& image = append(Block::Kind::image(std::move(cleanedAlt)), {});
+    Block& image = append(Block::Kind::image(std::move(cleanedAlt), listDepth), {});
     if (!trimmedSource.isEmpty()) image.asset = ImageAsset{trimmedSource};
 }
 

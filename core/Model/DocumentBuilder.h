@@ -19,7 +19,8 @@ struct DocumentBuilder {
 
     void add(const Block::Kind& kind, const std::vector<Run>& runs);
     void add(const Block::Kind& kind, const std::vector<Run>& runs, std::optional<bool> checked);
-    void addImage(const QString& alt, const std::optional<QString>& source);
+    void addImage(const QString& alt, const std::optional<QString>& source,
+                  std::optional<int> listDepth = std::nullopt);
     void addTable(const Cells& cells,
                   const std::vector<std::optional<TableDetail::Alignment>>& alignments);
 

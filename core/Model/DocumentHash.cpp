@@ -72,13 +72,12 @@ void addKind(CanonicalHash& hash, const Block::Kind& kind) {
         hash.add(QString::fromLatin1(Block::toString(kind.embedKind)));
         break;
     case Case::paragraph:
-        // Only a list's paragraphs add to the hash, so stored hashes of others still match.
-        if (kind.listDepth) hash.add(qint64(*kind.listDepth));
-        break;
     case Case::quote:
     case Case::separator:
         break;
     }
+    // Only blocks inside a list add their depth, so stored hashes of others still match.
+    if (kind.takesListDepth() && kind.listDepth) hash.add(qint64(*kind.listDepth));
 }
 
 } // namespace

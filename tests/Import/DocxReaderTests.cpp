@@ -206,6 +206,37 @@ TEST(DocxReaderTests, IndentedParagraphsUnderAnItemGoOnWithIt) {
         EXPECT_EQ(kinds(read(c.body).blocks), c.expected) << c.name;
 }
 
+TEST(DocxReaderTests, IndentedCodeQuotesAndImagesUnderAnItemLieInIt) {
+    const std::string indented = R"(<w:ind w:left="720"/>)";
+    const std::string drawing =
+        R"(<w:r><w:drawing><wp:inline><wp:docPr id="1" name="P" descr="A kite"/></wp:inline></w:drawing></w:r>)";
+    struct Case {
+        const char* name;
+        std::string body;
+        std::vector<Kind> expected;
+    };
+    const std::vector<Case> cases{
+        {"an indented listing of two lines, then the next item",
+         numbered("a", "1", 0) + para("make", styled("Code") + indented) +
+             para("make check", styled("Code") + indented) + numbered("b", "1", 0),
+         {Kind::listItem(0, 1), Kind::code(std::nullopt, 0), Kind::listItem(0, 2)}},
+        {"an indented quote under a nested item",
+         numbered("a", "1", 0) + numbered("a1", "1", 1) + para("said", styled("Quote") + indented),
+         {Kind::listItem(0, 1), Kind::listItem(1, 1), Kind::quote(1)}},
+        {"an image in the item's own paragraph and in an indented one",
+         "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"2\"/></w:numPr></w:pPr>" +
+             wordRun("see") + drawing + "</w:p><w:p><w:pPr>" + indented + "</w:pPr>" + drawing +
+             "</w:p>",
+         {Kind::listItem(0), Kind::image("A kite", 0), Kind::image("A kite", 0)}},
+        {"unindented code, quote and image after the list stand alone",
+         numbered("a", "1", 0) + para("x", styled("Code")) + para("said", styled("Quote")) +
+             "<w:p>" + drawing + "</w:p>",
+         {Kind::listItem(0, 1), Kind::code(), Kind::quote(), Kind::image("A kite")}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(kinds(read(c.body).blocks), c.expected) << c.name;
+}
+
 TEST(DocxReaderTests, RunMarksFromDirectFormattingAndStyles) {
     const std::string body =
         "<w:p><w:pPr>" + styled("BoldBody") + "</w:pPr>" + wordRun("bold ") +

@@ -1,5 +1,6 @@
 #include "Import/ImportTestSupport.h"
 #include "Import/MarkdownImporter.h"
+#include "Model/BlockMarkdown.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -68,16 +69,16 @@ TEST(MarkdownImporterTests, BlockRules) {
         std::vector<Shape> expected;
     };
     const std::vector<Case> cases{
-        {"list in a quote starts at depth 0; paragraphs in a quote are quotes",
+        {"list in a quote starts at depth 0; paragraphs in a quote are quotes, here of the item",
          "- a\n\n  > - b\n  >\n  > c",
-         {{Kind::listItem(0), "a"}, {Kind::listItem(0), "b"}, {Kind::quote(), "c"}}},
+         {{Kind::listItem(0), "a"}, {Kind::listItem(0), "b"}, {Kind::quote(0), "c"}}},
         {"second paragraph of an item in a quote goes on with the item",
          "> - a\n>\n>   b",
          {{Kind::listItem(0), "a"}, {Kind::paragraph(0), "b"}}},
         {"heading in a quote stays a heading", "> # H", {{Kind::heading(1), "H"}}},
         {"item whose first paragraph is an image",
          "- ![pic](p.png)\n\n  words",
-         {{Kind::image("pic"), ""}, {Kind::listItem(0), "words"}}},
+         {{Kind::image("pic", 0), ""}, {Kind::listItem(0), "words"}}},
         {"linked image alone", "[![alt](i.png)](https://x.org)", {{Kind::image("alt"), ""}}},
         {"image among words keeps its alt text",
          "see ![alt](i.png) here",
@@ -128,13 +129,72 @@ TEST(MarkdownImporterTests, ItemParagraphsKeepTheirListDepth) {
           {Kind::paragraph(0), "a2"}}},
         {"paragraph after a code block in an item",
          "- a\n\n  ```\n  x\n  ```\n\n  after",
-         {{Kind::listItem(0), "a"}, {Kind::code(), "x"}, {Kind::paragraph(0), "after"}}},
+         {{Kind::listItem(0), "a"}, {Kind::code(std::nullopt, 0), "x"}, {Kind::paragraph(0), "after"}}},
         {"unindented paragraph after the list stands alone",
          "- a\n\nafter",
          {{Kind::listItem(0), "a"}, {Kind::paragraph(), "after"}}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(shapes(MarkdownImporter::blocks(c.markdown)), c.expected) << c.name;
+}
+
+TEST(MarkdownImporterTests, CodeQuotesAndImagesInAnItemKeepItsDepth) {
+    struct Case {
+        const char* name;
+        QString markdown;
+        std::vector<Shape> expected;
+    };
+    const std::vector<Case> cases{
+        {"fenced code between two numbered items",
+         "1. Build it:\n\n   ```sh\n   make\n   make check\n   ```\n2. Run it",
+         {{Kind::listItem(0, 1), "Build it:"},
+          {Kind::code("sh", 0), "make\nmake check"},
+          {Kind::listItem(0, 2), "Run it"}}},
+        {"indented code in an item", "- a\n\n      x = 1\n      y = 2",
+         {{Kind::listItem(0), "a"}, {Kind::code(std::nullopt, 0), "x = 1\ny = 2"}}},
+        {"a quote in an item, its paragraphs each a quote of the item",
+         "- a\n\n  > said\n  >\n  > and more",
+         {{Kind::listItem(0), "a"}, {Kind::quote(0), "said"}, {Kind::quote(0), "and more"}}},
+        {"an image in an item", "- a\n\n  ![A chart](c.png)",
+         {{Kind::listItem(0), "a"}, {Kind::image("A chart", 0), ""}}},
+        {"in a nested item: the nested depth, then the outer one's",
+         "- a\n  - b\n\n    ```\n    x\n    ```\n\n    > q\n\n  ![pic](p.png)",
+         {{Kind::listItem(0), "a"},
+          {Kind::listItem(1), "b"},
+          {Kind::code(std::nullopt, 1), "x"},
+          {Kind::quote(1), "q"},
+          {Kind::image("pic", 0), ""}}},
+        {"code in a quote in an item", "- a\n\n  > ```\n  > x\n  > ```",
+         {{Kind::listItem(0), "a"}, {Kind::code(std::nullopt, 0), "x"}}},
+        {"after the list they stand alone", "- a\n\n> q\n\n```\nx\n```\n\n![pic](p.png)",
+         {{Kind::listItem(0), "a"}, {Kind::quote(), "q"}, {Kind::code(), "x"},
+          {Kind::image("pic"), ""}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shapes(MarkdownImporter::blocks(c.markdown)), c.expected) << c.name;
+}
+
+TEST(MarkdownImporterTests, ListFixtureKeepsWhatLiesInEachItem) {
+    const std::vector<Block> blocks = MarkdownImporter::blocks(fixture("list-blocks.md"));
+    const std::vector<Shape> expected{
+        {Kind::heading(1), "Setting up the counting kit"},
+        {Kind::paragraph(), "Each walk needs the same small kit, set up the same way."},
+        {Kind::listItem(0, 1), "Fetch the tally script and try it on last week\u2019s sheets:"},
+        {Kind::code("sh", 0),
+         "git clone https://example.org/marsh/tally.git\npython3 tally/tally.py sheets/*.csv"},
+        {Kind::paragraph(0), "It prints one total a sheet and the season\u2019s total last."},
+        {Kind::listItem(0, 2), "Read the note the first walkers left in the kit box:"},
+        {Kind::quote(0), "Count what you hear as well as what you see, and never count a bird "
+                         "twice on one walk."},
+        {Kind::listItem(1), "Keep the sheet dry:"},
+        {Kind::code(std::nullopt, 1), "wrap it in the clear bag before the walk"},
+        {Kind::quote(1), "A wet sheet cannot be read the next morning."},
+        {Kind::image("The kit laid out on a table", 0), ""},
+        {Kind::listItem(0, 3), "Walk the transect at the first light."},
+        {Kind::paragraph(), "Back at the hut, file the sheet in the week\u2019s folder."},
+    };
+    EXPECT_EQ(shapes(blocks), expected);
+    EXPECT_EQ(MarkdownImporter::blocks(BlockMarkdown::document(blocks)), blocks);
 }
 
 TEST(MarkdownImporterTests, InlineTagsAndBreaks) {
@@ -218,4 +278,20 @@ TEST(MarkdownImporterTests, IndentationIsBoundedBeforeParsing) {
     };
     for (const Case& each : cases)
         EXPECT_EQ(MarkdownImporter::limitNesting(each.line), each.limited) << each.line.size();
+}
+
+// Written back as Markdown and read again, a document's lists keep what lies in their items.
+TEST(MarkdownImporterTests, WrittenBackItReadsAsTheSameBlocks) {
+    const QString cases[] = {
+        "1. Build it:\n\n   ```sh\n   make\n\n   make check\n   ```\n\n   > Said once.\n\n"
+        "   ![A chart](c.png)\n\n   More of the first item.\n2. Next\n   - nested\n\n"
+        "         indented code\n\n     > nested quote\n\n   back in two\n\nAfter the list.",
+        "9. nine\n\n   more of nine\n10. ten\n\n    ```\n    x\n    ```\n- [x] done\n\n  under it",
+        "# Title\n\n> A quote\n\n- a\n  - b\n    - c\n\n      deep\n\n| h | i |\n| --- | --- |\n| 1 | 2 |",
+    };
+    for (const QString& markdown : cases) {
+        const std::vector<Block> read = MarkdownImporter::blocks(markdown);
+        const QString written = BlockMarkdown::document(read);
+        EXPECT_EQ(MarkdownImporter::blocks(written), read) << written.toStdString();
+    }
 }

@@ -116,3 +116,39 @@ TEST(BlockMarkdown, TableCellsFallBackToPlainTextWhenTheDetailNoLongerSpellsThem
     table.table.reset();
     EXPECT_EQ(BlockMarkdown::text(table), "| H_1 | H2 |\n| --- | --- |\n| x*y | z |");
 }
+
+TEST(BlockMarkdown, ARunOfBlocksNestsItemsAndIndentsWhatLiesInThem) {
+    using Kind = Block::Kind;
+    struct Written {
+        const char* name;
+        std::vector<Block> blocks;
+        QString markdown;
+    };
+    const Written cases[] = {
+        {"blocks outside lists are written one after another",
+         {markdownBlock(Kind::heading(1), {plain("T")}), markdownBlock(Kind::paragraph(), {plain("a")}),
+          markdownBlock(Kind::code(), {plain("x")})},
+         "# T\n\na\n\n```\nx\n```"},
+        {"a numbered item's code and quote stand under its text, blank lines left empty",
+         {markdownBlock(Kind::listItem(0, 9), {plain("Nine")}),
+          markdownBlock(Kind::code("sh", 0), {plain("make\n\nmake check")}),
+          markdownBlock(Kind::quote(0), {plain("said")}),
+          markdownBlock(Kind::listItem(0, 10), {plain("Ten")}),
+          markdownBlock(Kind::paragraph(0), {plain("more")})},
+         "9. Nine\n\n   ```sh\n   make\n\n   make check\n   ```\n\n   > said\n\n10. Ten\n\n    more"},
+        {"a nested item under the outer item's text, then the outer item again",
+         {markdownBlock(Kind::listItem(0), {plain("a")}, true),
+          markdownBlock(Kind::listItem(1, 1), {plain("b")}),
+          markdownBlock(Kind::image("pic", 1)),
+          markdownBlock(Kind::paragraph(0), {plain("a2")})},
+         "- [x] a\n\n  1. b\n\n     ![pic]()\n\n  a2"},
+        {"a depth with no item open, or after a table ended the list, is not indented",
+         {markdownBlock(Kind::paragraph(0), {plain("lone")}),
+          markdownBlock(Kind::listItem(2), {plain("deep")}),
+          markdownBlock(Kind::table({{"h"}})),
+          markdownBlock(Kind::quote(0), {plain("q")})},
+         "lone\n\n- deep\n\n| h |\n| --- |\n\n> q"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BlockMarkdown::document(c.blocks), c.markdown) << c.name;
+}

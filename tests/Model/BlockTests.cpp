@@ -112,6 +112,10 @@ TEST(BlockCoding, KindsHaveOneMemberNamedAfterTheCase) {
         {Block::Kind::separator(), R"({"separator":{}})"},
         {Block::Kind::image(""), R"({"image":{"alt":""}})"},
         {Block::Kind::embed(Block::Embed::mermaid), R"({"embed":{"_0":"mermaid"}})"},
+        {Block::Kind::quote(0), R"({"quote":{"listDepth":0}})"},
+        {Block::Kind::code("sh", 1), R"({"code":{"language":"sh","listDepth":1}})"},
+        {Block::Kind::code(std::nullopt, 2), R"({"code":{"listDepth":2}})"},
+        {Block::Kind::image("a", 0), R"({"image":{"alt":"a","listDepth":0}})"},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(JsonCoding::compact(JsonCoding::encode(row.kind)), row.json);
@@ -141,6 +145,31 @@ TEST(BlockCoding, BodiesStoredBeforeListParagraphsReadAndWriteBackUnchanged) {
     EXPECT_NE(Block::Kind::paragraph(0), Block::Kind::paragraph(1));
     EXPECT_EQ(decodeKind(R"({"paragraph":{"listDepth":null}})"), Block::Kind::paragraph());
     EXPECT_NE(failureOf(R"({"paragraph":{"listDepth":"1"}})"), "decoded");
+}
+
+TEST(BlockCoding, QuotesCodeAndImagesStoredBeforeListDepthsWriteBackUnchanged) {
+    // An item with a listing, a quote and an image under it, as an older version stored them.
+    const char* stored =
+        R"([{"id":"b1","kind":{"listItem":{"depth":0}},"runs":[{"text":"Build","marks":0}]},)"
+        R"({"id":"b2","kind":{"code":{"language":"sh"}},"runs":[{"text":"make","marks":8}]},)"
+        R"({"id":"b3","kind":{"quote":{}},"runs":[{"text":"said","marks":0}]},)"
+        R"({"id":"b4","kind":{"image":{"alt":"A chart"}},"runs":[],"asset":{"source":"c.png"}}])";
+    const auto blocks = JsonCoding::decode<std::vector<Block>>(JsonCoding::parse(stored));
+    ASSERT_EQ(blocks.size(), 4u);
+    for (const Block& block : blocks)
+        EXPECT_EQ(block.kind.listDepth, std::nullopt) << block.id.toStdString();
+    EXPECT_EQ(JsonCoding::compact(JsonCoding::encode(blocks)), stored);
+
+    EXPECT_NE(Block::Kind::quote(0), Block::Kind::quote());
+    EXPECT_NE(Block::Kind::code("sh", 0), Block::Kind::code("sh"));
+    EXPECT_NE(Block::Kind::image("a", 0), Block::Kind::image("a", 1));
+    EXPECT_NE(std::hash<Block::Kind>()(Block::Kind::quote(0)),
+              std::hash<Block::Kind>()(Block::Kind::quote()));
+    // A depth means nothing to the other kinds: it is neither stored nor compared.
+    Block::Kind heading = Block::Kind::heading(2);
+    heading.listDepth = 1;
+    EXPECT_EQ(heading, Block::Kind::heading(2));
+    EXPECT_EQ(JsonCoding::compact(JsonCoding::encode(heading)), R"({"heading":{"level":2}})");
 }
 
 TEST(BlockCoding, MalformedKindsFail) {

@@ -55,6 +55,29 @@ TEST(BlocksHash, MatchesTheCanonicalStream) {
     EXPECT_EQ(under.blocksHash(), sha256(stream));
 }
 
+TEST(BlocksHash, QuotesCodeAndImagesAddADepthOnlyInsideAList) {
+    struct Row {
+        Block::Kind alone;
+        Block::Kind inItem;
+        QByteArray kind; // the kind's number and payload
+    };
+    const Row rows[] = {
+        {Block::Kind::quote(), Block::Kind::quote(2), int64(3)},
+        {Block::Kind::code(), Block::Kind::code(std::nullopt, 2), int64(4) + int64(0)},
+        {Block::Kind::code("sh"), Block::Kind::code("sh", 2), int64(4) + int64(1) + int64(2) + "sh"},
+        {Block::Kind::image("A"), Block::Kind::image("A", 2), int64(7) + int64(1) + "A"},
+    };
+    const QByteArray head = int64(1) + int64(2) + "b1";
+    const QByteArray runs = int64(1) + int64(2) + "Hi" + int64(0) + int64(0);
+    for (const Row& row : rows) {
+        const auto hashOf = [](const Block::Kind& kind) {
+            return documentOf({hashBlock("b1", kind, {lumera::Run{"Hi"}})}).blocksHash();
+        };
+        EXPECT_EQ(hashOf(row.alone), sha256(head + row.kind + runs));
+        EXPECT_EQ(hashOf(row.inItem), sha256(head + row.kind + int64(2) + runs));
+    }
+}
+
 TEST(BlocksHash, DependsOnTheBlocksOnly) {
     Block base = hashBlock("b1", Block::Kind::listItem(0), {lumera::Run{"Caf\u00e9"}});
     Document original = documentOf({base});

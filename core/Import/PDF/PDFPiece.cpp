@@ -83,9 +83,11 @@ void Piece::apply(const std::vector<PlacedShow>& shows) {
     const double left = frame.left() - 2, right = frame.right() + 2;
     const double top = frame.top() - 1, bottom = frame.bottom() + 0.25 * frame.height();
     std::vector<const PlacedShow*> caught;
+    // A show may start left of the piece: some writers set an indented line as one show from
+    // the margin, its leading spaces included, while the text layer's line starts at the ink.
     for (const PlacedShow& show : shows)
-        if (show.start.x() >= left && show.start.x() <= right && show.start.y() >= top &&
-            show.start.y() <= bottom)
+        if (show.start.x() <= right && std::max(show.start.x(), show.end.x()) >= left &&
+            show.start.y() >= top && show.start.y() <= bottom)
             caught.push_back(&show);
     std::stable_sort(caught.begin(), caught.end(), [](const PlacedShow* a, const PlacedShow* b) {
         return a->start.x() < b->start.x();

@@ -137,6 +137,12 @@ EditWriter::Written EditWriter::checked(const Reply& reply, const QString& asked
                 continue;
             }
         }
+        // Markdown written one block at a time loses an item's depth: blocks put in for a
+        // block inside an item stay inside it.
+        if (target->kind.listDepth && target->kind.takesListDepth())
+            for (Block& block : made)
+                if (block.kind.takesListDepth() && !block.kind.listDepth)
+                    block.kind.listDepth = target->kind.listDepth;
         if (isReplace && made.size() == 1) {
             Block& only = made.front();
             using Case = Block::Kind::Case;

@@ -41,13 +41,12 @@ bool isItem(const Block& block) {
     return block.kind.is(Block::Kind::Case::listItem);
 }
 
-// A paragraph of an item at `depth` or deeper.
-bool paragraphOfItemAt(const Block& block, int depth) {
-    return block.kind.is(Block::Kind::Case::paragraph) && block.kind.listDepth &&
-           *block.kind.listDepth >= depth;
+// A paragraph, quote, code or image of an item at `depth` or deeper.
+bool withinItemAt(const Block& block, int depth) {
+    return block.kind.takesListDepth() && block.kind.listDepth && *block.kind.listDepth >= depth;
 }
 
-// Blocks an item may hold between its text and its later paragraphs.
+// Blocks an item may hold, without a depth of their own, between its text and its later ones.
 bool figureWithinItem(const Block& block) {
     using Case = Block::Kind::Case;
     switch (block.kind.which) {
@@ -99,8 +98,8 @@ double width(int index, const std::vector<Block>& blocks, double size, double di
     const auto walk = [&](int from, int step) {
         for (int i = from; i >= 0 && i < int(blocks.size()); i += step) {
             const Block& block = blocks[size_t(i)];
-            // An item's own paragraphs stand between its siblings without ending the list.
-            if (paragraphOfItemAt(block, d)) continue;
+            // An item's own later blocks stand between its siblings without ending the list.
+            if (withinItemAt(block, d)) continue;
             if (!isItem(block)) return;
             if (block.kind.depth == d && block.kind.ordinal)
                 longest = std::max(longest, numeral(*block.kind.ordinal, d).size());
@@ -114,17 +113,28 @@ double width(int index, const std::vector<Block>& blocks, double size, double di
 
 std::optional<int> owner(int index, const std::vector<Block>& blocks) {
     if (index < 0 || index >= int(blocks.size())) return std::nullopt;
-    const auto& wanted = blocks[size_t(index)].kind.listDepth;
-    if (!wanted || !blocks[size_t(index)].kind.is(Block::Kind::Case::paragraph))
-        return std::nullopt;
+    const auto& kind = blocks[size_t(index)].kind;
+    const auto& wanted = kind.listDepth;
+    if (!wanted || !kind.takesListDepth()) return std::nullopt;
     for (int i = index - 1; i >= 0; --i) {
         const Block& block = blocks[size_t(i)];
         if (isItem(block) && block.kind.depth == *wanted) return i;
         if (isItem(block) && block.kind.depth > *wanted) continue;
-        if (paragraphOfItemAt(block, *wanted) || figureWithinItem(block)) continue;
+        if (withinItemAt(block, *wanted) || figureWithinItem(block)) continue;
         return std::nullopt;
     }
     return std::nullopt;
+}
+
+std::optional<double> edge(int index, const std::vector<Block>& blocks, double size,
+                           double digit) {
+    if (index < 0 || index >= int(blocks.size())) return std::nullopt;
+    const auto& kind = blocks[size_t(index)].kind;
+    if (!kind.takesListDepth() || !kind.listDepth) return std::nullopt;
+    const double indent = column(size) * std::clamp(*kind.listDepth, 0, 3);
+    const std::optional<int> item = owner(index, blocks);
+    // Without its item (an edit took it away) the block still keeps one column in.
+    return indent + (item ? width(*item, blocks, size, digit) : column(size));
 }
 
 } // namespace lumera::ListMarker

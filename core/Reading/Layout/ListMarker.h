@@ -28,9 +28,13 @@ QString numeral(int ordinal, int depth);
 // The marker column of the item at `index`: wide enough for the longest numeral among its
 // siblings at its depth.
 double width(int index, const std::vector<Block>& blocks, double size, double digit);
-// The list item whose text the paragraph at `index` goes on with: the nearest item before it
-// at the paragraph's list depth, passing over deeper items, their paragraphs and figures.
+// The list item the block at `index` (a paragraph, quote, code or image with a list depth)
+// lies in: the nearest item before it at the block's list depth, passing over deeper items,
+// the blocks within them and figures.
 std::optional<int> owner(int index, const std::vector<Block>& blocks);
+// Where the text of that item starts: the x the block stands at; none outside a list.
+std::optional<double> edge(int index, const std::vector<Block>& blocks, double size,
+                           double digit);
 
 } // namespace ListMarker
 

@@ -74,7 +74,8 @@ struct SectionLayout {
         int block = 0;
         QString blockID;
         Kind kind;
-        LayoutRect frame;                    // x 0, the full width, top to bottom
+        LayoutRect frame;                    // top to bottom, from x 0 (a block inside a list
+                                             // item: its text edge) to the full width
         std::optional<LayoutRect> textFrame; // text boxes only
         std::optional<LayoutRect> media;     // images and figures that have a size
         std::vector<LayoutRect> rows;        // a table's body rows; the header has none

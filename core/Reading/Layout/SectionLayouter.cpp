@@ -55,6 +55,33 @@ SectionLayout::Marker itemParagraph(const ReadingPlan& plan, const Group& group,
     return made;
 }
 
+// Where a quote, code or image inside a list item starts: its item's text edge; 0 elsewhere.
+// (Paragraphs of an item are laid out as items and find that edge through their marker.)
+double itemEdge(const ReadingPlan& plan, const Group& group, const Kind& kind, Engine& engine) {
+    if (kind.isItem() || kind.is(Kind::Case::prose)) return 0;
+    if (!plan.document.blocks[size_t(group.block)].kind.listDepth) return 0;
+    const double digit =
+        QFontMetricsF(engine.fonts.font(engine.style.body)).horizontalAdvance(QStringLiteral("0"));
+    return ListMarker::edge(group.block, plan.document.blocks, engine.style.body.size, digit)
+        .value_or(0);
+}
+
+// Moves a box laid out in a narrower column, and its lines, right by `by`.
+void shiftIntoItem(Box& box, double by, std::vector<SectionLayout::Line>& lines) {
+    if (by == 0) return;
+    box.frame.x += by;
+    if (box.textFrame) box.textFrame->x += by;
+    if (box.media) box.media->x += by;
+    for (LayoutRect& row : box.rows)
+        row.x += by;
+    for (int l = box.lines.lower; l < box.lines.upper; ++l) {
+        SectionLayout::Line& line = lines[size_t(l)];
+        line.rect.x += by;
+        for (SectionLayout::Word& word : line.words)
+            word.rect.x += by;
+    }
+}
+
 Kind kindOf(const ReadingPlan& plan, const Group& group, Engine& engine) {
     const Block& block = plan.document.blocks[size_t(group.block)];
     const BlockShape shape(block);
@@ -133,8 +160,11 @@ SectionLayout layout(const ReadingPlan& plan, int section, const LayoutStyle& st
     for (const Group& group : groups(plan, chosen)) {
         Kind kind = kindOf(plan, group, engine);
         if (!made.boxes.empty()) top += gap(made.boxes.back().kind, kind, style);
-        Box box = engine.box(plan, group.block, group.tokens, std::move(kind), top, made.width,
-                             marks, int(made.boxes.size()), made.lines);
+        // A narrow page keeps at least half its width for a block deep in a list.
+        const double edge = std::min(itemEdge(plan, group, kind, engine), std::floor(made.width / 2));
+        Box box = engine.box(plan, group.block, group.tokens, std::move(kind), top,
+                             made.width - edge, marks, int(made.boxes.size()), made.lines);
+        shiftIntoItem(box, edge, made.lines);
         if (box.kind.isItem()) {
             box.kind.marker.frame.y = top;
             box.kind.marker.baseline = box.lines.isEmpty()

@@ -90,6 +90,22 @@ TEST(PieceTests, ShowsBelongInsideTheCatchRegion) {
     }
 }
 
+// An indented line set as one show from the margin, its leading spaces included: the show
+// starts left of the line's ink and still styles it.
+TEST(PieceTests, AShowFromTheMarginThatReachesTheLineBelongs) {
+    struct Case {
+        double start, end;
+        bool belongs;
+    };
+    for (const Case& c : {Case{20, 60, true}, Case{20, 48, true}, Case{20, 47.9, false}}) {
+        PlacedShow s = show(c.start, c.end, "    some text", 9);
+        s.font.mono = true;
+        const Piece p = piece("some text", {s});
+        EXPECT_EQ(p.styled == 9 && p.mono == 9, c.belongs) << c.start << "-" << c.end;
+        if (c.belongs) EXPECT_EQ(p.marks, std::vector<Marks>(9, Marks::code));
+    }
+}
+
 TEST(PieceTests, GapsBetweenFarShows) {
     // Dominant size 10: a gap must exceed 15 points and start beyond minX + 15.
     Piece p = piece("Name Value", {show(50, 100, "Name", 4), show(116, 150, "Value", 5)});

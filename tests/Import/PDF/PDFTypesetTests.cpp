@@ -157,3 +157,29 @@ TEST(PDFTypesetTests, TitleFromXmpMetadataWhenTheInformationHasNone) {
     EXPECT_EQ(PDFDocument::xmpTitle(QByteArray(head) + "<dc:title><rdf:li>" + QByteArray(2 << 20, 'x')), QString())
         << "a packet of megabytes";
 }
+
+// Writer sets a listing typed as "Preformatted Text" lines in a monospaced face, one line a
+// paragraph, indented by spaces: it reads as one code block with every line and its indent.
+TEST(PDFTypesetTests, AWriterListingIsOneCodeBlockWithItsLines) {
+    const auto read = PDFImporter::read(fixtures + "typeset/writer-report.pdf", false);
+    ASSERT_TRUE(std::holds_alternative<PDFImporter::FileContent>(read));
+    const PDFImporter::FileContent& content = std::get<PDFImporter::FileContent>(read);
+    EXPECT_EQ(content.title, QString("Marsh Bird Counts"));
+    const QStringList expected{
+        "h1: Marsh Bird Counts",
+        "h1: Method", // the file's outline holds its two headings at its top level
+        "p: Ashcombe: we walked each transect of the marsh at dawn and noted every bird we saw or heard. "
+        "Two walkers kept separate tallies and compared them only at the end of the walk.",
+        "p: Brindle: the tallies went into one sheet a walk, and the short script below adds them up for the "
+        "whole season.",
+        "code: def tally(walks):\n    total = 0\n    for walk in walks:\n        for bird, seen in walk.items():\n"
+        "            total += seen\n    return total",
+        "p: Carrow: the script was run once a week, and its totals were checked by hand against the sheets "
+        "before they were sent on.",
+        "code: python3 tally.py walks/*.csv\npython3 tally.py --by-month walks/*.csv",
+        "h1: Results",
+        "p: Dunmere: redshank and curlew made up most of the count on every walk, while the smaller waders "
+        "came and went with the tide.",
+    };
+    EXPECT_EQ(described(content.blocks).join("\n|\n").toStdString(), expected.join("\n|\n").toStdString());
+}

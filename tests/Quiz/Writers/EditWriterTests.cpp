@@ -131,6 +131,28 @@ TEST(EditWriterCheck, TheSameListItemAgainChangesNothing) {
               std::vector<QString>{"changes nothing: b3"});
 }
 
+TEST(EditWriterCheck, BlocksPutInForOneInsideAnItemStayInIt) {
+    Document document = listDocument();
+    document.blocks[3].kind = Block::Kind::paragraph(1); // "Rest it." goes on with the item
+    const std::vector<Block> targets{document.blocks[3]};
+    const EditWriter::Reply reply{
+        QString(),
+        {edit("b4", "replace", "Rest it."), edit("b4", "insert_after", "> Covered.\n\n- a new item"),
+         edit("b4", "replace", "Rest it *well*.\n\n```\nwait 1h\n```")}};
+    const auto written = EditWriter::checked(reply, QStringLiteral("x"), targets, document, Date{});
+    EXPECT_EQ(written.dropped, std::vector<QString>{"changes nothing: b4"});
+    ASSERT_EQ(written.proposals.size(), 2u);
+    const auto kinds = [](const BlockProposal& proposal) {
+        std::vector<Block::Kind> made;
+        for (const Block& block : proposal.edit.blocks) made.push_back(block.kind);
+        return made;
+    };
+    EXPECT_EQ(kinds(written.proposals[0]),
+              (std::vector<Block::Kind>{Block::Kind::quote(1), Block::Kind::listItem(0)}));
+    EXPECT_EQ(kinds(written.proposals[1]),
+              (std::vector<Block::Kind>{Block::Kind::paragraph(1), Block::Kind::code(std::nullopt, 1)}));
+}
+
 TEST(EditWriterSend, ShowsTheBlocksAndSendsNothingWithoutARequest) {
     const Document document = listDocument();
     const std::vector<Block> targets{document.blocks[2]};

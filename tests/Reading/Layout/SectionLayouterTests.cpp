@@ -51,8 +51,12 @@ void expectSound(const SectionLayout& layout, const ReadingPlan& plan) {
     for (size_t b = 0; b < layout.boxes.size(); ++b) {
         const Box& box = layout.boxes[b];
         EXPECT_GE(box.frame.top(), bottom);
-        EXPECT_EQ(box.frame.x, 0);
-        EXPECT_EQ(box.frame.width, layout.width);
+        // Only a quote, code or image inside a list item starts in from the left.
+        const bool inItem =
+            !box.kind.isItem() && plan.document.blocks[size_t(box.block)].kind.listDepth;
+        if (!inItem) EXPECT_EQ(box.frame.x, 0);
+        EXPECT_GE(box.frame.x, 0);
+        EXPECT_EQ(box.frame.right(), layout.width);
         EXPECT_EQ(box.lines.lower, nextLine);
         nextLine = box.lines.upper;
         bottom = box.frame.bottom();
@@ -311,6 +315,55 @@ TEST_F(SectionLayouterTest, AnItemsLaterParagraphsStartAtItsTextEdge) {
     const auto& firstLine = layout.lines[size_t(layout.boxes[9].lines.lower)];
     EXPECT_EQ(firstLine.rect.x, textX(8));
     EXPECT_GE(firstLine.words.front().rect.x, textX(8));
+}
+
+TEST_F(SectionLayouterTest, CodeQuotesAndImagesInAnItemStartAtItsTextEdge) {
+    Block inItem = image("A chart", QStringLiteral("chart.png"));
+    inItem.kind.listDepth = 0;
+    std::vector<Block> blocks{
+        item("Build it with the tools named below.", 0, 9),                          // 0
+        block(Block::Kind::code(std::nullopt, 0), "make\nmake check\nmake install"), // 1
+        block(Block::Kind::quote(0), "A quoted line inside the ninth item."),        // 2
+        inItem,                                                                       // 3
+        item("Tenth.", 0, 10),                                                        // 4
+        item("Nested.", 1),                                                           // 5
+        block(Block::Kind::code("sh", 1), "ls"),                                      // 6
+        block(Block::Kind::quote(1), "Quoted in the nested item."),                   // 7
+        block(Block::Kind::quote(), "A quote after the list."),                       // 8
+        block(Block::Kind::code(), "after"),                                          // 9
+    };
+    const ReadingPlan doc = plan(document(blocks), oneSection);
+    const SectionLayout layout = lay(doc);
+    ASSERT_EQ(layout.boxes.size(), blocks.size());
+    const auto edge = [&](size_t box) { return layout.boxes[box].textFrame->x; };
+    struct Row {
+        size_t box;
+        double x;
+    };
+    for (const Row& row : {Row{1, edge(0)}, Row{2, edge(0)}, Row{3, edge(0)}, Row{6, edge(5)},
+                           Row{7, edge(5)}, Row{8, 0.0}, Row{9, 0.0}}) {
+        const Box& box = layout.boxes[row.box];
+        EXPECT_EQ(box.frame.x, row.x) << "box " << row.box;
+        EXPECT_EQ(box.frame.width, 600 - row.x) << "box " << row.box;
+    }
+    EXPECT_GT(edge(5), edge(0));
+    // The quote's bar stands at the edge, its words past the bar.
+    const Box& quote = layout.boxes[2];
+    EXPECT_EQ(quote.textFrame->x, edge(0) + s.quoteRule + s.quoteInset);
+    EXPECT_EQ(quote.textFrame->right(), 600);
+    for (int l = quote.lines.lower; l < quote.lines.upper; ++l)
+        EXPECT_GE(layout.lines[size_t(l)].words.front().rect.x, quote.textFrame->x);
+    // The image scales to the narrower column: as wide as the same image alone at that width.
+    const double narrower = 600 - edge(0);
+    const SectionLayout alone =
+        lay(plan(document({image("A chart", QStringLiteral("chart.png"))}), oneSection), narrower);
+    const Box& chart = layout.boxes[3];
+    ASSERT_TRUE(chart.media);
+    EXPECT_EQ(chart.media->x, edge(0));
+    EXPECT_EQ(chart.media->width, alone.boxes[0].media->width);
+    EXPECT_EQ(chart.media->height, alone.boxes[0].media->height);
+    EXPECT_LT(chart.media->width, 600);
+    EXPECT_EQ(layout.rect(chart.tokens.lower), chart.media);
 }
 
 TEST_F(SectionLayouterTest, Tables) {

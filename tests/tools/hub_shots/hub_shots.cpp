@@ -1190,6 +1190,16 @@ int main(int argc, char** argv) {
             return edgesShots(out, theme, hub, model, sample, book.entry);
         });
     }
+    // A Markdown file whose list items hold code, quotes and an image, open in a tab.
+    if (only == QLatin1String("lists")) {
+        Document listed = Importer::loadDocument(fixtures + "/import/list-blocks.md", systemClock()).result();
+        const auto added = finish(model.library().add(std::move(listed)));
+        finish(model.open(added.entry, true));
+        return inBothThemes([&](const QString& theme) {
+            wait(900);
+            return save(out, "lists-" + theme);
+        });
+    }
     if (only == QLatin1String("margin"))
         return inBothThemes([&](const QString& theme) {
             return marginShot(hub, model, window, out, theme, finish(model.library().entry(sample.documents[3])));
