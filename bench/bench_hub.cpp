@@ -9,7 +9,7 @@
 #include "BenchApp.h"
 #include "BenchLibrary.h"
 #include "hub/HubPalette.h"
-#include "shell/LibraryModel.h"
+#include "library/LibraryModel.h"
 #include "shell/LumeraApp.h"
 
 #include <QApplication>

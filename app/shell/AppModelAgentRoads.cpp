@@ -3,7 +3,7 @@
 #include "Platform/Error.h"
 #include "agents/AgentModel.h"
 #include "shell/AppModel.h"
-#include "shell/LibraryModel.h"
+#include "library/LibraryModel.h"
 
 #include <QCoroFuture>
 

@@ -1,4 +1,4 @@
-#include "shell/LibraryModel.h"
+#include "library/LibraryModel.h"
 
 #include "Library/DocumentAdding.h"
 #include "Library/LibraryStore.h"
