@@ -3,7 +3,7 @@
 // The application itself started over a copy of a benchmark library, as the program starts
 // it: the tabs and projects a benchmark makes stay out of the shared library.
 
-#include "shell/LibraryModel.h"
+#include "library/LibraryModel.h"
 #include "shell/LumeraApp.h"
 
 #include <QDir>

@@ -120,9 +120,10 @@ int main(int argc, char** argv) {
             [&] { AgentLibrary::answer(QStringLiteral("list_projects"), JsonLine::Object::object(), roads); }, 1));
     for (int i = 0; i < publishCalls; ++i)
         publishDirect.push_back(bench::bestSeconds([&] {
-            StoreRoads::addNow(*store,
-                               PublishedPage::document(std::nullopt, pages[i], QStringLiteral("bench"), systemNow()),
-                               project, {});
+            DocumentAdding::addNow(*store, {PublishedPage::document(std::nullopt, pages[i],
+                                                                    QStringLiteral("bench"), systemNow()),
+                                            project, AssetFolders{}, std::nullopt})
+                .storedOrThrow();
         }, 1));
 
     std::vector<double> listBridged;

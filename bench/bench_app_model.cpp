@@ -6,7 +6,7 @@
 #include "BenchLibrary.h"
 #include "capture/Captured.h"
 #include "shell/AppModel.h"
-#include "shell/LibraryModel.h"
+#include "library/LibraryModel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -10,7 +10,7 @@
 #include "hub/HubController.h"
 #include "project/PageRowsModel.h"
 #include "project/ProjectListing.h"
-#include "shell/LibraryModel.h"
+#include "library/LibraryModel.h"
 #include "shell/LumeraApp.h"
 
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "BenchLibrary.h"
 #include "hub/HubController.h"
 #include "shell/AppDelegate.h"
-#include "shell/LibraryModel.h"
+#include "library/LibraryModel.h"
 #include "shell/LumeraApp.h"
 
 #include <QApplication>

@@ -11,7 +11,7 @@
 #include "BenchLibrary.h"
 #include "hub/HubPalette.h"
 #include "hub/HubPaletteView.h"
-#include "shell/LibraryModel.h"
+#include "library/LibraryModel.h"
 #include "shell/LumeraApp.h"
 
 #include <QApplication>

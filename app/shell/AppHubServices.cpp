@@ -13,7 +13,7 @@
 #include "reader/ReaderSettings.h"
 #include "shell/AppModel.h"
 #include "shell/HotKeys.h"
-#include "shell/LibraryModel.h"
+#include "library/LibraryModel.h"
 
 #include <QCoroFuture>
 #include <QCoroTimer>
@@ -40,7 +40,7 @@ const std::vector<LibrarySummary>& AppHubServices::libraryItems() const {
 }
 const std::vector<Project>& AppHubServices::projects() const { return model.projects(); }
 LibraryStore& AppHubServices::store() { return model.store(); }
-void AppHubServices::report(const QString& sentence) { model.report(sentence); }
+void AppHubServices::report(const QString& sentence) { model.notices().report(sentence); }
 
 // Answered from the open tabs: a load from the store here would hold the main thread on
 // the store's queue. Rows that are not open go through open(row), which awaits the load.
@@ -89,7 +89,7 @@ QCoro::Task<> moveFolderReloading(QPointer<AppModel> model, QUuid folder, QUuid 
     auto changing = model->changeProjects(std::move(change));
     co_await changing;
     if (!model) co_return;
-    auto reloading = model->reloadHighlights();
+    auto reloading = model->highlights().reloadHighlights();
     co_await reloading;
 }
 
@@ -286,7 +286,7 @@ std::optional<LibrarySummary> AppHubServices::listed(const QUuid& document) cons
     return std::nullopt;
 }
 
-const std::vector<Highlight>& AppHubServices::highlights() const { return model.highlights(); }
+const std::vector<Highlight>& AppHubServices::highlights() const { return model.highlights().highlights(); }
 
 bool AppHubServices::showsHeadDetails() const { return hub.model().showsHeadDetails(); }
 
@@ -296,18 +296,18 @@ void AppHubServices::toggleHeadDetails() {
 
 std::optional<double> AppHubServices::pageMeasure() const { return readingDesk().measure; }
 
-void AppHubServices::openHighlight(const Highlight& highlight) { model.openHighlight(highlight); }
+void AppHubServices::openHighlight(const Highlight& highlight) { model.highlights().openHighlight(highlight); }
 
 void AppHubServices::forgetHighlight(const QUuid& highlight) { model.forgetHighlight(highlight); }
 
 void AppHubServices::onDetailChange(QObject* context, std::function<void()> changed) {
-    QObject::connect(&model, &AppModel::highlightsChanged, context, changed);
+    QObject::connect(&model.highlights(), &LibraryHighlights::highlightsChanged, context, changed);
     QObject::connect(&hub, &HubController::projectsChanged, context, changed);
     QObject::connect(&hub, &HubController::libraryChanged, context, changed);
     QObject::connect(&hub.model(), &HubModel::headDetailsChanged, context, std::move(changed));
 }
 
-int AppHubServices::highlightCount() const { return int(model.highlights().size()); }
+int AppHubServices::highlightCount() const { return int(model.highlights().highlights().size()); }
 
 void AppHubServices::newProject() { model.newProject(std::nullopt, true); }
 

@@ -8,7 +8,7 @@
 #include "platform/Notice.h"
 #include "platform/UpdateModel.h"
 #include "shell/AppModelAgentRoads.h"
-#include "shell/LibraryModel.h"
+#include "library/LibraryModel.h"
 #include "shell/MemoryGate.h"
 
 #include <QCoreApplication>
@@ -34,6 +34,10 @@ AppModel::AppModel(Parts parts, QObject* parent)
       askForAccessibility_(std::move(parts.askForAccessibility)),
       bulk_(std::make_unique<ImportModel>()), updates_(std::make_unique<UpdateModel>()),
       memoryGate_(std::make_unique<MemoryGate>()) {
+    highlights_ = std::make_unique<LibraryHighlights>(LibraryHighlights::Parts{
+        *store_, clock_, *hub_, capture_, notices_,
+        [this]() -> const std::vector<Project>& { return projects_; },
+        [this](QUuid id) { return openInFront(id); }});
     // Read at once: a hot key or selection address can arrive before the store opens.
     if (readTrust_) accessibilityTrusted_ = readTrust_();
 }
@@ -52,16 +56,21 @@ LibraryModel& AppModel::library() {
     if (!library_) {
         LibraryModel::Around around;
         around.clock = clock_;
-        around.report = [this](const QString& text) { report(text); };
-        around.holdNotice = [this](const QString& text) { holdNotice(text); };
+        around.report = [this](const QString& text) { notices_.report(text); };
+        around.holdNotice = [this](const QString& text) { notices_.holdNotice(text); };
         around.currentProject = [this] { return hub_->currentProject(); };
         around.reloadProjects = [this] { return reloadProjects(); };
-        around.highlights = [this]() -> const std::vector<Highlight>& { return highlights_; };
+        around.highlights = [this]() -> const std::vector<Highlight>& { return highlights_->highlights(); };
         library_ = std::make_unique<LibraryModel>(*store_, std::move(around),
                                                   [this](const QUuid& id) { return tabs(id); });
         connect(library_.get(), &LibraryModel::itemsChanged, this, &AppModel::libraryChanged);
     }
     return *library_;
+}
+
+PlansModel& AppModel::plans() {
+    if (!plans_) plans_ = std::make_unique<PlansModel>(*store_, *hub_, library());
+    return *plans_;
 }
 
 std::vector<ReaderTab*> AppModel::tabs(const QUuid& document) const {
@@ -114,15 +123,15 @@ QCoro::Task<> AppModel::start() {
     }
     co_await refreshAccessibility();
     if (failure) {
-        reportError(failure);
+        notices_.reportError(failure);
         co_return;
     }
     // What the reader asked to forget is still somewhere: they should know, not only the
     // next start.
-    if (unfinishedForgets > 0) report(QString::fromLatin1(unfinishedForgetSentence));
+    if (unfinishedForgets > 0) notices_.report(QString::fromLatin1(unfinishedForgetSentence));
     co_await library().reload();
     co_await reloadProjects();
-    co_await reloadHighlights();
+    co_await highlights_->reloadHighlights();
     library().backfillPassages();
     co_await recoverImports();
     if (listenForAgents_) listenForAgents_();
@@ -164,18 +173,6 @@ void AppModel::setProjects(std::vector<Project> projects) {
     if (projects == projects_) return;
     projects_ = std::move(projects);
     emit projectsChanged();
-}
-
-void AppModel::setHighlights(std::vector<Highlight> highlights) {
-    if (highlights == highlights_) return;
-    highlights_ = std::move(highlights);
-    emit highlightsChanged();
-}
-
-void AppModel::setSecretHolds(QHash<QUuid, QStringList> holds) {
-    if (holds == secretHolds_) return;
-    secretHolds_ = std::move(holds);
-    emit secretHoldsChanged();
 }
 
 void AppModel::setAccessibilityTrusted(bool trusted) {

@@ -7,10 +7,13 @@
 #include "Reading/ReadingPlan.h"
 #include "capture/CaptureSeam.h"
 #include "capture/Captured.h"
+#include "highlights/LibraryHighlights.h"
+#include "notices/NoticeModel.h"
+#include "plans/PlansModel.h"
 #include "project/ProjectListing.h"
 #include "platform/AwaitedWork.h"
 #include "shell/AppSettings.h"
-#include "shell/HubSeam.h"
+#include "hub/HubAccess.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -40,8 +43,8 @@ class LibraryModel;
 class MemoryGate;
 class UpdateModel;
 
-// The one application-wide model: it owns the store and the other models, carries the
-// notice, the projects and the highlights, and runs the app-wide actions. Main thread only;
+// The one application-wide model: it owns the store and the feature models, carries the
+// projects, and runs the app-wide actions. Main thread only;
 // every store call leaves the main thread and is awaited, so the window never waits on the
 // store's queue.
 class AppModel : public QObject {
@@ -99,6 +102,9 @@ public:
     MemoryGate& memoryGate() { return *memoryGate_; }
     HubAccess& hub() { return *hub_; }
     CaptureDisplay* capture() { return capture_; }
+    NoticeModel& notices() { return notices_; }
+    LibraryHighlights& highlights() { return *highlights_; }
+    PlansModel& plans();
 
     // Opens the library off the main thread, then loads the lists, starts the background
     // work and, last, lets agents in. The returned task may be dropped.
@@ -107,34 +113,14 @@ public:
     void showSettings(std::optional<SettingsTab> tab = std::nullopt);
     void showLibrary();
 
-    // The notice (AppModelNotice.cpp).
-    const std::optional<QString>& notice() const { return notice_; }
-    void setNotice(const std::optional<QString>& text);
-    // A line of work under way ("Opening notes") rather than something gone wrong.
-    void showProgress(const QString& text);
-    bool noticeIsProgress() const { return noticeIsProgress_; }
-    const std::optional<QString>& heldNotice() const { return heldNotice_; }
-    // Shows the text, posts it unless the support folder is overridden, clears it later.
-    void report(const QString& text);
-    void holdNotice(const QString& text);
-    void clearNoticeLater(const QString& text);
-    // Beeps and posts a desktop notification at once; nothing waits for the answer.
-    static void postNotification(const QString& text);
     // Shown at start while a forget cut short could not be finished; it is tried again at
     // the next start.
     static constexpr const char* unfinishedForgetSentence =
         "Couldn't finish forgetting everything you asked. Lumera tries again at the next start";
-    // How long a reported notice shows; tests shorten it.
-    std::chrono::milliseconds noticeLifetime{6000};
 
     // Observed state.
     const std::vector<Project>& projects() const { return projects_; }
     void setProjects(std::vector<Project> projects);
-    const std::vector<Highlight>& highlights() const { return highlights_; }
-    void setHighlights(std::vector<Highlight> highlights);
-    const QHash<QUuid, QStringList>& secretHolds() const { return secretHolds_; }
-    void setSecretHolds(QHash<QUuid, QStringList> holds);
-    const QSet<QUuid>& secretHoldsDismissed() const { return secretHoldsDismissed_; }
     bool accessibilityTrusted() const { return accessibilityTrusted_; }
     void setAccessibilityTrusted(bool trusted);
     const Shortcuts& shortcuts() const { return shortcuts_; }
@@ -189,30 +175,6 @@ public:
     static int wordsPerMinute(const QVariant& stored);
     std::vector<ReaderTab*> tabs(const QUuid& document) const;
 
-    // Section plans and credential holds (AppModelPlans.cpp). The request itself is the
-    // section planner's; it runs off the main thread and says what came of it.
-    struct PlanResult {
-        std::optional<SectionPlan> plan;
-        bool final = false;      // a failure not worth asking again in this run
-        QStringList secretKinds; // the request was held back for these credentials
-    };
-    using SectionPlanning =
-        std::function<PlanResult(Document document, QString program, QString model)>;
-    void setSectionPlanning(SectionPlanning planning) { planning_ = std::move(planning); }
-    void planSections(const Document& document);
-    void markPlanPending(const QUuid& document);
-    // Off the main thread: none when no request is due.
-    static std::optional<PlanResult> requestSectionPlan(const Document& document,
-                                                        const QString& model,
-                                                        const SectionPlanning& planning);
-    QCoro::Task<> receiveSectionPlan(std::optional<PlanResult> result, QUuid document);
-    QCoro::Task<> applySectionPlan(std::optional<SectionPlan> plan, QUuid document);
-    void holdSecrets(const QStringList& kinds, const QUuid& document);
-    QCoro::Task<> sendAnyway(QUuid document);
-    void dismissSecretHold(const QUuid& document);
-    const QSet<QUuid>& plansInFlight() const { return plansInFlight_; }
-    const QSet<QUuid>& plansGivenUp() const { return plansGivenUp_; }
-
     // Bulk import (AppModelImports.cpp).
     QCoro::Task<> queueImports(std::vector<QString> paths);
     // Files handed over from outside: queued as bulk imports are before anything is read, so
@@ -226,13 +188,6 @@ public:
     QCoro::Task<> pasteText(ImportItem item, std::optional<QString> html,
                             std::optional<QString> text);
     bool importsRunning() const;
-
-    // Highlights (AppModelHighlights.cpp).
-    QCoro::Task<> toggleHighlights(std::vector<Highlight> request);
-    QCoro::Task<> reloadHighlights();
-    QCoro::Task<> openHighlight(Highlight highlight);
-    // False when the store failed; the error is on the notice.
-    QCoro::Task<bool> setWhy(std::optional<QString> why, QUuid id);
 
     // Projects and folders (AppModelProjects.cpp).
     std::optional<Project> project(const QUuid& id) const;
@@ -249,8 +204,6 @@ public:
     QCoro::Task<> deleteProject(QUuid project, std::optional<QUuid> movingTo);
     QCoro::Task<bool> moveDropped(QStringList ids, QUuid project, std::optional<QUuid> folder);
     QCoro::Task<> changeProjects(std::function<void(LibraryStore&)> change);
-    // The error's sentence as the notice.
-    void reportError(const std::exception_ptr& error);
 
     // The project page's listing and its actions on the chosen rows (AppModelPage.cpp).
     // The hub model gives the place, sort, filter and choice.
@@ -327,12 +280,9 @@ public:
     QCoro::Task<> checkOpened(QUuid document);
 
 signals:
-    void noticeChanged();
     // The library model's list changed.
     void libraryChanged();
     void projectsChanged();
-    void highlightsChanged();
-    void secretHoldsChanged();
     void accessibilityTrustedChanged();
     void shortcutsChanged();
     void forgettingChanged();
@@ -359,7 +309,11 @@ private:
     // Opens the folder's project in the sidebar and unfolds the folders above it.
     void revealFolder(const Project& project, const ProjectFolder& folder);
     QCoro::Task<> endImports();
+    // Opens the library document in front; nothing when it is gone.
+    QCoro::Task<> openInFront(QUuid id);
 
+    // First in, last out: whatever the others report meanwhile lands on it.
+    NoticeModel notices_;
     std::unique_ptr<LibraryStore> store_;
     Clock clock_;
     HubAccess* hub_;
@@ -372,12 +326,7 @@ private:
     std::function<void()> askForAccessibility_;
 
     std::vector<Project> projects_;
-    QHash<QUuid, QStringList> secretHolds_;
-    QSet<QUuid> secretHoldsDismissed_;
-    std::optional<QString> notice_;
-    std::optional<QString> heldNotice_;
-    bool noticeIsProgress_ = false;
-    std::vector<Highlight> highlights_;
+    std::unique_ptr<LibraryHighlights> highlights_;
     std::unique_ptr<ImportModel> bulk_;
     // The queue rows of the files last handed over, in the order they came.
     struct HandedFiles {
@@ -395,15 +344,13 @@ private:
     bool forgetting_ = false;
     // The margin work of tabs closed for a forget, which that forget waits for.
     std::vector<MarginTask> closedMargins_;
-    SectionPlanning planning_;
-    QSet<QUuid> plansInFlight_;
-    QSet<QUuid> plansGivenUp_;
     bool isCapturing_ = false;
     bool started_ = false;
     // The agent model holds the roads: it goes first.
     std::unique_ptr<AppModelAgentRoads> agentRoads_;
     std::unique_ptr<AgentModel> agents_;
     std::unique_ptr<FreshnessModel> freshness_;
+    std::unique_ptr<PlansModel> plans_;
 };
 
 } // namespace lumera

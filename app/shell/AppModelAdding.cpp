@@ -1,6 +1,6 @@
 #include "Pages/Folders/FolderCheck.h"
 #include "shell/AppModel.h"
-#include "shell/LibraryModel.h"
+#include "library/LibraryModel.h"
 
 #include <QCoroFuture>
 #include <QFileInfo>
@@ -53,7 +53,7 @@ QCoro::Task<std::optional<ProjectSource>> AppModel::linkFolder(QString path, QUu
     try {
         checked = co_await poolWork([](auto path) { return FolderCheck::attach(path); }, path);
     } catch (...) {
-        reportError(std::current_exception());
+        notices_.reportError(std::current_exception());
         co_return std::nullopt;
     }
     std::optional<ProjectSource> linked;
@@ -67,7 +67,7 @@ QCoro::Task<std::optional<ProjectSource>> AppModel::linkFolder(QString path, QUu
         failure = std::current_exception();
     }
     co_await reloadProjects();
-    if (failure) reportError(failure);
+    if (failure) notices_.reportError(failure);
     co_return linked;
 }
 
@@ -78,7 +78,7 @@ QCoro::Task<> AppModel::relinkFolder(ProjectSource source, QString path) {
     try {
         checked = co_await poolWork([](auto path) { return FolderCheck::attach(path); }, path);
     } catch (...) {
-        reportError(std::current_exception());
+        notices_.reportError(std::current_exception());
         co_return;
     }
     std::function<void(LibraryStore&)> change0 = [id = source.id, checked](LibraryStore& store) {

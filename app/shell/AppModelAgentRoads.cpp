@@ -3,7 +3,7 @@
 #include "Platform/Error.h"
 #include "agents/AgentModel.h"
 #include "shell/AppModel.h"
-#include "shell/LibraryModel.h"
+#include "library/LibraryModel.h"
 
 #include <QCoroFuture>
 
@@ -13,7 +13,7 @@ namespace {
 
 QCoro::Task<LibraryEntry> storePage(LibraryModel& library, Document document,
                                     std::optional<QUuid> project, AssetFolders assets) {
-    auto pending = library.add(std::move(document), project, ImageFolders{assets.base, assets.within});
+    auto pending = library.add(std::move(document), project, std::move(assets));
     const LibraryModel::Added added = co_await pending;
     // The reader's notice already says why; the agent must not hear that all went well.
     if (!added.stored) throw Error("The page could not be stored.");

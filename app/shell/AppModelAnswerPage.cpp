@@ -116,7 +116,7 @@ QCoro::Task<> fileAnswer(QPointer<AppModel> model, PageRequest request, std::fun
             [](LibraryStore& store, PageRequest request) { return writePage(store, request); }, request);
     } catch (...) {
         if (model)
-            model->report(QStringLiteral("Couldn't save the page: ") + errorSentence(std::current_exception()));
+            model->notices().report(QStringLiteral("Couldn't save the page: ") + errorSentence(std::current_exception()));
         co_return;
     }
     if (!model)

@@ -5,7 +5,7 @@
 #include "imports/ImportModel.h"
 #include "platform/Relaunch.h"
 #include "settings/Preferences.h"
-#include "shell/LibraryModel.h"
+#include "library/LibraryModel.h"
 
 #include <QCoroFuture>
 #include <QCoroTimer>
@@ -74,7 +74,7 @@ QCoro::Task<> AppModel::forgetAll(std::function<QCoro::Task<>()> then) {
             break;
         }
     library().removeAll([](const LibrarySummary&) { return true; });
-    setSecretHolds({});
+    plans().setSecretHolds({});
     auto forgetting =
         runForget(true, false, [](LibraryStore& store) { store.forgetAll(); }, std::move(then));
     co_await forgetting;
@@ -105,7 +105,7 @@ QCoro::Task<bool> AppModel::settleWork(bool stoppingImports) {
 QCoro::Task<> AppModel::runForget(bool stoppingImports, bool resumingImports,
                                   std::function<void(LibraryStore&)> work,
                                   std::function<QCoro::Task<>()> then) {
-    setNotice(std::nullopt);
+    notices_.setNotice(std::nullopt);
     setForgetting(true);
     // No margin request may land on a thread the forget is about to remove, nor outlive the
     // document it asks about.
@@ -131,7 +131,7 @@ QCoro::Task<> AppModel::runForget(bool stoppingImports, bool resumingImports,
         failure = std::current_exception();
     }
     if (failure)
-        reportError(failure);
+        notices_.reportError(failure);
     else if (then)
         co_await then();
     setForgetting(false);
@@ -151,7 +151,7 @@ QCoro::Task<> AppModel::runForget(bool stoppingImports, bool resumingImports,
     if (stopped && resumingImports) co_await resumeImports();
     co_await library().reload();
     co_await reloadProjects();
-    co_await reloadHighlights();
+    co_await highlights_->reloadHighlights();
     if (capture_ && capture_->feedback()) capture_->hide();
 }
 
@@ -173,7 +173,7 @@ void AppModel::closeForForgetting(const std::vector<QUuid>& documents) {
 }
 
 void AppModel::reportNothingForgotten() {
-    report(QStringLiteral("Nothing forgotten. What rests on it could not be read"));
+    notices_.report(QStringLiteral("Nothing forgotten. What rests on it could not be read"));
 }
 
 bool AppModel::isExcluded(const std::optional<QString>& app, const std::optional<QUrl>& url) {

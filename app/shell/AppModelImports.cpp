@@ -2,7 +2,7 @@
 #include "Platform/FolderPath.h"
 #include "imports/ImportModel.h"
 #include "shell/AppModel.h"
-#include "shell/LibraryModel.h"
+#include "library/LibraryModel.h"
 
 #include <QCoroFuture>
 #include <QFileInfo>
@@ -28,7 +28,7 @@ QCoro::Task<> AppModel::queueImports(std::vector<QString> paths) {
             },
             files, now));
     } catch (...) {
-        reportError(std::current_exception());
+        notices_.reportError(std::current_exception());
         co_return;
     }
     runImports();
@@ -47,7 +47,7 @@ QCoro::Task<> AppModel::openHandedFiles(std::vector<QString> paths) {
             },
             paths, now);
     } catch (...) {
-        reportError(std::current_exception());
+        notices_.reportError(std::current_exception());
         co_return;
     }
     HandedFiles handed{{}, request};
@@ -94,7 +94,7 @@ void AppModel::settleHandedFiles() {
         else if (row->detail)
             failed << *row->detail;
     }
-    if (!failed.isEmpty()) report(failed.join(QStringLiteral(". ")));
+    if (!failed.isEmpty()) notices_.report(failed.join(QStringLiteral(". ")));
     if (!last) return;
     [](AppModel* self, QUuid id, OpenRequest request) -> QCoro::Task<> {
         QPointer<AppModel> model(self);
@@ -103,7 +103,7 @@ void AppModel::settleHandedFiles() {
                 [](LibraryStore& store, auto id) { return store.loadEntry(id); }, id);
             if (model && entry) co_await model->finishOpen(std::move(*entry), request);
         } catch (...) {
-            if (model) model->reportError(std::current_exception());
+            if (model) model->notices().reportError(std::current_exception());
         }
     }(this, *last, request);
 }
@@ -149,7 +149,7 @@ void AppModel::runImportsLoop() {
         }
         if (!model) co_return;
         QObject::disconnect(watch);
-        if (failure) model->reportError(failure);
+        if (failure) model->notices().reportError(failure);
         co_await model->endImports();
     }(run, model, watch);
 }
@@ -189,7 +189,7 @@ QCoro::Task<> AppModel::endImports() {
         }
         bulk_->setItems(co_await onStore([](LibraryStore& store) { return store.importItems(); }));
     } catch (...) {
-        reportError(std::current_exception());
+        notices_.reportError(std::current_exception());
         co_return;
     }
     // Checked again on what the queue holds now: files queued meanwhile are kept.
@@ -208,7 +208,7 @@ QCoro::Task<> AppModel::recoverImports() {
             return store.importItems();
         }));
     } catch (...) {
-        reportError(std::current_exception());
+        notices_.reportError(std::current_exception());
         co_return;
     }
     if (tally(bulk_->items()).pending > 0) runImports();
@@ -221,7 +221,7 @@ QCoro::Task<> AppModel::resumeImports() {
             return store.importItems();
         }));
     } catch (...) {
-        reportError(std::current_exception());
+        notices_.reportError(std::current_exception());
         co_return;
     }
     runImports();
@@ -232,7 +232,7 @@ QCoro::Task<> AppModel::clearImports() {
     try {
         co_await onStore([](LibraryStore& store) { store.clearImports(); });
     } catch (...) {
-        reportError(std::current_exception());
+        notices_.reportError(std::current_exception());
         co_return;
     }
     bulk_->setItems({});
@@ -243,14 +243,14 @@ QCoro::Task<> AppModel::pasteText(ImportItem item, std::optional<QString> html,
                                   std::optional<QString> text) {
     const bool usable = text ? !text->trimmed().isEmpty() : (html && !html->isEmpty());
     if (!usable) {
-        report(QStringLiteral("Copy its text first"));
+        notices_.report(QStringLiteral("Copy its text first"));
         co_return;
     }
     Document document;
     try {
         document = importText(html, text, std::nullopt, Source::Kind::paste, clock_);
     } catch (...) {
-        reportError(std::current_exception());
+        notices_.reportError(std::current_exception());
         co_return;
     }
     document.title = QFileInfo(item.name()).completeBaseName();
@@ -268,7 +268,7 @@ QCoro::Task<> AppModel::pasteText(ImportItem item, std::optional<QString> html,
             },
             item));
     } catch (...) {
-        reportError(std::current_exception());
+        notices_.reportError(std::current_exception());
     }
 }
 

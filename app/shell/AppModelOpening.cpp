@@ -5,7 +5,7 @@
 #include "shell/AppModel.h"
 #include "shell/AppSettings.h"
 #include "Platform/ErrorSentence.h"
-#include "shell/LibraryModel.h"
+#include "library/LibraryModel.h"
 
 #include <QCoroFuture>
 #include <QFile>
@@ -23,7 +23,7 @@ void AppModel::readSelection() {
     if (isCapturing_) return;
     if (!accessibilityTrusted_) {
         // Shown until another notice replaces it: the reader has something to do.
-        setNotice(QStringLiteral("Allow Lumera in Accessibility to read selections"));
+        notices_.setNotice(QStringLiteral("Allow Lumera in Accessibility to read selections"));
         if (askForAccessibility_) askForAccessibility_();
         return;
     }
@@ -41,7 +41,7 @@ QCoro::Task<> AppModel::captureSelection() {
     std::optional<Captured> captured = co_await pending;
     if (!model) co_return;
     if (!captured) {
-        report(QStringLiteral("Select some text first"));
+        notices_.report(QStringLiteral("Select some text first"));
     } else if (!isExcluded(captured->app, captured->url)) {
         co_await readCaptured(std::move(*captured), Source::Kind::selection);
     }
@@ -64,7 +64,7 @@ QCoro::Task<> AppModel::readCaptured(Captured captured, Source::Kind kind) {
     try {
         document = importText(captured.html, captured.text, captured.app, kind, clock_);
     } catch (...) {
-        reportError(std::current_exception());
+        notices_.reportError(std::current_exception());
         co_return;
     }
     auto storing = storeAndOpen(std::move(document));
@@ -116,7 +116,7 @@ QCoro::Task<std::vector<LibraryEntry>> AppModel::storeFiles(QString doing,
                                                           std::optional<QUuid> project) {
     std::vector<LibraryEntry> stored;
     const QString progress = progressText(doing, paths);
-    showProgress(progress);
+    notices_.showProgress(progress);
     QPointer<AppModel> model(this);
     for (const QString& path : paths) {
         Document document;
@@ -127,7 +127,7 @@ QCoro::Task<std::vector<LibraryEntry>> AppModel::storeFiles(QString doing,
             // The file is named once: some sentences name it already.
             const QString name = QFileInfo(path).fileName();
             const QString sentence = errorSentence(std::current_exception());
-            report(sentence.contains(name) ? sentence : name + QStringLiteral(": ") + sentence);
+            notices_.report(sentence.contains(name) ? sentence : name + QStringLiteral(": ") + sentence);
             continue;
         }
         if (!model) co_return stored;
@@ -135,7 +135,7 @@ QCoro::Task<std::vector<LibraryEntry>> AppModel::storeFiles(QString doing,
         const auto added = co_await adding;
         if (added.stored) stored.push_back(added.entry);
     }
-    if (model && notice_ == progress) setNotice(std::nullopt);
+    if (model && notices_.notice() == progress) notices_.setNotice(std::nullopt);
     co_return stored;
 }
 
@@ -151,7 +151,7 @@ QCoro::Task<> AppModel::openFiles(std::vector<QString> paths) {
 QCoro::Task<> AppModel::finishOpen(LibraryEntry entry, OpenRequest request) {
     const bool front = request.canActivate(std::chrono::steady_clock::now(), frontmostApp_());
     co_await open(entry, front);
-    if (!front) report(QStringLiteral("Ready: ") + entry.document.title);
+    if (!front) notices_.report(QStringLiteral("Ready: ") + entry.document.title);
 }
 
 const QString AppModel::sampleTitle = QStringLiteral("Why some customers got two receipts");
@@ -166,7 +166,7 @@ QCoro::Task<> AppModel::openSample() {
         page = PublishedPage::document(std::nullopt, QString::fromUtf8(file.readAll()),
                                        QStringLiteral("Claude Code"), clock_());
     } catch (...) {
-        report(sampleTitle + QStringLiteral(": ") + errorSentence(std::current_exception()));
+        notices_.report(sampleTitle + QStringLiteral(": ") + errorSentence(std::current_exception()));
         co_return;
     }
     auto storing = storeAndOpen(std::move(page), request);
@@ -198,7 +198,7 @@ QCoro::Task<> AppModel::open(LibraryEntry entry, bool activate) {
         } catch (...) {
         }
     }
-    planSections(entry.document);
+    plans().planSections(entry.document);
     const int wpm = wordsPerMinute(QSettings().value(QStringLiteral("wpm")));
     const bool existed = !tabs(id).empty();
     QPointer<AppModel> model(this);
@@ -206,7 +206,7 @@ QCoro::Task<> AppModel::open(LibraryEntry entry, bool activate) {
         if (model) model->library().save(saved);
     });
     if (tab && !existed) co_await library().attach(tab);
-    markPlanPending(id);
+    plans().markPlanPending(id);
 }
 
 QCoro::Task<> AppModel::openSummary(LibrarySummary summary) {
@@ -232,6 +232,10 @@ QCoro::Task<> AppModel::openNext(QUuid after) {
     const auto next = library().next(after);
     if (!next) co_return;
     if (const auto entry = co_await library().entry(next->id)) co_await open(*entry, true);
+}
+
+QCoro::Task<> AppModel::openInFront(QUuid id) {
+    if (const auto entry = co_await library().entry(id)) co_await open(*entry, true);
 }
 
 QCoro::Task<> AppModel::open(QUuid id) {

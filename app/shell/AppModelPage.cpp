@@ -1,6 +1,6 @@
 #include "hub/HubModel.h"
 #include "shell/AppModel.h"
-#include "shell/LibraryModel.h"
+#include "library/LibraryModel.h"
 
 #include <QCoroFuture>
 #include <QCoroTimer>
@@ -81,17 +81,17 @@ QCoro::Task<> AppModel::deleteChosen(HubModel& hub) {
             return failed;
         },
         order);
-    for (const auto& failure : failures) reportError(failure);
+    for (const auto& failure : failures) notices_.reportError(failure);
     auto folded = hub_->foldedFolders();
     for (const Doomed& each : order)
         if (each.folder) folded.remove(each.id);
     hub_->setFoldedFolders(folded);
     co_await reloadProjects();
-    co_await reloadHighlights();
-    if (std::any_of(highlights_.begin(), highlights_.end(), [&documents](const Highlight& highlight) {
+    co_await highlights_->reloadHighlights();
+    if (std::any_of(highlights_->highlights().begin(), highlights_->highlights().end(), [&documents](const Highlight& highlight) {
             return highlight.documentID && documents.contains(*highlight.documentID);
         }))
-        report(QStringLiteral("Its highlights stay, with their sentences. Forget them in Highlights"));
+        notices_.report(QStringLiteral("Its highlights stay, with their sentences. Forget them in Highlights"));
 }
 
 QCoro::Task<> AppModel::moveChosen(HubModel& hub, QUuid project, std::optional<QUuid> folder) {
@@ -111,7 +111,7 @@ QCoro::Task<> AppModel::moveChosen(HubModel& hub, QUuid project, std::optional<Q
             };
         }
         const auto outcome = co_await changeReloading(change, true);
-        if (outcome.failure) reportError(outcome.failure);
+        if (outcome.failure) notices_.reportError(outcome.failure);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "shell/AppModel.h"
 #include "Platform/ErrorSentence.h"
-#include "shell/LibraryModel.h"
+#include "library/LibraryModel.h"
 
 #include <QCoroFuture>
 #include <algorithm>
@@ -18,7 +18,7 @@ QCoro::Task<std::optional<LibraryEntry>> AppModel::fileAnswerPage(Document page,
             [](LibraryStore& store, auto entry, auto homeID) { store.save(entry, homeID); }, entry,
             homeID);
     } catch (...) {
-        report(QStringLiteral("Couldn't save the page: ") +
+        notices_.report(QStringLiteral("Couldn't save the page: ") +
                errorSentence(std::current_exception()));
         co_return std::nullopt;
     }
@@ -43,7 +43,7 @@ QCoro::Task<std::optional<LibraryEntry>> AppModel::fileAnswerPage(Document page,
                 },
                 id, home->id, parent, folder, now);
         } catch (...) {
-            reportError(std::current_exception());
+            notices_.reportError(std::current_exception());
         }
     }
     co_await reloadProjects();
@@ -63,12 +63,12 @@ QCoro::Task<> AppModel::deleteDocument(QUuid id) {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) reportError(failure);
+    if (failure) notices_.reportError(failure);
     co_await reloadProjects();
-    co_await reloadHighlights();
-    if (std::any_of(highlights_.begin(), highlights_.end(),
+    co_await highlights_->reloadHighlights();
+    if (std::any_of(highlights_->highlights().begin(), highlights_->highlights().end(),
                     [id](const Highlight& highlight) { return highlight.documentID == id; }))
-        report(
+        notices_.report(
             QStringLiteral("Its highlights stay, with their sentences. Forget them in Highlights"));
 }
 

@@ -25,7 +25,7 @@ QCoro::Task<> AppModel::reloadProjects() {
             },
             now));
     } catch (...) {
-        reportError(std::current_exception());
+        notices_.reportError(std::current_exception());
     }
     // A remembered project or a place that names what is gone is repaired.
     const auto last = hub_->lastProject();
@@ -79,7 +79,7 @@ QCoro::Task<> AppModel::endRenaming(bool commit) {
         failure = std::current_exception();
     }
     co_await reloadProjects();
-    if (failure) reportError(failure);
+    if (failure) notices_.reportError(failure);
 }
 
 // Placed after the projects the store holds, as an agent's new project is.
@@ -99,7 +99,7 @@ QCoro::Task<std::optional<Project>> AppModel::addProject(QString name) {
         failure = std::current_exception();
     }
     co_await reloadProjects();
-    if (failure) reportError(failure);
+    if (failure) notices_.reportError(failure);
     co_return made;
 }
 
@@ -131,7 +131,7 @@ QCoro::Task<> AppModel::newFolder(QUuid project, std::optional<QUuid> parent) {
     }
     co_await reloadProjects();
     if (failure) {
-        reportError(failure);
+        notices_.reportError(failure);
         co_return;
     }
     const auto holder = this->project(project);
@@ -164,7 +164,7 @@ QCoro::Task<AppModel::Outcome> AppModel::changeReloading(std::function<void(Libr
         failure = std::current_exception();
     }
     co_await reloadProjects();
-    if (highlightsMove) co_await reloadHighlights();
+    if (highlightsMove) co_await highlights_->reloadHighlights();
     co_return Outcome{failure};
 }
 
@@ -173,7 +173,7 @@ QCoro::Task<> AppModel::move(QUuid document, QUuid project, std::optional<QUuid>
         store.moveDocument(document, project, folder);
     };
     auto outcome = co_await changeReloading(change, true);
-    if (auto failure = outcome.failure) reportError(failure);
+    if (auto failure = outcome.failure) notices_.reportError(failure);
 }
 
 QCoro::Task<> AppModel::deleteFolder(QUuid folder) {
@@ -188,7 +188,7 @@ QCoro::Task<> AppModel::deleteFolder(QUuid folder) {
 
 QCoro::Task<> AppModel::changeProjects(std::function<void(LibraryStore&)> change) {
     auto outcome = co_await changeReloading(change, false);
-    if (auto failure = outcome.failure) reportError(failure);
+    if (auto failure = outcome.failure) notices_.reportError(failure);
 }
 
 QCoro::Task<> AppModel::deleteProject(QUuid id, std::optional<QUuid> movingTo) {
@@ -233,7 +233,7 @@ QCoro::Task<bool> AppModel::moveDropped(QStringList ids, QUuid project,
                 store.moveFolder(id, project, folder);
             };
             co_await changeProjects(change2);
-            co_await reloadHighlights();
+            co_await highlights_->reloadHighlights();
             continue;
         }
         if (!Project::home(id, projects_)) continue;

@@ -1,7 +1,7 @@
 #include "shell/AppModelReaderHost.h"
 
 #include "shell/AppModel.h"
-#include "shell/LibraryModel.h"
+#include "library/LibraryModel.h"
 #include "shell/MemoryGate.h"
 
 #include <algorithm>
@@ -17,16 +17,16 @@ LibraryStore& AppModelReaderHost::store() { return model.store(); }
 bool AppModelReaderHost::forgetting() const { return model.forgetting(); }
 
 void AppModelReaderHost::toggleHighlights(const std::vector<Highlight>& highlights) {
-    model.toggleHighlights(highlights);
+    model.highlights().toggleHighlights(highlights);
 }
 
 void AppModelReaderHost::holdSecrets(const std::vector<QString>& kinds, const QUuid& document) {
-    model.holdSecrets(QStringList(kinds.begin(), kinds.end()), document);
+    model.plans().holdSecrets(QStringList(kinds.begin(), kinds.end()), document);
 }
 
 std::optional<std::vector<QString>> AppModelReaderHost::secretHold(const QUuid& document) const {
-    const auto found = model.secretHolds().find(document);
-    if (found == model.secretHolds().end())
+    const auto found = model.plans().secretHolds().find(document);
+    if (found == model.plans().secretHolds().end())
         return std::nullopt;
     return std::vector<QString>(found->begin(), found->end());
 }
@@ -67,14 +67,14 @@ QCoro::Task<std::optional<LibraryEntry>> AppModelReaderHost::entry(QUuid documen
 }
 
 // The reader's and the margin's notices show as the app's notice, which is also spoken.
-void AppModelReaderHost::announce(const QString& text) { model.report(text); }
+void AppModelReaderHost::announce(const QString& text) { model.notices().report(text); }
 
 QCoro::Task<bool> AppModelReaderHost::setWhy(QUuid highlight, std::optional<QString> why) {
-    co_return co_await model.setWhy(why, highlight);
+    co_return co_await model.highlights().setWhy(why, highlight);
 }
 
-void AppModelReaderHost::confirmSecrets(const QUuid& document) { model.sendAnyway(document); }
-void AppModelReaderHost::dismissSecrets(const QUuid& document) { model.dismissSecretHold(document); }
+void AppModelReaderHost::confirmSecrets(const QUuid& document) { model.plans().sendAnyway(document); }
+void AppModelReaderHost::dismissSecrets(const QUuid& document) { model.plans().dismissSecretHold(document); }
 
 void AppModelReaderHost::goToBlock(const QUuid& document, int block) {
     const std::vector<ReaderTab*> tabs = model.tabs(document);

@@ -1,6 +1,6 @@
 #include "Agents/FreshnessModel.h"
 #include "shell/AppModel.h"
-#include "shell/LibraryModel.h"
+#include "library/LibraryModel.h"
 
 #include <QCoroFuture>
 #include <algorithm>

@@ -18,8 +18,8 @@ HotKeys::Action action(SettingsHost::Shortcut shortcut) {
 } // namespace
 
 AppSettingsHost::AppSettingsHost(AppModel& model, QObject* parent) : SettingsHost(parent), model(model) {
-    for (auto signal : {&AppModel::highlightsChanged, &AppModel::accessibilityTrustedChanged,
-                        &AppModel::forgettingChanged})
+    connect(&model.highlights(), &LibraryHighlights::highlightsChanged, this, &SettingsHost::changed);
+    for (auto signal : {&AppModel::accessibilityTrustedChanged, &AppModel::forgettingChanged})
         connect(&model, signal, this, &SettingsHost::changed);
 }
 
@@ -50,7 +50,7 @@ QString AppSettingsHost::applicationName() const { return AppIdentity::current()
 bool AppSettingsHost::forgetting() const { return model.forgetting(); }
 
 bool AppSettingsHost::hasHighlightsOfRemovedDocuments() const {
-    for (const Highlight& highlight : model.highlights())
+    for (const Highlight& highlight : model.highlights().highlights())
         if (!highlight.documentInLibrary) return true;
     return false;
 }

@@ -77,12 +77,12 @@ void AppShellRoads::checkForUpdates() {
         checker->checkNow();
 }
 
-std::optional<QString> AppShellRoads::notice() const { return model.notice(); }
+std::optional<QString> AppShellRoads::notice() const { return model.notices().notice(); }
 bool AppShellRoads::accessibilityTrusted() const { return model.accessibilityTrusted(); }
 QString AppShellRoads::selectionShortcut() const { return model.shortcuts().selection; }
 QString AppShellRoads::resumeShortcut() const { return model.shortcuts().resume; }
 
-void AppShellRoads::report(const QString& text) { model.report(text); }
+void AppShellRoads::report(const QString& text) { model.notices().report(text); }
 void AppShellRoads::setShortcuts(const QString& selection, const QString& resume) {
     model.setShortcuts({selection, resume});
 }

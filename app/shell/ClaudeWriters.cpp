@@ -13,7 +13,7 @@
 
 namespace lumera {
 
-AppModel::PlanResult ClaudeWriters::sectionPlan(const Document& document, const QString& program,
+PlansModel::PlanResult ClaudeWriters::sectionPlan(const Document& document, const QString& program,
                                                 const QString& model) {
     ModelConnection connection = ModelConnection::claudeCode(ClaudeCode{program});
     if (document.secretsConfirmed.value_or(false)) connection = connection.confirmingSecrets();
@@ -62,7 +62,7 @@ void ClaudeWriters::savedConnection(bool confirmed,
 }
 
 void ClaudeWriters::install(AppModel& model) {
-    model.setSectionPlanning(&ClaudeWriters::sectionPlan);
+    model.plans().setSectionPlanning(&ClaudeWriters::sectionPlan);
     ReaderMarking::setSummarizer(&ClaudeWriters::summarize);
     ReaderMarking::setConnectionLookup(&ClaudeWriters::savedConnection);
 }

@@ -12,7 +12,7 @@ namespace ClaudeWriters {
 // A section plan for the document; blocks its worker thread. A failure comes back as the
 // result: given up when asking again cannot help, with the kinds of credential when the
 // text was held back. A document the reader confirmed is sent with its credentials.
-AppModel::PlanResult sectionPlan(const Document& document, const QString& program,
+PlansModel::PlanResult sectionPlan(const Document& document, const QString& program,
                                  const QString& model);
 
 // Writes the summary on a worker thread and gives its outcome on the main thread.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/HubSeam.h"
+#include "hub/HubAccess.h"
 
 namespace lumera {
 

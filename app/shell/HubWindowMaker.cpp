@@ -54,19 +54,19 @@ HubController::WindowMaker hubWindowMaker(AppModel& model, const Commands& comma
             return model.receiveDrop(urls, project);
         };
         ColumnStrips& strips = view->strips();
-        strips.setNotice(model.notice(), model.noticeIsProgress());
-        QObject::connect(&model, &AppModel::noticeChanged, &strips, [&model, &strips] {
-            strips.setNotice(model.notice(), model.noticeIsProgress());
+        strips.setNotice(model.notices().notice(), model.notices().noticeIsProgress());
+        QObject::connect(&model.notices(), &NoticeModel::noticeChanged, &strips, [&model, &strips] {
+            strips.setNotice(model.notices().notice(), model.notices().noticeIsProgress());
         });
         QObject::connect(&strips, &ColumnStrips::dismissNotice, &model,
-                         [&model] { model.setNotice(std::nullopt); });
-        strips.setSecretHolds(model.secretHolds());
-        QObject::connect(&model, &AppModel::secretHoldsChanged, &strips,
-                         [&model, &strips] { strips.setSecretHolds(model.secretHolds()); });
+                         [&model] { model.notices().setNotice(std::nullopt); });
+        strips.setSecretHolds(model.plans().secretHolds());
+        QObject::connect(&model.plans(), &PlansModel::secretHoldsChanged, &strips,
+                         [&model, &strips] { strips.setSecretHolds(model.plans().secretHolds()); });
         QObject::connect(&strips, &ColumnStrips::sendHeld, &model,
-                         [&model](const QUuid& document) { model.sendAnyway(document); });
-        QObject::connect(&strips, &ColumnStrips::dismissHold, &model,
-                         &AppModel::dismissSecretHold);
+                         [&model](const QUuid& document) { model.plans().sendAnyway(document); });
+        QObject::connect(&strips, &ColumnStrips::dismissHold, &model.plans(),
+                         &PlansModel::dismissSecretHold);
         new ImportFeed(model, strips);
         showCaptureCardIn(*view, hubModel, capture);
         auto* settingsHost = new AppSettingsHost(model, window);

@@ -30,7 +30,7 @@ LumeraApp::LumeraApp(const QString& supportFolder)
     QObject::connect(&model_, &AppModel::libraryChanged, &hub_, &HubController::libraryChanged);
     QObject::connect(&model_, &AppModel::projectsChanged, &hub_, &HubController::projectsChanged);
     // The sidebar's foot follows the highlights and the chosen Claude Code program.
-    QObject::connect(&model_, &AppModel::highlightsChanged, &hub_, &HubController::footChanged);
+    QObject::connect(&model_.highlights(), &LibraryHighlights::highlightsChanged, &hub_, &HubController::footChanged);
     QObject::connect(&CLIStatus::shared(), &CLIStatus::changed, &hub_, &HubController::footChanged);
     QObject::connect(&CLIStatus::shared(), &CLIStatus::pathChanged, &hub_, &HubController::footChanged);
     QObject::connect(&model_.updates(), &UpdateModel::availableChanged, &hub_,

@@ -18,6 +18,9 @@ template <class T> QCoro::Task<T> awaiting(QFuture<T> future) {
 QCoro::Task<> awaiting(QFuture<void> future) {
     co_await future;
 }
+QCoro::Task<LibraryEntry> storedEntry(QFuture<DocumentAdding::Result> adding) {
+    co_return (co_await adding).storedOrThrow();
+}
 
 } // namespace
 
@@ -67,20 +70,8 @@ QCoro::Task<> StoreRoads::moveDocument(QUuid document, QUuid project, std::optio
 
 QCoro::Task<LibraryEntry> StoreRoads::add(Document document, std::optional<QUuid> project,
                                           AssetFolders assets) {
-    return awaiting(store_.off(priority, [document = std::move(document), project,
-                                          assets = std::move(assets)](LibraryStore& store) {
-        return addNow(store, document, project, assets);
-    }));
-}
-
-LibraryEntry StoreRoads::addNow(LibraryStore& store, Document document,
-                                const std::optional<QUuid>& project, const AssetFolders& assets) {
-    if (auto stored = store.entry(document.blocksHash())) return *stored;
-    store.assets().take(document, assets.base, assets.within);
-    LibraryEntry entry;
-    entry.document = std::move(document);
-    store.save(entry, project);
-    return entry;
+    return storedEntry(DocumentAdding::add(
+        store_, {std::move(document), project, std::move(assets), std::nullopt}, priority));
 }
 
 } // namespace lumera

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Agents/AgentRoads.h"
+#include "Library/DocumentAdding.h"
 #include "Library/LibraryStore.h"
 #include "Model/Clock.h"
 
@@ -8,14 +9,6 @@
 #include <optional>
 
 namespace lumera {
-
-// Where a published page's pictures may come from: relative paths resolve against `base`,
-// and no file outside `within` is taken.
-struct AssetFolders {
-    std::optional<QString> base;
-    std::optional<QString> within;
-    friend bool operator==(const AssetFolders&, const AssetFolders&) = default;
-};
 
 // The agent roads over the store alone, for serving agents without a window: every read
 // goes to the store, so each change shows at once; changes run on the thread pool and are
@@ -33,14 +26,9 @@ public:
     QCoro::Task<> moveDocument(QUuid document, QUuid project,
                                std::optional<QUuid> folder) override;
 
-    // Adds a page: the stored entry when a document with the same blocks is there already,
-    // else the document with its pictures taken, saved into the project. Throws the store's
-    // errors.
+    // Adds a page as the library adds any document; throws the store's errors.
     QCoro::Task<LibraryEntry> add(Document document, std::optional<QUuid> project,
                                   AssetFolders assets);
-    // The same, on the calling thread.
-    static LibraryEntry addNow(LibraryStore& store, Document document,
-                               const std::optional<QUuid>& project, const AssetFolders& assets);
 
     // A new project placed after every other, on the calling thread. Throws the store's
     // errors.

@@ -88,7 +88,7 @@ TEST_F(AppAgentsTest, RefusalsOfTheStoreReachTheAgentAndTheListsStayTrue) {
                                                {"project", "Reading"}});
     EXPECT_TRUE(isError(gone));
     EXPECT_EQ(named(QStringLiteral("Reading"))->folders.size(), 3u);
-    EXPECT_FALSE(app->notice()) << app->notice()->toStdString();
+    EXPECT_FALSE(app->notices().notice()) << app->notices().notice()->toStdString();
 }
 
 TEST_F(AppAgentsTest, APageTheStoreCouldNotKeepIsNotReportedAsPublished) {
@@ -103,7 +103,7 @@ TEST_F(AppAgentsTest, APageTheStoreCouldNotKeepIsNotReportedAsPublished) {
     EXPECT_TRUE(hub.tabs().empty());
     EXPECT_TRUE(app->library().items().empty());
     // The reader hears why from the notice.
-    EXPECT_TRUE(app->notice());
+    EXPECT_TRUE(app->notices().notice());
 }
 
 TEST_F(AppAgentsTest, TheSocketAnswersFromTheAppModelUntilQuit) {

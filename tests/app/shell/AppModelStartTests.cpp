@@ -11,28 +11,28 @@ namespace {
 using Notice = ShellTest;
 
 TEST_F(Notice, ClearsOnlyItsOwnTextAndNeverTheHeldOne) {
-    app->report("First");
-    app->report("Second");
-    EXPECT_EQ(app->notice(), "Second");
+    app->notices().report("First");
+    app->notices().report("Second");
+    EXPECT_EQ(app->notices().notice(), "Second");
     // The first clearing finds another text and leaves it; the second clears.
-    EXPECT_TRUE(settle([&] { return !app->notice(); }));
+    EXPECT_TRUE(settle([&] { return !app->notices().notice(); }));
 
-    app->holdNotice("Held");
-    app->report("Held");
-    QTest::qWait(int(app->noticeLifetime.count()) * 3);
-    EXPECT_EQ(app->notice(), "Held");
+    app->notices().holdNotice("Held");
+    app->notices().report("Held");
+    QTest::qWait(int(app->notices().noticeLifetime.count()) * 3);
+    EXPECT_EQ(app->notices().notice(), "Held");
 
-    app->report("Passing");
-    EXPECT_TRUE(settle([&] { return !app->notice(); }));
-    EXPECT_EQ(app->heldNotice(), "Held");
+    app->notices().report("Passing");
+    EXPECT_TRUE(settle([&] { return !app->notices().notice(); }));
+    EXPECT_EQ(app->notices().heldNotice(), "Held");
 }
 
 TEST_F(Notice, AnEqualValueNotifiesNobody) {
     int changes = 0;
-    QObject::connect(app.get(), &AppModel::noticeChanged, [&] { ++changes; });
+    QObject::connect(&app->notices(), &NoticeModel::noticeChanged, [&] { ++changes; });
     QObject::connect(app.get(), &AppModel::isCapturingChanged, [&] { ++changes; });
-    app->setNotice("Same");
-    app->setNotice("Same");
+    app->notices().setNotice("Same");
+    app->notices().setNotice("Same");
     app->setCapturing(true);
     app->setCapturing(true);
     EXPECT_EQ(changes, 2);
@@ -90,7 +90,7 @@ TEST_F(Start, AStoreThatCannotOpenShowsItsSentenceAndLetsNoAgentIn) {
     ASSERT_FALSE(expected.isEmpty());
     auto broken = makeApp(path);
     wait(broken->start());
-    EXPECT_EQ(broken->notice(), expected);
+    EXPECT_EQ(broken->notices().notice(), expected);
     EXPECT_FALSE(listened);
     EXPECT_TRUE(broken->projects().empty());
     EXPECT_TRUE(broken->library().items().empty());
@@ -133,8 +133,8 @@ TEST_F(Start, AForgetThatCannotFinishIsToldAtStart) {
         ASSERT_FALSE(earlier.backups().markForgetting(MemoryForget::Scope::document(held)).isEmpty());
     }
     QStringList shown;
-    QObject::connect(app.get(), &AppModel::noticeChanged, [&] {
-        if (app->notice()) shown << *app->notice();
+    QObject::connect(&app->notices(), &NoticeModel::noticeChanged, [&] {
+        if (app->notices().notice()) shown << *app->notices().notice();
     });
     wait(app->start());
     EXPECT_EQ(shown, QStringList{QString::fromLatin1(AppModel::unfinishedForgetSentence)});
@@ -183,7 +183,7 @@ TEST_F(Trust, ReadWhenTheModelIsMadeBeforeTheStoreOpens) {
     EXPECT_TRUE(early->accessibilityTrusted());
     // A selection asked for before the start is read, not met with the Allow sentence.
     early->readSelection();
-    EXPECT_NE(early->notice(), std::optional<QString>(QStringLiteral("Allow Lumera in Accessibility to read selections")));
+    EXPECT_NE(early->notices().notice(), std::optional<QString>(QStringLiteral("Allow Lumera in Accessibility to read selections")));
     EXPECT_TRUE(settle([&] { return grabs == 1; }));
     // The model may go while a grab runs: the grab still ends, and reads nothing of it.
     early.reset();

@@ -1,7 +1,7 @@
 #include "ShellTestSupport.h"
 #include "Library/LibraryStoreThreads.h"
 #include "shell/MemoryGate.h"
-#include "shell/PassageBackfill.h"
+#include "library/PassageBackfill.h"
 #include "platform/UpdateModel.h"
 
 #include <QDir>

@@ -89,7 +89,7 @@ TEST_F(ClaudePlans, ThePlannersPlanReachesTheOpenTab) {
     EXPECT_EQ(plan.sections.front().title, "All of it");
     EXPECT_EQ(plan.model, "claude-sonnet-5-5") << "an unknown stored model resolves to the default";
     EXPECT_FALSE(tab->planPending);
-    EXPECT_TRUE(app->plansGivenUp().isEmpty());
+    EXPECT_TRUE(app->plans().plansGivenUp().isEmpty());
 }
 
 TEST_F(ClaudePlans, OnlyAFinalFailureIsGivenUp) {
@@ -114,11 +114,11 @@ TEST_F(ClaudePlans, OnlyAFinalFailureIsGivenUp) {
         const int before = claude->runs();
         const auto added = wait(app->library().add(text(sentences(400, each.name))));
         const QUuid id = added.entry.document.id;
-        app->planSections(added.entry.document);
-        ASSERT_TRUE(settle([&] { return app->plansInFlight().isEmpty(); })) << each.name;
-        EXPECT_EQ(app->plansGivenUp().contains(id), each.final) << each.name;
-        app->planSections(added.entry.document);
-        ASSERT_TRUE(settle([&] { return app->plansInFlight().isEmpty(); })) << each.name;
+        app->plans().planSections(added.entry.document);
+        ASSERT_TRUE(settle([&] { return app->plans().plansInFlight().isEmpty(); })) << each.name;
+        EXPECT_EQ(app->plans().plansGivenUp().contains(id), each.final) << each.name;
+        app->plans().planSections(added.entry.document);
+        ASSERT_TRUE(settle([&] { return app->plans().plansInFlight().isEmpty(); })) << each.name;
         EXPECT_EQ(claude->runs() - before, each.final ? 1 : 2)
             << each.name << ": asked again only when it may help";
         EXPECT_FALSE(app->store().loadEntry(id)->document.sectionPlan) << each.name;
@@ -130,16 +130,16 @@ TEST_F(ClaudePlans, CredentialsHoldTheRequestUntilTheReaderSendsAnyway) {
     const auto added =
         wait(app->library().add(text(sentences(400, QStringLiteral("Key AKIAIOSFODNN7EXAMPLE.")))));
     const QUuid id = added.entry.document.id;
-    app->planSections(added.entry.document);
-    ASSERT_TRUE(settle([&] { return app->plansInFlight().isEmpty(); }));
+    app->plans().planSections(added.entry.document);
+    ASSERT_TRUE(settle([&] { return app->plans().plansInFlight().isEmpty(); }));
     EXPECT_EQ(claude->runs(), 0) << "nothing left the machine";
-    EXPECT_EQ(app->secretHolds().value(id), QStringList{"AWS key"});
-    EXPECT_TRUE(app->plansGivenUp().contains(id));
+    EXPECT_EQ(app->plans().secretHolds().value(id), QStringList{"AWS key"});
+    EXPECT_TRUE(app->plans().plansGivenUp().contains(id));
 
-    wait(app->sendAnyway(id));
-    ASSERT_TRUE(settle([&] { return app->plansInFlight().isEmpty(); }));
+    wait(app->plans().sendAnyway(id));
+    ASSERT_TRUE(settle([&] { return app->plans().plansInFlight().isEmpty(); }));
     EXPECT_EQ(claude->runs(), 1) << "sent once the reader confirmed";
-    EXPECT_TRUE(app->secretHolds().isEmpty());
+    EXPECT_TRUE(app->plans().secretHolds().isEmpty());
     EXPECT_TRUE(settle([&] { return app->store().loadEntry(id)->document.sectionPlan.has_value(); }))
         << "with no tab open the plan goes to the stored document";
 }
@@ -149,10 +149,10 @@ TEST_F(ClaudePlans, WithoutAProgramNothingIsAskedAndTheTabIsFreed) {
     const auto added = wait(app->library().add(text(sentences(400))));
     wait(app->open(added.entry, true));
     FakeTab* tab = hub.tab(added.entry.document.id);
-    ASSERT_TRUE(settle([&] { return app->plansInFlight().isEmpty() && !tab->planPending; }));
+    ASSERT_TRUE(settle([&] { return app->plans().plansInFlight().isEmpty() && !tab->planPending; }));
     for (const auto& plan : tab->receivedPlans)
         EXPECT_FALSE(plan);
-    EXPECT_FALSE(app->plansGivenUp().contains(added.entry.document.id));
+    EXPECT_FALSE(app->plans().plansGivenUp().contains(added.entry.document.id));
     EXPECT_EQ(claude->runs(), 0);
 }
 

@@ -27,7 +27,7 @@ TEST_F(Forgetting, AFailedForgetKeepsTheReadersPlaceAndClearsTheFlag) {
                      [&] { flags.push_back(app->forgetting()); });
     wait(app->runForget(true, true, [](LibraryStore&) { throw Error("The copies are busy"); }));
     EXPECT_EQ(flags, (std::vector<bool>{true, false}));
-    EXPECT_EQ(app->notice(), "The copies are busy");
+    EXPECT_EQ(app->notices().notice(), "The copies are busy");
     EXPECT_EQ(app->store().loadEntry(added.entry.document.id)->position, 5);
     EXPECT_EQ(app->library().items().size(), 1u) << "the reload shows the library as it is";
 }
@@ -115,7 +115,7 @@ TEST_F(Forgetting, NothingIsTouchedWhenWhatAForgetTakesAlongCannotBeRead) {
     bool flagged = false;
     QObject::connect(app.get(), &AppModel::forgettingChanged, [&] { flagged = true; });
     wait(app->forget(added.entry.document.id));
-    EXPECT_EQ(app->notice(), "Nothing forgotten. What rests on it could not be read");
+    EXPECT_EQ(app->notices().notice(), "Nothing forgotten. What rests on it could not be read");
     EXPECT_EQ(hub.tabs().size(), 1u);
     EXPECT_EQ(app->library().items().size(), 1u);
     EXPECT_FALSE(flagged);
@@ -125,8 +125,8 @@ TEST_F(Forgetting, NothingIsTouchedWhenWhatAForgetTakesAlongCannotBeRead) {
 TEST_F(Forgetting, OneHighlightGoesWithoutStoppingARunningImport) {
     wait(app->start());
     const auto added = wait(app->library().add(text("One two three four five six.")));
-    wait(app->toggleHighlights({wordsOf(added.entry.document, "two three", 1, 2)}));
-    ASSERT_EQ(app->highlights().size(), 1u);
+    wait(app->highlights().toggleHighlights({wordsOf(added.entry.document, "two three", 1, 2)}));
+    ASSERT_EQ(app->highlights().highlights().size(), 1u);
     std::vector<QString> files;
     for (int i = 0; i < 6; ++i)
         files.push_back(write(QStringLiteral("h%1.md").arg(i),
@@ -136,8 +136,8 @@ TEST_F(Forgetting, OneHighlightGoesWithoutStoppingARunningImport) {
     bool stopped = false;
     QObject::connect(&app->bulk(), &ImportModel::stoppingChanged,
                      [&] { stopped = stopped || app->bulk().stopping(); });
-    wait(app->forgetHighlight(app->highlights().front().id));
-    EXPECT_TRUE(app->highlights().empty());
+    wait(app->forgetHighlight(app->highlights().highlights().front().id));
+    EXPECT_TRUE(app->highlights().highlights().empty());
     EXPECT_TRUE(app->store().highlights().empty());
     EXPECT_FALSE(stopped);
     EXPECT_FALSE(app->forgetting());
@@ -149,13 +149,13 @@ TEST_F(Forgetting, OnlyTheHighlightsOfRemovedDocumentsGo) {
     wait(app->start());
     const auto gone = wait(app->library().add(text("One two three of a document deleted.")));
     const auto kept = wait(app->library().add(text("One two three of a document kept.")));
-    wait(app->toggleHighlights({wordsOf(gone.entry.document, "two", 1, 1)}));
-    wait(app->toggleHighlights({wordsOf(kept.entry.document, "three", 2, 2)}));
+    wait(app->highlights().toggleHighlights({wordsOf(gone.entry.document, "two", 1, 1)}));
+    wait(app->highlights().toggleHighlights({wordsOf(kept.entry.document, "three", 2, 2)}));
     wait(app->deleteDocument(gone.entry.document.id));
-    ASSERT_EQ(app->highlights().size(), 2u) << "highlights stay when their document is deleted";
+    ASSERT_EQ(app->highlights().highlights().size(), 2u) << "highlights stay when their document is deleted";
     wait(app->forgetRemovedDocumentsHighlights());
-    ASSERT_EQ(app->highlights().size(), 1u);
-    EXPECT_EQ(app->highlights().front().documentID, kept.entry.document.id);
+    ASSERT_EQ(app->highlights().highlights().size(), 1u);
+    EXPECT_EQ(app->highlights().highlights().front().documentID, kept.entry.document.id);
 }
 
 TEST_F(Forgetting, EverythingClosesTabsUnsavedAndLeavesAStoppedImportStopped) {
@@ -167,7 +167,7 @@ TEST_F(Forgetting, EverythingClosesTabsUnsavedAndLeavesAStoppedImportStopped) {
     int saves = 0;
     for (auto* tab : hub.tabs())
         tab->setOnSave([&saves](const LibraryEntry&) { ++saves; });
-    app->holdSecrets({"AWS key"}, one.entry.document.id);
+    app->plans().holdSecrets({"AWS key"}, one.entry.document.id);
     std::vector<QString> files;
     for (int i = 0; i < 8; ++i)
         files.push_back(write(QStringLiteral("e%1.md").arg(i),
@@ -183,7 +183,7 @@ TEST_F(Forgetting, EverythingClosesTabsUnsavedAndLeavesAStoppedImportStopped) {
     });
     EXPECT_TRUE(hub.tabs().empty());
     EXPECT_TRUE(app->library().items().empty()) << "rows leave before the store has finished";
-    EXPECT_TRUE(app->secretHolds().isEmpty());
+    EXPECT_TRUE(app->plans().secretHolds().isEmpty());
     wait(std::move(forgetting));
     EXPECT_EQ(saves, 0) << "closing tabs wrote nothing back";
     EXPECT_EQ(storedWhenThen, 0u) << "the continuation runs after the store forgot";
@@ -204,7 +204,7 @@ TEST_F(Forgetting, EraseAndRestartErasesTheSettingsOnlyOnceTheLibraryIsForgotten
                           "BEGIN SELECT RAISE(ABORT, 'The library is busy'); END";
     ASSERT_EQ(sqlite3_exec(refusing, trigger, nullptr, nullptr, nullptr), SQLITE_OK);
     wait(app->eraseAndRestart());
-    EXPECT_TRUE(app->notice().has_value());
+    EXPECT_TRUE(app->notices().notice().has_value());
     EXPECT_EQ(QSettings().value("setupShown"), true) << "nothing erased after a failed forget";
     EXPECT_EQ(hub.setupShown, 0);
     EXPECT_EQ(app->library().items().size(), 1u);
@@ -260,11 +260,11 @@ TEST_F(Plans, AskedOnceForADocumentOfTheRightLengthAndAppliedToItsTab) {
     QSettings().setValue("claudeCodePath", program);
     std::atomic<int> asked = 0;
     std::atomic<bool> answer = false;
-    app->setSectionPlanning([&](Document, QString, QString) {
+    app->plans().setSectionPlanning([&](Document, QString, QString) {
         ++asked;
         while (!answer)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return AppModel::PlanResult{SectionPlan{}, false, {}};
+        return PlansModel::PlanResult{SectionPlan{}, false, {}};
     });
     wait(app->start());
     const auto shortOne = wait(app->library().add(text(words(250))));
@@ -283,7 +283,7 @@ TEST_F(Plans, AskedOnceForADocumentOfTheRightLengthAndAppliedToItsTab) {
     EXPECT_TRUE(settle([&] { return !tab->receivedPlans.empty(); }));
     EXPECT_FALSE(tab->planPending);
     EXPECT_EQ(asked, 1);
-    EXPECT_TRUE(app->plansInFlight().isEmpty());
+    EXPECT_TRUE(app->plans().plansInFlight().isEmpty());
 }
 
 TEST_F(Plans, AFinalFailureIsNotAskedAgainUntilSendAnyway) {
@@ -291,32 +291,32 @@ TEST_F(Plans, AFinalFailureIsNotAskedAgainUntilSendAnyway) {
     QFile(program).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     QSettings().setValue("claudeCodePath", program);
     std::atomic<int> asked = 0;
-    app->setSectionPlanning([&](Document, QString, QString) {
+    app->plans().setSectionPlanning([&](Document, QString, QString) {
         ++asked;
-        return AppModel::PlanResult{std::nullopt, true, {"AWS key"}};
+        return PlansModel::PlanResult{std::nullopt, true, {"AWS key"}};
     });
     wait(app->start());
     const auto doc = wait(app->library().add(text(words(400))));
     const QUuid id = doc.entry.document.id;
-    app->planSections(doc.entry.document);
-    EXPECT_TRUE(settle([&] { return app->plansGivenUp().contains(id); }));
-    EXPECT_EQ(app->secretHolds().value(id), QStringList{"AWS key"});
-    app->planSections(doc.entry.document);
+    app->plans().planSections(doc.entry.document);
+    EXPECT_TRUE(settle([&] { return app->plans().plansGivenUp().contains(id); }));
+    EXPECT_EQ(app->plans().secretHolds().value(id), QStringList{"AWS key"});
+    app->plans().planSections(doc.entry.document);
     EXPECT_EQ(asked, 1);
 
-    wait(app->sendAnyway(id));
-    EXPECT_TRUE(settle([&] { return asked == 2 && app->plansInFlight().isEmpty(); }));
+    wait(app->plans().sendAnyway(id));
+    EXPECT_TRUE(settle([&] { return asked == 2 && app->plans().plansInFlight().isEmpty(); }));
     EXPECT_EQ(app->store().loadEntry(id)->document.secretsConfirmed, true);
 }
 
 TEST_F(Plans, HoldsGatherKindsInOrderUntilDismissed) {
     const QUuid id = QUuid::createUuid();
-    app->holdSecrets({"A", "B"}, id);
-    app->holdSecrets({"B", "C"}, id);
-    EXPECT_EQ(app->secretHolds().value(id), (QStringList{"A", "B", "C"}));
-    app->dismissSecretHold(id);
-    app->holdSecrets({"D"}, id);
-    EXPECT_FALSE(app->secretHolds().contains(id));
+    app->plans().holdSecrets({"A", "B"}, id);
+    app->plans().holdSecrets({"B", "C"}, id);
+    EXPECT_EQ(app->plans().secretHolds().value(id), (QStringList{"A", "B", "C"}));
+    app->plans().dismissSecretHold(id);
+    app->plans().holdSecrets({"D"}, id);
+    EXPECT_FALSE(app->plans().secretHolds().contains(id));
 }
 
 TEST_F(Plans, SendingAnywayLetsEveryOpenTabAskAgain) {
@@ -324,18 +324,18 @@ TEST_F(Plans, SendingAnywayLetsEveryOpenTabAskAgain) {
     const auto doc = wait(app->library().add(text(words(100))));
     const QUuid id = doc.entry.document.id;
     wait(app->open(doc.entry, true));
-    app->holdSecrets({"AWS key"}, id);
-    wait(app->sendAnyway(id));
+    app->plans().holdSecrets({"AWS key"}, id);
+    wait(app->plans().sendAnyway(id));
     EXPECT_EQ(hub.tab(id)->released, 1);
     EXPECT_EQ(hub.tab(id)->item().document.secretsConfirmed, true);
-    EXPECT_TRUE(app->secretHolds().isEmpty());
+    EXPECT_TRUE(app->plans().secretHolds().isEmpty());
 }
 
 TEST_F(Plans, APlanForAClosedDocumentGoesToItsStoredEntry) {
     wait(app->start());
     const auto doc = wait(app->library().add(text(words(400))));
     SectionPlan plan;
-    wait(app->applySectionPlan(plan, doc.entry.document.id));
+    wait(app->plans().applySectionPlan(plan, doc.entry.document.id));
     EXPECT_TRUE(app->store().loadEntry(doc.entry.document.id)->document.sectionPlan);
 }
 

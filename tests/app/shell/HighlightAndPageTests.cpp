@@ -8,31 +8,31 @@ using Highlights = ShellTest;
 TEST_F(Highlights, TheSameWordsTwiceTakeTheHighlightBack) {
     wait(app->start());
     const auto added = wait(app->library().add(text("One two three four five six.")));
-    wait(app->toggleHighlights({wordsOf(added.entry.document, "two three", 1, 2)}));
-    ASSERT_EQ(app->highlights().size(), 1u);
+    wait(app->highlights().toggleHighlights({wordsOf(added.entry.document, "two three", 1, 2)}));
+    ASSERT_EQ(app->highlights().highlights().size(), 1u);
     ASSERT_TRUE(card.shown);
     EXPECT_TRUE(std::holds_alternative<CaptureFeedback::Highlighted>(card.shown->value));
     EXPECT_TRUE(card.inWindow);
 
-    wait(app->toggleHighlights({wordsOf(added.entry.document, "two three", 1, 2)}));
-    EXPECT_TRUE(app->highlights().empty());
+    wait(app->highlights().toggleHighlights({wordsOf(added.entry.document, "two three", 1, 2)}));
+    EXPECT_TRUE(app->highlights().highlights().empty());
     EXPECT_FALSE(card.shown);
 }
 
 TEST_F(Highlights, ARequestAddsOnlyWhatOverlapsNothing) {
     wait(app->start());
     const auto added = wait(app->library().add(text("One two three four five six.")));
-    wait(app->toggleHighlights({wordsOf(added.entry.document, "one", 0, 0)}));
+    wait(app->highlights().toggleHighlights({wordsOf(added.entry.document, "one", 0, 0)}));
     QSettings().setValue("memoryStated", true);
     card.shown.reset();
-    wait(app->toggleHighlights(
+    wait(app->highlights().toggleHighlights(
         {wordsOf(added.entry.document, "one", 0, 0), wordsOf(added.entry.document, "five six", 4, 5)}));
-    EXPECT_EQ(app->highlights().size(), 2u);
+    EXPECT_EQ(app->highlights().highlights().size(), 2u);
     EXPECT_FALSE(card.shown);
 
     // One request over both takes both back.
-    wait(app->toggleHighlights({wordsOf(added.entry.document, "one two three four five six", 0, 5)}));
-    EXPECT_TRUE(app->highlights().empty());
+    wait(app->highlights().toggleHighlights({wordsOf(added.entry.document, "one two three four five six", 0, 5)}));
+    EXPECT_TRUE(app->highlights().highlights().empty());
 }
 
 TEST_F(Highlights, ADocumentNoProjectHoldsTakesTheShownProject) {
@@ -43,18 +43,18 @@ TEST_F(Highlights, ADocumentNoProjectHoldsTakesTheShownProject) {
     loose.id = QUuid::createUuid();
     loose.text = "loose words";
     loose.documentID = QUuid::createUuid();
-    wait(app->toggleHighlights({loose}));
-    ASSERT_EQ(app->highlights().size(), 1u);
-    EXPECT_EQ(app->highlights().front().projectID, shown.id);
+    wait(app->highlights().toggleHighlights({loose}));
+    ASSERT_EQ(app->highlights().highlights().size(), 1u);
+    EXPECT_EQ(app->highlights().highlights().front().projectID, shown.id);
 }
 
 TEST_F(Highlights, OpeningOneMovesItsTabToItsWords) {
     wait(app->start());
     const auto added = wait(app->library().add(text("One two three four five six.")));
-    wait(app->toggleHighlights({wordsOf(added.entry.document, "four", 3, 3)}));
-    auto stored = app->highlights().front();
+    wait(app->highlights().toggleHighlights({wordsOf(added.entry.document, "four", 3, 3)}));
+    auto stored = app->highlights().highlights().front();
     stored.claimID = "c1";
-    wait(app->openHighlight(stored));
+    wait(app->highlights().openHighlight(stored));
     FakeTab* tab = hub.tab(added.entry.document.id);
     ASSERT_TRUE(tab);
     EXPECT_EQ(tab->position(), 3);
@@ -94,8 +94,8 @@ TEST_F(Pages, AStoredPageWhoseFilingFailsIsNeitherReportedUnsavedNorStoredTwice)
     const auto saved = wait(app->fileAnswerPage(page, source.entry.document.id));
     ASSERT_TRUE(saved) << "the caller records the stored page and never keeps it again";
     EXPECT_EQ(saved->document.id, page.id);
-    if (app->notice()) {
-        EXPECT_FALSE(app->notice()->startsWith("Couldn't save the page"));
+    if (app->notices().notice()) {
+        EXPECT_FALSE(app->notices().notice()->startsWith("Couldn't save the page"));
     }
     EXPECT_TRUE(app->store().loadEntry(page.id));
     EXPECT_EQ(app->store().summaries().size(), 2u);
@@ -106,12 +106,12 @@ TEST_F(Pages, DeletingClosesTheTabUnsavedAndTellsWhenHighlightsStay) {
     const auto added = wait(app->library().add(text("One two three four five six.")));
     wait(app->open(added.entry, true));
     hub.tab(added.entry.document.id)->read(4);
-    wait(app->toggleHighlights({wordsOf(added.entry.document, "two", 1, 1)}));
+    wait(app->highlights().toggleHighlights({wordsOf(added.entry.document, "two", 1, 1)}));
     wait(app->deleteDocument(added.entry.document.id));
     EXPECT_TRUE(hub.tabs().empty());
     EXPECT_TRUE(app->library().items().empty());
     EXPECT_FALSE(app->store().loadEntry(added.entry.document.id));
-    EXPECT_EQ(app->notice(),
+    EXPECT_EQ(app->notices().notice(),
               "Its highlights stay, with their sentences. Forget them in Highlights");
 }
 

@@ -56,9 +56,9 @@ TEST_F(HubServices, TheForgetCountNamesTheDocumentsHighlights) {
     const Document other = pasted("Other", "Seven eight nine ten eleven twelve.");
     const auto first = wait(app->model().library().add(kept)).entry;
     const auto second = wait(app->model().library().add(other)).entry;
-    wait(app->model().toggleHighlights(
+    wait(app->model().highlights().toggleHighlights(
         {wordsOf(first.document, "one two", 0, 1), wordsOf(first.document, "five", 4, 4)}));
-    wait(app->model().toggleHighlights({wordsOf(second.document, "eight", 1, 1)}));
+    wait(app->model().highlights().toggleHighlights({wordsOf(second.document, "eight", 1, 1)}));
 
     const ForgetCounts counts = wait(services().forgetCounts(kept.id));
     EXPECT_EQ(counts.ideas, 2);
@@ -87,7 +87,7 @@ TEST_F(HubServices, ForgetClosesTheTabAndTakesTheDocumentFromTheStore) {
     QStringList titles;
     for (const auto& row : app->model().library().items()) titles << row.title;
     EXPECT_EQ(titles, QStringList{"Kept"});
-    EXPECT_EQ(app->model().notice(), std::nullopt);
+    EXPECT_EQ(app->model().notices().notice(), std::nullopt);
 }
 
 // The menu's key opens the palette for the whole library even after a project's menu opened
@@ -124,7 +124,7 @@ TEST_F(HubServices, EveryDocumentThePaletteListsOpens) {
     ASSERT_NE(row, rows.end());
     row->run();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !app->model().tabs(id).empty(); }, 30000));
-    EXPECT_EQ(app->model().notice(), std::nullopt);
+    EXPECT_EQ(app->model().notices().notice(), std::nullopt);
 }
 
 TEST_F(HubServices, TheCaptureCardShowsInTheWindowsCornerWhileItHasSomethingToSay) {
@@ -182,7 +182,7 @@ TEST_F(HubServices, TheHoldLineFollowsTheTabsScreenAndSendsAnyway) {
     auto* column = app->hub().window()->findChild<HubColumn*>();
     ASSERT_TRUE(column);
 
-    app->model().holdSecrets({"AWS key"}, id);
+    app->model().plans().holdSecrets({"AWS key"}, id);
     EXPECT_TRUE(column->showsHold());
     EXPECT_EQ(column->placeView()->waiting(), std::nullopt)
         << "the column's quiet words stay hidden under the reader";
@@ -201,7 +201,7 @@ TEST_F(HubServices, TheHoldLineFollowsTheTabsScreenAndSendsAnyway) {
     tab->session().openOverview();
     ASSERT_TRUE(column->showsHold());
     QTest::mouseClick(column->holdLine()->answers().send, Qt::LeftButton);
-    EXPECT_TRUE(settle([&] { return app->model().secretHolds().isEmpty(); }));
+    EXPECT_TRUE(settle([&] { return app->model().plans().secretHolds().isEmpty(); }));
     EXPECT_TRUE(settle([&] {
         const auto stored = app->model().store().loadEntry(id);
         return stored && stored->document.secretsConfirmed == true;

@@ -101,7 +101,7 @@ TEST_F(Imports, PastedTextTakesThePlaceOfAFailedFile) {
     const ImportItem failed = app->bulk().items().front();
 
     wait(app->pasteText(failed, std::nullopt, QStringLiteral("  \n ")));
-    EXPECT_EQ(app->notice(), "Copy its text first");
+    EXPECT_EQ(app->notices().notice(), "Copy its text first");
     EXPECT_EQ(app->bulk().items().front().state, ImportItem::State::failed);
 
     wait(app->pasteText(failed, std::nullopt, QStringLiteral("The words of the missing file.")));

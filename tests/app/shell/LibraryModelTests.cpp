@@ -39,8 +39,8 @@ TEST_F(Library, CapturedTextTheStoreRefusesOpensUnsavedAndIsNeverListed) {
     wait(lost->readCaptured({std::nullopt, "Words that have nowhere to go.", QStringLiteral("Notes"),
                              std::nullopt},
                             Source::Kind::selection));
-    ASSERT_TRUE(lost->notice());
-    EXPECT_TRUE(lost->notice()->startsWith("Couldn't read the library: "));
+    ASSERT_TRUE(lost->notices().notice());
+    EXPECT_TRUE(lost->notices().notice()->startsWith("Couldn't read the library: "));
     // The text is kept in a tab to read or copy, but not as a stored document.
     ASSERT_EQ(hub.tabs().size(), 1u);
     EXPECT_TRUE(hub.tabs().front()->item().document.searchText().contains("nowhere to go"));

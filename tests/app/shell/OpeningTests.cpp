@@ -36,8 +36,8 @@ TEST_F(Opening, FilesStoreEachAndOpenTheLastThatCame) {
     EXPECT_EQ(app->library().items().size(), 2u);
     ASSERT_EQ(hub.tabs().size(), 1u);
     EXPECT_EQ(hub.tabs().front()->item().document.title, "Two");
-    ASSERT_TRUE(app->notice());
-    EXPECT_EQ(app->notice()->count("three.pdf"), 1) << app->notice()->toStdString();
+    ASSERT_TRUE(app->notices().notice());
+    EXPECT_EQ(app->notices().notice()->count("three.pdf"), 1) << app->notices().notice()->toStdString();
 }
 
 // Files handed over from outside are queued before they are read, so a stop in between
@@ -53,8 +53,8 @@ TEST_F(Opening, HandedFilesAreQueuedFirstAndTheLastImportedOpens) {
     ASSERT_TRUE(settle([&] { return hub.tabs().size() == 1 && !app->bulk().running(); }));
     EXPECT_EQ(hub.tabs().front()->item().document.title, "Two");
     EXPECT_EQ(app->library().items().size(), 2u);
-    ASSERT_TRUE(app->notice());
-    EXPECT_EQ(app->notice()->count("three.pdf"), 1) << app->notice()->toStdString();
+    ASSERT_TRUE(app->notices().notice());
+    EXPECT_EQ(app->notices().notice()->count("three.pdf"), 1) << app->notices().notice()->toStdString();
     EXPECT_TRUE(settle([&] { return app->store().importItems().empty(); }))
         << "a queue of only handed files leaves no strip behind";
 
@@ -72,14 +72,14 @@ TEST_F(Opening, AFileThatComesLateOpensBehindAndSaysSo) {
     const QString one = write("late.md", "# Late\n\nA file that takes its time.");
     frontmost = 11;
     auto task = app->openFiles({one});
-    EXPECT_EQ(app->notice(), "Opening late");
-    EXPECT_TRUE(app->noticeIsProgress());
+    EXPECT_EQ(app->notices().notice(), "Opening late");
+    EXPECT_TRUE(app->notices().noticeIsProgress());
     frontmost = 12; // the reader went elsewhere meanwhile
     wait(std::move(task));
     ASSERT_EQ(hub.tabs().size(), 1u);
     EXPECT_FALSE(hub.shown);
-    EXPECT_EQ(app->notice(), "Ready: Late");
-    EXPECT_FALSE(app->noticeIsProgress());
+    EXPECT_EQ(app->notices().notice(), "Ready: Late");
+    EXPECT_FALSE(app->notices().noticeIsProgress());
 }
 
 TEST_F(Opening, TheSampleIsAPageClaudeCodePublishedStoredOnce) {
@@ -104,7 +104,7 @@ TEST_F(Opening, AnUnreadableSampleStoresNothingAndSaysWhy) {
     wait(app->start());
     app->sampleFile = folder.path() + "/gone/sample.md";
     wait(app->openSample());
-    EXPECT_EQ(app->notice(), "Why some customers got two receipts: Couldn't read sample.md");
+    EXPECT_EQ(app->notices().notice(), "Why some customers got two receipts: Couldn't read sample.md");
     EXPECT_TRUE(app->library().items().empty());
     EXPECT_TRUE(hub.tabs().empty());
 }
@@ -142,7 +142,7 @@ TEST_F(Opening, AVanishedRowSaysNotInTheLibrary) {
     LibrarySummary ghost;
     ghost.id = QUuid::createUuid();
     wait(app->openSummary(ghost));
-    EXPECT_EQ(app->notice(), "Not in the library");
+    EXPECT_EQ(app->notices().notice(), "Not in the library");
     EXPECT_TRUE(hub.tabs().empty());
 }
 
@@ -156,7 +156,7 @@ using Selection = ShellTest;
 
 TEST_F(Selection, WithoutTrustTheReaderIsAskedAndTheNoticeStays) {
     app->readSelection();
-    EXPECT_EQ(app->notice(), "Allow Lumera in Accessibility to read selections");
+    EXPECT_EQ(app->notices().notice(), "Allow Lumera in Accessibility to read selections");
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(grabs, 0);
     EXPECT_FALSE(app->isCapturing());
@@ -169,7 +169,7 @@ TEST_F(Selection, OneCaptureAtATimeAndNothingSelectedSaysSo) {
     app->readSelection();
     EXPECT_TRUE(settle([&] { return !app->isCapturing(); }));
     EXPECT_EQ(grabs, 1);
-    EXPECT_EQ(app->notice(), "Select some text first");
+    EXPECT_EQ(app->notices().notice(), "Select some text first");
 }
 
 TEST_F(Selection, ASelectionIsStoredAndOpenedUnlessItsProgramIsExcluded) {
@@ -186,7 +186,7 @@ TEST_F(Selection, ASelectionIsStoredAndOpenedUnlessItsProgramIsExcluded) {
     selection->app = "Notes";
     app->readSelection();
     EXPECT_TRUE(settle([&] { return !app->isCapturing(); }));
-    ASSERT_EQ(app->library().items().size(), 1u) << app->notice().value_or("").toStdString();
+    ASSERT_EQ(app->library().items().size(), 1u) << app->notices().notice().value_or("").toStdString();
     ASSERT_EQ(hub.tabs().size(), 1u);
     EXPECT_EQ(hub.tabs().front()->item().document.source.kind, Source::Kind::selection);
     EXPECT_EQ(hub.tabs().front()->item().document.source.app, "Notes");

@@ -84,7 +84,7 @@ TEST_F(PageActions, MovingIntoAChosenFolderLeavesThatFolderWhereItIs) {
     EXPECT_EQ(moved.folder(first), notes.id);
     ASSERT_EQ(moved.folders.size(), 1u);
     EXPECT_EQ(moved.folders.front().parentID, std::nullopt);
-    EXPECT_FALSE(app->notice());
+    EXPECT_FALSE(app->notices().notice());
 }
 
 TEST_F(PageActions, MarkingReadTurnsOnWhetherAnyChosenDocumentIsUnread) {

@@ -41,7 +41,7 @@ TEST_F(Projects, ANewProjectTakesTheNextDotAndOpensForRenaming) {
     hub.draft = "   ";
     wait(app->endRenaming(true));
     EXPECT_EQ(app->project(made.id)->name, "Untitled");
-    EXPECT_FALSE(app->notice());
+    EXPECT_FALSE(app->notices().notice());
     EXPECT_FALSE(hub.renaming());
 }
 
@@ -71,7 +71,7 @@ TEST_F(Projects, AFolderTooDeepIsRefusedAndTheSidebarStillReloads) {
     for (int level = 0; level < 3; ++level)
         parent = app->store().createFolder("Level", project, parent, systemNow()).id;
     wait(app->newFolder(project, parent));
-    EXPECT_EQ(app->notice(), "Folders nest 3 levels");
+    EXPECT_EQ(app->notices().notice(), "Folders nest 3 levels");
     EXPECT_EQ(app->project(project)->folders.size(), 3u);
     EXPECT_FALSE(hub.renaming());
 }
@@ -130,7 +130,7 @@ TEST_F(Projects, AgentRoadsReloadBeforeTheyReturnAndThrowInsteadOfShowing) {
 
     wait(app->renameFolder(*parent, ""));
     EXPECT_EQ(app->project(made.id)->folders.back().name, "Level");
-    EXPECT_FALSE(app->notice());
+    EXPECT_FALSE(app->notices().notice());
 }
 
 TEST_F(Projects, MovingADocumentCarriesItsHighlightsIntoOpenTabs) {
@@ -142,7 +142,7 @@ TEST_F(Projects, MovingADocumentCarriesItsHighlightsIntoOpenTabs) {
     highlight.text = "worth keeping";
     highlight.documentID = added.entry.document.id;
     highlight.documentTitle = added.entry.document.title;
-    wait(app->toggleHighlights({highlight}));
+    wait(app->highlights().toggleHighlights({highlight}));
     const auto target = wait(app->makeProject("Target"));
     wait(app->moveDocument(added.entry.document.id, target.id, std::nullopt));
     ASSERT_EQ(hub.tab(added.entry.document.id)->highlights.size(), 1u);

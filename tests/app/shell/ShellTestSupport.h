@@ -5,7 +5,7 @@
 
 #include "shell/AppModel.h"
 #include "shell/AppSettings.h"
-#include "shell/LibraryModel.h"
+#include "library/LibraryModel.h"
 
 #include <QCoreApplication>
 #include <QCoroTimer>
@@ -325,7 +325,7 @@ protected:
         if (readsTrust) parts.readTrust = [this] { return trusted.load(); };
         parts.watchActivation = [this](std::function<void()> told) { activated = std::move(told); };
         auto made = std::make_unique<AppModel>(std::move(parts));
-        made->noticeLifetime = std::chrono::milliseconds(60);
+        made->notices().noticeLifetime = std::chrono::milliseconds(60);
         return made;
     }
 

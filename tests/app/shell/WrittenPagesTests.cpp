@@ -140,7 +140,7 @@ TEST_F(WrittenPages, SourcesThatCannotBeFoundOpenNothing) {
     for (const Case& c : cases) {
         wait(app->openSource(c.source));
         EXPECT_TRUE(hub.tabs().empty()) << c.what;
-        EXPECT_FALSE(app->notice()) << c.what;
+        EXPECT_FALSE(app->notices().notice()) << c.what;
     }
 }
 

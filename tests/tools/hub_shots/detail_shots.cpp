@@ -6,7 +6,7 @@
 #include "hub/ReadingTab.h"
 #include "reader/ReaderSession.h"
 #include "shell/AppModel.h"
-#include "shell/LibraryModel.h"
+#include "library/LibraryModel.h"
 
 #include <QCoroTask>
 #include <QDir>

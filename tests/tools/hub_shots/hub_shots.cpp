@@ -31,7 +31,7 @@
 #include "project/ProjectPageView.h"
 #include "shell/AppDelegate.h"
 #include "imports/ImportModel.h"
-#include "shell/LibraryModel.h"
+#include "library/LibraryModel.h"
 #include "shell/LumeraApp.h"
 #include "reader/GuideState.h"
 #include "reader/ModelChoice.h"
@@ -861,10 +861,10 @@ bool pageDetailShots(const QString& out, const QString& theme, HubController& hu
             wait(900);
             saved &= save(out, "detail-" + theme);
             hub.model().setShowsHeadDetails(false);
-            model.holdSecrets({QStringLiteral("AWS key"), QStringLiteral("GitHub token")}, page->document.id);
+            model.plans().holdSecrets({QStringLiteral("AWS key"), QStringLiteral("GitHub token")}, page->document.id);
             wait(700);
             saved &= save(out, "detail-hold-" + theme);
-            model.setSecretHolds({});
+            model.plans().setSecretHolds({});
             wait(400);
             const auto explain = [&](MarginThread thread, const QString& reply) {
                 MarginThread::Message said;
@@ -1327,11 +1327,11 @@ int main(int argc, char** argv) {
         saved &= save(out, "overview-" + theme);
         // A request about the document held back for credentials, told at the column's foot.
         if (summarized) {
-            model.holdSecrets({QStringLiteral("AWS key"), QStringLiteral("GitHub token")},
+            model.plans().holdSecrets({QStringLiteral("AWS key"), QStringLiteral("GitHub token")},
                               summarized->document.id);
             wait(700);
             saved &= save(out, "hold-" + theme);
-            model.setSecretHolds({});
+            model.plans().setSecretHolds({});
             wait(500);
         }
         if (end) end->session().finishSection(end->session().plan().sections.back());

@@ -1,18 +1,36 @@
+#include "plans/PlansModel.h"
+
 #include "Quiz/Writers/SectionPlanner.h"
 #include "Reading/ReadingPlan.h"
 #include "agents/CLIStatus.h"
+#include "library/LibraryModel.h"
 #include "reader/ReaderSettings.h"
 #include "reader/SectionSizes.h"
-#include "shell/AppModel.h"
-#include "shell/LibraryModel.h"
 
 #include <QCoroFuture>
+#include <QPointer>
 #include <QSettings>
 #include <QtConcurrentRun>
 
 namespace lumera {
 
-void AppModel::planSections(const Document& document) {
+PlansModel::PlansModel(LibraryStore& store, HubAccess& hub, LibraryModel& library, QObject* parent)
+    : QObject(parent), store_(store), hub_(hub), library_(library) {}
+
+std::vector<ReaderTab*> PlansModel::tabs(const QUuid& document) const {
+    std::vector<ReaderTab*> found;
+    for (auto* tab : hub_.tabs())
+        if (tab->document() == document) found.push_back(tab);
+    return found;
+}
+
+void PlansModel::setSecretHolds(QHash<QUuid, QStringList> holds) {
+    if (holds == secretHolds_) return;
+    secretHolds_ = std::move(holds);
+    emit secretHoldsChanged();
+}
+
+void PlansModel::planSections(const Document& document) {
     if (!ReaderSettings::readsWithClaude(QSettings())) return;
     const QUuid id = document.id;
     if (plansGivenUp_.contains(id) || plansInFlight_.contains(id) || !SectionPlanner::shouldPlan(document, sectionSizes))
@@ -21,8 +39,8 @@ void AppModel::planSections(const Document& document) {
     for (auto* tab : tabs(id))
         tab->setPlanPending(true);
     const QString model = ReaderSettings().resolvedModel();
-    QPointer<AppModel> self(this);
-    [](QPointer<AppModel> self, Document document, QString model,
+    QPointer<PlansModel> self(this);
+    [](QPointer<PlansModel> self, Document document, QString model,
        SectionPlanning planning) -> QCoro::Task<> {
         const QUuid id = document.id;
         auto result = co_await poolWork(
@@ -34,13 +52,13 @@ void AppModel::planSections(const Document& document) {
     }(self, document, model, planning_);
 }
 
-void AppModel::markPlanPending(const QUuid& document) {
+void PlansModel::markPlanPending(const QUuid& document) {
     if (!plansInFlight_.contains(document)) return;
     for (auto* tab : tabs(document))
         tab->setPlanPending(true);
 }
 
-std::optional<AppModel::PlanResult> AppModel::requestSectionPlan(const Document& document,
+std::optional<PlansModel::PlanResult> PlansModel::requestSectionPlan(const Document& document,
                                                                  const QString& model,
                                                                  const SectionPlanning& planning) {
     if (document.sectionPlan && ReadingPlan(document, sectionSizes, true).isPlanned)
@@ -56,7 +74,7 @@ std::optional<AppModel::PlanResult> AppModel::requestSectionPlan(const Document&
     }
 }
 
-QCoro::Task<> AppModel::receiveSectionPlan(std::optional<PlanResult> result, QUuid document) {
+QCoro::Task<> PlansModel::receiveSectionPlan(std::optional<PlanResult> result, QUuid document) {
     plansInFlight_.remove(document);
     if (result && result->final) plansGivenUp_.insert(document);
     if (result && !result->secretKinds.isEmpty()) holdSecrets(result->secretKinds, document);
@@ -64,7 +82,7 @@ QCoro::Task<> AppModel::receiveSectionPlan(std::optional<PlanResult> result, QUu
     co_await applySectionPlan(std::move(plan), document);
 }
 
-QCoro::Task<> AppModel::applySectionPlan(std::optional<SectionPlan> plan, QUuid document) {
+QCoro::Task<> PlansModel::applySectionPlan(std::optional<SectionPlan> plan, QUuid document) {
     const auto open = tabs(document);
     if (!open.empty()) {
         for (auto* tab : open)
@@ -72,17 +90,17 @@ QCoro::Task<> AppModel::applySectionPlan(std::optional<SectionPlan> plan, QUuid 
         co_return;
     }
     if (!plan) co_return;
-    const auto& items = library().items();
+    const auto& items = library_.items();
     if (std::none_of(items.begin(), items.end(),
                      [&](const LibrarySummary& item) { return item.id == document; }))
         co_return;
-    auto entry = co_await library().entry(document);
+    auto entry = co_await library_.entry(document);
     if (!entry) co_return;
     entry->document.sectionPlan = *plan;
-    co_await library().save(*entry);
+    co_await library_.save(*entry);
 }
 
-void AppModel::holdSecrets(const QStringList& kinds, const QUuid& document) {
+void PlansModel::holdSecrets(const QStringList& kinds, const QUuid& document) {
     if (secretHoldsDismissed_.contains(document)) return;
     auto holds = secretHolds_;
     QStringList& listed = holds[document];
@@ -91,13 +109,14 @@ void AppModel::holdSecrets(const QStringList& kinds, const QUuid& document) {
     setSecretHolds(std::move(holds));
 }
 
-QCoro::Task<> AppModel::sendAnyway(QUuid document) {
+QCoro::Task<> PlansModel::sendAnyway(QUuid document) {
     auto holds = secretHolds_;
     holds.remove(document);
     setSecretHolds(std::move(holds));
-    co_await library().confirmSecrets(document);
+    co_await library_.confirmSecrets(document);
     try {
-        auto entry = co_await onStore(
+        auto entry = co_await storeWork(
+            store_, QThread::NormalPriority,
             [](LibraryStore& store, auto document) { return store.loadEntry(document); }, document);
         if (entry) {
             plansGivenUp_.remove(document);
@@ -109,7 +128,7 @@ QCoro::Task<> AppModel::sendAnyway(QUuid document) {
         tab->releaseHeld();
 }
 
-void AppModel::dismissSecretHold(const QUuid& document) {
+void PlansModel::dismissSecretHold(const QUuid& document) {
     auto holds = secretHolds_;
     holds.remove(document);
     setSecretHolds(std::move(holds));

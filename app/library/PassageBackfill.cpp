@@ -1,8 +1,8 @@
-#include "shell/PassageBackfill.h"
+#include "library/PassageBackfill.h"
 
 #include "Library/LibraryStore.h"
 #include "platform/AwaitedWork.h"
-#include "shell/LibraryModel.h"
+#include "library/LibraryModel.h"
 
 #include <QCoroFuture>
 #include <QtConcurrentRun>

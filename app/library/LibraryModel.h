@@ -1,10 +1,11 @@
 #pragma once
 
+#include "Library/DocumentAdding.h"
 #include "Library/Highlights/Highlight.h"
 #include "Library/Store/LibraryEntry.h"
 #include "Library/Store/ReadRule.h"
 #include "Model/Clock.h"
-#include "shell/HubSeam.h"
+#include "hub/HubAccess.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -15,13 +16,6 @@
 namespace lumera {
 
 class LibraryStore;
-
-// The folders images of an added document may come from: the base against which relative
-// paths resolve, and the folder outside which nothing is read.
-struct ImageFolders {
-    std::optional<QString> base;
-    std::optional<QString> within;
-};
 
 // The application's picture of the library list, and the one road by which the models
 // store a document, save an open one and record reading. Failures become the notice.
@@ -49,14 +43,16 @@ public:
     void setItems(std::vector<LibrarySummary> items);
 
     QCoro::Task<> reload();
-    // Stores a new document, or gives the stored twin of the same blocks. An entry that
-    // could not be stored comes back with `stored` false and must not be opened as stored.
+    // Stores a new document the library's one way, dated as opened now, into the project
+    // the hub shows when none is given, or gives the stored twin of the same blocks. An entry
+    // that could not be stored comes back with `stored` false and must not be opened as
+    // stored; the notice says why.
     struct Added {
         LibraryEntry entry;
         bool stored = false;
     };
     QCoro::Task<Added> add(Document document, std::optional<QUuid> project = std::nullopt,
-                           std::optional<ImageFolders> assets = std::nullopt);
+                           std::optional<AssetFolders> assets = std::nullopt);
     // The stored entry; the notice says why when there is none.
     QCoro::Task<std::optional<LibraryEntry>> entry(QUuid id);
     // The same without a notice for a missing document.

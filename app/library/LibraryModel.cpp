@@ -1,5 +1,6 @@
-#include "shell/LibraryModel.h"
+#include "library/LibraryModel.h"
 
+#include "Library/DocumentAdding.h"
 #include "Library/LibraryStore.h"
 #include "Library/Store/LibraryStoreError.h"
 #include "Reading/ReadingPlan.h"
@@ -8,7 +9,6 @@
 #include "Platform/ErrorSentence.h"
 
 #include <QCoroFuture>
-#include <QFileInfo>
 #include <QTimer>
 #include <QtConcurrentRun>
 #include <algorithm>
@@ -25,13 +25,6 @@ bool isUnreadableFile(const std::exception_ptr& error) {
     } catch (...) {
         return false;
     }
-}
-
-LibraryEntry freshEntry(Document document, Date openedAt) {
-    LibraryEntry entry;
-    entry.document = std::move(document);
-    entry.lastOpenedAt = openedAt;
-    return entry;
 }
 
 } // namespace
@@ -64,70 +57,28 @@ QCoro::Task<> LibraryModel::reload() {
 }
 
 QCoro::Task<LibraryModel::Added> LibraryModel::add(Document document, std::optional<QUuid> project,
-                                                   std::optional<ImageFolders> assets) {
-    const QString hash = document.blocksHash();
-    std::optional<LibraryEntry> twin;
-    try {
-        twin = co_await storeWork(
-            store_, QThread::NormalPriority,
-            [](LibraryStore& store, auto hash) { return store.entry(hash); }, hash);
-    } catch (...) {
-        around_.report(QStringLiteral("Couldn't read the library: ") +
-                         errorSentence(std::current_exception()));
-        co_return Added{freshEntry(std::move(document), around_.clock()), false};
-    }
-    if (twin) {
-        if (!lists(twin->document.id)) {
-            const QUuid id = twin->document.id;
-            std::optional<LibrarySummary> summary;
-            try {
-                summary = co_await storeWork(
-                    store_, QThread::NormalPriority,
-                    [](LibraryStore& store, auto id) { return store.summary(id); }, id);
-            } catch (...) {
-            }
-            insert(summary.value_or(twin->summary()));
-        }
-        co_return Added{*twin, true};
-    }
-
-    std::optional<QString> base;
-    if (document.source.url && document.source.url->isLocalFile())
-        base = QFileInfo(document.source.url->toLocalFile()).absolutePath();
-    const bool hasImages = std::any_of(document.blocks.begin(), document.blocks.end(),
-                                       [](const Block& block) { return block.asset.has_value(); });
-    if ((assets || base) && hasImages) {
-        ImageAssets images(QFileInfo(store_.databasePath()).absolutePath() +
-                           QStringLiteral("/Assets"));
-        const auto from = assets && assets->base ? assets->base : base;
-        const auto within = assets ? assets->within : std::nullopt;
-        // Copying pictures reads files: keep it off the main thread.
-        document = co_await poolWork(
-            [](auto images, auto document, auto from, auto within) {
-                images.take(document, from, within);
-                return document;
-            },
-            images, document, from, within);
-    }
-    LibraryEntry entry = freshEntry(std::move(document), around_.clock());
+                                                   std::optional<AssetFolders> assets) {
+    const Date openedAt = around_.clock();
     const auto target = project ? project : around_.currentProject();
-    bool stored = false;
-    try {
-        auto summary = co_await storeWork(
-            store_, QThread::NormalPriority,
-            [](LibraryStore& store, auto entry, auto target) {
-                store.save(entry, target);
-                return store.summary(entry.document.id);
-            },
-            entry, target);
-        insert(summary.value_or(entry.summary()));
-        stored = true;
-    } catch (...) {
-        around_.report(QStringLiteral("Couldn't save ") + entry.document.title +
-                         QStringLiteral(": ") + errorSentence(std::current_exception()));
+    auto adding = DocumentAdding::add(store_, {std::move(document), target, std::move(assets), openedAt},
+                                      QThread::NormalPriority);
+    const DocumentAdding::Result added = co_await adding;
+    if (added.twin) {
+        if (!lists(added.entry.document.id)) insert(added.summary.value_or(added.entry.summary()));
+        co_return Added{added.entry, true};
     }
+    if (added.failure && added.failure->step == DocumentAdding::Step::findingTwin) {
+        around_.report(QStringLiteral("Couldn't read the library: ") +
+                       errorSentence(added.failure->error));
+        co_return Added{added.entry, false};
+    }
+    if (added.failure)
+        around_.report(QStringLiteral("Couldn't save ") + added.entry.document.title +
+                       QStringLiteral(": ") + errorSentence(added.failure->error));
+    else
+        insert(added.summary.value_or(added.entry.summary()));
     co_await around_.reloadProjects();
-    co_return Added{entry, stored};
+    co_return Added{added.entry, added.stored()};
 }
 
 QCoro::Task<std::optional<LibraryEntry>> LibraryModel::entry(QUuid id) {

@@ -1,7 +1,6 @@
-#include "shell/AppModel.h"
-#include "shell/AppSettings.h"
+#include "highlights/LibraryHighlights.h"
+
 #include "Platform/ErrorSentence.h"
-#include "shell/LibraryModel.h"
 
 #include <QCoroFuture>
 #include <QSettings>
@@ -9,7 +8,18 @@
 
 namespace lumera {
 
-QCoro::Task<> AppModel::toggleHighlights(std::vector<Highlight> request) {
+LibraryHighlights::LibraryHighlights(Parts parts, QObject* parent)
+    : QObject(parent), store_(parts.store), clock_(std::move(parts.clock)), hub_(parts.hub),
+      capture_(parts.capture), notices_(parts.notices), projects_(std::move(parts.projects)),
+      openDocument_(std::move(parts.openDocument)) {}
+
+void LibraryHighlights::setHighlights(std::vector<Highlight> highlights) {
+    if (highlights == highlights_) return;
+    highlights_ = std::move(highlights);
+    emit highlightsChanged();
+}
+
+QCoro::Task<> LibraryHighlights::toggleHighlights(std::vector<Highlight> request) {
     if (request.empty() || !request.front().documentID) co_return;
     const QUuid document = *request.front().documentID;
     std::vector<Highlight> existing;
@@ -55,10 +65,10 @@ QCoro::Task<> AppModel::toggleHighlights(std::vector<Highlight> request) {
     }
 
     std::optional<QUuid> projectID;
-    if (const auto home = Project::home(document, projects_))
+    if (const auto home = Project::home(document, projects_()))
         projectID = home->id;
     else
-        projectID = hub_->currentProject();
+        projectID = hub_.currentProject();
     std::vector<Highlight> adding;
     for (std::size_t index = 0; index < request.size(); ++index) {
         if (!overlapped[index].empty()) continue;
@@ -89,14 +99,14 @@ QCoro::Task<> AppModel::toggleHighlights(std::vector<Highlight> request) {
         capture_->show({CaptureFeedback::Highlighted{*firstAdded}}, true);
 }
 
-QCoro::Task<> AppModel::reloadHighlights() {
+QCoro::Task<> LibraryHighlights::reloadHighlights() {
     try {
         setHighlights(co_await onStore([](LibraryStore& store) { return store.highlights(); }));
     } catch (...) {
-        reportError(std::current_exception());
+        notices_.reportError(std::current_exception());
         co_return;
     }
-    for (auto* tab : hub_->tabs()) {
+    for (auto* tab : hub_.tabs()) {
         std::vector<Highlight> own;
         for (const auto& highlight : highlights_)
             if (highlight.documentID == tab->document()) own.push_back(highlight);
@@ -104,23 +114,24 @@ QCoro::Task<> AppModel::reloadHighlights() {
     }
 }
 
-QCoro::Task<> AppModel::openHighlight(Highlight highlight) {
+QCoro::Task<> LibraryHighlights::openHighlight(Highlight highlight) {
     if (!highlight.documentInLibrary || !highlight.documentID) co_return;
     const QUuid document = *highlight.documentID;
-    if (const auto entry = co_await library().entry(document)) co_await open(*entry, true);
-    const auto open = tabs(document);
-    if (open.empty()) co_return;
-    ReaderTab* tab = open.front();
+    co_await openDocument_(document);
+    ReaderTab* tab = nullptr;
+    for (auto* each : hub_.tabs())
+        if (!tab && each->document() == document) tab = each;
+    if (!tab) co_return;
     if (const auto token = tab->token(highlight)) tab->goToToken(*token);
     if (highlight.claimID) tab->showClaim(*highlight.claimID);
 }
 
-QCoro::Task<bool> AppModel::setWhy(std::optional<QString> why, QUuid id) {
+QCoro::Task<bool> LibraryHighlights::setWhy(std::optional<QString> why, QUuid id) {
     try {
         co_await onStore([](LibraryStore& store, auto why, auto id) { store.setWhy(id, why); }, why,
                          id);
     } catch (...) {
-        reportError(std::current_exception());
+        notices_.reportError(std::current_exception());
         co_return false;
     }
     co_await reloadHighlights();
