@@ -3,10 +3,12 @@
 #include "style/Appearance.h"
 #include "style/Motion.h"
 
+#include <QGraphicsEffect>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRadialGradient>
 #include <QVariantAnimation>
+#include <algorithm>
 #include <cmath>
 
 namespace lumera {
@@ -62,6 +64,28 @@ QImage dithered(const QImage& deep) {
         }
     }
     return out;
+}
+
+// Takes from `region` what `widget` and its children hide with opaque paint; `origin` is
+// where the widget's parent lies and `clip` what of the parent shows, both in the desk's
+// coordinates.
+void subtractOpaqueCover(QRegion& region, const QWidget& widget, QPoint origin, const QRect& clip) {
+    if (widget.isHidden() || widget.isWindow()) return;
+    // An effect may fade or blur what it draws, and a mask cuts holes: the light shows there.
+    if (const QGraphicsEffect* effect = widget.graphicsEffect(); effect && effect->isEnabled())
+        return;
+    if (!widget.mask().isEmpty()) return;
+    const QRect placed = widget.geometry().translated(origin);
+    const QRect shown = placed & clip;
+    if (shown.isEmpty()) return;
+    if (widget.testAttribute(Qt::WA_OpaquePaintEvent) &&
+        !widget.testAttribute(Qt::WA_TranslucentBackground)) {
+        region -= shown;
+        return;
+    }
+    for (const QObject* child : widget.children())
+        if (child->isWidgetType())
+            subtractOpaqueCover(region, *static_cast<const QWidget*>(child), placed.topLeft(), shown);
 }
 
 } // namespace
@@ -162,13 +186,27 @@ double DeskLight::nextDriftStep(double now, double painted, double reach) {
     return next;
 }
 
+QRegion DeskLight::shownRegion() const {
+    QRegion region(rect());
+    const QWidget* parent = parentWidget();
+    if (!parent) return region;
+    // Siblings later in the list lie above the desk; children are clipped to their parents.
+    const QObjectList& siblings = parent->children();
+    const auto self = std::find(siblings.begin(), siblings.end(), this);
+    const QRect clip = rect();
+    for (auto it = self == siblings.end() ? self : std::next(self); it != siblings.end(); ++it)
+        if ((*it)->isWidgetType())
+            subtractOpaqueCover(region, *static_cast<const QWidget*>(*it), -pos(), clip);
+    return region;
+}
+
 void DeskLight::stepDrift() {
     const double now = double(driftClock.elapsed()) / 1000;
     driftProgress = driftAt(now);
     const double reach = driftReach(size());
     if (std::abs(driftProgress - paintedDrift) * reach >= driftStepPixels) {
         paintedDrift = driftProgress;
-        update();
+        update(shownRegion());
     }
     const double next = nextDriftStep(now, paintedDrift, reach);
     driftTimer.start(int(std::ceil((next - now) * 1000)));

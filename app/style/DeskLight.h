@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
+#include <QRegion>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -49,9 +50,9 @@ public:
     static double driftAt(double seconds);
     // How far the light's farthest point moves over the whole drift of a view this size.
     static double driftReach(const QSizeF& size);
-    // The light is painted again each time it has drifted this far. Each step repaints the
-    // whole window, and the light's gradients are so soft that a step of a few pixels moves
-    // no pixel by a shade one could see: the drift shows over the minute, not in the step.
+    // The light is painted again each time it has drifted this far. The light's gradients
+    // are so soft that a step of a few pixels moves no pixel by a shade one could see: the
+    // drift shows over the minute, not in the step.
     static constexpr double driftStepPixels = 6;
     // When, `now` seconds into the drift, the light painted at `painted` will next have
     // moved a step on a view whose drift reaches `reach` pixels; at most one leg later.
@@ -64,6 +65,10 @@ public:
     // How many times the whole desk was composed: once per size, appearance, dimming and
     // drift step, however often it is painted.
     int compositions() const { return composedCount; }
+    // Where the light can be seen, in the desk's coordinates: the desk less what the widgets
+    // above it cover with opaque paint (Qt::WA_OpaquePaintEvent). A drift step repaints only
+    // this, so a page that hides the light is not drawn again, text and all, at every step.
+    QRegion shownRegion() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

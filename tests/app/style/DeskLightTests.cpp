@@ -2,9 +2,11 @@
 #include "style/DeskLight.h"
 
 #include <QEventLoop>
+#include <QGraphicsOpacityEffect>
 #include <QSizeF>
 #include <QTimer>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace lumera {
@@ -123,6 +125,64 @@ TEST(DeskLight, RepaintsReuseTheComposedDeskUntilItsLookChanges) {
     desk.grab();
     EXPECT_EQ(desk.compositions(), 3);
     state.setTheme(theme);
+}
+
+// A drift step repaints only where the light is seen: the desk less what opaque widgets
+// above it cover. A widget hidden, faded by an effect, see-through or below the desk hides
+// nothing; an opaque child is cut to its parents.
+TEST(DeskLight, TheLightShowsWhereNoOpaqueWidgetAboveCoversIt) {
+    const auto opaque = [](QWidget* parent, QRect at) {
+        auto* widget = new QWidget(parent);
+        widget->setAttribute(Qt::WA_OpaquePaintEvent);
+        widget->setGeometry(at);
+        return widget;
+    };
+    const auto clear = [](QWidget* parent, QRect at) {
+        auto* widget = new QWidget(parent);
+        widget->setGeometry(at);
+        return widget;
+    };
+    const QRect page(100, 50, 200, 100);
+    struct Case {
+        const char* scene;
+        std::function<void(QWidget&)> build;
+        QRegion hidden;
+    };
+    const Case cases[] = {
+        {"an opaque page", [&](QWidget& top) { opaque(&top, page); }, QRegion(page)},
+        {"a see-through pane", [&](QWidget& top) { clear(&top, page); }, {}},
+        {"an opaque page inside a see-through column, cut to the column",
+         [&](QWidget& top) { opaque(clear(&top, QRect(50, 40, 100, 100)), QRect(20, 10, 200, 30)); },
+         QRegion(70, 50, 80, 30)},
+        {"a hidden page", [&](QWidget& top) { opaque(&top, page)->hide(); }, {}},
+        {"a page fading in",
+         [&](QWidget& top) { opaque(&top, page)->setGraphicsEffect(new QGraphicsOpacityEffect); }, {}},
+        {"a page in a column fading in",
+         [&](QWidget& top) {
+             QWidget* column = clear(&top, QRect(0, 0, 400, 300));
+             column->setGraphicsEffect(new QGraphicsOpacityEffect);
+             opaque(column, page);
+         },
+         {}},
+        {"a page with a see-through background",
+         [&](QWidget& top) { opaque(&top, page)->setAttribute(Qt::WA_TranslucentBackground); }, {}},
+        {"a page below the desk",
+         [&](QWidget& top) {
+             opaque(&top, page);
+             top.findChild<DeskLight*>()->raise();
+         },
+         {}},
+        {"a page partly beyond the window", [&](QWidget& top) { opaque(&top, QRect(350, 250, 100, 100)); },
+         QRegion(350, 250, 50, 50)},
+    };
+    for (const Case& c : cases) {
+        QWidget top;
+        top.resize(400, 300);
+        auto* desk = new DeskLight(&top);
+        desk->setGeometry(top.rect());
+        c.build(top);
+        EXPECT_EQ(desk->shownRegion(), QRegion(top.rect()) - c.hidden) << c.scene;
+    }
 }
 
 } // namespace
