@@ -10,6 +10,8 @@
 #include <QVariantAnimation>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace lumera {
 
@@ -88,6 +90,37 @@ void subtractOpaqueCover(QRegion& region, const QWidget& widget, QPoint origin, 
             subtractOpaqueCover(region, *static_cast<const QWidget*>(child), placed.topLeft(), shown);
 }
 
+// What the painter's soft light makes of a desk channel value under a grain value, at a
+// strength: indexed [grain * 256 + desk].
+struct GrainTable {
+    double strength = -1;
+    std::vector<uchar> out;
+};
+
+const std::vector<uchar>& grainTableFor(double strength) {
+    static GrainTable table;
+    if (table.strength == strength && !table.out.empty()) return table.out;
+    QImage desk(256, 256, QImage::Format_RGB32);
+    QImage grain(256, 256, QImage::Format_Grayscale8);
+    for (int y = 0; y < 256; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(desk.scanLine(y));
+        for (int x = 0; x < 256; ++x) line[x] = qRgb(x, x, x);
+        std::memset(grain.scanLine(y), y, 256);
+    }
+    QPainter painter(&desk);
+    painter.setOpacity(strength);
+    painter.setCompositionMode(QPainter::CompositionMode_SoftLight);
+    painter.drawPixmap(0, 0, QPixmap::fromImage(grain));
+    painter.end();
+    table.strength = strength;
+    table.out.resize(256 * 256);
+    for (int y = 0; y < 256; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(desk.constScanLine(y));
+        for (int x = 0; x < 256; ++x) table.out[std::size_t(y) * 256 + x] = uchar(qBlue(line[x]));
+    }
+    return table.out;
+}
+
 } // namespace
 
 DeskTones DeskTones::of(Appearance appearance) {
@@ -122,6 +155,22 @@ const QImage& DeskLight::grainTile() {
         return image;
     }();
     return tile;
+}
+
+void DeskLight::blendGrain(QImage& desk, const QImage& grain, double strength) {
+    if (desk.format() != QImage::Format_RGB32 || grain.format() != QImage::Format_Grayscale8 ||
+        desk.size() != grain.size())
+        return;
+    const uchar* table = grainTableFor(strength).data();
+    for (int y = 0; y < desk.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(desk.scanLine(y));
+        const uchar* noise = grain.constScanLine(y);
+        for (int x = 0; x < desk.width(); ++x) {
+            const uchar* under = table + std::size_t(noise[x]) * 256;
+            const QRgb pixel = line[x];
+            line[x] = qRgb(under[qRed(pixel)], under[qGreen(pixel)], under[qBlue(pixel)]);
+        }
+    }
 }
 
 QTransform DeskLight::driftTransform(double progress, const QSizeF& size) {
@@ -265,8 +314,26 @@ void DeskLight::compose() {
     composedFor = wanted;
     ++composedCount;
 
-    composed = QPixmap((QSizeF(size()) * wanted.ratio).toSize());
+    const QSize pixels = (QSizeF(size()) * wanted.ratio).toSize();
+    composed = QImage(pixels, QImage::Format_RGB32);
     composed.setDevicePixelRatio(wanted.ratio);
+    if (grainLaid.size() != pixels || grainLaid.devicePixelRatio() != wanted.ratio) {
+        // Tiled by the painter once a size, so the grain falls on the pixels it always did.
+        QImage laid(pixels, QImage::Format_RGB32);
+        laid.setDevicePixelRatio(wanted.ratio);
+        QPainter tiling(&laid);
+        static const QPixmap grain = QPixmap::fromImage(grainTile());
+        tiling.setCompositionMode(QPainter::CompositionMode_Source);
+        tiling.drawTiledPixmap(rect(), grain);
+        tiling.end();
+        grainLaid = QImage(pixels, QImage::Format_Grayscale8);
+        grainLaid.setDevicePixelRatio(wanted.ratio);
+        for (int y = 0; y < pixels.height(); ++y) {
+            const auto* from = reinterpret_cast<const QRgb*>(laid.constScanLine(y));
+            uchar* to = grainLaid.scanLine(y);
+            for (int x = 0; x < pixels.width(); ++x) to[x] = uchar(qBlue(from[x]));
+        }
+    }
     QPainter painter(&composed);
     const QColor paper = Palette::color(Palette::paper, appearance);
     const QColor dimmedPaper = Palette::color(Palette::deskDimmed, appearance);
@@ -277,19 +344,14 @@ void DeskLight::compose() {
                                  float(paper.blueF() + (dimmedPaper.blueF() - paper.blueF()) * d)));
 
     const double w = width(), h = height();
-    painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setTransform(driftTransform(paintedDrift, size()), true);
     painter.setOpacity(1 - (1 - dimmedLight) * d);
     painter.drawImage(QRectF(-canvasMargin * w, -canvasMargin * h, w * (1 + 2 * canvasMargin),
                              h * (1 + 2 * canvasMargin)),
                       light);
-    painter.restore();
-
-    painter.setOpacity(DeskTones::of(appearance).grainStrength);
-    painter.setCompositionMode(QPainter::CompositionMode_SoftLight);
-    static const QPixmap grain = QPixmap::fromImage(grainTile());
-    painter.drawTiledPixmap(rect(), grain);
+    painter.end();
+    blendGrain(composed, grainLaid, DeskTones::of(appearance).grainStrength);
 }
 
 void DeskLight::paintEvent(QPaintEvent* event) {
@@ -297,8 +359,8 @@ void DeskLight::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect area = event->rect();
     const qreal ratio = composed.devicePixelRatio();
-    painter.drawPixmap(area, composed,
-                       QRectF(area.topLeft() * ratio, QSizeF(area.size()) * ratio).toRect());
+    painter.drawImage(area, composed,
+                      QRectF(area.topLeft() * ratio, QSizeF(area.size()) * ratio).toRect());
 }
 
 } // namespace lumera

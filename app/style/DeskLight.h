@@ -44,6 +44,10 @@ public:
 
     // The same 180 by 180 grey noise on every launch.
     static const QImage& grainTile();
+    // Lays grain (a grey value a pixel, the size of `desk`) over the opaque `desk` as the
+    // painter's soft-light blend at `strength` would, through a table the painter filled:
+    // the same pixels at a tenth of the cost, which is most of a drift step's.
+    static void blendGrain(QImage& desk, const QImage& grain, double strength);
     // The drift's scale and offset at a progress from 0 (rest) to 1 (drifted).
     static QTransform driftTransform(double progress, const QSizeF& size);
     // The drift's progress a time after it began: out on the drift's curve, then back on it.
@@ -104,7 +108,9 @@ private:
         friend bool operator==(const Composed&, const Composed&) = default;
     };
     Composed composedFor;
-    QPixmap composed;
+    QImage composed;
+    // The grain tiles as laid over the desk's pixels, one grey byte each.
+    QImage grainLaid;
     int composedCount = 0;
 };
 

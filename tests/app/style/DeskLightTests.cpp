@@ -3,6 +3,7 @@
 
 #include <QEventLoop>
 #include <QGraphicsOpacityEffect>
+#include <QPainter>
 #include <QSizeF>
 #include <QTimer>
 #include <cmath>
@@ -100,6 +101,30 @@ TEST(DeskLight, DimmingChangesBackdropAndLightButNotTheGrain) {
     EXPECT_DOUBLE_EQ(desk.dimming(), 1.0);
     const QImage dimmed = desk.grab().toImage();
     EXPECT_NE(bright.pixel(10, 10), dimmed.pixel(10, 10));
+}
+
+// The grain laid by table is, pixel for pixel, what the painter's soft light makes of it, at
+// the strengths the desk uses and at a strong one where the blend's curve shows.
+TEST(DeskLight, GrainByTableIsThePaintersSoftLight) {
+    QImage desk(256, 256, QImage::Format_RGB32);
+    QImage grain(256, 256, QImage::Format_Grayscale8);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            desk.setPixel(x, y, qRgb(x, y, (x * 7 + y * 3) % 256));
+            grain.scanLine(y)[x] = uchar((x * 13 + y * 29) % 256);
+        }
+    for (const double strength : {0.035, 0.049, 0.8}) {
+        QImage painted = desk.copy();
+        QPainter painter(&painted);
+        painter.setOpacity(strength);
+        painter.setCompositionMode(QPainter::CompositionMode_SoftLight);
+        painter.drawTiledPixmap(painted.rect(), QPixmap::fromImage(grain));
+        painter.end();
+        QImage tabled = desk.copy();
+        DeskLight::blendGrain(tabled, grain, strength);
+        EXPECT_EQ(tabled, painted) << strength;
+        EXPECT_NE(tabled, desk) << strength;
+    }
 }
 
 // Children with see-through backgrounds make the desk paint under every change of theirs:
