@@ -157,15 +157,16 @@ const QImage& DeskLight::grainTile() {
     return tile;
 }
 
-void DeskLight::blendGrain(QImage& desk, const QImage& grain, double strength) {
+void DeskLight::blendGrain(QImage& desk, const QImage& grain, double strength, const QRect& area) {
     if (desk.format() != QImage::Format_RGB32 || grain.format() != QImage::Format_Grayscale8 ||
         desk.size() != grain.size())
         return;
+    const QRect within = area & desk.rect();
     const uchar* table = grainTableFor(strength).data();
-    for (int y = 0; y < desk.height(); ++y) {
+    for (int y = within.top(); y <= within.bottom(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(desk.scanLine(y));
         const uchar* noise = grain.constScanLine(y);
-        for (int x = 0; x < desk.width(); ++x) {
+        for (int x = within.left(); x <= within.right(); ++x) {
             const uchar* under = table + std::size_t(noise[x]) * 256;
             const QRgb pixel = line[x];
             line[x] = qRgb(under[qRed(pixel)], under[qGreen(pixel)], under[qBlue(pixel)]);
@@ -306,17 +307,17 @@ void DeskLight::renderLight() {
     light = dithered(deep);
 }
 
-void DeskLight::compose() {
+void DeskLight::compose(const QRegion& needed) {
     const Appearance appearance = AppearanceState::shared().current();
     const Composed wanted{size(), appearance, dimProgress, paintedDrift, devicePixelRatioF()};
-    if (wanted == composedFor && !composed.isNull()) return;
-    if (lightSize != size() || lightAppearance != appearance) renderLight();
-    composedFor = wanted;
-    ++composedCount;
-
     const QSize pixels = (QSizeF(size()) * wanted.ratio).toSize();
-    composed = QImage(pixels, QImage::Format_RGB32);
-    composed.setDevicePixelRatio(wanted.ratio);
+    if (!(wanted == composedFor) || composed.size() != pixels) {
+        if (lightSize != size() || lightAppearance != appearance) renderLight();
+        composedFor = wanted;
+        composedArea = {};
+        ++composedCount;
+        if (composed.size() != pixels) composed = QImage(pixels, QImage::Format_RGB32);
+    }
     if (grainLaid.size() != pixels || grainLaid.devicePixelRatio() != wanted.ratio) {
         // Tiled by the painter once a size, so the grain falls on the pixels it always did.
         QImage laid(pixels, QImage::Format_RGB32);
@@ -334,7 +335,18 @@ void DeskLight::compose() {
             for (int x = 0; x < pixels.width(); ++x) to[x] = uchar(qBlue(from[x]));
         }
     }
+    // In device pixels throughout, so the drawn part and the grained part are the same pixels.
+    QRegion missing;
+    for (const QRect& r : needed)
+        missing += QRectF(QPointF(r.topLeft()) * wanted.ratio, QSizeF(r.size()) * wanted.ratio).toAlignedRect();
+    missing = (missing & composed.rect()) - composedArea;
+    if (missing.isEmpty()) return;
+    composedArea += missing;
+
+    composed.setDevicePixelRatio(1);
     QPainter painter(&composed);
+    painter.setClipRegion(missing);
+    painter.scale(wanted.ratio, wanted.ratio);
     const QColor paper = Palette::color(Palette::paper, appearance);
     const QColor dimmedPaper = Palette::color(Palette::deskDimmed, appearance);
     const double d = dimProgress;
@@ -351,11 +363,13 @@ void DeskLight::compose() {
                              h * (1 + 2 * canvasMargin)),
                       light);
     painter.end();
-    blendGrain(composed, grainLaid, DeskTones::of(appearance).grainStrength);
+    composed.setDevicePixelRatio(wanted.ratio);
+    const double strength = DeskTones::of(appearance).grainStrength;
+    for (const QRect& r : missing) blendGrain(composed, grainLaid, strength, r);
 }
 
 void DeskLight::paintEvent(QPaintEvent* event) {
-    compose();
+    compose(event->region());
     QPainter painter(this);
     const QRect area = event->rect();
     const qreal ratio = composed.devicePixelRatio();

@@ -47,7 +47,7 @@ public:
     // Lays grain (a grey value a pixel, the size of `desk`) over the opaque `desk` as the
     // painter's soft-light blend at `strength` would, through a table the painter filled:
     // the same pixels at a tenth of the cost, which is most of a drift step's.
-    static void blendGrain(QImage& desk, const QImage& grain, double strength);
+    static void blendGrain(QImage& desk, const QImage& grain, double strength, const QRect& area);
     // The drift's scale and offset at a progress from 0 (rest) to 1 (drifted).
     static QTransform driftTransform(double progress, const QSizeF& size);
     // The drift's progress a time after it began: out on the drift's curve, then back on it.
@@ -82,7 +82,7 @@ protected:
 
 private:
     void renderLight();
-    void compose();
+    void compose(const QRegion& needed);
     void stepDrift();
 
     bool isDimmed = false;
@@ -109,6 +109,9 @@ private:
     };
     Composed composedFor;
     QImage composed;
+    // The part of `composed` drawn for `composedFor`, in device pixels: a drift step draws
+    // only what shows, the rest when it is first painted.
+    QRegion composedArea;
     // The grain tiles as laid over the desk's pixels, one grey byte each.
     QImage grainLaid;
     int composedCount = 0;

@@ -121,7 +121,7 @@ TEST(DeskLight, GrainByTableIsThePaintersSoftLight) {
         painter.drawTiledPixmap(painted.rect(), QPixmap::fromImage(grain));
         painter.end();
         QImage tabled = desk.copy();
-        DeskLight::blendGrain(tabled, grain, strength);
+        DeskLight::blendGrain(tabled, grain, strength, tabled.rect());
         EXPECT_EQ(tabled, painted) << strength;
         EXPECT_NE(tabled, desk) << strength;
     }
@@ -150,6 +150,20 @@ TEST(DeskLight, RepaintsReuseTheComposedDeskUntilItsLookChanges) {
     desk.grab();
     EXPECT_EQ(desk.compositions(), 3);
     state.setTheme(theme);
+}
+
+// The desk is drawn a part at a time, as a drift step draws only what shows: pieces drawn
+// one after another make the same desk as one drawn whole.
+TEST(DeskLight, ADeskDrawnInPartsIsTheDeskDrawnWhole) {
+    DeskLight whole;
+    whole.resize(400, 300);
+    const QImage expected = whole.grab().toImage();
+    DeskLight pieces;
+    pieces.resize(400, 300);
+    pieces.grab(QRect(30, 20, 90, 70));
+    pieces.grab(QRect(100, 60, 200, 200));
+    EXPECT_EQ(pieces.grab().toImage(), expected);
+    EXPECT_EQ(pieces.compositions(), 1);
 }
 
 // A drift step repaints only where the light is seen: the desk less what opaque widgets
