@@ -2,7 +2,8 @@
 // on: the processor time the whole process takes in 20 s with nothing changing, first on the
 // library place, then on a reading tab, with how often the window was painted meanwhile and
 // how far the desk light drifted. Goal: under 50 ms per 20 s, the drift still moving.
-//   bench_hub_idle [FOLDER] [SECONDS]   the library in FOLDER; a shorter or longer wait
+//   bench_hub_idle [FOLDER] [SECONDS] [PICTURES]   the library in FOLDER; a shorter or longer
+//   wait; what the screen shows of the window as each wait begins and ends, saved in PICTURES
 #include "BenchApp.h"
 #include "BenchLibrary.h"
 #include "hub/HubController.h"
@@ -11,6 +12,8 @@
 #include "style/Faces.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QScreen>
 #include <QEventLoop>
 #include <QTimer>
 #include <QTemporaryDir>
@@ -79,6 +82,14 @@ void sleepInEventLoop(int milliseconds) {
     loop.exec();
 }
 
+// What the screen holds of the window: the backing store as painted so far, so a part left
+// unpainted after a change shows as it was.
+void saveShown(QWidget& window, const QString& folder, const QString& name) {
+    if (folder.isEmpty()) return;
+    QDir().mkpath(folder);
+    window.screen()->grabWindow(window.winId()).save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
 void idle(const char* what, DeskLight& desk, PaintCount& count, int seconds) {
     const int composedBefore = desk.compositions();
     const double driftBefore = desk.drift();
@@ -109,6 +120,7 @@ int main(int argc, char** argv) {
     const QString from =
         argc > 1 ? QString::fromLocal8Bit(argv[1]) : bench::library(libraryDocuments);
     const int seconds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
+    const QString pictures = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     const auto lumera = bench::startedApp(from, scratch);
     if (!lumera) return 1;
     AppModel& model = lumera->model();
@@ -126,13 +138,17 @@ int main(int argc, char** argv) {
     application.installEventFilter(&count);
     // Whatever the window does as it comes up finishes first.
     QTest::qWait(3000);
+    saveShown(*window, pictures, QStringLiteral("library-begins"));
     idle("the library", *desk, count, seconds);
+    saveShown(*window, pictures, QStringLiteral("library-ends"));
 
     const std::vector<LibrarySummary> items = model.library().items();
     if (items.empty()) return 1;
     if (auto entry = model.store().loadEntry(items.front().id)) hub.open(*entry, 300, false, {});
     hub.model().go(HubPlace::tab(items.front().id));
     QTest::qWait(3000);
+    saveShown(*window, pictures, QStringLiteral("reading-begins"));
     idle("a reading tab", *desk, count, seconds);
+    saveShown(*window, pictures, QStringLiteral("reading-ends"));
     return 0;
 }

@@ -25,6 +25,9 @@ constexpr double rulerLead = 24;
 HubSectionPage::HubSectionPage(ReaderSession* session, PageSelection* page, QWidget* parent)
     : QWidget(parent), session_(session) {
     setAccessibleName(QStringLiteral("Page"));
+    // It paints every pixel with paper: what lies under it is never drawn, and the desk
+    // light's drift leaves the page and its text alone.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleDescription(QStringLiteral("Scroll to read. Space goes down a screen, and on to the next "
                                             "section at the end. Alt Down Arrow goes to the next section."));
     reader_ = new SectionReader(session, page, this);

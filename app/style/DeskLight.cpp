@@ -3,11 +3,15 @@
 #include "style/Appearance.h"
 #include "style/Motion.h"
 
+#include <QGraphicsEffect>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRadialGradient>
 #include <QVariantAnimation>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace lumera {
 
@@ -64,6 +68,59 @@ QImage dithered(const QImage& deep) {
     return out;
 }
 
+// Takes from `region` what `widget` and its children hide with opaque paint; `origin` is
+// where the widget's parent lies and `clip` what of the parent shows, both in the desk's
+// coordinates.
+void subtractOpaqueCover(QRegion& region, const QWidget& widget, QPoint origin, const QRect& clip) {
+    if (widget.isHidden() || widget.isWindow()) return;
+    // An effect may fade or blur what it draws, and a mask cuts holes: the light shows there.
+    if (const QGraphicsEffect* effect = widget.graphicsEffect(); effect && effect->isEnabled())
+        return;
+    if (!widget.mask().isEmpty()) return;
+    const QRect placed = widget.geometry().translated(origin);
+    const QRect shown = placed & clip;
+    if (shown.isEmpty()) return;
+    if (widget.testAttribute(Qt::WA_OpaquePaintEvent) &&
+        !widget.testAttribute(Qt::WA_TranslucentBackground)) {
+        region -= shown;
+        return;
+    }
+    for (const QObject* child : widget.children())
+        if (child->isWidgetType())
+            subtractOpaqueCover(region, *static_cast<const QWidget*>(child), placed.topLeft(), shown);
+}
+
+// What the painter's soft light makes of a desk channel value under a grain value, at a
+// strength: indexed [grain * 256 + desk].
+struct GrainTable {
+    double strength = -1;
+    std::vector<uchar> out;
+};
+
+const std::vector<uchar>& grainTableFor(double strength) {
+    static GrainTable table;
+    if (table.strength == strength && !table.out.empty()) return table.out;
+    QImage desk(256, 256, QImage::Format_RGB32);
+    QImage grain(256, 256, QImage::Format_Grayscale8);
+    for (int y = 0; y < 256; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(desk.scanLine(y));
+        for (int x = 0; x < 256; ++x) line[x] = qRgb(x, x, x);
+        std::memset(grain.scanLine(y), y, 256);
+    }
+    QPainter painter(&desk);
+    painter.setOpacity(strength);
+    painter.setCompositionMode(QPainter::CompositionMode_SoftLight);
+    painter.drawPixmap(0, 0, QPixmap::fromImage(grain));
+    painter.end();
+    table.strength = strength;
+    table.out.resize(256 * 256);
+    for (int y = 0; y < 256; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(desk.constScanLine(y));
+        for (int x = 0; x < 256; ++x) table.out[std::size_t(y) * 256 + x] = uchar(qBlue(line[x]));
+    }
+    return table.out;
+}
+
 } // namespace
 
 DeskTones DeskTones::of(Appearance appearance) {
@@ -98,6 +155,23 @@ const QImage& DeskLight::grainTile() {
         return image;
     }();
     return tile;
+}
+
+void DeskLight::blendGrain(QImage& desk, const QImage& grain, double strength, const QRect& area) {
+    if (desk.format() != QImage::Format_RGB32 || grain.format() != QImage::Format_Grayscale8 ||
+        desk.size() != grain.size())
+        return;
+    const QRect within = area & desk.rect();
+    const uchar* table = grainTableFor(strength).data();
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(desk.scanLine(y));
+        const uchar* noise = grain.constScanLine(y);
+        for (int x = within.left(); x <= within.right(); ++x) {
+            const uchar* under = table + std::size_t(noise[x]) * 256;
+            const QRgb pixel = line[x];
+            line[x] = qRgb(under[qRed(pixel)], under[qGreen(pixel)], under[qBlue(pixel)]);
+        }
+    }
 }
 
 QTransform DeskLight::driftTransform(double progress, const QSizeF& size) {
@@ -162,13 +236,27 @@ double DeskLight::nextDriftStep(double now, double painted, double reach) {
     return next;
 }
 
+QRegion DeskLight::shownRegion() const {
+    QRegion region(rect());
+    const QWidget* parent = parentWidget();
+    if (!parent) return region;
+    // Siblings later in the list lie above the desk; children are clipped to their parents.
+    const QObjectList& siblings = parent->children();
+    const auto self = std::find(siblings.begin(), siblings.end(), this);
+    const QRect clip = rect();
+    for (auto it = self == siblings.end() ? self : std::next(self); it != siblings.end(); ++it)
+        if ((*it)->isWidgetType())
+            subtractOpaqueCover(region, *static_cast<const QWidget*>(*it), -pos(), clip);
+    return region;
+}
+
 void DeskLight::stepDrift() {
     const double now = double(driftClock.elapsed()) / 1000;
     driftProgress = driftAt(now);
     const double reach = driftReach(size());
     if (std::abs(driftProgress - paintedDrift) * reach >= driftStepPixels) {
         paintedDrift = driftProgress;
-        update();
+        update(shownRegion());
     }
     const double next = nextDriftStep(now, paintedDrift, reach);
     driftTimer.start(int(std::ceil((next - now) * 1000)));
@@ -219,17 +307,46 @@ void DeskLight::renderLight() {
     light = dithered(deep);
 }
 
-void DeskLight::compose() {
+void DeskLight::compose(const QRegion& needed) {
     const Appearance appearance = AppearanceState::shared().current();
     const Composed wanted{size(), appearance, dimProgress, paintedDrift, devicePixelRatioF()};
-    if (wanted == composedFor && !composed.isNull()) return;
-    if (lightSize != size() || lightAppearance != appearance) renderLight();
-    composedFor = wanted;
-    ++composedCount;
+    const QSize pixels = (QSizeF(size()) * wanted.ratio).toSize();
+    if (!(wanted == composedFor) || composed.size() != pixels) {
+        if (lightSize != size() || lightAppearance != appearance) renderLight();
+        composedFor = wanted;
+        composedArea = {};
+        ++composedCount;
+        if (composed.size() != pixels) composed = QImage(pixels, QImage::Format_RGB32);
+    }
+    if (grainLaid.size() != pixels || grainLaid.devicePixelRatio() != wanted.ratio) {
+        // Tiled by the painter once a size, so the grain falls on the pixels it always did.
+        QImage laid(pixels, QImage::Format_RGB32);
+        laid.setDevicePixelRatio(wanted.ratio);
+        QPainter tiling(&laid);
+        static const QPixmap grain = QPixmap::fromImage(grainTile());
+        tiling.setCompositionMode(QPainter::CompositionMode_Source);
+        tiling.drawTiledPixmap(rect(), grain);
+        tiling.end();
+        grainLaid = QImage(pixels, QImage::Format_Grayscale8);
+        grainLaid.setDevicePixelRatio(wanted.ratio);
+        for (int y = 0; y < pixels.height(); ++y) {
+            const auto* from = reinterpret_cast<const QRgb*>(laid.constScanLine(y));
+            uchar* to = grainLaid.scanLine(y);
+            for (int x = 0; x < pixels.width(); ++x) to[x] = uchar(qBlue(from[x]));
+        }
+    }
+    // In device pixels throughout, so the drawn part and the grained part are the same pixels.
+    QRegion missing;
+    for (const QRect& r : needed)
+        missing += QRectF(QPointF(r.topLeft()) * wanted.ratio, QSizeF(r.size()) * wanted.ratio).toAlignedRect();
+    missing = (missing & composed.rect()) - composedArea;
+    if (missing.isEmpty()) return;
+    composedArea += missing;
 
-    composed = QPixmap((QSizeF(size()) * wanted.ratio).toSize());
-    composed.setDevicePixelRatio(wanted.ratio);
+    composed.setDevicePixelRatio(1);
     QPainter painter(&composed);
+    painter.setClipRegion(missing);
+    painter.scale(wanted.ratio, wanted.ratio);
     const QColor paper = Palette::color(Palette::paper, appearance);
     const QColor dimmedPaper = Palette::color(Palette::deskDimmed, appearance);
     const double d = dimProgress;
@@ -239,28 +356,25 @@ void DeskLight::compose() {
                                  float(paper.blueF() + (dimmedPaper.blueF() - paper.blueF()) * d)));
 
     const double w = width(), h = height();
-    painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setTransform(driftTransform(paintedDrift, size()), true);
     painter.setOpacity(1 - (1 - dimmedLight) * d);
     painter.drawImage(QRectF(-canvasMargin * w, -canvasMargin * h, w * (1 + 2 * canvasMargin),
                              h * (1 + 2 * canvasMargin)),
                       light);
-    painter.restore();
-
-    painter.setOpacity(DeskTones::of(appearance).grainStrength);
-    painter.setCompositionMode(QPainter::CompositionMode_SoftLight);
-    static const QPixmap grain = QPixmap::fromImage(grainTile());
-    painter.drawTiledPixmap(rect(), grain);
+    painter.end();
+    composed.setDevicePixelRatio(wanted.ratio);
+    const double strength = DeskTones::of(appearance).grainStrength;
+    for (const QRect& r : missing) blendGrain(composed, grainLaid, strength, r);
 }
 
 void DeskLight::paintEvent(QPaintEvent* event) {
-    compose();
+    compose(event->region());
     QPainter painter(this);
     const QRect area = event->rect();
     const qreal ratio = composed.devicePixelRatio();
-    painter.drawPixmap(area, composed,
-                       QRectF(area.topLeft() * ratio, QSizeF(area.size()) * ratio).toRect());
+    painter.drawImage(area, composed,
+                      QRectF(area.topLeft() * ratio, QSizeF(area.size()) * ratio).toRect());
 }
 
 } // namespace lumera

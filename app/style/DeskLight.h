@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
+#include <QRegion>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -43,15 +44,19 @@ public:
 
     // The same 180 by 180 grey noise on every launch.
     static const QImage& grainTile();
+    // Lays grain (a grey value a pixel, the size of `desk`) over the opaque `desk` as the
+    // painter's soft-light blend at `strength` would, through a table the painter filled:
+    // the same pixels at a tenth of the cost, which is most of a drift step's.
+    static void blendGrain(QImage& desk, const QImage& grain, double strength, const QRect& area);
     // The drift's scale and offset at a progress from 0 (rest) to 1 (drifted).
     static QTransform driftTransform(double progress, const QSizeF& size);
     // The drift's progress a time after it began: out on the drift's curve, then back on it.
     static double driftAt(double seconds);
     // How far the light's farthest point moves over the whole drift of a view this size.
     static double driftReach(const QSizeF& size);
-    // The light is painted again each time it has drifted this far. Each step repaints the
-    // whole window, and the light's gradients are so soft that a step of a few pixels moves
-    // no pixel by a shade one could see: the drift shows over the minute, not in the step.
+    // The light is painted again each time it has drifted this far. The light's gradients
+    // are so soft that a step of a few pixels moves no pixel by a shade one could see: the
+    // drift shows over the minute, not in the step.
     static constexpr double driftStepPixels = 6;
     // When, `now` seconds into the drift, the light painted at `painted` will next have
     // moved a step on a view whose drift reaches `reach` pixels; at most one leg later.
@@ -64,6 +69,10 @@ public:
     // How many times the whole desk was composed: once per size, appearance, dimming and
     // drift step, however often it is painted.
     int compositions() const { return composedCount; }
+    // Where the light can be seen, in the desk's coordinates: the desk less what the widgets
+    // above it cover with opaque paint (Qt::WA_OpaquePaintEvent). A drift step repaints only
+    // this, so a page that hides the light is not drawn again, text and all, at every step.
+    QRegion shownRegion() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -73,7 +82,7 @@ protected:
 
 private:
     void renderLight();
-    void compose();
+    void compose(const QRegion& needed);
     void stepDrift();
 
     bool isDimmed = false;
@@ -99,7 +108,12 @@ private:
         friend bool operator==(const Composed&, const Composed&) = default;
     };
     Composed composedFor;
-    QPixmap composed;
+    QImage composed;
+    // The part of `composed` drawn for `composedFor`, in device pixels: a drift step draws
+    // only what shows, the rest when it is first painted.
+    QRegion composedArea;
+    // The grain tiles as laid over the desk's pixels, one grey byte each.
+    QImage grainLaid;
     int composedCount = 0;
 };
 

@@ -55,6 +55,27 @@ TEST_F(SectionPageTest, ThePageDrawsTextHighlightsAndTheSelection) {
     EXPECT_EQ(page.reader()->y(), HubSectionPage::topPadding);
 }
 
+// The page says it paints every pixel it covers, so nothing under it is drawn and the desk
+// light's drift passes it by: in either theme, nothing of what lay under it may show through.
+TEST_F(SectionPageTest, ThePageCoversEverythingUnderItInEitherTheme) {
+    auto session = openOnPage(doc, 1);
+    HubSectionPage page(session.get());
+    page.resize(900, 700);
+    EXPECT_TRUE(page.testAttribute(Qt::WA_OpaquePaintEvent));
+
+    AppearanceState& state = AppearanceState::shared();
+    const QString theme = state.theme();
+    const QColor under(255, 0, 255);
+    for (const QString& look : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        state.setTheme(look);
+        QImage image(page.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(under);
+        page.render(&image);
+        EXPECT_EQ(near(image, image.rect(), under, 0), 0) << look.toStdString();
+    }
+    state.setTheme(theme);
+}
+
 TEST_F(SectionPageTest, ThePageReportsWhereItsColumnSits) {
     auto session = openOnPage(doc, 0);
     QWidget window;

@@ -2,9 +2,12 @@
 #include "style/DeskLight.h"
 
 #include <QEventLoop>
+#include <QGraphicsOpacityEffect>
+#include <QPainter>
 #include <QSizeF>
 #include <QTimer>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace lumera {
@@ -100,6 +103,30 @@ TEST(DeskLight, DimmingChangesBackdropAndLightButNotTheGrain) {
     EXPECT_NE(bright.pixel(10, 10), dimmed.pixel(10, 10));
 }
 
+// The grain laid by table is, pixel for pixel, what the painter's soft light makes of it, at
+// the strengths the desk uses and at a strong one where the blend's curve shows.
+TEST(DeskLight, GrainByTableIsThePaintersSoftLight) {
+    QImage desk(256, 256, QImage::Format_RGB32);
+    QImage grain(256, 256, QImage::Format_Grayscale8);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            desk.setPixel(x, y, qRgb(x, y, (x * 7 + y * 3) % 256));
+            grain.scanLine(y)[x] = uchar((x * 13 + y * 29) % 256);
+        }
+    for (const double strength : {0.035, 0.049, 0.8}) {
+        QImage painted = desk.copy();
+        QPainter painter(&painted);
+        painter.setOpacity(strength);
+        painter.setCompositionMode(QPainter::CompositionMode_SoftLight);
+        painter.drawTiledPixmap(painted.rect(), QPixmap::fromImage(grain));
+        painter.end();
+        QImage tabled = desk.copy();
+        DeskLight::blendGrain(tabled, grain, strength, tabled.rect());
+        EXPECT_EQ(tabled, painted) << strength;
+        EXPECT_NE(tabled, desk) << strength;
+    }
+}
+
 // Children with see-through backgrounds make the desk paint under every change of theirs:
 // the whole desk is composed only when what it shows changes.
 TEST(DeskLight, RepaintsReuseTheComposedDeskUntilItsLookChanges) {
@@ -123,6 +150,78 @@ TEST(DeskLight, RepaintsReuseTheComposedDeskUntilItsLookChanges) {
     desk.grab();
     EXPECT_EQ(desk.compositions(), 3);
     state.setTheme(theme);
+}
+
+// The desk is drawn a part at a time, as a drift step draws only what shows: pieces drawn
+// one after another make the same desk as one drawn whole.
+TEST(DeskLight, ADeskDrawnInPartsIsTheDeskDrawnWhole) {
+    DeskLight whole;
+    whole.resize(400, 300);
+    const QImage expected = whole.grab().toImage();
+    DeskLight pieces;
+    pieces.resize(400, 300);
+    pieces.grab(QRect(30, 20, 90, 70));
+    pieces.grab(QRect(100, 60, 200, 200));
+    EXPECT_EQ(pieces.grab().toImage(), expected);
+    EXPECT_EQ(pieces.compositions(), 1);
+}
+
+// A drift step repaints only where the light is seen: the desk less what opaque widgets
+// above it cover. A widget hidden, faded by an effect, see-through or below the desk hides
+// nothing; an opaque child is cut to its parents.
+TEST(DeskLight, TheLightShowsWhereNoOpaqueWidgetAboveCoversIt) {
+    const auto opaque = [](QWidget* parent, QRect at) {
+        auto* widget = new QWidget(parent);
+        widget->setAttribute(Qt::WA_OpaquePaintEvent);
+        widget->setGeometry(at);
+        return widget;
+    };
+    const auto clear = [](QWidget* parent, QRect at) {
+        auto* widget = new QWidget(parent);
+        widget->setGeometry(at);
+        return widget;
+    };
+    const QRect page(100, 50, 200, 100);
+    struct Case {
+        const char* scene;
+        std::function<void(QWidget&)> build;
+        QRegion hidden;
+    };
+    const Case cases[] = {
+        {"an opaque page", [&](QWidget& top) { opaque(&top, page); }, QRegion(page)},
+        {"a see-through pane", [&](QWidget& top) { clear(&top, page); }, {}},
+        {"an opaque page inside a see-through column, cut to the column",
+         [&](QWidget& top) { opaque(clear(&top, QRect(50, 40, 100, 100)), QRect(20, 10, 200, 30)); },
+         QRegion(70, 50, 80, 30)},
+        {"a hidden page", [&](QWidget& top) { opaque(&top, page)->hide(); }, {}},
+        {"a page fading in",
+         [&](QWidget& top) { opaque(&top, page)->setGraphicsEffect(new QGraphicsOpacityEffect); }, {}},
+        {"a page in a column fading in",
+         [&](QWidget& top) {
+             QWidget* column = clear(&top, QRect(0, 0, 400, 300));
+             column->setGraphicsEffect(new QGraphicsOpacityEffect);
+             opaque(column, page);
+         },
+         {}},
+        {"a page with a see-through background",
+         [&](QWidget& top) { opaque(&top, page)->setAttribute(Qt::WA_TranslucentBackground); }, {}},
+        {"a page below the desk",
+         [&](QWidget& top) {
+             opaque(&top, page);
+             top.findChild<DeskLight*>()->raise();
+         },
+         {}},
+        {"a page partly beyond the window", [&](QWidget& top) { opaque(&top, QRect(350, 250, 100, 100)); },
+         QRegion(350, 250, 50, 50)},
+    };
+    for (const Case& c : cases) {
+        QWidget top;
+        top.resize(400, 300);
+        auto* desk = new DeskLight(&top);
+        desk->setGeometry(top.rect());
+        c.build(top);
+        EXPECT_EQ(desk->shownRegion(), QRegion(top.rect()) - c.hidden) << c.scene;
+    }
 }
 
 } // namespace
