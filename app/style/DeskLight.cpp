@@ -219,30 +219,29 @@ void DeskLight::renderLight() {
     light = dithered(deep);
 }
 
-void DeskLight::compose() {
+// A dimming in progress shows the two ends blended rather than the desk composed anew at
+// each step: a composition of the whole window takes tens of milliseconds, and the page
+// would miss its frames for the whole fade.
+const QPixmap& DeskLight::composedEnd(bool dimmedEnd) {
     const Appearance appearance = AppearanceState::shared().current();
-    const Composed wanted{size(), appearance, dimProgress, paintedDrift, devicePixelRatioF()};
-    if (wanted == composedFor && !composed.isNull()) return;
+    Composed& end = ends[dimmedEnd ? 1 : 0];
+    const ComposedKey wanted{size(), appearance, dimmedEnd ? 1.0 : 0.0, paintedDrift, devicePixelRatioF()};
+    if (wanted == end.key && !end.pixmap.isNull()) return end.pixmap;
     if (lightSize != size() || lightAppearance != appearance) renderLight();
-    composedFor = wanted;
+    end.key = wanted;
     ++composedCount;
 
-    composed = QPixmap((QSizeF(size()) * wanted.ratio).toSize());
-    composed.setDevicePixelRatio(wanted.ratio);
-    QPainter painter(&composed);
-    const QColor paper = Palette::color(Palette::paper, appearance);
-    const QColor dimmedPaper = Palette::color(Palette::deskDimmed, appearance);
-    const double d = dimProgress;
-    painter.fillRect(rect(), QColor::fromRgbF(
-                                 float(paper.redF() + (dimmedPaper.redF() - paper.redF()) * d),
-                                 float(paper.greenF() + (dimmedPaper.greenF() - paper.greenF()) * d),
-                                 float(paper.blueF() + (dimmedPaper.blueF() - paper.blueF()) * d)));
+    end.pixmap = QPixmap((QSizeF(size()) * wanted.ratio).toSize());
+    end.pixmap.setDevicePixelRatio(wanted.ratio);
+    QPainter painter(&end.pixmap);
+    const QColor paper = Palette::color(dimmedEnd ? Palette::deskDimmed : Palette::paper, appearance);
+    painter.fillRect(rect(), paper);
 
     const double w = width(), h = height();
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setTransform(driftTransform(paintedDrift, size()), true);
-    painter.setOpacity(1 - (1 - dimmedLight) * d);
+    painter.setOpacity(dimmedEnd ? dimmedLight : 1.0);
     painter.drawImage(QRectF(-canvasMargin * w, -canvasMargin * h, w * (1 + 2 * canvasMargin),
                              h * (1 + 2 * canvasMargin)),
                       light);
@@ -252,15 +251,24 @@ void DeskLight::compose() {
     painter.setCompositionMode(QPainter::CompositionMode_SoftLight);
     static const QPixmap grain = QPixmap::fromImage(grainTile());
     painter.drawTiledPixmap(rect(), grain);
+    return end.pixmap;
 }
 
 void DeskLight::paintEvent(QPaintEvent* event) {
-    compose();
+    const double d = std::clamp(dimProgress, 0.0, 1.0);
+    const bool settled = d <= 0 || d >= 1;
+    // At rest only one end is kept: a window-sized pixmap is not held for a fade to come.
+    if (settled) ends[d >= 1 ? 0 : 1].pixmap = QPixmap();
     QPainter painter(this);
     const QRect area = event->rect();
-    const qreal ratio = composed.devicePixelRatio();
-    painter.drawPixmap(area, composed,
-                       QRectF(area.topLeft() * ratio, QSizeF(area.size()) * ratio).toRect());
+    const auto copy = [&](const QPixmap& from) {
+        const qreal ratio = from.devicePixelRatio();
+        painter.drawPixmap(area, from, QRectF(area.topLeft() * ratio, QSizeF(area.size()) * ratio).toRect());
+    };
+    if (settled) return copy(composedEnd(d >= 1));
+    copy(composedEnd(false));
+    painter.setOpacity(d);
+    copy(composedEnd(true));
 }
 
 } // namespace lumera

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QWidget>
+#include <array>
 
 class QVariantAnimation;
 
@@ -61,8 +62,8 @@ public:
     bool dimmed() const { return isDimmed; }
     double drift() const { return driftProgress; }
     double dimming() const { return dimProgress; }
-    // How many times the whole desk was composed: once per size, appearance, dimming and
-    // drift step, however often it is painted.
+    // How many times the whole desk was composed: once per size, appearance, end of the
+    // dimming and drift step, however often it is painted.
     int compositions() const { return composedCount; }
 
 protected:
@@ -73,7 +74,7 @@ protected:
 
 private:
     void renderLight();
-    void compose();
+    const QPixmap& composedEnd(bool dimmedEnd);
     void stepDrift();
 
     bool isDimmed = false;
@@ -89,17 +90,21 @@ private:
     QImage light;
     QSize lightSize;
     Appearance lightAppearance = Appearance::light;
-    // Paper, light and grain together: a paint only copies the part it needs.
-    struct Composed {
+    // Paper, light and grain together, at rest and dimmed: a paint only copies the part it
+    // needs, and a dimming between blends the two.
+    struct ComposedKey {
         QSize size;
         Appearance appearance = Appearance::light;
         double dim = -1;
         double drift = -1;
         qreal ratio = 0;
-        friend bool operator==(const Composed&, const Composed&) = default;
+        friend bool operator==(const ComposedKey&, const ComposedKey&) = default;
     };
-    Composed composedFor;
-    QPixmap composed;
+    struct Composed {
+        ComposedKey key;
+        QPixmap pixmap;
+    };
+    std::array<Composed, 2> ends;
     int composedCount = 0;
 };
 

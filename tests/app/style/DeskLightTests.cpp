@@ -4,7 +4,9 @@
 #include <QEventLoop>
 #include <QSizeF>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace lumera {
@@ -98,6 +100,45 @@ TEST(DeskLight, DimmingChangesBackdropAndLightButNotTheGrain) {
     EXPECT_DOUBLE_EQ(desk.dimming(), 1.0);
     const QImage dimmed = desk.grab().toImage();
     EXPECT_NE(bright.pixel(10, 10), dimmed.pixel(10, 10));
+}
+
+// A fade between the lit and the dimmed desk blends its two ends: composing the whole desk
+// at every step of it kept a scrolling page from its frames for the whole fade.
+TEST(DeskLight, AFadeBlendsItsTwoEndsInsteadOfComposingEveryStep) {
+    DeskLight desk;
+    desk.resize(400, 300);
+    const QRgb bright = desk.grab().toImage().pixel(10, 10);
+    const int composed = desk.compositions();
+    desk.setDimmed(true);
+    std::vector<QRgb> between;
+    QEventLoop loop;
+    QTimer sample;
+    QObject::connect(&sample, &QTimer::timeout, &loop, [&] {
+        if (desk.dimming() > 0 && desk.dimming() < 1)
+            between.push_back(desk.grab().toImage().pixel(10, 10));
+        if (desk.dimming() >= 1)
+            loop.quit();
+    });
+    sample.start(15);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_EQ(desk.dimming(), 1.0);
+    const QRgb dimmed = desk.grab().toImage().pixel(10, 10);
+    // Only the dimmed end was made, however many steps were drawn.
+    EXPECT_EQ(desk.compositions(), composed + 1);
+    ASSERT_FALSE(between.empty());
+    const auto within = [](int value, int a, int b) { return value >= std::min(a, b) - 1 && value <= std::max(a, b) + 1; };
+    for (const QRgb step : between) {
+        EXPECT_TRUE(within(qRed(step), qRed(bright), qRed(dimmed))) << std::hex << step;
+        EXPECT_TRUE(within(qGreen(step), qGreen(bright), qGreen(dimmed))) << std::hex << step;
+        EXPECT_TRUE(within(qBlue(step), qBlue(bright), qBlue(dimmed))) << std::hex << step;
+    }
+    // Back to the lit desk: its end is made again, once.
+    desk.setDimmed(false);
+    QTimer::singleShot(1100, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(desk.grab().toImage().pixel(10, 10), bright);
+    EXPECT_LE(desk.compositions(), composed + 2);
 }
 
 // Children with see-through backgrounds make the desk paint under every change of theirs:
