@@ -1,6 +1,7 @@
 #include "style/Appearance.h"
 #include "style/DeskLight.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QSizeF>
 #include <QTimer>
@@ -109,36 +110,41 @@ TEST(DeskLight, AFadeBlendsItsTwoEndsInsteadOfComposingEveryStep) {
     desk.resize(400, 300);
     const QRgb bright = desk.grab().toImage().pixel(10, 10);
     const int composed = desk.compositions();
-    desk.setDimmed(true);
+    // Draws the desk every 15 ms until the fade reaches `end`, keeping the pixels between.
     std::vector<QRgb> between;
-    QEventLoop loop;
-    QTimer sample;
-    QObject::connect(&sample, &QTimer::timeout, &loop, [&] {
-        if (desk.dimming() > 0 && desk.dimming() < 1)
-            between.push_back(desk.grab().toImage().pixel(10, 10));
-        if (desk.dimming() >= 1)
-            loop.quit();
-    });
-    sample.start(15);
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    loop.exec();
+    const auto fadeTo = [&](double end) {
+        QElapsedTimer waited;
+        waited.start();
+        while (desk.dimming() != end && waited.elapsed() < 5000) {
+            QEventLoop pause;
+            QTimer::singleShot(15, &pause, &QEventLoop::quit);
+            pause.exec();
+            const QRgb shown = desk.grab().toImage().pixel(10, 10);
+            if (desk.dimming() > 0 && desk.dimming() < 1)
+                between.push_back(shown);
+        }
+    };
+    desk.setDimmed(true);
+    fadeTo(1);
     ASSERT_EQ(desk.dimming(), 1.0);
     const QRgb dimmed = desk.grab().toImage().pixel(10, 10);
     // Only the dimmed end was made, however many steps were drawn.
     EXPECT_EQ(desk.compositions(), composed + 1);
     ASSERT_FALSE(between.empty());
-    const auto within = [](int value, int a, int b) { return value >= std::min(a, b) - 1 && value <= std::max(a, b) + 1; };
+    const auto within = [](int value, int a, int b) {
+        return value >= std::min(a, b) - 1 && value <= std::max(a, b) + 1;
+    };
     for (const QRgb step : between) {
         EXPECT_TRUE(within(qRed(step), qRed(bright), qRed(dimmed))) << std::hex << step;
         EXPECT_TRUE(within(qGreen(step), qGreen(bright), qGreen(dimmed))) << std::hex << step;
         EXPECT_TRUE(within(qBlue(step), qBlue(bright), qBlue(dimmed))) << std::hex << step;
     }
-    // Back to the lit desk: its end is made again, once.
+    // Back to the lit desk: its end is made again, once, and looks as it did.
     desk.setDimmed(false);
-    QTimer::singleShot(1100, &loop, &QEventLoop::quit);
-    loop.exec();
+    fadeTo(0);
+    ASSERT_EQ(desk.dimming(), 0.0);
     EXPECT_EQ(desk.grab().toImage().pixel(10, 10), bright);
-    EXPECT_LE(desk.compositions(), composed + 2);
+    EXPECT_EQ(desk.compositions(), composed + 2);
 }
 
 // Children with see-through backgrounds make the desk paint under every change of theirs:
