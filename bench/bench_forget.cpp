@@ -10,6 +10,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <thread>
 
 using namespace lumera;
 
@@ -24,6 +28,23 @@ double seconds(const std::function<void()>& work) {
     const auto start = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double processorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto inSeconds = [](const timeval& time) {
+        return double(time.tv_sec) + double(time.tv_usec) / 1e6;
+    };
+    return inSeconds(usage.ru_utime) + inSeconds(usage.ru_stime);
+}
+
+// The one-minute load average, as the system reports it.
+std::string loadAverage() {
+    std::ifstream file("/proc/loadavg");
+    std::string first;
+    file >> first;
+    return first.empty() ? std::string("unknown") : first;
 }
 
 Document made(int number, bench::Sequence& random) {
@@ -134,10 +155,16 @@ int main(int argc, char** argv) {
                 settledThreads * 1000, settledThreads < 0.010 ? "" : "  MISSED");
 
     ForgetReport report;
+    const double processorBefore = processorSeconds();
     const double forgetting = seconds([&] { report = store->forgetDocument(ids[documents / 2]); });
+    const double processor = processorSeconds() - processorBefore;
     std::printf("%-52s %9.1f s   target < 5 s%s\n",
                 "forget one document in the library and its copies", forgetting,
                 forgetting < 5 ? "" : "  MISSED");
+    // Beside the time: under load the wall clock follows the processor time the forget needs.
+    std::printf("%-52s %9.1f s   on %u processors; load %s\n",
+                "  processor time of all its threads", processor,
+                std::thread::hardware_concurrency(), loadAverage().c_str());
     std::printf("copies cleaned %d, removed %d, out of reach %d; highlights listed %zu\n",
                 report.cleaned, report.removed, report.unreachable, listed);
     return 0;

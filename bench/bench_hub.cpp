@@ -1,6 +1,7 @@
 // The hub's per-keystroke and per-switch costs on a library of 10,000 documents:
 //   - the palette's rows rebuilt for each key typed (what the window pays on the main
 //     thread), and how long the library search takes to answer off it;
+//   - the palette's view typed into: its list laid out and drawn again for each key;
 //   - switching between 50 open tabs, and between places with history.
 // Median and 99th percentile of each, in milliseconds; the goal for each is under 16 ms,
 // but for the palette's rows per keystroke, filtered as the reader types: under 10 ms.
@@ -9,12 +10,14 @@
 #include "BenchApp.h"
 #include "BenchLibrary.h"
 #include "hub/HubPalette.h"
+#include "hub/HubPaletteView.h"
 #include "shell/LibraryModel.h"
 #include "shell/LumeraApp.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -94,6 +97,31 @@ int main(int argc, char** argv) {
     }
     keystroke.print("palette rows per keystroke (main thread, goal 10 ms)");
     answer.print("palette search answered per keystroke");
+
+    // The same words typed into the palette's view: each key's rows taken, laid out and
+    // drawn (the search's answer, when one is awaited, is let in untimed after).
+    {
+        HubPaletteView view(hub);
+        view.resize(1232, 800);
+        view.show();
+        QLineEdit* field = view.findChild<QLineEdit*>();
+        bench::Sequence again;
+        Figures drawn;
+        for (int typed = 0; typed < 60; ++typed) {
+            const QString target = bench::word(again);
+            field->clear();
+            for (int length = 1; length <= target.size(); ++length) {
+                QElapsedTimer timer;
+                timer.start();
+                field->setText(target.left(length));
+                QCoreApplication::sendPostedEvents(); // the layout the new rows asked for
+                view.grab();
+                drawn.add(msSince(timer));
+                if (!answered(view.palette())) std::fprintf(stderr, "a search did not answer\n");
+            }
+        }
+        drawn.print("palette view laid out and drawn per keystroke");
+    }
 
     // Switching among open tabs, then among places.
     for (int t = 0; t < openTabs; ++t)

@@ -4,8 +4,9 @@
 // while the page scrolls with 50 notes (goal under 4 ms a frame), the overlay's lines
 // repainted (goal under 2 ms), the selection menu opened over chosen words and drawn (goal
 // under 16 ms), and a question from the Return key in the ask box to its request leaving for
-// Claude, with passages gathered from the library (goal under 150 ms). Medians and 99th
-// percentiles in milliseconds.
+// Claude, with passages gathered from the library (goal under 150 ms). While the 1,000 threads
+// arrive, the longest single event the main thread handles (goal: a frame, 16 ms).
+// Medians and 99th percentiles in milliseconds.
 //   bench_hub_margin [FOLDER]   the library in FOLDER instead of the generated one
 #include "BenchApp.h"
 #include "BenchLibrary.h"
@@ -33,6 +34,7 @@
 #include <QPainter>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <chrono>
 #include <algorithm>
 #include <cstdio>
@@ -48,6 +50,28 @@ constexpr int libraryDocuments = 10000;
 struct Figures {
     double median;
     double p99;
+};
+
+// Times the longest event the main thread handles: while it runs, the window neither paints
+// nor takes input.
+class LongestEventApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool timing = false;
+    double longest = 0;
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (!timing || depth_ > 0)
+            return QApplication::notify(receiver, event);
+        const auto start = std::chrono::steady_clock::now();
+        ++depth_;
+        const bool done = QApplication::notify(receiver, event);
+        --depth_;
+        longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        return done;
+    }
+
+private:
+    int depth_ = 0;
 };
 
 // The 99th percentile by nearest rank: of 100 times the 99th, not the slowest.
@@ -185,7 +209,7 @@ double wallMilliseconds() {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
+    LongestEventApplication application(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     Faces::registerBundledFonts();
     AppearanceState::shared().setReduceMotion(true);
@@ -231,11 +255,13 @@ int main(int argc, char** argv) {
             return 1;
         }
         MarginThreads& ledger = opened.column->margin()->ledger();
-        std::vector<double> times;
+        std::vector<double> times, longest;
         // Enough rounds that the 99th percentile is not simply the slowest one.
         for (int round = 0; round < 100; ++round) {
             ledger.setThreads({});
             settle();
+            application.longest = 0;
+            application.timing = true;
             QElapsedTimer timer;
             timer.start();
             opened.column->margin()->reload();
@@ -243,9 +269,17 @@ int main(int argc, char** argv) {
             while (ledger.threads().size() < 1000 && timer.elapsed() < 20000)
                 QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
             times.push_back(double(timer.nsecsElapsed()) / 1e6);
+            // The column and the page catching up with them.
+            bool over = false;
+            QTimer::singleShot(300, [&over] { over = true; });
+            while (!over)
+                QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+            application.timing = false;
+            longest.push_back(application.longest);
         }
         if (ledger.threads().size() < 1000) std::fprintf(stderr, "only %zu threads loaded\n", ledger.threads().size());
         print("ledger loading 1,000 threads", figures(times), 50);
+        print("  longest main-thread event as they arrive", figures(longest), 16);
 
         // Its parts: the read on a store of its own; the merge into the ledger on the main
         // thread; then, not counted above, the column and the page catching up with the

@@ -5,6 +5,8 @@
 #include "hub/HubMenus.h"
 #include "sidebar/HubRow.h"
 
+#include "Library/Search/TitleSearch.h"
+
 #include <algorithm>
 
 namespace lumera {
@@ -242,8 +244,7 @@ std::vector<HubPalette::Item> HubPalette::documentItems(const QString& text,
     }
     auto candidate = [&](const LibrarySummary& row) { return !held.contains(row.id); };
 
-    // Each step stops once the list is full, so a keystroke costs the rows shown rather
-    // than the size of the library.
+    // Each step stops once the list is full.
     std::vector<const LibrarySummary*> chosen;
     const std::size_t most = text.isEmpty()
                                  ? std::size_t(adding ? documentsShownWhenAdding : documentsShown)
@@ -253,17 +254,6 @@ std::vector<HubPalette::Item> HubPalette::documentItems(const QString& text,
         chosen.push_back(&row);
         taken.insert(row.id);
     };
-    if (!text.isEmpty()) {
-        // Until the search answers, the title matches stand alone.
-        if (const auto found = search_.found(text))
-            for (const QUuid& id : *found) {
-                if (chosen.size() >= most)
-                    break;
-                const LibrarySummary* row = listed(library, id);
-                if (row && candidate(*row) && !taken.contains(id))
-                    take(*row);
-            }
-    }
     const auto offer = [&](const LibrarySummary& row) {
         if (candidate(row) && !taken.contains(row.id)) take(row);
     };
@@ -271,6 +261,22 @@ std::vector<HubPalette::Item> HubPalette::documentItems(const QString& text,
         for (std::size_t i = 0; i < library.size() && chosen.size() < most; ++i)
             offer(library[i]);
     } else {
+        const std::vector<TitleSearch::Term> terms = TitleSearch::terms(text);
+        // Titles holding the words lead, ranked here at once.
+        for (std::size_t i : rankedTitles(library, text, terms)) {
+            if (chosen.size() >= most) break;
+            offer(library[i]);
+        }
+        // The documents' text is searched only while the titles leave room, and only for a
+        // word of a few characters: a letter or two begins a word in nearly every document,
+        // and the index would rank every one of them to find a few. Until the search
+        // answers, the title matches stand alone.
+        if (chosen.size() < most && TitleSearch::longestWord(terms) >= textSearchFrom)
+            if (const auto found = search_.found(text, int(most) + int(held.size())))
+                for (const QUuid& id : *found) {
+                    if (chosen.size() >= most) break;
+                    if (const LibrarySummary* row = listed(library, id)) offer(*row);
+                }
         for (std::size_t i : titleMatches(library, text)) {
             if (chosen.size() >= most) break;
             offer(library[i]);
@@ -293,6 +299,22 @@ std::vector<HubPalette::Item> HubPalette::documentItems(const QString& text,
                         [app, id, target] { openOrAdd(*app, id, target); }});
     }
     return rows;
+}
+
+const std::vector<std::size_t>&
+HubPalette::rankedTitles(const std::vector<LibrarySummary>& library, const QString& text,
+                         const std::vector<TitleSearch::Term>& terms) const {
+    const bool sameLibrary = ranked_.library == library.data() && ranked_.size == library.size();
+    if (sameLibrary && ranked_.text == text) return ranked_.rows;
+    if (!sameLibrary) {
+        std::vector<QString> titles;
+        titles.reserve(library.size());
+        for (const LibrarySummary& row : library)
+            titles.push_back(row.title);
+        titleSearch_ = TitleSearch(titles);
+    }
+    ranked_ = Matches{library.data(), library.size(), text, titleSearch_.ranked(terms)};
+    return ranked_.rows;
 }
 
 const std::vector<std::size_t>& HubPalette::titleMatches(const std::vector<LibrarySummary>& library,
@@ -380,6 +402,9 @@ QString HubPalette::footer() const {
 void HubPalette::libraryChanged() {
     search_.clear();
     indexedData_ = nullptr;
+    // A title may change in place, which the list's address and size do not show.
+    ranked_ = {};
+    matches_ = {};
     emit itemsChanged();
 }
 

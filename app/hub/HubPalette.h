@@ -3,6 +3,8 @@
 #include "hub/HubController.h"
 #include "hub/PaletteSearch.h"
 
+#include "Library/Search/TitleSearch.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -14,8 +16,10 @@ namespace lumera {
 
 // The command palette's rows and selection: actions, documents and places built from the
 // typed text and the hub's state, or, in Add mode, the documents to move into a project.
-// The library's full-text search runs off the main thread; until its answer for the text
-// arrives the document rows are the title matches alone.
+// Documents whose titles hold the typed words lead, ranked in memory at once; the library's
+// full-text search runs off the main thread, and only when it can add rows: while the
+// titles leave room and once a typed word has a few characters. Until its answer arrives
+// the document rows are the title matches alone.
 class HubPalette : public QObject {
     Q_OBJECT
 
@@ -36,6 +40,8 @@ public:
     static constexpr int documentsShown = 5;
     static constexpr int documentsShownWhenAdding = 8;
     static constexpr int documentsFound = 8;
+    // The documents' text is searched once a typed word has this many characters.
+    static constexpr int textSearchFrom = 3;
 
     explicit HubPalette(HubController& hub, QObject* parent = nullptr);
     ~HubPalette() override;
@@ -108,14 +114,20 @@ private:
     struct Matches {
         const LibrarySummary* library = nullptr;
         std::size_t size = 0;
-        QString text; // case-folded
+        QString text; // case-folded for title matches
         std::vector<std::size_t> rows;
     };
+    // The library rows whose titles hold the words of the text, best first.
+    const std::vector<std::size_t>& rankedTitles(const std::vector<LibrarySummary>& library,
+                                                 const QString& text,
+                                                 const std::vector<TitleSearch::Term>& terms) const;
 
     HubController& hub_;
     mutable std::optional<Built> built_;
     mutable std::vector<QString> foldedTitles_; // for the library of `matches_`
     mutable Matches matches_;
+    mutable TitleSearch titleSearch_; // for the library of `ranked_`
+    mutable Matches ranked_;
     mutable PaletteSearch search_;
     mutable QHash<QUuid, std::size_t> index_;
     mutable const LibrarySummary* indexedData_ = nullptr;

@@ -1,6 +1,8 @@
 #include "hub/HubPaletteView.h"
 
 #include "hub/HubController.h"
+#include "hub/PaletteLineDelegate.h"
+#include "hub/PaletteLines.h"
 #include "style/Icons.h"
 #include "style/Motion.h"
 #include "style/PanelEffect.h"
@@ -10,151 +12,12 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QPainter>
 #include <QPointer>
-#include <QScrollArea>
 #include <QScrollBar>
 
 namespace lumera {
-
-// The rows of the palette with their group headers, drawn in one widget.
-class PaletteList : public QWidget {
-public:
-    struct Line {
-        enum class Kind { header, row, empty };
-        Kind kind;
-        double top;
-        double height;
-        int index; // the row's index in the items, or the header's first row
-    };
-
-    static constexpr double padding = 8;
-
-    explicit PaletteList(HubPalette& palette, QWidget* parent) : QWidget(parent), palette(palette) {
-        setAttribute(Qt::WA_TranslucentBackground);
-        setMouseTracking(true);
-    }
-
-    // Headers stand above the first row of each group, 8 points above the first and 12
-    // above the others.
-    static std::vector<Line> lines(const std::vector<HubPalette::Item>& items) {
-        std::vector<Line> out;
-        double y = padding;
-        if (items.empty()) {
-            out.push_back({Line::Kind::empty, y, TextStyle::body().line + 24, -1});
-            return out;
-        }
-        const double caps = TextStyle::caps().line;
-        for (size_t i = 0; i < items.size(); ++i) {
-            if (i == 0 || items[i].group != items[i - 1].group) {
-                const double above = i == 0 ? 8 : 12;
-                out.push_back({Line::Kind::header, y, above + caps + 4, int(i)});
-                y += above + caps + 4;
-            }
-            out.push_back({Line::Kind::row, y, HubPaletteView::rowHeight, int(i)});
-            y += HubPaletteView::rowHeight;
-        }
-        return out;
-    }
-
-    void refresh() {
-        items = palette.items();
-        laid = lines(items);
-        const double bottom = laid.empty() ? 0 : laid.back().top + laid.back().height;
-        setFixedHeight(int(std::ceil(bottom + padding)));
-        update();
-    }
-
-    QRectF rowRect(int index) const {
-        for (const Line& line : laid)
-            if (line.kind == Line::Kind::row && line.index == index)
-                return QRectF(padding, line.top, width() - 2 * padding, line.height);
-        return {};
-    }
-
-    const std::vector<HubPalette::Item>& shownItems() const { return items; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const double inner = width() - 2 * padding;
-        for (const Line& line : laid) {
-            if (line.kind == Line::Kind::empty) {
-                TextStyle::body().draw(painter, QRectF(padding + 12, line.top + 12, inner - 24,
-                                                       line.height - 24),
-                                       QStringLiteral("No match"), Palette::color(Palette::muted));
-            } else if (line.kind == Line::Kind::header) {
-                const TextStyle caps = TextStyle::caps();
-                const double above = line.index == 0 ? 8 : 12;
-                caps.draw(painter, QRectF(padding + 12, line.top + above, inner - 24, caps.line),
-                          caps.shown(HubPalette::header(items[size_t(line.index)].group)),
-                          Palette::color(Palette::muted));
-            } else {
-                drawRow(painter, QRectF(padding, line.top, inner, line.height),
-                        items[size_t(line.index)], line.index == palette.selected());
-            }
-        }
-    }
-
-    void mousePressEvent(QMouseEvent* event) override {
-        for (const Line& line : laid)
-            if (line.kind == Line::Kind::row &&
-                rowRect(line.index).contains(event->position())) {
-                palette.setSelected(line.index);
-                palette.runSelected();
-                return;
-            }
-        event->accept();
-    }
-
-private:
-    static void drawRow(QPainter& painter, const QRectF& rect, const HubPalette::Item& item,
-                        bool selected) {
-        if (selected) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(Palette::color(Palette::selectedRow));
-            painter.drawRoundedRect(rect, 9, 9);
-        }
-        const TextStyle body = TextStyle::body();
-        double x = rect.left() + 12;
-        const QColor iconColor =
-            item.tint ? Palette::dot(int(*item.tint % 5)) : Palette::color(Palette::muted);
-        Icons::draw(painter, QRectF(x, rect.top(), 18, rect.height()), item.symbol, iconColor,
-                    std::round(body.size * 16 / 13));
-        x += 18 + 12;
-        double right = rect.right() - 12;
-        if (!item.keys.isEmpty()) {
-            // Key names keep their case ("Ctrl+Alt+Shift+L", "R"): written in capitals
-            // they read as other keys.
-            TextStyle keyStyle = TextStyle::caps();
-            keyStyle.capitals = false;
-            const QString& keys = item.keys;
-            const double w = std::ceil(keyStyle.width(keys)) + 1;
-            keyStyle.draw(painter, QRectF(right - w, rect.top(), w, rect.height()), keys,
-                          Palette::color(Palette::muted));
-            right -= w + 12;
-        }
-        if (!item.detail.isEmpty()) {
-            const TextStyle small = TextStyle::small();
-            const double w = std::min(std::ceil(small.width(item.detail)) + 1, (right - x) / 2);
-            small.draw(painter, QRectF(right - w, rect.top(), w, rect.height()), item.detail,
-                       Palette::color(Palette::muted), Qt::AlignRight | Qt::AlignVCenter);
-            right -= w + 12;
-        }
-        const bool document = item.group == HubPalette::Item::Group::documents;
-        const TextStyle title =
-            document ? TextStyle::inFace(QStringLiteral("SourceSerif4Roman-Regular"), 16, 20, 400,
-                                         true)
-                     : body;
-        title.draw(painter, QRectF(x, rect.top(), std::max(0.0, right - x - 8), rect.height()),
-                   item.title, Palette::color(document ? Palette::ink : Palette::text));
-    }
-
-    HubPalette& palette;
-    std::vector<HubPalette::Item> items;
-    std::vector<Line> laid;
-};
 
 namespace {
 
@@ -268,16 +131,22 @@ HubPaletteView::HubPaletteView(HubController& actions, QWidget* parent)
     field->setPalette(colours);
     field->installEventFilter(this);
 
-    scroller = new QScrollArea(card);
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller->setWidgetResizable(true);
-    scroller->viewport()->setAutoFillBackground(false);
-    scroller->setFocusPolicy(Qt::NoFocus);
-    list = new PaletteList(*rows, scroller);
-    scroller->setWidget(list);
-    list->setAutoFillBackground(false); // the scroll area asks its content to fill
-    scroller->verticalScrollBar()->setStyleSheet(scrollBarSheet());
+    lines = new PaletteLines(*rows, this);
+    auto* drawer = new PaletteLineDelegate(this);
+    list = new QListView(card);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setAttribute(Qt::WA_TranslucentBackground);
+    list->viewport()->setAutoFillBackground(false);
+    list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setFocusPolicy(Qt::NoFocus);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setMouseTracking(true);
+    list->setModel(lines);
+    list->setItemDelegate(drawer);
+    list->verticalScrollBar()->setStyleSheet(scrollBarSheet());
 
     footer = new PaletteFooter(*rows, card);
 
@@ -285,17 +154,18 @@ HubPaletteView::HubPaletteView(HubController& actions, QWidget* parent)
         rows->setQuery(text);
     });
     connect(rows.get(), &HubPalette::itemsChanged, this, [this] {
-        list->refresh();
+        lines->refresh();
         place();
     });
     connect(rows.get(), &HubPalette::selectionChanged, this, [this] {
-        list->update();
-        const QRectF row = list->rowRect(rows->selected());
-        if (!row.isNull())
-            scroller->ensureVisible(int(row.center().x()), int(row.center().y()), 0,
-                                    int(row.height() / 2));
+        lines->followSelection();
+        const QModelIndex line = lines->lineOf(rows->selected());
+        if (line.isValid()) list->scrollTo(line, QAbstractItemView::EnsureVisible);
     });
-    list->refresh();
+    connect(drawer, &PaletteLineDelegate::rowPressed, this, [this](int row) {
+        rows->setSelected(row);
+        rows->runSelected();
+    });
 }
 
 HubPaletteView::~HubPaletteView() = default;
@@ -316,12 +186,12 @@ void HubPaletteView::appear() {
 }
 
 void HubPaletteView::place() {
-    const double listHeight = std::min(listMost, double(list->height()));
+    const double listHeight = std::min(listMost, std::ceil(lines->contentHeight()));
     const double height = searchHeight + 1 + listHeight + 1 + footerHeight;
     const double width = std::min(cardWidth, double(this->width()) - 24);
     card->setGeometry(QRectF((this->width() - width) / 2, cardTop, width, height).toRect());
     field->setGeometry(QRectF(50, 0, width - 70, searchHeight).toRect());
-    scroller->setGeometry(QRectF(0, searchHeight + 1, width, listHeight).toRect());
+    list->setGeometry(QRectF(0, searchHeight + 1, width, listHeight).toRect());
     footer->setGeometry(QRectF(0, searchHeight + 2 + listHeight, width, footerHeight).toRect());
     static_cast<PaletteCard*>(card)->listBottom = searchHeight + 1 + listHeight;
     card->update();

@@ -6,13 +6,13 @@
 #include <memory>
 
 class QLineEdit;
-class QScrollArea;
+class QListView;
 
 namespace lumera {
 
 class HubController;
 class PanelEffect;
-class PaletteList;
+class PaletteLines;
 
 // The command palette over the whole window: a dimmed backdrop and, near the top, a card
 // with the search field, the rows and a footer of key hints. Arrows move the selection
@@ -52,8 +52,8 @@ private:
     QWidget* card;
     PanelEffect* cardEffect;
     QLineEdit* field;
-    QScrollArea* scroller;
-    PaletteList* list;
+    PaletteLines* lines;
+    QListView* list;
     QWidget* footer;
     double backdrop = 0;
 };

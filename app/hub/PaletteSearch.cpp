@@ -12,29 +12,38 @@ PaletteSearch::PaletteSearch(std::function<LibraryStore*()> store,
 
 PaletteSearch::~PaletteSearch() = default;
 
-std::optional<std::vector<QUuid>> PaletteSearch::found(const QString& text) {
-    const auto known = answers_.constFind(text);
-    if (known != answers_.constEnd())
-        return *known;
+std::optional<std::vector<QUuid>> PaletteSearch::found(const QString& text, int most) {
+    const auto answer = answers_.constFind(text);
+    if (answer != answers_.constEnd() && answer->serves(most)) {
+        std::vector<QUuid> ids = answer->ids;
+        if (int(ids.size()) > most) ids.resize(std::size_t(most));
+        return ids;
+    }
     if (!store_ || !store_())
         return std::vector<QUuid>();
+    const Asked asked{text, most};
     if (running_) {
-        if (*running_ != text)
-            wanted_ = text;
+        if (running_->text != text || running_->most < most)
+            wanted_ = asked;
     } else {
-        start(text);
+        start(asked);
     }
     return std::nullopt;
 }
 
-void PaletteSearch::start(const QString& text) {
+bool PaletteSearch::known(const Asked& asked) const {
+    const auto answer = answers_.constFind(asked.text);
+    return answer != answers_.constEnd() && answer->serves(asked.most);
+}
+
+void PaletteSearch::start(const Asked& asked) {
     LibraryStore* store = store_();
-    running_ = text;
+    running_ = asked;
     const quint64 generation = generation_;
     // Searched on the store's queue from the thread pool. The watcher belongs to this
     // object, so an answer that comes after the palette went is dropped with it.
     auto* watcher = new QFutureWatcher<std::vector<QUuid>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, text, generation] {
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, asked, generation] {
         watcher->deleteLater();
         std::vector<QUuid> ids;
         try {
@@ -44,31 +53,30 @@ void PaletteSearch::start(const QString& text) {
             if (report_)
                 report_(QString::fromUtf8(error.what()));
         }
-        finish(text, ids, generation);
+        finish(asked, std::move(ids), generation);
     });
-    watcher->setFuture(store->off(QThread::HighPriority, [text](LibraryStore& library) {
-        return library.search(text);
+    watcher->setFuture(store->off(QThread::HighPriority, [asked](LibraryStore& library) {
+        return library.search(asked.text, asked.most);
     }));
 }
 
-void PaletteSearch::finish(const QString& text, const std::vector<QUuid>& ids,
-                           quint64 generation) {
+void PaletteSearch::finish(const Asked& asked, std::vector<QUuid> ids, quint64 generation) {
     running_.reset();
     if (generation == generation_)
-        keep(text, ids);
+        keep(asked, std::move(ids));
     // The latest text typed while this one ran goes next.
     if (wanted_) {
-        const QString next = *std::exchange(wanted_, std::nullopt);
-        if (!answers_.contains(next))
+        const Asked next = *std::exchange(wanted_, std::nullopt);
+        if (!known(next))
             start(next);
     }
-    emit answered(text);
+    emit answered(asked.text);
 }
 
-void PaletteSearch::keep(const QString& text, std::vector<QUuid> ids) {
-    if (!answers_.contains(text))
-        order_.append(text);
-    answers_.insert(text, std::move(ids));
+void PaletteSearch::keep(const Asked& asked, std::vector<QUuid> ids) {
+    if (!answers_.contains(asked.text))
+        order_.append(asked.text);
+    answers_.insert(asked.text, Answer{asked.most, std::move(ids)});
     while (order_.size() > answersKept)
         answers_.remove(order_.takeFirst());
 }

@@ -23,6 +23,7 @@
 #include "style/Labels.h"
 #include "style/Motion.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QScrollArea>
@@ -304,19 +305,16 @@ void HubMargin::sync() {
     }
 
     std::map<QUuid, HubMarginNote*> kept;
+    std::vector<std::pair<QUuid, double>> unmade;
     for (const QUuid& id : visible) {
-        HubMarginNote* made = nullptr;
+        const double anchor = noteAnchor(firstLineTop(id), areaTop());
         if (auto found = cards_.find(id); found != cards_.end()) {
-            made = found->second;
+            stack_->setAnchor(found->second, anchor);
+            kept[id] = found->second;
             cards_.erase(found);
         } else {
-            made = new HubMarginNote(margin, id, notes_);
-            made->setRoom(size());
-            stack_->addWidget(made, stackTop);
-            made->show();
+            unmade.emplace_back(id, anchor);
         }
-        stack_->setAnchor(made, noteAnchor(firstLineTop(id), areaTop()));
-        kept[id] = made;
     }
     for (auto& [id, gone] : cards_) {
         margin.noteFrames().erase(id);
@@ -324,7 +322,47 @@ void HubMargin::sync() {
         delete gone;
     }
     cards_ = std::move(kept);
+    makeCards(std::move(unmade));
     syncItems();
+}
+
+// A card takes a millisecond or more to make, so a thousand notes arriving at once are made
+// a few at a time between frames: the open note and those nearest the shown part of the
+// column first, the rest on the following turns of the event loop.
+void HubMargin::makeCards(std::vector<std::pair<QUuid, double>> unmade) {
+    if (unmade.empty())
+        return;
+    const auto open = margin_->openThread();
+    const double top = scrolled();
+    const double bottom = top + height();
+    const auto distance = [&](const std::pair<QUuid, double>& card) {
+        if (open && card.first == *open)
+            return -1.0;
+        return card.second < top ? top - card.second : std::max(0.0, card.second - bottom);
+    };
+    std::stable_sort(unmade.begin(), unmade.end(),
+                     [&](const auto& a, const auto& b) { return distance(a) < distance(b); });
+    QElapsedTimer spent;
+    spent.start();
+    size_t made = 0;
+    for (; made < unmade.size(); ++made) {
+        if (made >= cardsAtOnce && spent.elapsed() >= cardsBudgetMs)
+            break;
+        const auto& [id, anchor] = unmade[made];
+        auto* card = new HubMarginNote(*margin_, id, notes_);
+        card->setRoom(size());
+        stack_->addWidget(card, anchor);
+        card->show();
+        cards_[id] = card;
+    }
+    if (made == unmade.size() || cardsQueued_)
+        return;
+    // A moment apart rather than at once, so that the window paints and takes input between.
+    cardsQueued_ = true;
+    QTimer::singleShot(1, this, [this] {
+        cardsQueued_ = false;
+        refresh();
+    });
 }
 
 HubMarginItem* HubMargin::itemView(const QString& id) const {

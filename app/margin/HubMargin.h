@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QGraphicsOpacityEffect;
 class QScrollArea;
@@ -36,6 +38,10 @@ public:
     static constexpr double comfortTop = 60;
     static constexpr double comfortBottom = 24;
     static inline const QString selectHint = QStringLiteral("Select words to ask.");
+    // Cards made in one turn of the event loop: at least this many, then more while the turn
+    // has taken under the budget.
+    static constexpr size_t cardsAtOnce = 4;
+    static constexpr qint64 cardsBudgetMs = 6;
 
     explicit HubMargin(MarginModel& margin, QWidget* parent = nullptr);
     ~HubMargin() override;
@@ -77,6 +83,7 @@ protected:
 
 private:
     void sync();
+    void makeCards(std::vector<std::pair<QUuid, double>> unmade);
     void followChat();
     void syncItems();
     void fit();
@@ -117,6 +124,7 @@ private:
     // child asked for other room.
     int measuredGeneration_ = -1;
     bool refreshQueued_ = false;
+    bool cardsQueued_ = false;
     bool inRefresh_ = false;
 };
 

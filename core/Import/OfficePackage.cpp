@@ -65,14 +65,17 @@ bool isValidUtf8(const QByteArray& bytes) {
 } // namespace
 
 XmlPart xml(const Container& container, const QString& path) {
-    const std::optional<QByteArray> bytes = container.data(path);
+    std::optional<QByteArray> bytes = container.data(path);
     if (!bytes) return nullptr;
-    auto document = std::make_unique<pugi::xml_document>();
+    XmlPart document(new pugi::xml_document);
     pugi::xml_parse_result parsed;
     if (isValidUtf8(*bytes)) {
-        // What decoding gives for valid UTF-8 is the same text: parse the bytes as they are.
-        parsed = document->load_buffer(bytes->constData(), std::size_t(bytes->size()), parseOptions,
-                                       pugi::encoding_utf8);
+        // What decoding gives for valid UTF-8 is the same text: parse the bytes as they are, in
+        // place, so that a large part is not copied once more. The part keeps them.
+        QByteArray& kept = document.get_deleter().bytes;
+        kept = std::move(*bytes);
+        parsed = document->load_buffer_inplace(kept.data(), std::size_t(kept.size()), parseOptions,
+                                               pugi::encoding_utf8);
     } else {
         const std::optional<QString> text = Importer::decode(*bytes);
         if (!text) return nullptr;
@@ -103,7 +106,14 @@ bool equalsFolded(std::string_view text, std::string_view lowerName) {
 }
 
 bool isNamed(const pugi::xml_node& node, std::string_view name) {
-    return node.type() == pugi::node_element && equalsFolded(localPart(node.name()), name);
+    if (node.type() != pugi::node_element) return false;
+    const std::string_view full(node.name());
+    if (full.empty() || full.back() == ':') return equalsFolded(localPart(full), name);
+    // The usual name: its local part is whatever follows its last colon, so the name must end
+    // in `name` right after a colon or the start. Names asked about hold no colon.
+    if (full.size() < name.size()) return false;
+    const std::size_t start = full.size() - name.size();
+    return (start == 0 || full[start - 1] == ':') && equalsFolded(full.substr(start), name);
 }
 
 QString localName(const pugi::xml_node& element) {

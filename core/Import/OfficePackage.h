@@ -2,6 +2,7 @@
 
 #include "Import/OfficeContainer.h"
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
 #include <pugixml.hpp>
@@ -9,8 +10,16 @@
 
 namespace lumera {
 
+// Deletes a parsed part and then the bytes it was parsed in place from, which its names and
+// text point into.
+struct XmlPartBytes {
+    QByteArray bytes;
+    XmlPartBytes() = default;
+    XmlPartBytes(std::default_delete<pugi::xml_document>) {} // a part parsed from its own copy
+    void operator()(pugi::xml_document* document) const { delete document; }
+};
 // A parsed XML part; null stands for a part that is absent or not text.
-using XmlPart = std::unique_ptr<pugi::xml_document>;
+using XmlPart = std::unique_ptr<pugi::xml_document, XmlPartBytes>;
 
 // What every Office-part reader uses: a part parsed as XML, names without their namespace
 // prefix, and an element's cleaned text. Namespaces are never resolved.

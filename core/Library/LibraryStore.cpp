@@ -124,9 +124,13 @@ std::future<void> LibraryStore::purgeForgottenLater() {
 
 void LibraryStore::stepForgottenMerge(std::shared_ptr<std::promise<void>> done) {
     // One bounded step a turn, as for deletes: callers queued meanwhile wait for one step only.
+    // A forget's caller waits for the whole merge, so its steps are four times a delete's:
+    // a quarter of the commits and of the seeks back into every segment, about a fifth less
+    // processor time, while a step still lasts tens of milliseconds.
+    constexpr int forgetStepPages = LibraryDatabase::mergeStepPages * 4;
     queue_.async([this, done] {
         try {
-            if (database_ && database_->mergeDeletedText()) {
+            if (database_ && database_->mergeDeletedText(forgetStepPages)) {
                 stepForgottenMerge(done);
                 return;
             }
@@ -139,8 +143,8 @@ void LibraryStore::stepForgottenMerge(std::shared_ptr<std::promise<void>> done) 
     });
 }
 
-std::vector<QUuid> LibraryStore::search(const QString& text) {
-    return withDatabase([&](LibraryDatabase& database) { return database.search(text); });
+std::vector<QUuid> LibraryStore::search(const QString& text, std::optional<int> limit) {
+    return withDatabase([&](LibraryDatabase& database) { return database.search(text, limit); });
 }
 
 PassageIndexProgress LibraryStore::backfillPassages(int limit) {

@@ -50,7 +50,7 @@ public:
     void save(const LibraryEntry& entry, const std::optional<QUuid>& project = std::nullopt);
     // Removes the document, then its picture folder once the rows are gone.
     void deleteDocument(const QUuid& id);
-    std::vector<QUuid> search(const QString& text);
+    std::vector<QUuid> search(const QString& text, std::optional<int> limit = std::nullopt);
 
     PassageIndexProgress backfillPassages(int limit);
     PassageIndexProgress passageProgress();

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <optional>
 #include <unicode/uchar.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace lumera {
 
@@ -31,11 +34,37 @@ bool isSimpleSpace(char16_t u) {
     return u == u' ' || (u >= 0x09 && u <= 0x0D) || (u >= 0x80 && isWhiteSpaceScalar(u));
 }
 
+#ifdef __SSE2__
+// How far printable ASCII with single spaces runs from the start, eight characters at a time:
+// the usual text, which needs no character-by-character look. `after` carries whether the
+// last character counted was a space.
+qsizetype plainAsciiPrefix(const char16_t* text, qsizetype size, bool& after) {
+    const __m128i space = _mm_set1_epi16(0x20);
+    const __m128i printableSpan = _mm_set1_epi16(0x7E - 0x20 + 1);
+    qsizetype at = 0;
+    for (; at + 8 <= size; at += 8) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+        // From the space to U+007F, tested as one unsigned range.
+        const __m128i beyond = _mm_subs_epu16(_mm_sub_epi16(chars, space), printableSpan);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(beyond, _mm_setzero_si128())) != 0xFFFF) break;
+        const __m128i spaces = _mm_cmpeq_epi16(chars, space);
+        const unsigned lanes = unsigned(_mm_movemask_epi8(_mm_packs_epi16(spaces, spaces))) & 0xFF;
+        if (lanes & ((lanes << 1) | unsigned(after))) break; // two spaces in a row
+        after = (lanes & 0x80) != 0;
+    }
+    return at;
+}
+#endif
+
 std::optional<QString> cleanSimpleText(const QString& text, bool& afterSpace) {
     // Most text is clean already and is kept as it is, without a copy.
     bool clean = true;
     bool after = afterSpace;
-    for (const QChar c : text) {
+    qsizetype start = 0;
+#ifdef __SSE2__
+    start = plainAsciiPrefix(reinterpret_cast<const char16_t*>(text.utf16()), text.size(), after);
+#endif
+    for (const QChar c : QStringView(text).mid(start)) {
         const char16_t u = c.unicode();
         if (u >= firstJoining) return std::nullopt;
         const bool space = isSimpleSpace(u);

@@ -197,6 +197,22 @@ TEST(OfficePackageTests, LocalNamesDropPrefixesAndCase) {
         names.push_back(OfficePackage::localName(node));
     EXPECT_EQ(names, (std::vector<QString>{"ppr", "body", "c", "x", "body"}));
     EXPECT_TRUE(OfficePackage::isNamed(root, "ppr"));
+    struct Row {
+        const char* tag;
+        const char* name;
+        bool named;
+    };
+    const Row rows[] = {
+        {"w:p", "p", true},     {"p", "p", true},    {"W:P", "p", true},    {"wp", "p", false},
+        {"w:rPr", "pr", false}, {"rPr", "r", false}, {"w:r", "rpr", false}, {"a:b:c", "c", true},
+        {"a:b:c", "b", false},  {"x:", "x", true},   {"a:x::", "x", true},  {"x:", "y", false},
+    };
+    for (const Row& row : rows) {
+        pugi::xml_document one;
+        ASSERT_TRUE(one.load_string(("<" + std::string(row.tag) + "/>").c_str())) << row.tag;
+        EXPECT_EQ(OfficePackage::isNamed(one.document_element(), row.name), row.named)
+            << row.tag << " " << row.name;
+    }
     EXPECT_EQ(OfficePackage::localPart(":"), ":");
     EXPECT_EQ(OfficePackage::localPart("a::"), "a");
 }

@@ -43,6 +43,9 @@ TEST(TextCleaning, WhiteSpaceBecomesOneSpaceAcrossRuns) {
         {"a link and a plain run with the same marks differ",
          {lumera::Run{"a", Marks::link}, lumera::Run{"b", Marks::link, "https://a.org"}},
          {lumera::Run{"a", Marks::link}, lumera::Run{"b", Marks::link, "https://a.org"}}},
+        {"a run of eight ending in a space meets one that begins with one",
+         {lumera::Run{"abcdefg "}, lumera::Run{" hijklmnop", Marks::strong}},
+         {lumera::Run{"abcdefg "}, lumera::Run{"hijklmnop", Marks::strong}}},
         {"nothing left", {lumera::Run{" \n "}, lumera::Run{u(u"\u200B")}}, {}},
         {"no runs", {}, {}},
     };
@@ -71,6 +74,14 @@ TEST(TextCleaning, CollapseCleansPlainText) {
         {u(u"caf\u00E9\u0085\u00A0 na\u00EFve\u00AD \u00B7 x\x01y"),
          u(u"caf\u00E9 na\u00EFve \u00B7 x\x01y")},
         {" \t clean already ", "clean already"},
+        // Longer text is looked at eight characters at a time: faults at and across the edges.
+        {"seven c  two spaces across the first edge", "seven c two spaces across the first edge"},
+        {"sixteen chars ok  then two", "sixteen chars ok then two"},
+        {"a tab past eight\there", "a tab past eight here"},
+        {u(u"clean eight then\u00A0nbsp and\u00ADsoft"), "clean eight then nbsp andsoft"},
+        {u(u"clean eight then caf\u00E9 e\u0301"), u(u"clean eight then caf\u00E9 e\u0301")},
+        {u(u"delete \u007F stays, a line\nbreak does not"),
+         u(u"delete \u007F stays, a line break does not")},
         {"   ", ""},
         {"", ""},
     };

@@ -236,13 +236,20 @@ void PDFContentScanner::show(const std::vector<Part>& parts) {
     const QPointF start = trm.map(QPointF(0, text.rise));
     double advance = 0;
     int count = 0;
-    QString characters;
+    // At most a character a byte or a gap, written in place: growing the text glyph by glyph
+    // cost more than the rest of the show.
+    qsizetype most = 0;
+    for (const Part& part : parts)
+        most += part.string ? qsizetype(part.string->size()) : 1;
+    QString characters(most, Qt::Uninitialized);
+    QChar* written = characters.data();
+    qsizetype used = 0;
     bool ascii = !font.twoByte;
     for (const Part& part : parts) {
         if (!part.string) {
             advance += part.adjust / -1000 * text.size * text.scale;
             // A wide gap in a TJ array stands for a word space.
-            if (part.adjust < -200) characters.append(u' ');
+            if (part.adjust < -200) written[used++] = u' ';
             continue;
         }
         const std::string& bytes = *part.string;
@@ -258,11 +265,12 @@ void PDFContentScanner::show(const std::vector<Part>& parts) {
             advance += (glyphWidth * font.scale * text.size + text.charSpace + wordGap) * text.scale;
             ++count;
             if (ascii && code >= 32 && code <= 126)
-                characters.append(QChar(char16_t(code)));
+                written[used++] = QChar(char16_t(code));
             else
                 ascii = false;
         }
     }
+    characters.truncate(used);
     const QPointF end = trm.map(QPointF(advance, text.rise));
     const double size = text.size * std::hypot(trm.c, trm.d);
     tm = Affine::translation(advance, 0) * tm;

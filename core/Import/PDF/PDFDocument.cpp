@@ -33,6 +33,14 @@ std::vector<qsizetype> utf16Offsets(const QString& text) {
     return offsets;
 }
 
+// QRectF::united for two upright boxes, inlined: it runs once a character.
+QRectF unitedInline(const QRectF& a, const QRectF& b) {
+    if (a.isNull()) return b;
+    if (b.isNull()) return a;
+    const double left = std::min(a.left(), b.left()), top = std::min(a.top(), b.top());
+    return QRectF(left, top, std::max(a.right(), b.right()) - left, std::max(a.bottom(), b.bottom()) - top);
+}
+
 struct Character {
     QRectF box;        // displayed space
     qsizetype start;   // its UTF-16 range in the page text
@@ -40,17 +48,44 @@ struct Character {
     std::size_t line;
 };
 
-PDFPageReader::TextLayer textLayer(PopplerPage* page, const PageSpace& space) {
+} // namespace
+
+// What poppler gives of a page's text, held as it gave it: its text, a box per code point
+// and the font attributes.
+struct PDFDocument::PageText {
+    std::unique_ptr<gchar, GFree> utf8;
+    PopplerRectangle* rects = nullptr;
+    guint count = 0;
+    bool laidOut = false;
+    GList* attributes = nullptr;
+
+    explicit PageText(PopplerPage* page)
+        : utf8(poppler_page_get_text(page)), laidOut(poppler_page_get_text_layout(page, &rects, &count)),
+          attributes(poppler_page_get_text_attributes(page)) {}
+    ~PageText() {
+        g_free(rects);
+        poppler_page_free_text_attributes(attributes);
+    }
+    PageText(const PageText&) = delete;
+    PageText& operator=(const PageText&) = delete;
+};
+
+void PDFDocument::PageTextFree::operator()(PageText* text) const {
+    delete text;
+}
+
+namespace {
+
+PDFPageReader::TextLayer textLayer(const PDFDocument::PageText& given, const PageSpace& space) {
     PDFPageReader::TextLayer layer;
-    std::unique_ptr<gchar, GFree> utf8(poppler_page_get_text(page));
-    layer.text = utf8 ? QString::fromUtf8(utf8.get()) : QString();
+    layer.text = given.utf8 ? QString::fromUtf8(given.utf8.get()) : QString();
     const std::vector<qsizetype> at = utf16Offsets(layer.text);
     const std::size_t points = at.size() - 1;
 
     auto characters = std::make_shared<std::vector<Character>>();
-    PopplerRectangle* rects = nullptr;
-    guint count = 0;
-    if (poppler_page_get_text_layout(page, &rects, &count)) {
+    const PopplerRectangle* rects = given.rects;
+    const guint count = given.count;
+    if (given.laidOut) {
         // One box a code point: growing the list box by box cost a tenth of a page's reading.
         characters->reserve(std::min<std::size_t>(points, count));
         // Poppler gives one box per code point, line breaks included, in displayed space. Its
@@ -72,7 +107,6 @@ PDFPageReader::TextLayer textLayer(PopplerPage* page, const PageSpace& space) {
             runs.back().push_back(i);
             open = true;
         }
-        g_free(rects);
 
         std::vector<std::vector<QRectF>> glyphs;
         glyphs.reserve(runs.size());
@@ -95,8 +129,9 @@ PDFPageReader::TextLayer textLayer(PopplerPage* page, const PageSpace& space) {
                 // letter: a line is as wide as its ink.
                 std::optional<QRectF> bounds;
                 for (std::size_t k = from; k < to; ++k) {
-                    if (!layer.text[at[run[k]]].isSpace()) bounds = bounds ? bounds->united(boxes[run[k]]) : boxes[run[k]];
-                    characters->push_back({boxes[run[k]], at[run[k]], at[run[k] + 1] - at[run[k]], lines.size()});
+                    const QRectF& box = boxes[run[k]];
+                    if (!layer.text[at[run[k]]].isSpace()) bounds = bounds ? unitedInline(*bounds, box) : box;
+                    characters->push_back({box, at[run[k]], at[run[k] + 1] - at[run[k]], lines.size()});
                 }
                 if (!bounds) bounds = boxes[run[from]];
                 lines.push_back({{{at[run[from]], at[run[to - 1] + 1] - at[run[from]]}}, space.pageRect(*bounds)});
@@ -118,8 +153,7 @@ PDFPageReader::TextLayer textLayer(PopplerPage* page, const PageSpace& space) {
         layer.lines = std::move(lines);
     }
 
-    GList* attributes = poppler_page_get_text_attributes(page);
-    for (GList* item = attributes; item; item = item->next) {
+    for (GList* item = given.attributes; item; item = item->next) {
         const auto* a = static_cast<const PopplerTextAttributes*>(item->data);
         if (a->start_index < 0 || a->end_index < a->start_index || std::size_t(a->start_index) >= points)
             continue;
@@ -127,7 +161,6 @@ PDFPageReader::TextLayer textLayer(PopplerPage* page, const PageSpace& space) {
         layer.fonts.push_back({at[std::size_t(a->start_index)], at[last] - at[std::size_t(a->start_index)],
                                QString::fromUtf8(a->font_name ? a->font_name : ""), a->font_size});
     }
-    poppler_page_free_text_attributes(attributes);
 
     // The text inside a rectangle: the characters whose middles lie in it, a line break
     // between characters of different lines.
@@ -231,21 +264,51 @@ PageSpace PDFDocument::space(int index) const {
 }
 
 PDFPageContent PDFDocument::read(int index, ReadingBudget& budget) const {
-    const PageHandle page(poppler_document_get_page(poppler_, index));
-    const PageSpace pageSpace = page ? spaceOf(page.get(), objects_->rotation(index)) : PageSpace();
-    PDFPageContent unread;
-    unread.index = index;
-    unread.size = pageSpace.size;
-    unread.refused = true;
-    if (budget.spent()) return unread;
-    const std::optional<PDFPageObjects::Scan> scan = objects_->scan(index);
-    if (!scan) return unread;
+    return read(take(weigh(index, budget)));
+}
+
+PDFDocument::Weighed PDFDocument::weigh(int index, ReadingBudget& budget) const {
+    Weighed weighed;
+    weighed.index = index;
+    weighed.rotation = objects_->rotation(index);
+    weighed.imageCoded = objects_->hasImageCodedContent(index);
+    weighed.refused = true;
+    if (weighed.imageCoded || budget.spent()) return weighed;
+    std::optional<PDFPageObjects::Scan> scan = objects_->scan(index);
+    if (!scan) return weighed;
     budget.spend(scan->contentBytes, scan->operators);
-    unread.operators = scan->operators;
-    if (scan->exhausted || budget.spent()) return unread;
-    PDFPageContent content = page ? PDFPageReader::read(pageSpace, textLayer(page.get(), pageSpace), &scan->content, index)
-                                  : PDFPageReader::read(pageSpace, {}, &scan->content, index);
-    content.operators = scan->operators;
+    weighed.operators = scan->operators;
+    if (scan->exhausted || budget.spent()) return weighed;
+    weighed.refused = false;
+    weighed.content = std::move(scan->content);
+    return weighed;
+}
+
+PDFDocument::Taken PDFDocument::take(Weighed weighed) const {
+    Taken taken;
+    const PageHandle page(poppler_document_get_page(poppler_, weighed.index));
+    if (page) {
+        taken.space = spaceOf(page.get(), weighed.rotation);
+        if (!weighed.refused) taken.text.reset(new PageText(page.get()));
+    }
+    taken.weighed = std::move(weighed);
+    return taken;
+}
+
+PDFPageContent PDFDocument::read(Taken taken) {
+    const Weighed& weighed = taken.weighed;
+    if (weighed.refused || !weighed.content) {
+        PDFPageContent unread;
+        unread.index = weighed.index;
+        unread.size = taken.space.size;
+        unread.refused = true;
+        unread.operators = weighed.operators;
+        return unread;
+    }
+    PDFPageContent content =
+        taken.text ? PDFPageReader::read(taken.space, textLayer(*taken.text, taken.space), &*weighed.content, weighed.index)
+                   : PDFPageReader::read(taken.space, {}, &*weighed.content, weighed.index);
+    content.operators = weighed.operators;
     return content;
 }
 

@@ -61,8 +61,36 @@ public:
     PageSpace space(int index) const;
     // The page's lines and tables in reading order, its images and letters. Its drawing is
     // walked for its cost first, and the text layer is asked for only when the page and the
-    // document's budget allow it; otherwise the page comes back empty and refused.
+    // document's budget allow it; otherwise, or when its content is coded as an image, the
+    // page comes back empty and refused.
     PDFPageContent read(int index, ReadingBudget& budget) const;
+
+    // The same reading in three steps, so that three threads can each take one while a
+    // document's pages go through them in turn: the two libraries share no state, and the
+    // last step touches neither.
+    // 1. The object layer alone: the page's drawing walked for its cost.
+    struct Weighed {
+        int index = 0;
+        int rotation = 0;
+        bool imageCoded = false; // its content is coded as an image: never read as text
+        bool refused = false;    // past its own or the document's budget: its text is never asked for
+        long operators = 0;
+        std::optional<PDFContentScan> content;
+    };
+    Weighed weigh(int index, ReadingBudget& budget) const;
+    // 2. The text layer alone, as it gives the page's text, unread.
+    struct PageText;
+    struct PageTextFree {
+        void operator()(PageText* text) const;
+    };
+    struct Taken {
+        Weighed weighed;
+        PageSpace space;
+        std::unique_ptr<PageText, PageTextFree> text; // none for a refused page or one poppler lacks
+    };
+    Taken take(Weighed weighed) const;
+    // 3. Neither library: the text read into lines and tables.
+    static PDFPageContent read(Taken taken);
     // The page's text layer, one line per line of the page; none when it has none.
     std::optional<QString> text(int index) const;
     // The page's text as lines, each with the largest font size on it and trimmed of spaces

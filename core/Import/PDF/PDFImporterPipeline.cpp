@@ -3,6 +3,7 @@
 #include "Import/PDF/OCRImporter.h"
 #include "Import/PDF/PDFDocument.h"
 #include "Import/PDF/PDFLayout.h"
+#include "Import/PDF/PDFPageStages.h"
 #include "Import/PDF/PDFPageWork.h"
 #include "Model/DocumentBuilder.h"
 #include "Model/Graphemes.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <sched.h>
 #include <set>
 #include <thread>
 
@@ -21,15 +23,15 @@ namespace {
 
 constexpr int fewestLetters = 30;
 constexpr double recognisedCover = 0.5;
-// Reading is per page: cores read pages side by side, each worker with a copy of the
-// document of its own. Poppler's shared caches keep more than a few workers from going
-// faster, while each copy still costs memory.
-constexpr unsigned mostReadingWorkers = 4;
-// A file up to this size is read into memory once and every copy parses those bytes in
-// place; a larger one is opened from its path by each copy.
+// Reading is per page: cores read pages side by side, each copy of the document on its own
+// threads. Poppler's shared caches keep more than a few copies from going faster, while each
+// copy still costs memory.
+constexpr int mostReadingCopies = 4;
 // Every copy but the caller's holds a page tree of its own: together they hold at most this
 // many pages, so that a document of very many small pages is read by the one copy.
 constexpr int mostCopiedPages = 64'000;
+// A file up to this size is read into memory once and every copy parses those bytes in
+// place; a larger one is opened from its path by each copy.
 constexpr qint64 mostBytesHeld = qint64(256) << 20;
 // A page drawn with more operators than this is no picture of text, and drawing it for
 // recognition would cost far more than reading its text did.
@@ -51,9 +53,13 @@ std::set<QString> wordsOf(const QString& text) {
     return found;
 }
 
-int readingWorkers(int pages) {
-    const int cores = int(std::clamp(std::thread::hardware_concurrency(), 1u, mostReadingWorkers));
-    return std::clamp(1 + mostCopiedPages / std::max(1, pages), 1, cores);
+// The cores this process may run on: pinned to fewer than the machine has, it reads with
+// fewer threads, since more would only take turns.
+int usableCores() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return std::max(1, CPU_COUNT(&allowed));
+    return int(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 Origin loaded(const QString& path) {
@@ -133,13 +139,9 @@ std::variant<std::vector<PDFPageContent>, std::vector<Block>> readPages(const PD
         all[std::size_t(index)] = index;
     ReadingBudget budget;
     // A page whose content is coded as an image comes back empty: it is never read as text.
-    std::map<int, std::optional<PDFPageContent>> read = eachPage<std::optional<PDFPageContent>>(
-        all, origin, readingWorkers(count),
-        [&budget](const PDFDocument& own, int index) -> std::optional<PDFPageContent> {
-            if (own.hasImageCodedContent(index)) return std::nullopt;
-            return own.read(index, budget);
-        },
-        deadline, &document);
+    std::map<int, std::optional<PDFPageContent>> read =
+        readEachPage(all, origin, readingPlan(count, usableCores(), mostReadingCopies, mostCopiedPages), budget,
+                     deadline, &document);
 
     std::set<int> skipped;
     std::vector<PDFPageContent> pages(static_cast<std::size_t>(count));

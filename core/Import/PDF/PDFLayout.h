@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 namespace lumera {
@@ -48,8 +49,9 @@ public:
     double pitch = 12;
     std::set<QString> running;     // signatures of running heads and feet
     std::set<int> skipped;         // pages that make no blocks
-    std::set<QString> words;       // lower-cased, two or more characters, seen inside lines
-    std::set<QString> hyphenated;  // lower-cased words with "-" seen inside lines
+    // Looked up once a line end; every word of a long document goes in.
+    std::unordered_set<QString> words;      // lower-cased, two or more characters, seen inside lines
+    std::unordered_set<QString> hyphenated; // lower-cased words with "-" seen inside lines
     bool hardHyphens = false;      // line-break hyphens are marked, so a final "-" is real
     std::map<int, int> sizeLevels; // size key -> heading level 1...6
     std::vector<double> documentLefts;

@@ -287,6 +287,9 @@ void PDFLayout::Builder::close() {
     case Case::item: {
         std::vector<Run> runs;
         QString text;
+        // The characters of `text`, kept as it grows: counted anew each line, a paragraph cost
+        // time quadratic in its length.
+        qsizetype textCount = 0;
         bool dropped = false;
         std::optional<qsizetype> termLength;
         if (block.definition) {
@@ -302,18 +305,20 @@ void PDFLayout::Builder::close() {
             if (text.isEmpty()) {
                 runs = std::move(r);
                 text = lt;
+                textCount = Graphemes::count(text);
                 continue;
             }
-            if (termLength && !runs.empty() && Graphemes::count(text) == *termLength) {
+            if (termLength && !runs.empty() && textCount == *termLength) {
                 for (Run& run : runs)
                     run.marks = Marks();
                 runs.push_back(Run{QStringLiteral(": "), {}, std::nullopt});
                 runs.insert(runs.end(), r.begin(), r.end());
                 text += QStringLiteral(": ") + lt;
+                textCount = Graphemes::count(text);
                 continue;
             }
             const QString j = layout.join(text, lt);
-            const qsizetype jc = Graphemes::count(j), lc = Graphemes::count(lt), tc = Graphemes::count(text);
+            const qsizetype jc = Graphemes::count(j), lc = Graphemes::count(lt), tc = textCount;
             if (jc - lc > tc) {
                 runs.push_back(Run{QStringLiteral(" "), {}, std::nullopt});
             } else if (jc - lc < tc && !runs.empty()) {
@@ -323,6 +328,7 @@ void PDFLayout::Builder::close() {
             }
             runs.insert(runs.end(), r.begin(), r.end());
             text = j;
+            textCount = jc;
         }
         runs = PDFLayout::withoutBlockMarks(std::move(runs));
         for (Run& run : runs)

@@ -23,6 +23,10 @@ bool isLetterOrMark(QChar c) {
     return c.isLetter() || c.isMark();
 }
 
+bool twoOrMoreCharacters(const QString& word) {
+    return word.size() >= 2 && Graphemes::count(word) >= 2;
+}
+
 int measuredLetters(const QString& text) {
     int n = 0;
     for (uint c : text.toUcs4())
@@ -113,6 +117,7 @@ void PDFLayout::measure() {
 void PDFLayout::countWords() {
     int marked = 0, plain = 0;
     std::vector<QStringView> pieces;
+    QString w;
     for (const PDFLine* line : allLines()) {
         const QString text = line->text();
         if (text.endsWith(u'\u2010') || text.endsWith(u'\u00AD'))
@@ -133,16 +138,25 @@ void PDFLayout::countWords() {
         }
         // The last piece may be half of a word broken at the line's end.
         for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
-            QString w = pieces[i].toString().toLower();
-            qsizetype start = 0, end = w.size();
-            while (start < end && !isLetterOrMark(w[start]))
+            const QStringView piece = pieces[i];
+            qsizetype start = 0, end = piece.size();
+            while (start < end && !isLetterOrMark(piece[start]))
                 ++start;
-            while (end > start && !isLetterOrMark(w[end - 1]))
+            while (end > start && !isLetterOrMark(piece[end - 1]))
                 --end;
-            w = w.mid(start, end - start);
-            if (w.contains(u'-')) hyphenated.insert(w);
+            // A word of one UTF-16 unit is one character.
+            if (end - start < 2) continue;
+            // Lower-cased in place in one buffer: only a word not met before costs an allocation.
+            w.resize(0);
+            w.append(piece.mid(start, end - start));
+            w = std::move(w).toLower();
+            if (!w.contains(u'-')) {
+                if (twoOrMoreCharacters(w)) words.insert(w);
+                continue;
+            }
+            hyphenated.insert(w);
             for (const QString& part : w.split(u'-', Qt::SkipEmptyParts))
-                if (Graphemes::count(part) >= 2) words.insert(part);
+                if (twoOrMoreCharacters(part)) words.insert(part);
         }
     }
     hardHyphens = marked >= 10 && marked >= plain;

@@ -3,6 +3,8 @@
 namespace lumera {
 
 QString PDFLine::text() const {
+    // Most lines are one run: its text is shared, not copied.
+    if (runs.size() == 1) return runs.front().text;
     QString joined;
     for (const PDFRun& run : runs)
         joined += run.text;

@@ -2,8 +2,8 @@
 
 #include "Reading/TextPattern.h"
 
+#include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace lumera::PDFPageReader {
 
@@ -29,9 +29,14 @@ std::vector<PDFRun> runs(const QString& text, const std::vector<double>& sizes,
     const auto marksAt = [&](qsizetype i) {
         return std::size_t(i) < marks.size() ? marks[std::size_t(i)] : Marks();
     };
+    // Equal sizes round alike: most characters of a run are compared without rounding.
+    const auto sameSize = [&](qsizetype i, qsizetype j) {
+        const bool both = std::size_t(i) < sizes.size() && std::size_t(j) < sizes.size();
+        return (both && sizes[std::size_t(i)] == sizes[std::size_t(j)]) || sizeAt(i) == sizeAt(j);
+    };
     qsizetype start = 0;
     for (qsizetype i = 1; i <= text.size(); ++i) {
-        if (i < text.size() && sizeAt(i) == sizeAt(start) && marksAt(i) == marksAt(start)) continue;
+        if (i < text.size() && sameSize(i, start) && marksAt(i) == marksAt(start)) continue;
         cut.push_back({text.mid(start, i - start), sizeAt(start), marksAt(start)});
         start = i;
     }
@@ -39,12 +44,24 @@ std::vector<PDFRun> runs(const QString& text, const std::vector<double>& sizes,
 }
 
 double dominant(const std::vector<double>& sizes) {
-    std::map<int, int> counts;
-    for (double size : sizes)
-        if (size > 0 && std::isfinite(size)) ++counts[sizeKey(size)];
+    // A line has few sizes, each over a run of characters: a short list keyed once a run.
+    std::vector<std::pair<int, int>> counts; // size key, characters
+    double last = 0;
+    std::size_t at = 0;
+    for (double size : sizes) {
+        if (!(size > 0) || !std::isfinite(size)) continue;
+        if (counts.empty() || size != last) {
+            const int key = sizeKey(size);
+            last = size;
+            at = std::size_t(std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == key; }) -
+                             counts.begin());
+            if (at == counts.size()) counts.emplace_back(key, 0);
+        }
+        ++counts[at].second;
+    }
     int best = 0, bestCount = 0;
     for (const auto& [key, count] : counts)
-        if (count >= bestCount) best = key, bestCount = count; // ascending keys: ties go larger
+        if (count > bestCount || (count == bestCount && key > best)) best = key, bestCount = count;
     return best / 10.0;
 }
 

@@ -96,7 +96,13 @@ bool PDFLayout::isPageNumber(const QString& text) {
     static const TextPattern dashed(QStringLiteral("^[-\u2013\u2014]\\s*(\\d+|[ivxlc]+)\\s*[-\u2013\u2014]$"),
                                     TextPattern::caseless);
     const QString t = PDFPageReader::trimmedText(text);
-    return numbered.foundIn(t) || roman.foundIn(t) || barred.foundIn(t) || dashed.foundIn(t);
+    if (t.isEmpty()) return false;
+    // Each pattern only where the text has what it needs (seven numerals and a line end at
+    // most): most edge lines are running heads.
+    const bool digit = std::any_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
+    const bool dash = t.front() == u'-' || t.front() == u'\u2013' || t.front() == u'\u2014';
+    return (digit && numbered.foundIn(t)) || (t.size() <= 9 && roman.foundIn(t)) ||
+           (t.contains(u'|') && barred.foundIn(t)) || (dash && dashed.foundIn(t));
 }
 
 void PDFLayout::findRunningHeads() {

@@ -143,14 +143,15 @@ std::optional<LibrarySummary> LibraryDatabase::summary(const Row& row) {
     return summary;
 }
 
-std::vector<QUuid> LibraryDatabase::search(const QString& text) {
+std::vector<QUuid> LibraryDatabase::search(const QString& text, std::optional<int> limit) {
     std::optional<QString> query = LibrarySearch::ftsQuery(text);
     if (!query) return {};
+    // The matches are ranked and cut on the index alone; only the rows kept are looked up.
     return connection_->query<QUuid>(
-        "SELECT documents.id FROM documents_fts JOIN documents ON documents.key = "
-        "documents_fts.rowid\nWHERE documents_fts MATCH ? ORDER BY bm25(documents_fts, 10.0, "
-        "1.0), documents.id",
-        {Value::text(*query)}, uuidColumn);
+        "SELECT documents.id FROM (SELECT rowid AS key, bm25(documents_fts, 10.0, 1.0) AS rank "
+        "FROM documents_fts WHERE documents_fts MATCH ? ORDER BY rank LIMIT ?) AS found\n"
+        "CROSS JOIN documents ON documents.key = found.key ORDER BY found.rank, documents.id",
+        {Value::text(*query), Value::integer(limit ? std::max(*limit, 0) : -1)}, uuidColumn);
 }
 
 } // namespace lumera

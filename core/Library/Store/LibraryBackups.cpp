@@ -272,6 +272,16 @@ namespace {
 
 enum class Cleaning { cleaned, removed, unreachable };
 
+// Sends a file's cached pages to the disk without waiting: the copy of a copy goes out while
+// its merge works, and the sync before its rename waits for little more than the merge's own
+// pages. Only a hint: the sync is what makes it last.
+void startWritingOut(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    ::close(fd);
+}
+
 // The copies are cleaned side by side, each on its own connection and with a small page
 // cache, one for each processor at most.
 std::size_t copiesAtOnce() {
@@ -296,6 +306,7 @@ void LibraryBackups::clean(const QString& copy, const MemoryForget::Scope& scope
     // leftover should the program stop on the way.
     Leftover working{QDir(folder_).filePath(partialPrefix + freshUuid())};
     FileManager::copyFile(copy, working.path);
+    startWritingOut(working.path);
     {
         SQLiteDatabase database(working.path);
         database.execute("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;");

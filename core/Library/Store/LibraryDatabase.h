@@ -70,8 +70,9 @@ public:
     // Most recently opened (or created) first; no body is read.
     std::vector<LibrarySummary> summaries();
     std::optional<LibrarySummary> summary(const QUuid& id);
-    // Ids of the documents whose title or text match, best first.
-    std::vector<QUuid> search(const QString& text);
+    // Ids of the documents whose title or text match, best first; the best `limit` of them
+    // when one is given.
+    std::vector<QUuid> search(const QString& text, std::optional<int> limit = std::nullopt);
 
     // The passage index (PassageIndex.cpp). writePassages runs inside the caller's write
     // transaction; backfillPassages opens one transaction per item and must not be nested.

@@ -1,3 +1,5 @@
+#include "Library/Search/LibrarySearch.h"
+#include "Library/Search/TitleSearch.h"
 #include "Library/Compression/Lzfse.h"
 #include "Library/StoredDocumentSupport.h"
 #include "Library/Store/FullTextMerges.h"
@@ -407,6 +409,40 @@ TEST_F(DocumentStorage, SearchRanksTitleMatchesFirst) {
     EXPECT_EQ(library->search("lighthouse keeper"), std::vector<QUuid>{inBody.id});
     EXPECT_TRUE(library->search(" — ! ? ").empty());
     EXPECT_TRUE(library->search("").empty());
+    // A limit keeps the best of the same order.
+    EXPECT_EQ(library->search("light", 1), std::vector<QUuid>{inTitle.id});
+    EXPECT_EQ(library->search("light", 5), (std::vector<QUuid>{inTitle.id, inBody.id}));
+    EXPECT_TRUE(library->search("light", 0).empty());
+}
+
+// The titles searched in memory match what the index's title column matches, for words,
+// word beginnings, phrases, case, accents and punctuation.
+TEST_F(DocumentStorage, TitleSearchMatchesWhatTheIndexFindsInTitles) {
+    const QStringList titles{"Salt & Pepper", "Café Society", "River-bank walks",
+                             "The riverbank", "Über alles", "Notes, 2024", "Mika's kayak",
+                             "KALEIDOSCOPE"};
+    for (const QString& title : titles)
+        save(document(title, {paragraph("b1", "unrelated body text")}));
+    std::vector<QString> listed;
+    for (const LibrarySummary& row : library->summaries())
+        listed.push_back(row.title);
+    const TitleSearch search(listed);
+    for (const char* text : {"s", "sal", "pep", "cafe", "CAFÉ soc", "river", "river-b",
+                             "\"river bank\"", "\"riverbank\"", "uber", "2024", "no 20",
+                             "mika", "mikas", "ka", "kal", "k", "zzz", "\"the river\""}) {
+        const QString query = *LibrarySearch::ftsQuery(QString::fromUtf8(text));
+        QStringList byIndex = texts(sql(),
+                                    "SELECT documents.title FROM documents_fts JOIN documents ON "
+                                    "documents.key = documents_fts.rowid WHERE documents_fts "
+                                    "MATCH ?",
+                                    {Value::text("{title} : (" + query + ")")});
+        QStringList inMemory;
+        for (std::size_t at : search.ranked(TitleSearch::terms(QString::fromUtf8(text))))
+            inMemory << listed[at];
+        byIndex.sort();
+        inMemory.sort();
+        EXPECT_EQ(inMemory, byIndex) << text;
+    }
 }
 
 TEST_F(DocumentStorage, DeletedDocumentLeavesNoTextBehind) {

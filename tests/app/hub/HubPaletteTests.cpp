@@ -145,6 +145,49 @@ TEST_F(HubPaletteRows, TitleMatchesFollowTypingOnAndBack) {
     }
 }
 
+// Titles holding the typed words lead at once, ranked; the documents' text is searched only
+// for a word of three characters or more while the titles leave room, and its matches come
+// after the titles.
+TEST_F(HubPaletteRows, TitlesLeadAtOnceAndTheTextIsSearchedOnlyWhenItCanAddRows) {
+    add("Kayak trips", "paddles", 1000);
+    add("Kayaks", "boats", 2000);
+    add("Harbour log", "a kayak passed the harbour", 3000);
+    add("Mika", "notes", 4000);
+    struct Case {
+        QString query;
+        QStringList atOnce;  // before any search answers
+        bool searches;
+        QStringList settled; // once it has
+    };
+    const std::vector<Case> cases{
+        // A word's beginning in a title, the shorter title first, then titles holding the
+        // letters anywhere; two letters never search the text.
+        {"ka", {"Kayaks", "Kayak trips", "Mika"}, false, {"Kayaks", "Kayak trips", "Mika"}},
+        {"K", {"Kayaks", "Kayak trips", "Mika"}, false, {"Kayaks", "Kayak trips", "Mika"}},
+        {"kayak", {"Kayaks", "Kayak trips"}, true, {"Kayaks", "Kayak trips", "Harbour log"}},
+        {"harb", {"Harbour log"}, true, {"Harbour log"}},
+        {"trips kay", {"Kayak trips"}, true, {"Kayak trips"}},
+        {"paddles", {}, true, {"Kayak trips"}},
+    };
+    for (const Case& c : cases) {
+        palette.setQuery(c.query);
+        EXPECT_EQ(titles(palette.items(), Group::documents), c.atOnce) << c.query.toStdString();
+        EXPECT_EQ(palette.searching(), c.searches) << c.query.toStdString();
+        EXPECT_EQ(titles(Group::documents), c.settled) << c.query.toStdString();
+    }
+}
+
+TEST_F(HubPaletteRows, TitlesThatFillTheListLeaveTheTextUnsearched) {
+    for (int i = 0; i < 9; ++i)
+        add(QStringLiteral("Harbour %1").arg(i), "gulls", 1000 + i);
+    add("Boats", "the harbour at dawn", 2000);
+    palette.setQuery("harbour");
+    const QStringList shown = titles(palette.items(), Group::documents);
+    EXPECT_FALSE(palette.searching());
+    ASSERT_EQ(shown.size(), HubPalette::documentsFound);
+    EXPECT_FALSE(shown.contains("Boats"));
+}
+
 TEST_F(HubPaletteRows, NoMoreThanEightDocuments) {
     for (int i = 0; i < 12; ++i)
         add(QStringLiteral("Chapter %1").arg(i), "common words", 1000 + i);
@@ -257,17 +300,45 @@ TEST(PaletteSearchQueue, SearchesOnlyTheLatestTextTypedWhileOneRuns) {
     PaletteSearch search([&] { return store.get(); }, {});
     QStringList answered;
     QObject::connect(&search, &PaletteSearch::answered, [&](const QString& t) { answered << t; });
-    EXPECT_EQ(search.found("a"), std::nullopt);
-    EXPECT_EQ(search.found("ab"), std::nullopt);
-    EXPECT_EQ(search.found("abc"), std::nullopt);
+    EXPECT_EQ(search.found("a", 8), std::nullopt);
+    EXPECT_EQ(search.found("ab", 8), std::nullopt);
+    EXPECT_EQ(search.found("abc", 8), std::nullopt);
     ASSERT_TRUE(QTest::qWaitFor([&] { return answered.size() == 2; }, 30000));
     EXPECT_EQ(answered, (QStringList{"a", "abc"}));
-    EXPECT_TRUE(search.found("abc").has_value());
-    EXPECT_FALSE(search.found("ab").has_value()); // skipped, so asked now
+    EXPECT_TRUE(search.found("abc", 8).has_value());
+    EXPECT_FALSE(search.found("ab", 8).has_value()); // skipped, so asked now
     EXPECT_TRUE(search.searching());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !search.searching(); }, 30000));
     search.clear();
-    EXPECT_FALSE(search.found("abc").has_value());
+    EXPECT_FALSE(search.found("abc", 8).has_value());
+}
+
+// An answer cut at a few ids serves as many or fewer; asking for more searches again, unless
+// the answer held every match.
+TEST(PaletteSearchQueue, AnAnswerServesAsManyIdsAsItWasAskedFor) {
+    QTemporaryDir folder;
+    auto store = LibraryStore::inDirectory(folder.path());
+    for (int i = 0; i < 3; ++i)
+        store->save(LibraryEntry{document(QStringLiteral("Harbour %1").arg(i),
+                                          {paragraph("b1", "boats")}),
+                                 0, std::nullopt, std::nullopt});
+    PaletteSearch search([&] { return store.get(); }, {});
+    auto settled = [&](const QString& text, int most) {
+        search.found(text, most);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !search.searching(); }, 30000));
+        return search.found(text, most);
+    };
+    ASSERT_EQ(settled("harbour", 2)->size(), 2u);
+    EXPECT_EQ(search.found("harbour", 1)->size(), 1u);
+    EXPECT_FALSE(search.found("harbour", 5).has_value()); // cut at 2: asked again
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !search.searching(); }, 30000));
+    ASSERT_TRUE(search.found("harbour", 5).has_value());
+    EXPECT_EQ(search.found("harbour", 5)->size(), 3u);
+    // Fewer than asked for is every match: no new search for more.
+    const auto all = search.found("harbour", 50);
+    ASSERT_TRUE(all.has_value());
+    EXPECT_EQ(all->size(), 3u);
+    EXPECT_FALSE(search.searching());
 }
 
 } // namespace

@@ -17,10 +17,12 @@
 #include <QTest>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -118,6 +120,48 @@ TEST_F(HubViewTest, ReturnRunsTheSelectedRowAfterClosing) {
     press(field, Qt::Key_Return);
     EXPECT_FALSE(hub.model().paletteOpen());
     EXPECT_TRUE(app.calls.contains("importFiles"));
+}
+
+// The palette's list is a model of header and row lines: rows name themselves, a press on a
+// row runs it, a press on a header does nothing, and the selection is scrolled into view.
+TEST_F(HubViewTest, PaletteLinesNameTheirRowsTakePressesAndFollowTheSelection) {
+    for (int i = 0; i < 12; ++i) {
+        Project project;
+        project.id = QUuid::createUuid();
+        project.name = QStringLiteral("Project %1").arg(i);
+        app.projectList.push_back(project);
+    }
+    hub.togglePalette();
+    HubPaletteView* shown = view->paletteView();
+    auto* list = shown->findChild<QListView*>();
+    ASSERT_TRUE(list);
+    QApplication::processEvents();
+    const QAbstractItemModel* lines = list->model();
+    ASSERT_GT(lines->rowCount(), 2);
+    EXPECT_EQ(lines->index(0, 0).data(Qt::AccessibleTextRole).toString(), "Actions");
+    EXPECT_EQ(lines->index(1, 0).data(Qt::AccessibleTextRole).toString(), "Import File…");
+    EXPECT_FALSE(lines->flags(lines->index(0, 0)) & Qt::ItemIsEnabled);
+    EXPECT_TRUE(lines->flags(lines->index(1, 0)) & Qt::ItemIsEnabled);
+
+    // Up from the first row selects the last, below the list's fold.
+    ASSERT_EQ(list->verticalScrollBar()->value(), 0);
+    press(shown->findChild<QLineEdit*>(), Qt::Key_Up);
+    EXPECT_GT(list->verticalScrollBar()->value(), 0);
+    const QModelIndex last = lines->index(lines->rowCount() - 1, 0);
+    EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(last)));
+    list->scrollToTop();
+
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(lines->index(0, 0)).center());
+    EXPECT_TRUE(hub.model().paletteOpen());
+    int newProject = -1;
+    for (int line = 0; line < lines->rowCount(); ++line)
+        if (lines->index(line, 0).data().toString() == "New Project") newProject = line;
+    ASSERT_GE(newProject, 0);
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(lines->index(newProject, 0)).center());
+    EXPECT_FALSE(hub.model().paletteOpen());
+    EXPECT_TRUE(app.calls.contains("newProject"));
 }
 
 TEST_F(HubViewTest, OneTabPerSessionAndBackWaitsForHistory) {

@@ -11,6 +11,7 @@
 #include "project/PageRowsView.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -144,7 +145,8 @@ TEST_F(ProjectPageKeys, PagesFadeWhenThePlaceNamesAnotherOne) {
     pane.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
     HubProjectViews views(hub.model(), hub, &pane, &pane);
-    ProjectPageView* first = views.page();
+    // Guarded: once the first page is freed, a new page may take its address.
+    QPointer<ProjectPageView> first = views.page();
     ASSERT_TRUE(first);
     EXPECT_FALSE(pane.waiting());
     const auto fading = [](QWidget* view) {
@@ -158,7 +160,7 @@ TEST_F(ProjectPageKeys, PagesFadeWhenThePlaceNamesAnotherOne) {
     app.projectList[0].name = "Essays, renamed";
     emit hub.projectsChanged();
     QTest::qWait(20);
-    EXPECT_EQ(views.page(), first);
+    EXPECT_EQ(views.page(), first.data());
     EXPECT_FALSE(fading(first));
 
     Project other = makeProject("Letters");
@@ -166,7 +168,7 @@ TEST_F(ProjectPageKeys, PagesFadeWhenThePlaceNamesAnotherOne) {
     emit hub.projectsChanged();
     hub.model().setPlace(HubPlace::project(other.id));
     ASSERT_TRUE(views.page());
-    EXPECT_NE(views.page(), first);
+    EXPECT_TRUE(first.isNull() || views.page() != first.data());
     EXPECT_TRUE(fading(views.page()));
     // The old page left at once; a picture of it fades out, taking no input.
     int pictures = 0;
@@ -177,7 +179,7 @@ TEST_F(ProjectPageKeys, PagesFadeWhenThePlaceNamesAnotherOne) {
             EXPECT_TRUE(child->testAttribute(Qt::WA_TransparentForMouseEvents));
         }
     EXPECT_EQ(pictures, 1);
-    EXPECT_FALSE(pane.findChildren<ProjectPageView*>().contains(first));
+    EXPECT_TRUE(first.isNull() || !pane.findChildren<ProjectPageView*>().contains(first.data()));
 
     hub.model().setPlace(HubPlace::project(QUuid::createUuid()));
     EXPECT_FALSE(views.page());

@@ -32,6 +32,15 @@ protected:
         window.show();
         QApplication::processEvents();
         column->refresh();
+        // Many notes at once are made over a few turns of the event loop.
+        ASSERT_TRUE(waitFor([this] { return allCardsMade(); }));
+        column->refresh();
+    }
+    bool allCardsMade() {
+        for (const MarginThread& shown : margin->visibleThreads())
+            if (!column->card(shown.id))
+                return false;
+        return true;
     }
     MarginThread placed(int first, int last, const QString& said = QStringLiteral("why?")) {
         MarginThread made = thread(Kind::ask, {MarginThread::Message::you(said)}, first, last);
@@ -201,6 +210,36 @@ TEST_F(HubMarginTest, PillsLeadToNotesOutOfViewAndFocusThem) {
     column->refresh();
     EXPECT_NEAR(margin->noteFrames().at(first).top(), HubMargin::barHeight + HubMargin::stackTop, 1.0);
     EXPECT_TRUE(column->abovePill()->isVisible());
+}
+
+// A thousand stored notes may arrive at once: the column makes the open note's card first and
+// the rest over the following turns, and in the end every note stands in order, apart.
+TEST_F(HubMarginTest, ManyNotesArrivingAtOnceAreMadeOpenNoteFirstAndAllInTheEnd) {
+    std::vector<MarginThread> notes;
+    for (int i = 0; i < 40; ++i) {
+        MarginThread made = thread(Kind::ask, {MarginThread::Message::you(QStringLiteral("Question %1").arg(i))},
+                                   3 + i * 4, 4 + i * 4);
+        notes.push_back(made);
+    }
+    const QUuid open = notes[36].id;
+    margin->ledger().setThreads(notes);
+    margin->setFocus({MarginFocus::Note{open}});
+    const auto& onPage = margin->visibleThreads();
+    ASSERT_TRUE(std::any_of(onPage.begin(), onPage.end(), [&](const MarginThread& t) { return t.id == open; }));
+    column = new HubMargin(*margin, &window);
+    column->setGeometry(820, 52, 340, 648);
+    EXPECT_NE(column->card(open), nullptr) << "the open note is made in the first turn";
+    window.show();
+    ASSERT_TRUE(waitFor([this] { return allCardsMade(); }));
+    column->refresh();
+    const auto& shown = margin->visibleThreads();
+    ASSERT_GT(shown.size(), HubMargin::cardsAtOnce * 2);
+    std::vector<QRect> frames;
+    for (const MarginThread& note : shown)
+        frames.push_back(column->card(note.id)->geometry());
+    std::sort(frames.begin(), frames.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+    for (size_t i = 1; i < frames.size(); ++i)
+        EXPECT_GE(frames[i].top() - frames[i - 1].bottom() - 1, int(MarginArrangement::gap) - 1) << i;
 }
 
 TEST(HubMarginBringTest, ScrollsAFocusedNoteIntoTheComfortableBand) {

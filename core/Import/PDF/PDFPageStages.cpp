@@ -1,0 +1,185 @@
+#include "Import/PDF/PDFPageStages.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <variant>
+
+namespace lumera::PDFImporter {
+
+namespace {
+
+// Pages that may wait between two steps: enough to even out pages of uneven cost, few enough
+// that what waits stays small beside what is read.
+constexpr std::size_t pagesWaitingBetweenSteps = 8;
+
+// Pages handed from one step's thread to the next, in order. Only the giving side finishes it.
+template <class Page> class PageHandOff {
+public:
+    void give(Page page) {
+        std::unique_lock guard(lock_);
+        room_.wait(guard, [&] { return waiting_.size() < pagesWaitingBetweenSteps; });
+        waiting_.push_back(std::move(page));
+        // One giver and one taker: the taker waits only on an empty hand-off, the giver only on
+        // a full one, so only those changes wake the other side.
+        if (waiting_.size() == 1) ready_.notify_one();
+    }
+    // None once the giving side has finished and every page given is taken.
+    std::optional<Page> take() {
+        std::unique_lock guard(lock_);
+        ready_.wait(guard, [&] { return !waiting_.empty() || finished_; });
+        if (waiting_.empty()) return std::nullopt;
+        std::optional<Page> page(std::move(waiting_.front()));
+        waiting_.pop_front();
+        if (waiting_.size() + 1 == pagesWaitingBetweenSteps) room_.notify_one();
+        return page;
+    }
+    void finish() {
+        std::lock_guard guard(lock_);
+        finished_ = true;
+        ready_.notify_all();
+    }
+
+private:
+    std::mutex lock_;
+    std::condition_variable room_, ready_;
+    std::deque<Page> waiting_;
+    bool finished_ = false;
+};
+
+// What the copies share: which page comes next, the document's budget and what was read.
+class StagedReading {
+public:
+    StagedReading(const std::vector<int>& indices, ReadingBudget& budget, Deadline deadline)
+        : indices_(indices), budget_(budget), deadline_(deadline) {}
+
+    ReadingBudget& budget() { return budget_; }
+    bool late() const { return std::chrono::steady_clock::now() > deadline_; }
+
+    // The next page no copy has claimed yet; none when all are claimed or time is up.
+    std::optional<int> claim(int pageCount) {
+        for (;;) {
+            std::size_t position;
+            {
+                std::lock_guard guard(lock_);
+                position = next_++;
+            }
+            if (position >= indices_.size() || late()) return std::nullopt;
+            const int index = indices_[position];
+            if (index >= 0 && index < pageCount) return index;
+        }
+    }
+    void keep(int index, std::optional<PDFPageContent> page) {
+        std::lock_guard guard(lock_);
+        read_.emplace(index, std::move(page));
+    }
+    std::map<int, std::optional<PDFPageContent>> taken() { return std::move(read_); }
+
+private:
+    const std::vector<int>& indices_;
+    ReadingBudget& budget_;
+    const Deadline deadline_;
+    std::mutex lock_;
+    std::size_t next_ = 0;
+    std::map<int, std::optional<PDFPageContent>> read_;
+};
+
+// A page that breaks a step is left out like a page that could not be fetched.
+void readInTurn(const PDFDocument& document, StagedReading& shared) {
+    const int pageCount = document.pageCount();
+    while (const std::optional<int> index = shared.claim(pageCount)) {
+        try {
+            PDFDocument::Weighed page = document.weigh(*index, shared.budget());
+            if (page.imageCoded)
+                shared.keep(*index, std::nullopt);
+            else
+                shared.keep(*index, PDFDocument::read(document.take(std::move(page))));
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+// One copy's three steps: weighing and reading on threads of their own, the text layer's
+// step on the calling thread.
+void readStaged(const PDFDocument& document, StagedReading& shared) {
+    const int pageCount = document.pageCount();
+    PageHandOff<PDFDocument::Weighed> weighed;
+    PageHandOff<PDFDocument::Taken> taken;
+    std::jthread weighing([&] {
+        while (const std::optional<int> index = shared.claim(pageCount)) {
+            try {
+                weighed.give(document.weigh(*index, shared.budget()));
+            } catch (const std::exception&) {
+            }
+        }
+        weighed.finish();
+    });
+    std::jthread reading([&] {
+        while (std::optional<PDFDocument::Taken> page = taken.take()) {
+            const int index = page->weighed.index;
+            try {
+                shared.keep(index, PDFDocument::read(std::move(*page)));
+            } catch (const std::exception&) {
+            }
+        }
+    });
+    while (std::optional<PDFDocument::Weighed> page = weighed.take()) {
+        // A page weighed before the time ran out is still not begun after it.
+        if (shared.late()) continue;
+        if (page->imageCoded) {
+            shared.keep(page->index, std::nullopt);
+            continue;
+        }
+        try {
+            taken.give(document.take(std::move(*page)));
+        } catch (const std::exception&) {
+        }
+    }
+    taken.finish();
+}
+
+} // namespace
+
+ReadingPlan readingPlan(int pages, int cores, int mostCopies, int mostCopiedPages) {
+    ReadingPlan plan;
+    const int unbounded = std::clamp(cores, 1, std::max(1, mostCopies));
+    plan.copies = std::min(unbounded, 1 + mostCopiedPages / std::max(1, pages));
+    plan.staged = plan.copies < unbounded && cores >= 3 * plan.copies;
+    return plan;
+}
+
+std::map<int, std::optional<PDFPageContent>> readEachPage(const std::vector<int>& indices,
+                                                          const Origin& origin, ReadingPlan plan,
+                                                          ReadingBudget& budget, Deadline deadline,
+                                                          const PDFDocument* own) {
+    if (indices.empty()) return {};
+    StagedReading shared(indices, budget, deadline);
+    const auto work = [&](bool first) {
+        std::variant<std::unique_ptr<PDFDocument>, PDFDocument::Failure> opened =
+            PDFDocument::Failure::unreadable;
+        const PDFDocument* document = first ? own : nullptr;
+        if (!document) {
+            opened = own ? PDFDocument::open(origin, *own) : PDFDocument::open(origin);
+            if (auto* made = std::get_if<std::unique_ptr<PDFDocument>>(&opened))
+                document = made->get();
+        }
+        if (!document) return;
+        if (plan.staged)
+            readStaged(*document, shared);
+        else
+            readInTurn(*document, shared);
+    };
+    {
+        std::vector<std::jthread> copies;
+        const std::size_t count = std::min(indices.size(), std::size_t(std::max(1, plan.copies)));
+        for (std::size_t i = 1; i < count; ++i)
+            copies.emplace_back(work, false);
+        work(true);
+    }
+    return shared.taken();
+}
+
+} // namespace lumera::PDFImporter

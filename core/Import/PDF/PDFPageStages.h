@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Import/PDF/PDFDocument.h"
+#include "Import/PDF/PDFImporter.h"
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace lumera::PDFImporter {
+
+// How a document's pages are read: on how many copies of it, and whether each copy takes
+// its steps on three threads of its own.
+struct ReadingPlan {
+    int copies = 1;
+    bool staged = false;
+};
+
+// The plan for `pages` pages on `cores` cores: a copy a core, up to `mostCopies`; every copy
+// but the first holds a page tree of its own, so together they hold at most
+// `mostCopiedPages`. Copies read for the least CPU. Only when that bound leaves a core for
+// each step of each copy are the copies staged: a staged copy reads faster for about a
+// quarter more CPU, and sharing cores with other work it loses even the time.
+ReadingPlan readingPlan(int pages, int cores, int mostCopies, int mostCopiedPages);
+
+// Reads each page of `indices` as `plan` says. A staged copy weighs pages with the object
+// layer on one thread, takes their text from the text layer on another and reads that text
+// into lines on a third, a few pages waiting between the steps. Each copy opens its own
+// document from `origin` (`own` serves the first); a page that cannot be read is left out, an
+// image-coded page comes back empty, and no page is begun after `deadline`.
+std::map<int, std::optional<PDFPageContent>> readEachPage(const std::vector<int>& indices,
+                                                          const Origin& origin, ReadingPlan plan,
+                                                          ReadingBudget& budget, Deadline deadline,
+                                                          const PDFDocument* own);
+
+} // namespace lumera::PDFImporter

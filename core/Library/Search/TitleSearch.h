@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstddef>
+#include <vector>
+
+namespace lumera {
+
+// The library's titles searched in memory as the document index reads them: a title is its
+// folded words, a typed word matches the words it begins, a quoted phrase whole words in a
+// row, and every term must match. Ranking the whole index scores every document a letter or
+// two matches; here the same key costs a pass over the titles.
+class TitleSearch {
+public:
+    // One term of a text, cut into folded words as titles are.
+    struct Term {
+        QStringList words;
+        bool isPhrase = false;
+    };
+
+    TitleSearch() = default;
+    explicit TitleSearch(const std::vector<QString>& titles);
+
+    std::size_t size() const { return titles_.size(); }
+
+    // The terms of a search text that hold a word; none when nothing is searchable.
+    static std::vector<Term> terms(const QString& text);
+    // The characters of the longest word among the terms: a caller weighs it before
+    // searching the documents' text too.
+    static int longestWord(const std::vector<Term>& terms);
+
+    // The positions of the titles holding every term, best first: the larger share of a
+    // title its matches take, weighed by how rare each term is among the titles, as the
+    // index's ranking weighs it; equal titles keep their list order.
+    std::vector<std::size_t> ranked(const std::vector<Term>& terms) const;
+
+private:
+    std::vector<QStringList> titles_;
+    double meanWords_ = 0;
+};
+
+} // namespace lumera

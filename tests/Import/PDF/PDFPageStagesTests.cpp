@@ -1,0 +1,91 @@
+#include "Import/PDF/PDFPageStages.h"
+#include "PDFHostileFiles.h"
+#include "PDFTestDocuments.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+
+using namespace lumera;
+using namespace lumera::PDFTest;
+using PDFImporter::ReadingPlan;
+
+TEST(PDFPageStagesTests, PlanStagesOnlyTheCopiesThatThePageBoundLeavesFew) {
+    struct Case {
+        int pages, cores, copies;
+        bool staged;
+    };
+    for (const Case& c : std::vector<Case>{{456, 1, 1, false},
+                                           {456, 2, 2, false},
+                                           {456, 8, 4, false},
+                                           {456, 64, 4, false},
+                                           {40'000, 8, 2, true},
+                                           {40'000, 3, 2, false},
+                                           {100'000, 2, 1, false},
+                                           {100'000, 3, 1, true},
+                                           {100'000, 8, 1, true},
+                                           {100'000, 1, 1, false},
+                                           {1, 0, 1, false}}) {
+        const ReadingPlan plan = PDFImporter::readingPlan(c.pages, c.cores, 4, 64'000);
+        EXPECT_EQ(plan.copies, c.copies) << c.pages << " pages on " << c.cores << " cores";
+        EXPECT_EQ(plan.staged, c.staged) << c.pages << " pages on " << c.cores << " cores";
+    }
+}
+
+// Honest pages, one coded as an image and one past a page's operators: every plan reads them
+// alike, whichever thread took which step.
+TEST(PDFPageStagesTests, EveryPlanReadsThePagesAlike) {
+    std::vector<PageSpec> pages;
+    for (int i = 0; i < 9; ++i)
+        pages.push_back(honestPage(i));
+    pages[3].contentDictionary = "/Filter [/FlateDecode /DCTDecode]";
+    pages[6] = pathBombPage(1'000'000);
+    const QByteArray bytes = document(pages);
+    const auto own = openDocument(bytes);
+    ASSERT_TRUE(own);
+    const std::vector<int> all{0, 1, 2, 3, 4, 5, 6, 7, 8};
+
+    ReadingBudget first;
+    const auto inTurn = PDFImporter::readEachPage(all, bytes, {1, false}, first,
+                                                  PDFImporter::Deadline::max(), own.get());
+    ASSERT_EQ(inTurn.size(), all.size());
+    EXPECT_FALSE(inTurn.at(3));
+    ASSERT_TRUE(inTurn.at(6));
+    EXPECT_TRUE(inTurn.at(6)->refused);
+    for (int honest : {0, 1, 2, 4, 5, 7, 8}) {
+        ASSERT_TRUE(inTurn.at(honest)) << honest;
+        EXPECT_FALSE(inTurn.at(honest)->refused) << honest;
+        EXPECT_EQ(inTurn.at(honest)->index, honest);
+        EXPECT_GT(inTurn.at(honest)->letters, 30) << honest;
+    }
+    for (const ReadingPlan plan :
+         {ReadingPlan{1, true}, ReadingPlan{3, true}, ReadingPlan{3, false}}) {
+        ReadingBudget budget;
+        EXPECT_EQ(PDFImporter::readEachPage(all, bytes, plan, budget, PDFImporter::Deadline::max(),
+                                            own.get()),
+                  inTurn)
+            << plan.copies << (plan.staged ? " staged" : "");
+    }
+}
+
+// A spent budget refuses every page it reaches; a passed deadline begins none.
+TEST(PDFPageStagesTests, SpentBudgetAndPassedDeadlineReadNothing) {
+    const QByteArray bytes = document({honestPage(0), honestPage(1), honestPage(2)});
+    const auto own = openDocument(bytes);
+    ASSERT_TRUE(own);
+    for (const ReadingPlan plan : {ReadingPlan{1, false}, ReadingPlan{2, true}}) {
+        ReadingBudget spent;
+        spent.spend(0, long(ReadingBudget::mostOperators) + 1);
+        const auto refused = PDFImporter::readEachPage({0, 1, 2}, bytes, plan, spent,
+                                                       PDFImporter::Deadline::max(), own.get());
+        ASSERT_EQ(refused.size(), 3u);
+        for (const auto& [index, page] : refused) {
+            ASSERT_TRUE(page) << index;
+            EXPECT_TRUE(page->refused) << index;
+            EXPECT_TRUE(page->items.empty()) << index;
+        }
+        ReadingBudget fresh;
+        const auto passed = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+        EXPECT_TRUE(
+            PDFImporter::readEachPage({0, 1, 2}, bytes, plan, fresh, passed, own.get()).empty());
+    }
+}

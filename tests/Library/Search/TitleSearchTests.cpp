@@ -1,0 +1,58 @@
+#include "Library/Search/TitleSearch.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumera;
+
+namespace {
+
+std::vector<QString> rankedTitles(const std::vector<QString>& titles, const QString& text) {
+    std::vector<QString> out;
+    for (std::size_t at : TitleSearch(titles).ranked(TitleSearch::terms(text)))
+        out.push_back(titles[at]);
+    return out;
+}
+
+} // namespace
+
+// A title where the words take a larger share leads; a rarer word weighs more than a common
+// one; titles that match alike keep the list's order.
+TEST(TitleSearch, RanksByShareAndRarityThenListOrder) {
+    const std::vector<QString> titles{"Notes on rivers and their long banks", "Rivers",
+                                      "River notes", "Salt river", "Rivers of the north"};
+    struct Case {
+        QString text;
+        std::vector<QString> expected;
+    };
+    const std::vector<Case> cases{
+        {"riv", {"Rivers", "River notes", "Salt river", "Rivers of the north",
+                 "Notes on rivers and their long banks"}},
+        // Both titles hold both words; the shorter one leads.
+        {"notes riv", {"River notes", "Notes on rivers and their long banks"}},
+        {"\"river\"", {"River notes", "Salt river"}},
+        {"north", {"Rivers of the north"}},
+        {"ort", {}},
+        {"", {}},
+        {"— ?", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rankedTitles(titles, c.text), c.expected) << c.text.toStdString();
+
+    // "salt" is held by two titles, "river" by all four: the title where the rarer word
+    // stands twice comes first.
+    EXPECT_EQ(rankedTitles({"River river salt", "River salt salt", "River", "River bend"},
+                           "river salt"),
+              (std::vector<QString>{"River salt salt", "River river salt"}));
+    EXPECT_EQ(rankedTitles({"Rivers and rivers", "Rivers and lakes"}, "riv"),
+              (std::vector<QString>{"Rivers and rivers", "Rivers and lakes"}));
+}
+
+TEST(TitleSearch, LongestWordCountsCharactersOfTheFoldedWords) {
+    const std::pair<QString, int> cases[] = {
+        {"a", 1}, {"ab cd", 2}, {"ab-cde", 3}, {"\"x yz\"", 2}, {"Straße", 7}, {"😀", 0},
+        {"日本語", 3}, {"", 0},
+    };
+    for (const auto& [text, longest] : cases)
+        EXPECT_EQ(TitleSearch::longestWord(TitleSearch::terms(text)), longest)
+            << text.toStdString();
+}
