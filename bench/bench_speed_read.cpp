@@ -1,7 +1,8 @@
 // The speed-read stage at 600 words a minute: how far from its time each frame reaches the
 // screen (goal: every one of 2,000 frames within 4 ms of the time the play loop gave it).
 // A frame's time is the deadline the loop woke for; it reaches the screen when the stage's
-// word view paints it.
+// word view paints it. The run takes about seven minutes: it prints its progress as it goes,
+// and its figures so far when stopped (a signal, or no frame for ten seconds).
 
 #include "BenchProse.h"
 #include "Library/LibraryStore.h"
@@ -11,12 +12,14 @@
 #include "reader/ReaderSession.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <vector>
 
@@ -26,17 +29,25 @@ namespace {
 
 constexpr int frames = 2000;
 constexpr int wordsAMinute = 600;
+constexpr int progressEvery = 500;
+constexpr qint64 stalledMs = 10000;
+
+volatile std::sig_atomic_t stopAsked = 0;
+void askStop(int) { stopAsked = 1; }
 
 // Notes the first paint of the word view after each new frame.
 class PaintWatch : public QObject {
 public:
     PaintWatch(ReaderSession& session) : session(session) {}
     std::vector<double> lateness; // seconds after the frame's time, one per frame
-    // Its two parts: the loop's wake-up and the stage's handling of the new position, then
-    // the wait for the repaint and the drawing up to the word view.
+    // Its three parts: the loop's wake-up up to the new position, the views' handling of it,
+    // then the wait for the repaint and the drawing up to the word view.
+    std::vector<double> woken;
     std::vector<double> handled;
     std::vector<double> drawn;
     std::optional<double> due;
+    double movedAt = 0; // the last position change, before the views follow it
+    double frameMovedAt = 0;
     double changedAt = 0;
 
     int unpainted = 0;
@@ -53,13 +64,15 @@ public:
         if (due)
             ++unpainted;
         due = session.playDeadline();
+        frameMovedAt = movedAt;
         changedAt = session.clock().uptime();
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && due) {
             const double now = session.clock().uptime();
             lateness.push_back(now - *due);
-            handled.push_back(changedAt - *due);
+            woken.push_back(frameMovedAt - *due);
+            handled.push_back(changedAt - frameMovedAt);
             drawn.push_back(now - changedAt);
             due.reset();
         }
@@ -73,9 +86,14 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    // A line at a time: a runner that stops the program early still has what it printed.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        std::signal(signal, askStop);
+    std::printf("speed-read stage at %d wpm: playing %d frames, about seven minutes\n", wordsAMinute, frames);
     QTemporaryDir folder;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.filePath("settings"));
     auto settings = std::make_shared<QSettings>(folder.filePath("settings.ini"), QSettings::IniFormat);
@@ -88,21 +106,48 @@ int main(int argc, char** argv) {
     session.setPaneSize(QSizeF(900, 700));
     session.toggleStyle();
 
+    // Connected before the views: the moment the position moves, before any of them follows.
+    double movedAt = 0;
+    QObject::connect(&session, &ReaderSession::changed, [&](ReaderSession::Field field) {
+        if (field == ReaderSession::Field::position)
+            movedAt = session.clock().uptime();
+    });
     SpeedReadView view(session);
     view.resize(900, 700);
     view.show();
     PaintWatch watch(session);
     view.stage()->words()->installEventFilter(&watch);
     QObject::connect(&session, &ReaderSession::changed, &watch, [&](ReaderSession::Field field) {
-        if (field == ReaderSession::Field::position)
+        if (field == ReaderSession::Field::position) {
+            watch.movedAt = movedAt;
             watch.frameChanged();
+        }
     });
     app.processEvents();
     // Sections end playing: each next one is played on, as a reader pressing Space would.
     QTimer awake;
     awake.start(250);
     int resumes = 0;
+    QElapsedTimer sinceFrame;
+    sinceFrame.start();
+    std::size_t seen = 0;
+    const char* stopped = nullptr;
     while (int(watch.lateness.size()) < frames) {
+        if (stopAsked) {
+            stopped = "stopped by a signal";
+            break;
+        }
+        if (watch.lateness.size() != seen) {
+            seen = watch.lateness.size();
+            sinceFrame.restart();
+            if (seen % progressEvery == 0)
+                std::printf("  %zu frames shown, %ld within 4 ms\n", seen,
+                            long(std::count_if(watch.lateness.begin(), watch.lateness.end(),
+                                               [](double s) { return std::abs(s) <= 0.004; })));
+        } else if (sinceFrame.elapsed() > stalledMs) {
+            stopped = "stalled: no frame for ten seconds";
+            break;
+        }
         if (!session.playing()) {
             if (session.phase() != ReaderSession::Phase::reading || resumes > 100)
                 break;
@@ -133,11 +178,23 @@ int main(int argc, char** argv) {
     for (double ms : off)
         sum += ms;
     const long within = std::count_if(off.begin(), off.end(), [](double ms) { return ms <= 4; });
+    if (stopped)
+        std::printf("  %s; the figures of the frames so far:\n", stopped);
     std::printf("speed-read stage at %d wpm: %zu frames, played on %d times after a section's end\n",
                 wordsAMinute, off.size(), std::max(0, resumes - 1));
+    const long early = std::count_if(watch.lateness.begin(), watch.lateness.end(), [](double s) { return s < 0; });
+    std::vector<double> late;
+    for (double s : watch.lateness)
+        if (s >= 0)
+            late.push_back(s * 1000);
+    std::sort(late.begin(), late.end());
+    if (!late.empty())
+        std::printf("  early: %ld; late: %zu, median %.2f ms, p99 %.2f ms\n", early, late.size(),
+                    quantile(late, 0.5), quantile(late, 0.99));
     std::printf("  off its time: mean %.2f ms, median %.2f ms, p99 %.2f ms, worst %.2f ms\n",
                 sum / double(off.size()), quantile(off, 0.5), quantile(off, 0.99), off.back());
-    for (const auto& [name, part] : {std::pair{"  wake-up and handling", &watch.handled},
+    for (const auto& [name, part] : {std::pair{"  wake-up to the new position", &watch.woken},
+                                     std::pair{"  the views following it", &watch.handled},
                                      std::pair{"  repaint to the words", &watch.drawn}}) {
         const std::vector<double> sorted = sortedOff(*part);
         std::printf("%s: median %.2f ms, p99 %.2f ms, worst %.2f ms\n", name, quantile(sorted, 0.5),
@@ -145,5 +202,5 @@ int main(int argc, char** argv) {
     }
     std::printf("  within 4 ms: %ld of %zu (goal: all); replaced before painting: %d\n", within, off.size(),
                 watch.unpainted);
-    return 0;
+    return stopped ? 1 : 0;
 }

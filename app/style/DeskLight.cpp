@@ -307,74 +307,82 @@ void DeskLight::renderLight() {
     light = dithered(deep);
 }
 
-void DeskLight::compose(const QRegion& needed) {
+// Tiled by the painter once a size, so the grain falls on the pixels it always did.
+void DeskLight::layGrain(QSize pixels, qreal ratio) {
+    if (grainLaid.size() == pixels && grainLaid.devicePixelRatio() == ratio) return;
+    QImage laid(pixels, QImage::Format_RGB32);
+    laid.setDevicePixelRatio(ratio);
+    QPainter tiling(&laid);
+    static const QPixmap grain = QPixmap::fromImage(grainTile());
+    tiling.setCompositionMode(QPainter::CompositionMode_Source);
+    tiling.drawTiledPixmap(rect(), grain);
+    tiling.end();
+    grainLaid = QImage(pixels, QImage::Format_Grayscale8);
+    grainLaid.setDevicePixelRatio(ratio);
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(laid.constScanLine(y));
+        uchar* to = grainLaid.scanLine(y);
+        for (int x = 0; x < pixels.width(); ++x) to[x] = uchar(qBlue(from[x]));
+    }
+}
+
+// One end of the dimming, drawn only where `needed` asks and it isn't drawn yet.
+const QImage& DeskLight::composedEnd(bool dimmedEnd, const QRegion& needed) {
     const Appearance appearance = AppearanceState::shared().current();
-    const Composed wanted{size(), appearance, dimProgress, paintedDrift, devicePixelRatioF()};
+    ComposedEnd& end = ends[dimmedEnd ? 1 : 0];
+    const ComposedKey wanted{size(), appearance, dimmedEnd ? 1.0 : 0.0, paintedDrift, devicePixelRatioF()};
     const QSize pixels = (QSizeF(size()) * wanted.ratio).toSize();
-    if (!(wanted == composedFor) || composed.size() != pixels) {
+    if (!(wanted == end.key) || end.image.size() != pixels) {
         if (lightSize != size() || lightAppearance != appearance) renderLight();
-        composedFor = wanted;
-        composedArea = {};
+        end.key = wanted;
+        end.area = {};
         ++composedCount;
-        if (composed.size() != pixels) composed = QImage(pixels, QImage::Format_RGB32);
+        if (end.image.size() != pixels) end.image = QImage(pixels, QImage::Format_RGB32);
     }
-    if (grainLaid.size() != pixels || grainLaid.devicePixelRatio() != wanted.ratio) {
-        // Tiled by the painter once a size, so the grain falls on the pixels it always did.
-        QImage laid(pixels, QImage::Format_RGB32);
-        laid.setDevicePixelRatio(wanted.ratio);
-        QPainter tiling(&laid);
-        static const QPixmap grain = QPixmap::fromImage(grainTile());
-        tiling.setCompositionMode(QPainter::CompositionMode_Source);
-        tiling.drawTiledPixmap(rect(), grain);
-        tiling.end();
-        grainLaid = QImage(pixels, QImage::Format_Grayscale8);
-        grainLaid.setDevicePixelRatio(wanted.ratio);
-        for (int y = 0; y < pixels.height(); ++y) {
-            const auto* from = reinterpret_cast<const QRgb*>(laid.constScanLine(y));
-            uchar* to = grainLaid.scanLine(y);
-            for (int x = 0; x < pixels.width(); ++x) to[x] = uchar(qBlue(from[x]));
-        }
-    }
+    layGrain(pixels, wanted.ratio);
     // In device pixels throughout, so the drawn part and the grained part are the same pixels.
     QRegion missing;
     for (const QRect& r : needed)
         missing += QRectF(QPointF(r.topLeft()) * wanted.ratio, QSizeF(r.size()) * wanted.ratio).toAlignedRect();
-    missing = (missing & composed.rect()) - composedArea;
-    if (missing.isEmpty()) return;
-    composedArea += missing;
+    missing = (missing & end.image.rect()) - end.area;
+    if (missing.isEmpty()) return end.image;
+    end.area += missing;
 
-    composed.setDevicePixelRatio(1);
-    QPainter painter(&composed);
+    end.image.setDevicePixelRatio(1);
+    QPainter painter(&end.image);
     painter.setClipRegion(missing);
     painter.scale(wanted.ratio, wanted.ratio);
-    const QColor paper = Palette::color(Palette::paper, appearance);
-    const QColor dimmedPaper = Palette::color(Palette::deskDimmed, appearance);
-    const double d = dimProgress;
-    painter.fillRect(rect(), QColor::fromRgbF(
-                                 float(paper.redF() + (dimmedPaper.redF() - paper.redF()) * d),
-                                 float(paper.greenF() + (dimmedPaper.greenF() - paper.greenF()) * d),
-                                 float(paper.blueF() + (dimmedPaper.blueF() - paper.blueF()) * d)));
+    painter.fillRect(rect(), Palette::color(dimmedEnd ? Palette::deskDimmed : Palette::paper, appearance));
 
     const double w = width(), h = height();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setTransform(driftTransform(paintedDrift, size()), true);
-    painter.setOpacity(1 - (1 - dimmedLight) * d);
+    painter.setOpacity(dimmedEnd ? dimmedLight : 1.0);
     painter.drawImage(QRectF(-canvasMargin * w, -canvasMargin * h, w * (1 + 2 * canvasMargin),
                              h * (1 + 2 * canvasMargin)),
                       light);
     painter.end();
-    composed.setDevicePixelRatio(wanted.ratio);
+    end.image.setDevicePixelRatio(wanted.ratio);
     const double strength = DeskTones::of(appearance).grainStrength;
-    for (const QRect& r : missing) blendGrain(composed, grainLaid, strength, r);
+    for (const QRect& r : missing) blendGrain(end.image, grainLaid, strength, r);
+    return end.image;
 }
 
 void DeskLight::paintEvent(QPaintEvent* event) {
-    compose(event->region());
+    const double d = std::clamp(dimProgress, 0.0, 1.0);
+    const bool settled = d <= 0 || d >= 1;
+    // At rest only one end is kept: a window-sized image is not held for a fade to come.
+    if (settled) ends[d >= 1 ? 0 : 1] = {};
     QPainter painter(this);
     const QRect area = event->rect();
-    const qreal ratio = composed.devicePixelRatio();
-    painter.drawImage(area, composed,
-                      QRectF(area.topLeft() * ratio, QSizeF(area.size()) * ratio).toRect());
+    const auto copy = [&](const QImage& from) {
+        const qreal ratio = from.devicePixelRatio();
+        painter.drawImage(area, from, QRectF(area.topLeft() * ratio, QSizeF(area.size()) * ratio).toRect());
+    };
+    if (settled) return copy(composedEnd(d >= 1, event->region()));
+    copy(composedEnd(false, event->region()));
+    painter.setOpacity(d);
+    copy(composedEnd(true, event->region()));
 }
 
 } // namespace lumera

@@ -11,6 +11,8 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include <array>
+
 class QVariantAnimation;
 
 namespace lumera {
@@ -66,8 +68,8 @@ public:
     bool dimmed() const { return isDimmed; }
     double drift() const { return driftProgress; }
     double dimming() const { return dimProgress; }
-    // How many times the whole desk was composed: once per size, appearance, dimming and
-    // drift step, however often it is painted.
+    // How many times the whole desk was composed: once per size, appearance, end of the
+    // dimming and drift step, however often it is painted.
     int compositions() const { return composedCount; }
     // Where the light can be seen, in the desk's coordinates: the desk less what the widgets
     // above it cover with opaque paint (Qt::WA_OpaquePaintEvent). A drift step repaints only
@@ -82,7 +84,8 @@ protected:
 
 private:
     void renderLight();
-    void compose(const QRegion& needed);
+    void layGrain(QSize pixels, qreal ratio);
+    const QImage& composedEnd(bool dimmedEnd, const QRegion& needed);
     void stepDrift();
 
     bool isDimmed = false;
@@ -98,20 +101,25 @@ private:
     QImage light;
     QSize lightSize;
     Appearance lightAppearance = Appearance::light;
-    // Paper, light and grain together: a paint only copies the part it needs.
-    struct Composed {
+    // Paper, light and grain together, at rest and dimmed: a paint only copies the part it
+    // needs, and a dimming between blends the two ends instead of composing the desk anew
+    // at each step.
+    struct ComposedKey {
         QSize size;
         Appearance appearance = Appearance::light;
         double dim = -1;
         double drift = -1;
         qreal ratio = 0;
-        friend bool operator==(const Composed&, const Composed&) = default;
+        friend bool operator==(const ComposedKey&, const ComposedKey&) = default;
     };
-    Composed composedFor;
-    QImage composed;
-    // The part of `composed` drawn for `composedFor`, in device pixels: a drift step draws
-    // only what shows, the rest when it is first painted.
-    QRegion composedArea;
+    struct ComposedEnd {
+        ComposedKey key;
+        QImage image;
+        // The part of `image` drawn for `key`, in device pixels: a drift step draws only
+        // what shows, the rest when it is first painted.
+        QRegion area;
+    };
+    std::array<ComposedEnd, 2> ends;
     // The grain tiles as laid over the desk's pixels, one grey byte each.
     QImage grainLaid;
     int composedCount = 0;

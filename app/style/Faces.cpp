@@ -171,7 +171,7 @@ void forgetFonts() {
 
 std::optional<QFont> familyFont(const QString& family, Weight weight, double size) {
     if (family.isEmpty() || !QFontDatabase::hasFamily(family)) return std::nullopt;
-    QFont made = resolved(faceName(family, numericWeight(weight)), false, size);
+    QFont made = font(faceName(family, numericWeight(weight)), false, size);
     made.setWeight(systemWeight(weight));
     return made;
 }
@@ -185,7 +185,8 @@ QFont systemFont(double size, Weight weight, Design design) {
     QString name = QStringLiteral(".system-sans");
     if (design == Design::serif) name = QStringLiteral(".system-serif");
     if (design == Design::monospaced) name = QStringLiteral(".system-mono");
-    return resolved(faceName(name, numericWeight(weight)), false, size);
+    // Kept like any face: a speed-read frame asks for its word's font every tenth of a second.
+    return font(faceName(name, numericWeight(weight)), false, size);
 }
 
 QString bundledFontFolder() {

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -44,6 +45,26 @@ TEST(SystemReaderClock, TimersFireInTheOrderOfTheirInstantsNeverEarlyAndNeverInl
     clock->cancel(far);
     clock->cancel(ids[0]); // fired already: ignored
     EXPECT_FALSE(never);
+}
+
+// The waker learns what handing a timer to the main thread costs and hands the next ones
+// over that much early; the main thread still runs each at or after its instant.
+TEST(SystemReaderClock, TimersHandedOverEarlyStillNeverFireBeforeTheirInstant) {
+    const auto clock = ReaderClock::system();
+    std::vector<std::pair<double, double>> fired; // instant, uptime when run
+    std::function<void()> next = [&] {
+        const double at = clock->uptime() + 0.004;
+        clock->schedule(at, [&, at] {
+            fired.emplace_back(at, clock->uptime());
+            if (fired.size() < 40)
+                next();
+        });
+    };
+    next();
+    spinClockUntil([&] { return fired.size() == 40; });
+    ASSERT_EQ(fired.size(), 40u);
+    for (std::size_t n = 0; n < fired.size(); ++n)
+        EXPECT_GE(fired[n].second, fired[n].first) << "timer " << n;
 }
 
 TEST(SystemReaderClock, ATimerCancelledAfterItsInstantButBeforeTheLoopRunsNeverFires) {

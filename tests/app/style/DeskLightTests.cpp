@@ -1,13 +1,16 @@
 #include "style/Appearance.h"
 #include "style/DeskLight.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QSizeF>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace lumera {
@@ -125,6 +128,50 @@ TEST(DeskLight, GrainByTableIsThePaintersSoftLight) {
         EXPECT_EQ(tabled, painted) << strength;
         EXPECT_NE(tabled, desk) << strength;
     }
+}
+
+// A fade between the lit and the dimmed desk blends its two ends: composing the whole desk
+// at every step of it kept a scrolling page from its frames for the whole fade.
+TEST(DeskLight, AFadeBlendsItsTwoEndsInsteadOfComposingEveryStep) {
+    DeskLight desk;
+    desk.resize(400, 300);
+    const QRgb bright = desk.grab().toImage().pixel(10, 10);
+    const int composed = desk.compositions();
+    // Draws the desk every 15 ms until the fade reaches `end`, keeping the pixels between.
+    std::vector<QRgb> between;
+    const auto fadeTo = [&](double end) {
+        QElapsedTimer waited;
+        waited.start();
+        while (desk.dimming() != end && waited.elapsed() < 5000) {
+            QEventLoop pause;
+            QTimer::singleShot(15, &pause, &QEventLoop::quit);
+            pause.exec();
+            const QRgb shown = desk.grab().toImage().pixel(10, 10);
+            if (desk.dimming() > 0 && desk.dimming() < 1)
+                between.push_back(shown);
+        }
+    };
+    desk.setDimmed(true);
+    fadeTo(1);
+    ASSERT_EQ(desk.dimming(), 1.0);
+    const QRgb dimmed = desk.grab().toImage().pixel(10, 10);
+    // Only the dimmed end was made, however many steps were drawn.
+    EXPECT_EQ(desk.compositions(), composed + 1);
+    ASSERT_FALSE(between.empty());
+    const auto within = [](int value, int a, int b) {
+        return value >= std::min(a, b) - 1 && value <= std::max(a, b) + 1;
+    };
+    for (const QRgb step : between) {
+        EXPECT_TRUE(within(qRed(step), qRed(bright), qRed(dimmed))) << std::hex << step;
+        EXPECT_TRUE(within(qGreen(step), qGreen(bright), qGreen(dimmed))) << std::hex << step;
+        EXPECT_TRUE(within(qBlue(step), qBlue(bright), qBlue(dimmed))) << std::hex << step;
+    }
+    // Back to the lit desk: its end is made again, once, and looks as it did.
+    desk.setDimmed(false);
+    fadeTo(0);
+    ASSERT_EQ(desk.dimming(), 0.0);
+    EXPECT_EQ(desk.grab().toImage().pixel(10, 10), bright);
+    EXPECT_EQ(desk.compositions(), composed + 2);
 }
 
 // Children with see-through backgrounds make the desk paint under every change of theirs:
