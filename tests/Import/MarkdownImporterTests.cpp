@@ -8,6 +8,22 @@
 using namespace lumera;
 using namespace lumera::ImportTest;
 
+namespace {
+
+// A table of Markdown texts and the blocks each must import as.
+struct MarkdownShapeCase {
+    const char* name;
+    QString markdown;
+    std::vector<Shape> expected;
+};
+
+void expectShapes(const std::vector<MarkdownShapeCase>& cases) {
+    for (const MarkdownShapeCase& c : cases)
+        EXPECT_EQ(shapes(MarkdownImporter::blocks(c.markdown)), c.expected) << c.name;
+}
+
+} // namespace
+
 TEST(MarkdownImporterTests, FixtureDocument) {
     const std::vector<Block> blocks = MarkdownImporter::blocks(fixture("notes.md"));
     const std::vector<Shape> expected{
@@ -63,12 +79,7 @@ TEST(MarkdownImporterTests, FixtureDocument) {
 }
 
 TEST(MarkdownImporterTests, BlockRules) {
-    struct Case {
-        const char* name;
-        QString markdown;
-        std::vector<Shape> expected;
-    };
-    const std::vector<Case> cases{
+    const std::vector<MarkdownShapeCase> cases{
         {"list in a quote starts at depth 0; paragraphs in a quote are quotes, here of the item",
          "- a\n\n  > - b\n  >\n  > c",
          {{Kind::listItem(0), "a"}, {Kind::listItem(0), "b"}, {Kind::quote(0), "c"}}},
@@ -105,17 +116,11 @@ TEST(MarkdownImporterTests, BlockRules) {
          {{Kind::embed(Block::Embed::html), "<svg viewBox=\"0 0 1 1\">\n<rect/>\n</svg>"}}},
         {"nothing readable", "", {}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(shapes(MarkdownImporter::blocks(c.markdown)), c.expected) << c.name;
+    expectShapes(cases);
 }
 
 TEST(MarkdownImporterTests, ItemParagraphsKeepTheirListDepth) {
-    struct Case {
-        const char* name;
-        QString markdown;
-        std::vector<Shape> expected;
-    };
-    const std::vector<Case> cases{
+    const std::vector<MarkdownShapeCase> cases{
         {"numbered item with a second paragraph",
          "1. First\n\n   more of the first item\n2. Second",
          {{Kind::listItem(0, 1), "First"},
@@ -134,17 +139,11 @@ TEST(MarkdownImporterTests, ItemParagraphsKeepTheirListDepth) {
          "- a\n\nafter",
          {{Kind::listItem(0), "a"}, {Kind::paragraph(), "after"}}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(shapes(MarkdownImporter::blocks(c.markdown)), c.expected) << c.name;
+    expectShapes(cases);
 }
 
 TEST(MarkdownImporterTests, CodeQuotesAndImagesInAnItemKeepItsDepth) {
-    struct Case {
-        const char* name;
-        QString markdown;
-        std::vector<Shape> expected;
-    };
-    const std::vector<Case> cases{
+    const std::vector<MarkdownShapeCase> cases{
         {"fenced code between two numbered items",
          "1. Build it:\n\n   ```sh\n   make\n   make check\n   ```\n2. Run it",
          {{Kind::listItem(0, 1), "Build it:"},
@@ -170,8 +169,7 @@ TEST(MarkdownImporterTests, CodeQuotesAndImagesInAnItemKeepItsDepth) {
          {{Kind::listItem(0), "a"}, {Kind::quote(), "q"}, {Kind::code(), "x"},
           {Kind::image("pic"), ""}}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(shapes(MarkdownImporter::blocks(c.markdown)), c.expected) << c.name;
+    expectShapes(cases);
 }
 
 TEST(MarkdownImporterTests, ListFixtureKeepsWhatLiesInEachItem) {
