@@ -4,6 +4,8 @@
 
 #include <atspi/atspi.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -28,6 +30,15 @@ inline AtspiAccessible* awaitedApplication(long pid) {
         app = application(pid);
         if (!app) g_usleep(200 * 1000);
     }
+    return app;
+}
+
+// A reader's application, named by the process id it was given; prints "missing" when it
+// never registers, so the test can tell that from a failed check.
+inline AtspiAccessible* applicationOfArgument(const char* pid) {
+    atspi_init();
+    AtspiAccessible* app = awaitedApplication(std::atol(pid));
+    if (!app) std::printf("missing\n");
     return app;
 }
 

@@ -37,12 +37,8 @@ void dump(AtspiAccessible* node, int depth) {
 
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
-    atspi_init();
-    AtspiAccessible* app = atspi_find::awaitedApplication(std::atol(argv[1]));
-    if (!app) {
-        std::printf("missing\n");
-        return 1;
-    }
+    AtspiAccessible* app = atspi_find::applicationOfArgument(argv[1]);
+    if (!app) return 1;
     dump(app, 0);
     std::fflush(stdout);
     return 0;

@@ -48,12 +48,8 @@ bool press(AtspiAccessible* app, const std::string& name) {
 
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
-    atspi_init();
-    AtspiAccessible* app = atspi_find::awaitedApplication(std::atol(argv[1]));
-    if (!app) {
-        std::printf("missing\n");
-        return 1;
-    }
+    AtspiAccessible* app = atspi_find::applicationOfArgument(argv[1]);
+    if (!app) return 1;
     if (argc >= 4 && std::strcmp(argv[2], "press") == 0) return press(app, argv[3]) ? 0 : 1;
     listButtons(app, 0);
     std::fflush(stdout);
