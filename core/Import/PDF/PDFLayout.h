@@ -40,7 +40,9 @@ public:
         std::vector<PDFOutlineEntry> entries; // outline entries that point at this page
     };
 
-    PDFLayout(std::vector<PDFPageContent> pages, std::vector<PDFOutlineEntry> outline);
+    // `threads`: how many threads may take the document's measures side by side; the layout
+    // is the same whatever their number.
+    PDFLayout(std::vector<PDFPageContent> pages, std::vector<PDFOutlineEntry> outline, int threads = 1);
 
     std::vector<PDFPageContent> pages;
     std::vector<PDFOutlineEntry> outline;
