@@ -196,13 +196,6 @@ QString cellText(XmlPull& xml) {
 
 } // namespace
 
-// A run as read, resolved against the styles once its paragraph has ended.
-struct Reader::PendingRun {
-    RunProperties properties;
-    QString text;
-    std::optional<QString> url;
-};
-
 void Reader::walk(XmlPull& xml, int depth) {
     if (depth > maxNesting) return xml.skipElement();
     eachChildElement(xml, [&] {
@@ -224,13 +217,14 @@ void Reader::walk(XmlPull& xml, int depth) {
 void Reader::paragraph(XmlPull& xml) {
     std::optional<ParagraphProperties> properties;
     Content content;
-    std::vector<PendingRun> runs;
-    runs.reserve(4); // a paragraph's usual few runs, without growing one by one
+    std::vector<PendingRun>& runs = pendingRuns_;
+    runs.clear();
     collect(xml, content, runs, std::nullopt, 0, &properties);
     if (!properties) properties.emplace();
     content.runs.reserve(runs.size());
     for (PendingRun& each : runs)
         runRead(each.properties, std::move(each.text), content, properties->style, each.url);
+    runs.clear();
     paragraphRead(*properties, content);
 }
 
@@ -263,7 +257,8 @@ void Reader::run(XmlPull& xml, Content& content, std::vector<PendingRun>& runs,
                  const std::optional<QString>& url) {
     RunProperties properties;
     bool propertiesRead = false;
-    std::string bytes;
+    std::string& bytes = runBytes_;
+    bytes.clear();
     eachChildElement(xml, [&] {
         if (xml.is("t")) {
             if (content.inField) return xml.skipElement();

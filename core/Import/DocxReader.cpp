@@ -247,7 +247,13 @@ void Reader::runRead(const RunProperties& properties, QString text, Content& con
     std::optional<double> size = properties.size;
     if (!size) size = firstSet(runChain, &Style::size);
     if (!size) size = firstSet(paragraphChain, &Style::size);
-    if (size) content.sizes[*size] += Graphemes::count(text);
+    if (size) {
+        auto& sizes = content.sizes;
+        auto at = std::lower_bound(sizes.begin(), sizes.end(), *size,
+                                   [](const auto& entry, double points) { return entry.first < points; });
+        if (at == sizes.end() || at->first != *size) at = sizes.insert(at, {*size, 0});
+        at->second += Graphemes::count(text);
+    }
     content.runs.push_back(Run{std::move(text), marks, url});
 }
 

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <map>
 #include <optional>
+#include <string>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -46,7 +48,8 @@ struct Reader {
         std::vector<Run> runs;
         std::vector<QString> images;       // alt texts
         std::vector<QString> references;   // note keys
-        std::map<double, qsizetype> sizes; // font size to characters set in it
+        // Font size to characters set in it, by size: a paragraph has a size or two.
+        std::vector<std::pair<double, qsizetype>> sizes;
         bool inField = false;              // between a field's begin and its separate or end mark
     };
 
@@ -69,7 +72,12 @@ private:
     // Reading the body's tokens, each from the token after its element's start to its end.
     void paragraph(XmlPull& xml);
     void table(XmlPull& xml);
-    struct PendingRun;
+    // A run as read, resolved against the styles once its paragraph has ended.
+    struct PendingRun {
+        RunProperties properties;
+        QString text;
+        std::optional<QString> url;
+    };
     // `own` takes the paragraph's properties, when this is the paragraph itself.
     void collect(XmlPull& xml, Content& content, std::vector<PendingRun>& runs,
                  const std::optional<QString>& url, int depth,
@@ -83,6 +91,10 @@ private:
                  const std::optional<QString>& paragraphStyle,
                  const std::optional<QString>& url) const;
     void tableRead(std::vector<std::vector<QString>> rows);
+
+    // Buffers reused from run to run and paragraph to paragraph; paragraphs do not nest.
+    std::vector<PendingRun> pendingRuns_;
+    std::string runBytes_;
 
     // Whether a font face is monospaced, worked out once per face.
     bool monospaced(const QString& face) const;

@@ -205,6 +205,8 @@ std::string_view XmlPull::text() {
 XmlPull::Token XmlPull::next() {
     if (closeNext_) {
         closeNext_ = false;
+        name_ = open_.back().name;
+        local_ = open_.back().local;
         open_.pop_back();
         childSeen_ = true;
         attributes_.clear();
@@ -296,22 +298,25 @@ XmlPull::Token XmlPull::startTag() {
             throw Malformed();
         }
     }
-    open_.push_back(name_);
+    open_.push_back({name_, local_});
     childSeen_ = false;
     return Token::start;
 }
 
 XmlPull::Token XmlPull::endTag() {
+    // The name must be the open element's, and nothing of a name may follow it.
+    if (open_.empty()) throw Malformed();
+    const Open& element = open_.back();
     std::size_t i = at_ + 2;
-    std::string_view name, local;
-    scanXmlName(bytes_, i, name, local);
-    if (open_.empty() || open_.back() != name) throw Malformed();
+    if (bytes_.substr(i, element.name.size()) != element.name) throw Malformed();
+    i += element.name.size();
+    if (i < bytes_.size() && continuesXmlName(bytes_[i])) throw Malformed();
     while (i < bytes_.size() && isXmlSpace(bytes_[i]))
         ++i;
     if (i >= bytes_.size() || bytes_[i] != '>') throw Malformed();
     at_ = i + 1;
-    name_ = name;
-    local_ = local;
+    name_ = element.name;
+    local_ = element.local;
     attributes_.clear();
     open_.pop_back();
     childSeen_ = true;

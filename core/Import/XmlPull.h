@@ -63,7 +63,10 @@ private:
 
     std::string_view bytes_;
     std::size_t at_ = 0;
-    std::vector<std::string_view> open_;
+    struct Open {
+        std::string_view name, local;
+    };
+    std::vector<Open> open_;
     bool closeNext_ = false; // the start token just given was an empty element
     bool childSeen_ = false; // the innermost open element has a child node already
     std::string_view name_, local_;
