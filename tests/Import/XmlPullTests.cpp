@@ -9,14 +9,14 @@
 namespace lumera {
 namespace {
 
-struct Pulled {
+struct XmlReadOutcome {
     bool refused = false;
     std::string text;      // every text below the root, joined
     std::string attribute = "(none)"; // the root's "v", bare or prefixed
 };
 
-Pulled pulled(const std::string& xml) {
-    Pulled result;
+XmlReadOutcome readByPull(const std::string& xml) {
+    XmlReadOutcome result;
     try {
         XmlPull reader(xml);
         bool root = true;
@@ -37,8 +37,8 @@ Pulled pulled(const std::string& xml) {
 }
 
 // The same read through the tree parser the other Office parts go through.
-Pulled parsed(const std::string& xml) {
-    Pulled result;
+XmlReadOutcome readByTree(const std::string& xml) {
+    XmlReadOutcome result;
     try {
         const XmlPart part =
             OfficePackage::xml(test::memory({{"part.xml", xml}}), QStringLiteral("part.xml"));
@@ -89,8 +89,8 @@ TEST(XmlPullTests, ReadsWhatTheTreeParserReads) {
         {"NUL inside an element", std::string("<r>a\0</r>", 9)},
     };
     for (const auto& [name, xml] : cases) {
-        const Pulled expected = parsed(xml);
-        const Pulled got = pulled(xml);
+        const XmlReadOutcome expected = readByTree(xml);
+        const XmlReadOutcome got = readByPull(xml);
         EXPECT_EQ(got.refused, expected.refused) << name;
         if (got.refused || expected.refused) continue;
         EXPECT_EQ(got.text, expected.text) << name;
