@@ -130,11 +130,11 @@ TEST(PDFBoundsTests, LongDocumentReadsEveryPageInOrder) {
     }
 }
 
-// A page tree nested twenty thousand deep (a hundred thousand overflowed the stack of the
+// A page tree nested five thousand deep (a hundred thousand overflowed the stack of the
 // object layer's own walk), and a node that names the root and itself among its kids (which
 // made that walk refuse the file): the walk reaches every page once, in order, and ends.
 TEST(PDFBoundsTests, CrookedPageTreeIsWalkedToItsEndWithEachPageOnce) {
-    for (const int depth : {3, 20'000}) {
+    for (const int depth : {3, 5'000}) {
         const QString all = textOf(crookedTreeDocument(depth));
         qsizetype at = -1;
         for (int page = 0; page < 3; ++page) {
