@@ -82,7 +82,7 @@ PDFPageReader::TextLayer textLayer(const PDFDocument::PageText& given, const Pag
     const std::size_t points = at.size() - 1;
 
     // The worker keeps one page's characters for the next page once nothing else holds them:
-    // a fresh list of every character each page cost a fiftieth of the reading. A page of
+    // a fresh list each page made half of the import's page faults. A page of
     // very many characters gets a list of its own, so what a thread keeps stays small.
     constexpr std::size_t mostCharactersKept = 1 << 15;
     thread_local std::shared_ptr<std::vector<Character>> spare;
