@@ -65,9 +65,7 @@ void PDFLayout::Builder::openBlock(const Kind& kind, const PDFLine& line, int pa
 void PDFLayout::Builder::add(const PagePtr& page) {
     if (open && !open->lines.empty() && lastPage) {
         const PDFLine& last = open->lines.back();
-        const double right = column(last, *lastPage).second;
-        if (last.frame.right() < right - 2 * last.size && endsSentence(last) && open->kind.which != Case::code)
-            close();
+        if (!reachesEdge(last, *lastPage) && endsSentence(last) && open->kind.which != Case::code) close();
     }
     markers = lastPage ? lastPage->notes : std::set<QString>();
     markers.insert(page->notes.begin(), page->notes.end());
@@ -196,6 +194,10 @@ std::pair<double, double> PDFLayout::Builder::column(const PDFLine& line, const 
     return {left, *right};
 }
 
+bool PDFLayout::Builder::reachesEdge(const PDFLine& line, const Page& page) const {
+    return !layout.ragged && line.frame.right() >= column(line, page).second - 2 * line.size;
+}
+
 bool PDFLayout::Builder::runsInto(const PDFLine& line, const Page& page) const {
     if (!open || open->lines.empty()) return false;
     const Case kind = open->kind.which;
@@ -253,7 +255,7 @@ bool PDFLayout::Builder::continues(const Open& o, const PDFLine& line, const Kin
         1.5 * line.size > line.frame.top() - p.frame.bottom())
         return true;
     if (!samePage) return x <= left + 0.5 * line.size;
-    if (gap < -line.size) return p.frame.right() >= column(p, page).second - 2 * p.size || pOpen;
+    if (gap < -line.size) return reachesEdge(p, page) || pOpen;
     if (!(gap > 0 && gap <= 1.3 * step)) return false;
     const bool pFull = p.frame.left() <= left + 0.3 * line.size && p.frame.right() >= right - 2 * line.size;
     if (x > left + 0.8 * line.size && pFull) return false;

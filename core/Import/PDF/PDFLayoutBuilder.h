@@ -46,6 +46,9 @@ public:
 
     bool isHeading(const PDFLine& line, const Page& page) const;
     std::pair<double, double> column(const PDFLine& line, const Page& page) const;
+    // Whether a line's end says its paragraph goes on past a column or page break: it reaches
+    // the column's edge in justified text.
+    bool reachesEdge(const PDFLine& line, const Page& page) const;
     bool runsInto(const PDFLine& line, const Page& page) const;
     bool setApart(const PDFLine& line) const;
     bool isTerm(const PDFLine& term, const PDFLine& line, double left, double right) const;

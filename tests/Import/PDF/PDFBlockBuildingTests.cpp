@@ -367,3 +367,53 @@ TEST(PDFBlockBuildingTests, NumberedHeadingsSetAlikeTakeLevelsFromTheirNumbers) 
                           Case{"1.2.3.4.5.6.7 Deep", 6}, Case{"Methods", 0}, Case{"2) Methods", 0}, Case{"1999 was wet", 0}})
         EXPECT_EQ(PDFLayout::sectionNumberParts(QString::fromUtf8(c.text)), c.parts) << c.text;
 }
+
+// In ragged-right text a line near the column's edge ends wherever its words ran out, so at
+// a column break only the punctuation tells: a sentence ended there ends the paragraph.
+TEST(PDFBlockBuildingTests, RaggedColumnsBreakAtAFinishedSentence) {
+    // Lines end between 430 and 466, three paragraphs a column: each end is seen three times
+    // and so looks like one of the page's common edges.
+    const double widths[] = {370, 394, 361, 387, 380, 358};
+    auto column = [&](double x, const char* last) {
+        std::vector<PDFLine> lines;
+        double y = 100;
+        for (int paragraph = 0; paragraph < 3; ++paragraph, y += 20) {
+            for (double width : widths)
+                lines.push_back(part("words of a ragged line that runs on and on", y += 12, width, x));
+            lines.push_back(part(paragraph < 2 ? "ends here." : last, y += 12, paragraph < 2 ? 60 : 390, x));
+        }
+        return lines;
+    };
+    struct Case {
+        const char* name;
+        const char* leftFoot;
+        bool ragged;
+        int paragraphs;
+    };
+    const std::vector<Case> cases{
+        {"a ragged column's foot ends a sentence", "and ends its sentence at the column foot.", true, 6},
+        {"a ragged column's foot breaks mid-sentence", "and breaks off at the foot of the column", true, 5},
+    };
+    for (const Case& c : cases) {
+        std::vector<PDFLine> lines = column(72, c.leftFoot);
+        for (PDFLine& l : column(500, "ends the right column."))
+            lines.push_back(std::move(l));
+        const PDFLayout layout({page(0, lines, QSizeF(1000, 792))}, {});
+        EXPECT_EQ(layout.ragged, c.ragged) << c.name;
+        DocumentBuilder builder;
+        layout.blocks(builder);
+        const QStringList blocks = described(std::move(builder).build());
+        EXPECT_EQ(blocks.size(), c.paragraphs) << c.name << "\n" << blocks.join('\n').toStdString();
+    }
+
+    // Justified, the same full line at the foot carries its paragraph on (ParagraphsAcrossPagesAndColumns).
+    std::vector<PDFLine> justified;
+    for (int i = 0; i < 8; ++i)
+        justified.push_back(full(i < 7 ? "A justified line that reaches the column edge" : "and ends its sentence at the foot.", 100 + 12.0 * i));
+    justified.push_back(part("so the right column goes on with it.", 100, 300, 500));
+    const PDFLayout layout({page(0, justified, QSizeF(1000, 792))}, {});
+    EXPECT_FALSE(layout.ragged);
+    DocumentBuilder builder;
+    layout.blocks(builder);
+    EXPECT_EQ(described(std::move(builder).build()).size(), 1);
+}
