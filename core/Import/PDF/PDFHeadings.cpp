@@ -163,6 +163,7 @@ void PDFLayout::Builder::flushHeading() {
     if (lines.size() == 1 && PDFLayout::isLabel(text)) level = sizeLevel(size);
 
     close();
+    listLevels.clear();
     QString cleaned = PDFLayout::clean(text);
     cleaned.replace(u'\u2010', u'-');
     cleaned.replace(u'\u2011', u'-');

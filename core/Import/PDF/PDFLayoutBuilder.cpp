@@ -78,7 +78,7 @@ void PDFLayout::Builder::add(const PagePtr& page) {
             const bool midSentence = open && !open->lines.empty() && open->kind.which != Case::code &&
                                      open->kind.which != Case::figure && !endsSentence(open->lines.back());
             if (!midSentence) close();
-            builder.add(Block::Kind::table(table->rows), {});
+            builder.add(Block::Kind::table(table->rows, insideItem(table->frame.left(), layout.body)), {});
         } else {
             add(*item.line(), page);
         }
@@ -148,16 +148,8 @@ void PDFLayout::Builder::add(const PDFLine& line, const PagePtr& pagePtr) {
         const bool openEnds = open && (open->kind.which == Case::item || open->lines.empty() ||
                                        endsSentence(open->lines.back()));
         if (!open || !marker->ordinal || openEnds) {
-            int depth = 0;
-            if (open && open->kind.which == Case::item) {
-                const PDFLine& first = open->lines.front();
-                depth = open->kind.depth;
-                if (line.frame.left() > first.frame.left() + layout.body)
-                    depth += 1;
-                else if (line.frame.left() < first.frame.left() - layout.body)
-                    depth = std::max(0, depth - 1);
-            }
-            openBlock({Case::item, depth}, line, index);
+            close(); // a block it ends may end the list too
+            openBlock({Case::item, itemDepth(line, t)}, line, index);
             open->textStart = line.frame.left() + 1.2 * line.size;
             return;
         }
@@ -273,15 +265,24 @@ void PDFLayout::Builder::close() {
     if (!open) return;
     const Open block = std::move(*open);
     open.reset();
+    std::optional<int> inItem;
+    if (block.kind.which != Case::item && !block.lines.empty()) {
+        // Measured from the block's leftmost line: a paragraph's indented opening alone is no item's edge.
+        double left = block.lines.front().frame.left();
+        for (const PDFLine& line : block.lines)
+            left = std::min(left, line.frame.left());
+        inItem = insideItem(left, block.lines.front().size);
+    }
     switch (block.kind.which) {
     case Case::code:
-        builder.add(Block::Kind::code(), {Run{PDFLayout::code(block.lines, layout.body), {}, std::nullopt}});
+        builder.add(Block::Kind::code(std::nullopt, inItem),
+                    {Run{PDFLayout::code(block.lines, layout.body), {}, std::nullopt}});
         break;
     case Case::figure: {
         QString caption;
         for (const PDFLine& line : block.lines)
             caption = layout.join(caption, line.text());
-        builder.add(Block::Kind::image(plainHyphens(PDFLayout::clean(caption))), {});
+        builder.add(Block::Kind::image(plainHyphens(PDFLayout::clean(caption)), inItem), {});
         break;
     }
     case Case::paragraph:
@@ -335,11 +336,11 @@ void PDFLayout::Builder::close() {
         runs = PDFLayout::withoutBlockMarks(std::move(runs));
         for (Run& run : runs)
             run.text = plainHyphens(run.text);
-        Block::Kind kind = Block::Kind::paragraph();
+        Block::Kind kind = Block::Kind::paragraph(inItem);
         if (block.definition)
             kind = Block::Kind::listItem(0);
         else if (block.kind.which == Case::quote)
-            kind = Block::Kind::quote();
+            kind = Block::Kind::quote(inItem);
         else if (block.kind.which == Case::item) {
             const std::optional<ListMarker> marker = PDFLayout::listMarker(block.lines.front().text());
             kind = Block::Kind::listItem(block.kind.depth, marker ? marker->ordinal : std::nullopt);

@@ -19,6 +19,12 @@ struct PDFLayoutKind {
     friend bool operator==(const PDFLayoutKind&, const PDFLayoutKind&) = default;
 };
 
+// One level of the list being read: where its markers stand and its items' text starts.
+struct PDFListLevel {
+    double marker = 0;
+    double text = 0;
+};
+
 // The block being collected: its kind and lines so far.
 struct PDFLayoutOpen {
     PDFLayoutKind kind;
@@ -55,8 +61,16 @@ public:
     bool continues(const Open& open, const PDFLine& line, const Kind& kind, const PDFLine& last, double left,
                    double right, const Page& page) const;
 
+    // The depth of an item opening with `line`: its level among the open list's, the levels
+    // right of it closed, a new one opened further in.
+    int itemDepth(const PDFLine& line, const QString& text);
+    // The depth of the deepest open item whose text a block starting at `left` stands in;
+    // none outside the list, which then ends.
+    std::optional<int> insideItem(double left, double size);
+
     const PDFLayout& layout;
     DocumentBuilder builder;
+    std::vector<PDFListLevel> listLevels; // outermost first
     std::optional<Open> open;
     std::vector<QString> notes;
     std::vector<QString> pageNotes;

@@ -417,3 +417,30 @@ TEST(PDFBlockBuildingTests, RaggedColumnsBreakAtAFinishedSentence) {
     layout.blocks(builder);
     EXPECT_EQ(described(std::move(builder).build()).size(), 1);
 }
+
+// An item's depth is its marker's level among the list's, however far back it steps; what
+// stands at an item's text edge is inside that item, and prose at the margin ends the list.
+TEST(PDFBlockBuildingTests, ListLevelsFollowTheMarkersIndent) {
+    const std::vector<Block> blocks = builtBlocks({page(0, {
+        full("The kit for one day on the shore is short.", 100),
+        part("\u2022 one", 124, 30),
+        part("\u2022 two", 136, 30, 90),
+        part("\u2022 three", 148, 40, 108),
+        part("\u2022 four", 160, 35),
+        part("\u2022 five", 172, 30, 90),
+        part("more about the fifth, set at its text", 196, 190, 100),
+        part("and on the line under it.", 208, 125, 100),
+        part("\u2022 six", 232, 25),
+        full("Plain text at the margin ends the list here.", 256),
+        part("\u2022 seven opens a list of its own", 280, 160, 90),
+    })});
+    QStringList depths;
+    for (const Block& block : blocks) {
+        const Block::Kind& k = block.kind;
+        depths.append(k.is(Block::Kind::Case::listItem) ? "li" + QString::number(k.depth)
+                      : k.listDepth                     ? "in" + QString::number(*k.listDepth)
+                                                        : QString("out"));
+    }
+    EXPECT_EQ(depths, QStringList({"out", "li0", "li1", "li2", "li0", "li1", "in1", "li0", "out", "li0"}))
+        << described(blocks).join('\n').toStdString();
+}

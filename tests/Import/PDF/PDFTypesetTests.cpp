@@ -200,3 +200,32 @@ TEST(PDFTypesetTests, AWriterTwoColumnSectionReadsLeftColumnFirst) {
     expected.append(typesetTable);
     EXPECT_EQ(described(content.blocks).join("\n|\n").toStdString(), expected.join("\n|\n").toStdString());
 }
+
+// pdfTeX sets each nested list further in, with its own bullet; a table and a figure set inside
+// an item stand in it, and the prose after the list is back at the margin.
+TEST(PDFTypesetTests, NestedListsAndWhatStandsInsideTheirItems) {
+    const auto read = PDFImporter::read(fixtures + "typeset/latex-lists.pdf", false);
+    ASSERT_TRUE(std::holds_alternative<PDFImporter::FileContent>(read));
+    const PDFImporter::FileContent& content = std::get<PDFImporter::FileContent>(read);
+    const QStringList expected{
+        "h1: The Field Kit",
+        "p: " + typesetParagraph(0, 4),
+        "li0: a frame for every quadrant",
+        "li1: a tape of fifty metres",
+        "li2: marked at every metre",
+        "li1: four pegs for the corners",
+        "li0: the counting sheets, one a quadrant",
+        "li0: the counts of last season:",
+        "table@0: Site|Rock|Weed|Pools/North|14|22|9/Harbour|31|8|12/Point|5|17|40",
+        "li0: a sketch of the shore:",
+        "img@0: Figure 1: The lower shore at low water.",
+        "p: " + typesetParagraph(1, 4),
+        "li0.1: Mark the quadrant corners",
+        "li1: with the pegs",
+        "li1: and the tape",
+        "li0.2: Count every animal twice",
+        "li0.3: Write both counts down",
+        "p: " + typesetParagraph(2, 4),
+    };
+    EXPECT_EQ(described(content.blocks).join("\n|\n").toStdString(), expected.join("\n|\n").toStdString());
+}
