@@ -164,6 +164,7 @@ void PDFLayout::Builder::flushHeading() {
 
     close();
     listLevels.clear();
+    listAt.reset();
     QString cleaned = PDFLayout::clean(text);
     cleaned.replace(u'\u2010', u'-');
     cleaned.replace(u'\u2011', u'-');

@@ -78,7 +78,7 @@ void PDFLayout::Builder::add(const PagePtr& page) {
             const bool midSentence = open && !open->lines.empty() && open->kind.which != Case::code &&
                                      open->kind.which != Case::figure && !endsSentence(open->lines.back());
             if (!midSentence) close();
-            builder.add(Block::Kind::table(table->rows, insideItem(table->frame.left(), layout.body)), {});
+            builder.add(Block::Kind::table(table->rows, insideItem(table->frame, layout.body, page->content.index)), {});
         } else {
             add(*item.line(), page);
         }
@@ -149,7 +149,7 @@ void PDFLayout::Builder::add(const PDFLine& line, const PagePtr& pagePtr) {
                                        endsSentence(open->lines.back()));
         if (!open || !marker->ordinal || openEnds) {
             close(); // a block it ends may end the list too
-            openBlock({Case::item, itemDepth(line, t)}, line, index);
+            openBlock({Case::item, itemDepth(line, t, index)}, line, index);
             open->textStart = line.frame.left() + 1.2 * line.size;
             return;
         }
@@ -266,12 +266,15 @@ void PDFLayout::Builder::close() {
     const Open block = std::move(*open);
     open.reset();
     std::optional<int> inItem;
-    if (block.kind.which != Case::item && !block.lines.empty()) {
+    if (block.kind.which == Case::item) {
+        listAt = Place{block.page, block.lines.back().frame.top()};
+    } else if (!block.lines.empty()) {
         // Measured from the block's leftmost line: a paragraph's indented opening alone is no item's edge.
-        double left = block.lines.front().frame.left();
+        QRectF frame = block.lines.front().frame;
         for (const PDFLine& line : block.lines)
-            left = std::min(left, line.frame.left());
-        inItem = insideItem(left, block.lines.front().size);
+            frame.setLeft(std::min(frame.left(), line.frame.left()));
+        frame.setBottom(block.lines.back().frame.bottom());
+        inItem = insideItem(frame, block.lines.front().size, block.page, block.kind.which == Case::paragraph);
     }
     switch (block.kind.which) {
     case Case::code:

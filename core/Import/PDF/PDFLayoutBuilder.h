@@ -23,6 +23,7 @@ struct PDFLayoutKind {
 struct PDFListLevel {
     double marker = 0;
     double text = 0;
+    QString sign; // its bullet, or "#" for numbers
 };
 
 // The block being collected: its kind and lines so far.
@@ -63,14 +64,22 @@ public:
 
     // The depth of an item opening with `line`: its level among the open list's, the levels
     // right of it closed, a new one opened further in.
-    int itemDepth(const PDFLine& line, const QString& text);
-    // The depth of the deepest open item whose text a block starting at `left` stands in;
-    // none outside the list, which then ends.
-    std::optional<int> insideItem(double left, double size);
+    int itemDepth(const PDFLine& line, const QString& text, int page);
+    // The depth of the deepest open item whose text a block in `frame` (its leftmost edge)
+    // stands in; none outside the list, which then ends. Prose must keep to the item's text
+    // edge: a paragraph's usual indent can reach past it.
+    std::optional<int> insideItem(const QRectF& frame, double size, int page, bool prose = false);
+    // Whether a line at `top` stands in a later column or page than the list's last line.
+    bool movedOn(double top, double size, int page) const;
 
     const PDFLayout& layout;
     DocumentBuilder builder;
     std::vector<PDFListLevel> listLevels; // outermost first
+    struct Place {
+        int page = 0;
+        double top = 0;
+    };
+    std::optional<Place> listAt; // the list's last line
     std::optional<Open> open;
     std::vector<QString> notes;
     std::vector<QString> pageNotes;

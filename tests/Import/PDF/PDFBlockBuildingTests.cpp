@@ -431,8 +431,10 @@ TEST(PDFBlockBuildingTests, ListLevelsFollowTheMarkersIndent) {
         part("more about the fifth, set at its text", 196, 190, 100),
         part("and on the line under it.", 208, 125, 100),
         part("\u2022 six", 232, 25),
-        full("Plain text at the margin ends the list here.", 256),
-        part("\u2022 seven opens a list of its own", 280, 160, 90),
+        part("A paragraph indented past the text edge is no part of it.", 256, 300, 90),
+        part("\u2022 seven", 280, 35),
+        full("Plain text at the margin ends the list here.", 304),
+        part("\u2022 eight opens a list of its own", 328, 160, 90),
     })});
     QStringList depths;
     for (const Block& block : blocks) {
@@ -441,6 +443,28 @@ TEST(PDFBlockBuildingTests, ListLevelsFollowTheMarkersIndent) {
                       : k.listDepth                     ? "in" + QString::number(*k.listDepth)
                                                         : QString("out"));
     }
-    EXPECT_EQ(depths, QStringList({"out", "li0", "li1", "li2", "li0", "li1", "in1", "li0", "out", "li0"}))
+    EXPECT_EQ(depths, QStringList({"out", "li0", "li1", "li2", "li0", "li1", "in1", "li0", "out", "li0", "out", "li0"}))
         << described(blocks).join('\n').toStdString();
+}
+
+// A list broken by a column goes on at the same levels in the next one, where its indents stand
+// elsewhere: an item's bullet finds its level, and a bullet no level has is one level deeper.
+TEST(PDFBlockBuildingTests, ListLevelsGoOnInTheNextColumn) {
+    struct Case {
+        const char* name;
+        std::vector<PDFLine> lines;
+        QStringList blocks;
+    };
+    const std::vector<Case> cases{
+        {"broken inside the nested list",
+         {part("\u2022 one", 600, 30), part("\u2013 two", 612, 30, 90), part("\u2013 three", 100, 40, 338),
+          part("\u2022 four", 112, 35, 320)},
+         {"li0: one", "li1: two", "li1: three", "li0: four"}},
+        {"the nested list opens the next column",
+         {part("\u2022 one", 612, 30), part("\u2013 two", 100, 30, 338), part("\u2013 three", 112, 40, 338),
+          part("\u2022 four", 124, 35, 320)},
+         {"li0: one", "li1: two", "li1: three", "li0: four"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(blocksOf({page(0, c.lines)}), c.blocks) << c.name;
 }
