@@ -49,6 +49,9 @@ public:
     double body = 10;
     std::optional<QString> bodyFamily;
     double pitch = 12;
+    // Body lines end where their words run out, not at a common edge: a line reaching the
+    // column's edge then says nothing about its paragraph going on.
+    bool ragged = false;
     std::set<QString> running;     // signatures of running heads and feet
     std::set<int> skipped;         // pages that make no blocks
     // Looked up once a line end; every word of a long document goes in.

@@ -102,6 +102,9 @@ void PDFLayout::measure() {
         if (count > most) bodyFamily = family, most = count;
 
     std::vector<double> steps;
+    // Neighbouring prose lines that start at one edge: in justified text most of them end at
+    // one edge too, in ragged text hardly any.
+    int alignedPairs = 0, flushPairs = 0;
     for (const PDFPageContent& page : pages) {
         const PDFLine* previous = nullptr;
         for (const PDFItem& item : page.items) {
@@ -112,11 +115,17 @@ void PDFLayout::measure() {
                 if (step > 0.8 * body && step < 2 * body &&
                     std::abs(previous->frame.left() - line->frame.left()) < 6 * body)
                     steps.push_back(step);
+                if (step > 0.8 * body && step < 2 * body && isPlain(*line) && isPlain(*previous) &&
+                    std::abs(previous->frame.left() - line->frame.left()) < 1) {
+                    ++alignedPairs;
+                    if (std::abs(previous->frame.right() - line->frame.right()) < 1) ++flushPairs;
+                }
             }
             previous = line;
         }
     }
     pitch = median(steps).value_or(1.2 * body);
+    ragged = alignedPairs >= 6 && flushPairs * 4 < alignedPairs;
 
     std::vector<double> lefts, rights;
     for (const PDFLine* line : lines)
