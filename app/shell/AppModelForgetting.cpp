@@ -3,6 +3,7 @@
 #include "Library/LibraryStoreThreads.h"
 #include "capture/MemoryExclusions.h"
 #include "imports/ImportModel.h"
+#include "imports/OpeningModel.h"
 #include "platform/Relaunch.h"
 #include "settings/Preferences.h"
 #include "library/LibraryModel.h"
@@ -66,7 +67,7 @@ QCoro::Task<> AppModel::forgetAll(std::function<QCoro::Task<>()> then) {
     for (auto* tab : hub_->tabs())
         open.push_back(tab->document());
     for (const QUuid& document : open)
-        for (auto* tab : tabs(document)) {
+        for (auto* tab : opening_->tabs(document)) {
             for (MarginTask& task : tab->stopMargin())
                 closedMargins_.push_back(std::move(task));
             tab->setOnSave({});
@@ -148,7 +149,7 @@ QCoro::Task<> AppModel::runForget(bool stoppingImports, bool resumingImports,
             if (!bulk_->running()) bulk_->setItems({});
         }
     }
-    if (stopped && resumingImports) co_await resumeImports();
+    if (stopped && resumingImports) co_await bulk_->resumeImports();
     co_await library().reload();
     co_await reloadProjects();
     co_await highlights_->reloadHighlights();
@@ -157,7 +158,7 @@ QCoro::Task<> AppModel::runForget(bool stoppingImports, bool resumingImports,
 
 void AppModel::closeForForgetting(const std::vector<QUuid>& documents) {
     for (const auto& id : documents) {
-        const auto open = tabs(id);
+        const auto open = opening_->tabs(id);
         if (open.empty()) continue;
         ReaderTab* tab = open.front();
         // Saved first: should the forget fail, the reader's place is not lost with the tab.

@@ -1,4 +1,5 @@
 #include "hub/HubModel.h"
+#include "imports/OpeningModel.h"
 #include "shell/AppModel.h"
 #include "library/LibraryModel.h"
 
@@ -59,7 +60,7 @@ QCoro::Task<> AppModel::deleteChosen(HubModel& hub) {
         if (row->document()) documents.insert(row->id());
     }
     for (const QUuid& id : documents)
-        for (auto* tab : tabs(id)) {
+        for (auto* tab : opening_->tabs(id)) {
             tab->setOnSave({});
             tab->saveAndClose();
             break;
