@@ -2,6 +2,7 @@
 #include "imports/ImportModel.h"
 #include "imports/OpeningModel.h"
 #include "library/LibraryModel.h"
+#include "projects/ProjectsModel.h"
 
 #include <QCoroFuture>
 #include <QFileInfo>
@@ -19,9 +20,10 @@ QCoro::Task<> OpeningModel::add(std::vector<QString> paths, QUuid project,
     for (const auto& entry : stored) {
         if (!model) co_return;
         const QUuid id = entry.document.id;
-        const auto home = Project::home(id, around_.projects());
+        const auto home = Project::home(id, around_.projects.projects());
         // A twin that lived elsewhere moves here rather than being stored again.
-        if (folder || !home || home->id != project) co_await around_.move(id, project, folder);
+        if (folder || !home || home->id != project)
+            co_await around_.projects.move(id, project, folder);
     }
 }
 
@@ -68,7 +70,7 @@ QCoro::Task<std::optional<ProjectSource>> OpeningModel::linkFolder(QString path,
     } catch (...) {
         failure = std::current_exception();
     }
-    co_await around_.reloadProjects();
+    co_await around_.projects.reloadProjects();
     if (failure) around_.notices.reportError(failure);
     co_return linked;
 }
@@ -86,11 +88,11 @@ QCoro::Task<> OpeningModel::relinkFolder(ProjectSource source, QString path) {
     std::function<void(LibraryStore&)> change0 = [id = source.id, checked](LibraryStore& store) {
         store.updateFolder(id, checked);
     };
-    co_await around_.changeProjects(change0);
+    co_await around_.projects.changeProjects(change0);
     if (checked.path == old->path) co_return;
     std::function<void(LibraryStore&)> change1 =
         [from = old->path, to = checked.path](LibraryStore& store) { store.moveFolder(from, to); };
-    co_await around_.changeProjects(change1);
+    co_await around_.projects.changeProjects(change1);
     co_await around_.repointPages(old->path, checked.path);
 }
 

@@ -7,6 +7,7 @@
 #include "imports/ImportModel.h"
 #include "library/LibraryModel.h"
 #include "plans/PlansModel.h"
+#include "projects/ProjectsModel.h"
 
 #include <QCoroFuture>
 #include <QFile>
@@ -180,7 +181,7 @@ QCoro::Task<> OpeningModel::openInFront(QUuid id) {
 }
 
 QCoro::Task<> OpeningModel::open(QUuid id) {
-    for (const auto& project : around_.projects())
+    for (const auto& project : around_.projects.projects())
         for (const auto& folder : project.folders)
             if (folder.id == id) {
                 around_.hub.go(HubPlace::folder(id, project.id));

@@ -21,6 +21,7 @@ namespace lumera {
 class ImportModel;
 class LibraryModel;
 class PlansModel;
+class ProjectsModel;
 
 // Opening documents in tabs, opening and adding files from outside, and linking folders to
 // projects. Main thread only; store calls leave it and are awaited.
@@ -35,16 +36,12 @@ public:
         NoticeModel& notices;
         LibraryModel& library;
         PlansModel& plans;
+        // Where a folder shows, and what adding changes in the projects.
+        ProjectsModel& projects;
         // More than one file joins the bulk queue.
         ImportModel& bulk;
         // The frontmost program's process; none when none is.
         std::function<std::optional<qint64>()> frontmostApp = [] { return std::nullopt; };
-        // The projects as loaded, and the projects' own changes that adding makes.
-        std::function<const std::vector<Project>&()> projects;
-        std::function<QCoro::Task<>()> reloadProjects;
-        std::function<QCoro::Task<>(std::function<void(LibraryStore&)>)> changeProjects;
-        std::function<QCoro::Task<>(QUuid document, QUuid project, std::optional<QUuid> folder)>
-            move;
         // The pages written from a folder follow it when it moves.
         std::function<QCoro::Task<>(QString from, QString to)> repointPages;
     };

@@ -5,6 +5,7 @@
 #include "platform/AwaitedWork.h"
 #include "Quiz/AnswerPage.h"
 #include "library/LibraryModel.h"
+#include "projects/ProjectsModel.h"
 #include "reader/ReaderSession.h"
 
 #include <QCoroFuture>
@@ -152,7 +153,7 @@ QCoro::Task<std::optional<LibraryEntry>> WrittenPages::fileAnswerPage(Document p
     LibraryEntry entry;
     entry.document = std::move(page);
     const QUuid id = entry.document.id;
-    const auto home = Project::home(source, around_.projects());
+    const auto home = Project::home(source, around_.projects.projects());
     const auto homeID = home ? std::optional<QUuid>(home->id) : std::nullopt;
     try {
         co_await onStore(
@@ -187,7 +188,7 @@ QCoro::Task<std::optional<LibraryEntry>> WrittenPages::fileAnswerPage(Document p
             around_.notices.reportError(std::current_exception());
         }
     }
-    co_await around_.reloadProjects();
+    co_await around_.projects.reloadProjects();
     co_return entry;
 }
 

@@ -19,6 +19,7 @@ namespace lumera {
 class FreshnessModel;
 class LibraryModel;
 class OpeningModel;
+class ProjectsModel;
 class ReaderSession;
 
 // The pages written from the library: margin answers filed as pages, where each came from
@@ -34,9 +35,8 @@ public:
         NoticeModel& notices;
         LibraryModel& library;
         OpeningModel& opening;
-        // The projects as loaded: a page joins its source's project.
-        std::function<const std::vector<Project>&()> projects;
-        std::function<QCoro::Task<>()> reloadProjects;
+        // A page joins its source's project.
+        ProjectsModel& projects;
     };
 
     explicit WrittenPages(Around around, QObject* parent = nullptr);

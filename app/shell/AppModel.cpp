@@ -1,6 +1,5 @@
 #include "shell/AppModel.h"
 
-#include "Agents/FreshnessModel.h"
 #include "Platform/AppSupport.h"
 #include "Quiz/ClaudeCodeClient.h"
 #include "agents/AgentModel.h"
@@ -33,8 +32,12 @@ AppModel::AppModel(Parts parts, QObject* parent)
       memoryGate_(std::make_unique<MemoryGate>()) {
     highlights_ = std::make_unique<LibraryHighlights>(LibraryHighlights::Parts{
         *store_, clock_, *hub_, capture_, notices_,
-        [this]() -> const std::vector<Project>& { return projects_; },
+        [this]() -> const std::vector<Project>& { return projects_->projects(); },
         [this](QUuid id) { return opening_->openInFront(id); }});
+    projects_ = std::make_unique<ProjectsModel>(ProjectsModel::Parts{
+        *store_, clock_, *hub_, notices_, *highlights_,
+        [this]() -> LibraryModel& { return library(); },
+        [this](QUuid id) { return forgetting_->deleteDocument(id); }});
     bulk_ = std::make_unique<ImportModel>(ImportModel::Around{
         *store_, clock_, notices_, library(), [this] { return opening_->openRequest(); },
         [this](LibraryEntry entry, OpenRequest request) {
@@ -42,24 +45,19 @@ AppModel::AppModel(Parts parts, QObject* parent)
         },
         [this](const std::optional<QString>& html, const std::optional<QString>& text,
                Source::Kind kind) { return importText(html, text, std::nullopt, kind, clock_); }});
-    OpeningModel::Around opening{*store_, clock_, *hub_, notices_, library(), plans(), *bulk_};
+    OpeningModel::Around opening{*store_, clock_, *hub_, notices_,
+                                 library(), plans(), *projects_, *bulk_};
     if (parts.frontmostApp) opening.frontmostApp = std::move(parts.frontmostApp);
-    opening.projects = [this]() -> const std::vector<Project>& { return projects_; };
-    opening.reloadProjects = [this] { return reloadProjects(); };
-    opening.changeProjects = [this](std::function<void(LibraryStore&)> change) {
-        return changeProjects(std::move(change));
-    };
-    opening.move = [this](QUuid document, QUuid project, std::optional<QUuid> folder) {
-        return this->move(document, project, folder);
-    };
     opening.repointPages = [this](QString from, QString to) {
         return pages_->repointPages(std::move(from), std::move(to));
     };
     opening_ = std::make_unique<OpeningModel>(std::move(opening));
-    pages_ = std::make_unique<WrittenPages>(WrittenPages::Around{
-        *store_, clock_, notices_, library(), *opening_,
-        [this]() -> const std::vector<Project>& { return projects_; },
-        [this] { return reloadProjects(); }});
+    pages_ = std::make_unique<WrittenPages>(
+        WrittenPages::Around{*store_, clock_, notices_, library(), *opening_, *projects_});
+    forgetting_ = std::make_unique<ForgettingModel>(ForgettingModel::Parts{
+        *store_, *hub_, capture_, notices_, *bulk_, *highlights_, *projects_,
+        [this]() -> LibraryModel& { return library(); },
+        [this] { plans().setSecretHolds({}); }, [this] { return bulk_->resumeImports(); }});
     // Read at once: a hot key or selection address can arrive before the store opens.
     if (readTrust_) accessibilityTrusted_ = readTrust_();
 }
@@ -81,7 +79,7 @@ LibraryModel& AppModel::library() {
         around.report = [this](const QString& text) { notices_.report(text); };
         around.holdNotice = [this](const QString& text) { notices_.holdNotice(text); };
         around.currentProject = [this] { return hub_->currentProject(); };
-        around.reloadProjects = [this] { return reloadProjects(); };
+        around.reloadProjects = [this] { return projects_->reloadProjects(); };
         around.highlights = [this]() -> const std::vector<Highlight>& { return highlights_->highlights(); };
         library_ = std::make_unique<LibraryModel>(
             *store_, std::move(around), [this](const QUuid& id) { return opening_->tabs(id); });
@@ -143,9 +141,10 @@ QCoro::Task<> AppModel::start() {
     }
     // What the reader asked to forget is still somewhere: they should know, not only the
     // next start.
-    if (unfinishedForgets > 0) notices_.report(QString::fromLatin1(unfinishedForgetSentence));
+    if (unfinishedForgets > 0)
+        notices_.report(QString::fromLatin1(ForgettingModel::unfinishedForgetSentence));
     co_await library().reload();
-    co_await reloadProjects();
+    co_await projects_->reloadProjects();
     co_await highlights_->reloadHighlights();
     library().backfillPassages();
     co_await bulk_->recoverImports();
@@ -184,12 +183,6 @@ void AppModel::showLibrary() {
     qCInfo(windowsLog, "library shown in %lld ms", timer.elapsed());
 }
 
-void AppModel::setProjects(std::vector<Project> projects) {
-    if (projects == projects_) return;
-    projects_ = std::move(projects);
-    emit projectsChanged();
-}
-
 void AppModel::setAccessibilityTrusted(bool trusted) {
     if (trusted == accessibilityTrusted_) return;
     accessibilityTrusted_ = trusted;
@@ -200,12 +193,6 @@ void AppModel::setShortcuts(const Shortcuts& shortcuts) {
     if (shortcuts == shortcuts_) return;
     shortcuts_ = shortcuts;
     emit shortcutsChanged();
-}
-
-void AppModel::setForgetting(bool forgetting) {
-    if (forgetting == forgetting_) return;
-    forgetting_ = forgetting;
-    emit forgettingChanged();
 }
 
 void AppModel::setCapturing(bool capturing) {
