@@ -1111,10 +1111,10 @@ bool speedShots(HubController& hub, AppModel& model, const QString& out, const Q
     session.toggleStyle();
     wait(900);
     bool saved = save(out, "speed-paused-" + theme);
-    session.play();
+    session.speedReading().play();
     wait(1600);
     saved &= save(out, "speed-playing-" + theme);
-    session.pause();
+    session.speedReading().pause();
     session.toggleStyle();
     wait(300);
     hub.closeTab();
