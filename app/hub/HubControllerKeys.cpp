@@ -158,7 +158,7 @@ bool HubController::readerLetter(const KeyPress& key, ReadingTab& tab) {
         return true;
     }
     if (isLetter(key, "a") && pageStyle) {
-        session.toggleReadAloud();
+        session.readAloud().toggle();
         return true;
     }
     if (isLetter(key, "h")) {

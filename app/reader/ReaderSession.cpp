@@ -1,9 +1,11 @@
 #include "reader/ReaderSession.h"
 
+#include "reader/GuideState.h"
 #include "reader/ReaderMarking.h"
 #include "reader/SectionSizes.h"
 
 #include "Reading/Pacing.h"
+#include "Speech/SystemVoice.h"
 
 #include <QtConcurrentRun>
 #include <QFutureWatcher>
@@ -54,12 +56,36 @@ private:
     ReaderSession& session_;
 };
 
+class ReaderSession::AloudHost final : public ReadAloudHost {
+public:
+    explicit AloudHost(ReaderSession& session) : session_(session) {}
+    const ReadingPlan& plan() const override { return *session_.plan_; }
+    int position() const override { return session_.position_; }
+    bool onPage() const override { return session_.screen() == Screen::page; }
+    std::optional<TokenRange> shownTokens() const override { return session_.shownTokens_; }
+    void showToken(int token) override {
+        if (!session_.layout_)
+            return;
+        if (const auto rect = session_.layout_->rect(token))
+            session_.scrollToShow(rect->toRectF());
+    }
+    void finishSection(const ReadingPlan::Section& section) override { session_.finishSection(section); }
+    void stopGuide() override { session_.guide().stop(); }
+
+private:
+    ReaderSession& session_;
+};
+
 ReaderSession::ReaderSession(LibraryEntry item, int wpm, std::shared_ptr<ReaderClock> clock,
                              ReaderSettings settings)
     : clock_(std::move(clock)), settings_(std::move(settings)),
       plan_(std::make_shared<const ReadingPlan>(item.document, sectionSizes, true)), item_(std::move(item)),
       scroll_([this] { return clock_->now(); }), speedHost_(std::make_unique<SpeedHost>(*this)),
-      speed_(std::make_unique<SpeedReading>(*speedHost_, wpm, clock_, settings_)) {
+      speed_(std::make_unique<SpeedReading>(*speedHost_, wpm, clock_, settings_)),
+      aloudHost_(std::make_unique<AloudHost>(*this)),
+      readAloud_(std::make_unique<ReadAloud>(*aloudHost_, [settings = settings_] {
+          return std::make_unique<SystemVoice>([settings] { return settings.macVoice(); });
+      })) {
     if (item_.position > 0)
         lastReadAt_ = item_.lastOpenedAt;
     citations_ = CitationIndex::make(*plan_);
@@ -99,6 +125,19 @@ const std::vector<double>& ReaderSession::factors() {
 void ReaderSession::setPosition(int token) {
     assign(position_, token, Field::position);
     positionEffect();
+}
+
+GuideState& ReaderSession::guide() {
+    if (!guide_) {
+        guide_ = new GuideState(*this, clock_, settings_);
+        guide_->setParent(this);
+    }
+    return *guide_;
+}
+
+void ReaderSession::stopEveryAid() {
+    guide().stop();
+    readAloud_->stop();
 }
 
 ReaderMarking& ReaderSession::marking() {
@@ -439,8 +478,8 @@ void ReaderSession::didJump() {
     assign(markedBlock_, std::optional<int>(), Field::markedBlock);
     keepClaimInView();
     emit moved();
-    if (readingAloud_)
-        speakFromPosition();
+    if (readAloud_->readingAloud())
+        readAloud_->speakFromPosition();
 }
 
 void ReaderSession::styleEffect() {

@@ -19,6 +19,7 @@
 #include "reader/SectionLayouts.h"
 #include "reader/SectionScroll.h"
 #include "reader/SpeechUnit.h"
+#include "reader/ReadAloud.h"
 #include "reader/SpeedReading.h"
 
 #include <QObject>
@@ -36,7 +37,6 @@ namespace lumera {
 class ReaderHost;
 class ReaderMarking;
 class GuideState;
-class ReadAloud;
 
 // What the session reads of the page the margin keeps in step with the scroll: its offset and
 // the sentence on the line nearest a rectangle given in view coordinates (page y less the
@@ -115,8 +115,6 @@ public:
         onRead,
         onMark,
         onClose,
-        readingAloud,
-        spoken,
     };
     Q_ENUM(Field)
 
@@ -386,26 +384,10 @@ public:
     void setMarginPage(std::shared_ptr<const MarginPage> page) { marginPage_ = std::move(page); }
     ReaderMarking& marking();
     GuideState& guide();
-    ReadAloud& speech();
 
-    // Read aloud (ReaderSessionSpeech.cpp).
-    bool readingAloud() const { return readingAloud_; }
-    void setReadingAloud(bool on);
-    const std::optional<SpokenWord>& spoken() const { return spoken_; }
-    void toggleReadAloud();
-    // Starts speaking the section from the sentence at the position. A section with nothing to
-    // say finishes at once and moves on, which asks to speak again: that ask is taken in turn
-    // here, so a long run of such sections never deepens the stack.
-    void speakFromPosition();
-    // Stops the voice; leaves Read aloud on.
-    void stopReadAloud();
-    // One unit per sentence met in the tokens [from, to), in order of first appearance.
-    std::vector<SpeechUnit> speechUnits(int from, int to) const;
-    // The first word of the unit's sentence that covers or follows the spoken range.
-    std::optional<int> token(const QString& spokenKey, TextRange range) const;
-    // The first token of the spoken sentence while it is on the page; speaking restarts
-    // from the position when the reader scrolled it away.
-    std::optional<int> spokenTokenOnPage();
+    // Read aloud: the voice, the word it says and its hand-on between sections.
+    ReadAloud& readAloud() { return *readAloud_; }
+    const ReadAloud& readAloud() const { return *readAloud_; }
 
     // Block edits and salience (ReaderSessionEdits.cpp).
     // Applies an edit to a copy of the document; throws when it no longer applies.
@@ -455,9 +437,6 @@ private:
     void addActive(double seconds, int words);
     double pageLineHeight() const;
     SectionLayouts& layouts();
-    // The plan's sentence a spoken unit's key names; none for a key of no sentence here.
-    std::optional<int> sentenceOfKey(const QString& spokenKey) const;
-    void speakSectionFromPosition();
     bool pageReady() const;
     SectionExtent extentFor(const SectionLayout& layout) const;
     void showLayout(const SectionLayout& layout);
@@ -475,7 +454,6 @@ private:
     bool sentenceOnScreen(int first) const;
     void lightSentence(int sentence);
     void setShownClaim(std::optional<QString> id);
-    void setSpoken(std::optional<SpokenWord> word) { assign(spoken_, std::move(word), Field::spoken); }
     void stopEveryAid();
     void setFileInPane(std::optional<PaneFile> file);
     bool shortSectionDue(const ReadingPlan::Section& section) const;
@@ -547,15 +525,8 @@ private:
     ReaderTimer releaseTask_;
     ReaderMarking* marking_ = nullptr;
     GuideState* guide_ = nullptr;
-    ReadAloud* speech_ = nullptr;
     std::shared_ptr<const MarginPage> marginPage_;
     PageWords pageWords_;
-    bool readingAloud_ = false;
-    std::optional<SpokenWord> spoken_;
-    // Set while speakFromPosition() runs, and the request for one more turn that a nested
-    // call leaves instead of recursing.
-    bool speakingFromPosition_ = false;
-    bool speakAgain_ = false;
     bool closed_ = false;
     // Bumped by every section plan that arrives, so a stale background build is dropped.
     int heldBuild_ = 0;
@@ -564,6 +535,9 @@ private:
     class SpeedHost;
     std::unique_ptr<SpeedHost> speedHost_;
     std::unique_ptr<SpeedReading> speed_;
+    class AloudHost;
+    std::unique_ptr<AloudHost> aloudHost_;
+    std::unique_ptr<ReadAloud> readAloud_;
 };
 
 } // namespace lumera

@@ -365,8 +365,8 @@ bool spokenShot(const QString& out, const QString& theme, const std::optional<Li
     return pageShot(out, "spoken-" + theme, entry, 700, [](ReaderSession& session, HubSectionPage&) {
         auto voice = std::make_unique<QuietVoice>();
         QuietVoice* quiet = voice.get();
-        session.speech().useVoice(std::move(voice));
-        session.toggleReadAloud();
+        session.readAloud().useVoice(std::move(voice));
+        session.readAloud().toggle();
         if (quiet->onWord) {
             const QString first = session.plan().sentences.empty() ? QString() : session.plan().sentences[0].text;
             quiet->onWord(0, {first.indexOf(QLatin1Char(' ')) + 1, 4});
