@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     HubController& hub = lumera.hub();
     finish(model.start());
     const std::vector<LibrarySummary>& library = model.library().items();
-    const Project project = *model.project(made.project);
+    const Project project = *model.projects().project(made.project);
 
     const double whole = bench::bestSeconds([&] {
         ProjectListing(project, std::nullopt, library, LibrarySort::opened, {});
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
     QEventLoop settle;
     QTimer::singleShot(300, &settle, &QEventLoop::quit);
     settle.exec();
-    const auto listing = model.listing(hub.model());
+    const auto listing = model.projects().listing(hub.model());
     PageChoice all;
     all.chooseAll(listing->rowIDs());
     QElapsedTimer clock;
@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
     const qint64 choosing = clock.elapsed() - chosenAt;
     hub.model().setConfirmingDelete(true);
     const qint64 startedAt = clock.elapsed();
-    finish(model.deleteChosen(hub.model()));
+    finish(model.projects().deleteChosen(hub.model()));
     const qint64 deleting = clock.elapsed() - startedAt;
     beat.stop();
     std::printf("choosing %zu rows: %lld ms; deleting them: %.1f s in all, longest main-thread "

@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
     QUuid project;
     [](AppModel& model, bool& made, QUuid& project) -> QCoro::Task<> {
         QString name = QStringLiteral("Bench");
-        project = (co_await model.makeProject(std::move(name))).id;
+        project = (co_await model.projects().makeProject(std::move(name))).id;
         made = true;
     }(model, made, project);
     QTest::qWaitFor([&] { return made; }, 10000);

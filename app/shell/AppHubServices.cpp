@@ -38,7 +38,7 @@ AppHubServices::~AppHubServices() {
 const std::vector<LibrarySummary>& AppHubServices::libraryItems() const {
     return model.library().items();
 }
-const std::vector<Project>& AppHubServices::projects() const { return model.projects(); }
+const std::vector<Project>& AppHubServices::projects() const { return model.projects().projects(); }
 LibraryStore& AppHubServices::store() { return model.store(); }
 void AppHubServices::report(const QString& sentence) { model.notices().report(sentence); }
 
@@ -86,7 +86,7 @@ QCoro::Task<> moveFolderReloading(QPointer<AppModel> model, QUuid folder, QUuid 
     std::function<void(LibraryStore&)> change = [folder, project, parent](LibraryStore& store) {
         store.moveFolder(folder, project, parent);
     };
-    auto changing = model->changeProjects(std::move(change));
+    auto changing = model->projects().changeProjects(std::move(change));
     co_await changing;
     if (!model) co_return;
     auto reloading = model->highlights().reloadHighlights();
@@ -109,23 +109,25 @@ void AppHubServices::openSource(const SourceRef& source) { model.openSource(sour
 
 // The hub asks for the page of its own place.
 std::optional<ProjectListing> AppHubServices::listing(const HubPlace&) {
-    return model.listing(hub.model());
+    return model.projects().listing(hub.model());
 }
 
 void AppHubServices::open(const QUuid& row) { model.open(row); }
 void AppHubServices::openSummary(const LibrarySummary& row) { model.openSummary(row); }
 
-void AppHubServices::deleteChosen() { model.deleteChosen(hub.model()); }
+void AppHubServices::deleteChosen() { model.projects().deleteChosen(hub.model()); }
 void AppHubServices::moveChosen(const QUuid& project, const std::optional<QUuid>& folder) {
-    model.moveChosen(hub.model(), project, folder);
+    model.projects().moveChosen(hub.model(), project, folder);
 }
-bool AppHubServices::anyChosenUnread() const { return model.anyChosenUnread(hub.model()); }
-void AppHubServices::toggleChosenRead() { model.toggleChosenRead(hub.model()); }
+bool AppHubServices::anyChosenUnread() const {
+    return model.projects().anyChosenUnread(hub.model());
+}
+void AppHubServices::toggleChosenRead() { model.projects().toggleChosenRead(hub.model()); }
 void AppHubServices::renameOnPage(const Project& project, const std::optional<ProjectFolder>& folder) {
-    model.renameOnPage(project, folder);
+    model.projects().renameOnPage(project, folder);
 }
 
-void AppHubServices::endRenaming(bool commit) { model.endRenaming(commit); }
+void AppHubServices::endRenaming(bool commit) { model.projects().endRenaming(commit); }
 
 // The open panels belong to the window: the model hears only what was chosen.
 void AppHubServices::chooseFilesToAdd(const QUuid& project, const std::optional<QUuid>& folder) {
@@ -134,12 +136,14 @@ void AppHubServices::chooseFilesToAdd(const QUuid& project, const std::optional<
 }
 void AppHubServices::move(const QUuid& document, const QUuid& project,
                           const std::optional<QUuid>& folder) {
-    model.move(document, project, folder);
+    model.projects().move(document, project, folder);
 }
 void AppHubServices::deleteProject(const Project& project, const std::optional<QUuid>& movingTo) {
-    model.deleteProject(project.id, movingTo);
+    model.projects().deleteProject(project.id, movingTo);
 }
-void AppHubServices::forget(const LibrarySummary& document) { model.forget(document.id); }
+void AppHubServices::forget(const LibrarySummary& document) {
+    model.forgetting().forget(document.id);
+}
 
 void AppHubServices::setRead(const QUuid& document, bool read) {
     const auto open = model.library().sessions(document);
@@ -147,10 +151,13 @@ void AppHubServices::setRead(const QUuid& document, bool read) {
     model.library().recordReading(document, tab, LibraryModel::readWrite(read, document, model.clock()()));
 }
 
-void AppHubServices::deleteDocument(const QUuid& document) { model.deleteDocument(document); }
+void AppHubServices::deleteDocument(const QUuid& document) {
+    model.forgetting().deleteDocument(document);
+}
 
 void AppHubServices::movePage(const QUuid& page, const std::optional<QUuid>& under) {
-    model.changeProjects([page, under](LibraryStore& store) { store.movePage(page, under); });
+    model.projects().changeProjects(
+        [page, under](LibraryStore& store) { store.movePage(page, under); });
 }
 
 QCoro::Task<ForgetCounts> AppHubServices::forgetCounts(QUuid document) {
@@ -160,10 +167,10 @@ QCoro::Task<ForgetCounts> AppHubServices::forgetCounts(QUuid document) {
     co_return co_await counting;
 }
 
-void AppHubServices::reportNothingForgotten() { model.reportNothingForgotten(); }
+void AppHubServices::reportNothingForgotten() { model.forgetting().reportNothingForgotten(); }
 
 void AppHubServices::newFolder(const QUuid& project, const std::optional<QUuid>& parent) {
-    model.newFolder(project, parent);
+    model.projects().newFolder(project, parent);
 }
 
 void AppHubServices::moveFolder(const QUuid& folder, const QUuid& project,
@@ -171,11 +178,11 @@ void AppHubServices::moveFolder(const QUuid& folder, const QUuid& project,
     moveFolderReloading(QPointer<AppModel>(&model), folder, project, parent);
 }
 
-void AppHubServices::deleteFolder(const QUuid& folder) { model.deleteFolder(folder); }
+void AppHubServices::deleteFolder(const QUuid& folder) { model.projects().deleteFolder(folder); }
 QString AppHubServices::resumeShortcutLabel() const { return model.shortcuts().resume; }
 
 void AppHubServices::newFolderOnPage(const QUuid& project, const std::optional<QUuid>& parent) {
-    model.newFolderOnPage(project, parent);
+    model.projects().newFolderOnPage(project, parent);
 }
 
 void AppHubServices::chooseFolderToLink(const QUuid& project) {
@@ -189,7 +196,8 @@ void AppHubServices::locateFolder(const ProjectSource& source) {
 }
 
 void AppHubServices::unlinkFolder(const ProjectSource& source) {
-    model.changeProjects([id = source.id](LibraryStore& store) { store.removeSource(id); });
+    model.projects().changeProjects(
+        [id = source.id](LibraryStore& store) { store.removeSource(id); });
 }
 
 QString AppHubServices::selectionShortcutLabel() const {
@@ -209,7 +217,7 @@ std::optional<LibrarySummary> AppHubServices::nextDocument(const QUuid& after) c
 void AppHubServices::openDocument(const QUuid& document) { model.open(document); }
 void AppHubServices::leaveReader() { hub.leaveReader(); }
 std::optional<QString> AppHubServices::homeProject(const QUuid& document) const {
-    const auto home = Project::home(document, model.projects());
+    const auto home = Project::home(document, model.projects().projects());
     return home ? std::optional<QString>(home->name) : std::nullopt;
 }
 bool AppHubServices::foldsPanes() const { return hub.model().foldsPanes(); }
@@ -298,7 +306,9 @@ std::optional<double> AppHubServices::pageMeasure() const { return readingDesk()
 
 void AppHubServices::openHighlight(const Highlight& highlight) { model.highlights().openHighlight(highlight); }
 
-void AppHubServices::forgetHighlight(const QUuid& highlight) { model.forgetHighlight(highlight); }
+void AppHubServices::forgetHighlight(const QUuid& highlight) {
+    model.forgetting().forgetHighlight(highlight);
+}
 
 void AppHubServices::onDetailChange(QObject* context, std::function<void()> changed) {
     QObject::connect(&model.highlights(), &LibraryHighlights::highlightsChanged, context, changed);
@@ -309,11 +319,11 @@ void AppHubServices::onDetailChange(QObject* context, std::function<void()> chan
 
 int AppHubServices::highlightCount() const { return int(model.highlights().highlights().size()); }
 
-void AppHubServices::newProject() { model.newProject(std::nullopt, true); }
+void AppHubServices::newProject() { model.projects().newProject(std::nullopt, true); }
 
 void AppHubServices::moveDropped(const QStringList& lines, const QUuid& project,
                                  const std::optional<QUuid>& folder) {
-    model.moveDropped(lines, project, folder);
+    model.projects().moveDropped(lines, project, folder);
 }
 
 void AppHubServices::add(const std::vector<QString>& paths, const QUuid& project,

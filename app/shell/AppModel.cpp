@@ -36,8 +36,16 @@ AppModel::AppModel(Parts parts, QObject* parent)
       memoryGate_(std::make_unique<MemoryGate>()) {
     highlights_ = std::make_unique<LibraryHighlights>(LibraryHighlights::Parts{
         *store_, clock_, *hub_, capture_, notices_,
-        [this]() -> const std::vector<Project>& { return projects_; },
+        [this]() -> const std::vector<Project>& { return projects_->projects(); },
         [this](QUuid id) { return openInFront(id); }});
+    projects_ = std::make_unique<ProjectsModel>(ProjectsModel::Parts{
+        *store_, clock_, *hub_, notices_, *highlights_,
+        [this]() -> LibraryModel& { return library(); },
+        [this](QUuid id) { return forgetting_->deleteDocument(id); }});
+    forgetting_ = std::make_unique<ForgettingModel>(ForgettingModel::Parts{
+        *store_, *hub_, capture_, notices_, *bulk_, *highlights_, *projects_,
+        [this]() -> LibraryModel& { return library(); },
+        [this] { plans().setSecretHolds({}); }, [this] { return resumeImports(); }});
     // Read at once: a hot key or selection address can arrive before the store opens.
     if (readTrust_) accessibilityTrusted_ = readTrust_();
 }
@@ -59,7 +67,7 @@ LibraryModel& AppModel::library() {
         around.report = [this](const QString& text) { notices_.report(text); };
         around.holdNotice = [this](const QString& text) { notices_.holdNotice(text); };
         around.currentProject = [this] { return hub_->currentProject(); };
-        around.reloadProjects = [this] { return reloadProjects(); };
+        around.reloadProjects = [this] { return projects_->reloadProjects(); };
         around.highlights = [this]() -> const std::vector<Highlight>& { return highlights_->highlights(); };
         library_ = std::make_unique<LibraryModel>(*store_, std::move(around),
                                                   [this](const QUuid& id) { return tabs(id); });
@@ -128,9 +136,10 @@ QCoro::Task<> AppModel::start() {
     }
     // What the reader asked to forget is still somewhere: they should know, not only the
     // next start.
-    if (unfinishedForgets > 0) notices_.report(QString::fromLatin1(unfinishedForgetSentence));
+    if (unfinishedForgets > 0)
+        notices_.report(QString::fromLatin1(ForgettingModel::unfinishedForgetSentence));
     co_await library().reload();
-    co_await reloadProjects();
+    co_await projects_->reloadProjects();
     co_await highlights_->reloadHighlights();
     library().backfillPassages();
     co_await recoverImports();
@@ -169,12 +178,6 @@ void AppModel::showLibrary() {
     qCInfo(windowsLog, "library shown in %lld ms", timer.elapsed());
 }
 
-void AppModel::setProjects(std::vector<Project> projects) {
-    if (projects == projects_) return;
-    projects_ = std::move(projects);
-    emit projectsChanged();
-}
-
 void AppModel::setAccessibilityTrusted(bool trusted) {
     if (trusted == accessibilityTrusted_) return;
     accessibilityTrusted_ = trusted;
@@ -185,12 +188,6 @@ void AppModel::setShortcuts(const Shortcuts& shortcuts) {
     if (shortcuts == shortcuts_) return;
     shortcuts_ = shortcuts;
     emit shortcutsChanged();
-}
-
-void AppModel::setForgetting(bool forgetting) {
-    if (forgetting == forgetting_) return;
-    forgetting_ = forgetting;
-    emit forgettingChanged();
 }
 
 void AppModel::setCapturing(bool capturing) {

@@ -10,6 +10,8 @@
 #include "highlights/LibraryHighlights.h"
 #include "notices/NoticeModel.h"
 #include "plans/PlansModel.h"
+#include "forgetting/ForgettingModel.h"
+#include "projects/ProjectsModel.h"
 #include "project/ProjectListing.h"
 #include "platform/AwaitedWork.h"
 #include "shell/AppSettings.h"
@@ -105,6 +107,9 @@ public:
     NoticeModel& notices() { return notices_; }
     LibraryHighlights& highlights() { return *highlights_; }
     PlansModel& plans();
+    ProjectsModel& projects() { return *projects_; }
+    const ProjectsModel& projects() const { return *projects_; }
+    ForgettingModel& forgetting() { return *forgetting_; }
 
     // Opens the library off the main thread, then loads the lists, starts the background
     // work and, last, lets agents in. The returned task may be dropped.
@@ -113,20 +118,11 @@ public:
     void showSettings(std::optional<SettingsTab> tab = std::nullopt);
     void showLibrary();
 
-    // Shown at start while a forget cut short could not be finished; it is tried again at
-    // the next start.
-    static constexpr const char* unfinishedForgetSentence =
-        "Couldn't finish forgetting everything you asked. Lumera tries again at the next start";
-
     // Observed state.
-    const std::vector<Project>& projects() const { return projects_; }
-    void setProjects(std::vector<Project> projects);
     bool accessibilityTrusted() const { return accessibilityTrusted_; }
     void setAccessibilityTrusted(bool trusted);
     const Shortcuts& shortcuts() const { return shortcuts_; }
     void setShortcuts(const Shortcuts& shortcuts);
-    bool forgetting() const { return forgetting_; }
-    void setForgetting(bool forgetting);
     bool isCapturing() const { return isCapturing_; }
     void setCapturing(bool capturing);
 
@@ -189,42 +185,8 @@ public:
                             std::optional<QString> text);
     bool importsRunning() const;
 
-    // Projects and folders (AppModelProjects.cpp).
-    std::optional<Project> project(const QUuid& id) const;
-    QCoro::Task<> reloadProjects();
-    QCoro::Task<> endRenaming(bool commit);
-    // Whether keeping the draft would change the target's name.
-    bool renames(const HubRenaming& target, const QString& draft) const;
-    QCoro::Task<> newProject(std::optional<QUuid> moving, bool rename);
-    QCoro::Task<std::optional<Project>> addProject(QString name);
-    QCoro::Task<Project> createProject(QString name);
-    QCoro::Task<> newFolder(QUuid project, std::optional<QUuid> parent);
-    QCoro::Task<> move(QUuid document, QUuid project, std::optional<QUuid> folder);
-    QCoro::Task<> deleteFolder(QUuid folder);
-    QCoro::Task<> deleteProject(QUuid project, std::optional<QUuid> movingTo);
-    QCoro::Task<bool> moveDropped(QStringList ids, QUuid project, std::optional<QUuid> folder);
-    QCoro::Task<> changeProjects(std::function<void(LibraryStore&)> change);
-
-    // The project page's listing and its actions on the chosen rows (AppModelPage.cpp).
-    // The hub model gives the place, sort, filter and choice.
-    std::optional<ProjectListing> listing(const HubModel& hub) const;
-    std::vector<ProjectListing::Row> chosenRows(const HubModel& hub) const;
-    // Deletes from the last row to the first; the choice is emptied first.
-    QCoro::Task<> deleteChosen(HubModel& hub);
-    QCoro::Task<> moveChosen(HubModel& hub, QUuid project, std::optional<QUuid> folder);
-    bool anyChosenUnread(const HubModel& hub) const;
-    QCoro::Task<> toggleChosenRead(HubModel& hub);
-    QCoro::Task<> renameOnPage(Project project, std::optional<ProjectFolder> folder);
-    QCoro::Task<> newFolderOnPage(QUuid project, std::optional<QUuid> parent);
-
-    // Agent roads (AppModelAgentRoads.cpp): changes reload before they return and throw
-    // the store's error back to the agent instead of showing it.
-    const std::vector<Project>& agentProjects() const { return projects_; }
+    // Agent roads (AppModelAgentRoads.cpp).
     std::vector<LibrarySummary> documents();
-    QCoro::Task<Project> makeProject(QString name);
-    QCoro::Task<ProjectFolder> makeFolder(QString name, QUuid project, std::optional<QUuid> parent);
-    QCoro::Task<> renameFolder(QUuid folder, QString name);
-    QCoro::Task<> moveDocument(QUuid document, QUuid project, std::optional<QUuid> folder);
     // The application's end of the agent socket, made on first use with this model as its
     // roads; stopAgents() closes the socket at quit.
     AgentModel& agents();
@@ -237,35 +199,12 @@ public:
     QCoro::Task<std::optional<ProjectSource>> linkFolder(QString path, QUuid project);
     QCoro::Task<> relinkFolder(ProjectSource source, QString path);
 
-    // Forgetting and exclusions (AppModelForgetting.cpp). Every forget quiets the work that
-    // could write meanwhile, runs its store operation off the main thread and reloads.
-    // The forget actions: the task may be dropped. Forgetting everything runs `then` once
-    // the store has forgotten, and does not restart a stopped import.
-    QCoro::Task<> forgetHighlight(QUuid id);
-    // The document and the pages written from it; nothing is touched when what it would
-    // take along cannot be read.
-    QCoro::Task<> forget(QUuid document);
-    QCoro::Task<> forgetRemovedDocumentsHighlights();
-    QCoro::Task<> forgetAll(std::function<QCoro::Task<>()> then = {});
-    // Forgets everything, then erases the settings, leaves the login entry and starts the
-    // program anew; Setup shows when no new start could be arranged.
-    QCoro::Task<> eraseAndRestart();
-    QCoro::Task<bool> settleWork(bool stoppingImports);
-    QCoro::Task<> runForget(bool stoppingImports, bool resumingImports,
-                            std::function<void(LibraryStore&)> work,
-                            std::function<QCoro::Task<>()> then = {});
-    // Before a document and the pages written from it are forgotten: each open tab saves its
-    // place, stops its margin's work, then closes without writing again, and the rows leave
-    // the list. The next forget waits for the stopped work.
-    void closeForForgetting(const std::vector<QUuid>& documents);
-    void reportNothingForgotten();
+    // Exclusions (AppModelExclusions.cpp).
     // True when the capture must not be kept; the card then names the exclusion.
     bool isExcluded(const std::optional<QString>& app, const std::optional<QUrl>& url);
-    std::chrono::milliseconds settlePoll{50};
 
-    // Answer pages and deleting (AppModelPages.cpp).
+    // Answer pages (AppModelPages.cpp).
     QCoro::Task<std::optional<LibraryEntry>> fileAnswerPage(Document page, QUuid source);
-    QCoro::Task<> deleteDocument(QUuid id);
 
     // Written pages, sources and freshness (AppModelWrittenPages.cpp).
     // The freshness checks of documents being opened, made on first use.
@@ -282,10 +221,8 @@ public:
 signals:
     // The library model's list changed.
     void libraryChanged();
-    void projectsChanged();
     void accessibilityTrustedChanged();
     void shortcutsChanged();
-    void forgettingChanged();
     void isCapturingChanged();
 
 private:
@@ -293,21 +230,12 @@ private:
     template <class Work, class... Inputs> auto onStore(Work work, Inputs... inputs) {
         return storeWork(*store_, QThread::NormalPriority, work, std::move(inputs)...);
     }
-    // Runs a store change, then reloads the projects (and the highlights when documents
-    // moved) whatever came of it; gives the change's error.
-    struct Outcome {
-        std::exception_ptr failure;
-    };
-    QCoro::Task<Outcome> changeReloading(std::function<void(LibraryStore&)> change,
-                                         bool highlightsMove);
     void runImportsLoop();
     void importFinished(const ImportItem& item);
     void settleHandedFiles();
     QCoro::Task<> captureSelection();
     // Opens in front, or by the request's rule when one is given.
     QCoro::Task<> storeAndOpen(Document document, std::optional<OpenRequest> request = std::nullopt);
-    // Opens the folder's project in the sidebar and unfolds the folders above it.
-    void revealFolder(const Project& project, const ProjectFolder& folder);
     QCoro::Task<> endImports();
     // Opens the library document in front; nothing when it is gone.
     QCoro::Task<> openInFront(QUuid id);
@@ -325,8 +253,8 @@ private:
     SelectionGrab grabSelection_;
     std::function<void()> askForAccessibility_;
 
-    std::vector<Project> projects_;
     std::unique_ptr<LibraryHighlights> highlights_;
+    std::unique_ptr<ProjectsModel> projects_;
     std::unique_ptr<ImportModel> bulk_;
     // The queue rows of the files last handed over, in the order they came.
     struct HandedFiles {
@@ -341,9 +269,7 @@ private:
     std::unique_ptr<LibraryModel> library_;
     std::unique_ptr<UpdateModel> updates_;
     std::unique_ptr<MemoryGate> memoryGate_;
-    bool forgetting_ = false;
-    // The margin work of tabs closed for a forget, which that forget waits for.
-    std::vector<MarginTask> closedMargins_;
+    std::unique_ptr<ForgettingModel> forgetting_;
     bool isCapturing_ = false;
     bool started_ = false;
     // The agent model holds the roads: it goes first.

@@ -17,9 +17,9 @@ QCoro::Task<> AppModel::add(std::vector<QString> paths, QUuid project,
     for (const auto& entry : stored) {
         if (!model) co_return;
         const QUuid id = entry.document.id;
-        const auto home = Project::home(id, projects_);
+        const auto home = Project::home(id, projects_->projects());
         // A twin that lived elsewhere moves here rather than being stored again.
-        if (folder || !home || home->id != project) co_await move(id, project, folder);
+        if (folder || !home || home->id != project) co_await projects_->move(id, project, folder);
     }
 }
 
@@ -66,7 +66,7 @@ QCoro::Task<std::optional<ProjectSource>> AppModel::linkFolder(QString path, QUu
     } catch (...) {
         failure = std::current_exception();
     }
-    co_await reloadProjects();
+    co_await projects_->reloadProjects();
     if (failure) notices_.reportError(failure);
     co_return linked;
 }
@@ -84,11 +84,11 @@ QCoro::Task<> AppModel::relinkFolder(ProjectSource source, QString path) {
     std::function<void(LibraryStore&)> change0 = [id = source.id, checked](LibraryStore& store) {
         store.updateFolder(id, checked);
     };
-    co_await changeProjects(change0);
+    co_await projects_->changeProjects(change0);
     if (checked.path == old->path) co_return;
     std::function<void(LibraryStore&)> change1 =
         [from = old->path, to = checked.path](LibraryStore& store) { store.moveFolder(from, to); };
-    co_await changeProjects(change1);
+    co_await projects_->changeProjects(change1);
     co_await repointPages(old->path, checked.path);
 }
 

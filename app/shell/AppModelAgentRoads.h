@@ -6,9 +6,10 @@ namespace lumera {
 
 class AppModel;
 
-// The app model as the agent tools' roads: the lists are the app model's own, and every
-// change reloads them before it returns, so the sidebar follows an agent's work and the
-// agent's next read sees its change. Failures go back to the agent, never to the notice.
+// The app model as the agent tools' roads: the lists are the projects model's and the
+// library's own, and every change reloads them before it returns, so the sidebar follows an
+// agent's work and the agent's next read sees its change. Failures go back to the agent,
+// never to the notice.
 class AppModelAgentRoads : public AgentRoads {
 public:
     explicit AppModelAgentRoads(AppModel& model) : model_(model) {}

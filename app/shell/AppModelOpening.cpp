@@ -239,7 +239,7 @@ QCoro::Task<> AppModel::openInFront(QUuid id) {
 }
 
 QCoro::Task<> AppModel::open(QUuid id) {
-    for (const auto& project : projects_)
+    for (const auto& project : projects_->projects())
         for (const auto& folder : project.folders)
             if (folder.id == id) {
                 hub_->go(HubPlace::folder(id, project.id));

@@ -11,7 +11,7 @@ QCoro::Task<std::optional<LibraryEntry>> AppModel::fileAnswerPage(Document page,
     LibraryEntry entry;
     entry.document = std::move(page);
     const QUuid id = entry.document.id;
-    const auto home = Project::home(source, projects_);
+    const auto home = Project::home(source, projects_->projects());
     const auto homeID = home ? std::optional<QUuid>(home->id) : std::nullopt;
     try {
         co_await onStore(
@@ -46,30 +46,8 @@ QCoro::Task<std::optional<LibraryEntry>> AppModel::fileAnswerPage(Document page,
             notices_.reportError(std::current_exception());
         }
     }
-    co_await reloadProjects();
+    co_await projects_->reloadProjects();
     co_return entry;
-}
-
-QCoro::Task<> AppModel::deleteDocument(QUuid id) {
-    for (auto* tab : tabs(id)) {
-        tab->setOnSave({});
-        tab->saveAndClose();
-        break;
-    }
-    library().removeAll([id](const LibrarySummary& item) { return item.id == id; });
-    std::exception_ptr failure;
-    try {
-        co_await onStore([](LibraryStore& store, auto id) { store.deleteDocument(id); }, id);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) notices_.reportError(failure);
-    co_await reloadProjects();
-    co_await highlights_->reloadHighlights();
-    if (std::any_of(highlights_->highlights().begin(), highlights_->highlights().end(),
-                    [id](const Highlight& highlight) { return highlight.documentID == id; }))
-        notices_.report(
-            QStringLiteral("Its highlights stay, with their sentences. Forget them in Highlights"));
 }
 
 } // namespace lumera

@@ -14,7 +14,7 @@ void AppModelReaderHost::captureNothing(const QString& message) {
 }
 
 LibraryStore& AppModelReaderHost::store() { return model.store(); }
-bool AppModelReaderHost::forgetting() const { return model.forgetting(); }
+bool AppModelReaderHost::forgetting() const { return model.forgetting().forgetting(); }
 
 void AppModelReaderHost::toggleHighlights(const std::vector<Highlight>& highlights) {
     model.highlights().toggleHighlights(highlights);
@@ -42,7 +42,7 @@ std::optional<LibrarySummary> AppModelReaderHost::summary(const QUuid& document)
 
 std::vector<FolderSource> AppModelReaderHost::linkedFolders(const QUuid& document) const {
     std::vector<FolderSource> folders;
-    const auto home = Project::home(document, model.projects());
+    const auto home = Project::home(document, model.projects().projects());
     if (!home)
         return folders;
     for (const auto& source : home->sources)

@@ -19,8 +19,8 @@ HotKeys::Action action(SettingsHost::Shortcut shortcut) {
 
 AppSettingsHost::AppSettingsHost(AppModel& model, QObject* parent) : SettingsHost(parent), model(model) {
     connect(&model.highlights(), &LibraryHighlights::highlightsChanged, this, &SettingsHost::changed);
-    for (auto signal : {&AppModel::accessibilityTrustedChanged, &AppModel::forgettingChanged})
-        connect(&model, signal, this, &SettingsHost::changed);
+    connect(&model, &AppModel::accessibilityTrustedChanged, this, &SettingsHost::changed);
+    connect(&model.forgetting(), &ForgettingModel::forgettingChanged, this, &SettingsHost::changed);
 }
 
 AppSettingsHost::~AppSettingsHost() {
@@ -47,7 +47,7 @@ void AppSettingsHost::watchAccessibility(bool on) {
 
 QString AppSettingsHost::applicationName() const { return AppIdentity::current().name(); }
 
-bool AppSettingsHost::forgetting() const { return model.forgetting(); }
+bool AppSettingsHost::forgetting() const { return model.forgetting().forgetting(); }
 
 bool AppSettingsHost::hasHighlightsOfRemovedDocuments() const {
     for (const Highlight& highlight : model.highlights().highlights())
@@ -55,11 +55,13 @@ bool AppSettingsHost::hasHighlightsOfRemovedDocuments() const {
     return false;
 }
 
-void AppSettingsHost::forgetRemovedDocumentsHighlights() { model.forgetRemovedDocumentsHighlights(); }
+void AppSettingsHost::forgetRemovedDocumentsHighlights() {
+    model.forgetting().forgetRemovedDocumentsHighlights();
+}
 
-void AppSettingsHost::forgetAll() { model.forgetAll(); }
+void AppSettingsHost::forgetAll() { model.forgetting().forgetAll(); }
 
-void AppSettingsHost::eraseAndRestart() { model.eraseAndRestart(); }
+void AppSettingsHost::eraseAndRestart() { model.forgetting().eraseAndRestart(); }
 
 UpdateModel* AppSettingsHost::updates() { return &model.updates(); }
 

@@ -60,7 +60,7 @@ void AppShellRoads::importFolders() {
     const auto chosen = OpenPanel::choose(OpenPanel::filesAndFolders(), hub.window());
     if (!chosen.empty()) model.queueImports(chosen);
 }
-void AppShellRoads::newProject() { model.newProject(std::nullopt, true); }
+void AppShellRoads::newProject() { model.projects().newProject(std::nullopt, true); }
 void AppShellRoads::closeTab() { hub.closeTab(); }
 void AppShellRoads::cycleTabs(int by) { hub.cycleTabs(by); }
 // The menu's palette searches the whole library, whatever project opened it last.

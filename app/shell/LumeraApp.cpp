@@ -28,7 +28,8 @@ LumeraApp::LumeraApp(const QString& supportFolder)
     hub_.setApp(&services_);
     hub_.setClock(model_.clock());
     QObject::connect(&model_, &AppModel::libraryChanged, &hub_, &HubController::libraryChanged);
-    QObject::connect(&model_, &AppModel::projectsChanged, &hub_, &HubController::projectsChanged);
+    QObject::connect(&model_.projects(), &ProjectsModel::projectsChanged, &hub_,
+                     &HubController::projectsChanged);
     // The sidebar's foot follows the highlights and the chosen Claude Code program.
     QObject::connect(&model_.highlights(), &LibraryHighlights::highlightsChanged, &hub_, &HubController::footChanged);
     QObject::connect(&CLIStatus::shared(), &CLIStatus::changed, &hub_, &HubController::footChanged);

@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 #include <QUrl>
+#include <algorithm>
+#include <exception>
 
 namespace lumera {
 
@@ -39,30 +41,61 @@ pugi::xml_node root(const XmlPart& part) {
     return part ? pugi::xml_node(*part) : pugi::xml_node();
 }
 
+// A side part parsed; the first error is kept for after the main part, whose own errors come
+// first.
+XmlPart sidePart(const Container& container, const QString& path, std::exception_ptr& error) {
+    try {
+        return OfficePackage::xml(container, path);
+    } catch (const ImportError&) {
+        if (!error) error = std::current_exception();
+        return nullptr;
+    }
+}
+
+// Reads the main part's body into the reader; false when the part has no body.
+bool readBody(const QByteArray& text, Reader& reader) {
+    XmlPull xml(std::string_view(text.constData(), std::size_t(text.size())));
+    bool found = false;
+    for (XmlPull::Token token = xml.next(); token != XmlPull::Token::done; token = xml.next())
+        if (token == XmlPull::Token::start && !found && xml.is("body")) {
+            found = true;
+            reader.walk(xml);
+        }
+    return found;
+}
+
 } // namespace
 
 Read read(const Container& container, const QString& name) {
     const QString mainPath = mainPart(container).value_or(defaultMainPart);
-    const XmlPart main = OfficePackage::xml(container, mainPath);
-    const pugi::xml_node body = main ? first(*main, "body") : pugi::xml_node();
-    if (!body) throw ImportError::unreadable(name);
+    std::optional<QByteArray> main = container.data(mainPath);
+    if (main) main = OfficePackage::utf8Text(std::move(*main));
+    if (!main) throw ImportError::unreadable(name);
 
     QStringList pieces = mainPath.split(u'/', Qt::SkipEmptyParts);
     const QString file = pieces.isEmpty() ? QStringLiteral("document.xml") : pieces.takeLast();
     const QString folder = pieces.isEmpty() ? QString() : pieces.join(u'/') + u'/';
 
+    std::exception_ptr sideError;
     Reader reader;
-    reader.styles = Styles(root(OfficePackage::xml(container, folder + "styles.xml")));
-    reader.numbering = Numbering(root(OfficePackage::xml(container, folder + "numbering.xml")));
+    reader.styles = Styles(root(sidePart(container, folder + "styles.xml", sideError)));
+    reader.numbering = Numbering(root(sidePart(container, folder + "numbering.xml", sideError)));
     reader.links =
-        relationships(root(OfficePackage::xml(container, folder + "_rels/" + file + ".rels")));
+        relationships(root(sidePart(container, folder + "_rels/" + file + ".rels", sideError)));
     mergeNotes(reader.notes,
-               notes(root(OfficePackage::xml(container, folder + "footnotes.xml")), "footnote"),
+               notes(root(sidePart(container, folder + "footnotes.xml", sideError)), "footnote"),
                {});
     mergeNotes(reader.notes,
-               notes(root(OfficePackage::xml(container, folder + "endnotes.xml")), "endnote"),
+               notes(root(sidePart(container, folder + "endnotes.xml", sideError)), "endnote"),
                QStringLiteral("e"));
-    reader.walk(body);
+    bool hasBody = false;
+    try {
+        hasBody = readBody(*main, reader);
+    } catch (const XmlPull::Malformed&) {
+        throw ImportError::unreadable(mainPath);
+    }
+    if (!hasBody) throw ImportError::unreadable(name);
+    if (sideError) std::rethrow_exception(sideError);
     reader.flushCode();
     const std::optional<QString> core = coreTitle(container);
     return Read{std::move(reader.builder).build(), core ? core : reader.title};
@@ -76,8 +109,17 @@ Document document(const QString& path, const Clock& clock) {
     source.kind = Source::Kind::file;
     source.url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
     Read result = read(*container, name);
-    return Importer::make(std::move(result.blocks), source, result.title, clock)
-        .withFallbackTitle(QFileInfo(path).completeBaseName());
+    Document made = Importer::make(std::move(result.blocks), source, result.title, clock);
+    // The fallback title depends on the opening blocks alone: it is asked of them, so that
+    // the whole document is not copied to give it.
+    std::vector<Block> blocks = std::move(made.blocks);
+    const auto opening = std::find_if(blocks.begin(), blocks.end(), [](const Block& block) {
+        return !block.kind.is(Block::Kind::Case::separator);
+    });
+    made.blocks.assign(blocks.begin(), opening == blocks.end() ? opening : opening + 1);
+    made.title = made.withFallbackTitle(QFileInfo(path).completeBaseName()).title;
+    made.blocks = std::move(blocks);
+    return made;
 }
 
 } // namespace DOCXImporter

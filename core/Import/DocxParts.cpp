@@ -29,9 +29,13 @@ std::optional<QString> value(const char* text) {
 std::optional<bool> toggle(const pugi::xml_node& element) {
     if (!element) return std::nullopt;
     const char* val = attribute(element, "val");
-    if (!val) return true;
+    return toggleIn(val ? std::optional<std::string_view>(val) : std::nullopt);
+}
+
+bool toggleIn(std::optional<std::string_view> value) {
+    if (!value) return true;
     for (std::string_view off : {"0", "false", "off", "none"})
-        if (equalsFolded(val, off)) return false;
+        if (equalsFolded(*value, off)) return false;
     return true;
 }
 
@@ -120,7 +124,10 @@ const char* attribute(const pugi::xml_node& element, std::string_view name) {
 
 std::optional<int> integer(const char* text) {
     if (!text) return std::nullopt;
-    std::string_view digits(text);
+    return integerIn(text);
+}
+
+std::optional<int> integerIn(std::string_view digits) {
     bool negative = false;
     if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) {
         negative = digits[0] == '-';
@@ -141,9 +148,15 @@ std::optional<double> halfPoints(const pugi::xml_node& properties) {
 
 std::optional<double> halfPointsOf(const pugi::xml_node& size) {
     const char* text = size ? attribute(size, "val") : nullptr;
-    if (!text || !*text) return std::nullopt;
+    if (!text) return std::nullopt;
+    return halfPointsIn(text);
+}
+
+std::optional<double> halfPointsIn(std::string_view value) {
+    if (value.empty()) return std::nullopt;
     // Sizes are nearly always a few digits, which need no conversion by locale.
-    if (std::size_t length = std::strlen(text); length <= 6) {
+    if (std::size_t length = value.size(); length <= 6) {
+        const char* text = value.data();
         int whole = 0;
         bool digits = true;
         for (std::size_t i = 0; i < length && digits; ++i) {
@@ -152,6 +165,8 @@ std::optional<double> halfPointsOf(const pugi::xml_node& size) {
         }
         if (digits) return double(whole) / 2;
     }
+    const std::string copy(value);
+    const char* text = copy.c_str();
     // Spaces on either side make the value fail, as the C conversion would skip them.
     if (std::strchr(" \t\n\r\f\v", text[0]) != nullptr) return std::nullopt;
     static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", nullptr);

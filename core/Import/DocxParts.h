@@ -29,6 +29,13 @@ std::optional<double> halfPoints(const pugi::xml_node& properties);
 std::optional<double> halfPointsOf(const pugi::xml_node& size);
 // A decimal integer with an optional sign and nothing else.
 std::optional<int> integer(const char* text);
+std::optional<int> integerIn(std::string_view text);
+// The size in points of a "sz" element's "val": half its value.
+std::optional<double> halfPointsIn(std::string_view value);
+// A "b" or "i" element present with this "val", or with none.
+bool toggleIn(std::optional<std::string_view> value);
+// Empty, or only space separators and tabs; line breaks are not blank.
+bool isBlank(const QString& text);
 bool isMonospaced(const QString& font);
 // A "b" or "i" element: nothing when absent, on without "val", off for "0", "false", "off" or
 // "none" in any case.

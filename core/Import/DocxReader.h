@@ -2,12 +2,15 @@
 
 #include "Import/DocxParts.h"
 #include "Import/OfficeBlocks.h"
+#include "Import/XmlPull.h"
 
 #include <QHashFunctions>
 #include <QString>
 #include <QStringList>
 #include <map>
 #include <optional>
+#include <string>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -15,19 +18,38 @@ namespace lumera {
 
 namespace DOCXImporter {
 
-// The working state of one body walk: it describes every paragraph-level piece of the body as
-// an OfficeBlocks item, in document order.
+// The working state of one pass over the body: it describes every paragraph-level piece of the
+// body as an OfficeBlocks item, in document order.
 struct Reader {
     // Wrappers (content controls, insertions, hyperlinks, ...) nested deeper than this are
     // dropped with their content: the walk is recursive and must not exhaust the stack.
     static constexpr int maxNesting = 256;
+
+    // What a paragraph's own properties say that the reading uses: the first of each element.
+    struct ParagraphProperties {
+        std::optional<QString> style;
+        std::optional<QString> numberingId;
+        std::optional<int> numberingLevel;
+        std::optional<int> indent; // left, else start
+        std::optional<int> outline;
+    };
+
+    // What a run's own properties say: the first of each element.
+    struct RunProperties {
+        std::optional<QString> style;
+        std::optional<bool> bold, italic;
+        std::optional<QString> font;
+        bool superscript = false;
+        std::optional<double> size;
+    };
 
     // One paragraph's inline content.
     struct Content {
         std::vector<Run> runs;
         std::vector<QString> images;       // alt texts
         std::vector<QString> references;   // note keys
-        std::map<double, qsizetype> sizes; // font size to characters set in it
+        // Font size to characters set in it, by size: a paragraph has a size or two.
+        std::vector<std::pair<double, qsizetype>> sizes;
         bool inField = false;              // between a field's begin and its separate or end mark
     };
 
@@ -42,42 +64,54 @@ struct Reader {
     std::unordered_map<QString, std::map<int, int>> counters; // next ordinal per id and level
     std::optional<int> openItemDepth; // the last block was a list item of this depth, or its text
 
-    void walk(const pugi::xml_node& element, int depth = 0);
-    void paragraph(const pugi::xml_node& element);
-    void table(const pugi::xml_node& element);
-    void collect(const pugi::xml_node& element, Content& content,
-                 const std::optional<QString>& style, const std::optional<QString>& url,
-                 int depth = 0) const;
-    void run(const pugi::xml_node& element, Content& content,
-             const std::optional<QString>& paragraphStyle, const std::optional<QString>& url) const;
+    // The body's content, from the token after the body's start to its end token.
+    void walk(XmlPull& xml, int depth = 0);
     void flushCode();
 
 private:
-    // A run properties element's children that a run reads, found in one pass.
-    struct RunProperties {
-        explicit RunProperties(const pugi::xml_node& properties);
-        pugi::xml_node style, bold, italic, fonts, verticalAlign, size;
+    // Reading the body's tokens, each from the token after its element's start to its end.
+    void paragraph(XmlPull& xml);
+    void table(XmlPull& xml);
+    // A run as read, resolved against the styles once its paragraph has ended.
+    struct PendingRun {
+        RunProperties properties;
+        QString text;
+        std::optional<QString> url;
     };
+    // `own` takes the paragraph's properties, when this is the paragraph itself.
+    void collect(XmlPull& xml, Content& content, std::vector<PendingRun>& runs,
+                 const std::optional<QString>& url, int depth,
+                 std::optional<ParagraphProperties>* own);
+    void run(XmlPull& xml, Content& content, std::vector<PendingRun>& runs,
+             const std::optional<QString>& url);
+
+    // What the content and properties of a paragraph make.
+    void paragraphRead(const ParagraphProperties& properties, Content& content);
+    void runRead(const RunProperties& properties, QString text, Content& content,
+                 const std::optional<QString>& paragraphStyle,
+                 const std::optional<QString>& url) const;
+    void tableRead(std::vector<std::vector<QString>> rows);
+
+    // Buffers reused from run to run and paragraph to paragraph; paragraphs do not nest.
+    std::vector<PendingRun> pendingRuns_;
+    std::string runBytes_;
+
     // Whether a font face is monospaced, worked out once per face.
     bool monospaced(const QString& face) const;
     mutable std::unordered_map<QString, bool> monospacedFaces_;
 
     void append(Block::Kind kind, std::vector<Run> runs, std::optional<double> size = {},
                 bool plain = false);
-    bool classify(const pugi::xml_node& properties, const std::optional<QString>& style,
-                  const QString& text, const std::vector<Run>& runs);
-    bool listItem(const pugi::xml_node& properties, const std::optional<QString>& style,
+    bool classify(const ParagraphProperties& properties, const QString& text,
                   const std::vector<Run>& runs);
-    std::optional<int> headingLevel(const pugi::xml_node& properties,
-                                    const std::optional<QString>& style) const;
-    std::optional<Style::Numbering> numbered(const pugi::xml_node& properties,
-                                             const std::optional<QString>& style) const;
+    bool listItem(const ParagraphProperties& properties, const std::vector<Run>& runs);
+    std::optional<int> headingLevel(const ParagraphProperties& properties) const;
+    std::optional<Style::Numbering> numbered(const ParagraphProperties& properties) const;
     void plainParagraph(const std::optional<QString>& style, const Content& content,
                         std::vector<Run> runs);
     void afterParagraph(const Content& content);
     // An indented paragraph straight after a list item goes on with that item's text.
-    bool continuesItem(const pugi::xml_node& properties,
-                       const std::optional<QString>& style) const;
+    bool continuesItem(const ParagraphProperties& properties) const;
 };
 
 } // namespace DOCXImporter

@@ -3,8 +3,10 @@
 #include "Import/ImportError.h"
 
 #include <QFile>
+#include <algorithm>
 #include <sys/stat.h>
 #include <zip.h>
+#include <zlib.h>
 
 namespace lumera {
 
@@ -27,6 +29,58 @@ bool isFile(zip_t* archive, zip_uint64_t index, const char* name) {
 struct FileCloser {
     void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
+
+// A deflated, unencrypted entry: read raw and inflated here, so that no checksum is worked out
+// only to be ignored.
+bool isPlainDeflate(zip_t* archive, zip_uint64_t index) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, index, 0, &stat) != 0) return false;
+    const zip_uint64_t needed = ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+    return (stat.valid & needed) == needed && stat.comp_method == ZIP_CM_DEFLATE &&
+           stat.encryption_method == ZIP_EM_NONE;
+}
+
+struct InflateEnd {
+    void operator()(z_stream* stream) const { inflateEnd(stream); }
+};
+
+// The entry's deflated bytes inflated, stopping at the cap whatever the header declares.
+QByteArray inflatedPart(zip_t* archive, zip_uint64_t index, std::uint64_t declared,
+                        const QString& path) {
+    std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive, index, ZIP_FL_COMPRESSED));
+    if (!file) throw ImportError::unreadable(path);
+    z_stream stream{};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) throw ImportError::unreadable(path);
+    const std::unique_ptr<z_stream, InflateEnd> ending(&stream);
+    QByteArray bytes;
+    // One byte over the cap is room enough to tell that a part passes it.
+    const auto limit = qsizetype(ZipContainer::partSizeCap + 1);
+    bytes.resize(std::min(limit, qsizetype(std::max<std::uint64_t>(declared, 4096))));
+    qsizetype used = 0;
+    char chunk[ZipContainer::extractionChunk];
+    int status = Z_OK;
+    while (status != Z_STREAM_END) {
+        const zip_int64_t got = zip_fread(file.get(), chunk, sizeof chunk);
+        if (got <= 0) throw ImportError::unreadable(path); // an error, or a cut stream
+        stream.next_in = reinterpret_cast<Bytef*>(chunk);
+        stream.avail_in = uInt(got);
+        while (stream.avail_in > 0 && status != Z_STREAM_END) {
+            if (used == bytes.size()) {
+                if (bytes.size() >= limit) throw ImportError::tooLarge();
+                bytes.resize(std::min(limit, bytes.size() * 2));
+            }
+            stream.next_out = reinterpret_cast<Bytef*>(bytes.data() + used);
+            stream.avail_out = uInt(bytes.size() - used);
+            status = inflate(&stream, Z_NO_FLUSH);
+            if (status != Z_OK && status != Z_STREAM_END) throw ImportError::unreadable(path);
+            used = bytes.size() - qsizetype(stream.avail_out);
+        }
+    }
+    if (std::uint64_t(used) > ZipContainer::partSizeCap) throw ImportError::tooLarge();
+    bytes.truncate(used);
+    return bytes;
+}
 
 } // namespace
 
@@ -62,6 +116,8 @@ std::optional<QByteArray> ZipContainer::data(const QString& path) const {
     const std::optional<Entry> entry = find(path);
     if (!entry) return std::nullopt;
     if (entry->size > partSizeCap) throw ImportError::tooLarge();
+    if (isPlainDeflate(archive.get(), entry->index))
+        return inflatedPart(archive.get(), entry->index, entry->size, path);
     std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive.get(), entry->index, 0));
     if (!file) throw ImportError::unreadable(path);
     QByteArray bytes;

@@ -64,6 +64,13 @@ bool isValidUtf8(const QByteArray& bytes) {
 
 } // namespace
 
+std::optional<QByteArray> utf8Text(QByteArray bytes) {
+    if (isValidUtf8(bytes)) return bytes;
+    const std::optional<QString> text = Importer::decode(bytes);
+    if (!text) return std::nullopt;
+    return text->toUtf8();
+}
+
 XmlPart xml(const Container& container, const QString& path) {
     std::optional<QByteArray> bytes = container.data(path);
     if (!bytes) return nullptr;

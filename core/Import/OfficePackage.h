@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
 #include <string_view>
 
@@ -28,6 +29,10 @@ namespace OfficePackage {
 // The part parsed as XML, or null when it is absent or its bytes are not text. Errors of the
 // container pass through; XML the parser rejects throws ImportError::unreadable with the path.
 XmlPart xml(const Container& container, const QString& path);
+
+// The part's bytes as UTF-8 text: as they are when they are strict UTF-8, else decoded; nothing
+// when no decoder gives text.
+std::optional<QByteArray> utf8Text(QByteArray bytes);
 
 // The tag name lower-cased, without namespace prefix: "w:pPr" gives "ppr".
 QString localName(const pugi::xml_node& element);

@@ -408,6 +408,18 @@ TEST(DocxReaderTests, BrokenPackagesNameTheFileOrThePart) {
         {"styles not XML",
          {{"word/document.xml", documentXml(para("a"))}, {"word/styles.xml", "<w:styles"}},
          ImportError::unreadable("word/styles.xml")},
+        // The main part is read after the parts it needs, yet its faults still come first.
+        {"main part and styles not XML",
+         {{"word/document.xml", "<w:document><w:body><w:p></w:body>"},
+          {"word/styles.xml", "<w:styles"}},
+         ImportError::unreadable("word/document.xml")},
+        {"main part without body, styles not XML",
+         {{"word/document.xml", xmlHead() + "<w:document xmlns:w=\"w\"/>"},
+          {"word/styles.xml", "<w:styles"}},
+         ImportError::unreadable("x.docx")},
+        {"main part broken after its body",
+         {{"word/document.xml", documentXml(para("a")) + "<extra>"}},
+         ImportError::unreadable("word/document.xml")},
     };
     for (const Case& c : cases) {
         try {

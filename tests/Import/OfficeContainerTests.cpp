@@ -3,6 +3,7 @@
 #include "Import/OfficeContainer.h"
 #include "Import/OfficePackage.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -149,6 +150,37 @@ TEST_F(OfficeContainerTests, CorruptDataNamesThePartAsAsked) {
     } catch (const ImportError& error) {
         EXPECT_EQ(error, ImportError::unreadable("WORD/document.xml"));
         EXPECT_STREQ(error.what(), "Couldn't read WORD/document.xml");
+    }
+}
+
+// The compressed size cut in half in both headers: the deflate stream ends before its last
+// block, which is refused rather than returned short.
+TEST_F(OfficeContainerTests, DeflatedDataCutShortIsRefused) {
+    const QString path = folder.filePath("cut.docx");
+    std::string body;
+    for (int i = 0; i < 4000; ++i)
+        body += "<w:p><w:r><w:t>line " + std::to_string(i) + "</w:t></w:r></w:p>";
+    test::writeZip(path, {{"word/document.xml", body}});
+    QByteArray bytes = test::readFile(path);
+    const auto halve = [&](qsizetype at) {
+        std::uint32_t size = 0;
+        std::memcpy(&size, bytes.constData() + at, 4);
+        size /= 2;
+        bytes.replace(at, 4, reinterpret_cast<const char*>(&size), 4);
+    };
+    ASSERT_TRUE(bytes.startsWith("PK\x03\x04"));
+    halve(18);
+    const qsizetype central = bytes.indexOf("PK\x01\x02");
+    ASSERT_GT(central, 0);
+    halve(central + 20);
+    test::writeFile(path, bytes);
+    const auto container = ZipContainer::open(path);
+    ASSERT_TRUE(container);
+    try {
+        container->data("word/document.xml");
+        FAIL() << "expected an error";
+    } catch (const ImportError& error) {
+        EXPECT_EQ(error, ImportError::unreadable("word/document.xml"));
     }
 }
 

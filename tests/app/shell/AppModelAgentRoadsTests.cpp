@@ -35,7 +35,7 @@ protected:
     static bool isError(const Object& reply) { return reply["result"]["isError"]; }
 
     const Project* named(const QString& name) const {
-        for (const Project& project : app->projects())
+        for (const Project& project : app->projects().projects())
             if (project.name == name) return &project;
         return nullptr;
     }
@@ -70,7 +70,7 @@ TEST_F(AppAgentsTest, APublishedPageIsInTheListsAndOpensInATab) {
 }
 
 TEST_F(AppAgentsTest, PagesNobodyPlacedGoToTheProjectTheHubShows) {
-    const Project shown = wait(app->makeProject(QStringLiteral("Shown")));
+    const Project shown = wait(app->projects().makeProject(QStringLiteral("Shown")));
     ASSERT_NE(named(QStringLiteral("Shown")), nullptr);
     // Reading, made at start, is older; the hub's project wins all the same.
     hub.go(HubPlace::project(shown.id));

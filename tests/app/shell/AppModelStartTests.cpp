@@ -69,7 +69,7 @@ TEST_F(Start, AnEmptyLibraryGetsItsFirstProjectBeforeAgentsAreLetIn) {
     parts.store = std::make_unique<LibraryStore>(folder.path() + "/other.sqlite");
     parts.hub = &hub;
     AppModel* model = nullptr;
-    parts.listenForAgents = [&] { seenByAgents = model->projects(); };
+    parts.listenForAgents = [&] { seenByAgents = model->projects().projects(); };
     AppModel made(std::move(parts));
     model = &made;
     wait(made.start());
@@ -92,7 +92,7 @@ TEST_F(Start, AStoreThatCannotOpenShowsItsSentenceAndLetsNoAgentIn) {
     wait(broken->start());
     EXPECT_EQ(broken->notices().notice(), expected);
     EXPECT_FALSE(listened);
-    EXPECT_TRUE(broken->projects().empty());
+    EXPECT_TRUE(broken->projects().projects().empty());
     EXPECT_TRUE(broken->library().items().empty());
 }
 
@@ -137,7 +137,7 @@ TEST_F(Start, AForgetThatCannotFinishIsToldAtStart) {
         if (app->notices().notice()) shown << *app->notices().notice();
     });
     wait(app->start());
-    EXPECT_EQ(shown, QStringList{QString::fromLatin1(AppModel::unfinishedForgetSentence)});
+    EXPECT_EQ(shown, QStringList{QString::fromLatin1(ForgettingModel::unfinishedForgetSentence)});
     EXPECT_EQ(app->store().backups().unfinishedForgets().size(), 1u) << "tried again next time";
 }
 

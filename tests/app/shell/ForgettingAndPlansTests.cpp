@@ -18,14 +18,15 @@ TEST_F(Forgetting, AFailedForgetKeepsTheReadersPlaceAndClearsTheFlag) {
     const auto added = wait(app->library().add(text("One two three four five six seven.")));
     wait(app->open(added.entry, true));
     hub.tab(added.entry.document.id)->read(5);
-    app->closeForForgetting({added.entry.document.id});
+    app->forgetting().closeForForgetting({added.entry.document.id});
     EXPECT_TRUE(hub.tabs().empty());
     EXPECT_TRUE(app->library().items().empty()) << "rows leave before the store has finished";
 
     std::vector<bool> flags;
-    QObject::connect(app.get(), &AppModel::forgettingChanged,
-                     [&] { flags.push_back(app->forgetting()); });
-    wait(app->runForget(true, true, [](LibraryStore&) { throw Error("The copies are busy"); }));
+    QObject::connect(&app->forgetting(), &ForgettingModel::forgettingChanged,
+                     [&] { flags.push_back(app->forgetting().forgetting()); });
+    wait(app->forgetting().runForget(true, true,
+                                     [](LibraryStore&) { throw Error("The copies are busy"); }));
     EXPECT_EQ(flags, (std::vector<bool>{true, false}));
     EXPECT_EQ(app->notices().notice(), "The copies are busy");
     EXPECT_EQ(app->store().loadEntry(added.entry.document.id)->position, 5);
@@ -38,15 +39,15 @@ TEST_F(Forgetting, ARunningImportStopsForTheForgetAndResumesAfter) {
     for (int i = 0; i < 8; ++i)
         files.push_back(write(QStringLiteral("f%1.md").arg(i),
                               QStringLiteral("# File %1\n\nWords %1 of its own.").arg(i).toUtf8()));
-    app->settlePoll = std::chrono::milliseconds(5);
+    app->forgetting().settlePoll = std::chrono::milliseconds(5);
     wait(app->queueImports(files));
     ASSERT_TRUE(app->bulk().running());
     bool forgot = false;
-    QObject::connect(app.get(), &AppModel::forgettingChanged, [&] {
-        if (app->forgetting()) return;
+    QObject::connect(&app->forgetting(), &ForgettingModel::forgettingChanged, [&] {
+        if (app->forgetting().forgetting()) return;
         forgot = true;
     });
-    wait(app->runForget(true, true, [](LibraryStore&) {}));
+    wait(app->forgetting().runForget(true, true, [](LibraryStore&) {}));
     EXPECT_TRUE(forgot);
     EXPECT_TRUE(settle([&] { return !app->bulk().running(); }));
     EXPECT_EQ(tally(app->bulk().items()).imported, 8) << "every file imported in the end";
@@ -54,7 +55,7 @@ TEST_F(Forgetting, ARunningImportStopsForTheForgetAndResumesAfter) {
 
 TEST_F(Forgetting, ACardShownWhenAForgetEndsIsWithdrawn) {
     card.show({CaptureFeedback::Nothing{"Notes is on your exclude list"}}, false);
-    wait(app->runForget(false, false, [](LibraryStore&) {}));
+    wait(app->forgetting().runForget(false, false, [](LibraryStore&) {}));
     EXPECT_FALSE(card.shown);
 }
 
@@ -73,10 +74,11 @@ TEST_F(Forgetting, APlaceSavedAsItsTabClosesNeverBringsTheDocumentBack) {
             while (!release)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         });
-    app->settlePoll = std::chrono::milliseconds(5);
-    app->closeForForgetting({id});
+    app->forgetting().settlePoll = std::chrono::milliseconds(5);
+    app->forgetting().closeForForgetting({id});
     auto forgetting =
-        app->runForget(true, true, [id](LibraryStore& store) { store.forgetDocument(id); });
+        app->forgetting().runForget(true, true,
+                                    [id](LibraryStore& store) { store.forgetDocument(id); });
     release = true;
     wait(std::move(forgetting));
     pool->waitForDone();
@@ -93,14 +95,14 @@ TEST_F(Forgetting, ADocumentGoesWithThePagesWrittenFromItAndTheirTabs) {
     wait(app->open(source.entry, true));
     wait(app->open(page.entry, true));
     wait(app->open(other.entry, true));
-    wait(app->forget(id));
+    wait(app->forgetting().forget(id));
     ASSERT_EQ(hub.tabs().size(), 1u);
     EXPECT_EQ(hub.tabs().front()->document(), other.entry.document.id);
     EXPECT_FALSE(app->store().loadEntry(id));
     EXPECT_FALSE(app->store().loadEntry(page.entry.document.id));
     ASSERT_EQ(app->library().items().size(), 1u);
     EXPECT_EQ(app->library().items().front().id, other.entry.document.id);
-    EXPECT_FALSE(app->forgetting());
+    EXPECT_FALSE(app->forgetting().forgetting());
 }
 
 TEST_F(Forgetting, NothingIsTouchedWhenWhatAForgetTakesAlongCannotBeRead) {
@@ -113,8 +115,9 @@ TEST_F(Forgetting, NothingIsTouchedWhenWhatAForgetTakesAlongCannotBeRead) {
     ASSERT_EQ(sqlite3_exec(other, "DROP TABLE margin_threads", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
     bool flagged = false;
-    QObject::connect(app.get(), &AppModel::forgettingChanged, [&] { flagged = true; });
-    wait(app->forget(added.entry.document.id));
+    QObject::connect(&app->forgetting(), &ForgettingModel::forgettingChanged,
+                     [&] { flagged = true; });
+    wait(app->forgetting().forget(added.entry.document.id));
     EXPECT_EQ(app->notices().notice(), "Nothing forgotten. What rests on it could not be read");
     EXPECT_EQ(hub.tabs().size(), 1u);
     EXPECT_EQ(app->library().items().size(), 1u);
@@ -136,11 +139,11 @@ TEST_F(Forgetting, OneHighlightGoesWithoutStoppingARunningImport) {
     bool stopped = false;
     QObject::connect(&app->bulk(), &ImportModel::stoppingChanged,
                      [&] { stopped = stopped || app->bulk().stopping(); });
-    wait(app->forgetHighlight(app->highlights().highlights().front().id));
+    wait(app->forgetting().forgetHighlight(app->highlights().highlights().front().id));
     EXPECT_TRUE(app->highlights().highlights().empty());
     EXPECT_TRUE(app->store().highlights().empty());
     EXPECT_FALSE(stopped);
-    EXPECT_FALSE(app->forgetting());
+    EXPECT_FALSE(app->forgetting().forgetting());
     EXPECT_TRUE(settle([&] { return !app->bulk().running(); }));
     EXPECT_EQ(tally(app->bulk().items()).imported, 6);
 }
@@ -151,9 +154,9 @@ TEST_F(Forgetting, OnlyTheHighlightsOfRemovedDocumentsGo) {
     const auto kept = wait(app->library().add(text("One two three of a document kept.")));
     wait(app->highlights().toggleHighlights({wordsOf(gone.entry.document, "two", 1, 1)}));
     wait(app->highlights().toggleHighlights({wordsOf(kept.entry.document, "three", 2, 2)}));
-    wait(app->deleteDocument(gone.entry.document.id));
+    wait(app->forgetting().deleteDocument(gone.entry.document.id));
     ASSERT_EQ(app->highlights().highlights().size(), 2u) << "highlights stay when their document is deleted";
-    wait(app->forgetRemovedDocumentsHighlights());
+    wait(app->forgetting().forgetRemovedDocumentsHighlights());
     ASSERT_EQ(app->highlights().highlights().size(), 1u);
     EXPECT_EQ(app->highlights().highlights().front().documentID, kept.entry.document.id);
 }
@@ -172,12 +175,12 @@ TEST_F(Forgetting, EverythingClosesTabsUnsavedAndLeavesAStoppedImportStopped) {
     for (int i = 0; i < 8; ++i)
         files.push_back(write(QStringLiteral("e%1.md").arg(i),
                               QStringLiteral("# File %1\n\nWords %1 of its own.").arg(i).toUtf8()));
-    app->settlePoll = std::chrono::milliseconds(5);
+    app->forgetting().settlePoll = std::chrono::milliseconds(5);
     wait(app->queueImports(files));
     ASSERT_TRUE(app->bulk().running());
 
     std::optional<std::size_t> storedWhenThen;
-    auto forgetting = app->forgetAll([&]() -> QCoro::Task<> {
+    auto forgetting = app->forgetting().forgetAll([&]() -> QCoro::Task<> {
         storedWhenThen = app->store().summaries().size();
         co_return;
     });
@@ -189,7 +192,7 @@ TEST_F(Forgetting, EverythingClosesTabsUnsavedAndLeavesAStoppedImportStopped) {
     EXPECT_EQ(storedWhenThen, 0u) << "the continuation runs after the store forgot";
     EXPECT_FALSE(app->bulk().running()) << "a stopped import is not restarted";
     EXPECT_TRUE(app->store().summaries().empty());
-    EXPECT_FALSE(app->forgetting());
+    EXPECT_FALSE(app->forgetting().forgetting());
 }
 
 TEST_F(Forgetting, EraseAndRestartErasesTheSettingsOnlyOnceTheLibraryIsForgotten) {
@@ -203,7 +206,7 @@ TEST_F(Forgetting, EraseAndRestartErasesTheSettingsOnlyOnceTheLibraryIsForgotten
     const char* trigger = "CREATE TRIGGER refuse BEFORE DELETE ON documents "
                           "BEGIN SELECT RAISE(ABORT, 'The library is busy'); END";
     ASSERT_EQ(sqlite3_exec(refusing, trigger, nullptr, nullptr, nullptr), SQLITE_OK);
-    wait(app->eraseAndRestart());
+    wait(app->forgetting().eraseAndRestart());
     EXPECT_TRUE(app->notices().notice().has_value());
     EXPECT_EQ(QSettings().value("setupShown"), true) << "nothing erased after a failed forget";
     EXPECT_EQ(hub.setupShown, 0);
@@ -211,7 +214,7 @@ TEST_F(Forgetting, EraseAndRestartErasesTheSettingsOnlyOnceTheLibraryIsForgotten
 
     ASSERT_EQ(sqlite3_exec(refusing, "DROP TRIGGER refuse", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(refusing);
-    wait(app->eraseAndRestart());
+    wait(app->forgetting().eraseAndRestart());
     EXPECT_FALSE(QSettings().contains("setupShown"));
     EXPECT_TRUE(app->store().summaries().empty());
     EXPECT_EQ(hub.setupShown, 1) << "no relaunch with a scratch support folder: Setup instead";

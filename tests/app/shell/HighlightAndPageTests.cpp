@@ -37,7 +37,7 @@ TEST_F(Highlights, ARequestAddsOnlyWhatOverlapsNothing) {
 
 TEST_F(Highlights, ADocumentNoProjectHoldsTakesTheShownProject) {
     wait(app->start());
-    const auto shown = wait(app->makeProject("Shown"));
+    const auto shown = wait(app->projects().makeProject("Shown"));
     hub.go(HubPlace::folder(QUuid::createUuid(), shown.id));
     Highlight loose;
     loose.id = QUuid::createUuid();
@@ -70,7 +70,7 @@ TEST_F(Pages, AnAnswerPageIsFiledUnderItsSourceDocument) {
     const auto page = text("The answer Claude gave, kept as a page.");
     const auto saved = wait(app->fileAnswerPage(page, source.entry.document.id));
     ASSERT_TRUE(saved);
-    const auto home = Project::home(source.entry.document.id, app->projects());
+    const auto home = Project::home(source.entry.document.id, app->projects().projects());
     ASSERT_TRUE(home);
     const auto row =
         std::find_if(home->pages.begin(), home->pages.end(),
@@ -107,7 +107,7 @@ TEST_F(Pages, DeletingClosesTheTabUnsavedAndTellsWhenHighlightsStay) {
     wait(app->open(added.entry, true));
     hub.tab(added.entry.document.id)->read(4);
     wait(app->highlights().toggleHighlights({wordsOf(added.entry.document, "two", 1, 1)}));
-    wait(app->deleteDocument(added.entry.document.id));
+    wait(app->forgetting().deleteDocument(added.entry.document.id));
     EXPECT_TRUE(hub.tabs().empty());
     EXPECT_TRUE(app->library().items().empty());
     EXPECT_FALSE(app->store().loadEntry(added.entry.document.id));

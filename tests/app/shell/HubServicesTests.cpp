@@ -79,7 +79,8 @@ TEST_F(HubServices, ForgetClosesTheTabAndTakesTheDocumentFromTheStore) {
     services().forget(listed(doomed.id));
     // The row leaves the list as the forget starts; the store's work ends it.
     ASSERT_TRUE(settle([&] {
-        return app->model().library().items().size() == 1 && !app->model().forgetting();
+        return app->model().library().items().size() == 1 &&
+               !app->model().forgetting().forgetting();
     }));
     EXPECT_TRUE(app->hub().model().tabs().empty());
     EXPECT_FALSE(app->model().store().loadEntry(doomed.id));
@@ -93,7 +94,7 @@ TEST_F(HubServices, ForgetClosesTheTabAndTakesTheDocumentFromTheStore) {
 // The menu's key opens the palette for the whole library even after a project's menu opened
 // it for that project, and the same key closes it.
 TEST_F(HubServices, TheMenuPaletteSearchesTheWholeLibraryAndTheSameKeyClosesIt) {
-    const auto project = wait(app->model().addProject(QStringLiteral("Field notes")));
+    const auto project = wait(app->model().projects().addProject(QStringLiteral("Field notes")));
     ASSERT_TRUE(project);
     HubModel& hub = app->hub().model();
     hub.setPaletteProject(project->id);
@@ -159,7 +160,7 @@ TEST_F(HubServices, TheHubHearsWhenTheLibraryOrTheProjectsChange) {
     EXPECT_GE(library, 1);
 
     library = projects = 0;
-    wait(app->model().addProject(QStringLiteral("Field notes")));
+    wait(app->model().projects().addProject(QStringLiteral("Field notes")));
     EXPECT_GE(projects, 1);
     EXPECT_EQ(library, 0);
 }
@@ -294,7 +295,7 @@ TEST_F(HubServices, AForgetStopsTheMarginsRequestsWaitsAndReloadsWhatStays) {
     auto keptTab = hub.tab(kept.id);
     ASSERT_TRUE(settle([&] { return keptTab->margin().ledger().thread(citing.id) != nullptr; }));
 
-    wait(app->model().forget(doomed.id));
+    wait(app->model().forgetting().forget(doomed.id));
     for (const MarginTask& task : asking) {
         EXPECT_TRUE(task.isCancelled());
         EXPECT_TRUE(task.hasEnded()) << "the forget waits for every request it stopped";

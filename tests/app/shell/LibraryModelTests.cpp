@@ -23,11 +23,11 @@ TEST_F(Library, AddingTheSameBlocksAgainGivesTheStoredEntry) {
 
 TEST_F(Library, ANewDocumentIsFiledInTheProjectTheHubShows) {
     wait(app->start());
-    const auto other = wait(app->addProject("Other"));
+    const auto other = wait(app->projects().addProject("Other"));
     ASSERT_TRUE(other);
     hub.go(HubPlace::project(other->id));
     const auto added = wait(app->library().add(text("Filed where the reader is looking.")));
-    const auto home = Project::home(added.entry.document.id, app->projects());
+    const auto home = Project::home(added.entry.document.id, app->projects().projects());
     ASSERT_TRUE(home);
     EXPECT_EQ(home->id, other->id);
 }

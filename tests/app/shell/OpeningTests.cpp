@@ -125,9 +125,9 @@ TEST_F(Opening, ResumingClosesTheOverviewAtTheSavedPlace) {
 
 TEST_F(Opening, AnIdOpensAFolderOfAnyProjectOrAListedDocument) {
     wait(app->start());
-    const auto other = wait(app->makeProject("Other"));
-    const auto folder = wait(app->makeFolder("F", other.id, std::nullopt));
-    hub.go(HubPlace::project(app->projects().front().id));
+    const auto other = wait(app->projects().makeProject("Other"));
+    const auto folder = wait(app->projects().makeFolder("F", other.id, std::nullopt));
+    hub.go(HubPlace::project(app->projects().projects().front().id));
     wait(app->open(folder.id));
     EXPECT_EQ(hub.place(), HubPlace::folder(folder.id, other.id));
     wait(app->open(other.id));

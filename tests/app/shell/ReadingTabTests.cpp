@@ -85,7 +85,7 @@ TEST_F(ReadingTabApp, ForgettingClosesTheTabWithoutWritingAgain) {
         ++saves;
         save(entry);
     });
-    app->model().closeForForgetting({document.id});
+    app->model().forgetting().closeForForgetting({document.id});
     EXPECT_EQ(saves, 1) << "one save of the place, none from the closing session";
     EXPECT_FALSE(app->hub().model().tab(document.id));
 }

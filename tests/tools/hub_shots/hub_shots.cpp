@@ -459,7 +459,7 @@ bool sidebarShots(const QString& out, const QString& theme, HubController& hub, 
         return true;
     };
     QSet<QUuid> open;
-    for (const Project& project : model.projects()) open.insert(project.id);
+    for (const Project& project : model.projects().projects()) open.insert(project.id);
     hub.model().setOpenProjects(open);
     wait(600);
     bool saved = shot(QStringLiteral("sidebar"));
@@ -490,14 +490,14 @@ bool sidebarShots(const QString& out, const QString& theme, HubController& hub, 
         saved &= shot(QStringLiteral("sidebar-drop"));
         tree->showDropTarget(-1);
         if (const ProjectFolder* folder = rows.folder(rows.line(folderRow)))
-            if (const auto project = model.project(rows.line(folderRow).project)) {
+            if (const auto project = model.projects().project(rows.line(folderRow).project)) {
                 hub.model().startRenaming(*folder, *project);
                 hub.model().setRenameDraft(QStringLiteral("Speeches and lett"));
                 wait(500);
                 if (auto* field = tree->nameField()) field->editor()->setText(hub.model().renameDraft());
                 wait(300);
                 saved &= shot(QStringLiteral("sidebar-rename"));
-                finish(model.endRenaming(false));
+                finish(model.projects().endRenaming(false));
                 wait(300);
             }
     }
@@ -691,7 +691,7 @@ bool setupShots(const QString& out, const QString& theme, HubController& hub, QW
 bool pageShots(const QString& out, HubController& hub, AppModel& model, const Sample& sample) {
     finish(model.linkFolder(fixtures + "/import", sample.reading));
     std::optional<QUuid> empty, speeches;
-    for (const Project& project : model.projects()) {
+    for (const Project& project : model.projects().projects()) {
         if (project.name == QLatin1String("Thesis")) empty = project.id;
         for (const ProjectFolder& folder : project.folders)
             if (folder.name == QLatin1String("Speeches")) speeches = folder.id;

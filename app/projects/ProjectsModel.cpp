@@ -1,19 +1,31 @@
-#include "shell/AppModel.h"
+#include "projects/ProjectsModel.h"
 
 #include "Agents/StoreRoads.h"
+#include "highlights/LibraryHighlights.h"
 
 #include <QCoroFuture>
 #include <algorithm>
 
 namespace lumera {
 
-std::optional<Project> AppModel::project(const QUuid& id) const {
+ProjectsModel::ProjectsModel(Parts parts, QObject* parent)
+    : QObject(parent), store_(parts.store), clock_(std::move(parts.clock)), hub_(parts.hub),
+      notices_(parts.notices), highlights_(parts.highlights), library_(std::move(parts.library)),
+      deleteDocument_(std::move(parts.deleteDocument)) {}
+
+void ProjectsModel::setProjects(std::vector<Project> projects) {
+    if (projects == projects_) return;
+    projects_ = std::move(projects);
+    emit projectsChanged();
+}
+
+std::optional<Project> ProjectsModel::project(const QUuid& id) const {
     for (const auto& project : projects_)
         if (project.id == id) return project;
     return std::nullopt;
 }
 
-QCoro::Task<> AppModel::reloadProjects() {
+QCoro::Task<> ProjectsModel::reloadProjects() {
     try {
         const Date now = clock_();
         setProjects(co_await onStore(
@@ -28,11 +40,11 @@ QCoro::Task<> AppModel::reloadProjects() {
         notices_.reportError(std::current_exception());
     }
     // A remembered project or a place that names what is gone is repaired.
-    const auto last = hub_->lastProject();
+    const auto last = hub_.lastProject();
     if (!last || !project(*last))
-        hub_->setLastProject(projects_.empty() ? std::nullopt
-                                               : std::optional<QUuid>(projects_.front().id));
-    const HubPlace place = hub_->place();
+        hub_.setLastProject(projects_.empty() ? std::nullopt
+                                              : std::optional<QUuid>(projects_.front().id));
+    const HubPlace place = hub_.place();
     bool gone = false;
     if (place.kind == HubPlace::Kind::project) {
         gone = !project(place.id);
@@ -42,10 +54,10 @@ QCoro::Task<> AppModel::reloadProjects() {
                std::none_of(holder->folders.begin(), holder->folders.end(),
                             [&](const ProjectFolder& folder) { return folder.id == place.id; });
     }
-    if (gone && hub_->lastProject()) hub_->go(HubPlace::project(*hub_->lastProject()));
+    if (gone && hub_.lastProject()) hub_.go(HubPlace::project(*hub_.lastProject()));
 }
 
-bool AppModel::renames(const HubRenaming& target, const QString& draft) const {
+bool ProjectsModel::renames(const HubRenaming& target, const QString& draft) const {
     // A blank draft, or the name as it stands, writes nothing.
     const QString name = draft.trimmed();
     if (name.isEmpty()) return false;
@@ -59,11 +71,11 @@ bool AppModel::renames(const HubRenaming& target, const QString& draft) const {
     return true;
 }
 
-QCoro::Task<> AppModel::endRenaming(bool commit) {
-    const auto renaming = hub_->renaming();
+QCoro::Task<> ProjectsModel::endRenaming(bool commit) {
+    const auto renaming = hub_.renaming();
     if (!renaming) co_return;
-    const QString draft = hub_->renameDraft();
-    hub_->endRename();
+    const QString draft = hub_.renameDraft();
+    hub_.endRename();
     if (!commit || !renames(*renaming, draft)) co_return;
     std::exception_ptr failure;
     try {
@@ -83,14 +95,14 @@ QCoro::Task<> AppModel::endRenaming(bool commit) {
 }
 
 // Placed after the projects the store holds, as an agent's new project is.
-QCoro::Task<Project> AppModel::createProject(QString name) {
+QCoro::Task<Project> ProjectsModel::createProject(QString name) {
     const Date now = clock_();
     co_return co_await onStore(
         [](LibraryStore& store, auto name, auto now) { return StoreRoads::makeProjectNow(store, name, now); },
         name, now);
 }
 
-QCoro::Task<std::optional<Project>> AppModel::addProject(QString name) {
+QCoro::Task<std::optional<Project>> ProjectsModel::addProject(QString name) {
     std::optional<Project> made;
     std::exception_ptr failure;
     try {
@@ -103,19 +115,19 @@ QCoro::Task<std::optional<Project>> AppModel::addProject(QString name) {
     co_return made;
 }
 
-QCoro::Task<> AppModel::newProject(std::optional<QUuid> moving, bool rename) {
+QCoro::Task<> ProjectsModel::newProject(std::optional<QUuid> moving, bool rename) {
     co_await endRenaming(true);
     const auto made = co_await addProject(Project::untitled);
     if (!made) co_return;
     if (moving) co_await move(*moving, made->id, std::nullopt);
-    hub_->setShowsSidebar(true);
-    hub_->go(HubPlace::project(made->id));
+    hub_.setShowsSidebar(true);
+    hub_.go(HubPlace::project(made->id));
     if (rename)
-        hub_->startRenaming({HubRenaming::Kind::project, made->id},
-                            made->name == Project::untitled ? QString() : made->name);
+        hub_.startRenaming({HubRenaming::Kind::project, made->id},
+                           made->name == Project::untitled ? QString() : made->name);
 }
 
-QCoro::Task<> AppModel::newFolder(QUuid project, std::optional<QUuid> parent) {
+QCoro::Task<> ProjectsModel::newFolder(QUuid project, std::optional<QUuid> parent) {
     co_await endRenaming(true);
     std::optional<ProjectFolder> made;
     std::exception_ptr failure;
@@ -137,26 +149,26 @@ QCoro::Task<> AppModel::newFolder(QUuid project, std::optional<QUuid> parent) {
     const auto holder = this->project(project);
     if (!holder) co_return;
     revealFolder(*holder, *made);
-    hub_->startRenaming({HubRenaming::Kind::folder, made->id},
-                        made->name == Project::untitledFolder ? QString() : made->name);
+    hub_.startRenaming({HubRenaming::Kind::folder, made->id},
+                       made->name == Project::untitledFolder ? QString() : made->name);
 }
 
-void AppModel::revealFolder(const Project& project, const ProjectFolder& folder) {
-    auto open = hub_->openProjects();
+void ProjectsModel::revealFolder(const Project& project, const ProjectFolder& folder) {
+    auto open = hub_.openProjects();
     open.insert(project.id);
-    hub_->setOpenProjects(open);
-    auto folded = hub_->foldedFolders();
+    hub_.setOpenProjects(open);
+    auto folded = hub_.foldedFolders();
     for (auto above = folder.parentID; above;) {
         folded.remove(*above);
         const auto it = std::find_if(project.folders.begin(), project.folders.end(),
                                      [&](const ProjectFolder& each) { return each.id == *above; });
         above = it == project.folders.end() ? std::nullopt : it->parentID;
     }
-    hub_->setFoldedFolders(folded);
+    hub_.setFoldedFolders(folded);
 }
 
-QCoro::Task<AppModel::Outcome> AppModel::changeReloading(std::function<void(LibraryStore&)> change,
-                                                         bool highlightsMove) {
+QCoro::Task<ProjectsModel::Outcome>
+ProjectsModel::changeReloading(std::function<void(LibraryStore&)> change, bool highlightsMove) {
     std::exception_ptr failure;
     try {
         co_await onStore([](LibraryStore& store, auto change) { change(store); }, change);
@@ -164,11 +176,11 @@ QCoro::Task<AppModel::Outcome> AppModel::changeReloading(std::function<void(Libr
         failure = std::current_exception();
     }
     co_await reloadProjects();
-    if (highlightsMove) co_await highlights_->reloadHighlights();
+    if (highlightsMove) co_await highlights_.reloadHighlights();
     co_return Outcome{failure};
 }
 
-QCoro::Task<> AppModel::move(QUuid document, QUuid project, std::optional<QUuid> folder) {
+QCoro::Task<> ProjectsModel::move(QUuid document, QUuid project, std::optional<QUuid> folder) {
     std::function<void(LibraryStore&)> change = [document, project, folder](LibraryStore& store) {
         store.moveDocument(document, project, folder);
     };
@@ -176,22 +188,22 @@ QCoro::Task<> AppModel::move(QUuid document, QUuid project, std::optional<QUuid>
     if (auto failure = outcome.failure) notices_.reportError(failure);
 }
 
-QCoro::Task<> AppModel::deleteFolder(QUuid folder) {
+QCoro::Task<> ProjectsModel::deleteFolder(QUuid folder) {
     std::function<void(LibraryStore&)> change0 = [folder](LibraryStore& store) {
         store.deleteFolder(folder);
     };
     co_await changeProjects(change0);
-    auto folded = hub_->foldedFolders();
+    auto folded = hub_.foldedFolders();
     folded.remove(folder);
-    hub_->setFoldedFolders(folded);
+    hub_.setFoldedFolders(folded);
 }
 
-QCoro::Task<> AppModel::changeProjects(std::function<void(LibraryStore&)> change) {
+QCoro::Task<> ProjectsModel::changeProjects(std::function<void(LibraryStore&)> change) {
     auto outcome = co_await changeReloading(change, false);
     if (auto failure = outcome.failure) notices_.reportError(failure);
 }
 
-QCoro::Task<> AppModel::deleteProject(QUuid id, std::optional<QUuid> movingTo) {
+QCoro::Task<> ProjectsModel::deleteProject(QUuid id, std::optional<QUuid> movingTo) {
     if (!movingTo) {
         if (const auto doomed = project(id)) {
             std::vector<QUuid> documents;
@@ -200,23 +212,23 @@ QCoro::Task<> AppModel::deleteProject(QUuid id, std::optional<QUuid> movingTo) {
             for (const auto& source : doomed->documentSources())
                 documents.push_back(source);
             for (const auto& document : documents)
-                co_await deleteDocument(document);
+                co_await deleteDocument_(document);
         }
     }
     std::function<void(LibraryStore&)> change1 = [id, movingTo](LibraryStore& store) {
         store.deleteProject(id, movingTo);
     };
     co_await changeProjects(change1);
-    auto open = hub_->openProjects();
+    auto open = hub_.openProjects();
     open.remove(id);
-    hub_->setOpenProjects(open);
-    if (hub_->lastProject() == id) hub_->setLastProject(movingTo);
-    if (hub_->currentProject() == id && movingTo) hub_->go(HubPlace::project(*movingTo));
+    hub_.setOpenProjects(open);
+    if (hub_.lastProject() == id) hub_.setLastProject(movingTo);
+    if (hub_.currentProject() == id && movingTo) hub_.go(HubPlace::project(*movingTo));
     co_await reloadProjects();
 }
 
-QCoro::Task<bool> AppModel::moveDropped(QStringList ids, QUuid project,
-                                        std::optional<QUuid> folder) {
+QCoro::Task<bool> ProjectsModel::moveDropped(QStringList ids, QUuid project,
+                                             std::optional<QUuid> folder) {
     bool attempted = false;
     for (const QString& text : ids) {
         const QUuid id = QUuid::fromString(text);
@@ -233,7 +245,7 @@ QCoro::Task<bool> AppModel::moveDropped(QStringList ids, QUuid project,
                 store.moveFolder(id, project, folder);
             };
             co_await changeProjects(change2);
-            co_await highlights_->reloadHighlights();
+            co_await highlights_.reloadHighlights();
             continue;
         }
         if (!Project::home(id, projects_)) continue;
@@ -241,13 +253,13 @@ QCoro::Task<bool> AppModel::moveDropped(QStringList ids, QUuid project,
         co_await move(id, project, folder);
     }
     if (!attempted) co_return false;
-    auto open = hub_->openProjects();
+    auto open = hub_.openProjects();
     open.insert(project);
-    hub_->setOpenProjects(open);
+    hub_.setOpenProjects(open);
     if (folder) {
-        auto folded = hub_->foldedFolders();
+        auto folded = hub_.foldedFolders();
         folded.remove(*folder);
-        hub_->setFoldedFolders(folded);
+        hub_.setFoldedFolders(folded);
     }
     co_return true;
 }

@@ -1,5 +1,7 @@
+#include "projects/ProjectsModel.h"
+
+#include "highlights/LibraryHighlights.h"
 #include "hub/HubModel.h"
-#include "shell/AppModel.h"
 #include "library/LibraryModel.h"
 
 #include <QCoroFuture>
@@ -8,7 +10,7 @@
 
 namespace lumera {
 
-std::optional<ProjectListing> AppModel::listing(const HubModel& hub) const {
+std::optional<ProjectListing> ProjectsModel::listing(const HubModel& hub) const {
     const HubPlace place = hub.place();
     std::optional<QUuid> projectID, folderID;
     if (place.kind == HubPlace::Kind::project) {
@@ -24,12 +26,11 @@ std::optional<ProjectListing> AppModel::listing(const HubModel& hub) const {
     if (folderID && std::none_of(holder->folders.begin(), holder->folders.end(),
                                  [&](const ProjectFolder& f) { return f.id == *folderID; }))
         return std::nullopt;
-    static const std::vector<LibrarySummary> none;
-    return ProjectListing(*holder, folderID, library_ ? library_->items() : none, hub.sort(),
+    return ProjectListing(*holder, folderID, library_().items(), hub.sort(),
                           hub.pageFilter());
 }
 
-std::vector<ProjectListing::Row> AppModel::chosenRows(const HubModel& hub) const {
+std::vector<ProjectListing::Row> ProjectsModel::chosenRows(const HubModel& hub) const {
     std::vector<ProjectListing::Row> chosen;
     const auto shown = listing(hub);
     if (!shown) return chosen;
@@ -38,7 +39,7 @@ std::vector<ProjectListing::Row> AppModel::chosenRows(const HubModel& hub) const
     return chosen;
 }
 
-QCoro::Task<> AppModel::deleteChosen(HubModel& hub) {
+QCoro::Task<> ProjectsModel::deleteChosen(HubModel& hub) {
     const auto rows = chosenRows(hub);
     // Cleared before anything is deleted, so a second confirmation finds nothing to delete.
     hub.setConfirmingDelete(false);
@@ -59,12 +60,13 @@ QCoro::Task<> AppModel::deleteChosen(HubModel& hub) {
         if (row->document()) documents.insert(row->id());
     }
     for (const QUuid& id : documents)
-        for (auto* tab : tabs(id)) {
+        for (auto* tab : library_().sessions(id)) {
             tab->setOnSave({});
             tab->saveAndClose();
             break;
         }
-    library().removeAll([&documents](const LibrarySummary& item) { return documents.contains(item.id); });
+    library_().removeAll(
+        [&documents](const LibrarySummary& item) { return documents.contains(item.id); });
     const auto failures = co_await onStore(
         [](LibraryStore& store, std::vector<Doomed> order) {
             std::vector<std::exception_ptr> failed;
@@ -82,19 +84,21 @@ QCoro::Task<> AppModel::deleteChosen(HubModel& hub) {
         },
         order);
     for (const auto& failure : failures) notices_.reportError(failure);
-    auto folded = hub_->foldedFolders();
+    auto folded = hub_.foldedFolders();
     for (const Doomed& each : order)
         if (each.folder) folded.remove(each.id);
-    hub_->setFoldedFolders(folded);
+    hub_.setFoldedFolders(folded);
     co_await reloadProjects();
-    co_await highlights_->reloadHighlights();
-    if (std::any_of(highlights_->highlights().begin(), highlights_->highlights().end(), [&documents](const Highlight& highlight) {
-            return highlight.documentID && documents.contains(*highlight.documentID);
-        }))
-        notices_.report(QStringLiteral("Its highlights stay, with their sentences. Forget them in Highlights"));
+    co_await highlights_.reloadHighlights();
+    if (std::any_of(highlights_.highlights().begin(), highlights_.highlights().end(),
+                    [&documents](const Highlight& highlight) {
+                        return highlight.documentID && documents.contains(*highlight.documentID);
+                    }))
+        notices_.report(
+            QStringLiteral("Its highlights stay, with their sentences. Forget them in Highlights"));
 }
 
-QCoro::Task<> AppModel::moveChosen(HubModel& hub, QUuid project, std::optional<QUuid> folder) {
+QCoro::Task<> ProjectsModel::moveChosen(HubModel& hub, QUuid project, std::optional<QUuid> folder) {
     const auto rows = chosenRows(hub);
     hub.setPageChoice(PageChoice());
     for (const auto& row : rows) {
@@ -115,40 +119,40 @@ QCoro::Task<> AppModel::moveChosen(HubModel& hub, QUuid project, std::optional<Q
     }
 }
 
-bool AppModel::anyChosenUnread(const HubModel& hub) const {
+bool ProjectsModel::anyChosenUnread(const HubModel& hub) const {
     const auto rows = chosenRows(hub);
     return std::any_of(rows.begin(), rows.end(), [](const ProjectListing::Row& row) {
         return row.document() && row.document()->read.state() != ReadState::read;
     });
 }
 
-QCoro::Task<> AppModel::toggleChosenRead(HubModel& hub) {
+QCoro::Task<> ProjectsModel::toggleChosenRead(HubModel& hub) {
     const bool read = anyChosenUnread(hub);
     for (const auto& row : chosenRows(hub)) {
         const LibrarySummary* document = row.document();
         if (!document) continue;
-        const auto open = library().sessions(document->id);
+        const auto open = library_().sessions(document->id);
         ReaderTab* tab = open.empty() ? nullptr : open.front();
         LibraryModel::Write write = LibraryModel::readWrite(read, document->id, clock_());
-        co_await library().recordReading(document->id, tab, std::move(write));
+        co_await library_().recordReading(document->id, tab, std::move(write));
     }
 }
 
-QCoro::Task<> AppModel::renameOnPage(Project project, std::optional<ProjectFolder> folder) {
+QCoro::Task<> ProjectsModel::renameOnPage(Project project, std::optional<ProjectFolder> folder) {
     co_await endRenaming(true);
     if (folder) {
         revealFolder(project, *folder);
-        hub_->startRenaming({HubRenaming::Kind::folder, folder->id}, folder->name);
+        hub_.startRenaming({HubRenaming::Kind::folder, folder->id}, folder->name);
     } else {
-        hub_->startRenaming({HubRenaming::Kind::project, project.id},
-                            project.name == Project::untitled ? QString() : project.name);
+        hub_.startRenaming({HubRenaming::Kind::project, project.id},
+                           project.name == Project::untitled ? QString() : project.name);
     }
-    hub_->setRenamesOnPage(true);
+    hub_.setRenamesOnPage(true);
 }
 
-QCoro::Task<> AppModel::newFolderOnPage(QUuid project, std::optional<QUuid> parent) {
+QCoro::Task<> ProjectsModel::newFolderOnPage(QUuid project, std::optional<QUuid> parent) {
     co_await newFolder(project, parent);
-    if (hub_->renaming()) hub_->setRenamesOnPage(true);
+    if (hub_.renaming()) hub_.setRenamesOnPage(true);
 }
 
 } // namespace lumera

@@ -1,0 +1,314 @@
+// The body read token by token: each function starts just after its element's start token and
+// returns having read its end token. Only the first of each properties element counts, wherever
+// it stands among its siblings, so runs are resolved once their paragraph has ended.
+#include "Import/DocxReader.h"
+
+namespace lumera {
+
+namespace DOCXImporter {
+
+namespace {
+
+using Token = XmlPull::Token;
+
+std::optional<QString> attributeText(XmlPull& xml, std::string_view name) {
+    const std::optional<std::string_view> value = xml.attribute(name);
+    if (!value) return std::nullopt;
+    return QString::fromUtf8(value->data(), qsizetype(value->size()));
+}
+
+// Calls `child` at each child element's start token; it reads that element to its end.
+template <class Child> void eachChildElement(XmlPull& xml, Child child) {
+    for (;;) {
+        const Token token = xml.next();
+        if (token == Token::start)
+            child();
+        else if (token == Token::end)
+            return;
+    }
+}
+
+// Calls `visit` at each start token below the element, at any depth, in document order.
+template <class Visit> void eachElementBelow(XmlPull& xml, Visit visit) {
+    const std::size_t outside = xml.depth() - 1;
+    for (;;) {
+        const Token token = xml.next();
+        if (token == Token::start)
+            visit();
+        else if (token == Token::end && xml.depth() == outside)
+            return;
+    }
+}
+
+// Every text below the element, joined as written.
+void appendTextBelow(XmlPull& xml, std::string& bytes) {
+    const std::size_t outside = xml.depth() - 1;
+    for (;;) {
+        const Token token = xml.next();
+        if (token == Token::text)
+            bytes += xml.text();
+        else if (token == Token::end && xml.depth() == outside)
+            return;
+    }
+}
+
+// A content control's first content element, read by `content`; the rest is skipped.
+template <class Content> void controlContent(XmlPull& xml, Content content) {
+    bool read = false;
+    eachChildElement(xml, [&] {
+        if (!read && xml.is("sdtcontent")) {
+            read = true;
+            content();
+        } else {
+            xml.skipElement();
+        }
+    });
+}
+
+// The first value of an element's "val", once: later elements of the name are skipped.
+template <class Value> void takeFirst(XmlPull& xml, bool& seen, Value value) {
+    if (!seen) {
+        seen = true;
+        value();
+    }
+    xml.skipElement();
+}
+
+Reader::ParagraphProperties paragraphProperties(XmlPull& xml) {
+    Reader::ParagraphProperties properties;
+    bool style = false, numbering = false, indent = false, outline = false;
+    eachChildElement(xml, [&] {
+        if (xml.is("pstyle")) {
+            takeFirst(xml, style, [&] { properties.style = attributeText(xml, "val"); });
+        } else if (xml.is("numpr") && !numbering) {
+            numbering = true;
+            bool id = false, level = false;
+            eachChildElement(xml, [&] {
+                if (xml.is("numid"))
+                    takeFirst(xml, id, [&] { properties.numberingId = attributeText(xml, "val"); });
+                else if (xml.is("ilvl"))
+                    takeFirst(xml, level, [&] {
+                        if (const auto val = xml.attribute("val"))
+                            properties.numberingLevel = integerIn(*val);
+                    });
+                else
+                    xml.skipElement();
+            });
+        } else if (xml.is("ind")) {
+            takeFirst(xml, indent, [&] {
+                std::optional<std::string_view> left = xml.attribute("left");
+                if (!left) left = xml.attribute("start");
+                if (left) properties.indent = integerIn(*left);
+            });
+        } else if (xml.is("outlinelvl")) {
+            takeFirst(xml, outline, [&] {
+                if (const auto val = xml.attribute("val")) properties.outline = integerIn(*val);
+            });
+        } else {
+            xml.skipElement();
+        }
+    });
+    return properties;
+}
+
+Reader::RunProperties runProperties(XmlPull& xml) {
+    Reader::RunProperties properties;
+    bool style = false, bold = false, italic = false, fonts = false, align = false, size = false;
+    eachChildElement(xml, [&] {
+        if (xml.is("rstyle")) {
+            takeFirst(xml, style, [&] { properties.style = attributeText(xml, "val"); });
+        } else if (xml.is("b")) {
+            takeFirst(xml, bold, [&] { properties.bold = toggleIn(xml.attribute("val")); });
+        } else if (xml.is("i")) {
+            takeFirst(xml, italic, [&] { properties.italic = toggleIn(xml.attribute("val")); });
+        } else if (xml.is("rfonts")) {
+            takeFirst(xml, fonts, [&] {
+                properties.font = attributeText(xml, "ascii");
+                if (!properties.font) properties.font = attributeText(xml, "hansi");
+            });
+        } else if (xml.is("vertalign")) {
+            takeFirst(xml, align, [&] { properties.superscript = xml.attribute("val") == "superscript"; });
+        } else if (xml.is("sz")) {
+            takeFirst(xml, size, [&] {
+                if (const auto val = xml.attribute("val")) properties.size = halfPointsIn(*val);
+            });
+        } else {
+            xml.skipElement();
+        }
+    });
+    return properties;
+}
+
+// The alt text of an image: the first drawing property element with a description, else a
+// title, that is not blank.
+std::optional<QString> imageAlt(XmlPull& xml) {
+    std::optional<QString> alt;
+    eachElementBelow(xml, [&] {
+        if (alt || (!xml.is("docpr") && !xml.is("cnvpr"))) return;
+        std::optional<QString> text = attributeText(xml, "descr");
+        if (!text) text = attributeText(xml, "title");
+        if (text && !isBlank(*text)) alt = std::move(text);
+    });
+    return alt;
+}
+
+// A cell's text: every paragraph's text, at any depth, joined by spaces; a paragraph inside
+// another counts in both, as each reads all the text elements below it.
+QString cellText(XmlPull& xml) {
+    struct Open {
+        std::size_t depth;
+        std::size_t slot;
+    };
+    std::vector<QString> paragraphs; // in the order they start
+    std::vector<Open> openParagraphs;
+    std::vector<std::pair<std::size_t, std::string>> openTexts; // depth, bytes
+    const std::size_t outside = xml.depth() - 1;
+    for (;;) {
+        const Token token = xml.next();
+        if (token == Token::start) {
+            if (xml.is("p")) {
+                openParagraphs.push_back({xml.depth(), paragraphs.size()});
+                paragraphs.emplace_back();
+            } else if (xml.is("t") && !openParagraphs.empty()) {
+                openTexts.emplace_back(xml.depth(), std::string());
+            }
+        } else if (token == Token::text) {
+            for (auto& [depth, bytes] : openTexts)
+                bytes += xml.text();
+        } else if (token == Token::end) {
+            if (xml.depth() == outside) break;
+            const std::size_t closed = xml.depth() + 1;
+            if (!openTexts.empty() && openTexts.back().first == closed) {
+                const QString text = QString::fromUtf8(openTexts.back().second);
+                openTexts.pop_back();
+                for (const Open& paragraph : openParagraphs)
+                    paragraphs[paragraph.slot] += text;
+            } else if (!openParagraphs.empty() && openParagraphs.back().depth == closed) {
+                openParagraphs.pop_back();
+            }
+        }
+    }
+    QStringList texts;
+    for (QString& text : paragraphs)
+        if (!text.isEmpty()) texts.push_back(std::move(text));
+    return texts.join(u' ');
+}
+
+} // namespace
+
+void Reader::walk(XmlPull& xml, int depth) {
+    if (depth > maxNesting) return xml.skipElement();
+    eachChildElement(xml, [&] {
+        if (xml.is("p")) {
+            paragraph(xml);
+        } else if (xml.is("tbl")) {
+            flushCode();
+            table(xml);
+        } else if (xml.is("sdt")) {
+            controlContent(xml, [&] { walk(xml, depth + 1); });
+        } else if (xml.is("customxml") || xml.is("smarttag") || xml.is("ins")) {
+            walk(xml, depth + 1);
+        } else {
+            xml.skipElement();
+        }
+    });
+}
+
+void Reader::paragraph(XmlPull& xml) {
+    std::optional<ParagraphProperties> properties;
+    Content content;
+    std::vector<PendingRun>& runs = pendingRuns_;
+    runs.clear();
+    collect(xml, content, runs, std::nullopt, 0, &properties);
+    if (!properties) properties.emplace();
+    content.runs.reserve(runs.size());
+    for (PendingRun& each : runs)
+        runRead(each.properties, std::move(each.text), content, properties->style, each.url);
+    runs.clear();
+    paragraphRead(*properties, content);
+}
+
+void Reader::collect(XmlPull& xml, Content& content, std::vector<PendingRun>& runs,
+                     const std::optional<QString>& url, int depth,
+                     std::optional<ParagraphProperties>* own) {
+    if (depth > maxNesting) return xml.skipElement();
+    eachChildElement(xml, [&] {
+        if (xml.is("r")) {
+            run(xml, content, runs, url);
+        } else if (xml.is("hyperlink")) {
+            std::optional<QString> target = url;
+            if (const auto id = attributeText(xml, "id"))
+                if (const auto link = links.find(*id); link != links.end()) target = link->second;
+            collect(xml, content, runs, target, depth + 1, nullptr);
+        } else if (xml.is("ins") || xml.is("smarttag") || xml.is("customxml") ||
+                   xml.is("fldsimple") || xml.is("bdo") || xml.is("dir")) {
+            collect(xml, content, runs, url, depth + 1, nullptr);
+        } else if (xml.is("sdt")) {
+            controlContent(xml, [&] { collect(xml, content, runs, url, depth + 1, nullptr); });
+        } else if (own && !*own && xml.is("ppr")) {
+            *own = paragraphProperties(xml);
+        } else {
+            xml.skipElement();
+        }
+    });
+}
+
+void Reader::run(XmlPull& xml, Content& content, std::vector<PendingRun>& runs,
+                 const std::optional<QString>& url) {
+    RunProperties properties;
+    bool propertiesRead = false;
+    std::string& bytes = runBytes_;
+    bytes.clear();
+    eachChildElement(xml, [&] {
+        if (xml.is("t")) {
+            if (content.inField) return xml.skipElement();
+            appendTextBelow(xml, bytes);
+            return;
+        }
+        if (xml.is("rpr") && !propertiesRead) {
+            propertiesRead = true;
+            properties = runProperties(xml);
+            return;
+        }
+        if (xml.is("tab")) {
+            bytes += '\t';
+        } else if (xml.is("br") || xml.is("cr")) {
+            bytes += '\n';
+        } else if (xml.is("nobreakhyphen")) {
+            bytes += '-';
+        } else if (xml.is("fldchar")) {
+            const std::optional<std::string_view> kind = xml.attribute("fldchartype");
+            if (kind == "begin") content.inField = true;
+            if (kind == "separate" || kind == "end") content.inField = false;
+        } else if (xml.is("footnotereference")) {
+            if (const auto id = attributeText(xml, "id")) content.references.push_back(*id);
+        } else if (xml.is("endnotereference")) {
+            if (const auto id = attributeText(xml, "id")) content.references.push_back("e" + *id);
+        } else if (xml.is("drawing") || xml.is("pict") || xml.is("object")) {
+            if (auto alt = imageAlt(xml)) content.images.push_back(std::move(*alt));
+            return;
+        }
+        xml.skipElement();
+    });
+    runs.push_back({std::move(properties), QString::fromUtf8(bytes), url});
+}
+
+void Reader::table(XmlPull& xml) {
+    std::vector<std::vector<QString>> rows;
+    eachChildElement(xml, [&] {
+        if (!xml.is("tr")) return xml.skipElement();
+        std::vector<QString> cells;
+        eachChildElement(xml, [&] {
+            if (xml.is("tc"))
+                cells.push_back(cellText(xml));
+            else
+                xml.skipElement();
+        });
+        if (!cells.empty()) rows.push_back(std::move(cells));
+    });
+    tableRead(std::move(rows));
+}
+
+} // namespace DOCXImporter
+
+} // namespace lumera

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumera {
+
+// A one-pass reader over a whole XML part in memory, in UTF-8: tokens are pulled one at a time
+// and nothing is kept but the open elements' names, so a large part is read without building a
+// tree. It accepts and refuses what the tree parser of the other Office parts does, and gives
+// the same text: character references and the five named entities decoded, line ends as "\n",
+// whitespace in attribute values as spaces, and whitespace-only text kept only where it is an
+// element's one child. No DOCTYPE is read, so no entity is ever expanded and nothing is fetched.
+class XmlPull {
+public:
+    enum class Token { start, end, text, done };
+
+    // Thrown for text that is no well-formed XML; nothing read before it is to be trusted.
+    struct Malformed : std::runtime_error {
+        Malformed() : std::runtime_error("malformed XML") {}
+    };
+
+    // The bytes must outlive the reader; a NUL ends them, as it ends the tree parser's input.
+    explicit XmlPull(std::string_view bytes);
+
+    // The next token. An empty element gives a start and then an end. Throws Malformed.
+    Token next();
+
+    // Of the current start or end token: the name as written, and without its prefix.
+    std::string_view name() const { return name_; }
+    std::string_view localName() const { return local_; }
+    // Whether the local name is `lowerName`, ignoring ASCII case.
+    bool is(std::string_view lowerName) const;
+
+    // Of the current start token: the first attribute named `lowerName` bare or after a
+    // prefix, ignoring ASCII case, decoded; valid until the next call to the reader.
+    std::optional<std::string_view> attribute(std::string_view lowerName);
+
+    // Of the current text token: the text decoded; valid until the next call to the reader.
+    std::string_view text();
+
+    // After a start token: reads on to its end token, reporting nothing between.
+    void skipElement();
+
+    // Elements open around the current token, the current start token's own included.
+    std::size_t depth() const { return open_.size(); }
+
+private:
+    struct Attribute {
+        std::string_view name;
+        std::string_view raw;
+    };
+
+    Token startTag();
+    Token endTag();
+    void skipMarkup(); // a comment, processing instruction or DOCTYPE, or throws
+    bool cdata();      // a CDATA section: true when it gives a text token
+    bool textRun();    // text up to the next tag: true when it is kept as a token
+
+    std::string_view bytes_;
+    std::size_t at_ = 0;
+    struct Open {
+        std::string_view name, local;
+    };
+    std::vector<Open> open_;
+    bool closeNext_ = false; // the start token just given was an empty element
+    bool childSeen_ = false; // the innermost open element has a child node already
+    std::string_view name_, local_;
+    std::vector<Attribute> attributes_;
+    std::string_view rawText_;
+    bool textIsCdata_ = false;
+    std::string scratch_;
+};
+
+} // namespace lumera

@@ -1,0 +1,121 @@
+#include "Import/DocxParts.h"
+#include "Import/DocxTestSupport.h"
+#include "Import/ImportError.h"
+#include "Import/OfficePackage.h"
+#include "Import/XmlPull.h"
+
+#include <gtest/gtest.h>
+
+namespace lumera {
+namespace {
+
+struct XmlReadOutcome {
+    bool refused = false;
+    std::string text;      // every text below the root, joined
+    std::string attribute = "(none)"; // the root's "v", bare or prefixed
+};
+
+XmlReadOutcome readByPull(const std::string& xml) {
+    XmlReadOutcome result;
+    try {
+        XmlPull reader(xml);
+        bool root = true;
+        for (XmlPull::Token token = reader.next(); token != XmlPull::Token::done;
+             token = reader.next()) {
+            if (token == XmlPull::Token::start && root) {
+                root = false;
+                const auto value = reader.attribute("v");
+                result.attribute = value ? std::string(*value) : "(none)";
+            } else if (token == XmlPull::Token::text) {
+                result.text += reader.text();
+            }
+        }
+    } catch (const XmlPull::Malformed&) {
+        result.refused = true;
+    }
+    return result;
+}
+
+// The same read through the tree parser the other Office parts go through.
+XmlReadOutcome readByTree(const std::string& xml) {
+    XmlReadOutcome result;
+    try {
+        const XmlPart part =
+            OfficePackage::xml(test::memory({{"part.xml", xml}}), QStringLiteral("part.xml"));
+        const pugi::xml_node root = part->document_element();
+        const char* value = DOCXImporter::attribute(root, "v");
+        result.attribute = value ? value : "(none)";
+        result.text = OfficePackage::textAsWritten(root).toStdString();
+    } catch (const ImportError&) {
+        result.refused = true;
+    }
+    return result;
+}
+
+// Each document is read by both; what they accept, and the text and values they give, agree.
+TEST(XmlPullTests, ReadsWhatTheTreeParserReads) {
+    const std::vector<std::pair<const char*, std::string>> cases{
+        {"plain", "<r>a b</r>"},
+        {"named entities", "<r>&lt;&amp;&gt;&quot;&apos;</r>"},
+        {"character references", "<r>&#65;&#x42;&#x1F600;&#233;</r>"},
+        {"references it does not know stay as written", "<r>&nbsp; & &#; &#x; &#12a; &AMP;</r>"},
+        {"line ends", "<r>a\r\nb\rc\n</r>"},
+        {"CDATA keeps markup", "<r><![CDATA[x<y &amp;\r\n]]>z</r>"},
+        {"whitespace alone is kept as the only child", "<r> </r>"},
+        {"whitespace between elements is dropped", "<r> <b>x</b> <c> </c> </r>"},
+        {"whitespace after a comment", "<r><!--c--> </r>"},
+        {"whitespace before a comment", "<r> <!--c--></r>"},
+        {"attribute whitespace", "<r v=\"a\tb\r\nc\nd&amp;e&#10;f\"/>"},
+        {"single quotes", "<r v='say \"hi\"'>x</r>"},
+        {"prefixed names", "<w:r xmlns:w=\"u\" w:v=\"1\"><w:t>x</w:t></w:r>"},
+        {"byte-order mark and prolog", "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<r>x</r>"},
+        {"a DOCTYPE is skipped, its entities never expanded",
+         "<!DOCTYPE r [<!ENTITY e \"boom\"> <!-- > -->]><r>&e;</r>"},
+        {"NUL by reference ends the text", "<r>a&#0;b</r>"},
+        {"nested text", "<r>a<b>c<d/>e</b>f</r>"},
+        {"spaces in an end tag", "<r>x</r  >"},
+        {"empty document", ""},
+        // What the tree parser refuses.
+        {"mismatched end", "<r><a></r>"},
+        {"unclosed", "<r><a/>"},
+        {"unquoted attribute", "<r v=1/>"},
+        {"attributes run together", "<r a='1'b='2'/>"},
+        {"attribute without value", "<r a></r>"},
+        {"unterminated comment", "<r><!-- x</r>"},
+        {"unterminated CDATA", "<r><![CDATA[x</r>"},
+        {"end without start", "</r>"},
+        {"digit starts a tag", "<r><1/></r>"},
+        {"slash not closing", "<r/ >"},
+        {"NUL inside an element", std::string("<r>a\0</r>", 9)},
+    };
+    for (const auto& [name, xml] : cases) {
+        const XmlReadOutcome expected = readByTree(xml);
+        const XmlReadOutcome got = readByPull(xml);
+        EXPECT_EQ(got.refused, expected.refused) << name;
+        if (got.refused || expected.refused) continue;
+        EXPECT_EQ(got.text, expected.text) << name;
+        EXPECT_EQ(got.attribute, expected.attribute) << name;
+    }
+}
+
+TEST(XmlPullTests, EmptyElementsGiveStartAndEndAndSkippingReadsToTheEnd) {
+    XmlPull reader("<a x='1'><b/><c><d>deep</d></c><e>after</e></a>");
+    std::vector<std::string> seen;
+    for (XmlPull::Token token = reader.next(); token != XmlPull::Token::done;
+         token = reader.next()) {
+        if (token == XmlPull::Token::start) {
+            seen.push_back("<" + std::string(reader.name()) + ":" +
+                           std::to_string(reader.depth()));
+            if (reader.is("c")) reader.skipElement();
+        } else if (token == XmlPull::Token::end) {
+            seen.push_back("/" + std::string(reader.name()));
+        } else {
+            seen.push_back(std::string(reader.text()));
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"<a:1", "<b:2", "/b", "<c:2", "<e:2", "after", "/e",
+                                              "/a"}));
+}
+
+} // namespace
+} // namespace lumera
