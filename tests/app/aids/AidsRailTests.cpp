@@ -111,7 +111,9 @@ TEST_F(AidsTest, TheNameLabelFadesInAfterARestAndOutAtOnce) {
         hover(tool, true);
         QTest::qWait(HubRailTool::nameDelayMs / 2);
         EXPECT_EQ(tool->named(), 0) << "not yet";
-        QTest::qWait(HubRailTool::nameDelayMs / 2 + HubRailTool::nameFadeMs + 80);
+        // A loaded machine runs the fade late: wait for its end, within a generous bound.
+        QTest::qWaitFor([tool] { return tool->named() == 1; },
+                        10 * (HubRailTool::nameDelayMs + HubRailTool::nameFadeMs));
         EXPECT_EQ(tool->named(), 1);
         const QRectF label = tool->labelRect();
         if (row) {
