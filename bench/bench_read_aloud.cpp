@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
     for (int round = 0; round < 21; ++round) {
         session.goToSection(round % 12);
         const auto start = Steady::now();
-        session.toggleReadAloud();
+        session.readAloud().toggle();
         const double first = firstSoundAfter(recorder, start, 5000);
         if (first < 0) {
             std::printf("round %d: nothing was heard\n", round);
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
         starts.push_back(first);
         pump(400);
         const auto stop = Steady::now();
-        session.toggleReadAloud();
+        session.readAloud().toggle();
         pump(600);
         const auto last = recorder.lastSound();
         stops.push_back(last && *last > stop ? std::chrono::duration<double, std::milli>(*last - stop).count() : 0);

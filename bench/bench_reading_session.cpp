@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
         settings->setValue("readingAid", "speed");
         auto entry = store.loadEntry(book.id);
         ReaderSession session(*entry, 900, clock, ReaderSettings(settings));
-        session.play();
+        session.speedReading().play();
         const int frames = 20'000;
         QElapsedTimer timer;
         timer.start();
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
             ++fired;
         const double perTick = milliseconds(timer) * 1000.0 / std::max(fired, 1);
         std::printf("play loop: %d frames, %.2f us a tick\n", fired, perTick);
-        session.pause();
+        session.speedReading().pause();
         session.setOnSave({});
     }
     return 0;

@@ -55,7 +55,7 @@ public:
 
     // A frame the same as the last one needs no paint and is not timed.
     void frameChanged() {
-        if (!session.playing())
+        if (!session.speedReading().playing())
             return;
         const FrameText shown = SpeedReadStage::frameText(session);
         if (shown == last)
@@ -63,7 +63,7 @@ public:
         last = shown;
         if (due)
             ++unpainted;
-        due = session.playDeadline();
+        due = session.speedReading().playDeadline();
         frameMovedAt = movedAt;
         changedAt = session.clock().uptime();
     }
@@ -148,16 +148,16 @@ int main(int argc, char** argv) {
             stopped = "stalled: no frame for ten seconds";
             break;
         }
-        if (!session.playing()) {
+        if (!session.speedReading().playing()) {
             if (session.phase() != ReaderSession::Phase::reading || resumes > 100)
                 break;
             watch.due.reset();
             ++resumes;
-            session.play();
+            session.speedReading().play();
         }
         app.processEvents(QEventLoop::WaitForMoreEvents);
     }
-    session.pause();
+    session.speedReading().pause();
 
     if (watch.lateness.empty()) {
         std::printf("speed-read stage: no frames were shown\n");

@@ -33,8 +33,8 @@ HubAidsButton::HubAidsButton(ReaderSession& session, QWidget* parent) : Pressabl
     setAccessibleName(QStringLiteral("Reading aids"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(this, &Pressable::clicked, this, [this] { setOpen(!isOpen()); });
-    connect(&session, &ReaderSession::changed, this, [this](ReaderSession::Field field) {
-        if (field == ReaderSession::Field::readingAloud)
+    connect(&session.readAloud(), &ReadAloud::changed, this, [this](ReadAloud::Field field) {
+        if (field == ReadAloud::Field::readingAloud)
             refresh();
     });
     connect(&session.guide(), &GuideState::changed, this, [this](GuideState::Field field) {

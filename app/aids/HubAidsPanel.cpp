@@ -151,7 +151,11 @@ HubAidsPanel::HubAidsPanel(ReaderSession& session, std::function<void()> close, 
             refresh();
     });
     connect(&session, &ReaderSession::changed, this, [this](ReaderSession::Field field) {
-        if (field == ReaderSession::Field::readingAloud || field == ReaderSession::Field::phase)
+        if (field == ReaderSession::Field::phase)
+            refresh();
+    });
+    connect(&session.readAloud(), &ReadAloud::changed, this, [this](ReadAloud::Field field) {
+        if (field == ReadAloud::Field::readingAloud)
             refresh();
     });
     refresh();
@@ -201,7 +205,7 @@ void HubAidsPanel::refresh() {
     GuideState& guide = session_->guide();
     pills_->setSelection(paceValue(guide.pace()));
     speedRow_->setVisible(guide.pace() == GuideState::Pace::timed);
-    switch_->setOn(session_->readingAloud());
+    switch_->setOn(session_->readAloud().readingAloud());
     start_->setEnabled(ReadingAids::canStartSpeedRead(*session_));
     adjustSize();
     update();

@@ -34,8 +34,8 @@ HubAidsRail::HubAidsRail(ReaderSession& session, bool row, QWidget* parent)
     }
     if (!row)
         setFixedWidth(columnWidth);
-    connect(&session, &ReaderSession::changed, this, [this](ReaderSession::Field field) {
-        if (field == ReaderSession::Field::readingAloud)
+    connect(&session.readAloud(), &ReadAloud::changed, this, [this](ReadAloud::Field field) {
+        if (field == ReadAloud::Field::readingAloud)
             refresh();
     });
     connect(&session.guide(), &GuideState::changed, this, [this](GuideState::Field field) {

@@ -1,8 +1,7 @@
 #pragma once
 
 // Read aloud as the aids rail and panel offer it: the words they show and the switch they
-// turn. The session holds the state (ReaderSession::readingAloud, told by its changed signal
-// with Field::readingAloud); the voice starts and stops through ReaderSession::toggleReadAloud.
+// turn. The session's ReadAloud holds the state and starts and stops the voice.
 
 #include "reader/ReaderSession.h"
 
@@ -16,8 +15,8 @@ inline QString key() { return QStringLiteral("A"); }
 
 // The panel's switch: turns Read aloud on or off; asking for what already holds does nothing.
 inline void set(ReaderSession& session, bool on) {
-    if (session.readingAloud() != on)
-        session.toggleReadAloud();
+    if (session.readAloud().readingAloud() != on)
+        session.readAloud().toggle();
 }
 
 } // namespace lumera::ReadAloudAid

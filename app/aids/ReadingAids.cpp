@@ -14,7 +14,7 @@ namespace ReadingAids {
 bool isOn(ReaderSession& session, Aid aid) {
     switch (aid) {
     case Aid::guide: return session.guide().pace().has_value();
-    case Aid::readAloud: return session.readingAloud();
+    case Aid::readAloud: return session.readAloud().readingAloud();
     case Aid::speedRead: return false;
     }
     return false;
@@ -46,7 +46,7 @@ void toggle(ReaderSession& session, Aid aid) {
                                                              : GuideState::Pace::steps);
         return;
     }
-    case Aid::readAloud: session.toggleReadAloud(); return;
+    case Aid::readAloud: session.readAloud().toggle(); return;
     case Aid::speedRead: session.toggleStyle(); return;
     }
 }

@@ -141,11 +141,11 @@ public:
     QAccessible::Role spokenRole() const override { return QAccessible::SpinBox; }
     QString spokenName() const override { return QStringLiteral("Speed"); }
     QString spokenValue() const override {
-        return session ? QString::number(session->wpm()) + QStringLiteral(" words per minute") : QString();
+        return session ? QString::number(session->speedReading().wpm()) + QStringLiteral(" words per minute") : QString();
     }
     bool spokenAdjust(int step) override {
         if (session)
-            session->stepSpeed(step > 0 ? 1 : -1);
+            session->speedReading().stepSpeed(step > 0 ? 1 : -1);
         return true;
     }
     QSize sizeHint() const override {
@@ -162,7 +162,7 @@ protected:
         painter.setRenderHint(QPainter::TextAntialiasing);
         const TextStyle number = withWeight(TextStyle::body(), Faces::Weight::semibold);
         const TextStyle unit = TextStyle::body();
-        const QString value = QString::number(session->wpm());
+        const QString value = QString::number(session->speedReading().wpm());
         const QString wpm = QStringLiteral("wpm");
         const double total = number.width(value) + 4 + unit.width(wpm);
         double x = (width() - total) / 2;
@@ -250,7 +250,7 @@ SpeedReadChrome::SpeedReadChrome(ReaderSession& session, QWidget* parent)
     const QString sentenceWord = QStringLiteral("Sentence");
     const int sentenceWidth = int(std::ceil(12 + 12 + 8 + sentenceStyle.width(sentenceWord) + 12));
     auto* previous = new ChromeButton(QSize(sentenceWidth, int(sentenceHeight)),
-                                      [this] { if (session_) session_->previousSentence(); }, transport);
+                                      [this] { if (session_) session_->speedReading().previousSentence(); }, transport);
     previous->setName(QStringLiteral("Previous sentence"));
     previous->setToolTip(QStringLiteral("Previous sentence  \u2190"));
     previous->setPaint([sentenceWord](QPainter& painter, const QRectF& rect) {
@@ -274,7 +274,7 @@ SpeedReadChrome::SpeedReadChrome(ReaderSession& session, QWidget* parent)
     steps->setSpacing(8);
     const auto stepButton = [&](int step, const QString& name, const QString& help) {
         auto* button = new ChromeButton(QSize(int(stepSide), int(stepSide)),
-                                        [this, step] { if (session_) session_->stepSpeed(step); }, stepper);
+                                        [this, step] { if (session_) session_->speedReading().stepSpeed(step); }, stepper);
         button->setName(name);
         button->setToolTip(help);
         button->setPaint([step](QPainter& painter, const QRectF& rect) {
@@ -295,10 +295,10 @@ SpeedReadChrome::SpeedReadChrome(ReaderSession& session, QWidget* parent)
             return;
         if (session_->phase() == ReaderSession::Phase::card)
             session_->continueReading();
-        else if (session_->playing())
-            session_->pause();
+        else if (session_->speedReading().playing())
+            session_->speedReading().pause();
         else
-            session_->play();
+            session_->speedReading().play();
     }, transport);
     play->setObjectName(QStringLiteral("SpeedReadPlay"));
     play_ = play;
@@ -352,9 +352,17 @@ SpeedReadChrome::SpeedReadChrome(ReaderSession& session, QWidget* parent)
             effect_->setOpacity(restingOpacity(true, DisplayAccessibility().increased()));
     });
 
-    playing_ = session.playing();
+    playing_ = session.speedReading().playing();
     effect_->setOpacity(restingOpacity(playing_, DisplayAccessibility().increased()));
     connect(&session, &ReaderSession::changed, this, &SpeedReadChrome::follow);
+    connect(&session.speedReading(), &SpeedReading::changed, this, [this](SpeedReading::Field field) {
+        if (field == SpeedReading::Field::wpm)
+            refresh();
+        if (field == SpeedReading::Field::playing) {
+            refresh();
+            dim(session_ && session_->speedReading().playing());
+        }
+    });
     refresh();
 }
 
@@ -389,12 +397,7 @@ void SpeedReadChrome::follow(ReaderSession::Field field) {
     case Field::position:
     case Field::plan:
     case Field::phase:
-    case Field::wpm:
         refresh();
-        break;
-    case Field::playing:
-        refresh();
-        dim(session_ && session_->playing());
         break;
     default: break;
     }
@@ -405,7 +408,7 @@ void SpeedReadChrome::refresh() {
         return;
     time_->setText(timeLeftText(session_->secondsLeftInSection()) + QStringLiteral(" left"));
     section_->setText(sectionText(*session_));
-    const bool playing = session_->playing();
+    const bool playing = session_->speedReading().playing();
     const auto button = std::make_pair(playing, session_->phase());
     if (button != button_) {
         button_ = button;
@@ -423,8 +426,8 @@ void SpeedReadChrome::refresh() {
                 playSymbol(painter, rect, ink);
         });
     }
-    if (session_->wpm() != wpm_) {
-        wpm_ = session_->wpm();
+    if (session_->speedReading().wpm() != wpm_) {
+        wpm_ = session_->speedReading().wpm();
         stepper_->update();
         for (QWidget* child : stepper_->findChildren<QWidget*>())
             child->update();

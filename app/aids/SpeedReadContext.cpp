@@ -51,8 +51,11 @@ PausedContext::PausedContext(ReaderSession& session, QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     connect(&session, &ReaderSession::changed, this, [this](ReaderSession::Field field) {
         using Field = ReaderSession::Field;
-        if (field == Field::position || field == Field::plan || field == Field::phase ||
-            field == Field::playing)
+        if (field == Field::position || field == Field::plan || field == Field::phase)
+            follow();
+    });
+    connect(&session.speedReading(), &SpeedReading::changed, this, [this](SpeedReading::Field field) {
+        if (field == SpeedReading::Field::playing)
             follow();
     });
     showing_ = shows(session);
@@ -61,7 +64,7 @@ PausedContext::PausedContext(ReaderSession& session, QWidget* parent)
 }
 
 bool PausedContext::shows(const ReaderSession& session) {
-    return session.phase() == ReaderSession::Phase::reading && !session.playing();
+    return session.phase() == ReaderSession::Phase::reading && !session.speedReading().playing();
 }
 
 PausedContext::Text PausedContext::context(const ReadingPlan& plan, int position) {

@@ -43,25 +43,29 @@ SpeedReadStage::SpeedReadStage(ReaderSession& session, QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     words_ = new WordView(this);
     context_ = new PausedContext(session, this);
-    playing_ = session.playing();
+    playing_ = session.speedReading().playing();
     sentence_ = SpokenSentence::at(session.plan(), session.position());
     connect(&session, &ReaderSession::changed, this, &SpeedReadStage::follow);
+    connect(&session.speedReading(), &SpeedReading::changed, this, [this](SpeedReading::Field field) {
+        if (field == SpeedReading::Field::inlineFrame || field == SpeedReading::Field::playing)
+            refresh();
+    });
     connect(&AppearanceState::shared(), &AppearanceState::contrastChanged, this, qOverload<>(&QWidget::update));
     refresh();
 }
 
 bool SpeedReadStage::showsCard(const ReaderSession& session) {
     const ReadingPlan::Token* token = session.currentToken();
-    return !session.inlineFrame() && token &&
+    return !session.speedReading().inlineFrame() && token &&
            (session.phase() == ReaderSession::Phase::card || token->kind == ReadingPlan::Token::Kind::card);
 }
 
 FrameText SpeedReadStage::frameText(ReaderSession& session) {
-    if (const auto& step = session.inlineFrame()) {
+    if (const auto& step = session.speedReading().inlineFrame()) {
         const bool plain = step->style != InlineFrame::Style::frame;
         return FrameText(step->words, plain ? 0 : step->head, step->marks, plain);
     }
-    if (const ReadingFrame* frame = session.frameAtPosition())
+    if (const ReadingFrame* frame = session.speedReading().frameAtPosition())
         return FrameText(*frame, session.plan());
     if (const ReadingPlan::Token* token = session.currentToken())
         return FrameText(std::vector<ReadingPlan::Token>{*token}, 0);
@@ -75,7 +79,7 @@ std::optional<SpeedReadStage::Tag> SpeedReadStage::tag(const ReaderSession& sess
     const Block* block = blockOf(session, *token);
     if (!block)
         return std::nullopt;
-    return tag(session.stagePin(), *block);
+    return tag(session.speedReading().stagePin(), *block);
 }
 
 std::optional<SpeedReadStage::Tag> SpeedReadStage::tag(const QString& pin, const Block& block) {
@@ -105,8 +109,6 @@ void SpeedReadStage::follow(ReaderSession::Field field) {
     case Field::position:
     case Field::plan:
     case Field::phase:
-    case Field::inlineFrame:
-    case Field::playing:
         refresh();
         break;
     default: break;
@@ -122,7 +124,7 @@ void SpeedReadStage::refresh() {
     followCard();
     if (!card_)
         words_->setFrame(session_->currentToken() ? frameText(*session_) : FrameText(), wordFont_);
-    speak(SpokenSentence::at(session_->plan(), session_->position()), session_->playing());
+    speak(SpokenSentence::at(session_->plan(), session_->position()), session_->speedReading().playing());
     // The ticks stay put from frame to frame: only a new tag or the card coming or going
     // draws the stage again.
     auto shown = tag(*session_);
@@ -196,10 +198,10 @@ void SpeedReadStage::activate() {
         return;
     if (card_)
         session_->continueReading();
-    else if (session_->playing())
-        session_->pause();
+    else if (session_->speedReading().playing())
+        session_->speedReading().pause();
     else
-        session_->play();
+        session_->speedReading().play();
 }
 
 // A screen reader hears the sentence as the stage reaches it, and play and pause, only while
@@ -231,7 +233,7 @@ QString SpeedReadStage::spokenName() const {
         if (const ReadingPlan::Token* token = session_->currentToken())
             if (const Block* block = blockOf(*session_, *token))
                 return SpokenSentence::card(*block);
-    return session_ && session_->playing() ? QStringLiteral("Playing") : QStringLiteral("Paused");
+    return session_ && session_->speedReading().playing() ? QStringLiteral("Playing") : QStringLiteral("Paused");
 }
 
 QString SpeedReadStage::spokenValue() const {

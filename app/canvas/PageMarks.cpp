@@ -81,8 +81,8 @@ std::vector<Mark> marks(const ReaderSession& session, const PageSelection& page,
             layers.wash(range, Palette::highlight, 1);
     for (int sentence : shownClaimSentences(session))
         layers.wash(wordRange(plan, sentence), Palette::claude, claimOpacity);
-    if (const auto& spoken = session.spoken())
-        if (const auto token = session.token(spoken->key, spoken->range))
+    if (const auto& spoken = session.readAloud().spoken())
+        if (const auto token = session.readAloud().token(spoken->key, spoken->range))
             layers.wash(wordRange(plan, *token, *token, std::nullopt), Palette::warm, pointOpacity);
     for (const ReadingPlan::TermUse& use : session.termGlosses())
         layers.dotted(use.words, Palette::noteSecondary, true);

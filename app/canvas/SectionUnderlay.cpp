@@ -31,6 +31,12 @@ SectionUnderlay::SectionUnderlay(ReaderSession* session, PageSelection* page, do
             update();
         });
     }
+    // The spoken word's wash follows the voice.
+    if (session)
+        connect(&session->readAloud(), &ReadAloud::changed, this, [this](ReadAloud::Field field) {
+            if (field == ReadAloud::Field::spoken)
+                update();
+        });
     // The guide only hides the gutter dots on its line: a move of it redraws the gutter alone.
     if (session)
         connect(&session->guide(), &GuideState::changed, this, [this] {

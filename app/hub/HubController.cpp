@@ -117,7 +117,7 @@ void HubController::open(const LibraryEntry& entry, int wpm, bool show,
 void HubController::playIfSpeedReading(ReaderSession& session) {
     if (session.style() == ReaderSession::Style::speed &&
         session.phase() == ReaderSession::Phase::reading)
-        session.play();
+        session.speedReading().play();
 }
 
 void HubController::tabClosed(ReadingTab& closed) {
@@ -191,7 +191,7 @@ void HubController::leaveReader() {
     if (!tab)
         return;
     ReaderSession& session = tab->session();
-    session.pause();
+    session.speedReading().pause();
     if (session.screen() == ReaderSession::Screen::page && session.overviewEnabled() &&
         session.plan().sections.size() > 1) {
         session.openOverview();
@@ -314,7 +314,7 @@ void HubController::mouseDown(const QPointF& point) {
 
 void HubController::windowDidResignKey() {
     if (const auto tab = model_.currentTab())
-        tab->session().pause();
+        tab->session().speedReading().pause();
 }
 
 // The project page's keys.

@@ -27,8 +27,8 @@ bool HubController::guideIsTimed() const {
 }
 
 // The stage's own keys, in the session's terms.
-static ReaderSession::SpeedKey speedKeyOf(const KeyPress& key) {
-    using Speed = ReaderSession::SpeedKey;
+static SpeedReading::Key speedKeyOf(const KeyPress& key) {
+    using Speed = SpeedReading::Key;
     switch (key.key) {
     case Key::space: return Speed::space;
     case Key::enter: return Speed::enter;
@@ -79,7 +79,7 @@ bool HubController::readerKey(const KeyPress& key, ReadingTab& tab) {
     }
     switch (screen) {
     case Screen::speed:
-        return readerLetter(key, tab) || session.speedReadKey(speedKeyOf(key));
+        return readerLetter(key, tab) || session.speedReading().key(speedKeyOf(key));
     case Screen::previously: return readerLetter(key, tab) || recapKey(key, session);
     case Screen::overview: return readerLetter(key, tab) || overviewScreenKey(key, tab);
     case Screen::page: return readerLetter(key, tab) || pageScreenKey(key, session);
@@ -158,7 +158,7 @@ bool HubController::readerLetter(const KeyPress& key, ReadingTab& tab) {
         return true;
     }
     if (isLetter(key, "a") && pageStyle) {
-        session.toggleReadAloud();
+        session.readAloud().toggle();
         return true;
     }
     if (isLetter(key, "h")) {

@@ -102,7 +102,7 @@ QString HubPalette::readingState() const {
         .arg(quintptr(tab.get()))
         .arg(int(session.style()))
         .arg(session.guide().pace() ? int(*session.guide().pace()) : -1)
-        .arg(session.readingAloud());
+        .arg(session.readAloud().readingAloud());
 }
 
 std::vector<HubPalette::Item> HubPalette::build() const {
@@ -200,10 +200,10 @@ std::vector<HubPalette::Item> HubPalette::actionItems() const {
                               if (const auto t = weak.lock())
                                   hub->toggleGuide(t->session());
                           }));
-    rows.push_back(action("aloud", session.readingAloud() ? "Stop Reading Aloud" : "Read Aloud",
+    rows.push_back(action("aloud", session.readAloud().readingAloud() ? "Stop Reading Aloud" : "Read Aloud",
                           "A", "speaker.wave.2", [weak] {
                               if (const auto t = weak.lock())
-                                  t->session().toggleReadAloud();
+                                  t->session().readAloud().toggle();
                           }));
     return rows;
 }

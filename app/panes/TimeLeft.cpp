@@ -14,7 +14,7 @@ double secondsLeftInDocument(ReaderSession& session) {
     double words = 0;
     for (std::size_t index = std::size_t(here->index) + 1; index < plan.sections.size(); ++index)
         words += plan.sections[index].wordCount;
-    const int pace = session.style() == ReaderSession::Style::speed ? session.wpm()
+    const int pace = session.style() == ReaderSession::Style::speed ? session.speedReading().wpm()
                                                                      : session.pace().wordsAMinute();
     return words / double(std::max(1, pace)) * 60.0 + session.secondsLeftInSection();
 }

@@ -123,9 +123,9 @@ void GuideState::stepSpeed(int steps) {
 void GuideState::start() {
     if (pace_ != Pace::timed || !canMove())
         return;
-    if (session_->readingAloud()) {
-        session_->setReadingAloud(false);
-        session_->stopReadAloud();
+    if (ReadAloud& aloud = session_->readAloud(); aloud.readingAloud()) {
+        aloud.setReadingAloud(false);
+        aloud.stop();
     }
     setPlaying(true);
     cancelLoop();

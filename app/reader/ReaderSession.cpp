@@ -1,14 +1,16 @@
 #include "reader/ReaderSession.h"
 
-#include "reader/PlayLoop.h"
+#include "reader/GuideState.h"
 #include "reader/ReaderMarking.h"
 #include "reader/SectionSizes.h"
 
 #include "Reading/Pacing.h"
+#include "Speech/SystemVoice.h"
 
 #include <QtConcurrentRun>
 #include <QFutureWatcher>
 #include <algorithm>
+#include <cmath>
 
 namespace lumera {
 
@@ -31,16 +33,63 @@ int openingPosition(const LibraryEntry& entry, int tokens) {
 
 } // namespace
 
+class ReaderSession::SpeedHost final : public SpeedReadingHost {
+public:
+    explicit SpeedHost(ReaderSession& session) : session_(session) {}
+    const ReadingPlan& plan() const override { return *session_.plan_; }
+    const std::vector<double>& factors() override {
+        if (session_.factors_ && session_.factors_->size() != session_.plan_->tokens.size())
+            session_.factors_.reset(); // made for another plan
+        return session_.factors();
+    }
+    int position() const override { return session_.position_; }
+    void setPosition(int token) override { session_.setPosition(token); }
+    ReadingPhase phase() const override { return session_.phase_; }
+    void setPhase(ReadingPhase phase) override { session_.setPhase(phase); }
+    bool onSpeedScreen() const override { return session_.style_ == Style::speed; }
+    void finishSection(const ReadingPlan::Section& section) override { session_.finishSection(section); }
+    void continueReading() override { session_.continueReading(); }
+    void addActive(double seconds, int words) override { session_.addActive(seconds, words); }
+    void save() override { session_.save(); }
+
+private:
+    ReaderSession& session_;
+};
+
+class ReaderSession::AloudHost final : public ReadAloudHost {
+public:
+    explicit AloudHost(ReaderSession& session) : session_(session) {}
+    const ReadingPlan& plan() const override { return *session_.plan_; }
+    int position() const override { return session_.position_; }
+    bool onPage() const override { return session_.screen() == Screen::page; }
+    std::optional<TokenRange> shownTokens() const override { return session_.shownTokens_; }
+    void showToken(int token) override {
+        if (!session_.layout_)
+            return;
+        if (const auto rect = session_.layout_->rect(token))
+            session_.scrollToShow(rect->toRectF());
+    }
+    void finishSection(const ReadingPlan::Section& section) override { session_.finishSection(section); }
+    void stopGuide() override { session_.guide().stop(); }
+
+private:
+    ReaderSession& session_;
+};
+
 ReaderSession::ReaderSession(LibraryEntry item, int wpm, std::shared_ptr<ReaderClock> clock,
                              ReaderSettings settings)
     : clock_(std::move(clock)), settings_(std::move(settings)),
       plan_(std::make_shared<const ReadingPlan>(item.document, sectionSizes, true)), item_(std::move(item)),
-      scroll_([this] { return clock_->now(); }) {
+      scroll_([this] { return clock_->now(); }), speedHost_(std::make_unique<SpeedHost>(*this)),
+      speed_(std::make_unique<SpeedReading>(*speedHost_, wpm, clock_, settings_)),
+      aloudHost_(std::make_unique<AloudHost>(*this)),
+      readAloud_(std::make_unique<ReadAloud>(*aloudHost_, [settings = settings_] {
+          return std::make_unique<SystemVoice>([settings] { return settings.macVoice(); });
+      })) {
     if (item_.position > 0)
         lastReadAt_ = item_.lastOpenedAt;
     citations_ = CitationIndex::make(*plan_);
     outline_ = outlineOf(*plan_);
-    wpm_ = std::clamp(wpm, Pacing::wpmRange.lowerBound, Pacing::wpmRange.upperBound);
     if (settings_.readingAid() == ReaderSettings::ReadingAid::speed)
         style_ = Style::speed;
     position_ = openingPosition(item_, int(plan_->tokens.size()));
@@ -55,10 +104,9 @@ ReaderSession::~ReaderSession() {
         return;
     const Date now = clock_->now();
     flushPendingRead(now);
-    if (playing_)
-        stopPlaying();
-    if (playTask_)
-        cancelLoop(*playTask_);
+    if (speed_->playing())
+        speed_->stop();
+    speed_->cancel();
     save();
 }
 
@@ -79,6 +127,19 @@ void ReaderSession::setPosition(int token) {
     positionEffect();
 }
 
+GuideState& ReaderSession::guide() {
+    if (!guide_) {
+        guide_ = new GuideState(*this, clock_, settings_);
+        guide_->setParent(this);
+    }
+    return *guide_;
+}
+
+void ReaderSession::stopEveryAid() {
+    guide().stop();
+    readAloud_->stop();
+}
+
 ReaderMarking& ReaderSession::marking() {
     if (!marking_)
         marking_ = new ReaderMarking(*this);
@@ -89,6 +150,27 @@ void ReaderSession::positionEffect() {
     const ReadingPlan::Section* section = plan_->section(position_);
     if (section && marking().markedAround() != section->index)
         marking().askForSummary();
+}
+
+void ReaderSession::toggleStyle() {
+    if (phase_ != Phase::reading && phase_ != Phase::card && phase_ != Phase::finished)
+        return;
+    if (const ReadingPlan::Token* token = currentToken(); token && token->sentence) {
+        const auto& sentence = plan_->sentences[std::size_t(*token->sentence)];
+        setPosition(sentence.tokens.lower);
+    }
+    setStyle(style_ == Style::speed ? Style::dizera : Style::speed);
+}
+
+void ReaderSession::addActive(double seconds, int words) {
+    if (std::isfinite(seconds) && seconds > 0) {
+        activeSeconds_ += seconds;
+        emit changed(Field::activeSeconds);
+    }
+    if (words > 0) {
+        wordsRead_ += words;
+        emit changed(Field::wordsRead);
+    }
 }
 
 void ReaderSession::setStyle(Style style) {
@@ -216,10 +298,9 @@ void ReaderSession::close() {
     const Date now = clock_->now();
     settleNowIfPending(now);
     flushPendingRead(now);
-    pause();
+    speed_->pause();
     stopEveryAid();
-    if (playTask_)
-        cancelLoop(*playTask_);
+    speed_->cancel();
     marking().cancelAll();
     save();
     closed_ = true;
@@ -288,7 +369,7 @@ void ReaderSession::applySectionPlan() {
 
 void ReaderSession::replacePlan(ReadingPlan plan) {
     plan_ = std::make_shared<const ReadingPlan>(std::move(plan));
-    sectionFrames_.clear();
+    speed_->planReplaced();
     dropLayout();
     emit changed(Field::plan);
     refreshHighlightRanges();
@@ -349,7 +430,7 @@ void ReaderSession::goToToken(int token) {
 }
 
 void ReaderSession::returnToPage(int lookingAt) {
-    pause();
+    speed_->pause();
     assign(lookHold_, item_.finishedAt ? std::optional<int>(lookingAt) : std::nullopt,
            Field::lookHold);
     if (phase_ != Phase::reading)
@@ -374,7 +455,7 @@ void ReaderSession::moveOn(const ReadingPlan::Section& past, bool play) {
     if (next >= 0 && next < int(plan_->tokens.size())) {
         go(next);
         if (play)
-            this->play();
+            speed_->play();
     } else {
         setPosition(std::max(int(plan_->tokens.size()) - 1, 0));
         item_.finishedAt = clock_->now();
@@ -397,16 +478,16 @@ void ReaderSession::didJump() {
     assign(markedBlock_, std::optional<int>(), Field::markedBlock);
     keepClaimInView();
     emit moved();
-    if (readingAloud_)
-        speakFromPosition();
+    if (readAloud_->readingAloud())
+        readAloud_->speakFromPosition();
 }
 
 void ReaderSession::styleEffect() {
-    pause();
+    speed_->pause();
     stopEveryAid();
     releaseHeldPlan();
     if (style_ == Style::speed) {
-        if (const auto frame = frameAtPosition(); frame && frame->tokens.lower != position_)
+        if (const auto frame = speed_->frameAtPosition(); frame && frame->tokens.lower != position_)
             setPosition(frame->tokens.lower);
         else
             positionEffect();

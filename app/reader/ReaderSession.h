@@ -19,6 +19,8 @@
 #include "reader/SectionLayouts.h"
 #include "reader/SectionScroll.h"
 #include "reader/SpeechUnit.h"
+#include "reader/ReadAloud.h"
+#include "reader/SpeedReading.h"
 
 #include <QObject>
 #include <QPointer>
@@ -34,9 +36,7 @@ namespace lumera {
 
 class ReaderHost;
 class ReaderMarking;
-class PlayLoop;
 class GuideState;
-class ReadAloud;
 
 // What the session reads of the page the margin keeps in step with the scroll: its offset and
 // the sentence on the line nearest a rectangle given in view coordinates (page y less the
@@ -55,7 +55,7 @@ public:
 class ReaderSession : public QObject {
     Q_OBJECT
 public:
-    enum class Phase { reading, card, takeaways, finished };
+    using Phase = ReadingPhase;
     enum class Screen { takeaways, finished, speed, previously, overview, page };
     enum class Style { dizera, speed };
     // The mark of a cited claim: its own standing, or what changed in its sources since.
@@ -88,12 +88,6 @@ public:
         lookHold,
         markedBlock,
         selectedTakeaway,
-        wpm,
-        playing,
-        playTask,
-        wordsSinceResume,
-        playStartedAt,
-        inlineFrame,
         sectionReads,
         activeSeconds,
         wordsRead,
@@ -121,8 +115,6 @@ public:
         onRead,
         onMark,
         onClose,
-        readingAloud,
-        spoken,
     };
     Q_ENUM(Field)
 
@@ -199,14 +191,9 @@ public:
     std::optional<int> settledPosition() const { return settledPosition_; }
     SectionScroll& scroll() { return scroll_; }
 
-    // Speed reading.
-    int wpm() const { return wpm_; }
-    bool playing() const { return playing_; }
-    int wordsSinceResume() const { return wordsSinceResume_; }
-    std::optional<Date> playStartedAt() const { return playStartedAt_; }
-    // When, on the clock's uptime, the play loop meant the frame now shown to appear; none
-    // while nothing plays. Read by the stage's timing checks, never to decide anything.
-    std::optional<double> playDeadline() const;
+    // Speed reading: its play loop, rate and inline cards.
+    SpeedReading& speedReading() { return *speed_; }
+    const SpeedReading& speedReading() const { return *speed_; }
 
     // Highlights given by the owner.
     const std::vector<Highlight>& highlights() const { return highlights_; }
@@ -245,22 +232,8 @@ public:
     std::optional<ReadRule::SectionState> readState(const ReadingPlan::Section& section) const;
     double secondsLeftInSection();
 
-    // Speed reading (ReaderSessionSpeed.cpp).
-    enum class SpeedKey { space, enter, left, right, up, down, other };
+    // Switches between the page and the speed-read screen, from the sentence's start.
     void toggleStyle();
-    void play();
-    void pause();
-    void previousSentence();
-    void nextSentence();
-    void stepSpeed(int steps);
-    void setWPM(int wpm);
-    // The frame of the current section that holds the position.
-    const ReadingFrame* frameAtPosition();
-    QString stagePin() const;
-    const std::optional<InlineFrame>& inlineFrame() const { return inline_; }
-    std::optional<std::pair<int, int>> inlineResume() const { return inlineResume_; }
-    // The keys of the speed-read screen; true when the key was taken.
-    bool speedReadKey(SpeedKey key);
 
     // Phases (ReaderSessionPhases.cpp).
     void continueReading();
@@ -411,26 +384,10 @@ public:
     void setMarginPage(std::shared_ptr<const MarginPage> page) { marginPage_ = std::move(page); }
     ReaderMarking& marking();
     GuideState& guide();
-    ReadAloud& speech();
 
-    // Read aloud (ReaderSessionSpeech.cpp).
-    bool readingAloud() const { return readingAloud_; }
-    void setReadingAloud(bool on);
-    const std::optional<SpokenWord>& spoken() const { return spoken_; }
-    void toggleReadAloud();
-    // Starts speaking the section from the sentence at the position. A section with nothing to
-    // say finishes at once and moves on, which asks to speak again: that ask is taken in turn
-    // here, so a long run of such sections never deepens the stack.
-    void speakFromPosition();
-    // Stops the voice; leaves Read aloud on.
-    void stopReadAloud();
-    // One unit per sentence met in the tokens [from, to), in order of first appearance.
-    std::vector<SpeechUnit> speechUnits(int from, int to) const;
-    // The first word of the unit's sentence that covers or follows the spoken range.
-    std::optional<int> token(const QString& spokenKey, TextRange range) const;
-    // The first token of the spoken sentence while it is on the page; speaking restarts
-    // from the position when the reader scrolled it away.
-    std::optional<int> spokenTokenOnPage();
+    // Read aloud: the voice, the word it says and its hand-on between sections.
+    ReadAloud& readAloud() { return *readAloud_; }
+    const ReadAloud& readAloud() const { return *readAloud_; }
 
     // Block edits and salience (ReaderSessionEdits.cpp).
     // Applies an edit to a copy of the document; throws when it no longer applies.
@@ -477,13 +434,9 @@ private:
     void buildHeldPlan();
     void applySectionPlan();
     void styleEffect();
-    void stopPlaying();
     void addActive(double seconds, int words);
     double pageLineHeight() const;
     SectionLayouts& layouts();
-    // The plan's sentence a spoken unit's key names; none for a key of no sentence here.
-    std::optional<int> sentenceOfKey(const QString& spokenKey) const;
-    void speakSectionFromPosition();
     bool pageReady() const;
     SectionExtent extentFor(const SectionLayout& layout) const;
     void showLayout(const SectionLayout& layout);
@@ -501,29 +454,12 @@ private:
     bool sentenceOnScreen(int first) const;
     void lightSentence(int sentence);
     void setShownClaim(std::optional<QString> id);
-    void setSpoken(std::optional<SpokenWord> word) { assign(spoken_, std::move(word), Field::spoken); }
     void stopEveryAid();
     void setFileInPane(std::optional<PaneFile> file);
     bool shortSectionDue(const ReadingPlan::Section& section) const;
     bool isIdle(Date at) const;
     double estimatedSeconds(const ReadingPlan::Section& section) const;
 
-    using SectionFrames = std::map<int, std::pair<std::vector<ReadingFrame>, std::vector<int>>>;
-    SectionFrames::iterator frames(const ReadingPlan::Section& section);
-    void cancelLoop(PlayLoop& loop);
-    void runLoop(const std::shared_ptr<PlayLoop>& loop);
-    void endLoop();
-    // Runs `then` at the loop's deadline unless the loop was cancelled or play stopped.
-    using Then = std::function<void(const std::shared_ptr<PlayLoop>&)>;
-    void wait(const std::shared_ptr<PlayLoop>& loop, Then then);
-    double frameSeconds(const ReadingFrame& frame);
-    void afterFrame(const std::shared_ptr<PlayLoop>& loop, const ReadingFrame& frame, int shown);
-    void presentCard(const std::shared_ptr<PlayLoop>& loop);
-    void showStep(const std::shared_ptr<PlayLoop>& loop, int card,
-                  const std::shared_ptr<const std::vector<InlineFrame>>& steps, int step);
-    void clearInline();
-    bool beginSentenceStep();
-    void endSentenceStep();
     std::optional<std::pair<SectionLayout, ReadingPlan::Section>> pageKeyTarget();
 
     std::shared_ptr<ReaderClock> clock_;
@@ -534,7 +470,6 @@ private:
     LibraryEntry item_;
     std::optional<BookOutline> outline_;
     std::optional<std::vector<double>> factors_;
-    SectionFrames sectionFrames_;
     Style style_ = Style::dizera;
     QSizeF paneSize_;
     std::optional<double> measure_;
@@ -558,8 +493,6 @@ private:
     std::optional<SourceFreshness::State> sourceState_;
     std::optional<PageFreshness> freshness_;
     int position_ = 0;
-    bool playing_ = false;
-    int wpm_ = 300;
     Phase phase_ = Phase::reading;
     double activeSeconds_ = 0;
     int wordsRead_ = 0;
@@ -580,11 +513,6 @@ private:
     std::optional<int> ideaLit_;
     bool ideaHovered_ = false;
     std::optional<QString> gistOnPages_;
-    std::shared_ptr<PlayLoop> playTask_;
-    int wordsSinceResume_ = 0;
-    std::optional<Date> playStartedAt_;
-    std::optional<InlineFrame> inline_;
-    std::optional<std::pair<int, int>> inlineResume_;
     std::optional<int> selectedTakeaway_;
     bool overviewEnabled_ = false;
     bool showsOverview_ = false;
@@ -597,18 +525,19 @@ private:
     ReaderTimer releaseTask_;
     ReaderMarking* marking_ = nullptr;
     GuideState* guide_ = nullptr;
-    ReadAloud* speech_ = nullptr;
     std::shared_ptr<const MarginPage> marginPage_;
     PageWords pageWords_;
-    bool readingAloud_ = false;
-    std::optional<SpokenWord> spoken_;
-    // Set while speakFromPosition() runs, and the request for one more turn that a nested
-    // call leaves instead of recursing.
-    bool speakingFromPosition_ = false;
-    bool speakAgain_ = false;
     bool closed_ = false;
     // Bumped by every section plan that arrives, so a stale background build is dropped.
     int heldBuild_ = 0;
+
+    // The companions' narrow views of this session; each lives as long as the session.
+    class SpeedHost;
+    std::unique_ptr<SpeedHost> speedHost_;
+    std::unique_ptr<SpeedReading> speed_;
+    class AloudHost;
+    std::unique_ptr<AloudHost> aloudHost_;
+    std::unique_ptr<ReadAloud> readAloud_;
 };
 
 } // namespace lumera

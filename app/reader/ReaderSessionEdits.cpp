@@ -122,7 +122,7 @@ void ReaderSession::commitEdit(Document edited, EditDone done) {
 
 void ReaderSession::installEdit(Document edited) {
     const auto place = lumera::place(*plan_, position_);
-    pause();
+    speed_->pause();
     stopEveryAid();
     const QString oldHash = Salience::contentHashOf(*plan_);
     item_.document = std::move(edited);

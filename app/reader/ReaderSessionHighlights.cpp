@@ -183,8 +183,8 @@ bool ReaderSession::copySelection() {
 }
 
 std::optional<int> ReaderSession::sentenceInFocus() {
-    if (spoken_)
-        if (const std::optional<int> sentence = sentenceOfKey(spoken_->key))
+    if (const auto& spoken = readAloud_->spoken())
+        if (const std::optional<int> sentence = readAloud_->sentenceOfKey(spoken->key))
             return sentence;
     GuideState& line = guide();
     if (!line.pace() || !marginPage_)

@@ -457,8 +457,8 @@ void ReaderSession::settle(Date at) {
         save();
     }
     updateShownTokens();
-    if (readingAloud_)
-        spokenTokenOnPage();
+    if (readAloud_->readingAloud())
+        readAloud_->spokenTokenOnPage();
 }
 
 void ReaderSession::noteSettled(int token, Date at) {

@@ -28,7 +28,7 @@ void ReaderSession::continueReading() {
         position_ += 1;
         emit changed(Field::position);
         positionEffect();
-        play();
+        speed_->play();
         return;
     }
     case Phase::takeaways:
@@ -38,16 +38,16 @@ void ReaderSession::continueReading() {
     case Phase::finished:
         return;
     case Phase::reading:
-        if (playing_)
-            pause();
+        if (speed_->playing())
+            speed_->pause();
         else
-            play();
+            speed_->play();
         return;
     }
 }
 
 void ReaderSession::startOver() {
-    pause();
+    speed_->pause();
     item_.finishedAt.reset();
     emit changed(Field::item);
     assign(lookHold_, std::optional<int>(), Field::lookHold);

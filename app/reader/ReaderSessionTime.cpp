@@ -41,7 +41,7 @@ void ReaderSession::tick(bool active, Date at) {
 
 bool ReaderSession::isIdle(Date at) const {
     if (style_ == Style::speed)
-        return !playing_;
+        return !speed_->playing();
     const std::optional<Date> last = scroll_.movedAt() ? scroll_.movedAt() : settledAt_;
     return last && secondsBetween(*last, at) > idleSeconds;
 }
@@ -87,7 +87,7 @@ void ReaderSession::enterSection(Date at) {
 }
 
 double ReaderSession::estimatedSeconds(const ReadingPlan::Section& section) const {
-    const int rate = style_ == Style::speed ? wpm_ : pace_.wordsAMinute();
+    const int rate = style_ == Style::speed ? speed_->wpm() : pace_.wordsAMinute();
     if (rate <= 0)
         return 0;
     return double(section.wordCount) / double(rate) * 60.0;
@@ -140,7 +140,7 @@ double ReaderSession::secondsLeftInSection() {
         return double(words) / double(std::max(1, pace_.wordsAMinute())) * 60.0;
     }
     const auto& paced = factors();
-    const double perToken = 60.0 / double(std::max(1, wpm_));
+    const double perToken = 60.0 / double(std::max(1, speed_->wpm()));
     double seconds = 0;
     for (int token = from; token < end && token < int(paced.size()); ++token)
         seconds += perToken * paced[std::size_t(token)];

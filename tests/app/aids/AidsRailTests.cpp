@@ -82,12 +82,12 @@ TEST_F(AidsTest, TheRailsToolsSwitchTheirAidsAndSayTheirKeys) {
         EXPECT_EQ(rail.tool(aid)->accessibleDescription(), hint);
 
     click(rail.tool(Aid::readAloud));
-    EXPECT_TRUE(session->readingAloud());
+    EXPECT_TRUE(session->readAloud().readingAloud());
     EXPECT_TRUE(rail.tool(Aid::readAloud)->isOn());
     QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(rail.tool(Aid::readAloud));
     ASSERT_TRUE(spoken);
     EXPECT_TRUE(spoken->state().selected) << "an aid that is on is told as selected";
-    session->toggleReadAloud();
+    session->readAloud().toggle();
     EXPECT_FALSE(rail.tool(Aid::readAloud)->isOn()) << "the rail follows the session";
     EXPECT_FALSE(spoken->state().selected);
 
@@ -111,7 +111,9 @@ TEST_F(AidsTest, TheNameLabelFadesInAfterARestAndOutAtOnce) {
         hover(tool, true);
         QTest::qWait(HubRailTool::nameDelayMs / 2);
         EXPECT_EQ(tool->named(), 0) << "not yet";
-        QTest::qWait(HubRailTool::nameDelayMs / 2 + HubRailTool::nameFadeMs + 80);
+        // A loaded machine runs the fade late: wait for its end, within a generous bound.
+        QTest::qWaitFor([tool] { return tool->named() == 1; },
+                        10 * (HubRailTool::nameDelayMs + HubRailTool::nameFadeMs));
         EXPECT_EQ(tool->named(), 1);
         const QRectF label = tool->labelRect();
         if (row) {
@@ -207,10 +209,10 @@ TEST_F(AidsTest, ThePanelSwitchesEachAidAndOnlyStartCloseIt) {
     EXPECT_EQ(session->guide().pace(), std::nullopt);
 
     emit panel.readAloudSwitch()->toggled(true);
-    EXPECT_TRUE(session->readingAloud());
+    EXPECT_TRUE(session->readAloud().readingAloud());
     emit panel.readAloudSwitch()->toggled(true);
-    EXPECT_TRUE(session->readingAloud()) << "the same value again does nothing";
-    session->toggleReadAloud();
+    EXPECT_TRUE(session->readAloud().readingAloud()) << "the same value again does nothing";
+    session->readAloud().toggle();
     EXPECT_FALSE(panel.readAloudSwitch()->isOn()) << "the switch follows the session";
     EXPECT_TRUE(closedAt.empty()) << "pills and switch keep the panel open";
 

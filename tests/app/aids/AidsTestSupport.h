@@ -56,7 +56,7 @@ protected:
     }
     std::unique_ptr<ReaderSession> onPage(QSizeF pane = {1000, 700}) {
         auto session = open(doc.id);
-        session->speech().useVoice(std::make_unique<QuietVoice>());
+        session->readAloud().useVoice(std::make_unique<QuietVoice>());
         session->setPaneSize(pane);
         session->goToSection(0);
         return session;

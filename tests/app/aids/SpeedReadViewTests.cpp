@@ -65,7 +65,7 @@ protected:
         return session;
     }
     void play(ReaderSession& session) {
-        session.play();
+        session.speedReading().play();
         time->advance(0);
     }
 };
@@ -81,13 +81,13 @@ TEST_F(SpeedReadViewTest, TheStageShowsTheFrameAtThePositionAndClicksPlayAndPaus
     EXPECT_TRUE(stage.spokenValue().startsWith("Alpha reading"));
 
     QTest::mouseClick(&stage, Qt::LeftButton, {}, QPoint(350, 200));
-    EXPECT_TRUE(session->playing());
+    EXPECT_TRUE(session->speedReading().playing());
     EXPECT_EQ(stage.spokenName(), "Playing");
     time->advance(3);
     EXPECT_GT(session->position(), 0);
     EXPECT_EQ(joined(stage.words()->text()), joined(SpeedReadStage::frameText(*session))) << "the frame follows";
     QTest::mouseClick(&stage, Qt::LeftButton, {}, QPoint(10, 10));
-    EXPECT_FALSE(session->playing()) << "the whole stage is the hit area";
+    EXPECT_FALSE(session->speedReading().playing()) << "the whole stage is the hit area";
 }
 
 TEST_F(SpeedReadViewTest, ACardTokenShowsTheCardAndAClickGoesPastIt) {
@@ -129,12 +129,12 @@ TEST_F(SpeedReadViewTest, AnInPageStepOnACardShowsItsWordsCentred) {
     SpeedReadStage stage(*session);
     stage.resize(700, 400);
     play(*session);
-    for (int i = 0; i < 40 && !session->inlineFrame(); ++i)
+    for (int i = 0; i < 40 && !session->speedReading().inlineFrame(); ++i)
         time->advance(0.1);
-    ASSERT_TRUE(session->inlineFrame()) << "the loop steps through the code block";
+    ASSERT_TRUE(session->speedReading().inlineFrame()) << "the loop steps through the code block";
     EXPECT_FALSE(stage.card()) << "a step shows words, not the card";
     const FrameText shown = stage.words()->text();
-    EXPECT_EQ(shown.centered, session->inlineFrame()->style != InlineFrame::Style::frame);
+    EXPECT_EQ(shown.centered, session->speedReading().inlineFrame()->style != InlineFrame::Style::frame);
     EXPECT_TRUE(joined(shown).contains("make"));
 }
 
@@ -170,7 +170,7 @@ TEST_F(SpeedReadViewTest, ThePausedContextShowsOnlyWhilePausedAndKeepsItsRoom) {
     play(*session);
     EXPECT_FALSE(stage.context()->isShowing());
     EXPECT_EQ(stage.context()->geometry(), room) << "the words do not move";
-    session->pause();
+    session->speedReading().pause();
     EXPECT_TRUE(stage.context()->isShowing());
     EXPECT_FALSE(stage.context()->text().text.isEmpty());
 }
@@ -183,24 +183,24 @@ TEST_F(SpeedReadViewTest, TheControlsStepTheSpeedShowTheTimeAndDimWhilePlaying) 
     EXPECT_TRUE(chrome.timeText().endsWith(" left"));
     EXPECT_EQ(SpeedReadChrome::sectionText(*session), "Section 1 of 1");
 
-    session->setWPM(900);
-    session->stepSpeed(1);
-    EXPECT_EQ(session->wpm(), 900) << "no faster than 900";
+    session->speedReading().setWPM(900);
+    session->speedReading().stepSpeed(1);
+    EXPECT_EQ(session->speedReading().wpm(), 900) << "no faster than 900";
 
     EXPECT_EQ(chrome.opacity(), 1);
     QTest::mouseClick(chrome.playButton(), Qt::LeftButton);
-    EXPECT_TRUE(session->playing());
+    EXPECT_TRUE(session->speedReading().playing());
     EXPECT_EQ(chrome.opacity(), 1) << "readable for a moment after play";
     EXPECT_TRUE(waitFor([&] { return chrome.opacity() <= 0.36; }, 3000));
-    session->pause();
+    session->speedReading().pause();
     EXPECT_TRUE(waitFor([&] { return chrome.opacity() >= 0.999; }, 1000));
 
     AppearanceState::shared().setHighContrast(true);
-    session->play();
+    session->speedReading().play();
     EXPECT_TRUE(waitFor([&] { return chrome.opacity() <= 0.71 && chrome.opacity() >= 0.69; }, 3000))
         << "with more contrast the controls stay at 0.7";
     AppearanceState::shared().setHighContrast(false);
-    session->pause();
+    session->speedReading().pause();
 
     QTest::mouseClick(chrome.backButton(), Qt::LeftButton);
     EXPECT_EQ(session->style(), ReaderSession::Style::dizera) << "back to the page";
@@ -242,9 +242,9 @@ TEST_F(SpeedReadViewTest, EachFrameOnScreenIsTheNewFrameWholeWithItsPivotInPlace
     const QRect band(words->mapTo(&window, QPoint(0, 0)), words->size());
     play(*session);
     int checked = 0;
-    for (int frame = 0; frame < 40 && session->playing(); ++frame) {
+    for (int frame = 0; frame < 40 && session->speedReading().playing(); ++frame) {
         const int before = session->position();
-        while (session->position() == before && session->playing())
+        while (session->position() == before && session->speedReading().playing())
             time->advance(0.02);
         QCoreApplication::processEvents();
         const QImage shown = window.screen()->grabWindow(window.winId()).toImage().copy(band);
@@ -276,7 +276,7 @@ TEST_F(SpeedReadViewTest, TheReaderColumnShowsTheScreenAndComesBackToThePageWher
     ASSERT_TRUE(view) << "the speed-read screen, not an empty one";
     play(*session);
     time->advance(6);
-    session->pause();
+    session->speedReading().pause();
     const int stopped = session->position();
     ASSERT_GT(stopped, 20);
     session->toggleStyle();

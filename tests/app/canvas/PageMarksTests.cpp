@@ -57,8 +57,8 @@ public:
 TEST_F(PageMarksTest, TheSpokenWordIsWashedWarmUnderTheSelection) {
     auto voice = std::make_unique<SilentVoice>();
     SilentVoice* said = voice.get();
-    session->speech().useVoice(std::move(voice));
-    session->toggleReadAloud();
+    session->readAloud().useVoice(std::move(voice));
+    session->readAloud().toggle();
     const int sentence = *plan.tokens[std::size_t(start)].sentence;
     const QString text = plan.sentences[std::size_t(sentence)].text;
     said->onWord(0, {text.indexOf(QLatin1Char(' ')) + 1, 3}); // the unit of the position's sentence

@@ -196,12 +196,12 @@ TEST_F(HubControllerTabs, ResumeTakesTheCurrentTabElseTheLast) {
     showScreen(b->session(), Screen::speed);
     EXPECT_TRUE(hub.resume());
     EXPECT_EQ(hub.model().place(), tabOf(b));
-    EXPECT_TRUE(b->session().playing());
+    EXPECT_TRUE(b->session().speedReading().playing());
 
     hub.model().setPlace(tabOf(a));
     EXPECT_TRUE(hub.resume());
     EXPECT_EQ(hub.model().place(), tabOf(a));
-    EXPECT_FALSE(a->session().playing()); // page style does not play
+    EXPECT_FALSE(a->session().speedReading().playing()); // page style does not play
 }
 
 TEST_F(HubControllerTabs, SavingTabsSavesEachInOrder) {
@@ -222,9 +222,9 @@ TEST_F(HubControllerTabs, LeavingTheReaderGoesToTheOverviewFirst) {
 
     // The stage pauses as the reader leaves it.
     showScreen(a->session(), Screen::speed);
-    a->session().play();
+    a->session().speedReading().play();
     hub.leaveReader();
-    EXPECT_FALSE(a->session().playing());
+    EXPECT_FALSE(a->session().speedReading().playing());
     EXPECT_EQ(hub.model().place(), library);
     hub.model().setPlace(tabOf(a));
 
@@ -328,9 +328,9 @@ TEST_F(HubControllerTabs, CopyAndResignGoToTheCurrentTab) {
     EXPECT_TRUE(hub.copySelection());
     EXPECT_EQ(copies, 1);
     showScreen(a->session(), Screen::speed);
-    a->session().play();
+    a->session().speedReading().play();
     hub.windowDidResignKey();
-    EXPECT_FALSE(a->session().playing());
+    EXPECT_FALSE(a->session().speedReading().playing());
     a->session().setPageWords({});
 }
 

@@ -75,7 +75,7 @@ TEST_F(HubPaletteRows, ReadingRowsFollowTheCurrentTab) {
                                                    "Resume Reading", "Speed Read", "Guide",
                                                    "Read Aloud"}));
     session.guide().setPace(GuideState::Pace::steps);
-    session.setReadingAloud(true);
+    session.readAloud().setReadingAloud(true);
     EXPECT_EQ(titles(Group::actions).mid(4), (QStringList{"Speed Read", "Guide Off",
                                                           "Stop Reading Aloud"}));
     session.setStyle(ReaderSession::Style::speed);

@@ -336,13 +336,13 @@ TEST_F(HubViewTest, TheShownTabPausesWhenAnotherWindowTakesTheKeys) {
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     test::showScreen(river->session(), ReaderSession::Screen::speed);
-    river->session().play();
-    ASSERT_TRUE(river->session().playing());
+    river->session().speedReading().play();
+    ASSERT_TRUE(river->session().speedReading().playing());
     QWidget other;
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    EXPECT_FALSE(river->session().playing());
+    EXPECT_FALSE(river->session().speedReading().playing());
 }
 
 TEST_F(HubViewTest, AProgressLineWearsNoAlertMark) {

@@ -111,7 +111,7 @@ struct ReaderKeys : ::testing::Test {
 
     TabLook look() {
         ReaderSession& s = session();
-        return {s.style(), s.screen(), s.phase(), s.position(), s.wpm(), s.readingAloud(), s.showsSource(),
+        return {s.style(), s.screen(), s.phase(), s.position(), s.speedReading().wpm(), s.readAloud().readingAloud(), s.showsSource(),
                 s.shownClaim(), s.selectedTakeaway(), s.overviewChoice(), s.keysOpen(),
                 s.guide().pace(), margin().focus(), app.tabs.display.show(),
                 std::size_t(app.tabs.host.captured.size()), app.tabs.host.toggled.size(),

@@ -23,7 +23,7 @@ TEST_F(ReadAloudSoundTest, TheDocumentIsHeardWithEachWordMarkedAsItIsSpoken) {
     auto session = open(stored(text).document.id);
     session->setPaneSize({800, 600});
     session->goToSection(0);
-    session->speech().useVoice(std::make_unique<SystemVoice>(SystemVoice::ChosenVoice(), SoundOut::system()));
+    session->readAloud().useVoice(std::make_unique<SystemVoice>(SystemVoice::ChosenVoice(), SoundOut::system()));
     const ReadingPlan& plan = session->plan();
 
     struct Mark {
@@ -31,18 +31,18 @@ TEST_F(ReadAloudSoundTest, TheDocumentIsHeardWithEachWordMarkedAsItIsSpoken) {
         QString spoken; // the unit's characters the voice named
     };
     std::vector<Mark> marks;
-    QObject::connect(session.get(), &ReaderSession::changed, [&](ReaderSession::Field field) {
-        if (field != ReaderSession::Field::spoken || !session->spoken())
+    QObject::connect(&session->readAloud(), &ReadAloud::changed, [&](ReadAloud::Field field) {
+        if (field != ReadAloud::Field::spoken || !session->readAloud().spoken())
             return;
-        const SpokenWord& word = *session->spoken();
+        const SpokenWord& word = *session->readAloud().spoken();
         const auto sentence = SpeechUnit::sentence(word.key);
         ASSERT_TRUE(sentence);
         const QString spoken = plan.sentences[std::size_t(*sentence)].text.mid(word.range.location, word.range.length);
-        const auto token = session->token(word.key, word.range);
+        const auto token = session->readAloud().token(word.key, word.range);
         ASSERT_TRUE(token) << spoken.toStdString();
         marks.push_back({*token, spoken});
     });
-    session->toggleReadAloud();
+    session->readAloud().toggle();
     ASSERT_TRUE(waitFor([&] { return session->phase() == ReaderSession::Phase::finished; }, 30000));
 
     EXPECT_GT(recorder.soundSince({}), 1.5) << "the voice reached the sound server";
@@ -62,7 +62,7 @@ TEST_F(ReadAloudSoundTest, TheDocumentIsHeardWithEachWordMarkedAsItIsSpoken) {
         if (token.isWord())
             words.push_back(token.index);
     EXPECT_EQ(marked, words);
-    EXPECT_FALSE(session->spoken()) << "the end clears the mark";
+    EXPECT_FALSE(session->readAloud().spoken()) << "the end clears the mark";
 }
 
 } // namespace

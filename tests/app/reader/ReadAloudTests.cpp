@@ -53,7 +53,7 @@ protected:
     std::unique_ptr<ReaderSession> withVoice(std::unique_ptr<ReaderSession> session) {
         auto scripted = std::make_unique<ScriptedVoice>();
         voice = scripted.get();
-        session->speech().useVoice(std::move(scripted));
+        session->readAloud().useVoice(std::move(scripted));
         return session;
     }
     std::unique_ptr<ReaderSession> onPage(int section = 0) { return withVoice(OnPageTest::onPage(section)); }
@@ -81,32 +81,32 @@ TEST_F(ReadAloudTest, SpeakingStartsAtTheFirstWordOfTheSentenceAtThePosition) {
     const int sentence = 3;
     const auto& tokens = session->plan().sentences[sentence].tokens;
     session->go(tokens.lower + 4); // the middle of the sentence
-    session->toggleReadAloud();
-    ASSERT_TRUE(session->readingAloud());
+    session->readAloud().toggle();
+    ASSERT_TRUE(session->readAloud().readingAloud());
     ASSERT_EQ(voice->spoken.size(), 1u);
     const int last = *session->plan().tokens[std::size_t(section.tokens.upper - 1)].sentence;
     EXPECT_EQ(voice->spoken.back(), sentenceTexts(*session, sentence, last)) << "to the section's end";
-    EXPECT_FALSE(session->spoken());
+    EXPECT_FALSE(session->readAloud().spoken());
 }
 
 TEST_F(ReadAloudTest, UnitsAreTheSentencesOfTheWordsInARangeOnceEach) {
     auto session = withVoice(open(doc.id));
     const auto& plan = session->plan();
     const auto& second = plan.sentences[1].tokens;
-    const auto units = session->speechUnits(second.lower + 2, plan.sentences[3].tokens.lower + 1);
+    const auto units = session->readAloud().speechUnits(second.lower + 2, plan.sentences[3].tokens.lower + 1);
     ASSERT_EQ(units.size(), 3u);
     EXPECT_EQ(units[0], (SpeechUnit{"s1", plan.sentences[1].text}));
     EXPECT_EQ(units[2].key, "s3");
-    EXPECT_TRUE(session->speechUnits(5, 5).empty());
-    EXPECT_TRUE(session->speechUnits(-10, 0).empty());
+    EXPECT_TRUE(session->readAloud().speechUnits(5, 5).empty());
+    EXPECT_TRUE(session->readAloud().speechUnits(-10, 0).empty());
 }
 
 TEST_F(ReadAloudTest, OffThePageReadAloudIsOnButSilent) {
     auto session = withVoice(open(doc.id));
     session->setPaneSize({800, 600});
     session->toggleStyle(); // speed reading
-    session->toggleReadAloud();
-    EXPECT_TRUE(session->readingAloud());
+    session->readAloud().toggle();
+    EXPECT_TRUE(session->readAloud().readingAloud());
     EXPECT_TRUE(voice->spoken.empty());
     session->toggleStyle();
     session->goToSection(1);
@@ -117,17 +117,17 @@ TEST_F(ReadAloudTest, OffThePageReadAloudIsOnButSilent) {
 
 TEST_F(ReadAloudTest, TheSpokenWordIsMarkedAndKeptOnScreen) {
     auto session = onPage(0);
-    session->toggleReadAloud();
+    session->readAloud().toggle();
     const auto& plan = session->plan();
     // The voice is far down the section: its sentence must come into view.
     const int far = 40;
-    ASSERT_TRUE(session->speechUnits(0, plan.sections[0].tokens.upper).size() > std::size_t(far));
+    ASSERT_TRUE(session->readAloud().speechUnits(0, plan.sections[0].tokens.upper).size() > std::size_t(far));
     const QString& text = plan.sentences[far].text;
     const TextRange second{text.indexOf(QLatin1Char(' ')) + 1, 7};
     voice->reach(far, second);
-    ASSERT_TRUE(session->spoken());
-    EXPECT_EQ(*session->spoken(), (SpokenWord{"s40", second}));
-    const auto token = session->token("s40", second);
+    ASSERT_TRUE(session->readAloud().spoken());
+    EXPECT_EQ(*session->readAloud().spoken(), (SpokenWord{"s40", second}));
+    const auto token = session->readAloud().token("s40", second);
     ASSERT_TRUE(token);
     EXPECT_EQ(*token, plan.sentences[far].tokens.lower + 1);
     time->advance(1);
@@ -136,7 +136,7 @@ TEST_F(ReadAloudTest, TheSpokenWordIsMarkedAndKeptOnScreen) {
     EXPECT_LE(rect->bottom(), session->scroll().offset() + session->scroll().extent().viewport);
 
     voice->reach(9999, second);
-    EXPECT_EQ(session->spoken()->key, "s40") << "an index outside the units is ignored";
+    EXPECT_EQ(session->readAloud().spoken()->key, "s40") << "an index outside the units is ignored";
 }
 
 TEST_F(ReadAloudTest, ASpokenRangeFindsTheWordThatCoversOrFollowsIt) {
@@ -166,20 +166,20 @@ TEST_F(ReadAloudTest, ASpokenRangeFindsTheWordThatCoversOrFollowsIt) {
         {{at(0, "The") + 1, 1}, 0}, // inside a word
     };
     for (const Case& c : cases)
-        EXPECT_EQ(session->token("s0", c.range), c.token)
-            << c.range.location << " gave " << tokenText(session->token("s0", c.range)).toStdString();
-    EXPECT_FALSE(session->token("s0", {text.size() + 5, 2})) << "past the sentence";
+        EXPECT_EQ(session->readAloud().token("s0", c.range), c.token)
+            << c.range.location << " gave " << tokenText(session->readAloud().token("s0", c.range)).toStdString();
+    EXPECT_FALSE(session->readAloud().token("s0", {text.size() + 5, 2})) << "past the sentence";
     for (const char* key : {"s1", "s-1", "x0", "s"})
-        EXPECT_FALSE(session->token(QString::fromLatin1(key), {0, 3})) << key;
+        EXPECT_FALSE(session->readAloud().token(QString::fromLatin1(key), {0, 3})) << key;
 }
 
 TEST_F(ReadAloudTest, TheEndOfTheSectionMovesOnAndSpeaksTheNext) {
     auto session = onPage(0);
-    session->toggleReadAloud();
+    session->readAloud().toggle();
     const auto first = session->plan().sections[0];
     voice->reach(0, {0, 5});
     voice->finish();
-    EXPECT_FALSE(session->spoken() && session->spoken()->key == "s0");
+    EXPECT_FALSE(session->readAloud().spoken() && session->readAloud().spoken()->key == "s0");
     EXPECT_EQ(session->sectionAtPosition()->index, 1);
     const auto read = record(store->sectionReads(doc.id), first.tokens);
     ASSERT_TRUE(read);
@@ -191,7 +191,7 @@ TEST_F(ReadAloudTest, TheEndOfTheSectionMovesOnAndSpeaksTheNext) {
     session->goToSection(2);
     voice->finish();
     EXPECT_NE(session->screen(), ReaderSession::Screen::page) << "the document is over";
-    EXPECT_TRUE(session->readingAloud());
+    EXPECT_TRUE(session->readAloud().readingAloud());
     EXPECT_FALSE(voice->speaking) << "no page, no voice";
 }
 
@@ -201,16 +201,16 @@ TEST_F(ReadAloudTest, ASectionWithoutSentencesIsPassedAtOnce) {
     session->setPaneSize({800, 600});
     session->goToSection(0);
     ASSERT_EQ(session->plan().sections.size(), 1u);
-    ASSERT_TRUE(session->speechUnits(0, session->plan().sections[0].tokens.upper).empty());
+    ASSERT_TRUE(session->readAloud().speechUnits(0, session->plan().sections[0].tokens.upper).empty());
     const auto only = session->plan().sections[0];
-    session->toggleReadAloud();
+    session->readAloud().toggle();
     ASSERT_EQ(voice->spoken.size(), 1u);
     EXPECT_TRUE(voice->spoken[0].empty());
     EXPECT_EQ(session->phase(), ReaderSession::Phase::finished) << "the section was finished at once";
     const auto read = record(store->sectionReads(cards.id), only.tokens);
     ASSERT_TRUE(read);
     EXPECT_TRUE(read->passedAt);
-    EXPECT_TRUE(session->readingAloud());
+    EXPECT_TRUE(session->readAloud().readingAloud());
 }
 
 // A voice that has nothing to say ends before speak() returns, and the session moves on to
@@ -226,7 +226,7 @@ TEST_F(ReadAloudTest, ARunOfSectionsEndingAtOnceIsPassedWithoutNesting) {
     session->setPaneSize({800, 600});
     session->goToSection(0);
     ASSERT_EQ(int(session->plan().sections.size()), count);
-    session->toggleReadAloud();
+    session->readAloud().toggle();
     EXPECT_EQ(voice->deepest, 1) << "no speak() inside another";
     EXPECT_EQ(int(voice->spoken.size()), count);
     EXPECT_EQ(session->phase(), ReaderSession::Phase::finished);
@@ -235,14 +235,14 @@ TEST_F(ReadAloudTest, ARunOfSectionsEndingAtOnceIsPassedWithoutNesting) {
         ASSERT_TRUE(read) << i;
         EXPECT_TRUE(read->passedAt) << i;
     }
-    EXPECT_TRUE(session->readingAloud());
+    EXPECT_TRUE(session->readAloud().readingAloud());
 }
 
 TEST_F(ReadAloudTest, ScrollingTheSpokenSentenceAwayRestartsFromTheNewPlace) {
     auto session = onPage(0);
-    session->toggleReadAloud();
+    session->readAloud().toggle();
     voice->reach(0, {0, 5});
-    ASSERT_EQ(session->spokenTokenOnPage(), session->plan().sentences[0].tokens.lower);
+    ASSERT_EQ(session->readAloud().spokenTokenOnPage(), session->plan().sentences[0].tokens.lower);
     EXPECT_EQ(voice->spoken.size(), 1u);
     session->dragScroll(400);
     time->advance(0.2); // the settle
@@ -251,8 +251,8 @@ TEST_F(ReadAloudTest, ScrollingTheSpokenSentenceAwayRestartsFromTheNewPlace) {
     ASSERT_EQ(voice->spoken.size(), 2u);
     EXPECT_EQ(voice->spoken.back().front(),
               session->plan().sentences[std::size_t(*session->currentToken()->sentence)].text);
-    EXPECT_FALSE(session->spoken());
-    EXPECT_FALSE(session->spokenTokenOnPage()) << "nothing spoken yet";
+    EXPECT_FALSE(session->readAloud().spoken());
+    EXPECT_FALSE(session->readAloud().spokenTokenOnPage()) << "nothing spoken yet";
 }
 
 TEST_F(ReadAloudTest, TheGuideAndReadAloudExcludeEachOther) {
@@ -260,31 +260,31 @@ TEST_F(ReadAloudTest, TheGuideAndReadAloudExcludeEachOther) {
     GuideState& guide = session->guide();
     guide.setPace(GuideState::Pace::timed);
     ASSERT_TRUE(guide.playing());
-    session->toggleReadAloud();
+    session->readAloud().toggle();
     EXPECT_FALSE(guide.playing());
     EXPECT_EQ(guide.pace(), GuideState::Pace::timed) << "the pace stays";
     EXPECT_TRUE(voice->speaking);
 
     guide.start();
     EXPECT_TRUE(guide.playing());
-    EXPECT_FALSE(session->readingAloud());
+    EXPECT_FALSE(session->readAloud().readingAloud());
     EXPECT_FALSE(voice->speaking);
-    EXPECT_FALSE(session->spoken());
+    EXPECT_FALSE(session->readAloud().spoken());
 }
 
 TEST_F(ReadAloudTest, SwitchingOffStyleChangesAndClosingSilenceTheVoice) {
     auto session = onPage(0);
-    session->toggleReadAloud();
+    session->readAloud().toggle();
     voice->reach(0, {0, 5});
-    session->toggleReadAloud();
-    EXPECT_FALSE(session->readingAloud());
+    session->readAloud().toggle();
+    EXPECT_FALSE(session->readAloud().readingAloud());
     EXPECT_FALSE(voice->speaking);
-    EXPECT_FALSE(session->spoken());
+    EXPECT_FALSE(session->readAloud().spoken());
 
-    session->toggleReadAloud();
+    session->readAloud().toggle();
     session->toggleStyle();
     EXPECT_FALSE(voice->speaking);
-    EXPECT_TRUE(session->readingAloud()) << "on, but silent";
+    EXPECT_TRUE(session->readAloud().readingAloud()) << "on, but silent";
     session->toggleStyle();
     session->goToSection(1);
     ASSERT_TRUE(voice->speaking);
@@ -295,35 +295,32 @@ TEST_F(ReadAloudTest, SwitchingOffStyleChangesAndClosingSilenceTheVoice) {
 TEST_F(ReadAloudTest, TheAidsSwitchSetsReadAloudAndIgnoresWhatAlreadyHolds) {
     auto session = onPage(0);
     ReadAloudAid::set(*session, false);
-    EXPECT_FALSE(session->readingAloud());
+    EXPECT_FALSE(session->readAloud().readingAloud());
     EXPECT_TRUE(voice->spoken.empty());
     ReadAloudAid::set(*session, true);
     ReadAloudAid::set(*session, true);
-    EXPECT_TRUE(session->readingAloud());
+    EXPECT_TRUE(session->readAloud().readingAloud());
     EXPECT_EQ(voice->spoken.size(), 1u) << "on once";
     ReadAloudAid::set(*session, false);
-    EXPECT_FALSE(session->readingAloud());
+    EXPECT_FALSE(session->readAloud().readingAloud());
     EXPECT_FALSE(voice->speaking);
 }
 
 TEST_F(ReadAloudTest, TogglingAlwaysTellsAndTheWordIsToldOnlyWhenItChanges) {
     auto session = onPage(0);
-    std::vector<ReaderSession::Field> told;
-    QObject::connect(session.get(), &ReaderSession::changed, [&](ReaderSession::Field field) {
-        if (field == ReaderSession::Field::readingAloud || field == ReaderSession::Field::spoken)
-            told.push_back(field);
-    });
-    session->toggleReadAloud();
+    std::vector<ReadAloud::Field> told;
+    QObject::connect(&session->readAloud(), &ReadAloud::changed, [&](ReadAloud::Field field) { told.push_back(field); });
+    session->readAloud().toggle();
     voice->reach(0, {0, 5});
     voice->reach(0, {0, 5});
     voice->reach(0, {6, 7});
-    using F = ReaderSession::Field;
+    using F = ReadAloud::Field;
     EXPECT_EQ(told, (std::vector<F>{F::readingAloud, F::spoken, F::spoken}));
 }
 
 TEST_F(ReadAloudTest, AVoiceReportAfterTheSessionIsGoneDoesNothing) {
     auto session = onPage(0);
-    session->toggleReadAloud();
+    session->readAloud().toggle();
     SpeechEngine::WordAction word = voice->onWord;
     SpeechEngine::FinishAction finish = voice->onFinish;
     kill(session);
@@ -386,12 +383,12 @@ TEST_F(ReadAloudTest, TheSpokenSentenceComesBeforeTheGuideLine) {
     session->setMarginPage(std::make_shared<LayoutPage>(*session));
     session->guide().setPace(GuideState::Pace::steps);
     ASSERT_EQ(session->sentenceInFocus(), 0);
-    session->toggleReadAloud();
+    session->readAloud().toggle();
     const QString& text = session->plan().sentences[40].text;
     voice->reach(40, {0, int(text.indexOf(QLatin1Char(' ')))});
     EXPECT_EQ(session->sentenceInFocus(), 40);
-    session->toggleReadAloud();
-    ASSERT_FALSE(session->spoken());
+    session->readAloud().toggle();
+    ASSERT_FALSE(session->readAloud().spoken());
     EXPECT_EQ(session->sentenceInFocus(), sentenceOfLine(*session->layout(), session->guide().line()));
 }
 
@@ -424,14 +421,15 @@ TEST_F(ReadAloudTest, TheSystemVoiceWalksTheWordsOfTheSection) {
     auto session = open(stored(short_).document.id);
     session->setPaneSize({800, 600});
     session->goToSection(0);
-    session->speech().useVoice(std::make_unique<SystemVoice>(SystemVoice::ChosenVoice(), SoundOut::instant()));
+    session->readAloud().useVoice(std::make_unique<SystemVoice>(SystemVoice::ChosenVoice(), SoundOut::instant()));
     std::vector<int> tokens;
-    QObject::connect(session.get(), &ReaderSession::changed, [&](ReaderSession::Field field) {
-        if (field == ReaderSession::Field::spoken && session->spoken())
-            if (const auto token = session->token(session->spoken()->key, session->spoken()->range))
+    const ReadAloud& aloud = session->readAloud();
+    QObject::connect(&aloud, &ReadAloud::changed, [&](ReadAloud::Field field) {
+        if (field == ReadAloud::Field::spoken && aloud.spoken())
+            if (const auto token = aloud.token(aloud.spoken()->key, aloud.spoken()->range))
                 tokens.push_back(*token);
     });
-    session->toggleReadAloud();
+    session->readAloud().toggle();
     // Synthesis under the sanitizers on a busy machine takes its time.
     ASSERT_TRUE(waitFor([&] { return session->phase() == ReaderSession::Phase::finished; }, 30000));
     std::vector<int> words;
@@ -439,8 +437,8 @@ TEST_F(ReadAloudTest, TheSystemVoiceWalksTheWordsOfTheSection) {
         if (token.isWord())
             words.push_back(token.index);
     EXPECT_EQ(tokens, words);
-    EXPECT_TRUE(session->readingAloud());
-    EXPECT_FALSE(session->spoken());
+    EXPECT_TRUE(session->readAloud().readingAloud());
+    EXPECT_FALSE(session->readAloud().spoken());
 }
 
 } // namespace

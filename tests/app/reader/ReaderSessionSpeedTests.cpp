@@ -33,7 +33,7 @@ protected:
     }
     // Starts the loop: it begins on the next turn, as a task does.
     void play(ReaderSession& session) {
-        session.play();
+        session.speedReading().play();
         time->advance(0);
     }
 };
@@ -73,8 +73,8 @@ TEST_F(SpeedReadingTest, RunningOutOfTokensEndsPlaying) {
     time->advance(0.2);
     session->setPosition(int(session->plan().tokens.size()) + 4);
     time->advance(2);
-    EXPECT_FALSE(session->playing()) << "nothing plays, so the view must not show Pause";
-    EXPECT_FALSE(session->playStartedAt());
+    EXPECT_FALSE(session->speedReading().playing()) << "nothing plays, so the view must not show Pause";
+    EXPECT_FALSE(session->speedReading().playStartedAt());
     const double active = session->activeSeconds();
     EXPECT_GT(active, 0);
     readFor(*session, 10);
@@ -87,8 +87,8 @@ TEST_F(SpeedReadingTest, PauseAddsThePlayedTimeAndSaves) {
     play(*session);
     time->advance(1.5);
     const int reached = session->position();
-    session->pause();
-    EXPECT_FALSE(session->playing());
+    session->speedReading().pause();
+    EXPECT_FALSE(session->speedReading().playing());
     EXPECT_DOUBLE_EQ(session->activeSeconds(), 1.5);
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(store->loadEntry(session->item().document.id)->position, reached);
@@ -108,7 +108,7 @@ TEST_F(SpeedReadingTest, TheEndOfASectionFinishesItAndPlaysTheNext) {
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports.front().section, first.tokens);
     EXPECT_TRUE(reports.front().passed);
-    EXPECT_TRUE(session->playing());
+    EXPECT_TRUE(session->speedReading().playing());
     EXPECT_GT(session->position(), first.tokens.upper);
 }
 
@@ -122,14 +122,14 @@ TEST_F(SpeedReadingTest, ACardWithoutStepsStopsInTheCardPhase) {
     play(*session);
     time->advance(5);
     EXPECT_EQ(session->phase(), Phase::card);
-    EXPECT_FALSE(session->playing());
+    EXPECT_FALSE(session->speedReading().playing());
     EXPECT_GT(session->activeSeconds(), 0);
     EXPECT_EQ(session->plan().tokens[std::size_t(session->position())].kind,
               ReadingPlan::Token::Kind::card);
     session->continueReading();
     time->advance(0);
     EXPECT_EQ(session->phase(), Phase::reading);
-    EXPECT_TRUE(session->playing());
+    EXPECT_TRUE(session->speedReading().playing());
 }
 
 TEST_F(SpeedReadingTest, ContinueOnTheCardClosingTheDocumentFinishesIt) {
@@ -144,7 +144,7 @@ TEST_F(SpeedReadingTest, ContinueOnTheCardClosingTheDocumentFinishesIt) {
     session->continueReading();
     time->advance(1);
     EXPECT_EQ(session->phase(), Phase::finished);
-    EXPECT_FALSE(session->playing());
+    EXPECT_FALSE(session->speedReading().playing());
     EXPECT_EQ(session->position(), int(session->plan().tokens.size()) - 1) << "nothing past the card";
     EXPECT_TRUE(store->loadEntry(session->item().document.id)->finishedAt);
 }
@@ -153,17 +153,17 @@ TEST_F(SpeedReadingTest, AStepOfACardPausedIsShownAgainInFull) {
     Block image{"i", Block::Kind::image(QStringLiteral("A chart")), {}, {}, {}, {}};
     auto session = openDocument({image, paragraph("b2", longWords(10))});
     play(*session);
-    ASSERT_TRUE(session->inlineFrame());
+    ASSERT_TRUE(session->speedReading().inlineFrame());
     time->advance(0.5);
-    session->pause();
-    EXPECT_TRUE(session->inlineFrame()) << "a pause leaves the step on the stage";
-    session->play();
+    session->speedReading().pause();
+    EXPECT_TRUE(session->speedReading().inlineFrame()) << "a pause leaves the step on the stage";
+    session->speedReading().play();
     time->advance(0);
     time->advance(InlineFrame::labelSeconds - 0.001);
-    EXPECT_TRUE(session->inlineFrame());
+    EXPECT_TRUE(session->speedReading().inlineFrame());
     EXPECT_EQ(session->position(), 0);
     time->advance(0.001);
-    EXPECT_FALSE(session->inlineFrame());
+    EXPECT_FALSE(session->speedReading().inlineFrame());
     EXPECT_EQ(session->position(), 1);
 }
 
@@ -188,8 +188,8 @@ TEST_F(SpeedReadingTest, FramesLandOnTheirTimeWhenEveryWakeRunsLate) {
     auto session = openDocument({paragraph("b1", longWords(200))});
     std::vector<double> off;
     QObject::connect(session.get(), &ReaderSession::changed, [&](ReaderSession::Field field) {
-        if (field == ReaderSession::Field::position && session->playDeadline())
-            off.push_back(time->elapsed - *session->playDeadline());
+        if (field == ReaderSession::Field::position && session->speedReading().playDeadline())
+            off.push_back(time->elapsed - *session->speedReading().playDeadline());
     });
     play(*session);
     time->advance(20);
@@ -210,8 +210,8 @@ TEST_F(SpeedReadingTest, SpeedStepsStayInRangeAndAreStored) {
     };
     for (const Case& c : {Case{900, 1, 900}, Case{160, -1, 150}, Case{300, 2, 350}}) {
         auto session = openDocument({paragraph("b1", longWords(5))}, c.from);
-        session->stepSpeed(c.steps);
-        EXPECT_EQ(session->wpm(), c.expected);
+        session->speedReading().stepSpeed(c.steps);
+        EXPECT_EQ(session->speedReading().wpm(), c.expected);
         EXPECT_EQ(settingsFile->value("wpm").toInt(), c.expected) << "written even when unchanged";
         kill(session);
     }
@@ -228,29 +228,29 @@ TEST_F(SpeedReadingTest, SentenceSteps) {
                           {13, true, 20}, {25, true, 26}, {29, true, 29}};
     for (const Case& c : cases) {
         session->setPosition(c.from);
-        c.forward ? session->nextSentence() : session->previousSentence();
+        c.forward ? session->speedReading().nextSentence() : session->speedReading().previousSentence();
         EXPECT_EQ(session->position(), c.expected) << c.from << (c.forward ? " right" : " left");
-        EXPECT_EQ(session->wordsSinceResume(), 0);
+        EXPECT_EQ(session->speedReading().wordsSinceResume(), 0);
     }
 }
 
 TEST_F(SpeedReadingTest, SpeedKeysTakeOnlyTheirKeys) {
-    using Key = ReaderSession::SpeedKey;
+    using Key = SpeedReading::Key;
     auto session = openDocument({paragraph("b1", longWords(30))});
-    EXPECT_TRUE(session->speedReadKey(Key::space));
-    EXPECT_TRUE(session->playing());
-    EXPECT_TRUE(session->speedReadKey(Key::space));
-    EXPECT_FALSE(session->playing());
-    EXPECT_TRUE(session->speedReadKey(Key::up));
-    EXPECT_EQ(session->wpm(), 325);
-    EXPECT_FALSE(session->speedReadKey(Key::other));
+    EXPECT_TRUE(session->speedReading().key(Key::space));
+    EXPECT_TRUE(session->speedReading().playing());
+    EXPECT_TRUE(session->speedReading().key(Key::space));
+    EXPECT_FALSE(session->speedReading().playing());
+    EXPECT_TRUE(session->speedReading().key(Key::up));
+    EXPECT_EQ(session->speedReading().wpm(), 325);
+    EXPECT_FALSE(session->speedReading().key(Key::other));
 }
 
 TEST_F(SpeedReadingTest, PlayDoesNothingOutsideReadingOrOnThePage) {
     auto session = openDocument({paragraph("b1", longWords(30))});
     session->toggleStyle();
-    session->play();
-    EXPECT_FALSE(session->playing()) << "the page does not play";
+    session->speedReading().play();
+    EXPECT_FALSE(session->speedReading().playing()) << "the page does not play";
 }
 
 } // namespace

@@ -67,7 +67,7 @@ TEST_F(ReaderSessionTest, RateIsClampedIntoTheSpeedRange) {
     };
     for (const Case& c : {Case{100, 150}, Case{2000, 900}, Case{425, 425}, Case{150, 150}}) {
         auto session = make(entry, c.given);
-        EXPECT_EQ(session->wpm(), c.expected) << c.given;
+        EXPECT_EQ(session->speedReading().wpm(), c.expected) << c.given;
     }
 }
 
@@ -274,12 +274,12 @@ TEST_F(TakeawaysTest, StartingOverUnfinishesAndStoresTheFirstToken) {
 TEST_F(ReaderSessionTest, ContinueWhileReadingPlaysAndPausesInSpeedReadingOnly) {
     auto session = open(doc.id);
     session->continueReading();
-    EXPECT_FALSE(session->playing()) << "the page has nothing to play";
+    EXPECT_FALSE(session->speedReading().playing()) << "the page has nothing to play";
     session->toggleStyle();
     session->continueReading();
-    EXPECT_TRUE(session->playing());
+    EXPECT_TRUE(session->speedReading().playing());
     session->continueReading();
-    EXPECT_FALSE(session->playing());
+    EXPECT_FALSE(session->speedReading().playing());
 }
 
 } // namespace

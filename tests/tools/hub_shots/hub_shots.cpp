@@ -366,8 +366,8 @@ bool spokenShot(const QString& out, const QString& theme, const std::optional<Li
     return pageShot(out, "spoken-" + theme, entry, 700, [](ReaderSession& session, HubSectionPage&) {
         auto voice = std::make_unique<QuietVoice>();
         QuietVoice* quiet = voice.get();
-        session.speech().useVoice(std::move(voice));
-        session.toggleReadAloud();
+        session.readAloud().useVoice(std::move(voice));
+        session.readAloud().toggle();
         if (quiet->onWord) {
             const QString first = session.plan().sentences.empty() ? QString() : session.plan().sentences[0].text;
             quiet->onWord(0, {first.indexOf(QLatin1Char(' ')) + 1, 4});
@@ -1112,10 +1112,10 @@ bool speedShots(HubController& hub, AppModel& model, const QString& out, const Q
     session.toggleStyle();
     wait(900);
     bool saved = save(out, "speed-paused-" + theme);
-    session.play();
+    session.speedReading().play();
     wait(1600);
     saved &= save(out, "speed-playing-" + theme);
-    session.pause();
+    session.speedReading().pause();
     session.toggleStyle();
     wait(300);
     hub.closeTab();

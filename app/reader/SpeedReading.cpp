@@ -1,15 +1,14 @@
 #include "reader/PlayLoop.h"
-#include "reader/ReaderSession.h"
+#include "reader/SpeedReading.h"
 
 #include "Reading/InlineFrame.h"
 #include "Reading/Pacing.h"
 #include "Reading/ReadingFrames.h"
 
+#include <QPointer>
 #include <algorithm>
 #include <cmath>
 
-// Speed reading: the style switch, play and pause, the play loop on absolute deadlines of
-// the session's monotonic clock, sentence steps and the rate.
 
 namespace lumera {
 
@@ -29,15 +28,35 @@ double elapsedSeconds(Date from, Date to) {
 
 } // namespace
 
-const ReadingFrame* ReaderSession::frameAtPosition() {
-    const ReadingPlan::Section* section = plan_->section(position_);
+SpeedReading::SpeedReading(SpeedReadingHost& host, int wpm, std::shared_ptr<ReaderClock> clock,
+                           ReaderSettings settings)
+    : host_(host), clock_(std::move(clock)), settings_(std::move(settings)),
+      wpm_(std::clamp(wpm, Pacing::wpmRange.lowerBound, Pacing::wpmRange.upperBound)) {}
+
+SpeedReading::~SpeedReading() { cancel(); }
+
+void SpeedReading::cancel() {
+    if (playTask_)
+        cancelLoop(*playTask_);
+}
+
+const ReadingPlan::Token* SpeedReading::currentToken() const {
+    const int at = host_.position();
+    const auto& tokens = host_.plan().tokens;
+    if (at < 0 || at >= int(tokens.size()))
+        return nullptr;
+    return &tokens[std::size_t(at)];
+}
+
+const ReadingFrame* SpeedReading::frameAtPosition() {
+    const ReadingPlan::Section* section = host_.plan().section(host_.position());
     if (!section)
         return nullptr;
     auto found = sectionFrames_.find(section->index);
     if (found == sectionFrames_.end())
         found = frames(*section);
     const auto& [frames, of] = found->second;
-    const int k = position_ - section->tokens.lower;
+    const int k = host_.position() - section->tokens.lower;
     if (k < 0 || k >= int(of.size()))
         return nullptr;
     const int frame = of[std::size_t(k)];
@@ -46,34 +65,24 @@ const ReadingFrame* ReaderSession::frameAtPosition() {
     return &frames[std::size_t(frame)];
 }
 
-ReaderSession::SectionFrames::iterator ReaderSession::frames(const ReadingPlan::Section& section) {
-    std::vector<ReadingFrame> frames = ReadingFrames::frames(*plan_, section.tokens);
+SpeedReading::SectionFrames::iterator SpeedReading::frames(const ReadingPlan::Section& section) {
+    std::vector<ReadingFrame> frames = ReadingFrames::frames(host_.plan(), section.tokens);
     std::vector<int> of = ReadingFrames::index(frames);
     return sectionFrames_.insert_or_assign(section.index, std::make_pair(std::move(frames), std::move(of)))
         .first;
 }
 
-QString ReaderSession::stagePin() const {
+QString SpeedReading::stagePin() const {
     if (inline_)
         return inline_->pin;
     const ReadingPlan::Token* token = currentToken();
-    if (token && (phase_ == Phase::reading || phase_ == Phase::card))
-        return plan_->pin(*token);
+    if (token && (host_.phase() == ReadingPhase::reading || host_.phase() == ReadingPhase::card))
+        return host_.plan().pin(*token);
     return {};
 }
 
-void ReaderSession::toggleStyle() {
-    if (phase_ != Phase::reading && phase_ != Phase::card && phase_ != Phase::finished)
-        return;
-    if (const ReadingPlan::Token* token = currentToken(); token && token->sentence) {
-        const auto& sentence = plan_->sentences[std::size_t(*token->sentence)];
-        setPosition(sentence.tokens.lower);
-    }
-    setStyle(style_ == Style::speed ? Style::dizera : Style::speed);
-}
-
-void ReaderSession::play() {
-    if (phase_ != Phase::reading || playing_ || plan_->tokens.empty() || style_ != Style::speed)
+void SpeedReading::play() {
+    if (host_.phase() != ReadingPhase::reading || playing_ || host_.plan().tokens.empty() || !host_.onSpeedScreen())
         return;
     assign(playing_, true, Field::playing);
     wordsSinceResume_ = 0;
@@ -85,7 +94,7 @@ void ReaderSession::play() {
     playTask_ = loop;
     emit changed(Field::playTask);
     // The loop starts on the next turn of the event loop, as a task would.
-    QPointer<ReaderSession> self(this);
+    QPointer<SpeedReading> self(this);
     std::weak_ptr<PlayLoop> weak = loop;
     loop->timer.start(*clock_, clock_->uptime(), [self, weak] {
         const auto loop = weak.lock();
@@ -96,66 +105,55 @@ void ReaderSession::play() {
     });
 }
 
-std::optional<double> ReaderSession::playDeadline() const {
+std::optional<double> SpeedReading::playDeadline() const {
     if (!playing_ || !playTask_ || playTask_->cancelled)
         return std::nullopt;
     return playTask_->deadline;
 }
 
-void ReaderSession::pause() {
+void SpeedReading::pause() {
     if (!playing_)
         return;
     assign(playing_, false, Field::playing);
     if (playTask_)
         cancelLoop(*playTask_);
     if (playStartedAt_)
-        addActive(elapsedSeconds(*playStartedAt_, clock_->now()), 0);
+        host_.addActive(elapsedSeconds(*playStartedAt_, clock_->now()), 0);
     assign(playStartedAt_, std::optional<Date>(), Field::playStartedAt);
-    save();
+    host_.save();
 }
 
-void ReaderSession::stopPlaying() {
+void SpeedReading::stop() {
     assign(playing_, false, Field::playing);
     if (playStartedAt_)
-        addActive(elapsedSeconds(*playStartedAt_, clock_->now()), 0);
+        host_.addActive(elapsedSeconds(*playStartedAt_, clock_->now()), 0);
     assign(playStartedAt_, std::optional<Date>(), Field::playStartedAt);
 }
 
-void ReaderSession::cancelLoop(PlayLoop& loop) {
+void SpeedReading::cancelLoop(PlayLoop& loop) {
     loop.cancelled = true;
     loop.timer.cancel();
 }
 
-void ReaderSession::addActive(double seconds, int words) {
-    if (std::isfinite(seconds) && seconds > 0) {
-        activeSeconds_ += seconds;
-        emit changed(Field::activeSeconds);
-    }
-    if (words > 0) {
-        wordsRead_ += words;
-        emit changed(Field::wordsRead);
-    }
-}
-
 // MARK: The loop
 
-void ReaderSession::runLoop(const std::shared_ptr<PlayLoop>& loop) {
+void SpeedReading::runLoop(const std::shared_ptr<PlayLoop>& loop) {
     while (!loop->cancelled && playing_) {
         const ReadingPlan::Token* token = currentToken();
         if (!token)
-            return endLoop();
+            return stop(); // ran out of tokens or frames: nothing plays any more
         if (token->kind == ReadingPlan::Token::Kind::card)
             return presentCard(loop);
         const ReadingFrame* found = frameAtPosition();
         if (!found)
-            return endLoop();
+            return stop(); // ran out of tokens or frames: nothing plays any more
         const ReadingFrame frame = *found; // the plan may be replaced while waiting
-        setPosition(frame.tokens.lower);
-        if (plan_->isPinnedLabel(frame)) {
-            setPosition(frame.tokens.upper);
+        host_.setPosition(frame.tokens.lower);
+        if (host_.plan().isPinnedLabel(frame)) {
+            host_.setPosition(frame.tokens.upper);
             continue;
         }
-        const int shown = position_;
+        const int shown = host_.position();
         loop->deadline += frameSeconds(frame);
         return wait(loop, [this, frame, shown](const std::shared_ptr<PlayLoop>& loop) {
             afterFrame(loop, frame, shown);
@@ -163,13 +161,8 @@ void ReaderSession::runLoop(const std::shared_ptr<PlayLoop>& loop) {
     }
 }
 
-// Ran out of tokens or frames: nothing plays any more, so the reader is not playing.
-void ReaderSession::endLoop() {
-    stopPlaying();
-}
-
-void ReaderSession::wait(const std::shared_ptr<PlayLoop>& loop, Then then) {
-    QPointer<ReaderSession> self(this);
+void SpeedReading::wait(const std::shared_ptr<PlayLoop>& loop, Then then) {
+    QPointer<SpeedReading> self(this);
     std::weak_ptr<PlayLoop> weak = loop;
     const double asked = loop->deadline - loop->lead;
     loop->timer.start(*clock_, asked, [self, weak, asked, then = std::move(then)] {
@@ -185,10 +178,8 @@ void ReaderSession::wait(const std::shared_ptr<PlayLoop>& loop, Then then) {
     });
 }
 
-double ReaderSession::frameSeconds(const ReadingFrame& frame) {
-    if (factors_ && factors_->size() != plan_->tokens.size())
-        factors_.reset(); // made for another plan
-    const auto& paced = factors();
+double SpeedReading::frameSeconds(const ReadingFrame& frame) {
+    const auto& paced = host_.factors();
     double seconds = 0;
     for (int token = frame.tokens.lower; token < frame.tokens.upper; ++token) {
         const double factor = token >= 0 && token < int(paced.size()) ? paced[std::size_t(token)] : 1;
@@ -197,63 +188,63 @@ double ReaderSession::frameSeconds(const ReadingFrame& frame) {
         emit changed(Field::wordsSinceResume);
     }
     const int last = frame.tokens.upper - 1;
-    if (last >= 0 && last < int(plan_->tokens.size()) && plan_->tokens[std::size_t(last)].endsSentence)
+    if (last >= 0 && last < int(host_.plan().tokens.size()) && host_.plan().tokens[std::size_t(last)].endsSentence)
         seconds = std::max(seconds, InlineFrame::sentenceEndFloor);
     if (frame.reason == ReadingFrame::Reason::heading)
         seconds = ReadingFrames::headingSeconds;
     return std::isfinite(seconds) ? seconds : 0;
 }
 
-void ReaderSession::afterFrame(const std::shared_ptr<PlayLoop>& loop, const ReadingFrame& frame,
+void SpeedReading::afterFrame(const std::shared_ptr<PlayLoop>& loop, const ReadingFrame& frame,
                                int shown) {
-    if (position_ != shown) {
+    if (host_.position() != shown) {
         loop->deadline = clock_->uptime();
         return runLoop(loop);
     }
     int words = 0;
     for (int token = frame.tokens.lower; token < frame.tokens.upper; ++token)
-        if (token < int(plan_->tokens.size()) && plan_->tokens[std::size_t(token)].isWord())
+        if (token < int(host_.plan().tokens.size()) && host_.plan().tokens[std::size_t(token)].isWord())
             ++words;
-    addActive(0, words);
+    host_.addActive(0, words);
     const int end = frame.tokens.upper;
-    const ReadingPlan::Section* section = plan_->section(position_);
+    const ReadingPlan::Section* section = host_.plan().section(host_.position());
     if (section && section->tokens.upper == end) {
         const ReadingPlan::Section finished = *section;
-        setPosition(end - 1);
-        stopPlaying();
-        finishSection(finished);
+        host_.setPosition(end - 1);
+        stop();
+        host_.finishSection(finished);
         return;
     }
-    setPosition(end);
+    host_.setPosition(end);
     runLoop(loop);
 }
 
-void ReaderSession::presentCard(const std::shared_ptr<PlayLoop>& loop) {
-    const ReadingPlan::Token& token = plan_->tokens[std::size_t(position_)];
-    const auto& blocks = plan_->document.blocks;
+void SpeedReading::presentCard(const std::shared_ptr<PlayLoop>& loop) {
+    const ReadingPlan::Token& token = host_.plan().tokens[std::size_t(host_.position())];
+    const auto& blocks = host_.plan().document.blocks;
     std::vector<InlineFrame> steps;
     if (token.block >= 0 && token.block < int(blocks.size()))
         steps = InlineFrame::steps(blocks[std::size_t(token.block)], wpm_);
     if (steps.empty()) {
-        stopPlaying();
-        setPhase(Phase::card);
+        stop();
+        host_.setPhase(ReadingPhase::card);
         return;
     }
-    const int card = position_;
+    const int card = host_.position();
     int first = 0;
     if (inlineResume_ && inlineResume_->first == card)
         first = std::min(inlineResume_->second, int(steps.size()) - 1);
     showStep(loop, card, std::make_shared<const std::vector<InlineFrame>>(std::move(steps)), first);
 }
 
-void ReaderSession::showStep(const std::shared_ptr<PlayLoop>& loop, int card,
+void SpeedReading::showStep(const std::shared_ptr<PlayLoop>& loop, int card,
                              const std::shared_ptr<const std::vector<InlineFrame>>& steps, int step) {
     const InlineFrame& shown = (*steps)[std::size_t(step)];
     assign(inline_, std::optional<InlineFrame>(shown), Field::inlineFrame);
     inlineResume_ = std::make_pair(card, step);
     loop->deadline += std::isfinite(shown.seconds) ? std::max(0.0, shown.seconds) : 0.0;
     wait(loop, [this, card, steps, step](const std::shared_ptr<PlayLoop>& loop) {
-        if (position_ != card) {
+        if (host_.position() != card) {
             clearInline();
             loop->deadline = clock_->uptime();
             return runLoop(loop);
@@ -261,20 +252,20 @@ void ReaderSession::showStep(const std::shared_ptr<PlayLoop>& loop, int card,
         if (step + 1 < int(steps->size()))
             return showStep(loop, card, steps, step + 1);
         clearInline();
-        const ReadingPlan::Section* section = plan_->section(card);
+        const ReadingPlan::Section* section = host_.plan().section(card);
         if (section && section->tokens.upper == card + 1) {
             const ReadingPlan::Section finished = *section;
-            setPosition(card);
-            stopPlaying();
-            finishSection(finished);
+            host_.setPosition(card);
+            stop();
+            host_.finishSection(finished);
             return;
         }
-        setPosition(card + 1);
+        host_.setPosition(card + 1);
         runLoop(loop);
     });
 }
 
-void ReaderSession::clearInline() {
+void SpeedReading::clearInline() {
     assign(inline_, std::optional<InlineFrame>(), Field::inlineFrame);
     inlineResume_.reset();
 }
@@ -282,87 +273,87 @@ void ReaderSession::clearInline() {
 // MARK: Steps and rate
 
 // Sentence steps clear an inline card in every phase and act only while reading.
-bool ReaderSession::beginSentenceStep() {
+bool SpeedReading::beginSentenceStep() {
     clearInline();
-    if (phase_ != Phase::reading && phase_ != Phase::card)
+    if (host_.phase() != ReadingPhase::reading && host_.phase() != ReadingPhase::card)
         return false;
-    if (phase_ == Phase::card)
-        setPhase(Phase::reading);
+    if (host_.phase() == ReadingPhase::card)
+        host_.setPhase(ReadingPhase::reading);
     return true;
 }
 
-void ReaderSession::endSentenceStep() {
+void SpeedReading::endSentenceStep() {
     wordsSinceResume_ = 0;
     emit changed(Field::wordsSinceResume);
 }
 
-void ReaderSession::previousSentence() {
+void SpeedReading::previousSentence() {
     if (!beginSentenceStep())
         return;
     const ReadingPlan::Token* token = currentToken();
     if (token && token->sentence) {
-        const auto& sentence = plan_->sentences[std::size_t(*token->sentence)];
-        if (position_ - sentence.tokens.lower >= 2)
-            setPosition(sentence.tokens.lower);
+        const auto& sentence = host_.plan().sentences[std::size_t(*token->sentence)];
+        if (host_.position() - sentence.tokens.lower >= 2)
+            host_.setPosition(sentence.tokens.lower);
         else if (sentence.index > 0)
-            setPosition(plan_->sentences[std::size_t(sentence.index - 1)].tokens.lower);
+            host_.setPosition(host_.plan().sentences[std::size_t(sentence.index - 1)].tokens.lower);
         else
-            setPosition(std::max(position_ - 1, 0));
+            host_.setPosition(std::max(host_.position() - 1, 0));
     } else {
-        setPosition(std::max(position_ - 1, 0));
+        host_.setPosition(std::max(host_.position() - 1, 0));
     }
     endSentenceStep();
 }
 
-void ReaderSession::nextSentence() {
+void SpeedReading::nextSentence() {
     if (!beginSentenceStep())
         return;
     const ReadingPlan::Token* token = currentToken();
-    if (token && token->sentence && *token->sentence + 1 < int(plan_->sentences.size()))
-        setPosition(plan_->sentences[std::size_t(*token->sentence + 1)].tokens.lower);
+    if (token && token->sentence && *token->sentence + 1 < int(host_.plan().sentences.size()))
+        host_.setPosition(host_.plan().sentences[std::size_t(*token->sentence + 1)].tokens.lower);
     else
-        setPosition(std::min(position_ + 1, std::max(int(plan_->tokens.size()) - 1, 0)));
+        host_.setPosition(std::min(host_.position() + 1, std::max(int(host_.plan().tokens.size()) - 1, 0)));
     endSentenceStep();
 }
 
-void ReaderSession::stepSpeed(int steps) {
-    if (phase_ != Phase::reading && phase_ != Phase::card && phase_ != Phase::finished)
+void SpeedReading::stepSpeed(int steps) {
+    if (host_.phase() != ReadingPhase::reading && host_.phase() != ReadingPhase::card && host_.phase() != ReadingPhase::finished)
         return;
     setWPM(wpm_ + Pacing::wpmStep * steps);
 }
 
-void ReaderSession::setWPM(int wpm) {
+void SpeedReading::setWPM(int wpm) {
     assign(wpm_, std::clamp(wpm, Pacing::wpmRange.lowerBound, Pacing::wpmRange.upperBound),
            Field::wpm);
     settings_.setWPM(wpm_);
 }
 
-bool ReaderSession::speedReadKey(SpeedKey key) {
+bool SpeedReading::key(Key key) {
     switch (key) {
-    case SpeedKey::space:
-        if (phase_ == Phase::card)
-            continueReading();
+    case Key::space:
+        if (host_.phase() == ReadingPhase::card)
+            host_.continueReading();
         else if (playing_)
             pause();
         else
             play();
         return true;
-    case SpeedKey::enter:
-        continueReading();
+    case Key::enter:
+        host_.continueReading();
         return true;
-    case SpeedKey::left:
+    case Key::left:
         previousSentence();
         return true;
-    case SpeedKey::right:
+    case Key::right:
         nextSentence();
         return true;
-    case SpeedKey::up:
+    case Key::up:
         stepSpeed(1);
         return true;
-    case SpeedKey::down:
+    case Key::down:
         stepSpeed(-1);
         return true;
-    case SpeedKey::other:
+    case Key::other:
         return false;
     }
     return false;
