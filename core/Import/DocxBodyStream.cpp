@@ -74,12 +74,22 @@ template <class Value> void takeFirst(XmlPull& xml, bool& seen, Value value) {
     xml.skipElement();
 }
 
-Reader::ParagraphProperties paragraphProperties(XmlPull& xml) {
+} // namespace
+
+std::optional<QString> Reader::internedAttribute(XmlPull& xml, std::string_view name) {
+    const std::optional<std::string_view> value = xml.attribute(name);
+    if (!value) return std::nullopt;
+    if (const auto known = interned_.find(*value); known != interned_.end()) return known->second;
+    QString text = QString::fromUtf8(value->data(), qsizetype(value->size()));
+    return interned_.emplace(std::string(*value), std::move(text)).first->second;
+}
+
+Reader::ParagraphProperties Reader::paragraphProperties(XmlPull& xml) {
     Reader::ParagraphProperties properties;
     bool style = false, numbering = false, indent = false, outline = false;
     eachChildElement(xml, [&] {
         if (xml.is("pstyle")) {
-            takeFirst(xml, style, [&] { properties.style = attributeText(xml, "val"); });
+            takeFirst(xml, style, [&] { properties.style = internedAttribute(xml, "val"); });
         } else if (xml.is("numpr") && !numbering) {
             numbering = true;
             bool id = false, level = false;
@@ -111,20 +121,20 @@ Reader::ParagraphProperties paragraphProperties(XmlPull& xml) {
     return properties;
 }
 
-Reader::RunProperties runProperties(XmlPull& xml) {
+Reader::RunProperties Reader::runProperties(XmlPull& xml) {
     Reader::RunProperties properties;
     bool style = false, bold = false, italic = false, fonts = false, align = false, size = false;
     eachChildElement(xml, [&] {
         if (xml.is("rstyle")) {
-            takeFirst(xml, style, [&] { properties.style = attributeText(xml, "val"); });
+            takeFirst(xml, style, [&] { properties.style = internedAttribute(xml, "val"); });
         } else if (xml.is("b")) {
             takeFirst(xml, bold, [&] { properties.bold = toggleIn(xml.attribute("val")); });
         } else if (xml.is("i")) {
             takeFirst(xml, italic, [&] { properties.italic = toggleIn(xml.attribute("val")); });
         } else if (xml.is("rfonts")) {
             takeFirst(xml, fonts, [&] {
-                properties.font = attributeText(xml, "ascii");
-                if (!properties.font) properties.font = attributeText(xml, "hansi");
+                properties.font = internedAttribute(xml, "ascii");
+                if (!properties.font) properties.font = internedAttribute(xml, "hansi");
             });
         } else if (xml.is("vertalign")) {
             takeFirst(xml, align, [&] { properties.superscript = xml.attribute("val") == "superscript"; });
@@ -138,6 +148,8 @@ Reader::RunProperties runProperties(XmlPull& xml) {
     });
     return properties;
 }
+
+namespace {
 
 // The alt text of an image: the first drawing property element with a description, else a
 // title, that is not blank.

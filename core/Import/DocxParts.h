@@ -96,11 +96,18 @@ private:
     struct Memo {
         std::unordered_map<QString, Resolved> byID;
         std::optional<Resolved> unstyled;
+        // The two ids asked for last: a run asks for its own style and its paragraph's in turn.
+        struct Recent {
+            QString id;
+            const Resolved* resolved = nullptr;
+        };
+        Recent recent[2];
         Memo() = default;
         Memo(const Memo&) {}
         Memo& operator=(const Memo&) {
             byID.clear();
             unstyled.reset();
+            recent[0] = recent[1] = Recent();
             return *this;
         }
     };

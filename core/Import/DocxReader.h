@@ -7,9 +7,11 @@
 #include <QHashFunctions>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <unordered_map>
 #include <vector>
@@ -72,6 +74,8 @@ private:
     // Reading the body's tokens, each from the token after its element's start to its end.
     void paragraph(XmlPull& xml);
     void table(XmlPull& xml);
+    ParagraphProperties paragraphProperties(XmlPull& xml);
+    RunProperties runProperties(XmlPull& xml);
     // A run as read, resolved against the styles once its paragraph has ended.
     struct PendingRun {
         RunProperties properties;
@@ -95,6 +99,17 @@ private:
     // Buffers reused from run to run and paragraph to paragraph; paragraphs do not nest.
     std::vector<PendingRun> pendingRuns_;
     std::string runBytes_;
+
+    // Style ids and font faces as shared strings: a body repeats a handful of them on every
+    // run, and a shared copy costs no decoding and no allocation.
+    std::optional<QString> internedAttribute(XmlPull& xml, std::string_view name);
+    struct InternHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view bytes) const {
+            return std::hash<std::string_view>{}(bytes);
+        }
+    };
+    std::unordered_map<std::string, QString, InternHash, std::equal_to<>> interned_;
 
     // Whether a font face is monospaced, worked out once per face.
     bool monospaced(const QString& face) const;

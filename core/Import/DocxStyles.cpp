@@ -66,8 +66,13 @@ const Styles::Resolved& Styles::resolved(const std::optional<QString>& id) const
         if (!memo_.unstyled) memo_.unstyled = made();
         return *memo_.unstyled;
     }
-    if (const auto known = memo_.byID.find(*id); known != memo_.byID.end()) return known->second;
-    return memo_.byID.emplace(*id, made()).first->second;
+    for (const Memo::Recent& recent : memo_.recent)
+        if (recent.resolved && recent.id == *id) return *recent.resolved;
+    auto known = memo_.byID.find(*id);
+    if (known == memo_.byID.end()) known = memo_.byID.emplace(*id, made()).first;
+    memo_.recent[1] = std::move(memo_.recent[0]);
+    memo_.recent[0] = {known->first, &known->second};
+    return known->second;
 }
 
 const std::vector<const Style*>& Styles::chain(const std::optional<QString>& id) const {

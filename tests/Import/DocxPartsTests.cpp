@@ -160,6 +160,32 @@ TEST(DocxPartsTests, StyleChainsAndPredicates) {
     EXPECT_FALSE(styles.isCode(QString("Title")));
 }
 
+// Answers are remembered per id: asking in any order, and asking a copy, gives each id's own.
+TEST(DocxPartsTests, StyleAnswersStayWithTheirIds) {
+    const XmlPart part = parse(test::stylesXml(
+        R"(<w:style w:styleId="A"><w:name w:val="Heading 2"/></w:style>)"
+        R"(<w:style w:styleId="B"><w:name w:val="Quote"/><w:basedOn w:val="A"/></w:style>)"
+        R"(<w:style w:styleId="C"><w:name w:val="Code"/></w:style>)"));
+    Styles styles(*part);
+    const std::vector<std::pair<const char*, std::size_t>> asked{
+        {"A", 1}, {"B", 2}, {"A", 1}, {"C", 1}, {"B", 2}, {"Missing", 0}, {"B", 2}, {"C", 1}};
+    for (const auto& [id, length] : asked) {
+        const auto& chain = styles.chain(QString(id));
+        ASSERT_EQ(chain.size(), length) << id;
+        if (length) {
+            EXPECT_EQ(chain.front(), &styles.byID.at(QString(id))) << id;
+        }
+    }
+    EXPECT_EQ(styles.headingLevel(QString("B")), 2);
+    EXPECT_TRUE(styles.isQuote(QString("B")));
+    EXPECT_FALSE(styles.isQuote(QString("A")));
+    EXPECT_TRUE(styles.isCode(QString("C")));
+
+    const Styles copy = styles;
+    EXPECT_EQ(copy.chain(QString("B")).front(), &copy.byID.at(QString("B")));
+    EXPECT_EQ(copy.chain(QString("B")).back(), &copy.byID.at(QString("A")));
+}
+
 TEST(DocxPartsTests, NumberingLevelsAndInstances) {
     const XmlPart part =
         parse(test::numberingXml(R"(<w:num w:numId="9"><w:abstractNumId w:val="1"/></w:num>)"
