@@ -1,6 +1,7 @@
 // PDF import against pdftotext, file by file: crafted files that once took minutes or
-// gigabytes (a Flate bomb, a bomb of path operators, forms drawing forms, pages sharing one
-// costly stream, a page of 6,000 annotations, 100,000 pages) and an honest 456-page report.
+// gigabytes or crashed (a Flate bomb, a bomb of path operators, forms drawing forms, pages
+// sharing one costly stream, a page of 6,000 annotations, 100,000 pages, a page tree nested
+// 100,000 deep) and an honest 456-page report.
 // Each import runs in a child process of its own, with recognition on as a reader's import
 // has it, and is stopped after `cap` seconds. Wall time, CPU time and peak memory are the
 // child's; pdftotext, when installed, reads the same file the same way.
@@ -157,6 +158,7 @@ int main(int argc, char** argv) {
         written(dir, "annotations",
                 [] { return document({honestPage(0), annotatedPage(1, 6000), honestPage(2)}); });
         written(dir, "100k-pages", [] { return manyPagesDocument(100'000); });
+        written(dir, "deep-tree", [] { return crookedTreeDocument(100'000); });
         if (!QFile::exists(dir.filePath("report-456.pdf")))
             bench::writeTextPdf(dir.filePath("report-456.pdf").toStdString(), 456);
         ::_exit(0);
@@ -168,6 +170,7 @@ int main(int argc, char** argv) {
              {"shared-paths", dir.filePath("shared-paths.pdf"), false},
              {"annotations", dir.filePath("annotations.pdf"), false},
              {"100k-pages", dir.filePath("100k-pages.pdf"), true},
+             {"deep-tree", dir.filePath("deep-tree.pdf"), false},
              {"report-456", dir.filePath("report-456.pdf"), true}};
     if (argc > 1)
         std::erase_if(files, [&](const File& file) {

@@ -5,6 +5,9 @@
 
 namespace lumera {
 
+ImportModel::ImportModel(Around around, QObject* parent)
+    : QObject(parent), around_(std::move(around)) {}
+
 void ImportModel::setItems(std::vector<ImportItem> items) {
     if (items == items_) return;
     items_ = std::move(items);

@@ -1,17 +1,46 @@
 #pragma once
 
+#include "Library/LibraryStore.h"
 #include "Library/Projects/ImportItem.h"
+#include "Model/Clock.h"
+#include "imports/OpenRequest.h"
+#include "notices/NoticeModel.h"
+#include "platform/AwaitedWork.h"
 
+#include <QCoroTask>
 #include <QObject>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace lumera {
 
-// The bulk-import queue as the import strip shows it. Main thread only; each field tells
-// its observers only when it changes.
+class LibraryModel;
+
+// The bulk-import queue: what the import strip shows, and the work that fills and empties
+// it. Main thread only; each field tells its observers only when it changes, and every store
+// call leaves the main thread and is awaited.
 class ImportModel : public QObject {
     Q_OBJECT
 public:
+    // What the queue asks of the application around it.
+    struct Around {
+        LibraryStore& store;
+        Clock clock;
+        NoticeModel& notices;
+        LibraryModel& library;
+        // A request made now, remembering the program in front.
+        std::function<OpenRequest()> openRequest;
+        // Opens the last file handed over, by the request's rule.
+        std::function<QCoro::Task<>(LibraryEntry, OpenRequest)> open;
+        // A pasted text made into a document of the given kind.
+        std::function<Document(const std::optional<QString>& html,
+                               const std::optional<QString>& text, Source::Kind kind)>
+            readText;
+    };
+
+    explicit ImportModel(Around around, QObject* parent = nullptr);
+
     const std::vector<ImportItem>& items() const { return items_; }
     void setItems(std::vector<ImportItem> items);
     bool running() const { return running_; }
@@ -26,6 +55,19 @@ public:
     // "Stopped · 3 of 10".
     QString progressLine() const;
 
+    // The work on the queue (ImportQueue.cpp).
+    QCoro::Task<> queueImports(std::vector<QString> paths);
+    // Files handed over from outside: queued as bulk imports are before anything is read, so
+    // a stop before they are imported leaves them to the next start; once all have settled
+    // the last one imported opens, and the failures are named on the notice.
+    QCoro::Task<> openHandedFiles(std::vector<QString> paths);
+    void runImports();
+    QCoro::Task<> recoverImports();
+    QCoro::Task<> resumeImports();
+    QCoro::Task<> clearImports();
+    QCoro::Task<> pasteText(ImportItem item, std::optional<QString> html,
+                            std::optional<QString> text);
+
 signals:
     void itemsChanged();
     void runningChanged();
@@ -33,10 +75,27 @@ signals:
     void showsListChanged();
 
 private:
+    template <class Work, class... Inputs> auto onStore(Work work, Inputs... inputs) {
+        return storeWork(around_.store, QThread::NormalPriority, work, std::move(inputs)...);
+    }
+    void runImportsLoop();
+    void importFinished(const ImportItem& item);
+    void settleHandedFiles();
+    QCoro::Task<> endImports();
+
+    Around around_;
     std::vector<ImportItem> items_;
     bool running_ = false;
     bool stopping_ = false;
     bool showsList_ = false;
+    // The queue rows of the files last handed over, in the order they came.
+    struct HandedFiles {
+        std::vector<std::int64_t> items;
+        OpenRequest request;
+    };
+    std::optional<HandedFiles> handed_;
+    // The rows to clear from the queue once its loop ends, when nothing else joined them.
+    std::vector<std::int64_t> clearHandedAfter_;
 };
 
 } // namespace lumera

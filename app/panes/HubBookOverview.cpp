@@ -1,6 +1,9 @@
 #include "panes/HubBookOverview.h"
 
 #include "panes/BookMeasures.h"
+#include "panes/ContentsModel.h"
+#include "panes/ContentsRowDelegate.h"
+#include "panes/ContentsView.h"
 #include "panes/NoteLists.h"
 #include "panes/OverviewDetail.h"
 #include "panes/OutlineLabels.h"
@@ -84,18 +87,6 @@ StyledLabel* text(StyledLabel::StyleMaker style, Palette::Member color, const QS
     return label;
 }
 
-// A check mark in the read colour.
-class Check : public QWidget {
-public:
-    explicit Check(QWidget* parent) : QWidget(parent) { setFixedSize(12, 12); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        Icons::draw(painter, QRectF(rect()), QStringLiteral("checkmark"), Palette::color(Palette::read), 11);
-    }
-};
-
 // A dot of a given colour and size, centred in its box.
 class Dot : public QWidget {
 public:
@@ -116,33 +107,6 @@ protected:
 private:
     Palette::Member color;
     double size;
-};
-
-// A thin progress capsule: the track, and the part read in `fill`.
-class ProgressBar : public QWidget {
-public:
-    ProgressBar(double progress, Palette::Member fill, double height, QWidget* parent)
-        : QWidget(parent), progress(progress), fill(fill) {
-        setFixedHeight(int(height));
-    }
-    double progress;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        const double r = height() / 2.0;
-        painter.setBrush(Palette::color(Palette::softRule));
-        painter.drawRoundedRect(QRectF(rect()), r, r);
-        if (progress <= 0)
-            return;
-        painter.setBrush(Palette::color(fill));
-        painter.drawRoundedRect(QRectF(0, 0, std::max(height() * 1.0, width() * progress), height()), r, r);
-    }
-
-private:
-    Palette::Member fill;
 };
 
 QString cellTip(const BookOutline::Chapter& chapter, int pace) {
@@ -315,182 +279,7 @@ private:
     std::vector<BookOutline::Chapter> numbered;
 };
 
-// The block's column: a row of texts with its own margins.
-QHBoxLayout* row(QVBoxLayout* list, int spacing = 6) {
-    auto* line = new QHBoxLayout;
-    line->setSpacing(spacing);
-    list->addLayout(line);
-    return line;
-}
-
 } // namespace
-
-HubContents::HubContents(ReaderSession& session, const BookOutline& outline,
-                         std::optional<int> open, QWidget* parent)
-    : QWidget(parent) {
-    setObjectName(QStringLiteral("HubContents"));
-    auto* list = new QVBoxLayout(this);
-    list->setContentsMargins(0, 0, 0, 0);
-    list->setSpacing(0);
-    const int position = session.position();
-    const int pace = session.pace().wordsAMinute();
-    const int read = outline.wordsBefore(position);
-    const double numberWidth = BookMeasures::numberColumnWidth(outline);
-    const auto* current = position > 0 ? outline.chapter(position) : nullptr;
-    const auto found = outline.section(position);
-    const int tokens = int(session.plan().tokens.size());
-    QPointer<ReaderSession> alive(&session);
-    const auto startAt = [alive, tokens](int token) {
-        if (!alive || token < 0 || token >= tokens)
-            return;
-        alive->go(token);
-        alive->save();
-    };
-    const auto partWords = [&](int part) {
-        int words = 0;
-        for (const auto& chapter : outline.chapters)
-            if (chapter.part == part)
-                words += chapter.wordCount;
-        return words;
-    };
-
-    for (const auto& chapter : outline.chapters) {
-        const auto* previous = chapter.index > 0 ? &outline.chapters[std::size_t(chapter.index - 1)] : nullptr;
-        if (chapter.part && (!previous || previous->part != chapter.part) &&
-            *chapter.part < int(outline.parts.size())) {
-            const auto& part = outline.parts[std::size_t(*chapter.part)];
-            auto* heading = new QWidget(this);
-            auto* stack = new QVBoxLayout(heading);
-            stack->setContentsMargins(0, 24, 0, 4);
-            stack->setSpacing(8);
-            auto* line = new QHBoxLayout;
-            line->setSpacing(8);
-            line->addWidget(text(&TextStyle::caps, Palette::text, part.label.toUpper(), heading, true));
-            if (part.title != part.label)
-                line->addWidget(text(&TextStyle::caps, Palette::secondary, part.title.toUpper(), heading), 1);
-            else
-                line->addStretch(1);
-            line->addWidget(text(&TextStyle::small, Palette::secondary,
-                                 minutesLabel(minutesOf(partWords(part.index), pace)), heading, true));
-            stack->addLayout(line);
-            stack->addWidget(new PaneRule(heading));
-            heading->setAccessibleName(part.label + QStringLiteral(", ") + part.title);
-            list->addWidget(heading);
-        } else if (!chapter.part && previous && previous->part) {
-            list->addSpacing(16);
-        }
-
-        const double progress = BookMeasures::chapterProgress(outline, chapter, read);
-        const bool isRead = progress >= 1;
-        const bool isOpen = open == chapter.index;
-        const bool isCurrent = current && current->index == chapter.index;
-        const QString minutes = minutesLabel(minutesOf(chapter.wordCount, pace));
-        auto* shown = new ClickRow(this);
-        chapterRows_.push_back(shown);
-        auto* stack = new QVBoxLayout(shown);
-        auto* line = new QHBoxLayout;
-        line->setSpacing(8);
-        if (!chapter.number) {
-            stack->setContentsMargins(12, 7, 12, 7);
-            line->addSpacing(int(numberWidth));
-            line->addWidget(text(&PaneStyles::note, Palette::text, chapter.title, shown), 1);
-            const int first = chapter.tokens.lower;
-            shown->onClick = [startAt, first] { startAt(first); };
-            shown->setAccessibleName((isRead ? QStringLiteral("Read, ") : QString()) + chapter.title +
-                                     QStringLiteral(", ") + minutes);
-            shown->setAccessibleDescription(QStringLiteral("Starts reading here"));
-        } else {
-            stack->setContentsMargins(12, 9, 12, 9);
-            auto* number = text(&TextStyle::body, isOpen || isCurrent ? Palette::text : Palette::secondary,
-                                QString::number(*chapter.number), shown, true);
-            number->setFixedWidth(int(numberWidth));
-            line->addWidget(number, 0, Qt::AlignTop);
-            auto* title = text(&PaneStyles::sectionTitle, Palette::strong, chapter.title, shown);
-            wrapping(title, 2);
-            line->addWidget(title, 1, Qt::AlignTop);
-            shown->filled = isOpen;
-            const int index = chapter.index;
-            shown->onClick = [this, isOpen, index] {
-                emit openChanged(isOpen ? std::nullopt : std::optional<int>(index));
-            };
-            shown->setAccessibleName(QStringLiteral("Chapter ") + QString::number(*chapter.number) +
-                                     QStringLiteral(", ") + chapter.title + QStringLiteral(", ") +
-                                     minutes + (isRead ? QStringLiteral(", read") : QString()));
-            shown->setAccessibleDescription(isOpen ? QStringLiteral("Hides its sections")
-                                                   : QStringLiteral("Shows its sections"));
-        }
-        line->addSpacing(8);
-        line->addWidget(text(&TextStyle::small, Palette::secondary, minutes, shown, true), 0, Qt::AlignTop);
-        if (isRead)
-            line->addWidget(new Check(shown), 0, Qt::AlignTop);
-        stack->addLayout(line);
-        if (chapter.number && progress > 0 && progress < 1) {
-            auto* bar = new ProgressBar(progress, Palette::text, 3, shown);
-            bar->setContentsMargins(0, 0, 0, 0);
-            auto* indent = new QHBoxLayout;
-            indent->setContentsMargins(int(numberWidth) + 8, 8, 0, 0);
-            indent->addWidget(bar);
-            stack->addLayout(indent);
-        }
-        list->addWidget(shown);
-
-        if (!chapter.number || !isOpen)
-            continue;
-        for (const auto& section : chapter.sections) {
-            const bool sectionCurrent = found && found->chapter && found->section &&
-                                        found->chapter->index == chapter.index &&
-                                        found->section->index == section.index;
-            const bool sectionRead = position >= section.tokens.upper;
-            auto* sectionRow = new ClickRow(this);
-            sectionRows_.push_back(sectionRow);
-            sectionRow->setMinimumHeight(34);
-            auto* content = new QHBoxLayout(sectionRow);
-            content->setContentsMargins(12, 0, 12, 0);
-            content->setSpacing(8);
-            content->addSpacing(int(numberWidth));
-            content->addWidget(new Dot(sectionCurrent ? Palette::text
-                                       : sectionRead  ? Palette::read
-                                                      : Palette::rule,
-                                       5, 14, sectionRow));
-            content->addWidget(text(&PaneStyles::note, sectionCurrent ? Palette::strong : Palette::text,
-                                    section.title, sectionRow),
-                               1);
-            QString time = minutesLabel(minutesOf(section.wordCount, pace));
-            if (sectionCurrent && section.tokens.lower < position)
-                time = minutesLabel(minutesOf(outline.wordsFrom(position, section.tokens.upper), pace)) +
-                       QStringLiteral(" left");
-            content->addSpacing(8);
-            content->addWidget(text(&TextStyle::small, Palette::secondary, time, sectionRow, true));
-            if (sectionCurrent) {
-                auto* chip = new ActionChip(position < 1 ? QStringLiteral("Begin") : QStringLiteral("Resume"),
-                                            26, sectionRow);
-                QObject::connect(chip, &ActionChip::clicked, sectionRow, [alive] {
-                    if (alive)
-                        alive->go(alive->position());
-                });
-                content->addWidget(chip);
-                sectionRow->onClick = [alive] {
-                    if (alive)
-                        alive->go(alive->position());
-                };
-            } else {
-                const int first = section.tokens.lower;
-                sectionRow->onClick = [startAt, first] { startAt(first); };
-            }
-            sectionRow->setAccessibleName((sectionRead ? QStringLiteral("Read, ") : QString()) +
-                                          section.title + QStringLiteral(", ") +
-                                          minutesLabel(minutesOf(section.wordCount, pace)));
-            sectionRow->setAccessibleDescription(QStringLiteral("Starts reading here"));
-            list->addWidget(sectionRow);
-        }
-        list->addSpacing(8);
-    }
-}
-
-QWidget* HubContents::chapterRow(int chapter) const {
-    return chapter >= 0 && chapter < int(chapterRows_.size()) ? chapterRows_[std::size_t(chapter)]
-                                                             : nullptr;
-}
 
 HubBookOverview::HubBookOverview(ReaderSession& session, BookOutline outline,
                                  ReadingPanesHost* host, QWidget* parent)
@@ -529,11 +318,12 @@ void HubBookOverview::toggleContents() {
 
 void HubBookOverview::setOpenChapter(std::optional<int> chapter) {
     openChapter_ = chapter;
-    later_->ask();
+    // The list opens the chapter in place; without it the next list opens there.
+    if (contents_) contents_->contents().setOpenChapter(chapter);
 }
 
 void HubBookOverview::revealContents(int chapter) {
-    openChapter_ = chapter;
+    setOpenChapter(chapter);
     showsContents_ = true;
     later_->ask();
     QPointer<HubBookOverview> self(this);
@@ -544,11 +334,32 @@ void HubBookOverview::revealContents(int chapter) {
 }
 
 void HubBookOverview::scrollToChapter(int chapter) {
-    QWidget* target = contents_ ? contents_->chapterRow(chapter) : nullptr;
-    if (!target)
+    if (!contents_)
         return;
-    const QPoint at = target->mapTo(scroll_->widget(), QPoint(0, target->height() / 2));
+    const QModelIndex row = contents_->contents().chapterIndex(chapter);
+    const QRect line = contents_->rowRect(row);
+    if (!row.isValid() || line.isEmpty())
+        return;
+    const QRect body = ContentsRowDelegate::body(row, line);
+    const QPoint at = contents_->mapTo(scroll_->widget(), QPoint(0, body.center().y()));
     scroll_->verticalScrollBar()->setValue(at.y() - scroll_->viewport()->height() / 2);
+}
+
+ContentsView* HubBookOverview::keptContents() {
+    if (contents_)
+        return contents_;
+    auto* model = new ContentsModel(*session_, outline_, openChapter_);
+    contents_ = new ContentsView(*session_, *model);
+    model->setParent(contents_);
+    connect(contents_, &ContentsView::openAsked, this, &HubBookOverview::setOpenChapter);
+    connect(contents_, &ContentsView::rowsResized, this, &HubBookOverview::fitColumn);
+    return contents_;
+}
+
+// Wrapped texts and the chapter list take the height they need at the column's width.
+void HubBookOverview::fitColumn() {
+    if (column_ && column_->layout() && column_->layout()->hasHeightForWidth())
+        column_->setMinimumHeight(column_->layout()->totalHeightForWidth(column_->width()));
 }
 
 void HubBookOverview::rebuild() {
@@ -561,7 +372,6 @@ void HubBookOverview::rebuild() {
     const int position = session.position();
     const int pace = session.pace().wordsAMinute();
     const bool begun = position > 0;
-    contents_ = nullptr;
     sittingButton_ = nullptr;
     column_ = new QWidget;
     column_->setAttribute(Qt::WA_TranslucentBackground);
@@ -742,9 +552,9 @@ void HubBookOverview::rebuild() {
     rise(contentsRow, 0.40);
     if (showsContents_) {
         list_->addSpacing(8);
-        contents_ = new HubContents(session, outline_, openChapter_, column_);
-        connect(contents_, &HubContents::openChanged, this, &HubBookOverview::setOpenChapter);
-        list_->addWidget(contents_);
+        list_->addWidget(keptContents());
+    } else {
+        delete contents_;
     }
     if (auto* notes = overviewNotes(session, host_, column_)) {
         notes_ = notes;
@@ -754,6 +564,8 @@ void HubBookOverview::rebuild() {
     }
     list_->addStretch(1);
     setPaneColumn(scroll_, column_, session.pageWidth());
+    if (contents_)
+        contents_->show();
 }
 
 } // namespace lumera

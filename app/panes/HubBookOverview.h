@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Reading/BookOutline.h"
+#include "panes/ContentsView.h"
 #include "reader/ReaderSession.h"
 
 #include <QPointer>
@@ -15,7 +16,6 @@ namespace lumera {
 
 class ActionChip;
 class Later;
-class HubContents;
 class ReadingPanesHost;
 enum class ReadWithClaudeState;
 
@@ -35,7 +35,8 @@ public:
     void revealContents(int chapter);
     void toggleContents();
     void setOpenChapter(std::optional<int> chapter);
-    HubContents* contents() const { return contents_; }
+    // The chapter list while it shows.
+    ContentsView* contents() const { return contents_; }
     QWidget* notes() const { return notes_; }
     ActionChip* sittingButton() const { return sittingButton_; }
     QWidget* bookMap() const { return map_; }
@@ -43,6 +44,10 @@ public:
 private:
     void rebuild();
     void scrollToChapter(int chapter);
+    // The chapter list outlives the rebuilds of the column around it: its rows follow the
+    // reader's place themselves.
+    ContentsView* keptContents();
+    void fitColumn();
 
     QPointer<ReaderSession> session_;
     std::unique_ptr<Later> later_;
@@ -53,33 +58,14 @@ private:
     QWidget* column_ = nullptr;
     QVBoxLayout* list_ = nullptr;
     QWidget* contentsRow_ = nullptr;
-    HubContents* contents_ = nullptr;
+    std::unique_ptr<ContentsModel> contentsModel_;
+    QPointer<ContentsView> contents_;
     QPointer<QWidget> notes_; // the notes list, when the overview shows one
     QWidget* map_ = nullptr;
     ActionChip* sittingButton_ = nullptr;
     bool showsContents_ = false;
     std::optional<int> openChapter_;
     bool first_ = true;
-};
-
-// The chapter list of a long document: part headings, chapters with their times and what
-// is read, and the sections of the open chapter.
-class HubContents : public QWidget {
-    Q_OBJECT
-public:
-    HubContents(ReaderSession& session, const BookOutline& outline, std::optional<int> open,
-                QWidget* parent = nullptr);
-    // The row of a chapter, for scrolling to it.
-    QWidget* chapterRow(int chapter) const;
-    // The section rows of the open chapter, in order.
-    std::vector<QWidget*> sectionRows() const { return sectionRows_; }
-
-signals:
-    void openChanged(std::optional<int> chapter);
-
-private:
-    std::vector<QWidget*> chapterRows_;
-    std::vector<QWidget*> sectionRows_;
 };
 
 } // namespace lumera

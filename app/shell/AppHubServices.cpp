@@ -7,7 +7,9 @@
 #include "hub/HubController.h"
 #include "hub/HubModel.h"
 #include "hub/ReadingTab.h"
+#include "imports/OpeningModel.h"
 #include "margin/MarginThreads.h"
+#include "pages/WrittenPages.h"
 #include "platform/OpenPanel.h"
 #include "platform/UpdateModel.h"
 #include "reader/ReaderSettings.h"
@@ -45,13 +47,15 @@ void AppHubServices::report(const QString& sentence) { model.notices().report(se
 // Answered from the open tabs: a load from the store here would hold the main thread on
 // the store's queue. Rows that are not open go through open(row), which awaits the load.
 std::optional<LibraryEntry> AppHubServices::entry(const QUuid& document) {
-    const auto open = model.tabs(document);
+    const auto open = model.opening().tabs(document);
     if (!open.empty())
         return open.front()->item();
     return std::nullopt;
 }
 
-void AppHubServices::open(const LibraryEntry& entry, bool activate) { model.open(entry, activate); }
+void AppHubServices::open(const LibraryEntry& entry, bool activate) {
+    model.opening().open(entry, activate);
+}
 
 namespace {
 
@@ -64,7 +68,7 @@ QCoro::Task<> noteOpened(QPointer<AppModel> model, QUuid document) {
     co_await later;
     if (!model)
         co_return;
-    const auto open = model->tabs(document);
+    const auto open = model->opening().tabs(document);
     if (open.empty())
         co_return;
     const Date at = model->clock()();
@@ -75,7 +79,7 @@ QCoro::Task<> noteOpened(QPointer<AppModel> model, QUuid document) {
     co_await recording;
     if (!model)
         co_return;
-    auto checking = model->checkOpened(document);
+    auto checking = model->pages().checkOpened(document);
     co_await checking;
 }
 
@@ -104,16 +108,18 @@ std::shared_ptr<ReadingTab> AppHubServices::makeTab(const LibraryEntry& entry, i
     return tab;
 }
 
-void AppHubServices::openNext(const ReaderTab& after) { model.openNext(after.document()); }
-void AppHubServices::openSource(const SourceRef& source) { model.openSource(source); }
+void AppHubServices::openNext(const ReaderTab& after) {
+    model.opening().openNext(after.document());
+}
+void AppHubServices::openSource(const SourceRef& source) { model.pages().openSource(source); }
 
 // The hub asks for the page of its own place.
 std::optional<ProjectListing> AppHubServices::listing(const HubPlace&) {
     return model.projects().listing(hub.model());
 }
 
-void AppHubServices::open(const QUuid& row) { model.open(row); }
-void AppHubServices::openSummary(const LibrarySummary& row) { model.openSummary(row); }
+void AppHubServices::open(const QUuid& row) { model.opening().open(row); }
+void AppHubServices::openSummary(const LibrarySummary& row) { model.opening().openSummary(row); }
 
 void AppHubServices::deleteChosen() { model.projects().deleteChosen(hub.model()); }
 void AppHubServices::moveChosen(const QUuid& project, const std::optional<QUuid>& folder) {
@@ -132,7 +138,7 @@ void AppHubServices::endRenaming(bool commit) { model.projects().endRenaming(com
 // The open panels belong to the window: the model hears only what was chosen.
 void AppHubServices::chooseFilesToAdd(const QUuid& project, const std::optional<QUuid>& folder) {
     const auto chosen = OpenPanel::choose(OpenPanel::filesToAdd(), hub.window());
-    if (!chosen.empty()) model.add(chosen, project, folder);
+    if (!chosen.empty()) model.opening().add(chosen, project, folder);
 }
 void AppHubServices::move(const QUuid& document, const QUuid& project,
                           const std::optional<QUuid>& folder) {
@@ -187,12 +193,12 @@ void AppHubServices::newFolderOnPage(const QUuid& project, const std::optional<Q
 
 void AppHubServices::chooseFolderToLink(const QUuid& project) {
     const auto chosen = OpenPanel::choose(OpenPanel::folderToLink(), hub.window());
-    if (!chosen.empty()) model.linkFolder(chosen.front(), project);
+    if (!chosen.empty()) model.opening().linkFolder(chosen.front(), project);
 }
 
 void AppHubServices::locateFolder(const ProjectSource& source) {
     const auto chosen = OpenPanel::choose(OpenPanel::folderNowAt(source.title), hub.window());
-    if (!chosen.empty()) model.relinkFolder(source, chosen.front());
+    if (!chosen.empty()) model.opening().relinkFolder(source, chosen.front());
 }
 
 void AppHubServices::unlinkFolder(const ProjectSource& source) {
@@ -214,7 +220,7 @@ bool AppHubServices::closeCaptureCardInWindow() {
 std::optional<LibrarySummary> AppHubServices::nextDocument(const QUuid& after) const {
     return model.library().next(after);
 }
-void AppHubServices::openDocument(const QUuid& document) { model.open(document); }
+void AppHubServices::openDocument(const QUuid& document) { model.opening().open(document); }
 void AppHubServices::leaveReader() { hub.leaveReader(); }
 std::optional<QString> AppHubServices::homeProject(const QUuid& document) const {
     const auto home = Project::home(document, model.projects().projects());
@@ -328,11 +334,11 @@ void AppHubServices::moveDropped(const QStringList& lines, const QUuid& project,
 
 void AppHubServices::add(const std::vector<QString>& paths, const QUuid& project,
                          const std::optional<QUuid>& folder) {
-    model.add(paths, project, folder);
+    model.opening().add(paths, project, folder);
 }
 
 void AppHubServices::receiveDrop(const QList<QUrl>& urls, const QUuid& project) {
-    model.receiveDrop(urls, project);
+    model.opening().receiveDrop(urls, project);
 }
 
 std::optional<int> AppHubServices::setupTasksDone(bool setupShown) const {

@@ -1,14 +1,15 @@
 #include "shell/AppModel.h"
 
-#include "Agents/FreshnessModel.h"
 #include "Platform/AppSupport.h"
 #include "Quiz/ClaudeCodeClient.h"
 #include "agents/AgentModel.h"
 #include "imports/ImportModel.h"
+#include "imports/OpeningModel.h"
 #include "platform/Notice.h"
 #include "platform/UpdateModel.h"
 #include "shell/AppModelAgentRoads.h"
 #include "library/LibraryModel.h"
+#include "pages/WrittenPages.h"
 #include "shell/MemoryGate.h"
 
 #include <QCoreApplication>
@@ -20,32 +21,43 @@
 
 namespace lumera {
 
-bool AppModel::OpenRequest::canActivate(Instant now, const std::optional<qint64>& frontmost) const {
-    if (now - start >= freshFor) return false;
-    return frontmost == app;
-}
-
 AppModel::AppModel(Parts parts, QObject* parent)
     : QObject(parent), store_(std::move(parts.store)), clock_(std::move(parts.clock)), hub_(parts.hub), capture_(parts.capture),
-      frontmostApp_(std::move(parts.frontmostApp)), readTrust_(std::move(parts.readTrust)),
+      readTrust_(std::move(parts.readTrust)),
       listenForAgents_(std::move(parts.listenForAgents)),
       watchActivation_(std::move(parts.watchActivation)),
       grabSelection_(std::move(parts.grabSelection)),
       askForAccessibility_(std::move(parts.askForAccessibility)),
-      bulk_(std::make_unique<ImportModel>()), updates_(std::make_unique<UpdateModel>()),
+      updates_(std::make_unique<UpdateModel>()),
       memoryGate_(std::make_unique<MemoryGate>()) {
     highlights_ = std::make_unique<LibraryHighlights>(LibraryHighlights::Parts{
         *store_, clock_, *hub_, capture_, notices_,
         [this]() -> const std::vector<Project>& { return projects_->projects(); },
-        [this](QUuid id) { return openInFront(id); }});
+        [this](QUuid id) { return opening_->openInFront(id); }});
     projects_ = std::make_unique<ProjectsModel>(ProjectsModel::Parts{
         *store_, clock_, *hub_, notices_, *highlights_,
         [this]() -> LibraryModel& { return library(); },
         [this](QUuid id) { return forgetting_->deleteDocument(id); }});
+    bulk_ = std::make_unique<ImportModel>(ImportModel::Around{
+        *store_, clock_, notices_, library(), [this] { return opening_->openRequest(); },
+        [this](LibraryEntry entry, OpenRequest request) {
+            return opening_->finishOpen(std::move(entry), request);
+        },
+        [this](const std::optional<QString>& html, const std::optional<QString>& text,
+               Source::Kind kind) { return importText(html, text, std::nullopt, kind, clock_); }});
+    OpeningModel::Around opening{*store_, clock_, *hub_, notices_,
+                                 library(), plans(), *projects_, *bulk_};
+    if (parts.frontmostApp) opening.frontmostApp = std::move(parts.frontmostApp);
+    opening.repointPages = [this](QString from, QString to) {
+        return pages_->repointPages(std::move(from), std::move(to));
+    };
+    opening_ = std::make_unique<OpeningModel>(std::move(opening));
+    pages_ = std::make_unique<WrittenPages>(
+        WrittenPages::Around{*store_, clock_, notices_, library(), *opening_, *projects_});
     forgetting_ = std::make_unique<ForgettingModel>(ForgettingModel::Parts{
         *store_, *hub_, capture_, notices_, *bulk_, *highlights_, *projects_,
         [this]() -> LibraryModel& { return library(); },
-        [this] { plans().setSecretHolds({}); }, [this] { return resumeImports(); }});
+        [this] { plans().setSecretHolds({}); }, [this] { return bulk_->resumeImports(); }});
     // Read at once: a hot key or selection address can arrive before the store opens.
     if (readTrust_) accessibilityTrusted_ = readTrust_();
 }
@@ -69,8 +81,8 @@ LibraryModel& AppModel::library() {
         around.currentProject = [this] { return hub_->currentProject(); };
         around.reloadProjects = [this] { return projects_->reloadProjects(); };
         around.highlights = [this]() -> const std::vector<Highlight>& { return highlights_->highlights(); };
-        library_ = std::make_unique<LibraryModel>(*store_, std::move(around),
-                                                  [this](const QUuid& id) { return tabs(id); });
+        library_ = std::make_unique<LibraryModel>(
+            *store_, std::move(around), [this](const QUuid& id) { return opening_->tabs(id); });
         connect(library_.get(), &LibraryModel::itemsChanged, this, &AppModel::libraryChanged);
     }
     return *library_;
@@ -79,13 +91,6 @@ LibraryModel& AppModel::library() {
 PlansModel& AppModel::plans() {
     if (!plans_) plans_ = std::make_unique<PlansModel>(*store_, *hub_, library());
     return *plans_;
-}
-
-std::vector<ReaderTab*> AppModel::tabs(const QUuid& document) const {
-    std::vector<ReaderTab*> found;
-    for (auto* tab : hub_->tabs())
-        if (tab->document() == document) found.push_back(tab);
-    return found;
 }
 
 QCoro::Task<> AppModel::start() {
@@ -142,7 +147,7 @@ QCoro::Task<> AppModel::start() {
     co_await projects_->reloadProjects();
     co_await highlights_->reloadHighlights();
     library().backfillPassages();
-    co_await recoverImports();
+    co_await bulk_->recoverImports();
     if (listenForAgents_) listenForAgents_();
 }
 

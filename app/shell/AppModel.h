@@ -36,12 +36,13 @@
 namespace lumera {
 
 class AgentModel;
-class FreshnessModel;
 class AppModelAgentRoads;
 class ImportModel;
 class LibraryModel;
 class MemoryGate;
+class OpeningModel;
 class UpdateModel;
+class WrittenPages;
 
 // The one application-wide model: it owns the store and the feature models, carries the
 // projects, and runs the app-wide actions. Main thread only;
@@ -55,17 +56,6 @@ public:
         QString selection;
         QString resume;
         friend bool operator==(const Shortcuts&, const Shortcuts&) = default;
-    };
-
-    // A request to open something that takes a while: whether its result may still come to
-    // the front is decided by when it was made and which program was in front then.
-    struct OpenRequest {
-        using Instant = std::chrono::steady_clock::time_point;
-        Instant start;
-        std::optional<qint64> app; // the frontmost program's process, none when none was
-
-        static constexpr std::chrono::seconds freshFor{2};
-        bool canActivate(Instant now, const std::optional<qint64>& frontmost) const;
     };
 
     using Captured = lumera::Captured;
@@ -97,7 +87,12 @@ public:
     LibraryStore& store() { return *store_; }
     const Clock& clock() const { return clock_; }
     LibraryModel& library();
+    // The bulk-import queue and its work.
     ImportModel& bulk() { return *bulk_; }
+    // Opening documents and files, adding files and linking folders.
+    OpeningModel& opening() { return *opening_; }
+    // The written pages: answers filed as pages, their sources and freshness.
+    WrittenPages& pages() { return *pages_; }
     UpdateModel& updates() { return *updates_; }
     MemoryGate& memoryGate() { return *memoryGate_; }
     HubAccess& hub() { return *hub_; }
@@ -143,45 +138,6 @@ public:
                                const std::optional<QString>& text,
                                const std::optional<QString>& app, Source::Kind kind,
                                const Clock& clock);
-    QCoro::Task<> openFiles(std::vector<QString> paths);
-    // Loads and stores each file, the notice saying what goes on and naming each file that
-    // fails; gives the stored entries in order.
-    QCoro::Task<std::vector<LibraryEntry>> storeFiles(QString doing, std::vector<QString> paths,
-                                                      std::optional<QUuid> project);
-    QCoro::Task<> finishOpen(LibraryEntry entry, OpenRequest request);
-    // One file opens; more join the import queue.
-    void importFiles(const std::vector<QString>& chosen);
-    // The sample page, stored once as a page Claude Code published, and opened.
-    QCoro::Task<> openSample();
-    static const QString sampleTitle;
-    // Where the sample's Markdown is read from; tests point it elsewhere.
-    QString sampleFile = QStringLiteral(":/Sample/Why some customers got two receipts.md");
-    OpenRequest openRequest() const;
-    // "Opening name" for one file, "Opening 3 documents" for more.
-    static QString progressText(const QString& doing, const std::vector<QString>& paths);
-
-    // Opening documents.
-    QCoro::Task<> open(LibraryEntry entry, bool activate);
-    QCoro::Task<> openSummary(LibrarySummary summary);
-    QCoro::Task<> resume(QUuid id);
-    QCoro::Task<> openNext(QUuid after);
-    QCoro::Task<> open(QUuid id);
-    static int wordsPerMinute(const QVariant& stored);
-    std::vector<ReaderTab*> tabs(const QUuid& document) const;
-
-    // Bulk import (AppModelImports.cpp).
-    QCoro::Task<> queueImports(std::vector<QString> paths);
-    // Files handed over from outside: queued as bulk imports are before anything is read, so
-    // a stop before they are imported leaves them to the next start; once all have settled
-    // the last one imported opens, and the failures are named on the notice.
-    QCoro::Task<> openHandedFiles(std::vector<QString> paths);
-    void runImports();
-    QCoro::Task<> recoverImports();
-    QCoro::Task<> resumeImports();
-    QCoro::Task<> clearImports();
-    QCoro::Task<> pasteText(ImportItem item, std::optional<QString> html,
-                            std::optional<QString> text);
-    bool importsRunning() const;
 
     // Agent roads (AppModelAgentRoads.cpp).
     std::vector<LibrarySummary> documents();
@@ -190,31 +146,9 @@ public:
     AgentModel& agents();
     void stopAgents();
 
-    // Adding files, drops and linked folders (AppModelAdding.cpp).
-    QCoro::Task<> add(std::vector<QString> paths, QUuid project, std::optional<QUuid> folder);
-    // True when any of the dropped URLs is a file.
-    bool receiveDrop(const QList<QUrl>& urls, const std::optional<QUuid>& project);
-    QCoro::Task<std::optional<ProjectSource>> linkFolder(QString path, QUuid project);
-    QCoro::Task<> relinkFolder(ProjectSource source, QString path);
-
     // Exclusions (AppModelExclusions.cpp).
     // True when the capture must not be kept; the card then names the exclusion.
     bool isExcluded(const std::optional<QString>& app, const std::optional<QUrl>& url);
-
-    // Answer pages (AppModelPages.cpp).
-    QCoro::Task<std::optional<LibraryEntry>> fileAnswerPage(Document page, QUuid source);
-
-    // Written pages, sources and freshness (AppModelWrittenPages.cpp).
-    // The freshness checks of documents being opened, made on first use.
-    FreshnessModel& freshness();
-    // Opens the library document a claim cites, at the cited block; a file source, or a
-    // document or block that is no longer there, opens nothing.
-    QCoro::Task<> openSource(SourceRef source);
-    // Gives the pages written from the old folder path the new one and checks the freshness
-    // of their open tabs again, one page after another.
-    QCoro::Task<> repointPages(QString from, QString to);
-    // Shows in the document's open tab what changed in what it cites and where it came from.
-    QCoro::Task<> checkOpened(QUuid document);
 
 signals:
     // The library model's list changed.
@@ -228,15 +162,7 @@ private:
     template <class Work, class... Inputs> auto onStore(Work work, Inputs... inputs) {
         return storeWork(*store_, QThread::NormalPriority, work, std::move(inputs)...);
     }
-    void runImportsLoop();
-    void importFinished(const ImportItem& item);
-    void settleHandedFiles();
     QCoro::Task<> captureSelection();
-    // Opens in front, or by the request's rule when one is given.
-    QCoro::Task<> storeAndOpen(Document document, std::optional<OpenRequest> request = std::nullopt);
-    QCoro::Task<> endImports();
-    // Opens the library document in front; nothing when it is gone.
-    QCoro::Task<> openInFront(QUuid id);
 
     // First in, last out: whatever the others report meanwhile lands on it.
     NoticeModel notices_;
@@ -244,7 +170,6 @@ private:
     Clock clock_;
     HubAccess* hub_;
     CaptureDisplay* capture_;
-    std::function<std::optional<qint64>()> frontmostApp_;
     std::function<bool()> readTrust_;
     std::function<void()> listenForAgents_;
     std::function<void(std::function<void()>)> watchActivation_;
@@ -253,28 +178,22 @@ private:
 
     std::unique_ptr<LibraryHighlights> highlights_;
     std::unique_ptr<ProjectsModel> projects_;
-    std::unique_ptr<ImportModel> bulk_;
-    // The queue rows of the files last handed over, in the order they came.
-    struct HandedFiles {
-        std::vector<std::int64_t> items;
-        OpenRequest request;
-    };
-    std::optional<HandedFiles> handed_;
-    // The rows to clear from the queue once its loop ends, when nothing else joined them.
-    std::vector<std::int64_t> clearHandedAfter_;
     bool accessibilityTrusted_ = false;
     Shortcuts shortcuts_;
     std::unique_ptr<LibraryModel> library_;
     std::unique_ptr<UpdateModel> updates_;
     std::unique_ptr<MemoryGate> memoryGate_;
-    std::unique_ptr<ForgettingModel> forgetting_;
     bool isCapturing_ = false;
     bool started_ = false;
     // The agent model holds the roads: it goes first.
     std::unique_ptr<AppModelAgentRoads> agentRoads_;
     std::unique_ptr<AgentModel> agents_;
-    std::unique_ptr<FreshnessModel> freshness_;
     std::unique_ptr<PlansModel> plans_;
+    // Made last, gone first: each holds the models above.
+    std::unique_ptr<ImportModel> bulk_;
+    std::unique_ptr<OpeningModel> opening_;
+    std::unique_ptr<WrittenPages> pages_;
+    std::unique_ptr<ForgettingModel> forgetting_;
 };
 
 } // namespace lumera

@@ -2,6 +2,7 @@
 
 #include "Platform/Error.h"
 #include "agents/AgentModel.h"
+#include "imports/OpeningModel.h"
 #include "shell/AppModel.h"
 #include "library/LibraryModel.h"
 #include "projects/ProjectsModel.h"
@@ -48,7 +49,7 @@ AgentModel& AppModel::agents() {
         return storePage(library(), std::move(document), project, std::move(assets));
     };
     services.currentProject = [this] { return hub_->currentProject(); };
-    services.open = [this](const LibraryEntry& entry) { open(entry, true); };
+    services.open = [this](const LibraryEntry& entry) { opening_->open(entry, true); };
     agents_ = std::make_unique<AgentModel>(*agentRoads_, std::move(services), clock_);
     return *agents_;
 }

@@ -1,7 +1,9 @@
 #include "shell/AppModelReaderHost.h"
 
-#include "shell/AppModel.h"
+#include "imports/OpeningModel.h"
 #include "library/LibraryModel.h"
+#include "pages/WrittenPages.h"
+#include "shell/AppModel.h"
 #include "shell/MemoryGate.h"
 
 #include <algorithm>
@@ -56,7 +58,7 @@ bool AppModelReaderHost::isShowing(const QUuid& document) const {
 }
 
 void AppModelReaderHost::open(const LibraryEntry& entry, bool activate) {
-    model.open(entry, activate);
+    model.opening().open(entry, activate);
 }
 
 // A name that is no tab of Settings leaves the stored tab as it was.
@@ -77,7 +79,7 @@ void AppModelReaderHost::confirmSecrets(const QUuid& document) { model.plans().s
 void AppModelReaderHost::dismissSecrets(const QUuid& document) { model.plans().dismissSecretHold(document); }
 
 void AppModelReaderHost::goToBlock(const QUuid& document, int block) {
-    const std::vector<ReaderTab*> tabs = model.tabs(document);
+    const std::vector<ReaderTab*> tabs = model.opening().tabs(document);
     if (!tabs.empty())
         tabs.front()->goToBlock(block);
 }
@@ -87,6 +89,12 @@ QCoro::Task<ReaderHost::MemoryRoute> AppModelReaderHost::memoryRoute() {
     if (const auto* ready = std::get_if<MemoryGate::Ready>(&route))
         co_return ready->connection;
     co_return std::get<MemoryHold>(route);
+}
+
+void AppModelReaderHost::saveAnswerPage(const MarginThread::Message& answer, const QString& typed,
+                                        const QString& sentence, const ReaderSession& session,
+                                        std::function<void(QUuid)> then) {
+    model.pages().saveAnswer(answer, typed, sentence, session, std::move(then));
 }
 
 } // namespace lumera

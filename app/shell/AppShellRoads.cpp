@@ -6,6 +6,8 @@
 #include "agents/CLIStatus.h"
 #include "capture/Captured.h"
 #include "hub/HubController.h"
+#include "imports/ImportModel.h"
+#include "imports/OpeningModel.h"
 #include "platform/OpenPanel.h"
 #include "platform/UpdateModel.h"
 #include "shell/AppModel.h"
@@ -45,7 +47,7 @@ void AppShellRoads::openFiles(const QList<QUrl>& files) {
         if (file.isLocalFile())
             paths.push_back(file.toLocalFile());
     if (!paths.empty())
-        model.openHandedFiles(std::move(paths));
+        model.bulk().openHandedFiles(std::move(paths));
 }
 
 std::optional<QString> AppShellRoads::readText(const Captured& text) {
@@ -54,11 +56,11 @@ std::optional<QString> AppShellRoads::readText(const Captured& text) {
 
 // The open panels belong to the window: the model hears only what was chosen.
 void AppShellRoads::importFiles() {
-    model.importFiles(OpenPanel::choose(OpenPanel::filesToImport(), hub.window()));
+    model.opening().importFiles(OpenPanel::choose(OpenPanel::filesToImport(), hub.window()));
 }
 void AppShellRoads::importFolders() {
     const auto chosen = OpenPanel::choose(OpenPanel::filesAndFolders(), hub.window());
-    if (!chosen.empty()) model.queueImports(chosen);
+    if (!chosen.empty()) model.bulk().queueImports(chosen);
 }
 void AppShellRoads::newProject() { model.projects().newProject(std::nullopt, true); }
 void AppShellRoads::closeTab() { hub.closeTab(); }

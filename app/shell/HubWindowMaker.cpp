@@ -5,6 +5,7 @@
 #include "hub/HubModel.h"
 #include "hub/HubView.h"
 #include "hub/HubWindow.h"
+#include "imports/OpeningModel.h"
 #include "shell/AppModel.h"
 #include "shell/HubCommands.h"
 #include "shell/AppSettingsHost.h"
@@ -51,7 +52,7 @@ HubController::WindowMaker hubWindowMaker(AppModel& model, const Commands& comma
         new HubCommands(commands, *window->menuBar(), window);
         auto* view = static_cast<HubView*>(window->centralWidget());
         view->receiveDrop = [&model](const QList<QUrl>& urls, const std::optional<QUuid>& project) {
-            return model.receiveDrop(urls, project);
+            return model.opening().receiveDrop(urls, project);
         };
         ColumnStrips& strips = view->strips();
         strips.setNotice(model.notices().notice(), model.notices().noticeIsProgress());
@@ -76,7 +77,7 @@ HubController::WindowMaker hubWindowMaker(AppModel& model, const Commands& comma
             hubModel, Preferences::shared(), *settingsHost,
             [&model](bool sample) {
                 if (sample)
-                    model.openSample();
+                    model.opening().openSample();
                 else
                     model.showLibrary();
             },

@@ -16,8 +16,8 @@ ImportFeed::ImportFeed(AppModel& model, ColumnStrips& strips)
         connect(&bulk, signal, this, &ImportFeed::follow);
     // Asking again while a stop is asked changes nothing.
     connect(&strips, &ColumnStrips::stopImports, this, [&bulk] { bulk.setStopping(true); });
-    connect(&strips, &ColumnStrips::resumeImports, this, [&model] { model.resumeImports(); });
-    connect(&strips, &ColumnStrips::clearImports, this, [&model] { model.clearImports(); });
+    connect(&strips, &ColumnStrips::resumeImports, this, [&model] { model.bulk().resumeImports(); });
+    connect(&strips, &ColumnStrips::clearImports, this, [&model] { model.bulk().clearImports(); });
     connect(&strips, &ColumnStrips::toggleFailures, this,
             [&bulk] { bulk.setShowsList(!bulk.showsList()); });
     connect(&strips, &ColumnStrips::pasteText, this, &ImportFeed::pasteText);
@@ -45,7 +45,7 @@ void ImportFeed::pasteText(qint64 id) {
                                    [id](const ImportItem& each) { return each.id == id; });
     if (item == items.end()) return;
     const std::optional<Captured> clipboard = Captured::current();
-    model.pasteText(*item, clipboard ? clipboard->html : std::nullopt,
+    model.bulk().pasteText(*item, clipboard ? clipboard->html : std::nullopt,
                     clipboard ? clipboard->text : std::nullopt);
 }
 

@@ -57,9 +57,10 @@ Block::Kind Block::Kind::code(std::optional<QString> language, std::optional<int
     return kind;
 }
 
-Block::Kind Block::Kind::table(std::vector<std::vector<QString>> rows) {
+Block::Kind Block::Kind::table(std::vector<std::vector<QString>> rows, std::optional<int> listDepth) {
     Kind kind = kindOf(Case::table);
     kind.rows = std::move(rows);
+    kind.listDepth = listDepth;
     return kind;
 }
 
@@ -82,7 +83,7 @@ Block::Kind Block::Kind::embed(Embed embedKind) {
 
 bool Block::Kind::takesListDepth() const {
     return which == Case::paragraph || which == Case::quote || which == Case::code ||
-           which == Case::image;
+           which == Case::table || which == Case::image;
 }
 
 bool operator==(const Block::Kind& a, const Block::Kind& b) {
@@ -250,7 +251,7 @@ std::hash<lumera::Block::Kind>::operator()(const lumera::Block::Kind& value) con
         return value.listDepth ? of(value.which, value.language, *value.listDepth)
                                : of(value.which, value.language);
     case Case::table:
-        return of(value.which, value.rows);
+        return value.listDepth ? of(value.which, value.rows, *value.listDepth) : of(value.which, value.rows);
     case Case::image:
         return value.listDepth ? of(value.which, value.alt, *value.listDepth)
                                : of(value.which, value.alt);

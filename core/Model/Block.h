@@ -38,7 +38,7 @@ struct Block {
         Case which = Case::paragraph;
         int level = 0;                          // heading: 1 is the top level
         int depth = 0;                          // listItem: 0 for an outermost list
-        std::optional<int> listDepth; // paragraph, quote, code, image: inside a list item of this depth
+        std::optional<int> listDepth; // paragraph, quote, code, table, image: inside a list item of this depth
         std::optional<int> ordinal;             // listItem: number in a numbered list
         std::optional<QString> language;        // code
         std::vector<std::vector<QString>> rows; // table: plain cell texts, row by row
@@ -51,7 +51,7 @@ struct Block {
         static Kind quote(std::optional<int> listDepth = std::nullopt);
         static Kind code(std::optional<QString> language = std::nullopt,
                          std::optional<int> listDepth = std::nullopt);
-        static Kind table(std::vector<std::vector<QString>> rows);
+        static Kind table(std::vector<std::vector<QString>> rows, std::optional<int> listDepth = std::nullopt);
         static Kind separator();
         static Kind image(QString alt, std::optional<int> listDepth = std::nullopt);
         static Kind embed(Embed kind);

@@ -64,7 +64,7 @@ void DocumentBuilder::add(const Block::Kind& kind, const std::vector<Run>& runs)
         addCode(kind, runs);
         break;
     case BlockCase::table:
-        addPlainTable(kind.rows);
+        addPlainTable(kind.rows, kind.listDepth);
         break;
     case BlockCase::image:
         if (QString alt = TextCleaning::collapse(kind.alt); !alt.isEmpty())
@@ -94,7 +94,7 @@ void DocumentBuilder::addCode(const Block::Kind& kind, const std::vector<Run>& r
     append(kind, {Run{std::move(text), marks}});
 }
 
-void DocumentBuilder::addPlainTable(const std::vector<std::vector<QString>>& rows) {
+void DocumentBuilder::addPlainTable(const std::vector<std::vector<QString>>& rows, std::optional<int> listDepth) {
     std::vector<std::vector<QString>> kept;
     for (const auto& row : rows) {
         std::vector<QString> cells;
@@ -105,7 +105,7 @@ void DocumentBuilder::addPlainTable(const std::vector<std::vector<QString>>& row
         }
         if (anyText) kept.push_back(std::move(cells));
     }
-    if (!kept.empty()) append(Block::Kind::table(std::move(kept)), {});
+    if (!kept.empty()) append(Block::Kind::table(std::move(kept), listDepth), {});
 }
 
 void DocumentBuilder::addImage(const QString& alt, const std::optional<QString>& source,

@@ -34,7 +34,7 @@ struct DocumentBuilder {
 private:
     Block& append(Block::Kind kind, std::vector<Run> runs);
     void addCode(const Block::Kind& kind, const std::vector<Run>& runs);
-    void addPlainTable(const std::vector<std::vector<QString>>& rows);
+    void addPlainTable(const std::vector<std::vector<QString>>& rows, std::optional<int> listDepth);
 };
 
 } // namespace lumera

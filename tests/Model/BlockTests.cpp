@@ -116,6 +116,7 @@ TEST(BlockCoding, KindsHaveOneMemberNamedAfterTheCase) {
         {Block::Kind::code("sh", 1), R"({"code":{"language":"sh","listDepth":1}})"},
         {Block::Kind::code(std::nullopt, 2), R"({"code":{"listDepth":2}})"},
         {Block::Kind::image("a", 0), R"({"image":{"alt":"a","listDepth":0}})"},
+        {Block::Kind::table({{"a"}}, 1), R"({"table":{"rows":[["a"]],"listDepth":1}})"},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(JsonCoding::compact(JsonCoding::encode(row.kind)), row.json);
@@ -163,6 +164,7 @@ TEST(BlockCoding, QuotesCodeAndImagesStoredBeforeListDepthsWriteBackUnchanged) {
     EXPECT_NE(Block::Kind::quote(0), Block::Kind::quote());
     EXPECT_NE(Block::Kind::code("sh", 0), Block::Kind::code("sh"));
     EXPECT_NE(Block::Kind::image("a", 0), Block::Kind::image("a", 1));
+    EXPECT_NE(Block::Kind::table({{"a"}}, 0), Block::Kind::table({{"a"}}));
     EXPECT_NE(std::hash<Block::Kind>()(Block::Kind::quote(0)),
               std::hash<Block::Kind>()(Block::Kind::quote()));
     // A depth means nothing to the other kinds: it is neither stored nor compared.

@@ -123,6 +123,11 @@ TEST(DocumentBuilder, TablesLoseEmptyRows) {
     builder.add(Block::Kind::table({{" ", ""}, {"\t"}}), {});
     builder.add(Block::Kind::table({}), {});
     EXPECT_EQ(builder.blocks.size(), 1u);
+
+    // A table inside a list item keeps its depth through the cleaning.
+    builder.add(Block::Kind::table({{" x "}, {""}}, 1), {});
+    ASSERT_EQ(builder.blocks.size(), 2u);
+    EXPECT_EQ(builder.blocks[1].kind, Block::Kind::table({{"x"}}, 1));
 }
 
 TEST(DocumentBuilder, StyledTablesKeepTheirDetail) {

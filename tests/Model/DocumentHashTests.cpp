@@ -55,7 +55,7 @@ TEST(BlocksHash, MatchesTheCanonicalStream) {
     EXPECT_EQ(under.blocksHash(), sha256(stream));
 }
 
-TEST(BlocksHash, QuotesCodeAndImagesAddADepthOnlyInsideAList) {
+TEST(BlocksHash, QuotesCodeTablesAndImagesAddADepthOnlyInsideAList) {
     struct Row {
         Block::Kind alone;
         Block::Kind inItem;
@@ -66,6 +66,7 @@ TEST(BlocksHash, QuotesCodeAndImagesAddADepthOnlyInsideAList) {
         {Block::Kind::code(), Block::Kind::code(std::nullopt, 2), int64(4) + int64(0)},
         {Block::Kind::code("sh"), Block::Kind::code("sh", 2), int64(4) + int64(1) + int64(2) + "sh"},
         {Block::Kind::image("A"), Block::Kind::image("A", 2), int64(7) + int64(1) + "A"},
+        {Block::Kind::table({{"A"}}), Block::Kind::table({{"A"}}, 2), int64(5) + int64(1) + int64(1) + int64(1) + "A"},
     };
     const QByteArray head = int64(1) + int64(2) + "b1";
     const QByteArray runs = int64(1) + int64(2) + "Hi" + int64(0) + int64(0);

@@ -1,5 +1,6 @@
 #include "Import/PDF/PDFColumns.h"
 
+#include "Import/PDF/PDFLayout.h"
 #include "Import/PDF/PDFPageReader.h"
 
 #include <algorithm>
@@ -49,13 +50,19 @@ std::vector<const Segment*> inColumnOf(const std::vector<Segment>& row,
     return found;
 }
 
+// A list item's line: its marker stands apart from its text like a cell, but is none.
+bool isItemLine(const Segment& segment) {
+    return PDFLayout::listMarker(segment.line.text()).has_value();
+}
+
 bool isTableLike(const std::vector<Segment>& row, std::pair<double, double> column, double widest) {
     const std::vector<const Segment*> segments = inColumnOf(row, column, widest);
     if (segments.empty()) return false;
     std::size_t cells = 0;
     for (const Segment* segment : segments) {
         if (segment->line.mono >= 0.5) return false;
-        cells += std::max<std::size_t>(1, segment->line.starts.size());
+        const std::size_t starts = segment->line.starts.size();
+        cells += std::max<std::size_t>(1, isItemLine(*segment) && starts > 0 ? starts - 1 : starts);
     }
     return cells >= 2;
 }
@@ -265,7 +272,7 @@ std::vector<PDFTable> tables(Rows& rows, std::pair<double, double> column, const
                 const QRectF p = above[0]->line.frame, f = here[0]->line.frame;
                 if (f.top() - p.bottom() < 0.8 * f.height() &&
                     above[0]->line.size <= 1.1 * here[0]->line.size &&
-                    !isCaption(above[0]->line.text()))
+                    !isCaption(above[0]->line.text()) && !isItemLine(*above[0]))
                     start = w - 1;
             }
         }
@@ -277,7 +284,7 @@ std::vector<PDFTable> tables(Rows& rows, std::pair<double, double> column, const
             const QRectF fa = a[0]->line.frame, fb = b[0]->line.frame;
             if (!(fa.top() - fb.bottom() < 1.2 * fb.height())) break;
             if (!(std::fabs(a[0]->line.size - b[0]->line.size) < 1)) break;
-            if (isTableLike(rows[next], column, widest) || (a.size() == 1 && start < end)) {
+            if (isTableLike(rows[next], column, widest) || (a.size() == 1 && start < end && !isItemLine(*a[0]))) {
                 end = next;
                 continue;
             }

@@ -11,7 +11,6 @@
 #include <poppler.h>
 
 #include <cairo.h>
-#include <thread>
 #include <vector>
 
 namespace lumera {
@@ -82,7 +81,14 @@ PDFPageReader::TextLayer textLayer(const PDFDocument::PageText& given, const Pag
     const std::vector<qsizetype> at = utf16Offsets(layer.text);
     const std::size_t points = at.size() - 1;
 
-    auto characters = std::make_shared<std::vector<Character>>();
+    // The worker keeps one page's characters for the next page once nothing else holds them:
+    // a fresh list each page made half of the import's page faults. A page of
+    // very many characters gets a list of its own, so what a thread keeps stays small.
+    constexpr std::size_t mostCharactersKept = 1 << 15;
+    thread_local std::shared_ptr<std::vector<Character>> spare;
+    if (!spare || spare.use_count() > 1) spare = std::make_shared<std::vector<Character>>();
+    std::shared_ptr<std::vector<Character>> characters = spare;
+    characters->clear();
     const PopplerRectangle* rects = given.rects;
     const guint count = given.count;
     if (given.laidOut) {
@@ -162,6 +168,8 @@ PDFPageReader::TextLayer textLayer(const PDFDocument::PageText& given, const Pag
                                QString::fromUtf8(a->font_name ? a->font_name : ""), a->font_size});
     }
 
+    if (characters->capacity() > mostCharactersKept) spare.reset();
+
     // The text inside a rectangle: the characters whose middles lie in it, a line break
     // between characters of different lines.
     layer.textIn = [characters, space, pageText = layer.text](const QRectF& pdfRect) -> std::optional<QString> {
@@ -179,9 +187,6 @@ PDFPageReader::TextLayer textLayer(const PDFDocument::PageText& given, const Pag
     };
     return layer;
 }
-
-// Below this many pages a walk costs less than starting a thread.
-constexpr int popplerWalkBesideFrom = 2'000;
 
 } // namespace
 
@@ -215,19 +220,9 @@ std::variant<std::unique_ptr<PDFDocument>, PDFDocument::Failure> PDFDocument::op
     }
     const int pages = document->pageCount();
     if (pages > PDFImporter::mostPages) return Failure::tooLarge;
-    // Both libraries walk the page tree; the first copy of a long document has poppler walk
-    // its own beside qpdf's, so that the walks cost the time of one. Nothing else touches
-    // this document until the join.
-    std::jthread popplerWalk;
-    if (!like && pages >= popplerWalkBesideFrom) {
-        PopplerDocument* poppler = document->poppler_;
-        popplerWalk = std::jthread([poppler, pages] {
-            if (PopplerPage* last = poppler_document_get_page(poppler, pages - 1)) g_object_unref(last);
-        });
-    }
-    // Without the page objects no page's cost can be known before the text layer is asked.
+    // Both libraries walk their page trees only as far as pages are asked for, so that the
+    // first pages of a long document are read while the rest of its tree is unwalked.
     document->objects_ = PDFPageObjects::open(path, document->bytes_, like ? like->objects_.get() : nullptr);
-    if (popplerWalk.joinable()) popplerWalk.join();
     if (!document->objects_) return Failure::unreadable;
     return document;
 }

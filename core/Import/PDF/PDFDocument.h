@@ -51,7 +51,7 @@ public:
     // walked for their cost is unreadable.
     static std::variant<std::unique_ptr<PDFDocument>, Failure> open(const Origin& origin);
     // Another copy of `like`'s document, opened from the same origin for another thread; it
-    // takes `like`'s page list rather than walking the page tree again.
+    // shares `like`'s walk of the page tree rather than walking it again.
     static std::variant<std::unique_ptr<PDFDocument>, Failure> open(const Origin& origin, const PDFDocument& like);
     ~PDFDocument();
     PDFDocument(const PDFDocument&) = delete;

@@ -163,6 +163,8 @@ void PDFLayout::Builder::flushHeading() {
     if (lines.size() == 1 && PDFLayout::isLabel(text)) level = sizeLevel(size);
 
     close();
+    listLevels.clear();
+    listAt.reset();
     QString cleaned = PDFLayout::clean(text);
     cleaned.replace(u'\u2010', u'-');
     cleaned.replace(u'\u2011', u'-');

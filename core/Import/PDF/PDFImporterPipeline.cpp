@@ -188,7 +188,7 @@ std::variant<std::vector<PDFPageContent>, std::vector<Block>> readPages(const PD
 }
 
 std::vector<Block> laidOut(std::vector<PDFPageContent> pages, std::vector<PDFOutlineEntry> outline) {
-    const PDFLayout layout(std::move(pages), std::move(outline));
+    const PDFLayout layout(std::move(pages), std::move(outline), usableCores());
     DocumentBuilder builder;
     layout.blocks(builder);
     return std::move(builder).build();
@@ -285,9 +285,11 @@ std::variant<FileContent, OpenFailure> read(const QString& path, bool recognizeT
     if (const auto* failure = std::get_if<OpenFailure>(&opened)) return *failure;
     std::unique_ptr<PDFDocument> document = std::move(std::get<std::unique_ptr<PDFDocument>>(opened));
     std::optional<QString> found = title(*document);
-    std::vector<PDFOutlineEntry> outline = document->outline();
     std::variant<std::vector<PDFPageContent>, std::vector<Block>> pages =
         readPages(*document, origin, recognizeText, deadline);
+    // Taken after the reading: an entry's page is found by walking the page tree, which the
+    // reading has walked by then.
+    std::vector<PDFOutlineEntry> outline = document->outline();
     // The layout needs only the pages: the document and its bytes are let go beside it, since
     // freeing a long document's objects costs as much as laying out its text.
     std::jthread letGo([held = std::move(document), bytes = std::move(origin)]() mutable {

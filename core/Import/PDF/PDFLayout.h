@@ -40,13 +40,18 @@ public:
         std::vector<PDFOutlineEntry> entries; // outline entries that point at this page
     };
 
-    PDFLayout(std::vector<PDFPageContent> pages, std::vector<PDFOutlineEntry> outline);
+    // `threads`: how many threads may take the document's measures side by side; the layout
+    // is the same whatever their number.
+    PDFLayout(std::vector<PDFPageContent> pages, std::vector<PDFOutlineEntry> outline, int threads = 1);
 
     std::vector<PDFPageContent> pages;
     std::vector<PDFOutlineEntry> outline;
     double body = 10;
     std::optional<QString> bodyFamily;
     double pitch = 12;
+    // Body lines end where their words run out, not at a common edge: a line reaching the
+    // column's edge then says nothing about its paragraph going on.
+    bool ragged = false;
     std::set<QString> running;     // signatures of running heads and feet
     std::set<int> skipped;         // pages that make no blocks
     // Looked up once a line end; every word of a long document goes in.

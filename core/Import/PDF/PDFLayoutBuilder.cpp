@@ -65,9 +65,7 @@ void PDFLayout::Builder::openBlock(const Kind& kind, const PDFLine& line, int pa
 void PDFLayout::Builder::add(const PagePtr& page) {
     if (open && !open->lines.empty() && lastPage) {
         const PDFLine& last = open->lines.back();
-        const double right = column(last, *lastPage).second;
-        if (last.frame.right() < right - 2 * last.size && endsSentence(last) && open->kind.which != Case::code)
-            close();
+        if (!reachesEdge(last, *lastPage) && endsSentence(last) && open->kind.which != Case::code) close();
     }
     markers = lastPage ? lastPage->notes : std::set<QString>();
     markers.insert(page->notes.begin(), page->notes.end());
@@ -80,7 +78,7 @@ void PDFLayout::Builder::add(const PagePtr& page) {
             const bool midSentence = open && !open->lines.empty() && open->kind.which != Case::code &&
                                      open->kind.which != Case::figure && !endsSentence(open->lines.back());
             if (!midSentence) close();
-            builder.add(Block::Kind::table(table->rows), {});
+            builder.add(Block::Kind::table(table->rows, insideItem(table->frame, layout.body, page->content.index)), {});
         } else {
             add(*item.line(), page);
         }
@@ -150,16 +148,8 @@ void PDFLayout::Builder::add(const PDFLine& line, const PagePtr& pagePtr) {
         const bool openEnds = open && (open->kind.which == Case::item || open->lines.empty() ||
                                        endsSentence(open->lines.back()));
         if (!open || !marker->ordinal || openEnds) {
-            int depth = 0;
-            if (open && open->kind.which == Case::item) {
-                const PDFLine& first = open->lines.front();
-                depth = open->kind.depth;
-                if (line.frame.left() > first.frame.left() + layout.body)
-                    depth += 1;
-                else if (line.frame.left() < first.frame.left() - layout.body)
-                    depth = std::max(0, depth - 1);
-            }
-            openBlock({Case::item, depth}, line, index);
+            close(); // a block it ends may end the list too
+            openBlock({Case::item, itemDepth(line, t, index)}, line, index);
             open->textStart = line.frame.left() + 1.2 * line.size;
             return;
         }
@@ -194,6 +184,10 @@ std::pair<double, double> PDFLayout::Builder::column(const PDFLine& line, const 
         }
     if (!right) right = page.rights.empty() ? maxX : std::max(maxX, page.rights.back());
     return {left, *right};
+}
+
+bool PDFLayout::Builder::reachesEdge(const PDFLine& line, const Page& page) const {
+    return !layout.ragged && line.frame.right() >= column(line, page).second - 2 * line.size;
 }
 
 bool PDFLayout::Builder::runsInto(const PDFLine& line, const Page& page) const {
@@ -253,7 +247,7 @@ bool PDFLayout::Builder::continues(const Open& o, const PDFLine& line, const Kin
         1.5 * line.size > line.frame.top() - p.frame.bottom())
         return true;
     if (!samePage) return x <= left + 0.5 * line.size;
-    if (gap < -line.size) return p.frame.right() >= column(p, page).second - 2 * p.size || pOpen;
+    if (gap < -line.size) return reachesEdge(p, page) || pOpen;
     if (!(gap > 0 && gap <= 1.3 * step)) return false;
     const bool pFull = p.frame.left() <= left + 0.3 * line.size && p.frame.right() >= right - 2 * line.size;
     if (x > left + 0.8 * line.size && pFull) return false;
@@ -271,15 +265,27 @@ void PDFLayout::Builder::close() {
     if (!open) return;
     const Open block = std::move(*open);
     open.reset();
+    std::optional<int> inItem;
+    if (block.kind.which == Case::item) {
+        listAt = Place{block.page, block.lines.back().frame.top()};
+    } else if (!block.lines.empty()) {
+        // Measured from the block's leftmost line: a paragraph's indented opening alone is no item's edge.
+        QRectF frame = block.lines.front().frame;
+        for (const PDFLine& line : block.lines)
+            frame.setLeft(std::min(frame.left(), line.frame.left()));
+        frame.setBottom(block.lines.back().frame.bottom());
+        inItem = insideItem(frame, block.lines.front().size, block.page, block.kind.which == Case::paragraph);
+    }
     switch (block.kind.which) {
     case Case::code:
-        builder.add(Block::Kind::code(), {Run{PDFLayout::code(block.lines, layout.body), {}, std::nullopt}});
+        builder.add(Block::Kind::code(std::nullopt, inItem),
+                    {Run{PDFLayout::code(block.lines, layout.body), {}, std::nullopt}});
         break;
     case Case::figure: {
         QString caption;
         for (const PDFLine& line : block.lines)
             caption = layout.join(caption, line.text());
-        builder.add(Block::Kind::image(plainHyphens(PDFLayout::clean(caption))), {});
+        builder.add(Block::Kind::image(plainHyphens(PDFLayout::clean(caption)), inItem), {});
         break;
     }
     case Case::paragraph:
@@ -333,11 +339,11 @@ void PDFLayout::Builder::close() {
         runs = PDFLayout::withoutBlockMarks(std::move(runs));
         for (Run& run : runs)
             run.text = plainHyphens(run.text);
-        Block::Kind kind = Block::Kind::paragraph();
+        Block::Kind kind = Block::Kind::paragraph(inItem);
         if (block.definition)
             kind = Block::Kind::listItem(0);
         else if (block.kind.which == Case::quote)
-            kind = Block::Kind::quote();
+            kind = Block::Kind::quote(inItem);
         else if (block.kind.which == Case::item) {
             const std::optional<ListMarker> marker = PDFLayout::listMarker(block.lines.front().text());
             kind = Block::Kind::listItem(block.kind.depth, marker ? marker->ordinal : std::nullopt);

@@ -19,6 +19,13 @@ struct PDFLayoutKind {
     friend bool operator==(const PDFLayoutKind&, const PDFLayoutKind&) = default;
 };
 
+// One level of the list being read: where its markers stand and its items' text starts.
+struct PDFListLevel {
+    double marker = 0;
+    double text = 0;
+    QString sign; // its bullet, or "#" for numbers
+};
+
 // The block being collected: its kind and lines so far.
 struct PDFLayoutOpen {
     PDFLayoutKind kind;
@@ -46,14 +53,33 @@ public:
 
     bool isHeading(const PDFLine& line, const Page& page) const;
     std::pair<double, double> column(const PDFLine& line, const Page& page) const;
+    // Whether a line's end says its paragraph goes on past a column or page break: it reaches
+    // the column's edge in justified text.
+    bool reachesEdge(const PDFLine& line, const Page& page) const;
     bool runsInto(const PDFLine& line, const Page& page) const;
     bool setApart(const PDFLine& line) const;
     bool isTerm(const PDFLine& term, const PDFLine& line, double left, double right) const;
     bool continues(const Open& open, const PDFLine& line, const Kind& kind, const PDFLine& last, double left,
                    double right, const Page& page) const;
 
+    // The depth of an item opening with `line`: its level among the open list's, the levels
+    // right of it closed, a new one opened further in.
+    int itemDepth(const PDFLine& line, const QString& text, int page);
+    // The depth of the deepest open item whose text a block in `frame` (its leftmost edge)
+    // stands in; none outside the list, which then ends. Prose must keep to the item's text
+    // edge: a paragraph's usual indent can reach past it.
+    std::optional<int> insideItem(const QRectF& frame, double size, int page, bool prose = false);
+    // Whether a line at `top` stands in a later column or page than the list's last line.
+    bool movedOn(double top, double size, int page) const;
+
     const PDFLayout& layout;
     DocumentBuilder builder;
+    std::vector<PDFListLevel> listLevels; // outermost first
+    struct Place {
+        int page = 0;
+        double top = 0;
+    };
+    std::optional<Place> listAt; // the list's last line
     std::optional<Open> open;
     std::vector<QString> notes;
     std::vector<QString> pageNotes;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <thread>
 
 namespace lumera {
 
@@ -36,12 +38,24 @@ int measuredLetters(const QString& text) {
 
 } // namespace
 
-PDFLayout::PDFLayout(std::vector<PDFPageContent> pages_, std::vector<PDFOutlineEntry> outline_)
+PDFLayout::PDFLayout(std::vector<PDFPageContent> pages_, std::vector<PDFOutlineEntry> outline_, int threads)
     : pages(std::move(pages_)), outline(std::move(outline_)) {
-    measure();
-    findRunningHeads();
-    findSkippedPages();
-    countWords();
+    // These four read only the pages and the outline and each sets members of its own, so a
+    // long document takes them side by side; a short one is not worth the threads.
+    if (pages.size() < 64) threads = 1;
+    const std::function<void()> measures[] = {[this] { measure(); }, [this] { countWords(); },
+                                              [this] { findRunningHeads(); }, [this] { findSkippedPages(); }};
+    {
+        std::vector<std::jthread> beside;
+        const std::size_t besideCount = std::min<std::size_t>(std::size(measures), std::size_t(std::max(1, threads))) - 1;
+        for (std::size_t i = 0; i < besideCount; ++i)
+            beside.emplace_back([&, i] {
+                for (std::size_t k = i + 1; k < std::size(measures); k += besideCount + 1)
+                    measures[k]();
+            });
+        for (std::size_t k = 0; k < std::size(measures); k += besideCount + 1)
+            measures[k]();
+    }
     rankHeadings();
 }
 
@@ -88,6 +102,9 @@ void PDFLayout::measure() {
         if (count > most) bodyFamily = family, most = count;
 
     std::vector<double> steps;
+    // Neighbouring prose lines that start at one edge: in justified text most of them end at
+    // one edge too, in ragged text hardly any.
+    int alignedPairs = 0, flushPairs = 0;
     for (const PDFPageContent& page : pages) {
         const PDFLine* previous = nullptr;
         for (const PDFItem& item : page.items) {
@@ -98,11 +115,17 @@ void PDFLayout::measure() {
                 if (step > 0.8 * body && step < 2 * body &&
                     std::abs(previous->frame.left() - line->frame.left()) < 6 * body)
                     steps.push_back(step);
+                if (step > 0.8 * body && step < 2 * body && isPlain(*line) && isPlain(*previous) &&
+                    std::abs(previous->frame.left() - line->frame.left()) < 1) {
+                    ++alignedPairs;
+                    if (std::abs(previous->frame.right() - line->frame.right()) < 1) ++flushPairs;
+                }
             }
             previous = line;
         }
     }
     pitch = median(steps).value_or(1.2 * body);
+    ragged = alignedPairs >= 6 && flushPairs * 4 < alignedPairs;
 
     std::vector<double> lefts, rights;
     for (const PDFLine* line : lines)

@@ -4,8 +4,9 @@
 
 #include <QFile>
 #include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
 
+#include <deque>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,23 +14,96 @@
 
 namespace lumera {
 
+// The page tree walked only as far as pages are asked for, so that the first pages are read
+// while the rest of a long tree is still unwalked. The copies of one document share it: a
+// page is named by its object, which every copy of the file resolves alike, and whichever copy
+// needs a page not yet found walks on with its own objects. The walk keeps its path on a list
+// of its own, so a tree nested however deep costs no stack, and it takes pages as the text
+// layer does, so that both libraries number them alike: a kid that is no indirect object ends
+// the walk, a node met again inside itself is passed over, and a dictionary of type /Page or
+// without /Kids is a page.
+class PDFPageObjects::PageTree {
+public:
+    // What one copy holds of the walk: the innermost node's kids, kept from step to step while
+    // that node stays innermost. Only the copy's own thread touches its objects.
+    struct Cursor {
+        QPDFObjGen of;
+        QPDFObjectHandle kids;
+    };
+
+    // The object of page `index`, walking on with the copy's `qpdf` when it is not found yet;
+    // none past the last page.
+    std::optional<QPDFObjGen> page(QPDF& qpdf, Cursor& cursor, std::size_t index) {
+        std::lock_guard guard(lock_);
+        if (!started_) start(qpdf);
+        while (pages_.size() <= index && !path_.empty())
+            step(qpdf, cursor);
+        if (index < pages_.size()) return pages_[index];
+        return std::nullopt;
+    }
+
+private:
+    struct Node {
+        QPDFObjGen id;
+        int next = 0; // the kid to look at next
+    };
+
+    void start(QPDF& qpdf) {
+        started_ = true;
+        QPDFObjectHandle root = qpdf.getRoot().getKey("/Pages");
+        if (!root.isIndirect() || !root.isDictionary()) return;
+        // A root that is a page itself is the document's only page.
+        if (root.isDictionaryOfType("/Page")) {
+            pages_.push_back(root.getObjGen());
+            return;
+        }
+        enter(root.getObjGen());
+    }
+    void enter(QPDFObjGen id) {
+        path_.push_back({id});
+        within_.insert(id);
+    }
+    void leave() {
+        within_.erase(path_.back().id);
+        path_.pop_back();
+    }
+    // Looks at one kid of the innermost node, or leaves the node when it has none left.
+    void step(QPDF& qpdf, Cursor& cursor) {
+        Node& node = path_.back();
+        if (!cursor.kids.isInitialized() || cursor.of != node.id) {
+            cursor.kids = qpdf.getObject(node.id).getKey("/Kids");
+            cursor.of = node.id;
+        }
+        if (!cursor.kids.isArray()) return end();
+        if (node.next >= cursor.kids.getArrayNItems()) return leave();
+        QPDFObjectHandle kid = cursor.kids.getArrayItem(node.next++);
+        if (!kid.isIndirect()) return end();
+        const QPDFObjGen id = kid.getObjGen();
+        if (within_.count(id) || !kid.isDictionary()) return;
+        if (kid.isDictionaryOfType("/Page") || !kid.hasKey("/Kids"))
+            pages_.push_back(id);
+        else
+            enter(id);
+    }
+    void end() {
+        path_.clear();
+        within_.clear();
+    }
+
+    std::mutex lock_;
+    bool started_ = false;
+    std::vector<QPDFObjGen> pages_;
+    std::vector<Node> path_;
+    std::set<QPDFObjGen> within_; // the nodes on the path
+};
+
 struct PDFPageObjects::Held {
     QPDF qpdf;
-    std::vector<QPDFObjGen> ids;                     // every page's object, in page order
-    std::vector<std::optional<QPDFPageObjectHelper>> pages; // made on first use
-    bool walked = false;                             // `pages` came from this copy's own walk
-    PDFContentScanner::FontCache fonts;              // shared by the scans of this copy
-
-    void walk() {
-        std::vector<QPDFPageObjectHelper> all = QPDFPageDocumentHelper(qpdf).getAllPages();
-        pages.assign(all.size(), std::nullopt);
-        ids.clear();
-        for (std::size_t i = 0; i < all.size(); ++i) {
-            ids.push_back(all[i].getObjectHandle().getObjGen());
-            pages[i].emplace(all[i]);
-        }
-        walked = true;
-    }
+    std::shared_ptr<PageTree> tree;
+    PageTree::Cursor cursor;
+    // Made on first use; a deque, so that growing it moves no page a caller holds.
+    std::deque<std::optional<QPDFPageObjectHelper>> pages;
+    PDFContentScanner::FontCache fonts;                     // shared by the scans of this copy
 };
 
 PDFPageObjects::PDFPageObjects() : held_(std::make_unique<Held>()) {}
@@ -48,12 +122,7 @@ std::unique_ptr<PDFPageObjects> PDFPageObjects::open(const QString* path, const 
             held.qpdf.processFile(QFile::encodeName(*path).constData());
         else
             held.qpdf.processMemoryFile("document.pdf", bytes.constData(), std::size_t(bytes.size()));
-        if (like) {
-            held.ids = like->held_->ids;
-            held.pages.resize(held.ids.size());
-        } else {
-            held.walk();
-        }
+        held.tree = like ? like->held_->tree : std::make_shared<PageTree>();
     } catch (const std::exception&) {
         return nullptr;
     }
@@ -62,26 +131,19 @@ std::unique_ptr<PDFPageObjects> PDFPageObjects::open(const QString* path, const 
 
 QPDFPageObjectHelper* PDFPageObjects::page(int index) const {
     Held& held = *held_;
-    if (index < 0 || std::size_t(index) >= held.pages.size()) return nullptr;
-    std::optional<QPDFPageObjectHelper>& found = held.pages[std::size_t(index)];
-    if (found) return &*found;
+    if (index < 0) return nullptr;
+    if (std::size_t(index) < held.pages.size() && held.pages[std::size_t(index)])
+        return &*held.pages[std::size_t(index)];
     try {
-        QPDFObjectHandle object = held.qpdf.getObject(held.ids[std::size_t(index)]);
-        if (object.isDictionary()) {
-            found.emplace(object);
-            return &*found;
-        }
-        if (held.walked) return nullptr;
-        held.walk();
-        if (std::size_t(index) < held.pages.size() && held.pages[std::size_t(index)])
-            return &*held.pages[std::size_t(index)];
+        const std::optional<QPDFObjGen> id = held.tree->page(held.qpdf, held.cursor, std::size_t(index));
+        if (!id) return nullptr;
+        QPDFObjectHandle object = held.qpdf.getObject(*id);
+        if (!object.isDictionary()) return nullptr;
+        if (held.pages.size() <= std::size_t(index)) held.pages.resize(std::size_t(index) + 1);
+        return &held.pages[std::size_t(index)].emplace(object);
     } catch (const std::exception&) {
     }
     return nullptr;
-}
-
-std::size_t PDFPageObjects::pageCount() const {
-    return held_->pages.size();
 }
 
 int PDFPageObjects::rotation(int index) const {

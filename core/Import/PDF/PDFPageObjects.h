@@ -26,16 +26,16 @@ public:
     };
 
     // The pages of the file at `path`, or of `bytes` when there is no path (they must outlive
-    // the result); none when the object layer cannot read them. Given `like`, another copy of
-    // the same file, its page list is taken instead of walking the page tree again: each copy
-    // then reads only the pages it is asked for.
+    // the result); none when the object layer cannot read the file. The page tree is walked
+    // only as far as pages are asked for. Given `like`, another copy of the same file, the
+    // copies share one walk: each copy then reads only the pages it is asked for. Copies may
+    // be used on threads of their own.
     static std::unique_ptr<PDFPageObjects> open(const QString* path, const QByteArray& bytes,
                                                 const PDFPageObjects* like = nullptr);
     ~PDFPageObjects();
     PDFPageObjects(const PDFPageObjects&) = delete;
     PDFPageObjects& operator=(const PDFPageObjects&) = delete;
 
-    std::size_t pageCount() const;
     // The page's /Rotate, inherited, in degrees; 0 when it has none.
     int rotation(int index) const;
     // Whether a content stream of the page is coded with an image filter.
@@ -45,9 +45,9 @@ public:
 
 private:
     PDFPageObjects();
-    // The page helper at `index`; a copy whose borrowed page list names an object its file
-    // lacks (a page the tree walk mended in the first copy) walks its own tree instead.
+    // The page helper at `index`; none past the last page.
     QPDFPageObjectHelper* page(int index) const;
+    class PageTree;
     struct Held;
     std::unique_ptr<Held> held_;
 };

@@ -367,3 +367,104 @@ TEST(PDFBlockBuildingTests, NumberedHeadingsSetAlikeTakeLevelsFromTheirNumbers) 
                           Case{"1.2.3.4.5.6.7 Deep", 6}, Case{"Methods", 0}, Case{"2) Methods", 0}, Case{"1999 was wet", 0}})
         EXPECT_EQ(PDFLayout::sectionNumberParts(QString::fromUtf8(c.text)), c.parts) << c.text;
 }
+
+// In ragged-right text a line near the column's edge ends wherever its words ran out, so at
+// a column break only the punctuation tells: a sentence ended there ends the paragraph.
+TEST(PDFBlockBuildingTests, RaggedColumnsBreakAtAFinishedSentence) {
+    // Lines end between 430 and 466, three paragraphs a column: each end is seen three times
+    // and so looks like one of the page's common edges.
+    const double widths[] = {370, 394, 361, 387, 380, 358};
+    auto column = [&](double x, const char* last) {
+        std::vector<PDFLine> lines;
+        double y = 100;
+        for (int paragraph = 0; paragraph < 3; ++paragraph, y += 20) {
+            for (double width : widths)
+                lines.push_back(part("words of a ragged line that runs on and on", y += 12, width, x));
+            lines.push_back(part(paragraph < 2 ? "ends here." : last, y += 12, paragraph < 2 ? 60 : 390, x));
+        }
+        return lines;
+    };
+    struct Case {
+        const char* name;
+        const char* leftFoot;
+        bool ragged;
+        int paragraphs;
+    };
+    const std::vector<Case> cases{
+        {"a ragged column's foot ends a sentence", "and ends its sentence at the column foot.", true, 6},
+        {"a ragged column's foot breaks mid-sentence", "and breaks off at the foot of the column", true, 5},
+    };
+    for (const Case& c : cases) {
+        std::vector<PDFLine> lines = column(72, c.leftFoot);
+        for (PDFLine& l : column(500, "ends the right column."))
+            lines.push_back(std::move(l));
+        const PDFLayout layout({page(0, lines, QSizeF(1000, 792))}, {});
+        EXPECT_EQ(layout.ragged, c.ragged) << c.name;
+        DocumentBuilder builder;
+        layout.blocks(builder);
+        const QStringList blocks = described(std::move(builder).build());
+        EXPECT_EQ(blocks.size(), c.paragraphs) << c.name << "\n" << blocks.join('\n').toStdString();
+    }
+
+    // Justified, the same full line at the foot carries its paragraph on (ParagraphsAcrossPagesAndColumns).
+    std::vector<PDFLine> justified;
+    for (int i = 0; i < 8; ++i)
+        justified.push_back(full(i < 7 ? "A justified line that reaches the column edge" : "and ends its sentence at the foot.", 100 + 12.0 * i));
+    justified.push_back(part("so the right column goes on with it.", 100, 300, 500));
+    const PDFLayout layout({page(0, justified, QSizeF(1000, 792))}, {});
+    EXPECT_FALSE(layout.ragged);
+    DocumentBuilder builder;
+    layout.blocks(builder);
+    EXPECT_EQ(described(std::move(builder).build()).size(), 1);
+}
+
+// An item's depth is its marker's level among the list's, however far back it steps; what
+// stands at an item's text edge is inside that item, and prose at the margin ends the list.
+TEST(PDFBlockBuildingTests, ListLevelsFollowTheMarkersIndent) {
+    const std::vector<Block> blocks = builtBlocks({page(0, {
+        full("The kit for one day on the shore is short.", 100),
+        part("\u2022 one", 124, 30),
+        part("\u2022 two", 136, 30, 90),
+        part("\u2022 three", 148, 40, 108),
+        part("\u2022 four", 160, 35),
+        part("\u2022 five", 172, 30, 90),
+        part("more about the fifth, set at its text", 196, 190, 100),
+        part("and on the line under it.", 208, 125, 100),
+        part("\u2022 six", 232, 25),
+        part("A paragraph indented past the text edge is no part of it.", 256, 300, 90),
+        part("\u2022 seven", 280, 35),
+        full("Plain text at the margin ends the list here.", 304),
+        part("\u2022 eight opens a list of its own", 328, 160, 90),
+    })});
+    QStringList depths;
+    for (const Block& block : blocks) {
+        const Block::Kind& k = block.kind;
+        depths.append(k.is(Block::Kind::Case::listItem) ? "li" + QString::number(k.depth)
+                      : k.listDepth                     ? "in" + QString::number(*k.listDepth)
+                                                        : QString("out"));
+    }
+    EXPECT_EQ(depths, QStringList({"out", "li0", "li1", "li2", "li0", "li1", "in1", "li0", "out", "li0", "out", "li0"}))
+        << described(blocks).join('\n').toStdString();
+}
+
+// A list broken by a column goes on at the same levels in the next one, where its indents stand
+// elsewhere: an item's bullet finds its level, and a bullet no level has is one level deeper.
+TEST(PDFBlockBuildingTests, ListLevelsGoOnInTheNextColumn) {
+    struct Case {
+        const char* name;
+        std::vector<PDFLine> lines;
+        QStringList blocks;
+    };
+    const std::vector<Case> cases{
+        {"broken inside the nested list",
+         {part("\u2022 one", 600, 30), part("\u2013 two", 612, 30, 90), part("\u2013 three", 100, 40, 338),
+          part("\u2022 four", 112, 35, 320)},
+         {"li0: one", "li1: two", "li1: three", "li0: four"}},
+        {"the nested list opens the next column",
+         {part("\u2022 one", 612, 30), part("\u2013 two", 100, 30, 338), part("\u2013 three", 112, 40, 338),
+          part("\u2022 four", 124, 35, 320)},
+         {"li0: one", "li1: two", "li1: three", "li0: four"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(blocksOf({page(0, c.lines)}), c.blocks) << c.name;
+}

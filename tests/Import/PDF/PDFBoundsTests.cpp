@@ -129,3 +129,20 @@ TEST(PDFBoundsTests, LongDocumentReadsEveryPageInOrder) {
         at = found;
     }
 }
+
+// A page tree nested five thousand deep (a hundred thousand overflowed the stack of the
+// object layer's own walk), and a node that names the root and itself among its kids (which
+// made that walk refuse the file): the walk reaches every page once, in order, and ends.
+TEST(PDFBoundsTests, CrookedPageTreeIsWalkedToItsEndWithEachPageOnce) {
+    for (const int depth : {3, 5'000}) {
+        const QString all = textOf(crookedTreeDocument(depth));
+        qsizetype at = -1;
+        for (int page = 0; page < 3; ++page) {
+            const QString text = QString("Honest page %1").arg(page);
+            const qsizetype found = all.indexOf(text);
+            EXPECT_GT(found, at) << depth << " deep, page " << page << ": " << all.toStdString();
+            EXPECT_EQ(all.count(text), 1) << depth << " deep, page " << page;
+            at = found;
+        }
+    }
+}

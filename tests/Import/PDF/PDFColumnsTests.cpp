@@ -332,3 +332,32 @@ TEST(TablesTests, ATableOverBothColumnsSharesNoRowWithTheirText) {
                  cell("31", 400, 136)}};
     EXPECT_TRUE(tables(beside, page, fake.textIn(), fake.space, 117).empty());
 }
+
+// A list item's marker stands apart from its text like a cell: item lines close above and below a
+// table set inside an item stay lines, whole, and the table keeps its own columns.
+TEST(TablesTests, ItemLinesAroundATableAreNoRowsOfIt) {
+    struct Case {
+        const char* name;
+        QString marker;
+    };
+    const std::vector<Case> cases{{"bulleted", "\u2022"}, {"numbered", "2."}, {"a bullet without meaning", "\u0001"}};
+    for (const Case& c : cases) {
+        FakePage fake;
+        auto item = [&](const QString& text, double top) {
+            fake.words.push_back({QRectF(72, top, 8, 10), c.marker});
+            fake.words.push_back({QRectF(84, top, 150, 10), text});
+            return std::vector<Segment>{segment(c.marker + " " + text, {72, top, 162, 10}, {72, 84})};
+        };
+        Rows r{item("the counts of last season:", 100)};
+        r.push_back(tableRow(fake, 114, {{90, "Site"}, {200, "Rock"}}));
+        r.push_back(tableRow(fake, 128, {{90, "North"}, {200, "14"}}));
+        r.push_back(tableRow(fake, 142, {{90, "Point"}, {200, "5"}}));
+        r.push_back(item("a sketch of the shore:", 156));
+        const std::vector<PDFTable> found = tables(r, {50, 560}, fake.textIn(), fake.space);
+        ASSERT_EQ(found.size(), 1u) << c.name;
+        EXPECT_EQ(found[0].rows, (std::vector<std::vector<QString>>{{"Site", "Rock"}, {"North", "14"}, {"Point", "5"}}))
+            << c.name;
+        EXPECT_EQ(texts(r), (std::vector<QString>{c.marker + " the counts of last season:", c.marker + " a sketch of the shore:"}))
+            << c.name;
+    }
+}

@@ -202,4 +202,38 @@ inline QByteArray sharedContentDocument(int pages, const PageSpec& shared) {
     return w.bytes(catalog);
 }
 
+// Three honest pages in a page tree that a careless walk never finishes or overflows its stack
+// on: the first at the root, the second under a chain of `depth` nodes each with one kid, the
+// third after a node whose kids name the root and the node itself again.
+inline QByteArray crookedTreeDocument(int depth) {
+    PdfWriter w;
+    const int catalog = w.reserve();
+    const int root = w.reserve();
+    const int font = w.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    const auto page = [&](int number, int parent) {
+        const int content = w.add(stream("", honestPage(number).content));
+        return w.add("<< /Type /Page /Parent " + PdfWriter::ref(parent) + " /MediaBox [0 0 612 792] /Contents " +
+                     PdfWriter::ref(content) + " /Resources << /Font << /F1 " + PdfWriter::ref(font) + " >> >> >>");
+    };
+    const int first = page(0, root);
+    const int top = w.reserve();
+    int parent = top;
+    for (int level = 1; level < depth; ++level) {
+        const int node = w.reserve();
+        w.set(parent, "<< /Type /Pages /Parent " + PdfWriter::ref(parent == top ? root : parent - 1) + " /Kids [" +
+                          PdfWriter::ref(node) + "] /Count 1 >>");
+        parent = node;
+    }
+    const int deep = page(1, parent);
+    w.set(parent, "<< /Type /Pages /Kids [" + PdfWriter::ref(deep) + "] /Count 1 >>");
+    const int looping = w.reserve();
+    w.set(looping, "<< /Type /Pages /Parent " + PdfWriter::ref(root) + " /Kids [" + PdfWriter::ref(root) + " " +
+                       PdfWriter::ref(looping) + "] /Count 0 >>");
+    const int last = page(2, root);
+    w.set(root, "<< /Type /Pages /Kids [" + PdfWriter::ref(first) + " " + PdfWriter::ref(top) + " " +
+                    PdfWriter::ref(looping) + " " + PdfWriter::ref(last) + "] /Count 3 >>");
+    w.set(catalog, "<< /Type /Catalog /Pages " + PdfWriter::ref(root) + " >>");
+    return w.bytes(catalog);
+}
+
 } // namespace lumera::PDFTest

@@ -245,8 +245,8 @@ TEST(PDFImporterTests, TwoColumnsTableAndCode) {
 }
 
 TEST(PDFImporterRuleTests, CopiesReadEveryPageOfATreeThatListsOnePageTwice) {
-    // The page tree names one page object four times; the first copy's walk mends it, and the
-    // other copies, given its page list, still find every page.
+    // The page tree names one page object four times: each time is a page, and the copies,
+    // sharing one walk of the tree, each find every page.
     PdfWriter w;
     const int catalog = w.reserve();
     const int tree = w.reserve();

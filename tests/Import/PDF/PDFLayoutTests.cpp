@@ -1,4 +1,5 @@
 #include "Import/PDF/PDFLayout.h"
+#include "Model/DocumentBuilder.h"
 #include "PDFTestLines.h"
 
 #include <gtest/gtest.h>
@@ -341,5 +342,52 @@ TEST(PDFRunningHeadTests, RowsAtTheEdgeThatHoldThePageNumber) {
         for (const PDFItem& item : layout.prepare(layout.pages[0]).lines)
             if (item.line()->text() != "Body text of the page, line after line.") kept.append(item.line()->text());
         EXPECT_EQ(kept, c.kept) << c.name;
+    }
+}
+
+// A long document's measures are taken side by side on several threads: every measure and
+// every block come out as on one thread. The pages hold what each measure looks for: a
+// running head and page numbers, a contents page, headings, hyphenated words, monospaced and
+// small lines.
+TEST(PDFLayoutMeasureTests, ThreadsLayOutALongDocumentAsOneThreadDoes) {
+    std::vector<PDFPageContent> pages;
+    for (int i = 0; i < 90; ++i) {
+        std::vector<PDFLine> lines{line("Survey of the Estuary", {.y = 30, .size = 8})};
+        if (i == 1) {
+            lines.push_back(line("Contents", {.y = 90, .size = 16}));
+            for (int k = 0; k < 8; ++k)
+                lines.push_back(line(QString("Chapter %1 . . . . . . . . %2").arg(k + 1).arg(10 * k + 3), {.y = 120.0 + 14 * k}));
+        } else {
+            if (i % 9 == 0) lines.push_back(line(QString("Part %1 of the survey").arg(i / 9 + 1), {.y = 80, .size = 16}));
+            for (int k = 0; k < 7; ++k)
+                lines.push_back(line(k == 3 ? QString("the salt marsh grows year by year and well-") : QString("The tide comes in over the flats and leaves mud behind it"),
+                                     {.y = 110.0 + 13 * k, .width = 440}));
+            lines.push_back(line("known birds follow the water line out and back again.", {.y = 201, .width = 300}));
+            if (i % 5 == 0) lines.push_back(line("int tide = hours % 12;", {.y = 230, .mono = 1, .family = "Mono"}));
+        }
+        lines.push_back(line(QString::number(i + 1), {.x = 300, .y = 760, .size = 8}));
+        pages.push_back(page(i, lines));
+    }
+    const std::vector<PDFOutlineEntry> outline{{"Contents", 0, 1}, {"Part 1", 0, 2}};
+    const PDFLayout one(pages, outline, 1);
+    DocumentBuilder fromOne;
+    one.blocks(fromOne);
+    ASSERT_GT(fromOne.blocks.size(), 90u);
+    ASSERT_FALSE(one.running.empty());
+    ASSERT_FALSE(one.skipped.empty());
+    for (const int threads : {2, 3, 4, 8}) {
+        const PDFLayout many(pages, outline, threads);
+        EXPECT_EQ(many.body, one.body) << threads;
+        EXPECT_EQ(many.bodyFamily, one.bodyFamily) << threads;
+        EXPECT_EQ(many.pitch, one.pitch) << threads;
+        EXPECT_EQ(many.running, one.running) << threads;
+        EXPECT_EQ(many.skipped, one.skipped) << threads;
+        EXPECT_EQ(many.words, one.words) << threads;
+        EXPECT_EQ(many.hyphenated, one.hyphenated) << threads;
+        EXPECT_EQ(many.sizeLevels, one.sizeLevels) << threads;
+        EXPECT_EQ(many.documentLefts, one.documentLefts) << threads;
+        DocumentBuilder fromMany;
+        many.blocks(fromMany);
+        EXPECT_EQ(described(fromMany.blocks), described(fromOne.blocks)) << threads;
     }
 }

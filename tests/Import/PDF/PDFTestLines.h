@@ -50,7 +50,8 @@ inline PDFPageContent page(int index, std::vector<PDFLine> lines, QSizeF size = 
     return content;
 }
 
-// Each block as "kind: text": h1...h6, p, q, li<depth>[.<ordinal>], code, img, table.
+// Each block as "kind: text": h1...h6, p, q, li<depth>[.<ordinal>], code, img, table; "@d" after
+// the kind of a block inside a list item of depth d.
 inline QStringList described(const std::vector<Block>& blocks) {
     QStringList out;
     for (const Block& block : blocks) {
@@ -68,6 +69,7 @@ inline QStringList described(const std::vector<Block>& blocks) {
         case Block::Kind::Case::table: kind = "table"; break;
         default: kind = "other"; break;
         }
+        if (k.listDepth) kind += "@" + QString::number(*k.listDepth); // inside an item of that depth
         QString text = block.text();
         if (k.is(Block::Kind::Case::image)) text = k.alt;
         if (k.is(Block::Kind::Case::table)) {

@@ -44,6 +44,9 @@ QString typesetParagraph(int index, int sentences) {
     return text;
 }
 
+// The four-column table every paper carries, one row a line, its cells apart.
+const QString typesetTable = "table: Site|Rock|Weed|Pools/North|14|22|9/Harbour|31|8|12/Point|5|17|40";
+
 struct TypesetCase {
     const char* file;
     QString title;
@@ -57,7 +60,6 @@ struct TypesetCase {
 } // namespace
 
 TEST(PDFTypesetTests, ReadingOrderHeadingsTablesAndFurniture) {
-    const QString table = "table: Site|Rock|Weed|Pools/North|14|22|9/Harbour|31|8|12/Point|5|17|40";
     const QStringList bullets{"li0: bare rock above the weed line", "li0: weed beds in the middle shore",
                               "li0: pools left by the falling tide"};
     const std::vector<TypesetCase> cases{
@@ -98,7 +100,7 @@ TEST(PDFTypesetTests, ReadingOrderHeadingsTablesAndFurniture) {
         EXPECT_EQ(paragraphs, expected) << all.toStdString();
         EXPECT_EQ(headings, c.headings) << all.toStdString();
         EXPECT_EQ(lists, c.lists) << all.toStdString();
-        EXPECT_EQ(blocks.count(table), 1) << all.toStdString();
+        EXPECT_EQ(blocks.count(typesetTable), 1) << all.toStdString();
         EXPECT_TRUE(all.contains("code: count = 0\nfor q in quadrants:\n    count += q.animals") ||
                     all.contains("code: total = sum(q.animals\n            for q in quadrants)"))
             << all.toStdString();
@@ -180,6 +182,50 @@ TEST(PDFTypesetTests, AWriterListingIsOneCodeBlockWithItsLines) {
         "h1: Results",
         "p: Dunmere: redshank and curlew made up most of the count on every walk, while the smaller waders "
         "came and went with the tide.",
+    };
+    EXPECT_EQ(described(content.blocks).join("\n|\n").toStdString(), expected.join("\n|\n").toStdString());
+}
+
+// Writer sets a paper's body as a section of two balanced columns under a one-column title, with
+// no running heads: the left column reads before the right, each paragraph whole though its lines
+// end at the gutter, and the table under both columns keeps its four cells apart.
+TEST(PDFTypesetTests, AWriterTwoColumnSectionReadsLeftColumnFirst) {
+    const auto read = PDFImporter::read(fixtures + "typeset/writer-paper.pdf", false);
+    ASSERT_TRUE(std::holds_alternative<PDFImporter::FileContent>(read));
+    const PDFImporter::FileContent& content = std::get<PDFImporter::FileContent>(read);
+    EXPECT_EQ(content.title, QString("Counting the Upper Shore"));
+    QStringList expected{"h1: Counting the Upper Shore"};
+    for (int i = 0; i < 8; ++i)
+        expected.append("p: " + typesetParagraph(i, 4));
+    expected.append(typesetTable);
+    EXPECT_EQ(described(content.blocks).join("\n|\n").toStdString(), expected.join("\n|\n").toStdString());
+}
+
+// pdfTeX sets each nested list further in, with its own bullet; a table and a figure set inside
+// an item stand in it, and the prose after the list is back at the margin.
+TEST(PDFTypesetTests, NestedListsAndWhatStandsInsideTheirItems) {
+    const auto read = PDFImporter::read(fixtures + "typeset/latex-lists.pdf", false);
+    ASSERT_TRUE(std::holds_alternative<PDFImporter::FileContent>(read));
+    const PDFImporter::FileContent& content = std::get<PDFImporter::FileContent>(read);
+    const QStringList expected{
+        "h1: The Field Kit",
+        "p: " + typesetParagraph(0, 4),
+        "li0: a frame for every quadrant",
+        "li1: a tape of fifty metres",
+        "li2: marked at every metre",
+        "li1: four pegs for the corners",
+        "li0: the counting sheets, one a quadrant",
+        "li0: the counts of last season:",
+        "table@0: Site|Rock|Weed|Pools/North|14|22|9/Harbour|31|8|12/Point|5|17|40",
+        "li0: a sketch of the shore:",
+        "img@0: Figure 1: The lower shore at low water.",
+        "p: " + typesetParagraph(1, 4),
+        "li0.1: Mark the quadrant corners",
+        "li1: with the pegs",
+        "li1: and the tape",
+        "li0.2: Count every animal twice",
+        "li0.3: Write both counts down",
+        "p: " + typesetParagraph(2, 4),
     };
     EXPECT_EQ(described(content.blocks).join("\n|\n").toStdString(), expected.join("\n|\n").toStdString());
 }

@@ -51,7 +51,7 @@ void expectSound(const SectionLayout& layout, const ReadingPlan& plan) {
     for (size_t b = 0; b < layout.boxes.size(); ++b) {
         const Box& box = layout.boxes[b];
         EXPECT_GE(box.frame.top(), bottom);
-        // Only a quote, code or image inside a list item starts in from the left.
+        // Only a quote, code, table or image inside a list item starts in from the left.
         const bool inItem =
             !box.kind.isItem() && plan.document.blocks[size_t(box.block)].kind.listDepth;
         if (!inItem) EXPECT_EQ(box.frame.x, 0);
@@ -317,7 +317,7 @@ TEST_F(SectionLayouterTest, AnItemsLaterParagraphsStartAtItsTextEdge) {
     EXPECT_GE(firstLine.words.front().rect.x, textX(8));
 }
 
-TEST_F(SectionLayouterTest, CodeQuotesAndImagesInAnItemStartAtItsTextEdge) {
+TEST_F(SectionLayouterTest, CodeQuotesTablesAndImagesInAnItemStartAtItsTextEdge) {
     Block inItem = image("A chart", QStringLiteral("chart.png"));
     inItem.kind.listDepth = 0;
     std::vector<Block> blocks{
@@ -329,8 +329,9 @@ TEST_F(SectionLayouterTest, CodeQuotesAndImagesInAnItemStartAtItsTextEdge) {
         item("Nested.", 1),                                                           // 5
         block(Block::Kind::code("sh", 1), "ls"),                                      // 6
         block(Block::Kind::quote(1), "Quoted in the nested item."),                   // 7
-        block(Block::Kind::quote(), "A quote after the list."),                       // 8
-        block(Block::Kind::code(), "after"),                                          // 9
+        Block{"", Block::Kind::table({{"Site", "Rock"}, {"North", "14"}}, 1), {}},   // 8
+        block(Block::Kind::quote(), "A quote after the list."),                       // 9
+        block(Block::Kind::code(), "after"),                                          // 10
     };
     const ReadingPlan doc = plan(document(blocks), oneSection);
     const SectionLayout layout = lay(doc);
@@ -341,7 +342,7 @@ TEST_F(SectionLayouterTest, CodeQuotesAndImagesInAnItemStartAtItsTextEdge) {
         double x;
     };
     for (const Row& row : {Row{1, edge(0)}, Row{2, edge(0)}, Row{3, edge(0)}, Row{6, edge(5)},
-                           Row{7, edge(5)}, Row{8, 0.0}, Row{9, 0.0}}) {
+                           Row{7, edge(5)}, Row{8, edge(5)}, Row{9, 0.0}, Row{10, 0.0}}) {
         const Box& box = layout.boxes[row.box];
         EXPECT_EQ(box.frame.x, row.x) << "box " << row.box;
         EXPECT_EQ(box.frame.width, 600 - row.x) << "box " << row.box;

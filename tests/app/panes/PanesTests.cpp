@@ -9,6 +9,9 @@
 #include "canvas/SectionCanvas.h"
 #include "canvas/SectionReader.h"
 #include "panes/BookMeasures.h"
+#include "panes/ContentsModel.h"
+#include "panes/ContentsRowDelegate.h"
+#include "panes/ContentsView.h"
 #include "panes/OverviewDetail.h"
 #include "panes/HubBookOverview.h"
 #include "panes/HubCompanion.h"
@@ -22,6 +25,7 @@
 #include "style/Appearance.h"
 #include "style/Labels.h"
 
+#include <QAccessible>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -479,7 +483,15 @@ TEST(EndFigures, MinutesAndSecondsRoundAndNeverGoBelowNothing) {
     EXPECT_EQ(EndFigures::readingTime(2), "0:02 min");
 }
 
-class BookTest : public PanesTest {};
+class BookTest : public PanesTest {
+protected:
+    // Clicks the middle of a row of the chapter list.
+    static void clickRow(ContentsView& list, const QModelIndex& row) {
+        ASSERT_TRUE(row.isValid());
+        const QRect body = ContentsRowDelegate::body(row, list.visualRect(row));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, body.center());
+    }
+};
 
 TEST_F(BookTest, TheBookOverviewPlansTheSittingAndOpensTheContents) {
     const Document document = book(12, 3, 520);
@@ -502,11 +514,13 @@ TEST_F(BookTest, TheBookOverviewPlansTheSittingAndOpensTheContents) {
     QCoreApplication::processEvents();
     ASSERT_TRUE(overview->contents());
     EXPECT_EQ(overview->openChapter(), 0) << "the chapter of the position opens";
-    const auto sections = overview->contents()->sectionRows();
-    ASSERT_EQ(sections.size(), session->outline()->chapters[0].sections.size());
+    ContentsView& list = *overview->contents();
+    ASSERT_EQ(list.model()->rowCount(list.contents().chapterIndex(0)),
+              int(session->outline()->chapters[0].sections.size()));
+    EXPECT_TRUE(list.isExpanded(list.contents().chapterIndex(0)));
 
     // A section that is not the current one starts there and saves the place.
-    QTest::mouseClick(sections[1], Qt::LeftButton);
+    clickRow(list, list.contents().sectionIndex(0, 1));
     const int first = session->outline()->chapters[0].sections[1].tokens.lower;
     EXPECT_EQ(session->position(), first);
     EXPECT_EQ(session->screen(), ReaderSession::Screen::page);
@@ -556,12 +570,102 @@ TEST_F(BookTest, ClickingANumberedChapterOpensItAndClickingAgainClosesIt) {
     QCoreApplication::processEvents();
     ASSERT_TRUE(overview.contents());
     EXPECT_EQ(overview.openChapter(), 4);
-    QTest::mouseClick(overview.contents()->chapterRow(4), Qt::LeftButton);
+    ContentsView* list = overview.contents();
+    clickRow(*list, list->contents().chapterIndex(4));
     QCoreApplication::processEvents();
     EXPECT_EQ(overview.openChapter(), std::nullopt);
-    QTest::mouseClick(overview.contents()->chapterRow(2), Qt::LeftButton);
+    EXPECT_FALSE(list->isExpanded(list->contents().chapterIndex(4)));
+    clickRow(*list, list->contents().chapterIndex(2));
     QCoreApplication::processEvents();
     EXPECT_EQ(overview.openChapter(), 2);
+    EXPECT_TRUE(list->isExpanded(list->contents().chapterIndex(2)));
+    EXPECT_EQ(overview.contents(), list) << "the list opens a chapter in place";
+}
+
+TEST_F(BookTest, TheContentsKeepTheirRowsWhileThePlaceMoves) {
+    auto session = onOverview(book(12, 3, 520, true));
+    HubBookOverview overview(*session, *session->outline(), &host);
+    overview.revealContents(0);
+    QCoreApplication::processEvents();
+    QPointer<ContentsView> list = overview.contents();
+    ASSERT_TRUE(list);
+    const QModelIndex second = list->contents().sectionIndex(0, 1);
+    EXPECT_EQ(second.data(ContentsModel::CurrentRole).toBool(), false);
+    session->go(session->outline()->chapters[0].sections[1].tokens.lower + 3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(overview.contents(), list.data()) << "the rows follow; the list stays";
+    EXPECT_TRUE(second.data(ContentsModel::CurrentRole).toBool());
+    EXPECT_EQ(second.data(ContentsModel::ActionRole).toString(), "Resume");
+
+    // Hiding the list lets it go; showing it again makes a new one at the open chapter.
+    overview.toggleContents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(list);
+    EXPECT_FALSE(overview.contents());
+    overview.toggleContents();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(overview.contents());
+    EXPECT_TRUE(overview.contents()->isExpanded(overview.contents()->contents().chapterIndex(0)));
+}
+
+TEST_F(BookTest, ClicksOnTheContentsRowsAndKeysLeaveThePlaceWhereTheyShould) {
+    auto session = onOverview(book(12, 3, 520, true));
+    const int inside = session->outline()->chapters[0].sections[1].tokens.lower + 3;
+    session->go(inside);
+    session->openOverview();
+    HubBookOverview overview(*session, *session->outline(), &host);
+    overview.revealContents(0);
+    QCoreApplication::processEvents();
+    ContentsView& list = *overview.contents();
+    const ContentsModel& model = list.contents();
+
+    // The current section resumes where the reader is, a part heading does nothing.
+    const struct {
+        QModelIndex row;
+        ReaderSession::Screen screen;
+    } cases[] = {
+        {model.index(0, 0), ReaderSession::Screen::overview},
+        {model.sectionIndex(0, 1), ReaderSession::Screen::page},
+    };
+    for (const auto& c : cases) {
+        session->openOverview();
+        clickRow(list, c.row);
+        EXPECT_EQ(session->position(), inside);
+        EXPECT_EQ(session->screen(), c.screen) << c.row.data().toString().toStdString();
+    }
+
+    // The list never takes the keys: arrows and Return pressed on it change nothing.
+    session->openOverview();
+    EXPECT_EQ(list.focusPolicy(), Qt::NoFocus);
+    for (const auto key : {Qt::Key_Down, Qt::Key_Return, Qt::Key_Space})
+        QTest::keyClick(&list, key);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(session->position(), inside);
+    EXPECT_EQ(overview.openChapter(), 0);
+    EXPECT_EQ(session->screen(), ReaderSession::Screen::overview);
+}
+
+TEST_F(BookTest, AccessibilityReadsEachContentsRowByItsName) {
+    auto session = onOverview(book(12, 3, 520, true));
+    HubBookOverview overview(*session, *session->outline(), &host);
+    overview.revealContents(0);
+    QCoreApplication::processEvents();
+    ContentsView& list = *overview.contents();
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&list);
+    ASSERT_TRUE(table);
+    QStringList names;
+    QStringList descriptions;
+    for (int i = 0; i < table->childCount(); ++i) {
+        names << table->child(i)->text(QAccessible::Name);
+        descriptions << table->child(i)->text(QAccessible::Description);
+    }
+    const auto& outline = *session->outline();
+    EXPECT_TRUE(names.contains(outline.parts[0].label + ", " + outline.parts[0].title));
+    EXPECT_TRUE(names.filter(QRegularExpression("^Chapter 2, .*, \\d+ min$")).size() == 1);
+    EXPECT_TRUE(names.contains(outline.chapters[0].sections[2].title + ", " +
+                               list.contents().sectionIndex(0, 2).data(ContentsModel::MinutesRole).toString()));
+    EXPECT_TRUE(descriptions.contains("Hides its sections"));
+    EXPECT_TRUE(descriptions.contains("Starts reading here"));
 }
 
 TEST(BookMap, LabelsMoveInRatherThanBeCutAtEitherEnd) {

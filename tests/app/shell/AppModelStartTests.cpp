@@ -55,7 +55,7 @@ TEST(OpenRequest, MayActivateWithinTwoSecondsWithTheSameProgramInFront) {
         {100ms, 7, std::nullopt, false},
     };
     for (const auto& each : cases) {
-        const AppModel::OpenRequest request{start, each.then};
+        const OpenRequest request{start, each.then};
         EXPECT_EQ(request.canActivate(start + each.after, each.now), each.activates)
             << each.after.count() << " ms";
     }

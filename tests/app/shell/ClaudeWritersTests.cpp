@@ -79,7 +79,7 @@ protected:
 TEST_F(ClaudePlans, ThePlannersPlanReachesTheOpenTab) {
     claude->replies(onePlannedSection);
     const auto added = wait(app->library().add(text(sentences(400))));
-    wait(app->open(added.entry, true));
+    wait(app->opening().open(added.entry, true));
     FakeTab* tab = hub.tab(added.entry.document.id);
     ASSERT_TRUE(tab->planPending);
     ASSERT_TRUE(settle([&] { return !tab->receivedPlans.empty(); }));
@@ -147,7 +147,7 @@ TEST_F(ClaudePlans, CredentialsHoldTheRequestUntilTheReaderSendsAnyway) {
 TEST_F(ClaudePlans, WithoutAProgramNothingIsAskedAndTheTabIsFreed) {
     QSettings().setValue("claudeCodePath", folder.path() + "/missing-claude");
     const auto added = wait(app->library().add(text(sentences(400))));
-    wait(app->open(added.entry, true));
+    wait(app->opening().open(added.entry, true));
     FakeTab* tab = hub.tab(added.entry.document.id);
     ASSERT_TRUE(settle([&] { return app->plans().plansInFlight().isEmpty() && !tab->planPending; }));
     for (const auto& plan : tab->receivedPlans)

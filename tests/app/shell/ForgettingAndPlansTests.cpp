@@ -16,7 +16,7 @@ using Forgetting = ShellTest;
 TEST_F(Forgetting, AFailedForgetKeepsTheReadersPlaceAndClearsTheFlag) {
     wait(app->start());
     const auto added = wait(app->library().add(text("One two three four five six seven.")));
-    wait(app->open(added.entry, true));
+    wait(app->opening().open(added.entry, true));
     hub.tab(added.entry.document.id)->read(5);
     app->forgetting().closeForForgetting({added.entry.document.id});
     EXPECT_TRUE(hub.tabs().empty());
@@ -40,7 +40,7 @@ TEST_F(Forgetting, ARunningImportStopsForTheForgetAndResumesAfter) {
         files.push_back(write(QStringLiteral("f%1.md").arg(i),
                               QStringLiteral("# File %1\n\nWords %1 of its own.").arg(i).toUtf8()));
     app->forgetting().settlePoll = std::chrono::milliseconds(5);
-    wait(app->queueImports(files));
+    wait(app->bulk().queueImports(files));
     ASSERT_TRUE(app->bulk().running());
     bool forgot = false;
     QObject::connect(&app->forgetting(), &ForgettingModel::forgettingChanged, [&] {
@@ -63,7 +63,7 @@ TEST_F(Forgetting, APlaceSavedAsItsTabClosesNeverBringsTheDocumentBack) {
     wait(app->start());
     const auto added = wait(app->library().add(text("A page read and then forgotten.")));
     const QUuid id = added.entry.document.id;
-    wait(app->open(added.entry, true));
+    wait(app->opening().open(added.entry, true));
     hub.tab(id)->read(4);
     // Every worker busy: the place's save and the forget wait in the pool's queue, where
     // the forget's higher priority would put it first.
@@ -92,9 +92,9 @@ TEST_F(Forgetting, ADocumentGoesWithThePagesWrittenFromItAndTheirTabs) {
     const QUuid id = source.entry.document.id;
     const auto page = wait(app->library().add(writtenPage("Page", {id}, {id})));
     const auto other = wait(app->library().add(text("Another document that stays.")));
-    wait(app->open(source.entry, true));
-    wait(app->open(page.entry, true));
-    wait(app->open(other.entry, true));
+    wait(app->opening().open(source.entry, true));
+    wait(app->opening().open(page.entry, true));
+    wait(app->opening().open(other.entry, true));
     wait(app->forgetting().forget(id));
     ASSERT_EQ(hub.tabs().size(), 1u);
     EXPECT_EQ(hub.tabs().front()->document(), other.entry.document.id);
@@ -108,7 +108,7 @@ TEST_F(Forgetting, ADocumentGoesWithThePagesWrittenFromItAndTheirTabs) {
 TEST_F(Forgetting, NothingIsTouchedWhenWhatAForgetTakesAlongCannotBeRead) {
     wait(app->start());
     const auto added = wait(app->library().add(text("A document whose notes are unreadable.")));
-    wait(app->open(added.entry, true));
+    wait(app->opening().open(added.entry, true));
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open((folder.path() + "/library.sqlite").toUtf8().constData(), &other),
               SQLITE_OK);
@@ -134,7 +134,7 @@ TEST_F(Forgetting, OneHighlightGoesWithoutStoppingARunningImport) {
     for (int i = 0; i < 6; ++i)
         files.push_back(write(QStringLiteral("h%1.md").arg(i),
                               QStringLiteral("# Note %1\n\nWords %1 of a note.").arg(i).toUtf8()));
-    wait(app->queueImports(files));
+    wait(app->bulk().queueImports(files));
     ASSERT_TRUE(app->bulk().running());
     bool stopped = false;
     QObject::connect(&app->bulk(), &ImportModel::stoppingChanged,
@@ -165,8 +165,8 @@ TEST_F(Forgetting, EverythingClosesTabsUnsavedAndLeavesAStoppedImportStopped) {
     wait(app->start());
     const auto one = wait(app->library().add(text("The first document of the library.")));
     const auto two = wait(app->library().add(text("The second document of the library.")));
-    wait(app->open(one.entry, true));
-    wait(app->open(two.entry, true));
+    wait(app->opening().open(one.entry, true));
+    wait(app->opening().open(two.entry, true));
     int saves = 0;
     for (auto* tab : hub.tabs())
         tab->setOnSave([&saves](const LibraryEntry&) { ++saves; });
@@ -176,7 +176,7 @@ TEST_F(Forgetting, EverythingClosesTabsUnsavedAndLeavesAStoppedImportStopped) {
         files.push_back(write(QStringLiteral("e%1.md").arg(i),
                               QStringLiteral("# File %1\n\nWords %1 of its own.").arg(i).toUtf8()));
     app->forgetting().settlePoll = std::chrono::milliseconds(5);
-    wait(app->queueImports(files));
+    wait(app->bulk().queueImports(files));
     ASSERT_TRUE(app->bulk().running());
 
     std::optional<std::size_t> storedWhenThen;
@@ -271,16 +271,16 @@ TEST_F(Plans, AskedOnceForADocumentOfTheRightLengthAndAppliedToItsTab) {
     });
     wait(app->start());
     const auto shortOne = wait(app->library().add(text(words(250))));
-    wait(app->open(shortOne.entry, true));
+    wait(app->opening().open(shortOne.entry, true));
     EXPECT_FALSE(hub.tab(shortOne.entry.document.id)->planPending);
 
     const auto fit = wait(app->library().add(text(words(400))));
-    wait(app->open(fit.entry, true));
+    wait(app->opening().open(fit.entry, true));
     FakeTab* tab = hub.tab(fit.entry.document.id);
     EXPECT_TRUE(tab->planPending);
     // A tab opened again while its request runs is marked too.
     tab->setPlanPending(false);
-    wait(app->open(fit.entry, true));
+    wait(app->opening().open(fit.entry, true));
     EXPECT_TRUE(tab->planPending);
     answer = true;
     EXPECT_TRUE(settle([&] { return !tab->receivedPlans.empty(); }));
@@ -326,7 +326,7 @@ TEST_F(Plans, SendingAnywayLetsEveryOpenTabAskAgain) {
     wait(app->start());
     const auto doc = wait(app->library().add(text(words(100))));
     const QUuid id = doc.entry.document.id;
-    wait(app->open(doc.entry, true));
+    wait(app->opening().open(doc.entry, true));
     app->plans().holdSecrets({"AWS key"}, id);
     wait(app->plans().sendAnyway(id));
     EXPECT_EQ(hub.tab(id)->released, 1);

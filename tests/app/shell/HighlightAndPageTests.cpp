@@ -68,7 +68,7 @@ TEST_F(Pages, AnAnswerPageIsFiledUnderItsSourceDocument) {
     wait(app->start());
     const auto source = wait(app->library().add(text("The document a question was asked in.")));
     const auto page = text("The answer Claude gave, kept as a page.");
-    const auto saved = wait(app->fileAnswerPage(page, source.entry.document.id));
+    const auto saved = wait(app->pages().fileAnswerPage(page, source.entry.document.id));
     ASSERT_TRUE(saved);
     const auto home = Project::home(source.entry.document.id, app->projects().projects());
     ASSERT_TRUE(home);
@@ -91,7 +91,7 @@ TEST_F(Pages, AStoredPageWhoseFilingFailsIsNeitherReportedUnsavedNorStoredTwice)
         app->store().createFolder("Gone", elsewhere.id, std::nullopt, systemNow()).id;
     Q_UNUSED(gone);
     const auto page = text("An answer whose filing will not work out.");
-    const auto saved = wait(app->fileAnswerPage(page, source.entry.document.id));
+    const auto saved = wait(app->pages().fileAnswerPage(page, source.entry.document.id));
     ASSERT_TRUE(saved) << "the caller records the stored page and never keeps it again";
     EXPECT_EQ(saved->document.id, page.id);
     if (app->notices().notice()) {
@@ -104,7 +104,7 @@ TEST_F(Pages, AStoredPageWhoseFilingFailsIsNeitherReportedUnsavedNorStoredTwice)
 TEST_F(Pages, DeletingClosesTheTabUnsavedAndTellsWhenHighlightsStay) {
     wait(app->start());
     const auto added = wait(app->library().add(text("One two three four five six.")));
-    wait(app->open(added.entry, true));
+    wait(app->opening().open(added.entry, true));
     hub.tab(added.entry.document.id)->read(4);
     wait(app->highlights().toggleHighlights({wordsOf(added.entry.document, "two", 1, 1)}));
     wait(app->forgetting().deleteDocument(added.entry.document.id));
@@ -121,13 +121,13 @@ TEST_F(Pages, ASourceOpensItsDocumentAtTheCitedBlock) {
     const auto& blocks = added.entry.document.blocks;
     ASSERT_GE(blocks.size(), 2u);
     SourceRef::Passage passage{"notes", added.entry.document.id, std::nullopt, blocks[1].id};
-    wait(app->openSource(SourceRef::inPassage(passage, "Second", {})));
+    wait(app->pages().openSource(SourceRef::inPassage(passage, "Second", {})));
     ASSERT_TRUE(hub.tab(added.entry.document.id));
     EXPECT_EQ(hub.tab(added.entry.document.id)->lastBlock, 1);
 
     hub.tab(added.entry.document.id)->lastBlock.reset();
     passage.block = "b999";
-    wait(app->openSource(SourceRef::inPassage(passage, "Second", {})));
+    wait(app->pages().openSource(SourceRef::inPassage(passage, "Second", {})));
     EXPECT_FALSE(hub.tab(added.entry.document.id)->lastBlock);
 }
 

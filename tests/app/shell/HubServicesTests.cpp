@@ -73,7 +73,7 @@ TEST_F(HubServices, ForgetClosesTheTabAndTakesTheDocumentFromTheStore) {
     const Document kept = pasted("Kept", "Seven eight nine ten eleven twelve.");
     const auto added = wait(app->model().library().add(doomed));
     wait(app->model().library().add(kept));
-    wait(app->model().open(added.entry, false));
+    wait(app->model().opening().open(added.entry, false));
     ASSERT_EQ(app->hub().model().tabs().size(), 1u);
 
     services().forget(listed(doomed.id));
@@ -114,7 +114,7 @@ TEST_F(HubServices, EveryDocumentThePaletteListsOpens) {
     const auto stored = wait(app->model().library().add(pasted("Tide tables", "Low water at nine.")));
     ASSERT_TRUE(stored.stored);
     const QUuid id = stored.entry.document.id;
-    ASSERT_TRUE(app->model().tabs(id).empty());
+    ASSERT_TRUE(app->model().opening().tabs(id).empty());
     HubPalette palette(app->hub());
     palette.setQuery(QStringLiteral("tide"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !palette.searching(); }, 30000));
@@ -124,7 +124,7 @@ TEST_F(HubServices, EveryDocumentThePaletteListsOpens) {
     });
     ASSERT_NE(row, rows.end());
     row->run();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !app->model().tabs(id).empty(); }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !app->model().opening().tabs(id).empty(); }, 30000));
     EXPECT_EQ(app->model().notices().notice(), std::nullopt);
 }
 
@@ -173,7 +173,7 @@ TEST_F(HubServices, TheHoldLineFollowsTheTabsScreenAndSendsAnyway) {
     QSettings().setValue("foldPanes", true);
     const auto added = wait(app->model().library().add(threeSections()));
     const QUuid id = added.entry.document.id;
-    wait(app->model().open(added.entry, true));
+    wait(app->model().opening().open(added.entry, true));
     HubModel& hub = app->hub().model();
     auto tab = hub.tab(id);
     ASSERT_TRUE(tab);
@@ -271,7 +271,7 @@ TEST_F(HubServices, AForgetStopsTheMarginsRequestsWaitsAndReloadsWhatStays) {
     std::vector<MarginTask> asking;
     std::map<QUuid, QUuid> questions;
     for (const QUuid& id : {doomed.id, kept.id}) {
-        wait(app->model().open(*app->model().store().loadEntry(id), true));
+        wait(app->model().opening().open(*app->model().store().loadEntry(id), true));
         auto tab = hub.tab(id);
         ASSERT_TRUE(tab);
         MarginModel& margin = tab->margin();

@@ -20,7 +20,10 @@ std::vector<ImportItem> queue(std::initializer_list<std::pair<ImportItem::State,
     return items;
 }
 
-TEST(ImportProgress, OneLineForEveryStateOfTheLoop) {
+// The line is the queue's own; the app's queue stands idle for it.
+using ImportProgress = ShellTest;
+
+TEST_F(ImportProgress, OneLineForEveryStateOfTheLoop) {
     using S = ImportItem::State;
     struct Case {
         std::vector<ImportItem> items;
@@ -37,12 +40,13 @@ TEST(ImportProgress, OneLineForEveryStateOfTheLoop) {
         {queue({{S::imported, 3}, {S::stopped, 7}}), false, "Stopped · 3 of 10"},
         {{}, false, "Imported 0"},
     };
+    ImportModel& model = app->bulk();
     for (const auto& each : cases) {
-        ImportModel model;
         model.setItems(each.items);
         model.setRunning(each.running);
         EXPECT_EQ(model.progressLine(), QString::fromUtf8(each.line));
     }
+    model.setRunning(false);
 }
 
 using Imports = ShellTest;
@@ -52,7 +56,7 @@ TEST_F(Imports, QueuedFilesImportOneByOneAndAFailureDoesNotStopTheRest) {
     const QString a = write("a.md", "# Alpha\n\nThe first file of the batch.");
     const QString b = write("b.md", "# Alpha\n\nThe first file of the batch.");
     const QString gone = folder.path() + "/gone.md";
-    wait(app->queueImports({a, gone, b}));
+    wait(app->bulk().queueImports({a, gone, b}));
     EXPECT_TRUE(settle([&] {
         return !app->bulk().running() && tally(app->bulk().items()).pending == 0 &&
                app->library().items().size() == 1;
@@ -78,7 +82,7 @@ TEST_F(Imports, StoppingLeavesTheRestStoppedUntilResumed) {
     QObject::connect(&app->bulk(), &ImportModel::itemsChanged, [&] {
         if (app->bulk().running()) app->bulk().setStopping(true);
     });
-    wait(app->queueImports(files));
+    wait(app->bulk().queueImports(files));
     EXPECT_TRUE(settle([&] {
         return !app->bulk().running() && !app->bulk().stopping() &&
                tally(app->bulk().items()).pending == 0;
@@ -89,22 +93,22 @@ TEST_F(Imports, StoppingLeavesTheRestStoppedUntilResumed) {
     EXPECT_TRUE(app->bulk().progressLine().startsWith("Stopped · "));
 
     QObject::disconnect(&app->bulk(), &ImportModel::itemsChanged, nullptr, nullptr);
-    wait(app->clearImports());
+    wait(app->bulk().clearImports());
     EXPECT_TRUE(app->bulk().items().empty());
     EXPECT_TRUE(app->store().importItems().empty());
 }
 
 TEST_F(Imports, PastedTextTakesThePlaceOfAFailedFile) {
     wait(app->start());
-    wait(app->queueImports({folder.path() + "/missing.md"}));
+    wait(app->bulk().queueImports({folder.path() + "/missing.md"}));
     EXPECT_TRUE(settle([&] { return !app->bulk().running(); }));
     const ImportItem failed = app->bulk().items().front();
 
-    wait(app->pasteText(failed, std::nullopt, QStringLiteral("  \n ")));
+    wait(app->bulk().pasteText(failed, std::nullopt, QStringLiteral("  \n ")));
     EXPECT_EQ(app->notices().notice(), "Copy its text first");
     EXPECT_EQ(app->bulk().items().front().state, ImportItem::State::failed);
 
-    wait(app->pasteText(failed, std::nullopt, QStringLiteral("The words of the missing file.")));
+    wait(app->bulk().pasteText(failed, std::nullopt, QStringLiteral("The words of the missing file.")));
     const ImportItem done = app->bulk().items().front();
     EXPECT_EQ(done.state, ImportItem::State::imported);
     ASSERT_TRUE(done.documentID);
@@ -122,7 +126,7 @@ TEST_F(Imports, TheStripFollowsTheQueueAndItsButtonsReachTheModel) {
     EXPECT_FALSE(strips.imports().hasItems);
 
     const QString kept = write("kept.md", "# Kept\n\nA file that imports.");
-    wait(app->queueImports({kept, folder.path() + "/lost.md"}));
+    wait(app->bulk().queueImports({kept, folder.path() + "/lost.md"}));
     EXPECT_TRUE(settle([&] { return !app->bulk().running(); }));
     ImportStripState shown = strips.imports();
     EXPECT_TRUE(shown.hasItems);

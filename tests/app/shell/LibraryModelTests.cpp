@@ -100,7 +100,7 @@ TEST_F(Library, AnOpenTabGetsItsSectionReadsAndMarkingRefreshesTheRow) {
     for (int i = 0; i < 400; ++i)
         words += QStringLiteral("word%1 ").arg(i);
     const auto added = wait(app->library().add(text(words)));
-    wait(app->open(added.entry, true));
+    wait(app->opening().open(added.entry, true));
     FakeTab* tab = hub.tab(added.entry.document.id);
     ASSERT_TRUE(tab);
     ASSERT_TRUE(tab->onMark);
@@ -116,7 +116,7 @@ TEST_F(Library, ConfirmingSecretsReachesTheOpenTabOrTheStoredEntry) {
     wait(app->start());
     const auto open = wait(app->library().add(text("Text in an open tab.")));
     const auto closed = wait(app->library().add(text("Text nobody has open.")));
-    wait(app->open(open.entry, true));
+    wait(app->opening().open(open.entry, true));
     wait(app->library().confirmSecrets(open.entry.document.id));
     wait(app->library().confirmSecrets(closed.entry.document.id));
     EXPECT_EQ(hub.tab(open.entry.document.id)->item().document.secretsConfirmed, true);

@@ -11,8 +11,8 @@ TEST_F(Opening, OneTabPerDocumentAtItsStoredPosition) {
     LibraryEntry stored = added.entry;
     stored.position = 4;
     app->store().save(stored);
-    wait(app->open(added.entry, true));
-    wait(app->open(added.entry, true));
+    wait(app->opening().open(added.entry, true));
+    wait(app->opening().open(added.entry, true));
     ASSERT_EQ(hub.tabs().size(), 1u);
     EXPECT_EQ(hub.tabs().front()->item().position, 4);
     EXPECT_EQ(hub.place(), HubPlace::tab(added.entry.document.id));
@@ -23,7 +23,7 @@ TEST(WordsPerMinute, OutOfRangeOrMissingReadsThreeHundred) {
     const std::pair<QVariant, int> cases[] = {{149, 300}, {150, 150},        {900, 900},
                                               {901, 300}, {QVariant(), 300}, {"fast", 300}};
     for (const auto& [stored, wpm] : cases)
-        EXPECT_EQ(AppModel::wordsPerMinute(stored), wpm) << stored.toString().toStdString();
+        EXPECT_EQ(OpeningModel::wordsPerMinute(stored), wpm) << stored.toString().toStdString();
 }
 
 TEST_F(Opening, FilesStoreEachAndOpenTheLastThatCame) {
@@ -32,7 +32,7 @@ TEST_F(Opening, FilesStoreEachAndOpenTheLastThatCame) {
     const QString two = write("two.md", "# Two\n\nThe second of three files.");
     const QString three = write("three.pdf", "not a pdf at all");
     frontmost = 11;
-    wait(app->openFiles({one, two, three}));
+    wait(app->opening().openFiles({one, two, three}));
     EXPECT_EQ(app->library().items().size(), 2u);
     ASSERT_EQ(hub.tabs().size(), 1u);
     EXPECT_EQ(hub.tabs().front()->item().document.title, "Two");
@@ -48,7 +48,7 @@ TEST_F(Opening, HandedFilesAreQueuedFirstAndTheLastImportedOpens) {
     const QString two = write("two.md", "# Two\n\nThe second of three handed files.");
     const QString three = write("three.pdf", "not a pdf at all");
     frontmost = 11;
-    wait(app->openHandedFiles({one, two, three}));
+    wait(app->bulk().openHandedFiles({one, two, three}));
     ASSERT_EQ(app->store().importItems().size(), 3u) << "queued before anything is read";
     ASSERT_TRUE(settle([&] { return hub.tabs().size() == 1 && !app->bulk().running(); }));
     EXPECT_EQ(hub.tabs().front()->item().document.title, "Two");
@@ -61,7 +61,7 @@ TEST_F(Opening, HandedFilesAreQueuedFirstAndTheLastImportedOpens) {
     // Handed again, a file opens the document it made the first time.
     hub.tabs().front()->saveAndClose();
     ASSERT_TRUE(hub.tabs().empty());
-    wait(app->openHandedFiles({one}));
+    wait(app->bulk().openHandedFiles({one}));
     ASSERT_TRUE(settle([&] { return hub.tabs().size() == 1 && !app->bulk().running(); }));
     EXPECT_EQ(hub.tabs().front()->item().document.title, "One");
     EXPECT_EQ(app->store().summaries().size(), 2u);
@@ -71,7 +71,7 @@ TEST_F(Opening, AFileThatComesLateOpensBehindAndSaysSo) {
     wait(app->start());
     const QString one = write("late.md", "# Late\n\nA file that takes its time.");
     frontmost = 11;
-    auto task = app->openFiles({one});
+    auto task = app->opening().openFiles({one});
     EXPECT_EQ(app->notices().notice(), "Opening late");
     EXPECT_TRUE(app->notices().noticeIsProgress());
     frontmost = 12; // the reader went elsewhere meanwhile
@@ -85,16 +85,16 @@ TEST_F(Opening, AFileThatComesLateOpensBehindAndSaysSo) {
 TEST_F(Opening, TheSampleIsAPageClaudeCodePublishedStoredOnce) {
     wait(app->start());
     frontmost = 11;
-    wait(app->openSample());
+    wait(app->opening().openSample());
     ASSERT_EQ(hub.tabs().size(), 1u);
     const LibraryEntry& first = hub.tabs().front()->item();
-    EXPECT_EQ(first.document.title, AppModel::sampleTitle);
+    EXPECT_EQ(first.document.title, OpeningModel::sampleTitle);
     EXPECT_EQ(first.document.source.kind, Source::Kind::research);
     EXPECT_EQ(first.document.source.app, "Claude Code");
     EXPECT_GT(first.document.wordCount(), 300) << "long enough to be read in sections";
     EXPECT_TRUE(hub.shown);
 
-    wait(app->openSample());
+    wait(app->opening().openSample());
     EXPECT_EQ(app->library().items().size(), 1u);
     ASSERT_EQ(hub.tabs().size(), 1u);
     EXPECT_EQ(hub.tabs().front()->item().document.id, first.document.id);
@@ -102,8 +102,8 @@ TEST_F(Opening, TheSampleIsAPageClaudeCodePublishedStoredOnce) {
 
 TEST_F(Opening, AnUnreadableSampleStoresNothingAndSaysWhy) {
     wait(app->start());
-    app->sampleFile = folder.path() + "/gone/sample.md";
-    wait(app->openSample());
+    app->opening().sampleFile = folder.path() + "/gone/sample.md";
+    wait(app->opening().openSample());
     EXPECT_EQ(app->notices().notice(), "Why some customers got two receipts: Couldn't read sample.md");
     EXPECT_TRUE(app->library().items().empty());
     EXPECT_TRUE(hub.tabs().empty());
@@ -112,12 +112,12 @@ TEST_F(Opening, AnUnreadableSampleStoresNothingAndSaysWhy) {
 TEST_F(Opening, ResumingClosesTheOverviewAtTheSavedPlace) {
     wait(app->start());
     const auto added = wait(app->library().add(text("A document in progress for a while.")));
-    wait(app->open(added.entry, true));
+    wait(app->opening().open(added.entry, true));
     FakeTab* tab = hub.tab(added.entry.document.id);
     tab->read(5);
     tab->overview = true;
     hub.go(HubPlace::highlights());
-    wait(app->resume(added.entry.document.id));
+    wait(app->opening().resume(added.entry.document.id));
     EXPECT_EQ(hub.place(), HubPlace::tab(added.entry.document.id));
     EXPECT_FALSE(tab->overview);
     EXPECT_EQ(tab->position(), 5);
@@ -128,12 +128,12 @@ TEST_F(Opening, AnIdOpensAFolderOfAnyProjectOrAListedDocument) {
     const auto other = wait(app->projects().makeProject("Other"));
     const auto folder = wait(app->projects().makeFolder("F", other.id, std::nullopt));
     hub.go(HubPlace::project(app->projects().projects().front().id));
-    wait(app->open(folder.id));
+    wait(app->opening().open(folder.id));
     EXPECT_EQ(hub.place(), HubPlace::folder(folder.id, other.id));
-    wait(app->open(other.id));
+    wait(app->opening().open(other.id));
     EXPECT_EQ(hub.place(), HubPlace::folder(folder.id, other.id));
     const auto added = wait(app->library().add(text("Listed and opened by id.")));
-    wait(app->open(added.entry.document.id));
+    wait(app->opening().open(added.entry.document.id));
     EXPECT_EQ(hub.place(), HubPlace::tab(added.entry.document.id));
 }
 
@@ -141,7 +141,7 @@ TEST_F(Opening, AVanishedRowSaysNotInTheLibrary) {
     wait(app->start());
     LibrarySummary ghost;
     ghost.id = QUuid::createUuid();
-    wait(app->openSummary(ghost));
+    wait(app->opening().openSummary(ghost));
     EXPECT_EQ(app->notices().notice(), "Not in the library");
     EXPECT_TRUE(hub.tabs().empty());
 }

@@ -142,7 +142,7 @@ TEST_F(Projects, AgentRoadsReloadBeforeTheyReturnAndThrowInsteadOfShowing) {
 TEST_F(Projects, MovingADocumentCarriesItsHighlightsIntoOpenTabs) {
     wait(app->start());
     const auto added = wait(app->library().add(text("Words worth keeping in mind.")));
-    wait(app->open(added.entry, true));
+    wait(app->opening().open(added.entry, true));
     Highlight highlight;
     highlight.id = QUuid::createUuid();
     highlight.text = "worth keeping";

@@ -35,7 +35,7 @@ TEST_F(ReadingTabApp, ARestartOpensAtTheSavedPlaceWithTheSectionsRead) {
         auto app = start();
         const auto added = wait(app->model().library().add(document));
         ASSERT_TRUE(added.stored);
-        wait(app->model().open(added.entry, false));
+        wait(app->model().opening().open(added.entry, false));
         const auto opened = tab(*app, document.id);
         ASSERT_TRUE(opened) << "the hub's tab is a reading session";
         EXPECT_EQ(opened->session().screen(), ReaderSession::Screen::overview);
@@ -59,7 +59,7 @@ TEST_F(ReadingTabApp, ARestartOpensAtTheSavedPlaceWithTheSectionsRead) {
     // Opened behind: the hub makes no window, which would outlive the app in a test.
     const auto entry = wait(app->model().library().entry(document.id));
     ASSERT_TRUE(entry);
-    wait(app->model().open(*entry, false));
+    wait(app->model().opening().open(*entry, false));
     const auto reopened = tab(*app, document.id);
     ASSERT_TRUE(reopened);
     ReaderSession& session = reopened->session();
@@ -75,7 +75,7 @@ TEST_F(ReadingTabApp, ForgettingClosesTheTabWithoutWritingAgain) {
     const Document document = threeSections();
     auto app = start();
     const auto added = wait(app->model().library().add(document));
-    wait(app->model().open(added.entry, false));
+    wait(app->model().opening().open(added.entry, false));
     const auto opened = tab(*app, document.id);
     ASSERT_TRUE(opened);
     opened->session().goToSection(2);
@@ -94,10 +94,10 @@ TEST_F(ReadingTabApp, HighlightsAndPlansHandedToTheTabReachTheSession) {
     const Document document = threeSections();
     auto app = start();
     const auto added = wait(app->model().library().add(document));
-    wait(app->model().open(added.entry, false));
+    wait(app->model().opening().open(added.entry, false));
     const auto opened = tab(*app, document.id);
     ASSERT_TRUE(opened);
-    const auto tabs = app->model().tabs(document.id);
+    const auto tabs = app->model().opening().tabs(document.id);
     ASSERT_EQ(tabs.size(), 1u);
 
     tabs.front()->setPlanPending(true);

@@ -5,7 +5,10 @@
 
 #include "shell/AppModel.h"
 #include "shell/AppSettings.h"
+#include "imports/ImportModel.h"
+#include "imports/OpeningModel.h"
 #include "library/LibraryModel.h"
+#include "pages/WrittenPages.h"
 
 #include <QCoreApplication>
 #include <QCoroTimer>

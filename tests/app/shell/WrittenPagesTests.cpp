@@ -54,8 +54,8 @@ TEST_F(WrittenPages, AMovedFolderRepointsItsPagesAndChecksTheOpenOnesAgain) {
         app->store().save(other);
     }
     wait(app->library().reload());
-    wait(app->open(open, true));
-    wait(app->open(bare, true));
+    wait(app->opening().open(open, true));
+    wait(app->opening().open(bare, true));
     // What the tabs showed before: the folder is gone from under them.
     ASSERT_TRUE(QDir(folder.path()).rename("old", "new"));
     hub.tab(open.document.id)->setFreshness(
@@ -64,7 +64,7 @@ TEST_F(WrittenPages, AMovedFolderRepointsItsPagesAndChecksTheOpenOnesAgain) {
     hub.tab(bare.document.id)->setFreshness(PageFreshness(true, std::nullopt));
     const int noticesBefore = hub.tab(open.document.id)->freshnessNotices;
 
-    wait(app->repointPages(old(), moved()));
+    wait(app->pages().repointPages(old(), moved()));
 
     FakeTab* tab = hub.tab(open.document.id);
     EXPECT_EQ(tab->item().document.generated->path, moved());
@@ -83,7 +83,7 @@ TEST_F(WrittenPages, AMovedFolderRepointsItsPagesAndChecksTheOpenOnesAgain) {
 
 TEST_F(WrittenPages, ACheckThatFindsWhatTheTabShowsDoesNotNotifyIt) {
     const LibraryEntry page = storedPage("Page");
-    wait(app->open(page, true));
+    wait(app->opening().open(page, true));
     ASSERT_TRUE(QDir(folder.path()).rename("old", "new"));
     LibraryEntry repointed = page;
     repointed.document.generated->path = moved();
@@ -91,7 +91,7 @@ TEST_F(WrittenPages, ACheckThatFindsWhatTheTabShowsDoesNotNotifyIt) {
         *repointed.document.claims, *repointed.document.generated, app->store()));
     const int before = hub.tab(page.document.id)->freshnessNotices;
 
-    wait(app->repointPages(old(), moved()));
+    wait(app->pages().repointPages(old(), moved()));
 
     EXPECT_EQ(hub.tab(page.document.id)->freshnessNotices, before);
     EXPECT_EQ(hub.tab(page.document.id)->item().document.generated->path, moved());
@@ -100,8 +100,8 @@ TEST_F(WrittenPages, ACheckThatFindsWhatTheTabShowsDoesNotNotifyIt) {
 TEST_F(WrittenPages, AnOpenedPageShowsWhatChangedAndWhereItCameFrom) {
     const LibraryEntry page = storedPage("Page");
     write("old/tides.c", "int step_1;\nint step_2;\nint step_3 = 0;\nint step_4;\n");
-    wait(app->open(page, true));
-    wait(app->checkOpened(page.document.id));
+    wait(app->opening().open(page, true));
+    wait(app->pages().checkOpened(page.document.id));
     FakeTab* tab = hub.tab(page.document.id);
     ASSERT_TRUE(tab->freshness());
     EXPECT_EQ(tab->freshness()->flagged(), QStringList{"c1"});
@@ -117,8 +117,8 @@ TEST_F(WrittenPages, AnOpenedPageShowsWhatChangedAndWhereItCameFrom) {
     app->store().save(notes);
     app->store().save(LibraryEntry{writtenPage("Resting", {notes.document.id})});
     QFile::remove(file);
-    wait(app->open(notes, true));
-    wait(app->checkOpened(notes.document.id));
+    wait(app->opening().open(notes, true));
+    wait(app->pages().checkOpened(notes.document.id));
     EXPECT_EQ(hub.tab(notes.document.id)->freshness(), std::nullopt);
     EXPECT_EQ(hub.tab(notes.document.id)->sourceState, SourceFreshness::State::gone());
 }
@@ -138,7 +138,7 @@ TEST_F(WrittenPages, SourcesThatCannotBeFoundOpenNothing) {
         {"a block no longer in the document", SourceRef::inPassage({"notes", id, {}, "b999"}, "Second", {})},
     };
     for (const Case& c : cases) {
-        wait(app->openSource(c.source));
+        wait(app->pages().openSource(c.source));
         EXPECT_TRUE(hub.tabs().empty()) << c.what;
         EXPECT_FALSE(app->notices().notice()) << c.what;
     }
@@ -147,13 +147,13 @@ TEST_F(WrittenPages, SourcesThatCannotBeFoundOpenNothing) {
 TEST_F(WrittenPages, ASourceAlreadyOpenComesForwardAtItsBlock) {
     const auto added = wait(app->library().add(text("First paragraph.\n\nSecond paragraph.")));
     const QUuid id = added.entry.document.id;
-    wait(app->open(added.entry, true));
+    wait(app->opening().open(added.entry, true));
     const auto other = wait(app->library().add(text("Another page.")));
-    wait(app->open(other.entry, true));
+    wait(app->opening().open(other.entry, true));
     ASSERT_EQ(hub.place(), HubPlace::tab(other.entry.document.id));
 
     const QString block = added.entry.document.blocks.back().id;
-    wait(app->openSource(SourceRef::inPassage({"notes", id, {}, block}, "Second", {})));
+    wait(app->pages().openSource(SourceRef::inPassage({"notes", id, {}, block}, "Second", {})));
     EXPECT_EQ(hub.tabs().size(), 2u);
     EXPECT_EQ(hub.place(), HubPlace::tab(id));
     EXPECT_EQ(hub.tab(id)->lastBlock, int(added.entry.document.blocks.size()) - 1);

@@ -4,6 +4,7 @@
 #include "hub/HubController.h"
 #include "hub/HubModel.h"
 #include "hub/ReadingTab.h"
+#include "imports/OpeningModel.h"
 #include "reader/ReaderSession.h"
 #include "shell/AppModel.h"
 #include "library/LibraryModel.h"
@@ -198,7 +199,7 @@ bool detailShots(const QString& out, const QString& theme, AppModel& model, HubC
     DetailSample* made = sample(model);
     std::optional<LibraryEntry> entry = await(model.library().entry(made->page));
     if (!entry) return false;
-    await(model.open(*entry, true));
+    await(model.opening().open(*entry, true));
     auto tab = hub.model().tab(made->page);
     if (!tab) return false;
     ReaderSession& session = tab->session();

@@ -31,6 +31,7 @@
 #include "project/ProjectPageView.h"
 #include "shell/AppDelegate.h"
 #include "imports/ImportModel.h"
+#include "imports/OpeningModel.h"
 #include "library/LibraryModel.h"
 #include "shell/LumeraApp.h"
 #include "reader/GuideState.h"
@@ -388,7 +389,7 @@ bool figuresShot(const QString& out, const QString& theme, const std::optional<L
 bool aidsShots(HubController& hub, AppModel& model, QWidget* window, const QString& out,
                const QString& theme, const std::optional<LibraryEntry>& entry) {
     if (!entry) return false;
-    finish(model.open(*entry, true));
+    finish(model.opening().open(*entry, true));
     auto tab = hub.model().tab(entry->document.id);
     if (!tab) return false;
     tab->go(tab->position());
@@ -615,7 +616,7 @@ bool edgesShots(const QString& out, const QString& theme, HubController& hub, Ap
         return hub.model().tab(id);
     };
     for (size_t i : {size_t(0), size_t(5), size_t(3)})
-        if (auto entry = finish(model.library().entry(sample.documents[i]))) finish(model.open(*entry, true));
+        if (auto entry = finish(model.library().entry(sample.documents[i]))) finish(model.opening().open(*entry, true));
     wait(900);
     window->setGeometry(0, 0, least.width(), least.height());
     wait(600);
@@ -639,7 +640,7 @@ bool edgesShots(const QString& out, const QString& theme, HubController& hub, Ap
         waitForFigures(window);
         shoot(QStringLiteral("figures"));
     }
-    finish(model.open(book, true));
+    finish(model.opening().open(book, true));
     if (auto open = tabOf(book.document.id)) open->session().openOverview();
     shoot(QStringLiteral("book"));
     while (!hub.model().tabs().empty()) hub.closeTab();
@@ -689,7 +690,7 @@ bool setupShots(const QString& out, const QString& theme, HubController& hub, QW
 // The project page: a project with folders, documents and a linked folder, a folder's page,
 // an empty project, and the veil of a drag over the page, light and dark.
 bool pageShots(const QString& out, HubController& hub, AppModel& model, const Sample& sample) {
-    finish(model.linkFolder(fixtures + "/import", sample.reading));
+    finish(model.opening().linkFolder(fixtures + "/import", sample.reading));
     std::optional<QUuid> empty, speeches;
     for (const Project& project : model.projects().projects()) {
         if (project.name == QLatin1String("Thesis")) empty = project.id;
@@ -843,7 +844,7 @@ bool pageDetailShots(const QString& out, const QString& theme, HubController& hu
                  const std::optional<LibraryEntry>& page) {
     bool saved = true;
     if (page) {
-        finish(model.open(*page, true));
+        finish(model.opening().open(*page, true));
         auto tab = hub.model().tab(page->document.id);
         if (tab) {
             ReaderSession& session = tab->session();
@@ -1046,7 +1047,7 @@ bool marginStates(MarginModel& margin, ReaderSession& session, const QString& ou
 bool marginShot(HubController& hub, AppModel& model, QWidget* window, const QString& out,
                 const QString& theme, const std::optional<LibraryEntry>& entry) {
     if (!entry) return false;
-    finish(model.open(*entry, true));
+    finish(model.opening().open(*entry, true));
     auto tab = hub.model().tab(entry->document.id);
     if (!tab) return false;
     tab->go(tab->position());
@@ -1101,7 +1102,7 @@ bool marginShot(HubController& hub, AppModel& model, QWidget* window, const QStr
 bool speedShots(HubController& hub, AppModel& model, const QString& out, const QString& theme,
                 const std::optional<LibraryEntry>& entry) {
     if (!entry) return false;
-    finish(model.open(*entry, true));
+    finish(model.opening().open(*entry, true));
     auto tab = hub.model().tab(entry->document.id);
     if (!tab) return false;
     ReaderSession& session = tab->session();
@@ -1194,7 +1195,7 @@ int main(int argc, char** argv) {
     if (only == QLatin1String("lists")) {
         Document listed = Importer::loadDocument(fixtures + "/import/list-blocks.md", systemClock()).result();
         const auto added = finish(model.library().add(std::move(listed)));
-        finish(model.open(added.entry, true));
+        finish(model.opening().open(added.entry, true));
         return inBothThemes([&](const QString& theme) {
             wait(900);
             return save(out, "lists-" + theme);
@@ -1234,7 +1235,7 @@ int main(int argc, char** argv) {
 
         for (size_t i : {size_t(3), size_t(0)})
             if (auto entry = finish(model.library().entry(sample.documents[i])))
-                finish(model.open(*entry, true));
+                finish(model.opening().open(*entry, true));
         wait(900);
         waitForFigures(window);
         saved &= save(out, "tab-" + theme);
@@ -1295,7 +1296,7 @@ int main(int argc, char** argv) {
     for (const char* name : {"light", "dark"}) {
         const QString theme = QString::fromLatin1(name);
         AppearanceState::shared().setTheme(theme);
-        finish(model.open(book.entry, true));
+        finish(model.opening().open(book.entry, true));
         // The light round left the book on its page: back to its overview.
         if (auto open = hub.model().tab(book.entry.document.id))
             open->session().openOverview();
@@ -1312,7 +1313,7 @@ int main(int argc, char** argv) {
         wait(700);
         saved &= save(out, "companion-" + theme);
         if (tab) tab->session().setKeysOpen(false);
-        if (summarized) finish(model.open(*summarized, true));
+        if (summarized) finish(model.opening().open(*summarized, true));
         auto end = summarized ? hub.model().tab(summarized->document.id)
                               : nullptr;
         // The section overview of a document resumed in its second section.

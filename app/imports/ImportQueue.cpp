@@ -1,10 +1,10 @@
 #include "Import/BulkImport.h"
 #include "Platform/FolderPath.h"
 #include "imports/ImportModel.h"
-#include "shell/AppModel.h"
 #include "library/LibraryModel.h"
 
 #include <QCoroFuture>
+#include <QPointer>
 #include <QFileInfo>
 #include <QUrl>
 #include <QtConcurrentRun>
@@ -14,13 +14,13 @@
 
 namespace lumera {
 
-QCoro::Task<> AppModel::queueImports(std::vector<QString> paths) {
-    bulk_->setShowsList(false);
+QCoro::Task<> ImportModel::queueImports(std::vector<QString> paths) {
+    setShowsList(false);
     const auto files =
         co_await poolWork([](auto paths) { return BulkImport::files(paths); }, paths);
-    const Date now = clock_();
+    const Date now = around_.clock();
     try {
-        bulk_->setItems(co_await onStore(
+        setItems(co_await onStore(
             [](LibraryStore& store, auto files, auto now) {
                 store.enqueueImports(files, now);
                 store.setImportsStopped(false);
@@ -28,16 +28,16 @@ QCoro::Task<> AppModel::queueImports(std::vector<QString> paths) {
             },
             files, now));
     } catch (...) {
-        notices_.reportError(std::current_exception());
+        around_.notices.reportError(std::current_exception());
         co_return;
     }
     runImports();
 }
 
-QCoro::Task<> AppModel::openHandedFiles(std::vector<QString> paths) {
+QCoro::Task<> ImportModel::openHandedFiles(std::vector<QString> paths) {
     if (paths.empty()) co_return;
-    const OpenRequest request = openRequest();
-    const Date now = clock_();
+    const OpenRequest request = around_.openRequest();
+    const Date now = around_.clock();
     std::vector<ImportItem> items;
     try {
         items = co_await onStore(
@@ -47,7 +47,7 @@ QCoro::Task<> AppModel::openHandedFiles(std::vector<QString> paths) {
             },
             paths, now);
     } catch (...) {
-        notices_.reportError(std::current_exception());
+        around_.notices.reportError(std::current_exception());
         co_return;
     }
     HandedFiles handed{{}, request};
@@ -61,13 +61,13 @@ QCoro::Task<> AppModel::openHandedFiles(std::vector<QString> paths) {
             handed.items.push_back(row->id);
     }
     handed_ = std::move(handed);
-    bulk_->setItems(std::move(items));
+    setItems(std::move(items));
     runImports();
 }
 
-void AppModel::settleHandedFiles() {
+void ImportModel::settleHandedFiles() {
     if (!handed_) return;
-    const auto& items = bulk_->items();
+    const auto& items = items_;
     std::vector<const ImportItem*> rows;
     for (std::int64_t id : handed_->items) {
         const auto row = std::find_if(items.begin(), items.end(),
@@ -94,39 +94,35 @@ void AppModel::settleHandedFiles() {
         else if (row->detail)
             failed << *row->detail;
     }
-    if (!failed.isEmpty()) notices_.report(failed.join(QStringLiteral(". ")));
+    if (!failed.isEmpty()) around_.notices.report(failed.join(QStringLiteral(". ")));
     if (!last) return;
-    [](AppModel* self, QUuid id, OpenRequest request) -> QCoro::Task<> {
-        QPointer<AppModel> model(self);
+    [](ImportModel* self, QUuid id, OpenRequest request) -> QCoro::Task<> {
+        QPointer<ImportModel> model(self);
         try {
             auto entry = co_await self->onStore(
                 [](LibraryStore& store, auto id) { return store.loadEntry(id); }, id);
-            if (model && entry) co_await model->finishOpen(std::move(*entry), request);
+            if (model && entry) co_await model->around_.open(std::move(*entry), request);
         } catch (...) {
-            if (model) model->notices().reportError(std::current_exception());
+            if (model) model->around_.notices.reportError(std::current_exception());
         }
     }(this, *last, request);
 }
 
-bool AppModel::importsRunning() const {
-    return bulk_->running();
-}
-
-void AppModel::runImports() {
-    if (bulk_->running()) return;
-    bulk_->setRunning(true);
-    bulk_->setStopping(false);
+void ImportModel::runImports() {
+    if (running()) return;
+    setRunning(true);
+    setStopping(false);
     runImportsLoop();
 }
 
-void AppModel::runImportsLoop() {
+void ImportModel::runImportsLoop() {
     // The loop asks whether to stop between files, from its own thread: it reads a flag
     // that follows the model's, never the main thread itself.
     auto stop = std::make_shared<std::atomic<bool>>(false);
-    auto watch = connect(bulk_.get(), &ImportModel::stoppingChanged, this,
-                         [this, stop] { stop->store(bulk_->stopping()); });
-    QPointer<AppModel> model(this);
-    LibraryStore* store = store_.get();
+    auto watch = connect(this, &ImportModel::stoppingChanged, this,
+                         [this, stop] { stop->store(stopping()); });
+    QPointer<ImportModel> model(this);
+    LibraryStore* store = &around_.store;
     auto run = QtConcurrent::run([store, stop, model] {
         BulkImport::run(
             *store, BulkImport::fileTimeout, [stop] { return stop->load(); },
@@ -139,7 +135,7 @@ void AppModel::runImportsLoop() {
                     Qt::QueuedConnection);
             });
     });
-    [](QFuture<void> run, QPointer<AppModel> model,
+    [](QFuture<void> run, QPointer<ImportModel> model,
        QMetaObject::Connection watch) -> QCoro::Task<> {
         std::exception_ptr failure;
         try {
@@ -149,51 +145,51 @@ void AppModel::runImportsLoop() {
         }
         if (!model) co_return;
         QObject::disconnect(watch);
-        if (failure) model->notices().reportError(failure);
+        if (failure) model->around_.notices.reportError(failure);
         co_await model->endImports();
     }(run, model, watch);
 }
 
-void AppModel::importFinished(const ImportItem& item) {
-    auto items = bulk_->items();
+void ImportModel::importFinished(const ImportItem& item) {
+    auto items = items_;
     auto row = std::find_if(items.begin(), items.end(),
                             [&](const ImportItem& each) { return each.id == item.id; });
     if (row == items.end()) return;
     *row = item;
-    bulk_->setItems(std::move(items));
+    setItems(std::move(items));
     settleHandedFiles();
     if (item.state != ImportItem::State::imported || !item.documentID) return;
     const QUuid id = *item.documentID;
-    const auto& listed = library().items();
+    const auto& listed = around_.library.items();
     if (std::any_of(listed.begin(), listed.end(),
                     [&](const LibrarySummary& summary) { return summary.id == id; }))
         return;
-    [](AppModel* self, QUuid id) -> QCoro::Task<> {
-        QPointer<AppModel> model(self);
+    [](ImportModel* self, QUuid id) -> QCoro::Task<> {
+        QPointer<ImportModel> model(self);
         try {
             auto summary = co_await self->onStore(
                 [](LibraryStore& store, auto id) { return store.summary(id); }, id);
-            if (model && summary) model->library().update(*summary);
+            if (model && summary) model->around_.library.update(*summary);
         } catch (...) {
         }
     }(this, id);
 }
 
-QCoro::Task<> AppModel::endImports() {
-    bulk_->setRunning(false);
+QCoro::Task<> ImportModel::endImports() {
+    setRunning(false);
     const std::vector<std::int64_t> handed = std::exchange(clearHandedAfter_, {});
     try {
-        if (bulk_->stopping()) {
+        if (stopping()) {
             co_await onStore([](LibraryStore& store) { store.setImportsStopped(true); });
-            bulk_->setStopping(false);
+            setStopping(false);
         }
-        bulk_->setItems(co_await onStore([](LibraryStore& store) { return store.importItems(); }));
+        setItems(co_await onStore([](LibraryStore& store) { return store.importItems(); }));
     } catch (...) {
-        notices_.reportError(std::current_exception());
+        around_.notices.reportError(std::current_exception());
         co_return;
     }
     // Checked again on what the queue holds now: files queued meanwhile are kept.
-    const auto& now = bulk_->items();
+    const auto& now = items();
     const bool onlyHanded =
         !handed.empty() && std::all_of(now.begin(), now.end(), [&](const ImportItem& item) {
             return std::find(handed.begin(), handed.end(), item.id) != handed.end();
@@ -201,74 +197,74 @@ QCoro::Task<> AppModel::endImports() {
     if (onlyHanded) co_await clearImports();
 }
 
-QCoro::Task<> AppModel::recoverImports() {
+QCoro::Task<> ImportModel::recoverImports() {
     try {
-        bulk_->setItems(co_await onStore([](LibraryStore& store) {
+        setItems(co_await onStore([](LibraryStore& store) {
             store.failImportsInHand(QString::fromLatin1(BulkImport::brokeTheApp));
             return store.importItems();
         }));
     } catch (...) {
-        notices_.reportError(std::current_exception());
+        around_.notices.reportError(std::current_exception());
         co_return;
     }
-    if (tally(bulk_->items()).pending > 0) runImports();
+    if (tally(items()).pending > 0) runImports();
 }
 
-QCoro::Task<> AppModel::resumeImports() {
+QCoro::Task<> ImportModel::resumeImports() {
     try {
-        bulk_->setItems(co_await onStore([](LibraryStore& store) {
+        setItems(co_await onStore([](LibraryStore& store) {
             store.setImportsStopped(false);
             return store.importItems();
         }));
     } catch (...) {
-        notices_.reportError(std::current_exception());
+        around_.notices.reportError(std::current_exception());
         co_return;
     }
     runImports();
 }
 
-QCoro::Task<> AppModel::clearImports() {
-    if (bulk_->running()) co_return;
+QCoro::Task<> ImportModel::clearImports() {
+    if (running()) co_return;
     try {
         co_await onStore([](LibraryStore& store) { store.clearImports(); });
     } catch (...) {
-        notices_.reportError(std::current_exception());
+        around_.notices.reportError(std::current_exception());
         co_return;
     }
-    bulk_->setItems({});
-    bulk_->setShowsList(false);
+    setItems({});
+    setShowsList(false);
 }
 
-QCoro::Task<> AppModel::pasteText(ImportItem item, std::optional<QString> html,
+QCoro::Task<> ImportModel::pasteText(ImportItem item, std::optional<QString> html,
                                   std::optional<QString> text) {
     const bool usable = text ? !text->trimmed().isEmpty() : (html && !html->isEmpty());
     if (!usable) {
-        notices_.report(QStringLiteral("Copy its text first"));
+        around_.notices.report(QStringLiteral("Copy its text first"));
         co_return;
     }
     Document document;
     try {
-        document = importText(html, text, std::nullopt, Source::Kind::paste, clock_);
+        document = around_.readText(html, text, Source::Kind::paste);
     } catch (...) {
-        notices_.reportError(std::current_exception());
+        around_.notices.reportError(std::current_exception());
         co_return;
     }
     document.title = QFileInfo(item.name()).completeBaseName();
     document.source.url = QUrl::fromLocalFile(item.location);
-    const auto added = co_await library().add(std::move(document));
+    const auto added = co_await around_.library.add(std::move(document));
     if (!added.stored) co_return;
     item.state = ImportItem::State::imported;
     item.detail.reset();
     item.documentID = added.entry.document.id;
     try {
-        bulk_->setItems(co_await onStore(
+        setItems(co_await onStore(
             [](LibraryStore& store, auto item) {
                 store.finishImport(item);
                 return store.importItems();
             },
             item));
     } catch (...) {
-        notices_.reportError(std::current_exception());
+        around_.notices.reportError(std::current_exception());
     }
 }
 

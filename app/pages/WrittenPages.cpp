@@ -1,19 +1,27 @@
+#include "pages/WrittenPages.h"
+
 #include "Agents/FreshnessModel.h"
-#include "shell/AppModel.h"
+#include "imports/OpeningModel.h"
 #include "library/LibraryModel.h"
 
 #include <QCoroFuture>
+#include <QPointer>
 #include <algorithm>
 
 namespace lumera {
 
-FreshnessModel& AppModel::freshness() {
-    if (!freshness_) freshness_ = std::make_unique<FreshnessModel>(*store_);
+WrittenPages::WrittenPages(Around around, QObject* parent)
+    : QObject(parent), around_(std::move(around)) {}
+
+WrittenPages::~WrittenPages() = default;
+
+FreshnessModel& WrittenPages::freshness() {
+    if (!freshness_) freshness_ = std::make_unique<FreshnessModel>(around_.store);
     return *freshness_;
 }
 
 // The store is read off the main thread and awaited, so the window never waits on its queue.
-QCoro::Task<> AppModel::openSource(SourceRef source) {
+QCoro::Task<> WrittenPages::openSource(SourceRef source) {
     if (!source.passage || !source.passage->document) co_return;
     const QUuid id = *source.passage->document;
     const QString blockID = source.passage->block;
@@ -34,20 +42,20 @@ QCoro::Task<> AppModel::openSource(SourceRef source) {
     } catch (...) {
     }
     if (!block) co_return;
-    QPointer<AppModel> model(this);
-    auto loading = library().entry(id);
+    QPointer<WrittenPages> model(this);
+    auto loading = around_.library.entry(id);
     const auto entry = co_await loading;
     if (!model || !entry) co_return;
-    co_await open(*entry, true);
+    co_await around_.opening.open(*entry, true);
     if (!model) co_return;
-    const auto open = tabs(id);
+    const auto open = around_.opening.tabs(id);
     if (!open.empty()) open.front()->goToBlock(*block);
 }
 
 namespace {
 
-bool stillOpen(AppModel& model, const QUuid& page, ReaderTab* tab) {
-    const auto open = model.tabs(page);
+bool stillOpen(const OpeningModel& opening, const QUuid& page, ReaderTab* tab) {
+    const auto open = opening.tabs(page);
     return std::find(open.begin(), open.end(), tab) != open.end();
 }
 
@@ -63,44 +71,46 @@ QCoro::Task<std::optional<PageFreshness>> recheck(LibraryStore& store, Document 
 
 } // namespace
 
-QCoro::Task<> AppModel::repointPages(QString from, QString to) {
-    QPointer<AppModel> model(this);
+QCoro::Task<> WrittenPages::repointPages(QString from, QString to) {
+    QPointer<WrittenPages> model(this);
     std::vector<QUuid> pages;
     try {
         pages = co_await storeWork(
-            *store_, QThread::HighPriority,
+            around_.store, QThread::HighPriority,
             [](LibraryStore& store, auto from) { return store.pages(from); }, from);
     } catch (...) {
     }
     for (const QUuid& page : pages) {
         if (!model) co_return;
-        auto repointing = library().repointPage(page, to);
+        auto repointing = around_.library.repointPage(page, to);
         co_await repointing;
         if (!model) co_return;
         // A tab closed while an earlier one was checked is left alone.
-        for (ReaderTab* tab : tabs(page)) {
-            if (!stillOpen(*this, page, tab)) continue;
-            auto checking = recheck(*store_, tab->item().document);
+        for (ReaderTab* tab : around_.opening.tabs(page)) {
+            if (!stillOpen(around_.opening, page, tab)) continue;
+            auto checking = recheck(around_.store, tab->item().document);
             auto freshness = co_await checking;
             if (!model) co_return;
-            if (stillOpen(*this, page, tab)) tab->setFreshness(std::move(freshness));
+            if (stillOpen(around_.opening, page, tab)) tab->setFreshness(std::move(freshness));
         }
     }
 }
 
-QCoro::Task<> AppModel::checkOpened(QUuid document) {
-    QPointer<AppModel> model(this);
-    const auto open = tabs(document);
+QCoro::Task<> WrittenPages::checkOpened(QUuid document) {
+    QPointer<WrittenPages> model(this);
+    const auto open = around_.opening.tabs(document);
     if (open.empty()) co_return;
     const Document opened = open.front()->item().document;
     auto checking = freshness().freshness(opened);
     auto pageFreshness = co_await checking;
     if (!model) co_return;
-    if (const auto now = tabs(document); !now.empty()) now.front()->setFreshness(std::move(pageFreshness));
+    if (const auto now = around_.opening.tabs(document); !now.empty())
+        now.front()->setFreshness(std::move(pageFreshness));
     auto asking = freshness().sourceState(opened.source, opened.id);
     auto sourceState = co_await asking;
     if (!model) co_return;
-    if (const auto now = tabs(document); !now.empty()) now.front()->setSourceState(std::move(sourceState));
+    if (const auto now = around_.opening.tabs(document); !now.empty())
+        now.front()->setSourceState(std::move(sourceState));
 }
 
 } // namespace lumera

@@ -1,11 +1,12 @@
-#include "shell/AppModelReaderHost.h"
+#include "pages/WrittenPages.h"
 
 #include "Library/LibraryStore.h"
 #include "Platform/ErrorSentence.h"
 #include "platform/AwaitedWork.h"
 #include "Quiz/AnswerPage.h"
+#include "library/LibraryModel.h"
+#include "projects/ProjectsModel.h"
 #include "reader/ReaderSession.h"
-#include "shell/AppModel.h"
 
 #include <QCoroFuture>
 #include <QPointer>
@@ -13,8 +14,8 @@
 #include <set>
 
 // A margin answer filed as a written page: what the page needs of the session is taken at
-// once, the cited documents are read off the main thread and the page is filed by the app
-// model.
+// once, the cited documents are read off the main thread and the page is filed beside its
+// source.
 
 namespace lumera {
 
@@ -108,15 +109,18 @@ Document writePage(LibraryStore& store, const PageRequest& request) {
                             request.provider, request.model, request.at, fileSource, blockID);
 }
 
-QCoro::Task<> fileAnswer(QPointer<AppModel> model, PageRequest request, std::function<void(QUuid)> then) {
+// A free function, since the pages may go while it waits: it holds only a guarded pointer to
+// them, and the notice line that outlives them.
+QCoro::Task<> fileAnswer(QPointer<WrittenPages> model, LibraryStore& store, NoticeModel& notices,
+                         PageRequest request, std::function<void(QUuid)> then) {
     Document page;
     try {
         page = co_await storeWork(
-            model->store(), QThread::HighPriority,
+            store, QThread::HighPriority,
             [](LibraryStore& store, PageRequest request) { return writePage(store, request); }, request);
     } catch (...) {
         if (model)
-            model->notices().report(QStringLiteral("Couldn't save the page: ") + errorSentence(std::current_exception()));
+            notices.report(QStringLiteral("Couldn't save the page: ") + errorSentence(std::current_exception()));
         co_return;
     }
     if (!model)
@@ -128,9 +132,9 @@ QCoro::Task<> fileAnswer(QPointer<AppModel> model, PageRequest request, std::fun
 
 } // namespace
 
-void AppModelReaderHost::saveAnswerPage(const MarginThread::Message& answer, const QString& typed,
-                                        const QString& sentence, const ReaderSession& session,
-                                        std::function<void(QUuid)> then) {
+void WrittenPages::saveAnswer(const MarginThread::Message& answer, const QString& typed,
+                              const QString& sentence, const ReaderSession& session,
+                              std::function<void(QUuid)> then) {
     PageRequest request;
     request.reply = pageSentences(answer);
     request.typed = typed;
@@ -140,8 +144,52 @@ void AppModelReaderHost::saveAnswerPage(const MarginThread::Message& answer, con
     request.model = session.settings().resolvedModel();
     request.provider = QStringLiteral("Claude Code · ") + request.model;
     request.sources = citedSources(answer, session.citations());
-    request.at = model.clock()();
-    fileAnswer(QPointer<AppModel>(&model), std::move(request), std::move(then));
+    request.at = around_.clock();
+    fileAnswer(QPointer<WrittenPages>(this), around_.store, around_.notices, std::move(request),
+               std::move(then));
+}
+
+QCoro::Task<std::optional<LibraryEntry>> WrittenPages::fileAnswerPage(Document page, QUuid source) {
+    LibraryEntry entry;
+    entry.document = std::move(page);
+    const QUuid id = entry.document.id;
+    const auto home = Project::home(source, around_.projects.projects());
+    const auto homeID = home ? std::optional<QUuid>(home->id) : std::nullopt;
+    try {
+        co_await onStore(
+            [](LibraryStore& store, auto entry, auto homeID) { store.save(entry, homeID); }, entry,
+            homeID);
+    } catch (...) {
+        around_.notices.report(QStringLiteral("Couldn't save the page: ") +
+                               errorSentence(std::current_exception()));
+        co_return std::nullopt;
+    }
+    // From here the page is stored: a later step that fails is reported for what it is, and
+    // the caller still gets the stored entry, so it records the page and never keeps a second.
+    std::optional<LibrarySummary> summary;
+    try {
+        summary =
+            co_await onStore([](LibraryStore& store, auto id) { return store.summary(id); }, id);
+    } catch (...) {
+    }
+    around_.library.insert(summary.value_or(entry.summary()));
+    if (home) {
+        const auto parent = home->parentRow(source);
+        const auto folder = home->folder(source);
+        const Date now = around_.clock();
+        try {
+            co_await onStore(
+                [](LibraryStore& store, auto id, auto project, auto parent, auto folder, auto now) {
+                    store.addPage(id, project, parent, now);
+                    if (!parent && folder) store.moveDocument(id, project, folder);
+                },
+                id, home->id, parent, folder, now);
+        } catch (...) {
+            around_.notices.reportError(std::current_exception());
+        }
+    }
+    co_await around_.projects.reloadProjects();
+    co_return entry;
 }
 
 } // namespace lumera
