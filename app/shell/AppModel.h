@@ -12,7 +12,6 @@
 #include "plans/PlansModel.h"
 #include "forgetting/ForgettingModel.h"
 #include "projects/ProjectsModel.h"
-#include "project/ProjectListing.h"
 #include "platform/AwaitedWork.h"
 #include "shell/AppSettings.h"
 #include "hub/HubAccess.h"
@@ -38,7 +37,6 @@ namespace lumera {
 
 class AgentModel;
 class AppModelAgentRoads;
-class HubModel;
 class ImportModel;
 class LibraryModel;
 class MemoryGate;
