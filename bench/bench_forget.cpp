@@ -1,4 +1,5 @@
-// Forgetting over a library of 10,000 documents with 5 dated copies, listing the highlights
+// Forgetting over a library of 10,000 documents with 5 dated copies (five documents forgotten
+// one after another: the median and the spread), listing the highlights
 // of a library that holds 2,000 of them, and settling 500 stored anchors after a block edit
 // (once as highlights, once as margin threads).
 //   bench_forget [DOCUMENTS]   a smaller library for a quick look (default 10,000)
@@ -7,6 +8,7 @@
 #include "Library/LibraryStoreThreads.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +25,7 @@ constexpr int wordsPerDocument = 500;
 constexpr int highlightCount = 2000;
 constexpr int datedCopies = 5;
 constexpr int settledAnchors = 500;
+constexpr int forgets = 5;
 
 double seconds(const std::function<void()>& work) {
     const auto start = std::chrono::steady_clock::now();
@@ -155,16 +158,29 @@ int main(int argc, char** argv) {
                 settledThreads * 1000, settledThreads < 0.010 ? "" : "  MISSED");
 
     ForgetReport report;
-    const double processorBefore = processorSeconds();
-    const double forgetting = seconds([&] { report = store->forgetDocument(ids[documents / 2]); });
-    const double processor = processorSeconds() - processorBefore;
+    std::vector<double> times;
+    std::vector<double> processorTimes;
+    const std::string loadBefore = loadAverage();
+    for (int run = 0; run < forgets; ++run) {
+        const double processorBefore = processorSeconds();
+        times.push_back(seconds([&] {
+            report = store->forgetDocument(ids[std::size_t(documents / 2 + run) % ids.size()]);
+        }));
+        processorTimes.push_back(processorSeconds() - processorBefore);
+    }
+    std::sort(times.begin(), times.end());
+    std::sort(processorTimes.begin(), processorTimes.end());
+    const double forgetting = times[times.size() / 2];
     std::printf("%-52s %9.1f s   target < 5 s%s\n",
                 "forget one document in the library and its copies", forgetting,
                 forgetting < 5 ? "" : "  MISSED");
+    std::printf("%-52s %4.1f-%.1f s of %d forgets\n", "  spread", times.front(), times.back(),
+                forgets);
     // Beside the time: under load the wall clock follows the processor time the forget needs.
-    std::printf("%-52s %9.1f s   on %u processors; load %s\n",
-                "  processor time of all its threads", processor,
-                std::thread::hardware_concurrency(), loadAverage().c_str());
+    std::printf("%-52s %9.1f s   on %u processors; load %s then %s\n",
+                "  processor time of all its threads (median)",
+                processorTimes[processorTimes.size() / 2], std::thread::hardware_concurrency(),
+                loadBefore.c_str(), loadAverage().c_str());
     std::printf("copies cleaned %d, removed %d, out of reach %d; highlights listed %zu\n",
                 report.cleaned, report.removed, report.unreachable, listed);
     return 0;

@@ -140,6 +140,9 @@ int main(int argc, char** argv) {
                 "(goal within 2x)\n",
                 bare, firstBare, search / bare);
 
+    // The backfill rewrites part of the index: on a kept library it would leave a different
+    // index to every later run, so it is timed only where the library was just built.
+    if (kept) return 0;
     const int backfilled = std::min(documents, 1000);
     store->withDatabase([&](LibraryDatabase& database) {
         database.connection().write([&] {

@@ -190,6 +190,11 @@ void LibraryStore::resetPassages() {
 
 LibraryBackup LibraryStore::backUp() {
     return withDatabase([this](LibraryDatabase& database) {
+        // Deleted rows keep their words in the index until its merge ends, and a forget's merge
+        // may still be going on in steps: nobody cleans a copy taken now, so it is finished
+        // first.
+        while (database.mergeDeletedText()) {
+        }
         std::lock_guard lock(backupsLock_);
         SQLiteDatabase& connection = database.connection();
         return backups().copy(connection, connection.userVersion());

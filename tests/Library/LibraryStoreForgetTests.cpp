@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <algorithm>
 
 using namespace lumera;
 using namespace lumera::testing;
@@ -110,6 +111,42 @@ TEST_F(LibraryStoreForget, AForgottenDocumentIsFoundInNoFile) {
                                              time.now, Calendar::current());
     ASSERT_TRUE(found);
     EXPECT_FALSE(found->hits.empty());
+}
+
+// A dated copy taken while a forget's index merge is still under way (the library's rows are
+// gone, their words not yet out of the index) is cleaned by nobody: it must not hold them.
+TEST_F(LibraryStoreForget, ACopyTakenBeforeTheMergeEndsHoldsNoForgottenWord) {
+    // Words enough that the index spans many pages.
+    for (int number = 0; number < 10; ++number) {
+        std::vector<Block> blocks;
+        for (int block = 0; block < 10; ++block) {
+            QString text;
+            for (int word = 0; word < 20; ++word)
+                text += QString("filler%1x%2x%3 ").arg(number).arg(block).arg(word);
+            blocks.push_back(paragraph(QString("b%1").arg(block + 1), text));
+        }
+        store->save(LibraryEntry{document(QString("Filler %1").arg(number), blocks), 0,
+                                 std::nullopt, std::nullopt});
+    }
+    const QUuid gone = keep("Gone", "zqxmidmergeword");
+    keep("Kept", "zqxstaysword");
+    store->backfillPassages(100);
+    // The rows go and the merge that takes their words out of the index takes one page, as
+    // the first of the many steps a large library's merge has.
+    store->withDatabase([&](LibraryDatabase& database) {
+        MemoryForget::remove(MemoryForget::Scope::document(gone), database.connection());
+        for (const char* table : {"documents_fts", "passages_fts"})
+            database.connection().execute(std::string("INSERT INTO ") + table + " (" + table +
+                                          ", rank) VALUES ('merge', -1)");
+    });
+
+    const LibraryBackup copy = store->backUp();
+
+    const QString name = QDir(folder.path()).relativeFilePath(copy.url);
+    const std::vector<QString> holdingGone = holding("zqxmidmergeword");
+    EXPECT_EQ(std::count(holdingGone.begin(), holdingGone.end(), name), 0);
+    const std::vector<QString> holdingKept = holding("zqxstaysword");
+    EXPECT_EQ(std::count(holdingKept.begin(), holdingKept.end(), name), 1);
 }
 
 // A long document among many, its words spread over several index segments that were never

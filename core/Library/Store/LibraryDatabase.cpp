@@ -4,6 +4,7 @@
 #include "Library/Store/ImageAssets.h"
 #include "Library/Store/LibraryBackups.h"
 #include "Library/Store/LibrarySchema.h"
+#include "Library/Store/PassageHeldTerms.h"
 #include "Platform/FileManager.h"
 
 #include <QDir>
@@ -72,6 +73,9 @@ LibraryDatabase::LibraryDatabase(const QString& path, Clock now) : now_(std::mov
         throw LibraryStoreError::newerSchema(version, LibrarySchema::currentVersion);
     settingUp(*connection_, pragmas);
     connection_->execute(cachePragma);
+    // The passage index is full-text: without the extension's API the library cannot be read.
+    if (!addHeldTermsFunction(connection_->handle()))
+        throw LibraryStoreError::sqlite(1, QStringLiteral("SQLite offers no full-text search"));
     LibraryBackups backups(path, now_);
     try {
         LibrarySchema::migrate(*connection_, &backups, LibrarySchema::migrations(now_));

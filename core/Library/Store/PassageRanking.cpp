@@ -1,7 +1,8 @@
 // Passage ranking: SQLite's BM25 rank over the passage index, mixed with how much of the query
 // each passage, its section and its document hold, at most five passages per document.
-#include "Library/Store/LibraryDatabase.h"
 #include "Library/Search/PassageMatcher.h"
+#include "Library/Store/LibraryDatabase.h"
+#include "Library/Store/PassageHeldTerms.h"
 #include "Reading/PassageSearch.h"
 #include "Reading/PorterStemmer.h"
 #include "Reading/TextFolding.h"
@@ -39,9 +40,14 @@ constexpr const char* hitColumns =
     "saved_at, opened_at, skimmed_at, read_at, last_at, passages.thread_id";
 // The candidates carry only what ranking reads; the kept ones are read again as whole hits.
 constexpr const char* candidateColumns =
-    "SELECT passages.id, documents.key, documents.id, documents.title, passages.heading, "
-    "passages_fts.text";
+    "SELECT passages.id, documents.key, documents.id, documents.title, passages.heading, ";
+// The kept rows' text is read from the index's own table of stored text by row id: through
+// the index itself every look-up starts a query of its own, which cost more than the ranking's
+// other reads together.
+constexpr const char* storedText = "passage_text.c1";
 constexpr int rankColumn = 6;
+// What the index places in each candidate's text, as held_terms gives it; NULL when unranked.
+constexpr int heldColumn = 7;
 // Kept hits are read back by id in batches of at most this many bound values.
 constexpr std::size_t idsPerRead = 500;
 constexpr const char* bm25 = "bm25(passages_fts, 0.4, 1.0)";
@@ -88,6 +94,45 @@ std::vector<QString> itemsOf(const PassageSearch::Query& query) {
     return items;
 }
 
+// Whether the index's places of the query's phrases tell which items a passage's text holds as
+// the matcher would: the expression is the items in order, one phrase each; every item is
+// words of ASCII letters, which both stemmers take alike; and each item is a prefix in the
+// expression exactly where the matcher takes it as one. Otherwise every text is matched.
+bool indexTellsItems(const PassageSearch::Query& query) {
+    const bool phrases = !query.phrases.empty();
+    if (phrases && !query.terms.empty()) return false; // the expression holds the phrases alone
+    const std::vector<QString>& items = phrases ? query.phrases : query.terms;
+    if (items.empty() || items.size() > std::size_t(heldTermsMostPhrases)) return false;
+    QStringList written;
+    for (const QString& item : items)
+        written.append(PassageSearch::ftsString(item));
+    if (query.fts != (phrases ? written.join(QStringLiteral(" AND "))
+                              : PassageSearch::termsExpression(query.terms)))
+        return false;
+    for (const QString& item : items) {
+        const std::vector<QString> words = PassageSearch::words(item);
+        if (words.empty()) return false;
+        for (const QString& word : words)
+            for (QChar unit : word)
+                if (unit < QLatin1Char('a') || unit > QLatin1Char('z')) return false;
+        if (phrases) continue;
+        // The expression makes a term a prefix by its written length; the matcher a word by its
+        // stem's length, and a term of several words always.
+        const bool writtenPrefix = PassageSearch::isPrefix(PassageSearch::bare(item));
+        const bool matchedPrefix =
+            words.size() > 1 || PassageSearch::isPrefix(PorterStemmer::stem(words.front()));
+        if (writtenPrefix != matchedPrefix) return false;
+    }
+    return true;
+}
+
+std::vector<bool> heldFlags(std::int64_t held, std::size_t items) {
+    std::vector<bool> flags(items);
+    for (std::size_t index = 0; index < items; ++index)
+        flags[index] = (held >> index) & 1;
+    return flags;
+}
+
 struct Candidate {
     std::int64_t id = 0;
     std::int64_t document = 0; // the document's key
@@ -120,13 +165,14 @@ double weightOf(const std::vector<bool>& flags, const std::vector<double>& weigh
     return sum;
 }
 
-// Reads the candidate rows, matching each passage's text once and each section's title and
-// heading once.
+// Reads the candidate rows, taking what each passage's text holds from the index (or matching
+// the text once where the index cannot tell) and matching each section's title and heading
+// once.
 class CandidateReader {
 public:
-    CandidateReader(PassageSearch::Matcher& matcher, const std::vector<double>& weights,
-                    double sum)
-        : matcher_(matcher), weights_(weights), sum_(sum) {}
+    CandidateReader(PassageSearch::Matcher& matcher, const std::vector<double>& weights, double sum)
+        : matcher_(matcher), weights_(weights), sum_(sum),
+          indexTells_(indexTellsItems(matcher.query())) {}
 
     // One row as a candidate: which items the passage holds, in its text or around it. A row
     // whose document id is no UUID is left out, as a hit could not be made of it.
@@ -147,7 +193,12 @@ public:
             known = around_.insert(rankingSectionOf(candidate), flags);
         }
         if (!*known) return std::nullopt;
-        const std::vector<bool> inText = matcher_.found(row.text(5).value_or(QString()));
+        // Where the index's words are the matcher's, its places tell what the text holds;
+        // any other text is matched again.
+        const std::vector<bool> inText =
+            indexTells_ && !row.isNull(heldColumn) && indexReadsAsMatcher(row.utf8(5))
+                ? heldFlags(row.integer(heldColumn), weights_.size())
+                : matcher_.found(row.text(5).value_or(QString()));
         candidate.terms = either(inText, **known);
         for (std::size_t index = 0; index < candidate.terms.size(); ++index) {
             if (!candidate.terms[index]) continue;
@@ -168,6 +219,7 @@ private:
     PassageSearch::Matcher& matcher_;
     const std::vector<double>& weights_;
     double sum_;
+    bool indexTells_;
     // By section: what its title and heading hold; absent when its document cannot be a hit.
     QHash<RankingSectionKey, std::optional<std::vector<bool>>> around_;
 };
@@ -350,7 +402,8 @@ LibraryDatabase::Statement LibraryDatabase::rankingStatement(const PassageSearch
     conditions.values.push_back(Value::integer(std::int64_t(std::max(limit, 0)) * rowsPerHit));
     if (!ranked) {
         return {std::string(candidateColumns) +
-                    ", 0\nFROM passages_fts\nJOIN passages ON passages.id = passages_fts.rowid\n"
+                    "passages_fts.text, 0, NULL\nFROM passages_fts\nJOIN passages ON passages.id = "
+                    "passages_fts.rowid\n"
                     "JOIN documents ON documents.key = passages.document_key\n"
                     "LEFT JOIN read_documents ON read_documents.document_key = documents.key\n" +
                     where + " ORDER BY documents.key DESC, passages.block LIMIT ?",
@@ -363,21 +416,21 @@ LibraryDatabase::Statement LibraryDatabase::rankingStatement(const PassageSearch
     // has its document, and each of its index rows its passage, so the joins would keep them
     // all while looking each one up.
     const bool matchOnly = conditions.texts.size() == 1;
-    return {
-        std::string(candidateColumns) + ", found.rank\nFROM (SELECT passages_fts.rowid AS id, " + bm25 +
-            " AS rank\n    FROM passages_fts\n" +
-            (matchOnly ? std::string()
-                       : std::string(
-                             "    JOIN passages ON passages.id = passages_fts.rowid\n"
-                             "    JOIN documents ON documents.key = passages.document_key\n"
-                             "    LEFT JOIN read_documents ON read_documents.document_key = "
-                             "documents.key\n")) +
-            "    " + where +
-            " ORDER BY rank LIMIT ?) AS found\n"
-            "CROSS JOIN passages ON passages.id = found.id\n"
-            "CROSS JOIN documents ON documents.key = passages.document_key\n"
-            "CROSS JOIN passages_fts ON passages_fts.rowid = found.id",
-        std::move(conditions.values)};
+    return {std::string(candidateColumns) + storedText +
+                ", found.rank, found.held\nFROM (SELECT passages_fts.rowid AS id, " + bm25 +
+                " AS rank, held_terms(passages_fts) AS held\n    FROM passages_fts\n" +
+                (matchOnly
+                     ? std::string()
+                     : std::string("    JOIN passages ON passages.id = passages_fts.rowid\n"
+                                   "    JOIN documents ON documents.key = passages.document_key\n"
+                                   "    LEFT JOIN read_documents ON read_documents.document_key = "
+                                   "documents.key\n")) +
+                "    " + where +
+                " ORDER BY rank LIMIT ?) AS found\n"
+                "CROSS JOIN passages ON passages.id = found.id\n"
+                "CROSS JOIN documents ON documents.key = passages.document_key\n"
+                "CROSS JOIN passages_fts_content AS passage_text ON passage_text.id = found.id",
+            std::move(conditions.values)};
 }
 
 LibraryDatabase::RankedPassages

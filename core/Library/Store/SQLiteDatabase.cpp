@@ -51,6 +51,12 @@ std::optional<QString> SQLiteDatabase::Row::text(int column) const {
     return bytes ? QString::fromUtf8(bytes, size) : QString();
 }
 
+std::string_view SQLiteDatabase::Row::utf8(int column) const {
+    auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    if (!bytes) return {};
+    return std::string_view(bytes, std::size_t(sqlite3_column_bytes(statement_, column)));
+}
+
 std::optional<Date> SQLiteDatabase::Row::date(int column) const {
     if (isNull(column)) return std::nullopt;
     return Date{real(column)};

@@ -64,6 +64,7 @@ public:
         std::int64_t integer(int column) const;        // NULL reads as 0
         double real(int column) const;                 // NULL reads as 0.0
         std::optional<QString> text(int column) const; // absent when NULL
+        std::string_view utf8(int column) const;       // the text's own bytes; empty when NULL
         std::optional<Date> date(int column) const;    // absent when NULL
         QByteArray data(int column) const;             // empty when no bytes
         std::optional<QUuid> uuid(int column) const;   // absent when NULL or not a UUID

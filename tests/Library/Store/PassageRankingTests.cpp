@@ -1,7 +1,9 @@
 #include "Library/LibraryStore.h"
+#include "Library/Search/PassageMatcher.h"
 #include "Library/StoredDocumentSupport.h"
 
 #include <cmath>
+#include <numeric>
 
 using namespace lumera;
 using namespace lumera::testing;
@@ -104,6 +106,60 @@ TEST_F(PassageRanking, AHeadingLendsItsWordsAtALowerShare) {
     EXPECT_EQ(ranked.hits[1].coverage, 2);
     EXPECT_DOUBLE_EQ(ranked.hits[1].match, 1.0);
     EXPECT_EQ(ranked.hits[1].heading, "Zebras");
+}
+
+// How much of a query a hit holds is the matcher's reading of its text and of its title and
+// heading, whether the index told it (words of ASCII letters) or the text was read again
+// (accents, digits, a sharp s the matcher folds to "ss" and the index keeps, stems the index
+// takes as prefixes where the matcher does not).
+TEST_F(PassageRanking, EveryHitHoldsWhatTheMatcherFindsInAndAroundIt) {
+    save(document("Readers of cafes",
+                  {heading("h", "Culture"), paragraph("b1", "Reading readers read every day."),
+                   paragraph("b2", "Caf\u00e9 culture and na\u00efve readers."),
+                   paragraph("b3", "Cafe culture without accents, for readers.")}));
+    save(document("Players", paragraphs({"mp3s and mp3 players for readers",
+                                         "The skies hold ice and ies endings.",
+                                         "E-mails arrive; emails arrive too; e mail arrives.",
+                                         "Readers2 and 2readers read on.",
+                                         "Readers walk the Stra\u00dfe daily."})));
+    save(document("River", paragraphs({"The river delta floods its banks.",
+                                       "Delta of the river, readers.", "An ox and an mp3."})));
+    Query phrase;
+    phrase.phrases = {"river delta"};
+    phrase.fts = "\"river delta\"";
+    Query mixed = terms({"readers"});
+    mixed.phrases = {"river delta"};
+    mixed.fts = "\"river delta\"";
+    Query twoPhrases;
+    twoPhrases.phrases = {"culture", "readers"};
+    twoPhrases.fts = "\"culture\" AND \"readers\"";
+    for (const Query& query :
+         {terms({"reading", "caf\u00e9"}), terms({"read", "mp3"}), terms({"ies", "sky"}),
+          terms({"e-mail", "arrive"}), terms({"reader", "culture"}), terms({"reader", "strasse"}),
+          terms({"ox", "an"}), phrase,
+          mixed, twoPhrases}) {
+        const auto weights = library->termWeights(query).weights;
+        const double sum = std::accumulate(weights.begin(), weights.end(), 0.0);
+        const auto hits = library->passagesAndAbsent(query, Scope::library, 20).hits;
+        EXPECT_FALSE(hits.empty()) << query.fts.toStdString();
+        for (const PassageHit& hit : hits) {
+            PassageSearch::Matcher matcher(query);
+            const std::vector<bool> inText = matcher.found(hit.text);
+            const std::vector<bool> around =
+                matcher.found(hit.heading ? hit.title + ' ' + *hit.heading : hit.title);
+            int coverage = 0;
+            double held = 0;
+            for (std::size_t index = 0; index < inText.size(); ++index)
+                if (inText[index] || around[index]) {
+                    ++coverage;
+                    held += weights[index];
+                }
+            EXPECT_EQ(hit.coverage, coverage)
+                << query.fts.toStdString() << " in " << hit.text.toStdString();
+            EXPECT_DOUBLE_EQ(hit.match, held / sum)
+                << query.fts.toStdString() << " in " << hit.text.toStdString();
+        }
+    }
 }
 
 TEST_F(PassageRanking, ScopeAndDateInterval) {

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string_view>
+
+struct sqlite3;
+
+namespace lumera {
+
+// "held_terms(passages_fts)", a function of the passage index for full-text queries: one bit per
+// phrase of the MATCH expression (bit 0 the first) that the index places in the row's text
+// column. It reads the places the ranking has already gathered, not the text. NULL for an
+// expression of more phrases than the bits hold.
+inline constexpr int heldTermsMostPhrases = 62;
+// Adds it to one connection; false when SQLite offers no full-text extension API.
+bool addHeldTermsFunction(sqlite3* connection);
+
+// Whether the index's words of `utf8` are the matcher's: ASCII only, and no word that mixes
+// letters with digits (the two stemmers are held to agree on words of letters).
+bool indexReadsAsMatcher(std::string_view utf8);
+
+} // namespace lumera
