@@ -40,8 +40,8 @@ class PaintWatch : public QObject {
 public:
     PaintWatch(ReaderSession& session) : session(session) {}
     std::vector<double> lateness; // seconds after the frame's time, one per frame
-    // Its three parts: the loop's wake-up up to the new position, the views' handling of it,
-    // then the wait for the repaint and the drawing up to the word view.
+    // Its three parts: the loop's wake-up up to the new position, the bench's own look at the
+    // new frame, then the views following it and the repaint up to the word view.
     std::vector<double> woken;
     std::vector<double> handled;
     std::vector<double> drawn;
@@ -106,23 +106,19 @@ int main(int argc, char** argv) {
     session.setPaneSize(QSizeF(900, 700));
     session.toggleStyle();
 
-    // Connected before the views: the moment the position moves, before any of them follows.
-    double movedAt = 0;
-    QObject::connect(&session, &ReaderSession::changed, [&](ReaderSession::Field field) {
-        if (field == ReaderSession::Field::position)
-            movedAt = session.clock().uptime();
+    // Connected before the views: the moment the position moves, before any of them follows,
+    // for the stage may draw the new frame before the position's signal returns.
+    PaintWatch watch(session);
+    QObject::connect(&session, &ReaderSession::changed, &watch, [&](ReaderSession::Field field) {
+        if (field == ReaderSession::Field::position) {
+            watch.movedAt = session.clock().uptime();
+            watch.frameChanged();
+        }
     });
     SpeedReadView view(session);
     view.resize(900, 700);
     view.show();
-    PaintWatch watch(session);
     view.stage()->words()->installEventFilter(&watch);
-    QObject::connect(&session, &ReaderSession::changed, &watch, [&](ReaderSession::Field field) {
-        if (field == ReaderSession::Field::position) {
-            watch.movedAt = movedAt;
-            watch.frameChanged();
-        }
-    });
     app.processEvents();
     // Sections end playing: each next one is played on, as a reader pressing Space would.
     QTimer awake;
@@ -194,12 +190,24 @@ int main(int argc, char** argv) {
     std::printf("  off its time: mean %.2f ms, median %.2f ms, p99 %.2f ms, worst %.2f ms\n",
                 sum / double(off.size()), quantile(off, 0.5), quantile(off, 0.99), off.back());
     for (const auto& [name, part] : {std::pair{"  wake-up to the new position", &watch.woken},
-                                     std::pair{"  the views following it", &watch.handled},
-                                     std::pair{"  repaint to the words", &watch.drawn}}) {
+                                     std::pair{"  the bench's look at the frame", &watch.handled},
+                                     std::pair{"  the views following and the repaint", &watch.drawn}}) {
         const std::vector<double> sorted = sortedOff(*part);
         std::printf("%s: median %.2f ms, p99 %.2f ms, worst %.2f ms\n", name, quantile(sorted, 0.5),
                     quantile(sorted, 0.99), sorted.back());
     }
+    // Where the worst frames' time went: a late wake-up is the scheduler's, a slow following
+    // or repaint is the frame's own work.
+    std::vector<std::size_t> worst(watch.lateness.size());
+    for (std::size_t i = 0; i < worst.size(); ++i)
+        worst[i] = i;
+    std::sort(worst.begin(), worst.end(),
+              [&](std::size_t a, std::size_t b) { return std::abs(watch.lateness[a]) > std::abs(watch.lateness[b]); });
+    worst.resize(std::min<std::size_t>(worst.size(), 8));
+    std::printf("  worst frames (off = wake-up + bench + following and repaint, ms):\n");
+    for (const std::size_t i : worst)
+        std::printf("    frame %zu: %.2f = %.2f + %.2f + %.2f\n", i, watch.lateness[i] * 1000, watch.woken[i] * 1000,
+                    watch.handled[i] * 1000, watch.drawn[i] * 1000);
     std::printf("  within 4 ms: %ld of %zu (goal: all); replaced before painting: %d\n", within, off.size(),
                 watch.unpainted);
     return stopped ? 1 : 0;

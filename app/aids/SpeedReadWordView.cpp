@@ -142,8 +142,17 @@ void WordView::setFrame(const FrameText& text, WordFont wordFont) {
     wordFont_ = wordFont;
     layout_.reset();
     if (text_.pieces.empty() || width() <= 0)
-        return update(before);
-    update(before | layout().bounds(rect()));
+        return drawNow(before);
+    drawNow(before | layout().bounds(rect()));
+}
+
+// Drawn and put on screen before returning, not on the event loop's next turn: by then a
+// queued timer or a posted event of another view may run first and make the frame late.
+void WordView::drawNow(const QRect& area) {
+    if (isVisible())
+        repaint(area);
+    else
+        update(area);
 }
 
 const WordLayout& WordView::layout() {

@@ -45,8 +45,8 @@ private:
 
 // The frame drawn on one line with its pivot letter on the stage's line. Screen readers
 // hear the stage, never this view. A frame is laid out once, when it arrives, and only the
-// old and new lines' rectangles are drawn again, so a frame reaches the screen soon after
-// its time.
+// old and new lines' rectangles are drawn again, at once, so a frame reaches the screen
+// soon after its time.
 class WordView : public QWidget {
     Q_OBJECT
 public:
@@ -61,6 +61,7 @@ protected:
 private:
     // The line for the frame, the width and the colours in effect.
     const WordLayout& layout();
+    void drawNow(const QRect& area);
     // The colours are in the laid-out line: another appearance lays it out again.
     void forgetLayout();
 

@@ -262,6 +262,38 @@ TEST_F(SpeedReadViewTest, EachFrameOnScreenIsTheNewFrameWholeWithItsPivotInPlace
     EXPECT_GT(checked, 20);
 }
 
+// A frame is on the screen as soon as the position moves, with no turn of the event loop in
+// between: a queued timer or posted event of another view cannot make it late.
+TEST_F(SpeedReadViewTest, EachFrameIsOnScreenBeforeTheEventLoopTurns) {
+    auto session = speedReading({paragraph("b1", prose("Harbour", 60))});
+    QWidget window;
+    window.setAutoFillBackground(true);
+    window.resize(900, 600);
+    SpeedReadView view(*session, &window);
+    view.resize(window.size());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    WordView* words = view.stage()->words();
+    const QRect band(words->mapTo(&window, QPoint(0, 0)), words->size());
+    play(*session);
+    int changed = 0;
+    for (int frame = 0; frame < 12 && session->playing(); ++frame) {
+        const QImage before = window.screen()->grabWindow(window.winId()).toImage().copy(band);
+        const FrameText was = words->text();
+        // The clock's timers fire straight from advance(): no event is processed here.
+        const int at = session->position();
+        while (session->position() == at && session->playing())
+            time->advance(0.02);
+        if (words->text() == was)
+            continue;
+        const QImage shown = window.screen()->grabWindow(window.winId()).toImage().copy(band);
+        EXPECT_NE(shown, before) << "frame " << frame << ": " << joined(words->text()).toStdString();
+        ++changed;
+    }
+    EXPECT_GT(changed, 6);
+}
+
 TEST_F(SpeedReadViewTest, TheReaderColumnShowsTheScreenAndComesBackToThePageWhereItLeftOff) {
     const Document made = document({paragraph("b1", prose("Alpha", 300))});
     stored(made);
