@@ -4,6 +4,7 @@
 #include "panes/ContentsModel.h"
 #include "panes/PaneParts.h"
 #include "style/Icons.h"
+#include "style/Labels.h"
 #include "style/Palette.h"
 #include "style/TextStyle.h"
 
@@ -32,20 +33,6 @@ int contentsLineHeight(const TextStyle& style) {
 
 int contentsNaturalWidth(const TextStyle& style, const QString& words) {
     return int(std::ceil(style.width(style.shown(words)))) + 1;
-}
-
-int contentsWrappedLines(const TextStyle& style, const QString& words, int width, int most) {
-    QTextLayout layout(style.shown(words), style.font());
-    layout.beginLayout();
-    int count = 0;
-    while (count < most) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(width);
-        ++count;
-    }
-    layout.endLayout();
-    return std::max(1, count);
 }
 
 // One line of text centred in a box of its rounded-up line height at `top`.
@@ -157,7 +144,7 @@ ChapterLine numberedLine(const QModelIndex& index, int width) {
                            contentsNaturalWidth(TextStyle::small(), minutes) - (read ? 20 : 0);
     const TextStyle title = PaneStyles::sectionTitle();
     const int titleHeight = int(std::ceil(
-        title.line * contentsWrappedLines(title, index.data().toString(), titleWidth, 2)));
+        title.line * wrappedLineCount(title, index.data().toString(), titleWidth, 2)));
     const int line = std::max({contentsLineHeight(TextStyle::body()), titleHeight,
                                contentsLineHeight(TextStyle::small()), read ? 12 : 0});
     return {titleWidth, line};

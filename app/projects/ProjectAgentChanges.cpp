@@ -5,16 +5,9 @@
 namespace lumera {
 
 QCoro::Task<Project> ProjectsModel::makeProject(QString name) {
-    std::optional<Project> made;
-    std::exception_ptr failure;
-    try {
-        made = co_await createProject(name);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    co_await reloadProjects();
-    if (failure) std::rethrow_exception(failure);
-    co_return *made;
+    Made made = co_await createReloading(name);
+    if (made.failure) std::rethrow_exception(made.failure);
+    co_return *made.project;
 }
 
 QCoro::Task<ProjectFolder> ProjectsModel::makeFolder(QString name, QUuid project,

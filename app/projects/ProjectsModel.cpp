@@ -102,17 +102,21 @@ QCoro::Task<Project> ProjectsModel::createProject(QString name) {
         name, now);
 }
 
-QCoro::Task<std::optional<Project>> ProjectsModel::addProject(QString name) {
-    std::optional<Project> made;
-    std::exception_ptr failure;
+QCoro::Task<ProjectsModel::Made> ProjectsModel::createReloading(QString name) {
+    Made made;
     try {
-        made = co_await createProject(name);
+        made.project = co_await createProject(name);
     } catch (...) {
-        failure = std::current_exception();
+        made.failure = std::current_exception();
     }
     co_await reloadProjects();
-    if (failure) notices_.reportError(failure);
     co_return made;
+}
+
+QCoro::Task<std::optional<Project>> ProjectsModel::addProject(QString name) {
+    Made made = co_await createReloading(name);
+    if (made.failure) notices_.reportError(made.failure);
+    co_return made.project;
 }
 
 QCoro::Task<> ProjectsModel::newProject(std::optional<QUuid> moving, bool rename) {

@@ -95,6 +95,12 @@ private:
     };
     QCoro::Task<Outcome> changeReloading(std::function<void(LibraryStore&)> change,
                                          bool highlightsMove);
+    // Makes a project, then reloads the projects whatever came of it.
+    struct Made {
+        std::optional<Project> project;
+        std::exception_ptr failure;
+    };
+    QCoro::Task<Made> createReloading(QString name);
     // Opens the folder's project in the sidebar and unfolds the folders above it.
     void revealFolder(const Project& project, const ProjectFolder& folder);
 

@@ -64,12 +64,11 @@ QSize StyledLabel::minimumSizeHint() const {
     return {elide == Qt::ElideNone ? sizeHint().width() : 24, int(std::ceil(maker().line))};
 }
 
-int StyledLabel::linesAt(double width) const {
-    if (lines == 1) return 1;
-    QTextLayout layout(maker().shown(words), maker().font());
+int wrappedLineCount(const TextStyle& style, const QString& words, double width, int most) {
+    QTextLayout layout(style.shown(words), style.font());
     layout.beginLayout();
     int count = 0;
-    while (count < lines) {
+    while (count < most) {
         QTextLine line = layout.createLine();
         if (!line.isValid()) break;
         line.setLineWidth(width);
@@ -77,6 +76,10 @@ int StyledLabel::linesAt(double width) const {
     }
     layout.endLayout();
     return std::max(1, count);
+}
+
+int StyledLabel::linesAt(double width) const {
+    return lines == 1 ? 1 : wrappedLineCount(maker(), words, width, lines);
 }
 
 int StyledLabel::heightForWidth(int width) const {

@@ -8,6 +8,9 @@
 
 namespace lumera {
 
+// How many lines the words take when wrapped at the width, from one up to `most`.
+int wrappedLineCount(const TextStyle& style, const QString& words, double width, int most);
+
 // Plain text set in a text style and a palette colour; never rich text. The style is made
 // again whenever the typography changes, so the label follows the reader's sizes.
 class StyledLabel : public QWidget {

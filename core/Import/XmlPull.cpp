@@ -1,5 +1,7 @@
 #include "Import/XmlPull.h"
 
+#include "Import/OfficePackage.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -59,17 +61,6 @@ bool equalsFoldedXml(std::string_view text, std::string_view lowerName) {
     for (std::size_t i = 0; i < text.size(); ++i)
         if (foldedXmlChar(text[i]) != lowerName[i]) return false;
     return true;
-}
-
-// After the last ":" that has text after it; the whole name when there is none.
-std::string_view xmlLocalPart(std::string_view name) {
-    std::size_t end = name.size();
-    while (end > 0 && name[end - 1] == ':')
-        --end;
-    if (end == 0) return name;
-    const std::size_t colon = name.rfind(':', end - 1);
-    return colon == std::string_view::npos ? name.substr(0, end)
-                                           : name.substr(colon + 1, end - colon - 1);
 }
 
 // A code point written as UTF-8 whatever its value, as the tree parser writes it: surrogates and
@@ -252,7 +243,7 @@ void scanXmlName(std::string_view bytes, std::size_t& i, std::string_view& name,
     else if (colon + 1 < i)
         local = bytes.substr(colon + 1, i - colon - 1);
     else
-        local = xmlLocalPart(name); // ends in ":"
+        local = localPart(name); // ends in ":"
 }
 
 } // namespace
