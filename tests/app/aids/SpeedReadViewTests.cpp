@@ -278,12 +278,12 @@ TEST_F(SpeedReadViewTest, EachFrameIsOnScreenBeforeTheEventLoopTurns) {
     const QRect band(words->mapTo(&window, QPoint(0, 0)), words->size());
     play(*session);
     int changed = 0;
-    for (int frame = 0; frame < 12 && session->playing(); ++frame) {
+    for (int frame = 0; frame < 12 && session->speedReading().playing(); ++frame) {
         const QImage before = window.screen()->grabWindow(window.winId()).toImage().copy(band);
         const FrameText was = words->text();
         // The clock's timers fire straight from advance(): no event is processed here.
         const int at = session->position();
-        while (session->position() == at && session->playing())
+        while (session->position() == at && session->speedReading().playing())
             time->advance(0.02);
         if (words->text() == was)
             continue;
