@@ -243,7 +243,7 @@ void scanXmlName(std::string_view bytes, std::size_t& i, std::string_view& name,
     else if (colon + 1 < i)
         local = bytes.substr(colon + 1, i - colon - 1);
     else
-        local = localPart(name); // ends in ":"
+        local = OfficePackage::localPart(name); // ends in ":"
 }
 
 } // namespace
