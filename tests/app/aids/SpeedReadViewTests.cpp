@@ -265,7 +265,10 @@ TEST_F(SpeedReadViewTest, EachFrameOnScreenIsTheNewFrameWholeWithItsPivotInPlace
 // A frame is on the screen as soon as the position moves, with no turn of the event loop in
 // between: a queued timer or posted event of another view cannot make it late.
 TEST_F(SpeedReadViewTest, EachFrameIsOnScreenBeforeTheEventLoopTurns) {
-    auto session = speedReading({paragraph("b1", prose("Harbour", 60))});
+    // Words that differ from frame to frame, so every frame draws something new.
+    auto session = speedReading({paragraph(
+        "b1", "The boats of the north harbour came in at dusk while gulls circled over grey water "
+              "and lamps along every quay went on one after another until morning.")});
     QWidget window;
     window.setAutoFillBackground(true);
     window.resize(900, 600);
