@@ -52,6 +52,18 @@ public:
     void onReadWithClaudeChange(QObject*, std::function<void()>) override {}
 };
 
+// The screen lying on a window's paper, as in the reading column, shown.
+struct ScreenOnPaper {
+    explicit ScreenOnPaper(ReaderSession& session) : view(session, &window) {
+        window.setAutoFillBackground(true);
+        window.resize(900, 600);
+        view.resize(window.size());
+        window.show();
+    }
+    QWidget window;
+    SpeedReadView view;
+};
+
 class SpeedReadViewTest : public ReaderStoreTest {
 protected:
     void SetUp() override { AppearanceState::shared().setReduceMotion(false); }
@@ -230,13 +242,9 @@ TEST_F(SpeedReadViewTest, EachFrameOnScreenIsTheNewFrameWholeWithItsPivotInPlace
     for (int row = 0; row < 8; ++row)
         text += QStringLiteral("The boats of row %1 came in at dusk and the harbour lights went on. ").arg(row);
     auto session = speedReading({paragraph("b1", text)});
-    // The screen lies on the window's paper, as in the reading column.
-    QWidget window;
-    window.setAutoFillBackground(true);
-    window.resize(900, 600);
-    SpeedReadView view(*session, &window);
-    view.resize(window.size());
-    window.show();
+    ScreenOnPaper paper(*session);
+    QWidget& window = paper.window;
+    SpeedReadView& view = paper.view;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     WordView* words = view.stage()->words();
     const QRect band(words->mapTo(&window, QPoint(0, 0)), words->size());
@@ -269,12 +277,9 @@ TEST_F(SpeedReadViewTest, EachFrameIsOnScreenBeforeTheEventLoopTurns) {
     auto session = speedReading({paragraph(
         "b1", "The boats of the north harbour came in at dusk while gulls circled over grey water "
               "and lamps along every quay went on one after another until morning.")});
-    QWidget window;
-    window.setAutoFillBackground(true);
-    window.resize(900, 600);
-    SpeedReadView view(*session, &window);
-    view.resize(window.size());
-    window.show();
+    ScreenOnPaper paper(*session);
+    QWidget& window = paper.window;
+    SpeedReadView& view = paper.view;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QCoreApplication::processEvents();
     WordView* words = view.stage()->words();
