@@ -113,7 +113,7 @@ void MarginModel::acceptEdit(const QUuid& id, std::function<void()> then) {
         return;
     }
     ReaderSession& session = *session_;
-    const std::vector<Highlight> before = settledHighlights(session.highlights(), session.plan());
+    const std::vector<Highlight> before = settledHighlights(session.highlights().all(), session.plan());
     auto accepted = std::make_shared<BlockProposal>(*edit);
     QPointer<MarginModel> self(this);
     try {

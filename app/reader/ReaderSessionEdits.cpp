@@ -156,12 +156,12 @@ void ReaderSession::installEdit(Document edited) {
     if (onSave_)
         onSave_(item_);
 
-    std::vector<Highlight> settled = highlights_;
+    std::vector<Highlight> settled = highlights_->all();
     for (Highlight& highlight : settled)
         if (highlight.words)
             if (auto words = highlight.words->settled(*plan_))
                 highlight.words = std::move(*words);
-    setHighlights(std::move(settled));
+    highlights_->set(std::move(settled));
     marking().askForSummary();
 }
 

@@ -338,8 +338,8 @@ bool readingShot(const QString& out, const QString& theme, const std::optional<L
         for (int offset : {2, 5})
             if (sentences.lower + offset < sentences.upper)
                 if (auto words = wordRange(plan, sentences.lower + offset))
-                    if (auto made = session.makeHighlight(*words)) highlights.push_back(*made);
-        session.setHighlights(highlights);
+                    if (auto made = session.highlights().makeHighlight(*words)) highlights.push_back(*made);
+        session.highlights().set(highlights);
         if (sentences.lower + 7 < sentences.upper)
             page.reader()->page()->setSelection(wordRange(plan, sentences.lower + 7));
     });
