@@ -127,6 +127,17 @@ private:
     ReaderSession& session_;
 };
 
+class ReaderSession::EditsHost final : public SessionEditsHost {
+public:
+    explicit EditsHost(ReaderSession& session) : session_(session) {}
+    const LibraryEntry& item() const override { return session_.item_; }
+    ReaderHost* owner() const override { return session_.host_; }
+    void install(Document edited) override { session_.installEdit(std::move(edited)); }
+
+private:
+    ReaderSession& session_;
+};
+
 ReaderSession::ReaderSession(LibraryEntry item, int wpm, std::shared_ptr<ReaderClock> clock,
                              ReaderSettings settings)
     : clock_(std::move(clock)), settings_(std::move(settings)),
@@ -140,7 +151,9 @@ ReaderSession::ReaderSession(LibraryEntry item, int wpm, std::shared_ptr<ReaderC
       ideasHost_(std::make_unique<IdeasHost>(*this)),
       keyIdeas_(std::make_unique<KeyIdeas>(*ideasHost_, clock_, settings_)),
       highlightsHost_(std::make_unique<HighlightsHost>(*this)),
-      highlights_(std::make_unique<SessionHighlights>(*highlightsHost_, clock_)) {
+      highlights_(std::make_unique<SessionHighlights>(*highlightsHost_, clock_)),
+      editsHost_(std::make_unique<EditsHost>(*this)),
+      edits_(std::make_unique<SessionEdits>(*editsHost_, clock_)) {
     if (item_.position > 0)
         lastReadAt_ = item_.lastOpenedAt;
     citations_ = CitationIndex::make(*plan_);

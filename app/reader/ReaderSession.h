@@ -19,6 +19,7 @@
 #include "reader/ReaderSettings.h"
 #include "reader/SectionLayouts.h"
 #include "reader/SectionScroll.h"
+#include "reader/SessionEdits.h"
 #include "reader/SessionHighlights.h"
 #include "reader/SpeechUnit.h"
 #include "reader/ReadAloud.h"
@@ -336,16 +337,10 @@ public:
     ReadAloud& readAloud() { return *readAloud_; }
     const ReadAloud& readAloud() const { return *readAloud_; }
 
-    // Block edits and salience (ReaderSessionEdits.cpp).
-    // Applies an edit to a copy of the document; throws when it no longer applies.
-    using EditApply = std::function<void(Document& document, Date at)>;
-    // Reverts an edit in a copy of the document; false when it could not.
-    using EditUndo = std::function<bool(Document& document, Date at)>;
-    // Told whether the edit was stored and is now shown.
-    using EditDone = std::function<void(bool stored)>;
+    // Claude's edits of the document, shown once stored.
+    SessionEdits& edits() { return *edits_; }
+    // The salience written for the text now open (ReaderSessionEdits.cpp).
     void setSalience(const std::optional<Salience>& salience);
-    void acceptEdit(const EditApply& accept, EditDone done = {});
-    bool undoEdit(const EditUndo& undo, EditDone done = {});
 
     ReaderClock& clock() const { return *clock_; }
     // The same clock, for companions that may outlive a call into the session.
@@ -395,7 +390,6 @@ private:
     void restartSettle();
     void settleNowIfPending(Date at);
     void noteSettled(int token, Date at);
-    void commitEdit(Document edited, EditDone done);
     void installEdit(Document edited);
     void setShownClaim(std::optional<QString> id);
     void stopEveryAid();
@@ -483,6 +477,9 @@ private:
     class HighlightsHost;
     std::unique_ptr<HighlightsHost> highlightsHost_;
     std::unique_ptr<SessionHighlights> highlights_;
+    class EditsHost;
+    std::unique_ptr<EditsHost> editsHost_;
+    std::unique_ptr<SessionEdits> edits_;
 };
 
 } // namespace lumera
