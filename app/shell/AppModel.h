@@ -6,7 +6,7 @@
 #include "Model/SectionPlan.h"
 #include "Reading/ReadingPlan.h"
 #include "capture/CaptureSeam.h"
-#include "capture/Captured.h"
+#include "capture/SelectionCapture.h"
 #include "highlights/LibraryHighlights.h"
 #include "notices/NoticeModel.h"
 #include "plans/PlansModel.h"
@@ -58,10 +58,6 @@ public:
         friend bool operator==(const Shortcuts&, const Shortcuts&) = default;
     };
 
-    using Captured = lumera::Captured;
-    // Reads the selection of the program in front; none when nothing is selected.
-    using SelectionGrab = std::function<QCoro::Task<std::optional<Captured>>()>;
-
     // What is not made here until the window's own pieces exist: the hub, the capture card,
     // the frontmost program, the selection grab and the Accessibility trust.
     struct Parts {
@@ -72,7 +68,7 @@ public:
         CaptureDisplay* capture = nullptr;
         std::function<std::optional<qint64>()> frontmostApp = [] { return std::nullopt; };
         std::function<bool()> readTrust;
-        SelectionGrab grabSelection;
+        SelectionCapture::SelectionGrab grabSelection;
         // Asks the reader to let the program read selections.
         std::function<void()> askForAccessibility;
         // Starts the application's end of the agent socket; runs last in start().
@@ -96,7 +92,10 @@ public:
     UpdateModel& updates() { return *updates_; }
     MemoryGate& memoryGate() { return *memoryGate_; }
     HubAccess& hub() { return *hub_; }
-    CaptureDisplay* capture() { return capture_; }
+    // The capture card; none where no card is shown.
+    CaptureDisplay* captureCard() { return captureCard_; }
+    // Reading selections and handed-over text, with the Accessibility trust they need.
+    SelectionCapture& capture() { return *capture_; }
     NoticeModel& notices() { return notices_; }
     LibraryHighlights& highlights() { return *highlights_; }
     PlansModel& plans();
@@ -112,32 +111,8 @@ public:
     void showLibrary();
 
     // Observed state.
-    bool accessibilityTrusted() const { return accessibilityTrusted_; }
-    void setAccessibilityTrusted(bool trusted);
     const Shortcuts& shortcuts() const { return shortcuts_; }
     void setShortcuts(const Shortcuts& shortcuts);
-    bool isCapturing() const { return isCapturing_; }
-    void setCapturing(bool capturing);
-
-    // Re-reads the Accessibility trust off the main thread.
-    QCoro::Task<> refreshAccessibility();
-    // Asks the desktop to let the program read selections.
-    void askForAccessibility();
-    // Keeps the trust current, re-reading it every `trustWatchInterval`, until `stop` is
-    // requested; the views that ask the reader for it run one while they show.
-    QCoro::Task<> watchAccessibility(std::stop_token stop);
-    std::chrono::milliseconds trustWatchInterval{1000};
-
-    // Opening what comes from outside (AppModelOpening.cpp). One capture at a time.
-    void readSelection();
-    QCoro::Task<> readCaptured(Captured captured, Source::Kind kind);
-    // Text another program handed over: the exclusions apply as to a capture, then it is
-    // stored and opened. Answers the sentence the other program is told on a refusal.
-    std::optional<QString> readHandedOver(const Captured& captured);
-    static Document importText(const std::optional<QString>& html,
-                               const std::optional<QString>& text,
-                               const std::optional<QString>& app, Source::Kind kind,
-                               const Clock& clock);
 
     // Agent roads (AppModelAgentRoads.cpp).
     std::vector<LibrarySummary> documents();
@@ -146,44 +121,31 @@ public:
     AgentModel& agents();
     void stopAgents();
 
-    // Exclusions (AppModelExclusions.cpp).
-    // True when the capture must not be kept; the card then names the exclusion.
-    bool isExcluded(const std::optional<QString>& app, const std::optional<QUrl>& url);
-
 signals:
     // The library model's list changed.
     void libraryChanged();
-    void accessibilityTrustedChanged();
     void shortcutsChanged();
-    void isCapturingChanged();
 
 private:
     // Store work at the usual priority; storeWork says why its inputs travel beside it.
     template <class Work, class... Inputs> auto onStore(Work work, Inputs... inputs) {
         return storeWork(*store_, QThread::NormalPriority, work, std::move(inputs)...);
     }
-    QCoro::Task<> captureSelection();
 
     // First in, last out: whatever the others report meanwhile lands on it.
     NoticeModel notices_;
     std::unique_ptr<LibraryStore> store_;
     Clock clock_;
     HubAccess* hub_;
-    CaptureDisplay* capture_;
-    std::function<bool()> readTrust_;
+    CaptureDisplay* captureCard_;
     std::function<void()> listenForAgents_;
-    std::function<void(std::function<void()>)> watchActivation_;
-    SelectionGrab grabSelection_;
-    std::function<void()> askForAccessibility_;
 
     std::unique_ptr<LibraryHighlights> highlights_;
     std::unique_ptr<ProjectsModel> projects_;
-    bool accessibilityTrusted_ = false;
     Shortcuts shortcuts_;
     std::unique_ptr<LibraryModel> library_;
     std::unique_ptr<UpdateModel> updates_;
     std::unique_ptr<MemoryGate> memoryGate_;
-    bool isCapturing_ = false;
     bool started_ = false;
     // The agent model holds the roads: it goes first.
     std::unique_ptr<AppModelAgentRoads> agentRoads_;
@@ -194,6 +156,7 @@ private:
     std::unique_ptr<OpeningModel> opening_;
     std::unique_ptr<WrittenPages> pages_;
     std::unique_ptr<ForgettingModel> forgetting_;
+    std::unique_ptr<SelectionCapture> capture_;
 };
 
 } // namespace lumera

@@ -11,7 +11,7 @@
 namespace lumera {
 
 void AppModelReaderHost::captureNothing(const QString& message) {
-    if (auto* capture = model.capture())
+    if (auto* capture = model.captureCard())
         capture->show(CaptureFeedback{CaptureFeedback::Nothing{message}}, true);
 }
 

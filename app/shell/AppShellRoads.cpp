@@ -37,7 +37,7 @@ void AppShellRoads::showHighlights() {
     hub.bringForward();
 }
 
-void AppShellRoads::readSelection() { model.readSelection(); }
+void AppShellRoads::readSelection() { model.capture().readSelection(); }
 
 bool AppShellRoads::resume() { return hub.resume(); }
 
@@ -51,7 +51,7 @@ void AppShellRoads::openFiles(const QList<QUrl>& files) {
 }
 
 std::optional<QString> AppShellRoads::readText(const Captured& text) {
-    return model.readHandedOver(text);
+    return model.capture().readHandedOver(text);
 }
 
 // The open panels belong to the window: the model hears only what was chosen.
@@ -80,7 +80,7 @@ void AppShellRoads::checkForUpdates() {
 }
 
 std::optional<QString> AppShellRoads::notice() const { return model.notices().notice(); }
-bool AppShellRoads::accessibilityTrusted() const { return model.accessibilityTrusted(); }
+bool AppShellRoads::accessibilityTrusted() const { return model.capture().accessibilityTrusted(); }
 QString AppShellRoads::selectionShortcut() const { return model.shortcuts().selection; }
 QString AppShellRoads::resumeShortcut() const { return model.shortcuts().resume; }
 

@@ -27,7 +27,7 @@ public:
     HubController& hub() { return hub_; }
     AppShellRoads& roads() { return roads_; }
     const Commands& commands() const { return commands_; }
-    CaptureModel& capture() { return capture_; }
+    CaptureModel& captureCard() { return capture_; }
 
 private:
     static AppModel::Parts parts(const QString& supportFolder, HubAccess& hub,
