@@ -160,10 +160,4 @@ void AppModel::showLibrary() {
     qCInfo(windowsLog, "library shown in %lld ms", timer.elapsed());
 }
 
-void AppModel::setShortcuts(const Shortcuts& shortcuts) {
-    if (shortcuts == shortcuts_) return;
-    shortcuts_ = shortcuts;
-    emit shortcutsChanged();
-}
-
 } // namespace lumera

@@ -51,13 +51,6 @@ class WrittenPages;
 class AppModel : public QObject {
     Q_OBJECT
 public:
-    // The display texts of the two global shortcuts.
-    struct Shortcuts {
-        QString selection;
-        QString resume;
-        friend bool operator==(const Shortcuts&, const Shortcuts&) = default;
-    };
-
     // What is not made here until the window's own pieces exist: the hub, the capture card,
     // the frontmost program, the selection grab and the Accessibility trust.
     struct Parts {
@@ -110,10 +103,6 @@ public:
     void showSettings(std::optional<SettingsTab> tab = std::nullopt);
     void showLibrary();
 
-    // Observed state.
-    const Shortcuts& shortcuts() const { return shortcuts_; }
-    void setShortcuts(const Shortcuts& shortcuts);
-
     // Agent roads (AppModelAgentRoads.cpp).
     std::vector<LibrarySummary> documents();
     // The application's end of the agent socket, made on first use with this model as its
@@ -124,7 +113,6 @@ public:
 signals:
     // The library model's list changed.
     void libraryChanged();
-    void shortcutsChanged();
 
 private:
     // Store work at the usual priority; storeWork says why its inputs travel beside it.
@@ -142,7 +130,6 @@ private:
 
     std::unique_ptr<LibraryHighlights> highlights_;
     std::unique_ptr<ProjectsModel> projects_;
-    Shortcuts shortcuts_;
     std::unique_ptr<LibraryModel> library_;
     std::unique_ptr<UpdateModel> updates_;
     std::unique_ptr<MemoryGate> memoryGate_;

@@ -5,6 +5,7 @@
 #include "Quiz/RunningPrograms.h"
 #include "agents/CLIStatus.h"
 #include "capture/Captured.h"
+#include "commands/GlobalShortcuts.h"
 #include "hub/HubController.h"
 #include "imports/ImportModel.h"
 #include "imports/OpeningModel.h"
@@ -15,7 +16,8 @@
 
 namespace lumera {
 
-AppShellRoads::AppShellRoads(AppModel& model, HubController& hub) : model(model), hub(hub) {}
+AppShellRoads::AppShellRoads(AppModel& model, HubController& hub, GlobalShortcuts& shortcuts)
+    : model(model), hub(hub), shortcuts(shortcuts) {}
 
 void AppShellRoads::start() { model.start(); }
 void AppShellRoads::checkClaudeCode() { CLIStatus::shared().refresh(); }
@@ -81,12 +83,12 @@ void AppShellRoads::checkForUpdates() {
 
 std::optional<QString> AppShellRoads::notice() const { return model.notices().notice(); }
 bool AppShellRoads::accessibilityTrusted() const { return model.capture().accessibilityTrusted(); }
-QString AppShellRoads::selectionShortcut() const { return model.shortcuts().selection; }
-QString AppShellRoads::resumeShortcut() const { return model.shortcuts().resume; }
+QString AppShellRoads::selectionShortcut() const { return shortcuts.texts().selection; }
+QString AppShellRoads::resumeShortcut() const { return shortcuts.texts().resume; }
 
 void AppShellRoads::report(const QString& text) { model.notices().report(text); }
 void AppShellRoads::setShortcuts(const QString& selection, const QString& resume) {
-    model.setShortcuts({selection, resume});
+    shortcuts.setTexts({selection, resume});
 }
 
 } // namespace lumera

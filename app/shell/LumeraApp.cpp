@@ -23,7 +23,7 @@ LumeraApp::LumeraApp(const QString& supportFolder)
                    [this, socket = AgentWire::socketPath(supportFolder)] {
                        model_.agents().start(socket);
                    })),
-      services_(model_, hub_, capture_, commands_), roads_(model_, hub_),
+      services_(model_, hub_, capture_, commands_, shortcuts_), roads_(model_, hub_, shortcuts_),
       commands_(shellCommands(roads_)) {
     hub_.setApp(&services_);
     hub_.setClock(model_.clock());
@@ -40,7 +40,7 @@ LumeraApp::LumeraApp(const QString& supportFolder)
                      &HubController::footChanged);
     hub_.setWindowMaker(hubWindowMaker(model_, commands_, capture_));
     ClaudeWriters::install(model_);
-    model_.setShortcuts({HotKeys::label(HotKeys::Action::selection),
+    shortcuts_.setTexts({HotKeys::label(HotKeys::Action::selection),
                          HotKeys::label(HotKeys::Action::resume)});
 }
 
