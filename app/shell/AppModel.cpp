@@ -145,19 +145,4 @@ QCoro::Task<> AppModel::start() {
     if (listenForAgents_) listenForAgents_();
 }
 
-void AppModel::showSettings(std::optional<SettingsTab> tab) {
-    if (tab) Preferences::shared().set(QString::fromLatin1(Preferences::tabKey), rawValue(*tab));
-    QElapsedTimer timer;
-    timer.start();
-    hub_->showSettings();
-    qCInfo(windowsLog, "settings shown in %lld ms", timer.elapsed());
-}
-
-void AppModel::showLibrary() {
-    QElapsedTimer timer;
-    timer.start();
-    hub_->showLibrary();
-    qCInfo(windowsLog, "library shown in %lld ms", timer.elapsed());
-}
-
 } // namespace lumera

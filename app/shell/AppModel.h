@@ -100,9 +100,6 @@ public:
     // work and, last, lets agents in. The returned task may be dropped.
     QCoro::Task<> start();
 
-    void showSettings(std::optional<SettingsTab> tab = std::nullopt);
-    void showLibrary();
-
     // Agent roads (AppModelAgentRoads.cpp).
     std::vector<LibrarySummary> documents();
     // The application's end of the agent socket, made on first use with this model as its

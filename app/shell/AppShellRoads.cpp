@@ -12,6 +12,7 @@
 #include "platform/OpenPanel.h"
 #include "platform/UpdateModel.h"
 #include "shell/AppModel.h"
+#include "shell/ShellCommands.h"
 
 
 namespace lumera {
@@ -30,8 +31,8 @@ void AppShellRoads::releaseImports() {
 }
 
 void AppShellRoads::showHub() { hub.bringForward(); }
-void AppShellRoads::showLibrary() { model.showLibrary(); }
-void AppShellRoads::showSettings() { model.showSettings(); }
+void AppShellRoads::showLibrary() { showLibraryIn(model.hub()); }
+void AppShellRoads::showSettings() { showSettingsIn(model.hub()); }
 void AppShellRoads::showSetup() { hub.showSetup(); }
 void AppShellRoads::launchedInBackground() { hub.showNextBehind(); }
 void AppShellRoads::showHighlights() {

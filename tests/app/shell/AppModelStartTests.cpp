@@ -3,6 +3,7 @@
 #include "Library/Store/MemoryForget.h"
 #include "imports/ImportModel.h"
 #include "shell/AppModelReaderHost.h"
+#include "shell/ShellCommands.h"
 #include <QTest>
 
 namespace lumera::testing {
@@ -143,9 +144,9 @@ TEST_F(Start, AForgetThatCannotFinishIsToldAtStart) {
 
 TEST_F(Start, ShowingSettingsStoresOnlyAGivenTab) {
     QSettings().setValue("settingsTab", "reading");
-    app->showSettings();
+    showSettingsIn(hub);
     EXPECT_EQ(QSettings().value("settingsTab"), "reading");
-    app->showSettings(SettingsTab::agents);
+    showSettingsIn(hub, SettingsTab::agents);
     EXPECT_EQ(QSettings().value("settingsTab"), "agents");
     EXPECT_EQ(hub.place(), HubPlace::settings());
     // The margin names its tab by text; one Settings has not is never stored.
@@ -162,8 +163,8 @@ TEST_F(Start, ShowingTheLibraryOrSettingsPrintsNothing) {
     printed.clear();
     const QtMessageHandler was = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext&, const QString& text) { printed << text; });
-    app->showLibrary();
-    app->showSettings();
+    showLibraryIn(hub);
+    showSettingsIn(hub);
     qInstallMessageHandler(was);
     EXPECT_TRUE(printed.isEmpty()) << printed.join('\n').toStdString();
 }
