@@ -2,12 +2,11 @@
 
 #include "Platform/AppSupport.h"
 #include "Quiz/ClaudeCodeClient.h"
-#include "agents/AgentModel.h"
+#include "agents/AgentLink.h"
 #include "imports/ImportModel.h"
 #include "imports/OpeningModel.h"
 #include "platform/Notice.h"
 #include "platform/UpdateModel.h"
-#include "shell/AppModelAgentRoads.h"
 #include "library/LibraryModel.h"
 #include "pages/WrittenPages.h"
 #include "shell/MemoryGate.h"
@@ -52,6 +51,9 @@ AppModel::AppModel(Parts parts, QObject* parent)
     opening_ = std::make_unique<OpeningModel>(std::move(opening));
     pages_ = std::make_unique<WrittenPages>(
         WrittenPages::Around{*store_, clock_, notices_, library(), *opening_, *projects_});
+    agents_ = std::make_unique<AgentLink>(AgentLink::Parts{
+        clock_, *hub_, *projects_, [this]() -> LibraryModel& { return library(); },
+        [this](const LibraryEntry& entry) { opening_->open(entry, true); }});
     forgetting_ = std::make_unique<ForgettingModel>(ForgettingModel::Parts{
         *store_, *hub_, captureCard_, notices_, *bulk_, *highlights_, *projects_,
         [this]() -> LibraryModel& { return library(); },

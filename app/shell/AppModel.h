@@ -35,8 +35,7 @@
 
 namespace lumera {
 
-class AgentModel;
-class AppModelAgentRoads;
+class AgentLink;
 class ImportModel;
 class LibraryModel;
 class MemoryGate;
@@ -100,12 +99,8 @@ public:
     // work and, last, lets agents in. The returned task may be dropped.
     QCoro::Task<> start();
 
-    // Agent roads (AppModelAgentRoads.cpp).
-    std::vector<LibrarySummary> documents();
-    // The application's end of the agent socket, made on first use with this model as its
-    // roads; stopAgents() closes the socket at quit.
-    AgentModel& agents();
-    void stopAgents();
+    // The agents' end of the socket and the lists their tools work on.
+    AgentLink& agents() { return *agents_; }
 
 signals:
     // The library model's list changed.
@@ -131,9 +126,7 @@ private:
     std::unique_ptr<UpdateModel> updates_;
     std::unique_ptr<MemoryGate> memoryGate_;
     bool started_ = false;
-    // The agent model holds the roads: it goes first.
-    std::unique_ptr<AppModelAgentRoads> agentRoads_;
-    std::unique_ptr<AgentModel> agents_;
+    std::unique_ptr<AgentLink> agents_;
     std::unique_ptr<PlansModel> plans_;
     // Made last, gone first: each holds the models above.
     std::unique_ptr<ImportModel> bulk_;

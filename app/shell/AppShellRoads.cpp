@@ -3,6 +3,7 @@
 #include "Library/LibraryStore.h"
 #include "Library/LibraryStoreOff.h"
 #include "Quiz/RunningPrograms.h"
+#include "agents/AgentLink.h"
 #include "agents/CLIStatus.h"
 #include "capture/Captured.h"
 #include "commands/GlobalShortcuts.h"
@@ -24,7 +25,7 @@ void AppShellRoads::start() { model.start(); }
 void AppShellRoads::checkClaudeCode() { CLIStatus::shared().refresh(); }
 void AppShellRoads::saveTabs() { hub.saveTabs(); }
 void AppShellRoads::stopPrograms() { RunningPrograms::stopAll(); }
-void AppShellRoads::stopAgentSocket() { model.stopAgents(); }
+void AppShellRoads::stopAgentSocket() { model.agents().stop(); }
 // Queued on the store; main waits for the pool after the event loop, before the store goes.
 void AppShellRoads::releaseImports() {
     model.store().off(QThread::NormalPriority, [](LibraryStore& store) { store.releaseImports(); });

@@ -3,6 +3,7 @@
 #include "Agents/Wire/AgentWire.h"
 #include "Library/LibraryStore.h"
 #include "agents/AgentConnections.h"
+#include "agents/AgentLink.h"
 #include "agents/AgentModel.h"
 #include "agents/CLIStatus.h"
 #include "capture/Captured.h"
@@ -21,7 +22,7 @@ LumeraApp::LumeraApp(const QString& supportFolder)
       // Agents are let in once the model has loaded the library.
       model_(parts(supportFolder, hubAccess_, capture_,
                    [this, socket = AgentWire::socketPath(supportFolder)] {
-                       model_.agents().start(socket);
+                       model_.agents().model().start(socket);
                    })),
       services_(model_, hub_, capture_, commands_, shortcuts_), roads_(model_, hub_, shortcuts_),
       commands_(shellCommands(roads_)) {
