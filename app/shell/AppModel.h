@@ -43,10 +43,10 @@ class OpeningModel;
 class UpdateModel;
 class WrittenPages;
 
-// The one application-wide model: it owns the store and the feature models, carries the
-// projects, and runs the app-wide actions. Main thread only;
-// every store call leaves the main thread and is awaited, so the window never waits on the
-// store's queue.
+// The one application-wide model: it owns the store and the feature models, each in a room
+// of its own, ties them to one another and starts them; the actions are the models' own.
+// Main thread only; every store call leaves the main thread and is awaited, so the window
+// never waits on the store's queue.
 class AppModel : public QObject {
     Q_OBJECT
 public:
