@@ -120,26 +120,35 @@ QString cleanText(const QString& text, bool& afterSpace) {
 namespace TextCleaning {
 
 std::vector<Run> normalize(const std::vector<Run>& runs) {
-    std::vector<Run> result;
+    return normalize(std::vector<Run>(runs));
+}
+
+std::vector<Run> normalize(std::vector<Run>&& runs) {
+    // Cleaned where they lie: a run taken is moved down over the ones dropped or merged.
+    std::size_t kept = 0;
     bool afterSpace = true;
-    for (const Run& run : runs) {
+    for (Run& run : runs) {
         QString text = cleanText(run.text, afterSpace);
         if (text.isEmpty()) continue;
-        if (!result.empty() && result.back().marks == run.marks && result.back().url == run.url)
-            result.back().text += text;
-        else
-            result.push_back(Run{std::move(text), run.marks, run.url});
+        if (kept > 0 && runs[kept - 1].marks == run.marks && runs[kept - 1].url == run.url) {
+            runs[kept - 1].text += text;
+            continue;
+        }
+        Run& slot = runs[kept++];
+        if (&slot != &run) slot = std::move(run);
+        slot.text = std::move(text);
     }
-    while (!result.empty()) {
-        QString& last = result.back().text;
+    runs.erase(runs.begin() + std::ptrdiff_t(kept), runs.end());
+    while (!runs.empty()) {
+        QString& last = runs.back().text;
         qsizetype end = last.size();
         while (end > 0 && last.at(end - 1) == QChar(u' '))
             --end;
         last.truncate(end);
         if (!last.isEmpty()) break;
-        result.pop_back();
+        runs.pop_back();
     }
-    return result;
+    return std::move(runs);
 }
 
 QString collapse(const QString& text) {
