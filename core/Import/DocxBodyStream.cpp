@@ -228,14 +228,23 @@ void Reader::walk(XmlPull& xml, int depth) {
 
 void Reader::paragraph(XmlPull& xml) {
     std::optional<ParagraphProperties> properties;
-    Content content;
+    Content& content = paragraphContent_;
+    content.runs.clear();
+    content.images.clear();
+    content.references.clear();
+    content.sizes.clear();
+    content.inField = false;
+    content.lineBreaks = false;
     std::vector<PendingRun>& runs = pendingRuns_;
     runs.clear();
     collect(xml, content, runs, std::nullopt, 0, &properties);
     if (!properties) properties.emplace();
     content.runs.reserve(runs.size());
-    for (PendingRun& each : runs)
-        runRead(each.properties, std::move(each.text), content, properties->style, each.url);
+    for (PendingRun& each : runs) {
+        content.lineBreaks = content.lineBreaks || each.lineBreaks;
+        runRead(each.properties, std::move(each.text), content, properties->style,
+                std::move(each.url));
+    }
     runs.clear();
     paragraphRead(*properties, content);
 }
@@ -302,7 +311,9 @@ void Reader::run(XmlPull& xml, Content& content, std::vector<PendingRun>& runs,
         }
         xml.skipElement();
     });
-    runs.push_back({std::move(properties), QString::fromUtf8(bytes), url});
+    // Line breaks are looked for in the bytes, half the length of the text they make.
+    const bool lineBreaks = bytes.find('\n') != std::string::npos;
+    runs.push_back({std::move(properties), QString::fromUtf8(bytes), url, lineBreaks});
 }
 
 void Reader::table(XmlPull& xml) {

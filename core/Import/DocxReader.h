@@ -53,6 +53,7 @@ struct Reader {
         // Font size to characters set in it, by size: a paragraph has a size or two.
         std::vector<std::pair<double, qsizetype>> sizes;
         bool inField = false;              // between a field's begin and its separate or end mark
+        bool lineBreaks = false;           // some run's text holds a "\n"
     };
 
     Styles styles;
@@ -81,6 +82,7 @@ private:
         RunProperties properties;
         QString text;
         std::optional<QString> url;
+        bool lineBreaks = false; // the text holds a "\n"
     };
     // `own` takes the paragraph's properties, when this is the paragraph itself.
     void collect(XmlPull& xml, Content& content, std::vector<PendingRun>& runs,
@@ -92,11 +94,11 @@ private:
     // What the content and properties of a paragraph make.
     void paragraphRead(const ParagraphProperties& properties, Content& content);
     void runRead(const RunProperties& properties, QString text, Content& content,
-                 const std::optional<QString>& paragraphStyle,
-                 const std::optional<QString>& url) const;
+                 const std::optional<QString>& paragraphStyle, std::optional<QString> url) const;
     void tableRead(std::vector<std::vector<QString>> rows);
 
     // Buffers reused from run to run and paragraph to paragraph; paragraphs do not nest.
+    Content paragraphContent_;
     std::vector<PendingRun> pendingRuns_;
     std::string runBytes_;
 
@@ -114,12 +116,13 @@ private:
     // Whether a font face is monospaced, worked out once per face.
     bool monospaced(const QString& face) const;
     mutable std::unordered_map<QString, bool> monospacedFaces_;
+    mutable std::optional<QString> lastFace_;
+    mutable bool lastFaceMonospaced_ = false;
 
     void append(Block::Kind kind, std::vector<Run> runs, std::optional<double> size = {},
                 bool plain = false);
-    bool classify(const ParagraphProperties& properties, const QString& text,
-                  const std::vector<Run>& runs);
-    bool listItem(const ParagraphProperties& properties, const std::vector<Run>& runs);
+    bool classify(const ParagraphProperties& properties, std::vector<Run>& runs);
+    bool listItem(const ParagraphProperties& properties, std::vector<Run>& runs);
     std::optional<int> headingLevel(const ParagraphProperties& properties) const;
     std::optional<Style::Numbering> numbered(const ParagraphProperties& properties) const;
     void plainParagraph(const std::optional<QString>& style, const Content& content,
