@@ -76,12 +76,12 @@ template <class Value> void takeFirst(XmlPull& xml, bool& seen, Value value) {
 
 } // namespace
 
-std::optional<QString> Reader::internedAttribute(XmlPull& xml, std::string_view name) {
+const QString* Reader::internedAttribute(XmlPull& xml, std::string_view name) {
     const std::optional<std::string_view> value = xml.attribute(name);
-    if (!value) return std::nullopt;
-    if (const auto known = interned_.find(*value); known != interned_.end()) return known->second;
+    if (!value) return nullptr;
+    if (const auto known = interned_.find(*value); known != interned_.end()) return &known->second;
     QString text = QString::fromUtf8(value->data(), qsizetype(value->size()));
-    return interned_.emplace(std::string(*value), std::move(text)).first->second;
+    return &interned_.emplace(std::string(*value), std::move(text)).first->second;
 }
 
 Reader::ParagraphProperties Reader::paragraphProperties(XmlPull& xml) {
@@ -89,7 +89,9 @@ Reader::ParagraphProperties Reader::paragraphProperties(XmlPull& xml) {
     bool style = false, numbering = false, indent = false, outline = false;
     eachChildElement(xml, [&] {
         if (xml.is("pstyle")) {
-            takeFirst(xml, style, [&] { properties.style = internedAttribute(xml, "val"); });
+            takeFirst(xml, style, [&] {
+                if (const QString* id = internedAttribute(xml, "val")) properties.style = *id;
+            });
         } else if (xml.is("numpr") && !numbering) {
             numbering = true;
             bool id = false, level = false;

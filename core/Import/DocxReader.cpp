@@ -249,7 +249,7 @@ void Reader::runRead(const RunProperties& properties, QString text, Content& con
     Marks marks;
     if (resolved(properties.bold, &Style::bold)) marks.insert(Marks::strong);
     if (resolved(properties.italic, &Style::italic)) marks.insert(Marks::emphasis);
-    const QString* face = properties.font ? &*properties.font : nullptr;
+    const QString* face = properties.font;
     for (auto style = runChain.begin(); !face && style != runChain.end(); ++style)
         if ((*style)->font) face = &*(*style)->font;
     if (face && monospaced(*face)) marks.insert(Marks::code);

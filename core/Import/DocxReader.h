@@ -36,11 +36,12 @@ struct Reader {
         std::optional<int> outline;
     };
 
-    // What a run's own properties say: the first of each element.
+    // What a run's own properties say: the first of each element. The style id and face are
+    // the reader's shared strings, which outlive every run.
     struct RunProperties {
-        std::optional<QString> style;
+        const QString* style = nullptr;
         std::optional<bool> bold, italic;
-        std::optional<QString> font;
+        const QString* font = nullptr;
         bool superscript = false;
         std::optional<double> size;
     };
@@ -66,6 +67,11 @@ struct Reader {
     std::optional<int> codeDepth; // the pending code lies in a list item of this depth
     std::unordered_map<QString, std::map<int, int>> counters; // next ordinal per id and level
     std::optional<int> openItemDepth; // the last block was a list item of this depth, or its text
+
+    Reader() = default;
+    // Runs point into the reader's shared strings: a copy would point into the original.
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
 
     // The body's content, from the token after the body's start to its end token.
     void walk(XmlPull& xml, int depth = 0);
@@ -104,7 +110,8 @@ private:
 
     // Style ids and font faces as shared strings: a body repeats a handful of them on every
     // run, and a shared copy costs no decoding and no allocation.
-    std::optional<QString> internedAttribute(XmlPull& xml, std::string_view name);
+    // Null when the element has no such attribute.
+    const QString* internedAttribute(XmlPull& xml, std::string_view name);
     struct InternHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view bytes) const {
