@@ -144,10 +144,19 @@ std::string_view decodeXmlText(std::string_view raw, bool attribute, bool refere
                 break;
             }
         }
-        if (plain + 16 > raw.size())
+        // The last bytes of a long text in one more look, overlapping the one before.
+        if (plain + 16 > raw.size() && raw.size() >= 16) {
+            const std::size_t last = raw.size() - 16;
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw.data() + last));
+            const unsigned found = unsigned(_mm_movemask_epi8(_mm_or_si128(
+                                       _mm_cmpeq_epi8(chunk, ampersand),
+                                       _mm_cmpeq_epi8(chunk, carriageReturn)))) >>
+                                   (plain - last);
+            plain = found != 0 ? plain + std::size_t(__builtin_ctz(found)) : raw.size();
+        }
 #endif
-            while (plain < raw.size() && !xmlCharIs(raw[plain], xmlTextSpecial))
-                ++plain;
+        while (plain < raw.size() && !xmlCharIs(raw[plain], xmlTextSpecial))
+            ++plain;
     }
     if (plain == raw.size()) return raw;
     out.assign(raw.substr(0, plain));
