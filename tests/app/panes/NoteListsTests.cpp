@@ -141,7 +141,7 @@ TEST(DocumentNotes, RowsShowTheirPlaceOrTheirDateAndOpenTheirOwnNote) {
                 return QStringLiteral("Section 2");
             return std::nullopt;
         },
-        [&](const MarginThread& note) { opened.push_back(note.id); });
+        [&](const MarginThread& note) { opened.push_back(note.id); }, systemNow());
     list.resize(500, 400);
     const QStringList shown = texts(&list);
     EXPECT_EQ(shown.front(), "Notes · 2");
