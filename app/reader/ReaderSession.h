@@ -14,10 +14,13 @@
 #include "Reading/ReadingPace.h"
 #include "Reading/ReadingPlan.h"
 #include "Reading/TermUse.h"
+#include "reader/KeyIdeas.h"
 #include "reader/ReaderClock.h"
 #include "reader/ReaderSettings.h"
 #include "reader/SectionLayouts.h"
 #include "reader/SectionScroll.h"
+#include "reader/SessionEdits.h"
+#include "reader/SessionHighlights.h"
 #include "reader/SpeechUnit.h"
 #include "reader/ReadAloud.h"
 #include "reader/ReadingTime.h"
@@ -95,8 +98,6 @@ public:
         showsPreviously,
         gistOnPages,
         keysOpen,
-        highlights,
-        highlightRanges,
         paneSize,
         measure,
         pageWidth,
@@ -104,7 +105,6 @@ public:
         laidOut,
         shownTokens,
         shownClaim,
-        ideaLit,
         fileInPane,
         sourceWidth,
         sourceState,
@@ -174,9 +174,9 @@ public:
     SpeedReading& speedReading() { return *speed_; }
     const SpeedReading& speedReading() const { return *speed_; }
 
-    // Highlights given by the owner.
-    const std::vector<Highlight>& highlights() const { return highlights_; }
-    void setHighlights(std::vector<Highlight> highlights);
+    // Highlights: those the owner gives and those made while reading.
+    SessionHighlights& highlights() { return *highlights_; }
+    const SessionHighlights& highlights() const { return *highlights_; }
 
     // Owner.
     ReaderHost* host() const { return host_; }
@@ -261,64 +261,10 @@ public:
     int minutesLeftInSection() const;
     OverviewIdeas overviewIdeas(const ReadingPlan::Section& section) const;
 
-    // Key ideas and term glosses (ReaderSessionIdeas.cpp).
-    enum class IdeaStand { here, read, ahead };
-    struct IdeaBeside {
-        QString text;
-        std::optional<int> sentence;
-        IdeaStand stand = IdeaStand::here;
-        bool closing = false;
-        friend bool operator==(const IdeaBeside&, const IdeaBeside&) = default;
-    };
-    // The text of a term card: where the term was defined.
-    struct TermGloss {
-        QString section;
-        QString sentence;
-        std::optional<TextRange> term; // inside `sentence`
-        friend bool operator==(const TermGloss&, const TermGloss&) = default;
-    };
-    std::optional<int> ideaLit() const { return ideaLit_; }
-    std::vector<QString> keyIdeas() const;
-    std::vector<IdeaBeside> ideasBeside() const;
-    std::vector<int> ideaSentencesOnPage() const;
-    void showIdea(std::optional<int> sentence);
-    void hoverIdea(std::optional<int> sentence, bool hovering);
-    void hoverIdeaMark(int sentence, bool hovering);
-    bool glossesShown() const;
-    std::vector<ReadingPlan::TermUse> termGlosses() const;
-    std::optional<ReadingPlan::TermUse> gloss(int token) const;
-    std::optional<TermGloss> termGloss(const ReadingPlan::TermUse& use) const;
-    bool showDefinition(const ReadingPlan::TermUse& use);
+    // Key ideas beside the page, term glosses and the sentence lit.
+    KeyIdeas& keyIdeas() { return *keyIdeas_; }
+    const KeyIdeas& keyIdeas() const { return *keyIdeas_; }
 
-    // Highlights (ReaderSessionHighlights.cpp).
-    struct SentenceRun {
-        int first = 0;
-        int last = 0; // included
-        friend bool operator==(const SentenceRun&, const SentenceRun&) = default;
-    };
-    static std::vector<SentenceRun> sentenceRuns(std::vector<int> sentences);
-    const std::vector<WordRange>& highlightRanges() const { return highlightRanges_; }
-    std::optional<Highlight> makeHighlight(const WordRange& words) const;
-    std::optional<Highlight> makeHighlight(SentenceRun sentences) const;
-    void highlight(const WordRange& words);
-    void highlightSentences(const std::vector<int>& sentences);
-    void highlightTakeaway(int index);
-    void highlightClaim(const Claim& claim);
-    // The selection on the page when there is one, else what the screen offers.
-    bool highlightHere();
-    // What the drawn page's selection answers: its words and their copy. The page view sets
-    // it while it shows this session; the hooks answer none and false once the view is gone.
-    struct PageWords {
-        std::function<std::optional<WordRange>()> selection;
-        std::function<bool()> copy;
-    };
-    void setPageWords(PageWords words) { pageWords_ = std::move(words); }
-    // Copies the page's selection; false when nothing on the page is selected.
-    bool copySelection();
-    // The sentence being read aloud, else the one under the guide line; makes the guide.
-    std::optional<int> sentenceInFocus();
-    bool isHighlighted(const QString& sentenceID) const;
-    void refreshHighlightRanges();
 
     // The source pane (ReaderSessionSources.cpp).
     const std::optional<QString>& shownClaim() const { return shownClaim_; }
@@ -352,21 +298,17 @@ public:
     void setMarginPage(std::shared_ptr<const MarginPage> page) { marginPage_ = std::move(page); }
     ReaderMarking& marking();
     GuideState& guide();
+    // The sentence being read aloud, else the one under the guide line; makes the guide.
+    std::optional<int> sentenceInFocus();
 
     // Read aloud: the voice, the word it says and its hand-on between sections.
     ReadAloud& readAloud() { return *readAloud_; }
     const ReadAloud& readAloud() const { return *readAloud_; }
 
-    // Block edits and salience (ReaderSessionEdits.cpp).
-    // Applies an edit to a copy of the document; throws when it no longer applies.
-    using EditApply = std::function<void(Document& document, Date at)>;
-    // Reverts an edit in a copy of the document; false when it could not.
-    using EditUndo = std::function<bool(Document& document, Date at)>;
-    // Told whether the edit was stored and is now shown.
-    using EditDone = std::function<void(bool stored)>;
+    // Claude's edits of the document, shown once stored.
+    SessionEdits& edits() { return *edits_; }
+    // The salience written for the text now open (ReaderSessionEdits.cpp).
     void setSalience(const std::optional<Salience>& salience);
-    void acceptEdit(const EditApply& accept, EditDone done = {});
-    bool undoEdit(const EditUndo& undo, EditDone done = {});
 
     ReaderClock& clock() const { return *clock_; }
     // The same clock, for companions that may outlive a call into the session.
@@ -413,11 +355,7 @@ private:
     void restartSettle();
     void settleNowIfPending(Date at);
     void noteSettled(int token, Date at);
-    void commitEdit(Document edited, EditDone done);
     void installEdit(Document edited);
-    const ReadingPlan* ideaPlan() const;
-    bool sentenceOnScreen(int first) const;
-    void lightSentence(int sentence);
     void setShownClaim(std::optional<QString> id);
     void stopEveryAid();
     void setFileInPane(std::optional<PaneFile> file);
@@ -444,8 +382,6 @@ private:
     std::optional<Date> settledAt_;
     std::optional<int> settledPosition_;
     std::optional<TokenRange> shownTokens_;
-    std::vector<Highlight> highlights_;
-    std::vector<WordRange> highlightRanges_;
     bool keysOpen_ = false;
     std::optional<CitationIndex> citations_;
     std::optional<QString> shownClaim_;
@@ -463,8 +399,6 @@ private:
     bool planHeld_ = false;
     std::optional<ReadingPlan> heldPlan_;
     bool planPending_ = false;
-    std::optional<int> ideaLit_;
-    bool ideaHovered_ = false;
     std::optional<QString> gistOnPages_;
     std::optional<int> selectedTakeaway_;
     bool overviewEnabled_ = false;
@@ -479,7 +413,6 @@ private:
     ReaderMarking* marking_ = nullptr;
     GuideState* guide_ = nullptr;
     std::shared_ptr<const MarginPage> marginPage_;
-    PageWords pageWords_;
     bool closed_ = false;
     // Bumped by every section plan that arrives, so a stale background build is dropped.
     int heldBuild_ = 0;
@@ -495,6 +428,15 @@ private:
     class AloudHost;
     std::unique_ptr<AloudHost> aloudHost_;
     std::unique_ptr<ReadAloud> readAloud_;
+    class IdeasHost;
+    std::unique_ptr<IdeasHost> ideasHost_;
+    std::unique_ptr<KeyIdeas> keyIdeas_;
+    class HighlightsHost;
+    std::unique_ptr<HighlightsHost> highlightsHost_;
+    std::unique_ptr<SessionHighlights> highlights_;
+    class EditsHost;
+    std::unique_ptr<EditsHost> editsHost_;
+    std::unique_ptr<SessionEdits> edits_;
 };
 
 } // namespace lumera
