@@ -96,7 +96,13 @@ PDFPageReader::TextLayer textLayer(const PDFDocument::PageText& given, const Pag
         characters->reserve(std::min<std::size_t>(points, count));
         // Poppler gives one box per code point, line breaks included, in displayed space. Its
         // text sometimes runs two lines together, so a box that leaves the line also ends it.
-        std::vector<std::vector<std::size_t>> runs;
+        // A run is the code points from its first to before its end: a line break ends one.
+        struct Run {
+            std::size_t first, end;
+            std::size_t size() const { return end - first; }
+            std::size_t operator[](std::size_t k) const { return first + k; }
+        };
+        std::vector<Run> runs;
         // Kept by the worker from page to page: a page's boxes are too many for the small
         // allocations the allocator recycles.
         thread_local std::vector<QRectF> boxes;
@@ -108,18 +114,18 @@ PDFPageReader::TextLayer textLayer(const PDFDocument::PageText& given, const Pag
                 continue;
             }
             boxes[i] = QRectF(QPointF(rects[i].x1, rects[i].y1), QPointF(rects[i].x2, rects[i].y2)).normalized();
-            if (open && !PDFPageReader::continuesLine(boxes[runs.back().back()], boxes[i])) open = false;
-            if (!open) runs.emplace_back();
-            runs.back().push_back(i);
+            if (open && !PDFPageReader::continuesLine(boxes[runs.back().end - 1], boxes[i])) open = false;
+            if (!open) runs.push_back({i, i});
+            runs.back().end = i + 1;
             open = true;
         }
 
         std::vector<std::vector<QRectF>> glyphs;
         glyphs.reserve(runs.size());
-        for (const auto& run : runs) {
+        for (const Run& run : runs) {
             glyphs.emplace_back();
             glyphs.back().reserve(run.size());
-            for (const std::size_t i : run)
+            for (std::size_t i = run.first; i < run.end; ++i)
                 if (!layer.text[at[i]].isSpace()) glyphs.back().push_back(boxes[i]);
         }
         layer.gutter = PDFPageReader::gutter(std::move(glyphs));
@@ -127,7 +133,7 @@ PDFPageReader::TextLayer textLayer(const PDFDocument::PageText& given, const Pag
         std::vector<PDFPageReader::TextLayer::Line> lines;
         lines.reserve(runs.size());
         characters->reserve(boxes.size());
-        for (const auto& run : runs) {
+        for (const Run& run : runs) {
             std::size_t from = 0;
             auto finish = [&](std::size_t to) {
                 if (to <= from) return;
