@@ -302,7 +302,7 @@ bool HubController::handleKey(const KeyPress& key) {
 
 bool HubController::copySelection() {
     const auto tab = model_.currentTab();
-    return tab && tab->session().copySelection();
+    return tab && tab->session().highlights().copySelection();
 }
 
 void HubController::mouseDown(const QPointF& point) {

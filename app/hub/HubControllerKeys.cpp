@@ -96,7 +96,7 @@ bool HubController::readerKey(const KeyPress& key, ReadingTab& tab) {
         return false;
     case Screen::takeaways:
         if (isLetter(key, "h"))
-            return session.highlightHere();
+            return session.highlights().highlightHere();
         if (key.key == Key::space || key.key == Key::enter) {
             session.continueReading();
             return true;

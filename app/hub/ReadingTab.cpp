@@ -121,7 +121,7 @@ void ReadingTab::setSectionReads(std::vector<SectionRead> reads) {
     session_->setSectionReads(std::move(reads));
 }
 void ReadingTab::setHighlights(std::vector<Highlight> highlights) {
-    session_->setHighlights(std::move(highlights));
+    session_->highlights().set(std::move(highlights));
 }
 void ReadingTab::setPlanPending(bool pending) { session_->setPlanPending(pending); }
 void ReadingTab::receiveSectionPlan(const std::optional<SectionPlan>& plan) {

@@ -298,6 +298,10 @@ HubBookOverview::HubBookOverview(ReaderSession& session, BookOutline outline,
             DocumentHead::shows(field))
             later_->ask();
     });
+    connect(&session.highlights(), &SessionHighlights::changed, this, [this](SessionHighlights::Field field) {
+        if (DocumentHead::shows(field))
+            later_->ask();
+    });
     connect(&session.marking(), &ReaderMarking::summaryWaitingChanged, this, [this] { later_->ask(); });
     if (host_) host_->onNotesChange(session, this, [this] { later_->ask(); });
     // The gist's waiting line follows the program check, which may answer after this shows.

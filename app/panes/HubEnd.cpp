@@ -145,7 +145,7 @@ public:
         highlight->setAccessibleName(QStringLiteral("Highlight the sentence this takeaway rests on"));
         QObject::connect(highlight, &Pressable::clicked, this, [this] {
             if (this->session)
-                this->session->highlightTakeaway(this->index);
+                this->session->highlights().highlightTakeaway(this->index);
         });
         onBaseline(highlight);
         setAccessibleName(takeaway.text);
@@ -159,7 +159,7 @@ public:
         if (!session)
             return;
         const bool selected = session->selectedTakeaway() == index;
-        const bool marked = session->isHighlighted(evidence);
+        const bool marked = session->highlights().isHighlighted(evidence);
         text->setColor(selected ? Palette::ink : Palette::pageText);
         mark->setVisible(marked);
         highlight->setVisible(!marked && selected);
@@ -227,12 +227,12 @@ HubTakeaways::HubTakeaways(ReaderSession& session, QWidget* parent)
     later_ = std::make_unique<Later>(this, [this] { rebuild(); });
     connect(&session, &ReaderSession::changed, this, [this](ReaderSession::Field field) {
         using Field = ReaderSession::Field;
-        if (field == Field::selectedTakeaway || field == Field::highlights ||
-            field == Field::highlightRanges)
+        if (field == Field::selectedTakeaway)
             refreshRows();
         else if (field == Field::pageWidth || field == Field::item)
             later_->ask();
     });
+    connect(&session.highlights(), &SessionHighlights::changed, this, [this] { refreshRows(); });
     rebuild();
 }
 

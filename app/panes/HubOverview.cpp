@@ -195,6 +195,10 @@ HubOverview::HubOverview(ReaderSession& session, ReadingPanesHost* host, QWidget
     layout->addWidget(scroll_);
     connect(&session, &ReaderSession::changed, this, &HubOverview::follow);
     later_ = std::make_unique<Later>(this, [this] { rebuild(); });
+    connect(&session.highlights(), &SessionHighlights::changed, this, [this](SessionHighlights::Field field) {
+        if (DocumentHead::shows(field))
+            later_->ask();
+    });
     connect(&session.marking(), &ReaderMarking::summaryWaitingChanged, this, [this] { later_->ask(); });
     if (host_) host_->onNotesChange(session, this, [this] { later_->ask(); });
     // The gist's waiting line follows the program check, which may answer after this shows.

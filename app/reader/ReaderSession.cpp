@@ -1,6 +1,7 @@
 #include "reader/ReaderSession.h"
 
 #include "reader/GuideState.h"
+#include "reader/ReaderHost.h"
 #include "reader/ReaderMarking.h"
 #include "reader/SectionSizes.h"
 
@@ -100,6 +101,43 @@ private:
     ReaderSession& session_;
 };
 
+class ReaderSession::HighlightsHost final : public SessionHighlightsHost {
+public:
+    explicit HighlightsHost(ReaderSession& session) : session_(session) {}
+    const ReadingPlan& plan() const override { return *session_.plan_; }
+    const Document& document() const override { return session_.item_.document; }
+    const std::optional<CitationIndex>& citations() const override { return session_.citations_; }
+    int position() const override { return session_.position_; }
+    ReadingPhase phase() const override { return session_.phase_; }
+    bool onSpeedScreen() const override { return session_.style_ == Style::speed; }
+    bool onPage() const override { return session_.screen() == Screen::page; }
+    std::optional<int> selectedTakeaway() const override { return session_.selectedTakeaway_; }
+    std::vector<Salience::Takeaway> currentTakeaways() const override { return session_.currentTakeaways(); }
+    std::optional<Claim> claimInPane() const override { return session_.claimInPane(); }
+    void toggleHighlights(const std::vector<Highlight>& made) override {
+        if (session_.host_)
+            session_.host_->toggleHighlights(made);
+    }
+    void captureNothing(const QString& message) override {
+        if (session_.host_)
+            session_.host_->captureNothing(message);
+    }
+
+private:
+    ReaderSession& session_;
+};
+
+class ReaderSession::EditsHost final : public SessionEditsHost {
+public:
+    explicit EditsHost(ReaderSession& session) : session_(session) {}
+    const LibraryEntry& item() const override { return session_.item_; }
+    ReaderHost* owner() const override { return session_.host_; }
+    void install(Document edited) override { session_.installEdit(std::move(edited)); }
+
+private:
+    ReaderSession& session_;
+};
+
 ReaderSession::ReaderSession(LibraryEntry item, int wpm, std::shared_ptr<ReaderClock> clock,
                              ReaderSettings settings)
     : clock_(std::move(clock)), settings_(std::move(settings)),
@@ -111,7 +149,11 @@ ReaderSession::ReaderSession(LibraryEntry item, int wpm, std::shared_ptr<ReaderC
           return std::make_unique<SystemVoice>([settings] { return settings.macVoice(); });
       })),
       ideasHost_(std::make_unique<IdeasHost>(*this)),
-      keyIdeas_(std::make_unique<KeyIdeas>(*ideasHost_, clock_, settings_)) {
+      keyIdeas_(std::make_unique<KeyIdeas>(*ideasHost_, clock_, settings_)),
+      highlightsHost_(std::make_unique<HighlightsHost>(*this)),
+      highlights_(std::make_unique<SessionHighlights>(*highlightsHost_, clock_)),
+      editsHost_(std::make_unique<EditsHost>(*this)),
+      edits_(std::make_unique<SessionEdits>(*editsHost_, clock_)) {
     if (item_.position > 0)
         lastReadAt_ = item_.lastOpenedAt;
     citations_ = CitationIndex::make(*plan_);
@@ -159,6 +201,21 @@ GuideState& ReaderSession::guide() {
         guide_->setParent(this);
     }
     return *guide_;
+}
+
+std::optional<int> ReaderSession::sentenceInFocus() {
+    if (const auto& spoken = readAloud_->spoken())
+        if (const std::optional<int> sentence = readAloud_->sentenceOfKey(spoken->key))
+            return sentence;
+    GuideState& line = guide();
+    if (!line.pace() || !marginPage_)
+        return std::nullopt;
+    const std::optional<QRectF> rect = line.lineRect();
+    if (!rect)
+        return std::nullopt;
+    // The guide's lines are in page coordinates; the margin's page takes view coordinates.
+    const double offset = marginPage_->offset();
+    return marginPage_->sentence(rect->translated(0, -(std::isfinite(offset) ? offset : 0)));
 }
 
 void ReaderSession::stopEveryAid() {
@@ -256,11 +313,6 @@ void ReaderSession::setOverviewEnabled(bool enabled) {
 
 void ReaderSession::setSectionReads(std::vector<SectionRead> reads) {
     assign(sectionReads_, std::move(reads), Field::sectionReads);
-}
-
-void ReaderSession::setHighlights(std::vector<Highlight> highlights) {
-    assign(highlights_, std::move(highlights), Field::highlights);
-    refreshHighlightRanges();
 }
 
 void ReaderSession::setOnSave(Save action) {
@@ -398,7 +450,7 @@ void ReaderSession::replacePlan(ReadingPlan plan) {
     speed_->planReplaced();
     dropLayout();
     emit changed(Field::plan);
-    refreshHighlightRanges();
+    highlights_->refreshRanges();
 }
 
 // MARK: Moves

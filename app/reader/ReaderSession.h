@@ -19,6 +19,8 @@
 #include "reader/ReaderSettings.h"
 #include "reader/SectionLayouts.h"
 #include "reader/SectionScroll.h"
+#include "reader/SessionEdits.h"
+#include "reader/SessionHighlights.h"
 #include "reader/SpeechUnit.h"
 #include "reader/ReadAloud.h"
 #include "reader/SpeedReading.h"
@@ -98,8 +100,6 @@ public:
         showsPreviously,
         gistOnPages,
         keysOpen,
-        highlights,
-        highlightRanges,
         paneSize,
         measure,
         pageWidth,
@@ -195,9 +195,9 @@ public:
     SpeedReading& speedReading() { return *speed_; }
     const SpeedReading& speedReading() const { return *speed_; }
 
-    // Highlights given by the owner.
-    const std::vector<Highlight>& highlights() const { return highlights_; }
-    void setHighlights(std::vector<Highlight> highlights);
+    // Highlights: those the owner gives and those made while reading.
+    SessionHighlights& highlights() { return *highlights_; }
+    const SessionHighlights& highlights() const { return *highlights_; }
 
     // Owner.
     ReaderHost* host() const { return host_; }
@@ -297,35 +297,6 @@ public:
     KeyIdeas& keyIdeas() { return *keyIdeas_; }
     const KeyIdeas& keyIdeas() const { return *keyIdeas_; }
 
-    // Highlights (ReaderSessionHighlights.cpp).
-    struct SentenceRun {
-        int first = 0;
-        int last = 0; // included
-        friend bool operator==(const SentenceRun&, const SentenceRun&) = default;
-    };
-    static std::vector<SentenceRun> sentenceRuns(std::vector<int> sentences);
-    const std::vector<WordRange>& highlightRanges() const { return highlightRanges_; }
-    std::optional<Highlight> makeHighlight(const WordRange& words) const;
-    std::optional<Highlight> makeHighlight(SentenceRun sentences) const;
-    void highlight(const WordRange& words);
-    void highlightSentences(const std::vector<int>& sentences);
-    void highlightTakeaway(int index);
-    void highlightClaim(const Claim& claim);
-    // The selection on the page when there is one, else what the screen offers.
-    bool highlightHere();
-    // What the drawn page's selection answers: its words and their copy. The page view sets
-    // it while it shows this session; the hooks answer none and false once the view is gone.
-    struct PageWords {
-        std::function<std::optional<WordRange>()> selection;
-        std::function<bool()> copy;
-    };
-    void setPageWords(PageWords words) { pageWords_ = std::move(words); }
-    // Copies the page's selection; false when nothing on the page is selected.
-    bool copySelection();
-    // The sentence being read aloud, else the one under the guide line; makes the guide.
-    std::optional<int> sentenceInFocus();
-    bool isHighlighted(const QString& sentenceID) const;
-    void refreshHighlightRanges();
 
     // The source pane (ReaderSessionSources.cpp).
     const std::optional<QString>& shownClaim() const { return shownClaim_; }
@@ -359,21 +330,17 @@ public:
     void setMarginPage(std::shared_ptr<const MarginPage> page) { marginPage_ = std::move(page); }
     ReaderMarking& marking();
     GuideState& guide();
+    // The sentence being read aloud, else the one under the guide line; makes the guide.
+    std::optional<int> sentenceInFocus();
 
     // Read aloud: the voice, the word it says and its hand-on between sections.
     ReadAloud& readAloud() { return *readAloud_; }
     const ReadAloud& readAloud() const { return *readAloud_; }
 
-    // Block edits and salience (ReaderSessionEdits.cpp).
-    // Applies an edit to a copy of the document; throws when it no longer applies.
-    using EditApply = std::function<void(Document& document, Date at)>;
-    // Reverts an edit in a copy of the document; false when it could not.
-    using EditUndo = std::function<bool(Document& document, Date at)>;
-    // Told whether the edit was stored and is now shown.
-    using EditDone = std::function<void(bool stored)>;
+    // Claude's edits of the document, shown once stored.
+    SessionEdits& edits() { return *edits_; }
+    // The salience written for the text now open (ReaderSessionEdits.cpp).
     void setSalience(const std::optional<Salience>& salience);
-    void acceptEdit(const EditApply& accept, EditDone done = {});
-    bool undoEdit(const EditUndo& undo, EditDone done = {});
 
     ReaderClock& clock() const { return *clock_; }
     // The same clock, for companions that may outlive a call into the session.
@@ -423,7 +390,6 @@ private:
     void restartSettle();
     void settleNowIfPending(Date at);
     void noteSettled(int token, Date at);
-    void commitEdit(Document edited, EditDone done);
     void installEdit(Document edited);
     void setShownClaim(std::optional<QString> id);
     void stopEveryAid();
@@ -455,8 +421,6 @@ private:
     std::optional<int> settledPosition_;
     std::optional<TokenRange> shownTokens_;
     ReadingPace pace_;
-    std::vector<Highlight> highlights_;
-    std::vector<WordRange> highlightRanges_;
     bool keysOpen_ = false;
     std::optional<CitationIndex> citations_;
     std::optional<QString> shownClaim_;
@@ -496,7 +460,6 @@ private:
     ReaderMarking* marking_ = nullptr;
     GuideState* guide_ = nullptr;
     std::shared_ptr<const MarginPage> marginPage_;
-    PageWords pageWords_;
     bool closed_ = false;
     // Bumped by every section plan that arrives, so a stale background build is dropped.
     int heldBuild_ = 0;
@@ -511,6 +474,12 @@ private:
     class IdeasHost;
     std::unique_ptr<IdeasHost> ideasHost_;
     std::unique_ptr<KeyIdeas> keyIdeas_;
+    class HighlightsHost;
+    std::unique_ptr<HighlightsHost> highlightsHost_;
+    std::unique_ptr<SessionHighlights> highlights_;
+    class EditsHost;
+    std::unique_ptr<EditsHost> editsHost_;
+    std::unique_ptr<SessionEdits> edits_;
 };
 
 } // namespace lumera

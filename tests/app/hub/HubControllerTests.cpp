@@ -321,7 +321,7 @@ TEST_F(HubControllerTabs, CopyAndResignGoToTheCurrentTab) {
     auto a = open("A");
     showScreen(a->session(), Screen::page);
     int copies = 0;
-    a->session().setPageWords({[] { return std::optional<WordRange>(); }, [&copies] {
+    a->session().highlights().setPageWords({[] { return std::optional<WordRange>(); }, [&copies] {
                                    ++copies;
                                    return true;
                                }});
@@ -331,7 +331,7 @@ TEST_F(HubControllerTabs, CopyAndResignGoToTheCurrentTab) {
     a->session().speedReading().play();
     hub.windowDidResignKey();
     EXPECT_FALSE(a->session().speedReading().playing());
-    a->session().setPageWords({});
+    a->session().highlights().setPageWords({});
 }
 
 } // namespace

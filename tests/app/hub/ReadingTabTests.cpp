@@ -59,10 +59,10 @@ TEST_F(ReadingTabTest, CopyAndHighlightTakeTheWordsSelectedOnThePage) {
     tab->setHost(&host);
     tab->session().goToSection(1);
     ASSERT_EQ(tab->session().screen(), ReaderSession::Screen::page);
-    EXPECT_FALSE(tab->session().copySelection()) << "no page is drawn";
+    EXPECT_FALSE(tab->session().highlights().copySelection()) << "no page is drawn";
 
     auto reader = std::make_unique<SectionReader>(&tab->session());
-    EXPECT_FALSE(tab->session().copySelection()) << "nothing is selected";
+    EXPECT_FALSE(tab->session().highlights().copySelection()) << "nothing is selected";
     const ReadingPlan& plan = tab->session().plan();
     const int first = plan.sections[1].tokens.lower;
     const WordRange words = wordRange(plan, first, first + 2);
@@ -70,17 +70,17 @@ TEST_F(ReadingTabTest, CopyAndHighlightTakeTheWordsSelectedOnThePage) {
 
     ASSERT_FALSE(PageClipboard::usesTestSink());
     QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
-    EXPECT_TRUE(tab->session().copySelection());
+    EXPECT_TRUE(tab->session().highlights().copySelection());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), words.quote);
 
-    EXPECT_TRUE(tab->session().highlightHere());
+    EXPECT_TRUE(tab->session().highlights().highlightHere());
     ASSERT_EQ(host.toggled.size(), 1u);
     ASSERT_EQ(host.toggled.front().size(), 1u);
     EXPECT_EQ(host.toggled.front().front().text, words.quote);
 
     // Once the page view is gone, its selection is no longer there to copy.
     reader.reset();
-    EXPECT_FALSE(tab->session().copySelection());
+    EXPECT_FALSE(tab->session().highlights().copySelection());
 }
 
 TEST_F(ReadingTabTest, SavesGoThroughTheHubsCallbackWithTheKeptFlags) {

@@ -109,8 +109,8 @@ TEST_F(ReadingTabApp, HighlightsAndPlansHandedToTheTabReachTheSession) {
     mark.id = QUuid::createUuid();
     mark.documentID = document.id;
     tabs.front()->setHighlights({mark});
-    ASSERT_EQ(opened->session().highlights().size(), 1u);
-    EXPECT_EQ(opened->session().highlights().front().id, mark.id);
+    ASSERT_EQ(opened->session().highlights().all().size(), 1u);
+    EXPECT_EQ(opened->session().highlights().all().front().id, mark.id);
 }
 
 } // namespace
