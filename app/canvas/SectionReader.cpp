@@ -26,9 +26,10 @@ SectionReader::SectionReader(ReaderSession* session, PageSelection* page, QWidge
         connect(session, &ReaderSession::changed, this, [this](ReaderSession::Field field) {
             using F = ReaderSession::Field;
             if (field == F::layout || field == F::laidOut || field == F::paneSize ||
-                field == F::pageWidth || field == F::highlightRanges || field == F::ideaLit)
+                field == F::pageWidth || field == F::highlightRanges)
                 refresh();
         });
+        connect(&session->keyIdeas(), &KeyIdeas::changed, this, &SectionReader::refresh);
         SectionScroll* scroll = &session->scroll();
         for (auto signal : {&SectionScroll::offsetChanged, &SectionScroll::extentChanged,
                             &SectionScroll::pullChanged, &SectionScroll::moved})

@@ -11,7 +11,6 @@
 #include "margin/MarginItems.h"
 #include "margin/MarginReadBefore.h"
 #include "margin/MarginShapes.h"
-#include "Model/Clock.h"
 #include "margin/HubMarginPill.h"
 #include "margin/MarginDisplay.h"
 #include "margin/MarginModel.h"
@@ -392,7 +391,7 @@ void HubMargin::syncItems() {
                 content = new HubMarginWhy(why->highlight, why->editing, margin);
             } else if (const auto* earlier = std::get_if<ReadBefore>(&item.item.which)) {
                 const ReadBefore hit = *earlier;
-                content = new HubMarginReadBefore(hit, [] { return systemNow(); }, [model, hit] {
+                content = new HubMarginReadBefore(hit, [clock = margin.clock()] { return clock->now(); }, [model, hit] {
                     if (model)
                         model->openReadBefore(hit);
                 });

@@ -76,6 +76,30 @@ private:
     ReaderSession& session_;
 };
 
+class ReaderSession::IdeasHost final : public KeyIdeasHost {
+public:
+    explicit IdeasHost(ReaderSession& session) : session_(session) {}
+    const ReadingPlan& plan() const override { return *session_.plan_; }
+    const ReadingPlan* ideaPlan() const override {
+        if (session_.planHeld_)
+            return session_.heldPlan_ ? &*session_.heldPlan_ : nullptr;
+        return session_.plan_.get();
+    }
+    int position() const override { return session_.position_; }
+    bool onPage() const override { return session_.screen() == Screen::page; }
+    std::optional<TokenRange> shownTokens() const override { return session_.shownTokens_; }
+    std::optional<TokenRange> laidTokens() const override {
+        return session_.layout_ ? std::optional<TokenRange>(session_.layout_->tokens) : std::nullopt;
+    }
+    void goTo(int token) override {
+        session_.go(token);
+        session_.save();
+    }
+
+private:
+    ReaderSession& session_;
+};
+
 ReaderSession::ReaderSession(LibraryEntry item, int wpm, std::shared_ptr<ReaderClock> clock,
                              ReaderSettings settings)
     : clock_(std::move(clock)), settings_(std::move(settings)),
@@ -85,7 +109,9 @@ ReaderSession::ReaderSession(LibraryEntry item, int wpm, std::shared_ptr<ReaderC
       aloudHost_(std::make_unique<AloudHost>(*this)),
       readAloud_(std::make_unique<ReadAloud>(*aloudHost_, [settings = settings_] {
           return std::make_unique<SystemVoice>([settings] { return settings.macVoice(); });
-      })) {
+      })),
+      ideasHost_(std::make_unique<IdeasHost>(*this)),
+      keyIdeas_(std::make_unique<KeyIdeas>(*ideasHost_, clock_, settings_)) {
     if (item_.position > 0)
         lastReadAt_ = item_.lastOpenedAt;
     citations_ = CitationIndex::make(*plan_);

@@ -14,6 +14,7 @@
 #include "Reading/ReadingPace.h"
 #include "Reading/ReadingPlan.h"
 #include "Reading/TermUse.h"
+#include "reader/KeyIdeas.h"
 #include "reader/ReaderClock.h"
 #include "reader/ReaderSettings.h"
 #include "reader/SectionLayouts.h"
@@ -106,7 +107,6 @@ public:
         laidOut,
         shownTokens,
         shownClaim,
-        ideaLit,
         fileInPane,
         sourceWidth,
         sourceState,
@@ -293,34 +293,9 @@ public:
     int minutesLeftInSection() const;
     OverviewIdeas overviewIdeas(const ReadingPlan::Section& section) const;
 
-    // Key ideas and term glosses (ReaderSessionIdeas.cpp).
-    enum class IdeaStand { here, read, ahead };
-    struct IdeaBeside {
-        QString text;
-        std::optional<int> sentence;
-        IdeaStand stand = IdeaStand::here;
-        bool closing = false;
-        friend bool operator==(const IdeaBeside&, const IdeaBeside&) = default;
-    };
-    // The text of a term card: where the term was defined.
-    struct TermGloss {
-        QString section;
-        QString sentence;
-        std::optional<TextRange> term; // inside `sentence`
-        friend bool operator==(const TermGloss&, const TermGloss&) = default;
-    };
-    std::optional<int> ideaLit() const { return ideaLit_; }
-    std::vector<QString> keyIdeas() const;
-    std::vector<IdeaBeside> ideasBeside() const;
-    std::vector<int> ideaSentencesOnPage() const;
-    void showIdea(std::optional<int> sentence);
-    void hoverIdea(std::optional<int> sentence, bool hovering);
-    void hoverIdeaMark(int sentence, bool hovering);
-    bool glossesShown() const;
-    std::vector<ReadingPlan::TermUse> termGlosses() const;
-    std::optional<ReadingPlan::TermUse> gloss(int token) const;
-    std::optional<TermGloss> termGloss(const ReadingPlan::TermUse& use) const;
-    bool showDefinition(const ReadingPlan::TermUse& use);
+    // Key ideas beside the page, term glosses and the sentence lit.
+    KeyIdeas& keyIdeas() { return *keyIdeas_; }
+    const KeyIdeas& keyIdeas() const { return *keyIdeas_; }
 
     // Highlights (ReaderSessionHighlights.cpp).
     struct SentenceRun {
@@ -450,9 +425,6 @@ private:
     void noteSettled(int token, Date at);
     void commitEdit(Document edited, EditDone done);
     void installEdit(Document edited);
-    const ReadingPlan* ideaPlan() const;
-    bool sentenceOnScreen(int first) const;
-    void lightSentence(int sentence);
     void setShownClaim(std::optional<QString> id);
     void stopEveryAid();
     void setFileInPane(std::optional<PaneFile> file);
@@ -510,8 +482,6 @@ private:
     bool planHeld_ = false;
     std::optional<ReadingPlan> heldPlan_;
     bool planPending_ = false;
-    std::optional<int> ideaLit_;
-    bool ideaHovered_ = false;
     std::optional<QString> gistOnPages_;
     std::optional<int> selectedTakeaway_;
     bool overviewEnabled_ = false;
@@ -538,6 +508,9 @@ private:
     class AloudHost;
     std::unique_ptr<AloudHost> aloudHost_;
     std::unique_ptr<ReadAloud> readAloud_;
+    class IdeasHost;
+    std::unique_ptr<IdeasHost> ideasHost_;
+    std::unique_ptr<KeyIdeas> keyIdeas_;
 };
 
 } // namespace lumera

@@ -103,7 +103,7 @@ TEST(RunningHeadTitle, ElidesAfterItsFirstWordOrShowsNothingNeverABareEllipsis) 
 }
 
 TEST(KeyIdeaLook, StandAndLightDecideMarkTextAndRow) {
-    using Stand = ReaderSession::IdeaStand;
+    using Stand = KeyIdeas::IdeaStand;
     struct Case {
         Stand stand;
         bool closing, lit;
@@ -117,7 +117,7 @@ TEST(KeyIdeaLook, StandAndLightDecideMarkTextAndRow) {
         {Stand::read, false, false, {0.45, Palette::secondary, 1, "Read"}},
     };
     for (const auto& c : cases) {
-        ReaderSession::IdeaBeside idea;
+        KeyIdeas::IdeaBeside idea;
         idea.stand = c.stand;
         idea.closing = c.closing;
         EXPECT_EQ(HubKeyIdeas::look(idea, c.lit), c.look) << int(c.stand) << c.closing << c.lit;
