@@ -15,7 +15,7 @@ namespace {
 
 using Row = SQLiteDatabase::Row;
 
-struct Declaration {
+struct SetAsideDeclaration {
     QString kind;
     QString name;
     QString sql;
@@ -41,21 +41,21 @@ bool mentionsFullText(const QString& sql) {
     return false;
 }
 
-std::int64_t countOf(SQLiteDatabase& database, const std::string& sql) {
+std::int64_t setAsideCount(SQLiteDatabase& database, const std::string& sql) {
     return database
         .first<std::int64_t>(sql, {}, [](const Row& row) { return std::optional(row.integer(0)); })
         .value_or(0);
 }
 
 // A name read from the file, as a quoted identifier.
-std::string quoted(const QString& name) {
+std::string quotedSetAsideName(const QString& name) {
     QString doubled = name;
     doubled.replace(u'"', QStringLiteral("\"\""));
     return '"' + doubled.toStdString() + '"';
 }
 
 // Only what setAside notes is made again: a full-text table, or a trigger that writes to one.
-bool isOwnDeclaration(const Declaration& declaration) {
+bool isOwnDeclaration(const SetAsideDeclaration& declaration) {
     if (declaration.kind == QLatin1String("table"))
         return isFullTextName(declaration.name) &&
                declaration.sql.startsWith(QLatin1String("CREATE VIRTUAL TABLE ")) &&
@@ -68,14 +68,15 @@ bool isOwnDeclaration(const Declaration& declaration) {
 } // namespace
 
 bool holdsFullText(SQLiteDatabase& database) {
-    return countOf(database, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN " +
-                                 fullTextNameList()) > 0;
+    return setAsideCount(database,
+                         "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN " +
+                             fullTextNameList()) > 0;
 }
 
 bool isNoted(SQLiteDatabase& database) {
-    return countOf(database, std::string("SELECT count(*) FROM sqlite_master WHERE type = "
-                                         "'table' AND name = '") +
-                                 noteTable + "'") > 0;
+    return setAsideCount(database, std::string("SELECT count(*) FROM sqlite_master WHERE type = "
+                                               "'table' AND name = '") +
+                                       noteTable + "'") > 0;
 }
 
 void setAside(SQLiteDatabase& database) {
@@ -83,14 +84,14 @@ void setAside(SQLiteDatabase& database) {
     std::string triggers;
     for (const char* table : MemoryForget::fullTextTables)
         triggers += std::string(triggers.empty() ? "" : " OR ") + "instr(sql, '" + table + "') > 0";
-    const std::vector<Declaration> found = database.query<Declaration>(
+    const std::vector<SetAsideDeclaration> found = database.query<SetAsideDeclaration>(
         "SELECT type, name, sql FROM sqlite_master WHERE (type = 'table' AND name IN " +
             fullTextNameList() + ") OR (type = 'trigger' AND (" + triggers +
             ")) ORDER BY type = 'trigger', rowid",
         {}, [](const Row& row) {
-            return std::optional(
-                Declaration{row.text(0).value_or(QString()), row.text(1).value_or(QString()),
-                            row.text(2).value_or(QString())});
+            return std::optional(SetAsideDeclaration{row.text(0).value_or(QString()),
+                                                     row.text(1).value_or(QString()),
+                                                     row.text(2).value_or(QString())});
         });
     if (found.empty()) return;
     // A library caught between making its tables again and filling them holds the note
@@ -99,34 +100,35 @@ void setAside(SQLiteDatabase& database) {
                      " (position INTEGER PRIMARY KEY, kind TEXT NOT NULL, name TEXT NOT NULL, "
                      "sql TEXT NOT NULL)");
     using Value = SQLiteDatabase::Value;
-    for (const Declaration& declaration : found)
-        database.run(std::string("INSERT INTO ") + noteTable + " (kind, name, sql) VALUES (?, ?, ?)",
+    for (const SetAsideDeclaration& declaration : found)
+        database.run(std::string("INSERT INTO ") + noteTable +
+                         " (kind, name, sql) VALUES (?, ?, ?)",
                      {Value::text(declaration.kind), Value::text(declaration.name),
                       Value::text(declaration.sql)});
-    for (const Declaration& declaration : found)
+    for (const SetAsideDeclaration& declaration : found)
         if (declaration.kind == QLatin1String("trigger"))
-            database.execute("DROP TRIGGER " + quoted(declaration.name));
-    for (const Declaration& declaration : found)
+            database.execute("DROP TRIGGER " + quotedSetAsideName(declaration.name));
+    for (const SetAsideDeclaration& declaration : found)
         if (declaration.kind == QLatin1String("table"))
-            database.execute("DROP TABLE " + quoted(declaration.name));
+            database.execute("DROP TABLE " + quotedSetAsideName(declaration.name));
 }
 
 void makeAgain(SQLiteDatabase& database) {
-    const std::vector<Declaration> noted = database.query<Declaration>(
+    const std::vector<SetAsideDeclaration> noted = database.query<SetAsideDeclaration>(
         std::string("SELECT kind, name, sql FROM ") + noteTable + " ORDER BY position", {},
         [](const Row& row) {
-            return std::optional(
-                Declaration{row.text(0).value_or(QString()), row.text(1).value_or(QString()),
-                            row.text(2).value_or(QString())});
+            return std::optional(SetAsideDeclaration{row.text(0).value_or(QString()),
+                                                     row.text(1).value_or(QString()),
+                                                     row.text(2).value_or(QString())});
         });
-    for (const Declaration& declaration : noted) {
+    for (const SetAsideDeclaration& declaration : noted) {
         if (!isOwnDeclaration(declaration)) continue;
-        const bool present = database
-                                 .first<std::int64_t>(
-                                     "SELECT 1 FROM sqlite_master WHERE name = ?",
+        const bool present =
+            database
+                .first<std::int64_t>("SELECT 1 FROM sqlite_master WHERE name = ?",
                                      {SQLiteDatabase::Value::text(declaration.name)},
                                      [](const Row& row) { return std::optional(row.integer(0)); })
-                                 .has_value();
+                .has_value();
         if (present) continue;
         // One statement only: whatever follows a first one is never run.
         database.run(declaration.sql.toStdString());

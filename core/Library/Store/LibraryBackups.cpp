@@ -325,7 +325,8 @@ void LibraryBackups::clean(const QString& copy, const MemoryForget::Scope& scope
     {
         SQLiteDatabase database(copy);
         if (sidecars)
-            database.execute("SELECT count(*) FROM sqlite_master; PRAGMA wal_checkpoint(TRUNCATE);");
+            database.execute(
+                "SELECT count(*) FROM sqlite_master; PRAGMA wal_checkpoint(TRUNCATE);");
         indexed = FullTextSetAside::holdsFullText(database);
     }
     if (!indexed) {
