@@ -76,7 +76,7 @@ std::vector<Mark> marks(const ReaderSession& session, const PageSelection& page,
     if (const auto block = session.markedBlock(); block && layout)
         if (const SectionLayout::Box* box = layout->boxOf(*block))
             layers.add(Mark::Shape::wash, Palette::claude, blockOpacity, {box->frame.toRectF()});
-    for (const WordRange& range : session.highlightRanges())
+    for (const WordRange& range : session.highlights().ranges())
         if (page.isOnPage(range))
             layers.wash(range, Palette::highlight, 1);
     for (int sentence : shownClaimSentences(session))

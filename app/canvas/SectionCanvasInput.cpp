@@ -192,7 +192,7 @@ bool SectionCanvas::runAction(const QString& name) {
         if (margin_)
             margin_->highlight();
         else if (page_ && page_->selection())
-            session_->highlight(*page_->selection());
+            session_->highlights().highlight(*page_->selection());
         return true;
     case 6:
         return page_ && page_->copySelection();

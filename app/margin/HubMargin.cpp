@@ -136,9 +136,11 @@ HubMargin::HubMargin(MarginModel& margin, QWidget* parent) : QWidget(parent), ma
     if (ReaderSession* session = margin.session())
         connect(session, &ReaderSession::changed, this, [this](ReaderSession::Field field) {
             using Field = ReaderSession::Field;
-            if (field == Field::highlights || field == Field::highlightRanges || field == Field::plan)
+            if (field == Field::plan)
                 scheduleRefresh();
         });
+    if (ReaderSession* session = margin.session())
+        connect(&session->highlights(), &SessionHighlights::changed, this, &HubMargin::scheduleRefresh);
     connect(&margin.shapes(), &MarginShapes::changed, this, &HubMargin::scheduleRefresh);
     connect(&margin.readBefore(), &MarginReadBefore::changed, this, &HubMargin::scheduleRefresh);
     PageSelection& page = margin.page();

@@ -33,9 +33,9 @@ protected:
 };
 
 TEST_F(PageMarksTest, HighlightsOnThePageAndTheSelectionStackInOrder) {
-    session->setHighlights({*session->makeHighlight(wordRange(plan, 10, 12)),
-                            *session->makeHighlight(wordRange(plan, start - 3, start + 2)),
-                            *session->makeHighlight(wordRange(plan, start + 30, start + 33))});
+    session->highlights().set({*session->highlights().makeHighlight(wordRange(plan, 10, 12)),
+                               *session->highlights().makeHighlight(wordRange(plan, start - 3, start + 2)),
+                               *session->highlights().makeHighlight(wordRange(plan, start + 30, start + 33))});
     page.setSelection(wordRange(plan, start + 31, start + 40));
     const auto marks = PageMarks::marks(*session, page, {});
     ASSERT_EQ(marks.size(), 3u) << "the highlight wholly in another section draws nothing";

@@ -74,7 +74,7 @@ TEST_F(MarginItemsTest, TheShapeOfferComesFirstThenTheWhyNotesOnScreen) {
     const Highlight bare = withWhy(6, 8, std::nullopt);
     const Highlight far = withWhy(int(session->plan().tokens.size()) - 3, int(session->plan().tokens.size()) - 2,
                                   QStringLiteral("Far away."));
-    session->setHighlights({noted, bare, far});
+    session->highlights().set({noted, bare, far});
     EXPECT_EQ(ids(), std::vector<QString>{QStringLiteral("why ") + noted.id.toString(QUuid::WithoutBraces).toUpper()})
         << "a highlight without a note, and one off the page, place nothing";
 

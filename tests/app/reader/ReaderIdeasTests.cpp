@@ -58,6 +58,27 @@ TEST_F(ReaderIdeasTest, AClickedLightGoesOutUnlessThePointerRestsOnAnIdea) {
     EXPECT_FALSE(session->keyIdeas().lit());
 }
 
+// The page and the idea list redraw on this notice alone: once per change of the light.
+TEST_F(ReaderIdeasTest, TheLightIsAnnouncedOnceForEachChange) {
+    const Document made = blocksOf(3, 300);
+    stored(made);
+    auto session = open(made.id);
+    KeyIdeas& ideas = session->keyIdeas();
+    std::vector<std::optional<int>> heard;
+    QObject::connect(&ideas, &KeyIdeas::changed, [&heard, &ideas](KeyIdeas::Field field) {
+        if (field == KeyIdeas::Field::lit)
+            heard.push_back(ideas.lit());
+    });
+    ideas.hover(41, true);
+    ideas.hover(41, true);
+    ideas.hover(40, false);
+    EXPECT_EQ(heard, (std::vector<std::optional<int>>{41})) << "the same light twice, another let go";
+    ideas.hover(41, false);
+    ideas.show(40);
+    time->advance(2);
+    EXPECT_EQ(heard, (std::vector<std::optional<int>>{41, std::nullopt, 40, std::nullopt}));
+}
+
 TEST_F(ReaderIdeasTest, ATermIsFoundWhateverItsCapitalsAndAccents) {
     const Document made = document({paragraph("b1", "Le Café est ouvert. Il ferme tard.")});
     stored(made);
