@@ -74,10 +74,10 @@ void HubController::tick() {
     const auto last = ticked_.lock();
     const Date now = clock_();
     if (last && last != current)
-        last->session().flushPendingRead(now);
+        last->session().readingTime().flushPendingRead(now);
     ticked_ = current;
     if (current)
-        current->session().tick(windowIsKey(), now);
+        current->session().readingTime().tick(windowIsKey(), now);
 }
 
 // Tabs.

@@ -188,7 +188,7 @@ bool HubController::readerLetter(const KeyPress& key, ReadingTab& tab) {
         return true;
     }
     if (isLetter(key, "m") && onPage) {
-        session.markSectionRead();
+        session.readingTime().markSectionRead();
         return true;
     }
     if ((isLetter(key, "]") || isLetter(key, "[")) && pageStyle && citations) {

@@ -259,7 +259,8 @@ protected:
         if (!strip())
             return;
         const auto cell = cellAt(event->position().x());
-        setToolTip(cell ? cellTip(outline.chapters[std::size_t(*cell)], session->pace().wordsAMinute())
+        setToolTip(cell ? cellTip(outline.chapters[std::size_t(*cell)],
+                                  session->readingTime().pace().wordsAMinute())
                         : QString());
     }
 
@@ -374,7 +375,7 @@ void HubBookOverview::rebuild() {
     const bool entering = first_;
     first_ = false;
     const int position = session.position();
-    const int pace = session.pace().wordsAMinute();
+    const int pace = session.readingTime().pace().wordsAMinute();
     const bool begun = position > 0;
     sittingButton_ = nullptr;
     column_ = new QWidget;

@@ -37,15 +37,17 @@ QString words(const ReaderSession& session) {
 
 QString takeawaysLine(const ReaderSession& session) {
     QString line = QStringLiteral("Finished · ") + words(session);
-    if (session.activeSeconds() >= 1)
-        line += QStringLiteral(" · ") + readingTime(session.activeSeconds());
+    const double active = session.readingTime().activeSeconds();
+    if (active >= 1)
+        line += QStringLiteral(" · ") + readingTime(active);
     return line;
 }
 
 QString finishedLine(const ReaderSession& session) {
     QStringList parts{words(session)};
-    if (session.activeSeconds() >= 1)
-        parts << readingTime(session.activeSeconds());
+    const double active = session.readingTime().activeSeconds();
+    if (active >= 1)
+        parts << readingTime(active);
     const auto takeaways = session.currentTakeaways().size();
     if (takeaways > 0)
         parts << QString::number(takeaways) + QStringLiteral(" takeaways");
@@ -278,7 +280,8 @@ void HubTakeaways::rebuild() {
     figures->addSpacing(12);
     auto* pace = new StyledLabel(&TextStyle::caps, Palette::secondary, column);
     pace->setElide(Qt::ElideNone);
-    pace->setText(QString::number(session.pace().wordsAMinute()) + QStringLiteral(" wpm"));
+    pace->setText(QString::number(session.readingTime().pace().wordsAMinute()) +
+                  QStringLiteral(" wpm"));
     figures->addWidget(pace);
     list->addLayout(figures);
 

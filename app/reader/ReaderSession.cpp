@@ -50,7 +50,9 @@ public:
     bool onSpeedScreen() const override { return session_.style_ == Style::speed; }
     void finishSection(const ReadingPlan::Section& section) override { session_.finishSection(section); }
     void continueReading() override { session_.continueReading(); }
-    void addActive(double seconds, int words) override { session_.addActive(seconds, words); }
+    void addActive(double seconds, int words) override {
+        session_.readingTime_->addActive(seconds, words);
+    }
     void save() override { session_.save(); }
 
 private:
@@ -72,6 +74,39 @@ public:
     }
     void finishSection(const ReadingPlan::Section& section) override { session_.finishSection(section); }
     void stopGuide() override { session_.guide().stop(); }
+
+private:
+    ReaderSession& session_;
+};
+
+class ReaderSession::TimeHost final : public ReadingTimeHost {
+public:
+    explicit TimeHost(ReaderSession& session) : session_(session) {}
+    const ReadingPlan& plan() const override { return *session_.plan_; }
+    int position() const override { return session_.position_; }
+    bool onReadingScreen() const override {
+        const Screen shown = session_.screen();
+        return shown == Screen::page || shown == Screen::speed;
+    }
+    bool speedStyle() const override { return session_.style_ == Style::speed; }
+    bool playing() const override { return session_.speed_->playing(); }
+    int wpm() const override { return session_.speed_->wpm(); }
+    std::optional<Date> lastMoved() const override {
+        return session_.scroll_.movedAt() ? session_.scroll_.movedAt() : session_.settledAt_;
+    }
+    std::optional<TokenRange> wordsOnPage() const override {
+        return session_.screen() == Screen::page ? session_.shownTokens_ : std::nullopt;
+    }
+    const std::vector<double>& factors() override { return session_.factors(); }
+    void keepPlace() override {
+        if (session_.item_.position != session_.position_)
+            session_.save();
+    }
+    std::optional<LibrarySummary> summary() const override {
+        if (!session_.host_)
+            return std::nullopt;
+        return session_.host_->summary(session_.item_.document.id);
+    }
 
 private:
     ReaderSession& session_;
@@ -142,7 +177,9 @@ ReaderSession::ReaderSession(LibraryEntry item, int wpm, std::shared_ptr<ReaderC
                              ReaderSettings settings)
     : clock_(std::move(clock)), settings_(std::move(settings)),
       plan_(std::make_shared<const ReadingPlan>(item.document, sectionSizes, true)), item_(std::move(item)),
-      scroll_([this] { return clock_->now(); }), speedHost_(std::make_unique<SpeedHost>(*this)),
+      scroll_([this] { return clock_->now(); }), timeHost_(std::make_unique<TimeHost>(*this)),
+      readingTime_(std::make_unique<ReadingTime>(*timeHost_)),
+      speedHost_(std::make_unique<SpeedHost>(*this)),
       speed_(std::make_unique<SpeedReading>(*speedHost_, wpm, clock_, settings_)),
       aloudHost_(std::make_unique<AloudHost>(*this)),
       readAloud_(std::make_unique<ReadAloud>(*aloudHost_, [settings = settings_] {
@@ -171,7 +208,7 @@ ReaderSession::~ReaderSession() {
     if (closed_)
         return;
     const Date now = clock_->now();
-    flushPendingRead(now);
+    readingTime_->flushPendingRead(now);
     if (speed_->playing())
         speed_->stop();
     speed_->cancel();
@@ -245,17 +282,6 @@ void ReaderSession::toggleStyle() {
     setStyle(style_ == Style::speed ? Style::dizera : Style::speed);
 }
 
-void ReaderSession::addActive(double seconds, int words) {
-    if (std::isfinite(seconds) && seconds > 0) {
-        activeSeconds_ += seconds;
-        emit changed(Field::activeSeconds);
-    }
-    if (words > 0) {
-        wordsRead_ += words;
-        emit changed(Field::wordsRead);
-    }
-}
-
 void ReaderSession::setStyle(Style style) {
     const bool differs = style_ != style;
     assign(style_, style, Field::style);
@@ -311,33 +337,13 @@ void ReaderSession::setOverviewEnabled(bool enabled) {
     updatePageWidth();
 }
 
-void ReaderSession::setSectionReads(std::vector<SectionRead> reads) {
-    assign(sectionReads_, std::move(reads), Field::sectionReads);
-}
-
 void ReaderSession::setOnSave(Save action) {
     onSave_ = std::move(action);
     emit changed(Field::onSave);
 }
-void ReaderSession::setOnRead(Read action) {
-    onRead_ = std::move(action);
-    emit changed(Field::onRead);
-}
-void ReaderSession::setOnMark(Mark action) {
-    onMark_ = std::move(action);
-    emit changed(Field::onMark);
-}
 void ReaderSession::setOnClose(Close action) {
     onClose_ = std::move(action);
     emit changed(Field::onClose);
-}
-
-std::vector<TokenRange> ReaderSession::sectionRanges() const {
-    std::vector<TokenRange> ranges;
-    ranges.reserve(plan_->sections.size());
-    for (const auto& section : plan_->sections)
-        ranges.push_back(section.tokens);
-    return ranges;
 }
 
 std::optional<Salience> ReaderSession::currentSalience() const {
@@ -375,7 +381,7 @@ void ReaderSession::close() {
         return;
     const Date now = clock_->now();
     settleNowIfPending(now);
-    flushPendingRead(now);
+    readingTime_->flushPendingRead(now);
     speed_->pause();
     stopEveryAid();
     speed_->cancel();
@@ -519,11 +525,7 @@ void ReaderSession::returnToPage(int lookingAt) {
 
 void ReaderSession::finishSection(const ReadingPlan::Section& finished) {
     const ReadingPlan::Section section = finished; // the plan may change under it
-    const Date now = clock_->now();
-    const double seconds = readOn_ == section.index ? readPending_ : 0;
-    readPending_ = 0;
-    readOn_.reset();
-    reportRead(section, true, now, seconds);
+    readingTime_->reportFinished(section, clock_->now());
     save();
     moveOn(section, true);
 }
@@ -552,7 +554,7 @@ void ReaderSession::moveOn(const ReadingPlan::Section& past, bool play) {
 namespace lumera {
 
 void ReaderSession::didJump() {
-    enterSection(clock_->now());
+    readingTime_->enterSection(clock_->now());
     assign(markedBlock_, std::optional<int>(), Field::markedBlock);
     keepClaimInView();
     emit moved();

@@ -23,6 +23,7 @@
 #include "reader/SessionHighlights.h"
 #include "reader/SpeechUnit.h"
 #include "reader/ReadAloud.h"
+#include "reader/ReadingTime.h"
 #include "reader/SpeedReading.h"
 
 #include <QObject>
@@ -91,9 +92,6 @@ public:
         lookHold,
         markedBlock,
         selectedTakeaway,
-        sectionReads,
-        activeSeconds,
-        wordsRead,
         overviewEnabled,
         showsOverview,
         overviewChoice,
@@ -112,25 +110,12 @@ public:
         sourceState,
         freshness,
         onSave,
-        onRead,
-        onMark,
         onClose,
     };
     Q_ENUM(Field)
 
     using Save = std::function<void(const LibraryEntry&)>;
-    using Read = std::function<void(const ReadProgress&, const std::vector<TokenRange>&)>;
-    using Mark = std::function<void(const TokenRange&, const std::vector<TokenRange>&)>;
     using Close = std::function<void()>;
-
-    // Seconds without a page movement after which the reader counts as away.
-    static constexpr double idleSeconds = 300;
-    // The most seconds one tick may add.
-    static constexpr double tickCap = 2;
-    // Pending seconds that are written at once.
-    static constexpr double flushSeconds = 5;
-    // Sections shorter than this are written as soon as their time can make them read.
-    static constexpr int shortSectionWords = 40;
 
     ReaderSession(LibraryEntry item, int wpm,
                   std::shared_ptr<ReaderClock> clock = ReaderClock::system(),
@@ -178,15 +163,9 @@ public:
     // The overview bar applies: enabled and more than one section.
     bool overviewBarShows() const;
 
-    // Reading time and records.
-    const ReadingPace& pace() const { return pace_; }
-    const std::vector<SectionRead>& sectionReads() const { return sectionReads_; }
-    void setSectionReads(std::vector<SectionRead> reads);
-    std::optional<int> readOn() const { return readOn_; }
-    double readPending() const { return readPending_; }
-    std::optional<Date> readTickAt() const { return readTickAt_; }
-    double activeSeconds() const { return activeSeconds_; }
-    int wordsRead() const { return wordsRead_; }
+    // Reading time: the time read per section, its records, the pace and active totals.
+    ReadingTime& readingTime() { return *readingTime_; }
+    const ReadingTime& readingTime() const { return *readingTime_; }
     std::optional<Date> settledAt() const { return settledAt_; }
     std::optional<int> settledPosition() const { return settledPosition_; }
     SectionScroll& scroll() { return scroll_; }
@@ -203,8 +182,6 @@ public:
     ReaderHost* host() const { return host_; }
     void setHost(ReaderHost* host) { host_ = host; }
     void setOnSave(Save action);
-    void setOnRead(Read action);
-    void setOnMark(Mark action);
     void setOnClose(Close action);
     const Save& onSave() const { return onSave_; }
 
@@ -222,15 +199,6 @@ public:
     void returnToPage(int lookingAt);
     void finishSection(const ReadingPlan::Section& section);
     void moveOn(const ReadingPlan::Section& section, bool play);
-
-    // Reading time.
-    void tick(bool active, Date at);
-    void flushPendingRead(Date at);
-    void enterSection(Date at);
-    void reportRead(const ReadingPlan::Section& section, bool passed, Date at, double seconds);
-    void markSectionRead();
-    std::optional<ReadRule::SectionState> readState(const ReadingPlan::Section& section) const;
-    double secondsLeftInSection();
 
     // Switches between the page and the speed-read screen, from the sentence's start.
     void toggleStyle();
@@ -346,8 +314,6 @@ public:
     // The same clock, for companions that may outlive a call into the session.
     const std::shared_ptr<ReaderClock>& sharedClock() const { return clock_; }
     const ReaderSettings& settings() const { return settings_; }
-    // Token ranges of every section of the plan, in order.
-    std::vector<TokenRange> sectionRanges() const;
 
 signals:
     void changed(lumera::ReaderSession::Field field);
@@ -376,7 +342,6 @@ private:
     void buildHeldPlan();
     void applySectionPlan();
     void styleEffect();
-    void addActive(double seconds, int words);
     double pageLineHeight() const;
     SectionLayouts& layouts();
     bool pageReady() const;
@@ -394,9 +359,6 @@ private:
     void setShownClaim(std::optional<QString> id);
     void stopEveryAid();
     void setFileInPane(std::optional<PaneFile> file);
-    bool shortSectionDue(const ReadingPlan::Section& section) const;
-    bool isIdle(Date at) const;
-    double estimatedSeconds(const ReadingPlan::Section& section) const;
 
     std::optional<std::pair<SectionLayout, ReadingPlan::Section>> pageKeyTarget();
 
@@ -420,7 +382,6 @@ private:
     std::optional<Date> settledAt_;
     std::optional<int> settledPosition_;
     std::optional<TokenRange> shownTokens_;
-    ReadingPace pace_;
     bool keysOpen_ = false;
     std::optional<CitationIndex> citations_;
     std::optional<QString> shownClaim_;
@@ -430,17 +391,9 @@ private:
     std::optional<PageFreshness> freshness_;
     int position_ = 0;
     Phase phase_ = Phase::reading;
-    double activeSeconds_ = 0;
-    int wordsRead_ = 0;
     ReaderHost* host_ = nullptr;
     Save onSave_;
-    Read onRead_;
-    Mark onMark_;
     std::optional<int> markedBlock_;
-    std::vector<SectionRead> sectionReads_;
-    std::optional<int> readOn_;
-    double readPending_ = 0;
-    std::optional<Date> readTickAt_;
     Close onClose_;
     std::optional<int> lookHold_;
     bool planHeld_ = false;
@@ -465,6 +418,10 @@ private:
     int heldBuild_ = 0;
 
     // The companions' narrow views of this session; each lives as long as the session.
+    // Reading time outlives the aids below, which may still report time as they stop.
+    class TimeHost;
+    std::unique_ptr<TimeHost> timeHost_;
+    std::unique_ptr<ReadingTime> readingTime_;
     class SpeedHost;
     std::unique_ptr<SpeedHost> speedHost_;
     std::unique_ptr<SpeedReading> speed_;

@@ -223,20 +223,21 @@ TEST_F(ReadingTabTest, TimeLeftCountsLaterSectionsAtTheReadersPace) {
     auto tab = openTab(sectionedDocument(), 600);
     ReaderSession& session = tab->session();
     const auto& sections = session.plan().sections;
-    const double pace = session.pace().wordsAMinute();
+    ReadingTime& reading = session.readingTime();
+    const double pace = reading.pace().wordsAMinute();
 
     tab->session().goToSection(1);
     EXPECT_DOUBLE_EQ(secondsLeftInDocument(session),
-                     sections[2].wordCount / pace * 60.0 + session.secondsLeftInSection());
+                     sections[2].wordCount / pace * 60.0 + reading.secondsLeftInSection());
     tab->session().goToSection(2);
-    EXPECT_DOUBLE_EQ(secondsLeftInDocument(session), session.secondsLeftInSection())
+    EXPECT_DOUBLE_EQ(secondsLeftInDocument(session), reading.secondsLeftInSection())
         << "in the last section only its own rest counts";
 
     tab->session().goToSection(0);
     session.setStyle(ReaderSession::Style::speed);
     EXPECT_DOUBLE_EQ(secondsLeftInDocument(session),
                      (sections[1].wordCount + sections[2].wordCount) / 600.0 * 60.0 +
-                         session.secondsLeftInSection())
+                         reading.secondsLeftInSection())
         << "speed reading counts later sections at the stage's rate";
 
     session.setPosition(int(session.plan().tokens.size()));

@@ -60,7 +60,7 @@ class PartsTest : public ReaderStoreTest {};
 TEST_F(PartsTest, TheRailTracesWhatWasReadAndWhereTheReaderIs) {
     const Document document = sectionedDocument();
     auto session = open(stored(document).document.id);
-    session->markSectionRead();
+    session->readingTime().markSectionRead();
     const auto& sections = session->plan().sections;
     session->go(sections[1].tokens.lower + 10);
     const auto first = SectionRail::shape(*session, sections[0], 20);

@@ -193,7 +193,7 @@ TEST_F(PanesTest, TheOverviewShowsTheSectionsReadBeforeARestart) {
     const Document document = sectionedDocument();
     {
         auto session = opened(document);
-        session->markSectionRead();
+        session->readingTime().markSectionRead();
         session->goToSection(1);
         session->save();
         kill(session);
