@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
         timer.restart();
         bool stored = false;
         [](AppModel& model, Captured captured, bool& stored) -> QCoro::Task<> {
-            co_await model.readCaptured(std::move(captured), Source::Kind::selection);
+            co_await model.capture().readCaptured(std::move(captured), Source::Kind::selection);
             stored = true;
         }(model, selection(round), stored);
         while (!stored)

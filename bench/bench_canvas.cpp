@@ -48,10 +48,10 @@ int main(int argc, char** argv) {
     std::vector<Highlight> highlights;
     for (int h = 0; h < 50; ++h) {
         const int first = tokens.lower + h * (tokens.count() / 50);
-        if (auto made = session.makeHighlight(wordRange(plan, first, first + 5)))
+        if (auto made = session.highlights().makeHighlight(wordRange(plan, first, first + 5)))
             highlights.push_back(*made);
     }
-    session.setHighlights(highlights);
+    session.highlights().set(highlights);
 
     HubSectionPage page(&session);
     page.resize(1440, 900);
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     }, 5);
     const double repaint = bench::bestSeconds([&] { page.render(&image); }, 15);
     std::printf("section words %d, highlights %zu, viewport %dx%d\n", plan.sections[1].wordCount,
-                session.highlightRanges().size(), page.width(), page.height());
+                session.highlights().ranges().size(), page.width(), page.height());
     std::printf("paint after install      %8.3f ms (goal < 8 ms)\n", first * 1000);
     std::printf("repaint while scrolling  %8.3f ms (goal < 8 ms)\n", repaint * 1000);
 

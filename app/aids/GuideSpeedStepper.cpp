@@ -74,8 +74,8 @@ GuideSpeedStepper::GuideSpeedStepper(ReaderSession& session, QWidget* parent)
             refresh();
     });
     // The page pace the speed starts from moves as the reader reads.
-    connect(&session, &ReaderSession::changed, this, [this](ReaderSession::Field field) {
-        if (field == ReaderSession::Field::wordsRead || field == ReaderSession::Field::sectionReads)
+    connect(&session.readingTime(), &ReadingTime::changed, this, [this](ReadingTime::Field field) {
+        if (field == ReadingTime::Field::wordsRead || field == ReadingTime::Field::sectionReads)
             refresh();
     });
     refresh();

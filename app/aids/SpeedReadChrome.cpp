@@ -406,7 +406,8 @@ void SpeedReadChrome::follow(ReaderSession::Field field) {
 void SpeedReadChrome::refresh() {
     if (!session_)
         return;
-    time_->setText(timeLeftText(session_->secondsLeftInSection()) + QStringLiteral(" left"));
+    time_->setText(timeLeftText(session_->readingTime().secondsLeftInSection()) +
+                   QStringLiteral(" left"));
     section_->setText(sectionText(*session_));
     const bool playing = session_->speedReading().playing();
     const auto button = std::make_pair(playing, session_->phase());

@@ -20,11 +20,11 @@ QRectF box(const QRectF& firstLine) {
 std::vector<Dot> dots(const ReaderSession& session, const PageSelection& page,
                       const std::optional<QRectF>& guideLine) {
     std::vector<Dot> made;
-    for (int sentence : session.ideaSentencesOnPage()) {
+    for (int sentence : session.keyIdeas().sentencesOnPage()) {
         const std::optional<QRectF> line = page.firstLineRect(sentence);
         if (!line)
             continue;
-        const bool lit = session.ideaLit() == sentence;
+        const bool lit = session.keyIdeas().lit() == sentence;
         made.push_back({sentence, box(*line), lit, guideCovers(guideLine, *line), lit ? 1.0 : 0.0});
     }
     return made;

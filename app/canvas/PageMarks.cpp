@@ -76,7 +76,7 @@ std::vector<Mark> marks(const ReaderSession& session, const PageSelection& page,
     if (const auto block = session.markedBlock(); block && layout)
         if (const SectionLayout::Box* box = layout->boxOf(*block))
             layers.add(Mark::Shape::wash, Palette::claude, blockOpacity, {box->frame.toRectF()});
-    for (const WordRange& range : session.highlightRanges())
+    for (const WordRange& range : session.highlights().ranges())
         if (page.isOnPage(range))
             layers.wash(range, Palette::highlight, 1);
     for (int sentence : shownClaimSentences(session))
@@ -84,7 +84,7 @@ std::vector<Mark> marks(const ReaderSession& session, const PageSelection& page,
     if (const auto& spoken = session.readAloud().spoken())
         if (const auto token = session.readAloud().token(spoken->key, spoken->range))
             layers.wash(wordRange(plan, *token, *token, std::nullopt), Palette::warm, pointOpacity);
-    for (const ReadingPlan::TermUse& use : session.termGlosses())
+    for (const ReadingPlan::TermUse& use : session.keyIdeas().termGlosses())
         layers.dotted(use.words, Palette::noteSecondary, true);
     const bool threadMarks = margin.show != MarginMarks::Show::off && !margin.inChat;
     if (threadMarks)
@@ -106,7 +106,7 @@ std::vector<Mark> marks(const ReaderSession& session, const PageSelection& page,
         layers.wash(wordRange(plan, *margin.citeSentence), Palette::claude, pointOpacity);
     if (margin.citeHoverSentence)
         layers.wash(sentenceRange(plan, *margin.citeHoverSentence), Palette::claude, pointOpacity);
-    if (const auto idea = session.ideaLit())
+    if (const auto idea = session.keyIdeas().lit())
         layers.wash(wordRange(plan, *idea), Palette::claude, pointOpacity);
     for (const QString& id : margin.figureCite)
         layers.wash(sentenceRange(plan, id), Palette::claude, pointOpacity);

@@ -38,7 +38,7 @@ bool SectionCanvas::isOverGloss(QPointF p) const {
     if (!page_ || !session_)
         return false;
     const std::optional<int> word = page_->token(p, true);
-    return word && session_->gloss(*word).has_value();
+    return word && session_->keyIdeas().gloss(*word).has_value();
 }
 
 Qt::CursorShape SectionCanvas::cursorAt(QPointF p) const {
@@ -53,7 +53,7 @@ std::optional<int> SectionCanvas::ideaMark(QPointF p) const {
     if (p.x() >= 0 || !session_ || !page_)
         return std::nullopt;
     const QPointF onPage(p.x(), p.y() + drawn_);
-    for (int sentence : session_->ideaSentencesOnPage()) {
+    for (int sentence : session_->keyIdeas().sentencesOnPage()) {
         const std::optional<QRectF> line = page_->firstLineRect(sentence);
         if (!line)
             continue;
@@ -83,13 +83,13 @@ void SectionCanvas::mouseMoveEvent(QMouseEvent* event) {
     if (!session_)
         return;
     if (const auto mark = ideaMark(p)) {
-        session_->hoverIdeaMark(*mark, true);
+        session_->keyIdeas().hoverMark(*mark, true);
         hoversMark_ = true;
     } else if (hoversMark_) {
         // Only a light the pointer gave is taken back; one lit from the idea list stays.
         hoversMark_ = false;
-        if (const auto lit = session_->ideaLit())
-            session_->hoverIdeaMark(*lit, false);
+        if (const auto lit = session_->keyIdeas().lit())
+            session_->keyIdeas().hoverMark(*lit, false);
     }
     if (margin_)
         margin_->movePointer(p);
@@ -101,8 +101,8 @@ void SectionCanvas::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
     if (!session_)
         return;
-    if (const auto lit = session_->ideaLit(); lit && hoversMark_)
-        session_->hoverIdeaMark(*lit, false);
+    if (const auto lit = session_->keyIdeas().lit(); lit && hoversMark_)
+        session_->keyIdeas().hoverMark(*lit, false);
     hoversMark_ = false;
     if (margin_)
         margin_->movePointer(std::nullopt);
@@ -192,7 +192,7 @@ bool SectionCanvas::runAction(const QString& name) {
         if (margin_)
             margin_->highlight();
         else if (page_ && page_->selection())
-            session_->highlight(*page_->selection());
+            session_->highlights().highlight(*page_->selection());
         return true;
     case 6:
         return page_ && page_->copySelection();

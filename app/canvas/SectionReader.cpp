@@ -19,16 +19,21 @@ SectionReader::SectionReader(ReaderSession* session, PageSelection* page, QWidge
     if (session) {
         // The window's copy and highlight keys reach the page through its session.
         QPointer<PageSelection> shown(page_);
-        session->setPageWords({[shown]() -> std::optional<WordRange> {
+        session->highlights().setPageWords({[shown]() -> std::optional<WordRange> {
                                    return shown ? shown->selection() : std::nullopt;
                                },
                                [shown] { return shown && shown->copySelection(); }});
         connect(session, &ReaderSession::changed, this, [this](ReaderSession::Field field) {
             using F = ReaderSession::Field;
             if (field == F::layout || field == F::laidOut || field == F::paneSize ||
-                field == F::pageWidth || field == F::highlightRanges || field == F::ideaLit)
+                field == F::pageWidth)
                 refresh();
         });
+        connect(&session->highlights(), &SessionHighlights::changed, this, [this](SessionHighlights::Field field) {
+            if (field == SessionHighlights::Field::ranges)
+                refresh();
+        });
+        connect(&session->keyIdeas(), &KeyIdeas::changed, this, &SectionReader::refresh);
         SectionScroll* scroll = &session->scroll();
         for (auto signal : {&SectionScroll::offsetChanged, &SectionScroll::extentChanged,
                             &SectionScroll::pullChanged, &SectionScroll::moved})

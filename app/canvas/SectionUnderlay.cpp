@@ -17,11 +17,13 @@ SectionUnderlay::SectionUnderlay(ReaderSession* session, PageSelection* page, do
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     if (session) {
-        lit_ = session->ideaLit();
-        connect(session, &ReaderSession::changed, this, [this](ReaderSession::Field field) {
-            if (field == ReaderSession::Field::ideaLit && session_ && session_->ideaLit() != lit_) {
+        lit_ = session->keyIdeas().lit();
+        connect(session, &ReaderSession::changed, this, [this] { update(); });
+        // A newly lit sentence grows its wash in.
+        connect(&session->keyIdeas(), &KeyIdeas::changed, this, [this] {
+            if (session_ && session_->keyIdeas().lit() != lit_) {
                 wasLit_ = lit_;
-                lit_ = session_->ideaLit();
+                lit_ = session_->keyIdeas().lit();
                 grow_ = 0;
                 Motion::play(this, Motion::quick, [this](double progress) {
                     grow_ = progress;

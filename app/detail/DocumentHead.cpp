@@ -44,7 +44,11 @@ FactsInput DocumentHead::input(const ReaderSession& session, const DocumentDetai
 bool DocumentHead::shows(ReaderSession::Field field) {
     using Field = ReaderSession::Field;
     return field == Field::item || field == Field::plan || field == Field::sourceState ||
-           field == Field::freshness || field == Field::highlights;
+           field == Field::freshness;
+}
+
+bool DocumentHead::shows(SessionHighlights::Field field) {
+    return field == SessionHighlights::Field::all;
 }
 
 DocumentHead::DocumentHead(ReaderSession& session, DocumentDetailHost* host, Notes notes,

@@ -35,6 +35,7 @@ public:
     static FactsInput input(const ReaderSession& session, const DocumentDetailHost* host);
     // The fields of the session the head shows; a view holding a head redraws on them.
     static bool shows(ReaderSession::Field field);
+    static bool shows(SessionHighlights::Field field);
 
     DocumentFacts* facts() const { return facts_; }
     ChangedClaims* changedClaims() const { return changed_; }

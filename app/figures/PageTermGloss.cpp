@@ -7,9 +7,9 @@ namespace lumera {
 
 std::optional<TermCard::Shown> PageTermGloss::shown(const ReaderSession& session, const Pointer& pointer) {
     if (pointer.marginBlocks || session.showsSource() || !pointer.token) return std::nullopt;
-    const auto use = session.gloss(*pointer.token);
+    const auto use = session.keyIdeas().gloss(*pointer.token);
     if (!use) return std::nullopt;
-    const auto gloss = session.termGloss(*use);
+    const auto gloss = session.keyIdeas().termGloss(*use);
     if (!gloss || !pointer.rects) return std::nullopt;
     const auto rects = pointer.rects(use->words.first, use->words.last, use->words.row);
     if (rects.empty()) return std::nullopt;

@@ -24,7 +24,7 @@ QEasingCurve riseCurve() {
     return curve;
 }
 
-AttributedText sentenceText(const ReaderSession::TermGloss& gloss) {
+AttributedText sentenceText(const KeyIdeas::TermGloss& gloss) {
     AttributedText text{gloss.sentence, {}};
     if (gloss.term && gloss.term->location >= 0 &&
         gloss.term->location + gloss.term->length <= gloss.sentence.size()) {

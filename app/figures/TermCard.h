@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reader/ReaderSession.h"
+#include "reader/KeyIdeas.h"
 
 #include <QPointer>
 #include <QRectF>
@@ -18,7 +18,7 @@ public:
     // What the card shows; its identity is the term's first token.
     struct Shown {
         int token = 0;
-        ReaderSession::TermGloss gloss;
+        KeyIdeas::TermGloss gloss;
         QRectF word; // the term's first line segment, in window coordinates
         friend bool operator==(const Shown&, const Shown&) = default;
     };

@@ -74,10 +74,10 @@ void HubController::tick() {
     const auto last = ticked_.lock();
     const Date now = clock_();
     if (last && last != current)
-        last->session().flushPendingRead(now);
+        last->session().readingTime().flushPendingRead(now);
     ticked_ = current;
     if (current)
-        current->session().tick(windowIsKey(), now);
+        current->session().readingTime().tick(windowIsKey(), now);
 }
 
 // Tabs.
@@ -302,7 +302,7 @@ bool HubController::handleKey(const KeyPress& key) {
 
 bool HubController::copySelection() {
     const auto tab = model_.currentTab();
-    return tab && tab->session().copySelection();
+    return tab && tab->session().highlights().copySelection();
 }
 
 void HubController::mouseDown(const QPointF& point) {

@@ -96,7 +96,7 @@ bool HubController::readerKey(const KeyPress& key, ReadingTab& tab) {
         return false;
     case Screen::takeaways:
         if (isLetter(key, "h"))
-            return session.highlightHere();
+            return session.highlights().highlightHere();
         if (key.key == Key::space || key.key == Key::enter) {
             session.continueReading();
             return true;
@@ -188,7 +188,7 @@ bool HubController::readerLetter(const KeyPress& key, ReadingTab& tab) {
         return true;
     }
     if (isLetter(key, "m") && onPage) {
-        session.markSectionRead();
+        session.readingTime().markSectionRead();
         return true;
     }
     if ((isLetter(key, "]") || isLetter(key, "[")) && pageStyle && citations) {

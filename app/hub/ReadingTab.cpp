@@ -89,8 +89,8 @@ void ReadingTab::releaseHeld() {
 void ReadingTab::saveAndClose() {
     session_->save();
     onSave_ = nullptr;
-    session_->setOnRead({});
-    session_->setOnMark({});
+    session_->readingTime().setOnRead({});
+    session_->readingTime().setOnMark({});
     close();
 }
 
@@ -118,17 +118,17 @@ std::optional<int> ReadingTab::sectionAtPosition() const {
 // MARK: What the application model reaches through the tab
 
 void ReadingTab::setSectionReads(std::vector<SectionRead> reads) {
-    session_->setSectionReads(std::move(reads));
+    session_->readingTime().setSectionReads(std::move(reads));
 }
 void ReadingTab::setHighlights(std::vector<Highlight> highlights) {
-    session_->setHighlights(std::move(highlights));
+    session_->highlights().set(std::move(highlights));
 }
 void ReadingTab::setPlanPending(bool pending) { session_->setPlanPending(pending); }
 void ReadingTab::receiveSectionPlan(const std::optional<SectionPlan>& plan) {
     session_->receiveSectionPlan(plan);
 }
-void ReadingTab::setOnRead(Read action) { session_->setOnRead(std::move(action)); }
-void ReadingTab::setOnMark(Mark action) { session_->setOnMark(std::move(action)); }
+void ReadingTab::setOnRead(Read action) { session_->readingTime().setOnRead(std::move(action)); }
+void ReadingTab::setOnMark(Mark action) { session_->readingTime().setOnMark(std::move(action)); }
 void ReadingTab::save() { session_->save(); }
 int ReadingTab::position() const { return session_->position(); }
 bool ReadingTab::showsOverview() const { return session_->showsOverview(); }

@@ -11,7 +11,6 @@
 #include "margin/MarginItems.h"
 #include "margin/MarginReadBefore.h"
 #include "margin/MarginShapes.h"
-#include "Model/Clock.h"
 #include "margin/HubMarginPill.h"
 #include "margin/MarginDisplay.h"
 #include "margin/MarginModel.h"
@@ -137,9 +136,11 @@ HubMargin::HubMargin(MarginModel& margin, QWidget* parent) : QWidget(parent), ma
     if (ReaderSession* session = margin.session())
         connect(session, &ReaderSession::changed, this, [this](ReaderSession::Field field) {
             using Field = ReaderSession::Field;
-            if (field == Field::highlights || field == Field::highlightRanges || field == Field::plan)
+            if (field == Field::plan)
                 scheduleRefresh();
         });
+    if (ReaderSession* session = margin.session())
+        connect(&session->highlights(), &SessionHighlights::changed, this, &HubMargin::scheduleRefresh);
     connect(&margin.shapes(), &MarginShapes::changed, this, &HubMargin::scheduleRefresh);
     connect(&margin.readBefore(), &MarginReadBefore::changed, this, &HubMargin::scheduleRefresh);
     PageSelection& page = margin.page();
@@ -392,7 +393,7 @@ void HubMargin::syncItems() {
                 content = new HubMarginWhy(why->highlight, why->editing, margin);
             } else if (const auto* earlier = std::get_if<ReadBefore>(&item.item.which)) {
                 const ReadBefore hit = *earlier;
-                content = new HubMarginReadBefore(hit, [] { return systemNow(); }, [model, hit] {
+                content = new HubMarginReadBefore(hit, [clock = margin.clock()] { return clock->now(); }, [model, hit] {
                     if (model)
                         model->openReadBefore(hit);
                 });

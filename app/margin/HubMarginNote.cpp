@@ -126,8 +126,8 @@ HubMarginNote::HubMarginNote(MarginModel& margin, const QUuid& thread, QWidget* 
     });
     connect(&margin.ledger(), &MarginThreads::changed, this, &HubMarginNote::refresh);
     if (ReaderSession* session = margin.session())
-        connect(session, &ReaderSession::changed, this, [this](ReaderSession::Field field) {
-            if (field == ReaderSession::Field::highlightRanges) refresh();
+        connect(&session->highlights(), &SessionHighlights::changed, this, [this](SessionHighlights::Field field) {
+            if (field == SessionHighlights::Field::ranges) refresh();
         });
     connect(&Typography::shared(), &Typography::changed, this, &HubMarginNote::refresh);
     refresh();

@@ -6,8 +6,6 @@
 #include "style/Labels.h"
 #include "style/Palette.h"
 
-#include <QDateTime>
-
 namespace lumera {
 
 TextStyle HubMarginReadBefore::titleStyle() {
@@ -53,8 +51,7 @@ HubMarginReadBefore::HubMarginReadBefore(ReadBefore given, std::function<Date()>
 }
 
 QString HubMarginReadBefore::ago() const {
-    return DateText::relative(
-        hit.readAt, now ? now() : Date::fromQDateTime(QDateTime::currentDateTimeUtc()), calendar);
+    return DateText::relative(hit.readAt, now(), calendar);
 }
 
 void HubMarginReadBefore::refreshTime() {

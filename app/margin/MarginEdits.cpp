@@ -113,17 +113,18 @@ void MarginModel::acceptEdit(const QUuid& id, std::function<void()> then) {
         return;
     }
     ReaderSession& session = *session_;
-    const std::vector<Highlight> before = settledHighlights(session.highlights(), session.plan());
+    const std::vector<Highlight> before = settledHighlights(session.highlights().all(), session.plan());
     auto accepted = std::make_shared<BlockProposal>(*edit);
     QPointer<MarginModel> self(this);
     try {
-        session.acceptEdit([accepted](Document& document, Date at) { accepted->accept(document, at); },
-                           [self, id, accepted, before, then](bool stored) {
-                               if (self && stored)
-                                   self->landAccepted(id, *accepted, before);
-                               if (then)
-                                   then();
-                           });
+        session.edits().accept(
+            [accepted](Document& document, Date at) { accepted->accept(document, at); },
+            [self, id, accepted, before, then](bool stored) {
+                if (self && stored)
+                    self->landAccepted(id, *accepted, before);
+                if (then)
+                    then();
+            });
     } catch (...) {
         if (ReaderHost* host = this->host())
             host->announce(changedAskAgain);
@@ -182,7 +183,7 @@ void MarginModel::undoEdit(const QUuid& id) {
         return;
     auto undone = std::make_shared<BlockProposal>(*edit);
     QPointer<MarginModel> self(this);
-    const bool undoing = session_->undoEdit(
+    const bool undoing = session_->edits().undo(
         [undone](Document& document, Date at) { return undone->undo(document, at); },
         [self, id, undone](bool stored) {
             if (!self || !stored || !self->session_)

@@ -26,7 +26,7 @@ std::vector<MarginPlaced> MarginModel::items() {
     const auto* editing = focus_.as<MarginFocus::Why>();
     const auto visible = page().visibleTokens();
     const ReadingPlan& plan = session_->plan();
-    for (const Highlight& highlight : session_->highlights()) {
+    for (const Highlight& highlight : session_->highlights().all()) {
         const bool open = editing && editing->id == highlight.id;
         if (!open && !highlight.why)
             continue;

@@ -25,7 +25,9 @@ MarginModel::MarginModel(ReaderSession& session, MarginDisplay& display, QObject
     connect(&session, &ReaderSession::changed, this, [this](ReaderSession::Field field) {
         if (field == ReaderSession::Field::plan || field == ReaderSession::Field::item)
             ++planRevision_;
-        if (field != ReaderSession::Field::highlights || !whyWaiting_)
+    });
+    connect(&session.highlights(), &SessionHighlights::changed, this, [this](SessionHighlights::Field field) {
+        if (field != SessionHighlights::Field::all || !whyWaiting_)
             return;
         const QSet<QUuid> before = *whyWaiting_;
         whyWaiting_.reset();

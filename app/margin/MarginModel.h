@@ -119,6 +119,8 @@ public:
     ~MarginModel() override;
 
     ReaderSession* session() const { return session_; }
+    // The session's clock, kept for views that tell the time after the session is gone.
+    const std::shared_ptr<ReaderClock>& clock() const { return clock_; }
     MarginDisplay& display() const { return display_; }
     PageSelection& page();
     MarginThreads& ledger();

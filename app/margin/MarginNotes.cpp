@@ -58,7 +58,7 @@ bool MarginModel::highlight() {
         return false;
     ReaderSession& session = *session_;
     if (session.screen() != ReaderSession::Screen::page || session.claimInPane())
-        return session.highlightHere();
+        return session.highlights().highlightHere();
     const auto words = commandWords();
     if (!words) {
         hintNoWords();
@@ -69,10 +69,10 @@ bool MarginModel::highlight() {
         setFocus({});
     setUsed(true);
     QSet<QUuid> before;
-    for (const auto& highlight : session.highlights())
+    for (const auto& highlight : session.highlights().all())
         before.insert(highlight.id);
     whyWaiting_ = before;
-    session.highlight(*words);
+    session.highlights().highlight(*words);
     return true;
 }
 
@@ -150,7 +150,7 @@ bool MarginModel::isHighlighted(const MarginThread& thread) const {
     if (!thread.range || !session_)
         return false;
     const WordRange& words = *thread.range;
-    for (const auto& range : session_->highlightRanges()) {
+    for (const auto& range : session_->highlights().ranges()) {
         if (words.last < range.first || range.last < words.first)
             continue;
         // A table is one token: two one-token ranges on it count only on the same row.
@@ -164,7 +164,7 @@ bool MarginModel::isHighlighted(const MarginThread& thread) const {
 void MarginModel::highlightWords(const QUuid& id) {
     const MarginThread* thread = ledger().thread(id);
     if (thread && thread->range && session_)
-        session_->highlight(*thread->range);
+        session_->highlights().highlight(*thread->range);
 }
 
 void MarginModel::setWhyDraft(const QString& draft) { assign(whyDraft_, draft, Field::whyDraft); }
@@ -172,7 +172,7 @@ void MarginModel::setWhyDraft(const QString& draft) { assign(whyDraft_, draft, F
 void MarginModel::editWhy(const QUuid& highlight) {
     if (!session_)
         return;
-    for (const auto& made : session_->highlights()) {
+    for (const auto& made : session_->highlights().all()) {
         if (made.id != highlight)
             continue;
         page().clearSelection();
@@ -185,7 +185,7 @@ void MarginModel::editWhy(const QUuid& highlight) {
 void MarginModel::openNewWhy(const QSet<QUuid>& besides) {
     if (!whyMayOpen() || !session_)
         return;
-    for (const auto& made : session_->highlights()) {
+    for (const auto& made : session_->highlights().all()) {
         if (besides.contains(made.id))
             continue;
         setWhyDraft(QString());

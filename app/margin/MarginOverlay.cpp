@@ -89,6 +89,8 @@ MarginOverlay::MarginOverlay(MarginModel& margin, MarginOverlayDesk desk, Margin
         connect(&page, signal, this, &MarginOverlay::follow);
     if (ReaderSession* session = margin.session())
         connect(session, &ReaderSession::changed, this, [this](ReaderSession::Field) { follow(); });
+    if (ReaderSession* session = margin.session())
+        connect(&session->highlights(), &SessionHighlights::changed, this, [this] { follow(); });
     connect(&AppearanceState::shared(), &AppearanceState::changed, this, [this] { update(); });
     if (parent)
         stages_ = new MarginStages(margin, desk_, parent);

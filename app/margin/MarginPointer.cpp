@@ -75,11 +75,11 @@ void MarginModel::click(QPointF at) {
     const auto token = page().token(at, true);
     if (!token)
         return;
-    if (const auto use = session_->gloss(*token)) {
+    if (const auto use = session_->keyIdeas().gloss(*token)) {
         QPointer<MarginModel> self(this);
         waitForSecondClick([self, use = *use](ReaderSession& session) {
             const int position = session.position();
-            if (session.showDefinition(use) && self)
+            if (session.keyIdeas().showDefinition(use) && self)
                 self->setBackToken(position);
         });
         return;

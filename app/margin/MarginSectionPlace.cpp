@@ -7,7 +7,7 @@ namespace lumera {
 MarginAsk::SectionPlace sectionPlace(const ReadingPlan::Section& section, const ReaderSession& session) {
     MarginAsk::SectionPlace place;
     place.title = section.title;
-    const auto state = session.readState(section);
+    const auto state = session.readingTime().readState(section);
     if (!state || state->state == ReadState::unread)
         place.standing = MarginAsk::SectionPlace::Standing::notOpened;
     else if (state->state == ReadState::read)

@@ -106,7 +106,7 @@ QCoro::Task<> MarginModel::sendAnswer(QPointer<MarginModel> self, MarginThread t
         if (other.id != thread.id)
             others.push_back(askThread(other));
     std::vector<QString> highlights;
-    for (const auto& highlight : session.highlights())
+    for (const auto& highlight : session.highlights().all())
         highlights.push_back(highlight.text);
     std::optional<QString> gist;
     std::optional<QString> place;

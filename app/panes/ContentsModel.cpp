@@ -12,6 +12,8 @@ ContentsModel::ContentsModel(ReaderSession& session, BookOutline outline, std::o
     build();
     looks_ = looks();
     connect(&session, &ReaderSession::changed, this, [this] { refresh(); });
+    // The pace and the sections' read states are drawn in the rows too.
+    connect(&session.readingTime(), &ReadingTime::changed, this, [this] { refresh(); });
 }
 
 // Part headings open where a run of chapters of one part begins; a chapter whose part is
@@ -53,7 +55,7 @@ std::vector<ContentsModel::Look> ContentsModel::looks() const {
     std::vector<Look> made(rows_.size());
     if (!session_) return made;
     const int position = session_->position();
-    const int pace = session_->pace().wordsAMinute();
+    const int pace = session_->readingTime().pace().wordsAMinute();
     const int read = outline_.wordsBefore(position);
     const auto* current = position > 0 ? outline_.chapter(position) : nullptr;
     const auto found = outline_.section(position);
@@ -226,8 +228,9 @@ QVariant ContentsModel::data(const QModelIndex& index, int role) const {
         // A section is named by its whole time, even while it is being read.
         return (look.read ? QStringLiteral("Read, ") : QString()) +
                chapter->sections[std::size_t(row->section)].title + QStringLiteral(", ") +
-               minutesLabel(minutesOf(chapter->sections[std::size_t(row->section)].wordCount,
-                                      session_ ? session_->pace().wordsAMinute() : 1));
+               minutesLabel(
+                   minutesOf(chapter->sections[std::size_t(row->section)].wordCount,
+                             session_ ? session_->readingTime().pace().wordsAMinute() : 1));
     case Qt::AccessibleDescriptionRole:
         if (row->kind == Kind::part) return {};
         if (row->kind == Kind::chapter && chapter->number)

@@ -259,7 +259,8 @@ protected:
         if (!strip())
             return;
         const auto cell = cellAt(event->position().x());
-        setToolTip(cell ? cellTip(outline.chapters[std::size_t(*cell)], session->pace().wordsAMinute())
+        setToolTip(cell ? cellTip(outline.chapters[std::size_t(*cell)],
+                                  session->readingTime().pace().wordsAMinute())
                         : QString());
     }
 
@@ -296,6 +297,10 @@ HubBookOverview::HubBookOverview(ReaderSession& session, BookOutline outline,
     connect(&session, &ReaderSession::changed, this, [this](ReaderSession::Field field) {
         if (field == ReaderSession::Field::position || field == ReaderSession::Field::pageWidth ||
             DocumentHead::shows(field))
+            later_->ask();
+    });
+    connect(&session.highlights(), &SessionHighlights::changed, this, [this](SessionHighlights::Field field) {
+        if (DocumentHead::shows(field))
             later_->ask();
     });
     connect(&session.marking(), &ReaderMarking::summaryWaitingChanged, this, [this] { later_->ask(); });
@@ -370,7 +375,7 @@ void HubBookOverview::rebuild() {
     const bool entering = first_;
     first_ = false;
     const int position = session.position();
-    const int pace = session.pace().wordsAMinute();
+    const int pace = session.readingTime().pace().wordsAMinute();
     const bool begun = position > 0;
     sittingButton_ = nullptr;
     column_ = new QWidget;

@@ -37,15 +37,17 @@ QString words(const ReaderSession& session) {
 
 QString takeawaysLine(const ReaderSession& session) {
     QString line = QStringLiteral("Finished · ") + words(session);
-    if (session.activeSeconds() >= 1)
-        line += QStringLiteral(" · ") + readingTime(session.activeSeconds());
+    const double active = session.readingTime().activeSeconds();
+    if (active >= 1)
+        line += QStringLiteral(" · ") + readingTime(active);
     return line;
 }
 
 QString finishedLine(const ReaderSession& session) {
     QStringList parts{words(session)};
-    if (session.activeSeconds() >= 1)
-        parts << readingTime(session.activeSeconds());
+    const double active = session.readingTime().activeSeconds();
+    if (active >= 1)
+        parts << readingTime(active);
     const auto takeaways = session.currentTakeaways().size();
     if (takeaways > 0)
         parts << QString::number(takeaways) + QStringLiteral(" takeaways");
@@ -145,7 +147,7 @@ public:
         highlight->setAccessibleName(QStringLiteral("Highlight the sentence this takeaway rests on"));
         QObject::connect(highlight, &Pressable::clicked, this, [this] {
             if (this->session)
-                this->session->highlightTakeaway(this->index);
+                this->session->highlights().highlightTakeaway(this->index);
         });
         onBaseline(highlight);
         setAccessibleName(takeaway.text);
@@ -159,7 +161,7 @@ public:
         if (!session)
             return;
         const bool selected = session->selectedTakeaway() == index;
-        const bool marked = session->isHighlighted(evidence);
+        const bool marked = session->highlights().isHighlighted(evidence);
         text->setColor(selected ? Palette::ink : Palette::pageText);
         mark->setVisible(marked);
         highlight->setVisible(!marked && selected);
@@ -227,12 +229,12 @@ HubTakeaways::HubTakeaways(ReaderSession& session, QWidget* parent)
     later_ = std::make_unique<Later>(this, [this] { rebuild(); });
     connect(&session, &ReaderSession::changed, this, [this](ReaderSession::Field field) {
         using Field = ReaderSession::Field;
-        if (field == Field::selectedTakeaway || field == Field::highlights ||
-            field == Field::highlightRanges)
+        if (field == Field::selectedTakeaway)
             refreshRows();
         else if (field == Field::pageWidth || field == Field::item)
             later_->ask();
     });
+    connect(&session.highlights(), &SessionHighlights::changed, this, [this] { refreshRows(); });
     rebuild();
 }
 
@@ -278,7 +280,8 @@ void HubTakeaways::rebuild() {
     figures->addSpacing(12);
     auto* pace = new StyledLabel(&TextStyle::caps, Palette::secondary, column);
     pace->setElide(Qt::ElideNone);
-    pace->setText(QString::number(session.pace().wordsAMinute()) + QStringLiteral(" wpm"));
+    pace->setText(QString::number(session.readingTime().pace().wordsAMinute()) +
+                  QStringLiteral(" wpm"));
     figures->addWidget(pace);
     list->addLayout(figures);
 

@@ -21,7 +21,7 @@ namespace {
 // One idea: its mark and its text; pointing lights the sentence, clicking shows it.
 class KeyIdea : public QWidget {
 public:
-    KeyIdea(ReaderSession& session, ReaderSession::IdeaBeside idea, QWidget* parent)
+    KeyIdea(ReaderSession& session, KeyIdeas::IdeaBeside idea, QWidget* parent)
         : QWidget(parent), session(&session), idea(std::move(idea)) {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
@@ -43,7 +43,7 @@ public:
         refresh();
     }
 
-    void setIdea(const ReaderSession::IdeaBeside& now) {
+    void setIdea(const KeyIdeas::IdeaBeside& now) {
         idea = now;
         refresh();
     }
@@ -51,7 +51,7 @@ public:
     void refresh() {
         if (!session)
             return;
-        const bool lit = hovering || (idea.sentence && session->ideaLit() == idea.sentence);
+        const bool lit = hovering || (idea.sentence && session->keyIdeas().lit() == idea.sentence);
         const auto look = HubKeyIdeas::look(idea, lit);
         markEffect->setOpacity(look.markOpacity);
         text->setColor(look.text);
@@ -64,7 +64,7 @@ protected:
     void leaveEvent(QEvent*) override { hover(false); }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && session)
-            session->showIdea(idea.sentence);
+            session->keyIdeas().show(idea.sentence);
     }
 
 private:
@@ -72,12 +72,12 @@ private:
         if (!idea.sentence || !session)
             return;
         hovering = on;
-        session->hoverIdea(idea.sentence, on);
+        session->keyIdeas().hover(idea.sentence, on);
         refresh();
     }
 
     QPointer<ReaderSession> session;
-    ReaderSession::IdeaBeside idea;
+    KeyIdeas::IdeaBeside idea;
     ClaudeMark* mark;
     QGraphicsOpacityEffect* markEffect;
     QGraphicsOpacityEffect* rowEffect;
@@ -87,8 +87,8 @@ private:
 
 } // namespace
 
-HubKeyIdeas::Look HubKeyIdeas::look(const ReaderSession::IdeaBeside& idea, bool lit) {
-    using Stand = ReaderSession::IdeaStand;
+HubKeyIdeas::Look HubKeyIdeas::look(const KeyIdeas::IdeaBeside& idea, bool lit) {
+    using Stand = KeyIdeas::IdeaStand;
     Look made;
     switch (idea.stand) {
     case Stand::here: made = {1, Palette::pageText, 1, QStringLiteral("On this page")}; break;
@@ -106,9 +106,9 @@ HubKeyIdeas::Look HubKeyIdeas::look(const ReaderSession::IdeaBeside& idea, bool 
 }
 
 HubKeyIdeas::Shows HubKeyIdeas::shows(const ReaderSession& session) {
-    if (!session.ideasBeside().empty())
+    if (!session.keyIdeas().beside().empty())
         return Shows::list;
-    if (session.keyIdeas().empty() && (session.planPending() || session.planHeld()))
+    if (session.keyIdeas().inSection().empty() && (session.planPending() || session.planHeld()))
         return Shows::placeholder;
     return Shows::nothing;
 }
@@ -122,11 +122,15 @@ HubKeyIdeas::HubKeyIdeas(ReaderSession& session, QWidget* parent)
     stack->setSpacing(0);
     connect(&session, &ReaderSession::changed, this, [this](ReaderSession::Field field) {
         using Field = ReaderSession::Field;
-        if (field == Field::ideaLit || field == Field::shownTokens)
+        if (field == Field::shownTokens)
             refreshLooks();
         if (field == Field::plan || field == Field::heldPlan || field == Field::planPending ||
             field == Field::planHeld || field == Field::position || field == Field::shownTokens)
             rebuild();
+    });
+    connect(&session.keyIdeas(), &KeyIdeas::changed, this, [this](KeyIdeas::Field field) {
+        if (field == KeyIdeas::Field::lit)
+            refreshLooks();
     });
     rebuild();
 }
@@ -153,7 +157,7 @@ void HubKeyIdeas::resizeEvent(QResizeEvent* event) {
 void HubKeyIdeas::refreshLooks() {
     if (!session_)
         return;
-    const auto ideas = session_->ideasBeside();
+    const auto ideas = session_->keyIdeas().beside();
     for (std::size_t i = 0; i < rows_.size() && i < ideas.size(); ++i)
         static_cast<KeyIdea*>(rows_[i])->setIdea(ideas[i]);
 }
@@ -162,7 +166,7 @@ void HubKeyIdeas::rebuild() {
     if (!session_)
         return;
     ReaderSession& session = *session_;
-    const auto ideas = session.ideasBeside();
+    const auto ideas = session.keyIdeas().beside();
     std::vector<QString> texts;
     for (const auto& idea : ideas)
         texts.push_back(idea.text);

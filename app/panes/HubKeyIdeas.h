@@ -24,7 +24,7 @@ public:
         QString value; // what accessibility says of its stand
         friend bool operator==(const Look&, const Look&) = default;
     };
-    static Look look(const ReaderSession::IdeaBeside& idea, bool lit);
+    static Look look(const KeyIdeas::IdeaBeside& idea, bool lit);
     enum class Shows { list, placeholder, nothing };
     static Shows shows(const ReaderSession& session);
 

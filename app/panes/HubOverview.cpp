@@ -74,7 +74,7 @@ public:
         wrapping(title, 2);
         title->setText(session.plan().label(section, 6));
         line->addWidget(title, 1, Qt::AlignTop);
-        const auto state = session.readState(section);
+        const auto state = session.readingTime().readState(section);
         if (state && state->state == ReadState::skimmed) {
             auto* skimmed = new StyledLabel(&TextStyle::caps, Palette::secondary, this);
             skimmed->setElide(Qt::ElideNone);
@@ -116,8 +116,9 @@ public:
         const QString stateLine =
             state ? ReadState(state->state).line(state->date, session.clock().now(), Calendar::current())
                   : QStringLiteral("Unread");
+        const int pace = session.readingTime().pace().wordsAMinute();
         setAccessibleName(stateLine + QStringLiteral(", ") + title->text() + QStringLiteral(", ") +
-                          minutesOnly(minutesOf(section.wordCount, session.pace().wordsAMinute())));
+                          minutesOnly(minutesOf(section.wordCount, pace)));
         setAccessibleDescription(QStringLiteral("Starts reading here"));
     }
 
@@ -158,7 +159,7 @@ DocumentGo HubOverview::go(const ReaderSession& session) {
         const int chosen = chosenSection(position, holding(session), session.overviewChoice());
         return {QStringLiteral("Read section ") + QString::number(chosen + 1), std::nullopt};
     }
-    const int pace = session.pace().wordsAMinute();
+    const int pace = session.readingTime().pace().wordsAMinute();
     if (position < 1)
         return {QStringLiteral("Begin"), minutesLabel(minutesOf(session.plan().wordCount(), pace))};
     const auto& plan = session.plan();
@@ -177,7 +178,7 @@ void HubOverview::start(ReaderSession& session) {
 HubOverview::RowTime HubOverview::rowTime(const ReaderSession& session,
                                           const ReadingPlan::Section& section) {
     const int position = session.position();
-    const int pace = session.pace().wordsAMinute();
+    const int pace = session.readingTime().pace().wordsAMinute();
     if (section.tokens.lower < position && position < section.tokens.upper) {
         const int left = wordsFrom(session.plan(), position, section.tokens.upper);
         return {minutesOnly(minutesOf(left, pace)) + QStringLiteral(" left"), true};
@@ -195,6 +196,14 @@ HubOverview::HubOverview(ReaderSession& session, ReadingPanesHost* host, QWidget
     layout->addWidget(scroll_);
     connect(&session, &ReaderSession::changed, this, &HubOverview::follow);
     later_ = std::make_unique<Later>(this, [this] { rebuild(); });
+    connect(&session.readingTime(), &ReadingTime::changed, this, [this](ReadingTime::Field field) {
+        if (field == ReadingTime::Field::sectionReads)
+            later_->ask();
+    });
+    connect(&session.highlights(), &SessionHighlights::changed, this, [this](SessionHighlights::Field field) {
+        if (DocumentHead::shows(field))
+            later_->ask();
+    });
     connect(&session.marking(), &ReaderMarking::summaryWaitingChanged, this, [this] { later_->ask(); });
     if (host_) host_->onNotesChange(session, this, [this] { later_->ask(); });
     // The gist's waiting line follows the program check, which may answer after this shows.
@@ -219,7 +228,6 @@ void HubOverview::follow(ReaderSession::Field field) {
     case Field::plan:
     case Field::item:
     case Field::position:
-    case Field::sectionReads:
     case Field::pageWidth:
     case Field::freshness: later_->ask(); break;
     default:

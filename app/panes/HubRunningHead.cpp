@@ -51,7 +51,7 @@ TokenRange HubRunningHead::shownRange(const ReaderSession& session) {
 std::optional<HubRunningHead::Line> HubRunningHead::line(const ReaderSession& session) {
     const TokenRange range = shownRange(session);
     const int first = range.lower, end = range.upper;
-    const int pace = session.pace().wordsAMinute();
+    const int pace = session.readingTime().pace().wordsAMinute();
     if (const auto& outline = session.outline()) {
         const auto place = outline->section(first);
         if (place && place->chapter && place->section) {
@@ -118,6 +118,8 @@ HubRunningHead::HubRunningHead(ReaderSession& session, QWidget* parent)
         update();
     };
     connect(&session, &ReaderSession::changed, this, refresh);
+    // The minutes left are counted at the reader's pace.
+    connect(&session.readingTime(), &ReadingTime::changed, this, refresh);
     connect(&session.scroll(), &SectionScroll::offsetChanged, this, refresh);
     refresh();
 }

@@ -1,6 +1,5 @@
 #include "panes/NoteLists.h"
 
-#include "Model/Clock.h"
 #include "Model/ReadState.h"
 #include "Platform/Calendar.h"
 #include "panes/PaneParts.h"
@@ -144,7 +143,7 @@ NoteLines::NoteLines(const MarginThread& thread, const std::optional<QString>& p
             line(&noteStyle, Palette::secondary, QStringLiteral("On: ") + thread.range->quote, 1, this));
 }
 
-DocumentNotes::DocumentNotes(std::vector<MarginThread> threads, Place place, Open open,
+DocumentNotes::DocumentNotes(std::vector<MarginThread> threads, Place place, Open open, Date now,
                              QWidget* parent)
     : QWidget(parent), threads_(std::move(threads)) {
     setObjectName(QStringLiteral("document-notes"));
@@ -154,7 +153,6 @@ DocumentNotes::DocumentNotes(std::vector<MarginThread> threads, Place place, Ope
     auto* title = new Kicker(QStringLiteral("Notes · ") + QString::number(threads_.size()), this);
     column->addWidget(title);
     column->addSpacing(8);
-    const Date now = systemNow();
     const Calendar calendar = Calendar::current();
     for (std::size_t i = 0; i < threads_.size(); ++i) {
         const MarginThread& thread = threads_[i];

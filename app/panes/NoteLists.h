@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Library/Highlights/MarginThread.h"
+#include "Model/Date.h"
 
 #include <QWidget>
 #include <functional>
@@ -36,7 +37,8 @@ class DocumentNotes : public QWidget {
 public:
     using Place = std::function<std::optional<QString>(const MarginThread&)>;
     using Open = std::function<void(const MarginThread&)>;
-    DocumentNotes(std::vector<MarginThread> threads, Place place, Open open,
+    // A note without a place shows its date, its year only when `now` is in another year.
+    DocumentNotes(std::vector<MarginThread> threads, Place place, Open open, Date now,
                   QWidget* parent = nullptr);
     // The row of each note, in order.
     const std::vector<QWidget*>& rows() const { return rows_; }

@@ -42,7 +42,7 @@ DocumentNotes* overviewNotes(const ReaderSession& session, ReadingPanesHost* hos
         [reading, host](const MarginThread& thread) {
             if (reading) host->goToNote(*reading, thread);
         },
-        parent);
+        session.clock().now(), parent);
 }
 
 void scrollToTop(QScrollArea* scroll, QWidget* target, const Animation& animation) {

@@ -9,7 +9,7 @@ namespace lumera {
 
 SectionRail::Trace SectionRail::trace(const ReaderSession& session,
                                       const ReadingPlan::Section& section) {
-    const auto state = session.readState(section);
+    const auto state = session.readingTime().readState(section);
     if (!state)
         return Trace::ahead;
     if (state->state == ReadState::read)

@@ -14,9 +14,10 @@ double secondsLeftInDocument(ReaderSession& session) {
     double words = 0;
     for (std::size_t index = std::size_t(here->index) + 1; index < plan.sections.size(); ++index)
         words += plan.sections[index].wordCount;
+    ReadingTime& time = session.readingTime();
     const int pace = session.style() == ReaderSession::Style::speed ? session.speedReading().wpm()
-                                                                     : session.pace().wordsAMinute();
-    return words / double(std::max(1, pace)) * 60.0 + session.secondsLeftInSection();
+                                                                     : time.pace().wordsAMinute();
+    return words / double(std::max(1, pace)) * 60.0 + time.secondsLeftInSection();
 }
 
 double progress(const LibrarySummary& row) {

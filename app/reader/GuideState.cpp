@@ -85,7 +85,7 @@ int GuideState::wpm() const {
     const int stored = settings_.guideWPM();
     if (stored >= slowest && stored <= fastest)
         return stored;
-    return session_ ? session_->pace().wordsAMinute() : fallbackWPM;
+    return session_ ? session_->readingTime().pace().wordsAMinute() : fallbackWPM;
 }
 
 std::optional<QRectF> GuideState::lineRect() const {

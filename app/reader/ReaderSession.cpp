@@ -1,6 +1,7 @@
 #include "reader/ReaderSession.h"
 
 #include "reader/GuideState.h"
+#include "reader/ReaderHost.h"
 #include "reader/ReaderMarking.h"
 #include "reader/SectionSizes.h"
 
@@ -49,7 +50,9 @@ public:
     bool onSpeedScreen() const override { return session_.style_ == Style::speed; }
     void finishSection(const ReadingPlan::Section& section) override { session_.finishSection(section); }
     void continueReading() override { session_.continueReading(); }
-    void addActive(double seconds, int words) override { session_.addActive(seconds, words); }
+    void addActive(double seconds, int words) override {
+        session_.readingTime_->addActive(seconds, words);
+    }
     void save() override { session_.save(); }
 
 private:
@@ -76,16 +79,118 @@ private:
     ReaderSession& session_;
 };
 
+class ReaderSession::TimeHost final : public ReadingTimeHost {
+public:
+    explicit TimeHost(ReaderSession& session) : session_(session) {}
+    const ReadingPlan& plan() const override { return *session_.plan_; }
+    int position() const override { return session_.position_; }
+    bool onReadingScreen() const override {
+        const Screen shown = session_.screen();
+        return shown == Screen::page || shown == Screen::speed;
+    }
+    bool speedStyle() const override { return session_.style_ == Style::speed; }
+    bool playing() const override { return session_.speed_->playing(); }
+    int wpm() const override { return session_.speed_->wpm(); }
+    std::optional<Date> lastMoved() const override {
+        return session_.scroll_.movedAt() ? session_.scroll_.movedAt() : session_.settledAt_;
+    }
+    std::optional<TokenRange> wordsOnPage() const override {
+        return session_.screen() == Screen::page ? session_.shownTokens_ : std::nullopt;
+    }
+    const std::vector<double>& factors() override { return session_.factors(); }
+    void keepPlace() override {
+        if (session_.item_.position != session_.position_)
+            session_.save();
+    }
+    std::optional<LibrarySummary> summary() const override {
+        if (!session_.host_)
+            return std::nullopt;
+        return session_.host_->summary(session_.item_.document.id);
+    }
+
+private:
+    ReaderSession& session_;
+};
+
+class ReaderSession::IdeasHost final : public KeyIdeasHost {
+public:
+    explicit IdeasHost(ReaderSession& session) : session_(session) {}
+    const ReadingPlan& plan() const override { return *session_.plan_; }
+    const ReadingPlan* ideaPlan() const override {
+        if (session_.planHeld_)
+            return session_.heldPlan_ ? &*session_.heldPlan_ : nullptr;
+        return session_.plan_.get();
+    }
+    int position() const override { return session_.position_; }
+    bool onPage() const override { return session_.screen() == Screen::page; }
+    std::optional<TokenRange> shownTokens() const override { return session_.shownTokens_; }
+    std::optional<TokenRange> laidTokens() const override {
+        return session_.layout_ ? std::optional<TokenRange>(session_.layout_->tokens) : std::nullopt;
+    }
+    void goTo(int token) override {
+        session_.go(token);
+        session_.save();
+    }
+
+private:
+    ReaderSession& session_;
+};
+
+class ReaderSession::HighlightsHost final : public SessionHighlightsHost {
+public:
+    explicit HighlightsHost(ReaderSession& session) : session_(session) {}
+    const ReadingPlan& plan() const override { return *session_.plan_; }
+    const Document& document() const override { return session_.item_.document; }
+    const std::optional<CitationIndex>& citations() const override { return session_.citations_; }
+    int position() const override { return session_.position_; }
+    ReadingPhase phase() const override { return session_.phase_; }
+    bool onSpeedScreen() const override { return session_.style_ == Style::speed; }
+    bool onPage() const override { return session_.screen() == Screen::page; }
+    std::optional<int> selectedTakeaway() const override { return session_.selectedTakeaway_; }
+    std::vector<Salience::Takeaway> currentTakeaways() const override { return session_.currentTakeaways(); }
+    std::optional<Claim> claimInPane() const override { return session_.claimInPane(); }
+    void toggleHighlights(const std::vector<Highlight>& made) override {
+        if (session_.host_)
+            session_.host_->toggleHighlights(made);
+    }
+    void captureNothing(const QString& message) override {
+        if (session_.host_)
+            session_.host_->captureNothing(message);
+    }
+
+private:
+    ReaderSession& session_;
+};
+
+class ReaderSession::EditsHost final : public SessionEditsHost {
+public:
+    explicit EditsHost(ReaderSession& session) : session_(session) {}
+    const LibraryEntry& item() const override { return session_.item_; }
+    ReaderHost* owner() const override { return session_.host_; }
+    void install(Document edited) override { session_.installEdit(std::move(edited)); }
+
+private:
+    ReaderSession& session_;
+};
+
 ReaderSession::ReaderSession(LibraryEntry item, int wpm, std::shared_ptr<ReaderClock> clock,
                              ReaderSettings settings)
     : clock_(std::move(clock)), settings_(std::move(settings)),
       plan_(std::make_shared<const ReadingPlan>(item.document, sectionSizes, true)), item_(std::move(item)),
-      scroll_([this] { return clock_->now(); }), speedHost_(std::make_unique<SpeedHost>(*this)),
+      scroll_([this] { return clock_->now(); }), timeHost_(std::make_unique<TimeHost>(*this)),
+      readingTime_(std::make_unique<ReadingTime>(*timeHost_)),
+      speedHost_(std::make_unique<SpeedHost>(*this)),
       speed_(std::make_unique<SpeedReading>(*speedHost_, wpm, clock_, settings_)),
       aloudHost_(std::make_unique<AloudHost>(*this)),
       readAloud_(std::make_unique<ReadAloud>(*aloudHost_, [settings = settings_] {
           return std::make_unique<SystemVoice>([settings] { return settings.macVoice(); });
-      })) {
+      })),
+      ideasHost_(std::make_unique<IdeasHost>(*this)),
+      keyIdeas_(std::make_unique<KeyIdeas>(*ideasHost_, clock_, settings_)),
+      highlightsHost_(std::make_unique<HighlightsHost>(*this)),
+      highlights_(std::make_unique<SessionHighlights>(*highlightsHost_, clock_)),
+      editsHost_(std::make_unique<EditsHost>(*this)),
+      edits_(std::make_unique<SessionEdits>(*editsHost_, clock_)) {
     if (item_.position > 0)
         lastReadAt_ = item_.lastOpenedAt;
     citations_ = CitationIndex::make(*plan_);
@@ -103,7 +208,7 @@ ReaderSession::~ReaderSession() {
     if (closed_)
         return;
     const Date now = clock_->now();
-    flushPendingRead(now);
+    readingTime_->flushPendingRead(now);
     if (speed_->playing())
         speed_->stop();
     speed_->cancel();
@@ -135,6 +240,21 @@ GuideState& ReaderSession::guide() {
     return *guide_;
 }
 
+std::optional<int> ReaderSession::sentenceInFocus() {
+    if (const auto& spoken = readAloud_->spoken())
+        if (const std::optional<int> sentence = readAloud_->sentenceOfKey(spoken->key))
+            return sentence;
+    GuideState& line = guide();
+    if (!line.pace() || !marginPage_)
+        return std::nullopt;
+    const std::optional<QRectF> rect = line.lineRect();
+    if (!rect)
+        return std::nullopt;
+    // The guide's lines are in page coordinates; the margin's page takes view coordinates.
+    const double offset = marginPage_->offset();
+    return marginPage_->sentence(rect->translated(0, -(std::isfinite(offset) ? offset : 0)));
+}
+
 void ReaderSession::stopEveryAid() {
     guide().stop();
     readAloud_->stop();
@@ -160,17 +280,6 @@ void ReaderSession::toggleStyle() {
         setPosition(sentence.tokens.lower);
     }
     setStyle(style_ == Style::speed ? Style::dizera : Style::speed);
-}
-
-void ReaderSession::addActive(double seconds, int words) {
-    if (std::isfinite(seconds) && seconds > 0) {
-        activeSeconds_ += seconds;
-        emit changed(Field::activeSeconds);
-    }
-    if (words > 0) {
-        wordsRead_ += words;
-        emit changed(Field::wordsRead);
-    }
 }
 
 void ReaderSession::setStyle(Style style) {
@@ -228,38 +337,13 @@ void ReaderSession::setOverviewEnabled(bool enabled) {
     updatePageWidth();
 }
 
-void ReaderSession::setSectionReads(std::vector<SectionRead> reads) {
-    assign(sectionReads_, std::move(reads), Field::sectionReads);
-}
-
-void ReaderSession::setHighlights(std::vector<Highlight> highlights) {
-    assign(highlights_, std::move(highlights), Field::highlights);
-    refreshHighlightRanges();
-}
-
 void ReaderSession::setOnSave(Save action) {
     onSave_ = std::move(action);
     emit changed(Field::onSave);
 }
-void ReaderSession::setOnRead(Read action) {
-    onRead_ = std::move(action);
-    emit changed(Field::onRead);
-}
-void ReaderSession::setOnMark(Mark action) {
-    onMark_ = std::move(action);
-    emit changed(Field::onMark);
-}
 void ReaderSession::setOnClose(Close action) {
     onClose_ = std::move(action);
     emit changed(Field::onClose);
-}
-
-std::vector<TokenRange> ReaderSession::sectionRanges() const {
-    std::vector<TokenRange> ranges;
-    ranges.reserve(plan_->sections.size());
-    for (const auto& section : plan_->sections)
-        ranges.push_back(section.tokens);
-    return ranges;
 }
 
 std::optional<Salience> ReaderSession::currentSalience() const {
@@ -297,7 +381,7 @@ void ReaderSession::close() {
         return;
     const Date now = clock_->now();
     settleNowIfPending(now);
-    flushPendingRead(now);
+    readingTime_->flushPendingRead(now);
     speed_->pause();
     stopEveryAid();
     speed_->cancel();
@@ -372,7 +456,7 @@ void ReaderSession::replacePlan(ReadingPlan plan) {
     speed_->planReplaced();
     dropLayout();
     emit changed(Field::plan);
-    refreshHighlightRanges();
+    highlights_->refreshRanges();
 }
 
 // MARK: Moves
@@ -441,11 +525,7 @@ void ReaderSession::returnToPage(int lookingAt) {
 
 void ReaderSession::finishSection(const ReadingPlan::Section& finished) {
     const ReadingPlan::Section section = finished; // the plan may change under it
-    const Date now = clock_->now();
-    const double seconds = readOn_ == section.index ? readPending_ : 0;
-    readPending_ = 0;
-    readOn_.reset();
-    reportRead(section, true, now, seconds);
+    readingTime_->reportFinished(section, clock_->now());
     save();
     moveOn(section, true);
 }
@@ -474,7 +554,7 @@ void ReaderSession::moveOn(const ReadingPlan::Section& past, bool play) {
 namespace lumera {
 
 void ReaderSession::didJump() {
-    enterSection(clock_->now());
+    readingTime_->enterSection(clock_->now());
     assign(markedBlock_, std::optional<int>(), Field::markedBlock);
     keepClaimInView();
     emit moved();

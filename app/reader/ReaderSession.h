@@ -14,12 +14,16 @@
 #include "Reading/ReadingPace.h"
 #include "Reading/ReadingPlan.h"
 #include "Reading/TermUse.h"
+#include "reader/KeyIdeas.h"
 #include "reader/ReaderClock.h"
 #include "reader/ReaderSettings.h"
 #include "reader/SectionLayouts.h"
 #include "reader/SectionScroll.h"
+#include "reader/SessionEdits.h"
+#include "reader/SessionHighlights.h"
 #include "reader/SpeechUnit.h"
 #include "reader/ReadAloud.h"
+#include "reader/ReadingTime.h"
 #include "reader/SpeedReading.h"
 
 #include <QObject>
@@ -88,17 +92,12 @@ public:
         lookHold,
         markedBlock,
         selectedTakeaway,
-        sectionReads,
-        activeSeconds,
-        wordsRead,
         overviewEnabled,
         showsOverview,
         overviewChoice,
         showsPreviously,
         gistOnPages,
         keysOpen,
-        highlights,
-        highlightRanges,
         paneSize,
         measure,
         pageWidth,
@@ -106,31 +105,17 @@ public:
         laidOut,
         shownTokens,
         shownClaim,
-        ideaLit,
         fileInPane,
         sourceWidth,
         sourceState,
         freshness,
         onSave,
-        onRead,
-        onMark,
         onClose,
     };
     Q_ENUM(Field)
 
     using Save = std::function<void(const LibraryEntry&)>;
-    using Read = std::function<void(const ReadProgress&, const std::vector<TokenRange>&)>;
-    using Mark = std::function<void(const TokenRange&, const std::vector<TokenRange>&)>;
     using Close = std::function<void()>;
-
-    // Seconds without a page movement after which the reader counts as away.
-    static constexpr double idleSeconds = 300;
-    // The most seconds one tick may add.
-    static constexpr double tickCap = 2;
-    // Pending seconds that are written at once.
-    static constexpr double flushSeconds = 5;
-    // Sections shorter than this are written as soon as their time can make them read.
-    static constexpr int shortSectionWords = 40;
 
     ReaderSession(LibraryEntry item, int wpm,
                   std::shared_ptr<ReaderClock> clock = ReaderClock::system(),
@@ -178,15 +163,9 @@ public:
     // The overview bar applies: enabled and more than one section.
     bool overviewBarShows() const;
 
-    // Reading time and records.
-    const ReadingPace& pace() const { return pace_; }
-    const std::vector<SectionRead>& sectionReads() const { return sectionReads_; }
-    void setSectionReads(std::vector<SectionRead> reads);
-    std::optional<int> readOn() const { return readOn_; }
-    double readPending() const { return readPending_; }
-    std::optional<Date> readTickAt() const { return readTickAt_; }
-    double activeSeconds() const { return activeSeconds_; }
-    int wordsRead() const { return wordsRead_; }
+    // Reading time: the time read per section, its records, the pace and active totals.
+    ReadingTime& readingTime() { return *readingTime_; }
+    const ReadingTime& readingTime() const { return *readingTime_; }
     std::optional<Date> settledAt() const { return settledAt_; }
     std::optional<int> settledPosition() const { return settledPosition_; }
     SectionScroll& scroll() { return scroll_; }
@@ -195,16 +174,14 @@ public:
     SpeedReading& speedReading() { return *speed_; }
     const SpeedReading& speedReading() const { return *speed_; }
 
-    // Highlights given by the owner.
-    const std::vector<Highlight>& highlights() const { return highlights_; }
-    void setHighlights(std::vector<Highlight> highlights);
+    // Highlights: those the owner gives and those made while reading.
+    SessionHighlights& highlights() { return *highlights_; }
+    const SessionHighlights& highlights() const { return *highlights_; }
 
     // Owner.
     ReaderHost* host() const { return host_; }
     void setHost(ReaderHost* host) { host_ = host; }
     void setOnSave(Save action);
-    void setOnRead(Read action);
-    void setOnMark(Mark action);
     void setOnClose(Close action);
     const Save& onSave() const { return onSave_; }
 
@@ -222,15 +199,6 @@ public:
     void returnToPage(int lookingAt);
     void finishSection(const ReadingPlan::Section& section);
     void moveOn(const ReadingPlan::Section& section, bool play);
-
-    // Reading time.
-    void tick(bool active, Date at);
-    void flushPendingRead(Date at);
-    void enterSection(Date at);
-    void reportRead(const ReadingPlan::Section& section, bool passed, Date at, double seconds);
-    void markSectionRead();
-    std::optional<ReadRule::SectionState> readState(const ReadingPlan::Section& section) const;
-    double secondsLeftInSection();
 
     // Switches between the page and the speed-read screen, from the sentence's start.
     void toggleStyle();
@@ -293,64 +261,10 @@ public:
     int minutesLeftInSection() const;
     OverviewIdeas overviewIdeas(const ReadingPlan::Section& section) const;
 
-    // Key ideas and term glosses (ReaderSessionIdeas.cpp).
-    enum class IdeaStand { here, read, ahead };
-    struct IdeaBeside {
-        QString text;
-        std::optional<int> sentence;
-        IdeaStand stand = IdeaStand::here;
-        bool closing = false;
-        friend bool operator==(const IdeaBeside&, const IdeaBeside&) = default;
-    };
-    // The text of a term card: where the term was defined.
-    struct TermGloss {
-        QString section;
-        QString sentence;
-        std::optional<TextRange> term; // inside `sentence`
-        friend bool operator==(const TermGloss&, const TermGloss&) = default;
-    };
-    std::optional<int> ideaLit() const { return ideaLit_; }
-    std::vector<QString> keyIdeas() const;
-    std::vector<IdeaBeside> ideasBeside() const;
-    std::vector<int> ideaSentencesOnPage() const;
-    void showIdea(std::optional<int> sentence);
-    void hoverIdea(std::optional<int> sentence, bool hovering);
-    void hoverIdeaMark(int sentence, bool hovering);
-    bool glossesShown() const;
-    std::vector<ReadingPlan::TermUse> termGlosses() const;
-    std::optional<ReadingPlan::TermUse> gloss(int token) const;
-    std::optional<TermGloss> termGloss(const ReadingPlan::TermUse& use) const;
-    bool showDefinition(const ReadingPlan::TermUse& use);
+    // Key ideas beside the page, term glosses and the sentence lit.
+    KeyIdeas& keyIdeas() { return *keyIdeas_; }
+    const KeyIdeas& keyIdeas() const { return *keyIdeas_; }
 
-    // Highlights (ReaderSessionHighlights.cpp).
-    struct SentenceRun {
-        int first = 0;
-        int last = 0; // included
-        friend bool operator==(const SentenceRun&, const SentenceRun&) = default;
-    };
-    static std::vector<SentenceRun> sentenceRuns(std::vector<int> sentences);
-    const std::vector<WordRange>& highlightRanges() const { return highlightRanges_; }
-    std::optional<Highlight> makeHighlight(const WordRange& words) const;
-    std::optional<Highlight> makeHighlight(SentenceRun sentences) const;
-    void highlight(const WordRange& words);
-    void highlightSentences(const std::vector<int>& sentences);
-    void highlightTakeaway(int index);
-    void highlightClaim(const Claim& claim);
-    // The selection on the page when there is one, else what the screen offers.
-    bool highlightHere();
-    // What the drawn page's selection answers: its words and their copy. The page view sets
-    // it while it shows this session; the hooks answer none and false once the view is gone.
-    struct PageWords {
-        std::function<std::optional<WordRange>()> selection;
-        std::function<bool()> copy;
-    };
-    void setPageWords(PageWords words) { pageWords_ = std::move(words); }
-    // Copies the page's selection; false when nothing on the page is selected.
-    bool copySelection();
-    // The sentence being read aloud, else the one under the guide line; makes the guide.
-    std::optional<int> sentenceInFocus();
-    bool isHighlighted(const QString& sentenceID) const;
-    void refreshHighlightRanges();
 
     // The source pane (ReaderSessionSources.cpp).
     const std::optional<QString>& shownClaim() const { return shownClaim_; }
@@ -384,28 +298,22 @@ public:
     void setMarginPage(std::shared_ptr<const MarginPage> page) { marginPage_ = std::move(page); }
     ReaderMarking& marking();
     GuideState& guide();
+    // The sentence being read aloud, else the one under the guide line; makes the guide.
+    std::optional<int> sentenceInFocus();
 
     // Read aloud: the voice, the word it says and its hand-on between sections.
     ReadAloud& readAloud() { return *readAloud_; }
     const ReadAloud& readAloud() const { return *readAloud_; }
 
-    // Block edits and salience (ReaderSessionEdits.cpp).
-    // Applies an edit to a copy of the document; throws when it no longer applies.
-    using EditApply = std::function<void(Document& document, Date at)>;
-    // Reverts an edit in a copy of the document; false when it could not.
-    using EditUndo = std::function<bool(Document& document, Date at)>;
-    // Told whether the edit was stored and is now shown.
-    using EditDone = std::function<void(bool stored)>;
+    // Claude's edits of the document, shown once stored.
+    SessionEdits& edits() { return *edits_; }
+    // The salience written for the text now open (ReaderSessionEdits.cpp).
     void setSalience(const std::optional<Salience>& salience);
-    void acceptEdit(const EditApply& accept, EditDone done = {});
-    bool undoEdit(const EditUndo& undo, EditDone done = {});
 
     ReaderClock& clock() const { return *clock_; }
     // The same clock, for companions that may outlive a call into the session.
     const std::shared_ptr<ReaderClock>& sharedClock() const { return clock_; }
     const ReaderSettings& settings() const { return settings_; }
-    // Token ranges of every section of the plan, in order.
-    std::vector<TokenRange> sectionRanges() const;
 
 signals:
     void changed(lumera::ReaderSession::Field field);
@@ -434,7 +342,6 @@ private:
     void buildHeldPlan();
     void applySectionPlan();
     void styleEffect();
-    void addActive(double seconds, int words);
     double pageLineHeight() const;
     SectionLayouts& layouts();
     bool pageReady() const;
@@ -448,17 +355,10 @@ private:
     void restartSettle();
     void settleNowIfPending(Date at);
     void noteSettled(int token, Date at);
-    void commitEdit(Document edited, EditDone done);
     void installEdit(Document edited);
-    const ReadingPlan* ideaPlan() const;
-    bool sentenceOnScreen(int first) const;
-    void lightSentence(int sentence);
     void setShownClaim(std::optional<QString> id);
     void stopEveryAid();
     void setFileInPane(std::optional<PaneFile> file);
-    bool shortSectionDue(const ReadingPlan::Section& section) const;
-    bool isIdle(Date at) const;
-    double estimatedSeconds(const ReadingPlan::Section& section) const;
 
     std::optional<std::pair<SectionLayout, ReadingPlan::Section>> pageKeyTarget();
 
@@ -482,9 +382,6 @@ private:
     std::optional<Date> settledAt_;
     std::optional<int> settledPosition_;
     std::optional<TokenRange> shownTokens_;
-    ReadingPace pace_;
-    std::vector<Highlight> highlights_;
-    std::vector<WordRange> highlightRanges_;
     bool keysOpen_ = false;
     std::optional<CitationIndex> citations_;
     std::optional<QString> shownClaim_;
@@ -494,24 +391,14 @@ private:
     std::optional<PageFreshness> freshness_;
     int position_ = 0;
     Phase phase_ = Phase::reading;
-    double activeSeconds_ = 0;
-    int wordsRead_ = 0;
     ReaderHost* host_ = nullptr;
     Save onSave_;
-    Read onRead_;
-    Mark onMark_;
     std::optional<int> markedBlock_;
-    std::vector<SectionRead> sectionReads_;
-    std::optional<int> readOn_;
-    double readPending_ = 0;
-    std::optional<Date> readTickAt_;
     Close onClose_;
     std::optional<int> lookHold_;
     bool planHeld_ = false;
     std::optional<ReadingPlan> heldPlan_;
     bool planPending_ = false;
-    std::optional<int> ideaLit_;
-    bool ideaHovered_ = false;
     std::optional<QString> gistOnPages_;
     std::optional<int> selectedTakeaway_;
     bool overviewEnabled_ = false;
@@ -526,18 +413,30 @@ private:
     ReaderMarking* marking_ = nullptr;
     GuideState* guide_ = nullptr;
     std::shared_ptr<const MarginPage> marginPage_;
-    PageWords pageWords_;
     bool closed_ = false;
     // Bumped by every section plan that arrives, so a stale background build is dropped.
     int heldBuild_ = 0;
 
     // The companions' narrow views of this session; each lives as long as the session.
+    // Reading time outlives the aids below, which may still report time as they stop.
+    class TimeHost;
+    std::unique_ptr<TimeHost> timeHost_;
+    std::unique_ptr<ReadingTime> readingTime_;
     class SpeedHost;
     std::unique_ptr<SpeedHost> speedHost_;
     std::unique_ptr<SpeedReading> speed_;
     class AloudHost;
     std::unique_ptr<AloudHost> aloudHost_;
     std::unique_ptr<ReadAloud> readAloud_;
+    class IdeasHost;
+    std::unique_ptr<IdeasHost> ideasHost_;
+    std::unique_ptr<KeyIdeas> keyIdeas_;
+    class HighlightsHost;
+    std::unique_ptr<HighlightsHost> highlightsHost_;
+    std::unique_ptr<SessionHighlights> highlights_;
+    class EditsHost;
+    std::unique_ptr<EditsHost> editsHost_;
+    std::unique_ptr<SessionEdits> edits_;
 };
 
 } // namespace lumera

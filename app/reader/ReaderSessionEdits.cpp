@@ -1,29 +1,13 @@
-#include "reader/ReaderHost.h"
 #include "reader/ReaderMarking.h"
 #include "reader/ReaderSession.h"
 #include "reader/SectionSizes.h"
 
-#include "Library/LibraryStore.h"
-#include "Library/LibraryStoreOff.h"
-#include "Platform/Error.h"
-#include "Platform/ErrorSentence.h"
 #include "Reading/Pacing.h"
 
-#include <QFutureWatcher>
-#include <QPointer>
-
-// Block edits accepted or undone in the margin, and the salience written for the text now
-// open.
+// The session's side of an edit: the stored document shown, and the salience written for the
+// text now open.
 
 namespace lumera {
-
-namespace {
-
-const QString couldNotSaveEdit = QStringLiteral("Couldn't save the edit: ");
-const QString couldNotMoveNotes = QStringLiteral("Couldn't move the notes: ");
-
-
-} // namespace
 
 void ReaderSession::setSalience(const std::optional<Salience>& salience) {
     if (!salience)
@@ -34,90 +18,6 @@ void ReaderSession::setSalience(const std::optional<Salience>& salience) {
         assign(gistOnPages_, salience->gist, Field::gistOnPages);
     if (onSave_)
         onSave_(item_);
-}
-
-void ReaderSession::acceptEdit(const EditApply& accept, EditDone done) {
-    Document edited = item_.document;
-    accept(edited, clock_->now()); // throws when the edit no longer applies
-    commitEdit(std::move(edited), std::move(done));
-}
-
-bool ReaderSession::undoEdit(const EditUndo& undo, EditDone done) {
-    Document reverted = item_.document;
-    if (!undo(reverted, clock_->now())) {
-        // A refused undo changes nothing, whatever it left in the copy.
-        if (done)
-            done(false);
-        return false;
-    }
-    commitEdit(std::move(reverted), std::move(done));
-    return true;
-}
-
-// The edited document is shown only once the library holds it: a page that showed an edit
-// the library never stored would lose it at the next opening.
-void ReaderSession::commitEdit(Document edited, EditDone done) {
-    if (edited.blocks == item_.document.blocks) {
-        if (done)
-            done(false);
-        return;
-    }
-    if (!host_) {
-        installEdit(std::move(edited));
-        if (done)
-            done(true);
-        return;
-    }
-    LibraryEntry entry = item_;
-    entry.document = edited;
-    const std::vector<Block> before = item_.document.blocks;
-    QPointer<ReaderSession> self(this);
-    ReaderHost* host = host_;
-    auto* watcher = new QFutureWatcher<QString>(this);
-    connect(watcher, &QFutureWatcher<QString>::finished, this,
-            [self, watcher, host, edited = std::move(edited), before, done = std::move(done)]() mutable {
-                watcher->deleteLater();
-                std::exception_ptr failure;
-                QString unsettled;
-                try {
-                    watcher->waitForFinished(); // already finished: rethrows the worker's error
-                    unsettled = watcher->result();
-                } catch (...) {
-                    failure = std::current_exception();
-                }
-                if (!self)
-                    return;
-                if (failure) {
-                    if (self->host_ == host && host)
-                        host->announce(couldNotSaveEdit + errorSentence(failure));
-                    if (done)
-                        done(false);
-                    return;
-                }
-                // Another change of the text came first: this edit was made against older blocks.
-                if (self->item_.document.blocks != before) {
-                    if (done)
-                        done(false);
-                    return;
-                }
-                self->installEdit(std::move(edited));
-                if (!unsettled.isEmpty() && self->host_ == host && host)
-                    host->announce(couldNotMoveNotes + unsettled);
-                if (done)
-                    done(true);
-            });
-    watcher->setFuture(host_->store().off(QThread::NormalPriority, [entry](LibraryStore& store) {
-        store.save(entry);
-        // The stored highlights and notes follow the new blocks; the edit stands even when
-        // they cannot, and the reader is told.
-        try {
-            store.settleAnchors(entry.document.id,
-                                ReadingPlan(entry.document, sectionSizes, true));
-        } catch (const std::exception& error) {
-            return QString::fromUtf8(error.what());
-        }
-        return QString();
-    }));
 }
 
 void ReaderSession::installEdit(Document edited) {
@@ -156,12 +56,12 @@ void ReaderSession::installEdit(Document edited) {
     if (onSave_)
         onSave_(item_);
 
-    std::vector<Highlight> settled = highlights_;
+    std::vector<Highlight> settled = highlights_->all();
     for (Highlight& highlight : settled)
         if (highlight.words)
             if (auto words = highlight.words->settled(*plan_))
                 highlight.words = std::move(*words);
-    setHighlights(std::move(settled));
+    highlights_->set(std::move(settled));
     marking().askForSummary();
 }
 

@@ -83,11 +83,12 @@ int ReaderSession::minutesLeftInSection() const {
              ++token)
             words += plan_->tokens[std::size_t(token)].isWord() ? 1 : 0;
     }
-    return int(std::floor(double(words) / double(std::max(1, pace_.wordsAMinute())) + 0.5));
+    const int pace = readingTime_->pace().wordsAMinute();
+    return int(std::floor(double(words) / double(std::max(1, pace)) + 0.5));
 }
 
 ReaderSession::OverviewIdeas ReaderSession::overviewIdeas(const ReadingPlan::Section& section) const {
-    const auto state = readState(section);
+    const auto state = readingTime_->readState(section);
     if (state && (state->state == ReadState::skimmed || state->state == ReadState::read))
         return {section.keyIdeas, std::nullopt};
     if (position_ > section.tokens.lower && position_ < section.tokens.upper) {

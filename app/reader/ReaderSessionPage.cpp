@@ -347,7 +347,7 @@ void ReaderSession::nextSection() {
     if (!section)
         return;
     const ReadingPlan::Section current = *section;
-    flushPendingRead(clock_->now());
+    readingTime_->flushPendingRead(clock_->now());
     moveOn(current, false);
 }
 
@@ -467,11 +467,7 @@ void ReaderSession::noteSettled(int token, Date at) {
         int words = 0;
         for (int index = *settledPosition_; index < token && index < int(plan_->tokens.size()); ++index)
             words += index >= 0 && plan_->tokens[std::size_t(index)].isWord() ? 1 : 0;
-        pace_.read(words, stretch);
-        activeSeconds_ += std::max(stretch, 0.0);
-        emit changed(Field::activeSeconds);
-        wordsRead_ += words;
-        emit changed(Field::wordsRead);
+        readingTime_->addSettled(words, stretch);
     }
     settledPosition_ = token;
     settledAt_ = at;

@@ -4,6 +4,7 @@
 #include "agents/AgentConnections.h"
 #include "agents/CLIStatus.h"
 #include "capture/CaptureModel.h"
+#include "commands/GlobalShortcuts.h"
 #include "hub/HubController.h"
 #include "hub/HubModel.h"
 #include "hub/ReadingTab.h"
@@ -27,8 +28,9 @@
 namespace lumera {
 
 AppHubServices::AppHubServices(AppModel& model, HubController& hub, CaptureModel& capture,
-                               const Commands& commands)
-    : model(model), hub(hub), capture(capture), commands_(commands), host(model) {}
+                               const Commands& commands, const GlobalShortcuts& shortcuts)
+    : model(model), hub(hub), capture(capture), commands_(commands), shortcuts_(shortcuts),
+      host(model) {}
 
 // The hub's tabs may outlive the app model: none may reach for it afterwards.
 AppHubServices::~AppHubServices() {
@@ -185,7 +187,7 @@ void AppHubServices::moveFolder(const QUuid& folder, const QUuid& project,
 }
 
 void AppHubServices::deleteFolder(const QUuid& folder) { model.projects().deleteFolder(folder); }
-QString AppHubServices::resumeShortcutLabel() const { return model.shortcuts().resume; }
+QString AppHubServices::resumeShortcutLabel() const { return shortcuts_.texts().resume; }
 
 void AppHubServices::newFolderOnPage(const QUuid& project, const std::optional<QUuid>& parent) {
     model.projects().newFolderOnPage(project, parent);

@@ -13,6 +13,7 @@ namespace lumera {
 
 class AppModel;
 class CaptureModel;
+class GlobalShortcuts;
 class HubController;
 class ReadingTab;
 
@@ -21,7 +22,7 @@ class ReadingTab;
 class AppHubServices : public AppServices, public ReadingPanesHost, public DocumentDetailHost {
 public:
     AppHubServices(AppModel& model, HubController& hub, CaptureModel& capture,
-                   const Commands& commands);
+                   const Commands& commands, const GlobalShortcuts& shortcuts);
     ~AppHubServices() override;
 
     const std::vector<LibrarySummary>& libraryItems() const override;
@@ -117,6 +118,7 @@ private:
     HubController& hub;
     CaptureModel& capture;
     const Commands& commands_;
+    const GlobalShortcuts& shortcuts_;
     AppModelReaderHost host;
     std::vector<std::weak_ptr<ReadingTab>> sessions;
 };

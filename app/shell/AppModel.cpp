@@ -2,12 +2,11 @@
 
 #include "Platform/AppSupport.h"
 #include "Quiz/ClaudeCodeClient.h"
-#include "agents/AgentModel.h"
+#include "agents/AgentLink.h"
 #include "imports/ImportModel.h"
 #include "imports/OpeningModel.h"
 #include "platform/Notice.h"
 #include "platform/UpdateModel.h"
-#include "shell/AppModelAgentRoads.h"
 #include "library/LibraryModel.h"
 #include "pages/WrittenPages.h"
 #include "shell/MemoryGate.h"
@@ -22,16 +21,12 @@
 namespace lumera {
 
 AppModel::AppModel(Parts parts, QObject* parent)
-    : QObject(parent), store_(std::move(parts.store)), clock_(std::move(parts.clock)), hub_(parts.hub), capture_(parts.capture),
-      readTrust_(std::move(parts.readTrust)),
+    : QObject(parent), store_(std::move(parts.store)), clock_(std::move(parts.clock)), hub_(parts.hub), captureCard_(parts.capture),
       listenForAgents_(std::move(parts.listenForAgents)),
-      watchActivation_(std::move(parts.watchActivation)),
-      grabSelection_(std::move(parts.grabSelection)),
-      askForAccessibility_(std::move(parts.askForAccessibility)),
       updates_(std::make_unique<UpdateModel>()),
       memoryGate_(std::make_unique<MemoryGate>()) {
     highlights_ = std::make_unique<LibraryHighlights>(LibraryHighlights::Parts{
-        *store_, clock_, *hub_, capture_, notices_,
+        *store_, clock_, *hub_, captureCard_, notices_,
         [this]() -> const std::vector<Project>& { return projects_->projects(); },
         [this](QUuid id) { return opening_->openInFront(id); }});
     projects_ = std::make_unique<ProjectsModel>(ProjectsModel::Parts{
@@ -44,7 +39,9 @@ AppModel::AppModel(Parts parts, QObject* parent)
             return opening_->finishOpen(std::move(entry), request);
         },
         [this](const std::optional<QString>& html, const std::optional<QString>& text,
-               Source::Kind kind) { return importText(html, text, std::nullopt, kind, clock_); }});
+               Source::Kind kind) {
+            return SelectionCapture::importText(html, text, std::nullopt, kind, clock_);
+        }});
     OpeningModel::Around opening{*store_, clock_, *hub_, notices_,
                                  library(), plans(), *projects_, *bulk_};
     if (parts.frontmostApp) opening.frontmostApp = std::move(parts.frontmostApp);
@@ -54,12 +51,17 @@ AppModel::AppModel(Parts parts, QObject* parent)
     opening_ = std::make_unique<OpeningModel>(std::move(opening));
     pages_ = std::make_unique<WrittenPages>(
         WrittenPages::Around{*store_, clock_, notices_, library(), *opening_, *projects_});
+    agents_ = std::make_unique<AgentLink>(AgentLink::Parts{
+        clock_, *hub_, *projects_, [this]() -> LibraryModel& { return library(); },
+        [this](const LibraryEntry& entry) { opening_->open(entry, true); }});
     forgetting_ = std::make_unique<ForgettingModel>(ForgettingModel::Parts{
-        *store_, *hub_, capture_, notices_, *bulk_, *highlights_, *projects_,
+        *store_, *hub_, captureCard_, notices_, *bulk_, *highlights_, *projects_,
         [this]() -> LibraryModel& { return library(); },
         [this] { plans().setSecretHolds({}); }, [this] { return bulk_->resumeImports(); }});
-    // Read at once: a hot key or selection address can arrive before the store opens.
-    if (readTrust_) accessibilityTrusted_ = readTrust_();
+    capture_ = std::make_unique<SelectionCapture>(SelectionCapture::Parts{
+        clock_, notices_, captureCard_, std::move(parts.grabSelection), std::move(parts.readTrust),
+        std::move(parts.askForAccessibility), std::move(parts.watchActivation),
+        [this](Document document) { return opening_->storeAndOpen(std::move(document)); }});
 }
 
 AppModel::~AppModel() {
@@ -105,13 +107,7 @@ QCoro::Task<> AppModel::start() {
             // No private folder: nothing of ours can be there.
         }
     });
-    if (watchActivation_) {
-        // Coming back from the desktop's settings is when the trust may have changed.
-        QPointer<AppModel> model(this);
-        watchActivation_([model] {
-            if (model) model->refreshAccessibility();
-        });
-    }
+    capture_->watchActivation();
     // The loading begins once the launching handler that called start() has returned, so
     // the window shows before the library opens.
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
@@ -134,7 +130,7 @@ QCoro::Task<> AppModel::start() {
     } catch (...) {
         failure = std::current_exception();
     }
-    co_await refreshAccessibility();
+    co_await capture_->refreshAccessibility();
     if (failure) {
         notices_.reportError(failure);
         co_return;
@@ -149,56 +145,6 @@ QCoro::Task<> AppModel::start() {
     library().backfillPassages();
     co_await bulk_->recoverImports();
     if (listenForAgents_) listenForAgents_();
-}
-
-QCoro::Task<> AppModel::refreshAccessibility() {
-    if (!readTrust_) co_return;
-    QPointer<AppModel> model(this);
-    const bool trusted = co_await QtConcurrent::run(readTrust_);
-    if (model) model->setAccessibilityTrusted(trusted);
-}
-
-QCoro::Task<> AppModel::watchAccessibility(std::stop_token stop) {
-    QPointer<AppModel> model(this);
-    while (model && !stop.stop_requested()) {
-        auto reading = model->refreshAccessibility();
-        co_await reading;
-        if (!model || stop.stop_requested()) co_return;
-        co_await QCoro::sleepFor(model->trustWatchInterval);
-    }
-}
-
-void AppModel::showSettings(std::optional<SettingsTab> tab) {
-    if (tab) Preferences::shared().set(QString::fromLatin1(Preferences::tabKey), rawValue(*tab));
-    QElapsedTimer timer;
-    timer.start();
-    hub_->showSettings();
-    qCInfo(windowsLog, "settings shown in %lld ms", timer.elapsed());
-}
-
-void AppModel::showLibrary() {
-    QElapsedTimer timer;
-    timer.start();
-    hub_->showLibrary();
-    qCInfo(windowsLog, "library shown in %lld ms", timer.elapsed());
-}
-
-void AppModel::setAccessibilityTrusted(bool trusted) {
-    if (trusted == accessibilityTrusted_) return;
-    accessibilityTrusted_ = trusted;
-    emit accessibilityTrustedChanged();
-}
-
-void AppModel::setShortcuts(const Shortcuts& shortcuts) {
-    if (shortcuts == shortcuts_) return;
-    shortcuts_ = shortcuts;
-    emit shortcutsChanged();
-}
-
-void AppModel::setCapturing(bool capturing) {
-    if (capturing == isCapturing_) return;
-    isCapturing_ = capturing;
-    emit isCapturingChanged();
 }
 
 } // namespace lumera

@@ -6,7 +6,7 @@
 #include "Model/SectionPlan.h"
 #include "Reading/ReadingPlan.h"
 #include "capture/CaptureSeam.h"
-#include "capture/Captured.h"
+#include "capture/SelectionCapture.h"
 #include "highlights/LibraryHighlights.h"
 #include "notices/NoticeModel.h"
 #include "plans/PlansModel.h"
@@ -35,8 +35,7 @@
 
 namespace lumera {
 
-class AgentModel;
-class AppModelAgentRoads;
+class AgentLink;
 class ImportModel;
 class LibraryModel;
 class MemoryGate;
@@ -44,24 +43,13 @@ class OpeningModel;
 class UpdateModel;
 class WrittenPages;
 
-// The one application-wide model: it owns the store and the feature models, carries the
-// projects, and runs the app-wide actions. Main thread only;
-// every store call leaves the main thread and is awaited, so the window never waits on the
-// store's queue.
+// The one application-wide model: it owns the store and the feature models, each in a room
+// of its own, ties them to one another and starts them; the actions are the models' own.
+// Main thread only; every store call leaves the main thread and is awaited, so the window
+// never waits on the store's queue.
 class AppModel : public QObject {
     Q_OBJECT
 public:
-    // The display texts of the two global shortcuts.
-    struct Shortcuts {
-        QString selection;
-        QString resume;
-        friend bool operator==(const Shortcuts&, const Shortcuts&) = default;
-    };
-
-    using Captured = lumera::Captured;
-    // Reads the selection of the program in front; none when nothing is selected.
-    using SelectionGrab = std::function<QCoro::Task<std::optional<Captured>>()>;
-
     // What is not made here until the window's own pieces exist: the hub, the capture card,
     // the frontmost program, the selection grab and the Accessibility trust.
     struct Parts {
@@ -72,7 +60,7 @@ public:
         CaptureDisplay* capture = nullptr;
         std::function<std::optional<qint64>()> frontmostApp = [] { return std::nullopt; };
         std::function<bool()> readTrust;
-        SelectionGrab grabSelection;
+        SelectionCapture::SelectionGrab grabSelection;
         // Asks the reader to let the program read selections.
         std::function<void()> askForAccessibility;
         // Starts the application's end of the agent socket; runs last in start().
@@ -96,7 +84,10 @@ public:
     UpdateModel& updates() { return *updates_; }
     MemoryGate& memoryGate() { return *memoryGate_; }
     HubAccess& hub() { return *hub_; }
-    CaptureDisplay* capture() { return capture_; }
+    // The capture card; none where no card is shown.
+    CaptureDisplay* captureCard() { return captureCard_; }
+    // Reading selections and handed-over text, with the Accessibility trust they need.
+    SelectionCapture& capture() { return *capture_; }
     NoticeModel& notices() { return notices_; }
     LibraryHighlights& highlights() { return *highlights_; }
     PlansModel& plans();
@@ -108,92 +99,41 @@ public:
     // work and, last, lets agents in. The returned task may be dropped.
     QCoro::Task<> start();
 
-    void showSettings(std::optional<SettingsTab> tab = std::nullopt);
-    void showLibrary();
-
-    // Observed state.
-    bool accessibilityTrusted() const { return accessibilityTrusted_; }
-    void setAccessibilityTrusted(bool trusted);
-    const Shortcuts& shortcuts() const { return shortcuts_; }
-    void setShortcuts(const Shortcuts& shortcuts);
-    bool isCapturing() const { return isCapturing_; }
-    void setCapturing(bool capturing);
-
-    // Re-reads the Accessibility trust off the main thread.
-    QCoro::Task<> refreshAccessibility();
-    // Asks the desktop to let the program read selections.
-    void askForAccessibility();
-    // Keeps the trust current, re-reading it every `trustWatchInterval`, until `stop` is
-    // requested; the views that ask the reader for it run one while they show.
-    QCoro::Task<> watchAccessibility(std::stop_token stop);
-    std::chrono::milliseconds trustWatchInterval{1000};
-
-    // Opening what comes from outside (AppModelOpening.cpp). One capture at a time.
-    void readSelection();
-    QCoro::Task<> readCaptured(Captured captured, Source::Kind kind);
-    // Text another program handed over: the exclusions apply as to a capture, then it is
-    // stored and opened. Answers the sentence the other program is told on a refusal.
-    std::optional<QString> readHandedOver(const Captured& captured);
-    static Document importText(const std::optional<QString>& html,
-                               const std::optional<QString>& text,
-                               const std::optional<QString>& app, Source::Kind kind,
-                               const Clock& clock);
-
-    // Agent roads (AppModelAgentRoads.cpp).
-    std::vector<LibrarySummary> documents();
-    // The application's end of the agent socket, made on first use with this model as its
-    // roads; stopAgents() closes the socket at quit.
-    AgentModel& agents();
-    void stopAgents();
-
-    // Exclusions (AppModelExclusions.cpp).
-    // True when the capture must not be kept; the card then names the exclusion.
-    bool isExcluded(const std::optional<QString>& app, const std::optional<QUrl>& url);
+    // The agents' end of the socket and the lists their tools work on.
+    AgentLink& agents() { return *agents_; }
 
 signals:
     // The library model's list changed.
     void libraryChanged();
-    void accessibilityTrustedChanged();
-    void shortcutsChanged();
-    void isCapturingChanged();
 
 private:
     // Store work at the usual priority; storeWork says why its inputs travel beside it.
     template <class Work, class... Inputs> auto onStore(Work work, Inputs... inputs) {
         return storeWork(*store_, QThread::NormalPriority, work, std::move(inputs)...);
     }
-    QCoro::Task<> captureSelection();
 
     // First in, last out: whatever the others report meanwhile lands on it.
     NoticeModel notices_;
     std::unique_ptr<LibraryStore> store_;
     Clock clock_;
     HubAccess* hub_;
-    CaptureDisplay* capture_;
-    std::function<bool()> readTrust_;
+    CaptureDisplay* captureCard_;
     std::function<void()> listenForAgents_;
-    std::function<void(std::function<void()>)> watchActivation_;
-    SelectionGrab grabSelection_;
-    std::function<void()> askForAccessibility_;
 
     std::unique_ptr<LibraryHighlights> highlights_;
     std::unique_ptr<ProjectsModel> projects_;
-    bool accessibilityTrusted_ = false;
-    Shortcuts shortcuts_;
     std::unique_ptr<LibraryModel> library_;
     std::unique_ptr<UpdateModel> updates_;
     std::unique_ptr<MemoryGate> memoryGate_;
-    bool isCapturing_ = false;
     bool started_ = false;
-    // The agent model holds the roads: it goes first.
-    std::unique_ptr<AppModelAgentRoads> agentRoads_;
-    std::unique_ptr<AgentModel> agents_;
+    std::unique_ptr<AgentLink> agents_;
     std::unique_ptr<PlansModel> plans_;
     // Made last, gone first: each holds the models above.
     std::unique_ptr<ImportModel> bulk_;
     std::unique_ptr<OpeningModel> opening_;
     std::unique_ptr<WrittenPages> pages_;
     std::unique_ptr<ForgettingModel> forgetting_;
+    std::unique_ptr<SelectionCapture> capture_;
 };
 
 } // namespace lumera

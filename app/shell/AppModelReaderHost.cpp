@@ -5,13 +5,14 @@
 #include "pages/WrittenPages.h"
 #include "shell/AppModel.h"
 #include "shell/MemoryGate.h"
+#include "shell/ShellCommands.h"
 
 #include <algorithm>
 
 namespace lumera {
 
 void AppModelReaderHost::captureNothing(const QString& message) {
-    if (auto* capture = model.capture())
+    if (auto* capture = model.captureCard())
         capture->show(CaptureFeedback{CaptureFeedback::Nothing{message}}, true);
 }
 
@@ -62,7 +63,9 @@ void AppModelReaderHost::open(const LibraryEntry& entry, bool activate) {
 }
 
 // A name that is no tab of Settings leaves the stored tab as it was.
-void AppModelReaderHost::showSettings(const QString& tab) { model.showSettings(settingsTab(tab)); }
+void AppModelReaderHost::showSettings(const QString& tab) {
+    showSettingsIn(model.hub(), settingsTab(tab));
+}
 
 QCoro::Task<std::optional<LibraryEntry>> AppModelReaderHost::entry(QUuid document) {
     co_return co_await model.library().loadEntry(document);

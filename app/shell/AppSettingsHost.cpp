@@ -19,7 +19,7 @@ HotKeys::Action action(SettingsHost::Shortcut shortcut) {
 
 AppSettingsHost::AppSettingsHost(AppModel& model, QObject* parent) : SettingsHost(parent), model(model) {
     connect(&model.highlights(), &LibraryHighlights::highlightsChanged, this, &SettingsHost::changed);
-    connect(&model, &AppModel::accessibilityTrustedChanged, this, &SettingsHost::changed);
+    connect(&model.capture(), &SelectionCapture::accessibilityTrustedChanged, this, &SettingsHost::changed);
     connect(&model.forgetting(), &ForgettingModel::forgettingChanged, this, &SettingsHost::changed);
 }
 
@@ -31,9 +31,9 @@ QWidget* AppSettingsHost::makeAgentsPage(QWidget* parent) { return new AgentRows
 
 QWidget* AppSettingsHost::makeAgentsPreview(QWidget* parent) { return new AgentsPreview(parent); }
 
-bool AppSettingsHost::accessibilityTrusted() const { return model.accessibilityTrusted(); }
+bool AppSettingsHost::accessibilityTrusted() const { return model.capture().accessibilityTrusted(); }
 
-void AppSettingsHost::askForAccessibility() { model.askForAccessibility(); }
+void AppSettingsHost::askForAccessibility() { model.capture().askForAccessibility(); }
 
 void AppSettingsHost::watchAccessibility(bool on) {
     if (watching) {
@@ -42,7 +42,7 @@ void AppSettingsHost::watchAccessibility(bool on) {
     }
     if (!on) return;
     watching = std::make_unique<std::stop_source>();
-    model.watchAccessibility(watching->get_token());
+    model.capture().watchAccessibility(watching->get_token());
 }
 
 QString AppSettingsHost::applicationName() const { return AppIdentity::current().name(); }

@@ -3,33 +3,37 @@
 #include "Library/LibraryStore.h"
 #include "Library/LibraryStoreOff.h"
 #include "Quiz/RunningPrograms.h"
+#include "agents/AgentLink.h"
 #include "agents/CLIStatus.h"
 #include "capture/Captured.h"
+#include "commands/GlobalShortcuts.h"
 #include "hub/HubController.h"
 #include "imports/ImportModel.h"
 #include "imports/OpeningModel.h"
 #include "platform/OpenPanel.h"
 #include "platform/UpdateModel.h"
 #include "shell/AppModel.h"
+#include "shell/ShellCommands.h"
 
 
 namespace lumera {
 
-AppShellRoads::AppShellRoads(AppModel& model, HubController& hub) : model(model), hub(hub) {}
+AppShellRoads::AppShellRoads(AppModel& model, HubController& hub, GlobalShortcuts& shortcuts)
+    : model(model), hub(hub), shortcuts(shortcuts) {}
 
 void AppShellRoads::start() { model.start(); }
 void AppShellRoads::checkClaudeCode() { CLIStatus::shared().refresh(); }
 void AppShellRoads::saveTabs() { hub.saveTabs(); }
 void AppShellRoads::stopPrograms() { RunningPrograms::stopAll(); }
-void AppShellRoads::stopAgentSocket() { model.stopAgents(); }
+void AppShellRoads::stopAgentSocket() { model.agents().stop(); }
 // Queued on the store; main waits for the pool after the event loop, before the store goes.
 void AppShellRoads::releaseImports() {
     model.store().off(QThread::NormalPriority, [](LibraryStore& store) { store.releaseImports(); });
 }
 
 void AppShellRoads::showHub() { hub.bringForward(); }
-void AppShellRoads::showLibrary() { model.showLibrary(); }
-void AppShellRoads::showSettings() { model.showSettings(); }
+void AppShellRoads::showLibrary() { showLibraryIn(model.hub()); }
+void AppShellRoads::showSettings() { showSettingsIn(model.hub()); }
 void AppShellRoads::showSetup() { hub.showSetup(); }
 void AppShellRoads::launchedInBackground() { hub.showNextBehind(); }
 void AppShellRoads::showHighlights() {
@@ -37,7 +41,7 @@ void AppShellRoads::showHighlights() {
     hub.bringForward();
 }
 
-void AppShellRoads::readSelection() { model.readSelection(); }
+void AppShellRoads::readSelection() { model.capture().readSelection(); }
 
 bool AppShellRoads::resume() { return hub.resume(); }
 
@@ -51,7 +55,7 @@ void AppShellRoads::openFiles(const QList<QUrl>& files) {
 }
 
 std::optional<QString> AppShellRoads::readText(const Captured& text) {
-    return model.readHandedOver(text);
+    return model.capture().readHandedOver(text);
 }
 
 // The open panels belong to the window: the model hears only what was chosen.
@@ -80,13 +84,13 @@ void AppShellRoads::checkForUpdates() {
 }
 
 std::optional<QString> AppShellRoads::notice() const { return model.notices().notice(); }
-bool AppShellRoads::accessibilityTrusted() const { return model.accessibilityTrusted(); }
-QString AppShellRoads::selectionShortcut() const { return model.shortcuts().selection; }
-QString AppShellRoads::resumeShortcut() const { return model.shortcuts().resume; }
+bool AppShellRoads::accessibilityTrusted() const { return model.capture().accessibilityTrusted(); }
+QString AppShellRoads::selectionShortcut() const { return shortcuts.texts().selection; }
+QString AppShellRoads::resumeShortcut() const { return shortcuts.texts().resume; }
 
 void AppShellRoads::report(const QString& text) { model.notices().report(text); }
 void AppShellRoads::setShortcuts(const QString& selection, const QString& resume) {
-    model.setShortcuts({selection, resume});
+    shortcuts.setTexts({selection, resume});
 }
 
 } // namespace lumera

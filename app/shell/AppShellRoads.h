@@ -5,12 +5,14 @@
 namespace lumera {
 
 class AppModel;
+class GlobalShortcuts;
 class HubController;
 
-// What the desktop layers ask, answered by the app model and the hub controller.
+// What the desktop layers ask, answered by the app model, the hub controller and the
+// global shortcuts' texts.
 class AppShellRoads : public ShellRoads {
 public:
-    AppShellRoads(AppModel& model, HubController& hub);
+    AppShellRoads(AppModel& model, HubController& hub, GlobalShortcuts& shortcuts);
 
     void start() override;
     void checkClaudeCode() override;
@@ -53,6 +55,7 @@ public:
 private:
     AppModel& model;
     HubController& hub;
+    GlobalShortcuts& shortcuts;
 };
 
 } // namespace lumera

@@ -10,6 +10,7 @@
 #include "shell/HubCommands.h"
 #include "shell/AppSettingsHost.h"
 #include "shell/ImportFeed.h"
+#include "shell/ShellCommands.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsViews.h"
 #include "setup/SetupViews.h"
@@ -79,7 +80,7 @@ HubController::WindowMaker hubWindowMaker(AppModel& model, const Commands& comma
                 if (sample)
                     model.opening().openSample();
                 else
-                    model.showLibrary();
+                    showLibraryIn(model.hub());
             },
             view->centreColumn());
         return window;

@@ -3,6 +3,7 @@
 #include "Agents/Wire/AgentWire.h"
 #include "Library/LibraryStore.h"
 #include "agents/AgentConnections.h"
+#include "agents/AgentLink.h"
 #include "agents/AgentModel.h"
 #include "agents/CLIStatus.h"
 #include "capture/Captured.h"
@@ -21,9 +22,9 @@ LumeraApp::LumeraApp(const QString& supportFolder)
       // Agents are let in once the model has loaded the library.
       model_(parts(supportFolder, hubAccess_, capture_,
                    [this, socket = AgentWire::socketPath(supportFolder)] {
-                       model_.agents().start(socket);
+                       model_.agents().model().start(socket);
                    })),
-      services_(model_, hub_, capture_, commands_), roads_(model_, hub_),
+      services_(model_, hub_, capture_, commands_, shortcuts_), roads_(model_, hub_, shortcuts_),
       commands_(shellCommands(roads_)) {
     hub_.setApp(&services_);
     hub_.setClock(model_.clock());
@@ -40,7 +41,7 @@ LumeraApp::LumeraApp(const QString& supportFolder)
                      &HubController::footChanged);
     hub_.setWindowMaker(hubWindowMaker(model_, commands_, capture_));
     ClaudeWriters::install(model_);
-    model_.setShortcuts({HotKeys::label(HotKeys::Action::selection),
+    shortcuts_.setTexts({HotKeys::label(HotKeys::Action::selection),
                          HotKeys::label(HotKeys::Action::resume)});
 }
 

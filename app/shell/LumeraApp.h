@@ -2,6 +2,7 @@
 
 #include "capture/CaptureModel.h"
 #include "commands/Commands.h"
+#include "commands/GlobalShortcuts.h"
 #include "hub/HubController.h"
 #include "shell/AppHubServices.h"
 #include "shell/AppModel.h"
@@ -27,7 +28,8 @@ public:
     HubController& hub() { return hub_; }
     AppShellRoads& roads() { return roads_; }
     const Commands& commands() const { return commands_; }
-    CaptureModel& capture() { return capture_; }
+    const GlobalShortcuts& shortcuts() const { return shortcuts_; }
+    CaptureModel& captureCard() { return capture_; }
 
 private:
     static AppModel::Parts parts(const QString& supportFolder, HubAccess& hub,
@@ -37,6 +39,7 @@ private:
     CaptureModel capture_;
     HubControllerAccess hubAccess_;
     AppModel model_;
+    GlobalShortcuts shortcuts_;
     AppHubServices services_;
     AppShellRoads roads_;
     Commands commands_;

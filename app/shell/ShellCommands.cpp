@@ -1,9 +1,12 @@
 #include "shell/ShellCommands.h"
 
 #include "capture/Captured.h"
+#include "hub/HubAccess.h"
+#include "platform/Notice.h"
 #include "shell/ShellRoads.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 namespace lumera {
 
@@ -50,6 +53,21 @@ Commands shellCommands(ShellRoads& roads) {
     add("accessibility", "Allow Accessibility to Read Selections…", {}, "",
         [] { Captured::askForAccessibility(); });
     return commands;
+}
+
+void showSettingsIn(HubAccess& hub, std::optional<SettingsTab> tab) {
+    if (tab) Preferences::shared().set(QString::fromLatin1(Preferences::tabKey), rawValue(*tab));
+    QElapsedTimer timer;
+    timer.start();
+    hub.showSettings();
+    qCInfo(windowsLog, "settings shown in %lld ms", timer.elapsed());
+}
+
+void showLibraryIn(HubAccess& hub) {
+    QElapsedTimer timer;
+    timer.start();
+    hub.showLibrary();
+    qCInfo(windowsLog, "library shown in %lld ms", timer.elapsed());
 }
 
 } // namespace lumera

@@ -33,9 +33,9 @@ protected:
 };
 
 TEST_F(PageMarksTest, HighlightsOnThePageAndTheSelectionStackInOrder) {
-    session->setHighlights({*session->makeHighlight(wordRange(plan, 10, 12)),
-                            *session->makeHighlight(wordRange(plan, start - 3, start + 2)),
-                            *session->makeHighlight(wordRange(plan, start + 30, start + 33))});
+    session->highlights().set({*session->highlights().makeHighlight(wordRange(plan, 10, 12)),
+                               *session->highlights().makeHighlight(wordRange(plan, start - 3, start + 2)),
+                               *session->highlights().makeHighlight(wordRange(plan, start + 30, start + 33))});
     page.setSelection(wordRange(plan, start + 31, start + 40));
     const auto marks = PageMarks::marks(*session, page, {});
     ASSERT_EQ(marks.size(), 3u) << "the highlight wholly in another section draws nothing";
@@ -135,14 +135,14 @@ TEST_F(PageMarksTest, GutterDotsFollowTheLitIdeaAndTheGuide) {
     session = openOnPage(ideasDocument(), 1);
     PageSelection page([this]() -> const ReadingPlan* { return &session->plan(); });
     page.setLayout(session->layout());
-    const auto ideas = session->ideaSentencesOnPage();
+    const auto ideas = session->keyIdeas().sentencesOnPage();
     ASSERT_EQ(ideas.size(), 1u);
     auto dots = PageGutter::dots(*session, page, std::nullopt);
     ASSERT_EQ(dots.size(), ideas.size());
     const QRectF line = *page.firstLineRect(ideas.front());
     EXPECT_EQ(dots.front().box, QRectF(-26, line.center().y() - 10.5, 21, 21));
     EXPECT_FALSE(dots.front().lit);
-    session->showIdea(ideas.front());
+    session->keyIdeas().show(ideas.front());
     dots = PageGutter::dots(*session, page, line.translated(0, line.height() * 0.4));
     EXPECT_TRUE(dots.front().lit);
     EXPECT_TRUE(dots.front().covered) << "the guide rests on its first line";

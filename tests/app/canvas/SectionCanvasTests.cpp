@@ -206,7 +206,7 @@ TEST_F(SectionCanvasTest, PointingAtAnIdeaDotLightsItUntilThePointerLeaves) {
     SectionReader reader(session.get());
     reader.resize(600, 548);
     SectionCanvas* canvas = reader.canvas();
-    const int idea = session->ideaSentencesOnPage().front();
+    const int idea = session->keyIdeas().sentencesOnPage().front();
     const QRectF line = *reader.page()->firstLineRect(idea);
     const auto move = [canvas](QPointF at) {
         QMouseEvent event(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -214,15 +214,15 @@ TEST_F(SectionCanvasTest, PointingAtAnIdeaDotLightsItUntilThePointerLeaves) {
     };
     const double y = line.center().y() - canvas->drawn();
     move({SectionCanvas::gutter - 26 + 20, y});
-    EXPECT_EQ(session->ideaLit(), idea);
+    EXPECT_EQ(session->keyIdeas().lit(), idea);
     EXPECT_EQ(canvas->cursor().shape(), Qt::ArrowCursor);
     move({SectionCanvas::gutter + 30, y});
-    EXPECT_FALSE(session->ideaLit());
+    EXPECT_FALSE(session->keyIdeas().lit());
     EXPECT_EQ(canvas->cursor().shape(), Qt::IBeamCursor);
 
-    session->showIdea(idea);
+    session->keyIdeas().show(idea);
     move({SectionCanvas::gutter + 30, y + 5});
-    EXPECT_EQ(session->ideaLit(), idea) << "a light from the idea list is not the pointer's to take";
+    EXPECT_EQ(session->keyIdeas().lit(), idea) << "a light from the idea list is not the pointer's to take";
 }
 
 TEST_F(SectionCanvasTest, TablesAndCodeGetCardsOverTheirBoxes) {

@@ -25,7 +25,7 @@ TEST_F(SectionPageTest, ThePageDrawsTextHighlightsAndTheSelection) {
     auto session = openOnPage(doc, 1);
     const ReadingPlan& plan = session->plan();
     const int first = plan.sections[1].tokens.lower;
-    session->setHighlights({*session->makeHighlight(wordRange(plan, first, first + 4))});
+    session->highlights().set({*session->highlights().makeHighlight(wordRange(plan, first, first + 4))});
     HubSectionPage page(session.get());
     page.resize(900, 640);
     PageSelection* selection = page.reader()->page();
@@ -36,7 +36,7 @@ TEST_F(SectionPageTest, ThePageDrawsTextHighlightsAndTheSelection) {
     const auto onImage = [&](const QRectF& pageRect) {
         return pageRect.translated(column.x(), column.y() - selection->offset()).toRect().adjusted(1, 1, -1, -1);
     };
-    const auto lit = selection->pageRects(session->highlightRanges().front(), false);
+    const auto lit = selection->pageRects(session->highlights().ranges().front(), false);
     ASSERT_FALSE(lit.empty());
     const QRect highlight = onImage(lit.front());
     EXPECT_GT(near(image, highlight, Palette::color(Palette::highlight)), highlight.width() * highlight.height() / 3);

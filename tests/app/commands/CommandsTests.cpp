@@ -1,4 +1,5 @@
 #include "commands/Commands.h"
+#include "commands/GlobalShortcuts.h"
 
 #include <QMenu>
 #include <gtest/gtest.h>
@@ -53,4 +54,16 @@ TEST_F(Registry, AMenuActionCarriesTheKeysAndAsksTheEnabledStateEachTimeTheMenuO
     updates->trigger();
     file->trigger();
     EXPECT_EQ(ran, (QStringList{"updates", "file"}));
+}
+
+TEST(GlobalShortcutTexts, OnlyAChangedTextIsAnnounced) {
+    GlobalShortcuts shortcuts;
+    int told = 0;
+    QObject::connect(&shortcuts, &GlobalShortcuts::textsChanged, [&] { ++told; });
+    shortcuts.setTexts({"Ctrl+Alt+R", "Ctrl+Alt+L"});
+    shortcuts.setTexts({"Ctrl+Alt+R", "Ctrl+Alt+L"});
+    EXPECT_EQ(told, 1);
+    shortcuts.setTexts({"Ctrl+Alt+R", ""});
+    EXPECT_EQ(told, 2);
+    EXPECT_EQ(shortcuts.texts().resume, "");
 }

@@ -52,7 +52,7 @@ TEST(TermCard, ShowsTheDefiningSentenceUnderItsLabelAndCutsItAtEightLines) {
     EXPECT_GT(pixelsNear(image, face, Palette::color(Palette::card), 3), 1000);
     EXPECT_GT(pixelsNear(image, {24, 30, 300, 14}, Palette::color(Palette::secondary), 90), 10);
 
-    ReaderSession::TermGloss longGloss{"S", QString("word ").repeated(400), std::nullopt};
+    KeyIdeas::TermGloss longGloss{"S", QString("word ").repeated(400), std::nullopt};
     TermCard tall({1, longGloss, {100, 900, 50, 20}}, 1000, true);
     TermCard eight({1, {"S", QString("word ").repeated(52 * 6), std::nullopt}, {100, 900, 50, 20}}, 1000, true);
     EXPECT_EQ(tall.cardHeight(), eight.cardHeight());

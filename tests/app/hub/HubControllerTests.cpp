@@ -167,26 +167,27 @@ TEST_F(HubControllerTabs, TheTickFlushesTheTabLeftOnce) {
     hub.tick();
     // A second read on A, as a key window's tick would count it.
     clock.advance(1);
-    a->session().tick(true, clock.now());
-    ASSERT_GT(a->session().readPending(), 0);
+    a->session().readingTime().tick(true, clock.now());
+    ASSERT_GT(a->session().readingTime().readPending(), 0);
 
     hub.model().setPlace(tabOf(b));
     showScreen(b->session(), Screen::page);
     clock.advance(1);
     hub.tick();
-    EXPECT_EQ(a->session().readPending(), 0) << "the tab left is flushed";
+    EXPECT_EQ(a->session().readingTime().readPending(), 0) << "the tab left is flushed";
     // No window is key in this test: the session hears an inactive window and counts nothing.
-    EXPECT_EQ(b->session().readTickAt(), clock.now());
+    EXPECT_EQ(b->session().readingTime().readTickAt(), clock.now());
     clock.advance(1);
     hub.tick();
-    EXPECT_EQ(b->session().readPending(), 0);
+    EXPECT_EQ(b->session().readingTime().readPending(), 0);
 
     hub.model().setPlace(Place::highlights());
-    const auto lastTick = b->session().readTickAt();
+    const auto lastTick = b->session().readingTime().readTickAt();
     clock.advance(1);
     hub.tick();
     hub.tick();
-    EXPECT_EQ(b->session().readTickAt(), lastTick) << "a tab no longer shown is not ticked";
+    EXPECT_EQ(b->session().readingTime().readTickAt(), lastTick)
+        << "a tab no longer shown is not ticked";
 }
 
 TEST_F(HubControllerTabs, ResumeTakesTheCurrentTabElseTheLast) {
@@ -321,7 +322,7 @@ TEST_F(HubControllerTabs, CopyAndResignGoToTheCurrentTab) {
     auto a = open("A");
     showScreen(a->session(), Screen::page);
     int copies = 0;
-    a->session().setPageWords({[] { return std::optional<WordRange>(); }, [&copies] {
+    a->session().highlights().setPageWords({[] { return std::optional<WordRange>(); }, [&copies] {
                                    ++copies;
                                    return true;
                                }});
@@ -331,7 +332,7 @@ TEST_F(HubControllerTabs, CopyAndResignGoToTheCurrentTab) {
     a->session().speedReading().play();
     hub.windowDidResignKey();
     EXPECT_FALSE(a->session().speedReading().playing());
-    a->session().setPageWords({});
+    a->session().highlights().setPageWords({});
 }
 
 } // namespace

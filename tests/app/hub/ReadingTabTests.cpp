@@ -59,10 +59,10 @@ TEST_F(ReadingTabTest, CopyAndHighlightTakeTheWordsSelectedOnThePage) {
     tab->setHost(&host);
     tab->session().goToSection(1);
     ASSERT_EQ(tab->session().screen(), ReaderSession::Screen::page);
-    EXPECT_FALSE(tab->session().copySelection()) << "no page is drawn";
+    EXPECT_FALSE(tab->session().highlights().copySelection()) << "no page is drawn";
 
     auto reader = std::make_unique<SectionReader>(&tab->session());
-    EXPECT_FALSE(tab->session().copySelection()) << "nothing is selected";
+    EXPECT_FALSE(tab->session().highlights().copySelection()) << "nothing is selected";
     const ReadingPlan& plan = tab->session().plan();
     const int first = plan.sections[1].tokens.lower;
     const WordRange words = wordRange(plan, first, first + 2);
@@ -70,17 +70,17 @@ TEST_F(ReadingTabTest, CopyAndHighlightTakeTheWordsSelectedOnThePage) {
 
     ASSERT_FALSE(PageClipboard::usesTestSink());
     QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
-    EXPECT_TRUE(tab->session().copySelection());
+    EXPECT_TRUE(tab->session().highlights().copySelection());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), words.quote);
 
-    EXPECT_TRUE(tab->session().highlightHere());
+    EXPECT_TRUE(tab->session().highlights().highlightHere());
     ASSERT_EQ(host.toggled.size(), 1u);
     ASSERT_EQ(host.toggled.front().size(), 1u);
     EXPECT_EQ(host.toggled.front().front().text, words.quote);
 
     // Once the page view is gone, its selection is no longer there to copy.
     reader.reset();
-    EXPECT_FALSE(tab->session().copySelection());
+    EXPECT_FALSE(tab->session().highlights().copySelection());
 }
 
 TEST_F(ReadingTabTest, SavesGoThroughTheHubsCallbackWithTheKeptFlags) {
@@ -223,20 +223,21 @@ TEST_F(ReadingTabTest, TimeLeftCountsLaterSectionsAtTheReadersPace) {
     auto tab = openTab(sectionedDocument(), 600);
     ReaderSession& session = tab->session();
     const auto& sections = session.plan().sections;
-    const double pace = session.pace().wordsAMinute();
+    ReadingTime& reading = session.readingTime();
+    const double pace = reading.pace().wordsAMinute();
 
     tab->session().goToSection(1);
     EXPECT_DOUBLE_EQ(secondsLeftInDocument(session),
-                     sections[2].wordCount / pace * 60.0 + session.secondsLeftInSection());
+                     sections[2].wordCount / pace * 60.0 + reading.secondsLeftInSection());
     tab->session().goToSection(2);
-    EXPECT_DOUBLE_EQ(secondsLeftInDocument(session), session.secondsLeftInSection())
+    EXPECT_DOUBLE_EQ(secondsLeftInDocument(session), reading.secondsLeftInSection())
         << "in the last section only its own rest counts";
 
     tab->session().goToSection(0);
     session.setStyle(ReaderSession::Style::speed);
     EXPECT_DOUBLE_EQ(secondsLeftInDocument(session),
                      (sections[1].wordCount + sections[2].wordCount) / 600.0 * 60.0 +
-                         session.secondsLeftInSection())
+                         reading.secondsLeftInSection())
         << "speed reading counts later sections at the stage's rate";
 
     session.setPosition(int(session.plan().tokens.size()));

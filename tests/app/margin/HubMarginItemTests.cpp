@@ -53,7 +53,7 @@ protected:
         kept.documentID = doc.id;
         kept.words = wordRange(plan, 3, 5);
         kept.why = QStringLiteral("The whole argument turns on this");
-        session->setHighlights({kept});
+        session->highlights().set({kept});
     }
     void TearDown() override { AppearanceState::shared().setReduceMotion(false); }
     template <class View> View* placed(View* view) {

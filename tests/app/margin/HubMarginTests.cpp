@@ -168,7 +168,7 @@ TEST_F(HubMarginTest, WhyNotesStandBesideTheirWordsAndKeepTheirViewWhileEdited) 
     };
     const Highlight noted = highlight(2, 4, QStringLiteral("Because."));
     const Highlight bare = highlight(40, 42, std::nullopt);
-    session->setHighlights({noted, bare});
+    session->highlights().set({noted, bare});
     makeColumn();
     const auto idOf = [](const Highlight& h) { return QStringLiteral("why ") + h.id.toString(QUuid::WithoutBraces).toUpper(); };
     HubMarginItem* shown = column->itemView(idOf(noted));
@@ -186,7 +186,7 @@ TEST_F(HubMarginTest, WhyNotesStandBesideTheirWordsAndKeepTheirViewWhileEdited) 
     margin->skipWhy();
     QApplication::processEvents();
     const Highlight added = highlight(80, 82, QStringLiteral("Kept while the column shows."));
-    session->setHighlights({noted, bare, added});
+    session->highlights().set({noted, bare, added});
     QApplication::processEvents();
     EXPECT_NE(column->itemView(idOf(added)), nullptr) << "a new highlight's note shows at once";
 

@@ -150,7 +150,7 @@ TEST_F(MarginEditsTest, UndoBringsTheWordsAndTheLostHighlightsBack) {
     only.id = QUuid::createUuid();
     only.words = wordRange(session->plan(), QStringLiteral("b2"));
     only.text = only.words->quote;
-    session->setHighlights({only});
+    session->highlights().set({only});
     const QUuid id = proposed(deleting(QStringLiteral("b2")));
     margin->acceptEdit(id);
     ASSERT_TRUE(accepted(id));
@@ -169,7 +169,7 @@ TEST_F(MarginEditsTest, RemovingOrKeepingALostHighlightEmptiesItsList) {
     first.words = wordRange(session->plan(), QStringLiteral("b2"));
     Highlight second = first;
     second.id = QUuid::createUuid();
-    session->setHighlights({first, second});
+    session->highlights().set({first, second});
     const QUuid id = proposed(deleting(QStringLiteral("b2")));
     margin->acceptEdit(id);
     ASSERT_TRUE(accepted(id));

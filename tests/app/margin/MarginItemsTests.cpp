@@ -1,5 +1,10 @@
 #include "app/margin/MarginTestSupport.h"
 
+#include "Model/Clock.h"
+#include "Model/DateText.h"
+#include "margin/HubMargin.h"
+#include "margin/HubMarginItem.h"
+#include "margin/HubMarginReadBefore.h"
 #include "margin/MarginItems.h"
 #include "margin/MarginReadBefore.h"
 #include "margin/MarginShapes.h"
@@ -69,7 +74,7 @@ TEST_F(MarginItemsTest, TheShapeOfferComesFirstThenTheWhyNotesOnScreen) {
     const Highlight bare = withWhy(6, 8, std::nullopt);
     const Highlight far = withWhy(int(session->plan().tokens.size()) - 3, int(session->plan().tokens.size()) - 2,
                                   QStringLiteral("Far away."));
-    session->setHighlights({noted, bare, far});
+    session->highlights().set({noted, bare, far});
     EXPECT_EQ(ids(), std::vector<QString>{QStringLiteral("why ") + noted.id.toString(QUuid::WithoutBraces).toUpper()})
         << "a highlight without a note, and one off the page, place nothing";
 
@@ -182,6 +187,28 @@ TEST_F(MarginEarlierReadTest, AMatchReadBeforeShowsBesideItsSentenceAndOpensWher
     margin->page().setOffset(5000);
     EXPECT_EQ(margin->readBefore().shown(), std::nullopt);
     EXPECT_EQ(margin->readBefore().found().count(*key), 1u);
+}
+
+// Beside its sentence in the column, the earlier read tells the time since by the session's
+// clock (a day after the read), not by the machine's.
+TEST_F(MarginEarlierReadTest, TheColumnTellsTheTimeSinceTheReadByTheSessionsClock) {
+    margin->readBefore().refresh();
+    ASSERT_TRUE(waitFor([&] { return margin->items().size() == 1; }));
+    const MarginPlaced placed = margin->items().front();
+    const ReadBefore hit = std::get<ReadBefore>(placed.item.which);
+
+    QWidget window;
+    window.resize(1200, 700);
+    auto* column = new HubMargin(*margin, &window);
+    column->setGeometry(820, 52, 340, 648);
+    window.show();
+    column->refresh();
+    ASSERT_TRUE(waitFor([&] { return column->itemView(placed.id) != nullptr; }));
+    const auto* view = qobject_cast<HubMarginReadBefore*>(column->itemView(placed.id)->content());
+    ASSERT_TRUE(view);
+    const Calendar calendar = Calendar::current();
+    EXPECT_EQ(view->ago(), DateText::relative(hit.readAt, time->now(), calendar));
+    EXPECT_NE(view->ago(), DateText::relative(hit.readAt, systemNow(), calendar));
 }
 
 } // namespace

@@ -20,10 +20,10 @@ protected:
     // session its document's highlights again.
     void storeToggled() {
         ASSERT_FALSE(host.toggled.empty());
-        auto highlights = session->highlights();
+        auto highlights = session->highlights().all();
         for (const auto& made : host.toggled.back())
             highlights.push_back(made);
-        session->setHighlights(highlights);
+        session->highlights().set(highlights);
     }
 };
 
@@ -63,8 +63,8 @@ TEST_F(MarginNotesTest, HighlightingOpensTheWhyNoteOfTheNewHighlightOnly) {
     EXPECT_TRUE(margin->highlight());
     EXPECT_TRUE(margin->used());
     storeToggled();
-    ASSERT_EQ(session->highlights().size(), 1u);
-    const QUuid made = session->highlights()[0].id;
+    ASSERT_EQ(session->highlights().all().size(), 1u);
+    const QUuid made = session->highlights().all()[0].id;
     EXPECT_EQ(margin->focus(), MarginFocus{MarginFocus::Why{made}});
     margin->setWhyDraft(QStringLiteral("Because it matters"));
     margin->saveWhy();
@@ -75,7 +75,7 @@ TEST_F(MarginNotesTest, HighlightingOpensTheWhyNoteOfTheNewHighlightOnly) {
     // Words already highlighted: the highlight goes and no why note opens.
     margin->page().setSelection(wordRange(plan, 3, 5));
     margin->highlight();
-    session->setHighlights({});
+    session->highlights().set({});
     EXPECT_EQ(margin->focus(), MarginFocus{});
 
     margin->highlight();
@@ -89,7 +89,7 @@ TEST_F(MarginNotesTest, AWhyNoteTheStoreRefusesComesBackWithItsText) {
     made.words = wordRange(plan, 3, 5);
     made.documentID = doc.id;
     made.why = QStringLiteral("old");
-    session->setHighlights({made});
+    session->highlights().set({made});
     margin->editWhy(made.id);
     EXPECT_EQ(margin->whyDraft(), QStringLiteral("old"));
     host.whyStores = false;
@@ -164,7 +164,7 @@ TEST_F(MarginNotesTest, HighlightedWordsCountOnTheSameTableRowOnly) {
     words.id = QUuid::createUuid();
     words.words = wordRange(plan, 3, 6);
     words.documentID = doc.id;
-    session->setHighlights({row, words});
+    session->highlights().set({row, words});
     const std::vector<std::pair<WordRange, bool>> cases{
         {wordRange(plan, 40, 40, 2), true}, {wordRange(plan, 40, 40, 5), false},
         {wordRange(plan, 40, 40), true},    {wordRange(plan, 5, 9), true},

@@ -60,7 +60,7 @@ class PartsTest : public ReaderStoreTest {};
 TEST_F(PartsTest, TheRailTracesWhatWasReadAndWhereTheReaderIs) {
     const Document document = sectionedDocument();
     auto session = open(stored(document).document.id);
-    session->markSectionRead();
+    session->readingTime().markSectionRead();
     const auto& sections = session->plan().sections;
     session->go(sections[1].tokens.lower + 10);
     const auto first = SectionRail::shape(*session, sections[0], 20);
@@ -103,7 +103,7 @@ TEST(RunningHeadTitle, ElidesAfterItsFirstWordOrShowsNothingNeverABareEllipsis) 
 }
 
 TEST(KeyIdeaLook, StandAndLightDecideMarkTextAndRow) {
-    using Stand = ReaderSession::IdeaStand;
+    using Stand = KeyIdeas::IdeaStand;
     struct Case {
         Stand stand;
         bool closing, lit;
@@ -117,7 +117,7 @@ TEST(KeyIdeaLook, StandAndLightDecideMarkTextAndRow) {
         {Stand::read, false, false, {0.45, Palette::secondary, 1, "Read"}},
     };
     for (const auto& c : cases) {
-        ReaderSession::IdeaBeside idea;
+        KeyIdeas::IdeaBeside idea;
         idea.stand = c.stand;
         idea.closing = c.closing;
         EXPECT_EQ(HubKeyIdeas::look(idea, c.lit), c.look) << int(c.stand) << c.closing << c.lit;

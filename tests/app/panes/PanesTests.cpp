@@ -4,6 +4,8 @@
 #include "../reader/ReaderTestSupport.h"
 #include "BookSample.h"
 #include "Library/Projects/SourceFreshness.h"
+#include "Model/ReadState.h"
+#include "Platform/Calendar.h"
 #include "canvas/HubSectionPage.h"
 #include "canvas/PageSelection.h"
 #include "canvas/SectionCanvas.h"
@@ -26,6 +28,7 @@
 #include "style/Labels.h"
 
 #include <QAccessible>
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -190,7 +193,7 @@ TEST_F(PanesTest, TheOverviewShowsTheSectionsReadBeforeARestart) {
     const Document document = sectionedDocument();
     {
         auto session = opened(document);
-        session->markSectionRead();
+        session->readingTime().markSectionRead();
         session->goToSection(1);
         session->save();
         kill(session);
@@ -396,6 +399,34 @@ TEST_F(PanesTest, ALongGistWrapsWholeInTheOverviewColumn) {
     const double line = text->style().line;
     EXPECT_GE(text->height(), 3 * line) << "every line of the gist is shown";
     EXPECT_EQ(text->height(), text->heightForWidth(text->width()));
+}
+
+// A note whose words have no place in the plan shows its date, read against the session's
+// clock: no year while that clock stands in the note's own year, whatever the machine's year.
+TEST_F(PanesTest, ANoteWithoutAPlaceIsDatedByTheSessionsClock) {
+    const int year = QDate::currentDate().year() + 5;
+    time->start = Date::fromQDateTime(QDateTime(QDate(year, 6, 15), QTime(12, 0), Qt::UTC));
+    MarginThread unplaced;
+    unplaced.id = QUuid::createUuid();
+    unplaced.kind = MarginThread::Kind::ask;
+    unplaced.createdAt = {time->now().sinceReference - 3 * 86400};
+    MarginThread::Message asked;
+    asked.id = QUuid::createUuid();
+    asked.who = MarginThread::Message::Who::you;
+    asked.text = QStringLiteral("Why?");
+    unplaced.messages.push_back(asked);
+    host.notes = {unplaced};
+    host.companion = false;
+    auto session = onOverview(sectionedDocument());
+
+    QWidget column;
+    DocumentNotes* notes = overviewNotes(*session, &host, &column);
+    ASSERT_TRUE(notes);
+    const auto* place = notes->findChild<StyledLabel*>(QStringLiteral("notePlace"));
+    ASSERT_TRUE(place);
+    const Calendar calendar = Calendar::current();
+    EXPECT_EQ(place->text(), ReadState::shortDate(unplaced.createdAt, time->now(), calendar));
+    EXPECT_FALSE(place->text().contains(QString::number(year)));
 }
 
 // While the companion column is off screen the overviews list the notes, and the head's

@@ -35,7 +35,7 @@ SectionLayout layoutOf(const std::vector<std::vector<int>>& lines) {
 
 TEST_F(GuideStateTest, TheSpeedIsTheStoredOneInRangeElseThePagePace) {
     auto session = open(doc.id);
-    const int measured = session->pace().wordsAMinute();
+    const int measured = session->readingTime().pace().wordsAMinute();
     const std::pair<QVariant, int> cases[] = {
         {QVariant(), measured}, {120, measured}, {150, 150}, {900, 900}, {901, measured}, {QStringLiteral("fast"), measured},
     };

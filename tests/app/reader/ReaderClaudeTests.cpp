@@ -129,7 +129,7 @@ TEST_F(ReaderClaudeTest, ClosingCancelsAndRecordsNoFailure) {
 TEST_F(ReaderClaudeTest, ASummaryReturningAfterAnEditKeepsTheHashOfTheTextSent) {
     auto session = withHost();
     const QString sentHash = Salience::contentHashOf(session->plan());
-    session->acceptEdit([](Document& document, Date) {
+    session->edits().accept([](Document& document, Date) {
         document.blocks[0] = paragraph("b1", prose("Changed", 300));
     });
     ASSERT_TRUE(waitFor([&] { return Salience::contentHashOf(session->plan()) != sentHash; }));
@@ -143,7 +143,7 @@ TEST_F(ReaderClaudeTest, AnEditIsShownOnlyOnceStored) {
     auto session = withHost();
     session->go(305);
     bool stored = false;
-    session->acceptEdit([](Document& document, Date) {
+    session->edits().accept([](Document& document, Date) {
         document.blocks[1] = paragraph("b2", prose("Short", 3));
     }, [&](bool ok) { stored = ok; });
     EXPECT_EQ(session->item().document.blocks, doc.blocks) << "not before the library holds it";
@@ -168,7 +168,7 @@ TEST_F(ReaderClaudeTest, AStoredEditMovesTheStoredHighlightsWithTheirWords) {
     store->highlight(kept);
     auto session = withHost();
     bool stored = false;
-    session->acceptEdit([](Document& document, Date) {
+    session->edits().accept([](Document& document, Date) {
         document.blocks.insert(document.blocks.begin(), paragraph("b9", prose("Inserted", 20)));
     }, [&](bool ok) { stored = ok; });
     ASSERT_TRUE(waitFor([&] { return stored; }));
@@ -188,7 +188,7 @@ TEST_F(ReaderClaudeTest, AnEditTheLibraryCouldNotStoreIsNotShown) {
     host.library = failing.get();
     auto session = withHost();
     std::optional<bool> stored;
-    session->acceptEdit([](Document& document, Date) {
+    session->edits().accept([](Document& document, Date) {
         document.blocks[1] = paragraph("b2", prose("Short", 3));
     }, [&](bool ok) { stored = ok; });
     ASSERT_TRUE(waitFor([&] { return stored.has_value(); }));
@@ -202,7 +202,7 @@ TEST_F(ReaderClaudeTest, AnEditThatChangesNothingDoesNothing) {
     auto session = withHost();
     const int before = saves;
     bool told = true;
-    session->acceptEdit([](Document&, Date) {}, [&](bool ok) { told = ok; });
+    session->edits().accept([](Document&, Date) {}, [&](bool ok) { told = ok; });
     EXPECT_FALSE(told);
     EXPECT_EQ(saves, before);
 }
@@ -211,7 +211,7 @@ TEST_F(ReaderClaudeTest, ARefusedUndoChangesNothingWhateverItLeftInTheCopy) {
     auto session = withHost();
     const int before = saves;
     bool told = true;
-    const bool undone = session->undoEdit(
+    const bool undone = session->edits().undo(
         [](Document& document, Date) {
             document.blocks[0] = paragraph("b1", prose("Half", 20));
             return false;
@@ -231,7 +231,7 @@ TEST_F(ReaderClaudeTest, AnEditThatChangesTheTextDropsTheConfirmationToSendSecre
     store->save(confirmed);
     auto session = withHost();
     ASSERT_TRUE(session->marking().secretsConfirmed());
-    session->acceptEdit([](Document& document, Date) {
+    session->edits().accept([](Document& document, Date) {
         document.blocks[2] = paragraph("b3", prose("Token", 300));
     });
     ASSERT_TRUE(waitFor([&] { return !session->marking().secretsConfirmed(); }));
@@ -243,7 +243,7 @@ TEST_F(ReaderClaudeTest, AConfirmationGivenInTheMarginEndsWithAnEditToo) {
     claude.asked[0].done(std::make_exception_ptr(SecretHeld({"API key"})));
     session->marking().forgetHeld();
     EXPECT_TRUE(session->marking().secretsConfirmed());
-    session->acceptEdit([](Document& document, Date) {
+    session->edits().accept([](Document& document, Date) {
         document.blocks[2] = paragraph("b3", prose("Token", 300));
     });
     ASSERT_TRUE(waitFor([&] { return !session->marking().secretsConfirmed(); }))

@@ -90,7 +90,7 @@ TEST_F(ReaderOverviewTest, KeyIdeasAreRevealedAsTheReaderPassesThem) {
     EXPECT_TRUE(ahead.revealed.empty());
     EXPECT_EQ(ahead.next, second.keyIdeas.front());
     session->goToSection(1);
-    session->markSectionRead();
+    session->readingTime().markSectionRead();
     const auto done = session->overviewIdeas(second);
     EXPECT_EQ(done.revealed, second.keyIdeas);
     EXPECT_FALSE(done.next);

@@ -81,13 +81,13 @@ TEST_F(ReaderPageTest, AJumpIntoASectionShowsItsTopLineWhole) {
 TEST_F(ReaderPageTest, WordsShownCountAsReadOnlyWhileThePageIsUp) {
     auto session = onPage(0);
     ASSERT_TRUE(session->shownTokens());
-    const double onThePage = session->secondsLeftInSection();
+    const double onThePage = session->readingTime().secondsLeftInSection();
     // The overview over a page laid out behind it: the document is still all to read.
     session->setOverviewEnabled(true);
     session->openOverview();
     ASSERT_NE(session->screen(), ReaderSession::Screen::page);
     ASSERT_TRUE(session->shownTokens());
-    EXPECT_GT(session->secondsLeftInSection(), onThePage);
+    EXPECT_GT(session->readingTime().secondsLeftInSection(), onThePage);
 }
 
 TEST_F(ReaderPageTest, ChangingOnlyThePaneHeightKeepsTheLayout) {
@@ -193,8 +193,8 @@ TEST_F(ReaderPageTest, SettlingMovesThePlaceAndTeachesThePace) {
     time->advance(0.14);
     const int to = session->position();
     ASSERT_GT(to, from);
-    EXPECT_NEAR(session->activeSeconds(), 30.14, 1e-6);
-    EXPECT_EQ(session->wordsRead(), to - from);
+    EXPECT_NEAR(session->readingTime().activeSeconds(), 30.14, 1e-6);
+    EXPECT_EQ(session->readingTime().wordsRead(), to - from);
     EXPECT_NEAR(session->settledAt()->sinceReference, start.sinceReference + 30.14, 1e-6);
     EXPECT_EQ(store->loadEntry(doc.id)->position, to) << "a settle that moves the place saves it";
 }
@@ -204,19 +204,19 @@ TEST_F(ReaderPageTest, ALongStretchCountsAtMostFiveMinutesAndTeachesNoPace) {
     time->advance(20 * 60);
     session->dragScroll(6 * line());
     time->advance(0.14);
-    EXPECT_NEAR(session->activeSeconds(), 300, 1e-6);
-    EXPECT_EQ(session->pace().wordsAMinute(), ReadingPace::average);
+    EXPECT_NEAR(session->readingTime().activeSeconds(), 300, 1e-6);
+    EXPECT_EQ(session->readingTime().pace().wordsAMinute(), ReadingPace::average);
 }
 
 TEST_F(ReaderPageTest, ReadingBackwardsCountsNothing) {
     auto session = onPage(0);
     session->dragScroll(10 * line());
     time->advance(0.14);
-    const double active = session->activeSeconds();
+    const double active = session->readingTime().activeSeconds();
     time->advance(10);
     session->dragScroll(-5 * line());
     time->advance(0.14);
-    EXPECT_EQ(session->activeSeconds(), active);
+    EXPECT_EQ(session->readingTime().activeSeconds(), active);
     EXPECT_EQ(session->settledAt(), time->now());
 }
 

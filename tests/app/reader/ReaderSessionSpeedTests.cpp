@@ -50,7 +50,7 @@ TEST_F(SpeedReadingTest, FramesFollowTheRampThenTheRate) {
         EXPECT_EQ(session->position(), n) << "frame " << n << " is still showing";
         time->advance(deadline + 0.001 - time->elapsed);
     }
-    EXPECT_EQ(session->wordsRead(), 7);
+    EXPECT_EQ(session->readingTime().wordsRead(), 7);
 }
 
 TEST_F(SpeedReadingTest, AHeadingFrameLastsItsOwnTimeAtAnyRate) {
@@ -75,11 +75,11 @@ TEST_F(SpeedReadingTest, RunningOutOfTokensEndsPlaying) {
     time->advance(2);
     EXPECT_FALSE(session->speedReading().playing()) << "nothing plays, so the view must not show Pause";
     EXPECT_FALSE(session->speedReading().playStartedAt());
-    const double active = session->activeSeconds();
+    const double active = session->readingTime().activeSeconds();
     EXPECT_GT(active, 0);
     readFor(*session, 10);
-    EXPECT_EQ(session->activeSeconds(), active);
-    EXPECT_EQ(session->readPending(), 0) << "idle time is not focused reading";
+    EXPECT_EQ(session->readingTime().activeSeconds(), active);
+    EXPECT_EQ(session->readingTime().readPending(), 0) << "idle time is not focused reading";
 }
 
 TEST_F(SpeedReadingTest, PauseAddsThePlayedTimeAndSaves) {
@@ -89,7 +89,7 @@ TEST_F(SpeedReadingTest, PauseAddsThePlayedTimeAndSaves) {
     const int reached = session->position();
     session->speedReading().pause();
     EXPECT_FALSE(session->speedReading().playing());
-    EXPECT_DOUBLE_EQ(session->activeSeconds(), 1.5);
+    EXPECT_DOUBLE_EQ(session->readingTime().activeSeconds(), 1.5);
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(store->loadEntry(session->item().document.id)->position, reached);
     time->advance(5);
@@ -102,7 +102,8 @@ TEST_F(SpeedReadingTest, TheEndOfASectionFinishesItAndPlaysTheNext) {
     const auto first = session->plan().sections[0];
     session->go(first.tokens.upper - 1);
     std::vector<ReadProgress> reports;
-    session->setOnRead([&](const ReadProgress& p, const auto&) { reports.push_back(p); });
+    session->readingTime().setOnRead(
+        [&](const ReadProgress& p, const auto&) { reports.push_back(p); });
     play(*session);
     time->advance(2);
     ASSERT_FALSE(reports.empty());
@@ -123,7 +124,7 @@ TEST_F(SpeedReadingTest, ACardWithoutStepsStopsInTheCardPhase) {
     time->advance(5);
     EXPECT_EQ(session->phase(), Phase::card);
     EXPECT_FALSE(session->speedReading().playing());
-    EXPECT_GT(session->activeSeconds(), 0);
+    EXPECT_GT(session->readingTime().activeSeconds(), 0);
     EXPECT_EQ(session->plan().tokens[std::size_t(session->position())].kind,
               ReadingPlan::Token::Kind::card);
     session->continueReading();

@@ -178,7 +178,7 @@ TEST_F(ReaderSessionTest, ASessionDroppedWithoutClosingStillSavesItsPlaceAndTime
     auto session = open(doc.id);
     session->go(25);
     readFor(*session, 3);
-    ASSERT_GT(session->readPending(), 0);
+    ASSERT_GT(session->readingTime().readPending(), 0);
     session.reset();
     EXPECT_EQ(store->loadEntry(doc.id)->position, 25);
     const auto reads = store->sectionReads(doc.id);

@@ -23,7 +23,7 @@ TEST_F(ReadingTimeTest, ReadingIsStoredPerSectionAndComesBackAfterAKill) {
     store = openStore(); // a new run of the program
     auto reopened = open(doc.id);
     EXPECT_EQ(reopened->position(), sections[1].tokens.lower);
-    const auto reads = reopened->sectionReads();
+    const auto reads = reopened->readingTime().sectionReads();
     const auto first = record(reads, sections[0].tokens);
     const auto second = record(reads, sections[1].tokens);
     ASSERT_TRUE(first && second);
@@ -33,7 +33,7 @@ TEST_F(ReadingTimeTest, ReadingIsStoredPerSectionAndComesBackAfterAKill) {
     // Twelve seconds gathered in section 1: ten written in portions of five, two lost with
     // the killed program.
     EXPECT_DOUBLE_EQ(second->focusedSeconds, 10.0);
-    EXPECT_EQ(reopened->readState(sections[0])->state, ReadState::opened);
+    EXPECT_EQ(reopened->readingTime().readState(sections[0])->state, ReadState::opened);
 }
 
 TEST_F(ReadingTimeTest, FinishingASectionRecordsItAsPassedWithItsPendingTime) {
@@ -45,7 +45,7 @@ TEST_F(ReadingTimeTest, FinishingASectionRecordsItAsPassedWithItsPendingTime) {
     ASSERT_TRUE(read);
     EXPECT_DOUBLE_EQ(read->focusedSeconds, 3.0);
     EXPECT_TRUE(read->passedAt);
-    EXPECT_EQ(session->readState(first)->state, ReadState::skimmed);
+    EXPECT_EQ(session->readingTime().readState(first)->state, ReadState::skimmed);
     EXPECT_EQ(session->position(), session->plan().sections[1].tokens.lower);
 }
 
@@ -67,8 +67,8 @@ TEST_F(ReadingTimeTest, TicksCountOnlyWhileTheReaderIsPlausiblyReading) {
         session->go(3);
         time->advance(c.sinceMove);
         readFor(*session, 5, c.active);
-        EXPECT_DOUBLE_EQ(session->readPending(), c.counted) << c.name;
-        EXPECT_EQ(session->readTickAt(), time->now()) << c.name;
+        EXPECT_DOUBLE_EQ(session->readingTime().readPending(), c.counted) << c.name;
+        EXPECT_EQ(session->readingTime().readTickAt(), time->now()) << c.name;
         kill(session);
     }
 }
@@ -76,18 +76,18 @@ TEST_F(ReadingTimeTest, TicksCountOnlyWhileTheReaderIsPlausiblyReading) {
 TEST_F(ReadingTimeTest, ATickAfterALongGapAddsAtMostTwoSeconds) {
     auto session = open(doc.id);
     readFor(*session, 2);
-    const double before = session->readPending();
+    const double before = session->readingTime().readPending();
     time->advance(600);
     session->go(session->position()); // the reader is back and moves
-    session->tick(true, time->now());
-    EXPECT_DOUBLE_EQ(session->readPending() - before, ReaderSession::tickCap);
+    session->readingTime().tick(true, time->now());
+    EXPECT_DOUBLE_EQ(session->readingTime().readPending() - before, ReadingTime::tickCap);
 }
 
 TEST_F(ReadingTimeTest, SpeedReadingCountsOnlyWhilePlaying) {
     settingsFile->setValue("readingAid", "speed");
     auto session = open(doc.id);
     readFor(*session, 5);
-    EXPECT_EQ(session->readPending(), 0);
+    EXPECT_EQ(session->readingTime().readPending(), 0);
 }
 
 TEST_F(ReadingTimeTest, ScreensOtherThanThePageAndSpeedCountNothing) {
@@ -97,17 +97,18 @@ TEST_F(ReadingTimeTest, ScreensOtherThanThePageAndSpeedCountNothing) {
     session->finishSection(last);
     ASSERT_EQ(session->screen(), ReaderSession::Screen::finished);
     readFor(*session, 5);
-    EXPECT_EQ(session->readPending(), 0);
+    EXPECT_EQ(session->readingTime().readPending(), 0);
 }
 
 TEST_F(ReadingTimeTest, LeavingASectionReportsItsRemainderThenOpensTheNext) {
     auto session = open(doc.id);
     std::vector<ReadProgress> reports;
     std::vector<std::size_t> carried;
-    session->setOnRead([&](const ReadProgress& progress, const std::vector<TokenRange>& all) {
-        reports.push_back(progress);
-        carried.push_back(all.size());
-    });
+    session->readingTime().setOnRead(
+        [&](const ReadProgress& progress, const std::vector<TokenRange>& all) {
+            reports.push_back(progress);
+            carried.push_back(all.size());
+        });
     readFor(*session, 4);
     reports.clear();
     carried.clear();
@@ -126,37 +127,38 @@ TEST_F(ReadingTimeTest, AShortSectionIsWrittenOnceItsTimeCanMakeItReadNotEverySe
     stored(note);
     auto session = open(note.id);
     const auto shortSection = session->plan().sections.back();
-    ASSERT_LT(shortSection.wordCount, ReaderSession::shortSectionWords);
+    ASSERT_LT(shortSection.wordCount, ReadingTime::shortSectionWords);
     session->goToSection(shortSection.index);
     const int before = reads;
     readFor(*session, 31);
     // Thirty counted seconds: written when they reach half the estimate, then every five.
     EXPECT_LE(reads - before, 8);
-    EXPECT_EQ(session->readState(shortSection)->state, ReadState::read);
+    EXPECT_EQ(session->readingTime().readState(shortSection)->state, ReadState::read);
     const auto read = record(store->sectionReads(note.id), shortSection.tokens);
     ASSERT_TRUE(read);
-    EXPECT_GE(read->focusedSeconds + session->readPending(), 30.0);
+    EXPECT_GE(read->focusedSeconds + session->readingTime().readPending(), 30.0);
 }
 
 TEST_F(ReadingTimeTest, MarkingASectionReadStoresIt) {
     auto session = open(doc.id);
     session->goToSection(2);
-    session->markSectionRead();
+    session->readingTime().markSectionRead();
     const auto section = session->plan().sections[2];
-    EXPECT_EQ(session->readState(section)->state, ReadState::read);
+    EXPECT_EQ(session->readingTime().readState(section)->state, ReadState::read);
     EXPECT_TRUE(record(store->sectionReads(doc.id), section.tokens)->marked);
 }
 
 TEST_F(ReadingTimeTest, AFlushReportsThePendingTimeOnce) {
     auto session = open(doc.id);
     std::vector<ReadProgress> reports;
-    session->setOnRead([&](const ReadProgress& progress, const auto&) { reports.push_back(progress); });
+    session->readingTime().setOnRead(
+        [&](const ReadProgress& progress, const auto&) { reports.push_back(progress); });
     readFor(*session, 3);
-    session->flushPendingRead(time->now());
-    session->flushPendingRead(time->now());
+    session->readingTime().flushPendingRead(time->now());
+    session->readingTime().flushPendingRead(time->now());
     ASSERT_EQ(reports.size(), 2u) << "the first tick opens the record";
     EXPECT_DOUBLE_EQ(reports[1].seconds, 2.0);
-    EXPECT_EQ(session->readPending(), 0);
+    EXPECT_EQ(session->readingTime().readPending(), 0);
 }
 
 TEST_F(ReadingTimeTest, ADocumentReadWithoutSectionRecordsCountsEverySectionRead) {
@@ -167,19 +169,20 @@ TEST_F(ReadingTimeTest, ADocumentReadWithoutSectionRecordsCountsEverySectionRead
     auto session = std::make_unique<ReaderSession>(entry, 300, time, ReaderSettings(settingsFile));
     session->setHost(&host);
     const auto section = session->plan().sections[2];
-    EXPECT_EQ(session->readState(section), (ReadRule::SectionState{ReadState::read, Date{12345}}));
+    EXPECT_EQ(session->readingTime().readState(section),
+              (ReadRule::SectionState{ReadState::read, Date{12345}}));
     attach(*session);
     session->goToSection(0); // one record now exists, and only records decide
-    EXPECT_FALSE(session->readState(section));
+    EXPECT_FALSE(session->readingTime().readState(section));
 }
 
 TEST_F(ReadingTimeTest, TimeLeftOnThePageCountsWordsAtTheMeasuredPace) {
     auto session = open(doc.id);
     const auto first = session->plan().sections[0];
     session->go(first.tokens.upper - 119);
-    EXPECT_DOUBLE_EQ(session->secondsLeftInSection(), 119.0 / 238.0 * 60.0);
+    EXPECT_DOUBLE_EQ(session->readingTime().secondsLeftInSection(), 119.0 / 238.0 * 60.0);
     session->go(first.tokens.upper - 1);
-    EXPECT_DOUBLE_EQ(session->secondsLeftInSection(), 60.0 / 238.0);
+    EXPECT_DOUBLE_EQ(session->readingTime().secondsLeftInSection(), 60.0 / 238.0);
 }
 
 } // namespace

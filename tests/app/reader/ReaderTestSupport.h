@@ -174,25 +174,26 @@ protected:
             ++saves;
             store->save(entry);
         });
-        session.setOnRead([this, id, target](const ReadProgress& progress,
+        ReadingTime& reading = session.readingTime();
+        reading.setOnRead([this, id, target](const ReadProgress& progress,
                                              const std::vector<TokenRange>& sections) {
             ++reads;
             store->record(id, progress, sections);
-            target->setSectionReads(store->sectionReads(id));
+            target->readingTime().setSectionReads(store->sectionReads(id));
         });
-        session.setOnMark([this, id, target](const TokenRange& section,
+        reading.setOnMark([this, id, target](const TokenRange& section,
                                              const std::vector<TokenRange>& sections) {
             store->markRead(id, section, sections, time->now());
-            target->setSectionReads(store->sectionReads(id));
+            target->readingTime().setSectionReads(store->sectionReads(id));
         });
-        session.setSectionReads(store->sectionReads(id));
+        reading.setSectionReads(store->sectionReads(id));
     }
 
     // What a killed program leaves: nothing more reaches the library.
     static void kill(std::unique_ptr<ReaderSession>& session) {
         session->setOnSave({});
-        session->setOnRead({});
-        session->setOnMark({});
+        session->readingTime().setOnRead({});
+        session->readingTime().setOnMark({});
         session.reset();
     }
 
@@ -200,7 +201,7 @@ protected:
     void readFor(ReaderSession& session, int seconds, bool active = true) {
         for (int i = 0; i < seconds; ++i) {
             time->advance(1);
-            session.tick(active, time->now());
+            session.readingTime().tick(active, time->now());
         }
     }
 

@@ -4,6 +4,7 @@
 #include "Agents/Wire/AgentSocket.h"
 #include "Library/Store/LibraryDatabase.h"
 #include "ShellTestSupport.h"
+#include "agents/AgentLink.h"
 #include "agents/AgentModel.h"
 
 #include <QFileInfo>
@@ -28,7 +29,7 @@ protected:
                                 {"id", "call"},
                                 {"method", "tools/call"},
                                 {"params", {{"name", tool}, {"arguments", arguments}}}};
-        auto reply = app->agents().handle(AgentCall(std::nullopt, QStringLiteral("codex"), JsonLine::compact(message)));
+        auto reply = app->agents().model().handle(AgentCall(std::nullopt, QStringLiteral("codex"), JsonLine::compact(message)));
         return Object::parse(wait(std::move(reply)).toStdString());
     }
     static std::string textOf(const Object& reply) { return reply["result"]["content"][0]["text"]; }
@@ -109,8 +110,8 @@ TEST_F(AppAgentsTest, APageTheStoreCouldNotKeepIsNotReportedAsPublished) {
 TEST_F(AppAgentsTest, TheSocketAnswersFromTheAppModelUntilQuit) {
     // The support folder is fixed once per process, so each case names its own socket.
     const QString path = folder.filePath(QStringLiteral("agent.sock"));
-    app->agents().start(path);
-    ASSERT_TRUE(app->agents().isListening());
+    app->agents().model().start(path);
+    ASSERT_TRUE(app->agents().model().isListening());
 
     const QByteArray message = R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"list_projects"}})";
     QByteArray reply;
@@ -128,10 +129,10 @@ TEST_F(AppAgentsTest, TheSocketAnswersFromTheAppModelUntilQuit) {
     agent.join();
     EXPECT_TRUE(reply.contains(R"(\"name\":\"Reading\")")) << reply.constData();
 
-    app->stopAgents();
-    EXPECT_FALSE(app->agents().isListening());
+    app->agents().stop();
+    EXPECT_FALSE(app->agents().model().isListening());
     EXPECT_FALSE(QFileInfo::exists(path));
-    app->stopAgents(); // harmless twice
+    app->agents().stop(); // harmless twice
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Library/Store/MemoryForget.h"
 #include "imports/ImportModel.h"
 #include "shell/AppModelReaderHost.h"
+#include "shell/ShellCommands.h"
 #include <QTest>
 
 namespace lumera::testing {
@@ -30,11 +31,11 @@ TEST_F(Notice, ClearsOnlyItsOwnTextAndNeverTheHeldOne) {
 TEST_F(Notice, AnEqualValueNotifiesNobody) {
     int changes = 0;
     QObject::connect(&app->notices(), &NoticeModel::noticeChanged, [&] { ++changes; });
-    QObject::connect(app.get(), &AppModel::isCapturingChanged, [&] { ++changes; });
+    QObject::connect(&app->capture(), &SelectionCapture::isCapturingChanged, [&] { ++changes; });
     app->notices().setNotice("Same");
     app->notices().setNotice("Same");
-    app->setCapturing(true);
-    app->setCapturing(true);
+    app->capture().setCapturing(true);
+    app->capture().setCapturing(true);
     EXPECT_EQ(changes, 2);
 }
 
@@ -143,9 +144,9 @@ TEST_F(Start, AForgetThatCannotFinishIsToldAtStart) {
 
 TEST_F(Start, ShowingSettingsStoresOnlyAGivenTab) {
     QSettings().setValue("settingsTab", "reading");
-    app->showSettings();
+    showSettingsIn(hub);
     EXPECT_EQ(QSettings().value("settingsTab"), "reading");
-    app->showSettings(SettingsTab::agents);
+    showSettingsIn(hub, SettingsTab::agents);
     EXPECT_EQ(QSettings().value("settingsTab"), "agents");
     EXPECT_EQ(hub.place(), HubPlace::settings());
     // The margin names its tab by text; one Settings has not is never stored.
@@ -162,8 +163,8 @@ TEST_F(Start, ShowingTheLibraryOrSettingsPrintsNothing) {
     printed.clear();
     const QtMessageHandler was = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext&, const QString& text) { printed << text; });
-    app->showLibrary();
-    app->showSettings();
+    showLibraryIn(hub);
+    showSettingsIn(hub);
     qInstallMessageHandler(was);
     EXPECT_TRUE(printed.isEmpty()) << printed.join('\n').toStdString();
 }
@@ -173,16 +174,16 @@ protected:
     void SetUp() override {
         readsTrust = true;
         ShellTest::SetUp();
-        app->trustWatchInterval = std::chrono::milliseconds(10);
+        app->capture().trustWatchInterval = std::chrono::milliseconds(10);
     }
 };
 
 TEST_F(Trust, ReadWhenTheModelIsMadeBeforeTheStoreOpens) {
     trusted = true;
     auto early = makeApp(folder.path() + "/early.sqlite");
-    EXPECT_TRUE(early->accessibilityTrusted());
+    EXPECT_TRUE(early->capture().accessibilityTrusted());
     // A selection asked for before the start is read, not met with the Allow sentence.
-    early->readSelection();
+    early->capture().readSelection();
     EXPECT_NE(early->notices().notice(), std::optional<QString>(QStringLiteral("Allow Lumera in Accessibility to read selections")));
     EXPECT_TRUE(settle([&] { return grabs == 1; }));
     // The model may go while a grab runs: the grab still ends, and reads nothing of it.
@@ -194,10 +195,10 @@ TEST_F(Trust, ReadAgainWhenAnotherApplicationComesToTheFront) {
     EXPECT_FALSE(activated) << "nothing is watched before the start";
     wait(app->start());
     ASSERT_TRUE(activated);
-    EXPECT_FALSE(app->accessibilityTrusted());
+    EXPECT_FALSE(app->capture().accessibilityTrusted());
     trusted = true;
     activated();
-    EXPECT_TRUE(settle([&] { return app->accessibilityTrusted(); }));
+    EXPECT_TRUE(settle([&] { return app->capture().accessibilityTrusted(); }));
     app.reset();
     activated(); // the model is gone: nothing is read
 }
@@ -205,17 +206,17 @@ TEST_F(Trust, ReadAgainWhenAnotherApplicationComesToTheFront) {
 TEST_F(Trust, AWatchFollowsTheTrustUntilItIsStopped) {
     std::stop_source watching;
     int changes = 0;
-    QObject::connect(app.get(), &AppModel::accessibilityTrustedChanged, [&] { ++changes; });
+    QObject::connect(&app->capture(), &SelectionCapture::accessibilityTrustedChanged, [&] { ++changes; });
     bool ended = false;
-    [](AppModel& model, std::stop_token stop, bool& ended) -> QCoro::Task<> {
-        auto watching = model.watchAccessibility(stop);
+    [](SelectionCapture& capture, std::stop_token stop, bool& ended) -> QCoro::Task<> {
+        auto watching = capture.watchAccessibility(stop);
         co_await watching;
         ended = true;
-    }(*app, watching.get_token(), ended);
+    }(app->capture(), watching.get_token(), ended);
     trusted = true;
-    EXPECT_TRUE(settle([&] { return app->accessibilityTrusted(); }));
+    EXPECT_TRUE(settle([&] { return app->capture().accessibilityTrusted(); }));
     trusted = false;
-    EXPECT_TRUE(settle([&] { return !app->accessibilityTrusted(); }));
+    EXPECT_TRUE(settle([&] { return !app->capture().accessibilityTrusted(); }));
     EXPECT_EQ(changes, 2) << "an unchanged answer notifies nobody";
     watching.request_stop();
     EXPECT_TRUE(settle([&] { return ended; }));
@@ -223,7 +224,7 @@ TEST_F(Trust, AWatchFollowsTheTrustUntilItIsStopped) {
     QElapsedTimer pause;
     pause.start();
     settle([&] { return pause.elapsed() > 50; });
-    EXPECT_FALSE(app->accessibilityTrusted()) << "a stopped watch reads nothing more";
+    EXPECT_FALSE(app->capture().accessibilityTrusted()) << "a stopped watch reads nothing more";
 }
 
 } // namespace

@@ -240,12 +240,12 @@ TEST(Exclusions, ProgramsByNameAndSitesWithTheirSubdomains) {
 
 TEST_F(Forgetting, AnExcludedCaptureShowsTheEntryAsWrittenOnThePanel) {
     QSettings().setValue("excludedApps", QStringList{"Notes"});
-    EXPECT_TRUE(app->isExcluded(QStringLiteral("notes"), std::nullopt));
+    EXPECT_TRUE(app->capture().isExcluded(QStringLiteral("notes"), std::nullopt));
     ASSERT_TRUE(card.shown);
     EXPECT_EQ(std::get<CaptureFeedback::Nothing>(card.shown->value).text,
               "Notes is on your exclude list");
     EXPECT_FALSE(card.inWindow);
-    EXPECT_FALSE(app->isExcluded(QStringLiteral("Mail"), std::nullopt));
+    EXPECT_FALSE(app->capture().isExcluded(QStringLiteral("Mail"), std::nullopt));
 }
 
 using Plans = ShellTest;

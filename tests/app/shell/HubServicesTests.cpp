@@ -137,17 +137,17 @@ TEST_F(HubServices, TheCaptureCardShowsInTheWindowsCornerWhileItHasSomethingToSa
     ASSERT_TRUE(view && card);
     EXPECT_FALSE(card->isVisible());
 
-    app->capture().show({CaptureFeedback::Nothing{QStringLiteral("No sentence for this takeaway")}}, true);
+    app->captureCard().show({CaptureFeedback::Nothing{QStringLiteral("No sentence for this takeaway")}}, true);
     ASSERT_TRUE(card->isVisible());
     EXPECT_EQ(card->geometry().right(), view->width() - HubView::cardInset - 1);
     EXPECT_EQ(card->geometry().bottom(), view->height() - HubView::cardInset - 1);
 
     // Outside the window the floating panel shows it instead.
-    app->capture().show({CaptureFeedback::Nothing{QStringLiteral("Notes is on your exclude list")}}, false);
+    app->captureCard().show({CaptureFeedback::Nothing{QStringLiteral("Notes is on your exclude list")}}, false);
     EXPECT_FALSE(card->isVisible());
-    app->capture().show({CaptureFeedback::Failed{QStringLiteral("highlight"), QStringLiteral("The disk is full.")}}, true);
+    app->captureCard().show({CaptureFeedback::Failed{QStringLiteral("highlight"), QStringLiteral("The disk is full.")}}, true);
     EXPECT_TRUE(card->isVisible());
-    app->capture().hide();
+    app->captureCard().hide();
     EXPECT_FALSE(card->isVisible());
 }
 

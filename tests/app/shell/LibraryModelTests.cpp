@@ -36,7 +36,7 @@ TEST_F(Library, CapturedTextTheStoreRefusesOpensUnsavedAndIsNeverListed) {
     // A folder where the library file should be: nothing can be read or stored.
     QDir(folder.path()).mkdir("taken.sqlite");
     auto lost = makeApp(folder.path() + "/taken.sqlite");
-    wait(lost->readCaptured({std::nullopt, "Words that have nowhere to go.", QStringLiteral("Notes"),
+    wait(lost->capture().readCaptured({std::nullopt, "Words that have nowhere to go.", QStringLiteral("Notes"),
                              std::nullopt},
                             Source::Kind::selection));
     ASSERT_TRUE(lost->notices().notice());

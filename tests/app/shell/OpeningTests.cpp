@@ -155,37 +155,37 @@ namespace {
 using Selection = ShellTest;
 
 TEST_F(Selection, WithoutTrustTheReaderIsAskedAndTheNoticeStays) {
-    app->readSelection();
+    app->capture().readSelection();
     EXPECT_EQ(app->notices().notice(), "Allow Lumera in Accessibility to read selections");
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(grabs, 0);
-    EXPECT_FALSE(app->isCapturing());
+    EXPECT_FALSE(app->capture().isCapturing());
 }
 
 TEST_F(Selection, OneCaptureAtATimeAndNothingSelectedSaysSo) {
     wait(app->start());
-    app->setAccessibilityTrusted(true);
-    app->readSelection();
-    app->readSelection();
-    EXPECT_TRUE(settle([&] { return !app->isCapturing(); }));
+    app->capture().setAccessibilityTrusted(true);
+    app->capture().readSelection();
+    app->capture().readSelection();
+    EXPECT_TRUE(settle([&] { return !app->capture().isCapturing(); }));
     EXPECT_EQ(grabs, 1);
     EXPECT_EQ(app->notices().notice(), "Select some text first");
 }
 
 TEST_F(Selection, ASelectionIsStoredAndOpenedUnlessItsProgramIsExcluded) {
     wait(app->start());
-    app->setAccessibilityTrusted(true);
+    app->capture().setAccessibilityTrusted(true);
     QSettings().setValue("excludedApps", QStringList{"Mail"});
     selection =
-        AppModel::Captured{std::nullopt, "Words selected somewhere else.", "mail", std::nullopt};
-    app->readSelection();
-    EXPECT_TRUE(settle([&] { return !app->isCapturing(); }));
+        Captured{std::nullopt, "Words selected somewhere else.", "mail", std::nullopt};
+    app->capture().readSelection();
+    EXPECT_TRUE(settle([&] { return !app->capture().isCapturing(); }));
     EXPECT_TRUE(app->library().items().empty());
     EXPECT_TRUE(card.shown);
 
     selection->app = "Notes";
-    app->readSelection();
-    EXPECT_TRUE(settle([&] { return !app->isCapturing(); }));
+    app->capture().readSelection();
+    EXPECT_TRUE(settle([&] { return !app->capture().isCapturing(); }));
     ASSERT_EQ(app->library().items().size(), 1u) << app->notices().notice().value_or("").toStdString();
     ASSERT_EQ(hub.tabs().size(), 1u);
     EXPECT_EQ(hub.tabs().front()->item().document.source.kind, Source::Kind::selection);
@@ -195,7 +195,6 @@ TEST_F(Selection, ASelectionIsStoredAndOpenedUnlessItsProgramIsExcluded) {
 TEST_F(Selection, TextHandedOverIsRefusedWhenBlankOrExcludedAndOpenedOnce) {
     wait(app->start());
     QSettings().setValue("excludedSites", QStringList{"example.com"});
-    using Captured = AppModel::Captured;
     struct Case {
         const char* name;
         Captured given;
@@ -210,15 +209,15 @@ TEST_F(Selection, TextHandedOverIsRefusedWhenBlankOrExcludedAndOpenedOnce) {
          "example.com is on your exclude list"},
     };
     for (const Case& each : refused)
-        EXPECT_EQ(app->readHandedOver(each.given), each.refusal) << each.name;
+        EXPECT_EQ(app->capture().readHandedOver(each.given), each.refusal) << each.name;
     EXPECT_TRUE(app->library().items().empty());
     ASSERT_TRUE(card.shown) << "the card names the exclusion as a capture's would";
 
     const Captured words{std::nullopt, "Words handed over by another program.", "Mail",
                          std::nullopt};
-    EXPECT_EQ(app->readHandedOver(words), std::nullopt);
+    EXPECT_EQ(app->capture().readHandedOver(words), std::nullopt);
     ASSERT_TRUE(settle([&] { return hub.tabs().size() == 1; }));
-    EXPECT_EQ(app->readHandedOver(words), std::nullopt);
+    EXPECT_EQ(app->capture().readHandedOver(words), std::nullopt);
     QElapsedTimer pause;
     pause.start();
     settle([&] { return pause.elapsed() > 100; });

@@ -43,8 +43,8 @@ TEST_F(ReadingTabApp, ARestartOpensAtTheSavedPlaceWithTheSectionsRead) {
         ASSERT_EQ(session.plan().sections.size(), 3u);
         second = session.plan().sections[1].tokens.lower;
 
-        session.markSectionRead(); // the first section, marked from its overview
-        ASSERT_TRUE(settle([&] { return !session.sectionReads().empty(); }))
+        session.readingTime().markSectionRead(); // the first section, marked from its overview
+        ASSERT_TRUE(settle([&] { return !session.readingTime().sectionReads().empty(); }))
             << "the mark is stored and the reads come back to the session";
         opened->session().goToSection(1);
         EXPECT_EQ(opened->session().screen(), ReaderSession::Screen::page);
@@ -65,10 +65,10 @@ TEST_F(ReadingTabApp, ARestartOpensAtTheSavedPlaceWithTheSectionsRead) {
     ReaderSession& session = reopened->session();
     EXPECT_EQ(session.position(), second);
     EXPECT_EQ(reopened->sectionAtPosition(), 1);
-    const auto first = session.readState(session.plan().sections[0]);
+    const auto first = session.readingTime().readState(session.plan().sections[0]);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->state, ReadState::read);
-    EXPECT_FALSE(session.readState(session.plan().sections[2]));
+    EXPECT_FALSE(session.readingTime().readState(session.plan().sections[2]));
 }
 
 TEST_F(ReadingTabApp, ForgettingClosesTheTabWithoutWritingAgain) {
@@ -109,8 +109,8 @@ TEST_F(ReadingTabApp, HighlightsAndPlansHandedToTheTabReachTheSession) {
     mark.id = QUuid::createUuid();
     mark.documentID = document.id;
     tabs.front()->setHighlights({mark});
-    ASSERT_EQ(opened->session().highlights().size(), 1u);
-    EXPECT_EQ(opened->session().highlights().front().id, mark.id);
+    ASSERT_EQ(opened->session().highlights().all().size(), 1u);
+    EXPECT_EQ(opened->session().highlights().all().front().id, mark.id);
 }
 
 } // namespace

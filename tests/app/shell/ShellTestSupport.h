@@ -314,13 +314,13 @@ protected:
         parts.capture = &card;
         parts.frontmostApp = [this] { return frontmost; };
         parts.listenForAgents = [this] { listened = true; };
-        parts.grabSelection = [this]() -> QCoro::Task<std::optional<AppModel::Captured>> {
+        parts.grabSelection = [this]() -> QCoro::Task<std::optional<Captured>> {
             ++grabs;
             // A grab waits for the other program's copy.
             co_await QCoro::sleepFor(std::chrono::milliseconds(5));
             // A copy: GCC moves from a member named in co_return, which would empty the
             // case's selection for the next grab.
-            std::optional<AppModel::Captured> given = selection;
+            std::optional<Captured> given = selection;
             ++grabsEnded;
             co_return given;
         };
@@ -342,7 +342,7 @@ protected:
     }
 
     Document text(const QString& words, const QString& app = QStringLiteral("Notes")) {
-        return AppModel::importText(std::nullopt, words, app, Source::Kind::selection,
+        return SelectionCapture::importText(std::nullopt, words, app, Source::Kind::selection,
                                     systemClock());
     }
 
@@ -351,7 +351,7 @@ protected:
     FakeCard card;
     std::optional<qint64> frontmost;
     bool listened = false;
-    std::optional<AppModel::Captured> selection;
+    std::optional<Captured> selection;
     int grabs = 0;
     int grabsEnded = 0;
     int asked = 0;

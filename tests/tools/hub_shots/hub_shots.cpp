@@ -34,6 +34,7 @@
 #include "imports/OpeningModel.h"
 #include "library/LibraryModel.h"
 #include "shell/LumeraApp.h"
+#include "shell/ShellCommands.h"
 #include "reader/GuideState.h"
 #include "reader/ModelChoice.h"
 #include "reader/ReadAloud.h"
@@ -338,8 +339,8 @@ bool readingShot(const QString& out, const QString& theme, const std::optional<L
         for (int offset : {2, 5})
             if (sentences.lower + offset < sentences.upper)
                 if (auto words = wordRange(plan, sentences.lower + offset))
-                    if (auto made = session.makeHighlight(*words)) highlights.push_back(*made);
-        session.setHighlights(highlights);
+                    if (auto made = session.highlights().makeHighlight(*words)) highlights.push_back(*made);
+        session.highlights().set(highlights);
         if (sentences.lower + 7 < sentences.upper)
             page.reader()->page()->setSelection(wordRange(plan, sentences.lower + 7));
     });
@@ -537,19 +538,19 @@ bool settingsShots(const QString& out, const QString& theme, AppModel& model, QW
     bool saved = true;
     CLIStatus::shared().forget();
     for (SettingsTab tab : allSettingsTabs) {
-        model.showSettings(tab);
+        showSettingsIn(model.hub(), tab);
         wait(tab == SettingsTab::agents ? 4000 : 900);
         saved &= save(out, "settings-" + rawValue(tab) + "-" + theme);
     }
     // Connected: the program found in the scratch home's ~/.local/bin.
     if (!CLIStatus::shared().installs().empty()) {
-        model.showSettings(SettingsTab::agents);
+        showSettingsIn(model.hub(), SettingsTab::agents);
         CLIStatus::shared().use(CLIStatus::shared().installs().front().url);
         wait(4000);
         saved &= save(out, "settings-agents-connected-" + theme);
         CLIStatus::shared().forget();
     }
-    model.showSettings(SettingsTab::appearance);
+    showSettingsIn(model.hub(), SettingsTab::appearance);
     wait(700);
     if (auto* picker = window->findChild<FontFamilyPicker*>()) {
         picker->open();
@@ -558,7 +559,7 @@ bool settingsShots(const QString& out, const QString& theme, AppModel& model, QW
         picker->choose(picker->selection());
         wait(300);
     }
-    model.showSettings(SettingsTab::general);
+    showSettingsIn(model.hub(), SettingsTab::general);
     wait(700);
     if (window->findChild<ShortcutRecorder*>()) {
         ShortcutRecording::shared().start(ShortcutRecording::Shortcut::selection, window->windowHandle());
