@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 namespace lumera {
 
@@ -46,6 +47,7 @@ SpeedReadStage::SpeedReadStage(ReaderSession& session, QWidget* parent)
     playing_ = session.speedReading().playing();
     sentence_ = SpokenSentence::at(session.plan(), session.position());
     connect(&session, &ReaderSession::changed, this, &SpeedReadStage::follow);
+    connect(&session.speedReading(), &SpeedReading::frameComing, this, &SpeedReadStage::drawComing);
     connect(&session.speedReading(), &SpeedReading::changed, this, [this](SpeedReading::Field field) {
         if (field == SpeedReading::Field::inlineFrame || field == SpeedReading::Field::playing)
             refresh();
@@ -125,6 +127,7 @@ void SpeedReadStage::refresh() {
     if (!card_)
         words_->setFrame(session_->currentToken() ? frameText(*session_) : FrameText(), wordFont_);
     speak(SpokenSentence::at(session_->plan(), session_->position()), session_->speedReading().playing());
+    followHold();
     // The ticks stay put from frame to frame: only a new tag or the card coming or going
     // draws the stage again.
     auto shown = tag(*session_);
@@ -132,6 +135,31 @@ void SpeedReadStage::refresh() {
         tag_ = std::move(shown);
         update();
     }
+    prepareNext();
+}
+
+// The loop's next frame is drawn before the position moves to it; the rest of the stage
+// follows the position as the window's other views do. A card or an in-page step is left
+// to that.
+void SpeedReadStage::drawComing(int token) {
+    if (!session_ || card_ || session_->speedReading().inlineFrame() || session_->phase() != ReaderSession::Phase::reading)
+        return;
+    const auto& tokens = session_->plan().tokens;
+    if (token < 0 || token >= int(tokens.size()) || tokens[std::size_t(token)].kind == ReadingPlan::Token::Kind::card)
+        return;
+    const ReadingFrame* frame = session_->speedReading().frameAt(token);
+    if (!frame || session_->plan().isPinnedLabel(*frame))
+        return;
+    wordFont_ = session_->settings().wordFont();
+    words_->setFrame(FrameText(*frame, session_->plan()), wordFont_);
+}
+
+// While the words play, the next frame is laid out as soon as this one is on the screen.
+void SpeedReadStage::prepareNext() {
+    if (card_ || !session_->speedReading().playing() || session_->speedReading().inlineFrame())
+        return;
+    if (const ReadingFrame* next = session_->speedReading().frameAfterPosition())
+        words_->prepare(FrameText(*next, session_->plan()), wordFont_);
 }
 
 void SpeedReadStage::followCard() {
@@ -185,6 +213,29 @@ void SpeedReadStage::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::TextAntialiasing);
     style.draw(painter, band, shown->text, Palette::color(Palette::muted), Qt::AlignLeft | Qt::AlignVCenter,
                Qt::ElideNone);
+}
+
+void SpeedReadStage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    followHold();
+}
+
+void SpeedReadStage::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    followHold();
+}
+
+void SpeedReadStage::followHold() {
+    const auto wanted = [this] { return session_ && session_->speedReading().playing() && isVisible(); };
+    if (wanted())
+        return steady_.set(true);
+    // Let go on the next turn: a section's end stops and plays on in one go, and the
+    // clockwork must not wake in between.
+    if (steady_.holding())
+        QTimer::singleShot(0, this, [this, wanted] {
+            if (!wanted())
+                steady_.set(false);
+        });
 }
 
 void SpeedReadStage::mouseReleaseEvent(QMouseEvent* event) {

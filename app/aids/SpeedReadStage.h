@@ -4,6 +4,7 @@
 #include "aids/SpeedReadFrameText.h"
 #include "aids/SpeedReadSpoken.h"
 #include "reader/ReaderSession.h"
+#include "style/SteadyFrames.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -70,14 +71,20 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void follow(ReaderSession::Field field);
     void refresh();
+    void prepareNext();
+    void drawComing(int token);
     void place();
     void followCard();
     void activate();
     void speak(const QString& sentence, bool playing);
+    // The window's other clockwork holds still while words play here.
+    void followHold();
     bool heard() const;
 
     QPointer<ReaderSession> session_;
@@ -90,6 +97,7 @@ private:
     std::optional<Tag> tag_;
     QString sentence_;
     bool playing_ = false;
+    SteadyFramesHold steady_;
 };
 
 } // namespace lumera

@@ -138,12 +138,25 @@ void WordView::setFrame(const FrameText& text, WordFont wordFont) {
     if (text == text_ && wordFont == wordFont_)
         return;
     const QRect before = layout_ ? layout_->bounds(rect()) : rect();
+    layout_.reset();
+    if (isPrepared(text, wordFont))
+        layout_.emplace(std::move(prepared_->layout));
+    prepared_.reset();
     text_ = text;
     wordFont_ = wordFont;
-    layout_.reset();
     if (text_.pieces.empty() || width() <= 0)
         return drawNow(before);
     drawNow(before | layout().bounds(rect()));
+}
+
+void WordView::prepare(const FrameText& text, WordFont wordFont) {
+    if (text.pieces.empty() || width() <= 0 || isPrepared(text, wordFont))
+        return;
+    prepared_.emplace(Prepared{text, wordFont, width(), WordLayout(text, wordFont, width())});
+}
+
+bool WordView::isPrepared(const FrameText& text, WordFont wordFont) const {
+    return prepared_ && prepared_->width == width() && prepared_->wordFont == wordFont && prepared_->text == text;
 }
 
 // Drawn and put on screen before returning, not on the event loop's next turn: by then a
@@ -163,12 +176,14 @@ const WordLayout& WordView::layout() {
 
 void WordView::forgetLayout() {
     layout_.reset();
+    prepared_.reset();
     update();
 }
 
 void WordView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     layout_.reset();
+    prepared_.reset();
 }
 
 void WordView::paintEvent(QPaintEvent*) {

@@ -53,6 +53,10 @@ public:
     WordView(QWidget* parent = nullptr);
     void setFrame(const FrameText& text, WordFont wordFont);
     const FrameText& text() const { return text_; }
+    // Lays out the frame likely to come next, while this one is on the screen: when it
+    // comes, only drawing is left.
+    void prepare(const FrameText& text, WordFont wordFont);
+    bool isPrepared(const FrameText& text, WordFont wordFont) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -68,6 +72,13 @@ private:
     FrameText text_;
     WordFont wordFont_ = WordFont::sans;
     std::optional<WordLayout> layout_;
+    struct Prepared {
+        FrameText text;
+        WordFont wordFont = WordFont::sans;
+        int width = 0;
+        WordLayout layout;
+    };
+    std::optional<Prepared> prepared_;
 };
 
 } // namespace lumera

@@ -7,6 +7,7 @@
 #include "style/Icons.h"
 #include "style/Motion.h"
 #include "style/Palette.h"
+#include "style/SteadyFrames.h"
 #include "style/TextStyle.h"
 
 #include <QHBoxLayout>
@@ -197,14 +198,25 @@ HubTabStrip::HubTabStrip(HubModel& model, HubController&, QWidget* parent)
     });
     // Time left moves as the reader reads; a tab has nothing else to say it.
     auto* clock = new QTimer(this);
-    connect(clock, &QTimer::timeout, this, [this] {
+    const auto tick = [this] {
         for (HubTab* tab : shown) {
             // A tab not shown can change its screen unheard, and the time left changes width.
             if (tab->sizeHint().width() != tab->width()) tab->updateGeometry();
             tab->refresh();
         }
+    };
+    connect(clock, &QTimer::timeout, this, tick);
+    // It waits while speed-read words play, and catches up when they stop.
+    connect(&SteadyFrames::shared(), &SteadyFrames::heldChanged, this, [clock, tick](bool held) {
+        if (held) {
+            clock->stop();
+            return;
+        }
+        tick();
+        clock->start(1000);
     });
-    clock->start(1000);
+    if (!SteadyFrames::shared().held())
+        clock->start(1000);
     rebuild();
 }
 

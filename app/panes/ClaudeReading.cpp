@@ -5,6 +5,7 @@
 #include "style/Marks.h"
 #include "style/Motion.h"
 #include "style/Palette.h"
+#include "style/SteadyFrames.h"
 
 #include <QPainter>
 #include <QTimer>
@@ -35,6 +36,12 @@ ClaudeReading::ClaudeReading(QWidget* parent, Random random)
     loop_->setSingleShot(true);
     loop_->setTimerType(Qt::PreciseTimer);
     connect(loop_, &QTimer::timeout, this, [this] { loop_->start(hop()); });
+    connect(&SteadyFrames::shared(), &SteadyFrames::heldChanged, this, [this](bool held) {
+        if (held)
+            loop_->stop();
+        else
+            restart();
+    });
     placeMark();
 }
 
@@ -70,7 +77,7 @@ int ClaudeReading::hop() {
 
 void ClaudeReading::restart() {
     loop_->stop();
-    if (AppearanceState::shared().reduceMotion() || width() <= 0)
+    if (AppearanceState::shared().reduceMotion() || width() <= 0 || SteadyFrames::shared().held())
         return;
     loop_->start(400);
 }

@@ -48,15 +48,22 @@ const ReadingPlan::Token* SpeedReading::currentToken() const {
     return &tokens[std::size_t(at)];
 }
 
-const ReadingFrame* SpeedReading::frameAtPosition() {
-    const ReadingPlan::Section* section = host_.plan().section(host_.position());
+const ReadingFrame* SpeedReading::frameAtPosition() { return frameAt(host_.position()); }
+
+const ReadingFrame* SpeedReading::frameAfterPosition() {
+    const ReadingFrame* shown = frameAtPosition();
+    return shown ? frameAt(shown->tokens.upper) : nullptr;
+}
+
+const ReadingFrame* SpeedReading::frameAt(int token) {
+    const ReadingPlan::Section* section = host_.plan().section(token);
     if (!section)
         return nullptr;
     auto found = sectionFrames_.find(section->index);
     if (found == sectionFrames_.end())
         found = frames(*section);
     const auto& [frames, of] = found->second;
-    const int k = host_.position() - section->tokens.lower;
+    const int k = token - section->tokens.lower;
     if (k < 0 || k >= int(of.size()))
         return nullptr;
     const int frame = of[std::size_t(k)];
@@ -148,6 +155,8 @@ void SpeedReading::runLoop(const std::shared_ptr<PlayLoop>& loop) {
         if (!found)
             return stop(); // ran out of tokens or frames: nothing plays any more
         const ReadingFrame frame = *found; // the plan may be replaced while waiting
+        if (frame.tokens.lower != host_.position())
+            emit frameComing(frame.tokens.lower);
         host_.setPosition(frame.tokens.lower);
         if (host_.plan().isPinnedLabel(frame)) {
             host_.setPosition(frame.tokens.upper);
@@ -215,6 +224,7 @@ void SpeedReading::afterFrame(const std::shared_ptr<PlayLoop>& loop, const Readi
         host_.finishSection(finished);
         return;
     }
+    emit frameComing(end);
     host_.setPosition(end);
     runLoop(loop);
 }

@@ -74,6 +74,12 @@ public:
     void setWPM(int wpm);
     // The frame of the current section that holds the position.
     const ReadingFrame* frameAtPosition();
+    // The frame after that one, in the same section or first in the next: what the loop
+    // most likely shows next, for the views to prepare while this one is on the screen.
+    // Making it makes the next section's frames, ahead of the frame that needs them.
+    const ReadingFrame* frameAfterPosition();
+    // The frame of its section that holds `token`, the section's frames made if need be.
+    const ReadingFrame* frameAt(int token);
     QString stagePin() const;
     // The keys of the speed-read screen; true when the key was taken.
     bool key(Key key);
@@ -82,6 +88,10 @@ public:
 
 signals:
     void changed(lumera::SpeedReading::Field field);
+    // The loop is about to move the position to `token` to show the frame there. The view
+    // that draws frames draws it now: once the position moves, every other view of the
+    // window follows it first.
+    void frameComing(int token);
 
 private:
     template <typename T> void assign(T& member, T value, Field field) {

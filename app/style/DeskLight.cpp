@@ -2,6 +2,7 @@
 
 #include "style/Appearance.h"
 #include "style/Motion.h"
+#include "style/SteadyFrames.h"
 
 #include <QGraphicsEffect>
 #include <QPaintEvent>
@@ -217,13 +218,28 @@ void DeskLight::showEvent(QShowEvent* event) {
         driftClock.start();
         driftTimer.setSingleShot(true);
         connect(&driftTimer, &QTimer::timeout, this, &DeskLight::stepDrift);
+        connect(&SteadyFrames::shared(), &SteadyFrames::heldChanged, this, &DeskLight::holdDrift);
+        if (SteadyFrames::shared().held()) holdDrift(true);
     }
-    if (drifting) stepDrift();
+    if (drifting && heldSince < 0) stepDrift();
 }
 
 void DeskLight::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     driftTimer.stop();
+}
+
+// Held, the drift stops where it is and later goes on from there, not from where the time
+// spent held would have taken it.
+void DeskLight::holdDrift(bool held) {
+    if (held && heldSince < 0) {
+        heldSince = driftClock.elapsed();
+        driftTimer.stop();
+    } else if (!held && heldSince >= 0) {
+        heldMs += driftClock.elapsed() - heldSince;
+        heldSince = -1;
+        if (drifting && isVisible()) stepDrift();
+    }
 }
 
 double DeskLight::nextDriftStep(double now, double painted, double reach) {
@@ -250,8 +266,14 @@ QRegion DeskLight::shownRegion() const {
     return region;
 }
 
+double DeskLight::driftSeconds() const {
+    if (!driftClock.isValid()) return 0;
+    const qint64 until = heldSince >= 0 ? heldSince : driftClock.elapsed();
+    return double(until - heldMs) / 1000;
+}
+
 void DeskLight::stepDrift() {
-    const double now = double(driftClock.elapsed()) / 1000;
+    const double now = driftSeconds();
     driftProgress = driftAt(now);
     const double reach = driftReach(size());
     if (std::abs(driftProgress - paintedDrift) * reach >= driftStepPixels) {

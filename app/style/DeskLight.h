@@ -67,6 +67,8 @@ public:
     void setDimmed(bool dimmed);
     bool dimmed() const { return isDimmed; }
     double drift() const { return driftProgress; }
+    // The drift's own clock, in seconds: it stands still while frames are held.
+    double driftSeconds() const;
     double dimming() const { return dimProgress; }
     // How many times the whole desk was composed: once per size, appearance, end of the
     // dimming and drift step, however often it is painted.
@@ -87,6 +89,7 @@ private:
     void layGrain(QSize pixels, qreal ratio);
     const QImage& composedEnd(bool dimmedEnd, const QRegion& needed);
     void stepDrift();
+    void holdDrift(bool held);
 
     bool isDimmed = false;
     bool driftStarted = false;
@@ -94,6 +97,9 @@ private:
     // The drift wakes only when the light has moved a step: nothing runs in between.
     QTimer driftTimer;
     QElapsedTimer driftClock;
+    // Time the drift spent held while frames played, and when the present hold began.
+    qint64 heldMs = 0;
+    qint64 heldSince = -1;
     double driftProgress = 0;
     double paintedDrift = 0;
     double dimProgress = 0;

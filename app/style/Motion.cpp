@@ -1,6 +1,7 @@
 #include "style/Motion.h"
 
 #include "style/Appearance.h"
+#include "style/SteadyFrames.h"
 
 #include <QTimer>
 #include <QVariantAnimation>
@@ -199,11 +200,14 @@ QVariantAnimation* play(QObject* owner, const Animation& animation,
     const int delay = animation.delayMilliseconds();
     if (delay > 0) {
         running->setProperty("lumeraDelayed", true);
-        QTimer::singleShot(delay, running, [running] {
+        QTimer::singleShot(delay, running, [running, looping = animation.repeatsReversing] {
             running->start(QAbstractAnimation::DeleteWhenStopped);
+            if (looping) SteadyFrames::shared().pauseWhileHeld(running);
         });
     } else {
         running->start(QAbstractAnimation::DeleteWhenStopped);
+        // A loop never ends by itself: it waits while frames play.
+        if (animation.repeatsReversing) SteadyFrames::shared().pauseWhileHeld(running);
     }
     return running;
 }

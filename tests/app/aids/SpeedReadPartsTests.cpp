@@ -12,6 +12,8 @@
 #include "style/Appearance.h"
 #include "style/DisplayAccessibility.h"
 
+#include <functional>
+
 namespace lumera::testing {
 namespace {
 
@@ -129,6 +131,37 @@ TEST(WordLayoutTest, FontsFollowTheMarksAndTheWordFont) {
     Typography::shared().setReadingFace(ReadingFace::literata);
     EXPECT_NEAR(size(WordLayout::font(plain, WordFont::serif, 1)) / sans, 1, 0.01);
     Typography::shared().setReadingFace(ReadingFace::sourceSerif);
+}
+
+// A frame laid out ahead draws as one laid out when it comes, whatever changed between:
+// the stage's width, the appearance with its colours, or the word font.
+TEST(WordViewTest, AFrameLaidOutAheadDrawsAsOneLaidOutWhenItComes) {
+    const FrameText frame({QStringLiteral("harbour"), QStringLiteral("lights")}, 0, {}, false);
+    const struct {
+        const char* change;
+        std::function<void(WordView&)> between;
+        WordFont shownIn;
+    } cases[] = {
+        {"nothing", [](WordView&) {}, WordFont::sans},
+        {"a narrower stage", [](WordView& view) { view.resize(300, 64); }, WordFont::sans},
+        {"the dark appearance", [](WordView&) { AppearanceState::shared().setTheme(QStringLiteral("dark")); },
+         WordFont::sans},
+        {"the word font", [](WordView&) {}, WordFont::serif},
+    };
+    for (const auto& c : cases) {
+        WordView ahead;
+        ahead.resize(700, 64);
+        ahead.prepare(frame, WordFont::sans);
+        EXPECT_TRUE(ahead.isPrepared(frame, WordFont::sans)) << c.change;
+        c.between(ahead);
+        ahead.setFrame(frame, c.shownIn);
+        WordView fresh;
+        fresh.resize(ahead.size());
+        fresh.setFrame(frame, c.shownIn);
+        EXPECT_EQ(ahead.grab().toImage(), fresh.grab().toImage()) << c.change;
+        EXPECT_FALSE(ahead.isPrepared(frame, WordFont::sans)) << c.change << ": a frame is laid out ahead once";
+        AppearanceState::shared().setTheme(QStringLiteral("light"));
+    }
 }
 
 TEST(SectionRibbonTest, SegmentsShareTheWidthByWordsAndFillAsTheReaderPasses) {

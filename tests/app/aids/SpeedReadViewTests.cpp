@@ -14,6 +14,7 @@
 #include "panes/ReadingPanesHost.h"
 #include "style/Appearance.h"
 #include "style/Palette.h"
+#include "style/SteadyFrames.h"
 
 #include <QAccessible>
 #include <QImage>
@@ -300,6 +301,70 @@ TEST_F(SpeedReadViewTest, EachFrameIsOnScreenBeforeTheEventLoopTurns) {
         ++changed;
     }
     EXPECT_GT(changed, 6);
+}
+
+// The stage draws each frame before the window's other views follow the position to it: a
+// view that followed the position earlier already finds the new frame drawn.
+TEST_F(SpeedReadViewTest, TheStageDrawsTheComingFrameBeforeOtherViewsFollowThePosition) {
+    auto session = speedReading({paragraph("b1", prose("Alpha", 60))});
+    std::vector<std::pair<QString, QString>> seen; // drawn, and the frame at the position
+    WordView* words = nullptr;
+    QObject earlier;
+    QObject::connect(session.get(), &ReaderSession::changed, &earlier, [&](ReaderSession::Field field) {
+        if (field == ReaderSession::Field::position && words && session->speedReading().playing())
+            seen.emplace_back(joined(words->text()), joined(SpeedReadStage::frameText(*session)));
+    });
+    ScreenOnPaper paper(*session);
+    words = paper.view.stage()->words();
+    play(*session);
+    time->advance(3);
+    ASSERT_GT(seen.size(), 5u);
+    for (const auto& [drawn, atPosition] : seen)
+        EXPECT_EQ(drawn, atPosition);
+}
+
+// While words play, the next frame is laid out as soon as one is on the screen (at a
+// section's end, the next section's first), and the window's other clockwork holds still
+// until play stops or the screen goes.
+TEST_F(SpeedReadViewTest, WhileWordsPlayTheNextFrameIsReadyAndTheWindowHoldsStill) {
+    auto session = speedReading({paragraph("b1", prose("Alpha", 650)), paragraph("b2", prose("Beta", 650))});
+    ASSERT_EQ(session->plan().sections.size(), 2u);
+    ScreenOnPaper paper(*session);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&paper.window));
+    const SpeedReadStage* stage = paper.view.stage();
+    const auto next = [&] {
+        const ReadingFrame* frame = session->speedReading().frameAfterPosition();
+        return frame ? FrameText(*frame, session->plan()) : FrameText();
+    };
+    const auto held = [] { return SteadyFrames::shared().held(); };
+    EXPECT_FALSE(held());
+    EXPECT_FALSE(stage->words()->isPrepared(next(), stage->wordFont())) << "nothing is laid out ahead while paused";
+
+    play(*session);
+    EXPECT_TRUE(held());
+    for (int frame = 0; frame < 5; ++frame) {
+        const int at = session->position();
+        while (session->position() == at)
+            time->advance(0.02);
+        EXPECT_TRUE(stage->words()->isPrepared(next(), stage->wordFont())) << "frame " << frame;
+    }
+
+    session->speedReading().pause();
+    session->setPosition(session->plan().sections[0].tokens.upper - 1);
+    play(*session);
+    EXPECT_TRUE(joined(next()).startsWith("Beta"));
+    EXPECT_TRUE(stage->words()->isPrepared(next(), stage->wordFont())) << "the next section's first frame";
+
+    session->speedReading().pause();
+    EXPECT_TRUE(held()) << "let go on the next turn, as a section's end plays on at once";
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(held());
+
+    play(*session);
+    EXPECT_TRUE(held());
+    paper.window.hide();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(held()) << "a hidden screen holds nothing";
 }
 
 TEST_F(SpeedReadViewTest, TheReaderColumnShowsTheScreenAndComesBackToThePageWhereItLeftOff) {

@@ -254,5 +254,30 @@ TEST_F(SpeedReadingTest, PlayDoesNothingOutsideReadingOrOnThePage) {
     EXPECT_FALSE(session->speedReading().playing()) << "the page does not play";
 }
 
+// The frame after the position is the one the loop shows next: in the same section, the
+// next section's first at a section's end, and none after the document's last.
+TEST_F(SpeedReadingTest, TheFrameAfterThePositionIsTheOneTheLoopShowsNext) {
+    auto session = openDocument({paragraph("b1", longWords(620)), paragraph("b2", longWords(620))});
+    const auto sections = session->plan().sections;
+    ASSERT_EQ(sections.size(), 2u);
+    for (const int from : {3, sections[0].tokens.upper - 1, sections[1].tokens.upper - 1}) {
+        session->setPosition(from);
+        const ReadingFrame* next = session->speedReading().frameAfterPosition();
+        if (from == sections[1].tokens.upper - 1) {
+            EXPECT_FALSE(next) << "nothing comes after the last frame";
+            continue;
+        }
+        ASSERT_TRUE(next) << from;
+        const ReadingFrame expected = *next;
+        play(*session);
+        for (int step = 0; step < 200 && session->position() < expected.tokens.lower; ++step)
+            time->advance(0.05);
+        EXPECT_EQ(session->position(), expected.tokens.lower) << from;
+        ASSERT_TRUE(session->speedReading().frameAtPosition());
+        EXPECT_EQ(*session->speedReading().frameAtPosition(), expected) << from;
+        session->speedReading().pause();
+    }
+}
+
 } // namespace
 } // namespace lumera::testing
