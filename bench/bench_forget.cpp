@@ -1,5 +1,5 @@
 // Forgetting over a library of 10,000 documents with 5 dated copies (five documents forgotten
-// one after another: the median and the spread), listing the highlights
+// one after another: the median and the spread), restoring a copy, listing the highlights
 // of a library that holds 2,000 of them, and settling 500 stored anchors after a block edit
 // (once as highlights, once as margin threads).
 //   bench_forget [DOCUMENTS]   a smaller library for a quick look (default 10,000)
@@ -183,5 +183,13 @@ int main(int argc, char** argv) {
                 loadBefore.c_str(), loadAverage().c_str());
     std::printf("copies cleaned %d, removed %d, out of reach %d; highlights listed %zu\n",
                 report.cleaned, report.removed, report.unreachable, listed);
+    // A copy keeps no full-text index: restoring one makes the documents' index again (the
+    // passages are indexed again later, by the backfill).
+    const LibraryBackup newest = store->backups().list().front();
+    const double restoring = seconds([&] {
+        store->restore(newest);
+        store->open();
+    });
+    std::printf("%-52s %9.1f s\n", "restore a dated copy, its index made again", restoring);
     return 0;
 }

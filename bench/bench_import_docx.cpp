@@ -1,18 +1,20 @@
 // Importing a word-processor file of about 1 MB on one core, against the bare XML parse of
 // its main part. Targets: under 300 ms for the import, and under 3 times the bare parse.
 // Prints the best of seven runs of each, then the peak memory of importing an 8 MB main part
-// beside that of its bare parse.
+// beside that of its bare parse (goal: no more than the parse and the blocks kept).
 
 #include "BenchSupport.h"
 #include "Import/DocxImporter.h"
 #include "Import/OfficeContainer.h"
 #include "Import/OfficePackage.h"
+#include "Import/XmlPull.h"
 
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
@@ -77,13 +79,14 @@ std::string body(std::size_t bytes) {
            xml + "<w:sectPr/></w:body></w:document>";
 }
 
-// The main part alone, held in memory: the read without extraction.
+// Every part extracted and held in memory: the read without extraction, which takes the same
+// roads as the import (styles make the headings).
 struct MemoryParts : Container {
-    QByteArray main;
-    explicit MemoryParts(QByteArray bytes) : main(std::move(bytes)) {}
+    std::map<QString, QByteArray> parts;
     std::optional<QByteArray> data(const QString& path) const override {
-        if (path == u"word/document.xml") return main;
-        return std::nullopt;
+        const auto part = parts.find(path);
+        if (part == parts.end()) return std::nullopt;
+        return part->second;
     }
 };
 
@@ -132,12 +135,22 @@ int main() {
     const double extract = bench::bestSeconds([&] { container->data("word/document.xml"); });
     const double xml =
         bench::bestSeconds([&] { OfficePackage::xml(*container, "word/document.xml"); });
-    const MemoryParts memory{*bytes};
+    MemoryParts memory;
+    for (const char* part : {"word/document.xml", "word/styles.xml", "word/numbering.xml",
+                             "word/_rels/document.xml.rels"})
+        memory.parts[QString::fromUtf8(part)] = *container->data(QString::fromUtf8(part));
     const double read = bench::bestSeconds([&] { DOCXImporter::read(memory, "bench.docx"); });
+    // The body reader's own floor: every token pulled, nothing done with them.
+    const double pull = bench::bestSeconds([&] {
+        XmlPull tokens(std::string_view(bytes->constData(), std::size_t(bytes->size())));
+        while (tokens.next() != XmlPull::Token::done) {
+        }
+    });
     std::printf("main part %.2f MB, %zu blocks\n", double(main.size()) / 1e6, blocks);
     std::printf("  extract   %.1f ms\n", extract * 1e3);
     std::printf("  + decode and parse %.1f ms\n", xml * 1e3);
     std::printf("  read from memory %.1f ms\n", read * 1e3);
+    std::printf("  tokens alone %.1f ms\n", pull * 1e3);
     std::printf("import      %.1f ms (target < 300 ms)\n", import * 1e3);
     std::printf("bare parse  %.1f ms\n", parse * 1e3);
     std::printf("ratio       %.2f (goal < 3)\n", import / parse);
@@ -163,7 +176,7 @@ int main() {
                 double(largeMain.size()) / 1e6, bench::megabytes(imported.peak),
                 bench::megabytes(imported.held));
     std::printf("bare parse of the same part: peak %.0f MB; import peak / (parse peak + blocks) "
-                "%.2f\n",
+                "%.2f (goal at most 1)\n",
                 bench::megabytes(parsed.peak),
                 double(imported.peak) / double(std::max(1L, parsed.peak + imported.held)));
     return 0;

@@ -76,12 +76,12 @@ template <class Value> void takeFirst(XmlPull& xml, bool& seen, Value value) {
 
 } // namespace
 
-std::optional<QString> Reader::internedAttribute(XmlPull& xml, std::string_view name) {
+const QString* Reader::internedAttribute(XmlPull& xml, std::string_view name) {
     const std::optional<std::string_view> value = xml.attribute(name);
-    if (!value) return std::nullopt;
-    if (const auto known = interned_.find(*value); known != interned_.end()) return known->second;
+    if (!value) return nullptr;
+    if (const auto known = interned_.find(*value); known != interned_.end()) return &known->second;
     QString text = QString::fromUtf8(value->data(), qsizetype(value->size()));
-    return interned_.emplace(std::string(*value), std::move(text)).first->second;
+    return &interned_.emplace(std::string(*value), std::move(text)).first->second;
 }
 
 Reader::ParagraphProperties Reader::paragraphProperties(XmlPull& xml) {
@@ -89,7 +89,9 @@ Reader::ParagraphProperties Reader::paragraphProperties(XmlPull& xml) {
     bool style = false, numbering = false, indent = false, outline = false;
     eachChildElement(xml, [&] {
         if (xml.is("pstyle")) {
-            takeFirst(xml, style, [&] { properties.style = internedAttribute(xml, "val"); });
+            takeFirst(xml, style, [&] {
+                if (const QString* id = internedAttribute(xml, "val")) properties.style = *id;
+            });
         } else if (xml.is("numpr") && !numbering) {
             numbering = true;
             bool id = false, level = false;
@@ -228,14 +230,23 @@ void Reader::walk(XmlPull& xml, int depth) {
 
 void Reader::paragraph(XmlPull& xml) {
     std::optional<ParagraphProperties> properties;
-    Content content;
+    Content& content = paragraphContent_;
+    content.runs.clear();
+    content.images.clear();
+    content.references.clear();
+    content.sizes.clear();
+    content.inField = false;
+    content.lineBreaks = false;
     std::vector<PendingRun>& runs = pendingRuns_;
     runs.clear();
     collect(xml, content, runs, std::nullopt, 0, &properties);
     if (!properties) properties.emplace();
     content.runs.reserve(runs.size());
-    for (PendingRun& each : runs)
-        runRead(each.properties, std::move(each.text), content, properties->style, each.url);
+    for (PendingRun& each : runs) {
+        content.lineBreaks = content.lineBreaks || each.lineBreaks;
+        runRead(each.properties, std::move(each.text), content, properties->style,
+                std::move(each.url));
+    }
     runs.clear();
     paragraphRead(*properties, content);
 }
@@ -302,7 +313,9 @@ void Reader::run(XmlPull& xml, Content& content, std::vector<PendingRun>& runs,
         }
         xml.skipElement();
     });
-    runs.push_back({std::move(properties), QString::fromUtf8(bytes), url});
+    // Line breaks are looked for in the bytes, half the length of the text they make.
+    const bool lineBreaks = bytes.find('\n') != std::string::npos;
+    runs.push_back({std::move(properties), QString::fromUtf8(bytes), url, lineBreaks});
 }
 
 void Reader::table(XmlPull& xml) {

@@ -78,6 +78,7 @@ struct Styles {
 
     // The style and its bases in order, at most chainLimit of them.
     const std::vector<const Style*>& chain(const std::optional<QString>& id) const;
+    const std::vector<const Style*>& chain(const QString* id) const; // null for none
     std::optional<int> headingLevel(const std::optional<QString>& id) const;
     bool isQuote(const std::optional<QString>& id) const;
     bool isCode(const std::optional<QString>& id) const;
@@ -91,7 +92,7 @@ private:
         bool quote = false;
         bool code = false;
     };
-    const Resolved& resolved(const std::optional<QString>& id) const;
+    const Resolved& resolved(const QString* id) const;
     // Points into `byID`, so a copy starts without it.
     struct Memo {
         std::unordered_map<QString, Resolved> byID;

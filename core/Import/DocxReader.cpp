@@ -22,11 +22,15 @@ QString joined(const std::vector<Run>& runs) {
     return text;
 }
 
-bool isAllCode(const QString& text, const std::vector<Run>& runs) {
-    if (isBlank(text)) return false;
+// Some text, and all of it set as code.
+bool isAllCode(const std::vector<Run>& runs) {
+    bool anyText = false;
     for (const Run& run : runs)
-        if (!isBlank(run.text) && !run.marks.contains(Marks::code)) return false;
-    return true;
+        if (!isBlank(run.text)) {
+            if (!run.marks.contains(Marks::code)) return false;
+            anyText = true;
+        }
+    return anyText;
 }
 
 std::vector<Run> withoutMarks(std::vector<Run> runs) {
@@ -73,9 +77,14 @@ bool isBlank(const QString& text) {
 }
 
 bool Reader::monospaced(const QString& face) const {
-    if (const auto known = monospacedFaces_.find(face); known != monospacedFaces_.end())
-        return known->second;
-    return monospacedFaces_.emplace(face, isMonospaced(face)).first->second;
+    // Runs mostly repeat the face of the run before.
+    if (lastFace_ && *lastFace_ == face) return lastFaceMonospaced_;
+    auto known = monospacedFaces_.find(face);
+    if (known == monospacedFaces_.end())
+        known = monospacedFaces_.emplace(face, isMonospaced(face)).first;
+    lastFace_ = known->first;
+    lastFaceMonospaced_ = known->second;
+    return known->second;
 }
 
 void Reader::append(Block::Kind kind, std::vector<Run> runs, std::optional<double> size,
@@ -106,14 +115,13 @@ void Reader::flushCode() {
 
 void Reader::paragraphRead(const ParagraphProperties& properties, Content& content) {
     const std::optional<QString>& style = properties.style;
-    const QString text = joined(content.runs);
     // A heading or list item set wholly in a code font (a function name as a section title)
     // keeps its kind: only otherwise plain paragraphs turn into code by their font.
     const bool structured = headingLevel(properties) || numbered(properties);
-    if (styles.isCode(style) || (!structured && isAllCode(text, content.runs))) {
+    if (styles.isCode(style) || (!structured && isAllCode(content.runs))) {
         // A listing's first line tells whether it lies inside the list item before it.
         if (code.empty() && continuesItem(properties)) codeDepth = openItemDepth;
-        code.push_back(text);
+        code.push_back(joined(content.runs));
         if (!content.images.empty() || !content.references.empty()) {
             flushCode();
             afterParagraph(content);
@@ -123,9 +131,10 @@ void Reader::paragraphRead(const ParagraphProperties& properties, Content& conte
     flushCode();
     // The runs are not read from the content again.
     std::vector<Run> runs = std::move(content.runs);
-    for (Run& run : runs)
-        run.text.replace(u'\n', u' ');
-    if (!classify(properties, text, runs)) {
+    if (content.lineBreaks)
+        for (Run& run : runs)
+            run.text.replace(u'\n', u' ');
+    if (!classify(properties, runs)) {
         if (continuesItem(properties))
             append(Block::Kind::paragraph(openItemDepth), std::move(runs));
         else
@@ -134,21 +143,21 @@ void Reader::paragraphRead(const ParagraphProperties& properties, Content& conte
     afterParagraph(content);
 }
 
-// Heading, list item, quote or typed list; false for an ordinary paragraph.
-bool Reader::classify(const ParagraphProperties& properties, const QString& text,
-                      const std::vector<Run>& runs) {
+// Heading, list item, quote or typed list, taking the runs; false for an ordinary paragraph,
+// whose runs stay.
+bool Reader::classify(const ParagraphProperties& properties, std::vector<Run>& runs) {
     const std::optional<QString>& style = properties.style;
     if (const std::optional<int> level = headingLevel(properties)) {
         const auto& chain = styles.chain(style);
         if (!title && !chain.empty() && chain.front()->name == u"title")
-            title = TextCleaning::collapse(text);
-        append(Block::Kind::heading(*level), withoutMarks(runs));
+            title = TextCleaning::collapse(joined(runs));
+        append(Block::Kind::heading(*level), withoutMarks(std::move(runs)));
         return true;
     }
     if (listItem(properties, runs)) return true;
     if (styles.isQuote(style)) {
         append(Block::Kind::quote(continuesItem(properties) ? openItemDepth : std::nullopt),
-               runs);
+               std::move(runs));
         return true;
     }
     if (auto typed = OfficeBlocks::typedList(runs)) {
@@ -172,7 +181,7 @@ std::optional<Style::Numbering> Reader::numbered(const ParagraphProperties& prop
     return firstSet(styles.chain(properties.style), &Style::numbering);
 }
 
-bool Reader::listItem(const ParagraphProperties& properties, const std::vector<Run>& runs) {
+bool Reader::listItem(const ParagraphProperties& properties, std::vector<Run>& runs) {
     const std::optional<Style::Numbering> numbered = this->numbered(properties);
     if (!numbered) return false;
     // A negative level is malformed: it reads as the outermost level.
@@ -189,7 +198,7 @@ bool Reader::listItem(const ParagraphProperties& properties, const std::vector<R
             counts.erase(counts.upper_bound(level), counts.end());
         }
     }
-    append(Block::Kind::listItem(std::min(level, 8), ordinal), runs);
+    append(Block::Kind::listItem(std::min(level, 8), ordinal), std::move(runs));
     return true;
 }
 
@@ -222,7 +231,7 @@ void Reader::afterParagraph(const Content& content) {
 
 void Reader::runRead(const RunProperties& properties, QString text, Content& content,
                      const std::optional<QString>& paragraphStyle,
-                     const std::optional<QString>& url) const {
+                     std::optional<QString> url) const {
     if (properties.superscript && !text.isEmpty()) {
         if (isNumberText(text) && !content.runs.empty() && endsInNumber(content.runs.back().text))
             text = "^" + text;
@@ -240,8 +249,9 @@ void Reader::runRead(const RunProperties& properties, QString text, Content& con
     Marks marks;
     if (resolved(properties.bold, &Style::bold)) marks.insert(Marks::strong);
     if (resolved(properties.italic, &Style::italic)) marks.insert(Marks::emphasis);
-    std::optional<QString> face = properties.font;
-    if (!face) face = firstSet(runChain, &Style::font);
+    const QString* face = properties.font;
+    for (auto style = runChain.begin(); !face && style != runChain.end(); ++style)
+        if ((*style)->font) face = &*(*style)->font;
     if (face && monospaced(*face)) marks.insert(Marks::code);
     if (url) marks.insert(Marks::link);
     std::optional<double> size = properties.size;
@@ -254,7 +264,7 @@ void Reader::runRead(const RunProperties& properties, QString text, Content& con
         if (at == sizes.end() || at->first != *size) at = sizes.insert(at, {*size, 0});
         at->second += Graphemes::count(text);
     }
-    content.runs.push_back(Run{std::move(text), marks, url});
+    content.runs.push_back(Run{std::move(text), marks, std::move(url)});
 }
 
 void Reader::tableRead(std::vector<std::vector<QString>> rows) {

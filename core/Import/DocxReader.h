@@ -36,11 +36,12 @@ struct Reader {
         std::optional<int> outline;
     };
 
-    // What a run's own properties say: the first of each element.
+    // What a run's own properties say: the first of each element. The style id and face are
+    // the reader's shared strings, which outlive every run.
     struct RunProperties {
-        std::optional<QString> style;
+        const QString* style = nullptr;
         std::optional<bool> bold, italic;
-        std::optional<QString> font;
+        const QString* font = nullptr;
         bool superscript = false;
         std::optional<double> size;
     };
@@ -53,6 +54,7 @@ struct Reader {
         // Font size to characters set in it, by size: a paragraph has a size or two.
         std::vector<std::pair<double, qsizetype>> sizes;
         bool inField = false;              // between a field's begin and its separate or end mark
+        bool lineBreaks = false;           // some run's text holds a "\n"
     };
 
     Styles styles;
@@ -65,6 +67,11 @@ struct Reader {
     std::optional<int> codeDepth; // the pending code lies in a list item of this depth
     std::unordered_map<QString, std::map<int, int>> counters; // next ordinal per id and level
     std::optional<int> openItemDepth; // the last block was a list item of this depth, or its text
+
+    Reader() = default;
+    // Runs point into the reader's shared strings: a copy would point into the original.
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
 
     // The body's content, from the token after the body's start to its end token.
     void walk(XmlPull& xml, int depth = 0);
@@ -81,6 +88,7 @@ private:
         RunProperties properties;
         QString text;
         std::optional<QString> url;
+        bool lineBreaks = false; // the text holds a "\n"
     };
     // `own` takes the paragraph's properties, when this is the paragraph itself.
     void collect(XmlPull& xml, Content& content, std::vector<PendingRun>& runs,
@@ -92,17 +100,18 @@ private:
     // What the content and properties of a paragraph make.
     void paragraphRead(const ParagraphProperties& properties, Content& content);
     void runRead(const RunProperties& properties, QString text, Content& content,
-                 const std::optional<QString>& paragraphStyle,
-                 const std::optional<QString>& url) const;
+                 const std::optional<QString>& paragraphStyle, std::optional<QString> url) const;
     void tableRead(std::vector<std::vector<QString>> rows);
 
     // Buffers reused from run to run and paragraph to paragraph; paragraphs do not nest.
+    Content paragraphContent_;
     std::vector<PendingRun> pendingRuns_;
     std::string runBytes_;
 
     // Style ids and font faces as shared strings: a body repeats a handful of them on every
     // run, and a shared copy costs no decoding and no allocation.
-    std::optional<QString> internedAttribute(XmlPull& xml, std::string_view name);
+    // Null when the element has no such attribute.
+    const QString* internedAttribute(XmlPull& xml, std::string_view name);
     struct InternHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view bytes) const {
@@ -114,12 +123,13 @@ private:
     // Whether a font face is monospaced, worked out once per face.
     bool monospaced(const QString& face) const;
     mutable std::unordered_map<QString, bool> monospacedFaces_;
+    mutable std::optional<QString> lastFace_;
+    mutable bool lastFaceMonospaced_ = false;
 
     void append(Block::Kind kind, std::vector<Run> runs, std::optional<double> size = {},
                 bool plain = false);
-    bool classify(const ParagraphProperties& properties, const QString& text,
-                  const std::vector<Run>& runs);
-    bool listItem(const ParagraphProperties& properties, const std::vector<Run>& runs);
+    bool classify(const ParagraphProperties& properties, std::vector<Run>& runs);
+    bool listItem(const ParagraphProperties& properties, std::vector<Run>& runs);
     std::optional<int> headingLevel(const ParagraphProperties& properties) const;
     std::optional<Style::Numbering> numbered(const ParagraphProperties& properties) const;
     void plainParagraph(const std::optional<QString>& style, const Content& content,

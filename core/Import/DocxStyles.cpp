@@ -47,15 +47,15 @@ bool isCodeChain(const std::vector<const Style*>& chain) {
 
 } // namespace
 
-const Styles::Resolved& Styles::resolved(const std::optional<QString>& id) const {
+const Styles::Resolved& Styles::resolved(const QString* id) const {
     const auto made = [&] {
         Resolved found;
-        std::optional<QString> next = id;
+        const QString* next = id;
         while (next && int(found.chain.size()) < chainLimit) {
             const auto style = byID.find(*next);
             if (style == byID.end()) break;
             found.chain.push_back(&style->second);
-            next = style->second.basedOn;
+            next = style->second.basedOn ? &*style->second.basedOn : nullptr;
         }
         found.heading = headingLevelOf(found.chain);
         found.quote = isQuoteChain(found.chain);
@@ -75,20 +75,32 @@ const Styles::Resolved& Styles::resolved(const std::optional<QString>& id) const
     return known->second;
 }
 
+namespace {
+
+const QString* styleIdOf(const std::optional<QString>& id) {
+    return id ? &*id : nullptr;
+}
+
+} // namespace
+
 const std::vector<const Style*>& Styles::chain(const std::optional<QString>& id) const {
+    return resolved(styleIdOf(id)).chain;
+}
+
+const std::vector<const Style*>& Styles::chain(const QString* id) const {
     return resolved(id).chain;
 }
 
 std::optional<int> Styles::headingLevel(const std::optional<QString>& id) const {
-    return resolved(id).heading;
+    return resolved(styleIdOf(id)).heading;
 }
 
 bool Styles::isQuote(const std::optional<QString>& id) const {
-    return resolved(id).quote;
+    return resolved(styleIdOf(id)).quote;
 }
 
 bool Styles::isCode(const std::optional<QString>& id) const {
-    return resolved(id).code;
+    return resolved(styleIdOf(id)).code;
 }
 
 } // namespace DOCXImporter

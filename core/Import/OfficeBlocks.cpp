@@ -143,6 +143,18 @@ bool hasLetterOrNumber(const std::vector<Run>& runs) {
     return false;
 }
 
+// Whether the first character past the leading blanks may begin a marker: most paragraphs
+// open with a letter, and are told without joining their runs.
+bool mayOpenWithMarker(const std::vector<Run>& runs) {
+    for (const Run& run : runs)
+        for (const QChar c : run.text) {
+            if (isBlank(c)) continue;
+            const char16_t u = c.unicode();
+            return u >= 0x80 || (u >= u'0' && u <= u'9') || u == u'*' || u == u'-';
+        }
+    return false; // blank text has no marker
+}
+
 } // namespace
 
 std::optional<int> OfficeBlocks::bulletDepth(char32_t glyph) {
@@ -170,6 +182,7 @@ std::optional<int> OfficeBlocks::bulletDepth(char32_t glyph) {
 
 std::optional<std::pair<Block::Kind, std::vector<Run>>>
 OfficeBlocks::typedList(const std::vector<Run>& runs) {
+    if (!mayOpenWithMarker(runs)) return std::nullopt;
     const QString text = joined(runs);
     qsizetype lead = 0;
     while (lead < text.size() && isBlank(text[lead]))
@@ -195,7 +208,11 @@ OfficeBlocks::typedList(const std::vector<Run>& runs) {
     return std::pair{marker->kind, std::move(kept)};
 }
 
-std::vector<Block> OfficeBlocks::build() const {
+std::vector<Block> OfficeBlocks::build() const& {
+    return OfficeBlocks(*this).build();
+}
+
+std::vector<Block> OfficeBlocks::build() && {
     DocumentBuilder builder;
     if (items.empty()) return builder.build();
     builder.blocks.reserve(items.size()); // at most one block an item
@@ -207,16 +224,17 @@ std::vector<Block> OfficeBlocks::build() const {
     if (body)
         for (const Item& item : items)
             if (isInferredHeading(item, threshold)) headingSizes.insert(*item.size);
-    for (const Item& item : items) {
+    for (Item& item : items) {
         if (body && isInferredHeading(item, threshold)) {
             const auto position =
                 std::distance(headingSizes.begin(), headingSizes.find(*item.size));
             const int level = std::min(int(position) + 1, deepestHeading);
-            builder.add(Block::Kind::heading(level), withoutMarks(item.runs));
+            builder.add(Block::Kind::heading(level), withoutMarks(std::move(item.runs)));
         } else {
-            builder.add(item.kind, item.runs);
+            builder.add(std::move(item.kind), std::move(item.runs));
         }
     }
+    items.clear();
     return std::move(builder).build();
 }
 

@@ -30,7 +30,9 @@ struct OfficeBlocks {
 
     // The blocks of every item through a DocumentBuilder, plain paragraphs set large enough
     // turned into headings (unless the document has headings of its own).
-    std::vector<Block> build() const;
+    std::vector<Block> build() const&;
+    // The same, taking each item's kind and runs out of a builder that is done with.
+    std::vector<Block> build() &&;
 
     // A paragraph typed as a list by hand ("•\tword", "3) word"): its list kind and its runs
     // without the marker; nothing when the paragraph is no such item.

@@ -6,6 +6,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace lumera {
 
@@ -126,12 +129,34 @@ std::string_view decodeXmlText(std::string_view raw, bool attribute, bool refere
         while (plain < raw.size() && !xmlCharIs(raw[plain], xmlValueSpecial))
             ++plain;
     } else {
-        // Text runs long and its two special bytes are rare: let memchr look for them.
-        const auto firstOf = [&](char c) {
-            const void* found = std::memchr(raw.data(), c, raw.size());
-            return found ? std::size_t(static_cast<const char*>(found) - raw.data()) : raw.size();
-        };
-        plain = std::min(firstOf('&'), firstOf('\r'));
+        // Text runs long and its two special bytes are rare: both are looked for sixteen bytes
+        // at a time.
+#ifdef __SSE2__
+        const __m128i ampersand = _mm_set1_epi8('&');
+        const __m128i carriageReturn = _mm_set1_epi8('\r');
+        for (; plain + 16 <= raw.size(); plain += 16) {
+            const __m128i chunk =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw.data() + plain));
+            const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, ampersand),
+                                                             _mm_cmpeq_epi8(chunk, carriageReturn)));
+            if (found != 0) {
+                plain += std::size_t(__builtin_ctz(unsigned(found)));
+                break;
+            }
+        }
+        // The last bytes of a long text in one more look, overlapping the one before.
+        if (plain + 16 > raw.size() && raw.size() >= 16) {
+            const std::size_t last = raw.size() - 16;
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw.data() + last));
+            const unsigned found = unsigned(_mm_movemask_epi8(_mm_or_si128(
+                                       _mm_cmpeq_epi8(chunk, ampersand),
+                                       _mm_cmpeq_epi8(chunk, carriageReturn)))) >>
+                                   (plain - last);
+            plain = found != 0 ? plain + std::size_t(__builtin_ctz(found)) : raw.size();
+        }
+#endif
+        while (plain < raw.size() && !xmlCharIs(raw[plain], xmlTextSpecial))
+            ++plain;
     }
     if (plain == raw.size()) return raw;
     out.assign(raw.substr(0, plain));
@@ -171,10 +196,6 @@ XmlPull::XmlPull(std::string_view bytes) : bytes_(bytes) {
     if (bytes_.starts_with("\xEF\xBB\xBF")) at_ = 3;
     open_.reserve(64);
     attributes_.reserve(8);
-}
-
-bool XmlPull::is(std::string_view lowerName) const {
-    return equalsFoldedXml(local_, lowerName);
 }
 
 std::optional<std::string_view> XmlPull::attribute(std::string_view lowerName) {
@@ -280,8 +301,11 @@ XmlPull::Token XmlPull::startTag() {
                 ++i;
             if (i >= bytes_.size() || (bytes_[i] != '"' && bytes_[i] != '\'')) throw Malformed();
             const char quote = bytes_[i++];
-            const std::size_t close = bytes_.find(quote, i);
-            if (close == std::string_view::npos) throw Malformed();
+            // Values are short: a plain loop beats a library search called for each.
+            std::size_t close = i;
+            while (close < bytes_.size() && bytes_[close] != quote)
+                ++close;
+            if (close >= bytes_.size()) throw Malformed();
             attributes_.push_back({key, bytes_.substr(i, close - i)});
             i = close + 1;
             spaced = false;
@@ -299,8 +323,12 @@ XmlPull::Token XmlPull::endTag() {
     if (open_.empty()) throw Malformed();
     const Open& element = open_.back();
     std::size_t i = at_ + 2;
-    if (bytes_.substr(i, element.name.size()) != element.name) throw Malformed();
-    i += element.name.size();
+    const std::size_t length = element.name.size();
+    if (bytes_.size() - i < length) throw Malformed();
+    // Names are short: compared here rather than by a library call for each end tag.
+    for (std::size_t k = 0; k < length; ++k)
+        if (bytes_[i + k] != element.name[k]) throw Malformed();
+    i += length;
     if (i < bytes_.size() && continuesXmlName(bytes_[i])) throw Malformed();
     while (i < bytes_.size() && isXmlSpace(bytes_[i]))
         ++i;

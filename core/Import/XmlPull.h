@@ -33,8 +33,16 @@ public:
     // Of the current start or end token: the name as written, and without its prefix.
     std::string_view name() const { return name_; }
     std::string_view localName() const { return local_; }
-    // Whether the local name is `lowerName`, ignoring ASCII case.
-    bool is(std::string_view lowerName) const;
+    // Whether the local name is `lowerName`, ignoring ASCII case. Readers ask it of every
+    // element several times over, so it is inline.
+    bool is(std::string_view lowerName) const {
+        if (local_.size() != lowerName.size()) return false;
+        for (std::size_t i = 0; i < lowerName.size(); ++i) {
+            const char c = local_[i];
+            if ((c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) != lowerName[i]) return false;
+        }
+        return true;
+    }
 
     // Of the current start token: the first attribute named `lowerName` bare or after a
     // prefix, ignoring ASCII case, decoded; valid until the next call to the reader.

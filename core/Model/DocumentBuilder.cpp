@@ -4,7 +4,7 @@
 #include "Model/TextCleaning.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <utility>
 #include <unicode/uchar.h>
 
 namespace lumera {
@@ -26,11 +26,25 @@ template <class Predicate> QString trimmed(const QString& text, Predicate inSet)
     return text.mid(start, end - start);
 }
 
-// "b" followed by the number, made in one allocation.
+// "b" followed by the number, written by hand: a formatted print per block weighed on large
+// imports. Gives the length written.
+qsizetype writeBlockId(std::size_t number, char (&id)[24]) {
+    char reversed[20];
+    qsizetype digits = 0;
+    do {
+        reversed[digits++] = char('0' + number % 10);
+        number /= 10;
+    } while (number != 0);
+    id[0] = 'b';
+    for (qsizetype i = 0; i < digits; ++i)
+        id[1 + i] = reversed[digits - 1 - i];
+    return digits + 1;
+}
+
+// The id made in one allocation.
 QString blockId(std::size_t number) {
-    char digits[24];
-    const int length = std::snprintf(digits, sizeof digits, "b%zu", number);
-    return QString::fromLatin1(digits, length);
+    char id[24];
+    return QString::fromLatin1(id, writeBlockId(number, id));
 }
 
 QString joined(const std::vector<Run>& runs) {
@@ -72,6 +86,21 @@ void DocumentBuilder::add(const Block::Kind& kind, const std::vector<Run>& runs)
         break;
     case BlockCase::separator:
         if (!blocks.empty() && !blocks.back().kind.is(BlockCase::separator)) append(kind, {});
+        break;
+    }
+}
+
+void DocumentBuilder::add(Block::Kind&& kind, std::vector<Run>&& runs) {
+    switch (kind.which) {
+    case BlockCase::paragraph:
+    case BlockCase::heading:
+    case BlockCase::listItem:
+    case BlockCase::quote:
+        if (auto cleaned = TextCleaning::normalize(std::move(runs)); !cleaned.empty())
+            append(std::move(kind), std::move(cleaned));
+        break;
+    default:
+        add(std::as_const(kind), std::as_const(runs));
         break;
     }
 }
@@ -152,9 +181,8 @@ namespace {
 
 // Whether `id` is the block id of `number`: most ids are already right.
 bool isId(const QString& id, std::size_t number) {
-    char digits[24];
-    const int length = std::snprintf(digits, sizeof digits, "b%zu", number);
-    return id == QLatin1StringView(digits, length);
+    char written[24];
+    return id == QLatin1StringView(written, writeBlockId(number, written));
 }
 
 std::vector<Block> finished(std::vector<Block> blocks) {

@@ -18,6 +18,8 @@ struct DocumentBuilder {
     std::vector<Block> blocks; // added so far, with provisional ids
 
     void add(const Block::Kind& kind, const std::vector<Run>& runs);
+    // The same, taking the kind and runs instead of copying them.
+    void add(Block::Kind&& kind, std::vector<Run>&& runs);
     void add(const Block::Kind& kind, const std::vector<Run>& runs, std::optional<bool> checked);
     void addImage(const QString& alt, const std::optional<QString>& source,
                   std::optional<int> listDepth = std::nullopt);

@@ -4,6 +4,9 @@
 #include <memory>
 #include <unicode/brkiter.h>
 #include <unicode/unistr.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace lumera::Graphemes {
 
@@ -21,10 +24,27 @@ icu::BreakIterator* characterBreaks() {
 }
 
 // Below U+0300 every unit but a carriage return (which joins a following line feed) is a
-// character of its own; most texts need no break rules at all.
+// character of its own; most texts need no break rules at all. Every run of an import is
+// counted, so the look goes eight units at a time.
 bool isSimple(QStringView text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](QChar c) { return c.unicode() < 0x300 && c != u'\r'; });
+    const auto* units = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype size = text.size();
+    qsizetype at = 0;
+#ifdef __SSE2__
+    const __m128i lastSimple = _mm_set1_epi16(0x2FF);
+    const __m128i carriageReturn = _mm_set1_epi16(u'\r');
+    for (; at + 8 <= size; at += 8) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + at));
+        // Saturating subtraction leaves zero exactly for units up to U+02FF.
+        const __m128i beyond = _mm_subs_epu16(chars, lastSimple);
+        const __m128i bad = _mm_or_si128(_mm_cmpeq_epi16(chars, carriageReturn),
+                                         _mm_xor_si128(_mm_cmpeq_epi16(beyond, _mm_setzero_si128()),
+                                                       _mm_set1_epi16(-1)));
+        if (_mm_movemask_epi8(bad) != 0) return false;
+    }
+#endif
+    return std::all_of(units + at, units + size,
+                       [](char16_t c) { return c < 0x300 && c != u'\r'; });
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <unicode/uchar.h>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -56,8 +57,9 @@ qsizetype plainAsciiPrefix(const char16_t* text, qsizetype size, bool& after) {
 }
 #endif
 
-std::optional<QString> cleanSimpleText(const QString& text, bool& afterSpace) {
-    // Most text is clean already and is kept as it is, without a copy.
+// Whether the text is made only of characters below U+0300; then it is cleaned where it lies.
+bool cleanSimpleText(QString& text, bool& afterSpace) {
+    // Most text is clean already and is kept as it is, untouched.
     bool clean = true;
     bool after = afterSpace;
     qsizetype start = 0;
@@ -66,18 +68,18 @@ std::optional<QString> cleanSimpleText(const QString& text, bool& afterSpace) {
 #endif
     for (const QChar c : QStringView(text).mid(start)) {
         const char16_t u = c.unicode();
-        if (u >= firstJoining) return std::nullopt;
+        if (u >= firstJoining) return false;
         const bool space = isSimpleSpace(u);
         if (u == softHyphen || (space && (u != u' ' || after))) clean = false;
         after = space;
     }
     if (clean) {
         afterSpace = after;
-        return text;
+        return true;
     }
     QString cleaned;
     cleaned.reserve(text.size());
-    for (const QChar c : text) {
+    for (const QChar c : std::as_const(text)) {
         const char16_t u = c.unicode();
         if (u == softHyphen) continue;
         if (isSimpleSpace(u)) {
@@ -88,12 +90,14 @@ std::optional<QString> cleanSimpleText(const QString& text, bool& afterSpace) {
         cleaned += c;
         afterSpace = false;
     }
-    return cleaned;
+    text = std::move(cleaned);
+    return true;
 }
 
-// Cleans one run's text, carrying whether the last character taken was white space.
-QString cleanText(const QString& text, bool& afterSpace) {
-    if (auto simple = cleanSimpleText(text, afterSpace)) return std::move(*simple);
+// Cleans one run's text where it lies, carrying whether the last character taken was white
+// space.
+void cleanText(QString& text, bool& afterSpace) {
+    if (cleanSimpleText(text, afterSpace)) return;
     QString cleaned;
     cleaned.reserve(text.size());
     const std::vector<qsizetype> bounds = Graphemes::bounds(text);
@@ -112,7 +116,7 @@ QString cleanText(const QString& text, bool& afterSpace) {
         cleaned += QStringView(text).mid(start, end - start);
         afterSpace = false;
     }
-    return cleaned;
+    text = std::move(cleaned);
 }
 
 } // namespace
@@ -120,26 +124,34 @@ QString cleanText(const QString& text, bool& afterSpace) {
 namespace TextCleaning {
 
 std::vector<Run> normalize(const std::vector<Run>& runs) {
-    std::vector<Run> result;
+    return normalize(std::vector<Run>(runs));
+}
+
+std::vector<Run> normalize(std::vector<Run>&& runs) {
+    // Cleaned where they lie: a run taken is moved down over the ones dropped or merged.
+    std::size_t kept = 0;
     bool afterSpace = true;
-    for (const Run& run : runs) {
-        QString text = cleanText(run.text, afterSpace);
-        if (text.isEmpty()) continue;
-        if (!result.empty() && result.back().marks == run.marks && result.back().url == run.url)
-            result.back().text += text;
-        else
-            result.push_back(Run{std::move(text), run.marks, run.url});
+    for (Run& run : runs) {
+        cleanText(run.text, afterSpace);
+        if (run.text.isEmpty()) continue;
+        if (kept > 0 && runs[kept - 1].marks == run.marks && runs[kept - 1].url == run.url) {
+            runs[kept - 1].text += run.text;
+            continue;
+        }
+        Run& slot = runs[kept++];
+        if (&slot != &run) slot = std::move(run);
     }
-    while (!result.empty()) {
-        QString& last = result.back().text;
+    runs.erase(runs.begin() + std::ptrdiff_t(kept), runs.end());
+    while (!runs.empty()) {
+        QString& last = runs.back().text;
         qsizetype end = last.size();
         while (end > 0 && last.at(end - 1) == QChar(u' '))
             --end;
         last.truncate(end);
         if (!last.isEmpty()) break;
-        result.pop_back();
+        runs.pop_back();
     }
-    return result;
+    return std::move(runs);
 }
 
 QString collapse(const QString& text) {

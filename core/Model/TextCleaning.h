@@ -20,6 +20,8 @@ inline constexpr std::array<char32_t, 6> invisibles{0x00AD, 0x200B, 0x200C, 0x20
 // one space kept in the run where it began, no white space at either end, no empty runs and
 // no two neighbouring runs with the same marks and link.
 std::vector<Run> normalize(const std::vector<Run>& runs);
+// The same, cleaning the runs where they lie.
+std::vector<Run> normalize(std::vector<Run>&& runs);
 
 // normalize of one plain run, as text.
 QString collapse(const QString& text);

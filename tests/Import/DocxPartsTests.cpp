@@ -58,6 +58,27 @@ TEST(DocxPartsTests, QueriesMatchLocalNamesWithoutCase) {
     EXPECT_FALSE(child(*part, "body")); // children only
 }
 
+// Strict UTF-8 passes as it is, wherever its multi-byte characters fall among long stretches
+// of ASCII; a faulty sequence anywhere sends the part through decoding, which changes it.
+TEST(DocxPartsTests, PartTextKeepsOnlyStrictUtf8AsItIs) {
+    const std::vector<std::pair<const char*, bool>> pieces{
+        {"\xC3\xA9", true},          {"\xE2\x82\xAC", true}, {"\xF0\x9F\x98\x80", true},
+        {"\xC0\xAF", false},         // overlong
+        {"\xED\xA0\x80", false},     // a surrogate
+        {"\xF4\x90\x80\x80", false}, // past U+10FFFF
+        {"\x80", false},              // a continuation alone
+        {"\xE2\x82", false},          // cut short
+    };
+    for (const auto& [piece, sound] : pieces)
+        for (int before = 0; before < 70; before += 3) {
+            const QByteArray bytes =
+                QByteArray(before, 'a') + piece + QByteArray(before % 40, 'b');
+            const std::optional<QByteArray> text = OfficePackage::utf8Text(bytes);
+            EXPECT_EQ(text == bytes, sound) << QByteArray(piece).toHex().constData() << " after "
+                                            << before;
+        }
+}
+
 TEST(DocxPartsTests, HalfPointsAndIntegers) {
     struct Case {
         const char* value;

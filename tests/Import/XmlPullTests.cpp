@@ -98,6 +98,33 @@ TEST(XmlPullTests, ReadsWhatTheTreeParserReads) {
     }
 }
 
+// Long text and values are scanned many bytes at a time: a reference, a line end or a
+// closing quote is found wherever it falls, and an end tag that differs in any one byte is
+// refused.
+TEST(XmlPullTests, AgreesWhereverSpecialBytesFallInLongText) {
+    const std::string filler = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJ";
+    std::vector<std::string> documents;
+    for (std::size_t at = 0; at <= filler.size(); ++at) {
+        const std::string before = filler.substr(0, at), after = filler.substr(at);
+        documents.push_back("<r>" + before + "&amp;" + after + "</r>");
+        documents.push_back("<r>" + before + "\r\n" + after + "</r>");
+        documents.push_back("<r>" + before + "&#x41;" + after + "&lt;</r>");
+        documents.push_back("<r v=\"" + before + "\">" + after + "</r>");
+        documents.push_back("<r v='" + before + "&amp;" + after + "'/>");
+        std::string endTag = filler;
+        if (at < endTag.size()) endTag[at] = '_';
+        documents.push_back("<" + filler + ">x</" + endTag + ">");
+    }
+    for (const std::string& xml : documents) {
+        const XmlReadOutcome expected = readByTree(xml);
+        const XmlReadOutcome got = readByPull(xml);
+        EXPECT_EQ(got.refused, expected.refused) << xml;
+        if (got.refused || expected.refused) continue;
+        EXPECT_EQ(got.text, expected.text) << xml;
+        EXPECT_EQ(got.attribute, expected.attribute) << xml;
+    }
+}
+
 TEST(XmlPullTests, EmptyElementsGiveStartAndEndAndSkippingReadsToTheEnd) {
     XmlPull reader("<a x='1'><b/><c><d>deep</d></c><e>after</e></a>");
     std::vector<std::string> seen;

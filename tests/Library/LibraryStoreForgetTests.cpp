@@ -2,11 +2,13 @@
 #include "Library/LibraryStoreThreads.h"
 #include "Library/ProjectStoreSupport.h"
 #include "Library/WrittenPageSupport.h"
+#include "Library/Store/FullTextSetAside.h"
 #include "Model/JsonCoding.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <algorithm>
 
 using namespace lumera;
@@ -66,12 +68,19 @@ protected:
         }
         return found;
     }
-    // A dated copy, and one that a restore set aside.
+    // A dated copy, which leaves out the full-text index, and a library that a restore set
+    // aside, which holds its index as a copy made by an earlier release does.
     void copies() {
-        const LibraryBackup copy = store->backUp();
+        store->backUp();
         const QString aside = QDir(store->backups().folder()).filePath("replaced-20240101T000000Z");
         QDir().mkpath(aside);
-        ASSERT_TRUE(QFile::copy(copy.url, aside + "/library.sqlite"));
+        run("VACUUM INTO ?", {Value::text(aside + "/library.sqlite")});
+    }
+    // The declarations of the full-text tables, their own tables and the triggers that write
+    // to them.
+    static QStringList fullTextDeclarations(SQLiteDatabase& database) {
+        return texts(database, "SELECT type || ' ' || name || ': ' || sql FROM sqlite_master "
+                               "WHERE name LIKE '%fts%' AND sql IS NOT NULL ORDER BY name");
     }
 };
 
@@ -161,7 +170,8 @@ TEST_F(LibraryStoreForget, ALongDocumentAmongManyIsFoundInNoFile) {
                                    QString("Paragraph %1 of the long zqxlongword text, with enough "
                                            "words around it to fill the pages of the file.")
                                        .arg(number)));
-    Document long_ = document("Long", blocks);
+    // Stored bodies are compressed: the title shows the document in every file that holds it.
+    Document long_ = document("Long zqxlongword", blocks);
     store->save(LibraryEntry{long_, 0, std::nullopt, std::nullopt});
     for (int number = 0; number < 12; ++number)
         keep(QString("Kept %1").arg(number), "zqxkeptword");
@@ -389,4 +399,83 @@ TEST_F(LibraryStoreForget, ForgettingEverythingLeavesAnEmptyLibraryAndNoCopies) 
     EXPECT_TRUE(QFileInfo(store->backups().folder()).isDir());
     EXPECT_FALSE(support.exists("Runs"));
     EXPECT_FALSE(support.exists("Assets"));
+}
+
+// A dated copy holds no full-text index, so that a forget in it deletes a few rows; restored,
+// it is searched as the library was, also when the restored library's first opening stopped
+// between making its tables again and filling them.
+TEST_F(LibraryStoreForget, ACopyLeavesOutTheIndexAndARestoredLibrarySearchesAgain) {
+    const QUuid kept = keep("Kept", "zqxkeptword");
+    saveMarginThread(*store, fixture::thread(MarginThread::Kind::ask,
+                                             {fixture::you("What is zqxnoteword?")}, kept));
+    store->backfillPassages(100);
+    const QStringList declared = store->withDatabase(
+        [](LibraryDatabase& database) { return fullTextDeclarations(database.connection()); });
+    ASSERT_EQ(declared.filter(QRegularExpression("^trigger ")).size(), 2) << "one per table";
+
+    for (const bool cutShort : {false, true}) {
+        SCOPED_TRACE(cutShort ? "cut short after making the tables again" : "as copied");
+        time.now.sinceReference += 1;
+        const LibraryBackup copy = store->backUp();
+        {
+            SQLiteDatabase raw(copy.url);
+            EXPECT_EQ(fullTextDeclarations(raw), QStringList{});
+            EXPECT_EQ(scalar(raw, "SELECT count(*) FROM full_text_set_aside"), 4);
+            if (cutShort) raw.write([&] { FullTextSetAside::makeAgain(raw); });
+        }
+        store->restore(copy);
+
+        EXPECT_EQ(store->search("zqxkeptword"), std::vector<QUuid>{kept});
+        EXPECT_EQ(store->withDatabase([](LibraryDatabase& database) {
+            return fullTextDeclarations(database.connection());
+        }),
+                  declared);
+        EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE name = 'full_text_set_aside'"),
+                  0);
+        store->backfillPassages(100);
+        for (const char* word : {"zqxkeptword", "zqxnoteword"}) {
+            const auto found = store->searchPassages(word, PassageSearch::Scope::library, 10,
+                                                     time.now, Calendar::current());
+            ASSERT_TRUE(found) << word;
+            EXPECT_EQ(found->hits.size(), 1u) << word;
+        }
+    }
+    // The triggers made again take a forgotten document out of the index.
+    store->forgetDocument(kept);
+    EXPECT_EQ(store->search("zqxkeptword"), std::vector<QUuid>{});
+    EXPECT_EQ(holding("zqxkeptword"), std::vector<QString>{});
+}
+
+// Stopped in the middle of its own forget, a copy has pages written and the journal that
+// undoes them beside it; the next forget rolls it back before cleaning it, never reads it
+// half changed.
+TEST_F(LibraryStoreForget, ACopyCutShortInItsOwnForgetIsRolledBackThenCleaned) {
+    const QUuid gone = keep("Gone", "zqxgoneword");
+    for (int number = 0; number < 20; ++number)
+        keep(QString("Kept %1").arg(number), "zqxkeptword");
+    const LibraryBackup copy = store->backUp();
+    const QString crashed = folder.filePath("crashed.sqlite");
+    {
+        SQLiteDatabase cut(copy.url);
+        // A small cache spills the change into the file before the commit.
+        cut.execute("PRAGMA journal_mode = DELETE; PRAGMA cache_size = 10; BEGIN IMMEDIATE;"
+                    "UPDATE document_bodies SET data = zeroblob(20000);");
+        for (const char* suffix : {"", "-journal"})
+            ASSERT_TRUE(QFile::copy(copy.url + suffix, crashed + suffix));
+        cut.execute("ROLLBACK");
+    }
+    for (const char* suffix : {"", "-journal"}) {
+        QFile::remove(copy.url + suffix);
+        ASSERT_TRUE(QFile::rename(crashed + suffix, copy.url + suffix));
+    }
+
+    EXPECT_EQ(store->forgetDocument(gone), (ForgetReport{1, 0, 0}));
+
+    EXPECT_EQ(holding("zqxgoneword"), std::vector<QString>{});
+    EXPECT_FALSE(QFile::exists(copy.url + "-journal"));
+    SQLiteDatabase cleaned(copy.url);
+    EXPECT_EQ(texts(cleaned, "PRAGMA integrity_check"), QStringList{"ok"});
+    EXPECT_EQ(scalar(cleaned, "SELECT count(*) FROM document_bodies WHERE length(data) = 20000"),
+              0);
+    EXPECT_EQ(scalar(cleaned, "SELECT count(*) FROM documents"), 20);
 }

@@ -110,6 +110,21 @@ TEST(DocumentBuilder, BuildNumbersBlocksInOrder) {
     EXPECT_EQ(built[0].kind, Block::Kind::quote());
 }
 
+// Ids of several digits, made as blocks are added and made again once a leading separator
+// is dropped.
+TEST(DocumentBuilder, IdsRunPastOneDigit) {
+    for (const bool leadingSeparator : {false, true}) {
+        DocumentBuilder builder;
+        if (leadingSeparator) builder.blocks = {Block{"b1", Block::Kind::separator(), {}}};
+        for (int i = 0; i < 1001; ++i)
+            builder.add(Block::Kind::paragraph(), plainRuns("text"));
+        const QStringList ids = idsOf(builder.build());
+        ASSERT_EQ(ids.size(), 1001);
+        for (const int number : {1, 9, 10, 11, 99, 100, 101, 1000, 1001})
+            EXPECT_EQ(ids[number - 1], "b" + QString::number(number)) << leadingSeparator;
+    }
+}
+
 TEST(DocumentBuilder, TablesLoseEmptyRows) {
     DocumentBuilder builder;
     builder.add(Block::Kind::table(

@@ -49,8 +49,16 @@ TEST(TextCleaning, WhiteSpaceBecomesOneSpaceAcrossRuns) {
         {"nothing left", {lumera::Run{" \n "}, lumera::Run{u(u"\u200B")}}, {}},
         {"no runs", {}, {}},
     };
-    for (const Row& row : rows)
+    for (const Row& row : rows) {
+        // Copies that share no text with the row: cleaning works where the runs lie, and a
+        // row's own runs must come out as they went in.
+        Runs untouched;
+        for (const lumera::Run& run : row.input)
+            untouched.push_back({QString(run.text.constData(), run.text.size()), run.marks, run.url});
         EXPECT_EQ(TextCleaning::normalize(row.input), row.expected) << row.what;
+        EXPECT_EQ(row.input, untouched) << row.what << ": the given runs stay as they were";
+        EXPECT_EQ(TextCleaning::normalize(Runs(untouched)), row.expected) << row.what << ", taken";
+    }
 }
 
 TEST(TextCleaning, CollapseCleansPlainText) {

@@ -32,6 +32,20 @@ std::vector<qsizetype> utf16Offsets(const QString& text) {
     return offsets;
 }
 
+// QRectF(from, to).normalized(), inlined and in the same steps: it runs once a character.
+QRectF normalizedBox(double x1, double y1, double x2, double y2) {
+    double x = x1, y = y1, w = x2 - x1, h = y2 - y1;
+    if (w < 0) {
+        x += w;
+        w = -w;
+    }
+    if (h < 0) {
+        y += h;
+        h = -h;
+    }
+    return QRectF(x, y, w, h);
+}
+
 // QRectF::united for two upright boxes, inlined: it runs once a character.
 QRectF unitedInline(const QRectF& a, const QRectF& b) {
     if (a.isNull()) return b;
@@ -79,6 +93,7 @@ PDFPageReader::TextLayer textLayer(const PDFDocument::PageText& given, const Pag
     PDFPageReader::TextLayer layer;
     layer.text = given.utf8 ? QString::fromUtf8(given.utf8.get()) : QString();
     const std::vector<qsizetype> at = utf16Offsets(layer.text);
+    const QString& units = layer.text; // read only: indexing it never asks whether to copy it
     const std::size_t points = at.size() - 1;
 
     // The worker keeps one page's characters for the next page once nothing else holds them:
@@ -96,38 +111,44 @@ PDFPageReader::TextLayer textLayer(const PDFDocument::PageText& given, const Pag
         characters->reserve(std::min<std::size_t>(points, count));
         // Poppler gives one box per code point, line breaks included, in displayed space. Its
         // text sometimes runs two lines together, so a box that leaves the line also ends it.
-        std::vector<std::vector<std::size_t>> runs;
+        // A run is the code points from its first to before its end: a line break ends one.
+        struct Run {
+            std::size_t first, end;
+            std::size_t size() const { return end - first; }
+            std::size_t operator[](std::size_t k) const { return first + k; }
+        };
+        std::vector<Run> runs;
         // Kept by the worker from page to page: a page's boxes are too many for the small
         // allocations the allocator recycles.
         thread_local std::vector<QRectF> boxes;
         boxes.assign(std::min<std::size_t>(points, count), QRectF());
         bool open = false;
         for (std::size_t i = 0; i < boxes.size(); ++i) {
-            if (layer.text[at[i]] == u'\n') {
+            if (units[at[i]] == u'\n') {
                 open = false;
                 continue;
             }
-            boxes[i] = QRectF(QPointF(rects[i].x1, rects[i].y1), QPointF(rects[i].x2, rects[i].y2)).normalized();
-            if (open && !PDFPageReader::continuesLine(boxes[runs.back().back()], boxes[i])) open = false;
-            if (!open) runs.emplace_back();
-            runs.back().push_back(i);
+            boxes[i] = normalizedBox(rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2);
+            if (open && !PDFPageReader::continuesLine(boxes[runs.back().end - 1], boxes[i])) open = false;
+            if (!open) runs.push_back({i, i});
+            runs.back().end = i + 1;
             open = true;
         }
 
         std::vector<std::vector<QRectF>> glyphs;
         glyphs.reserve(runs.size());
-        for (const auto& run : runs) {
+        for (const Run& run : runs) {
             glyphs.emplace_back();
             glyphs.back().reserve(run.size());
-            for (const std::size_t i : run)
-                if (!layer.text[at[i]].isSpace()) glyphs.back().push_back(boxes[i]);
+            for (std::size_t i = run.first; i < run.end; ++i)
+                if (!units[at[i]].isSpace()) glyphs.back().push_back(boxes[i]);
         }
         layer.gutter = PDFPageReader::gutter(std::move(glyphs));
 
         std::vector<PDFPageReader::TextLayer::Line> lines;
         lines.reserve(runs.size());
         characters->reserve(boxes.size());
-        for (const auto& run : runs) {
+        for (const Run& run : runs) {
             std::size_t from = 0;
             auto finish = [&](std::size_t to) {
                 if (to <= from) return;
@@ -136,7 +157,7 @@ PDFPageReader::TextLayer textLayer(const PDFDocument::PageText& given, const Pag
                 std::optional<QRectF> bounds;
                 for (std::size_t k = from; k < to; ++k) {
                     const QRectF& box = boxes[run[k]];
-                    if (!layer.text[at[run[k]]].isSpace()) bounds = bounds ? unitedInline(*bounds, box) : box;
+                    if (!units[at[run[k]]].isSpace()) bounds = bounds ? unitedInline(*bounds, box) : box;
                     characters->push_back({box, at[run[k]], at[run[k] + 1] - at[run[k]], lines.size()});
                 }
                 if (!bounds) bounds = boxes[run[from]];
@@ -148,7 +169,7 @@ PDFPageReader::TextLayer textLayer(const PDFDocument::PageText& given, const Pag
             std::optional<QRectF> ink;
             for (std::size_t k = 0; k < run.size(); ++k) {
                 const QRectF& box = boxes[run[k]];
-                if (layer.text[at[run[k]]].isSpace()) continue;
+                if (units[at[run[k]]].isSpace()) continue;
                 if (ink && layer.gutter && ink->center().x() < layer.gutter->x && box.center().x() > layer.gutter->x &&
                     box.left() - ink->right() >= 0.5 * std::max(ink->height(), box.height()))
                     finish(k);

@@ -12,8 +12,9 @@ namespace {
 
 int headingLetters(const QString& text) {
     int n = 0;
-    for (uint c : text.toUcs4())
-        if (QChar::isLetter(char32_t(c))) ++n;
+    PDFPageReader::forEachScalar(text, [&](char32_t c) {
+        if (QChar::isLetter(c)) ++n;
+    });
     return n;
 }
 
@@ -44,7 +45,7 @@ QString PDFLayout::normalized(const QString& text) {
             QStringLiteral("^(chapter|part|appendix|section)\\s+([\\divxlc]+|[a-z])[.:]?\\s*"));
         if (const auto match = label.find(s)) s.remove(match->start, match->end - match->start);
     }
-    if (!s.isEmpty() && QChar::isNumber(char32_t(s.toUcs4().front()))) {
+    if (!s.isEmpty() && QChar::isNumber(PDFPageReader::firstScalar(s))) {
         static const TextPattern number(QStringLiteral("^[\\d.]+\\s+"));
         if (const auto match = number.find(s)) s.remove(match->start, match->end - match->start);
     }

@@ -31,8 +31,9 @@ bool twoOrMoreCharacters(const QString& word) {
 
 int measuredLetters(const QString& text) {
     int n = 0;
-    for (uint c : text.toUcs4())
-        if (QChar::isLetter(char32_t(c))) ++n;
+    PDFPageReader::forEachScalar(text, [&](char32_t c) {
+        if (QChar::isLetter(c)) ++n;
+    });
     return n;
 }
 

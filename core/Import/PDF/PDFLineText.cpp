@@ -12,8 +12,9 @@ namespace {
 
 
 bool allOf(const QString& text, bool (*test)(char32_t)) {
-    const QList<uint> scalars = text.toUcs4();
-    return std::all_of(scalars.begin(), scalars.end(), [&](uint c) { return test(char32_t(c)); });
+    bool all = true;
+    PDFPageReader::forEachScalar(text, [&](char32_t c) { all = all && test(c); });
+    return all;
 }
 
 bool isNumber(char32_t c) {
@@ -32,8 +33,9 @@ char32_t lastScalar(const QString& text) {
 
 int letterCount(const QString& text) {
     int letters = 0;
-    for (uint c : text.toUcs4())
-        if (QChar::isLetter(char32_t(c))) ++letters;
+    PDFPageReader::forEachScalar(text, [&](char32_t c) {
+        if (QChar::isLetter(c)) ++letters;
+    });
     return letters;
 }
 
@@ -155,7 +157,7 @@ std::optional<PDFLayout::ListMarker> PDFLayout::listMarker(const QString& text) 
         if (letterCount(after) == 0) return std::nullopt;
         return ListMarker{QString(c), std::nullopt};
     }
-    if (QChar::isNumber(char32_t(s.toUcs4().front()))) {
+    if (QChar::isNumber(PDFPageReader::firstScalar(s))) {
         static const TextPattern numbered(QStringLiteral("^(\\d{1,2})[.)]\\s+(?=\\S)"));
         const std::optional<TextPattern::Match> match = numbered.find(s);
         if (!match) return std::nullopt;

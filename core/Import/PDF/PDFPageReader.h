@@ -21,6 +21,27 @@ namespace PDFPageReader {
 // The text without spaces and tabs at either end; line breaks stay.
 QString trimmedText(const QString& text);
 
+// Calls `each` with every Unicode scalar of `text` in order, as QString::toUcs4 gives them
+// (an unpaired surrogate as U+FFFD), without making their list: lines are counted and tested
+// this way many times over.
+template <class Each> void forEachScalar(QStringView text, Each&& each) {
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (!c.isSurrogate()) {
+            each(char32_t(c.unicode()));
+        } else if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            each(QChar::surrogateToUcs4(c, text[i + 1]));
+            ++i;
+        } else {
+            each(char32_t(QChar::ReplacementCharacter));
+        }
+    }
+}
+
+// The first scalar of `text` as above; 0 for an empty text.
+char32_t firstScalar(QStringView text);
+
 // Sizes are compared in tenths of a point, rounded half away from zero.
 int sizeKey(double size);
 

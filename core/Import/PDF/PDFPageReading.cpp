@@ -9,12 +9,12 @@ namespace {
 
 int letterCount(const QString& text) {
     int letters = 0;
-    for (const char32_t c : text.toUcs4()) {
+    forEachScalar(text, [&](char32_t c) {
         const QChar::Category category = QChar::category(c);
         if ((category >= QChar::Mark_NonSpacing && category <= QChar::Mark_Enclosing) ||
             (category >= QChar::Letter_Uppercase && category <= QChar::Letter_Other))
             ++letters;
-    }
+    });
     return letters;
 }
 

@@ -16,6 +16,16 @@ QString trimmedText(const QString& text) {
     return text.mid(start, end - start);
 }
 
+char32_t firstScalar(QStringView text) {
+    char32_t first = 0;
+    bool found = false;
+    forEachScalar(text.first(std::min<qsizetype>(2, text.size())), [&](char32_t c) {
+        if (!found) first = c;
+        found = true;
+    });
+    return first;
+}
+
 int sizeKey(double size) {
     return int(std::round(size * 10));
 }
@@ -67,6 +77,12 @@ double dominant(const std::vector<double>& sizes) {
 
 bool isCaption(const QString& text) {
     if (text.isEmpty() || !QStringLiteral("FTELC").contains(text.front())) return false;
+    // Every line of a page is asked, and many open with "The" or "Click": the pattern runs
+    // only after one of its words.
+    static const QString words[] = {QStringLiteral("Fig"),     QStringLiteral("Table"),   QStringLiteral("Example"),
+                                    QStringLiteral("Listing"), QStringLiteral("Chart"),   QStringLiteral("Exhibit")};
+    if (std::none_of(std::begin(words), std::end(words), [&](const QString& word) { return text.startsWith(word); }))
+        return false;
     static const TextPattern caption(QStringLiteral(
         "^(Figure|Fig\\.|Table|Example|Listing|Chart|Exhibit)\\s+[\\dIVXA-Z]+([.\\-\u2013][\\d]+)*[.:]"));
     return caption.foundIn(text);

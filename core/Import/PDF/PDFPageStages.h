@@ -20,8 +20,8 @@ struct ReadingPlan {
 // but the first holds a page tree of its own, so together they hold at most
 // `mostCopiedPages`. Copies read for the least CPU. Only when that bound leaves each copy a
 // second core are the copies staged: a staged copy reads faster for about a quarter more CPU
-// (a 100,000-page file on two quiet cores: 10.6-11.4 s staged, 13.0 s in turn), and sharing
-// its cores with other copies it loses even the time.
+// (a 100,000-page file on two cores), and sharing its cores with other copies it loses even
+// the time.
 ReadingPlan readingPlan(int pages, int cores, int mostCopies, int mostCopiedPages);
 
 // Reads each page of `indices` as `plan` says. A staged copy weighs pages with the object

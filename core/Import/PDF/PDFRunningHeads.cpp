@@ -11,6 +11,17 @@ namespace lumera {
 
 namespace {
 
+// Whether the text holds ".." or ". ", then ".": where dot leaders could start. Every line of
+// a page is asked, most with a full stop or two, so one pass looks for both.
+bool hasTwoDotsInLeaders(QStringView text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'.') continue;
+        if (text[i + 1] == u'.') return true;
+        if (text[i + 1] == u' ' && i + 2 < text.size() && text[i + 2] == u'.') return true;
+    }
+    return false;
+}
+
 const TextPattern& listsPattern() {
     static const TextPattern lists(QStringLiteral(
         "^((table of )?contents|index|glossary|list of (figures|tables|illustrations|examples|listings)|brief contents)$"));
@@ -165,9 +176,7 @@ void PDFLayout::findSkippedPages() {
         }
         int dotted = 0, referring = 0;
         for (const QString& text : texts) {
-            if ((text.contains(QStringLiteral("..")) || text.contains(QStringLiteral(". .")) ||
-                 text.contains(u'\u2026')) &&
-                leaders.foundIn(text))
+            if ((hasTwoDotsInLeaders(text) || text.contains(u'\u2026')) && leaders.foundIn(text))
                 ++dotted;
             if (text.isEmpty()) continue;
             const QList<uint> scalars = text.right(2).toUcs4();

@@ -1,5 +1,6 @@
 #include "Library/Store/LibraryBackups.h"
 
+#include "Library/Store/FullTextSetAside.h"
 #include "Library/Store/LibraryStoreError.h"
 #include "Library/Store/SQLiteDatabase.h"
 #include "Platform/FileManager.h"
@@ -32,12 +33,29 @@ const QString forgettingPrefix = QStringLiteral(".forgetting-");
 // A note holds ids and a path; many rows of a linked folder make it long, never this long.
 constexpr qint64 largestForgetNote = 16 * 1024 * 1024;
 
-bool syncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+bool syncPath(const QString& path, int flags) {
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
     if (fd < 0) return false;
     const bool synced = ::fsync(fd) == 0;
     ::close(fd);
     return synced;
+}
+
+bool syncFolder(const QString& folder) {
+    return syncPath(folder, O_RDONLY | O_DIRECTORY);
+}
+
+bool syncFile(const QString& file) {
+    return syncPath(file, O_RDONLY);
+}
+
+// A copy leaves out the full-text index, which it is made afresh without, so that no free
+// page keeps any of it. The file is no copy yet: it needs no journal.
+void leaveOutFullText(const QString& path) {
+    SQLiteDatabase copy(path);
+    copy.execute("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;");
+    copy.write([&] { FullTextSetAside::setAside(copy); });
+    copy.execute("VACUUM");
 }
 constexpr const char* sidecarSuffixes[] = {"-wal", "-shm", "-journal"};
 
@@ -160,12 +178,17 @@ LibraryBackup LibraryBackups::copy(SQLiteDatabase& database, int schema) const {
     // An empty owner-only file, which the copy fills and whose mode it keeps.
     FileManager::createPrivateFile(partial);
     database.run("VACUUM INTO ?", {SQLiteDatabase::Value::text(partial)});
+    leaveOutFullText(partial);
     checkedSchema(partial);
+    // On the disk before it has a copy's name: a power cut must not leave a name on a part.
+    if (!syncFile(partial))
+        throw FileSystemError(("The copy could not be written out: " + partial).toStdString());
     // The move never replaces: a name taken meanwhile, here or by another process, moves the
     // copy on to the next number.
     QString final = name(date, schema, 1);
     for (int number = 2; !FileManager::moveItemIfFree(partial, final); ++number)
         final = name(date, schema, number);
+    syncFolder(folder_);
     prune();
     return LibraryBackup{final, date, schema};
 }
@@ -272,53 +295,57 @@ namespace {
 
 enum class Cleaning { cleaned, removed, unreachable };
 
-// Sends a file's cached pages to the disk without waiting: the copy of a copy goes out while
-// its merge works, and the sync before its rename waits for little more than the merge's own
-// pages. Only a hint: the sync is what makes it last.
-void startWritingOut(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-    ::close(fd);
-}
-
-// The copies are cleaned side by side, each on its own connection and with a small page
-// cache, one for each processor at most.
+// The copies are cleaned side by side, each on its own connection, one for each processor
+// at most.
 std::size_t copiesAtOnce() {
     return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+}
+
+// A copy without the full-text index forgets in a transaction of its own, under a rollback
+// journal synced as SQLite syncs it: cut short, the copy is as it was and the forget's note
+// has the next start do it again. Secure deletion zeroes the deleted rows and every page they
+// let go, so no free page keeps them; the journal that held them is deleted with the commit.
+void forgetInPlace(const QString& copy, const MemoryForget::Scope& scope) {
+    SQLiteDatabase database(copy);
+    database.execute("PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;"
+                     "PRAGMA secure_delete = ON; PRAGMA foreign_keys = ON;");
+    MemoryForget::remove(scope, database);
 }
 
 } // namespace
 
 void LibraryBackups::clean(const QString& copy, const MemoryForget::Scope& scope) const {
     // Committed changes still in a copy's log (a library a restore set aside keeps its own)
-    // go into the file before it is copied; opening also rolls back an unfinished write.
+    // go into the file; opening also rolls back an unfinished write.
     const bool sidecars = std::any_of(std::begin(sidecarSuffixes), std::end(sidecarSuffixes),
                                       [&](const char* suffix) {
                                           return FileManager::exists(copy + QLatin1String(suffix));
                                       });
-    if (sidecars) {
+    bool indexed = false;
+    {
         SQLiteDatabase database(copy);
-        database.execute("SELECT count(*) FROM sqlite_master; PRAGMA wal_checkpoint(TRUNCATE);");
+        if (sidecars)
+            database.execute(
+                "SELECT count(*) FROM sqlite_master; PRAGMA wal_checkpoint(TRUNCATE);");
+        indexed = FullTextSetAside::holdsFullText(database);
     }
-    // The work is done on a copy of the copy: it needs neither journal nor syncing, and the
-    // copy itself changes only by one rename to its cleaned form. The name is swept as a
-    // leftover should the program stop on the way.
+    if (!indexed) {
+        forgetInPlace(copy, scope);
+        return;
+    }
+    // A copy made by an earlier release, or a library a restore set aside, still holds its
+    // index: the work is done on a copy of it, which leaves the index out and is made afresh,
+    // then takes its place in one rename. Afterwards the copy forgets in place. The working
+    // name is swept as a leftover should the program stop on the way.
     Leftover working{QDir(folder_).filePath(partialPrefix + freshUuid())};
     FileManager::copyFile(copy, working.path);
-    startWritingOut(working.path);
     {
         SQLiteDatabase database(working.path);
-        database.execute("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;");
-        // Secure deletion zeroes the deleted rows and every page the merge lets go, as in the
-        // library, so the cleaned file holds nothing forgotten and needs no rewrite: writing
-        // it afresh cost as much as the merge. A copy holds no free page that was not zeroed:
-        // copies are written afresh and cleaned only this way. A cache of 32 MiB for each copy
-        // cleaned at once holds the merge's pages, which the default one read again and again.
-        database.execute("PRAGMA secure_delete = ON; PRAGMA foreign_keys = ON;");
-        database.execute("PRAGMA cache_size = -32768");
+        database.execute("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
+                         "PRAGMA foreign_keys = ON;");
+        database.write([&] { FullTextSetAside::setAside(database); });
         MemoryForget::remove(scope, database);
-        MemoryForget::mergeFullText(database);
+        database.execute("VACUUM");
     }
     FileManager::replaceFile(working.path, copy);
 }

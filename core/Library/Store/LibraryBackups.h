@@ -56,8 +56,9 @@ public:
 
     // Finished copies, newest first; an unreadable folder gives none.
     std::vector<LibraryBackup> list() const;
-    // Writes a copy of the open database labelled with `schema`, then prunes. Copies made
-    // at once, by this process or another, get names of their own.
+    // Writes a copy of the open database labelled with `schema`, without its full-text index
+    // (FullTextSetAside), synced, then prunes. Copies made at once, by this process or
+    // another, get names of their own.
     LibraryBackup copy(SQLiteDatabase& database, int schema) const;
     // Whether a copy labelled `schema` was made after the database last changed, so that an
     // upgrade that fails at every opening copies the library once, not at every try.
@@ -100,7 +101,8 @@ private:
     QString name(const Date& date, int schema, int number) const;
     // Deletes a copy and its sidecar files; false when the copy is still there.
     static bool remove(const QString& copy);
-    // Removes and purges the scope in one copy and puts the result in its place; throws.
+    // Removes the scope from one copy, in place; a copy that still holds its full-text index
+    // is first made afresh without it. Throws.
     void clean(const QString& copy, const MemoryForget::Scope& scope) const;
     static void removeSidecars(const QString& copy);
     struct Leftover;

@@ -77,12 +77,14 @@ LibraryDatabase::LibraryDatabase(const QString& path, Clock now) : now_(std::mov
     if (!addHeldTermsFunction(connection_->handle()))
         throw LibraryStoreError::sqlite(1, QStringLiteral("SQLite offers no full-text search"));
     LibraryBackups backups(path, now_);
+    makeFullTextAgain();
     try {
         LibrarySchema::migrate(*connection_, &backups, LibrarySchema::migrations(now_));
     } catch (...) {
         throw MigrationFailed(std::current_exception());
     }
     isMigrated_ = true;
+    fillFullTextAgain();
     // A merge cut short may have had deletes made during it, whose text it does not take in.
     for (std::size_t index = 0; index < std::size(fullTextTables); ++index)
         mergeOwed_[index] = fullTextMergeUnderWay(*connection_, fullTextTables[index]);

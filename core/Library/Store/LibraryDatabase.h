@@ -254,6 +254,10 @@ private:
     static std::optional<LibrarySummary> summary(const SQLiteDatabase::Row& row);
     bool indexStored(std::int64_t key);
     void beginFullMerge(const char* table, int pages);
+    // A library made from a dated copy, which keeps no full-text index: the tables are made
+    // again before the schema moves on, and filled once it has (FullTextRefill.cpp).
+    void makeFullTextAgain();
+    void fillFullTextAgain();
     // Inside a write: a full merge of each full-text table, or one owed where one runs.
     void beginDeletedTextMerges();
 

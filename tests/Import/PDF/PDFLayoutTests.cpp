@@ -240,12 +240,13 @@ TEST(PDFRunningHeadTests, SkippedPagesFromTheOutline) {
 }
 
 TEST(PDFRunningHeadTests, ContentsPagesFoundByTheirText) {
-    const auto lines = [](int count, int leaders, int references, const char* first) {
+    const auto lines = [](int count, int leaders, int references, const char* first,
+                          const char* leader = "Heading . . . . . . . 12") {
         std::vector<PDFLine> out;
         for (int i = 0; i < count; ++i) {
             QString text = "An ordinary line of prose";
             if (i == 0) text = first ? QString::fromUtf8(first) : text;
-            else if (i <= leaders) text = "Heading . . . . . . . 12";
+            else if (i <= leaders) text = QString::fromUtf8(leader);
             else if (i <= leaders + references) text = QString("Topic, %1").arg(i * 3);
             out.push_back(line(text, {.y = 100 + 14.0 * i}));
         }
@@ -259,6 +260,9 @@ TEST(PDFRunningHeadTests, ContentsPagesFoundByTheirText) {
     const std::vector<Case> cases{
         {"three leader lines", {lines(30, 3, 0, nullptr)}, {0}},
         {"two leader lines", {lines(30, 2, 0, nullptr)}, {}},
+        {"close-set leader dots", {lines(30, 3, 0, nullptr, "Heading.......... 12")}, {0}},
+        {"leaders of ellipses", {lines(30, 3, 0, nullptr, "Heading \u2026\u2026\u2026 12")}, {0}},
+        {"full stops apart are no leaders", {lines(30, 3, 0, nullptr, "It ends. So. Then. . And 12")}, {}},
         {"five lines never", {lines(5, 5, 0, nullptr)}, {}},
         {"references under a contents title", {lines(10, 0, 6, "Contents")}, {0}},
         {"references without a title", {lines(10, 0, 6, nullptr)}, {}},

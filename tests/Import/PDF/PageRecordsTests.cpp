@@ -67,9 +67,26 @@ TEST(PageRulesTests, DominantSize) {
     const std::vector<Case> cases{
         {{10, 10, 12, 12}, 12}, {{10.04, 10.0, 12}, 10}, {{}, 0}, {{0, -1}, 0},
         {{9.96, 10.04, 10.06}, 10}, {{11, 11, 11, 9}, 11},
+        // More sizes than a line usually has: the last, met most, still counts.
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 11, 12, 12, 12, 1}, 12},
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 9, 10}, 10},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(PDFPageReader::dominant(c.sizes), c.dominant) << ::testing::PrintToString(c.sizes);
+}
+
+// Scalars are walked as toUcs4 lists them, unpaired surrogates included, without the list.
+TEST(PageRulesTests, ScalarsWalkedAsTheirListGivesThem) {
+    const QChar high(0xD835), low(0xDC00); // U+1D400, a letter outside the basic plane
+    for (const QString& text : {QString(), QString("a"), QString(QChar(0)) + "b", QString(high) + low + "x",
+                                QString(high), QString(low) + "a", QString("a") + high, QString(high) + high + low,
+                                QString("\u00e9t\u00e9")}) {
+        std::vector<char32_t> walked;
+        PDFPageReader::forEachScalar(text, [&](char32_t c) { walked.push_back(c); });
+        const QList<uint> listed = text.toUcs4();
+        EXPECT_EQ(walked, std::vector<char32_t>(listed.begin(), listed.end())) << text.size();
+        EXPECT_EQ(PDFPageReader::firstScalar(text), listed.isEmpty() ? 0 : char32_t(listed.front())) << text.size();
+    }
 }
 
 TEST(PageRulesTests, Captions) {

@@ -141,13 +141,14 @@ TEST(DocumentNotes, RowsShowTheirPlaceOrTheirDateAndOpenTheirOwnNote) {
                 return QStringLiteral("Section 2");
             return std::nullopt;
         },
-        [&](const MarginThread& note) { opened.push_back(note.id); });
+        [&](const MarginThread& note) { opened.push_back(note.id); },
+        Date::fromUnixSeconds(QDateTime(QDate(2024, 3, 1), QTime(9, 0)).toSecsSinceEpoch()));
     list.resize(500, 400);
     const QStringList shown = texts(&list);
     EXPECT_EQ(shown.front(), "Notes · 2");
     EXPECT_TRUE(shown.contains("Section 2"));
     EXPECT_TRUE(shown.filter(QRegularExpression("2019")).size() == 1)
-        << "a note without a place is dated, with the year when it is not this year: "
+        << "a note without a place is dated, with the year when it is not the year of now: "
         << shown.join(" | ").toStdString();
     ASSERT_EQ(list.rows().size(), 2u);
     EXPECT_EQ(list.rows()[1]->accessibleName(), "Claude noted, Two.");
