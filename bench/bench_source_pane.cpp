@@ -114,7 +114,7 @@ Round once(ReaderSession& session, QuietHost& host, QWidget& window) {
     clock.start();
     SourcePane pane(session, &host, &window);
     pane.setGeometry(window.width() - 392, 52, 380, window.height() - 64);
-    session.showClaim(session.citations()->claims.front());
+    session.sourcePane().showClaim(session.citations()->claims.front());
     pane.show();
     window.repaint();
     round.firstPaint = clock.nsecsElapsed() / 1e6;
@@ -139,7 +139,7 @@ Round once(ReaderSession& session, QuietHost& host, QWidget& window) {
     beat.stop();
     round.stall = timed->slowest;
     round.stalledBy = timed->what;
-    session.closeSourcePane();
+    session.sourcePane().closeSourcePane();
     return round;
 }
 

@@ -55,7 +55,7 @@ std::optional<WordRange> sentenceRange(const ReadingPlan& plan, const QString& i
 
 std::vector<int> shownClaimSentences(const ReaderSession& session) {
     std::vector<int> shown;
-    const auto& claim = session.shownClaim();
+    const auto& claim = session.sourcePane().shownClaim();
     const auto& citations = session.citations();
     if (!claim || !citations)
         return shown;

@@ -19,6 +19,8 @@ SectionUnderlay::SectionUnderlay(ReaderSession* session, PageSelection* page, do
     if (session) {
         lit_ = session->keyIdeas().lit();
         connect(session, &ReaderSession::changed, this, [this] { update(); });
+        // The shown claim's sentences are washed on the page.
+        connect(&session->sourcePane(), &SourcePaneModel::changed, this, [this] { update(); });
         // A newly lit sentence grows its wash in.
         connect(&session->keyIdeas(), &KeyIdeas::changed, this, [this] {
             if (session_ && session_->keyIdeas().lit() != lit_) {

@@ -34,8 +34,8 @@ FactsInput DocumentHead::input(const ReaderSession& session, const DocumentDetai
     input.summary = listed ? *listed : entry.summary();
     input.sections = int(session.plan().sections.size());
     if (document.generated) input.page = document;
-    input.freshness = session.freshness();
-    input.sourceState = session.sourceState();
+    input.freshness = session.sourcePane().freshness();
+    input.sourceState = session.sourcePane().sourceState();
     input.recordedSource = document.source;
     input.notes = input.summary.notes;
     return input;
@@ -43,8 +43,12 @@ FactsInput DocumentHead::input(const ReaderSession& session, const DocumentDetai
 
 bool DocumentHead::shows(ReaderSession::Field field) {
     using Field = ReaderSession::Field;
-    return field == Field::item || field == Field::plan || field == Field::sourceState ||
-           field == Field::freshness;
+    return field == Field::item || field == Field::plan;
+}
+
+bool DocumentHead::shows(SourcePaneModel::Field field) {
+    using Field = SourcePaneModel::Field;
+    return field == Field::sourceState || field == Field::freshness;
 }
 
 bool DocumentHead::shows(SessionHighlights::Field field) {
@@ -98,7 +102,7 @@ void DocumentHead::build() {
         // The session shows the claim beside the page; the source pane follows it.
         QPointer<ReaderSession> shown = session;
         connect(changed_, &ChangedClaims::claimChosen, this, [shown](const Claim& claim) {
-            if (shown) shown->showClaim(claim);
+            if (shown) shown->sourcePane().showClaim(claim);
         });
         column->addSpacing(16);
         column->addWidget(changed_);

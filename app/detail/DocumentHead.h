@@ -36,6 +36,7 @@ public:
     // The fields of the session the head shows; a view holding a head redraws on them.
     static bool shows(ReaderSession::Field field);
     static bool shows(SessionHighlights::Field field);
+    static bool shows(SourcePaneModel::Field field);
 
     DocumentFacts* facts() const { return facts_; }
     ChangedClaims* changedClaims() const { return changed_; }

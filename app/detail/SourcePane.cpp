@@ -63,43 +63,42 @@ SourcePane::SourcePane(ReaderSession& session, SourcePaneHost* host, QWidget* pa
     column->addWidget(scroll_, 1);
     column->addWidget(foot_);
     connect(&session, &ReaderSession::changed, this, &SourcePane::follow);
+    connect(&session.sourcePane(), &SourcePaneModel::changed, this, &SourcePane::followPane);
     rebuild();
 }
 
 void SourcePane::showClaim(ReaderSession& session, const Claim& claim) {
-    session.showClaim(claim);
+    session.sourcePane().showClaim(claim);
 }
 
 void SourcePane::follow(ReaderSession::Field field) {
-    switch (field) {
-    case Field::shownClaim:
-    case Field::fileInPane:
-    case Field::citations:
-    case Field::freshness:
-    case Field::item:
-    case Field::sourceWidth:
+    if (field == Field::citations || field == Field::item)
         rebuild();
-        break;
-    default:
-        break;
-    }
+}
+
+void SourcePane::followPane(SourcePaneModel::Field field) {
+    using PaneField = SourcePaneModel::Field;
+    if (field == PaneField::shownClaim || field == PaneField::fileInPane ||
+        field == PaneField::freshness || field == PaneField::sourceWidth)
+        rebuild();
 }
 
 void SourcePane::rebuild() {
     if (!session_) return;
-    const std::optional<Claim> claim = session_->claimInPane();
+    const std::optional<Claim> claim = session_->sourcePane().claimInPane();
     if (claim) {
         layout_ = Layout::claim;
         setAccessibleName(QStringLiteral("Source"));
-        const SourcePaneText::Badge badge = SourcePaneText::badge(session_->citationMark(*claim));
+        const SourcePaneModel& pane = session_->sourcePane();
+        const SourcePaneText::Badge badge = SourcePaneText::badge(pane.citationMark(*claim));
         buildHead(
             badge.word, badge.bold,
-            SourcePaneText::counter(session_->citations(), claim->id, session_->sourceWidth()),
+            SourcePaneText::counter(session_->citations(), claim->id, pane.sourceWidth()),
             true);
         buildClaim(*claim);
-        buildFoot(SourcePaneText::claimHints(session_->shownSource().has_value()),
+        buildFoot(SourcePaneText::claimHints(pane.shownSource().has_value()),
                   SourcePaneText::totals(session_->item().document));
-    } else if (const auto& file = session_->fileInPane()) {
+    } else if (const auto& file = session_->sourcePane().fileInPane()) {
         layout_ = Layout::file;
         setAccessibleName(QStringLiteral("File"));
         buildHead(QStringLiteral("File"), false, std::nullopt, false);
@@ -151,10 +150,10 @@ void SourcePane::buildHead(const QString& badge, bool bold, const std::optional<
         auto* next = new SourcePaneButton(QStringLiteral("chevron.down"),
                                           QStringLiteral("Next citation  ]"), head_);
         connect(previous, &SourcePaneButton::clicked, this, [this] {
-            if (session_) session_->stepClaim(-1);
+            if (session_) session_->sourcePane().stepClaim(-1);
         });
         connect(next, &SourcePaneButton::clicked, this, [this] {
-            if (session_) session_->stepClaim(1);
+            if (session_) session_->sourcePane().stepClaim(1);
         });
         row->addWidget(previous, 0, Qt::AlignVCenter);
         row->addWidget(next, 0, Qt::AlignVCenter);
@@ -162,7 +161,7 @@ void SourcePane::buildHead(const QString& badge, bool bold, const std::optional<
     auto* close =
         new SourcePaneButton(QStringLiteral("xmark"), QStringLiteral("Close  Esc"), head_);
     connect(close, &SourcePaneButton::clicked, this, [this] {
-        if (session_) session_->closeSourcePane();
+        if (session_) session_->sourcePane().closeSourcePane();
     });
     row->addWidget(close, 0, Qt::AlignVCenter);
 }
@@ -185,7 +184,7 @@ void SourcePane::buildClaim(const Claim& claim) {
     bodyColumn_->addStretch(1);
 }
 
-void SourcePane::buildFile(const ReaderSession::PaneFile& file) {
+void SourcePane::buildFile(const SourcePaneModel::PaneFile& file) {
     clear(bodyColumn_, true);
     // A file opened by itself is read in its own folder and carries no freshness.
     placeBlocks({SourcePaneText::paneFileSource(file)}, QString(), file.lines.folder);
@@ -211,7 +210,8 @@ void SourcePane::placeBlocks(const std::vector<SourceRef>& sources, const QStrin
             else
                 blocks_.push_back(made);
         }
-        const auto state = SourcePaneText::stateAt(session_->freshness(), claim, index);
+        const auto& freshness = session_->sourcePane().freshness();
+        const auto state = SourcePaneText::stateAt(freshness, claim, index);
         if (auto* block = qobject_cast<CitedPassageBlock*>(blocks_[index]))
             block->set(source, state);
         else if (auto* fileBlock = qobject_cast<CitedFileBlock*>(blocks_[index]))

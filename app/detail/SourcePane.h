@@ -47,11 +47,12 @@ protected:
 
 private:
     void follow(ReaderSession::Field field);
+    void followPane(SourcePaneModel::Field field);
     void rebuild();
     void buildHead(const QString& badge, bool bold, const std::optional<QString>& counter,
                    bool stepping);
     void buildClaim(const Claim& claim);
-    void buildFile(const ReaderSession::PaneFile& file);
+    void buildFile(const SourcePaneModel::PaneFile& file);
     void buildFoot(const std::vector<std::pair<QString, QString>>& hints,
                    const std::optional<QString>& totals);
     // Hands each source its block, keeping a block whose kind stays at its position.

@@ -6,8 +6,8 @@
 
 namespace lumera::SourcePaneText {
 
-Badge badge(ReaderSession::CitationMark mark) {
-    using Mark = ReaderSession::CitationMark;
+Badge badge(SourcePaneModel::CitationMark mark) {
+    using Mark = SourcePaneModel::CitationMark;
     switch (mark) {
     case Mark::sourced:
         return {QStringLiteral("Sourced"), false};
@@ -61,7 +61,7 @@ std::optional<QString> folder(const LibraryEntry& item) {
     return item.document.generated->path;
 }
 
-SourceRef paneFileSource(const ReaderSession::PaneFile& file) {
+SourceRef paneFileSource(const SourcePaneModel::PaneFile& file) {
     return SourceRef::inFile(file.lines.path, file.lines.from, file.lines.to, file.quote,
                              SourceRef::Check::passed(SourceRef::QuoteKind::code));
 }

@@ -24,7 +24,7 @@ struct Badge {
 };
 
 // "Sourced", "Changed", "Source gone", ...; the words that warn are bold.
-Badge badge(ReaderSession::CitationMark mark);
+Badge badge(SourcePaneModel::CitationMark mark);
 // "2 of 5": the claim's place among the page's citations; none on a narrow pane.
 std::optional<QString> counter(const std::optional<CitationIndex>& citations, const QString& claim,
                                double paneWidth);
@@ -36,7 +36,7 @@ std::optional<PageFreshness::State> stateAt(const std::optional<PageFreshness>& 
 // The linked folder a written page's cited paths are relative to.
 std::optional<QString> folder(const LibraryEntry& item);
 // The source a file opened by itself is shown as: its lines and quote, taken as found.
-SourceRef paneFileSource(const ReaderSession::PaneFile& file);
+SourceRef paneFileSource(const SourcePaneModel::PaneFile& file);
 // The page's totals line, none when the document keeps no list of claims.
 std::optional<QString> totals(const Document& document);
 // The key hints under a claim: key and what it does, "O" only while there is a source to open.

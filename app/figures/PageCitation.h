@@ -12,7 +12,7 @@ class QPainter;
 
 namespace lumera {
 
-using CitationMark = ReaderSession::CitationMark;
+using CitationMark = SourcePaneModel::CitationMark;
 
 // A cited piece of the page: the standing of its claim, whether the claim is the one on
 // show, and what a click on it does.

@@ -6,7 +6,8 @@
 namespace lumera {
 
 std::optional<TermCard::Shown> PageTermGloss::shown(const ReaderSession& session, const Pointer& pointer) {
-    if (pointer.marginBlocks || session.showsSource() || !pointer.token) return std::nullopt;
+    if (pointer.marginBlocks || session.sourcePane().showsSource() || !pointer.token)
+        return std::nullopt;
     const auto use = session.keyIdeas().gloss(*pointer.token);
     if (!use) return std::nullopt;
     const auto gloss = session.keyIdeas().termGloss(*use);

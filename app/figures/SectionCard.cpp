@@ -41,10 +41,14 @@ SectionCard::SectionCard(ReaderSession& session, SectionLayout::Box box, int ind
     copier = [](const QString& text) { QGuiApplication::clipboard()->setText(text); };
     connect(&session, &ReaderSession::changed, this, [this](ReaderSession::Field field) {
         using F = ReaderSession::Field;
-        if (field == F::plan || field == F::citations || field == F::shownClaim ||
-            field == F::markedBlock)
+        if (field == F::plan || field == F::citations || field == F::markedBlock)
             refresh();
     });
+    connect(&session.sourcePane(), &SourcePaneModel::changed, this,
+            [this](SourcePaneModel::Field field) {
+                if (field == SourcePaneModel::Field::shownClaim)
+                    refresh();
+            });
     build();
 }
 
@@ -90,8 +94,9 @@ std::optional<PageCitation> SectionCard::citation(const std::optional<Claim>& cl
     if (!claim || !session) return std::nullopt;
     QPointer<ReaderSession> target = session;
     const QString id = claim->id;
-    return PageCitation{session->citationMark(*claim), session->shownClaim() == id, [target, id] {
-                            if (target) target->toggleClaim(id);
+    const SourcePaneModel& pane = session->sourcePane();
+    return PageCitation{pane.citationMark(*claim), pane.shownClaim() == id, [target, id] {
+                            if (target) target->sourcePane().toggleClaim(id);
                         }};
 }
 

@@ -113,10 +113,10 @@ bool HubController::readerKey(const KeyPress& key, ReadingTab& tab) {
 bool HubController::escapeReader(ReadingTab& tab) {
     ReaderSession& session = tab.session();
     auto closeCard = [&] { return app_ && app_->closeCaptureCardInWindow(); };
-    if (session.showsSource() && !tab.margin().focus().is<MarginFocus::Larger>()) {
+    if (session.sourcePane().showsSource() && !tab.margin().focus().is<MarginFocus::Larger>()) {
         if (!closeCard()) {
             motion_ = HubMotion::brief;
-            session.closeSourcePane();
+            session.sourcePane().closeSourcePane();
         }
         return true;
     }
@@ -184,7 +184,7 @@ bool HubController::readerLetter(const KeyPress& key, ReadingTab& tab) {
             }
     }
     if (isLetter(key, "s") && pageStyle && citations && screen != Screen::overview) {
-        session.toggleSources();
+        session.sourcePane().toggleSources();
         return true;
     }
     if (isLetter(key, "m") && onPage) {
@@ -192,11 +192,11 @@ bool HubController::readerLetter(const KeyPress& key, ReadingTab& tab) {
         return true;
     }
     if ((isLetter(key, "]") || isLetter(key, "[")) && pageStyle && citations) {
-        session.stepClaim(isLetter(key, "]") ? 1 : -1);
+        session.sourcePane().stepClaim(isLetter(key, "]") ? 1 : -1);
         return true;
     }
     if (isLetter(key, "o")) {
-        const auto source = session.shownSource();
+        const auto source = session.sourcePane().shownSource();
         if (!source)
             return false;
         if (app_)

@@ -39,6 +39,7 @@ void HubSourcePaneHost::follow() {
     if (session != showing) {
         showing = session;
         disconnect(watching);
+        disconnect(watchingPane);
         // Later, not now: the pane's own "Open in reader" may be what moved the window on.
         if (pane_) {
             pane_->hide();
@@ -52,11 +53,17 @@ void HubSourcePaneHost::follow() {
             watching =
                 connect(session, &ReaderSession::changed, this, [this](ReaderSession::Field field) {
                     using Field = ReaderSession::Field;
-                    if (field == Field::shownClaim || field == Field::fileInPane ||
-                        field == Field::style || field == Field::sourceWidth ||
-                        field == Field::phase)
+                    if (field == Field::style || field == Field::phase)
                         place();
                 });
+            const auto placeOn = [this](SourcePaneModel::Field field) {
+                using Field = SourcePaneModel::Field;
+                if (field == Field::shownClaim || field == Field::fileInPane ||
+                    field == Field::sourceWidth)
+                    place();
+            };
+            watchingPane =
+                connect(&session->sourcePane(), &SourcePaneModel::changed, this, placeOn);
         }
     }
     fitWidth();
@@ -73,15 +80,16 @@ void HubSourcePaneHost::fitWidth() {
     if (companion && companion->isVisible() && companion->width() > 0)
         width = std::min(desk.notes, companion->width() - 2 * ReadingDesk::gutter) + 8;
     width = std::clamp(width, 240.0, std::max(240.0, root->width() - 2.0 * trailing));
-    session->setSourceWidth(width);
+    session->sourcePane().setSourceWidth(width);
 }
 
 void HubSourcePaneHost::place() {
     ReaderSession* session = current();
     if (!pane_ || !session || !root) return;
-    const bool wanted = session->showsSource() && session->style() == ReaderSession::Style::dizera;
+    const bool wanted = session->sourcePane().showsSource() &&
+                        session->style() == ReaderSession::Style::dizera;
     const double spare = model.foldsPanes() ? model.readingDesk(model.notesShare()).spare : 0;
-    const int width = int(std::round(session->sourceWidth()));
+    const int width = int(std::round(session->sourcePane().sourceWidth()));
     const QRect rest(int(root->width() - spare - trailing - width), above, width,
                      std::max(0, root->height() - above - below));
     if (!wanted) {

@@ -50,6 +50,7 @@ private:
     const void* showing = nullptr;
     bool shown = false;
     QMetaObject::Connection watching;
+    QMetaObject::Connection watchingPane;
 };
 
 } // namespace lumera

@@ -99,7 +99,7 @@ bool ReadingTab::showClaim(const QString& claimID) {
     const auto claim = citations ? citations->claim(claimID) : std::nullopt;
     if (!claim)
         return false;
-    session_->showClaim(*claim);
+    session_->sourcePane().showClaim(*claim);
     return true;
 }
 
@@ -138,12 +138,14 @@ void ReadingTab::goToBlock(int block) { session_->goToBlock(block); }
 std::optional<int> ReadingTab::token(const Highlight& highlight) const {
     return highlight.token(session_->plan());
 }
-const std::optional<PageFreshness>& ReadingTab::freshness() const { return session_->freshness(); }
+const std::optional<PageFreshness>& ReadingTab::freshness() const {
+    return session_->sourcePane().freshness();
+}
 void ReadingTab::setFreshness(std::optional<PageFreshness> freshness) {
-    session_->setFreshness(std::move(freshness));
+    session_->sourcePane().setFreshness(std::move(freshness));
 }
 void ReadingTab::setSourceState(std::optional<SourceFreshness::State> state) {
-    session_->setSourceState(std::move(state));
+    session_->sourcePane().setSourceState(std::move(state));
 }
 
 } // namespace lumera

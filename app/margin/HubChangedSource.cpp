@@ -16,11 +16,17 @@ HubChangedSource::HubChangedSource(MarginModel& margin, const QUuid& thread, QWi
     link = new HubMarginAction(QString(), [this] { click(); }, MarginStyles::accent);
     link->setRest(MarginStyles::accent);
     column->addWidget(link, 0, Qt::AlignLeft);
-    if (ReaderSession* session = margin.session())
+    if (ReaderSession* session = margin.session()) {
         connect(session, &ReaderSession::changed, this, [this](ReaderSession::Field field) {
-            if (field == ReaderSession::Field::freshness || field == ReaderSession::Field::citations)
+            if (field == ReaderSession::Field::citations)
                 refresh();
         });
+        connect(&session->sourcePane(), &SourcePaneModel::changed, this,
+                [this](SourcePaneModel::Field field) {
+                    if (field == SourcePaneModel::Field::freshness)
+                        refresh();
+                });
+    }
     refresh();
 }
 
@@ -44,7 +50,8 @@ void HubChangedSource::click() {
     const MarginThread* found = margin ? margin->ledger().thread(thread) : nullptr;
     if (!found) return;
     if (const auto notice = margin->changedSource(*found))
-        if (ReaderSession* session = margin->session()) session->showClaim(notice->second);
+        if (ReaderSession* session = margin->session())
+            session->sourcePane().showClaim(notice->second);
 }
 
 } // namespace lumera

@@ -101,7 +101,7 @@ void MarginModel::ask() {
         pendingAsk_ = sentence;
         return;
     }
-    if (const auto claim = session.claimInPane(); claim && session.citations()) {
+    if (const auto claim = session.sourcePane().claimInPane(); claim && session.citations()) {
         if (const auto token = session.citations()->token(*claim, plan))
             if (const auto sentence = plan.tokens[std::size_t(*token)].sentence) {
                 page().setPointerCard(std::nullopt);
@@ -138,7 +138,7 @@ void MarginModel::openAsk(const WordRange& words, bool changing) {
     setAskDraft(QString());
     ledger().dropEmptyHolds();
     if (session_)
-        session_->closeSourcePane();
+        session_->sourcePane().closeSourcePane();
     setFocus({MarginFocus::Asking{words, y}});
 }
 
@@ -194,7 +194,7 @@ void MarginModel::begin(const MarginThread& thread) {
     setUsed(true);
     ledger().dropEmptyHolds();
     if (session_)
-        session_->closeSourcePane();
+        session_->sourcePane().closeSourcePane();
     ledger().add(thread);
     setFocus({MarginFocus::Note{thread.id}});
     sendAsTask(thread.id, false);

@@ -120,13 +120,13 @@ void MarginModel::openCitation(const MarginThread::Citation& citation) {
         return;
     ReaderSession& session = *session_;
     if (citation.file) {
-        session.showFile({*citation.file, citation.quote});
+        session.sourcePane().showFile({*citation.file, citation.quote});
         return;
     }
     if (citation.claim && session.citations()) {
         for (const Claim& claim : session.citations()->claims)
             if (claim.id == *citation.claim) {
-                session.showClaim(claim);
+                session.sourcePane().showClaim(claim);
                 return;
             }
     }
@@ -172,9 +172,9 @@ QCoro::Task<> MarginModel::openElsewhere(QPointer<MarginModel> self, MarginThrea
 }
 
 std::optional<std::pair<QString, Claim>> MarginModel::changedSource(const MarginThread& thread) {
-    if (!session_ || !session_->freshness() || !session_->citations())
+    if (!session_ || !session_->sourcePane().freshness() || !session_->citations())
         return std::nullopt;
-    const PageFreshness& freshness = *session_->freshness();
+    const PageFreshness& freshness = *session_->sourcePane().freshness();
     const CitationIndex& citations = *session_->citations();
 
     std::vector<MarginThread::Citation> cited;

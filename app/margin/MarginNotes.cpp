@@ -57,7 +57,7 @@ bool MarginModel::highlight() {
     if (!session_)
         return false;
     ReaderSession& session = *session_;
-    if (session.screen() != ReaderSession::Screen::page || session.claimInPane())
+    if (session.screen() != ReaderSession::Screen::page || session.sourcePane().claimInPane())
         return session.highlights().highlightHere();
     const auto words = commandWords();
     if (!words) {
@@ -109,14 +109,14 @@ void MarginModel::openNote(const MarginThread& thread) {
         return;
     page().clearSelection();
     if (session_)
-        session_->closeSourcePane();
+        session_->sourcePane().closeSourcePane();
     setFocus(thread.range ? MarginFocus{MarginFocus::Note{thread.id}} : MarginFocus{MarginFocus::Chat{}});
 }
 
 void MarginModel::toggleNote(const QUuid& id) {
     page().clearSelection();
     if (session_)
-        session_->closeSourcePane();
+        session_->sourcePane().closeSourcePane();
     setFocus(openThread() == id ? MarginFocus{} : MarginFocus{MarginFocus::Note{id}});
 }
 

@@ -87,8 +87,11 @@ MarginOverlay::MarginOverlay(MarginModel& margin, MarginOverlayDesk desk, Margin
                         &PageSelection::viewportChanged, &PageSelection::pageOriginChanged,
                         &PageSelection::pageWidthChanged})
         connect(&page, signal, this, &MarginOverlay::follow);
-    if (ReaderSession* session = margin.session())
+    if (ReaderSession* session = margin.session()) {
         connect(session, &ReaderSession::changed, this, [this](ReaderSession::Field) { follow(); });
+        // The source pane, while it shows, hides the margin's marks.
+        connect(&session->sourcePane(), &SourcePaneModel::changed, this, [this] { follow(); });
+    }
     if (ReaderSession* session = margin.session())
         connect(&session->highlights(), &SessionHighlights::changed, this, [this] { follow(); });
     connect(&AppearanceState::shared(), &AppearanceState::changed, this, [this] { update(); });
@@ -160,7 +163,7 @@ bool MarginOverlay::showsNoteLines() const {
         return false;
     if (const auto* presence = focus.as<MarginFocus::Presence>(); presence && presence->inChat)
         return false;
-    return !session->keysOpen() && !session->showsSource();
+    return !session->keysOpen() && !session->sourcePane().showsSource();
 }
 
 std::vector<MarginLineGeometry> MarginOverlay::lines() const {

@@ -43,9 +43,14 @@ void MarginModel::followSession() {
         }
         if (field == F::shownTokens || field == F::plan || field == F::phase || field == F::style ||
             field == F::showsOverview || field == F::showsPreviously || field == F::keysOpen ||
-            field == F::shownClaim || field == F::layout)
+            field == F::layout)
             refreshMarks();
     });
+    connect(&session_->sourcePane(), &SourcePaneModel::changed, this,
+            [this](SourcePaneModel::Field field) {
+                if (field == SourcePaneModel::Field::shownClaim)
+                    refreshMarks();
+            });
     connect(session_, &ReaderSession::moved, this, &MarginModel::resetForMove);
     connect(this, &MarginModel::changed, this, [this](Field field) {
         if (field == Field::focus || field == Field::hover || field == Field::citeSentence ||

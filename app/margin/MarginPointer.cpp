@@ -51,7 +51,7 @@ void MarginModel::openMenu() {
         return;
     ledger().dropEmptyHolds();
     if (session_)
-        session_->closeSourcePane();
+        session_->sourcePane().closeSourcePane();
     setFocus({MarginFocus::Menu{placeY(*selection)}});
 }
 
@@ -90,7 +90,8 @@ void MarginModel::click(QPointF at) {
     if (!sentence || !session_->citations())
         return;
     if (const auto claim = session_->citations()->claimOnSentence(*sentence))
-        waitForSecondClick([id = claim->id](ReaderSession& session) { session.toggleClaim(id); });
+        waitForSecondClick(
+            [id = claim->id](ReaderSession& session) { session.sourcePane().toggleClaim(id); });
 }
 
 void MarginModel::tapPage() {

@@ -117,10 +117,10 @@ QCoro::Task<> MarginModel::sendAnswer(QPointer<MarginModel> self, MarginThread t
     }
     const MarginAsk::Request request =
         MarginAsk::request(askThread(thread), others, highlights, gist, place);
-    const MarginAsk::PageFreshness freshness = askFreshness(session.freshness());
+    const MarginAsk::PageFreshness freshness = askFreshness(session.sourcePane().freshness());
     const MarginAsk::Place where =
         MarginAsk::place(thread.range, plan, session.citations() ? &*session.citations() : nullptr,
-                         session.freshness() ? &freshness : nullptr);
+                         session.sourcePane().freshness() ? &freshness : nullptr);
 
     LibraryStore* store = &host->store();
     const MarginAsk::Sources sources = co_await poolWork(

@@ -99,7 +99,7 @@ bool MarginModel::showsNotes() const {
         return false;
     if (const auto* presence = focus_.as<MarginFocus::Presence>(); presence && presence->inChat)
         return false;
-    return !session_->keysOpen() && !session_->showsSource();
+    return !session_->keysOpen() && !session_->sourcePane().showsSource();
 }
 
 QString MarginModel::pageKey() const {
@@ -145,7 +145,7 @@ void MarginModel::bringNote(const QUuid& id) {
         return;
     page().clearSelection();
     if (session_)
-        session_->closeSourcePane();
+        session_->sourcePane().closeSourcePane();
     setFocus({MarginFocus::Note{id}});
 }
 

@@ -303,6 +303,11 @@ HubBookOverview::HubBookOverview(ReaderSession& session, BookOutline outline,
         if (DocumentHead::shows(field))
             later_->ask();
     });
+    connect(&session.sourcePane(), &SourcePaneModel::changed, this,
+            [this](SourcePaneModel::Field field) {
+                if (DocumentHead::shows(field))
+                    later_->ask();
+            });
     connect(&session.marking(), &ReaderMarking::summaryWaitingChanged, this, [this] { later_->ask(); });
     if (host_) host_->onNotesChange(session, this, [this] { later_->ask(); });
     // The gist's waiting line follows the program check, which may answer after this shows.

@@ -89,7 +89,7 @@ public:
         line->addSpacing(8);
         line->addWidget(minutes, 0, Qt::AlignTop);
         column->addLayout(line);
-        const int changed = int(session.flaggedClaims(section).size());
+        const int changed = int(session.sourcePane().flaggedClaims(section).size());
         if (changed > 0) {
             auto* flag = new StyledLabel(&TextStyle::caps, Palette::claude, this);
             flag->setText(QString::number(changed) + QStringLiteral(" changed"));
@@ -204,6 +204,12 @@ HubOverview::HubOverview(ReaderSession& session, ReadingPanesHost* host, QWidget
         if (DocumentHead::shows(field))
             later_->ask();
     });
+    // The flagged claims counted beside each section, and the head's freshness lines.
+    connect(&session.sourcePane(), &SourcePaneModel::changed, this,
+            [this](SourcePaneModel::Field field) {
+                if (field == SourcePaneModel::Field::freshness || DocumentHead::shows(field))
+                    later_->ask();
+            });
     connect(&session.marking(), &ReaderMarking::summaryWaitingChanged, this, [this] { later_->ask(); });
     if (host_) host_->onNotesChange(session, this, [this] { later_->ask(); });
     // The gist's waiting line follows the program check, which may answer after this shows.
@@ -228,8 +234,7 @@ void HubOverview::follow(ReaderSession::Field field) {
     case Field::plan:
     case Field::item:
     case Field::position:
-    case Field::pageWidth:
-    case Field::freshness: later_->ask(); break;
+    case Field::pageWidth: later_->ask(); break;
     default:
         if (DocumentHead::shows(field))
             later_->ask();

@@ -148,7 +148,9 @@ public:
     bool onPage() const override { return session_.screen() == Screen::page; }
     std::optional<int> selectedTakeaway() const override { return session_.selectedTakeaway_; }
     std::vector<Salience::Takeaway> currentTakeaways() const override { return session_.currentTakeaways(); }
-    std::optional<Claim> claimInPane() const override { return session_.claimInPane(); }
+    std::optional<Claim> claimInPane() const override {
+        return session_.sourcePane_->claimInPane();
+    }
     void toggleHighlights(const std::vector<Highlight>& made) override {
         if (session_.host_)
             session_.host_->toggleHighlights(made);
@@ -173,12 +175,35 @@ private:
     ReaderSession& session_;
 };
 
+class ReaderSession::PaneHost final : public SourcePaneModelHost {
+public:
+    explicit PaneHost(ReaderSession& session) : session_(session) {}
+    const ReadingPlan& plan() const override { return *session_.plan_; }
+    const std::optional<CitationIndex>& citations() const override { return session_.citations_; }
+    int position() const override { return session_.position_; }
+    std::optional<TokenRange> shownTokens() const override { return session_.shownTokens_; }
+    bool onOverview() const override { return session_.screen() == Screen::overview; }
+    bool onReadingScreen() const override {
+        const Screen shown = session_.screen();
+        return shown == Screen::page || shown == Screen::speed;
+    }
+    void goTo(int token) override {
+        session_.go(token);
+        session_.save();
+    }
+
+private:
+    ReaderSession& session_;
+};
+
 ReaderSession::ReaderSession(LibraryEntry item, int wpm, std::shared_ptr<ReaderClock> clock,
                              ReaderSettings settings)
     : clock_(std::move(clock)), settings_(std::move(settings)),
       plan_(std::make_shared<const ReadingPlan>(item.document, sectionSizes, true)), item_(std::move(item)),
       scroll_([this] { return clock_->now(); }), timeHost_(std::make_unique<TimeHost>(*this)),
       readingTime_(std::make_unique<ReadingTime>(*timeHost_)),
+      paneHost_(std::make_unique<PaneHost>(*this)),
+      sourcePane_(std::make_unique<SourcePaneModel>(*paneHost_)),
       speedHost_(std::make_unique<SpeedHost>(*this)),
       speed_(std::make_unique<SpeedReading>(*speedHost_, wpm, clock_, settings_)),
       aloudHost_(std::make_unique<AloudHost>(*this)),
@@ -556,7 +581,7 @@ namespace lumera {
 void ReaderSession::didJump() {
     readingTime_->enterSection(clock_->now());
     assign(markedBlock_, std::optional<int>(), Field::markedBlock);
-    keepClaimInView();
+    sourcePane_->keepClaimInView();
     emit moved();
     if (readAloud_->readingAloud())
         readAloud_->speakFromPosition();

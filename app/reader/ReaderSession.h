@@ -24,6 +24,7 @@
 #include "reader/SpeechUnit.h"
 #include "reader/ReadAloud.h"
 #include "reader/ReadingTime.h"
+#include "reader/SourcePaneModel.h"
 #include "reader/SpeedReading.h"
 
 #include <QObject>
@@ -62,14 +63,6 @@ public:
     using Phase = ReadingPhase;
     enum class Screen { takeaways, finished, speed, previously, overview, page };
     enum class Style { dizera, speed };
-    // The mark of a cited claim: its own standing, or what changed in its sources since.
-    enum class CitationMark { sourced, inference, failed, unchecked, changed, gone };
-    // Cited file lines shown in the source pane.
-    struct PaneFile {
-        FolderLines lines;
-        QString quote;
-        friend bool operator==(const PaneFile&, const PaneFile&) = default;
-    };
     // The key ideas the overview reveals for a section, and the one that comes next.
     struct OverviewIdeas {
         std::vector<QString> revealed;
@@ -104,11 +97,6 @@ public:
         layout,
         laidOut,
         shownTokens,
-        shownClaim,
-        fileInPane,
-        sourceWidth,
-        sourceState,
-        freshness,
         onSave,
         onClose,
     };
@@ -266,33 +254,9 @@ public:
     const KeyIdeas& keyIdeas() const { return *keyIdeas_; }
 
 
-    // The source pane (ReaderSessionSources.cpp).
-    const std::optional<QString>& shownClaim() const { return shownClaim_; }
-    const std::optional<PaneFile>& fileInPane() const { return fileInPane_; }
-    // The source pane's width in points, as the reading column gives it.
-    double sourceWidth() const { return sourceWidth_; }
-    void setSourceWidth(double width);
-    const std::optional<PageFreshness>& freshness() const { return freshness_; }
-    void setFreshness(std::optional<PageFreshness> freshness);
-    // Whether the file or web page the document came from changed since the import; known
-    // only for a document a written page rests on.
-    const std::optional<SourceFreshness::State>& sourceState() const { return sourceState_; }
-    void setSourceState(std::optional<SourceFreshness::State> state);
-    bool showsSource() const { return shownClaim_ || fileInPane_; }
-    std::optional<Claim> claimInPane() const;
-    std::optional<SourceRef> shownSource() const;
-    std::vector<Claim> claimsInTokens(TokenRange range) const;
-    std::vector<Claim> flaggedClaims(const ReadingPlan::Section& section) const;
-    CitationMark citationMark(const Claim& claim) const;
-    static QString markLabel(CitationMark mark);
-    BoxText::SentenceMarks sentenceMarks() const;
-    void showClaim(const Claim& claim);
-    void toggleClaim(const QString& id);
-    void toggleSources();
-    void stepClaim(int step);
-    void showFile(const PaneFile& file);
-    void closeSourcePane();
-    void keepClaimInView();
+    // The source pane: the claim or file lines it shows, freshness and the citation marks.
+    SourcePaneModel& sourcePane() { return *sourcePane_; }
+    const SourcePaneModel& sourcePane() const { return *sourcePane_; }
 
     // Companions, made on first use.
     void setMarginPage(std::shared_ptr<const MarginPage> page) { marginPage_ = std::move(page); }
@@ -356,9 +320,7 @@ private:
     void settleNowIfPending(Date at);
     void noteSettled(int token, Date at);
     void installEdit(Document edited);
-    void setShownClaim(std::optional<QString> id);
     void stopEveryAid();
-    void setFileInPane(std::optional<PaneFile> file);
 
     std::optional<std::pair<SectionLayout, ReadingPlan::Section>> pageKeyTarget();
 
@@ -384,11 +346,6 @@ private:
     std::optional<TokenRange> shownTokens_;
     bool keysOpen_ = false;
     std::optional<CitationIndex> citations_;
-    std::optional<QString> shownClaim_;
-    std::optional<PaneFile> fileInPane_;
-    double sourceWidth_ = 380;
-    std::optional<SourceFreshness::State> sourceState_;
-    std::optional<PageFreshness> freshness_;
     int position_ = 0;
     Phase phase_ = Phase::reading;
     ReaderHost* host_ = nullptr;
@@ -422,6 +379,9 @@ private:
     class TimeHost;
     std::unique_ptr<TimeHost> timeHost_;
     std::unique_ptr<ReadingTime> readingTime_;
+    class PaneHost;
+    std::unique_ptr<PaneHost> paneHost_;
+    std::unique_ptr<SourcePaneModel> sourcePane_;
     class SpeedHost;
     std::unique_ptr<SpeedHost> speedHost_;
     std::unique_ptr<SpeedReading> speed_;

@@ -136,7 +136,7 @@ void ReaderSession::refreshLayout() {
             showLayout(*cached);
         return;
     }
-    layouts().request(section->index, plan_, sentenceMarks());
+    layouts().request(section->index, plan_, sourcePane_->sentenceMarks());
 }
 
 void ReaderSession::sectionLaid(int index) {
@@ -156,7 +156,8 @@ void ReaderSession::figureReported(Block::Embed kind, const QString& source, dou
     if (!layouts().report(kind, source, width, height) || !layout_ || !pageReady())
         return;
     const SectionLayout& before = *layout_;
-    const SectionLayout* laid = layouts().layoutNow(before.section, *plan_, sentenceMarks());
+    const SectionLayout* laid =
+        layouts().layoutNow(before.section, *plan_, sourcePane_->sentenceMarks());
     if (!laid)
         return;
     const SectionLayout again = *laid; // showLayout may request neighbours
@@ -180,7 +181,8 @@ std::optional<SectionLayout> ReaderSession::ensureLayout() {
         return std::nullopt;
     if (layout_ && layout_->section == section->index && !scroll_.pending)
         return layout_;
-    const SectionLayout* laid = layouts().layoutNow(section->index, *plan_, sentenceMarks());
+    const SectionLayout* laid =
+        layouts().layoutNow(section->index, *plan_, sourcePane_->sentenceMarks());
     if (!laid)
         return std::nullopt;
     const SectionLayout shown = *laid; // showLayout may request neighbours
@@ -228,8 +230,8 @@ void ReaderSession::showLayout(const SectionLayout& laid) {
     }
     updateShownTokens();
     // Lay the neighbours out ahead of need.
-    layouts().request(laid.section + 1, plan_, sentenceMarks());
-    layouts().request(laid.section - 1, plan_, sentenceMarks());
+    layouts().request(laid.section + 1, plan_, sourcePane_->sentenceMarks());
+    layouts().request(laid.section - 1, plan_, sourcePane_->sentenceMarks());
 }
 
 void ReaderSession::refreshExtent(const SectionLayout& laid) {

@@ -111,7 +111,7 @@ TEST_F(Head, AChangedClaimChosenInTheHeadShowsInTheSourcePane) {
     const Document page = writtenPage();
     stored(page);
     auto session = open(page.id);
-    session->setFreshness(flagging({{"c2", State::changed({3})}, {"c3", State::moved(9)}}));
+    session->sourcePane().setFreshness(flagging({{"c2", State::changed({3})}, {"c3", State::moved(9)}}));
     DocumentHead head(*session, &library);
     ASSERT_TRUE(head.changedClaims());
     auto rows = head.changedClaims()->findChildren<Pressable*>("ChangedClaim");
@@ -119,7 +119,7 @@ TEST_F(Head, AChangedClaimChosenInTheHeadShowsInTheSourcePane) {
     head.resize(600, 500);
     head.show();
     QTest::mouseClick(rows.front(), Qt::LeftButton);
-    EXPECT_EQ(session->shownClaim(), "c2");
+    EXPECT_EQ(session->sourcePane().shownClaim(), "c2");
 }
 
 TEST(ChangedClaimList, ShowsFiveInThePagesOrderAndCountsTheRest) {

@@ -99,7 +99,7 @@ protected:
 
 TEST_F(SourcePaneTest, AClaimShowsItsStandingPlaceAndTheCitedLinesAsTheyAreNow) {
     EXPECT_EQ(pane->shownLayout(), SourcePane::Layout::none);
-    session->setFreshness(PageFreshness(true, std::nullopt, {{"c1", {State::changed({20})}}}));
+    session->sourcePane().setFreshness(PageFreshness(true, std::nullopt, {{"c1", {State::changed({20})}}}));
     SourcePane::showClaim(*session, claim("c1"));
     EXPECT_EQ(pane->shownLayout(), SourcePane::Layout::claim);
     EXPECT_EQ(pane->accessibleName(), "Source");
@@ -123,7 +123,7 @@ TEST_F(SourcePaneTest, SteppingKeepsABlockOfTheSameKindAndReplacesAnother) {
     SourcePane::showClaim(*session, claim("c1"));
     CitedFileBlock* first = blockAt<CitedFileBlock>(0);
     ASSERT_TRUE(settles(first));
-    session->stepClaim(1);
+    session->sourcePane().stepClaim(1);
     ASSERT_EQ(pane->blocks().size(), 2u);
     auto* passage = blockAt<CitedPassageBlock>(0);
     ASSERT_TRUE(passage);
@@ -134,14 +134,14 @@ TEST_F(SourcePaneTest, SteppingKeepsABlockOfTheSameKindAndReplacesAnother) {
     QTest::mouseClick(button("Open in reader"), Qt::LeftButton);
     EXPECT_EQ(host.calls, QStringList{"open b2"});
 
-    session->stepClaim(1);
+    session->sourcePane().stepClaim(1);
     EXPECT_TRUE(pane->blocks().empty());
     EXPECT_TRUE(texts().contains("No citation. Nothing backs this claim."));
 
-    session->stepClaim(1);
+    session->sourcePane().stepClaim(1);
     CitedFileBlock* fourth = blockAt<CitedFileBlock>(0);
     ASSERT_TRUE(settles(fourth));
-    session->stepClaim(-3);
+    session->sourcePane().stepClaim(-3);
     // The block at the same place and of the same kind is handed the new source: it shows
     // its last reading until the new one is in.
     EXPECT_EQ(blockAt<CitedFileBlock>(0), fourth);
@@ -150,7 +150,7 @@ TEST_F(SourcePaneTest, SteppingKeepsABlockOfTheSameKindAndReplacesAnother) {
 }
 
 TEST_F(SourcePaneTest, AFileOnItsOwnShowsTheFileLayoutAndAClaimReplacesIt) {
-    session->showFile({FolderLines{folder.path, "src/tide.rs", 20, 20}, paneQuote});
+    session->sourcePane().showFile({FolderLines{folder.path, "src/tide.rs", 20, 20}, paneQuote});
     EXPECT_EQ(pane->shownLayout(), SourcePane::Layout::file);
     EXPECT_EQ(pane->accessibleName(), "File");
     ASSERT_TRUE(settles(blockAt<CitedFileBlock>(0)));
@@ -158,22 +158,22 @@ TEST_F(SourcePaneTest, AFileOnItsOwnShowsTheFileLayoutAndAClaimReplacesIt) {
     EXPECT_TRUE(shown.contains("File"));
     EXPECT_TRUE(shown.contains("Esc, Close") || pane->findChildren<QWidget*>().size() > 0);
     EXPECT_FALSE(shown.contains("Citations"));
-    session->showClaim(claim("c1"));
+    session->sourcePane().showClaim(claim("c1"));
     EXPECT_EQ(pane->shownLayout(), SourcePane::Layout::claim);
-    session->closeSourcePane();
+    session->sourcePane().closeSourcePane();
     EXPECT_EQ(pane->shownLayout(), SourcePane::Layout::none);
     EXPECT_TRUE(pane->blocks().empty());
 }
 
 TEST_F(SourcePaneTest, TheCloseButtonEmptiesThePane) {
-    session->showClaim(claim("c3"));
+    session->sourcePane().showClaim(claim("c3"));
     QCoreApplication::processEvents();
     SourcePaneButton* close = nullptr;
     for (auto* each : pane->findChildren<SourcePaneButton*>())
         if (each->accessibleName() == "Close  Esc" && each->isVisibleTo(pane.get())) close = each;
     ASSERT_TRUE(close);
     QTest::mouseClick(close, Qt::LeftButton);
-    EXPECT_FALSE(session->showsSource());
+    EXPECT_FALSE(session->sourcePane().showsSource());
     EXPECT_EQ(pane->shownLayout(), SourcePane::Layout::none);
 }
 

@@ -169,7 +169,7 @@ TEST(CitedPassageText, TheHeadingShowsOnlyWhenNotAmongTheParts) {
 }
 
 TEST(SourcePaneText, BadgeWords) {
-    using Mark = ReaderSession::CitationMark;
+    using Mark = SourcePaneModel::CitationMark;
     const std::pair<Mark, SourcePaneText::Badge> cases[] = {
         {Mark::sourced, {"Sourced", false}},    {Mark::inference, {"Inference", false}},
         {Mark::failed, {"Not verified", true}}, {Mark::unchecked, {"Not checked", true}},

@@ -117,14 +117,14 @@ TEST(SectionCard, ACitedBlockTogglesItsClaimInsteadOfTappingThePage) {
     FakeMargin margin;
     auto card = placed(*session, cardBox(0, Kind::code(false)), &margin);
     QTest::mouseClick(card->content(), Qt::LeftButton, {}, QPoint(60, 20));
-    EXPECT_EQ(session->shownClaim(), QString("c1"));
+    EXPECT_EQ(session->sourcePane().shownClaim(), QString("c1"));
     EXPECT_EQ(margin.taps, 0);
     // Shown now: the card was made again with the claim's wash behind the code.
     const QImage image = rendered(*card);
     const QColor tint = Palette::color(Palette::claude);
     EXPECT_GT(pixelsNear(image, CitedRegions::badgeRect({16, 0, 10, 20}).toRect(), tint, 60), 4);
     QTest::mouseClick(card->content(), Qt::LeftButton, {}, QPoint(60, 20));
-    EXPECT_FALSE(session->shownClaim());
+    EXPECT_FALSE(session->sourcePane().shownClaim());
 }
 
 TEST(SectionCard, PlacedAtItsBoxItReachesLeftForTheBadgeRoom) {

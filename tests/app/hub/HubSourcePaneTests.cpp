@@ -38,7 +38,7 @@ TEST_F(HubSourcePaneTest, TheShownClaimOpensThePaneBesideThePage) {
     ASSERT_TRUE(pane);
     EXPECT_FALSE(pane->isVisible());
 
-    tab->session().stepClaim(1);
+    tab->session().sourcePane().stepClaim(1);
     QApplication::processEvents();
     EXPECT_TRUE(pane->isVisible());
     EXPECT_EQ(pane->shownLayout(), SourcePane::Layout::claim);
@@ -47,12 +47,12 @@ TEST_F(HubSourcePaneTest, TheShownClaimOpensThePaneBesideThePage) {
         2000));
     EXPECT_EQ(pane->y(), HubSourcePaneHost::above);
     EXPECT_EQ(pane->height(), view->height() - HubSourcePaneHost::above - HubSourcePaneHost::below);
-    EXPECT_EQ(pane->width(), int(std::round(tab->session().sourceWidth())));
+    EXPECT_EQ(pane->width(), int(std::round(tab->session().sourcePane().sourceWidth())));
 
-    tab->session().closeSourcePane();
+    tab->session().sourcePane().closeSourcePane();
     QApplication::processEvents();
     EXPECT_FALSE(pane->isVisible());
-    tab->session().stepClaim(1);
+    tab->session().sourcePane().stepClaim(1);
     hub.model().go(HubPlace::highlights());
     QApplication::processEvents();
     for (auto* left : view->findChildren<SourcePane*>())

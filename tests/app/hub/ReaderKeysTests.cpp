@@ -111,8 +111,8 @@ struct ReaderKeys : ::testing::Test {
 
     TabLook look() {
         ReaderSession& s = session();
-        return {s.style(), s.screen(), s.phase(), s.position(), s.speedReading().wpm(), s.readAloud().readingAloud(), s.showsSource(),
-                s.shownClaim(), s.selectedTakeaway(), s.overviewChoice(), s.keysOpen(),
+        return {s.style(), s.screen(), s.phase(), s.position(), s.speedReading().wpm(), s.readAloud().readingAloud(), s.sourcePane().showsSource(),
+                s.sourcePane().shownClaim(), s.selectedTakeaway(), s.overviewChoice(), s.keysOpen(),
                 s.guide().pace(), margin().focus(), app.tabs.display.show(),
                 std::size_t(app.tabs.host.captured.size()), app.tabs.host.toggled.size(),
                 sectionsMarked, app.calls.size()};
@@ -348,14 +348,14 @@ TEST_F(ReaderKeys, CtrlShiftPeriodTogglesTheMarginOnThePageOnly) {
 
 TEST_F(ReaderKeys, EscapeStepsOutOneLayerAtATime) {
     open(Screen::page, true);
-    session().toggleSources();
-    ASSERT_TRUE(session().showsSource());
+    session().sourcePane().toggleSources();
+    ASSERT_TRUE(session().sourcePane().showsSource());
     app.captureCardShown = true;
     EXPECT_TRUE(press(Qt::Key_Escape)); // the card over the source pane closes first
     EXPECT_EQ(app.calls, QStringList{"closeCaptureCard"});
-    EXPECT_TRUE(session().showsSource());
+    EXPECT_TRUE(session().sourcePane().showsSource());
     EXPECT_TRUE(press(Qt::Key_Escape));
-    EXPECT_FALSE(session().showsSource());
+    EXPECT_FALSE(session().sourcePane().showsSource());
 
     margin().toggleChat();
     EXPECT_TRUE(press(Qt::Key_Escape));
@@ -394,8 +394,8 @@ TEST_F(ReaderKeys, NothingReachesTheReaderWhileThePaletteIsOpen) {
 TEST_F(ReaderKeys, OpensTheShownSource) {
     EXPECT_FALSE(press(Qt::Key_O)) << "no source shown";
     open(Screen::page, true);
-    session().toggleSources();
-    ASSERT_TRUE(session().shownSource());
+    session().sourcePane().toggleSources();
+    ASSERT_TRUE(session().sourcePane().shownSource());
     EXPECT_TRUE(press(Qt::Key_O));
     EXPECT_EQ(app.calls, QStringList{"openSource"});
 }

@@ -123,8 +123,8 @@ TEST_F(MarginFiguresTest, FileLinesWinAndOtherDocumentsOpenInTheirTab) {
     lines.path = QStringLiteral("notes/a.md");
     MarginThread::Citation both{doc.id, "T", 0, "quoted", {}, QStringLiteral("c1"), lines};
     margin->openCitation(both);
-    ASSERT_TRUE(session->fileInPane());
-    EXPECT_EQ(session->fileInPane()->quote, QStringLiteral("quoted"));
+    ASSERT_TRUE(session->sourcePane().fileInPane());
+    EXPECT_EQ(session->sourcePane().fileInPane()->quote, QStringLiteral("quoted"));
 
     const Document other = blocksOf(2, 40);
     stored(other);

@@ -315,7 +315,7 @@ TEST_F(PanesTest, TheHeadWarnsOfASourceFileThatChangedWentOrCannotBeReached) {
     };
     for (const auto& [state, alert] : cases) {
         // The state arrives after the overview is on screen, as the check's answer does.
-        session->setSourceState(state);
+        session->sourcePane().setSourceState(state);
         QCoreApplication::processEvents();
         EXPECT_EQ(alertShown(&view), alert) << (alert ? alert->toStdString() : "none");
     }
@@ -324,7 +324,7 @@ TEST_F(PanesTest, TheHeadWarnsOfASourceFileThatChangedWentOrCannotBeReached) {
 TEST_F(PanesTest, TheBookHeadWarnsTooAndAWrittenPageNoneOfWhoseClaimsCheckedOutSaysSo) {
     auto session = onOverview(book(12, 3, 520));
     HubBookOverview overview(*session, *session->outline(), &host);
-    session->setSourceState(SourceFreshness::State::gone());
+    session->sourcePane().setSourceState(SourceFreshness::State::gone());
     QCoreApplication::processEvents();
     ASSERT_TRUE(alertShown(&overview));
     EXPECT_TRUE(alertShown(&overview)->startsWith("File gone. Imported"));
@@ -336,7 +336,7 @@ TEST_F(PanesTest, TheBookHeadWarnsTooAndAWrittenPageNoneOfWhoseClaimsCheckedOutS
     page.claims = std::vector<Claim>{Claim{"c1", Claim::Anchor::text("b1", 0, 5), false, {failed}},
                                      Claim{"c2", Claim::Anchor::text("b2", 0, 5), true, {}}};
     auto written = opened(page);
-    written->setSourceState(SourceFreshness::State::gone());
+    written->sourcePane().setSourceState(SourceFreshness::State::gone());
     written->setOverviewEnabled(true);
     written->openOverview();
     HubOverview view(*written, &host);

@@ -3,8 +3,8 @@
 namespace lumera::testing {
 namespace {
 
-using Field = ReaderSession::Field;
-using Mark = ReaderSession::CitationMark;
+using Field = SourcePaneModel::Field;
+using Mark = SourcePaneModel::CitationMark;
 using State = PageFreshness::State;
 using Case = State::Case;
 
@@ -32,12 +32,12 @@ TEST(ReaderFreshness, ChangedAndGoneSourcesMarkTheirClaims) {
     const auto marks = [&session] {
         std::vector<QString> labels;
         for (const Claim& claim : session.citations()->claims)
-            labels.push_back(ReaderSession::markLabel(session.citationMark(claim)));
+            labels.push_back(SourcePaneModel::markLabel(session.sourcePane().citationMark(claim)));
         return labels;
     };
     EXPECT_EQ(marks(), (std::vector<QString>{"", "", ""}));
 
-    session.setFreshness(PageFreshness(true, std::nullopt,
+    session.sourcePane().setFreshness(PageFreshness(true, std::nullopt,
                                        {{"c1", {State::changed({1})}},
                                         {"c2", {State::moved(4)}},
                                         {"c3", {State::of(Case::fileGone)}}}));
@@ -45,38 +45,39 @@ TEST(ReaderFreshness, ChangedAndGoneSourcesMarkTheirClaims) {
     EXPECT_EQ(marks(), (std::vector<QString>{"changed", "", "source gone"}));
     const ReadingPlan::Section& section = session.plan().sections.front();
     std::vector<QString> flagged;
-    for (const Claim& claim : session.flaggedClaims(section))
+    for (const Claim& claim : session.sourcePane().flaggedClaims(section))
         flagged.push_back(claim.id);
     EXPECT_EQ(flagged, (std::vector<QString>{"c1", "c3"}));
-    EXPECT_EQ(session.sentenceMarks().size(), 3u);
+    EXPECT_EQ(session.sourcePane().sentenceMarks().size(), 3u);
 }
 
 TEST(ReaderFreshness, ObserversHearOnlyOfNewValues) {
     ReaderSession session(page(), 300, std::make_shared<FakeReaderClock>());
     std::vector<Field> heard;
-    QObject::connect(&session, &ReaderSession::changed, [&heard](Field field) {
+    QObject::connect(&session.sourcePane(), &SourcePaneModel::changed, [&heard](Field field) {
         if (field == Field::freshness || field == Field::sourceState) heard.push_back(field);
     });
     const PageFreshness checked(true, std::nullopt, {{"c1", {State::changed({1})}}});
-    session.setFreshness(checked);
-    session.setFreshness(checked);
-    session.setSourceState(SourceFreshness::State::gone());
-    session.setSourceState(SourceFreshness::State::gone());
-    session.setSourceState(SourceFreshness::State::changed("ab"));
-    session.setFreshness(std::nullopt);
+    session.sourcePane().setFreshness(checked);
+    session.sourcePane().setFreshness(checked);
+    session.sourcePane().setSourceState(SourceFreshness::State::gone());
+    session.sourcePane().setSourceState(SourceFreshness::State::gone());
+    session.sourcePane().setSourceState(SourceFreshness::State::changed("ab"));
+    session.sourcePane().setFreshness(std::nullopt);
     EXPECT_EQ(heard, (std::vector<Field>{Field::freshness, Field::sourceState, Field::sourceState,
                                          Field::freshness}));
-    EXPECT_EQ(session.sourceState(), SourceFreshness::State::changed("ab"));
+    EXPECT_EQ(session.sourcePane().sourceState(), SourceFreshness::State::changed("ab"));
 }
 
 TEST(ReaderFreshness, TheSourcePaneWidthTakesOnlyUsableWidths) {
     ReaderSession session(page(), 300, std::make_shared<FakeReaderClock>());
-    EXPECT_EQ(session.sourceWidth(), 380);
+    EXPECT_EQ(session.sourcePane().sourceWidth(), 380);
     int heard = 0;
-    QObject::connect(&session, &ReaderSession::changed, [&heard](Field field) { heard += field == Field::sourceWidth; });
+    QObject::connect(&session.sourcePane(), &SourcePaneModel::changed,
+                     [&heard](Field field) { heard += field == Field::sourceWidth; });
     for (const double width : {420.0, 420.0, std::nan(""), std::numeric_limits<double>::infinity(), -8.0})
-        session.setSourceWidth(width);
-    EXPECT_EQ(session.sourceWidth(), 420);
+        session.sourcePane().setSourceWidth(width);
+    EXPECT_EQ(session.sourcePane().sourceWidth(), 420);
     EXPECT_EQ(heard, 1);
 }
 

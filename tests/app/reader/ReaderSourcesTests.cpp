@@ -85,6 +85,7 @@ protected:
 
 TEST_F(ReaderSourcesTest, ClaimsOfTokensAreListedOnceAtTheirFirstPlace) {
     auto session = open(page.id);
+    SourcePaneModel& pane = session->sourcePane();
     ASSERT_TRUE(session->citations());
     const int card = cardToken(*session);
     ASSERT_GE(card, 0);
@@ -105,7 +106,7 @@ TEST_F(ReaderSourcesTest, ClaimsOfTokensAreListedOnceAtTheirFirstPlace) {
         {"the whole plan, beyond its ends", {-5, count + 5}, {"c1", "c3", "c2", "c4", "c5"}},
     };
     for (const Case& each : cases)
-        EXPECT_EQ(ids(session->claimsInTokens(each.range)), each.claims) << each.name;
+        EXPECT_EQ(ids(pane.claimsInTokens(each.range)), each.claims) << each.name;
 }
 
 TEST_F(ReaderSourcesTest, SteppingWalksTheStoredClaimsWithoutWrapping) {
@@ -120,27 +121,29 @@ TEST_F(ReaderSourcesTest, SteppingWalksTheStoredClaimsWithoutWrapping) {
         {"c1", -1, "c1"},        {"c4", -2, "c2"},         {"gone", 1, "c1"},
     };
     auto session = onWrittenPage();
+    SourcePaneModel& pane = session->sourcePane();
     for (const Case& each : cases) {
-        session->closeSourcePane();
+        pane.closeSourcePane();
         if (each.shown)
-            session->toggleClaim(*each.shown);
-        session->stepClaim(each.step);
-        EXPECT_EQ(session->shownClaim(), each.after)
+            pane.toggleClaim(*each.shown);
+        pane.stepClaim(each.step);
+        EXPECT_EQ(pane.shownClaim(), each.after)
             << each.shown.value_or("none").toStdString() << " by " << each.step;
     }
 }
 
 TEST_F(ReaderSourcesTest, AClaimOnScreenIsShownInPlaceAndOneOffScreenIsReached) {
     auto session = onWrittenPage();
+    SourcePaneModel& pane = session->sourcePane();
     const int position = session->position();
     const int before = saves;
-    session->showClaim(claim(*session, "c1"));
-    EXPECT_EQ(session->shownClaim(), "c1");
+    pane.showClaim(claim(*session, "c1"));
+    EXPECT_EQ(pane.shownClaim(), "c1");
     EXPECT_EQ(session->position(), position) << "its sentence is on screen";
     EXPECT_EQ(saves, before);
 
-    session->showClaim(claim(*session, "c5"));
-    EXPECT_EQ(session->shownClaim(), "c5");
+    pane.showClaim(claim(*session, "c5"));
+    EXPECT_EQ(pane.shownClaim(), "c5");
     EXPECT_EQ(session->position(), startOf(*session, "b3"));
     EXPECT_EQ(saves, before + 1);
     EXPECT_EQ(store->loadEntry(page.id)->position, startOf(*session, "b3"));
@@ -148,69 +151,73 @@ TEST_F(ReaderSourcesTest, AClaimOnScreenIsShownInPlaceAndOneOffScreenIsReached) 
 
 TEST_F(ReaderSourcesTest, FromTheOverviewAClaimIsAlwaysReached) {
     auto session = onWrittenPage();
+    SourcePaneModel& pane = session->sourcePane();
     session->setOverviewEnabled(true);
     session->openOverview();
     ASSERT_EQ(session->screen(), ReaderSession::Screen::overview);
     ASSERT_NE(session->position(), startOf(*session, "b1")) << "the page opened on the heading";
     const int before = saves;
-    session->showClaim(claim(*session, "c1")); // its words were the last on the page
+    pane.showClaim(claim(*session, "c1")); // its words were the last on the page
     EXPECT_EQ(session->screen(), ReaderSession::Screen::page);
     EXPECT_EQ(session->position(), startOf(*session, "b1"));
     EXPECT_EQ(saves, before + 1);
-    EXPECT_EQ(session->shownClaim(), "c1");
+    EXPECT_EQ(pane.shownClaim(), "c1");
 }
 
 TEST_F(ReaderSourcesTest, AJumpKeepsTheShownClaimAmongTheWordsOnScreen) {
     auto session = onWrittenPage();
-    const ReaderSession::PaneFile file{FolderLines{"/src", "tides.c", 1, 2}, "int"};
-    session->showFile(file);
-    session->toggleClaim("c1");
-    ASSERT_EQ(session->fileInPane(), file) << "toggling a claim keeps the file";
+    SourcePaneModel& pane = session->sourcePane();
+    const SourcePaneModel::PaneFile file{FolderLines{"/src", "tides.c", 1, 2}, "int"};
+    pane.showFile(file);
+    pane.toggleClaim("c1");
+    ASSERT_EQ(pane.fileInPane(), file) << "toggling a claim keeps the file";
 
     session->goToSection(2);
-    EXPECT_EQ(session->shownClaim(), "c5") << "the first claim on screen takes its place";
+    EXPECT_EQ(pane.shownClaim(), "c5") << "the first claim on screen takes its place";
     session->goToToken(startOf(*session, "p3") + 300);
-    EXPECT_EQ(session->shownClaim(), std::nullopt) << "no claim on screen";
-    EXPECT_EQ(session->fileInPane(), file);
+    EXPECT_EQ(pane.shownClaim(), std::nullopt) << "no claim on screen";
+    EXPECT_EQ(pane.fileInPane(), file);
 
-    session->toggleClaim("c4");
-    session->toggleClaim("c4");
-    EXPECT_EQ(session->shownClaim(), std::nullopt) << "the shown one hides";
-    EXPECT_EQ(session->fileInPane(), file);
+    pane.toggleClaim("c4");
+    pane.toggleClaim("c4");
+    EXPECT_EQ(pane.shownClaim(), std::nullopt) << "the shown one hides";
+    EXPECT_EQ(pane.fileInPane(), file);
 
-    session->toggleClaim("c1");
+    pane.toggleClaim("c1");
     session->setOverviewEnabled(true);
     session->openOverview();
-    EXPECT_EQ(session->shownClaim(), std::nullopt);
-    EXPECT_EQ(session->fileInPane(), std::nullopt) << "the overview closes the whole pane";
+    EXPECT_EQ(pane.shownClaim(), std::nullopt);
+    EXPECT_EQ(pane.fileInPane(), std::nullopt) << "the overview closes the whole pane";
 }
 
 TEST_F(ReaderSourcesTest, TheShownSourceIsTheFirstReadLibraryPassage) {
     auto session = onWrittenPage();
-    EXPECT_EQ(session->shownSource(), std::nullopt) << "nothing in the pane";
-    session->toggleClaim("c4");
-    ASSERT_TRUE(session->shownSource());
-    EXPECT_EQ(session->shownSource()->passage->block, "p2") << "past the unread one and the file";
-    session->toggleClaim("c5");
-    EXPECT_EQ(session->shownSource(), std::nullopt) << "its only passage was not read";
-    session->toggleClaim("c1");
-    EXPECT_EQ(session->shownSource(), std::nullopt) << "a file is no library passage";
+    SourcePaneModel& pane = session->sourcePane();
+    EXPECT_EQ(pane.shownSource(), std::nullopt) << "nothing in the pane";
+    pane.toggleClaim("c4");
+    ASSERT_TRUE(pane.shownSource());
+    EXPECT_EQ(pane.shownSource()->passage->block, "p2") << "past the unread one and the file";
+    pane.toggleClaim("c5");
+    EXPECT_EQ(pane.shownSource(), std::nullopt) << "its only passage was not read";
+    pane.toggleClaim("c1");
+    EXPECT_EQ(pane.shownSource(), std::nullopt) << "a file is no library passage";
 }
 
 TEST_F(ReaderSourcesTest, SentenceMarksLabelSentenceClaimsOnly) {
     auto session = open(page.id);
+    SourcePaneModel& pane = session->sourcePane();
     const auto sentenceOf = [&](const QString& block) {
         return *session->plan().tokens[std::size_t(startOf(*session, block))].sentence;
     };
-    session->setFreshness(PageFreshness(true, std::nullopt,
-                                        {{"c4", {State::changed({1}), State::of(State::Case::fileGone)}},
-                                         {"c5", {State::changed({2})}}}));
-    const auto marks = session->sentenceMarks();
+    pane.setFreshness(PageFreshness(true, std::nullopt,
+                                    {{"c4", {State::changed({1}), State::of(State::Case::fileGone)}},
+                                     {"c5", {State::changed({2})}}}));
+    const auto marks = pane.sentenceMarks();
     const std::map<int, QString> expected{
         {sentenceOf("b1"), ""}, {sentenceOf("b2"), "source gone"}, {sentenceOf("b3"), "changed"}};
     EXPECT_EQ(marks, expected)
         << "row claims and uncited sentences have no entry; gone beats changed";
-    EXPECT_EQ(session->citationMark(claim(*session, "c4")), ReaderSession::CitationMark::gone);
+    EXPECT_EQ(pane.citationMark(claim(*session, "c4")), SourcePaneModel::CitationMark::gone);
 }
 
 } // namespace

@@ -205,8 +205,8 @@ bool detailShots(const QString& out, const QString& theme, AppModel& model, HubC
     ReaderSession& session = tab->session();
     settle(900);
     // What the freshness check finds: the edited line of the filter.
-    if (!session.freshness())
-        session.setFreshness(PageFreshness(
+    if (!session.sourcePane().freshness())
+        session.sourcePane().setFreshness(PageFreshness(
             true, std::nullopt,
             {{"c1", {PageFreshness::State::changed({20}), PageFreshness::State::current()}},
              {"c2", {PageFreshness::State::current()}}}));
@@ -215,13 +215,13 @@ bool detailShots(const QString& out, const QString& theme, AppModel& model, HubC
          {std::pair{"c1", "source-file-"}, std::pair{"c2", "source-passage-"}}) {
         if (const auto shown =
                 session.citations() ? session.citations()->claim(claim) : std::nullopt)
-            session.showClaim(*shown);
+            session.sourcePane().showClaim(*shown);
         settle(300);
         settleUntil(sourcePaneLoaded, 15000);
         settle(400);
         saved &= saveScreen(out, name + theme);
     }
-    session.closeSourcePane();
+    session.sourcePane().closeSourcePane();
     settle(300);
     hub.closeTab();
     settle(300);

@@ -380,7 +380,7 @@ bool spokenShot(const QString& out, const QString& theme, const std::optional<Li
 // formula and diagram.
 bool figuresShot(const QString& out, const QString& theme, const std::optional<LibraryEntry>& entry) {
     return pageShot(out, "figures-" + theme, entry, 700, [](ReaderSession& session, HubSectionPage&) {
-        session.toggleClaim(QStringLiteral("c1"));
+        session.sourcePane().toggleClaim(QStringLiteral("c1"));
     });
 }
 
@@ -858,7 +858,7 @@ bool pageDetailShots(const QString& out, const QString& theme, HubController& hu
             freshness.setStates(QStringLiteral("c2"), {State::moved(30)});
             for (const char* id : {"c3", "c5", "c6", "c7"}) freshness.setStates(QString::fromLatin1(id), {State::changed({40})});
             freshness.setStates(QStringLiteral("c4"), {State::of(State::Case::sourceGone)});
-            session.setFreshness(freshness);
+            session.sourcePane().setFreshness(freshness);
             hub.model().setShowsHeadDetails(true);
             wait(900);
             saved &= save(out, "detail-" + theme);

@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     ReaderSession session(*library.store->loadEntry(page.id), 300, ReaderClock::system(), ReaderSettings(settings));
     PageFreshness freshness(true, std::nullopt);
     freshness.setStates(QStringLiteral("c1"), {PageFreshness::State::changed({3})});
-    session.setFreshness(freshness);
+    session.sourcePane().setFreshness(freshness);
     auto* head = new DocumentHead(session, &library, {}, &window);
     row->addWidget(head, 2, Qt::AlignTop);
     window.setGeometry(0, 0, 1200, 700);
@@ -94,10 +94,11 @@ int main(int argc, char** argv) {
         log.write((lines.join('\n') + '\n').toUtf8());
     };
     QStringList opening;
-    QObject::connect(&session, &ReaderSession::changed, &window, [&](ReaderSession::Field field) {
-        if (field == ReaderSession::Field::shownClaim && session.shownClaim())
-            library.calls << "claim " + *session.shownClaim();
-    });
+    QObject::connect(&session.sourcePane(), &SourcePaneModel::changed, &window,
+                     [&](SourcePaneModel::Field field) {
+                         if (field == SourcePaneModel::Field::shownClaim && session.sourcePane().shownClaim())
+                             library.calls << "claim " + *session.sourcePane().shownClaim();
+                     });
     QTimer::singleShot(800, &window, [&] {
         QListView* list = highlights->list();
         HighlightsModel& model = highlights->model();

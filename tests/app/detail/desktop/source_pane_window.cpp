@@ -76,13 +76,13 @@ int main(int argc, char** argv) {
     ReaderSession session(LibraryEntry{page(folder), 0, std::nullopt, std::nullopt}, 300,
                           ReaderClock::system(), ReaderSettings(settings));
     session.setPaneSize({800, 600});
-    session.setFreshness(
+    session.sourcePane().setFreshness(
         PageFreshness(true, std::nullopt, {{"c1", {PageFreshness::State::changed({20})}}}));
     PrintingHost host;
     SourcePane pane(session, &host);
     pane.setWindowTitle(QStringLiteral("Source pane window"));
     pane.resize(380, 760);
-    session.stepClaim(1);
+    session.sourcePane().stepClaim(1);
     pane.show();
 
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
         char line[64] = {};
         const ssize_t got = ::read(STDIN_FILENO, line, sizeof line - 1);
         if (got <= 0) return input.setEnabled(false);
-        if (QByteArray(line).startsWith("next")) session.stepClaim(1);
+        if (QByteArray(line).startsWith("next")) session.sourcePane().stepClaim(1);
     });
     std::printf("ready\n");
     std::fflush(stdout);

@@ -1,4 +1,4 @@
-#include "reader/ReaderSession.h"
+#include "reader/SourcePaneModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,10 @@
 
 namespace lumera {
 
-QString ReaderSession::markLabel(CitationMark mark) {
+SourcePaneModel::SourcePaneModel(SourcePaneModelHost& host, QObject* parent)
+    : QObject(parent), host_(host) {}
+
+QString SourcePaneModel::markLabel(CitationMark mark) {
     switch (mark) {
     case CitationMark::sourced:
         return QString();
@@ -27,13 +30,14 @@ QString ReaderSession::markLabel(CitationMark mark) {
     return QString();
 }
 
-std::optional<Claim> ReaderSession::claimInPane() const {
-    if (!shownClaim_ || !citations_)
+std::optional<Claim> SourcePaneModel::claimInPane() const {
+    const auto& citations = host_.citations();
+    if (!shownClaim_ || !citations)
         return std::nullopt;
-    return citations_->claim(*shownClaim_);
+    return citations->claim(*shownClaim_);
 }
 
-std::optional<SourceRef> ReaderSession::shownSource() const {
+std::optional<SourceRef> SourcePaneModel::shownSource() const {
     const auto claim = claimInPane();
     if (!claim)
         return std::nullopt;
@@ -48,29 +52,31 @@ std::optional<SourceRef> ReaderSession::shownSource() const {
     return std::nullopt;
 }
 
-std::vector<Claim> ReaderSession::claimsInTokens(TokenRange range) const {
+std::vector<Claim> SourcePaneModel::claimsInTokens(TokenRange range) const {
     std::vector<Claim> found;
-    if (!citations_)
+    const auto& citations = host_.citations();
+    if (!citations)
         return found;
+    const ReadingPlan& plan = host_.plan();
     std::set<int> sentences;
-    const int count = int(plan_->tokens.size());
+    const int count = int(plan.tokens.size());
     for (int index = std::max(range.lower, 0); index < std::min(range.upper, count); ++index) {
-        const ReadingPlan::Token& token = plan_->tokens[std::size_t(index)];
+        const ReadingPlan::Token& token = plan.tokens[std::size_t(index)];
         if (token.kind == ReadingPlan::Token::Kind::card) {
-            const auto& blocks = plan_->document.blocks;
+            const auto& blocks = plan.document.blocks;
             const Block* block = token.block >= 0 && token.block < int(blocks.size())
                                      ? &blocks[std::size_t(token.block)]
                                      : nullptr;
             if (block && block->kind.is(Block::Kind::Case::table)) {
                 const int rows = int(block->kind.rows.size());
                 for (int row = 0; row + 1 < rows; ++row)
-                    if (auto claim = citations_->claimOnRow(token.block, row))
+                    if (auto claim = citations->claimOnRow(token.block, row))
                         found.push_back(*claim);
-            } else if (auto claim = citations_->claimOnBlock(token.block)) {
+            } else if (auto claim = citations->claimOnBlock(token.block)) {
                 found.push_back(*claim);
             }
         } else if (token.sentence && sentences.insert(*token.sentence).second) {
-            if (auto claim = citations_->claimOnSentence(*token.sentence))
+            if (auto claim = citations->claimOnSentence(*token.sentence))
                 found.push_back(*claim);
         }
     }
@@ -82,17 +88,18 @@ std::vector<Claim> ReaderSession::claimsInTokens(TokenRange range) const {
     return unique;
 }
 
-std::vector<Claim> ReaderSession::flaggedClaims(const ReadingPlan::Section& section) const {
+std::vector<Claim> SourcePaneModel::flaggedClaims(const ReadingPlan::Section& section) const {
     std::vector<Claim> flagged;
-    if (!citations_ || !freshness_)
+    const auto& citations = host_.citations();
+    if (!citations || !freshness_)
         return flagged;
-    for (const Claim& claim : citations_->claimsIn(section))
+    for (const Claim& claim : citations->claimsIn(section))
         if (freshness_->isFlagged(claim.id))
             flagged.push_back(claim);
     return flagged;
 }
 
-ReaderSession::CitationMark ReaderSession::citationMark(const Claim& claim) const {
+SourcePaneModel::CitationMark SourcePaneModel::citationMark(const Claim& claim) const {
     if (freshness_ && freshness_->isFlagged(claim.id)) {
         const auto states = freshness_->states(claim.id);
         const bool gone = std::any_of(states.begin(), states.end(),
@@ -112,72 +119,77 @@ ReaderSession::CitationMark ReaderSession::citationMark(const Claim& claim) cons
     return CitationMark::unchecked;
 }
 
-BoxText::SentenceMarks ReaderSession::sentenceMarks() const {
+BoxText::SentenceMarks SourcePaneModel::sentenceMarks() const {
     BoxText::SentenceMarks marks;
-    if (!citations_)
+    const auto& citations = host_.citations();
+    if (!citations)
         return marks;
-    for (const auto& [sentence, claim] : citations_->bySentence)
-        if (sentence >= 0 && sentence < int(plan_->sentences.size()))
+    const int sentences = int(host_.plan().sentences.size());
+    for (const auto& [sentence, claim] : citations->bySentence)
+        if (sentence >= 0 && sentence < sentences)
             marks[sentence] = markLabel(citationMark(claim));
     return marks;
 }
 
-void ReaderSession::setShownClaim(std::optional<QString> id) {
+void SourcePaneModel::setShownClaim(std::optional<QString> id) {
     assign(shownClaim_, std::move(id), Field::shownClaim);
 }
 
-void ReaderSession::setFileInPane(std::optional<PaneFile> file) {
+void SourcePaneModel::setFileInPane(std::optional<PaneFile> file) {
     assign(fileInPane_, std::move(file), Field::fileInPane);
 }
 
-void ReaderSession::setSourceWidth(double width) {
+void SourcePaneModel::setSourceWidth(double width) {
     if (!std::isfinite(width) || width < 0)
         return;
     assign(sourceWidth_, width, Field::sourceWidth);
 }
 
-void ReaderSession::setFreshness(std::optional<PageFreshness> freshness) {
+void SourcePaneModel::setFreshness(std::optional<PageFreshness> freshness) {
     assign(freshness_, std::move(freshness), Field::freshness);
 }
 
-void ReaderSession::setSourceState(std::optional<SourceFreshness::State> state) {
+void SourcePaneModel::setSourceState(std::optional<SourceFreshness::State> state) {
     assign(sourceState_, std::move(state), Field::sourceState);
 }
 
-void ReaderSession::showClaim(const Claim& claim) {
+void SourcePaneModel::showClaim(const Claim& claim) {
     bool onScreen = false;
-    if (screen() != Screen::overview && shownTokens_) {
-        for (const Claim& shown : claimsInTokens(*shownTokens_))
+    const auto shownTokens = host_.shownTokens();
+    if (!host_.onOverview() && shownTokens) {
+        for (const Claim& shown : claimsInTokens(*shownTokens))
             onScreen = onScreen || shown.id == claim.id;
     }
     setShownClaim(claim.id);
-    if (onScreen || !citations_)
+    const auto& citations = host_.citations();
+    if (onScreen || !citations)
         return;
-    const auto token = citations_->token(claim, *plan_);
-    if (token && *token >= 0 && *token < int(plan_->tokens.size())) {
-        go(*token);
-        save();
-    }
+    const ReadingPlan& plan = host_.plan();
+    const auto token = citations->token(claim, plan);
+    if (token && *token >= 0 && *token < int(plan.tokens.size()))
+        host_.goTo(*token);
 }
 
-void ReaderSession::toggleClaim(const QString& id) {
+void SourcePaneModel::toggleClaim(const QString& id) {
     setShownClaim(shownClaim_ == id ? std::nullopt : std::optional<QString>(id));
 }
 
-void ReaderSession::toggleSources() {
+void SourcePaneModel::toggleSources() {
     if (shownClaim_)
         return closeSourcePane();
-    if (!shownTokens_)
+    const auto shownTokens = host_.shownTokens();
+    if (!shownTokens)
         return;
-    const auto claims = claimsInTokens(*shownTokens_);
+    const auto claims = claimsInTokens(*shownTokens);
     if (!claims.empty())
         setShownClaim(claims.front().id);
 }
 
-void ReaderSession::stepClaim(int step) {
-    if (!citations_ || citations_->claims.empty())
+void SourcePaneModel::stepClaim(int step) {
+    const auto& citations = host_.citations();
+    if (!citations || citations->claims.empty())
         return;
-    const auto& claims = citations_->claims;
+    const auto& claims = citations->claims;
     if (shownClaim_) {
         const auto found = std::find_if(claims.begin(), claims.end(),
                                         [this](const Claim& claim) { return claim.id == *shownClaim_; });
@@ -194,25 +206,24 @@ void ReaderSession::stepClaim(int step) {
     showClaim(chosen);
 }
 
-void ReaderSession::showFile(const PaneFile& file) {
+void SourcePaneModel::showFile(const PaneFile& file) {
     setShownClaim(std::nullopt);
     setFileInPane(file);
 }
 
-void ReaderSession::closeSourcePane() {
+void SourcePaneModel::closeSourcePane() {
     setShownClaim(std::nullopt);
     setFileInPane(std::nullopt);
 }
 
-void ReaderSession::keepClaimInView() {
+void SourcePaneModel::keepClaimInView() {
     if (!shownClaim_)
         return;
-    const Screen shown = screen();
-    if (shown != Screen::page && shown != Screen::speed)
+    if (!host_.onReadingScreen())
         return closeSourcePane();
-    std::optional<TokenRange> words = shownTokens_;
+    std::optional<TokenRange> words = host_.shownTokens();
     if (!words) {
-        const ReadingPlan::Section* section = plan_->section(position_);
+        const ReadingPlan::Section* section = host_.plan().section(host_.position());
         if (!section)
             return closeSourcePane();
         words = section->tokens;
