@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     {
         LumeraApp lumera(support);
         const QColor ink = QApplication::palette().color(QPalette::WindowText);
-        DesktopShell shell(lumera.roads(), lumera.commands(), instance,
+        DesktopShell shell(lumera.desktop(), lumera.commands(), instance,
                            MenuContent::symbol(Icons::iconFile(QStringLiteral("highlighter")), ink));
         QuitOnSignal quitOnSignal;
         shell.launch(arguments);

@@ -20,7 +20,7 @@ namespace {
 constexpr int documents = 10000;
 
 // Nothing to show: the model's view of the hub is all that starting needs.
-class NoHub : public HubAccess {
+class NoHub : public HubNavigation {
 public:
     std::vector<ReaderTab*> tabs() const override { return {}; }
     ReaderTab* open(const LibraryEntry&, int, bool, ReaderTab::Save) override { return nullptr; }

@@ -10,8 +10,8 @@
 #include "BenchPdfFiles.h"
 #include "BenchSupport.h"
 #include "canvas/SectionCanvas.h"
-#include "panes/HubBookOverview.h"
-#include "panes/HubOverview.h"
+#include "panes/BookOverview.h"
+#include "panes/DocumentOverview.h"
 #include "platform/SingleInstance.h"
 #include "shell/DesktopShell.h"
 #include "shell/LumeraApp.h"
@@ -53,7 +53,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::Paint) return false;
-        const bool overview = qobject_cast<HubBookOverview*>(watched) || qobject_cast<HubOverview*>(watched);
+        const bool overview = qobject_cast<BookOverview*>(watched) || qobject_cast<DocumentOverview*>(watched);
         const bool page = qobject_cast<SectionCanvas*>(watched) != nullptr;
         if ((overview || page) && !opened) {
             opened = true;
@@ -87,7 +87,7 @@ int child(int argc, char** argv) {
     SingleInstance instance(support);
     LumeraApp lumera(support);
     const QColor ink = QApplication::palette().color(QPalette::WindowText);
-    DesktopShell shell(lumera.roads(), lumera.commands(), instance,
+    DesktopShell shell(lumera.desktop(), lumera.commands(), instance,
                        MenuContent::symbol(Icons::iconFile(QStringLiteral("highlighter")), ink));
     shell.launch({file});
     QTimer begin;

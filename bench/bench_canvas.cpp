@@ -3,9 +3,9 @@
 // down through three sections, the page scrolling under the pointer.
 
 #include "BenchProse.h"
-#include "canvas/HubSectionPage.h"
 #include "canvas/PageSelection.h"
 #include "canvas/SectionCanvas.h"
+#include "canvas/SectionPage.h"
 #include "canvas/SectionReader.h"
 #include "reader/PageStyle.h"
 #include "reader/ReaderSession.h"
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     }
     session.highlights().set(highlights);
 
-    HubSectionPage page(&session);
+    SectionPage page(&session);
     page.resize(1440, 900);
     QImage image(page.size(), QImage::Format_ARGB32_Premultiplied);
     const double first = bench::bestSeconds([&] {

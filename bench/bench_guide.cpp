@@ -6,7 +6,7 @@
 
 #include "BenchProse.h"
 #include "canvas/GuideRuler.h"
-#include "canvas/HubSectionPage.h"
+#include "canvas/SectionPage.h"
 #include "reader/GuideState.h"
 #include "reader/ReaderSession.h"
 #include "style/Appearance.h"
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
                           ReaderSettings(settings));
     session.setPaneSize({1040, 900});
     session.goToSection(0);
-    HubSectionPage page(&session);
+    SectionPage page(&session);
     page.resize(1440, 900);
     page.show();
     QCoreApplication::processEvents();

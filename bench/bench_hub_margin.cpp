@@ -11,21 +11,21 @@
 #include "BenchApp.h"
 #include "BenchLibrary.h"
 #include "Library/LibraryStoreThreads.h"
+#include "agents/CLIStatus.h"
 #include "canvas/SectionCanvas.h"
 #include "hub/HubController.h"
 #include "hub/HubModel.h"
-#include "margin/HubMargin.h"
-#include "margin/HubMarginAsk.h"
-#include "margin/HubMarginMenu.h"
-#include "margin/MarginModel.h"
+#include "margin/MarginAskBox.h"
+#include "margin/MarginColumn.h"
 #include "margin/MarginItems.h"
+#include "margin/MarginMenu.h"
+#include "margin/MarginModel.h"
 #include "margin/MarginOverlay.h"
 #include "margin/MarginThreads.h"
+#include "reader/ReaderSettings.h"
 #include "reader/SectionSizes.h"
 #include "style/Appearance.h"
 #include "style/Faces.h"
-#include "agents/CLIStatus.h"
-#include "reader/ReaderSettings.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -145,7 +145,7 @@ QUuid addAnnotated(LibraryStore& store, const QString& title, int words, int thr
 }
 
 struct Opened {
-    HubMargin* column = nullptr;
+    MarginColumn* column = nullptr;
     MarginOverlay* overlay = nullptr;
     SectionCanvas* canvas = nullptr;
 };
@@ -161,7 +161,7 @@ Opened openTab(LumeraApp& lumera, const QUuid& id) {
     if (!window->findChild<SectionCanvas*>() || !window->findChild<SectionCanvas*>()->isVisible())
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Return);
     (void)QTest::qWaitFor([&] {
-        opened.column = window->findChild<HubMargin*>();
+        opened.column = window->findChild<MarginColumn*>();
         opened.overlay = window->findChild<MarginOverlay*>();
         opened.canvas = nullptr;
         for (auto* canvas : window->findChildren<SectionCanvas*>())
@@ -362,8 +362,8 @@ int main(int argc, char** argv) {
                 margin.openMenu();
                 QElapsedTimer waited;
                 waited.start();
-                HubMarginMenu* menu = nullptr;
-                while ((!(menu = window->findChild<HubMarginMenu*>()) || !menu->isVisible()) && waited.elapsed() < 2000)
+                MarginMenu* menu = nullptr;
+                while ((!(menu = window->findChild<MarginMenu*>()) || !menu->isVisible()) && waited.elapsed() < 2000)
                     QApplication::processEvents();
                 if (menu) menu->repaint();
             }));
@@ -388,8 +388,8 @@ int main(int argc, char** argv) {
         std::vector<double> pressed;
         for (int round = 0; round < 20; ++round) {
             margin.openAsk(wordRange(plan, 20 + round * 40, 23 + round * 40), false);
-            HubMarginAsk* box = nullptr;
-            (void)QTest::qWaitFor([&] { return (box = window->findChild<HubMarginAsk*>()) != nullptr; }, 3000);
+            MarginAskBox* box = nullptr;
+            (void)QTest::qWaitFor([&] { return (box = window->findChild<MarginAskBox*>()) != nullptr; }, 3000);
             if (!box) {
                 std::fprintf(stderr, "the ask box did not show\n");
                 return 1;

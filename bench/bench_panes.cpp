@@ -3,8 +3,8 @@
 // refresh when the reading position moves to another section (goal under 8 ms).
 
 #include "BenchSupport.h"
-#include "panes/HubBookOverview.h"
-#include "panes/HubCompanion.h"
+#include "panes/BookOverview.h"
+#include "panes/CompanionColumn.h"
 #include "reader/ReaderSession.h"
 #include "style/Appearance.h"
 
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
 
     // The list opens when the event loop is next free: that rebuild is part of the figure.
     const double overview = bench::bestSeconds([&] {
-        HubBookOverview view(session, *outline, nullptr);
+        BookOverview view(session, *outline, nullptr);
         view.resize(1200, 900);
         view.show();
         view.revealContents(15);
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     });
     std::printf("book overview with its contents open: %.2f ms (goal under 30 ms)\n", overview * 1000);
     const double closed = bench::bestSeconds([&] {
-        HubBookOverview view(session, *outline, nullptr);
+        BookOverview view(session, *outline, nullptr);
         view.resize(1200, 900);
         view.show();
         QCoreApplication::processEvents();
@@ -110,9 +110,9 @@ int main(int argc, char** argv) {
     std::printf("book overview alone: %.2f ms\n", closed * 1000);
 
     // The companion beside the overview follows each move of the position.
-    HubCompanionReading companion(session);
+    CompanionColumn companion(session);
     companion.resize(360, 900);
-    if (companion.shown() != HubCompanionReading::Content::overview) {
+    if (companion.shown() != CompanionColumn::Content::overview) {
         std::printf("the companion is not beside the overview\n");
         return 1;
     }
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
     const double withCompanion = bench::bestSeconds(move, 21);
     double bare = 0;
     {
-        HubCompanionReading* none = nullptr;
+        CompanionColumn* none = nullptr;
         Q_UNUSED(none);
         companion.setParent(nullptr);
         companion.hide();

@@ -2,7 +2,7 @@
 
 #include "Agents/AgentRoads.h"
 #include "Model/Clock.h"
-#include "hub/HubAccess.h"
+#include "hub/HubNavigation.h"
 
 #include <functional>
 #include <memory>
@@ -22,7 +22,7 @@ class AgentLink : public AgentRoads {
 public:
     struct Parts {
         Clock clock;
-        HubAccess& hub;
+        HubNavigation& hub;
         ProjectsModel& projects;
         // The library list, made on first use.
         std::function<LibraryModel&()> library;

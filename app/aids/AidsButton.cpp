@@ -1,9 +1,9 @@
-#include "aids/HubAidsButton.h"
+#include "aids/AidsButton.h"
 
 #include "aids/AidsAccessible.h"
 #include "aids/AidsLook.h"
+#include "aids/AidsPanel.h"
 #include "aids/AidsPopover.h"
-#include "aids/HubAidsPanel.h"
 #include "aids/ReadingAids.h"
 #include "reader/GuideState.h"
 #include "reader/ReaderSession.h"
@@ -25,7 +25,7 @@ double iconSide() { return std::round(TextStyle::small().size * 1.1); }
 
 } // namespace
 
-HubAidsButton::HubAidsButton(ReaderSession& session, QWidget* parent) : Pressable(parent), session_(&session) {
+AidsButton::AidsButton(ReaderSession& session, QWidget* parent) : Pressable(parent), session_(&session) {
     AidsAccessible::markButton(this);
     setObjectName(QStringLiteral("HubAidsButton"));
     setCursor(Qt::PointingHandCursor);
@@ -44,17 +44,17 @@ HubAidsButton::HubAidsButton(ReaderSession& session, QWidget* parent) : Pressabl
     refresh();
 }
 
-HubAidsButton::~HubAidsButton() { delete popover_; }
+AidsButton::~AidsButton() { delete popover_; }
 
-QString HubAidsButton::spokenValue() const { return property("lumeraAidsValue").toString(); }
+QString AidsButton::spokenValue() const { return property("lumeraAidsValue").toString(); }
 
-QString HubAidsButton::summary() const { return session_ ? ReadingAids::summary(*session_) : QString(); }
+QString AidsButton::summary() const { return session_ ? ReadingAids::summary(*session_) : QString(); }
 
-HubAidsPanel* HubAidsButton::panel() const {
-    return popover_ ? popover_->findChild<HubAidsPanel*>() : nullptr;
+AidsPanel* AidsButton::panel() const {
+    return popover_ ? popover_->findChild<AidsPanel*>() : nullptr;
 }
 
-void HubAidsButton::setOpen(bool open) {
+void AidsButton::setOpen(bool open) {
     if (open == isOpen() || !session_)
         return;
     if (!open) {
@@ -67,9 +67,9 @@ void HubAidsButton::setOpen(bool open) {
         update();
         return;
     }
-    QPointer<HubAidsButton> self(this);
+    QPointer<AidsButton> self(this);
     auto* popover = new AidsPopover(this);
-    auto* panel = new HubAidsPanel(*session_, [self] {
+    auto* panel = new AidsPanel(*session_, [self] {
         if (self)
             self->setOpen(false);
     });
@@ -87,7 +87,7 @@ void HubAidsButton::setOpen(bool open) {
     update();
 }
 
-void HubAidsButton::refresh() {
+void AidsButton::refresh() {
     if (!session_)
         return;
     AidsAccessible::setValue(this, ReadingAids::spokenValue(*session_));
@@ -96,12 +96,12 @@ void HubAidsButton::refresh() {
     update();
 }
 
-QSize HubAidsButton::sizeHint() const {
+QSize AidsButton::sizeHint() const {
     const double width = iconSide() + iconGap + faceStyle().width(summary()) + 2 * inset;
     return {int(std::ceil(width)), height};
 }
 
-void HubAidsButton::paintEvent(QPaintEvent*) {
+void AidsButton::paintEvent(QPaintEvent*) {
     if (!session_)
         return;
     QPainter painter(this);

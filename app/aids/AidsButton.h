@@ -6,23 +6,23 @@
 
 namespace lumera {
 
-class HubAidsPanel;
+class AidsPanel;
 class ReaderSession;
 
 // The compact way to the aids where the rail has no room: a small button that names the
 // aids that are on and opens the aids panel in a popover above it.
-class HubAidsButton : public Pressable {
+class AidsButton : public Pressable {
     Q_OBJECT
 public:
     static constexpr int height = 28;
     static constexpr int inset = 10;
 
-    explicit HubAidsButton(ReaderSession& session, QWidget* parent = nullptr);
-    ~HubAidsButton() override;
+    explicit AidsButton(ReaderSession& session, QWidget* parent = nullptr);
+    ~AidsButton() override;
 
     bool isOpen() const { return popover_ != nullptr; }
     void setOpen(bool open);
-    HubAidsPanel* panel() const;
+    AidsPanel* panel() const;
     QWidget* popover() const { return popover_; }
     QString summary() const;
     // What assistive technology reads as its value: the summary, or "None".

@@ -1,4 +1,4 @@
-#include "aids/HubAidsPanel.h"
+#include "aids/AidsPanel.h"
 
 #include "aids/AidsLook.h"
 #include "aids/GuideSpeedStepper.h"
@@ -93,7 +93,7 @@ QVariant paceValue(std::optional<GuideState::Pace> pace) {
 
 } // namespace
 
-HubAidsPanel::HubAidsPanel(ReaderSession& session, std::function<void()> close, QWidget* parent)
+AidsPanel::AidsPanel(ReaderSession& session, std::function<void()> close, QWidget* parent)
     : QWidget(parent), session_(&session), close_(std::move(close)) {
     setObjectName(QStringLiteral("HubAidsPanel"));
     setAccessibleName(QStringLiteral("Reading aids"));
@@ -161,7 +161,7 @@ HubAidsPanel::HubAidsPanel(ReaderSession& session, std::function<void()> close, 
     refresh();
 }
 
-QWidget* HubAidsPanel::addRow(const QString& title, const QString& subtitle, QWidget* control,
+QWidget* AidsPanel::addRow(const QString& title, const QString& subtitle, QWidget* control,
                               const QString& key) {
     auto* row = new QWidget(this);
     row->setAccessibleName(title);
@@ -186,9 +186,9 @@ QWidget* HubAidsPanel::addRow(const QString& title, const QString& subtitle, QWi
     return row;
 }
 
-bool HubAidsPanel::speedRowShows() const { return !speedRow_->isHidden(); }
+bool AidsPanel::speedRowShows() const { return !speedRow_->isHidden(); }
 
-QStringList HubAidsPanel::rowTexts() const {
+QStringList AidsPanel::rowTexts() const {
     QStringList texts;
     for (QWidget* row : rows_) {
         if (row->isHidden())
@@ -199,7 +199,7 @@ QStringList HubAidsPanel::rowTexts() const {
     return texts;
 }
 
-void HubAidsPanel::refresh() {
+void AidsPanel::refresh() {
     if (!session_)
         return;
     GuideState& guide = session_->guide();
@@ -211,7 +211,7 @@ void HubAidsPanel::refresh() {
     update();
 }
 
-void HubAidsPanel::paintEvent(QPaintEvent*) {
+void AidsPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath card;

@@ -15,14 +15,14 @@ class SettingsPills;
 // The aids panel that the aids button opens: one row per aid with a line on what it does,
 // the control that switches it and its key. The guide's pills and the read-aloud switch
 // keep the panel open; "Start" closes it and turns to speed reading.
-class HubAidsPanel : public QWidget {
+class AidsPanel : public QWidget {
     Q_OBJECT
 public:
     static constexpr int panelWidth = 400;
     static constexpr int padding = 16;
     static constexpr double corner = 12; // the popover's card
 
-    HubAidsPanel(ReaderSession& session, std::function<void()> close, QWidget* parent = nullptr);
+    AidsPanel(ReaderSession& session, std::function<void()> close, QWidget* parent = nullptr);
 
     SettingsPills* guidePills() const { return pills_; }
     InkSwitch* readAloudSwitch() const { return switch_; }

@@ -1,6 +1,6 @@
-#include "aids/HubAidsRail.h"
+#include "aids/AidsRail.h"
 
-#include "aids/HubRailTool.h"
+#include "aids/AidsRailTool.h"
 #include "reader/GuideState.h"
 #include "reader/ReaderSession.h"
 #include "style/Motion.h"
@@ -9,7 +9,7 @@
 
 namespace lumera {
 
-HubAidsRail::HubAidsRail(ReaderSession& session, bool row, QWidget* parent)
+AidsRail::AidsRail(ReaderSession& session, bool row, QWidget* parent)
     : QWidget(parent), session_(&session), row_(row) {
     setObjectName(QStringLiteral("HubAidsRail"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -18,16 +18,16 @@ HubAidsRail::HubAidsRail(ReaderSession& session, bool row, QWidget* parent)
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(spacing);
     using Aid = ReadingAids::Aid;
-    const std::array<std::pair<Aid, HubRailTool::Icon>, 3> made{{
-        {Aid::guide, &HubRailTool::paintGuideIcon},
-        {Aid::readAloud, HubRailTool::symbol(QStringLiteral("speaker.wave.2"))},
-        {Aid::speedRead, HubRailTool::symbol(QStringLiteral("bolt"))},
+    const std::array<std::pair<Aid, AidsRailTool::Icon>, 3> made{{
+        {Aid::guide, &AidsRailTool::paintGuideIcon},
+        {Aid::readAloud, AidsRailTool::symbol(QStringLiteral("speaker.wave.2"))},
+        {Aid::speedRead, AidsRailTool::symbol(QStringLiteral("bolt"))},
     }};
     for (const auto& [aid, icon] : made) {
-        auto* tool = new HubRailTool(ReadingAids::name(aid), ReadingAids::key(aid), row, icon, this);
+        auto* tool = new AidsRailTool(ReadingAids::name(aid), ReadingAids::key(aid), row, icon, this);
         tools_[std::size_t(aid)] = tool;
         stack->addWidget(tool, 0, Qt::AlignCenter);
-        connect(tool, &HubRailTool::clicked, this, [this, aid] {
+        connect(tool, &AidsRailTool::clicked, this, [this, aid] {
             if (session_)
                 ReadingAids::toggle(*session_, aid);
         });
@@ -45,7 +45,7 @@ HubAidsRail::HubAidsRail(ReaderSession& session, bool row, QWidget* parent)
     refresh();
 }
 
-void HubAidsRail::refresh() {
+void AidsRail::refresh() {
     if (!session_)
         return;
     for (const auto aid : {ReadingAids::Aid::guide, ReadingAids::Aid::readAloud, ReadingAids::Aid::speedRead})

@@ -1,4 +1,4 @@
-#include "aids/HubRailTool.h"
+#include "aids/AidsRailTool.h"
 
 #include "aids/AidsAccessible.h"
 #include "aids/AidsLook.h"
@@ -31,7 +31,7 @@ TextStyle keyText() { return TextStyle::caps(); }
 // from accessibility, where the tool's own name stands.
 class RailToolName : public QWidget {
 public:
-    explicit RailToolName(HubRailTool& tool, QWidget* parent) : QWidget(parent), tool(tool) {
+    explicit RailToolName(AidsRailTool& tool, QWidget* parent) : QWidget(parent), tool(tool) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_TranslucentBackground);
         setAccessibleName(QString());
@@ -51,7 +51,7 @@ protected:
         QColor faded = text;
         faded.setAlphaF(0.6f);
         const double nameWidth = labelText().width(tool.name_);
-        const QRectF inner = QRectF(rect()).adjusted(HubRailTool::labelInset, 0, -HubRailTool::labelInset, 0);
+        const QRectF inner = QRectF(rect()).adjusted(AidsRailTool::labelInset, 0, -AidsRailTool::labelInset, 0);
         labelText().draw(painter, QRectF(inner.left(), 0, nameWidth + 1, height()), tool.name_, text,
                          Qt::AlignLeft | Qt::AlignVCenter, Qt::ElideNone);
         keyText().draw(painter, QRectF(inner.left() + nameWidth + labelGap, 0, inner.width(), height()),
@@ -59,10 +59,10 @@ protected:
     }
 
 private:
-    HubRailTool& tool;
+    AidsRailTool& tool;
 };
 
-HubRailTool::HubRailTool(const QString& name, const QString& key, bool above, Icon icon, QWidget* parent)
+AidsRailTool::AidsRailTool(const QString& name, const QString& key, bool above, Icon icon, QWidget* parent)
     : Pressable(parent), name_(name), key_(key), above_(above), icon_(std::move(icon)) {
     AidsAccessible::markTool(this);
     setAccessibleName(name);
@@ -76,9 +76,9 @@ HubRailTool::HubRailTool(const QString& name, const QString& key, bool above, Ic
     connect(delay_, &QTimer::timeout, this, [this] { fadeName(1); });
 }
 
-HubRailTool::~HubRailTool() { delete label_; }
+AidsRailTool::~AidsRailTool() { delete label_; }
 
-void HubRailTool::setOn(bool on) {
+void AidsRailTool::setOn(bool on) {
     if (on_ == on)
         return;
     on_ = on;
@@ -86,18 +86,18 @@ void HubRailTool::setOn(bool on) {
     update();
 }
 
-double HubRailTool::labelWidth() const {
+double AidsRailTool::labelWidth() const {
     return std::ceil(labelText().width(name_) + labelGap + keyText().width(key_) + 2 * labelInset);
 }
 
-QRectF HubRailTool::labelRect() const {
+QRectF AidsRailTool::labelRect() const {
     const double w = labelWidth();
     if (above_)
         return {0, -aboveLift, w, labelHeight};
     return {besideShift, (side - labelHeight) / 2, w, labelHeight};
 }
 
-void HubRailTool::placeName() {
+void AidsRailTool::placeName() {
     QWidget* top = window();
     if (!top || top == this)
         return;
@@ -112,7 +112,7 @@ void HubRailTool::placeName() {
     label_->show();
 }
 
-void HubRailTool::fadeName(double to) {
+void AidsRailTool::fadeName(double to) {
     if (fade_)
         fade_->stop();
     if (to > 0)
@@ -137,19 +137,19 @@ void HubRailTool::fadeName(double to) {
     run->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void HubRailTool::enterEvent(QEnterEvent* event) {
+void AidsRailTool::enterEvent(QEnterEvent* event) {
     Pressable::enterEvent(event);
     delay_->start();
 }
 
-void HubRailTool::leaveEvent(QEvent* event) {
+void AidsRailTool::leaveEvent(QEvent* event) {
     Pressable::leaveEvent(event);
     delay_->stop();
     if (named_ > 0 || fade_)
         fadeName(0);
 }
 
-void HubRailTool::hideEvent(QHideEvent* event) {
+void AidsRailTool::hideEvent(QHideEvent* event) {
     delay_->stop();
     if (fade_)
         fade_->stop();
@@ -159,7 +159,7 @@ void HubRailTool::hideEvent(QHideEvent* event) {
     Pressable::hideEvent(event);
 }
 
-void HubRailTool::paintEvent(QPaintEvent*) {
+void AidsRailTool::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool lit = on_ || hovering();
@@ -174,7 +174,7 @@ void HubRailTool::paintEvent(QPaintEvent*) {
         icon_(painter, box, ink);
 }
 
-HubRailTool::Icon HubRailTool::symbol(const QString& name) {
+AidsRailTool::Icon AidsRailTool::symbol(const QString& name) {
     return [name](QPainter& painter, const QRectF& box, const QColor& ink) {
         // The icon takes the body text's size.
         const double size = std::round(TextStyle::body().size * 1.15);
@@ -183,7 +183,7 @@ HubRailTool::Icon HubRailTool::symbol(const QString& name) {
 }
 
 // Three short lines, the last one thicker and red: a line of text under the guide.
-void HubRailTool::paintGuideIcon(QPainter& painter, const QRectF& box, const QColor& ink) {
+void AidsRailTool::paintGuideIcon(QPainter& painter, const QRectF& box, const QColor& ink) {
     constexpr double width = 14;
     constexpr double thin = 1.5;
     constexpr double thick = 2;

@@ -15,7 +15,7 @@ namespace lumera {
 // pointer rests on it, and, after a moment of resting, a small dark label with its name
 // and key beside it (above it in the rail's row form). The label floats over the window,
 // so a neighbouring tool never covers it.
-class HubRailTool : public Pressable {
+class AidsRailTool : public Pressable {
     Q_OBJECT
 public:
     static constexpr double side = 34;
@@ -27,8 +27,8 @@ public:
 
     using Icon = std::function<void(QPainter&, const QRectF&, const QColor&)>;
 
-    HubRailTool(const QString& name, const QString& key, bool above, Icon icon, QWidget* parent = nullptr);
-    ~HubRailTool() override;
+    AidsRailTool(const QString& name, const QString& key, bool above, Icon icon, QWidget* parent = nullptr);
+    ~AidsRailTool() override;
 
     QString name() const { return name_; }
     QString key() const { return key_; }

@@ -1,30 +1,30 @@
-#include "aids/HubAidsViews.h"
+#include "aids/AidsViews.h"
 
+#include "aids/AidsButton.h"
+#include "aids/AidsRail.h"
 #include "aids/GuidePaceControls.h"
-#include "aids/HubAidsButton.h"
-#include "aids/HubAidsRail.h"
 #include "aids/SpeedReadView.h"
 
 namespace lumera {
 
-const HubAidsViews& HubAidsViews::shared() {
-    static const HubAidsViews views;
+const AidsViews& AidsViews::shared() {
+    static const AidsViews views;
     return views;
 }
 
-QWidget* HubAidsViews::rail(ReaderSession& session, bool row, QWidget* parent) const {
-    return new HubAidsRail(session, row, parent);
+QWidget* AidsViews::rail(ReaderSession& session, bool row, QWidget* parent) const {
+    return new AidsRail(session, row, parent);
 }
 
-QWidget* HubAidsViews::aidsButton(ReaderSession& session, QWidget* parent) const {
-    return new HubAidsButton(session, parent);
+QWidget* AidsViews::aidsButton(ReaderSession& session, QWidget* parent) const {
+    return new AidsButton(session, parent);
 }
 
-QWidget* HubAidsViews::paceControls(ReaderSession& session, QWidget* parent) const {
+QWidget* AidsViews::paceControls(ReaderSession& session, QWidget* parent) const {
     return new GuidePaceControls(session, parent);
 }
 
-QWidget* HubAidsViews::speedStage(ReaderSession& session, QWidget* parent) const {
+QWidget* AidsViews::speedStage(ReaderSession& session, QWidget* parent) const {
     return new SpeedReadView(session, parent);
 }
 

@@ -5,9 +5,9 @@
 namespace lumera {
 
 // Makes the aids' views for the reading panes.
-class HubAidsViews : public ReaderAidsViews {
+class AidsViews : public ReaderAidsViews {
 public:
-    static const HubAidsViews& shared();
+    static const AidsViews& shared();
 
     QWidget* rail(ReaderSession& session, bool row, QWidget* parent) const override;
     QWidget* aidsButton(ReaderSession& session, QWidget* parent) const override;

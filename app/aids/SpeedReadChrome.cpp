@@ -185,7 +185,7 @@ public:
         : Pressable(parent), action(std::move(action)) {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
-        auto* hint = new HubKeyHint(QStringLiteral("Esc"), QStringLiteral("Back to page"), this);
+        auto* hint = new KeyHint(QStringLiteral("Esc"), QStringLiteral("Back to page"), this);
         hint->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(hint);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

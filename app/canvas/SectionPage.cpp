@@ -1,4 +1,4 @@
-#include "canvas/HubSectionPage.h"
+#include "canvas/SectionPage.h"
 
 #include "canvas/GuideRuler.h"
 #include "canvas/PageSelection.h"
@@ -22,7 +22,7 @@ constexpr double rulerLead = 24;
 
 } // namespace
 
-HubSectionPage::HubSectionPage(ReaderSession* session, PageSelection* page, QWidget* parent)
+SectionPage::SectionPage(ReaderSession* session, PageSelection* page, QWidget* parent)
     : QWidget(parent), session_(session) {
     setAccessibleName(QStringLiteral("Page"));
     // It paints every pixel with paper: what lies under it is never drawn, and the desk
@@ -45,7 +45,7 @@ HubSectionPage::HubSectionPage(ReaderSession* session, PageSelection* page, QWid
     place();
 }
 
-void HubSectionPage::refreshGuide() {
+void SectionPage::refreshGuide() {
     if (!session_)
         return;
     GuideState& guide = session_->guide();
@@ -59,7 +59,7 @@ void HubSectionPage::refreshGuide() {
                    guide.seconds(guide.line()));
 }
 
-void HubSectionPage::setRunningHead(QWidget* head) {
+void SectionPage::setRunningHead(QWidget* head) {
     if (head_ == head)
         return;
     if (head_)
@@ -70,11 +70,11 @@ void HubSectionPage::setRunningHead(QWidget* head) {
     place();
 }
 
-bool HubSectionPage::headShows() const {
+bool SectionPage::headShows() const {
     return session_ && head_ && session_->overviewEnabled() && session_->plan().sections.size() > 1;
 }
 
-void HubSectionPage::place() {
+void SectionPage::place() {
     if (!session_)
         return;
     const double pageWidth = session_->pageWidth();
@@ -97,7 +97,7 @@ void HubSectionPage::place() {
     refreshGuide();
 }
 
-void HubSectionPage::reportOrigin() {
+void SectionPage::reportOrigin() {
     QWidget* top = window();
     const QPointF origin = reader_->mapTo(top, QPointF(0, 0));
     PageSelection* page = reader_->page();
@@ -106,11 +106,11 @@ void HubSectionPage::reportOrigin() {
         page->setPageWidth(session_->pageWidth());
 }
 
-void HubSectionPage::resizeEvent(QResizeEvent*) { place(); }
+void SectionPage::resizeEvent(QResizeEvent*) { place(); }
 
-void HubSectionPage::moveEvent(QMoveEvent*) { reportOrigin(); }
+void SectionPage::moveEvent(QMoveEvent*) { reportOrigin(); }
 
-void HubSectionPage::paintEvent(QPaintEvent*) {
+void SectionPage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Palette::color(Palette::paper));
 }

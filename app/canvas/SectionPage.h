@@ -15,12 +15,12 @@ class SectionReader;
 // overview applies), then the section reader, its text column `pageWidth` wide with the 40 pt
 // gutter hanging to its left, 36 pt below the top. Tells the page selection where the text
 // column sits in the window.
-class HubSectionPage : public QWidget {
+class SectionPage : public QWidget {
     Q_OBJECT
 public:
     static constexpr double topPadding = 36;
 
-    HubSectionPage(ReaderSession* session, PageSelection* page = nullptr, QWidget* parent = nullptr);
+    SectionPage(ReaderSession* session, PageSelection* page = nullptr, QWidget* parent = nullptr);
 
     SectionReader* reader() const { return reader_; }
     GuideRuler* ruler() const { return ruler_; }

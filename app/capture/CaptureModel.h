@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/CaptureSeam.h"
+#include "capture/CaptureDisplay.h"
 
 #include <QObject>
 #include <QString>

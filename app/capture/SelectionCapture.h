@@ -2,7 +2,7 @@
 
 #include "Model/Clock.h"
 #include "Model/Document.h"
-#include "capture/CaptureSeam.h"
+#include "capture/CaptureDisplay.h"
 #include "capture/Captured.h"
 #include "notices/NoticeModel.h"
 

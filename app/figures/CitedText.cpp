@@ -1,4 +1,4 @@
-#include "figures/HubCitedText.h"
+#include "figures/CitedText.h"
 
 #include "figures/RunBlur.h"
 #include "style/Appearance.h"
@@ -21,7 +21,7 @@ TextStyle inkStyle() {
 
 } // namespace
 
-HubCitedText::HubCitedText(std::vector<Sentence> sentences, bool ink, std::optional<int> lines,
+CitedText::CitedText(std::vector<Sentence> sentences, bool ink, std::optional<int> lines,
                            CitedTextMargin margin, QWidget* parent)
     : QWidget(parent), sentences(std::move(sentences)), numbers(numbered(this->sentences)), ink(ink),
       lines(lines), margin(std::move(margin)), text(built(this->sentences)) {
@@ -40,7 +40,7 @@ HubCitedText::HubCitedText(std::vector<Sentence> sentences, bool ink, std::optio
     setAccessibleName(spoken.join(' '));
 }
 
-std::vector<std::pair<HubCitedText::Citation, int>> HubCitedText::numbered(
+std::vector<std::pair<CitedText::Citation, int>> CitedText::numbered(
     const std::vector<Sentence>& sentences) {
     std::vector<std::pair<Citation, int>> made;
     for (const Sentence& sentence : sentences)
@@ -49,14 +49,14 @@ std::vector<std::pair<HubCitedText::Citation, int>> HubCitedText::numbered(
     return made;
 }
 
-std::optional<int> HubCitedText::number(const std::vector<std::pair<Citation, int>>& numbered,
+std::optional<int> CitedText::number(const std::vector<std::pair<Citation, int>>& numbered,
                                         const Citation& citation) {
     for (const auto& [listed, n] : numbered)
         if (listed.isSamePlace(citation)) return n;
     return std::nullopt;
 }
 
-AttributedText HubCitedText::built(const std::vector<Sentence>& sentences) {
+AttributedText CitedText::built(const std::vector<Sentence>& sentences) {
     const auto numbers = numbered(sentences);
     const QFont badge = TextStyle::badge().font();
     AttributedText made;
@@ -84,13 +84,13 @@ AttributedText HubCitedText::built(const std::vector<Sentence>& sentences) {
     return made;
 }
 
-double HubCitedText::progress(double elapsed, int sentence) {
+double CitedText::progress(double elapsed, int sentence) {
     const double t = (elapsed - std::max(0, sentence) * stagger) / each;
     if (t <= 0) return 0;
     return 1 - std::pow(1 - std::min(1.0, t), 3);
 }
 
-std::unique_ptr<QTextLayout> HubCitedText::lay(double width) const {
+std::unique_ptr<QTextLayout> CitedText::lay(double width) const {
     const TextStyle style = inkStyle();
     auto made = std::make_unique<QTextLayout>(text.text, style.font());
     made->setFormats(QList<QTextLayout::FormatRange>(text.formats.begin(), text.formats.end()));
@@ -108,11 +108,11 @@ std::unique_ptr<QTextLayout> HubCitedText::lay(double width) const {
     return made;
 }
 
-int HubCitedText::shownLines(const QTextLayout& laid) const {
+int CitedText::shownLines(const QTextLayout& laid) const {
     return lines ? std::min(std::max(0, *lines), laid.lineCount()) : laid.lineCount();
 }
 
-int HubCitedText::heightForWidth(int width) const {
+int CitedText::heightForWidth(int width) const {
     for (const auto& [at, height] : measured)
         if (at == width) return height;
     const int height = int(std::ceil(shownLines(*lay(width)) * inkStyle().line));
@@ -121,27 +121,27 @@ int HubCitedText::heightForWidth(int width) const {
     return height;
 }
 
-QSize HubCitedText::sizeHint() const { return {320, heightForWidth(320)}; }
+QSize CitedText::sizeHint() const { return {320, heightForWidth(320)}; }
 
-void HubCitedText::resizeEvent(QResizeEvent* event) {
+void CitedText::resizeEvent(QResizeEvent* event) {
     layout = lay(width());
     placeMarks();
     QWidget::resizeEvent(event);
 }
 
-void HubCitedText::showEvent(QShowEvent* event) {
+void CitedText::showEvent(QShowEvent* event) {
     if (!started && ink && !AppearanceState::shared().reduceMotion()) inking.start();
     started = true;
     QWidget::showEvent(event);
 }
 
-std::vector<HubCitationMark*> HubCitedText::marks() const {
-    const auto found = findChildren<HubCitationMark*>(Qt::FindDirectChildrenOnly);
+std::vector<CitationTarget*> CitedText::marks() const {
+    const auto found = findChildren<CitationTarget*>(Qt::FindDirectChildrenOnly);
     return {found.begin(), found.end()};
 }
 
-void HubCitedText::placeMarks() {
-    for (HubCitationMark* old : marks()) delete old;
+void CitedText::placeMarks() {
+    for (CitationTarget* old : marks()) delete old;
     for (int i = 0; i < shownLines(*layout); ++i) {
         const QTextLine line = layout->lineAt(i);
         const int start = line.textStart(), end = start + line.textLength();
@@ -154,13 +154,13 @@ void HubCitedText::placeMarks() {
             if (listed == numbers.end()) continue; // a number without a citation gets no target
             const double x0 = line.cursorToX(range.start), x1 = line.cursorToX(range.start + range.length);
             const QRectF rect(x0, line.y(), x1 - x0, line.ascent() + line.descent());
-            auto* mark = new HubCitationMark(listed->first, rect, n, margin, this);
+            auto* mark = new CitationTarget(listed->first, rect, n, margin, this);
             mark->show();
         }
     }
 }
 
-void HubCitedText::paintEvent(QPaintEvent*) {
+void CitedText::paintEvent(QPaintEvent*) {
     if (!layout) layout = lay(width());
     QPainter painter(this);
     painter.setPen(Palette::color(Palette::claude));
@@ -188,11 +188,11 @@ void HubCitedText::paintEvent(QPaintEvent*) {
     }
 }
 
-HubCitationMark::HubCitationMark(MarginThread::Citation citation, QRectF rect, int number,
+CitationTarget::CitationTarget(MarginThread::Citation citation, QRectF rect, int number,
                                  CitedTextMargin margin, QWidget* parent)
     : Pressable(parent), cited(std::move(citation)), numberBox(rect), shown(number), margin(std::move(margin)) {
     const double w = std::max(least, rect.width());
-    setGeometry(qRound(rect.center().x() - w / 2), qRound(rect.center().y() - HubCitedText::raise - tall / 2),
+    setGeometry(qRound(rect.center().x() - w / 2), qRound(rect.center().y() - CitedText::raise - tall / 2),
                 qRound(w), int(tall));
     setAccessibleName(QStringLiteral("Citation %1").arg(number));
     setCursor(Qt::PointingHandCursor);
@@ -201,7 +201,7 @@ HubCitationMark::HubCitationMark(MarginThread::Citation citation, QRectF rect, i
     });
 }
 
-void HubCitationMark::paintEvent(QPaintEvent*) {
+void CitationTarget::paintEvent(QPaintEvent*) {
     if (!hovering()) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -210,7 +210,7 @@ void HubCitationMark::paintEvent(QPaintEvent*) {
     painter.fillPath(shape, Palette::color(Palette::claude, wash));
 }
 
-void HubCitationMark::enterEvent(QEnterEvent* event) {
+void CitationTarget::enterEvent(QEnterEvent* event) {
     Pressable::enterEvent(event);
     if (!margin.hover) return;
     QWidget* top = window();
@@ -218,7 +218,7 @@ void HubCitationMark::enterEvent(QEnterEvent* event) {
     margin.hover(CitationHover{numberBox.translated(origin), cited});
 }
 
-void HubCitationMark::leaveEvent(QEvent* event) {
+void CitationTarget::leaveEvent(QEvent* event) {
     Pressable::leaveEvent(event);
     if (!margin.hover || !margin.hovered) return;
     // Another mark may have taken over already; only our own citation is cleared.

@@ -34,7 +34,7 @@ struct CitedTextMargin {
 // numbers of what it cites. A new message inks in sentence by sentence, each fading in from
 // a blur. Every number carries a target: hovering it lights the cited words, clicking it
 // opens them.
-class HubCitedText : public QWidget {
+class CitedText : public QWidget {
     Q_OBJECT
 public:
     using Sentence = MarginThread::Sentence;
@@ -48,7 +48,7 @@ public:
     static constexpr int sentenceProperty = QTextFormat::UserProperty + 1;
     static constexpr int citationProperty = QTextFormat::UserProperty + 2;
 
-    HubCitedText(std::vector<Sentence> sentences, bool ink, std::optional<int> lines,
+    CitedText(std::vector<Sentence> sentences, bool ink, std::optional<int> lines,
                  CitedTextMargin margin, QWidget* parent = nullptr);
 
     // The distinct places cited, numbered from 1 in order of first citation.
@@ -65,7 +65,7 @@ public:
 
     double elapsed() const { return shownAt; }
     // The targets of the numbers laid out, in order.
-    std::vector<class HubCitationMark*> marks() const;
+    std::vector<class CitationTarget*> marks() const;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
@@ -96,12 +96,12 @@ private:
 };
 
 // The target over one citation number.
-class HubCitationMark : public Pressable {
+class CitationTarget : public Pressable {
     Q_OBJECT
 public:
     static constexpr double least = 12, tall = 16, wash = 0.15, radius = 4;
 
-    HubCitationMark(MarginThread::Citation citation, QRectF rect, int number, CitedTextMargin margin,
+    CitationTarget(MarginThread::Citation citation, QRectF rect, int number, CitedTextMargin margin,
                     QWidget* parent);
     const MarginThread::Citation& citation() const { return cited; }
     int number() const { return shown; }

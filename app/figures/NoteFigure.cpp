@@ -1,4 +1,4 @@
-#include "figures/HubMarginFigure.h"
+#include "figures/NoteFigure.h"
 
 #include "figures/FigureFrame.h"
 #include "figures/FigureStyles.h"
@@ -9,7 +9,7 @@
 
 namespace lumera {
 
-HubMarginFigure::HubMarginFigure(MarginThread::Figure figure, bool drawing, std::optional<double> shows,
+NoteFigure::NoteFigure(MarginThread::Figure figure, bool drawing, std::optional<double> shows,
                                  bool titleOnly, bool staged,
                                  std::function<void(const QStringList&)> cite, QWidget* parent)
     : QWidget(parent) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Library/LibraryStore.h"
-#include "capture/CaptureSeam.h"
-#include "hub/HubAccess.h"
+#include "capture/CaptureDisplay.h"
+#include "hub/HubNavigation.h"
 #include "notices/NoticeModel.h"
 #include "platform/AwaitedWork.h"
 
@@ -27,7 +27,7 @@ class ForgettingModel : public QObject {
 public:
     struct Parts {
         LibraryStore& store;
-        HubAccess& hub;
+        HubNavigation& hub;
         // Where the capture card shows; none when there is no card.
         CaptureDisplay* capture = nullptr;
         NoticeModel& notices;
@@ -88,7 +88,7 @@ private:
     }
 
     LibraryStore& store_;
-    HubAccess& hub_;
+    HubNavigation& hub_;
     CaptureDisplay* capture_;
     NoticeModel& notices_;
     ImportModel& bulk_;

@@ -4,8 +4,8 @@
 #include "Library/LibraryStore.h"
 #include "Library/Projects/Project.h"
 #include "Model/Clock.h"
-#include "capture/CaptureSeam.h"
-#include "hub/HubAccess.h"
+#include "capture/CaptureDisplay.h"
+#include "hub/HubNavigation.h"
 #include "notices/NoticeModel.h"
 #include "platform/AwaitedWork.h"
 
@@ -25,7 +25,7 @@ public:
     struct Parts {
         LibraryStore& store;
         Clock clock;
-        HubAccess& hub;
+        HubNavigation& hub;
         // Where a highlight's outcome shows; none leaves it unshown.
         CaptureDisplay* capture = nullptr;
         NoticeModel& notices;
@@ -59,7 +59,7 @@ private:
 
     LibraryStore& store_;
     Clock clock_;
-    HubAccess& hub_;
+    HubNavigation& hub_;
     CaptureDisplay* capture_;
     NoticeModel& notices_;
     std::function<const std::vector<Project>&()> projects_;

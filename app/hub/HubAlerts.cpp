@@ -1,20 +1,20 @@
 #include "hub/HubAlerts.h"
 
-#include "hub/AppServices.h"
+#include "hub/HubHost.h"
 
 namespace lumera {
 
 using Role = HubAlert::Button::Role;
 
-HubAlert deleteProjectAlert(const Project& project, AppServices& app) {
+HubAlert deleteProjectAlert(const Project& project, HubHost& app) {
     HubAlert alert;
     alert.title = QStringLiteral("Delete ") + project.name + QStringLiteral("?");
     const qint64 count = project.count();
-    AppServices* services = &app;
+    HubHost* host = &app;
     if (count == 0) {
         alert.message = QStringLiteral("It is empty.");
         alert.buttons.push_back({QStringLiteral("Delete"), Role::destructive,
-                                 [services, project] { services->deleteProject(project, std::nullopt); }});
+                                 [host, project] { host->deleteProject(project, std::nullopt); }});
     } else {
         alert.message = QStringLiteral("It holds ") +
                         countLabel(count, QStringLiteral("document"), QStringLiteral("documents")) +
@@ -24,19 +24,19 @@ HubAlert deleteProjectAlert(const Project& project, AppServices& app) {
                 continue;
             const QUuid target = other.id;
             alert.buttons.push_back({QStringLiteral("Move Documents to ") + other.name, Role::plain,
-                                     [services, project, target] {
-                                         services->deleteProject(project, target);
+                                     [host, project, target] {
+                                         host->deleteProject(project, target);
                                      }});
         }
         alert.buttons.push_back({QStringLiteral("Delete with Its Documents"), Role::destructive,
-                                 [services, project] { services->deleteProject(project, std::nullopt); }});
+                                 [host, project] { host->deleteProject(project, std::nullopt); }});
     }
     alert.buttons.push_back({QStringLiteral("Cancel"), Role::cancel, {}});
     return alert;
 }
 
 HubAlert forgetDocumentAlert(const LibrarySummary& document, const std::optional<QString>& also,
-                             AppServices& app) {
+                             HubHost& app) {
     HubAlert alert;
     alert.title = QStringLiteral("Forget ") + document.title + QStringLiteral("?");
     alert.message = QStringLiteral("Its text, passages and read record go");
@@ -44,9 +44,9 @@ HubAlert forgetDocumentAlert(const LibrarySummary& document, const std::optional
         alert.message += QStringLiteral(", with ") + *also;
     alert.message += QStringLiteral(". ") + MemoryWords::forgetReaches + QLatin1Char(' ') +
                      MemoryWords::forgetMisses;
-    AppServices* services = &app;
+    HubHost* host = &app;
     alert.buttons.push_back({QStringLiteral("Forget"), Role::destructive,
-                             [services, document] { services->forget(document); }});
+                             [host, document] { host->forget(document); }});
     alert.buttons.push_back({QStringLiteral("Cancel"), Role::cancel, {}});
     return alert;
 }

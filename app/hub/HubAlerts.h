@@ -12,7 +12,7 @@
 
 namespace lumera {
 
-class AppServices;
+class HubHost;
 
 // A confirmation as the root view shows it: every text and what each button does.
 struct HubAlert {
@@ -29,9 +29,9 @@ struct HubAlert {
 };
 
 // Before a project is deleted: move its documents to another project, or delete them too.
-HubAlert deleteProjectAlert(const Project& project, AppServices& app);
+HubAlert deleteProjectAlert(const Project& project, HubHost& app);
 // Before a document is forgotten; `also` names what else goes with it.
 HubAlert forgetDocumentAlert(const LibrarySummary& document, const std::optional<QString>& also,
-                             AppServices& app);
+                             HubHost& app);
 
 } // namespace lumera

@@ -84,7 +84,7 @@ QMessageBox* HubAlertsView::make(const HubAlert& alert, QWidget* parent) {
 void HubAlertsView::follow() {
     if (box) return;
     HubModel& model = actions.model();
-    AppServices* app = actions.app();
+    HubHost* app = actions.app();
     if (!app) return;
     if (const auto& project = model.deletingProject())
         show(deleteProjectAlert(*project, *app),

@@ -1,9 +1,9 @@
 #include "hub/HubChrome.h"
 
-#include "hub/AppServices.h"
 #include "hub/HubBarButton.h"
 #include "hub/HubBarMenu.h"
 #include "hub/HubController.h"
+#include "hub/HubHost.h"
 #include "hub/HubLayout.h"
 #include "hub/HubMenus.h"
 #include "hub/HubModel.h"
@@ -97,7 +97,7 @@ struct MoreTarget {
     const ProjectFolder* folder = nullptr;
 };
 
-MoreTarget moreTarget(const HubModel& model, AppServices& app) {
+MoreTarget moreTarget(const HubModel& model, HubHost& app) {
     const HubPlace& place = model.place();
     const auto project = [&app](const QUuid& id) -> const Project* {
         for (const Project& p : app.projects())

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Model/Clock.h"
-#include "hub/AppServices.h"
+#include "hub/HubHost.h"
 #include "hub/HubModel.h"
 #include "hub/HubMotion.h"
 #include "hub/KeyPress.h"
@@ -33,8 +33,8 @@ public:
     HubModel& model() { return model_; }
     const HubModel& model() const { return model_; }
     // Set once by the app model right after it makes the controller.
-    void setApp(AppServices* app) { app_ = app; }
-    AppServices* app() const { return app_; }
+    void setApp(HubHost* app) { app_ = app; }
+    HubHost* app() const { return app_; }
     void setClock(Clock clock) { clock_ = std::move(clock); }
 
     // The root view makes the window; the controller keeps it for the process's life.
@@ -112,7 +112,7 @@ private:
     bool guideIsTimed() const;
 
     HubModel model_;
-    AppServices* app_ = nullptr;
+    HubHost* app_ = nullptr;
     Clock clock_ = systemClock();
     WindowMaker windowMaker_;
     QPointer<QWidget> window_;

@@ -2,9 +2,9 @@
 
 #include "detail/DocumentDetailHost.h"
 #include "detail/HighlightsPage.h"
-#include "hub/AppServices.h"
 #include "hub/HubColumn.h"
 #include "hub/HubController.h"
+#include "hub/HubHost.h"
 #include "hub/HubModel.h"
 
 #include <QEvent>

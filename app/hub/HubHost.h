@@ -26,9 +26,9 @@ class LibraryStore;
 
 // What the hub needs of the app model. The app model implements it and owns the hub
 // controller; the hub never reaches the application's other models directly.
-class AppServices {
+class HubHost {
 public:
-    virtual ~AppServices() = default;
+    virtual ~HubHost() = default;
 
     // The library list in display order, and the projects.
     virtual const std::vector<LibrarySummary>& libraryItems() const = 0;

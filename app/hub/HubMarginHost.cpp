@@ -2,13 +2,13 @@
 
 #include "Reading/ReadingDesk.h"
 #include "hub/HubModel.h"
-#include "margin/HubMargin.h"
-#include "margin/HubMarginAsk.h"
-#include "margin/HubMarginMenu.h"
-#include "margin/HubMarginPresence.h"
+#include "margin/MarginAskBox.h"
+#include "margin/MarginColumn.h"
 #include "margin/MarginDivider.h"
+#include "margin/MarginMenu.h"
 #include "margin/MarginModel.h"
 #include "margin/MarginOverlay.h"
+#include "margin/MarginPresence.h"
 #include "reader/ReaderSession.h"
 
 #include <QEvent>
@@ -46,18 +46,18 @@ void HubMarginHost::remake(const Current& now) {
     if (!now.margin || !root || !companion)
         return;
     MarginModel& margin = *now.margin;
-    column_ = new HubMargin(margin, companion);
-    head_ = new HubMarginHead(margin, companion);
+    column_ = new MarginColumn(margin, companion);
+    head_ = new MarginHead(margin, companion);
     HubModel* hub = &model;
     MarginOverlayDesk desk{
         [hub] { return hub->readingDesk(hub->notesShare()).edge(hub->windowWidth()); },
         [hub] { return hub->readingDesk(hub->notesShare()).notes; },
     };
     MarginFloatingViews floating;
-    floating.menu = [](MarginModel& margin, QWidget* parent) -> QWidget* { return new HubMarginMenu(margin, parent); };
-    floating.ask = [](MarginModel& margin, QWidget* parent) -> QWidget* { return new HubMarginAsk(margin, parent); };
+    floating.menu = [](MarginModel& margin, QWidget* parent) -> QWidget* { return new MarginMenu(margin, parent); };
+    floating.ask = [](MarginModel& margin, QWidget* parent) -> QWidget* { return new MarginAskBox(margin, parent); };
     floating.presence = [](MarginModel& margin, QWidget* parent) -> QWidget* {
-        return new HubMarginPresence(margin, parent);
+        return new MarginPresence(margin, parent);
     };
     overlay_ = new MarginOverlay(margin, desk, floating, root);
     MarginDividerDesk dividing;
@@ -99,12 +99,12 @@ void HubMarginHost::place() {
     // The notes column: 12 in from the companion column's leading edge, under the bar, above
     // a 12 foot, and never closer than that to the window's edge.
     const double width = std::max(0.0, std::min(desk.notes, companion->width() - 2 * ReadingDesk::gutter));
-    const double height = std::max(0.0, companion->height() - HubMargin::barHeight - 12);
-    column_->setGeometry(QRectF(ReadingDesk::gutter, HubMargin::barHeight, width, height).toRect());
+    const double height = std::max(0.0, companion->height() - MarginColumn::barHeight - 12);
+    column_->setGeometry(QRectF(ReadingDesk::gutter, MarginColumn::barHeight, width, height).toRect());
     // The head sits in the bar, over the column, its outer buttons reaching past the column.
-    const double overhang = HubMarginHead::overhang;
-    head_->setGeometry(QRectF(ReadingDesk::gutter - overhang, (HubMargin::barHeight - HubMarginHead::barHeight) / 2,
-                              width + 2 * overhang, HubMarginHead::barHeight)
+    const double overhang = MarginHead::overhang;
+    head_->setGeometry(QRectF(ReadingDesk::gutter - overhang, (MarginColumn::barHeight - MarginHead::barHeight) / 2,
+                              width + 2 * overhang, MarginHead::barHeight)
                            .toRect());
     head_->setVisible(page && companion->isVisible() && companion->width() > 0);
     head_->raise();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "margin/HubMargin.h"
-#include "margin/HubMarginHead.h"
+#include "margin/MarginColumn.h"
 #include "margin/MarginDivider.h"
+#include "margin/MarginHead.h"
 #include "margin/MarginModel.h"
 #include "margin/MarginOverlay.h"
 
@@ -34,8 +34,8 @@ public:
                   std::function<void()> raiseAbove = {});
     ~HubMarginHost() override;
 
-    HubMargin* column() const { return column_; }
-    HubMarginHead* head() const { return head_; }
+    MarginColumn* column() const { return column_; }
+    MarginHead* head() const { return head_; }
     MarginOverlay* overlay() const { return overlay_; }
     MarginDivider* divider() const { return divider_; }
     // Lays the parts out again and puts the overlay and divider over the columns.
@@ -54,8 +54,8 @@ private:
     QPointer<QWidget> root;
     QPointer<QWidget> companion;
     QPointer<MarginModel> shown;
-    QPointer<HubMargin> column_;
-    QPointer<HubMarginHead> head_;
+    QPointer<MarginColumn> column_;
+    QPointer<MarginHead> head_;
     QPointer<MarginOverlay> overlay_;
     QPointer<MarginDivider> divider_;
     QMetaObject::Connection watching;

@@ -1,8 +1,8 @@
 #include "hub/HubMenus.h"
 
-#include "hub/AppServices.h"
 #include "hub/HubBarMenu.h"
 #include "hub/HubController.h"
+#include "hub/HubHost.h"
 #include "hub/HubModel.h"
 
 #include <QCoroTask>
@@ -89,7 +89,7 @@ void HubMoveMenu::fill(QMenu& menu) const {
 }
 
 std::optional<ProjectPage> HubDocumentMenu::page() const {
-    AppServices* app = actions.app();
+    HubHost* app = actions.app();
     if (!app) return std::nullopt;
     const Project* home = projectHolding(summary.id, app->projects());
     if (!home) return std::nullopt;
@@ -99,7 +99,7 @@ std::optional<ProjectPage> HubDocumentMenu::page() const {
 }
 
 void HubDocumentMenu::fill(QMenu& menu) const {
-    AppServices* app = actions.app();
+    HubHost* app = actions.app();
     if (!app) return;
     const LibrarySummary row = summary;
 
@@ -180,7 +180,7 @@ void HubDocumentMenu::askToForget() const {
 }
 
 void HubProjectMenu::fill(QMenu& menu) const {
-    AppServices* app = actions.app();
+    HubHost* app = actions.app();
     if (!app) return;
     if (!onPage) {
         QObject::connect(menu.addAction(QStringLiteral("New Folder")), &QAction::triggered, &menu,
@@ -210,7 +210,7 @@ void HubProjectMenu::rename() const {
 }
 
 void HubFolderMenu::fill(QMenu& menu) const {
-    AppServices* app = actions.app();
+    HubHost* app = actions.app();
     if (!app) return;
     if (!onPage && project.depth(folder.id) <= 2)
         QObject::connect(menu.addAction(QStringLiteral("New Folder")), &QAction::triggered, &menu,
@@ -233,7 +233,7 @@ void HubFolderMenu::fill(QMenu& menu) const {
 }
 
 void HubFolderMenu::move(const QUuid& toProject, const std::optional<QUuid>& parent) const {
-    if (AppServices* app = actions.app()) app->moveFolder(folder.id, toProject, parent);
+    if (HubHost* app = actions.app()) app->moveFolder(folder.id, toProject, parent);
 }
 
 } // namespace lumera

@@ -18,9 +18,9 @@
 namespace lumera {
 
 // The hub window's controller and model, as the app model uses them.
-class HubAccess {
+class HubNavigation {
 public:
-    virtual ~HubAccess() = default;
+    virtual ~HubNavigation() = default;
 
     // In tab order.
     virtual std::vector<ReaderTab*> tabs() const = 0;

@@ -3,7 +3,7 @@
 
 #include "commands/Commands.h"
 #include "hub/HubMenus.h"
-#include "sidebar/HubRow.h"
+#include "sidebar/DocumentRow.h"
 
 #include "Library/Search/TitleSearch.h"
 
@@ -58,7 +58,7 @@ std::optional<HubPalette::Item::Group> HubPalette::group(const QString& text) {
     return std::nullopt;
 }
 
-QString HubPalette::symbol(const Source& source) { return HubRow::symbolFor(source); }
+QString HubPalette::symbol(const Source& source) { return DocumentRow::symbolFor(source); }
 
 void HubPalette::setQuery(const QString& query) {
     const bool changed = query_ != query;
@@ -81,7 +81,7 @@ const Project* HubPalette::project() const {
 }
 
 std::vector<HubPalette::Item> HubPalette::items() const {
-    AppServices* app = hub_.app();
+    HubHost* app = hub_.app();
     const LibrarySummary* library = app ? app->libraryItems().data() : nullptr;
     const std::size_t librarySize = app ? app->libraryItems().size() : 0;
     const Project* projects = app ? app->projects().data() : nullptr;
@@ -111,7 +111,7 @@ std::vector<HubPalette::Item> HubPalette::build() const {
     std::vector<Item> rows;
     const auto adding = project();
     if (adding) {
-        AppServices* app = hub_.app();
+        HubHost* app = hub_.app();
         const QUuid target = adding->id;
         Item add{QStringLiteral("file"), Group::actions, QStringLiteral("Import File…"), {}, {},
                  QStringLiteral("doc"), std::nullopt,
@@ -163,7 +163,7 @@ std::shared_ptr<ReadingTab> HubPalette::readingTab() const {
 }
 
 std::vector<HubPalette::Item> HubPalette::actionItems() const {
-    AppServices* app = hub_.app();
+    HubHost* app = hub_.app();
     HubController* hub = &hub_;
     std::vector<Item> rows;
     if (!app)
@@ -230,7 +230,7 @@ std::vector<HubPalette::Item> HubPalette::placeItems() const {
 
 std::vector<HubPalette::Item> HubPalette::documentItems(const QString& text,
                                                         const Project* adding) const {
-    AppServices* app = hub_.app();
+    HubHost* app = hub_.app();
     if (!app)
         return {};
     const auto& library = app->libraryItems();
@@ -341,7 +341,7 @@ const std::vector<std::size_t>& HubPalette::titleMatches(const std::vector<Libra
     return matches_.rows;
 }
 
-void HubPalette::openOrAdd(AppServices& app, const QUuid& document,
+void HubPalette::openOrAdd(HubHost& app, const QUuid& document,
                            const std::optional<QUuid>& adding) {
     if (adding) {
         app.move(document, *adding, std::nullopt);

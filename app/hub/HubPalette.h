@@ -87,7 +87,7 @@ signals:
     void selectionChanged();
 
 private:
-    static void openOrAdd(AppServices& app, const QUuid& document,
+    static void openOrAdd(HubHost& app, const QUuid& document,
                           const std::optional<QUuid>& adding);
     std::shared_ptr<ReadingTab> readingTab() const;
     // The library row with this id, through an index kept while the list stays the same.

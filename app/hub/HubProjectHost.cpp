@@ -44,7 +44,7 @@ HubProjectHost::HubProjectHost(HubModel& model, HubController& actions, QWidget*
 }
 
 std::optional<ProjectListing> HubProjectHost::listing() const {
-    AppServices* app = actions.app();
+    HubHost* app = actions.app();
     if (!app) return std::nullopt;
     if (!listed) listed = app->listing(model.place());
     return *listed;
@@ -72,24 +72,24 @@ void HubProjectHost::setShownRows(const std::optional<std::vector<QUuid>>& rows)
 void HubProjectHost::setQuestionShown(bool shown) { model.setQuestionShown(shown); }
 
 void HubProjectHost::open(const QUuid& row) {
-    if (AppServices* app = actions.app()) app->open(row);
+    if (HubHost* app = actions.app()) app->open(row);
 }
 void HubProjectHost::openSummary(const LibrarySummary& document) {
-    if (AppServices* app = actions.app()) app->openSummary(document);
+    if (HubHost* app = actions.app()) app->openSummary(document);
 }
 void HubProjectHost::setRead(const QUuid& document, bool read) {
-    if (AppServices* app = actions.app()) app->setRead(document, read);
+    if (HubHost* app = actions.app()) app->setRead(document, read);
 }
 void HubProjectHost::moveDocument(const QUuid& document, const QUuid& project,
                                   const std::optional<QUuid>& folder) {
-    if (AppServices* app = actions.app()) app->move(document, project, folder);
+    if (HubHost* app = actions.app()) app->move(document, project, folder);
 }
 void HubProjectHost::moveFolder(const QUuid& folder, const QUuid& project,
                                 const std::optional<QUuid>& parent) {
-    if (AppServices* app = actions.app()) app->moveFolder(folder, project, parent);
+    if (HubHost* app = actions.app()) app->moveFolder(folder, project, parent);
 }
 void HubProjectHost::renameOnPage(const Project& project, const std::optional<ProjectFolder>& folder) {
-    if (AppServices* app = actions.app()) app->renameOnPage(project, folder);
+    if (HubHost* app = actions.app()) app->renameOnPage(project, folder);
 }
 void HubProjectHost::askToForget(const LibrarySummary& document) {
     HubDocumentMenu{document, model, actions}.askToForget();
@@ -99,26 +99,26 @@ bool HubProjectHost::anyChosenUnread() const {
     return actions.app() && actions.app()->anyChosenUnread();
 }
 void HubProjectHost::toggleChosenRead() {
-    if (AppServices* app = actions.app()) app->toggleChosenRead();
+    if (HubHost* app = actions.app()) app->toggleChosenRead();
 }
 void HubProjectHost::moveChosen(const QUuid& project, const std::optional<QUuid>& folder) {
-    if (AppServices* app = actions.app()) app->moveChosen(project, folder);
+    if (HubHost* app = actions.app()) app->moveChosen(project, folder);
 }
 void HubProjectHost::deleteChosen() {
-    if (AppServices* app = actions.app()) app->deleteChosen();
+    if (HubHost* app = actions.app()) app->deleteChosen();
 }
 
 void HubProjectHost::newFolderOnPage(const QUuid& project, const std::optional<QUuid>& parent) {
-    if (AppServices* app = actions.app()) app->newFolderOnPage(project, parent);
+    if (HubHost* app = actions.app()) app->newFolderOnPage(project, parent);
 }
 void HubProjectHost::chooseFolderToLink(const QUuid& project) {
-    if (AppServices* app = actions.app()) app->chooseFolderToLink(project);
+    if (HubHost* app = actions.app()) app->chooseFolderToLink(project);
 }
 void HubProjectHost::locateFolder(const ProjectSource& source) {
-    if (AppServices* app = actions.app()) app->locateFolder(source);
+    if (HubHost* app = actions.app()) app->locateFolder(source);
 }
 void HubProjectHost::unlinkFolder(const ProjectSource& source) {
-    if (AppServices* app = actions.app()) app->unlinkFolder(source);
+    if (HubHost* app = actions.app()) app->unlinkFolder(source);
 }
 
 std::optional<ProjectPageHost::Renaming> HubProjectHost::renaming() const {

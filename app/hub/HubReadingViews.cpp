@@ -1,17 +1,17 @@
 #include "hub/HubReadingViews.h"
 
-#include "aids/HubAidsRail.h"
-#include "aids/HubAidsViews.h"
-#include "hub/AppServices.h"
+#include "aids/AidsRail.h"
+#include "aids/AidsViews.h"
+#include "figures/PageFigureStage.h"
 #include "hub/HubColumn.h"
 #include "hub/HubController.h"
+#include "hub/HubHost.h"
 #include "hub/HubModel.h"
-#include "figures/PageFigureStage.h"
 #include "hub/ReadingTab.h"
 #include "margin/MarginModel.h"
-#include "panes/HubCompanion.h"
-#include "panes/HubKeyIdeas.h"
-#include "panes/HubReader.h"
+#include "panes/CompanionColumn.h"
+#include "panes/KeyIdeasView.h"
+#include "panes/ReadingColumn.h"
 #include "panes/ReadingPanesHost.h"
 
 #include <QEvent>
@@ -38,9 +38,9 @@ HubReadingViews::HubReadingViews(HubModel& model, HubController& actions, QWidge
 
 HubReadingViews::~HubReadingViews() = default;
 
-HubReader* HubReadingViews::reader() const { return reader_; }
-HubCompanionReading* HubReadingViews::companion() const { return companionView_; }
-HubKeyIdeas* HubReadingViews::keyIdeas() const { return ideas_; }
+ReadingColumn* HubReadingViews::reader() const { return reader_; }
+CompanionColumn* HubReadingViews::companion() const { return companionView_; }
+KeyIdeasView* HubReadingViews::keyIdeas() const { return ideas_; }
 
 void HubReadingViews::follow() {
     const auto place = model.place();
@@ -71,10 +71,10 @@ void HubReadingViews::follow() {
             });
             // The application answers what the panes ask of the window around them.
             auto* host = dynamic_cast<ReadingPanesHost*>(actions.app());
-            reader_ = new HubReader(tab->session(), host, centre, tab->readerMargin());
-            reader_->setAids(&HubAidsViews::shared());
+            reader_ = new ReadingColumn(tab->session(), host, centre, tab->readerMargin());
+            reader_->setAids(&AidsViews::shared());
             if (companionColumn)
-                companionView_ = new HubCompanionReading(tab->session(), companionColumn, host);
+                companionView_ = new CompanionColumn(tab->session(), companionColumn, host);
         }
     }
     // The reader column takes the place of the centre's quiet words, as the companion does.
@@ -102,8 +102,8 @@ void HubReadingViews::followIdeas() {
         reader_->setGutterShown(shows);
     const bool wanted = shows && rail;
     if (wanted && !ideas_) {
-        ideas_ = new HubKeyIdeas(*session, rail);
-        ideas_->setAids(&HubAidsViews::shared());
+        ideas_ = new KeyIdeasView(*session, rail);
+        ideas_->setAids(&AidsViews::shared());
         ideas_->setGeometry(rail->rect());
         ideas_->show();
     } else if (!wanted && ideas_) {
@@ -113,7 +113,7 @@ void HubReadingViews::followIdeas() {
     const bool railWanted = rail && session && model.foldsPanes() && !ideas_ &&
                             session->screen() == ReaderSession::Screen::page;
     if (railWanted && !aidsRail_) {
-        aidsRail_ = new HubAidsRail(*session, false, rail);
+        aidsRail_ = new AidsRail(*session, false, rail);
         aidsRail_->show();
     } else if (!railWanted && aidsRail_) {
         delete aidsRail_;
@@ -143,8 +143,8 @@ void HubReadingViews::fit() {
         ideas_->setGeometry(rail->rect());
     if (aidsRail_ && rail) {
         const QSize natural = aidsRail_->sizeHint();
-        aidsRail_->setGeometry((rail->width() - HubAidsRail::columnWidth) / 2, HubReader::railTop,
-                               HubAidsRail::columnWidth, natural.height());
+        aidsRail_->setGeometry((rail->width() - AidsRail::columnWidth) / 2, ReadingColumn::railTop,
+                               AidsRail::columnWidth, natural.height());
         aidsRail_->raise();
     }
     if (stage_ && centre)

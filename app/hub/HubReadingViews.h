@@ -9,9 +9,9 @@ namespace lumera {
 
 class HubController;
 class HubModel;
-class HubReader;
-class HubCompanionReading;
-class HubKeyIdeas;
+class ReadingColumn;
+class CompanionColumn;
+class KeyIdeasView;
 class MarginModel;
 class PageFigureStage;
 
@@ -26,9 +26,9 @@ public:
                     QWidget* rail);
     ~HubReadingViews() override;
 
-    HubReader* reader() const;
-    HubCompanionReading* companion() const;
-    HubKeyIdeas* keyIdeas() const;
+    ReadingColumn* reader() const;
+    CompanionColumn* companion() const;
+    KeyIdeasView* keyIdeas() const;
     QWidget* foldedAidsRail() const { return aidsRail_; }
 
 protected:
@@ -45,9 +45,9 @@ private:
     QPointer<QWidget> centre;
     QPointer<QWidget> companionColumn;
     QPointer<QWidget> rail;
-    QPointer<HubReader> reader_;
-    QPointer<HubCompanionReading> companionView_;
-    QPointer<HubKeyIdeas> ideas_;
+    QPointer<ReadingColumn> reader_;
+    QPointer<CompanionColumn> companionView_;
+    QPointer<KeyIdeasView> ideas_;
     QPointer<QWidget> aidsRail_; // the aids rail alone in the folded column
     QPointer<MarginModel> margin_;
     QPointer<PageFigureStage> stage_;

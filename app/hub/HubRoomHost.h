@@ -1,8 +1,8 @@
 #pragma once
 
-#include "hub/AppServices.h"
 #include "hub/HubBarMenu.h"
 #include "hub/HubController.h"
+#include "hub/HubHost.h"
 #include "hub/HubModel.h"
 
 #include <QPointer>
@@ -30,23 +30,23 @@ public:
         model.go(HubPlace::folder(folder, project));
     }
     void newFolder(const QUuid& project, const std::optional<QUuid>& parent) override {
-        if (AppServices* app = actions.app()) app->newFolder(project, parent);
+        if (HubHost* app = actions.app()) app->newFolder(project, parent);
     }
     void chooseFilesToAdd(const QUuid& project, const std::optional<QUuid>& folder) override {
-        if (AppServices* app = actions.app()) app->chooseFilesToAdd(project, folder);
+        if (HubHost* app = actions.app()) app->chooseFilesToAdd(project, folder);
     }
     QMenu* emptyMenu(QWidget* parent) override { return new HubMenu(parent); }
 
     void moveRows(const QStringList& lines, const QUuid& project,
                   const std::optional<QUuid>& folder) override {
-        if (AppServices* app = actions.app()) app->moveDropped(lines, project, folder);
+        if (HubHost* app = actions.app()) app->moveDropped(lines, project, folder);
     }
     void importFile(const QString& path, const QUuid& project,
                     const std::optional<QUuid>& folder) override {
-        if (AppServices* app = actions.app()) app->add({path}, project, folder);
+        if (HubHost* app = actions.app()) app->add({path}, project, folder);
     }
     void dropOnProject(const QUrl& url, const QUuid& project) override {
-        if (AppServices* app = actions.app()) app->receiveDrop({url}, project);
+        if (HubHost* app = actions.app()) app->receiveDrop({url}, project);
     }
 
     QString renameDraft() const override { return model.renameDraft(); }
@@ -56,7 +56,7 @@ public:
         model.setRenameFrame(QRectF(view->mapFromGlobal(global.topLeft().toPoint()), global.size()));
     }
     void endRenaming(bool commit) override {
-        if (AppServices* app = actions.app()) app->endRenaming(commit);
+        if (HubHost* app = actions.app()) app->endRenaming(commit);
     }
 
 protected:

@@ -56,7 +56,7 @@ void HubSidebarHost::goToSettings() { model.setPlace(HubPlace::settings()); }
 void HubSidebarHost::goToSetup() { model.go(HubPlace::setup()); }
 
 void HubSidebarHost::openDocument(const QUuid& document) {
-    if (AppServices* app = actions.app()) app->open(document);
+    if (HubHost* app = actions.app()) app->open(document);
 }
 
 void HubSidebarHost::togglePalette() {
@@ -66,7 +66,7 @@ void HubSidebarHost::togglePalette() {
 }
 
 void HubSidebarHost::newProject() {
-    if (AppServices* app = actions.app()) app->newProject();
+    if (HubHost* app = actions.app()) app->newProject();
 }
 
 QMenu* HubSidebarHost::documentMenu(const LibrarySummary& summary, QWidget* parent) {
@@ -103,7 +103,7 @@ std::optional<int> HubSidebarHost::setupTasksDone() const {
 }
 
 void HubSidebarHost::refreshAgents() {
-    if (AppServices* app = actions.app()) app->refreshAgents();
+    if (HubHost* app = actions.app()) app->refreshAgents();
 }
 
 std::optional<QString> HubSidebarHost::claudeCodeLabel() const {
@@ -115,7 +115,7 @@ std::optional<QString> HubSidebarHost::updateVersion() const {
 }
 
 void HubSidebarHost::checkForUpdates() {
-    if (AppServices* app = actions.app()) app->checkForUpdates();
+    if (HubHost* app = actions.app()) app->checkForUpdates();
 }
 
 } // namespace lumera

@@ -3,8 +3,8 @@
 #include "Library/LibraryStore.h"
 #include "detail/CitedFileReveal.h"
 #include "detail/SourcePane.h"
-#include "hub/AppServices.h"
 #include "hub/HubController.h"
+#include "hub/HubHost.h"
 #include "hub/HubModel.h"
 #include "hub/ReadingTab.h"
 #include "style/Motion.h"
@@ -116,7 +116,7 @@ void HubSourcePaneHost::place() {
 }
 
 QFuture<std::optional<LibraryEntry>> HubSourcePaneHost::entry(const QUuid& document) {
-    AppServices* app = actions.app();
+    HubHost* app = actions.app();
     if (!app) return QtFuture::makeReadyFuture(std::optional<LibraryEntry>());
     return app->store()
         .off(QThread::HighPriority,
@@ -128,7 +128,7 @@ QFuture<std::optional<LibraryEntry>> HubSourcePaneHost::entry(const QUuid& docum
 }
 
 void HubSourcePaneHost::openSource(const SourceRef& source) {
-    if (AppServices* app = actions.app()) app->openSource(source);
+    if (HubHost* app = actions.app()) app->openSource(source);
 }
 
 void HubSourcePaneHost::showInFiles(const QString& path) {

@@ -18,7 +18,7 @@
 #include "hub/NoticeBanner.h"
 #include "hub/ReadingTab.h"
 #include "hub/ShareRing.h"
-#include "sidebar/HubSidebar.h"
+#include "sidebar/Sidebar.h"
 #include "sidebar/SidebarMetrics.h"
 #include "style/DeskLight.h"
 #include "style/Motion.h"
@@ -58,7 +58,7 @@ HubView::HubView(HubModel& model, HubController& actions, QWidget* parent)
     // The host goes before the sidebar when the window closes: a name field leaving the
     // screen then finds no rename to keep.
     sidebarHost = new HubSidebarHost(model, actions, this);
-    sidebar = new HubSidebar(*sidebarHost, this);
+    sidebar = new Sidebar(*sidebarHost, this);
     sidebarDrag = new WindowDragArea(sidebar);
     rail = new EmptyPane(QStringLiteral("HubFoldedRail"), EmptyPane::Edge::none, this);
     sheet = new QWidget(this);

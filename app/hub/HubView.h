@@ -25,7 +25,7 @@ class HubController;
 class HubModel;
 class HubProjectViews;
 class HubSheetBar;
-class HubSidebar;
+class Sidebar;
 class HubSidebarHost;
 class HubWindow;
 class WindowDragArea;
@@ -89,7 +89,7 @@ private:
     ColumnStrips columnStrips;
     DeskLight* desk;
     HubSidebarHost* sidebarHost;
-    HubSidebar* sidebar;
+    Sidebar* sidebar;
     WindowDragArea* sidebarDrag;
     EmptyPane* rail;
     QWidget* sheet;

@@ -3,7 +3,7 @@
 #include "margin/MarginDisplay.h"
 #include "margin/MarginReads.h"
 #include "margin/MarginShapes.h"
-#include "panes/HubReader.h"
+#include "panes/ReadingColumn.h"
 #include "reader/ReaderMarking.h"
 
 namespace lumera {

@@ -3,7 +3,7 @@
 #include "Library/LibraryStore.h"
 #include "Library/Projects/Project.h"
 #include "Model/Clock.h"
-#include "hub/HubAccess.h"
+#include "hub/HubNavigation.h"
 #include "imports/OpenRequest.h"
 #include "notices/NoticeModel.h"
 #include "platform/AwaitedWork.h"
@@ -32,7 +32,7 @@ public:
     struct Around {
         LibraryStore& store;
         Clock clock;
-        HubAccess& hub;
+        HubNavigation& hub;
         NoticeModel& notices;
         LibraryModel& library;
         PlansModel& plans;

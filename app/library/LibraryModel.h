@@ -5,7 +5,7 @@
 #include "Library/Store/LibraryEntry.h"
 #include "Library/Store/ReadRule.h"
 #include "Model/Clock.h"
-#include "hub/HubAccess.h"
+#include "hub/HubNavigation.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "margin/HubChangedSource.h"
+#include "margin/ChangedSourceLink.h"
 
-#include "margin/HubMarginAction.h"
+#include "margin/MarginAction.h"
 #include "margin/MarginModel.h"
 #include "margin/MarginStyles.h"
 #include "margin/MarginThreads.h"
@@ -9,11 +9,11 @@
 
 namespace lumera {
 
-HubChangedSource::HubChangedSource(MarginModel& margin, const QUuid& thread, QWidget* parent)
+ChangedSourceLink::ChangedSourceLink(MarginModel& margin, const QUuid& thread, QWidget* parent)
     : QWidget(parent), margin(&margin), thread(thread) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, below);
-    link = new HubMarginAction(QString(), [this] { click(); }, MarginStyles::accent);
+    link = new MarginAction(QString(), [this] { click(); }, MarginStyles::accent);
     link->setRest(MarginStyles::accent);
     column->addWidget(link, 0, Qt::AlignLeft);
     if (ReaderSession* session = margin.session()) {
@@ -30,11 +30,11 @@ HubChangedSource::HubChangedSource(MarginModel& margin, const QUuid& thread, QWi
     refresh();
 }
 
-QString HubChangedSource::label() const {
+QString ChangedSourceLink::label() const {
     return isHidden() ? QString() : link->title();
 }
 
-void HubChangedSource::refresh() {
+void ChangedSourceLink::refresh() {
     const MarginThread* found = margin ? margin->ledger().thread(thread) : nullptr;
     const auto notice = found ? margin->changedSource(*found) : std::nullopt;
     if (!notice) {
@@ -46,7 +46,7 @@ void HubChangedSource::refresh() {
     setVisible(true);
 }
 
-void HubChangedSource::click() {
+void ChangedSourceLink::click() {
     const MarginThread* found = margin ? margin->ledger().thread(thread) : nullptr;
     if (!found) return;
     if (const auto notice = margin->changedSource(*found))

@@ -6,17 +6,17 @@
 
 namespace lumera {
 
-class HubMarginAction;
+class MarginAction;
 class MarginModel;
 
 // The one-line link under a thread whose cited file or lines changed since it was written;
 // it opens the cited claim beside the page. Nothing changed: it is hidden and takes no room.
-class HubChangedSource : public QWidget {
+class ChangedSourceLink : public QWidget {
     Q_OBJECT
 public:
     static constexpr int below = 4;
 
-    HubChangedSource(MarginModel& margin, const QUuid& thread, QWidget* parent = nullptr);
+    ChangedSourceLink(MarginModel& margin, const QUuid& thread, QWidget* parent = nullptr);
     // The label shown, empty when hidden.
     QString label() const;
     void refresh();
@@ -25,7 +25,7 @@ public:
 private:
     QPointer<MarginModel> margin;
     QUuid thread;
-    HubMarginAction* link = nullptr;
+    MarginAction* link = nullptr;
 };
 
 } // namespace lumera

@@ -1,4 +1,4 @@
-#include "margin/HubMarginAction.h"
+#include "margin/MarginAction.h"
 
 #include "margin/MarginStyles.h"
 
@@ -9,7 +9,7 @@
 
 namespace lumera {
 
-HubMarginAction::HubMarginAction(const QString& title, std::function<void()> action,
+MarginAction::MarginAction(const QString& title, std::function<void()> action,
                                  Palette::Member hover, QWidget* parent)
     : MarginActionButton(title, QString(), hover, 0, parent) {
     setAccessibleName(title);

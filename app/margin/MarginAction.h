@@ -9,10 +9,10 @@ namespace lumera {
 // The margin's quiet text button ("Stop", "Dismiss", "Open"): its title in the margin's
 // muted colour, in `hover` while the pointer is anywhere over the title's frame. It never
 // takes the keyboard focus.
-class HubMarginAction : public MarginActionButton {
+class MarginAction : public MarginActionButton {
     Q_OBJECT
 public:
-    HubMarginAction(const QString& title, std::function<void()> action,
+    MarginAction(const QString& title, std::function<void()> action,
                     Palette::Member hover = Palette::ink, QWidget* parent = nullptr);
 };
 

@@ -1,4 +1,4 @@
-#include "margin/HubMarginAsk.h"
+#include "margin/MarginAskBox.h"
 
 #include "margin/MarginAccessible.h"
 #include "margin/MarginModel.h"
@@ -32,7 +32,7 @@ public:
     }
     QSize sizeHint() const override {
         const TextStyle style = TextStyle::action();
-        return {int(std::ceil(style.width(text) + 16)), int(HubMarginAsk::suggestionHeight)};
+        return {int(std::ceil(style.width(text) + 16)), int(MarginAskBox::suggestionHeight)};
     }
 
 protected:
@@ -59,21 +59,21 @@ private:
 
 } // namespace
 
-const std::vector<QString>& HubMarginAsk::suggestions() {
+const std::vector<QString>& MarginAskBox::suggestions() {
     static const std::vector<QString> all{QStringLiteral("Shorter"), QStringLiteral("Clearer"),
                                           QStringLiteral("Simpler"), QStringLiteral("Fix typos")};
     return all;
 }
 
-TextStyle HubMarginAsk::fieldStyle() {
+TextStyle MarginAskBox::fieldStyle() {
     return TextStyle::inFace(QStringLiteral("SourceSerif4Roman-Regular"), 16, 23, 400);
 }
 
-QString HubMarginAsk::placeholder(bool changing) {
+QString MarginAskBox::placeholder(bool changing) {
     return changing ? QStringLiteral("Change how") : QStringLiteral("Ask about this");
 }
 
-HubMarginAsk::HubMarginAsk(MarginModel& model, QWidget* parent)
+MarginAskBox::MarginAskBox(MarginModel& model, QWidget* parent)
     : MarginPopover(Look::bare, parent), margin(&model) {
     column = new QVBoxLayout(this);
     column->setContentsMargins(int(leading), 0, 0, 0);
@@ -118,17 +118,17 @@ HubMarginAsk::HubMarginAsk(MarginModel& model, QWidget* parent)
         if (field == MarginModel::Field::askDraft || field == MarginModel::Field::changing)
             followModel();
     });
-    connect(&Typography::shared(), &Typography::changed, this, &HubMarginAsk::restyle);
-    connect(&AppearanceState::shared(), &AppearanceState::changed, this, &HubMarginAsk::restyle);
+    connect(&Typography::shared(), &Typography::changed, this, &MarginAskBox::restyle);
+    connect(&AppearanceState::shared(), &AppearanceState::changed, this, &MarginAskBox::restyle);
     restyle();
     followModel();
 }
 
-HubMarginAsk::~HubMarginAsk() {
+MarginAskBox::~MarginAskBox() {
     if (margin) margin->setAskFrame(std::nullopt);
 }
 
-void HubMarginAsk::restyle() {
+void MarginAskBox::restyle() {
     field_->setFont(fieldStyle().font());
     QPalette colours = field_->palette();
     colours.setColor(QPalette::Base, Qt::transparent);
@@ -142,7 +142,7 @@ void HubMarginAsk::restyle() {
     update();
 }
 
-void HubMarginAsk::followModel() {
+void MarginAskBox::followModel() {
     if (!margin) return;
     const bool changing = margin->changing();
     field_->setPlaceholderText(placeholder(changing));
@@ -155,7 +155,7 @@ void HubMarginAsk::followModel() {
     }
 }
 
-void HubMarginAsk::choose(const QString& suggestion) {
+void MarginAskBox::choose(const QString& suggestion) {
     later([suggestion](MarginModel& m) {
         m.setAskDraft(suggestion);
         m.sendAsk();
@@ -164,14 +164,14 @@ void HubMarginAsk::choose(const QString& suggestion) {
 
 // A step that may close the box runs once the event that asked for it is over, so the
 // overlay can drop the box as soon as the focus changes.
-void HubMarginAsk::later(std::function<void(MarginModel&)> step) {
+void MarginAskBox::later(std::function<void(MarginModel&)> step) {
     QPointer<MarginModel> model = margin;
     QTimer::singleShot(0, model.data(), [model, step] {
         if (model) step(*model);
     });
 }
 
-bool HubMarginAsk::eventFilter(QObject* watched, QEvent* event) {
+bool MarginAskBox::eventFilter(QObject* watched, QEvent* event) {
     if (watched == field_ &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         update();
@@ -186,39 +186,39 @@ bool HubMarginAsk::eventFilter(QObject* watched, QEvent* event) {
     return MarginPopover::eventFilter(watched, event);
 }
 
-QSize HubMarginAsk::sizeHint() const {
+QSize MarginAskBox::sizeHint() const {
     const QSize laid = column->sizeHint();
     return {std::max(laid.width(), 240), laid.height()};
 }
 
-void HubMarginAsk::showEvent(QShowEvent* event) {
+void MarginAskBox::showEvent(QShowEvent* event) {
     MarginPopover::showEvent(event);
     field_->setFocus(Qt::PopupFocusReason);
     reportFrame();
 }
 
-void HubMarginAsk::hideEvent(QHideEvent* event) {
+void MarginAskBox::hideEvent(QHideEvent* event) {
     MarginPopover::hideEvent(event);
     if (margin) margin->setAskFrame(std::nullopt);
 }
 
-void HubMarginAsk::moveEvent(QMoveEvent* event) {
+void MarginAskBox::moveEvent(QMoveEvent* event) {
     MarginPopover::moveEvent(event);
     reportFrame();
 }
 
-void HubMarginAsk::resizeEvent(QResizeEvent* event) {
+void MarginAskBox::resizeEvent(QResizeEvent* event) {
     MarginPopover::resizeEvent(event);
     mark->setGeometry(QRectF((leading - markSize) / 2, markTop, markSize, markSize).toRect());
     reportFrame();
 }
 
-void HubMarginAsk::reportFrame() {
+void MarginAskBox::reportFrame() {
     if (!margin || !isVisible()) return;
     margin->setAskFrame(QRectF(QRectF(mapTo(window(), QPoint(0, 0)), size())));
 }
 
-void HubMarginAsk::paintEvent(QPaintEvent*) {
+void MarginAskBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     // The page's own colour behind, so notes that pass beneath do not show through.

@@ -22,7 +22,7 @@ class Pressable;
 // the margin model where it stands in the window, so notes under it step aside. The overlay
 // gives it the notes column's width; its height is the height of `sizeHint`, and follows
 // change mode by itself.
-class HubMarginAsk : public MarginPopover {
+class MarginAskBox : public MarginPopover {
     Q_OBJECT
 public:
     static constexpr double leading = 20;
@@ -33,8 +33,8 @@ public:
     static constexpr double suggestionHeight = 24;
     static inline const QString keyHint = QStringLiteral("Return sends · Esc");
 
-    explicit HubMarginAsk(MarginModel& margin, QWidget* parent = nullptr);
-    ~HubMarginAsk() override;
+    explicit MarginAskBox(MarginModel& margin, QWidget* parent = nullptr);
+    ~MarginAskBox() override;
 
     // "Shorter", "Clearer", "Simpler", "Fix typos".
     static const std::vector<QString>& suggestions();

@@ -1,11 +1,11 @@
-#include "margin/HubMarginChat.h"
+#include "margin/MarginChatView.h"
 
 #include "Quiz/Writers/MarginAsk.h"
-#include "margin/HubChangedSource.h"
-#include "margin/HubMarginAction.h"
-#include "margin/HubMarginLine.h"
-#include "margin/HubMarginMessage.h"
+#include "margin/ChangedSourceLink.h"
+#include "margin/MarginAction.h"
 #include "margin/MarginField.h"
+#include "margin/MarginLineView.h"
+#include "margin/MarginMessage.h"
 #include "margin/MarginModel.h"
 #include "margin/MarginStyles.h"
 #include "margin/MarginThreads.h"
@@ -57,7 +57,7 @@ bool isInChat(const MarginFocus& focus) {
 
 } // namespace
 
-HubMarginChat::HubMarginChat(MarginModel& margin, QWidget* parent)
+MarginChatView::MarginChatView(MarginModel& margin, QWidget* parent)
     : QWidget(parent), margin(&margin), lastFocus(margin.focus()) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -88,7 +88,7 @@ HubMarginChat::HubMarginChat(MarginModel& margin, QWidget* parent)
     column->addSpacing(fieldAbove);
     column->addWidget(input);
     column->addSpacing(fieldBelow);
-    connect(input, &MarginField::send, this, &HubMarginChat::send);
+    connect(input, &MarginField::send, this, &MarginChatView::send);
     connect(input, &MarginField::cancel, this, [this] {
         if (this->margin) this->margin->escape();
     });
@@ -96,8 +96,8 @@ HubMarginChat::HubMarginChat(MarginModel& margin, QWidget* parent)
     connect(&margin, &MarginModel::changed, this, [this](MarginModel::Field field) {
         if (field == MarginModel::Field::focus && this->margin) followFocus(this->margin->focus());
     });
-    connect(&margin.ledger(), &MarginThreads::changed, this, &HubMarginChat::refresh);
-    connect(&Typography::shared(), &Typography::changed, this, &HubMarginChat::refresh);
+    connect(&margin.ledger(), &MarginThreads::changed, this, &MarginChatView::refresh);
+    connect(&Typography::shared(), &Typography::changed, this, &MarginChatView::refresh);
     if (ReaderSession* session = margin.session())
         connect(session, &ReaderSession::changed, this, [this](ReaderSession::Field field) {
             if (field == ReaderSession::Field::item) refreshHead();
@@ -106,7 +106,7 @@ HubMarginChat::HubMarginChat(MarginModel& margin, QWidget* parent)
     counted = seen();
 }
 
-HubMarginChat::Seen HubMarginChat::seen() const {
+MarginChatView::Seen MarginChatView::seen() const {
     Seen now;
     if (!margin) return now;
     if (const MarginThread* chat = margin->chatThread())
@@ -115,7 +115,7 @@ HubMarginChat::Seen HubMarginChat::seen() const {
     return now;
 }
 
-void HubMarginChat::refresh() {
+void MarginChatView::refresh() {
     if (!margin) return;
     const QString readText = margin->chatRead();
     read->setText(readText);
@@ -128,7 +128,7 @@ void HubMarginChat::refresh() {
     scrollFor(before, now);
 }
 
-void HubMarginChat::refreshHead() {
+void MarginChatView::refreshHead() {
     if (!margin) return;
     const auto line = margin->headLine();
     if (head && line && head->line() == line->line()) return;
@@ -138,13 +138,13 @@ void HubMarginChat::refreshHead() {
     if (!line) return;
     QPointer<MarginModel> model = margin;
     const MarginModel::HeadLine shownLine = *line;
-    head = new HubMarginLine(line->line(), [model, shownLine](MarginLine::Answer answer) {
+    head = new MarginLineView(line->line(), [model, shownLine](MarginLine::Answer answer) {
         if (model) model->answer(answer, shownLine);
     });
     headBox->layout()->addWidget(head);
 }
 
-void HubMarginChat::rebuildConversation() {
+void MarginChatView::rebuildConversation() {
     const MarginThread* chat = margin->chatThread();
     Shown now;
     if (chat) {
@@ -173,11 +173,11 @@ void HubMarginChat::rebuildConversation() {
             }));
     if (chat) {
         for (const auto& message : chat->messages) {
-            auto* view = new HubMarginMessage(*margin, *chat, message, NoteFold::open);
+            auto* view = new MarginMessage(*margin, *chat, message, NoteFold::open);
             view->setProperty("messageId", message.id);
             column->addWidget(view);
         }
-        column->addWidget(new HubChangedSource(*margin, chat->id));
+        column->addWidget(new ChangedSourceLink(*margin, chat->id));
         const QUuid id = chat->id;
         if (now.working) {
             auto* working = new QWidget;
@@ -187,14 +187,14 @@ void HubMarginChat::rebuildConversation() {
             auto* label = new StyledLabel(&MarginStyles::serif15, MarginStyles::accent);
             label->setText(QStringLiteral("Reading"));
             row->addWidget(label);
-            row->addWidget(new HubMarginAction(QStringLiteral("Stop"), [model, id] {
+            row->addWidget(new MarginAction(QStringLiteral("Stop"), [model, id] {
                 if (model) model->dismiss(id);
             }));
             row->addStretch(1);
             column->addWidget(working);
         }
         if (now.held) {
-            hold = new HubMarginLine(*now.held, [model, id](MarginLine::Answer answer) {
+            hold = new MarginLineView(*now.held, [model, id](MarginLine::Answer answer) {
                 if (model) model->answer(answer, id);
             });
             column->addWidget(hold);
@@ -209,7 +209,7 @@ void HubMarginChat::rebuildConversation() {
     scroll->verticalScrollBar()->setValue(kept);
 }
 
-void HubMarginChat::scrollFor(const Seen& before, const Seen& now) {
+void MarginChatView::scrollFor(const Seen& before, const Seen& now) {
     if (now.questions != before.questions) {
         if (const auto waiting = margin->chatWaitingID())
             scrollToTop(*waiting);
@@ -222,7 +222,7 @@ void HubMarginChat::scrollFor(const Seen& before, const Seen& now) {
         if (const auto last = margin->lastQuestionID()) scrollToTop(*last);
 }
 
-void HubMarginChat::scrollToTop(const QUuid& message) {
+void MarginChatView::scrollToTop(const QUuid& message) {
     // The rows are laid out once the event loop runs; the scroll waits for that.
     QMetaObject::invokeMethod(this, [this, message] {
         if (QWidget* row = messageRow(message))
@@ -230,14 +230,14 @@ void HubMarginChat::scrollToTop(const QUuid& message) {
     }, Qt::QueuedConnection);
 }
 
-QWidget* HubMarginChat::messageRow(const QUuid& id) const {
+QWidget* MarginChatView::messageRow(const QUuid& id) const {
     if (!rows) return nullptr;
     for (QWidget* child : rows->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (child->property("messageId").toUuid() == id) return child;
     return nullptr;
 }
 
-QStringList HubMarginChat::starters() const {
+QStringList MarginChatView::starters() const {
     QStringList texts;
     if (rows)
         for (const QWidget* child : rows->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -245,7 +245,7 @@ QStringList HubMarginChat::starters() const {
     return texts;
 }
 
-bool HubMarginChat::pressStarter(const QString& text) {
+bool MarginChatView::pressStarter(const QString& text) {
     if (!rows) return false;
     for (QWidget* child : rows->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (auto* starter = dynamic_cast<Starter*>(child); starter && starter->text() == text) {
@@ -255,26 +255,26 @@ bool HubMarginChat::pressStarter(const QString& text) {
     return false;
 }
 
-bool HubMarginChat::working() const { return shown && shown->working; }
+bool MarginChatView::working() const { return shown && shown->working; }
 
-void HubMarginChat::stop() {
+void MarginChatView::stop() {
     if (margin && margin->chatThread()) margin->dismiss(margin->chatThread()->id);
 }
 
-void HubMarginChat::send() {
+void MarginChatView::send() {
     const QString text = input->text();
     input->setText(QString());
     if (margin) margin->sendChat(text);
 }
 
-void HubMarginChat::showEvent(QShowEvent* event) {
+void MarginChatView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (shownOnce) return;
     shownOnce = true;
     input->setTyping(true);
 }
 
-void HubMarginChat::followFocus(const MarginFocus& now) {
+void MarginChatView::followFocus(const MarginFocus& now) {
     const MarginFocus before = lastFocus;
     lastFocus = now;
     if (!isInChat(before) && isInChat(now)) input->setTyping(true);
@@ -283,7 +283,7 @@ void HubMarginChat::followFocus(const MarginFocus& now) {
     refreshHead();
 }
 
-HubMarginTakeaway::HubMarginTakeaway(ReaderSession& session, QWidget* parent)
+TakeawaySentence::TakeawaySentence(ReaderSession& session, QWidget* parent)
     : QWidget(parent), session(&session) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -299,7 +299,7 @@ HubMarginTakeaway::HubMarginTakeaway(ReaderSession& session, QWidget* parent)
     refresh();
 }
 
-std::optional<QString> HubMarginTakeaway::evidence(const ReaderSession& session) {
+std::optional<QString> TakeawaySentence::evidence(const ReaderSession& session) {
     const auto index = session.selectedTakeaway();
     const auto salience = session.currentSalience();
     if (!index || !salience || !salience->takeaways) return std::nullopt;
@@ -310,9 +310,9 @@ std::optional<QString> HubMarginTakeaway::evidence(const ReaderSession& session)
     return found->text;
 }
 
-std::optional<QString> HubMarginTakeaway::quoted() const { return shown; }
+std::optional<QString> TakeawaySentence::quoted() const { return shown; }
 
-void HubMarginTakeaway::refresh() {
+void TakeawaySentence::refresh() {
     const auto before = shown;
     shown = session ? evidence(*session) : std::nullopt;
     setVisible(shown.has_value());

@@ -14,7 +14,7 @@ class QVBoxLayout;
 
 namespace lumera {
 
-class HubMarginLine;
+class MarginLineView;
 class MarginField;
 class MarginModel;
 class ReaderSession;
@@ -24,13 +24,13 @@ class StyledLabel;
 // last read for it, the margin's head line, the chat thread's messages (starter questions
 // while it is empty), a working row or the hold line, and a field for the next question. The
 // conversation lives in the ledger; the chat keeps only its draft and the field's focus.
-class HubMarginChat : public QWidget {
+class MarginChatView : public QWidget {
     Q_OBJECT
 public:
     static constexpr int readBelow = 16, headBelow = 12, fieldHeight = 34, fieldAbove = 8,
                          fieldBelow = 4, workingGap = 12;
 
-    explicit HubMarginChat(MarginModel& margin, QWidget* parent = nullptr);
+    explicit MarginChatView(MarginModel& margin, QWidget* parent = nullptr);
 
     MarginField* field() const { return input; }
     StyledLabel* readLabel() const { return read; }
@@ -38,7 +38,7 @@ public:
     // The starter questions shown, empty once the chat has messages.
     QStringList starters() const;
     bool pressStarter(const QString& text);
-    HubMarginLine* holdLine() const { return hold; }
+    MarginLineView* holdLine() const { return hold; }
     QWidget* messageRow(const QUuid& id) const;
     bool working() const;
     void stop();
@@ -71,10 +71,10 @@ private:
     QPointer<MarginModel> margin;
     StyledLabel* read;
     QWidget* headBox;
-    HubMarginLine* head = nullptr;
+    MarginLineView* head = nullptr;
     QScrollArea* scroll;
     QWidget* rows = nullptr;
-    HubMarginLine* hold = nullptr;
+    MarginLineView* hold = nullptr;
     QWidget* endMarker = nullptr;
     MarginField* input;
     Seen counted;
@@ -85,10 +85,10 @@ private:
 
 // Under the label "From the text", the sentence of the document that supports the takeaway
 // selected on the takeaways screen; empty when none is selected or its sentence is unknown.
-class HubMarginTakeaway : public QWidget {
+class TakeawaySentence : public QWidget {
     Q_OBJECT
 public:
-    explicit HubMarginTakeaway(ReaderSession& session, QWidget* parent = nullptr);
+    explicit TakeawaySentence(ReaderSession& session, QWidget* parent = nullptr);
     // The quoted sentence, none when the block is empty.
     std::optional<QString> quoted() const;
     static std::optional<QString> evidence(const ReaderSession& session);

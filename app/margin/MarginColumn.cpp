@@ -1,22 +1,22 @@
-#include "margin/HubMargin.h"
+#include "margin/MarginColumn.h"
 
 #include "canvas/PageSelection.h"
-#include "margin/HubMarginChat.h"
-#include "margin/HubMarginItem.h"
-#include "margin/HubMarginLine.h"
-#include "margin/HubMarginNote.h"
-#include "margin/HubMarginReadBefore.h"
-#include "margin/HubMarginShape.h"
-#include "margin/HubMarginWhy.h"
-#include "margin/MarginItems.h"
-#include "margin/MarginReadBefore.h"
-#include "margin/MarginShapes.h"
-#include "margin/HubMarginPill.h"
+#include "margin/MarginChatView.h"
 #include "margin/MarginDisplay.h"
+#include "margin/MarginItemView.h"
+#include "margin/MarginItems.h"
+#include "margin/MarginLineView.h"
 #include "margin/MarginModel.h"
+#include "margin/MarginNote.h"
+#include "margin/MarginPill.h"
+#include "margin/MarginReadBefore.h"
+#include "margin/MarginReadBeforeView.h"
+#include "margin/MarginShapeOffer.h"
+#include "margin/MarginShapes.h"
 #include "margin/MarginStack.h"
 #include "margin/MarginThreads.h"
 #include "margin/MarginTopFade.h"
+#include "margin/MarginWhy.h"
 #include "panes/PaneParts.h"
 #include "style/Appearance.h"
 #include "style/Labels.h"
@@ -69,7 +69,7 @@ void fadeMarginChat(QWidget* view, bool appearing) {
 
 } // namespace
 
-HubMargin::HubMargin(MarginModel& margin, QWidget* parent) : QWidget(parent), margin_(&margin) {
+MarginColumn::MarginColumn(MarginModel& margin, QWidget* parent) : QWidget(parent), margin_(&margin) {
     setObjectName(QStringLiteral("HubMargin"));
     setAttribute(Qt::WA_TranslucentBackground);
     setAccessibleName(QStringLiteral("Margin"));
@@ -95,9 +95,9 @@ HubMargin::HubMargin(MarginModel& margin, QWidget* parent) : QWidget(parent), ma
     // Notes fade out over the top 8 of the notes area.
     fade_ = new MarginTopFade(notes_, int(stackTop), this);
 
-    above_ = new HubMarginPill(QString(), [this] { jump(true); }, this);
-    below_ = new HubMarginPill(QString(), [this] { jump(false); }, this);
-    landed_ = new HubMarginPill(QString(), [this] {
+    above_ = new MarginPill(QString(), [this] { jump(true); }, this);
+    below_ = new MarginPill(QString(), [this] { jump(false); }, this);
+    landed_ = new MarginPill(QString(), [this] {
         if (margin_)
             margin_->openLanded();
     }, this);
@@ -131,7 +131,7 @@ HubMargin::HubMargin(MarginModel& margin, QWidget* parent) : QWidget(parent), ma
             scheduleRefresh();
         }
     });
-    connect(&margin.display(), &MarginDisplay::showChanged, this, &HubMargin::scheduleRefresh);
+    connect(&margin.display(), &MarginDisplay::showChanged, this, &MarginColumn::scheduleRefresh);
     // A highlight's why note stands beside its words as soon as the highlight is kept.
     if (ReaderSession* session = margin.session())
         connect(session, &ReaderSession::changed, this, [this](ReaderSession::Field field) {
@@ -140,31 +140,31 @@ HubMargin::HubMargin(MarginModel& margin, QWidget* parent) : QWidget(parent), ma
                 scheduleRefresh();
         });
     if (ReaderSession* session = margin.session())
-        connect(&session->highlights(), &SessionHighlights::changed, this, &HubMargin::scheduleRefresh);
-    connect(&margin.shapes(), &MarginShapes::changed, this, &HubMargin::scheduleRefresh);
-    connect(&margin.readBefore(), &MarginReadBefore::changed, this, &HubMargin::scheduleRefresh);
+        connect(&session->highlights(), &SessionHighlights::changed, this, &MarginColumn::scheduleRefresh);
+    connect(&margin.shapes(), &MarginShapes::changed, this, &MarginColumn::scheduleRefresh);
+    connect(&margin.readBefore(), &MarginReadBefore::changed, this, &MarginColumn::scheduleRefresh);
     PageSelection& page = margin.page();
     for (auto signal : {&PageSelection::layoutChanged, &PageSelection::offsetChanged,
                         &PageSelection::viewportChanged, &PageSelection::pageOriginChanged})
-        connect(&page, signal, this, &HubMargin::refresh);
+        connect(&page, signal, this, &MarginColumn::refresh);
     margin.loadIfNeeded();
     refresh();
 }
 
-HubMargin::~HubMargin() = default;
+MarginColumn::~MarginColumn() = default;
 
-HubMarginNote* HubMargin::card(const QUuid& id) const {
+MarginNote* MarginColumn::card(const QUuid& id) const {
     const auto found = cards_.find(id);
     return found == cards_.end() ? nullptr : found->second;
 }
 
-double HubMargin::scrolled() const { return scroll_->verticalScrollBar()->value(); }
+double MarginColumn::scrolled() const { return scroll_->verticalScrollBar()->value(); }
 
-void HubMargin::scrollTo(double offset) { scroll_->verticalScrollBar()->setValue(int(std::lround(offset))); }
+void MarginColumn::scrollTo(double offset) { scroll_->verticalScrollBar()->setValue(int(std::lround(offset))); }
 
-double HubMargin::stackOpacity() const { return stackOpacity_; }
+double MarginColumn::stackOpacity() const { return stackOpacity_; }
 
-void HubMargin::setStackOpacity(double opacity) {
+void MarginColumn::setStackOpacity(double opacity) {
     stackOpacity_ = opacity;
     fade_->setOpacity(opacity);
     if (opacity >= 1) {
@@ -180,25 +180,25 @@ void HubMargin::setStackOpacity(double opacity) {
     dim_->setOpacity(opacity);
 }
 
-double HubMargin::noteAnchor(const std::optional<double>& firstLineTop, double areaTop) {
+double MarginColumn::noteAnchor(const std::optional<double>& firstLineTop, double areaTop) {
     if (!firstLineTop)
         return stackTop;
     return *firstLineTop - areaTop - 2;
 }
 
-double HubMargin::areaTop() const {
+double MarginColumn::areaTop() const {
     QWidget* top = window();
     return top && top != this ? mapTo(top, QPointF(0, 0)).y() : barHeight;
 }
 
-QString HubMargin::offViewTitle(size_t count, bool above) {
+QString MarginColumn::offViewTitle(size_t count, bool above) {
     return QStringLiteral("%1 %2 %3")
         .arg(count)
         .arg(count == 1 ? QStringLiteral("note") : QStringLiteral("notes"))
         .arg(above ? QStringLiteral("above") : QStringLiteral("below"));
 }
 
-double HubMargin::bringTarget(const QRectF& frame, double scrolled, double height, double areaTop) {
+double MarginColumn::bringTarget(const QRectF& frame, double scrolled, double height, double areaTop) {
     const double bottomEdge = height + areaTop;
     const double topEdge = areaTop + stackTop;
     if (frame.bottom() + comfortBottom > bottomEdge)
@@ -208,14 +208,14 @@ double HubMargin::bringTarget(const QRectF& frame, double scrolled, double heigh
     return scrolled;
 }
 
-std::optional<double> HubMargin::firstLineTop(const QUuid& id) const {
+std::optional<double> MarginColumn::firstLineTop(const QUuid& id) const {
     const MarginThread* thread = margin_->ledger().thread(id);
     if (!thread || !thread->range)
         return std::nullopt;
     return firstLineTop(*thread->range);
 }
 
-std::optional<double> HubMargin::firstLineTop(const WordRange& words) const {
+std::optional<double> MarginColumn::firstLineTop(const WordRange& words) const {
     PageSelection& page = margin_->page();
     const auto rects = page.rects(words.first, words.last, words.row, false);
     if (rects.empty())
@@ -223,7 +223,7 @@ std::optional<double> HubMargin::firstLineTop(const WordRange& words) const {
     return rects.front().top() + page.pageOrigin().y();
 }
 
-void HubMargin::scheduleRefresh() {
+void MarginColumn::scheduleRefresh() {
     if (refreshQueued_)
         return;
     refreshQueued_ = true;
@@ -233,7 +233,7 @@ void HubMargin::scheduleRefresh() {
     });
 }
 
-void HubMargin::refresh() {
+void MarginColumn::refresh() {
     if (!margin_ || inRefresh_)
         return;
     inRefresh_ = true;
@@ -251,12 +251,12 @@ void HubMargin::refresh() {
 // stay, and sets every anchor.
 // The chat takes the column's place while the margin is in chat (or its presence settings
 // were opened from it); the notes come back when it closes.
-void HubMargin::followChat() {
+void MarginColumn::followChat() {
     const MarginFocus& focus = margin_->focus();
     const auto* presence = focus.as<MarginFocus::Presence>();
     const bool inChat = focus.is<MarginFocus::Chat>() || (presence && presence->inChat);
     if (inChat && !chat_) {
-        chat_ = new HubMarginChat(*margin_, this);
+        chat_ = new MarginChatView(*margin_, this);
         chat_->setGeometry(QRect(0, 0, width(), height()));
         chat_->show();
         fadeMarginChat(chat_, true);
@@ -267,7 +267,7 @@ void HubMargin::followChat() {
     scroll_->setVisible(!chat_);
 }
 
-void HubMargin::sync() {
+void MarginColumn::sync() {
     MarginModel& margin = *margin_;
     followChat();
     std::vector<QUuid> visible;
@@ -290,7 +290,7 @@ void HubMargin::sync() {
         if (headLine) {
             QPointer<MarginModel> model = margin_;
             const MarginModel::HeadLine line = *headLine;
-            head_ = new HubMarginLine(line.line(), [model, line](MarginLine::Answer answer) {
+            head_ = new MarginLineView(line.line(), [model, line](MarginLine::Answer answer) {
                 if (model)
                     model->answer(answer, line);
             }, notes_);
@@ -305,7 +305,7 @@ void HubMargin::sync() {
             head_->show();
     }
 
-    std::map<QUuid, HubMarginNote*> kept;
+    std::map<QUuid, MarginNote*> kept;
     std::vector<std::pair<QUuid, double>> unmade;
     for (const QUuid& id : visible) {
         const double anchor = noteAnchor(firstLineTop(id), areaTop());
@@ -330,7 +330,7 @@ void HubMargin::sync() {
 // A card takes a millisecond or more to make, so a thousand notes arriving at once are made
 // a few at a time between frames: the open note and those nearest the shown part of the
 // column first, the rest on the following turns of the event loop.
-void HubMargin::makeCards(std::vector<std::pair<QUuid, double>> unmade) {
+void MarginColumn::makeCards(std::vector<std::pair<QUuid, double>> unmade) {
     if (unmade.empty())
         return;
     const auto open = margin_->openThread();
@@ -350,7 +350,7 @@ void HubMargin::makeCards(std::vector<std::pair<QUuid, double>> unmade) {
         if (made >= cardsAtOnce && spent.elapsed() >= cardsBudgetMs)
             break;
         const auto& [id, anchor] = unmade[made];
-        auto* card = new HubMarginNote(*margin_, id, notes_);
+        auto* card = new MarginNote(*margin_, id, notes_);
         card->setRoom(size());
         stack_->addWidget(card, anchor);
         card->show();
@@ -366,46 +366,46 @@ void HubMargin::makeCards(std::vector<std::pair<QUuid, double>> unmade) {
     });
 }
 
-HubMarginItem* HubMargin::itemView(const QString& id) const {
+MarginItemView* MarginColumn::itemView(const QString& id) const {
     const auto found = items_.find(id);
     return found == items_.end() ? nullptr : found->second;
 }
 
 // The shape offer, why notes and earlier read, each beside its words; a why note keeps its
 // view while its editor opens or closes.
-void HubMargin::syncItems() {
+void MarginColumn::syncItems() {
     MarginModel& margin = *margin_;
     QPointer<MarginModel> model = margin_;
-    std::map<QString, HubMarginItem*> kept;
+    std::map<QString, MarginItemView*> kept;
     const auto placed = margin.items();
     for (size_t index = 0; index < placed.size(); ++index) {
         const MarginPlaced& item = placed[index];
-        HubMarginItem* view = nullptr;
+        MarginItemView* view = nullptr;
         if (auto found = items_.find(item.id); found != items_.end()) {
             view = found->second;
             items_.erase(found);
             if (const auto* why = std::get_if<MarginItem::Why>(&item.item.which))
-                if (auto* editor = qobject_cast<HubMarginWhy*>(view->content()))
+                if (auto* editor = qobject_cast<MarginWhy*>(view->content()))
                     editor->setItem(why->highlight, why->editing);
         } else {
             QWidget* content = nullptr;
             if (const auto* why = std::get_if<MarginItem::Why>(&item.item.which)) {
-                content = new HubMarginWhy(why->highlight, why->editing, margin);
+                content = new MarginWhy(why->highlight, why->editing, margin);
             } else if (const auto* earlier = std::get_if<ReadBefore>(&item.item.which)) {
                 const ReadBefore hit = *earlier;
-                content = new HubMarginReadBefore(hit, [clock = margin.clock()] { return clock->now(); }, [model, hit] {
+                content = new MarginReadBeforeView(hit, [clock = margin.clock()] { return clock->now(); }, [model, hit] {
                     if (model)
                         model->openReadBefore(hit);
                 });
             } else {
                 const MarginShape shape = std::get<MarginShape>(item.item.which);
                 const std::string_view kind = shapeKindText(shape.kind);
-                content = new HubMarginShape(QString::fromUtf8(kind.data(), qsizetype(kind.size())), [model, shape] {
+                content = new MarginShapeOffer(QString::fromUtf8(kind.data(), qsizetype(kind.size())), [model, shape] {
                     if (model)
                         model->drawShape(shape);
                 });
             }
-            view = new HubMarginItem(content, margin, int(index), false, notes_);
+            view = new MarginItemView(content, margin, int(index), false, notes_);
             stack_->addWidget(view, stackTop);
             view->show();
         }
@@ -419,7 +419,7 @@ void HubMargin::syncItems() {
     items_ = std::move(kept);
 }
 
-void HubMargin::fit() {
+void MarginColumn::fit() {
     const double band = height();
     for (const auto& [id, card] : cards_)
         card->setRoom(size());
@@ -438,7 +438,7 @@ void HubMargin::fit() {
 }
 
 // Where every card and its mark stand in the window, told to the margin model.
-void HubMargin::report() {
+void MarginColumn::report() {
     if (!margin_)
         return;
     QWidget* top = window();
@@ -452,13 +452,13 @@ void HubMargin::report() {
     margin_->setDots(std::move(dots));
 }
 
-void HubMargin::reportViewport() {
+void MarginColumn::reportViewport() {
     if (margin_)
         margin_->updateOffView(
             std::pair<double, double>{areaTop() + stackTop, clampHeight(height()) + areaTop()});
 }
 
-void HubMargin::followPills() {
+void MarginColumn::followPills() {
     if (!margin_)
         return;
     const auto& off = margin_->offView();
@@ -472,14 +472,14 @@ void HubMargin::followPills() {
     landed_->setVisible(landed.has_value());
     if (landed)
         landed_->setTitle(landed->label);
-    const auto centre = [this](HubMarginPill* pill, int y) {
+    const auto centre = [this](MarginPill* pill, int y) {
         const QSize size = pill->sizeHint();
         pill->setGeometry((width() - size.width()) / 2, y, size.width(), size.height());
         pill->raise();
     };
     centre(above_, 0);
     int bottom = height();
-    for (HubMarginPill* pill : {landed_, below_}) {
+    for (MarginPill* pill : {landed_, below_}) {
         if (!pill->isVisible())
             continue;
         bottom -= pill->sizeHint().height();
@@ -488,7 +488,7 @@ void HubMargin::followPills() {
     }
 }
 
-void HubMargin::followOpacity() {
+void MarginColumn::followOpacity() {
     const bool menu = margin_ && margin_->focus().is<MarginFocus::Menu>();
     const double target = menu ? dimmed : 1.0;
     const double from = stackOpacity();
@@ -503,7 +503,7 @@ void HubMargin::followOpacity() {
         step(1);
 }
 
-QString HubMargin::focusKey() const {
+QString MarginColumn::focusKey() const {
     if (!margin_)
         return {};
     const auto id = margin_->openThread();
@@ -520,7 +520,7 @@ QString HubMargin::focusKey() const {
         .arg(label);
 }
 
-void HubMargin::followFocusKey() {
+void MarginColumn::followFocusKey() {
     const QString key = focusKey();
     if (key == shownFocusKey_)
         return;
@@ -533,7 +533,7 @@ void HubMargin::followFocusKey() {
 
 // One look at the focused note: scrolls it into the comfortable band, and once more after
 // the card has had time to grow.
-void HubMargin::bringStep(int generation, bool again) {
+void MarginColumn::bringStep(int generation, bool again) {
     if (generation != bringGeneration_ || !margin_)
         return;
     const auto id = margin_->openThread();
@@ -551,7 +551,7 @@ void HubMargin::bringStep(int generation, bool again) {
         QTimer::singleShot(secondLookMs, this, [this, generation] { bringStep(generation, false); });
 }
 
-void HubMargin::jump(bool above) {
+void MarginColumn::jump(bool above) {
     if (!margin_)
         return;
     const auto& off = margin_->offView();
@@ -566,19 +566,19 @@ void HubMargin::jump(bool above) {
     margin_->bringNote(id);
 }
 
-void HubMargin::resizeEvent(QResizeEvent*) { refresh(); }
+void MarginColumn::resizeEvent(QResizeEvent*) { refresh(); }
 
-void HubMargin::moveEvent(QMoveEvent*) {
+void MarginColumn::moveEvent(QMoveEvent*) {
     report();
 }
 
-void HubMargin::showEvent(QShowEvent*) {
+void MarginColumn::showEvent(QShowEvent*) {
     if (margin_)
         margin_->loadIfNeeded();
     refresh();
 }
 
-bool HubMargin::eventFilter(QObject* watched, QEvent* event) {
+bool MarginColumn::eventFilter(QObject* watched, QEvent* event) {
     // A card that grows or shrinks asks its layout again: the stack places it anew. Anchors
     // moved by the layout itself need nothing more.
     if (watched == notes_ && event->type() == QEvent::LayoutRequest &&

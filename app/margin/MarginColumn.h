@@ -16,10 +16,10 @@ class QVariantAnimation;
 
 namespace lumera {
 
-class HubMarginChat;
-class HubMarginItem;
-class HubMarginNote;
-class HubMarginPill;
+class MarginChatView;
+class MarginItemView;
+class MarginNote;
+class MarginPill;
 class MarginModel;
 class MarginStack;
 class MarginTopFade;
@@ -29,7 +29,7 @@ class MarginTopFade;
 // the margin model where every note and its mark stand and which part of the column shows,
 // offers pills to notes scrolled out of view or landed elsewhere, and brings a focused note
 // into view. Its top lies 52 below the top of the window, under the hub's bar.
-class HubMargin : public QWidget {
+class MarginColumn : public QWidget {
     Q_OBJECT
 public:
     static constexpr double barHeight = 52;
@@ -43,20 +43,20 @@ public:
     static constexpr size_t cardsAtOnce = 4;
     static constexpr qint64 cardsBudgetMs = 6;
 
-    explicit HubMargin(MarginModel& margin, QWidget* parent = nullptr);
-    ~HubMargin() override;
+    explicit MarginColumn(MarginModel& margin, QWidget* parent = nullptr);
+    ~MarginColumn() override;
 
     MarginModel* margin() const { return margin_; }
     // The views the column shows, for tests: the card of a thread, the head slot.
-    HubMarginNote* card(const QUuid& id) const;
+    MarginNote* card(const QUuid& id) const;
     QWidget* headView() const { return head_; }
     // The chat, shown in place of the notes while the margin is in chat.
-    HubMarginChat* chatView() const { return chat_; }
+    MarginChatView* chatView() const { return chat_; }
     // The view of a placed item ("shape …", "why …", "read …"), when it shows.
-    HubMarginItem* itemView(const QString& id) const;
-    HubMarginPill* abovePill() const { return above_; }
-    HubMarginPill* belowPill() const { return below_; }
-    HubMarginPill* landedPill() const { return landed_; }
+    MarginItemView* itemView(const QString& id) const;
+    MarginPill* abovePill() const { return above_; }
+    MarginPill* belowPill() const { return below_; }
+    MarginPill* landedPill() const { return landed_; }
     double scrolled() const;
     void scrollTo(double offset);
     double stackOpacity() const;
@@ -106,12 +106,12 @@ private:
     MarginStack* stack_;
     QWidget* head_ = nullptr;
     QString headKey_;
-    HubMarginChat* chat_ = nullptr;
-    std::map<QUuid, HubMarginNote*> cards_;
-    std::map<QString, HubMarginItem*> items_;
-    HubMarginPill* above_;
-    HubMarginPill* below_;
-    HubMarginPill* landed_;
+    MarginChatView* chat_ = nullptr;
+    std::map<QUuid, MarginNote*> cards_;
+    std::map<QString, MarginItemView*> items_;
+    MarginPill* above_;
+    MarginPill* below_;
+    MarginPill* landed_;
     MarginTopFade* fade_;
     // Made only while the notes are dimmed: an effect renders the whole area off screen on
     // every paint, which a scroll frame cannot afford.

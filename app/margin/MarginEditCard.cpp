@@ -1,8 +1,8 @@
-#include "margin/HubMarginEdit.h"
+#include "margin/MarginEditCard.h"
 
 #include "Reading/WordDiff.h"
 #include "figures/LaidText.h"
-#include "margin/HubMarginAction.h"
+#include "margin/MarginAction.h"
 #include "margin/MarginStyles.h"
 #include "margin/NoteScroll.h"
 #include "style/Labels.h"
@@ -22,7 +22,7 @@ namespace {
 // width and cut at a number of lines. Always plain text.
 class MarkedText : public QWidget {
 public:
-    MarkedText(std::vector<HubMarginEdit::Piece> pieces, std::optional<int> cap,
+    MarkedText(std::vector<MarginEditCard::Piece> pieces, std::optional<int> cap,
                Palette::Member plain, bool struck = false)
         : pieces(std::move(pieces)), cap(cap), plain(plain), struck(struck) {
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -64,7 +64,7 @@ private:
         return LaidText(text, style.font(), width, style.line, cap);
     }
 
-    std::vector<HubMarginEdit::Piece> pieces;
+    std::vector<MarginEditCard::Piece> pieces;
     std::optional<int> cap;
     Palette::Member plain;
     bool struck;
@@ -80,7 +80,7 @@ StyledLabel* sentence(StyledLabel::StyleMaker style, Palette::Member color, cons
 QHBoxLayout* row(QVBoxLayout* column) {
     auto* made = new QHBoxLayout;
     made->setContentsMargins(0, 0, 0, 0);
-    made->setSpacing(HubMarginEdit::actionGap);
+    made->setSpacing(MarginEditCard::actionGap);
     column->addLayout(made);
     return made;
 }
@@ -93,7 +93,7 @@ bool hasWords(const Block& block) {
 
 } // namespace
 
-HubMarginEdit::HubMarginEdit(BlockProposal edit, QUuid thread, NoteFold fold, Calls calls,
+MarginEditCard::MarginEditCard(BlockProposal edit, QUuid thread, NoteFold fold, Calls calls,
                              QWidget* parent)
     : QWidget(parent), edit(std::move(edit)), thread(thread), fold(fold), calls(std::move(calls)) {
     auto* column = new QVBoxLayout(this);
@@ -102,9 +102,9 @@ HubMarginEdit::HubMarginEdit(BlockProposal edit, QUuid thread, NoteFold fold, Ca
     build();
 }
 
-HubMarginEdit::HubMarginEdit(BlockProposal edit, QUuid thread, NoteFold fold, MarginModel& margin,
+MarginEditCard::MarginEditCard(BlockProposal edit, QUuid thread, NoteFold fold, MarginModel& margin,
                              QWidget* parent)
-    : HubMarginEdit(std::move(edit), thread, fold, Calls::of(margin), parent) {
+    : MarginEditCard(std::move(edit), thread, fold, Calls::of(margin), parent) {
     connect(&margin, &MarginModel::changed, this, [this](MarginModel::Field field) {
         if (field == MarginModel::Field::comparing || field == MarginModel::Field::lostHighlights)
             rebuild();
@@ -115,7 +115,7 @@ HubMarginEdit::HubMarginEdit(BlockProposal edit, QUuid thread, NoteFold fold, Ma
         });
 }
 
-HubMarginEdit::Calls HubMarginEdit::Calls::of(MarginModel& margin) {
+MarginEditCard::Calls MarginEditCard::Calls::of(MarginModel& margin) {
     QPointer<MarginModel> model(&margin);
     Calls calls;
     calls.state = [model](const BlockProposal& proposal) {
@@ -137,7 +137,7 @@ HubMarginEdit::Calls HubMarginEdit::Calls::of(MarginModel& margin) {
     return calls;
 }
 
-void HubMarginEdit::rebuild() {
+void MarginEditCard::rebuild() {
     QLayout* column = layout();
     while (QLayoutItem* item = column->takeAt(0)) {
         if (QWidget* widget = item->widget()) retire(widget);
@@ -154,7 +154,7 @@ void HubMarginEdit::rebuild() {
     updateGeometry();
 }
 
-std::vector<HubMarginEdit::Piece> HubMarginEdit::marked(const Block& block,
+std::vector<MarginEditCard::Piece> MarginEditCard::marked(const Block& block,
                                                         const std::vector<TextRange>& added) {
     if (!hasWords(block)) return {{block.cardLabel(), true}};
     const QString text = block.text();
@@ -170,7 +170,7 @@ std::vector<HubMarginEdit::Piece> HubMarginEdit::marked(const Block& block,
     return pieces;
 }
 
-std::vector<std::vector<HubMarginEdit::Piece>> HubMarginEdit::proposed(const BlockProposal& edit) {
+std::vector<std::vector<MarginEditCard::Piece>> MarginEditCard::proposed(const BlockProposal& edit) {
     if (edit.edit.action == BlockEdit::Action::delete_) return {};
     const std::optional<Block> before =
         edit.edit.action == BlockEdit::Action::replace ? edit.before : std::nullopt;
@@ -182,7 +182,7 @@ std::vector<std::vector<HubMarginEdit::Piece>> HubMarginEdit::proposed(const Blo
     return blocks;
 }
 
-std::optional<int> HubMarginEdit::lineCap(NoteFold fold) {
+std::optional<int> MarginEditCard::lineCap(NoteFold fold) {
     switch (fold) {
     case NoteFold::open: return std::nullopt;
     case NoteFold::folded: return 4;
@@ -191,7 +191,7 @@ std::optional<int> HubMarginEdit::lineCap(NoteFold fold) {
     return std::nullopt;
 }
 
-void HubMarginEdit::build() {
+void MarginEditCard::build() {
     auto* column = static_cast<QVBoxLayout*>(layout());
     switch (calls.state(edit)) {
     case State::open:
@@ -203,7 +203,7 @@ void HubMarginEdit::build() {
                                    QStringLiteral("The text changed since.")));
         if (fold != NoteFold::dim) {
             QHBoxLayout* dismiss = row(column);
-            dismiss->addWidget(new HubMarginAction(QStringLiteral("Dismiss"), [this] {
+            dismiss->addWidget(new MarginAction(QStringLiteral("Dismiss"), [this] {
                 calls.reject(thread);
             }));
             dismiss->addStretch(1);
@@ -220,7 +220,7 @@ void HubMarginEdit::build() {
     }
 }
 
-void HubMarginEdit::addProposed() {
+void MarginEditCard::addProposed() {
     auto* column = static_cast<QVBoxLayout*>(layout());
     if (edit.edit.action == BlockEdit::Action::delete_) {
         column->addWidget(sentence(&MarginStyles::serif16, MarginStyles::accent,
@@ -231,27 +231,27 @@ void HubMarginEdit::addProposed() {
         column->addWidget(new MarkedText(std::move(pieces), lineCap(fold), MarginStyles::body));
 }
 
-void HubMarginEdit::addActions() {
+void MarginEditCard::addActions() {
     QHBoxLayout* actions = row(static_cast<QVBoxLayout*>(layout()));
     actions->addWidget(new MarginCapsule(QStringLiteral("Accept"), [this] { calls.accept(thread); }));
-    actions->addWidget(new HubMarginAction(QStringLiteral("Reject"), [this] { calls.reject(thread); }));
+    actions->addWidget(new MarginAction(QStringLiteral("Reject"), [this] { calls.reject(thread); }));
     if (edit.edit.action != BlockEdit::Action::insert) {
         const QString title = calls.comparing(thread) ? QStringLiteral("Comparing") : QStringLiteral("Compare");
-        actions->addWidget(new HubMarginAction(title, [this] { calls.compare(thread); }));
+        actions->addWidget(new MarginAction(title, [this] { calls.compare(thread); }));
     }
     actions->addStretch(1);
 }
 
-void HubMarginEdit::addAccepted() {
+void MarginEditCard::addAccepted() {
     QHBoxLayout* accepted = row(static_cast<QVBoxLayout*>(layout()));
     auto* changed = new StyledLabel(&TextStyle::action, MarginStyles::muted);
     changed->setText(QStringLiteral("Changed"));
     accepted->addWidget(changed);
-    accepted->addWidget(new HubMarginAction(QStringLiteral("Undo"), [this] { calls.undo(thread); }));
+    accepted->addWidget(new MarginAction(QStringLiteral("Undo"), [this] { calls.undo(thread); }));
     accepted->addStretch(1);
 }
 
-void HubMarginEdit::addLost(const Highlight& highlight) {
+void MarginEditCard::addLost(const Highlight& highlight) {
     auto* block = new QWidget;
     auto* stack = new QVBoxLayout(block);
     stack->setContentsMargins(0, lostAbove, 0, 0);
@@ -260,10 +260,10 @@ void HubMarginEdit::addLost(const Highlight& highlight) {
     stack->addWidget(new MarkedText({{highlight.text, false}}, 2, MarginStyles::muted, true));
     auto* answers = new QHBoxLayout;
     answers->setSpacing(actionGap);
-    answers->addWidget(new HubMarginAction(QStringLiteral("Remove"), [this, highlight] {
+    answers->addWidget(new MarginAction(QStringLiteral("Remove"), [this, highlight] {
         calls.resolve(highlight, thread, false);
     }));
-    answers->addWidget(new HubMarginAction(QStringLiteral("Keep in Highlights"), [this, highlight] {
+    answers->addWidget(new MarginAction(QStringLiteral("Keep in Highlights"), [this, highlight] {
         calls.resolve(highlight, thread, true);
     }));
     answers->addStretch(1);
@@ -271,11 +271,11 @@ void HubMarginEdit::addLost(const Highlight& highlight) {
     layout()->addWidget(block);
 }
 
-QStringList HubMarginEdit::buttonTitles() const {
+QStringList MarginEditCard::buttonTitles() const {
     QStringList titles;
     std::vector<const QWidget*> buttons;
     for (const auto* capsule : findChildren<MarginCapsule*>()) buttons.push_back(capsule);
-    for (const auto* action : findChildren<HubMarginAction*>()) buttons.push_back(action);
+    for (const auto* action : findChildren<MarginAction*>()) buttons.push_back(action);
     std::sort(buttons.begin(), buttons.end(), [this](const QWidget* a, const QWidget* b) {
         const QPoint pa = a->mapTo(this, QPoint()), pb = b->mapTo(this, QPoint());
         return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
@@ -284,7 +284,7 @@ QStringList HubMarginEdit::buttonTitles() const {
     return titles;
 }
 
-bool HubMarginEdit::press(const QString& title) {
+bool MarginEditCard::press(const QString& title) {
     for (auto* button : findChildren<Pressable*>())
         if (button->accessibleName() == title) {
             emit button->clicked();

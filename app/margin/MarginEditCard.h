@@ -17,7 +17,7 @@ namespace lumera {
 // short sentence once the text changed under it; "Changed" with Undo and the highlights the
 // edit left without words once accepted. It keeps no state: it reads the proposal and the
 // margin's edit state through `Calls`, and every button calls one of them.
-class HubMarginEdit : public QWidget {
+class MarginEditCard : public QWidget {
     Q_OBJECT
 public:
     using State = MarginModel::EditState;
@@ -46,11 +46,11 @@ public:
 
     static constexpr int gap = 8, below = 8, actionGap = 20, lostGap = 2, lostAbove = 4;
 
-    HubMarginEdit(BlockProposal edit, QUuid thread, NoteFold fold, Calls calls,
+    MarginEditCard(BlockProposal edit, QUuid thread, NoteFold fold, Calls calls,
                   QWidget* parent = nullptr);
     // A card that follows `margin`: it is drawn again when the compared thread, the lost
     // highlights or the document's text change.
-    HubMarginEdit(BlockProposal edit, QUuid thread, NoteFold fold, MarginModel& margin,
+    MarginEditCard(BlockProposal edit, QUuid thread, NoteFold fold, MarginModel& margin,
                   QWidget* parent = nullptr);
 
     // A block's text cut into plain and new pieces; a range that starts before the end of

@@ -69,7 +69,7 @@ void MarginField::paintEvent(QPaintEvent*) {
     painter.fillRect(QRectF(0, height() - 1, width(), 1), line);
 }
 
-HubMarginWriteBack::HubMarginWriteBack(QWidget* parent)
+NoteReplyField::NoteReplyField(QWidget* parent)
     : MarginField(QStringLiteral("Write back"), &TextStyle::body, height, parent) {}
 
 } // namespace lumera

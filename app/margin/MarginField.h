@@ -40,11 +40,11 @@ private:
 };
 
 // The reply box under an open note: "Write back", 30 pt high, 4 pt of room above and 8 below.
-class HubMarginWriteBack : public MarginField {
+class NoteReplyField : public MarginField {
     Q_OBJECT
 public:
     static constexpr int height = 30, above = 4, below = 8;
-    explicit HubMarginWriteBack(QWidget* parent = nullptr);
+    explicit NoteReplyField(QWidget* parent = nullptr);
 };
 
 } // namespace lumera

@@ -1,19 +1,19 @@
-#include "margin/HubMarginHead.h"
+#include "margin/MarginHead.h"
 
-#include "margin/HubMarginHeadButton.h"
-#include "margin/HubMarginModelLabel.h"
 #include "margin/MarginAccessible.h"
 #include "margin/MarginDisplay.h"
+#include "margin/MarginHeadButton.h"
 #include "margin/MarginModel.h"
 #include "margin/MarginReads.h"
 #include "margin/MarginThreads.h"
+#include "margin/ModelLabel.h"
 #include "style/Typography.h"
 
 #include <QSettings>
 
 namespace lumera {
 
-HubMarginHead::Controls HubMarginHead::controls(MarginShow show, MarginSpeak speak,
+MarginHead::Controls MarginHead::controls(MarginShow show, MarginSpeak speak,
                                                 const MarginFocus& focus, bool canSend,
                                                 size_t pendingEdits) {
     Controls shown;
@@ -33,47 +33,47 @@ HubMarginHead::Controls HubMarginHead::controls(MarginShow show, MarginSpeak spe
     return shown;
 }
 
-HubMarginHead::HubMarginHead(MarginModel& margin, QWidget* parent)
+MarginHead::MarginHead(MarginModel& margin, QWidget* parent)
     : QWidget(parent), margin(margin) {
     setFixedHeight(int(barHeight));
     setAccessibleName(QStringLiteral("Margin"));
-    showClaude = new HubMarginHeadButton(
+    showClaude = new MarginHeadButton(
         {QStringLiteral("Show Claude"), false, showKeyHint},
         [this] { this->margin.toggleMargin(); }, this);
-    presence = new HubMarginHeadButton(
+    presence = new MarginHeadButton(
         {QStringLiteral("When you ask"), true, {}, true}, [this] { this->margin.togglePresence(); },
         this);
-    accept = new HubMarginHeadButton(
+    accept = new MarginHeadButton(
         {QStringLiteral("Accept all"), false, {}, false, Palette::claude},
         [this] { this->margin.acceptAll(); }, this);
-    chat = new HubMarginHeadButton(
+    chat = new MarginHeadButton(
         {QStringLiteral("Chat")}, [this] { this->margin.toggleChat(); }, this);
     // A margin always belongs to a live session when its head is made; the spare settings
     // only keep a head made after the session went from touching freed memory.
     ReaderSession* session = margin.session();
     if (!session) spare = std::make_unique<QSettings>();
-    model = new HubMarginModelLabel(session ? session->settings().raw() : *spare, this);
+    model = new ModelLabel(session ? session->settings().raw() : *spare, this);
 
     connect(&margin, &MarginModel::changed, this, [this](MarginModel::Field field) {
         if (field == MarginModel::Field::focus || field == MarginModel::Field::couldSend) refresh();
     });
-    connect(&margin.display(), &MarginDisplay::showChanged, this, &HubMarginHead::refresh);
+    connect(&margin.display(), &MarginDisplay::showChanged, this, &MarginHead::refresh);
     // Larger interface text makes wider buttons.
     connect(&Typography::shared(), &Typography::changed, this, [this] {
         for (QWidget* button : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             button->updateGeometry();
         place();
     });
-    connect(&margin.display(), &MarginDisplay::speakChanged, this, &HubMarginHead::refresh);
+    connect(&margin.display(), &MarginDisplay::speakChanged, this, &MarginHead::refresh);
     // Proposals come and go with the threads; the presence mark works while Claude reads.
     connect(&margin.ledger(), &MarginThreads::changed, this, [this](MarginThreads::Field field) {
         if (field == MarginThreads::Field::threads) refresh();
     });
-    connect(&margin.reads(), &MarginReads::changed, this, &HubMarginHead::refresh);
+    connect(&margin.reads(), &MarginReads::changed, this, &MarginHead::refresh);
     refresh();
 }
 
-void HubMarginHead::refresh() {
+void MarginHead::refresh() {
     const size_t pending = margin.pendingEdits().size();
     state = controls(margin.display().show(), margin.display().speak(), margin.focus(),
                      margin.canSend(), pending);
@@ -93,18 +93,18 @@ void HubMarginHead::refresh() {
     place();
 }
 
-QSize HubMarginHead::sizeHint() const {
+QSize MarginHead::sizeHint() const {
     return {320 + int(2 * overhang), int(barHeight)};
 }
 
-void HubMarginHead::resizeEvent(QResizeEvent* event) {
+void MarginHead::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     place();
 }
 
 // A row without spacing: the presence button at the leading end, then the others at the
 // trailing end in the order model menu, "Accept all", chat switch.
-void HubMarginHead::place() {
+void MarginHead::place() {
     const auto put = [this](QWidget* widget, int x) {
         const QSize size = widget->sizeHint();
         widget->setGeometry(x, (height() - size.height()) / 2, size.width(), size.height());

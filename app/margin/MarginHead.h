@@ -12,8 +12,8 @@ class QSettings;
 
 namespace lumera {
 
-class HubMarginHeadButton;
-class HubMarginModelLabel;
+class MarginHeadButton;
+class ModelLabel;
 class MarginModel;
 
 // The thin bar above the margin column. With the margin hidden it holds only "Show Claude";
@@ -21,7 +21,7 @@ class MarginModel;
 // sent, "Accept all" while more than one proposed edit waits, and the switch between the
 // notes and the chat. The outer buttons reach 8 points past the column on either side, so
 // the hub gives the head the column's width plus `overhang` on each side.
-class HubMarginHead : public QWidget {
+class MarginHead : public QWidget {
     Q_OBJECT
 public:
     static constexpr double barHeight = 26;
@@ -42,17 +42,17 @@ public:
     static Controls controls(MarginShow show, MarginSpeak speak, const MarginFocus& focus,
                              bool canSend, size_t pendingEdits);
 
-    explicit HubMarginHead(MarginModel& margin, QWidget* parent = nullptr);
+    explicit MarginHead(MarginModel& margin, QWidget* parent = nullptr);
 
     // Reads the margin again: its focus, settings, waiting proposals and reading along.
     void refresh();
 
     const Controls& shown() const { return state; }
-    HubMarginHeadButton* showButton() const { return showClaude; }
-    HubMarginHeadButton* presenceButton() const { return presence; }
-    HubMarginModelLabel* modelLabel() const { return model; }
-    HubMarginHeadButton* acceptButton() const { return accept; }
-    HubMarginHeadButton* chatButton() const { return chat; }
+    MarginHeadButton* showButton() const { return showClaude; }
+    MarginHeadButton* presenceButton() const { return presence; }
+    ModelLabel* modelLabel() const { return model; }
+    MarginHeadButton* acceptButton() const { return accept; }
+    MarginHeadButton* chatButton() const { return chat; }
 
     QSize sizeHint() const override;
 
@@ -64,11 +64,11 @@ private:
 
     MarginModel& margin;
     Controls state;
-    HubMarginHeadButton* showClaude;
-    HubMarginHeadButton* presence;
-    HubMarginModelLabel* model;
-    HubMarginHeadButton* accept;
-    HubMarginHeadButton* chat;
+    MarginHeadButton* showClaude;
+    MarginHeadButton* presence;
+    ModelLabel* model;
+    MarginHeadButton* accept;
+    MarginHeadButton* chat;
     std::unique_ptr<QSettings> spare;
 };
 

@@ -1,4 +1,4 @@
-#include "margin/HubMarginHeadButton.h"
+#include "margin/MarginHeadButton.h"
 
 #include "margin/MarginAccessible.h"
 #include "style/Icons.h"
@@ -26,7 +26,7 @@ double chevronSide() {
 
 } // namespace
 
-HubMarginHeadButton::HubMarginHeadButton(Label label, std::function<void()> action, QWidget* parent)
+MarginHeadButton::MarginHeadButton(Label label, std::function<void()> action, QWidget* parent)
     : Pressable(parent) {
     setFixedHeight(int(buttonHeight));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -38,7 +38,7 @@ HubMarginHeadButton::HubMarginHeadButton(Label label, std::function<void()> acti
     setLabel(std::move(label));
 }
 
-void HubMarginHeadButton::setLabel(Label label) {
+void MarginHeadButton::setLabel(Label label) {
     if (label == label_ && (mark != nullptr) == label.mark) return;
     label_ = std::move(label);
     if (label_.mark && !mark) {
@@ -54,40 +54,40 @@ void HubMarginHeadButton::setLabel(Label label) {
     update();
 }
 
-void HubMarginHeadButton::setOn(bool on) {
+void MarginHeadButton::setOn(bool on) {
     if (on == on_) return;
     on_ = on;
     update();
 }
 
-void HubMarginHeadButton::setWorking(bool working) {
+void MarginHeadButton::setWorking(bool working) {
     if (mark) mark->setWorking(working);
 }
 
-QColor HubMarginHeadButton::textColor() const {
+QColor MarginHeadButton::textColor() const {
     if (label_.tint) return Palette::color(*label_.tint);
     return Palette::color(on_ || hovering() ? Palette::ink : Palette::marginMuted);
 }
 
-double HubMarginHeadButton::textLeft() const {
+double MarginHeadButton::textLeft() const {
     return padding + (label_.mark ? markSize + spacing : 0);
 }
 
-QSize HubMarginHeadButton::sizeHint() const {
+QSize MarginHeadButton::sizeHint() const {
     double w = textLeft() + std::ceil(TextStyle::action().width(label_.text));
     if (!label_.keyHint.isEmpty()) w += spacing + std::ceil(keyStyle().width(label_.keyHint));
     if (label_.chevron) w += spacing + chevronSide();
     return {int(std::ceil(w + padding)), int(buttonHeight)};
 }
 
-void HubMarginHeadButton::resizeEvent(QResizeEvent* event) {
+void MarginHeadButton::resizeEvent(QResizeEvent* event) {
     Pressable::resizeEvent(event);
     if (mark)
         mark->setGeometry(
             QRectF(padding, (buttonHeight - markSize) / 2, markSize, markSize).toRect());
 }
 
-void HubMarginHeadButton::paintEvent(QPaintEvent*) {
+void MarginHeadButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect());

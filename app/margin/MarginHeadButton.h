@@ -14,7 +14,7 @@ class ClaudeMark;
 // hint and an optional small chevron, 8 points apart. Its text reads in ink and a faint
 // capsule shows while it is on or the pointer is over it; otherwise it rests muted. The whole
 // capsule takes the click; it never takes the keyboard focus.
-class HubMarginHeadButton : public Pressable {
+class MarginHeadButton : public Pressable {
     Q_OBJECT
 public:
     static constexpr double buttonHeight = 26;
@@ -33,7 +33,7 @@ public:
         friend bool operator==(const Label&, const Label&) = default;
     };
 
-    HubMarginHeadButton(Label label, std::function<void()> action, QWidget* parent = nullptr);
+    MarginHeadButton(Label label, std::function<void()> action, QWidget* parent = nullptr);
 
     void setLabel(Label label);
     const Label& label() const { return label_; }

@@ -1,4 +1,4 @@
-#include "margin/HubMarginItem.h"
+#include "margin/MarginItemView.h"
 
 #include "margin/MarginModel.h"
 #include "style/Motion.h"
@@ -9,13 +9,13 @@
 
 namespace lumera {
 
-double HubMarginItem::opacity(const MarginFocus& focus) {
+double MarginItemView::opacity(const MarginFocus& focus) {
     if (focus.is<MarginFocus::Asking>()) return 0;
     if (focus.is<MarginFocus::Note>() || focus.is<MarginFocus::Larger>()) return dimmed;
     return 1;
 }
 
-HubMarginItem::HubMarginItem(QWidget* content, MarginModel& margin, int index, bool atOnce,
+MarginItemView::MarginItemView(QWidget* content, MarginModel& margin, int index, bool atOnce,
                              QWidget* parent)
     : QWidget(parent), content_(content), margin(margin) {
     content_->setParent(this);
@@ -29,12 +29,12 @@ HubMarginItem::HubMarginItem(QWidget* content, MarginModel& margin, int index, b
     follow(false);
 }
 
-double HubMarginItem::shownOpacity() const {
+double MarginItemView::shownOpacity() const {
     return fade->opacity();
 }
 
 // Under the ask box the item takes no clicks and no hover; it fades linearly either way.
-void HubMarginItem::follow(bool animated) {
+void MarginItemView::follow(bool animated) {
     const double next = opacity(margin.focus());
     setAttribute(Qt::WA_TransparentForMouseEvents, next == 0);
     if (next == target && animated) return;
@@ -59,20 +59,20 @@ void HubMarginItem::follow(bool animated) {
         true);
 }
 
-bool HubMarginItem::hasHeightForWidth() const {
+bool MarginItemView::hasHeightForWidth() const {
     return true;
 }
 
-int HubMarginItem::heightForWidth(int width) const {
+int MarginItemView::heightForWidth(int width) const {
     return content_->hasHeightForWidth() ? content_->heightForWidth(width)
                                          : content_->sizeHint().height();
 }
 
-QSize HubMarginItem::sizeHint() const {
+QSize MarginItemView::sizeHint() const {
     return content_->sizeHint();
 }
 
-void HubMarginItem::resizeEvent(QResizeEvent* event) {
+void MarginItemView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     content_->setGeometry(rect());
 }

@@ -16,7 +16,7 @@ class MarginModel;
 // box, dimmed while a note or its figure stage is open. When it first shows it settles into
 // place, 0.06 s after the item before it; a why note that opens straight into its editor,
 // and every item under reduced motion, stands at once.
-class HubMarginItem : public QWidget {
+class MarginItemView : public QWidget {
     Q_OBJECT
 public:
     static constexpr double dimmed = 0.46;
@@ -27,7 +27,7 @@ public:
     static double opacity(const MarginFocus& focus);
 
     // Takes `content`; `index` is the item's place in the margin's list.
-    HubMarginItem(QWidget* content, MarginModel& margin, int index, bool atOnce,
+    MarginItemView(QWidget* content, MarginModel& margin, int index, bool atOnce,
                   QWidget* parent = nullptr);
 
     QWidget* content() const { return content_; }

@@ -1,6 +1,6 @@
-#include "margin/HubMarginLine.h"
+#include "margin/MarginLineView.h"
 
-#include "margin/HubMarginAction.h"
+#include "margin/MarginAction.h"
 #include "margin/MarginStyles.h"
 #include "style/Labels.h"
 
@@ -9,7 +9,7 @@
 
 namespace lumera {
 
-HubMarginLine::HubMarginLine(const MarginLine& line, Answered answered, QWidget* parent)
+MarginLineView::MarginLineView(const MarginLine& line, Answered answered, QWidget* parent)
     : QWidget(parent), shown(line) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, below);
@@ -26,7 +26,7 @@ HubMarginLine::HubMarginLine(const MarginLine& line, Answered answered, QWidget*
     row->addWidget(firstButton, 0, Qt::AlignVCenter);
     if (line.second) {
         const MarginLine::Answer secondAnswer = line.second->answer;
-        secondButton = new HubMarginAction(line.second->title,
+        secondButton = new MarginAction(line.second->title,
                                            [answered, secondAnswer] { answered(secondAnswer); });
         row->addWidget(secondButton, 0, Qt::AlignVCenter);
     }

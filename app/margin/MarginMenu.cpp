@@ -1,6 +1,6 @@
-#include "margin/HubMarginMenu.h"
+#include "margin/MarginMenu.h"
 
-#include "margin/HubMarginMenuRow.h"
+#include "margin/MarginMenuRow.h"
 #include "margin/MarginModel.h"
 
 #include <QAccessible>
@@ -12,7 +12,7 @@
 
 namespace lumera {
 
-HubMarginMenu::HubMarginMenu(MarginModel& margin, QWidget* parent)
+MarginMenu::MarginMenu(MarginModel& margin, QWidget* parent)
     : MarginPopover(Look::card, parent), margin(margin) {
     setFixedSize(int(menuWidth), int(menuHeight));
     setAccessibleName(QStringLiteral("Selection"));
@@ -22,7 +22,7 @@ HubMarginMenu::HubMarginMenu(MarginModel& margin, QWidget* parent)
     column->setSpacing(0);
     const auto add = [&](const char* title, const char* key, Palette::Member color) {
         const int index = int(rows_.size());
-        auto* row = new HubMarginMenuRow(
+        auto* row = new MarginMenuRow(
             QString::fromUtf8(title), QString::fromUtf8(key), color,
             [this, index] { runLater(index); }, this);
         rows_.push_back(row);
@@ -45,13 +45,13 @@ HubMarginMenu::HubMarginMenu(MarginModel& margin, QWidget* parent)
                 [this](int index) { rows_[size_t(index)]->run(); }, escapeLater(margin)});
 }
 
-QSize HubMarginMenu::sizeHint() const {
+QSize MarginMenu::sizeHint() const {
     return {int(menuWidth), int(menuHeight)};
 }
 
 // The operation runs once this event is over: it changes the focus, and the overlay may
 // then take the menu away.
-void HubMarginMenu::runLater(int index) {
+void MarginMenu::runLater(int index) {
     QPointer<MarginModel> model(&margin);
     QTimer::singleShot(0, &margin, [model, index] {
         if (!model) return;
@@ -76,11 +76,11 @@ void HubMarginMenu::runLater(int index) {
 }
 
 // A row's own letter runs it at once, as it does on the page.
-void HubMarginMenu::keyPressEvent(QKeyEvent* event) {
+void MarginMenu::keyPressEvent(QKeyEvent* event) {
     const bool plain = !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
     const QString typed = event->text().toUpper();
     if (plain && !typed.isEmpty())
-        for (HubMarginMenuRow* row : rows_)
+        for (MarginMenuRow* row : rows_)
             if (row->key() == typed) {
                 row->run();
                 return;
@@ -88,10 +88,10 @@ void HubMarginMenu::keyPressEvent(QKeyEvent* event) {
     MarginPopover::keyPressEvent(event);
 }
 
-void HubMarginMenu::paintEvent(QPaintEvent* event) {
+void MarginMenu::paintEvent(QPaintEvent* event) {
     MarginPopover::paintEvent(event);
     QPainter painter(this);
-    const double y = padding + 4 * HubMarginMenuRow::rowHeight + dividerSpace;
+    const double y = padding + 4 * MarginMenuRow::rowHeight + dividerSpace;
     painter.fillRect(QRectF(padding + 8, y, menuWidth - 2 * padding - 16, 1),
                      Palette::color(Palette::hairline));
 }

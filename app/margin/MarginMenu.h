@@ -6,7 +6,7 @@
 
 namespace lumera {
 
-class HubMarginMenuRow;
+class MarginMenuRow;
 class MarginModel;
 
 // The menu that opens beside the page when words are selected: Explain, Ask, Visualize,
@@ -15,7 +15,7 @@ class MarginModel;
 // when it appears: the arrows choose a row, Return or Space runs it, the row's own letter
 // runs it at once, and Escape goes to the margin's Escape. Actions run just after the event
 // that chose them, so the overlay may drop the menu as soon as the focus changes.
-class HubMarginMenu : public MarginPopover {
+class MarginMenu : public MarginPopover {
     Q_OBJECT
 public:
     static constexpr double menuWidth = 228;
@@ -24,9 +24,9 @@ public:
     // Five rows, the divider with its space and the padding: 172 points.
     static constexpr double menuHeight = 5 * 31 + (1 + 2 * dividerSpace) + 2 * padding;
 
-    explicit HubMarginMenu(MarginModel& margin, QWidget* parent = nullptr);
+    explicit MarginMenu(MarginModel& margin, QWidget* parent = nullptr);
 
-    const std::vector<HubMarginMenuRow*>& rows() const { return rows_; }
+    const std::vector<MarginMenuRow*>& rows() const { return rows_; }
 
     QSize sizeHint() const override;
 
@@ -38,7 +38,7 @@ private:
     void runLater(int index);
 
     MarginModel& margin;
-    std::vector<HubMarginMenuRow*> rows_;
+    std::vector<MarginMenuRow*> rows_;
 };
 
 } // namespace lumera

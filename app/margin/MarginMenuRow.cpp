@@ -1,4 +1,4 @@
-#include "margin/HubMarginMenuRow.h"
+#include "margin/MarginMenuRow.h"
 
 #include "margin/MarginAccessible.h"
 
@@ -7,7 +7,7 @@
 
 namespace lumera {
 
-HubMarginMenuRow::HubMarginMenuRow(const QString& title, const QString& key, Palette::Member color,
+MarginMenuRow::MarginMenuRow(const QString& title, const QString& key, Palette::Member color,
                                    std::function<void()> action, QWidget* parent)
     : Pressable(parent), title_(title), key_(key), color_(color), action_(std::move(action)) {
     MarginAccessible::mark(this, MarginAccessible::Role::menuItem);
@@ -15,31 +15,31 @@ HubMarginMenuRow::HubMarginMenuRow(const QString& title, const QString& key, Pal
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(title);
     setAccessibleDescription(QStringLiteral("Key ") + key);
-    connect(this, &Pressable::clicked, this, &HubMarginMenuRow::run);
+    connect(this, &Pressable::clicked, this, &MarginMenuRow::run);
 }
 
-TextStyle HubMarginMenuRow::titleStyle() {
+TextStyle MarginMenuRow::titleStyle() {
     return TextStyle::inFace(QStringLiteral("SourceSerif4Roman-Regular"), 15, 20, 430);
 }
 
-void HubMarginMenuRow::setCurrent(bool current) {
+void MarginMenuRow::setCurrent(bool current) {
     if (current == current_) return;
     current_ = current;
     update();
 }
 
-void HubMarginMenuRow::run() {
+void MarginMenuRow::run() {
     if (action_) action_();
 }
 
-QSize HubMarginMenuRow::sizeHint() const {
+QSize MarginMenuRow::sizeHint() const {
     const TextStyle title = titleStyle();
     const TextStyle caps = TextStyle::caps();
     const double w = padding + title.width(title_) + 12 + caps.width(caps.shown(key_)) + padding;
     return {int(std::ceil(w)), int(rowHeight)};
 }
 
-void HubMarginMenuRow::paintEvent(QPaintEvent*) {
+void MarginMenuRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect());

@@ -11,14 +11,14 @@ namespace lumera {
 // One row of the selection menu: a serif title in its colour, the key letter at the far end,
 // a wash while the pointer is over it or the keys have chosen it. The whole row takes the
 // click. The setup's demonstration draws the same row.
-class HubMarginMenuRow : public Pressable {
+class MarginMenuRow : public Pressable {
     Q_OBJECT
 public:
     static constexpr double rowHeight = 31;
     static constexpr double padding = 8;
     static constexpr double corner = 8;
 
-    HubMarginMenuRow(const QString& title, const QString& key, Palette::Member color,
+    MarginMenuRow(const QString& title, const QString& key, Palette::Member color,
                      std::function<void()> action, QWidget* parent = nullptr);
 
     const QString& title() const { return title_; }

@@ -1,8 +1,8 @@
-#include "margin/HubMarginMessage.h"
+#include "margin/MarginMessage.h"
 
-#include "figures/HubCitedText.h"
-#include "figures/HubMarginFigure.h"
-#include "margin/HubMarginEdit.h"
+#include "figures/CitedText.h"
+#include "figures/NoteFigure.h"
+#include "margin/MarginEditCard.h"
 #include "margin/MarginModel.h"
 #include "margin/MarginStyles.h"
 #include "margin/MarginThreads.h"
@@ -48,7 +48,7 @@ CitedTextMargin citedMargin(MarginModel& margin) {
 
 } // namespace
 
-HubMarginMessage::HubMarginMessage(MarginModel& margin, const MarginThread& thread,
+MarginMessage::MarginMessage(MarginModel& margin, const MarginThread& thread,
                                    const Message& message, NoteFold fold, QWidget* parent)
     : QWidget(parent), messageID(message.id) {
     auto* column = new QVBoxLayout(this);
@@ -62,7 +62,7 @@ HubMarginMessage::HubMarginMessage(MarginModel& margin, const MarginThread& thre
     setAccessibleName(spoken(message, thread.kind));
 }
 
-QString HubMarginMessage::spoken(const Message& message, MarginThread::Kind kind) {
+QString MarginMessage::spoken(const Message& message, MarginThread::Kind kind) {
     if (message.who == Message::Who::you) return QStringLiteral("You: ") + message.text;
     QStringList said;
     for (const auto& sentence : message.sentences) said << sentence.text.trimmed();
@@ -71,19 +71,19 @@ QString HubMarginMessage::spoken(const Message& message, MarginThread::Kind kind
     return QStringLiteral("Claude: ") + said.join(' ');
 }
 
-void HubMarginMessage::addReader(const Message& message, const NoteLook::MessageParts& parts) {
+void MarginMessage::addReader(const Message& message, const NoteLook::MessageParts& parts) {
     auto* column = static_cast<QVBoxLayout*>(layout());
     column->setContentsMargins(0, youPadding, 0, youPadding);
     column->addWidget(wrapped(&TextStyle::bodyLoose, Palette::ink, message.text, parts.lineCap));
 }
 
-void HubMarginMessage::addClaude(MarginModel& margin, const MarginThread& thread,
+void MarginMessage::addClaude(MarginModel& margin, const MarginThread& thread,
                                  const Message& message, NoteFold fold,
                                  const NoteLook::MessageParts& parts) {
     auto* column = static_cast<QVBoxLayout*>(layout());
     const bool fresh = margin.ledger().fresh().contains(message.id);
     if (parts.cited) {
-        column->addWidget(new HubCitedText(message.sentences, fresh, parts.lineCap, citedMargin(margin)));
+        column->addWidget(new CitedText(message.sentences, fresh, parts.lineCap, citedMargin(margin)));
         column->addSpacing(partGap);
     }
     if (parts.unsaid) {
@@ -91,7 +91,7 @@ void HubMarginMessage::addClaude(MarginModel& margin, const MarginThread& thread
                                   std::nullopt));
         column->addSpacing(partGap);
     }
-    if (parts.edit) column->addWidget(new HubMarginEdit(*message.edit, thread.id, fold, margin));
+    if (parts.edit) column->addWidget(new MarginEditCard(*message.edit, thread.id, fold, margin));
     if (parts.notFound) {
         column->addWidget(wrapped(&MarginStyles::serif16, MarginStyles::accent, *parts.notFound,
                                   std::nullopt));
@@ -103,7 +103,7 @@ void HubMarginMessage::addClaude(MarginModel& margin, const MarginThread& thread
         auto cite = [model](const QStringList& ids) {
             if (model) model->setFigureCite(std::vector<QString>(ids.begin(), ids.end()));
         };
-        column->addWidget(new HubMarginFigure(message.figures[size_t(i)], fresh, parts.figureShows,
+        column->addWidget(new NoteFigure(message.figures[size_t(i)], fresh, parts.figureShows,
                                               parts.figureTitleOnly, staged, cite));
         column->addSpacing(figureGap);
     }

@@ -14,14 +14,14 @@ class MarginModel;
 // edit, the not-found sentence, figures, the count of sentences left out). The fold decides
 // how much shows. Everything is plain text. It keeps no state: the card makes it anew when
 // the message, the fold or its freshness changes.
-class HubMarginMessage : public QWidget {
+class MarginMessage : public QWidget {
     Q_OBJECT
 public:
     using Message = MarginThread::Message;
 
     static constexpr int youPadding = 8, partGap = 8, figureGap = 12, moreGap = 4;
 
-    HubMarginMessage(MarginModel& margin, const MarginThread& thread, const Message& message,
+    MarginMessage(MarginModel& margin, const MarginThread& thread, const Message& message,
                      NoteFold fold, QWidget* parent = nullptr);
     const QUuid& id() const { return messageID; }
     // What a screen reader hears of the message.

@@ -1,10 +1,10 @@
-#include "margin/HubMarginNote.h"
+#include "margin/MarginNote.h"
 
-#include "margin/HubChangedSource.h"
-#include "margin/HubMarginAction.h"
-#include "margin/HubMarginLine.h"
-#include "margin/HubMarginMessage.h"
+#include "margin/ChangedSourceLink.h"
+#include "margin/MarginAction.h"
 #include "margin/MarginField.h"
+#include "margin/MarginLineView.h"
+#include "margin/MarginMessage.h"
 #include "margin/MarginModel.h"
 #include "margin/MarginStyles.h"
 #include "margin/MarginThreads.h"
@@ -46,7 +46,7 @@ void clear(QLayout* layout) {
 
 } // namespace
 
-HubMarginNote::HubMarginNote(MarginModel& margin, const QUuid& thread, QWidget* parent)
+MarginNote::MarginNote(MarginModel& margin, const QUuid& thread, QWidget* parent)
     : QWidget(parent), margin(&margin), id(thread) {
     setObjectName(QStringLiteral("MarginNote"));
     setFocusPolicy(Qt::TabFocus);
@@ -74,13 +74,13 @@ HubMarginNote::HubMarginNote(MarginModel& margin, const QUuid& thread, QWidget* 
     messagesColumn->setSpacing(0);
     column->addWidget(messagesBox);
 
-    changed = new HubChangedSource(margin, thread);
+    changed = new ChangedSourceLink(margin, thread);
     column->addWidget(changed);
 
     auto* working = new QHBoxLayout;
     workingLabel = new StyledLabel(&MarginStyles::serif15, MarginStyles::accent);
     working->addWidget(workingLabel);
-    stop = new HubMarginAction(QStringLiteral("Stop"), [this] {
+    stop = new MarginAction(QStringLiteral("Stop"), [this] {
         if (this->margin) this->margin->dismiss(id);
     });
     working->addWidget(stop);
@@ -102,13 +102,13 @@ HubMarginNote::HubMarginNote(MarginModel& margin, const QUuid& thread, QWidget* 
     column->addWidget(repliesCount);
 
     column->addSpacing(0);
-    replyBox = new HubMarginWriteBack;
+    replyBox = new NoteReplyField;
     auto* replyHolder = new QWidget;
     auto* replyColumn = new QVBoxLayout(replyHolder);
-    replyColumn->setContentsMargins(0, HubMarginWriteBack::above, 0, HubMarginWriteBack::below);
+    replyColumn->setContentsMargins(0, NoteReplyField::above, 0, NoteReplyField::below);
     replyColumn->addWidget(replyBox);
     column->addWidget(replyHolder);
-    connect(replyBox, &MarginField::send, this, &HubMarginNote::sendReply);
+    connect(replyBox, &MarginField::send, this, &MarginNote::sendReply);
     connect(replyBox, &MarginField::cancel, this, [this] {
         if (this->margin) this->margin->escape();
     });
@@ -124,53 +124,53 @@ HubMarginNote::HubMarginNote(MarginModel& margin, const QUuid& thread, QWidget* 
         using F = MarginModel::Field;
         if (field == F::focus || field == F::offView || field == F::askFrame) refresh();
     });
-    connect(&margin.ledger(), &MarginThreads::changed, this, &HubMarginNote::refresh);
+    connect(&margin.ledger(), &MarginThreads::changed, this, &MarginNote::refresh);
     if (ReaderSession* session = margin.session())
         connect(&session->highlights(), &SessionHighlights::changed, this, [this](SessionHighlights::Field field) {
             if (field == SessionHighlights::Field::ranges) refresh();
         });
-    connect(&Typography::shared(), &Typography::changed, this, &HubMarginNote::refresh);
+    connect(&Typography::shared(), &Typography::changed, this, &MarginNote::refresh);
     refresh();
 }
 
-QRectF HubMarginNote::markFrame() const { return {0, 0, markSize, double(markTop + markSize)}; }
+QRectF MarginNote::markFrame() const { return {0, 0, markSize, double(markTop + markSize)}; }
 
-QString HubMarginNote::draft() const { return replyBox->text(); }
+QString MarginNote::draft() const { return replyBox->text(); }
 
-void HubMarginNote::setRoom(QSize size) {
+void MarginNote::setRoom(QSize size) {
     if (room == size) return;
     room = size;
     if (messagesScroll) messagesScroll->setLimit(scrollLimit());
 }
 
-std::optional<double> HubMarginNote::scrollLimit() const {
+std::optional<double> MarginNote::scrollLimit() const {
     if (!room) return std::nullopt;
     return std::max(0.0, room->height() - roomAround);
 }
 
 // Parent layouts ask the card's own layout when it has one, so the card claims a height for
 // width only when that layout does.
-bool HubMarginNote::hasHeightForWidth() const { return !asking && layout()->hasHeightForWidth(); }
+bool MarginNote::hasHeightForWidth() const { return !asking && layout()->hasHeightForWidth(); }
 
-int HubMarginNote::heightForWidth(int width) const {
+int MarginNote::heightForWidth(int width) const {
     if (asking) return askingHeight;
     // A card of lines that never wrap has no height for width of its own.
     if (!layout()->hasHeightForWidth()) return layout()->totalSizeHint().height();
     return layout()->totalHeightForWidth(width);
 }
 
-std::vector<QWidget*> HubMarginNote::messageRows() const {
+std::vector<QWidget*> MarginNote::messageRows() const {
     std::vector<QWidget*> rows;
     const QWidget* holder = messagesScroll ? messagesScroll->content() : messagesPlain;
     if (!holder) return rows;
-    for (QWidget* child : holder->findChildren<HubMarginMessage*>(Qt::FindDirectChildrenOnly))
+    for (QWidget* child : holder->findChildren<MarginMessage*>(Qt::FindDirectChildrenOnly))
         rows.push_back(child);
     return rows;
 }
 
-std::vector<HubMarginAction*> HubMarginNote::actions() const {
-    const auto found = actionsRow->findChildren<HubMarginAction*>(Qt::FindDirectChildrenOnly);
-    std::vector<HubMarginAction*> ordered(found.begin(), found.end());
+std::vector<MarginAction*> MarginNote::actions() const {
+    const auto found = actionsRow->findChildren<MarginAction*>(Qt::FindDirectChildrenOnly);
+    std::vector<MarginAction*> ordered(found.begin(), found.end());
     std::sort(ordered.begin(), ordered.end(),
               [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
     // Before the first layout the row's order is the order they were made in.
@@ -178,7 +178,7 @@ std::vector<HubMarginAction*> HubMarginNote::actions() const {
     return ordered;
 }
 
-void HubMarginNote::refresh() {
+void MarginNote::refresh() {
     if (!margin) return;
     const MarginThread* thread = margin->ledger().thread(id);
     if (!thread) {
@@ -227,7 +227,7 @@ void HubMarginNote::refresh() {
     update();
 }
 
-void HubMarginNote::rebuildMessages(const MarginThread& thread) {
+void MarginNote::rebuildMessages(const MarginThread& thread) {
     const bool open = shownFold == NoteFold::open;
     MessagesKey key;
     key.messages = NoteLook::shownMessages(thread, open);
@@ -255,7 +255,7 @@ void HubMarginNote::rebuildMessages(const MarginThread& thread) {
     rowsColumn->setContentsMargins(0, 0, 0, 0);
     rowsColumn->setSpacing(0);
     for (const auto& message : key.messages) {
-        auto* view = new HubMarginMessage(*margin, thread, message, shownFold);
+        auto* view = new MarginMessage(*margin, thread, message, shownFold);
         view->setProperty("messageId", message.id);
         rowsColumn->addWidget(view);
     }
@@ -281,7 +281,7 @@ void HubMarginNote::rebuildMessages(const MarginThread& thread) {
     messagesColumn->addWidget(rows);
 }
 
-void HubMarginNote::refreshHold(const MarginThread&, const MarginThreads::Activity*) {
+void MarginNote::refreshHold(const MarginThread&, const MarginThreads::Activity*) {
     if (holdShown == shownParts.holdLine) return;
     holdShown = shownParts.holdLine;
     if (hold) retire(hold);
@@ -292,14 +292,14 @@ void HubMarginNote::refreshHold(const MarginThread&, const MarginThreads::Activi
     }
     QPointer<MarginModel> model = margin;
     const QUuid thread = id;
-    hold = new HubMarginLine(*holdShown, [model, thread](MarginLine::Answer answer) {
+    hold = new MarginLineView(*holdShown, [model, thread](MarginLine::Answer answer) {
         if (model) model->answer(answer, thread);
     });
     holdBox->layout()->addWidget(hold);
     holdBox->setVisible(true);
 }
 
-void HubMarginNote::refreshActions() {
+void MarginNote::refreshActions() {
     const std::pair<QString, bool> wanted{shownParts.highlightTitle, shownParts.openFigures};
     if (actionsShown == wanted) return;
     actionsShown = wanted;
@@ -307,20 +307,20 @@ void HubMarginNote::refreshActions() {
     clear(actionsLayout);
     QPointer<MarginModel> model = margin;
     const QUuid thread = id;
-    actionsLayout->addWidget(new HubMarginAction(wanted.first, [model, thread] {
+    actionsLayout->addWidget(new MarginAction(wanted.first, [model, thread] {
         if (model) model->highlightWords(thread);
     }, MarginStyles::coral));
     if (wanted.second)
-        actionsLayout->addWidget(new HubMarginAction(QStringLiteral("Open"), [model, thread] {
+        actionsLayout->addWidget(new MarginAction(QStringLiteral("Open"), [model, thread] {
             if (model) model->openLarger(thread, false);
         }));
     actionsLayout->addStretch(1);
-    actionsLayout->addWidget(new HubMarginAction(QStringLiteral("Dismiss"), [model, thread] {
+    actionsLayout->addWidget(new MarginAction(QStringLiteral("Dismiss"), [model, thread] {
         if (model) model->removeThread(thread);
     }));
 }
 
-void HubMarginNote::refreshOpacity(bool offView, bool underAskBox) {
+void MarginNote::refreshOpacity(bool offView, bool underAskBox) {
     const bool hidden = offView || underAskBox;
     setAttribute(Qt::WA_TransparentForMouseEvents, hidden);
     const double target = hidden ? 0.0 : shownFold == NoteFold::dim ? dimOpacity : 1.0;
@@ -346,11 +346,11 @@ void HubMarginNote::refreshOpacity(bool offView, bool underAskBox) {
     fading = Motion::play(this, Motion::linear, apply, true);
 }
 
-void HubMarginNote::refreshSpoken(const MarginThread& thread) {
+void MarginNote::refreshSpoken(const MarginThread& thread) {
     QStringList words;
     if (shownParts.guide) words << *shownParts.guide;
     for (const auto& message : NoteLook::shownMessages(thread, shownFold == NoteFold::open))
-        words << HubMarginMessage::spoken(message, thread.kind);
+        words << MarginMessage::spoken(message, thread.kind);
     setAccessibleName(words.join(QStringLiteral(". ")));
     QStringList state;
     state << (shownFold == NoteFold::open ? QStringLiteral("Open note")
@@ -363,13 +363,13 @@ void HubMarginNote::refreshSpoken(const MarginThread& thread) {
     setAccessibleDescription(state.join(QStringLiteral(", ")));
 }
 
-void HubMarginNote::sendReply() {
+void MarginNote::sendReply() {
     const QString text = replyBox->text();
     replyBox->setText(QString());
     if (margin) margin->reply(text, id);
 }
 
-void HubMarginNote::paintEvent(QPaintEvent*) {
+void MarginNote::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const double middle = markSize / 2.0;
@@ -385,23 +385,23 @@ void HubMarginNote::paintEvent(QPaintEvent*) {
     }
 }
 
-void HubMarginNote::enterEvent(QEnterEvent* event) {
+void MarginNote::enterEvent(QEnterEvent* event) {
     if (margin) margin->setHover(id);
     QWidget::enterEvent(event);
 }
 
-void HubMarginNote::leaveEvent(QEvent* event) {
+void MarginNote::leaveEvent(QEvent* event) {
     // A card that already took the hover keeps it.
     if (margin && margin->hover() == id) margin->setHover(std::nullopt);
     QWidget::leaveEvent(event);
 }
 
-void HubMarginNote::mousePressEvent(QMouseEvent* event) {
+void MarginNote::mousePressEvent(QMouseEvent* event) {
     pressed = event->button() == Qt::LeftButton;
     event->accept();
 }
 
-void HubMarginNote::mouseReleaseEvent(QMouseEvent* event) {
+void MarginNote::mouseReleaseEvent(QMouseEvent* event) {
     const bool click = pressed && event->button() == Qt::LeftButton &&
                        rect().contains(event->position().toPoint());
     pressed = false;
@@ -409,7 +409,7 @@ void HubMarginNote::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
 }
 
-void HubMarginNote::keyPressEvent(QKeyEvent* event) {
+void MarginNote::keyPressEvent(QKeyEvent* event) {
     if (!margin) return QWidget::keyPressEvent(event);
     switch (event->key()) {
     case Qt::Key_Return:
@@ -433,7 +433,7 @@ void HubMarginNote::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void HubMarginNote::focusInEvent(QFocusEvent* event) {
+void MarginNote::focusInEvent(QFocusEvent* event) {
     // The window handing its focus back keeps the ring as it was; only keys bring it.
     if (event->reason() != Qt::ActiveWindowFocusReason)
         keyboardFocus = event->reason() != Qt::MouseFocusReason;
@@ -441,7 +441,7 @@ void HubMarginNote::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
 }
 
-void HubMarginNote::focusOutEvent(QFocusEvent* event) {
+void MarginNote::focusOutEvent(QFocusEvent* event) {
     update();
     QWidget::focusOutEvent(event);
 }

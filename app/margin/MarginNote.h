@@ -16,10 +16,10 @@ class QVariantAnimation;
 namespace lumera {
 
 class ClaudeMark;
-class HubChangedSource;
-class HubMarginAction;
-class HubMarginLine;
-class HubMarginWriteBack;
+class ChangedSourceLink;
+class MarginAction;
+class MarginLineView;
+class NoteReplyField;
 class Label12;
 class MarginModel;
 class NoteScroll;
@@ -33,7 +33,7 @@ class StyledLabel;
 // Keys: the card takes the focus with Tab; Return or Space opens it (and then moves into
 // the reply box), the arrows scroll a long open note, Escape goes to the margin. A screen
 // reader hears the note's words as its name and its state as its description.
-class HubMarginNote : public QWidget {
+class MarginNote : public QWidget {
     Q_OBJECT
 public:
     static constexpr int gutter = 20, markSize = 6, markTop = 8, ruleTop = 18, ruleBottom = 2;
@@ -44,7 +44,7 @@ public:
     static constexpr double dimOpacity = 0.46;
     static constexpr double ruleOpacity = 0.35;
 
-    HubMarginNote(MarginModel& margin, const QUuid& thread, QWidget* parent = nullptr);
+    MarginNote(MarginModel& margin, const QUuid& thread, QWidget* parent = nullptr);
 
     // Where the mark stands, with the room above it, in the card's coordinates: the column
     // that places the card tells the margin model where it and its mark are in the window.
@@ -59,15 +59,15 @@ public:
     double targetOpacity() const { return opacityTarget; }
 
     QString draft() const;
-    HubMarginWriteBack* writeBack() const { return replyBox; }
+    NoteReplyField* writeBack() const { return replyBox; }
     NoteScroll* scroll() const { return messagesScroll; }
-    HubMarginLine* holdLine() const { return hold; }
-    HubChangedSource* changedSource() const { return changed; }
+    MarginLineView* holdLine() const { return hold; }
+    ChangedSourceLink* changedSource() const { return changed; }
     // The message rows shown, in order.
     std::vector<QWidget*> messageRows() const;
     // The action buttons of an open card, in order.
-    std::vector<HubMarginAction*> actions() const;
-    HubMarginAction* stopButton() const { return stop; }
+    std::vector<MarginAction*> actions() const;
+    MarginAction* stopButton() const { return stop; }
     StyledLabel* repliesLabel() const { return repliesCount; }
 
     bool hasHeightForWidth() const override;
@@ -120,16 +120,16 @@ private:
     QVBoxLayout* messagesColumn;
     NoteScroll* messagesScroll = nullptr;
     QWidget* messagesPlain = nullptr;
-    HubChangedSource* changed;
+    ChangedSourceLink* changed;
     QWidget* workingRow;
     StyledLabel* workingLabel;
-    HubMarginAction* stop;
+    MarginAction* stop;
     QWidget* holdBox;
-    HubMarginLine* hold = nullptr;
+    MarginLineView* hold = nullptr;
     std::optional<MarginLine> holdShown;
     StyledLabel* notAnswered;
     StyledLabel* repliesCount;
-    HubMarginWriteBack* replyBox;
+    NoteReplyField* replyBox;
     QWidget* actionsRow;
     std::optional<std::pair<QString, bool>> actionsShown;
     ClaudeMark* mark;

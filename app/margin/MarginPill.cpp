@@ -1,4 +1,4 @@
-#include "margin/HubMarginPill.h"
+#include "margin/MarginPill.h"
 
 #include "style/Palette.h"
 #include "style/TextStyle.h"
@@ -16,14 +16,14 @@ constexpr double capsule = 24;
 constexpr double padTop = 4;
 } // namespace
 
-HubMarginPill::HubMarginPill(const QString& title, std::function<void()> action, QWidget* parent)
+MarginPill::MarginPill(const QString& title, std::function<void()> action, QWidget* parent)
     : QWidget(parent), title_(title), action_(std::move(action)) {
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(title);
 }
 
-void HubMarginPill::setTitle(const QString& title) {
+void MarginPill::setTitle(const QString& title) {
     if (title == title_)
         return;
     title_ = title;
@@ -32,17 +32,17 @@ void HubMarginPill::setTitle(const QString& title) {
     update();
 }
 
-void HubMarginPill::press() {
+void MarginPill::press() {
     if (action_)
         action_();
 }
 
-QSize HubMarginPill::sizeHint() const {
+QSize MarginPill::sizeHint() const {
     const TextStyle style = TextStyle::action();
     return {int(std::ceil(style.width(title_) + 2 * padSide)), int(capsule + 2 * padTop)};
 }
 
-void HubMarginPill::paintEvent(QPaintEvent*) {
+void MarginPill::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF shape(0.25, padTop + 0.25, width() - 0.5, capsule - 0.5);
@@ -58,7 +58,7 @@ void HubMarginPill::paintEvent(QPaintEvent*) {
                      Qt::AlignCenter | Qt::TextSingleLine, title_);
 }
 
-void HubMarginPill::mouseReleaseEvent(QMouseEvent* event) {
+void MarginPill::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         press();
 }

@@ -8,10 +8,10 @@ namespace lumera {
 // A small floating capsule that leads to notes out of view: its title as plain text on the
 // raised fill, outlined inside by a hairline; the whole capsule takes the click, never the
 // keyboard focus.
-class HubMarginPill : public QWidget {
+class MarginPill : public QWidget {
     Q_OBJECT
 public:
-    HubMarginPill(const QString& title, std::function<void()> action, QWidget* parent = nullptr);
+    MarginPill(const QString& title, std::function<void()> action, QWidget* parent = nullptr);
 
     QString title() const { return title_; }
     void setTitle(const QString& title);

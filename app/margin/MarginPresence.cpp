@@ -1,4 +1,4 @@
-#include "margin/HubMarginPresence.h"
+#include "margin/MarginPresence.h"
 
 #include "margin/MarginAccessible.h"
 #include "margin/MarginDisplay.h"
@@ -37,7 +37,7 @@ TextStyle keyStyle() {
 class CheckSlot : public QWidget {
 public:
     explicit CheckSlot(QWidget* parent) : QWidget(parent) {
-        setFixedWidth(int(HubMarginPresence::checkSlot));
+        setFixedWidth(int(MarginPresence::checkSlot));
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     void setChecked(bool on) {
@@ -64,7 +64,7 @@ private:
 // short. The whole row takes the click; it has no hover of its own, only the keys' wash.
 class PresenceRow : public Pressable {
 public:
-    PresenceRow(const HubMarginPresence::Choice& choice, QWidget* parent) : Pressable(parent) {
+    PresenceRow(const MarginPresence::Choice& choice, QWidget* parent) : Pressable(parent) {
         MarginAccessible::mark(this, MarginAccessible::Role::option);
         setAccessibleName(choice.title);
         setAccessibleDescription(choice.explanation);
@@ -107,8 +107,8 @@ public:
     bool isChecked() const { return checked; }
     // The popover's width is fixed, so the explanation takes the lines it needs at it.
     void fitExplanation() {
-        const double width = HubMarginPresence::popoverWidth - 2 * HubMarginPresence::padding - 16 -
-                             HubMarginPresence::checkSlot - 4;
+        const double width = MarginPresence::popoverWidth - 2 * MarginPresence::padding - 16 -
+                             MarginPresence::checkSlot - 4;
         explanation->setFixedHeight(explanation->heightForWidth(int(width)));
     }
     void setWashed(bool on) {
@@ -144,7 +144,7 @@ QWidget* sectionLabel(const QString& text, QWidget* parent) {
 
 } // namespace
 
-const std::vector<HubMarginPresence::Choice>& HubMarginPresence::choices() {
+const std::vector<MarginPresence::Choice>& MarginPresence::choices() {
     static const std::vector<Choice> all{
         {QStringLiteral("When you ask"),
          {},
@@ -169,12 +169,12 @@ const std::vector<HubMarginPresence::Choice>& HubMarginPresence::choices() {
     return all;
 }
 
-bool HubMarginPresence::isSelected(const Choice& choice, MarginShow show, MarginSpeak speak) {
+bool MarginPresence::isSelected(const Choice& choice, MarginShow show, MarginSpeak speak) {
     if (const auto* s = std::get_if<MarginSpeak>(&choice.value)) return *s == speak;
     return std::get<MarginShow>(choice.value) == show;
 }
 
-HubMarginPresence::HubMarginPresence(MarginModel& margin, QWidget* parent)
+MarginPresence::MarginPresence(MarginModel& margin, QWidget* parent)
     : MarginPopover(Look::card, parent), margin(margin) {
     setFixedWidth(int(popoverWidth));
     setAccessibleName(QStringLiteral("Claude in the margin"));
@@ -205,8 +205,8 @@ HubMarginPresence::HubMarginPresence(MarginModel& margin, QWidget* parent)
                 },
                 [this](int index) { choose(index); }, escapeLater(margin)});
 
-    connect(&margin.display(), &MarginDisplay::showChanged, this, &HubMarginPresence::follow);
-    connect(&margin.display(), &MarginDisplay::speakChanged, this, &HubMarginPresence::follow);
+    connect(&margin.display(), &MarginDisplay::showChanged, this, &MarginPresence::follow);
+    connect(&margin.display(), &MarginDisplay::speakChanged, this, &MarginPresence::follow);
     connect(&Typography::shared(), &Typography::changed, this, [this] {
         for (Pressable* row : rows_)
             static_cast<PresenceRow*>(row)->fitExplanation();
@@ -216,14 +216,14 @@ HubMarginPresence::HubMarginPresence(MarginModel& margin, QWidget* parent)
     setFixedHeight(sizeHint().height());
 }
 
-void HubMarginPresence::follow() {
+void MarginPresence::follow() {
     const MarginShow show = margin.display().show();
     const MarginSpeak speak = margin.display().speak();
     for (size_t i = 0; i < rows_.size(); ++i)
         static_cast<PresenceRow*>(rows_[i])->setChecked(isSelected(choices()[i], show, speak));
 }
 
-void HubMarginPresence::choose(int index) {
+void MarginPresence::choose(int index) {
     const auto value = choices().at(size_t(index)).value;
     QPointer<MarginModel> model(&margin);
     QTimer::singleShot(0, &margin, [model, value] {
@@ -235,11 +235,11 @@ void HubMarginPresence::choose(int index) {
     });
 }
 
-QSize HubMarginPresence::sizeHint() const {
+QSize MarginPresence::sizeHint() const {
     return {int(popoverWidth), layout()->sizeHint().height()};
 }
 
-void HubMarginPresence::paintEvent(QPaintEvent* event) {
+void MarginPresence::paintEvent(QPaintEvent* event) {
     MarginPopover::paintEvent(event);
     QPainter painter(this);
     const QRect d = divider->geometry();

@@ -16,7 +16,7 @@ class Pressable;
 // row explains itself; the current choices carry a check. A click applies the choice through
 // the margin model, which closes the popover. Once it shows it holds the keyboard focus: the
 // arrows choose a row, Return applies it and Escape closes.
-class HubMarginPresence : public MarginPopover {
+class MarginPresence : public MarginPopover {
     Q_OBJECT
 public:
     static constexpr double popoverWidth = 300;
@@ -33,7 +33,7 @@ public:
     static const std::vector<Choice>& choices();
     static bool isSelected(const Choice& choice, MarginShow show, MarginSpeak speak);
 
-    explicit HubMarginPresence(MarginModel& margin, QWidget* parent = nullptr);
+    explicit MarginPresence(MarginModel& margin, QWidget* parent = nullptr);
 
     const std::vector<Pressable*>& rows() const { return rows_; }
     // Applies a row's choice once the event that chose it is over.

@@ -1,4 +1,4 @@
-#include "margin/HubMarginReadBefore.h"
+#include "margin/MarginReadBeforeView.h"
 
 #include "Model/DateText.h"
 #include "margin/MarginAccessible.h"
@@ -8,19 +8,19 @@
 
 namespace lumera {
 
-TextStyle HubMarginReadBefore::titleStyle() {
+TextStyle MarginReadBeforeView::titleStyle() {
     return TextStyle::inFace(QStringLiteral("SourceSerif4Roman-Regular"), 15, 20, 430);
 }
 
-TextStyle HubMarginReadBefore::quoteStyle() {
+TextStyle MarginReadBeforeView::quoteStyle() {
     return TextStyle::inFace(QStringLiteral("SourceSerif4Roman-Regular"), 15, 22, 400, true);
 }
 
-QString HubMarginReadBefore::label(const QString& ago) {
+QString MarginReadBeforeView::label(const QString& ago) {
     return QStringLiteral("You read this · ") + ago;
 }
 
-HubMarginReadBefore::HubMarginReadBefore(ReadBefore given, std::function<Date()> clock,
+MarginReadBeforeView::MarginReadBeforeView(ReadBefore given, std::function<Date()> clock,
                                          std::function<void()> open, QWidget* parent,
                                          Calendar calendarGiven)
     : Pressable(parent), hit(std::move(given)), now(std::move(clock)),
@@ -50,11 +50,11 @@ HubMarginReadBefore::HubMarginReadBefore(ReadBefore given, std::function<Date()>
     refreshTime();
 }
 
-QString HubMarginReadBefore::ago() const {
+QString MarginReadBeforeView::ago() const {
     return DateText::relative(hit.readAt, now(), calendar);
 }
 
-void HubMarginReadBefore::refreshTime() {
+void MarginReadBeforeView::refreshTime() {
     const QString time = ago();
     kicker->setText(label(time));
     kicker->setAccessibleName(label(time));
@@ -62,17 +62,17 @@ void HubMarginReadBefore::refreshTime() {
                       time + QStringLiteral(". ") + hit.quote);
 }
 
-int HubMarginReadBefore::heightForWidth(int width) const {
+int MarginReadBeforeView::heightForWidth(int width) const {
     return kicker->sizeHint().height() + int(titleGap) + title->heightForWidth(width) +
            int(quoteGap) + quote->heightForWidth(width);
 }
 
-QSize HubMarginReadBefore::sizeHint() const {
+QSize MarginReadBeforeView::sizeHint() const {
     const int width = 320;
     return {width, heightForWidth(width)};
 }
 
-void HubMarginReadBefore::resizeEvent(QResizeEvent* event) {
+void MarginReadBeforeView::resizeEvent(QResizeEvent* event) {
     Pressable::resizeEvent(event);
     const int w = width();
     int y = 0;
@@ -85,19 +85,19 @@ void HubMarginReadBefore::resizeEvent(QResizeEvent* event) {
     quote->setGeometry(0, y, w, quote->heightForWidth(w));
 }
 
-void HubMarginReadBefore::paintEvent(QPaintEvent*) {
+void MarginReadBeforeView::paintEvent(QPaintEvent*) {
     // The phrase follows the clock: drawn again, it reads as of now.
     refreshTime();
     quote->setColor(
         hover->mix(Palette::color(Palette::marginMuted), Palette::color(Palette::pageText)));
 }
 
-void HubMarginReadBefore::enterEvent(QEnterEvent* event) {
+void MarginReadBeforeView::enterEvent(QEnterEvent* event) {
     Pressable::enterEvent(event);
     hover->follow(true);
 }
 
-void HubMarginReadBefore::leaveEvent(QEvent* event) {
+void MarginReadBeforeView::leaveEvent(QEvent* event) {
     Pressable::leaveEvent(event);
     hover->follow(false);
 }

@@ -16,7 +16,7 @@ class StyledLabel;
 // An earlier read beside the sentence it echoes: "You read this · 2 weeks ago", the other
 // document's title and the passage's sentence. A click opens that document on the passage.
 // The time is worked out afresh each time the view is drawn.
-class HubMarginReadBefore : public Pressable {
+class MarginReadBeforeView : public Pressable {
     Q_OBJECT
 public:
     static constexpr int titleLines = 2;
@@ -29,7 +29,7 @@ public:
     // "You read this · yesterday"
     static QString label(const QString& ago);
 
-    HubMarginReadBefore(ReadBefore hit, std::function<Date()> now, std::function<void()> open,
+    MarginReadBeforeView(ReadBefore hit, std::function<Date()> now, std::function<void()> open,
                         QWidget* parent = nullptr, Calendar calendar = Calendar::current());
 
     // The time since the read, as shown now.

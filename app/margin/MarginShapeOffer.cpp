@@ -1,4 +1,4 @@
-#include "margin/HubMarginShape.h"
+#include "margin/MarginShapeOffer.h"
 
 #include "margin/MarginAccessible.h"
 #include "margin/MarginHoverBlend.h"
@@ -10,17 +10,17 @@
 
 namespace lumera {
 
-QString HubMarginShape::title(const QString& kind) {
+QString MarginShapeOffer::title(const QString& kind) {
     if (kind == QLatin1String("table")) return QStringLiteral("Draw as a table");
     if (kind == QLatin1String("chain")) return QStringLiteral("Draw as a chain");
     return QStringLiteral("Draw as steps");
 }
 
-TextStyle HubMarginShape::offerStyle() {
+TextStyle MarginShapeOffer::offerStyle() {
     return TextStyle::inFace(QStringLiteral("SourceSerif4Roman-Regular"), 15, 22, 400);
 }
 
-HubMarginShape::HubMarginShape(const QString& kind, std::function<void()> draw, QWidget* parent)
+MarginShapeOffer::MarginShapeOffer(const QString& kind, std::function<void()> draw, QWidget* parent)
     : Pressable(parent), words(title(kind)) {
     MarginAccessible::mark(this, MarginAccessible::Role::button);
     setFixedHeight(int(rowHeight));
@@ -37,25 +37,25 @@ HubMarginShape::HubMarginShape(const QString& kind, std::function<void()> draw, 
     });
 }
 
-QColor HubMarginShape::textColor() const {
+QColor MarginShapeOffer::textColor() const {
     return hover->mix(Palette::color(Palette::claude), Palette::color(Palette::ink));
 }
 
-QSize HubMarginShape::sizeHint() const {
+QSize MarginShapeOffer::sizeHint() const {
     return {int(std::ceil(markSize + spacing + offerStyle().width(words))) + 1, int(rowHeight)};
 }
 
-void HubMarginShape::enterEvent(QEnterEvent* event) {
+void MarginShapeOffer::enterEvent(QEnterEvent* event) {
     Pressable::enterEvent(event);
     hover->follow(true);
 }
 
-void HubMarginShape::leaveEvent(QEvent* event) {
+void MarginShapeOffer::leaveEvent(QEvent* event) {
     Pressable::leaveEvent(event);
     hover->follow(false);
 }
 
-void HubMarginShape::paintEvent(QPaintEvent*) {
+void MarginShapeOffer::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     offerStyle().draw(painter,
                       QRectF(markSize + spacing, 0, width() - markSize - spacing, rowHeight), words,

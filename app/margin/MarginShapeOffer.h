@@ -12,7 +12,7 @@ class MarginHoverBlend;
 
 // The offer to draw the section's shape: Claude's mark and "Draw as steps" (or a table, or
 // a chain) in Claude's colour, ink under the pointer. A click asks Claude to draw it.
-class HubMarginShape : public Pressable {
+class MarginShapeOffer : public Pressable {
     Q_OBJECT
 public:
     static constexpr double rowHeight = 22;
@@ -24,7 +24,7 @@ public:
     // Serif 15 on 22 at the default interface size.
     static TextStyle offerStyle();
 
-    HubMarginShape(const QString& kind, std::function<void()> draw, QWidget* parent = nullptr);
+    MarginShapeOffer(const QString& kind, std::function<void()> draw, QWidget* parent = nullptr);
 
     const QString& text() const { return words; }
     QColor textColor() const;

@@ -1,4 +1,4 @@
-#include "margin/HubMarginWhy.h"
+#include "margin/MarginWhy.h"
 
 #include "margin/MarginAccessible.h"
 #include "margin/MarginModel.h"
@@ -33,7 +33,7 @@ constexpr int noteLines = 8;
 
 } // namespace
 
-HubMarginWhy::HubMarginWhy(const Highlight& highlight, bool editingNow, MarginModel& margin,
+MarginWhy::MarginWhy(const Highlight& highlight, bool editingNow, MarginModel& margin,
                            QWidget* parent)
     : QWidget(parent), id(highlight.id), editing(editingNow), margin(margin) {
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -41,11 +41,11 @@ HubMarginWhy::HubMarginWhy(const Highlight& highlight, bool editingNow, MarginMo
     setSizePolicy(policy);
     label = new Label12(QStringLiteral("Highlight"), Palette::marginMuted, this);
     build(highlight);
-    connect(&Typography::shared(), &Typography::changed, this, &HubMarginWhy::restyle);
-    connect(&AppearanceState::shared(), &AppearanceState::changed, this, &HubMarginWhy::restyle);
+    connect(&Typography::shared(), &Typography::changed, this, &MarginWhy::restyle);
+    connect(&AppearanceState::shared(), &AppearanceState::changed, this, &MarginWhy::restyle);
 }
 
-void HubMarginWhy::setItem(const Highlight& highlight, bool editingNow) {
+void MarginWhy::setItem(const Highlight& highlight, bool editingNow) {
     const bool opened = editingNow && !editing;
     id = highlight.id;
     editing = editingNow;
@@ -65,7 +65,7 @@ void HubMarginWhy::setItem(const Highlight& highlight, bool editingNow) {
     if (opened && isVisible()) field_->setFocus(Qt::OtherFocusReason);
 }
 
-void HubMarginWhy::build(const Highlight& highlight) {
+void MarginWhy::build(const Highlight& highlight) {
     if (editing) {
         field_ = new QLineEdit(this);
         field_->setFrame(false);
@@ -100,7 +100,7 @@ void HubMarginWhy::build(const Highlight& highlight) {
     restyle();
 }
 
-void HubMarginWhy::restyle() {
+void MarginWhy::restyle() {
     if (field_) {
         field_->setFont(TextStyle::bodyLoose().font());
         QPalette colours = field_->palette();
@@ -117,14 +117,14 @@ void HubMarginWhy::restyle() {
 
 // Saving and skipping change the focus, and the column may then drop this view: they run
 // once the key's event is over.
-void HubMarginWhy::later(void (MarginModel::*step)()) {
+void MarginWhy::later(void (MarginModel::*step)()) {
     QPointer<MarginModel> model(&margin);
     QTimer::singleShot(0, &margin, [model, step] {
         if (model) ((*model).*step)();
     });
 }
 
-bool HubMarginWhy::eventFilter(QObject* watched, QEvent* event) {
+bool MarginWhy::eventFilter(QObject* watched, QEvent* event) {
     if (watched == field_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         later(&MarginModel::skipWhy);
@@ -136,23 +136,23 @@ bool HubMarginWhy::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void HubMarginWhy::showEvent(QShowEvent* event) {
+void MarginWhy::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (field_) field_->setFocus(Qt::OtherFocusReason);
 }
 
-int HubMarginWhy::heightForWidth(int width) const {
+int MarginWhy::heightForWidth(int width) const {
     int h = label->sizeHint().height();
     if (field_) h += int(fieldGap + fieldHeight + hintGap) + hint->sizeHint().height();
     if (noteText) h += int(fieldGap) + noteText->heightForWidth(width);
     return h;
 }
 
-QSize HubMarginWhy::sizeHint() const {
+QSize MarginWhy::sizeHint() const {
     return {320, heightForWidth(320)};
 }
 
-void HubMarginWhy::resizeEvent(QResizeEvent* event) {
+void MarginWhy::resizeEvent(QResizeEvent* event) {
     if (event) QWidget::resizeEvent(event);
     const int w = width();
     int y = label->sizeHint().height();
@@ -172,7 +172,7 @@ void HubMarginWhy::resizeEvent(QResizeEvent* event) {
 }
 
 // The margin's field underline: Claude's colour while the field has the keys.
-void HubMarginWhy::paintEvent(QPaintEvent*) {
+void MarginWhy::paintEvent(QPaintEvent*) {
     if (!field_) return;
     QPainter painter(this);
     const QRect f = field_->geometry();

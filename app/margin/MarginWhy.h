@@ -17,7 +17,7 @@ class StyledLabel;
 // (while the margin's focus is this highlight's why note) or the note itself, which opens the
 // editor when clicked. The editor keeps at most 140 characters, Return saves and Escape
 // skips; the field holds the keyboard focus exactly while the editor is open.
-class HubMarginWhy : public QWidget {
+class MarginWhy : public QWidget {
     Q_OBJECT
 public:
     static constexpr double fieldHeight = 19;
@@ -26,7 +26,7 @@ public:
     static inline const QString placeholder = QStringLiteral("Why this?");
     static inline const QString keyHint = QStringLiteral("Return save · Esc skip");
 
-    HubMarginWhy(const Highlight& highlight, bool editing, MarginModel& margin,
+    MarginWhy(const Highlight& highlight, bool editing, MarginModel& margin,
                  QWidget* parent = nullptr);
 
     // Shows another state of the same item: the column keeps the view while the editor opens

@@ -1,4 +1,4 @@
-#include "margin/HubMarginModelLabel.h"
+#include "margin/ModelLabel.h"
 
 #include "margin/MarginAccessible.h"
 #include "reader/ReaderSettings.h"
@@ -27,18 +27,18 @@ QString hex(Palette::Member member, double opacity = 1.0) {
 
 } // namespace
 
-HubMarginModelLabel::HubMarginModelLabel(QSettings& settings, QWidget* parent)
+ModelLabel::ModelLabel(QSettings& settings, QWidget* parent)
     : Pressable(parent), settings(settings), current(ModelChoice::all().front()) {
     setFixedHeight(int(labelHeight));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     MarginAccessible::mark(this, MarginAccessible::Role::button);
     // Queued: the press that opened it has ended before the menu runs its own loop.
-    connect(this, &Pressable::clicked, this, &HubMarginModelLabel::pop, Qt::QueuedConnection);
+    connect(this, &Pressable::clicked, this, &ModelLabel::pop, Qt::QueuedConnection);
     refresh();
 }
 
-void HubMarginModelLabel::refresh() {
+void ModelLabel::refresh() {
     const QVariant stored = settings.value(ReaderSettings::modelKey);
     current =
         ModelChoice::choice(stored.isValid() ? std::optional(stored.toString()) : std::nullopt);
@@ -50,13 +50,13 @@ void HubMarginModelLabel::refresh() {
     update();
 }
 
-void HubMarginModelLabel::choose(const QString& id) {
+void ModelLabel::choose(const QString& id) {
     if (id == current.id) return;
     settings.setValue(ReaderSettings::modelKey, id);
     refresh();
 }
 
-QMenu* HubMarginModelLabel::build() {
+QMenu* ModelLabel::build() {
     refresh();
     auto* menu = new QMenu;
     menu->setFont(TextStyle::body().font());
@@ -75,7 +75,7 @@ QMenu* HubMarginModelLabel::build() {
         item->setChecked(entry == current);
         item->setData(entry.id);
         group->addAction(item);
-        QPointer<HubMarginModelLabel> self(this);
+        QPointer<ModelLabel> self(this);
         connect(item, &QAction::triggered, this, [self, id = entry.id] {
             if (self) self->choose(id);
         });
@@ -83,20 +83,20 @@ QMenu* HubMarginModelLabel::build() {
     return menu;
 }
 
-void HubMarginModelLabel::pop() {
+void ModelLabel::pop() {
     QPointer<QMenu> menu = build();
     const QPoint corner = mapToGlobal(QPoint(width(), int(labelHeight) + 4));
     menu->exec(corner - QPoint(menu->sizeHint().width(), 0));
     delete menu;
 }
 
-QSize HubMarginModelLabel::sizeHint() const {
+QSize ModelLabel::sizeHint() const {
     const double w = padding + std::ceil(TextStyle::action().width(current.name)) + spacing +
                      labelChevronSide() + padding;
     return {int(std::ceil(w)), int(labelHeight)};
 }
 
-void HubMarginModelLabel::paintEvent(QPaintEvent*) {
+void ModelLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect());

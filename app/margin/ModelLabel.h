@@ -11,14 +11,14 @@ namespace lumera {
 // The margin head's model menu: the chosen model's short name and a chevron; a click opens
 // one section "Model" with a check item per offered model (its name and trait), and choosing
 // one stores its id under "model". The pointer resting on it shows the model's trait.
-class HubMarginModelLabel : public Pressable {
+class ModelLabel : public Pressable {
     Q_OBJECT
 public:
     static constexpr double labelHeight = 26;
     static constexpr double padding = 8;
     static constexpr double spacing = 4;
 
-    explicit HubMarginModelLabel(QSettings& settings, QWidget* parent = nullptr);
+    explicit ModelLabel(QSettings& settings, QWidget* parent = nullptr);
 
     const ModelChoice& choice() const { return current; }
     // Reads the stored model again.

@@ -1,6 +1,6 @@
 #include "margin/NoteScroll.h"
 
-#include "margin/HubMarginAction.h"
+#include "margin/MarginAction.h"
 #include "style/Motion.h"
 #include "style/Palette.h"
 
@@ -58,7 +58,7 @@ NoteScroll::NoteScroll(std::optional<double> limit, QWidget* parent)
     // The scroll area paints its widget's background; the note's paper shows through instead.
     holder->setAutoFillBackground(false);
     fadeBand = new Fade(this);
-    more = new HubMarginAction(QStringLiteral("More"), [this] { scrollToEnd(); }, Palette::ink, this);
+    more = new MarginAction(QStringLiteral("More"), [this] { scrollToEnd(); }, Palette::ink, this);
     more->setAccessibleDescription(QStringLiteral("Scrolls to the end of the note"));
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &NoteScroll::refreshEnd);
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &NoteScroll::refreshEnd);

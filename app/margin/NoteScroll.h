@@ -9,7 +9,7 @@ class QVariantAnimation;
 
 namespace lumera {
 
-class HubMarginAction;
+class MarginAction;
 
 // Takes a widget out of its parent now and deletes it later, so that a widget whose own
 // click led here is not deleted under its feet.
@@ -43,7 +43,7 @@ public:
     bool overflows() const;
     bool atEnd() const;
     bool showsMore() const;
-    HubMarginAction* moreButton() const { return more; }
+    MarginAction* moreButton() const { return more; }
     // Scrolls to the end inside the margin curve, as "More" does.
     void scrollToEnd();
     // The row of a message, or nullptr.
@@ -72,7 +72,7 @@ private:
     QWidget* holder;
     QWidget* rows = nullptr;
     Fade* fadeBand;
-    HubMarginAction* more;
+    MarginAction* more;
     std::optional<QUuid> lastLine;
     int replies = -1;
     bool followed = false;

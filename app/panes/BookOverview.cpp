@@ -1,4 +1,4 @@
-#include "panes/HubBookOverview.h"
+#include "panes/BookOverview.h"
 
 #include "panes/BookMeasures.h"
 #include "panes/ContentsModel.h"
@@ -282,7 +282,7 @@ private:
 
 } // namespace
 
-HubBookOverview::HubBookOverview(ReaderSession& session, BookOutline outline,
+BookOverview::BookOverview(ReaderSession& session, BookOutline outline,
                                  ReadingPanesHost* host, QWidget* parent)
     : QWidget(parent), session_(&session), outline_(std::move(outline)), host_(host) {
     setObjectName(QStringLiteral("HubBookOverview"));
@@ -319,31 +319,31 @@ HubBookOverview::HubBookOverview(ReaderSession& session, BookOutline outline,
     rebuild();
 }
 
-HubBookOverview::~HubBookOverview() = default;
+BookOverview::~BookOverview() = default;
 
-void HubBookOverview::toggleContents() {
+void BookOverview::toggleContents() {
     showsContents_ = !showsContents_;
     later_->ask();
 }
 
-void HubBookOverview::setOpenChapter(std::optional<int> chapter) {
+void BookOverview::setOpenChapter(std::optional<int> chapter) {
     openChapter_ = chapter;
     // The list opens the chapter in place; without it the next list opens there.
     if (contents_) contents_->contents().setOpenChapter(chapter);
 }
 
-void HubBookOverview::revealContents(int chapter) {
+void BookOverview::revealContents(int chapter) {
     setOpenChapter(chapter);
     showsContents_ = true;
     later_->ask();
-    QPointer<HubBookOverview> self(this);
+    QPointer<BookOverview> self(this);
     QTimer::singleShot(380, this, [self, chapter] {
         if (self)
             self->scrollToChapter(chapter);
     });
 }
 
-void HubBookOverview::scrollToChapter(int chapter) {
+void BookOverview::scrollToChapter(int chapter) {
     if (!contents_)
         return;
     const QModelIndex row = contents_->contents().chapterIndex(chapter);
@@ -355,24 +355,24 @@ void HubBookOverview::scrollToChapter(int chapter) {
     scroll_->verticalScrollBar()->setValue(at.y() - scroll_->viewport()->height() / 2);
 }
 
-ContentsView* HubBookOverview::keptContents() {
+ContentsView* BookOverview::keptContents() {
     if (contents_)
         return contents_;
     auto* model = new ContentsModel(*session_, outline_, openChapter_);
     contents_ = new ContentsView(*session_, *model);
     model->setParent(contents_);
-    connect(contents_, &ContentsView::openAsked, this, &HubBookOverview::setOpenChapter);
-    connect(contents_, &ContentsView::rowsResized, this, &HubBookOverview::fitColumn);
+    connect(contents_, &ContentsView::openAsked, this, &BookOverview::setOpenChapter);
+    connect(contents_, &ContentsView::rowsResized, this, &BookOverview::fitColumn);
     return contents_;
 }
 
 // Wrapped texts and the chapter list take the height they need at the column's width.
-void HubBookOverview::fitColumn() {
+void BookOverview::fitColumn() {
     if (column_ && column_->layout() && column_->layout()->hasHeightForWidth())
         column_->setMinimumHeight(column_->layout()->totalHeightForWidth(column_->width()));
 }
 
-void HubBookOverview::rebuild() {
+void BookOverview::rebuild() {
     claudeState_ = readWithClaudeState(host_);
     if (!session_)
         return;
@@ -393,7 +393,7 @@ void HubBookOverview::rebuild() {
             fadeAndRise(widget, delay, OutlineMotion::settle);
     };
 
-    QPointer<HubBookOverview> toNotes(this);
+    QPointer<BookOverview> toNotes(this);
     list_->addWidget(overviewHead(session, host_, [toNotes] {
         if (toNotes) scrollToTop(toNotes->scroll_, toNotes->notes_, OutlineMotion::settle);
     }, column_));
@@ -518,7 +518,7 @@ void HubBookOverview::rebuild() {
     mapHeader->addWidget(text(&TextStyle::small, Palette::secondary,
                               BookMeasures::bookCounts(outline_, position, pace), map_, true));
     mapColumn->addLayout(mapHeader);
-    QPointer<HubBookOverview> self(this);
+    QPointer<BookOverview> self(this);
     mapColumn->addWidget(new BookPicture(session, outline_, [self](int chapter) {
         if (self)
             self->revealContents(chapter);

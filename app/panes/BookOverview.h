@@ -21,12 +21,12 @@ enum class ReadWithClaudeState;
 
 // The overview of a long document read as a book: its head, the gist, the next sitting,
 // the book map and, on request, the chapter list.
-class HubBookOverview : public QWidget {
+class BookOverview : public QWidget {
     Q_OBJECT
 public:
-    HubBookOverview(ReaderSession& session, BookOutline outline, ReadingPanesHost* host,
+    BookOverview(ReaderSession& session, BookOutline outline, ReadingPanesHost* host,
                     QWidget* parent = nullptr);
-    ~HubBookOverview() override;
+    ~BookOverview() override;
 
     bool showsContents() const { return showsContents_; }
     std::optional<int> openChapter() const { return openChapter_; }

@@ -1,4 +1,4 @@
-#include "panes/HubCompanion.h"
+#include "panes/CompanionColumn.h"
 
 #include "panes/NoteLists.h"
 #include "panes/PaneParts.h"
@@ -69,7 +69,7 @@ KeyGrid::KeyGrid(const KeyRows& rows, QWidget* parent) : QWidget(parent) {
     setAccessibleName(QString());
 }
 
-HubCompanionReading::Content HubCompanionReading::content(const ReaderSession& session) {
+CompanionColumn::Content CompanionColumn::content(const ReaderSession& session) {
     const auto screen = session.screen();
     if (session.keysOpen() && screen == ReaderSession::Screen::page)
         return Content::keys;
@@ -82,7 +82,7 @@ HubCompanionReading::Content HubCompanionReading::content(const ReaderSession& s
     return Content::none;
 }
 
-HubCompanionReading::HubCompanionReading(ReaderSession& session, QWidget* parent,
+CompanionColumn::CompanionColumn(ReaderSession& session, QWidget* parent,
                                          ReadingPanesHost* host)
     : QWidget(parent), session_(&session), host_(host) {
     setObjectName(QStringLiteral("HubCompanionReading"));
@@ -97,7 +97,7 @@ HubCompanionReading::HubCompanionReading(ReaderSession& session, QWidget* parent
             rebuild();
     });
     connect(&session.marking(), &ReaderMarking::summaryWaitingChanged, this,
-            &HubCompanionReading::rebuild);
+            &CompanionColumn::rebuild);
     if (host_)
         host_->onNotesChange(session, this, [this] {
             if (shown_ == Content::overview)
@@ -106,7 +106,7 @@ HubCompanionReading::HubCompanionReading(ReaderSession& session, QWidget* parent
     rebuild();
 }
 
-void HubCompanionReading::rebuild() {
+void CompanionColumn::rebuild() {
     if (!session_)
         return;
     ReaderSession& session = *session_;

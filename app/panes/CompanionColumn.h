@@ -31,14 +31,14 @@ public:
 
 // The companion column beside a reading tab: the key list, the overview's hints with its
 // marking note or the document's notes, or nothing, as the session's screen asks.
-class HubCompanionReading : public QWidget {
+class CompanionColumn : public QWidget {
     Q_OBJECT
 public:
     enum class Content { keys, overview, takeaway, margin, none };
     static Content content(const ReaderSession& session);
 
     // Without a host no notes are listed beside the overview.
-    explicit HubCompanionReading(ReaderSession& session, QWidget* parent = nullptr,
+    explicit CompanionColumn(ReaderSession& session, QWidget* parent = nullptr,
                                  ReadingPanesHost* host = nullptr);
     Content shown() const { return shown_; }
 

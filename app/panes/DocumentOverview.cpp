@@ -1,4 +1,4 @@
-#include "panes/HubOverview.h"
+#include "panes/DocumentOverview.h"
 
 #include "Model/Clock.h"
 #include "panes/ClaudeReading.h"
@@ -81,7 +81,7 @@ public:
             skimmed->setText(QStringLiteral("Skimmed"));
             line->addWidget(skimmed, 0, Qt::AlignTop);
         }
-        const auto time = HubOverview::rowTime(session, section);
+        const auto time = DocumentOverview::rowTime(session, section);
         auto* minutes =
             new StyledLabel(&TextStyle::caps, time.left ? Palette::ink : Palette::secondary, this);
         minutes->setElide(Qt::ElideNone);
@@ -153,7 +153,7 @@ private:
     SectionRail* rail;
 };
 
-DocumentGo HubOverview::go(const ReaderSession& session) {
+DocumentGo DocumentOverview::go(const ReaderSession& session) {
     const int position = session.position();
     if (sectionToStart(position, holding(session), session.overviewChoice())) {
         const int chosen = chosenSection(position, holding(session), session.overviewChoice());
@@ -167,7 +167,7 @@ DocumentGo HubOverview::go(const ReaderSession& session) {
     return {QStringLiteral("Resume"), minutesLabel(minutesOf(left, pace)) + QStringLiteral(" left")};
 }
 
-void HubOverview::start(ReaderSession& session) {
+void DocumentOverview::start(ReaderSession& session) {
     if (const auto section = sectionToStart(session.position(), holding(session),
                                             session.overviewChoice()))
         session.goToSection(*section);
@@ -175,7 +175,7 @@ void HubOverview::start(ReaderSession& session) {
         session.go(session.position());
 }
 
-HubOverview::RowTime HubOverview::rowTime(const ReaderSession& session,
+DocumentOverview::RowTime DocumentOverview::rowTime(const ReaderSession& session,
                                           const ReadingPlan::Section& section) {
     const int position = session.position();
     const int pace = session.readingTime().pace().wordsAMinute();
@@ -186,7 +186,7 @@ HubOverview::RowTime HubOverview::rowTime(const ReaderSession& session,
     return {minutesOnly(minutesOf(section.wordCount, pace)), false};
 }
 
-HubOverview::HubOverview(ReaderSession& session, ReadingPanesHost* host, QWidget* parent)
+DocumentOverview::DocumentOverview(ReaderSession& session, ReadingPanesHost* host, QWidget* parent)
     : QWidget(parent), session_(&session), host_(host) {
     setObjectName(QStringLiteral("HubOverview"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -194,7 +194,7 @@ HubOverview::HubOverview(ReaderSession& session, ReadingPanesHost* host, QWidget
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll_);
-    connect(&session, &ReaderSession::changed, this, &HubOverview::follow);
+    connect(&session, &ReaderSession::changed, this, &DocumentOverview::follow);
     later_ = std::make_unique<Later>(this, [this] { rebuild(); });
     connect(&session.readingTime(), &ReadingTime::changed, this, [this](ReadingTime::Field field) {
         if (field == ReadingTime::Field::sectionReads)
@@ -221,13 +221,13 @@ HubOverview::HubOverview(ReaderSession& session, ReadingPanesHost* host, QWidget
     rebuild();
 }
 
-HubOverview::~HubOverview() = default;
+DocumentOverview::~DocumentOverview() = default;
 
-QWidget* HubOverview::row(int index) const {
+QWidget* DocumentOverview::row(int index) const {
     return index >= 0 && index < int(rows_.size()) ? rows_[std::size_t(index)] : nullptr;
 }
 
-void HubOverview::follow(ReaderSession::Field field) {
+void DocumentOverview::follow(ReaderSession::Field field) {
     using Field = ReaderSession::Field;
     switch (field) {
     case Field::overviewChoice: refreshChoice(); break;
@@ -242,7 +242,7 @@ void HubOverview::follow(ReaderSession::Field field) {
     }
 }
 
-void HubOverview::refreshChoice() {
+void DocumentOverview::refreshChoice() {
     if (!session_)
         return;
     const int chosen = chosenSection(session_->position(), holding(*session_), session_->overviewChoice());
@@ -256,7 +256,7 @@ void HubOverview::refreshChoice() {
     }
 }
 
-void HubOverview::rebuild() {
+void DocumentOverview::rebuild() {
     claudeState_ = readWithClaudeState(host_);
     if (!session_)
         return;
@@ -268,7 +268,7 @@ void HubOverview::rebuild() {
     auto* list = new QVBoxLayout(column_);
     list->setContentsMargins(0, 32, 0, 32);
     list->setSpacing(0);
-    QPointer<HubOverview> self(this);
+    QPointer<DocumentOverview> self(this);
     list->addWidget(overviewHead(session, host_, [self] {
         if (self) scrollToTop(self->scroll_, self->notes_, Motion::quick);
     }, column_));

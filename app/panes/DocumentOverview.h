@@ -23,11 +23,11 @@ class OverviewRow;
 // The overview of an open document without a book outline: its head, the Go button, where
 // the reader stopped, one row per section with what was read and what is ahead, and the
 // gist.
-class HubOverview : public QWidget {
+class DocumentOverview : public QWidget {
     Q_OBJECT
 public:
-    HubOverview(ReaderSession& session, ReadingPanesHost* host, QWidget* parent = nullptr);
-    ~HubOverview() override;
+    DocumentOverview(ReaderSession& session, ReadingPanesHost* host, QWidget* parent = nullptr);
+    ~DocumentOverview() override;
 
     // The Go button's title and time ("Begin" · "12 min", "Resume" · "4 min left",
     // "Read section 5").

@@ -1,4 +1,4 @@
-#include "panes/HubEnd.h"
+#include "panes/EndScreens.h"
 
 #include "panes/PaneParts.h"
 #include "panes/PaneScroll.h"
@@ -218,7 +218,7 @@ private:
     double grown = 0;
 };
 
-HubTakeaways::HubTakeaways(ReaderSession& session, QWidget* parent)
+TakeawaysScreen::TakeawaysScreen(ReaderSession& session, QWidget* parent)
     : QWidget(parent), session_(&session) {
     setObjectName(QStringLiteral("HubTakeaways"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -238,13 +238,13 @@ HubTakeaways::HubTakeaways(ReaderSession& session, QWidget* parent)
     rebuild();
 }
 
-HubTakeaways::~HubTakeaways() = default;
+TakeawaysScreen::~TakeawaysScreen() = default;
 
-QWidget* HubTakeaways::row(int index) const {
+QWidget* TakeawaysScreen::row(int index) const {
     return index >= 0 && index < int(rows_.size()) ? rows_[std::size_t(index)] : nullptr;
 }
 
-void HubTakeaways::showEvent(QShowEvent* event) {
+void TakeawaysScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (shown_ || !session_)
         return;
@@ -256,12 +256,12 @@ void HubTakeaways::showEvent(QShowEvent* event) {
         fadeAndRise(rows_[std::size_t(i)], 0.12 + 0.04 * i, Motion::quick);
 }
 
-void HubTakeaways::refreshRows() {
+void TakeawaysScreen::refreshRows() {
     for (auto* shown : rows_)
         shown->refresh();
 }
 
-void HubTakeaways::rebuild() {
+void TakeawaysScreen::rebuild() {
     if (!session_)
         return;
     ReaderSession& session = *session_;
@@ -297,7 +297,7 @@ void HubTakeaways::rebuild() {
     heading->addWidget(new ClaudeLabel(
         QStringLiteral("Takeaways · ") + QString::number(takeaways.size()), false, column));
     heading->addStretch(1);
-    heading->addWidget(new HubKeyHint(QStringLiteral("H"), QStringLiteral("Highlight its sentence"),
+    heading->addWidget(new KeyHint(QStringLiteral("H"), QStringLiteral("Highlight its sentence"),
                                       column));
     list->addLayout(heading);
 
@@ -334,7 +334,7 @@ void HubTakeaways::rebuild() {
         refreshRows();
 }
 
-HubFinished::HubFinished(ReaderSession& session, ReadingPanesHost* host, QWidget* parent)
+FinishedCard::FinishedCard(ReaderSession& session, ReadingPanesHost* host, QWidget* parent)
     : QWidget(parent), session_(&session), host_(host) {
     setObjectName(QStringLiteral("HubFinished"));
     setAttribute(Qt::WA_TranslucentBackground);

@@ -27,11 +27,11 @@ QString finishedLine(const ReaderSession& session);
 } // namespace EndFigures
 
 // The takeaways of a document read to its end, with Done and "Read again".
-class HubTakeaways : public QWidget {
+class TakeawaysScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit HubTakeaways(ReaderSession& session, QWidget* parent = nullptr);
-    ~HubTakeaways() override;
+    explicit TakeawaysScreen(ReaderSession& session, QWidget* parent = nullptr);
+    ~TakeawaysScreen() override;
     int rowCount() const { return int(rows_.size()); }
     QWidget* row(int index) const;
 
@@ -50,10 +50,10 @@ private:
 };
 
 // The closing card: the title, the figures, and Next, "Read again" and the way back.
-class HubFinished : public QWidget {
+class FinishedCard : public QWidget {
     Q_OBJECT
 public:
-    HubFinished(ReaderSession& session, ReadingPanesHost* host, QWidget* parent = nullptr);
+    FinishedCard(ReaderSession& session, ReadingPanesHost* host, QWidget* parent = nullptr);
     ReaderButton* nextButton() const { return next_; }
     ReaderButton* againButton() const { return again_; }
     ReaderButton* backButton() const { return back_; }

@@ -1,4 +1,4 @@
-#include "panes/HubKeyIdeas.h"
+#include "panes/KeyIdeasView.h"
 
 #include "panes/ReaderAidsViews.h"
 
@@ -52,7 +52,7 @@ public:
         if (!session)
             return;
         const bool lit = hovering || (idea.sentence && session->keyIdeas().lit() == idea.sentence);
-        const auto look = HubKeyIdeas::look(idea, lit);
+        const auto look = KeyIdeasView::look(idea, lit);
         markEffect->setOpacity(look.markOpacity);
         text->setColor(look.text);
         rowEffect->setOpacity(look.rowOpacity);
@@ -87,7 +87,7 @@ private:
 
 } // namespace
 
-HubKeyIdeas::Look HubKeyIdeas::look(const KeyIdeas::IdeaBeside& idea, bool lit) {
+KeyIdeasView::Look KeyIdeasView::look(const KeyIdeas::IdeaBeside& idea, bool lit) {
     using Stand = KeyIdeas::IdeaStand;
     Look made;
     switch (idea.stand) {
@@ -105,7 +105,7 @@ HubKeyIdeas::Look HubKeyIdeas::look(const KeyIdeas::IdeaBeside& idea, bool lit) 
     return made;
 }
 
-HubKeyIdeas::Shows HubKeyIdeas::shows(const ReaderSession& session) {
+KeyIdeasView::Shows KeyIdeasView::shows(const ReaderSession& session) {
     if (!session.keyIdeas().beside().empty())
         return Shows::list;
     if (session.keyIdeas().inSection().empty() && (session.planPending() || session.planHeld()))
@@ -113,7 +113,7 @@ HubKeyIdeas::Shows HubKeyIdeas::shows(const ReaderSession& session) {
     return Shows::nothing;
 }
 
-HubKeyIdeas::HubKeyIdeas(ReaderSession& session, QWidget* parent)
+KeyIdeasView::KeyIdeasView(ReaderSession& session, QWidget* parent)
     : QWidget(parent), session_(&session) {
     setObjectName(QStringLiteral("HubKeyIdeas"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -135,7 +135,7 @@ HubKeyIdeas::HubKeyIdeas(ReaderSession& session, QWidget* parent)
     rebuild();
 }
 
-void HubKeyIdeas::setAids(const ReaderAidsViews* aids) {
+void KeyIdeasView::setAids(const ReaderAidsViews* aids) {
     delete rail_;
     if (aids && session_) {
         rail_ = aids->rail(*session_, true, this);
@@ -144,7 +144,7 @@ void HubKeyIdeas::setAids(const ReaderAidsViews* aids) {
     resizeEvent(nullptr);
 }
 
-void HubKeyIdeas::resizeEvent(QResizeEvent* event) {
+void KeyIdeasView::resizeEvent(QResizeEvent* event) {
     if (event)
         QWidget::resizeEvent(event);
     if (!rail_)
@@ -154,7 +154,7 @@ void HubKeyIdeas::resizeEvent(QResizeEvent* event) {
                        std::min(natural.width(), std::max(0, width() - footInset)), natural.height());
 }
 
-void HubKeyIdeas::refreshLooks() {
+void KeyIdeasView::refreshLooks() {
     if (!session_)
         return;
     const auto ideas = session_->keyIdeas().beside();
@@ -162,7 +162,7 @@ void HubKeyIdeas::refreshLooks() {
         static_cast<KeyIdea*>(rows_[i])->setIdea(ideas[i]);
 }
 
-void HubKeyIdeas::rebuild() {
+void KeyIdeasView::rebuild() {
     if (!session_)
         return;
     ReaderSession& session = *session_;

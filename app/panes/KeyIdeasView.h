@@ -14,7 +14,7 @@ class ReaderAidsViews;
 // The key ideas of the section being read, beside the page: each shows whether its
 // sentence is on screen, read or ahead; pointing at one lights its sentence, clicking it
 // brings the sentence into view.
-class HubKeyIdeas : public QWidget {
+class KeyIdeasView : public QWidget {
     Q_OBJECT
 public:
     struct Look {
@@ -28,7 +28,7 @@ public:
     enum class Shows { list, placeholder, nothing };
     static Shows shows(const ReaderSession& session);
 
-    explicit HubKeyIdeas(ReaderSession& session, QWidget* parent = nullptr);
+    explicit KeyIdeasView(ReaderSession& session, QWidget* parent = nullptr);
     static constexpr int paneWidth = 216;
     // The aids rail in its row form at the pane's foot, inset a little less than the ideas.
     static constexpr int footHeight = 56;

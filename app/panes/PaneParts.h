@@ -24,9 +24,6 @@ TextStyle sectionTitle(); // a section row of the sitting card
 // Lets a label wrap onto up to `lines` lines and take the height they need in any layout.
 StyledLabel* wrapping(StyledLabel* label, int lines);
 
-// The panes' name for the shared key hint: "H  Highlight its sentence".
-using HubKeyHint = KeyHint;
-
 // A filled capsule naming an action, with the "Space" key cap after the title.
 class ActionChip : public Pressable {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "panes/HubPreviously.h"
+#include "panes/PreviouslyRecap.h"
 
 #include "panes/OverviewDetail.h"
 #include "panes/OutlineLabels.h"
@@ -31,13 +31,13 @@ QWidget* ruled(QWidget* content, QWidget* parent) {
 }
 } // namespace
 
-QString HubPreviously::sectionLabel(const ReadingPlan::Section& section) {
+QString PreviouslyRecap::sectionLabel(const ReadingPlan::Section& section) {
     const QString number = QString::number(section.index + 1);
     return number + QStringLiteral(" · ") +
            section.title.value_or(QStringLiteral("Section ") + number);
 }
 
-HubPreviously::HubPreviously(ReaderSession& session, QWidget* parent)
+PreviouslyRecap::PreviouslyRecap(ReaderSession& session, QWidget* parent)
     : QWidget(parent), session_(&session) {
     setObjectName(QStringLiteral("HubPreviously"));
     setAttribute(Qt::WA_TranslucentBackground);

@@ -11,10 +11,10 @@ class ReaderButton;
 
 // The recap of a document opened a day or more after it was last read: the last key idea
 // of the latest sections read, the sentence the reader stopped at, and the section next.
-class HubPreviously : public QWidget {
+class PreviouslyRecap : public QWidget {
     Q_OBJECT
 public:
-    explicit HubPreviously(ReaderSession& session, QWidget* parent = nullptr);
+    explicit PreviouslyRecap(ReaderSession& session, QWidget* parent = nullptr);
     // "3 · Section 3" for a section without a title.
     static QString sectionLabel(const ReadingPlan::Section& section);
     ReaderButton* readOn() const { return readOn_; }

@@ -1,19 +1,19 @@
-#include "panes/HubReader.h"
+#include "panes/ReadingColumn.h"
 
-#include "canvas/HubSectionPage.h"
 #include "canvas/PageSelection.h"
 #include "canvas/SectionCanvas.h"
+#include "canvas/SectionPage.h"
 #include "canvas/SectionReader.h"
-#include "panes/HubBookOverview.h"
-#include "panes/HubEnd.h"
-#include "panes/HubOverview.h"
-#include "panes/HubPreviously.h"
-#include "panes/HubRunningHead.h"
+#include "panes/BookOverview.h"
+#include "panes/DocumentOverview.h"
+#include "panes/EndScreens.h"
 #include "panes/OutlineLabels.h"
+#include "panes/PreviouslyRecap.h"
 #include "panes/ReaderAidsViews.h"
 #include "panes/ReadingPanesHost.h"
-#include "reader/GuideState.h"
+#include "panes/RunningHead.h"
 #include "panes/TimeLeft.h"
+#include "reader/GuideState.h"
 #include "style/Labels.h"
 #include "style/OpacityTransition.h"
 
@@ -119,7 +119,7 @@ void BlurFade::draw(QPainter* painter) {
     painter->restore();
 }
 
-HubReader::HubReader(ReaderSession& session, ReadingPanesHost* host, QWidget* parent,
+ReadingColumn::ReadingColumn(ReaderSession& session, ReadingPanesHost* host, QWidget* parent,
                      ReaderMargin margin)
     : QWidget(parent), session_(&session), host_(host), margin_(margin) {
     setObjectName(QStringLiteral("HubReader"));
@@ -141,7 +141,7 @@ HubReader::HubReader(ReaderSession& session, ReadingPanesHost* host, QWidget* pa
     row->addWidget(footSlot_);
     row->addStretch(1);
     row->addWidget(footTime_);
-    connect(&session, &ReaderSession::changed, this, &HubReader::follow);
+    connect(&session, &ReaderSession::changed, this, &ReadingColumn::follow);
     connect(&session.guide(), &GuideState::changed, this, [this](GuideState::Field field) {
         if (field == GuideState::Field::pace)
             refreshAids();
@@ -150,24 +150,24 @@ HubReader::HubReader(ReaderSession& session, ReadingPanesHost* host, QWidget* pa
     showScreen();
 }
 
-bool HubReader::footShows() const {
+bool ReadingColumn::footShows() const {
     return session_ && session_->style() == ReaderSession::Style::dizera &&
            session_->screen() == ReaderSession::Screen::page;
 }
 
-QString HubReader::sectionText(const ReaderSession& session) {
+QString ReadingColumn::sectionText(const ReaderSession& session) {
     const auto* section = session.sectionAtPosition();
     const int number = section ? section->index + 1 : 1;
     return QStringLiteral("Section ") + QString::number(number) + QStringLiteral(" / ") +
            QString::number(session.plan().sections.size());
 }
 
-QString HubReader::timeLeftText(ReaderSession& session) {
+QString ReadingColumn::timeLeftText(ReaderSession& session) {
     const double minutes = secondsLeftInDocument(session) / 60.0;
     return minutesLabel(int(std::lround(minutes))) + QStringLiteral(" left");
 }
 
-void HubReader::setAids(const ReaderAidsViews* aids) {
+void ReadingColumn::setAids(const ReaderAidsViews* aids) {
     if (aids_ == aids)
         return;
     aids_ = aids;
@@ -180,23 +180,23 @@ void HubReader::setAids(const ReaderAidsViews* aids) {
     refreshAids();
 }
 
-double HubReader::railRoom(const ReaderSession& session) {
+double ReadingColumn::railRoom(const ReaderSession& session) {
     return (session.paneSize().width() - session.pageWidth()) * 0.5;
 }
 
-bool HubReader::railShows(ReaderSession& session, bool foldsPanes) {
+bool ReadingColumn::railShows(ReaderSession& session, bool foldsPanes) {
     return session.screen() == ReaderSession::Screen::page && !foldsPanes && railRoom(session) >= railWidth;
 }
 
-HubReader::FootAid HubReader::footAid(ReaderSession& session, bool foldsPanes) {
+ReadingColumn::FootAid ReadingColumn::footAid(ReaderSession& session, bool foldsPanes) {
     if (!foldsPanes && railRoom(session) < railWidth)
         return FootAid::aidsButton;
     return session.guide().pace() ? FootAid::paceControls : FootAid::none;
 }
 
-bool HubReader::foldsPanes() const { return host_ && host_->foldsPanes(); }
+bool ReadingColumn::foldsPanes() const { return host_ && host_->foldsPanes(); }
 
-void HubReader::refreshAids() {
+void ReadingColumn::refreshAids() {
     if (!session_)
         return;
     const bool wantsRail = aids_ && railShows(*session_, foldsPanes());
@@ -235,7 +235,7 @@ void HubReader::refreshAids() {
     }
 }
 
-void HubReader::followDesk() {
+void ReadingColumn::followDesk() {
     refreshAids();
     if (!session_ || !host_)
         return;
@@ -244,7 +244,7 @@ void HubReader::followDesk() {
         session_->setMeasure(measure);
 }
 
-void HubReader::follow(ReaderSession::Field field) {
+void ReadingColumn::follow(ReaderSession::Field field) {
     using Field = ReaderSession::Field;
     switch (field) {
     case Field::phase:
@@ -271,27 +271,27 @@ void HubReader::follow(ReaderSession::Field field) {
     }
 }
 
-void HubReader::setGutterShown(bool shown) {
+void ReadingColumn::setGutterShown(bool shown) {
     gutterShown_ = shown;
-    if (auto* page = qobject_cast<HubSectionPage*>(screen_))
+    if (auto* page = qobject_cast<SectionPage*>(screen_))
         page->reader()->canvas()->setGutterShown(shown);
 }
 
-QWidget* HubReader::makeScreen(ReaderSession::Screen screen) {
+QWidget* ReadingColumn::makeScreen(ReaderSession::Screen screen) {
     ReaderSession& session = *session_;
     switch (screen) {
-    case ReaderSession::Screen::takeaways: return new HubTakeaways(session, this);
-    case ReaderSession::Screen::finished: return new HubFinished(session, host_, this);
-    case ReaderSession::Screen::previously: return new HubPreviously(session, this);
+    case ReaderSession::Screen::takeaways: return new TakeawaysScreen(session, this);
+    case ReaderSession::Screen::finished: return new FinishedCard(session, host_, this);
+    case ReaderSession::Screen::previously: return new PreviouslyRecap(session, this);
     case ReaderSession::Screen::overview:
         if (session.outline())
-            return new HubBookOverview(session, *session.outline(), host_, this);
-        return new HubOverview(session, host_, this);
+            return new BookOverview(session, *session.outline(), host_, this);
+        return new DocumentOverview(session, host_, this);
     case ReaderSession::Screen::speed:
         break;
     case ReaderSession::Screen::page: {
-        auto* page = new HubSectionPage(&session, margin_.page, this);
-        page->setRunningHead(new HubRunningHead(session, page));
+        auto* page = new SectionPage(&session, margin_.page, this);
+        page->setRunningHead(new RunningHead(session, page));
         SectionCanvas* canvas = page->reader()->canvas();
         canvas->setGutterShown(gutterShown_);
         canvas->setMargin(margin_.canvas);
@@ -309,7 +309,7 @@ QWidget* HubReader::makeScreen(ReaderSession::Screen screen) {
     return stage;
 }
 
-void HubReader::showScreen() {
+void ReadingColumn::showScreen() {
     if (!session_)
         return;
     const auto screen = session_->screen();
@@ -337,7 +337,7 @@ void HubReader::showScreen() {
 // A leaving screen fades out quickly, gone before the next one starts to clear. The fade
 // works on a picture of it: its own parts may be running effects of their own, and Qt draws
 // no graphics effect inside another.
-void HubReader::leave(QWidget* old, bool fades) {
+void ReadingColumn::leave(QWidget* old, bool fades) {
     if (fades) {
         auto* picture = new LeavingPicture(old->grab(), this);
         picture->setGeometry(old->geometry());
@@ -362,7 +362,7 @@ void HubReader::leave(QWidget* old, bool fades) {
     old->deleteLater();
 }
 
-void HubReader::refreshFoot() {
+void ReadingColumn::refreshFoot() {
     if (!session_)
         return;
     foot_->setVisible(footShows());
@@ -377,7 +377,7 @@ void HubReader::refreshFoot() {
     footTime_->setText(timeLeftText(*session_));
 }
 
-void HubReader::place() {
+void ReadingColumn::place() {
     const int foot = footShows() ? int(footHeight) : 0;
     const QRect stage(0, 0, width(), std::max(0, height() - foot));
     if (screen_)
@@ -388,7 +388,7 @@ void HubReader::place() {
     }
 }
 
-void HubReader::resizeEvent(QResizeEvent* event) {
+void ReadingColumn::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (session_) {
         const int foot = footShows() ? int(footHeight) : 0;

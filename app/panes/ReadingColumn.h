@@ -46,10 +46,10 @@ private:
 // The column of one open document: the screen the session is on (takeaways, the finished
 // card, the speed-read stage, the recap, the overview or the page), the page foot under
 // the page, and the sizes the session lays the page out with.
-class HubReader : public QWidget {
+class ReadingColumn : public QWidget {
     Q_OBJECT
 public:
-    HubReader(ReaderSession& session, ReadingPanesHost* host, QWidget* parent = nullptr,
+    ReadingColumn(ReaderSession& session, ReadingPanesHost* host, QWidget* parent = nullptr,
               ReaderMargin margin = {});
 
     ReaderSession* session() const { return session_; }

@@ -1,4 +1,4 @@
-#include "panes/HubRunningHead.h"
+#include "panes/RunningHead.h"
 
 #include "panes/OutlineLabels.h"
 #include "style/Palette.h"
@@ -42,13 +42,13 @@ bool titleOnScreen(const ReaderSession& session, const QString& title) {
 
 } // namespace
 
-TokenRange HubRunningHead::shownRange(const ReaderSession& session) {
+TokenRange RunningHead::shownRange(const ReaderSession& session) {
     if (const auto shown = session.shownTokens())
         return *shown;
     return TokenRange{session.position(), session.position() + 1};
 }
 
-std::optional<HubRunningHead::Line> HubRunningHead::line(const ReaderSession& session) {
+std::optional<RunningHead::Line> RunningHead::line(const ReaderSession& session) {
     const TokenRange range = shownRange(session);
     const int first = range.lower, end = range.upper;
     const int pace = session.readingTime().pace().wordsAMinute();
@@ -97,7 +97,7 @@ std::optional<HubRunningHead::Line> HubRunningHead::line(const ReaderSession& se
     return made;
 }
 
-QString HubRunningHead::fitted(const QString& titles, double room) {
+QString RunningHead::fitted(const QString& titles, double room) {
     const TextStyle caps = TextStyle::caps();
     if (caps.width(caps.shown(titles)) <= room)
         return titles;
@@ -105,7 +105,7 @@ QString HubRunningHead::fitted(const QString& titles, double room) {
     return caps.width(caps.shown(first + QStringLiteral("…"))) <= room ? titles : QString();
 }
 
-HubRunningHead::HubRunningHead(ReaderSession& session, QWidget* parent)
+RunningHead::RunningHead(ReaderSession& session, QWidget* parent)
     : QWidget(parent), session_(&session) {
     setObjectName(QStringLiteral("HubRunningHead"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -124,7 +124,7 @@ HubRunningHead::HubRunningHead(ReaderSession& session, QWidget* parent)
     refresh();
 }
 
-void HubRunningHead::paintEvent(QPaintEvent*) {
+void RunningHead::paintEvent(QPaintEvent*) {
     if (!shown_)
         return;
     QPainter painter(this);

@@ -9,7 +9,7 @@ namespace lumera {
 
 // The line above the page like a printed book's running head: which section (or chapter
 // and section) the words on screen belong to, its title, and the time left in it.
-class HubRunningHead : public QWidget {
+class RunningHead : public QWidget {
     Q_OBJECT
 public:
     struct Line {
@@ -28,7 +28,7 @@ public:
     // first word, else nothing, never a bare ellipsis.
     static QString fitted(const QString& titles, double room);
 
-    explicit HubRunningHead(ReaderSession& session, QWidget* parent = nullptr);
+    explicit RunningHead(ReaderSession& session, QWidget* parent = nullptr);
     static constexpr int lineHeight = 30;
 
 protected:

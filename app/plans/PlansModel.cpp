@@ -14,7 +14,7 @@
 
 namespace lumera {
 
-PlansModel::PlansModel(LibraryStore& store, HubAccess& hub, LibraryModel& library, QObject* parent)
+PlansModel::PlansModel(LibraryStore& store, HubNavigation& hub, LibraryModel& library, QObject* parent)
     : QObject(parent), store_(store), hub_(hub), library_(library) {}
 
 std::vector<ReaderTab*> PlansModel::tabs(const QUuid& document) const {

@@ -2,7 +2,7 @@
 
 #include "Library/LibraryStore.h"
 #include "Model/SectionPlan.h"
-#include "hub/HubAccess.h"
+#include "hub/HubNavigation.h"
 #include "platform/AwaitedWork.h"
 
 #include <QCoroTask>
@@ -31,7 +31,7 @@ public:
     using SectionPlanning =
         std::function<PlanResult(Document document, QString program, QString model)>;
 
-    PlansModel(LibraryStore& store, HubAccess& hub, LibraryModel& library,
+    PlansModel(LibraryStore& store, HubNavigation& hub, LibraryModel& library,
                QObject* parent = nullptr);
 
     void setSectionPlanning(SectionPlanning planning) { planning_ = std::move(planning); }
@@ -60,7 +60,7 @@ private:
     std::vector<ReaderTab*> tabs(const QUuid& document) const;
 
     LibraryStore& store_;
-    HubAccess& hub_;
+    HubNavigation& hub_;
     LibraryModel& library_;
     SectionPlanning planning_;
     QSet<QUuid> plansInFlight_;

@@ -3,7 +3,7 @@
 #include "Library/LibraryStore.h"
 #include "Library/Projects/Project.h"
 #include "Model/Clock.h"
-#include "hub/HubAccess.h"
+#include "hub/HubNavigation.h"
 #include "notices/NoticeModel.h"
 #include "platform/AwaitedWork.h"
 #include "project/ProjectListing.h"
@@ -31,7 +31,7 @@ public:
     struct Parts {
         LibraryStore& store;
         Clock clock;
-        HubAccess& hub;
+        HubNavigation& hub;
         NoticeModel& notices;
         // Read again when documents change project, as their highlights go with them.
         LibraryHighlights& highlights;
@@ -106,7 +106,7 @@ private:
 
     LibraryStore& store_;
     Clock clock_;
-    HubAccess& hub_;
+    HubNavigation& hub_;
     NoticeModel& notices_;
     LibraryHighlights& highlights_;
     std::function<LibraryModel&()> library_;

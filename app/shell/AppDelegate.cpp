@@ -3,8 +3,8 @@
 #include "capture/Captured.h"
 #include "setup/SetupProgress.h"
 #include "shell/AppSettings.h"
+#include "shell/DesktopHost.h"
 #include "shell/HotKeys.h"
-#include "shell/ShellRoads.h"
 #include "style/Appearance.h"
 #include "style/Faces.h"
 
@@ -22,7 +22,7 @@ constexpr int refocusMs = 200;
 
 } // namespace
 
-AppDelegate::AppDelegate(ShellRoads& roads, QObject* parent) : QObject(parent), roads(roads) {}
+AppDelegate::AppDelegate(DesktopHost& desktop, QObject* parent) : QObject(parent), desktop(desktop) {}
 
 void AppDelegate::willFinishLaunching() {
     AppSettings::registerDefaults();
@@ -34,39 +34,39 @@ void AppDelegate::willFinishLaunching() {
 
 void AppDelegate::didFinishLaunching() {
     HotKeys::registerShortcuts();
-    roads.checkClaudeCode();
-    roads.start();
+    desktop.checkClaudeCode();
+    desktop.start();
     QSettings settings;
     // A setup begun and left unfinished by a quit resumes at its step; a settings file from
     // before the steps were stored has none and goes to the hub.
     const bool begun = settings.value(SetupProgress::reachedKey, 0).toInt() > 0 &&
                        !settings.value(SetupProgress::doneKey, false).toBool();
     if (settings.value(setupShownKey).toBool() && !begun) {
-        roads.showHub();
+        desktop.showHub();
         return;
     }
     settings.setValue(setupShownKey, true);
     settings.sync();
-    roads.showSetup();
+    desktop.showSetup();
 }
 
-void AppDelegate::reopen() { roads.showHub(); }
+void AppDelegate::reopen() { desktop.showHub(); }
 
 void AppDelegate::willTerminate() {
     if (terminated)
         return;
     terminated = true;
-    roads.saveTabs();
-    roads.stopPrograms();
-    roads.stopAgentSocket();
-    roads.releaseImports();
+    desktop.saveTabs();
+    desktop.stopPrograms();
+    desktop.stopAgentSocket();
+    desktop.releaseImports();
 }
 
 void AppDelegate::openURLs(const OpenedURLs::Split& opened) {
     if (opened.isEmpty())
         return;
     if (!opened.files.isEmpty())
-        roads.openFiles(opened.files);
+        desktop.openFiles(opened.files);
     for (const QString& url : opened.lumera)
         act(url);
 }
@@ -83,25 +83,25 @@ void AppDelegate::act(const QString& url) {
             // The question took the focus; give it back before reading the selection.
             if (front)
                 FrontWindow::activate(*front);
-            QTimer::singleShot(refocusMs, this, [this] { roads.readSelection(); });
+            QTimer::singleShot(refocusMs, this, [this] { desktop.readSelection(); });
             return;
         }
     }
     switch (*host) {
     case OpenedURLs::Host::selection:
-        roads.readSelection();
+        desktop.readSelection();
         break;
     case OpenedURLs::Host::resume:
-        resumeReading(roads);
+        resumeReading(desktop);
         break;
     case OpenedURLs::Host::library:
-        roads.showLibrary();
+        desktop.showLibrary();
         break;
     case OpenedURLs::Host::settings:
-        roads.showSettings();
+        desktop.showSettings();
         break;
     case OpenedURLs::Host::welcome:
-        roads.showSetup();
+        desktop.showSetup();
         break;
     }
 }
@@ -113,7 +113,7 @@ std::optional<QString> AppDelegate::readText(const QString& text) {
         captured.app = front->name;
     if (captured.isEmpty())
         return QString::fromLatin1(noReadableText);
-    return roads.readText(captured);
+    return desktop.readText(captured);
 }
 
 void AppDelegate::handOver(const SingleInstance::Request& request, const SingleInstance::Answer& answer) {

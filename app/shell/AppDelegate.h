@@ -10,7 +10,7 @@
 
 namespace lumera {
 
-class ShellRoads;
+class DesktopHost;
 
 // The application's answers to the desktop: the end of launching, a launch while it runs
 // (with its files, URLs or text), and quitting. Everything runs on the main thread.
@@ -26,7 +26,7 @@ public:
     // Asks the reader before a URL from outside acts; answers whether to go on.
     using Consent = std::function<bool(OpenedURLs::Host host, const std::optional<FrontApp>& front)>;
 
-    explicit AppDelegate(ShellRoads& roads, QObject* parent = nullptr);
+    explicit AppDelegate(DesktopHost& desktop, QObject* parent = nullptr);
 
     void setConsent(Consent ask) { consent = std::move(ask); }
 
@@ -55,7 +55,7 @@ public:
 private:
     void act(const QString& url);
 
-    ShellRoads& roads;
+    DesktopHost& desktop;
     Consent consent = &AppDelegate::askReader;
     bool terminated = false;
 };

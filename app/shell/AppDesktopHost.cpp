@@ -1,4 +1,4 @@
-#include "shell/AppShellRoads.h"
+#include "shell/AppDesktopHost.h"
 
 #include "Library/LibraryStore.h"
 #include "Library/LibraryStoreOff.h"
@@ -18,34 +18,34 @@
 
 namespace lumera {
 
-AppShellRoads::AppShellRoads(AppModel& model, HubController& hub, GlobalShortcuts& shortcuts)
+AppDesktopHost::AppDesktopHost(AppModel& model, HubController& hub, GlobalShortcuts& shortcuts)
     : model(model), hub(hub), shortcuts(shortcuts) {}
 
-void AppShellRoads::start() { model.start(); }
-void AppShellRoads::checkClaudeCode() { CLIStatus::shared().refresh(); }
-void AppShellRoads::saveTabs() { hub.saveTabs(); }
-void AppShellRoads::stopPrograms() { RunningPrograms::stopAll(); }
-void AppShellRoads::stopAgentSocket() { model.agents().stop(); }
+void AppDesktopHost::start() { model.start(); }
+void AppDesktopHost::checkClaudeCode() { CLIStatus::shared().refresh(); }
+void AppDesktopHost::saveTabs() { hub.saveTabs(); }
+void AppDesktopHost::stopPrograms() { RunningPrograms::stopAll(); }
+void AppDesktopHost::stopAgentSocket() { model.agents().stop(); }
 // Queued on the store; main waits for the pool after the event loop, before the store goes.
-void AppShellRoads::releaseImports() {
+void AppDesktopHost::releaseImports() {
     model.store().off(QThread::NormalPriority, [](LibraryStore& store) { store.releaseImports(); });
 }
 
-void AppShellRoads::showHub() { hub.bringForward(); }
-void AppShellRoads::showLibrary() { showLibraryIn(model.hub()); }
-void AppShellRoads::showSettings() { showSettingsIn(model.hub()); }
-void AppShellRoads::showSetup() { hub.showSetup(); }
-void AppShellRoads::launchedInBackground() { hub.showNextBehind(); }
-void AppShellRoads::showHighlights() {
+void AppDesktopHost::showHub() { hub.bringForward(); }
+void AppDesktopHost::showLibrary() { showLibraryIn(model.hub()); }
+void AppDesktopHost::showSettings() { showSettingsIn(model.hub()); }
+void AppDesktopHost::showSetup() { hub.showSetup(); }
+void AppDesktopHost::launchedInBackground() { hub.showNextBehind(); }
+void AppDesktopHost::showHighlights() {
     hub.model().go(HubPlace::highlights());
     hub.bringForward();
 }
 
-void AppShellRoads::readSelection() { model.capture().readSelection(); }
+void AppDesktopHost::readSelection() { model.capture().readSelection(); }
 
-bool AppShellRoads::resume() { return hub.resume(); }
+bool AppDesktopHost::resume() { return hub.resume(); }
 
-void AppShellRoads::openFiles(const QList<QUrl>& files) {
+void AppDesktopHost::openFiles(const QList<QUrl>& files) {
     std::vector<QString> paths;
     for (const QUrl& file : files)
         if (file.isLocalFile())
@@ -54,42 +54,42 @@ void AppShellRoads::openFiles(const QList<QUrl>& files) {
         model.bulk().openHandedFiles(std::move(paths));
 }
 
-std::optional<QString> AppShellRoads::readText(const Captured& text) {
+std::optional<QString> AppDesktopHost::readText(const Captured& text) {
     return model.capture().readHandedOver(text);
 }
 
 // The open panels belong to the window: the model hears only what was chosen.
-void AppShellRoads::importFiles() {
+void AppDesktopHost::importFiles() {
     model.opening().importFiles(OpenPanel::choose(OpenPanel::filesToImport(), hub.window()));
 }
-void AppShellRoads::importFolders() {
+void AppDesktopHost::importFolders() {
     const auto chosen = OpenPanel::choose(OpenPanel::filesAndFolders(), hub.window());
     if (!chosen.empty()) model.bulk().queueImports(chosen);
 }
-void AppShellRoads::newProject() { model.projects().newProject(std::nullopt, true); }
-void AppShellRoads::closeTab() { hub.closeTab(); }
-void AppShellRoads::cycleTabs(int by) { hub.cycleTabs(by); }
+void AppDesktopHost::newProject() { model.projects().newProject(std::nullopt, true); }
+void AppDesktopHost::closeTab() { hub.closeTab(); }
+void AppDesktopHost::cycleTabs(int by) { hub.cycleTabs(by); }
 // The menu's palette searches the whole library, whatever project opened it last.
-void AppShellRoads::togglePalette() {
+void AppDesktopHost::togglePalette() {
     hub.bringForward();
     hub.model().setPaletteProject(std::nullopt);
     hub.togglePalette();
 }
-void AppShellRoads::toggleSidebar() { hub.toggleSidebar(); }
-void AppShellRoads::toggleCompanion() { hub.toggleCompanion(); }
-bool AppShellRoads::canCheckForUpdates() const { return model.updates().controller() != nullptr; }
-void AppShellRoads::checkForUpdates() {
+void AppDesktopHost::toggleSidebar() { hub.toggleSidebar(); }
+void AppDesktopHost::toggleCompanion() { hub.toggleCompanion(); }
+bool AppDesktopHost::canCheckForUpdates() const { return model.updates().controller() != nullptr; }
+void AppDesktopHost::checkForUpdates() {
     if (auto* checker = model.updates().controller())
         checker->checkNow();
 }
 
-std::optional<QString> AppShellRoads::notice() const { return model.notices().notice(); }
-bool AppShellRoads::accessibilityTrusted() const { return model.capture().accessibilityTrusted(); }
-QString AppShellRoads::selectionShortcut() const { return shortcuts.texts().selection; }
-QString AppShellRoads::resumeShortcut() const { return shortcuts.texts().resume; }
+std::optional<QString> AppDesktopHost::notice() const { return model.notices().notice(); }
+bool AppDesktopHost::accessibilityTrusted() const { return model.capture().accessibilityTrusted(); }
+QString AppDesktopHost::selectionShortcut() const { return shortcuts.texts().selection; }
+QString AppDesktopHost::resumeShortcut() const { return shortcuts.texts().resume; }
 
-void AppShellRoads::report(const QString& text) { model.notices().report(text); }
-void AppShellRoads::setShortcuts(const QString& selection, const QString& resume) {
+void AppDesktopHost::report(const QString& text) { model.notices().report(text); }
+void AppDesktopHost::setShortcuts(const QString& selection, const QString& resume) {
     shortcuts.setTexts({selection, resume});
 }
 

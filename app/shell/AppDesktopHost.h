@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ShellRoads.h"
+#include "shell/DesktopHost.h"
 
 namespace lumera {
 
@@ -10,9 +10,9 @@ class HubController;
 
 // What the desktop layers ask, answered by the app model, the hub controller and the
 // global shortcuts' texts.
-class AppShellRoads : public ShellRoads {
+class AppDesktopHost : public DesktopHost {
 public:
-    AppShellRoads(AppModel& model, HubController& hub, GlobalShortcuts& shortcuts);
+    AppDesktopHost(AppModel& model, HubController& hub, GlobalShortcuts& shortcuts);
 
     void start() override;
     void checkClaudeCode() override;

@@ -1,4 +1,4 @@
-#include "shell/AppHubServices.h"
+#include "shell/AppHubHost.h"
 
 #include "Library/LibraryStoreThreads.h"
 #include "agents/AgentConnections.h"
@@ -27,35 +27,35 @@
 
 namespace lumera {
 
-AppHubServices::AppHubServices(AppModel& model, HubController& hub, CaptureModel& capture,
+AppHubHost::AppHubHost(AppModel& model, HubController& hub, CaptureModel& capture,
                                const Commands& commands, const GlobalShortcuts& shortcuts)
     : model(model), hub(hub), capture(capture), commands_(commands), shortcuts_(shortcuts),
       host(model) {}
 
 // The hub's tabs may outlive the app model: none may reach for it afterwards.
-AppHubServices::~AppHubServices() {
+AppHubHost::~AppHubHost() {
     for (const auto& made : sessions)
         if (const auto tab = made.lock())
             tab->setHost(nullptr);
 }
 
-const std::vector<LibrarySummary>& AppHubServices::libraryItems() const {
+const std::vector<LibrarySummary>& AppHubHost::libraryItems() const {
     return model.library().items();
 }
-const std::vector<Project>& AppHubServices::projects() const { return model.projects().projects(); }
-LibraryStore& AppHubServices::store() { return model.store(); }
-void AppHubServices::report(const QString& sentence) { model.notices().report(sentence); }
+const std::vector<Project>& AppHubHost::projects() const { return model.projects().projects(); }
+LibraryStore& AppHubHost::store() { return model.store(); }
+void AppHubHost::report(const QString& sentence) { model.notices().report(sentence); }
 
 // Answered from the open tabs: a load from the store here would hold the main thread on
 // the store's queue. Rows that are not open go through open(row), which awaits the load.
-std::optional<LibraryEntry> AppHubServices::entry(const QUuid& document) {
+std::optional<LibraryEntry> AppHubHost::entry(const QUuid& document) {
     const auto open = model.opening().tabs(document);
     if (!open.empty())
         return open.front()->item();
     return std::nullopt;
 }
 
-void AppHubServices::open(const LibraryEntry& entry, bool activate) {
+void AppHubHost::open(const LibraryEntry& entry, bool activate) {
     model.opening().open(entry, activate);
 }
 
@@ -101,7 +101,7 @@ QCoro::Task<> moveFolderReloading(QPointer<AppModel> model, QUuid folder, QUuid 
 
 } // namespace
 
-std::shared_ptr<ReadingTab> AppHubServices::makeTab(const LibraryEntry& entry, int wpm) {
+std::shared_ptr<ReadingTab> AppHubHost::makeTab(const LibraryEntry& entry, int wpm) {
     auto tab = std::make_shared<ReadingTab>(entry, wpm);
     tab->setHost(&host);
     std::erase_if(sessions, [](const auto& made) { return made.expired(); });
@@ -110,134 +110,134 @@ std::shared_ptr<ReadingTab> AppHubServices::makeTab(const LibraryEntry& entry, i
     return tab;
 }
 
-void AppHubServices::openNext(const ReaderTab& after) {
+void AppHubHost::openNext(const ReaderTab& after) {
     model.opening().openNext(after.document());
 }
-void AppHubServices::openSource(const SourceRef& source) { model.pages().openSource(source); }
+void AppHubHost::openSource(const SourceRef& source) { model.pages().openSource(source); }
 
 // The hub asks for the page of its own place.
-std::optional<ProjectListing> AppHubServices::listing(const HubPlace&) {
+std::optional<ProjectListing> AppHubHost::listing(const HubPlace&) {
     return model.projects().listing(hub.model());
 }
 
-void AppHubServices::open(const QUuid& row) { model.opening().open(row); }
-void AppHubServices::openSummary(const LibrarySummary& row) { model.opening().openSummary(row); }
+void AppHubHost::open(const QUuid& row) { model.opening().open(row); }
+void AppHubHost::openSummary(const LibrarySummary& row) { model.opening().openSummary(row); }
 
-void AppHubServices::deleteChosen() { model.projects().deleteChosen(hub.model()); }
-void AppHubServices::moveChosen(const QUuid& project, const std::optional<QUuid>& folder) {
+void AppHubHost::deleteChosen() { model.projects().deleteChosen(hub.model()); }
+void AppHubHost::moveChosen(const QUuid& project, const std::optional<QUuid>& folder) {
     model.projects().moveChosen(hub.model(), project, folder);
 }
-bool AppHubServices::anyChosenUnread() const {
+bool AppHubHost::anyChosenUnread() const {
     return model.projects().anyChosenUnread(hub.model());
 }
-void AppHubServices::toggleChosenRead() { model.projects().toggleChosenRead(hub.model()); }
-void AppHubServices::renameOnPage(const Project& project, const std::optional<ProjectFolder>& folder) {
+void AppHubHost::toggleChosenRead() { model.projects().toggleChosenRead(hub.model()); }
+void AppHubHost::renameOnPage(const Project& project, const std::optional<ProjectFolder>& folder) {
     model.projects().renameOnPage(project, folder);
 }
 
-void AppHubServices::endRenaming(bool commit) { model.projects().endRenaming(commit); }
+void AppHubHost::endRenaming(bool commit) { model.projects().endRenaming(commit); }
 
 // The open panels belong to the window: the model hears only what was chosen.
-void AppHubServices::chooseFilesToAdd(const QUuid& project, const std::optional<QUuid>& folder) {
+void AppHubHost::chooseFilesToAdd(const QUuid& project, const std::optional<QUuid>& folder) {
     const auto chosen = OpenPanel::choose(OpenPanel::filesToAdd(), hub.window());
     if (!chosen.empty()) model.opening().add(chosen, project, folder);
 }
-void AppHubServices::move(const QUuid& document, const QUuid& project,
+void AppHubHost::move(const QUuid& document, const QUuid& project,
                           const std::optional<QUuid>& folder) {
     model.projects().move(document, project, folder);
 }
-void AppHubServices::deleteProject(const Project& project, const std::optional<QUuid>& movingTo) {
+void AppHubHost::deleteProject(const Project& project, const std::optional<QUuid>& movingTo) {
     model.projects().deleteProject(project.id, movingTo);
 }
-void AppHubServices::forget(const LibrarySummary& document) {
+void AppHubHost::forget(const LibrarySummary& document) {
     model.forgetting().forget(document.id);
 }
 
-void AppHubServices::setRead(const QUuid& document, bool read) {
+void AppHubHost::setRead(const QUuid& document, bool read) {
     const auto open = model.library().sessions(document);
     ReaderTab* tab = open.empty() ? nullptr : open.front();
     model.library().recordReading(document, tab, LibraryModel::readWrite(read, document, model.clock()()));
 }
 
-void AppHubServices::deleteDocument(const QUuid& document) {
+void AppHubHost::deleteDocument(const QUuid& document) {
     model.forgetting().deleteDocument(document);
 }
 
-void AppHubServices::movePage(const QUuid& page, const std::optional<QUuid>& under) {
+void AppHubHost::movePage(const QUuid& page, const std::optional<QUuid>& under) {
     model.projects().changeProjects(
         [page, under](LibraryStore& store) { store.movePage(page, under); });
 }
 
-QCoro::Task<ForgetCounts> AppHubServices::forgetCounts(QUuid document) {
+QCoro::Task<ForgetCounts> AppHubHost::forgetCounts(QUuid document) {
     auto counting = model.store().off(QThread::HighPriority, [document](LibraryStore& store) {
         return lumera::forgetCounts(store, document);
     });
     co_return co_await counting;
 }
 
-void AppHubServices::reportNothingForgotten() { model.forgetting().reportNothingForgotten(); }
+void AppHubHost::reportNothingForgotten() { model.forgetting().reportNothingForgotten(); }
 
-void AppHubServices::newFolder(const QUuid& project, const std::optional<QUuid>& parent) {
+void AppHubHost::newFolder(const QUuid& project, const std::optional<QUuid>& parent) {
     model.projects().newFolder(project, parent);
 }
 
-void AppHubServices::moveFolder(const QUuid& folder, const QUuid& project,
+void AppHubHost::moveFolder(const QUuid& folder, const QUuid& project,
                                 const std::optional<QUuid>& parent) {
     moveFolderReloading(QPointer<AppModel>(&model), folder, project, parent);
 }
 
-void AppHubServices::deleteFolder(const QUuid& folder) { model.projects().deleteFolder(folder); }
-QString AppHubServices::resumeShortcutLabel() const { return shortcuts_.texts().resume; }
+void AppHubHost::deleteFolder(const QUuid& folder) { model.projects().deleteFolder(folder); }
+QString AppHubHost::resumeShortcutLabel() const { return shortcuts_.texts().resume; }
 
-void AppHubServices::newFolderOnPage(const QUuid& project, const std::optional<QUuid>& parent) {
+void AppHubHost::newFolderOnPage(const QUuid& project, const std::optional<QUuid>& parent) {
     model.projects().newFolderOnPage(project, parent);
 }
 
-void AppHubServices::chooseFolderToLink(const QUuid& project) {
+void AppHubHost::chooseFolderToLink(const QUuid& project) {
     const auto chosen = OpenPanel::choose(OpenPanel::folderToLink(), hub.window());
     if (!chosen.empty()) model.opening().linkFolder(chosen.front(), project);
 }
 
-void AppHubServices::locateFolder(const ProjectSource& source) {
+void AppHubHost::locateFolder(const ProjectSource& source) {
     const auto chosen = OpenPanel::choose(OpenPanel::folderNowAt(source.title), hub.window());
     if (!chosen.empty()) model.opening().relinkFolder(source, chosen.front());
 }
 
-void AppHubServices::unlinkFolder(const ProjectSource& source) {
+void AppHubHost::unlinkFolder(const ProjectSource& source) {
     model.projects().changeProjects(
         [id = source.id](LibraryStore& store) { store.removeSource(id); });
 }
 
-QString AppHubServices::selectionShortcutLabel() const {
+QString AppHubHost::selectionShortcutLabel() const {
     return HotKeys::label(HotKeys::Action::selection);
 }
 
-bool AppHubServices::closeCaptureCardInWindow() {
+bool AppHubHost::closeCaptureCardInWindow() {
     if (!capture.feedback() || !capture.inWindow())
         return false;
     capture.hide();
     return true;
 }
 
-std::optional<LibrarySummary> AppHubServices::nextDocument(const QUuid& after) const {
+std::optional<LibrarySummary> AppHubHost::nextDocument(const QUuid& after) const {
     return model.library().next(after);
 }
-void AppHubServices::openDocument(const QUuid& document) { model.opening().open(document); }
-void AppHubServices::leaveReader() { hub.leaveReader(); }
-std::optional<QString> AppHubServices::homeProject(const QUuid& document) const {
+void AppHubHost::openDocument(const QUuid& document) { model.opening().open(document); }
+void AppHubHost::leaveReader() { hub.leaveReader(); }
+std::optional<QString> AppHubHost::homeProject(const QUuid& document) const {
     const auto home = Project::home(document, model.projects().projects());
     return home ? std::optional<QString>(home->name) : std::nullopt;
 }
-bool AppHubServices::foldsPanes() const { return hub.model().foldsPanes(); }
-bool AppHubServices::showsCompanionColumn() const { return hub.model().showsCompanionColumn(); }
+bool AppHubHost::foldsPanes() const { return hub.model().foldsPanes(); }
+bool AppHubHost::showsCompanionColumn() const { return hub.model().showsCompanionColumn(); }
 
-std::shared_ptr<ReadingTab> AppHubServices::tabOf(const ReaderSession& session) const {
+std::shared_ptr<ReadingTab> AppHubHost::tabOf(const ReaderSession& session) const {
     for (const auto& made : sessions)
         if (auto tab = made.lock(); tab && &tab->session() == &session) return tab;
     return nullptr;
 }
 
-std::vector<MarginThread> AppHubServices::noteThreads(const ReaderSession& session) const {
+std::vector<MarginThread> AppHubHost::noteThreads(const ReaderSession& session) const {
     std::vector<MarginThread> notes;
     if (const auto tab = tabOf(session))
         for (const MarginThread& thread : tab->margin().ledger().threads())
@@ -247,7 +247,7 @@ std::vector<MarginThread> AppHubServices::noteThreads(const ReaderSession& sessi
 
 // The page goes to the note's words (the reading position for a note on none), with no
 // whole block marked, and the margin opens the note.
-void AppHubServices::goToNote(const ReaderSession& session, const MarginThread& thread) {
+void AppHubHost::goToNote(const ReaderSession& session, const MarginThread& thread) {
     const auto tab = tabOf(session);
     if (!tab) return;
     ReaderSession& reading = tab->session();
@@ -262,7 +262,7 @@ void AppHubServices::goToNote(const ReaderSession& session, const MarginThread& 
     tab->margin().openNote(thread);
 }
 
-void AppHubServices::onNotesChange(const ReaderSession& session, QObject* context,
+void AppHubHost::onNotesChange(const ReaderSession& session, QObject* context,
                                    std::function<void()> changed) {
     const auto tab = tabOf(session);
     if (!tab) return;
@@ -281,69 +281,69 @@ void AppHubServices::onNotesChange(const ReaderSession& session, QObject* contex
     for (auto signal : {&HubModel::panesChanged, &HubModel::widthChanged, &HubModel::screenChanged})
         QObject::connect(&hub.model(), signal, context, follow);
 }
-ReadingDesk AppHubServices::readingDesk() const {
+ReadingDesk AppHubHost::readingDesk() const {
     return hub.model().readingDesk(hub.model().notesShare());
 }
 
-ReadWithClaudeState AppHubServices::readWithClaudeState() const {
+ReadWithClaudeState AppHubHost::readWithClaudeState() const {
     if (!ReaderSettings::readsWithClaude(QSettings()))
         return ReadWithClaudeState::off;
     return CLIStatus::anyWayFound(CLIStatus::shared()) ? ReadWithClaudeState::connected
                                                        : ReadWithClaudeState::nothingConnected;
 }
 
-void AppHubServices::onReadWithClaudeChange(QObject* context, std::function<void()> changed) {
+void AppHubHost::onReadWithClaudeChange(QObject* context, std::function<void()> changed) {
     QObject::connect(&CLIStatus::shared(), &CLIStatus::changed, context, std::move(changed));
 }
 
-std::optional<LibrarySummary> AppHubServices::listed(const QUuid& document) const {
+std::optional<LibrarySummary> AppHubHost::listed(const QUuid& document) const {
     for (const LibrarySummary& row : model.library().items())
         if (row.id == document) return row;
     return std::nullopt;
 }
 
-const std::vector<Highlight>& AppHubServices::highlights() const { return model.highlights().highlights(); }
+const std::vector<Highlight>& AppHubHost::highlights() const { return model.highlights().highlights(); }
 
-bool AppHubServices::showsHeadDetails() const { return hub.model().showsHeadDetails(); }
+bool AppHubHost::showsHeadDetails() const { return hub.model().showsHeadDetails(); }
 
-void AppHubServices::toggleHeadDetails() {
+void AppHubHost::toggleHeadDetails() {
     hub.model().setShowsHeadDetails(!hub.model().showsHeadDetails());
 }
 
-std::optional<double> AppHubServices::pageMeasure() const { return readingDesk().measure; }
+std::optional<double> AppHubHost::pageMeasure() const { return readingDesk().measure; }
 
-void AppHubServices::openHighlight(const Highlight& highlight) { model.highlights().openHighlight(highlight); }
+void AppHubHost::openHighlight(const Highlight& highlight) { model.highlights().openHighlight(highlight); }
 
-void AppHubServices::forgetHighlight(const QUuid& highlight) {
+void AppHubHost::forgetHighlight(const QUuid& highlight) {
     model.forgetting().forgetHighlight(highlight);
 }
 
-void AppHubServices::onDetailChange(QObject* context, std::function<void()> changed) {
+void AppHubHost::onDetailChange(QObject* context, std::function<void()> changed) {
     QObject::connect(&model.highlights(), &LibraryHighlights::highlightsChanged, context, changed);
     QObject::connect(&hub, &HubController::projectsChanged, context, changed);
     QObject::connect(&hub, &HubController::libraryChanged, context, changed);
     QObject::connect(&hub.model(), &HubModel::headDetailsChanged, context, std::move(changed));
 }
 
-int AppHubServices::highlightCount() const { return int(model.highlights().highlights().size()); }
+int AppHubHost::highlightCount() const { return int(model.highlights().highlights().size()); }
 
-void AppHubServices::newProject() { model.projects().newProject(std::nullopt, true); }
+void AppHubHost::newProject() { model.projects().newProject(std::nullopt, true); }
 
-void AppHubServices::moveDropped(const QStringList& lines, const QUuid& project,
+void AppHubHost::moveDropped(const QStringList& lines, const QUuid& project,
                                  const std::optional<QUuid>& folder) {
     model.projects().moveDropped(lines, project, folder);
 }
 
-void AppHubServices::add(const std::vector<QString>& paths, const QUuid& project,
+void AppHubHost::add(const std::vector<QString>& paths, const QUuid& project,
                          const std::optional<QUuid>& folder) {
     model.opening().add(paths, project, folder);
 }
 
-void AppHubServices::receiveDrop(const QList<QUrl>& urls, const QUuid& project) {
+void AppHubHost::receiveDrop(const QList<QUrl>& urls, const QUuid& project) {
     model.opening().receiveDrop(urls, project);
 }
 
-std::optional<int> AppHubServices::setupTasksDone(bool setupShown) const {
+std::optional<int> AppHubHost::setupTasksDone(bool setupShown) const {
     const QSettings& settings = hub.model().settings();
     if (settings.value(QStringLiteral("setupDone"), false).toBool() && !setupShown)
         return std::nullopt;
@@ -355,9 +355,9 @@ std::optional<int> AppHubServices::setupTasksDone(bool setupShown) const {
     return int(agent) + int(reached);
 }
 
-void AppHubServices::refreshAgents() { AgentConnections::shared().refresh(); }
+void AppHubHost::refreshAgents() { AgentConnections::shared().refresh(); }
 
-std::optional<QString> AppHubServices::claudeCodeLabel() const {
+std::optional<QString> AppHubHost::claudeCodeLabel() const {
     const QSettings& settings = hub.model().settings();
     if (settings.value(QString::fromLatin1(CLIStatus::pathKey)).toString().isEmpty())
         return std::nullopt;
@@ -366,9 +366,9 @@ std::optional<QString> AppHubServices::claudeCodeLabel() const {
                             : QStringLiteral("Claude Code · ") + chosen;
 }
 
-std::optional<QString> AppHubServices::updateVersion() const { return model.updates().available(); }
+std::optional<QString> AppHubHost::updateVersion() const { return model.updates().available(); }
 
-void AppHubServices::checkForUpdates() {
+void AppHubHost::checkForUpdates() {
     if (UpdateChecker* checker = model.updates().controller()) checker->checkNow();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "detail/DocumentDetailHost.h"
-#include "hub/AppServices.h"
+#include "hub/HubHost.h"
 #include "panes/ReadingPanesHost.h"
 #include "shell/AppModelReaderHost.h"
 
@@ -19,11 +19,11 @@ class ReadingTab;
 
 // The app model as the hub, its reading panes and the document detail reach it. Every store
 // call is the app model's own, awaited off the main thread.
-class AppHubServices : public AppServices, public ReadingPanesHost, public DocumentDetailHost {
+class AppHubHost : public HubHost, public ReadingPanesHost, public DocumentDetailHost {
 public:
-    AppHubServices(AppModel& model, HubController& hub, CaptureModel& capture,
+    AppHubHost(AppModel& model, HubController& hub, CaptureModel& capture,
                    const Commands& commands, const GlobalShortcuts& shortcuts);
-    ~AppHubServices() override;
+    ~AppHubHost() override;
 
     const std::vector<LibrarySummary>& libraryItems() const override;
     const std::vector<Project>& projects() const override;

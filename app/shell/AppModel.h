@@ -5,16 +5,16 @@
 #include "Model/Clock.h"
 #include "Model/SectionPlan.h"
 #include "Reading/ReadingPlan.h"
-#include "capture/CaptureSeam.h"
+#include "capture/CaptureDisplay.h"
 #include "capture/SelectionCapture.h"
+#include "forgetting/ForgettingModel.h"
 #include "highlights/LibraryHighlights.h"
+#include "hub/HubNavigation.h"
 #include "notices/NoticeModel.h"
 #include "plans/PlansModel.h"
-#include "forgetting/ForgettingModel.h"
-#include "projects/ProjectsModel.h"
 #include "platform/AwaitedWork.h"
+#include "projects/ProjectsModel.h"
 #include "shell/AppSettings.h"
-#include "hub/HubAccess.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -56,7 +56,7 @@ public:
         std::unique_ptr<LibraryStore> store;
         // The application's one clock: whatever the models store is dated by it.
         Clock clock = systemClock();
-        HubAccess* hub = nullptr;
+        HubNavigation* hub = nullptr;
         CaptureDisplay* capture = nullptr;
         std::function<std::optional<qint64>()> frontmostApp = [] { return std::nullopt; };
         std::function<bool()> readTrust;
@@ -83,7 +83,7 @@ public:
     WrittenPages& pages() { return *pages_; }
     UpdateModel& updates() { return *updates_; }
     MemoryGate& memoryGate() { return *memoryGate_; }
-    HubAccess& hub() { return *hub_; }
+    HubNavigation& hub() { return *hub_; }
     // The capture card; none where no card is shown.
     CaptureDisplay* captureCard() { return captureCard_; }
     // Reading selections and handed-over text, with the Accessibility trust they need.
@@ -116,7 +116,7 @@ private:
     NoticeModel notices_;
     std::unique_ptr<LibraryStore> store_;
     Clock clock_;
-    HubAccess* hub_;
+    HubNavigation* hub_;
     CaptureDisplay* captureCard_;
     std::function<void()> listenForAgents_;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hub/HubAccess.h"
+#include "hub/HubNavigation.h"
 
 namespace lumera {
 
@@ -8,10 +8,10 @@ class HubController;
 
 // The hub controller as the app model reaches it: its open tabs, its places, projects and
 // renames.
-class HubControllerAccess : public HubAccess {
+class ControllerNavigation : public HubNavigation {
 public:
-    explicit HubControllerAccess(HubController& hub);
-    ~HubControllerAccess() override;
+    explicit ControllerNavigation(HubController& hub);
+    ~ControllerNavigation() override;
 
     std::vector<ReaderTab*> tabs() const override;
     ReaderTab* open(const LibraryEntry& entry, int wpm, bool show, ReaderTab::Save onSave) override;

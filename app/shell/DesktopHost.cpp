@@ -1,10 +1,10 @@
-#include "shell/ShellRoads.h"
+#include "shell/DesktopHost.h"
 
 namespace lumera {
 
-void resumeReading(ShellRoads& roads) {
-    if (!roads.resume())
-        roads.report(QStringLiteral("Nothing to resume"));
+void resumeReading(DesktopHost& desktop) {
+    if (!desktop.resume())
+        desktop.report(QStringLiteral("Nothing to resume"));
 }
 
 } // namespace lumera

@@ -12,9 +12,9 @@ struct Captured;
 // What the desktop layers (entry, hand-over, global shortcuts, tray and menus) ask of the
 // app model and its hub controller. The app model answers them; tests give a recording
 // fake. Every call is made on the main thread.
-class ShellRoads {
+class DesktopHost {
 public:
-    virtual ~ShellRoads() = default;
+    virtual ~DesktopHost() = default;
 
     // Start-up and quitting.
     virtual void start() = 0;
@@ -72,6 +72,6 @@ public:
 namespace lumera {
 
 // The current, else the last, reading tab comes forward, or the notice "Nothing to resume".
-void resumeReading(ShellRoads& roads);
+void resumeReading(DesktopHost& desktop);
 
 } // namespace lumera

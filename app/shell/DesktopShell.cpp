@@ -3,9 +3,9 @@
 #include "platform/OpenedURLs.h"
 #include "platform/SingleInstance.h"
 #include "shell/AppDelegate.h"
+#include "shell/DesktopHost.h"
 #include "shell/HotKeys.h"
 #include "shell/MenuContent.h"
-#include "shell/ShellRoads.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,13 +46,13 @@ std::optional<int> DesktopShell::handOver(const SingleInstance& instance, const 
     return 0;
 }
 
-DesktopShell::DesktopShell(ShellRoads& roads, const Commands& commands, SingleInstance& instance,
+DesktopShell::DesktopShell(DesktopHost& desktop, const Commands& commands, SingleInstance& instance,
                            const QIcon& trayIcon, QObject* parent)
-    : QObject(parent), roads(roads), instance(instance), appDelegate(std::make_unique<AppDelegate>(roads)),
-      menu(std::make_unique<MenuContent>(roads, commands, trayIcon)) {
+    : QObject(parent), desktop(desktop), instance(instance), appDelegate(std::make_unique<AppDelegate>(desktop)),
+      menu(std::make_unique<MenuContent>(desktop, commands, trayIcon)) {
     // Closing the hub window leaves the application running in the tray.
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    HotKeys::setRoads(&roads, &commands);
+    HotKeys::setDesktopHost(&desktop, &commands);
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { appDelegate->willTerminate(); });
 }
 
@@ -65,11 +65,11 @@ void DesktopShell::launch(const QStringList& arguments) {
     });
     menu->icon().show();
     if (arguments.contains(QString::fromLatin1(AppDelegate::backgroundOption)))
-        roads.launchedInBackground();
+        desktop.launchedInBackground();
     appDelegate->didFinishLaunching();
     if (arguments.contains(QString::fromLatin1(AppDelegate::readTextOption))) {
         if (auto refusal = appDelegate->readText(standardInput()))
-            roads.report(*refusal);
+            desktop.report(*refusal);
         return;
     }
     appDelegate->openURLs(OpenedURLs::fromArguments(arguments, QDir::currentPath()));

@@ -11,7 +11,7 @@ namespace lumera {
 class AppDelegate;
 class Commands;
 class MenuContent;
-class ShellRoads;
+class DesktopHost;
 class SingleInstance;
 
 // The desktop side of a launch: hand over to a running instance, or become the running
@@ -25,7 +25,7 @@ public:
     static std::optional<int> handOver(const SingleInstance& instance, const QString& supportFolder,
                                        const QStringList& arguments);
 
-    DesktopShell(ShellRoads& roads, const Commands& commands, SingleInstance& instance,
+    DesktopShell(DesktopHost& desktop, const Commands& commands, SingleInstance& instance,
                  const QIcon& trayIcon, QObject* parent = nullptr);
     ~DesktopShell() override;
 
@@ -37,7 +37,7 @@ public:
     MenuContent& tray() { return *menu; }
 
 private:
-    ShellRoads& roads;
+    DesktopHost& desktop;
     SingleInstance& instance;
     std::unique_ptr<AppDelegate> appDelegate;
     std::unique_ptr<MenuContent> menu;

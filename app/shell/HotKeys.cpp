@@ -4,7 +4,7 @@
 #include "Platform/AppSupport.h"
 #include "commands/Commands.h"
 #include "platform/HotKeyCenter.h"
-#include "shell/ShellRoads.h"
+#include "shell/DesktopHost.h"
 
 #include <QSettings>
 #include <map>
@@ -13,7 +13,7 @@ namespace lumera::HotKeys {
 
 namespace {
 
-ShellRoads* theRoads = nullptr;
+DesktopHost* theDesktopHost = nullptr;
 const Commands* theCommands = nullptr;
 std::map<Action, QString> labelCache;
 bool observingLayout = false;
@@ -39,8 +39,8 @@ KeyCombo defaultCombo(Action action) {
     return KeyCombo{37, KeyCombo::control | KeyCombo::option | KeyCombo::shift};
 }
 
-void setRoads(ShellRoads* roads, const Commands* commands) {
-    theRoads = roads;
+void setDesktopHost(DesktopHost* desktop, const Commands* commands) {
+    theDesktopHost = desktop;
     theCommands = commands;
 }
 
@@ -85,8 +85,8 @@ void registerShortcuts() {
     for (Action action : allActions) {
         KeyCombo chosen = combo(action);
         bool taken = center.registerKey(chosen, static_cast<std::uint32_t>(action), [action] { perform(action); });
-        if (!taken && theRoads)
-            theRoads->report(QStringLiteral("Shortcut ") + chosen.display() + QStringLiteral(" is not available"));
+        if (!taken && theDesktopHost)
+            theDesktopHost->report(QStringLiteral("Shortcut ") + chosen.display() + QStringLiteral(" is not available"));
     }
     refreshLabels();
     if (!observingLayout) {
@@ -97,8 +97,8 @@ void registerShortcuts() {
 
 void refreshLabels() {
     labelCache.clear();
-    if (theRoads)
-        theRoads->setShortcuts(label(Action::selection), label(Action::resume));
+    if (theDesktopHost)
+        theDesktopHost->setShortcuts(label(Action::selection), label(Action::resume));
 }
 
 void perform(Action action) {

@@ -9,7 +9,7 @@
 namespace lumera {
 
 class Commands;
-class ShellRoads;
+class DesktopHost;
 
 // The two global shortcuts: their stored combinations ("selectionHotKey",
 // "resumeHotKey"), their registration with the hot-key centre and what each one does.
@@ -23,7 +23,7 @@ QString settingsKey(Action action);
 KeyCombo defaultCombo(Action action);
 
 // Who hears of the shortcuts and what they run; set once at start.
-void setRoads(ShellRoads* roads, const Commands* commands);
+void setDesktopHost(DesktopHost* desktop, const Commands* commands);
 
 KeyCombo combo(Action action);
 QString label(Action action);

@@ -12,15 +12,15 @@
 #include "platform/UpdateModel.h"
 #include "shell/ClaudeWriters.h"
 #include "shell/HotKeys.h"
-#include "shell/HubWindowMaker.h"
 #include "shell/ShellCommands.h"
+#include "shell/WindowMaker.h"
 
 namespace lumera {
 
 LumeraApp::LumeraApp(const QString& supportFolder)
-    : hubAccess_(hub_),
+    : navigation_(hub_),
       // Agents are let in once the model has loaded the library.
-      model_(parts(supportFolder, hubAccess_, capture_,
+      model_(parts(supportFolder, navigation_, capture_,
                    [this, socket = AgentWire::socketPath(supportFolder)] {
                        model_.agents().model().start(socket);
                    })),
@@ -39,7 +39,7 @@ LumeraApp::LumeraApp(const QString& supportFolder)
                      &HubController::footChanged);
     QObject::connect(&AgentConnections::shared(), &AgentConnections::rowsChanged, &hub_,
                      &HubController::footChanged);
-    hub_.setWindowMaker(hubWindowMaker(model_, commands_, capture_));
+    hub_.setWindowMaker(windowMaker(model_, commands_, capture_));
     ClaudeWriters::install(model_);
     shortcuts_.setTexts({HotKeys::label(HotKeys::Action::selection),
                          HotKeys::label(HotKeys::Action::resume)});
@@ -51,7 +51,7 @@ LumeraApp::~LumeraApp() {
     hub_.detach();
 }
 
-AppModel::Parts LumeraApp::parts(const QString& supportFolder, HubAccess& hub,
+AppModel::Parts LumeraApp::parts(const QString& supportFolder, HubNavigation& hub,
                                  CaptureDisplay& capture, std::function<void()> listenForAgents) {
     AppModel::Parts parts;
     parts.store = LibraryStore::inDirectory(supportFolder);

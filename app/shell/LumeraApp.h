@@ -4,10 +4,10 @@
 #include "commands/Commands.h"
 #include "commands/GlobalShortcuts.h"
 #include "hub/HubController.h"
-#include "shell/AppHubServices.h"
+#include "shell/AppDesktopHost.h"
+#include "shell/AppHubHost.h"
 #include "shell/AppModel.h"
-#include "shell/AppShellRoads.h"
-#include "shell/HubControllerAccess.h"
+#include "shell/ControllerNavigation.h"
 
 #include <QString>
 #include <functional>
@@ -26,22 +26,22 @@ public:
 
     AppModel& model() { return model_; }
     HubController& hub() { return hub_; }
-    AppShellRoads& roads() { return roads_; }
+    AppDesktopHost& desktop() { return desktop_; }
     const Commands& commands() const { return commands_; }
     const GlobalShortcuts& shortcuts() const { return shortcuts_; }
     CaptureModel& captureCard() { return capture_; }
 
 private:
-    static AppModel::Parts parts(const QString& supportFolder, HubAccess& hub,
+    static AppModel::Parts parts(const QString& supportFolder, HubNavigation& hub,
                                  CaptureDisplay& capture, std::function<void()> listenForAgents);
 
     HubController hub_;
     CaptureModel capture_;
-    HubControllerAccess hubAccess_;
+    ControllerNavigation navigation_;
     AppModel model_;
     GlobalShortcuts shortcuts_;
-    AppHubServices services_;
-    AppShellRoads roads_;
+    AppHubHost hubHost_;
+    AppDesktopHost desktop_;
     Commands commands_;
 };
 

@@ -1,4 +1,4 @@
-#include "shell/HubCommands.h"
+#include "shell/MainMenuBar.h"
 
 #include "commands/Commands.h"
 #include "hub/HubBarMenu.h"
@@ -8,7 +8,7 @@
 
 namespace lumera {
 
-HubCommands::HubCommands(const Commands& commands, QMenuBar& bar, QObject* parent)
+MainMenuBar::MainMenuBar(const Commands& commands, QMenuBar& bar, QObject* parent)
     : QObject(parent) {
     dressMenuBar(bar);
     // The bar's menus are the application's own, in its colours rather than the style's.

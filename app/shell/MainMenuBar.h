@@ -9,10 +9,10 @@ namespace lumera {
 class Commands;
 
 // The hub window's main menu: the application's commands with their keys, in their menus.
-class HubCommands : public QObject {
+class MainMenuBar : public QObject {
     Q_OBJECT
 public:
-    HubCommands(const Commands& commands, QMenuBar& bar, QObject* parent = nullptr);
+    MainMenuBar(const Commands& commands, QMenuBar& bar, QObject* parent = nullptr);
 };
 
 } // namespace lumera

@@ -1,7 +1,7 @@
 #include "shell/MenuContent.h"
 
 #include "commands/Commands.h"
-#include "shell/ShellRoads.h"
+#include "shell/DesktopHost.h"
 
 #include <QFile>
 #include <QPainter>
@@ -10,9 +10,9 @@
 
 namespace lumera {
 
-MenuContent::MenuContent(ShellRoads& roads, const Commands& commands, const QIcon& icon,
+MenuContent::MenuContent(DesktopHost& desktop, const Commands& commands, const QIcon& icon,
                          QObject* parent)
-    : QObject(parent), roads(roads), commands(commands) {
+    : QObject(parent), desktop(desktop), commands(commands) {
     connect(&items, &QMenu::aboutToShow, this, &MenuContent::build);
     tray.setIcon(icon);
     tray.setToolTip(QStringLiteral("Lumera"));
@@ -29,18 +29,18 @@ void MenuContent::build() {
     items.clear();
     // The global shortcuts' labels stand after their commands, as the tray has no keys.
     if (QAction* read = commands.addTo(items, QStringLiteral("selection"), Commands::Keys::hidden))
-        read->setText(QString::fromLatin1(readSelectionTitle) + roads.selectionShortcut());
+        read->setText(QString::fromLatin1(readSelectionTitle) + desktop.selectionShortcut());
     if (QAction* resume = commands.addTo(items, QStringLiteral("resume"), Commands::Keys::hidden))
-        resume->setText(QString::fromLatin1(resumeReadingTitle) + roads.resumeShortcut());
+        resume->setText(QString::fromLatin1(resumeReadingTitle) + desktop.resumeShortcut());
     items.addSeparator();
     commands.addTo(items, QStringLiteral("hub"));
     commands.addTo(items, QStringLiteral("settings"));
     commands.addTo(items, QStringLiteral("setup"));
-    if (!roads.accessibilityTrusted()) {
+    if (!desktop.accessibilityTrusted()) {
         items.addSeparator();
         commands.addTo(items, QStringLiteral("accessibility"));
     }
-    if (auto notice = roads.notice()) {
+    if (auto notice = desktop.notice()) {
         items.addSeparator();
         QAction* line = items.addAction(*notice);
         line->setEnabled(false);

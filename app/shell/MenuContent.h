@@ -10,7 +10,7 @@
 namespace lumera {
 
 class Commands;
-class ShellRoads;
+class DesktopHost;
 
 // The tray icon and its menu, built anew each time it opens from what the app model
 // shows now: the shortcut labels, the accessibility item and the notice.
@@ -21,7 +21,7 @@ public:
     static constexpr const char* readSelectionTitle = "Read Selection\t";
     static constexpr const char* resumeReadingTitle = "Resume Reading\t";
 
-    MenuContent(ShellRoads& roads, const Commands& commands, const QIcon& icon,
+    MenuContent(DesktopHost& desktop, const Commands& commands, const QIcon& icon,
                 QObject* parent = nullptr);
 
     QMenu& menu() { return items; }
@@ -34,7 +34,7 @@ public:
     static QIcon symbol(const QString& svgPath, const QColor& colour);
 
 private:
-    ShellRoads& roads;
+    DesktopHost& desktop;
     const Commands& commands;
     QMenu items;
     QSystemTrayIcon tray;

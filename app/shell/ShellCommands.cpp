@@ -1,17 +1,17 @@
 #include "shell/ShellCommands.h"
 
 #include "capture/Captured.h"
-#include "hub/HubAccess.h"
+#include "hub/HubNavigation.h"
 #include "platform/Notice.h"
-#include "shell/ShellRoads.h"
+#include "shell/DesktopHost.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 
 namespace lumera {
 
-Commands shellCommands(ShellRoads& roads) {
-    ShellRoads* r = &roads;
+Commands shellCommands(DesktopHost& desktop) {
+    DesktopHost* r = &desktop;
     Commands commands;
     auto add = [&](const char* id, const char* text, QKeySequence keys, const char* symbol,
                    std::function<void()> run, std::function<bool()> enabled = {}) {
@@ -55,7 +55,7 @@ Commands shellCommands(ShellRoads& roads) {
     return commands;
 }
 
-void showSettingsIn(HubAccess& hub, std::optional<SettingsTab> tab) {
+void showSettingsIn(HubNavigation& hub, std::optional<SettingsTab> tab) {
     if (tab) Preferences::shared().set(QString::fromLatin1(Preferences::tabKey), rawValue(*tab));
     QElapsedTimer timer;
     timer.start();
@@ -63,7 +63,7 @@ void showSettingsIn(HubAccess& hub, std::optional<SettingsTab> tab) {
     qCInfo(windowsLog, "settings shown in %lld ms", timer.elapsed());
 }
 
-void showLibraryIn(HubAccess& hub) {
+void showLibraryIn(HubNavigation& hub) {
     QElapsedTimer timer;
     timer.start();
     hub.showLibrary();

@@ -1,4 +1,4 @@
-#include "shell/HubWindowMaker.h"
+#include "shell/WindowMaker.h"
 
 #include "capture/CaptureCard.h"
 #include "capture/CaptureModel.h"
@@ -6,14 +6,14 @@
 #include "hub/HubView.h"
 #include "hub/HubWindow.h"
 #include "imports/OpeningModel.h"
-#include "shell/AppModel.h"
-#include "shell/HubCommands.h"
-#include "shell/AppSettingsHost.h"
-#include "shell/ImportFeed.h"
-#include "shell/ShellCommands.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsViews.h"
 #include "setup/SetupViews.h"
+#include "shell/AppModel.h"
+#include "shell/AppSettingsHost.h"
+#include "shell/ImportFeed.h"
+#include "shell/MainMenuBar.h"
+#include "shell/ShellCommands.h"
 
 #include <QMenuBar>
 
@@ -46,11 +46,11 @@ void showCaptureCardIn(HubView& view, HubModel& hub, CaptureModel& capture) {
 
 } // namespace
 
-HubController::WindowMaker hubWindowMaker(AppModel& model, const Commands& commands,
+HubController::WindowMaker windowMaker(AppModel& model, const Commands& commands,
                                           CaptureModel& capture) {
     return [&model, &commands, &capture](HubModel& hubModel, HubController& actions) -> QWidget* {
         HubWindow* window = HubView::makeWindow(hubModel, actions);
-        new HubCommands(commands, *window->menuBar(), window);
+        new MainMenuBar(commands, *window->menuBar(), window);
         auto* view = static_cast<HubView*>(window->centralWidget());
         view->receiveDrop = [&model](const QList<QUrl>& urls, const std::optional<QUuid>& project) {
             return model.opening().receiveDrop(urls, project);

@@ -10,7 +10,7 @@ class Commands;
 
 // Makes the hub window with its main menu, its drops, its notice strip and the capture card
 // on the app model.
-HubController::WindowMaker hubWindowMaker(AppModel& model, const Commands& commands,
+HubController::WindowMaker windowMaker(AppModel& model, const Commands& commands,
                                           CaptureModel& capture);
 
 } // namespace lumera

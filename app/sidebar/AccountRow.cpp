@@ -1,4 +1,4 @@
-#include "sidebar/HubAccountRow.h"
+#include "sidebar/AccountRow.h"
 
 #include "sidebar/SidebarMetrics.h"
 #include "style/Icons.h"
@@ -14,61 +14,61 @@ namespace lumera {
 
 using SidebarMetrics::scaled;
 
-QString HubAccountRow::firstName(const QString& gecos, const QString& login) {
+QString AccountRow::firstName(const QString& gecos, const QString& login) {
     const QString full = gecos.section(QLatin1Char(','), 0, 0);
     const QStringList words = full.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     return words.isEmpty() ? login : words.front();
 }
 
-QString HubAccountRow::systemFirstName() {
+QString AccountRow::systemFirstName() {
     const passwd* entry = getpwuid(getuid());
     if (!entry) return {};
     return firstName(QString::fromLocal8Bit(entry->pw_gecos ? entry->pw_gecos : ""),
                      QString::fromLocal8Bit(entry->pw_name ? entry->pw_name : ""));
 }
 
-QString HubAccountRow::initial(const QString& first) {
+QString AccountRow::initial(const QString& first) {
     return first.isEmpty() ? QString() : first.left(1).toUpper();
 }
 
-QString HubAccountRow::toolTipText(const std::optional<QString>& claudeCode) {
+QString AccountRow::toolTipText(const std::optional<QString>& claudeCode) {
     const QString settings = QStringLiteral("Settings  Ctrl+,");
     return claudeCode ? settings + QStringLiteral("  ") + *claudeCode : settings;
 }
 
-QString HubAccountRow::accessibleText(const QString& first, const std::optional<QString>& claudeCode) {
+QString AccountRow::accessibleText(const QString& first, const std::optional<QString>& claudeCode) {
     return QStringLiteral("Settings, ") + first + QStringLiteral(", ") +
            claudeCode.value_or(QStringLiteral("not connected"));
 }
 
-HubAccountRow::HubAccountRow(QWidget* parent) : Pressable(parent), name(systemFirstName()) {
+AccountRow::AccountRow(QWidget* parent) : Pressable(parent), name(systemFirstName()) {
     setObjectName(QStringLiteral("HubAccountRow"));
     setCursor(Qt::PointingHandCursor);
     setClaudeCode(std::nullopt);
 }
 
-void HubAccountRow::setOn(bool value) {
+void AccountRow::setOn(bool value) {
     if (on == value) return;
     on = value;
     update();
 }
 
-void HubAccountRow::setClaudeCode(const std::optional<QString>& label) {
+void AccountRow::setClaudeCode(const std::optional<QString>& label) {
     claudeCode = label;
     setToolTip(toolTipText(label));
     setAccessibleName(accessibleText(name, label));
     update();
 }
 
-QString HubAccountRow::statusText() const {
+QString AccountRow::statusText() const {
     return claudeCode ? QStringLiteral("Claude Code") : QStringLiteral("Not connected");
 }
 
-QSize HubAccountRow::sizeHint() const {
+QSize AccountRow::sizeHint() const {
     return QSize(160, int(6 + TextStyle::body().line + TextStyle::label().line + 6));
 }
 
-void HubAccountRow::paintEvent(QPaintEvent*) {
+void AccountRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (on) {

@@ -9,10 +9,10 @@ namespace lumera {
 
 // The last line of the sidebar's foot: the reader's initial and first name, whether a
 // Claude Code program is chosen, and the way into Settings.
-class HubAccountRow : public Pressable {
+class AccountRow : public Pressable {
     Q_OBJECT
 public:
-    explicit HubAccountRow(QWidget* parent = nullptr);
+    explicit AccountRow(QWidget* parent = nullptr);
 
     // The first word of the full name (the account's comment before its first comma), else
     // the login name.

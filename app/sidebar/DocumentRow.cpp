@@ -1,14 +1,14 @@
-#include "sidebar/HubRow.h"
+#include "sidebar/DocumentRow.h"
 
 #include "Library/Store/DocumentType.h"
 
 namespace lumera {
 
-QString HubRow::rawValue(Kind kind) {
+QString DocumentRow::rawValue(Kind kind) {
     return kind == Kind::page ? QStringLiteral("Pages") : QStringLiteral("Documents");
 }
 
-QString HubRow::symbolFor(const Source& source) {
+QString DocumentRow::symbolFor(const Source& source) {
     switch (DocumentType(source).value()) {
     case DocumentType::article: return QStringLiteral("doc.text");
     case DocumentType::pdf: return QStringLiteral("doc.richtext");
@@ -21,7 +21,7 @@ QString HubRow::symbolFor(const Source& source) {
     return QStringLiteral("doc");
 }
 
-std::pair<SidebarTree, HubRow::Rows> HubRow::sidebarTree(const std::vector<Project>& projects,
+std::pair<SidebarTree, DocumentRow::Rows> DocumentRow::sidebarTree(const std::vector<Project>& projects,
                                                          const std::vector<LibrarySummary>& library,
                                                          const QSet<QUuid>& open,
                                                          const QSet<QUuid>& folded) {
@@ -37,7 +37,7 @@ std::pair<SidebarTree, HubRow::Rows> HubRow::sidebarTree(const std::vector<Proje
         const auto found = summaries.constFind(document);
         if (found == summaries.cend()) return;
         const LibrarySummary& summary = **found;
-        rows.insert(summary.id, HubRow{summary.id, summary.title, symbolFor(summary.source),
+        rows.insert(summary.id, DocumentRow{summary.id, summary.title, symbolFor(summary.source),
                                        summary, kind});
     };
     for (const Project& project : projects) {

@@ -14,7 +14,7 @@
 namespace lumera {
 
 // A document or page line of the sidebar tree: what it shows and the summary behind it.
-struct HubRow {
+struct DocumentRow {
     enum class Kind { page, document };
 
     QUuid id; // the document's, for page lines too
@@ -28,7 +28,7 @@ struct HubRow {
     // The symbol of a document's display type.
     static QString symbolFor(const Source& source);
 
-    using Rows = QHash<QUuid, HubRow>;
+    using Rows = QHash<QUuid, DocumentRow>;
     // The tree of the projects with only the documents the library lists, and a line for
     // every document it names. A document met twice takes its last kind; of two summaries
     // with one id the first wins.
@@ -37,7 +37,7 @@ struct HubRow {
                                                     const QSet<QUuid>& open,
                                                     const QSet<QUuid>& folded);
 
-    friend bool operator==(const HubRow&, const HubRow&) = default;
+    friend bool operator==(const DocumentRow&, const DocumentRow&) = default;
 };
 
 } // namespace lumera

@@ -1,4 +1,4 @@
-#include "sidebar/HubNameField.h"
+#include "sidebar/NameField.h"
 
 #include "sidebar/SidebarMetrics.h"
 #include "sidebar/SidebarPieces.h"
@@ -15,7 +15,7 @@ namespace lumera {
 
 namespace M = SidebarMetrics;
 
-HubNameField::HubNameField(SidebarHost& host, const SidebarHost::Renaming& target,
+NameField::NameField(SidebarHost& host, const SidebarHost::Renaming& target,
                            const SidebarLine& line, QWidget* parent)
     : QWidget(parent), host(&host), target_(target), line(line) {
     setObjectName(QStringLiteral("HubNameField"));
@@ -43,17 +43,17 @@ HubNameField::HubNameField(SidebarHost& host, const SidebarHost::Renaming& targe
     });
 }
 
-void HubNameField::retire() {
+void NameField::retire() {
     host = nullptr;
     edit->removeEventFilter(this);
 }
 
-void HubNameField::end(bool commit) {
+void NameField::end(bool commit) {
     if (!host || host->renaming() != std::optional(target_)) return;
     host->endRenaming(commit);
 }
 
-bool HubNameField::eventFilter(QObject* watched, QEvent* event) {
+bool NameField::eventFilter(QObject* watched, QEvent* event) {
     // Focus given to another control keeps the draft; a menu or another window taking it
     // for a while does not end the rename.
     if (watched == edit && event->type() == QEvent::FocusOut) {
@@ -68,19 +68,19 @@ bool HubNameField::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void HubNameField::resizeEvent(QResizeEvent* event) {
+void NameField::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const double left = SidebarRowDelegate::titleLeft(line);
     edit->setGeometry(QRectF(left - 2, 0, std::max(0.0, width() - left - 8 + 2), height()).toRect());
 }
 
-void HubNameField::paintEvent(QPaintEvent*) {
+void NameField::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Palette::color(Palette::wash));
     painter.drawRoundedRect(rect(), M::radius, M::radius);
-    HubFolderMark::draw(painter, M::chevronRect(line.depth, height()), line.dot,
+    FolderMark::draw(painter, M::chevronRect(line.depth, height()), line.dot,
                         line.kind == SidebarLine::Kind::project);
 }
 

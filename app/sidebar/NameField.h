@@ -14,10 +14,10 @@ namespace lumera {
 // it in the tree. It edits the host's draft; Return, a loss of focus and the field going
 // away keep the draft, Escape drops it. It ends only a rename of its own target, so the
 // paths that end a rename one after another write it once.
-class HubNameField : public QWidget {
+class NameField : public QWidget {
     Q_OBJECT
 public:
-    HubNameField(SidebarHost& host, const SidebarHost::Renaming& target, const SidebarLine& line,
+    NameField(SidebarHost& host, const SidebarHost::Renaming& target, const SidebarLine& line,
                  QWidget* parent = nullptr);
 
     const SidebarHost::Renaming& target() const { return target_; }

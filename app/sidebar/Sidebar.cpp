@@ -1,6 +1,6 @@
-#include "sidebar/HubSidebar.h"
+#include "sidebar/Sidebar.h"
 
-#include "sidebar/HubAccountRow.h"
+#include "sidebar/AccountRow.h"
 #include "sidebar/SidebarHost.h"
 #include "sidebar/SidebarMetrics.h"
 #include "sidebar/SidebarPieces.h"
@@ -60,7 +60,7 @@ void drawSetupRing(QPainter& painter, const QRectF& slot, int done) {
 
 } // namespace
 
-HubSidebar::HubSidebar(SidebarHost& host, QWidget* parent) : QWidget(parent), host(host) {
+Sidebar::Sidebar(SidebarHost& host, QWidget* parent) : QWidget(parent), host(host) {
     setObjectName(QStringLiteral("HubSidebar"));
     setAttribute(Qt::WA_TranslucentBackground);
     treeModel = new SidebarTreeModel(host, this);
@@ -72,9 +72,9 @@ HubSidebar::HubSidebar(SidebarHost& host, QWidget* parent) : QWidget(parent), ho
     auto* top = new QHBoxLayout;
     top->setSpacing(6);
     top->setContentsMargins(0, 0, 0, 4);
-    search = new HubSearchBox(this);
+    search = new SearchBox(this);
     search->setFixedHeight(M::scaled(32));
-    highlights = new HubTopButton(QStringLiteral("Highlights"), QStringLiteral("highlighter"), this);
+    highlights = new TopBarButton(QStringLiteral("Highlights"), QStringLiteral("highlighter"), this);
     highlights->setFixedSize(highlights->sizeHint());
     top->addWidget(search, 1);
     top->addWidget(highlights);
@@ -94,15 +94,15 @@ HubSidebar::HubSidebar(SidebarHost& host, QWidget* parent) : QWidget(parent), ho
     column->addWidget(treeView, 1);
     column->addSpacing(4);
 
-    setup = new HubSidebarRow(QStringLiteral("Set up"), {}, this);
+    setup = new SidebarFootRow(QStringLiteral("Set up"), {}, this);
     setup->setFixedHeight(M::scaled(30));
     column->addWidget(setup);
-    update = new HubSidebarRow(QStringLiteral("Update"), [](QPainter& painter, const QRectF& slot) {
+    update = new SidebarFootRow(QStringLiteral("Update"), [](QPainter& painter, const QRectF& slot) {
         Icons::draw(painter, slot, QStringLiteral("arrow.down.circle"), Palette::color(Palette::text), 15);
     }, this);
     update->setFixedHeight(M::scaled(30));
     column->addWidget(update);
-    account = new HubAccountRow(this);
+    account = new AccountRow(this);
     account->setFixedHeight(account->sizeHint().height());
     column->addWidget(account);
 
@@ -113,17 +113,17 @@ HubSidebar::HubSidebar(SidebarHost& host, QWidget* parent) : QWidget(parent), ho
     connect(setup, &Pressable::clicked, to, [to] { to->goToSetup(); });
     connect(update, &Pressable::clicked, to, [to] { to->checkForUpdates(); });
     connect(account, &Pressable::clicked, to, [to] { to->goToSettings(); });
-    connect(&host, &SidebarHost::placeChanged, this, &HubSidebar::followPlace);
-    connect(&host, &SidebarHost::placeChanged, this, &HubSidebar::followFoot);
-    connect(&host, &SidebarHost::footChanged, this, &HubSidebar::followFoot);
+    connect(&host, &SidebarHost::placeChanged, this, &Sidebar::followPlace);
+    connect(&host, &SidebarHost::placeChanged, this, &Sidebar::followFoot);
+    connect(&host, &SidebarHost::footChanged, this, &Sidebar::followFoot);
     setup->installEventFilter(this);
     followPlace();
     followFoot();
 }
 
-HubSidebar::~HubSidebar() = default;
+Sidebar::~Sidebar() = default;
 
-void HubSidebar::followPlace() {
+void Sidebar::followPlace() {
     using Kind = SidebarHost::Place::Kind;
     const SidebarHost::Place place = host.place();
     highlights->setOn(place.kind == Kind::highlights);
@@ -136,7 +136,7 @@ void HubSidebar::followPlace() {
     }
 }
 
-void HubSidebar::followFoot() {
+void Sidebar::followFoot() {
     const int count = host.highlightCount();
     highlights->setDetail(count > 0 ? std::optional(QString::number(count)) : std::nullopt);
     const std::optional<int> done = host.setupTasksDone();
@@ -154,14 +154,14 @@ void HubSidebar::followFoot() {
     account->setClaudeCode(host.claudeCodeLabel());
 }
 
-bool HubSidebar::eventFilter(QObject* watched, QEvent* event) {
+bool Sidebar::eventFilter(QObject* watched, QEvent* event) {
     // Each time the setup row comes on screen its agent half is checked again, so an agent
     // registered outside the app counts without a visit to Settings.
     if (watched == setup && event->type() == QEvent::Show) host.refreshAgents();
     return QWidget::eventFilter(watched, event);
 }
 
-void HubSidebar::paintEvent(QPaintEvent*) {
+void Sidebar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     // The column's trailing edge.
     painter.fillRect(QRect(width() - 1, 0, 1, height()), Palette::color(Palette::divider));

@@ -6,10 +6,10 @@ class QLabel;
 
 namespace lumera {
 
-class HubAccountRow;
-class HubSearchBox;
-class HubSidebarRow;
-class HubTopButton;
+class AccountRow;
+class SearchBox;
+class SidebarFootRow;
+class TopBarButton;
 class SidebarHost;
 class SidebarIconButton;
 class SidebarTreeModel;
@@ -18,18 +18,18 @@ class SidebarTreeView;
 // The left column of the hub window: the search box and the Highlights button, the
 // "Projects" tree, and at its foot the setup progress and the account row. It keeps no
 // state of its own: it shows the host and acts through it.
-class HubSidebar : public QWidget {
+class Sidebar : public QWidget {
     Q_OBJECT
 public:
-    explicit HubSidebar(SidebarHost& host, QWidget* parent = nullptr);
-    ~HubSidebar() override;
+    explicit Sidebar(SidebarHost& host, QWidget* parent = nullptr);
+    ~Sidebar() override;
 
     SidebarTreeView* tree() const { return treeView; }
     SidebarTreeModel& model() const { return *treeModel; }
-    HubTopButton* highlightsButton() const { return highlights; }
-    HubSidebarRow* setupRow() const { return setup; }
-    HubSidebarRow* updateRow() const { return update; }
-    HubAccountRow* accountRow() const { return account; }
+    TopBarButton* highlightsButton() const { return highlights; }
+    SidebarFootRow* setupRow() const { return setup; }
+    SidebarFootRow* updateRow() const { return update; }
+    AccountRow* accountRow() const { return account; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,13 +41,13 @@ private:
 
     SidebarHost& host;
     SidebarTreeModel* treeModel;
-    HubSearchBox* search;
-    HubTopButton* highlights;
+    SearchBox* search;
+    TopBarButton* highlights;
     SidebarIconButton* newProject;
     SidebarTreeView* treeView;
-    HubSidebarRow* setup;
-    HubSidebarRow* update;
-    HubAccountRow* account;
+    SidebarFootRow* setup;
+    SidebarFootRow* update;
+    AccountRow* account;
 };
 
 } // namespace lumera

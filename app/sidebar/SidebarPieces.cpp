@@ -27,7 +27,7 @@ void roundedFill(QPainter& painter, const QRectF& rect, const QColor& color) {
 
 } // namespace
 
-void HubFolderMark::draw(QPainter& painter, const QRectF& slot, int dot, bool filled) {
+void FolderMark::draw(QPainter& painter, const QRectF& slot, int dot, bool filled) {
     const QColor colour = Palette::dot(dot);
     if (!filled) {
         // The symbol table draws "folder.fill" as the outlined folder; the solid one is ours.
@@ -135,16 +135,16 @@ void pressScale(QPainter& painter, const Pressable& control) {
     painter.translate(-centre);
 }
 
-HubSearchBox::HubSearchBox(QWidget* parent) : Pressable(parent) {
+SearchBox::SearchBox(QWidget* parent) : Pressable(parent) {
     SidebarPress::attach(this);
     setAccessibleName(QStringLiteral("Search"));
     setAccessibleDescription(QStringLiteral("Searches documents and runs commands"));
     setCursor(Qt::PointingHandCursor);
 }
 
-QSize HubSearchBox::sizeHint() const { return QSize(160, scaled(32)); }
+QSize SearchBox::sizeHint() const { return QSize(160, scaled(32)); }
 
-void HubSearchBox::paintEvent(QPaintEvent*) {
+void SearchBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     pressScale(painter, *this);
@@ -164,7 +164,7 @@ void HubSearchBox::paintEvent(QPaintEvent*) {
                            QStringLiteral("Search"), quiet);
 }
 
-HubTopButton::HubTopButton(const QString& title, const QString& symbol, QWidget* parent)
+TopBarButton::TopBarButton(const QString& title, const QString& symbol, QWidget* parent)
     : Pressable(parent), title(title), symbol(symbol) {
     SidebarPress::attach(this);
     setToolTip(title);
@@ -172,24 +172,24 @@ HubTopButton::HubTopButton(const QString& title, const QString& symbol, QWidget*
     setCursor(Qt::PointingHandCursor);
 }
 
-void HubTopButton::setOn(bool value) {
+void TopBarButton::setOn(bool value) {
     if (on == value) return;
     on = value;
     update();
 }
 
-void HubTopButton::setDetail(const std::optional<QString>& value) {
+void TopBarButton::setDetail(const std::optional<QString>& value) {
     detail = value;
     setAccessibleName(accessibleText(title, detail));
 }
 
-QString HubTopButton::accessibleText(const QString& title, const std::optional<QString>& detail) {
+QString TopBarButton::accessibleText(const QString& title, const std::optional<QString>& detail) {
     return detail ? title + QStringLiteral(", ") + *detail : title;
 }
 
-QSize HubTopButton::sizeHint() const { return QSize(scaled(32), scaled(32)); }
+QSize TopBarButton::sizeHint() const { return QSize(scaled(32), scaled(32)); }
 
-void HubTopButton::paintEvent(QPaintEvent*) {
+void TopBarButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     pressScale(painter, *this);
@@ -227,31 +227,31 @@ void SidebarIconButton::paintEvent(QPaintEvent*) {
                 Palette::color(hovering() ? Palette::ink : Palette::muted), 13);
 }
 
-HubSidebarRow::HubSidebarRow(const QString& title, Icon icon, QWidget* parent)
+SidebarFootRow::SidebarFootRow(const QString& title, Icon icon, QWidget* parent)
     : Pressable(parent), title(title), icon(std::move(icon)) {
     setAccessibleName(title);
     setCursor(Qt::PointingHandCursor);
 }
 
-void HubSidebarRow::setCount(const std::optional<QString>& value) {
+void SidebarFootRow::setCount(const std::optional<QString>& value) {
     count = value;
     update();
 }
 
-void HubSidebarRow::setOn(bool value) {
+void SidebarFootRow::setOn(bool value) {
     if (on == value) return;
     on = value;
     update();
 }
 
-void HubSidebarRow::setIcon(Icon value) {
+void SidebarFootRow::setIcon(Icon value) {
     icon = std::move(value);
     update();
 }
 
-QSize HubSidebarRow::sizeHint() const { return QSize(160, scaled(30)); }
+QSize SidebarFootRow::sizeHint() const { return QSize(160, scaled(30)); }
 
-void HubSidebarRow::paintEvent(QPaintEvent*) {
+void SidebarFootRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (on) roundedFill(painter, rect(), Palette::color(Palette::wash));

@@ -15,7 +15,7 @@ class QRectF;
 namespace lumera {
 
 // The folder symbol in a project's colour: solid for a project, outlined for a folder.
-namespace HubFolderMark {
+namespace FolderMark {
 void draw(QPainter& painter, const QRectF& slot, int dot, bool filled);
 }
 
@@ -55,10 +55,10 @@ private:
 void pressScale(QPainter& painter, const Pressable& control);
 
 // The search box at the top of the sidebar: looks like a field, acts as a button.
-class HubSearchBox : public Pressable {
+class SearchBox : public Pressable {
     Q_OBJECT
 public:
-    explicit HubSearchBox(QWidget* parent = nullptr);
+    explicit SearchBox(QWidget* parent = nullptr);
     QSize sizeHint() const override;
 
 protected:
@@ -66,10 +66,10 @@ protected:
 };
 
 // A square symbol button of the sidebar's top bar; its title is its tooltip.
-class HubTopButton : public Pressable {
+class TopBarButton : public Pressable {
     Q_OBJECT
 public:
-    HubTopButton(const QString& title, const QString& symbol, QWidget* parent = nullptr);
+    TopBarButton(const QString& title, const QString& symbol, QWidget* parent = nullptr);
     void setOn(bool on);
     void setDetail(const std::optional<QString>& detail);
     bool isOn() const { return on; }
@@ -102,11 +102,11 @@ private:
 };
 
 // A plain line of the sidebar's foot: an icon, a title and a short count.
-class HubSidebarRow : public Pressable {
+class SidebarFootRow : public Pressable {
     Q_OBJECT
 public:
     using Icon = std::function<void(QPainter&, const QRectF&)>;
-    HubSidebarRow(const QString& title, Icon icon, QWidget* parent = nullptr);
+    SidebarFootRow(const QString& title, Icon icon, QWidget* parent = nullptr);
     void setCount(const std::optional<QString>& count);
     void setOn(bool on);
     void setIcon(Icon icon);

@@ -107,7 +107,7 @@ void SidebarRowDelegate::paintBranch(QPainter& painter, const QRectF& rect, cons
     if (chevron < 1) {
         painter.save();
         painter.setOpacity(painter.opacity() * (1 - chevron));
-        HubFolderMark::draw(painter, slot, line.dot, line.kind == SidebarLine::Kind::project);
+        FolderMark::draw(painter, slot, line.dot, line.kind == SidebarLine::Kind::project);
         painter.restore();
     }
     if (chevron > 0) {

@@ -18,7 +18,7 @@ SidebarTreeModel::SidebarTreeModel(SidebarHost& host, QObject* parent)
 void SidebarTreeModel::rebuild() {
     const std::vector<Project>& projects = host_.projects();
     auto [tree, rows] =
-        HubRow::sidebarTree(projects, host_.libraryItems(), host_.openProjects(), host_.foldedFolders());
+        DocumentRow::sidebarTree(projects, host_.libraryItems(), host_.openProjects(), host_.foldedFolders());
     QHash<QUuid, const Project*> byId;
     for (const Project& project : projects) byId.insert(project.id, &project);
 
@@ -119,7 +119,7 @@ Qt::ItemFlags SidebarTreeModel::flags(const QModelIndex& index) const {
     return flags;
 }
 
-const HubRow* SidebarTreeModel::hubRow(const QUuid& document) const {
+const DocumentRow* SidebarTreeModel::documentRowOf(const QUuid& document) const {
     const auto found = rows_.constFind(document);
     return found == rows_.cend() ? nullptr : &*found;
 }
@@ -180,7 +180,7 @@ QMimeData* SidebarTreeModel::mimeData(const QModelIndexList& indexes) const {
         const SidebarLine& at = line(index.row());
         ids.push_back(at.id);
         // A document drawn from a file still on disk hands the file manager that file.
-        if (const HubRow* row = hubRow(at.id); row && row->summary && indexes.size() == 1) {
+        if (const DocumentRow* row = documentRowOf(at.id); row && row->summary && indexes.size() == 1) {
             const auto& url = row->summary->source.url;
             if (url && url->isLocalFile() && QFileInfo(url->toLocalFile()).isFile())
                 sourceFile = url->toLocalFile();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sidebar/HubRow.h"
+#include "sidebar/DocumentRow.h"
 #include "sidebar/SidebarHost.h"
 #include "sidebar/SidebarLine.h"
 
@@ -37,7 +37,7 @@ public:
 
     const SidebarLine& line(int row) const { return lines_.at(std::size_t(row)); }
     const std::vector<SidebarLine>& lines() const { return lines_; }
-    const HubRow* hubRow(const QUuid& document) const;
+    const DocumentRow* documentRowOf(const QUuid& document) const;
     bool isOn(const SidebarLine& line) const;
     // The first line of a branch; -1 when the tree does not show it.
     int rowOf(SidebarLine::Kind kind, const QUuid& id) const;
@@ -68,7 +68,7 @@ private:
 
     SidebarHost& host_;
     std::vector<SidebarLine> lines_;
-    HubRow::Rows rows_;
+    DocumentRow::Rows rows_;
     SidebarHost::Place shownPlace_;
 };
 

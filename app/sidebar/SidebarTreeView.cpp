@@ -1,11 +1,11 @@
 #include "sidebar/SidebarTreeView.h"
 
-#include "sidebar/HubNameField.h"
+#include "sidebar/NameField.h"
+#include "sidebar/RowDrag.h"
+#include "sidebar/SidebarAccessible.h"
 #include "sidebar/SidebarHost.h"
 #include "sidebar/SidebarMetrics.h"
 #include "sidebar/SidebarTreeModel.h"
-#include "sidebar/RowDrag.h"
-#include "sidebar/SidebarAccessible.h"
 #include "style/Motion.h"
 
 #include <QApplication>
@@ -348,7 +348,7 @@ QMenu* SidebarTreeView::menuFor(int row, Part part) {
     const Project* project = model.project(line.project);
     QMenu* menu = nullptr;
     if (line.kind == SidebarLine::Kind::document) {
-        const HubRow* hub = model.hubRow(line.id);
+        const DocumentRow* hub = model.documentRowOf(line.id);
         if (!hub || !hub->summary) return nullptr;
         menu = host.documentMenu(*hub->summary, this);
     } else if (!project) {
@@ -485,7 +485,7 @@ void SidebarTreeView::scrollContentsBy(int dx, int dy) {
 
 void SidebarTreeView::dropField(bool commit) {
     // Let go first: ending the rename comes back here through the host.
-    HubNameField* leaving = field;
+    NameField* leaving = field;
     field = nullptr;
     if (!leaving) return;
     if (commit) leaving->end(true);
@@ -507,7 +507,7 @@ void SidebarTreeView::followRenaming() {
         return dropField(true);
     }
     if (!field) {
-        field = new HubNameField(host, *target, model.line(row), viewport());
+        field = new NameField(host, *target, model.line(row), viewport());
         field->show();
         scrollTo(model.index(row));
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sidebar/HubNameField.h"
+#include "sidebar/NameField.h"
 #include "sidebar/SidebarMotion.h"
 #include "sidebar/SidebarRowDelegate.h"
 
@@ -30,7 +30,7 @@ public:
 
     SidebarTreeModel& treeModel() const { return model; }
     const SidebarPointer& pointerState() const { return pointer; }
-    HubNameField* nameField() const { return field; }
+    NameField* nameField() const { return field; }
     // Which part of a line a point in the viewport falls on.
     SidebarPointer::Part partAt(const QPoint& point) const;
     // The menu a line's More or Add button, or its context menu, opens; the caller owns it.
@@ -87,7 +87,7 @@ private:
     SidebarTreeModel& model;
     SidebarPointer pointer;
     QGraphicsOpacityEffect* fade;
-    QPointer<HubNameField> field;
+    QPointer<NameField> field;
     int pressedRow = -1;
     SidebarPointer::Part pressedPart = SidebarPointer::Part::none;
     QPoint pressedAt;

@@ -3,13 +3,13 @@
 // in the foot while the guide is on.
 
 #include "AidsTestSupport.h"
+#include "aids/AidsButton.h"
+#include "aids/AidsRail.h"
+#include "aids/AidsRailTool.h"
+#include "aids/AidsViews.h"
 #include "aids/GuidePaceControls.h"
-#include "aids/HubAidsButton.h"
-#include "aids/HubAidsRail.h"
-#include "aids/HubAidsViews.h"
-#include "aids/HubRailTool.h"
-#include "panes/HubKeyIdeas.h"
-#include "panes/HubReader.h"
+#include "panes/KeyIdeasView.h"
+#include "panes/ReadingColumn.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLayout>
@@ -18,13 +18,13 @@
 namespace lumera::testing {
 namespace {
 
-using FootAid = HubReader::FootAid;
+using FootAid = ReadingColumn::FootAid;
 
 TEST_F(AidsTest, TheRailNeedsFiftySixPointsBesideThePageElseTheFootHoldsTheButton) {
     auto session = onPage();
     AidsPanesHost host;
-    HubReader column(*session, &host);
-    column.setAids(&HubAidsViews::shared());
+    ReadingColumn column(*session, &host);
+    column.setAids(&AidsViews::shared());
     column.resize(1000, 760);
     struct Case {
         double pane;
@@ -49,11 +49,11 @@ TEST_F(AidsTest, TheRailNeedsFiftySixPointsBesideThePageElseTheFootHoldsTheButto
         EXPECT_EQ(column.rail() != nullptr, c.rail) << name;
         EXPECT_EQ(column.shownFootAid(), c.foot) << name;
         if (c.rail) {
-            EXPECT_TRUE(qobject_cast<HubAidsRail*>(column.rail()));
-            EXPECT_EQ(column.rail()->geometry().topLeft(), QPoint(0, HubReader::railTop));
+            EXPECT_TRUE(qobject_cast<AidsRail*>(column.rail()));
+            EXPECT_EQ(column.rail()->geometry().topLeft(), QPoint(0, ReadingColumn::railTop));
         }
         if (c.foot == FootAid::aidsButton)
-            EXPECT_TRUE(qobject_cast<HubAidsButton*>(column.footAidView())) << name;
+            EXPECT_TRUE(qobject_cast<AidsButton*>(column.footAidView())) << name;
         if (c.foot == FootAid::paceControls)
             EXPECT_TRUE(qobject_cast<GuidePaceControls*>(column.footAidView())) << name;
     }
@@ -62,11 +62,11 @@ TEST_F(AidsTest, TheRailNeedsFiftySixPointsBesideThePageElseTheFootHoldsTheButto
 TEST_F(AidsTest, TheAidsLeaveWithThePageAndComeBackWithIt) {
     auto session = onPage();
     AidsPanesHost host;
-    HubReader column(*session, &host);
-    column.setAids(&HubAidsViews::shared());
+    ReadingColumn column(*session, &host);
+    column.setAids(&AidsViews::shared());
     column.resize(1000, 760);
     ASSERT_TRUE(column.rail());
-    auto* rail = qobject_cast<HubAidsRail*>(column.rail());
+    auto* rail = qobject_cast<AidsRail*>(column.rail());
     click(rail->tool(ReadingAids::Aid::speedRead));
     EXPECT_EQ(column.shownScreen(), ReaderSession::Screen::speed);
     EXPECT_FALSE(column.rail()) << "the speed-read stage takes the rail away";
@@ -88,8 +88,8 @@ TEST_F(AidsTest, TheRailAndThePaceControlsFadeInAndOutUnlessMotionIsReduced) {
         const std::string name = still ? "reduced motion" : "motion";
         auto session = onPage();
         AidsPanesHost host;
-        HubReader column(*session, &host);
-        column.setAids(&HubAidsViews::shared());
+        ReadingColumn column(*session, &host);
+        column.setAids(&AidsViews::shared());
         column.resize(1000, 760);
         column.show();
         QPointer<QWidget> rail = column.rail();
@@ -128,14 +128,14 @@ TEST_F(AidsTest, TheRailAndThePaceControlsFadeInAndOutUnlessMotionIsReduced) {
 
 TEST_F(AidsTest, TheKeyIdeasCarryTheRailAsARowAtTheirFoot) {
     auto session = onPage();
-    HubKeyIdeas ideas(*session);
-    ideas.resize(HubKeyIdeas::paneWidth, 700);
-    ideas.setAids(&HubAidsViews::shared());
-    auto* rail = qobject_cast<HubAidsRail*>(ideas.rail());
+    KeyIdeasView ideas(*session);
+    ideas.resize(KeyIdeasView::paneWidth, 700);
+    ideas.setAids(&AidsViews::shared());
+    auto* rail = qobject_cast<AidsRail*>(ideas.rail());
     ASSERT_TRUE(rail);
     EXPECT_TRUE(rail->isRow());
-    EXPECT_EQ(rail->geometry().left(), HubKeyIdeas::footInset);
-    EXPECT_GE(rail->geometry().top(), 700 - HubKeyIdeas::footHeight);
+    EXPECT_EQ(rail->geometry().left(), KeyIdeasView::footInset);
+    EXPECT_GE(rail->geometry().top(), 700 - KeyIdeasView::footHeight);
     EXPECT_LE(rail->geometry().bottom(), 700);
 }
 

@@ -2,17 +2,17 @@
 // each on a stored document open on its page.
 
 #include "AidsTestSupport.h"
+#include "aids/AidsButton.h"
+#include "aids/AidsPanel.h"
 #include "aids/AidsPopover.h"
+#include "aids/AidsRail.h"
+#include "aids/AidsRailTool.h"
 #include "aids/GuidePaceControls.h"
 #include "aids/GuideSpeedStepper.h"
-#include "aids/HubAidsButton.h"
-#include "aids/HubAidsPanel.h"
-#include "aids/HubAidsRail.h"
-#include "aids/HubRailTool.h"
 #include "aids/ReadingAids.h"
+#include "reader/SectionSizes.h"
 #include "style/InkSwitch.h"
 #include "style/SettingsPills.h"
-#include "reader/SectionSizes.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -61,8 +61,8 @@ TEST_F(AidsTest, TheGuideToolComesBackAtThePaceLastChosenInTheSettings) {
             settingsFile->setValue("guidePace", stored);
         else
             settingsFile->remove("guidePace");
-        HubAidsRail rail(*session, false);
-        HubRailTool* guide = rail.tool(Aid::guide);
+        AidsRail rail(*session, false);
+        AidsRailTool* guide = rail.tool(Aid::guide);
         click(guide);
         EXPECT_EQ(session->guide().pace(), pace) << stored.toString().toStdString();
         EXPECT_TRUE(guide->isOn());
@@ -74,9 +74,9 @@ TEST_F(AidsTest, TheGuideToolComesBackAtThePaceLastChosenInTheSettings) {
 
 TEST_F(AidsTest, TheRailsToolsSwitchTheirAidsAndSayTheirKeys) {
     auto session = onPage();
-    HubAidsRail rail(*session, false);
+    AidsRail rail(*session, false);
     EXPECT_EQ(rail.accessibleName(), "Reading tools");
-    EXPECT_EQ(rail.width(), HubAidsRail::columnWidth);
+    EXPECT_EQ(rail.width(), AidsRail::columnWidth);
     const std::pair<Aid, const char*> keys[] = {{Aid::guide, "Key G"}, {Aid::readAloud, "Key A"}, {Aid::speedRead, "Key R"}};
     for (const auto& [aid, hint] : keys)
         EXPECT_EQ(rail.tool(aid)->accessibleDescription(), hint);
@@ -104,16 +104,16 @@ TEST_F(AidsTest, TheNameLabelFadesInAfterARestAndOutAtOnce) {
     for (const bool row : {false, true}) {
         QWidget window;
         window.resize(400, 300);
-        auto* rail = new HubAidsRail(*session, row, &window);
+        auto* rail = new AidsRail(*session, row, &window);
         rail->move(100, 100);
         window.show();
-        HubRailTool* tool = rail->tool(Aid::readAloud);
+        AidsRailTool* tool = rail->tool(Aid::readAloud);
         hover(tool, true);
-        QTest::qWait(HubRailTool::nameDelayMs / 2);
+        QTest::qWait(AidsRailTool::nameDelayMs / 2);
         EXPECT_EQ(tool->named(), 0) << "not yet";
         // A loaded machine runs the fade late: wait for its end, within a generous bound.
         QTest::qWaitFor([tool] { return tool->named() == 1; },
-                        10 * (HubRailTool::nameDelayMs + HubRailTool::nameFadeMs));
+                        10 * (AidsRailTool::nameDelayMs + AidsRailTool::nameFadeMs));
         EXPECT_EQ(tool->named(), 1);
         const QRectF label = tool->labelRect();
         if (row) {
@@ -121,11 +121,11 @@ TEST_F(AidsTest, TheNameLabelFadesInAfterARestAndOutAtOnce) {
             EXPECT_LE(label.bottom(), -6) << "6 pt above the disc";
         } else {
             EXPECT_EQ(label.left(), 40);
-            EXPECT_EQ(label.center().y(), HubRailTool::side / 2);
+            EXPECT_EQ(label.center().y(), AidsRailTool::side / 2);
         }
         EXPECT_EQ(label.height(), 22);
         hover(tool, false);
-        QTest::qWait(HubRailTool::nameFadeMs + 80);
+        QTest::qWait(AidsRailTool::nameFadeMs + 80);
         EXPECT_EQ(tool->named(), 0);
     }
 }
@@ -192,7 +192,7 @@ TEST_F(AidsTest, ThePaceSegmentsChooseThePaceAndShowTheStepperOnlyWhenTimed) {
 TEST_F(AidsTest, ThePanelSwitchesEachAidAndOnlyStartCloseIt) {
     auto session = onPage();
     std::vector<ReaderSession::Style> closedAt;
-    HubAidsPanel panel(*session, [&] { closedAt.push_back(session->style()); });
+    AidsPanel panel(*session, [&] { closedAt.push_back(session->style()); });
     EXPECT_EQ(panel.guidePills()->selection().toString(), "off");
     EXPECT_FALSE(panel.speedRowShows());
     EXPECT_EQ(panel.rowTexts(), (QStringList{"Guide", "One line at a time", "Read aloud",
@@ -234,7 +234,7 @@ TEST_F(AidsTest, StartIsDisabledOnTheTakeaways) {
     stored(withTakeaways);
     auto session = open(withTakeaways.id);
     session->setPaneSize({1000, 700});
-    HubAidsPanel panel(*session, [] {});
+    AidsPanel panel(*session, [] {});
     session->finishSection(session->plan().sections.back());
     ASSERT_EQ(session->phase(), ReaderSession::Phase::takeaways);
     EXPECT_FALSE(panel.startButton()->isEnabled());
@@ -244,7 +244,7 @@ TEST_F(AidsTest, TheAidsButtonOpensThePanelAndStartTakesItAway) {
     auto session = onPage();
     QWidget window;
     window.resize(600, 400);
-    auto* button = new HubAidsButton(*session, &window);
+    auto* button = new AidsButton(*session, &window);
     button->move(250, 340);
     window.show();
     EXPECT_EQ(button->summary(), "Aids");

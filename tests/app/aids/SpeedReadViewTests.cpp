@@ -3,14 +3,14 @@
 // showing the screen and going back to the page.
 
 #include "../reader/ReaderTestSupport.h"
-#include "aids/HubAidsViews.h"
+#include "aids/AidsViews.h"
 #include "aids/SpeedReadCard.h"
 #include "aids/SpeedReadChrome.h"
 #include "aids/SpeedReadContext.h"
 #include "aids/SpeedReadStage.h"
 #include "aids/SpeedReadView.h"
 #include "aids/SpeedReadWordView.h"
-#include "panes/HubReader.h"
+#include "panes/ReadingColumn.h"
 #include "panes/ReadingPanesHost.h"
 #include "style/Appearance.h"
 #include "style/Palette.h"
@@ -372,8 +372,8 @@ TEST_F(SpeedReadViewTest, TheReaderColumnShowsTheScreenAndComesBackToThePageWher
     stored(made);
     auto session = open(made.id);
     NoHost host;
-    HubReader column(*session, &host);
-    column.setAids(&HubAidsViews::shared());
+    ReadingColumn column(*session, &host);
+    column.setAids(&AidsViews::shared());
     column.resize(1000, 800);
     session->goToSection(0);
     session->toggleStyle();

@@ -2,10 +2,10 @@
 
 #include "app/reader/ReaderTestSupport.h"
 
-#include "canvas/HubSectionPage.h"
 #include "canvas/PageSelection.h"
 #include "canvas/SectionCanvas.h"
 #include "canvas/SectionInk.h"
+#include "canvas/SectionPage.h"
 #include "canvas/SectionReader.h"
 #include "style/Appearance.h"
 #include "style/Palette.h"

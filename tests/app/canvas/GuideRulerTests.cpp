@@ -80,7 +80,7 @@ protected:
 TEST_F(GuideRulerTest, OnThePageTheGuidedLineStaysInkAndTheRestFades) {
     AppearanceState::shared().setReduceMotion(true); // no fades to wait for
     auto session = openOnPage(doc, 0);
-    HubSectionPage page(session.get());
+    SectionPage page(session.get());
     page.resize(900, 640);
     const QImage plain = render(page);
     GuideState& guide = session->guide();
@@ -117,7 +117,7 @@ TEST_F(GuideRulerTest, OnThePageTheGuidedLineStaysInkAndTheRestFades) {
 
 TEST_F(GuideRulerTest, TimedPlayShowsThePacerInPlaceOfTheMarker) {
     auto session = openOnPage(doc, 0);
-    HubSectionPage page(session.get());
+    SectionPage page(session.get());
     page.resize(900, 640);
     GuideState& guide = session->guide();
     guide.setPace(GuideState::Pace::timed);
@@ -138,7 +138,7 @@ TEST_F(GuideRulerTest, TimedPlayShowsThePacerInPlaceOfTheMarker) {
 
 TEST_F(GuideRulerTest, AnIdeasDotHidesWhileTheGuideRestsOnItsLine) {
     auto session = openOnPage(ideasDocument(), 1);
-    HubSectionPage page(session.get());
+    SectionPage page(session.get());
     page.resize(900, 640);
     render(page); // installs the section
     SectionUnderlay* underlay = page.reader()->canvas()->underlay();

@@ -26,7 +26,7 @@ TEST_F(SectionPageTest, ThePageDrawsTextHighlightsAndTheSelection) {
     const ReadingPlan& plan = session->plan();
     const int first = plan.sections[1].tokens.lower;
     session->highlights().set({*session->highlights().makeHighlight(wordRange(plan, first, first + 4))});
-    HubSectionPage page(session.get());
+    SectionPage page(session.get());
     page.resize(900, 640);
     PageSelection* selection = page.reader()->page();
     selection->setSelection(wordRange(plan, first + 20, first + 24));
@@ -52,14 +52,14 @@ TEST_F(SectionPageTest, ThePageDrawsTextHighlightsAndTheSelection) {
     EXPECT_EQ(near(image, QRect(0, 0, column.x() - 2, image.height()), Palette::color(Palette::paper), 0),
               (column.x() - 2) * image.height())
         << "the gutter holds nothing while it is not shown";
-    EXPECT_EQ(page.reader()->y(), HubSectionPage::topPadding);
+    EXPECT_EQ(page.reader()->y(), SectionPage::topPadding);
 }
 
 // The page says it paints every pixel it covers, so nothing under it is drawn and the desk
 // light's drift passes it by: in either theme, nothing of what lay under it may show through.
 TEST_F(SectionPageTest, ThePageCoversEverythingUnderItInEitherTheme) {
     auto session = openOnPage(doc, 1);
-    HubSectionPage page(session.get());
+    SectionPage page(session.get());
     page.resize(900, 700);
     EXPECT_TRUE(page.testAttribute(Qt::WA_OpaquePaintEvent));
 
@@ -80,7 +80,7 @@ TEST_F(SectionPageTest, ThePageReportsWhereItsColumnSits) {
     auto session = openOnPage(doc, 0);
     QWidget window;
     window.resize(1200, 800);
-    HubSectionPage page(session.get(), nullptr, &window);
+    SectionPage page(session.get(), nullptr, &window);
     page.setGeometry(100, 50, 900, 700);
     window.show();
     PageSelection* selection = page.reader()->page();
@@ -94,16 +94,16 @@ TEST_F(SectionPageTest, ThePageReportsWhereItsColumnSits) {
 
 TEST_F(SectionPageTest, TheRunningHeadShowsOnlyWhileTheOverviewApplies) {
     auto session = openOnPage(doc, 0);
-    HubSectionPage page(session.get());
+    SectionPage page(session.get());
     page.resize(900, 700);
     auto* head = new QWidget;
     head->setFixedHeight(42);
     page.setRunningHead(head);
     EXPECT_FALSE(head->isVisibleTo(&page));
-    EXPECT_EQ(page.reader()->y(), HubSectionPage::topPadding);
+    EXPECT_EQ(page.reader()->y(), SectionPage::topPadding);
     session->setOverviewEnabled(true);
     EXPECT_TRUE(head->isVisibleTo(&page));
-    EXPECT_EQ(page.reader()->y(), HubSectionPage::topPadding + 42);
+    EXPECT_EQ(page.reader()->y(), SectionPage::topPadding + 42);
 }
 
 // The page is laid out, and so drawn, in the shipped reading face, headings heavier than

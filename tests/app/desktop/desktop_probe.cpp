@@ -7,10 +7,10 @@
 #include "capture/Captured.h"
 #include "platform/ActivationWatch.h"
 #include "platform/SingleInstance.h"
+#include "shell/DesktopHost.h"
 #include "shell/DesktopShell.h"
 #include "shell/MenuContent.h"
 #include "shell/ShellCommands.h"
-#include "shell/ShellRoads.h"
 
 #include <QApplication>
 #include <QFile>
@@ -41,7 +41,7 @@ QString json(const Captured& captured) {
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
-class LoggingRoads : public ShellRoads {
+class LoggingDesktopHost : public DesktopHost {
 public:
     void start() override { log("start"); }
     void checkClaudeCode() override { log("checkClaudeCode"); }
@@ -115,9 +115,9 @@ int main(int argc, char** argv) {
     SingleInstance instance(support);
     if (auto code = DesktopShell::handOver(instance, support, arguments))
         return *code;
-    LoggingRoads roads;
-    const Commands commands = shellCommands(roads);
-    DesktopShell shell(roads, commands, instance, MenuContent::symbol(QString(), Qt::darkGray));
+    LoggingDesktopHost desktop;
+    const Commands commands = shellCommands(desktop);
+    DesktopShell shell(desktop, commands, instance, MenuContent::symbol(QString(), Qt::darkGray));
     shell.launch(arguments);
     QObject::connect(&shell.tray().icon(), &QSystemTrayIcon::activated, [](QSystemTrayIcon::ActivationReason) {
         log("trayActivated");

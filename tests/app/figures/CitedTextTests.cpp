@@ -1,4 +1,4 @@
-#include "figures/HubCitedText.h"
+#include "figures/CitedText.h"
 #include "style/Appearance.h"
 #include "style/Palette.h"
 
@@ -32,59 +32,59 @@ struct Margin {
 
 } // namespace
 
-TEST(HubCitedText, OneNumberPerPlaceShownOncePerSentence) {
+TEST(CitedText, OneNumberPerPlaceShownOncePerSentence) {
     const std::vector<Sentence> sentences{
         {"  First claim. ", {cite(3, "Paper"), cite(3, "Another title", "other quote"), cite(5)}},
         {"Plain words.", {}},
         {"Again.", {cite(5), cite(3)}}};
-    const auto numbers = HubCitedText::numbered(sentences);
+    const auto numbers = CitedText::numbered(sentences);
     ASSERT_EQ(numbers.size(), 2u);
     EXPECT_EQ(numbers[0].second, 1);
     EXPECT_EQ(numbers[1].second, 2);
-    EXPECT_EQ(HubCitedText::number(numbers, cite(3, "Renamed")), 1);
+    EXPECT_EQ(CitedText::number(numbers, cite(3, "Renamed")), 1);
     // A place this message never cites gets no number rather than a wrong one.
-    EXPECT_EQ(HubCitedText::number(numbers, cite(9)), std::nullopt);
-    const AttributedText text = HubCitedText::built(sentences);
+    EXPECT_EQ(CitedText::number(numbers, cite(9)), std::nullopt);
+    const AttributedText text = CitedText::built(sentences);
     EXPECT_EQ(text.text, QString("First claim.\u00A0" "1 2 Plain words. Again.\u00A0" "2 1 "));
     int numbersShown = 0;
     for (const auto& range : text.formats)
-        if (range.format.hasProperty(HubCitedText::citationProperty)) ++numbersShown;
+        if (range.format.hasProperty(CitedText::citationProperty)) ++numbersShown;
     EXPECT_EQ(numbersShown, 4);
 }
 
-TEST(HubCitedText, SentencesInkInOneAfterAnother) {
-    EXPECT_DOUBLE_EQ(HubCitedText::duration(4), 1.0);
+TEST(CitedText, SentencesInkInOneAfterAnother) {
+    EXPECT_DOUBLE_EQ(CitedText::duration(4), 1.0);
     const std::vector<std::tuple<double, int, double>> cases{
         {0, 0, 0}, {0.36, 3, 0}, {0.52, 0, 1}, {0.26, 0, 1 - 0.125}, {0.36 + 0.52, 3, 1}, {5, 2, 1}, {-1, 0, 0}};
     for (const auto& [elapsed, sentence, p] : cases)
-        EXPECT_NEAR(HubCitedText::progress(elapsed, sentence), p, 1e-9) << elapsed << " " << sentence;
+        EXPECT_NEAR(CitedText::progress(elapsed, sentence), p, 1e-9) << elapsed << " " << sentence;
 }
 
-TEST(HubCitedText, WithoutInkItShowsAtOnceAndEveryNumberHasATarget) {
+TEST(CitedText, WithoutInkItShowsAtOnceAndEveryNumberHasATarget) {
     Margin margin;
     QWidget window;
-    auto* text = new HubCitedText({{"The ledger keeps every entry.", {cite(1), cite(2)}}, {"It never forgets.", {cite(1)}}},
+    auto* text = new CitedText({{"The ledger keeps every entry.", {cite(1), cite(2)}}, {"It never forgets.", {cite(1)}}},
                                   false, std::nullopt, margin.calls(), &window);
     text->resize(320, text->heightForWidth(320));
     window.resize(400, 200);
-    EXPECT_GT(text->elapsed(), HubCitedText::duration(2));
+    EXPECT_GT(text->elapsed(), CitedText::duration(2));
     const QImage image = rendered(window);
     EXPECT_GT(pixelsNear(image, {0, 0, 320, text->height()}, Palette::color(Palette::claude), 60), 50);
     const auto marks = text->marks();
     ASSERT_EQ(marks.size(), 3u);
     EXPECT_EQ(marks[0]->accessibleName(), "Citation 1");
     EXPECT_EQ(marks[2]->number(), 1);
-    EXPECT_GE(marks[0]->width(), HubCitationMark::least);
-    EXPECT_EQ(marks[0]->height(), int(HubCitationMark::tall));
+    EXPECT_GE(marks[0]->width(), CitationTarget::least);
+    EXPECT_EQ(marks[0]->height(), int(CitationTarget::tall));
     QTest::mouseClick(marks[1], Qt::LeftButton);
     ASSERT_EQ(margin.opened.size(), 1u);
     EXPECT_EQ(margin.opened[0].block, 2);
 }
 
-TEST(HubCitedText, HoverLightsTheCitationAndLeavingClearsOnlyItsOwn) {
+TEST(CitedText, HoverLightsTheCitationAndLeavingClearsOnlyItsOwn) {
     Margin margin;
     QWidget window;
-    auto* text = new HubCitedText({{"One.", {cite(1), cite(2)}}}, false, std::nullopt, margin.calls(), &window);
+    auto* text = new CitedText({{"One.", {cite(1), cite(2)}}}, false, std::nullopt, margin.calls(), &window);
     window.resize(400, 100);
     text->resize(320, 40);
     rendered(window);
@@ -105,23 +105,23 @@ TEST(HubCitedText, HoverLightsTheCitationAndLeavingClearsOnlyItsOwn) {
 
 // Heights are kept per width: asking other widths in any order gives what a fresh text
 // measures at each, so a kept height never answers for another width.
-TEST(HubCitedText, HeightFollowsTheWidthAskedInAnyOrder) {
+TEST(CitedText, HeightFollowsTheWidthAskedInAnyOrder) {
     Margin margin;
     std::vector<Sentence> many;
     for (int i = 0; i < 6; ++i) many.push_back({"A sentence that takes a good part of a line.", {cite(i)}});
-    const auto fresh = [&](int width) { return HubCitedText(many, false, std::nullopt, margin.calls()).heightForWidth(width); };
-    HubCitedText kept(many, false, std::nullopt, margin.calls());
+    const auto fresh = [&](int width) { return CitedText(many, false, std::nullopt, margin.calls()).heightForWidth(width); };
+    CitedText kept(many, false, std::nullopt, margin.calls());
     EXPECT_GT(fresh(120), fresh(600));
     for (int width : {300, 120, 600, 300, 600, 120, 121, 300})
         EXPECT_EQ(kept.heightForWidth(width), fresh(width)) << width;
 }
 
-TEST(HubCitedText, ALineLimitCutsTheTextAndItsTargets) {
+TEST(CitedText, ALineLimitCutsTheTextAndItsTargets) {
     Margin margin;
     std::vector<Sentence> many;
     for (int i = 0; i < 12; ++i) many.push_back({"A sentence that takes a good part of a line.", {cite(i)}});
-    HubCitedText limited(many, false, 2, margin.calls());
-    HubCitedText whole(many, false, std::nullopt, margin.calls());
+    CitedText limited(many, false, 2, margin.calls());
+    CitedText whole(many, false, std::nullopt, margin.calls());
     EXPECT_EQ(limited.heightForWidth(300), 2 * 23);
     EXPECT_GT(whole.heightForWidth(300), 4 * 23);
     limited.resize(300, limited.heightForWidth(300));

@@ -1,7 +1,7 @@
 #include "figures/FigureFrame.h"
 #include "figures/FigureRules.h"
 #include "figures/FigureStage.h"
-#include "figures/HubMarginFigure.h"
+#include "figures/NoteFigure.h"
 #include "figures/StageCloseButton.h"
 
 #include "app/figures/FiguresTestSupport.h"
@@ -74,14 +74,14 @@ TEST(FigureFrame, ANoteMayCutAFigureToItsTop) {
 
 TEST(FigureFrame, AFailedPageCollapsesTheFigure) {
     FigureRules::reset(QStringLiteral("/nonexistent/figure-assets"));
-    HubMarginFigure note(figure("Broken"), false, std::nullopt, false, false, {});
+    NoteFigure note(figure("Broken"), false, std::nullopt, false, false, {});
     ASSERT_TRUE(note.frame());
     QElapsedTimer timer;
     timer.start();
     while (!note.frame()->hasFailed() && timer.elapsed() < 5000) QCoreApplication::processEvents();
     EXPECT_TRUE(note.frame()->hasFailed());
     EXPECT_EQ(note.frame()->heightForWidth(300), 0);
-    HubMarginFigure titled(figure("Only a title"), false, std::nullopt, true, false, {});
+    NoteFigure titled(figure("Only a title"), false, std::nullopt, true, false, {});
     EXPECT_FALSE(titled.frame());
     FigureRules::reset();
 }

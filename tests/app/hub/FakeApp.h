@@ -4,9 +4,9 @@
 // to `calls`, tabs made as real reading tabs, and a real store when a test gives one.
 
 #include "HubTestSupport.h"
-#include "hub/HubController.h"
-#include "hub/AppServices.h"
 #include "commands/Commands.h"
+#include "hub/HubController.h"
+#include "hub/HubHost.h"
 
 #include "Library/LibraryStore.h"
 
@@ -15,7 +15,7 @@
 
 namespace lumera::test {
 
-class FakeApp : public AppServices {
+class FakeApp : public HubHost {
 public:
     std::vector<LibrarySummary> items;
     std::vector<Project> projectList;

@@ -1,7 +1,7 @@
 #include "HubWindowTest.h"
-#include "aids/HubAidsRail.h"
+#include "aids/AidsRail.h"
 #include "hub/ReadingTab.h"
-#include "panes/HubKeyIdeas.h"
+#include "panes/KeyIdeasView.h"
 
 #include <QTest>
 
@@ -26,11 +26,11 @@ TEST_F(HubFoldedColumnTest, TheFoldedColumnFollowsTheWindowsWidth) {
     hub.model().go(HubPlace::tab(tab->document()));
     QApplication::processEvents();
     const auto shown = [&](bool wide) {
-        auto* ideas = view->findChild<HubKeyIdeas*>();
-        const auto rails = view->findChildren<HubAidsRail*>();
-        const bool aloneRail = std::any_of(rails.begin(), rails.end(), [](HubAidsRail* rail) {
+        auto* ideas = view->findChild<KeyIdeasView*>();
+        const auto rails = view->findChildren<AidsRail*>();
+        const bool aloneRail = std::any_of(rails.begin(), rails.end(), [](AidsRail* rail) {
             return !rail->isRow() && rail->isVisible() && rail->parentWidget() &&
-                   !qobject_cast<HubKeyIdeas*>(rail->parentWidget());
+                   !qobject_cast<KeyIdeasView*>(rail->parentWidget());
         });
         return wide ? ideas != nullptr : ideas == nullptr && aloneRail;
     };

@@ -1,4 +1,3 @@
-#include "project/ProjectPageView.h"
 #include "HubWindowTest.h"
 #include "hub/HubBarMenu.h"
 #include "hub/HubChrome.h"
@@ -8,9 +7,10 @@
 #include "hub/HubPaletteView.h"
 #include "hub/HubTabStrip.h"
 #include "hub/HubView.h"
-#include "hub/NoticeBanner.h"
 #include "hub/HubWindow.h"
-#include "sidebar/HubSidebar.h"
+#include "hub/NoticeBanner.h"
+#include "project/ProjectPageView.h"
+#include "sidebar/Sidebar.h"
 #include "sidebar/SidebarPieces.h"
 
 #include <QApplication>
@@ -52,7 +52,7 @@ TEST_F(HubViewTest, TheSmallestWindowHoldsTheWholeViewUnderItsMenuBar) {
 // The window's sidebar asks the app to check the agents when its setup row appears, and
 // counts again when the app says its foot changed.
 TEST_F(HubViewTest, TheSetupRowAsksTheAppForFreshAgentsAndCountsTheAnswer) {
-    auto* setup = view->findChild<HubSidebar*>()->setupRow();
+    auto* setup = view->findChild<Sidebar*>()->setupRow();
     ASSERT_FALSE(setup->isVisible());
     app.setupDone = 0;
     emit hub.footChanged();

@@ -4,12 +4,12 @@
 #include "../reader/ReaderTestSupport.h"
 #include "canvas/PageClipboard.h"
 #include "canvas/PageSelection.h"
+#include "canvas/SectionCanvas.h"
 #include "canvas/SectionReader.h"
 #include "hub/ReadingTab.h"
 #include "margin/MarginDisplay.h"
 #include "margin/MarginThreads.h"
-#include "canvas/SectionCanvas.h"
-#include "panes/HubReader.h"
+#include "panes/ReadingColumn.h"
 #include "panes/TimeLeft.h"
 
 #include <QClipboard>

@@ -1,12 +1,12 @@
 #include "app/margin/MarginTestSupport.h"
 
-#include "figures/HubCitedText.h"
-#include "margin/HubChangedSource.h"
-#include "margin/HubMarginAction.h"
-#include "margin/HubMarginLine.h"
-#include "margin/HubMarginMessage.h"
-#include "margin/HubMarginNote.h"
+#include "figures/CitedText.h"
+#include "margin/ChangedSourceLink.h"
+#include "margin/MarginAction.h"
 #include "margin/MarginField.h"
+#include "margin/MarginLineView.h"
+#include "margin/MarginMessage.h"
+#include "margin/MarginNote.h"
 #include "margin/NoteLook.h"
 #include "margin/NoteScroll.h"
 #include "style/Appearance.h"
@@ -122,9 +122,9 @@ TEST(NoteLookTest, AFoldedCardShowsItsFirstFigureAndCountsTheOthers) {
     }
 }
 
-TEST(HubMarginLineTest, TheSecretHoldOffersDontSendFirstAsTheCapsule) {
+TEST(MarginLineViewTest, TheSecretHoldOffersDontSendFirstAsTheCapsule) {
     std::vector<Answer> answered;
-    HubMarginLine line(MarginHold::secret({QStringLiteral("An API key")}).line(),
+    MarginLineView line(MarginHold::secret({QStringLiteral("An API key")}).line(),
                        [&](Answer answer) { answered.push_back(answer); });
     line.resize(320, line.sizeHint().height());
     line.show();
@@ -133,7 +133,7 @@ TEST(HubMarginLineTest, TheSecretHoldOffersDontSendFirstAsTheCapsule) {
     EXPECT_EQ(line.first()->title(), QStringLiteral("Don\u2019t send"));
     EXPECT_EQ(line.second()->title(), QStringLiteral("Send anyway"));
     EXPECT_LT(line.first()->x(), line.second()->x());
-    EXPECT_EQ(line.second()->x() - (line.first()->x() + line.first()->width()), HubMarginLine::buttonGap);
+    EXPECT_EQ(line.second()->x() - (line.first()->x() + line.first()->width()), MarginLineView::buttonGap);
     EXPECT_EQ(line.first()->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(line.first()->height(), 26);
 
@@ -141,13 +141,13 @@ TEST(HubMarginLineTest, TheSecretHoldOffersDontSendFirstAsTheCapsule) {
     QTest::mouseClick(line.second(), Qt::LeftButton);
     EXPECT_EQ(answered, (std::vector<Answer>{Answer::dismiss, Answer::sendAnyway}));
 
-    HubMarginLine single(MarginHold::nothingToRead().line(), [](Answer) {});
+    MarginLineView single(MarginHold::nothingToRead().line(), [](Answer) {});
     EXPECT_EQ(single.second(), nullptr);
 }
 
 TEST(MarginFieldTest, EscapeLeavesTheBoxBeforeCancellingAndReturnAlwaysSends) {
     QWidget window;
-    auto* box = new HubMarginWriteBack(&window);
+    auto* box = new NoteReplyField(&window);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window) || true);
     int sends = 0;
@@ -176,16 +176,16 @@ protected:
     }
     void TearDown() override { AppearanceState::shared().setReduceMotion(false); }
 
-    HubMarginNote* card(const MarginThread& shown) {
+    MarginNote* card(const MarginThread& shown) {
         if (!margin->ledger().thread(shown.id)) margin->ledger().append(shown);
-        auto* made = new HubMarginNote(*margin, shown.id, &window);
+        auto* made = new MarginNote(*margin, shown.id, &window);
         made->setRoom({320, 700});
         made->setGeometry(0, 0, 340, made->heightForWidth(340));
         window.show();
         QApplication::processEvents();
         return made;
     }
-    void settle(HubMarginNote* note) {
+    void settle(MarginNote* note) {
         QApplication::processEvents();
         note->resize(340, note->heightForWidth(340));
         QApplication::processEvents();
@@ -197,7 +197,7 @@ protected:
 };
 
 TEST_F(MarginCardTest, AFoldedCardShowsTheExchangeUpToTheFirstReplyAndCountsTheRest) {
-    HubMarginNote* note = card(answered());
+    MarginNote* note = card(answered());
     EXPECT_EQ(note->fold(), NoteFold::folded);
     EXPECT_EQ(note->messageRows().size(), 2u);
     EXPECT_EQ(note->scroll(), nullptr);
@@ -209,7 +209,7 @@ TEST_F(MarginCardTest, AFoldedCardShowsTheExchangeUpToTheFirstReplyAndCountsTheR
 
 TEST_F(MarginCardTest, OpeningShowsEveryMessageTheReplyBoxAndTheActionsWithDismissLast) {
     const MarginThread shown = answered();
-    HubMarginNote* note = card(shown);
+    MarginNote* note = card(shown);
     margin->toggleNote(shown.id);
     settle(note);
     EXPECT_EQ(note->fold(), NoteFold::open);
@@ -228,14 +228,14 @@ TEST_F(MarginCardTest, OpeningShowsEveryMessageTheReplyBoxAndTheActionsWithDismi
     settle(note);
     EXPECT_EQ(note->fold(), NoteFold::dim);
     EXPECT_EQ(note->messageRows().size(), 1u);
-    EXPECT_DOUBLE_EQ(note->targetOpacity(), HubMarginNote::dimOpacity);
+    EXPECT_DOUBLE_EQ(note->targetOpacity(), MarginNote::dimOpacity);
     EXPECT_FALSE(note->parts().changedSource);
     EXPECT_EQ(note->repliesLabel()->text(), QStringLiteral("2 replies")) << "a dimmed card still counts";
 }
 
 TEST_F(MarginCardTest, AClickOpensAFoldedCardAndTheKeysOpenAndCloseIt) {
     const MarginThread shown = answered();
-    HubMarginNote* note = card(shown);
+    MarginNote* note = card(shown);
     QTest::mouseClick(note, Qt::LeftButton, {}, QPoint(60, 10));
     EXPECT_EQ(margin->focus(), (MarginFocus{MarginFocus::Note{shown.id}}));
     QTest::mouseClick(note, Qt::LeftButton, {}, QPoint(60, 10));
@@ -253,7 +253,7 @@ TEST_F(MarginCardTest, AClickOpensAFoldedCardAndTheKeysOpenAndCloseIt) {
 
 TEST_F(MarginCardTest, AHeldThreadSaysNotAnsweredFoldedAndShowsItsLineOpen) {
     const MarginThread held = thread(Kind::ask, {Message::you("token sk-ant-123")});
-    HubMarginNote* note = card(held);
+    MarginNote* note = card(held);
     margin->ledger().apply(MarginThreadState::Held{MarginHold::secret({QStringLiteral("An API key")})},
                            held.id);
     EXPECT_TRUE(note->parts().notAnswered);
@@ -273,7 +273,7 @@ TEST_F(MarginCardTest, AHeldThreadSaysNotAnsweredFoldedAndShowsItsLineOpen) {
 
 TEST_F(MarginCardTest, AWorkingThreadShowsItsLabelAndStopInEveryFold) {
     const MarginThread asked = thread(Kind::explain);
-    HubMarginNote* note = card(asked);
+    MarginNote* note = card(asked);
     std::vector<MarginTask> tasks;
     margin->ledger().run(asked.id, [&tasks](MarginTask task) -> QCoro::Task<> {
         tasks.push_back(task);
@@ -302,11 +302,11 @@ TEST_F(MarginCardTest, MarkupFromClaudeOrTheReaderShowsAsText) {
     const QString markup = QStringLiteral("<b>bold</b> and <a href=\"x\">a link</a>");
     MarginThread shown = thread(Kind::ask, {Message::you(markup), claudeSays(markup)});
     shown.messages[1].unsaid = markup;
-    HubMarginNote* note = card(shown);
+    MarginNote* note = card(shown);
     margin->toggleNote(shown.id);
     settle(note);
     EXPECT_TRUE(shownTexts(*note).contains(markup)) << shownTexts(*note).join('|').toStdString();
-    const auto cited = note->findChildren<HubCitedText*>();
+    const auto cited = note->findChildren<CitedText*>();
     ASSERT_EQ(cited.size(), 1);
     EXPECT_TRUE(cited[0]->accessibleName().contains(QStringLiteral("<b>bold</b>")));
     for (const auto* label : note->findChildren<QLabel*>())
@@ -315,7 +315,7 @@ TEST_F(MarginCardTest, MarkupFromClaudeOrTheReaderShowsAsText) {
 
 TEST_F(MarginCardTest, SendingAReplyEmptiesTheBoxAndAddsTheReadersLine) {
     const MarginThread shown = answered();
-    HubMarginNote* note = card(shown);
+    MarginNote* note = card(shown);
     margin->toggleNote(shown.id);
     settle(note);
     QLineEdit* field = note->writeBack()->edit();
@@ -335,8 +335,8 @@ TEST_F(MarginCardTest, SendingAReplyEmptiesTheBoxAndAddsTheReadersLine) {
 
 TEST_F(MarginCardTest, HoverIsTakenOnEnterAndLeftToTheCardThatTookItLast) {
     const MarginThread a = answered(), b = answered();
-    HubMarginNote* first = card(a);
-    HubMarginNote* second = card(b);
+    MarginNote* first = card(a);
+    MarginNote* second = card(b);
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(first, &enter);
@@ -349,17 +349,17 @@ TEST_F(MarginCardTest, HoverIsTakenOnEnterAndLeftToTheCardThatTookItLast) {
 }
 
 TEST_F(MarginCardTest, TheMarkStandsAtTheHeadOfTheGutter) {
-    HubMarginNote* note = card(answered());
+    MarginNote* note = card(answered());
     EXPECT_EQ(note->markFrame(), QRectF(0, 0, 6, 14)) << "6 across with 8 above, as the column expects";
-    EXPECT_EQ(note->layout()->contentsMargins().left(), HubMarginNote::gutter);
+    EXPECT_EQ(note->layout()->contentsMargins().left(), MarginNote::gutter);
 }
 
 TEST_F(MarginCardTest, WhileTheAskBoxIsOpenACardKeepsOnlyAFourteenPointStrip) {
-    HubMarginNote* note = card(answered());
+    MarginNote* note = card(answered());
     margin->setFocus({MarginFocus::Asking{*answered().range, 100}});
-    EXPECT_EQ(note->heightForWidth(340), HubMarginNote::askingHeight);
+    EXPECT_EQ(note->heightForWidth(340), MarginNote::askingHeight);
     margin->setFocus({});
-    EXPECT_GT(note->heightForWidth(340), HubMarginNote::askingHeight);
+    EXPECT_GT(note->heightForWidth(340), MarginNote::askingHeight);
 }
 
 TEST(NoteScrollTest, TallContentScrollsUnderAFadeWithMoreUntilTheEnd) {
@@ -440,7 +440,7 @@ protected:
         shootInBothThemes(folder, name, {360, 760}, {16, 16, 24, 16}, 24, [&](QVBoxLayout& column) {
             for (const auto& shown : threads) {
                 if (!margin->ledger().thread(shown.id)) margin->ledger().append(shown);
-                auto* note = new HubMarginNote(*margin, shown.id);
+                auto* note = new MarginNote(*margin, shown.id);
                 note->setRoom({320, 700});
                 column.addWidget(note);
             }

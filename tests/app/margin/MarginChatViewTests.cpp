@@ -1,9 +1,9 @@
 #include "app/margin/MarginTestSupport.h"
 
-#include "margin/HubMarginChat.h"
-#include "margin/HubMarginLine.h"
-#include "margin/HubMarginAction.h"
+#include "margin/MarginAction.h"
+#include "margin/MarginChatView.h"
 #include "margin/MarginField.h"
+#include "margin/MarginLineView.h"
 #include "style/Appearance.h"
 #include "style/Faces.h"
 #include "style/Labels.h"
@@ -22,13 +22,13 @@ using Message = MarginThread::Message;
 class MarginChatViewTest : public MarginPageTest {
 protected:
     QWidget window;
-    HubMarginChat* chat = nullptr;
+    MarginChatView* chat = nullptr;
 
     void SetUp() override {
         if (!qEnvironmentVariableIsEmpty("LUMERA_CARD_SHOTS")) Faces::registerBundledFonts();
         MarginPageTest::SetUp();
         margin->setFocus({MarginFocus::Chat{}});
-        chat = new HubMarginChat(*margin, &window);
+        chat = new MarginChatView(*margin, &window);
         chat->setGeometry(0, 0, 320, 600);
         window.resize(320, 600);
         window.show();
@@ -90,7 +90,7 @@ TEST_F(MarginChatViewTest, WhileClaudeAnswersTheWorkingRowStopsTheChatsWork) {
 }
 
 TEST_F(MarginChatViewTest, TheTakeawayBlockQuotesTheSelectedTakeawaysSentenceOnly) {
-    HubMarginTakeaway takeaway(*session);
+    TakeawaySentence takeaway(*session);
     EXPECT_EQ(takeaway.quoted(), std::nullopt) << "nothing selected";
     const auto& sentences = session->plan().sentences;
     ASSERT_GE(sentences.size(), 2u);

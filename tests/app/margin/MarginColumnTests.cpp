@@ -1,11 +1,11 @@
 #include "app/margin/MarginTestSupport.h"
 
 #include "canvas/PageSelection.h"
-#include "margin/HubMargin.h"
-#include "margin/HubMarginChat.h"
-#include "margin/HubMarginItem.h"
-#include "margin/HubMarginPill.h"
-#include "margin/HubMarginNote.h"
+#include "margin/MarginChatView.h"
+#include "margin/MarginColumn.h"
+#include "margin/MarginItemView.h"
+#include "margin/MarginNote.h"
+#include "margin/MarginPill.h"
 #include "margin/MarginStack.h"
 #include "margin/MarginTopFade.h"
 #include "style/Appearance.h"
@@ -22,12 +22,12 @@ using Kind = MarginThread::Kind;
 
 // A window whose top 52 are the hub's bar, with the column beside a page at the window's
 // left; the page's words are those of the model's laid-out section.
-class HubMarginTest : public MarginWindowTest {
+class MarginColumnTest : public MarginWindowTest {
 protected:
-    HubMargin* column = nullptr;
+    MarginColumn* column = nullptr;
 
     void makeColumn() {
-        column = new HubMargin(*margin, &window);
+        column = new MarginColumn(*margin, &window);
         column->setGeometry(820, 52, 340, 648);
         window.show();
         QApplication::processEvents();
@@ -77,13 +77,13 @@ TEST(MarginTopFadeTest, NotesScrolledUnderTheStripFadeOutTowardsTheTop) {
         auto* notes = new QWidget(&host);
         notes->setGeometry(0, -c.scrolled, 100, 200);
         auto* card = new QWidget(notes);
-        card->setGeometry(0, int(HubMargin::stackTop), 100, 150);
+        card->setGeometry(0, int(MarginColumn::stackTop), 100, 150);
         card->setAutoFillBackground(true);
         QPalette red = card->palette();
         red.setColor(QPalette::Window, Qt::red);
         card->setPalette(red);
-        auto* fade = new MarginTopFade(notes, int(HubMargin::stackTop), &host);
-        fade->setGeometry(0, 0, 100, int(HubMargin::stackTop));
+        auto* fade = new MarginTopFade(notes, int(MarginColumn::stackTop), &host);
+        fade->setGeometry(0, 0, 100, int(MarginColumn::stackTop));
         fade->setOpacity(c.opacity);
         host.show();
         QApplication::processEvents();
@@ -98,11 +98,11 @@ TEST(MarginTopFadeTest, NotesScrolledUnderTheStripFadeOutTowardsTheTop) {
     }
 }
 
-TEST_F(HubMarginTest, AFreshMarginShowsOnlyTheHintAndOnlyInMarginMode) {
+TEST_F(MarginColumnTest, AFreshMarginShowsOnlyTheHintAndOnlyInMarginMode) {
     makeColumn();
     auto* hint = qobject_cast<StyledLabel*>(column->headView());
     ASSERT_TRUE(hint);
-    EXPECT_EQ(hint->text(), HubMargin::selectHint);
+    EXPECT_EQ(hint->text(), MarginColumn::selectHint);
     EXPECT_EQ(hint->y(), 66);
     for (MarginShow show : {MarginShow::marks, MarginShow::off}) {
         display.setShow(show);
@@ -115,7 +115,7 @@ TEST_F(HubMarginTest, AFreshMarginShowsOnlyTheHintAndOnlyInMarginMode) {
     EXPECT_EQ(column->headView(), nullptr) << "gone for good once the margin is used";
 }
 
-TEST_F(HubMarginTest, NotesStandBesideTheirWordsWithoutOverlapAndReportTheirMarks) {
+TEST_F(MarginColumnTest, NotesStandBesideTheirWordsWithoutOverlapAndReportTheirMarks) {
     const MarginThread first = placed(3, 5, QStringLiteral("First <b>question</b>"));
     const MarginThread crowded = placed(6, 8, QStringLiteral("Second on the same line"));
     const MarginThread lower = placed(180, 182, QStringLiteral("Third, lower down"));
@@ -135,7 +135,7 @@ TEST_F(HubMarginTest, NotesStandBesideTheirWordsWithoutOverlapAndReportTheirMark
     EXPECT_EQ(margin->noteFrames().at(lower.id).topLeft(), QPointF(low->mapTo(&window, QPoint(0, 0))));
 }
 
-TEST_F(HubMarginTest, TheMenuDimsTheNotesAndTheChatReplacesThem) {
+TEST_F(MarginColumnTest, TheMenuDimsTheNotesAndTheChatReplacesThem) {
     const MarginThread note = placed(3, 5);
     makeColumn();
     margin->setFocus({MarginFocus::Menu{120}});
@@ -157,7 +157,7 @@ TEST_F(HubMarginTest, TheMenuDimsTheNotesAndTheChatReplacesThem) {
     EXPECT_NE(column->card(note.id), nullptr) << "presence opened from the notes keeps them";
 }
 
-TEST_F(HubMarginTest, WhyNotesStandBesideTheirWordsAndKeepTheirViewWhileEdited) {
+TEST_F(MarginColumnTest, WhyNotesStandBesideTheirWordsAndKeepTheirViewWhileEdited) {
     auto highlight = [&](int first, int last, std::optional<QString> why) {
         Highlight made;
         made.id = QUuid::createUuid();
@@ -171,14 +171,14 @@ TEST_F(HubMarginTest, WhyNotesStandBesideTheirWordsAndKeepTheirViewWhileEdited) 
     session->highlights().set({noted, bare});
     makeColumn();
     const auto idOf = [](const Highlight& h) { return QStringLiteral("why ") + h.id.toString(QUuid::WithoutBraces).toUpper(); };
-    HubMarginItem* shown = column->itemView(idOf(noted));
+    MarginItemView* shown = column->itemView(idOf(noted));
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(column->itemView(idOf(bare)), nullptr) << "a highlight without a note places nothing";
 
     margin->editWhy(bare.id);
     column->refresh();
-    HubMarginItem* editor = column->itemView(idOf(bare));
+    MarginItemView* editor = column->itemView(idOf(bare));
     ASSERT_NE(editor, nullptr) << "the note being written shows before anything is typed";
     EXPECT_GT(editor->y(), shown->y()) << "each item stands at its own words";
     EXPECT_EQ(column->itemView(idOf(noted)), shown) << "the other item keeps its view";
@@ -195,9 +195,9 @@ TEST_F(HubMarginTest, WhyNotesStandBesideTheirWordsAndKeepTheirViewWhileEdited) 
     EXPECT_EQ(column->itemView(idOf(noted)), nullptr) << "the chat places nothing beside the words";
 }
 
-TEST_F(HubMarginTest, PillsLeadToNotesOutOfViewAndFocusThem) {
-    EXPECT_EQ(HubMargin::offViewTitle(1, true), QStringLiteral("1 note above"));
-    EXPECT_EQ(HubMargin::offViewTitle(2, false), QStringLiteral("2 notes below"));
+TEST_F(MarginColumnTest, PillsLeadToNotesOutOfViewAndFocusThem) {
+    EXPECT_EQ(MarginColumn::offViewTitle(1, true), QStringLiteral("1 note above"));
+    EXPECT_EQ(MarginColumn::offViewTitle(2, false), QStringLiteral("2 notes below"));
     std::vector<MarginThread> notes;
     for (int i = 0; i < 24; ++i)
         notes.push_back(placed(3 + i, 4 + i, QStringLiteral("A long question number %1 that takes a few lines of the margin to say in full, and then some more words to make it tall.").arg(i)));
@@ -208,13 +208,13 @@ TEST_F(HubMarginTest, PillsLeadToNotesOutOfViewAndFocusThem) {
     column->belowPill()->press();
     EXPECT_EQ(margin->focus(), (MarginFocus{MarginFocus::Note{first}}));
     column->refresh();
-    EXPECT_NEAR(margin->noteFrames().at(first).top(), HubMargin::barHeight + HubMargin::stackTop, 1.0);
+    EXPECT_NEAR(margin->noteFrames().at(first).top(), MarginColumn::barHeight + MarginColumn::stackTop, 1.0);
     EXPECT_TRUE(column->abovePill()->isVisible());
 }
 
 // A thousand stored notes may arrive at once: the column makes the open note's card first and
 // the rest over the following turns, and in the end every note stands in order, apart.
-TEST_F(HubMarginTest, ManyNotesArrivingAtOnceAreMadeOpenNoteFirstAndAllInTheEnd) {
+TEST_F(MarginColumnTest, ManyNotesArrivingAtOnceAreMadeOpenNoteFirstAndAllInTheEnd) {
     std::vector<MarginThread> notes;
     for (int i = 0; i < 40; ++i) {
         MarginThread made = thread(Kind::ask, {MarginThread::Message::you(QStringLiteral("Question %1").arg(i))},
@@ -226,14 +226,14 @@ TEST_F(HubMarginTest, ManyNotesArrivingAtOnceAreMadeOpenNoteFirstAndAllInTheEnd)
     margin->setFocus({MarginFocus::Note{open}});
     const auto& onPage = margin->visibleThreads();
     ASSERT_TRUE(std::any_of(onPage.begin(), onPage.end(), [&](const MarginThread& t) { return t.id == open; }));
-    column = new HubMargin(*margin, &window);
+    column = new MarginColumn(*margin, &window);
     column->setGeometry(820, 52, 340, 648);
     EXPECT_NE(column->card(open), nullptr) << "the open note is made in the first turn";
     window.show();
     ASSERT_TRUE(waitFor([this] { return allCardsMade(); }));
     column->refresh();
     const auto& shown = margin->visibleThreads();
-    ASSERT_GT(shown.size(), HubMargin::cardsAtOnce * 2);
+    ASSERT_GT(shown.size(), MarginColumn::cardsAtOnce * 2);
     std::vector<QRect> frames;
     for (const MarginThread& note : shown)
         frames.push_back(column->card(note.id)->geometry());
@@ -242,7 +242,7 @@ TEST_F(HubMarginTest, ManyNotesArrivingAtOnceAreMadeOpenNoteFirstAndAllInTheEnd)
         EXPECT_GE(frames[i].top() - frames[i - 1].bottom() - 1, int(MarginArrangement::gap) - 1) << i;
 }
 
-TEST(HubMarginBringTest, ScrollsAFocusedNoteIntoTheComfortableBand) {
+TEST(MarginColumnBringTest, ScrollsAFocusedNoteIntoTheComfortableBand) {
     const double H = 600; // the band is 60 to 628
     struct Case {
         const char* name;
@@ -258,12 +258,12 @@ TEST(HubMarginBringTest, ScrollsAFocusedNoteIntoTheComfortableBand) {
         {"above near the top", QRectF(0, 20, 300, 100), 10, 0},
     };
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(HubMargin::bringTarget(c.frame, c.scrolled, H), c.expected) << c.name;
+        EXPECT_DOUBLE_EQ(MarginColumn::bringTarget(c.frame, c.scrolled, H), c.expected) << c.name;
 }
 
-TEST(HubMarginAnchorTest, FollowsTheFirstLineOfTheWords) {
-    EXPECT_DOUBLE_EQ(HubMargin::noteAnchor(300.0 + 120), 366);
-    EXPECT_DOUBLE_EQ(HubMargin::noteAnchor(std::nullopt), 8);
+TEST(MarginColumnAnchorTest, FollowsTheFirstLineOfTheWords) {
+    EXPECT_DOUBLE_EQ(MarginColumn::noteAnchor(300.0 + 120), 366);
+    EXPECT_DOUBLE_EQ(MarginColumn::noteAnchor(std::nullopt), 8);
 }
 
 } // namespace

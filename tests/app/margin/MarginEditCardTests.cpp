@@ -1,8 +1,8 @@
 #include "app/margin/MarginTestSupport.h"
 
-#include "margin/HubMarginEdit.h"
-#include "margin/HubMarginNote.h"
+#include "margin/MarginEditCard.h"
 #include "margin/MarginField.h"
+#include "margin/MarginNote.h"
 #include "margin/MarginStyles.h"
 #include "style/Appearance.h"
 #include "style/Faces.h"
@@ -16,8 +16,8 @@
 namespace lumera::testing {
 namespace {
 
-using Piece = HubMarginEdit::Piece;
-using State = HubMarginEdit::State;
+using Piece = MarginEditCard::Piece;
+using State = MarginEditCard::State;
 
 Block freshParagraph(const QString& text) {
     Block block;
@@ -41,8 +41,8 @@ struct FakeEdits {
     std::vector<Highlight> lost;
     QStringList calls;
 
-    HubMarginEdit::Calls make() {
-        HubMarginEdit::Calls made;
+    MarginEditCard::Calls make() {
+        MarginEditCard::Calls made;
         made.state = [this](const BlockProposal&) { return state; };
         made.comparing = [this](const QUuid&) { return comparing; };
         made.lost = [this](const QUuid&) { return lost; };
@@ -57,7 +57,7 @@ struct FakeEdits {
     }
 };
 
-TEST(HubMarginEditTest, NewWordsAreMarkedInOrderAndOverlapsOrOverrunsAreLeftPlain) {
+TEST(MarginEditCardTest, NewWordsAreMarkedInOrderAndOverlapsOrOverrunsAreLeftPlain) {
     const Block block = freshParagraph(QStringLiteral("The ledger keeps every entry."));
     const struct {
         std::vector<TextRange> added;
@@ -71,16 +71,16 @@ TEST(HubMarginEditTest, NewWordsAreMarkedInOrderAndOverlapsOrOverrunsAreLeftPlai
         {{{0, 3}, {20, 40}}, {{QStringLiteral("The"), true},
                               {QStringLiteral(" ledger keeps every entry."), false}}},
     };
-    for (const auto& c : cases) EXPECT_EQ(HubMarginEdit::marked(block, c.added), c.pieces);
+    for (const auto& c : cases) EXPECT_EQ(MarginEditCard::marked(block, c.added), c.pieces);
 
     Block image;
     image.kind.which = Block::Kind::Case::image;
-    const auto pieces = HubMarginEdit::marked(image, {{0, 2}});
+    const auto pieces = MarginEditCard::marked(image, {{0, 2}});
     ASSERT_EQ(pieces.size(), 1u);
     EXPECT_EQ(pieces[0].text, image.cardLabel());
 }
 
-TEST(HubMarginEditTest, EachStateShowsItsButtonsAndTheDimmedCardNone) {
+TEST(MarginEditCardTest, EachStateShowsItsButtonsAndTheDimmedCardNone) {
     const Block old = freshParagraph(QStringLiteral("The ledger keeps entries."));
     Block replaced = freshParagraph(QStringLiteral("The ledger keeps every entry."));
     replaced.id = old.id;
@@ -112,34 +112,34 @@ TEST(HubMarginEditTest, EachStateShowsItsButtonsAndTheDimmedCardNone) {
         FakeEdits edits;
         edits.state = c.state;
         edits.lost = {lost};
-        HubMarginEdit card(c.edit, QUuid::createUuid(), c.fold, edits.make());
+        MarginEditCard card(c.edit, QUuid::createUuid(), c.fold, edits.make());
         card.resize(300, 400);
         card.show();
         EXPECT_EQ(card.buttonTitles(), c.titles) << int(c.state) << " " << int(c.fold);
     }
 }
 
-TEST(HubMarginEditTest, ButtonsCallTheMarginForTheirThread) {
+TEST(MarginEditCardTest, ButtonsCallTheMarginForTheirThread) {
     const Block old = freshParagraph(QStringLiteral("Old words."));
     const BlockProposal remove = proposal(BlockEdit::delete_(old.id), old);
     FakeEdits edits;
-    HubMarginEdit open(remove, QUuid::createUuid(), NoteFold::open, edits.make());
+    MarginEditCard open(remove, QUuid::createUuid(), NoteFold::open, edits.make());
     for (const QString title : {"Accept", "Reject", "Compare"}) EXPECT_TRUE(open.press(title));
     edits.comparing = true;
-    HubMarginEdit compared(remove, QUuid::createUuid(), NoteFold::open, edits.make());
+    MarginEditCard compared(remove, QUuid::createUuid(), NoteFold::open, edits.make());
     EXPECT_TRUE(compared.buttonTitles().contains(QStringLiteral("Comparing")));
 
     Highlight lost;
     lost.text = QStringLiteral("Old words");
     edits.state = State::accepted;
     edits.lost = {lost};
-    HubMarginEdit accepted(remove, QUuid::createUuid(), NoteFold::open, edits.make());
+    MarginEditCard accepted(remove, QUuid::createUuid(), NoteFold::open, edits.make());
     for (const QString title : {"Undo", "Remove", "Keep in Highlights"}) EXPECT_TRUE(accepted.press(title));
     EXPECT_EQ(edits.calls, (QStringList{"accept", "reject", "compare", "undo", "remove Old words",
                                         "keep Old words"}));
 }
 
-TEST(HubMarginEditTest, TheSerifFollowsTheInterfaceSize) {
+TEST(MarginEditCardTest, TheSerifFollowsTheInterfaceSize) {
     Typography::shared().setInterfaceSize(15);
     EXPECT_EQ(MarginStyles::serif15().size, 17);
     EXPECT_EQ(MarginStyles::serif15().line, 25);
@@ -178,15 +178,15 @@ protected:
         margin->receiveEdits({edit}, QString(), asking.id, QStringLiteral("shorter"), MarginTask());
         asked = asking.id;
     }
-    HubMarginEdit* card() {
-        const auto found = window.findChildren<HubMarginEdit*>();
+    MarginEditCard* card() {
+        const auto found = window.findChildren<MarginEditCard*>();
         return found.isEmpty() ? nullptr : found.last();
     }
     QString firstBlock() { return session->item().document.blocks.at(0).text(); }
 };
 
 TEST_F(EditCardModelTest, AcceptUndoAndRejectInTheNoteDriveTheMargin) {
-    auto* note = new HubMarginNote(*margin, asked, &window);
+    auto* note = new MarginNote(*margin, asked, &window);
     note->setGeometry(0, 0, 320, 400);
     window.show();
     margin->toggleNote(asked);
@@ -222,13 +222,13 @@ TEST_F(EditCardModelTest, Shots) {
     if (folder.isEmpty()) GTEST_SKIP() << "set LUMERA_CARD_SHOTS to a folder";
     shootInBothThemes(folder, QStringLiteral("edit-note"), {360, 260}, {16, 16, 24, 16}, -1,
                       [&](QVBoxLayout& column) {
-                          column.addWidget(new HubMarginNote(*margin, asked));
+                          column.addWidget(new MarginNote(*margin, asked));
                           margin->setFocus({MarginFocus::Note{asked}});
                       });
 }
 
 // Pictures of the card for a person to look at; only with LUMERA_CARD_SHOTS naming a folder.
-TEST(HubMarginEditTest, Shots) {
+TEST(MarginEditCardTest, Shots) {
     const QString folder = qEnvironmentVariable("LUMERA_CARD_SHOTS");
     if (folder.isEmpty()) GTEST_SKIP() << "set LUMERA_CARD_SHOTS to a folder";
     Faces::registerBundledFonts();
@@ -244,9 +244,9 @@ TEST(HubMarginEditTest, Shots) {
     accepted.lost = {lost};
     stale.state = State::stale;
     shootInBothThemes(folder, QStringLiteral("edit"), {360, 420}, {36, 16, 24, 16}, 28, [&](QVBoxLayout& column) {
-        column.addWidget(new HubMarginEdit(replace, QUuid::createUuid(), NoteFold::open, open.make()));
-        column.addWidget(new HubMarginEdit(replace, QUuid::createUuid(), NoteFold::open, accepted.make()));
-        column.addWidget(new HubMarginEdit(replace, QUuid::createUuid(), NoteFold::folded, stale.make()));
+        column.addWidget(new MarginEditCard(replace, QUuid::createUuid(), NoteFold::open, open.make()));
+        column.addWidget(new MarginEditCard(replace, QUuid::createUuid(), NoteFold::open, accepted.make()));
+        column.addWidget(new MarginEditCard(replace, QUuid::createUuid(), NoteFold::folded, stale.make()));
     });
 }
 

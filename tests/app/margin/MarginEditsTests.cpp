@@ -2,8 +2,8 @@
 
 #include "Quiz/FakeClaudeProgram.h"
 #include "Reading/WordDiff.h"
-#include "margin/HubMarginHead.h"
-#include "margin/HubMarginHeadButton.h"
+#include "margin/MarginHead.h"
+#include "margin/MarginHeadButton.h"
 
 #include <QTest>
 
@@ -128,8 +128,8 @@ TEST_F(MarginEditsTest, AcceptingOneProposalOfABlockLeavesTheOtherStaleAndAccept
 
 TEST_F(MarginEditsTest, TheHeadOffersAcceptAllWhileTwoProposalsWaitAndAcceptsThemInTurn) {
     QWidget window;
-    auto* head = new HubMarginHead(*margin, &window);
-    head->setGeometry(0, 10, 336, int(HubMarginHead::barHeight));
+    auto* head = new MarginHead(*margin, &window);
+    head->setGeometry(0, 10, 336, int(MarginHead::barHeight));
     window.show();
     const QUuid first = proposed(replacing(QStringLiteral("b2"), QStringLiteral("Bridges stand.")));
     EXPECT_FALSE(head->acceptButton()->isVisible()) << "one proposal is accepted on its own card";

@@ -1,7 +1,7 @@
 #include "app/margin/MarginTestSupport.h"
-#include "margin/HubMarginHead.h"
-#include "margin/HubMarginHeadButton.h"
-#include "margin/HubMarginModelLabel.h"
+#include "margin/MarginHead.h"
+#include "margin/MarginHeadButton.h"
+#include "margin/ModelLabel.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -11,9 +11,9 @@
 namespace lumera::testing {
 namespace {
 
-using Controls = HubMarginHead::Controls;
+using Controls = MarginHead::Controls;
 
-TEST(HubMarginHeadControls, FollowTheMarginsSettingsFocusAndProposals) {
+TEST(MarginHeadControls, FollowTheMarginsSettingsFocusAndProposals) {
     const QUuid note = QUuid::createUuid();
     struct Case {
         const char* name;
@@ -78,12 +78,12 @@ TEST(HubMarginHeadControls, FollowTheMarginsSettingsFocusAndProposals) {
          {false, false, ask, false, false, false, "Chat"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(HubMarginHead::controls(c.show, c.speak, c.focus, c.canSend, c.pending),
+        EXPECT_EQ(MarginHead::controls(c.show, c.speak, c.focus, c.canSend, c.pending),
                   c.expected)
             << c.name;
 }
 
-class HubMarginHeadTest : public MarginModelTest {
+class MarginHeadTest : public MarginModelTest {
 protected:
     QWidget window;
 
@@ -91,9 +91,9 @@ protected:
         window.resize(500, 60);
         window.show();
     }
-    HubMarginHead* head() {
-        auto* made = new HubMarginHead(*margin, &window);
-        made->setGeometry(0, 10, 336, int(HubMarginHead::barHeight));
+    MarginHead* head() {
+        auto* made = new MarginHead(*margin, &window);
+        made->setGeometry(0, 10, 336, int(MarginHead::barHeight));
         made->show();
         return made;
     }
@@ -103,9 +103,9 @@ protected:
     }
 };
 
-TEST_F(HubMarginHeadTest, HiddenMarginShowsOnlyShowClaudeWhichBringsItBack) {
+TEST_F(MarginHeadTest, HiddenMarginShowsOnlyShowClaudeWhichBringsItBack) {
     display.setShow(MarginShow::off);
-    HubMarginHead* bar = head();
+    MarginHead* bar = head();
     EXPECT_TRUE(bar->showButton()->isVisible());
     EXPECT_EQ(bar->showButton()->label().keyHint, "Shift+Ctrl+.");
     for (QWidget* other :
@@ -119,8 +119,8 @@ TEST_F(HubMarginHeadTest, HiddenMarginShowsOnlyShowClaudeWhichBringsItBack) {
     EXPECT_TRUE(bar->chatButton()->isVisible());
 }
 
-TEST_F(HubMarginHeadTest, ButtonsFollowTheFocus) {
-    HubMarginHead* bar = head();
+TEST_F(MarginHeadTest, ButtonsFollowTheFocus) {
+    MarginHead* bar = head();
     EXPECT_FALSE(bar->modelLabel()->isVisible()) << "nothing checked yet, nothing to send with";
     EXPECT_FALSE(bar->acceptButton()->isVisible()) << "no proposal waits";
 
@@ -140,8 +140,8 @@ TEST_F(HubMarginHeadTest, ButtonsFollowTheFocus) {
     EXPECT_EQ(bar->chatButton()->label().text, "Chat");
 }
 
-TEST_F(HubMarginHeadTest, TheModelMenuShowsWhileSendingIsPossibleAndStoresTheChoice) {
-    HubMarginHead* bar = head();
+TEST_F(MarginHeadTest, TheModelMenuShowsWhileSendingIsPossibleAndStoresTheChoice) {
+    MarginHead* bar = head();
     margin->setCouldSend(true);
     ASSERT_TRUE(bar->modelLabel()->isVisible());
     EXPECT_EQ(bar->modelLabel()->choice().name, "Sonnet 5.5");
@@ -168,11 +168,11 @@ TEST_F(HubMarginHeadTest, TheModelMenuShowsWhileSendingIsPossibleAndStoresTheCho
     EXPECT_FALSE(bar->modelLabel()->isVisible()) << "read with AI off: nothing to choose";
 }
 
-TEST_F(HubMarginHeadTest, TheOuterButtonsReachPastTheColumnAndHoverLightsAButton) {
-    HubMarginHead* bar = head();
+TEST_F(MarginHeadTest, TheOuterButtonsReachPastTheColumnAndHoverLightsAButton) {
+    MarginHead* bar = head();
     EXPECT_EQ(bar->presenceButton()->x(), 0);
     EXPECT_EQ(bar->chatButton()->geometry().right(), bar->width() - 1);
-    HubMarginHeadButton* chat = bar->chatButton();
+    MarginHeadButton* chat = bar->chatButton();
     EXPECT_EQ(chat->textColor(), Palette::color(Palette::marginMuted));
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
     QApplication::sendEvent(chat, &enter);

@@ -1,8 +1,8 @@
 #include "app/margin/MarginTestSupport.h"
-#include "margin/HubMarginItem.h"
-#include "margin/HubMarginReadBefore.h"
-#include "margin/HubMarginShape.h"
-#include "margin/HubMarginWhy.h"
+#include "margin/MarginItemView.h"
+#include "margin/MarginReadBeforeView.h"
+#include "margin/MarginShapeOffer.h"
+#include "margin/MarginWhy.h"
 #include "style/Appearance.h"
 #include "style/Labels.h"
 #include "style/Pressable.h"
@@ -17,7 +17,7 @@
 namespace lumera::testing {
 namespace {
 
-TEST(HubMarginItemLook, StepsBackForTheAskBoxAndOpenNotes) {
+TEST(MarginItemViewLook, StepsBackForTheAskBoxAndOpenNotes) {
     const QUuid id = QUuid::createUuid();
     const std::vector<std::pair<MarginFocus, double>> cases{
         {{}, 1},
@@ -29,16 +29,16 @@ TEST(HubMarginItemLook, StepsBackForTheAskBoxAndOpenNotes) {
         {{MarginFocus::Presence{false}}, 1},
     };
     for (const auto& [focus, opacity] : cases)
-        EXPECT_EQ(HubMarginItem::opacity(focus), opacity);
+        EXPECT_EQ(MarginItemView::opacity(focus), opacity);
 }
 
-TEST(HubMarginShapeTitle, NamesTheShapeKind) {
-    EXPECT_EQ(HubMarginShape::title("table"), "Draw as a table");
-    EXPECT_EQ(HubMarginShape::title("steps"), "Draw as steps");
-    EXPECT_EQ(HubMarginShape::title("chain"), "Draw as a chain");
+TEST(MarginShapeOfferTitle, NamesTheShapeKind) {
+    EXPECT_EQ(MarginShapeOffer::title("table"), "Draw as a table");
+    EXPECT_EQ(MarginShapeOffer::title("steps"), "Draw as steps");
+    EXPECT_EQ(MarginShapeOffer::title("chain"), "Draw as a chain");
 }
 
-class HubMarginItemTest : public MarginPageTest {
+class MarginItemViewTest : public MarginPageTest {
 protected:
     QWidget window;
     Highlight kept;
@@ -68,11 +68,11 @@ protected:
     }
 };
 
-TEST_F(HubMarginItemTest, AnItemFadesUnderTheAskBoxAndTakesNoClicksThere) {
+TEST_F(MarginItemViewTest, AnItemFadesUnderTheAskBoxAndTakesNoClicksThere) {
     int drawn = 0;
     auto* item =
-        placed(new HubMarginItem(new HubMarginShape("steps", [&] { ++drawn; }), *margin, 0, false));
-    auto* offer = static_cast<HubMarginShape*>(item->content());
+        placed(new MarginItemView(new MarginShapeOffer("steps", [&] { ++drawn; }), *margin, 0, false));
+    auto* offer = static_cast<MarginShapeOffer*>(item->content());
     EXPECT_EQ(item->shownOpacity(), 1);
     margin->setFocus({MarginFocus::Asking{wordRange(plan, 3, 5), 100}});
     EXPECT_EQ(item->shownOpacity(), 0);
@@ -86,30 +86,30 @@ TEST_F(HubMarginItemTest, AnItemFadesUnderTheAskBoxAndTakesNoClicksThere) {
               "Draws this section beside its words. Sends the section to Claude");
 }
 
-TEST_F(HubMarginItemTest, ItemsSettleInTurnExceptAWhyNoteOpenedStraightIntoItsEditor) {
+TEST_F(MarginItemViewTest, ItemsSettleInTurnExceptAWhyNoteOpenedStraightIntoItsEditor) {
     AppearanceState::shared().setReduceMotion(false);
-    auto* later = placed(new HubMarginItem(new HubMarginShape("table", {}), *margin, 1, false));
+    auto* later = placed(new MarginItemView(new MarginShapeOffer("table", {}), *margin, 1, false));
     auto* atOnce =
-        placed(new HubMarginItem(new HubMarginWhy(kept, true, *margin), *margin, 0, true));
+        placed(new MarginItemView(new MarginWhy(kept, true, *margin), *margin, 0, true));
     auto* settling = qobject_cast<Settle*>(later->graphicsEffect());
     ASSERT_TRUE(settling);
     EXPECT_LT(settling->progress(), 1);
-    EXPECT_DOUBLE_EQ(Settle::startAfter(1 + HubMarginItem::settleOffset, 0), 0.18);
+    EXPECT_DOUBLE_EQ(Settle::startAfter(1 + MarginItemView::settleOffset, 0), 0.18);
     EXPECT_EQ(atOnce->graphicsEffect(), nullptr);
 
     AppearanceState::shared().setReduceMotion(true);
-    auto* still = placed(new HubMarginItem(new HubMarginShape("chain", {}), *margin, 0, false));
+    auto* still = placed(new MarginItemView(new MarginShapeOffer("chain", {}), *margin, 0, false));
     EXPECT_EQ(qobject_cast<Settle*>(still->graphicsEffect())->progress(), 1);
 }
 
-TEST_F(HubMarginItemTest, AnEarlierReadTellsWhenInWordsAndOpensOnAClick) {
+TEST_F(MarginItemViewTest, AnEarlierReadTellsWhenInWordsAndOpensOnAClick) {
     ReadBefore hit;
     hit.title = QStringLiteral("Notes on receipts");
     hit.quote = QStringLiteral("A duplicate receipt comes from a retried payment.");
     const Date now = Date::fromUnixSeconds(1'800'000'000);
     hit.readAt = {now.sinceReference - 15 * 86400};
     int opened = 0;
-    auto* view = placed(new HubMarginReadBefore(
+    auto* view = placed(new MarginReadBeforeView(
         hit, [&] { return now; }, [&] { ++opened; }, nullptr, Calendar{"UTC", "en_US"}));
     EXPECT_EQ(view->ago(), "2 weeks ago");
     const Label12* kicker = view->findChild<Label12*>();
@@ -123,9 +123,9 @@ TEST_F(HubMarginItemTest, AnEarlierReadTellsWhenInWordsAndOpensOnAClick) {
     EXPECT_EQ(opened, 1);
 }
 
-TEST_F(HubMarginItemTest, TheWhyEditorKeeps140CharactersAndReturnSavesEscapeSkips) {
+TEST_F(MarginItemViewTest, TheWhyEditorKeeps140CharactersAndReturnSavesEscapeSkips) {
     margin->editWhy(kept.id);
-    auto* why = placed(new HubMarginWhy(kept, true, *margin));
+    auto* why = placed(new MarginWhy(kept, true, *margin));
     ASSERT_TRUE(why->field());
     EXPECT_TRUE(why->field()->hasFocus()) << "the editor opens with the keys in it";
     EXPECT_EQ(why->field()->text(), *kept.why);
@@ -157,8 +157,8 @@ TEST_F(HubMarginItemTest, TheWhyEditorKeeps140CharactersAndReturnSavesEscapeSkip
         << "an empty note goes to the store, which clears the highlight's note";
 }
 
-TEST_F(HubMarginItemTest, AShownWhyNoteOpensItsEditorWhenClicked) {
-    auto* why = placed(new HubMarginWhy(kept, false, *margin));
+TEST_F(MarginItemViewTest, AShownWhyNoteOpensItsEditorWhenClicked) {
+    auto* why = placed(new MarginWhy(kept, false, *margin));
     EXPECT_EQ(why->field(), nullptr);
     ASSERT_TRUE(why->note());
     EXPECT_EQ(why->note()->accessibleName(), "Why: The whole argument turns on this");

@@ -2,11 +2,11 @@
 
 #include "Model/Clock.h"
 #include "Model/DateText.h"
-#include "margin/HubMargin.h"
-#include "margin/HubMarginItem.h"
-#include "margin/HubMarginReadBefore.h"
+#include "margin/MarginColumn.h"
+#include "margin/MarginItemView.h"
 #include "margin/MarginItems.h"
 #include "margin/MarginReadBefore.h"
+#include "margin/MarginReadBeforeView.h"
 #include "margin/MarginShapes.h"
 
 namespace lumera::testing {
@@ -199,12 +199,12 @@ TEST_F(MarginEarlierReadTest, TheColumnTellsTheTimeSinceTheReadByTheSessionsCloc
 
     QWidget window;
     window.resize(1200, 700);
-    auto* column = new HubMargin(*margin, &window);
+    auto* column = new MarginColumn(*margin, &window);
     column->setGeometry(820, 52, 340, 648);
     window.show();
     column->refresh();
     ASSERT_TRUE(waitFor([&] { return column->itemView(placed.id) != nullptr; }));
-    const auto* view = qobject_cast<HubMarginReadBefore*>(column->itemView(placed.id)->content());
+    const auto* view = qobject_cast<MarginReadBeforeView*>(column->itemView(placed.id)->content());
     ASSERT_TRUE(view);
     const Calendar calendar = Calendar::current();
     EXPECT_EQ(view->ago(), DateText::relative(hit.readAt, time->now(), calendar));

@@ -1,9 +1,9 @@
 #include "Reading/WordDiff.h"
 #include "app/margin/MarginTestSupport.h"
 #include "canvas/PageSelection.h"
-#include "margin/HubMarginAsk.h"
-#include "margin/HubMarginMenu.h"
-#include "margin/HubMarginMenuRow.h"
+#include "margin/MarginAskBox.h"
+#include "margin/MarginMenu.h"
+#include "margin/MarginMenuRow.h"
 #include "style/Pressable.h"
 
 #include <QAccessible>
@@ -47,14 +47,14 @@ protected:
 };
 
 TEST_F(MarginFloatTest, TheMenuListsItsRowsInOrderAtItsFixedSize) {
-    auto* menu = shown<HubMarginMenu>();
+    auto* menu = shown<MarginMenu>();
     EXPECT_EQ(menu->size(), QSize(228, 172));
     const std::vector<std::pair<QString, QString>> expected{
         {"Explain", "E"}, {"Ask", "Q"}, {"Visualize", "V"}, {"Change", "W"}, {"Highlight", "H"}};
     ASSERT_EQ(menu->rows().size(), expected.size());
     int lastTop = -1;
     for (size_t i = 0; i < expected.size(); ++i) {
-        const HubMarginMenuRow* row = menu->rows()[i];
+        const MarginMenuRow* row = menu->rows()[i];
         EXPECT_EQ(row->title(), expected[i].first);
         EXPECT_EQ(row->key(), expected[i].second);
         EXPECT_EQ(row->accessibleDescription(), "Key " + expected[i].second);
@@ -67,11 +67,11 @@ TEST_F(MarginFloatTest, TheMenuListsItsRowsInOrderAtItsFixedSize) {
     EXPECT_EQ(menu->accessibleName(), "Selection");
     EXPECT_TRUE(menu->hasFocus()) << "the keys reach the menu as soon as it shows";
 
-    EXPECT_EQ(HubMarginMenuRow::titleStyle().size, 15);
-    EXPECT_EQ(HubMarginMenuRow::titleStyle().line, 20);
+    EXPECT_EQ(MarginMenuRow::titleStyle().size, 15);
+    EXPECT_EQ(MarginMenuRow::titleStyle().line, 20);
     Typography::shared().setInterfaceSize(16);
-    EXPECT_EQ(HubMarginMenuRow::titleStyle().size, 18);
-    EXPECT_EQ(HubMarginMenuRow::titleStyle().line, 25);
+    EXPECT_EQ(MarginMenuRow::titleStyle().size, 18);
+    EXPECT_EQ(MarginMenuRow::titleStyle().line, 25);
 }
 
 TEST_F(MarginFloatTest, EachRowReachesItsOperationOnTheSelectedWords) {
@@ -114,8 +114,8 @@ TEST_F(MarginFloatTest, EachRowReachesItsOperationOnTheSelectedWords) {
         margin->clearFocus();
         select();
         margin->setFocus({MarginFocus::Menu{120}});
-        auto* menu = shown<HubMarginMenu>();
-        HubMarginMenuRow* row = menu->rows()[size_t(c.row)];
+        auto* menu = shown<MarginMenu>();
+        MarginMenuRow* row = menu->rows()[size_t(c.row)];
         // Between the title and the key letter: the whole row takes the click.
         QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 2, row->height() / 2));
         settle();
@@ -128,7 +128,7 @@ TEST_F(MarginFloatTest, EachRowReachesItsOperationOnTheSelectedWords) {
 TEST_F(MarginFloatTest, TheKeysChooseAndRunARowAndEscapeClosesTheMenu) {
     select();
     margin->setFocus({MarginFocus::Menu{120}});
-    auto* menu = shown<HubMarginMenu>();
+    auto* menu = shown<MarginMenu>();
     EXPECT_EQ(menu->current(), -1);
     QTest::keyClick(menu, Qt::Key_Up);
     EXPECT_EQ(menu->current(), 4) << "up from nothing chooses the last row";
@@ -168,21 +168,21 @@ TEST_F(MarginFloatTest, TheOverlayMayDropAViewTheMomentTheFocusChanges) {
     };
     select();
     margin->setFocus({MarginFocus::Menu{120}});
-    QPointer<QWidget> menu = dropOnFocus(shown<HubMarginMenu>());
+    QPointer<QWidget> menu = dropOnFocus(shown<MarginMenu>());
     QTest::keyClick(menu, Qt::Key_Escape);
     settle();
     EXPECT_FALSE(menu);
 
     select();
     margin->setFocus({MarginFocus::Menu{120}});
-    auto* clicked = shown<HubMarginMenu>();
+    auto* clicked = shown<MarginMenu>();
     menu = dropOnFocus(clicked);
     QTest::mouseClick(clicked->rows()[1], Qt::LeftButton);
     settle();
     EXPECT_FALSE(menu);
     EXPECT_TRUE(margin->focus().is<MarginFocus::Asking>());
 
-    auto* box = shown<HubMarginAsk>();
+    auto* box = shown<MarginAskBox>();
     QPointer<QWidget> boxGone = dropOnFocus(box);
     QTest::keyClicks(box->field(), "and this?");
     QTest::keyClick(box->field(), Qt::Key_Return);
@@ -194,7 +194,7 @@ TEST_F(MarginFloatTest, TheOverlayMayDropAViewTheMomentTheFocusChanges) {
 TEST_F(MarginFloatTest, AScreenReaderHearsMenuItemsAndCanPressThem) {
     select();
     margin->setFocus({MarginFocus::Menu{120}});
-    auto* menu = shown<HubMarginMenu>();
+    auto* menu = shown<MarginMenu>();
     QAccessibleInterface* row = QAccessible::queryAccessibleInterface(menu->rows()[0]);
     ASSERT_TRUE(row);
     EXPECT_EQ(row->role(), QAccessible::MenuItem);
@@ -209,11 +209,11 @@ TEST_F(MarginFloatTest, AScreenReaderHearsMenuItemsAndCanPressThem) {
 
 class AskBoxTest : public MarginFloatTest {
 protected:
-    HubMarginAsk* openBox(bool changing) {
+    MarginAskBox* openBox(bool changing) {
         select();
         changing ? margin->change() : margin->ask();
         EXPECT_TRUE(margin->focus().is<MarginFocus::Asking>());
-        return shown<HubMarginAsk>();
+        return shown<MarginAskBox>();
     }
 };
 
@@ -235,11 +235,11 @@ TEST_F(AskBoxTest, AskAndChangeShowTheirPromptAndOnlyChangeOffersSuggestions) {
     }
     EXPECT_EQ(names, QStringList({"Shorter", "Clearer", "Simpler", "Fix typos"}));
 
-    EXPECT_EQ(HubMarginAsk::fieldStyle().size, 16);
-    EXPECT_EQ(HubMarginAsk::fieldStyle().line, 23);
+    EXPECT_EQ(MarginAskBox::fieldStyle().size, 16);
+    EXPECT_EQ(MarginAskBox::fieldStyle().line, 23);
     Typography::shared().setInterfaceSize(15);
-    EXPECT_EQ(HubMarginAsk::fieldStyle().size, 18);
-    EXPECT_EQ(HubMarginAsk::fieldStyle().line, 27);
+    EXPECT_EQ(MarginAskBox::fieldStyle().size, 18);
+    EXPECT_EQ(MarginAskBox::fieldStyle().line, 27);
 }
 
 TEST_F(AskBoxTest, ReturnSendsTheTrimmedQuestionAndBlankTextStays) {

@@ -2,8 +2,8 @@
 
 #include "canvas/PageSelection.h"
 #include "figures/FigureRules.h"
-#include "margin/HubMargin.h"
-#include "margin/HubMarginAsk.h"
+#include "margin/MarginAskBox.h"
+#include "margin/MarginColumn.h"
 #include "margin/MarginDivider.h"
 #include "margin/MarginOverlay.h"
 #include "margin/MarginSlip.h"
@@ -95,13 +95,13 @@ TEST(MarginOverlayPlaceTest, FloatingViewsKeepClearOfTheWindowsEdges) {
 // The overlay over a window with the column beside the page.
 class MarginOverlayTest : public MarginWindowTest {
 protected:
-    HubMargin* column = nullptr;
+    MarginColumn* column = nullptr;
     MarginOverlay* overlay = nullptr;
     int menusMade = 0;
 
     void SetUp() override {
         MarginWindowTest::SetUp();
-        column = new HubMargin(*margin, &window);
+        column = new MarginColumn(*margin, &window);
         column->setGeometry(840, 52, 320, 648);
         MarginFloatingViews floating;
         floating.menu = [this](MarginModel&, QWidget* parent) {
@@ -189,13 +189,13 @@ TEST_F(MarginOverlayTest, TheMenuOpensBesideTheColumnAtTheHeightOfTheWords) {
 // it is deleting the box: the box must be deleted once.
 TEST_F(MarginOverlayTest, TheAskBoxGoesOnceWhenTheQuestionIsSent) {
     MarginFloatingViews floating;
-    floating.ask = [](MarginModel& model, QWidget* parent) { return new HubMarginAsk(model, parent); };
+    floating.ask = [](MarginModel& model, QWidget* parent) { return new MarginAskBox(model, parent); };
     delete overlay;
     overlay = new MarginOverlay(*margin, {[] { return 828.0; }, [] { return 320.0; }}, floating, &window);
     overlay->setGeometry(window.rect());
     margin->openAsk(wordRange(plan, 3, 5), false);
     QApplication::processEvents();
-    ASSERT_TRUE(qobject_cast<HubMarginAsk*>(overlay->floatingView()));
+    ASSERT_TRUE(qobject_cast<MarginAskBox*>(overlay->floatingView()));
     ASSERT_TRUE(margin->askFrame()) << "the shown box told the model where it stands";
     margin->setAskDraft(QStringLiteral("why here?"));
     margin->sendAsk();

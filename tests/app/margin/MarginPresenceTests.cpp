@@ -1,5 +1,5 @@
 #include "app/margin/MarginTestSupport.h"
-#include "margin/HubMarginPresence.h"
+#include "margin/MarginPresence.h"
 #include "style/Labels.h"
 #include "style/Pressable.h"
 
@@ -10,7 +10,7 @@
 namespace lumera::testing {
 namespace {
 
-class HubMarginPresenceTest : public MarginModelTest {
+class MarginPresenceTest : public MarginModelTest {
 protected:
     QWidget window;
 
@@ -19,10 +19,10 @@ protected:
         window.show();
         QApplication::setActiveWindow(&window);
     }
-    HubMarginPresence* open(bool fromChat) {
+    MarginPresence* open(bool fromChat) {
         margin->setFocus(fromChat ? MarginFocus{MarginFocus::Chat{}} : MarginFocus{});
         margin->togglePresence();
-        auto* popover = new HubMarginPresence(*margin, &window);
+        auto* popover = new MarginPresence(*margin, &window);
         popover->placeAt({400, 44});
         popover->appear();
         return popover;
@@ -30,7 +30,7 @@ protected:
     static bool checked(Pressable* row) {
         return QAccessible::queryAccessibleInterface(row)->state().checked;
     }
-    QStringList checkedTitles(HubMarginPresence* popover) {
+    QStringList checkedTitles(MarginPresence* popover) {
         QStringList titles;
         for (Pressable* row : popover->rows())
             if (checked(row)) titles << row->accessibleName();
@@ -42,12 +42,12 @@ protected:
     }
 };
 
-TEST_F(HubMarginPresenceTest, TheDefaultsAreCheckedAndEveryRowExplainsItselfWhole) {
-    HubMarginPresence* popover = open(false);
+TEST_F(MarginPresenceTest, TheDefaultsAreCheckedAndEveryRowExplainsItselfWhole) {
+    MarginPresence* popover = open(false);
     EXPECT_EQ(popover->width(), 300);
     EXPECT_EQ(checkedTitles(popover), QStringList({"When you ask", "Margin"}));
     QStringList hinted;
-    for (const auto& choice : HubMarginPresence::choices())
+    for (const auto& choice : MarginPresence::choices())
         if (!choice.keyHint.isEmpty()) hinted << choice.title;
     EXPECT_EQ(hinted, QStringList{"Text only"});
     for (Pressable* row : popover->rows()) {
@@ -64,8 +64,8 @@ TEST_F(HubMarginPresenceTest, TheDefaultsAreCheckedAndEveryRowExplainsItselfWhol
     EXPECT_EQ(labels, QStringList({"Claude speaks", "Show"}));
 }
 
-TEST_F(HubMarginPresenceTest, AChoiceIsStoredAndClosesToWhereThePopoverWasOpenedFrom) {
-    HubMarginPresence* popover = open(true);
+TEST_F(MarginPresenceTest, AChoiceIsStoredAndClosesToWhereThePopoverWasOpenedFrom) {
+    MarginPresence* popover = open(true);
     click(popover->rows()[1]);
     EXPECT_EQ(display.speak(), MarginSpeak::reads);
     EXPECT_EQ(margin->focus(), MarginFocus{MarginFocus::Chat{}}) << "reads with you from the chat";
@@ -86,8 +86,8 @@ TEST_F(HubMarginPresenceTest, AChoiceIsStoredAndClosesToWhereThePopoverWasOpened
     EXPECT_EQ(MarginDisplay(settingsFile).show(), MarginShow::marks) << "kept in the settings";
 }
 
-TEST_F(HubMarginPresenceTest, TheKeysChooseARowAndEscapeCloses) {
-    HubMarginPresence* popover = open(true);
+TEST_F(MarginPresenceTest, TheKeysChooseARowAndEscapeCloses) {
+    MarginPresence* popover = open(true);
     EXPECT_TRUE(popover->hasFocus());
     QTest::keyClick(popover, Qt::Key_Up);
     QTest::keyClick(popover, Qt::Key_Up);

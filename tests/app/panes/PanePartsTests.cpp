@@ -2,13 +2,13 @@
 // the key ideas' looks, the recap's labels and relative times.
 
 #include "../reader/ReaderTestSupport.h"
+#include "panes/KeyIdeasView.h"
 #include "panes/OverviewDetail.h"
-#include "panes/HubKeyIdeas.h"
-#include "panes/HubPreviously.h"
-#include "panes/HubReader.h"
-#include "panes/HubRunningHead.h"
 #include "panes/PaneParts.h"
 #include "panes/PaneScroll.h"
+#include "panes/PreviouslyRecap.h"
+#include "panes/ReadingColumn.h"
+#include "panes/RunningHead.h"
 #include "panes/SectionRail.h"
 #include "style/Appearance.h"
 #include "style/Labels.h"
@@ -80,14 +80,14 @@ TEST_F(PartsTest, TheRunningHeadNamesTheSectionAndItsTimeLeft) {
     const auto& sections = session->plan().sections;
     ASSERT_EQ(sections.size(), 12u);
     session->go(sections[2].tokens.lower);
-    auto line = HubRunningHead::line(*session);
+    auto line = RunningHead::line(*session);
     ASSERT_TRUE(line);
     EXPECT_EQ(line->number, "03 / 12");
     EXPECT_TRUE(line->time.endsWith(" min left in section")) << line->time.toStdString();
     EXPECT_TRUE(line->spoken.startsWith("Section 3 of 12: "));
 
     session->go(sections[2].tokens.upper - 1);
-    line = HubRunningHead::line(*session);
+    line = RunningHead::line(*session);
     ASSERT_TRUE(line);
     EXPECT_EQ(line->time, "Section end") << "the last word of the section is on screen";
 }
@@ -95,11 +95,11 @@ TEST_F(PartsTest, TheRunningHeadNamesTheSectionAndItsTimeLeft) {
 TEST(RunningHeadTitle, ElidesAfterItsFirstWordOrShowsNothingNeverABareEllipsis) {
     const QString titles = QStringLiteral("Tides and the moon  ›  Why the sea bulges");
     const TextStyle caps = TextStyle::caps();
-    EXPECT_EQ(HubRunningHead::fitted(titles, 2000), titles);
+    EXPECT_EQ(RunningHead::fitted(titles, 2000), titles);
     const double firstWord = caps.width(caps.shown(QStringLiteral("Tides…")));
-    EXPECT_EQ(HubRunningHead::fitted(titles, firstWord + 1), titles) << "drawn elided";
-    EXPECT_EQ(HubRunningHead::fitted(titles, firstWord - 1), QString());
-    EXPECT_EQ(HubRunningHead::fitted(titles, 0), QString());
+    EXPECT_EQ(RunningHead::fitted(titles, firstWord + 1), titles) << "drawn elided";
+    EXPECT_EQ(RunningHead::fitted(titles, firstWord - 1), QString());
+    EXPECT_EQ(RunningHead::fitted(titles, 0), QString());
 }
 
 TEST(KeyIdeaLook, StandAndLightDecideMarkTextAndRow) {
@@ -107,7 +107,7 @@ TEST(KeyIdeaLook, StandAndLightDecideMarkTextAndRow) {
     struct Case {
         Stand stand;
         bool closing, lit;
-        HubKeyIdeas::Look look;
+        KeyIdeasView::Look look;
     };
     const Case cases[] = {
         {Stand::ahead, false, false, {0, Palette::secondary, 0.55, "Ahead"}},
@@ -120,16 +120,16 @@ TEST(KeyIdeaLook, StandAndLightDecideMarkTextAndRow) {
         KeyIdeas::IdeaBeside idea;
         idea.stand = c.stand;
         idea.closing = c.closing;
-        EXPECT_EQ(HubKeyIdeas::look(idea, c.lit), c.look) << int(c.stand) << c.closing << c.lit;
+        EXPECT_EQ(KeyIdeasView::look(idea, c.lit), c.look) << int(c.stand) << c.closing << c.lit;
     }
 }
 
 TEST(PreviouslyLabel, UntitledSectionsAreNamedByNumber) {
     ReadingPlan::Section section;
     section.index = 1;
-    EXPECT_EQ(HubPreviously::sectionLabel(section), "2 · Section 2");
+    EXPECT_EQ(PreviouslyRecap::sectionLabel(section), "2 · Section 2");
     section.title = QStringLiteral("Harbours");
-    EXPECT_EQ(HubPreviously::sectionLabel(section), "2 · Harbours");
+    EXPECT_EQ(PreviouslyRecap::sectionLabel(section), "2 · Harbours");
 }
 
 TEST(RelativeTime, NamesTheDayBefore) {

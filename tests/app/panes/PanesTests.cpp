@@ -6,22 +6,22 @@
 #include "Library/Projects/SourceFreshness.h"
 #include "Model/ReadState.h"
 #include "Platform/Calendar.h"
-#include "canvas/HubSectionPage.h"
 #include "canvas/PageSelection.h"
 #include "canvas/SectionCanvas.h"
+#include "canvas/SectionPage.h"
 #include "canvas/SectionReader.h"
 #include "panes/BookMeasures.h"
+#include "panes/BookOverview.h"
+#include "panes/CompanionColumn.h"
 #include "panes/ContentsModel.h"
 #include "panes/ContentsRowDelegate.h"
 #include "panes/ContentsView.h"
-#include "panes/OverviewDetail.h"
-#include "panes/HubBookOverview.h"
-#include "panes/HubCompanion.h"
-#include "panes/HubEnd.h"
-#include "panes/HubOverview.h"
-#include "panes/HubReader.h"
+#include "panes/DocumentOverview.h"
+#include "panes/EndScreens.h"
 #include "panes/NoteLists.h"
+#include "panes/OverviewDetail.h"
 #include "panes/PaneParts.h"
+#include "panes/ReadingColumn.h"
 #include "panes/ReadingPanesHost.h"
 #include "reader/SectionSizes.h"
 #include "style/Appearance.h"
@@ -125,18 +125,18 @@ protected:
 
 TEST_F(PanesTest, TheColumnShowsTheSessionsScreenAndTheFootOnlyOnThePage) {
     auto session = onOverview(sectionedDocument());
-    HubReader column(*session, &host);
+    ReadingColumn column(*session, &host);
     column.resize(1000, 800);
     EXPECT_EQ(column.shownScreen(), ReaderSession::Screen::overview);
-    EXPECT_TRUE(qobject_cast<HubOverview*>(column.screenView()));
+    EXPECT_TRUE(qobject_cast<DocumentOverview*>(column.screenView()));
     EXPECT_FALSE(column.footShows());
     EXPECT_EQ(session->measure(), 620) << "the measure follows the reading desk";
 
     session->goToSection(1);
     EXPECT_EQ(column.shownScreen(), ReaderSession::Screen::page);
     EXPECT_TRUE(column.footShows());
-    EXPECT_EQ(HubReader::sectionText(*session), "Section 2 / 3");
-    EXPECT_TRUE(HubReader::timeLeftText(*session).endsWith(" left"));
+    EXPECT_EQ(ReadingColumn::sectionText(*session), "Section 2 / 3");
+    EXPECT_TRUE(ReadingColumn::timeLeftText(*session).endsWith(" left"));
 
     session->toggleStyle();
     EXPECT_FALSE(column.footShows()) << "no foot while speed reading";
@@ -144,11 +144,11 @@ TEST_F(PanesTest, TheColumnShowsTheSessionsScreenAndTheFootOnlyOnThePage) {
 
 TEST_F(PanesTest, TheGutterSettingReachesThePageNowAndEveryPageMadeLater) {
     auto session = onOverview(sectionedDocument());
-    HubReader column(*session, &host);
+    ReadingColumn column(*session, &host);
     column.resize(1000, 800);
     column.setGutterShown(true);
     session->goToSection(1);
-    auto* page = qobject_cast<HubSectionPage*>(column.screenView());
+    auto* page = qobject_cast<SectionPage*>(column.screenView());
     ASSERT_TRUE(page);
     EXPECT_TRUE(page->reader()->canvas()->gutterShown()) << "a page made after the setting keeps it";
     column.setGutterShown(false);
@@ -157,7 +157,7 @@ TEST_F(PanesTest, TheGutterSettingReachesThePageNowAndEveryPageMadeLater) {
 
 TEST_F(PanesTest, TheGoButtonBeginsResumesOrStartsTheChosenSection) {
     auto fresh = opened(sectionedDocument());
-    const auto begin = HubOverview::go(*fresh);
+    const auto begin = DocumentOverview::go(*fresh);
     EXPECT_EQ(begin.title, "Begin");
     EXPECT_EQ(begin.time, QStringLiteral("%1 min").arg(std::lround(fresh->plan().wordCount() / 238.0)));
 
@@ -168,14 +168,14 @@ TEST_F(PanesTest, TheGoButtonBeginsResumesOrStartsTheChosenSection) {
     session->go(middle);
     session->setOverviewEnabled(true);
     session->openOverview();
-    const auto resume = HubOverview::go(*session);
+    const auto resume = DocumentOverview::go(*session);
     EXPECT_EQ(resume.title, "Resume");
     ASSERT_TRUE(resume.time);
     EXPECT_TRUE(resume.time->endsWith(" left"));
-    EXPECT_TRUE(HubOverview::rowTime(*session, sections[1]).left);
-    EXPECT_FALSE(HubOverview::rowTime(*session, sections[2]).left);
+    EXPECT_TRUE(DocumentOverview::rowTime(*session, sections[1]).left);
+    EXPECT_FALSE(DocumentOverview::rowTime(*session, sections[2]).left);
 
-    HubOverview view(*session, &host);
+    DocumentOverview view(*session, &host);
     session->setOverviewChoice(2);
     EXPECT_EQ(view.goButton()->title(), "Read section 3") << "the title follows the choice";
     QTest::mouseClick(view.goButton(), Qt::LeftButton);
@@ -184,7 +184,7 @@ TEST_F(PanesTest, TheGoButtonBeginsResumesOrStartsTheChosenSection) {
 
     session->setOverviewEnabled(true);
     session->openOverview();
-    HubOverview again(*session, &host);
+    DocumentOverview again(*session, &host);
     QTest::mouseClick(again.goButton(), Qt::LeftButton);
     EXPECT_EQ(session->position(), sections[2].tokens.lower) << "resumes where the reader is";
 }
@@ -202,11 +202,11 @@ TEST_F(PanesTest, TheOverviewShowsTheSectionsReadBeforeARestart) {
     session->setPaneSize(QSizeF(1000, 800));
     session->setOverviewEnabled(true);
     session->openOverview();
-    HubOverview view(*session, &host);
+    DocumentOverview view(*session, &host);
     ASSERT_EQ(view.rowCount(), 3);
     EXPECT_TRUE(view.row(0)->accessibleName().startsWith("Read")) << view.row(0)->accessibleName().toStdString();
     EXPECT_TRUE(view.row(2)->accessibleName().startsWith("Unread"));
-    EXPECT_EQ(HubOverview::go(*session).title, "Resume");
+    EXPECT_EQ(DocumentOverview::go(*session).title, "Resume");
     EXPECT_EQ(texts(&view).filter(QRegularExpression("^Where you were")).size(), 1)
         << "the stored place is remembered";
 }
@@ -214,12 +214,12 @@ TEST_F(PanesTest, TheOverviewShowsTheSectionsReadBeforeARestart) {
 TEST_F(PanesTest, ReadingToTheEndShowsTheTakeawaysThenTheFinishedCard) {
     const Document document = withTakeaways(sectionedDocument(), {"First point.", "Second point."});
     auto session = opened(document);
-    HubReader column(*session, &host);
+    ReadingColumn column(*session, &host);
     column.resize(1000, 800);
     column.show();
     session->finishSection(session->plan().sections.back());
     ASSERT_EQ(session->phase(), ReaderSession::Phase::takeaways);
-    auto* takeaways = qobject_cast<HubTakeaways*>(column.screenView());
+    auto* takeaways = qobject_cast<TakeawaysScreen*>(column.screenView());
     ASSERT_TRUE(takeaways);
     ASSERT_EQ(takeaways->rowCount(), 2);
     QCoreApplication::processEvents();
@@ -228,7 +228,7 @@ TEST_F(PanesTest, ReadingToTheEndShowsTheTakeawaysThenTheFinishedCard) {
     EXPECT_EQ(texts(takeaways).filter(QRegularExpression("^Finished · [0-9,]+ words")).size(), 1);
 
     session->continueReading();
-    auto* finished = qobject_cast<HubFinished*>(column.screenView());
+    auto* finished = qobject_cast<FinishedCard*>(column.screenView());
     ASSERT_TRUE(finished);
     EXPECT_FALSE(finished->nextButton()) << "no next document offered";
     EXPECT_TRUE(finished->againLeads());
@@ -244,7 +244,7 @@ TEST_F(PanesTest, TheSelectedTakeawaysBarStandsClearOfItsNumber) {
     const Document document = withTakeaways(sectionedDocument(), {"First point.", "Second point."});
     auto session = opened(document);
     session->finishSection(session->plan().sections.back());
-    HubTakeaways view(*session);
+    TakeawaysScreen view(*session);
     view.resize(1000, 800);
     view.show();
     QCoreApplication::processEvents();
@@ -276,7 +276,7 @@ TEST_F(PanesTest, TheFinishedCardOffersTheNextDocumentAndTheProject) {
     auto session = opened(sectionedDocument());
     session->finishSection(session->plan().sections.back());
     ASSERT_EQ(session->phase(), ReaderSession::Phase::finished);
-    HubFinished card(*session, &host);
+    FinishedCard card(*session, &host);
     ASSERT_TRUE(card.nextButton());
     EXPECT_EQ(card.nextButton()->title(), "Next: Another read");
     EXPECT_FALSE(card.againLeads());
@@ -301,7 +301,7 @@ TEST_F(PanesTest, TheHeadWarnsOfASourceFileThatChangedWentOrCannotBeReached) {
     record.at = Date::fromUnixSeconds(QDateTime(QDate(2026, 3, 14), QTime(12, 0)).toSecsSinceEpoch());
     document.source.record = record;
     auto session = onOverview(document);
-    HubOverview view(*session, &host);
+    DocumentOverview view(*session, &host);
     EXPECT_EQ(alertShown(&view), std::nullopt) << "nothing is said before the check answers";
 
     const std::pair<std::optional<State>, std::optional<QString>> cases[] = {
@@ -323,7 +323,7 @@ TEST_F(PanesTest, TheHeadWarnsOfASourceFileThatChangedWentOrCannotBeReached) {
 
 TEST_F(PanesTest, TheBookHeadWarnsTooAndAWrittenPageNoneOfWhoseClaimsCheckedOutSaysSo) {
     auto session = onOverview(book(12, 3, 520));
-    HubBookOverview overview(*session, *session->outline(), &host);
+    BookOverview overview(*session, *session->outline(), &host);
     session->sourcePane().setSourceState(SourceFreshness::State::gone());
     QCoreApplication::processEvents();
     ASSERT_TRUE(alertShown(&overview));
@@ -339,7 +339,7 @@ TEST_F(PanesTest, TheBookHeadWarnsTooAndAWrittenPageNoneOfWhoseClaimsCheckedOutS
     written->sourcePane().setSourceState(SourceFreshness::State::gone());
     written->setOverviewEnabled(true);
     written->openOverview();
-    HubOverview view(*written, &host);
+    DocumentOverview view(*written, &host);
     const auto alert = alertShown(&view);
     ASSERT_TRUE(alert);
     EXPECT_TRUE(alert->startsWith("None checked out · ")) << "the claims come before the file";
@@ -349,7 +349,7 @@ TEST_F(PanesTest, TheBookHeadWarnsTooAndAWrittenPageNoneOfWhoseClaimsCheckedOutS
                                  {SourceRef::inFile("tides.c", 1, 2, "int",
                                                     SourceRef::Check::passed(SourceRef::QuoteKind::code))}});
     auto checked = onOverview(page);
-    HubOverview fine(*checked, &host);
+    DocumentOverview fine(*checked, &host);
     EXPECT_EQ(alertShown(&fine), std::nullopt) << "one sourced claim is enough";
 }
 
@@ -363,7 +363,7 @@ TEST_F(PanesTest, TheGistSaysWhyNoneCanComeAndFollowsTheProgramCheck) {
     };
     auto session = onOverview(sectionedDocument());
     host.claude = ReadWithClaudeState::nothingConnected;
-    HubOverview view(*session, &host);
+    DocumentOverview view(*session, &host);
     EXPECT_EQ(waitingLine(&view), QStringList{"Nothing connected"});
     host.setClaude(ReadWithClaudeState::connected);
     EXPECT_EQ(waitingLine(&view), QStringList{});
@@ -372,7 +372,7 @@ TEST_F(PanesTest, TheGistSaysWhyNoneCanComeAndFollowsTheProgramCheck) {
 
     // A takeaways list, even an empty one, means Claude has read the document.
     auto read = onOverview(withTakeaways(sectionedDocument(), {}));
-    HubOverview readView(*read, &host);
+    DocumentOverview readView(*read, &host);
     EXPECT_EQ(waitingLine(&readView), QStringList{});
     EXPECT_TRUE(texts(&readView).contains("A gist of the whole."));
 }
@@ -455,8 +455,8 @@ TEST_F(PanesTest, TheOverviewsListTheNotesAndTheCountGoesToThemWhileTheCompanion
     auto chapters = onOverview(book(12, 3, 520));
     for (const bool companion : {false, true}) {
         host.companion = companion;
-        std::unique_ptr<QWidget> views[] = {std::make_unique<HubOverview>(*sections, &host),
-                                            std::make_unique<HubBookOverview>(*chapters, *chapters->outline(), &host)};
+        std::unique_ptr<QWidget> views[] = {std::make_unique<DocumentOverview>(*sections, &host),
+                                            std::make_unique<BookOverview>(*chapters, *chapters->outline(), &host)};
         for (auto& view : views) {
             const QString which = QString::fromLatin1(view->metaObject()->className()) +
                                   (companion ? " beside the companion" : " alone");
@@ -491,7 +491,7 @@ TEST_F(PanesTest, TheOverviewsListTheNotesAndTheCountGoesToThemWhileTheCompanion
     }
 
     // Beside the companion the notes are listed in the column instead, once.
-    HubCompanionReading column(*sections, nullptr, &host);
+    CompanionColumn column(*sections, nullptr, &host);
     auto* beside = column.findChild<MarginNotesList*>();
     ASSERT_TRUE(beside);
     ASSERT_EQ(beside->rows().size(), 2u);
@@ -500,7 +500,7 @@ TEST_F(PanesTest, TheOverviewsListTheNotesAndTheCountGoesToThemWhileTheCompanion
     QTest::mouseClick(beside->rows().front(), Qt::LeftButton);
     EXPECT_EQ(host.notesGone, std::vector<QUuid>{host.notes[0].id});
     host.notes.clear();
-    HubCompanionReading none(*sections, nullptr, &host);
+    CompanionColumn none(*sections, nullptr, &host);
     EXPECT_FALSE(none.findChild<MarginNotesList*>()) << "no notes, no list, not even its title";
 }
 
@@ -530,9 +530,9 @@ TEST_F(BookTest, TheBookOverviewPlansTheSittingAndOpensTheContents) {
     ASSERT_TRUE(session->outline()) << "a document of this length reads as a book";
     session->setOverviewEnabled(true);
     session->openOverview();
-    HubReader column(*session, &host);
+    ReadingColumn column(*session, &host);
     column.resize(1000, 800);
-    auto* overview = qobject_cast<HubBookOverview*>(column.screenView());
+    auto* overview = qobject_cast<BookOverview*>(column.screenView());
     ASSERT_TRUE(overview);
     const QStringList shown = texts(overview);
     EXPECT_TRUE(shown.contains("First sitting"));
@@ -578,7 +578,7 @@ TEST_F(BookTest, TheSittingsChapterLineLeadsWithItsLabelAndSaysWhenReadingLastSt
         entry.position = c.position < 0 ? third.sections[1].tokens.lower + 3 : c.position;
         ReaderSession session(entry, 238, clock);
         session.setPaneSize(QSizeF(1000, 800));
-        HubBookOverview overview(session, *session.outline(), &host);
+        BookOverview overview(session, *session.outline(), &host);
         const QStringList shown = texts(&overview);
         EXPECT_TRUE(shown.contains(c.kind)) << c.kind;
         auto* line = overview.findChild<QWidget*>(QStringLiteral("sittingChapter"));
@@ -596,7 +596,7 @@ TEST_F(BookTest, TheSittingsChapterLineLeadsWithItsLabelAndSaysWhenReadingLastSt
 
 TEST_F(BookTest, ClickingANumberedChapterOpensItAndClickingAgainClosesIt) {
     auto session = onOverview(book(12, 3, 520));
-    HubBookOverview overview(*session, *session->outline(), &host);
+    BookOverview overview(*session, *session->outline(), &host);
     overview.revealContents(4);
     QCoreApplication::processEvents();
     ASSERT_TRUE(overview.contents());
@@ -615,7 +615,7 @@ TEST_F(BookTest, ClickingANumberedChapterOpensItAndClickingAgainClosesIt) {
 
 TEST_F(BookTest, TheContentsKeepTheirRowsWhileThePlaceMoves) {
     auto session = onOverview(book(12, 3, 520, true));
-    HubBookOverview overview(*session, *session->outline(), &host);
+    BookOverview overview(*session, *session->outline(), &host);
     overview.revealContents(0);
     QCoreApplication::processEvents();
     QPointer<ContentsView> list = overview.contents();
@@ -644,7 +644,7 @@ TEST_F(BookTest, ClicksOnTheContentsRowsAndKeysLeaveThePlaceWhereTheyShould) {
     const int inside = session->outline()->chapters[0].sections[1].tokens.lower + 3;
     session->go(inside);
     session->openOverview();
-    HubBookOverview overview(*session, *session->outline(), &host);
+    BookOverview overview(*session, *session->outline(), &host);
     overview.revealContents(0);
     QCoreApplication::processEvents();
     ContentsView& list = *overview.contents();
@@ -678,7 +678,7 @@ TEST_F(BookTest, ClicksOnTheContentsRowsAndKeysLeaveThePlaceWhereTheyShould) {
 
 TEST_F(BookTest, AccessibilityReadsEachContentsRowByItsName) {
     auto session = onOverview(book(12, 3, 520, true));
-    HubBookOverview overview(*session, *session->outline(), &host);
+    BookOverview overview(*session, *session->outline(), &host);
     overview.revealContents(0);
     QCoreApplication::processEvents();
     ContentsView& list = *overview.contents();
@@ -783,15 +783,15 @@ TEST(CompanionKeys, CitationRowsStandBetweenMarkAndEscape) {
 
 TEST_F(PanesTest, TheCompanionFollowsTheScreen) {
     auto session = onOverview(sectionedDocument());
-    HubCompanionReading companion(*session);
-    EXPECT_EQ(companion.shown(), HubCompanionReading::Content::overview);
+    CompanionColumn companion(*session);
+    EXPECT_EQ(companion.shown(), CompanionColumn::Content::overview);
     session->goToSection(0);
-    EXPECT_EQ(companion.shown(), HubCompanionReading::Content::margin);
+    EXPECT_EQ(companion.shown(), CompanionColumn::Content::margin);
     session->toggleKeys();
-    EXPECT_EQ(companion.shown(), HubCompanionReading::Content::keys);
+    EXPECT_EQ(companion.shown(), CompanionColumn::Content::keys);
     EXPECT_TRUE(texts(&companion).contains("Mark section read"));
     session->toggleStyle();
-    EXPECT_EQ(companion.shown(), HubCompanionReading::Content::none)
+    EXPECT_EQ(companion.shown(), CompanionColumn::Content::none)
         << "the key list shows only beside the page";
 }
 
@@ -805,12 +805,12 @@ TEST_F(PanesTest, TheKeyListLiesOnTheDeskWithNoSheetOfItsOwn) {
     QPalette colours = desk.palette();
     colours.setColor(QPalette::Window, QColor(255, 0, 255));
     desk.setPalette(colours);
-    auto* companion = new HubCompanionReading(*session, &desk);
+    auto* companion = new CompanionColumn(*session, &desk);
     desk.resize(360, 700);
     companion->resize(desk.size());
     desk.setAttribute(Qt::WA_DontShowOnScreen);
     desk.show();
-    ASSERT_EQ(companion->shown(), HubCompanionReading::Content::keys);
+    ASSERT_EQ(companion->shown(), CompanionColumn::Content::keys);
     QImage image(desk.size(), QImage::Format_ARGB32);
     desk.render(&image);
     // A row's far end, right of every label, and the gaps between rows show the desk.

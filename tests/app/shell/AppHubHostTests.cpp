@@ -31,7 +31,7 @@ Document pasted(const QString& title, const QString& words) {
     return made;
 }
 
-class HubServices : public ::testing::Test {
+class AppHubHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
@@ -39,7 +39,7 @@ protected:
         app = std::make_unique<LumeraApp>(folder.path());
         wait(app->model().start());
     }
-    AppServices& services() { return *app->hub().app(); }
+    HubHost& host() { return *app->hub().app(); }
     LibrarySummary listed(const QUuid& id) {
         for (const auto& row : app->model().library().items())
             if (row.id == id) return row;
@@ -51,7 +51,7 @@ protected:
     std::unique_ptr<LumeraApp> app;
 };
 
-TEST_F(HubServices, TheForgetCountNamesTheDocumentsHighlights) {
+TEST_F(AppHubHostTest, TheForgetCountNamesTheDocumentsHighlights) {
     const Document kept = pasted("Kept", "One two three four five six.");
     const Document other = pasted("Other", "Seven eight nine ten eleven twelve.");
     const auto first = wait(app->model().library().add(kept)).entry;
@@ -60,15 +60,15 @@ TEST_F(HubServices, TheForgetCountNamesTheDocumentsHighlights) {
         {wordsOf(first.document, "one two", 0, 1), wordsOf(first.document, "five", 4, 4)}));
     wait(app->model().highlights().toggleHighlights({wordsOf(second.document, "eight", 1, 1)}));
 
-    const ForgetCounts counts = wait(services().forgetCounts(kept.id));
+    const ForgetCounts counts = wait(host().forgetCounts(kept.id));
     EXPECT_EQ(counts.ideas, 2);
     EXPECT_EQ(counts.line(), QStringLiteral("2 highlights"));
-    EXPECT_EQ(wait(services().forgetCounts(QUuid::createUuid())).line(), std::nullopt);
+    EXPECT_EQ(wait(host().forgetCounts(QUuid::createUuid())).line(), std::nullopt);
 }
 
 // Forgetting reaches past the library list: the stored document goes, where deleting it
 // would leave its dated copies; its open tab closes first.
-TEST_F(HubServices, ForgetClosesTheTabAndTakesTheDocumentFromTheStore) {
+TEST_F(AppHubHostTest, ForgetClosesTheTabAndTakesTheDocumentFromTheStore) {
     const Document doomed = pasted("Doomed", "One two three four five six.");
     const Document kept = pasted("Kept", "Seven eight nine ten eleven twelve.");
     const auto added = wait(app->model().library().add(doomed));
@@ -76,7 +76,7 @@ TEST_F(HubServices, ForgetClosesTheTabAndTakesTheDocumentFromTheStore) {
     wait(app->model().opening().open(added.entry, false));
     ASSERT_EQ(app->hub().model().tabs().size(), 1u);
 
-    services().forget(listed(doomed.id));
+    host().forget(listed(doomed.id));
     // The row leaves the list as the forget starts; the store's work ends it.
     ASSERT_TRUE(settle([&] {
         return app->model().library().items().size() == 1 &&
@@ -93,24 +93,24 @@ TEST_F(HubServices, ForgetClosesTheTabAndTakesTheDocumentFromTheStore) {
 
 // The menu's key opens the palette for the whole library even after a project's menu opened
 // it for that project, and the same key closes it.
-TEST_F(HubServices, TheMenuPaletteSearchesTheWholeLibraryAndTheSameKeyClosesIt) {
+TEST_F(AppHubHostTest, TheMenuPaletteSearchesTheWholeLibraryAndTheSameKeyClosesIt) {
     const auto project = wait(app->model().projects().addProject(QStringLiteral("Field notes")));
     ASSERT_TRUE(project);
     HubModel& hub = app->hub().model();
     hub.setPaletteProject(project->id);
     app->hub().openPalette();
-    app->roads().togglePalette();
+    app->desktop().togglePalette();
     EXPECT_FALSE(hub.paletteOpen());
-    app->roads().togglePalette();
+    app->desktop().togglePalette();
     EXPECT_TRUE(hub.paletteOpen());
     EXPECT_EQ(hub.paletteProject(), std::nullopt);
     ASSERT_TRUE(app->hub().window());
     EXPECT_TRUE(app->hub().window()->isVisible());
-    app->roads().togglePalette();
+    app->desktop().togglePalette();
     EXPECT_FALSE(hub.paletteOpen());
 }
 
-TEST_F(HubServices, EveryDocumentThePaletteListsOpens) {
+TEST_F(AppHubHostTest, EveryDocumentThePaletteListsOpens) {
     const auto stored = wait(app->model().library().add(pasted("Tide tables", "Low water at nine.")));
     ASSERT_TRUE(stored.stored);
     const QUuid id = stored.entry.document.id;
@@ -128,8 +128,8 @@ TEST_F(HubServices, EveryDocumentThePaletteListsOpens) {
     EXPECT_EQ(app->model().notices().notice(), std::nullopt);
 }
 
-TEST_F(HubServices, TheCaptureCardShowsInTheWindowsCornerWhileItHasSomethingToSay) {
-    app->roads().showHub();
+TEST_F(AppHubHostTest, TheCaptureCardShowsInTheWindowsCornerWhileItHasSomethingToSay) {
+    app->desktop().showHub();
     QWidget* window = app->hub().window();
     ASSERT_TRUE(window);
     auto* view = window->findChild<HubView*>();
@@ -152,7 +152,7 @@ TEST_F(HubServices, TheCaptureCardShowsInTheWindowsCornerWhileItHasSomethingToSa
 }
 
 // The hub's views read the lists where they are, so they must hear of every change.
-TEST_F(HubServices, TheHubHearsWhenTheLibraryOrTheProjectsChange) {
+TEST_F(AppHubHostTest, TheHubHearsWhenTheLibraryOrTheProjectsChange) {
     int library = 0, projects = 0;
     QObject::connect(&app->hub(), &HubController::libraryChanged, [&] { ++library; });
     QObject::connect(&app->hub(), &HubController::projectsChanged, [&] { ++projects; });
@@ -168,7 +168,7 @@ TEST_F(HubServices, TheHubHearsWhenTheLibraryOrTheProjectsChange) {
 // The hold line follows the real reading tab: it leaves when the reader turns to the page
 // (where the margin tells of the hold), the panes fold for the page, and "Send anyway"
 // stores the document's credentials as confirmed through its open tab.
-TEST_F(HubServices, TheHoldLineFollowsTheTabsScreenAndSendsAnyway) {
+TEST_F(AppHubHostTest, TheHoldLineFollowsTheTabsScreenAndSendsAnyway) {
     QSettings().setValue("readWithClaude", true);
     QSettings().setValue("foldPanes", true);
     const auto added = wait(app->model().library().add(threeSections()));
@@ -240,7 +240,7 @@ std::vector<pid_t> startedRuns(const QTemporaryDir& folder) {
 // that of a tab that stays are stopped, their programs killed, and the forget waits for
 // both before the store forgets; the open margin then reads its threads again, and of the
 // forgotten document nothing is left in it, the stopped question held as not answered.
-TEST_F(HubServices, AForgetStopsTheMarginsRequestsWaitsAndReloadsWhatStays) {
+TEST_F(AppHubHostTest, AForgetStopsTheMarginsRequestsWaitsAndReloadsWhatStays) {
     QTemporaryDir programs;
     QSettings().setValue("readWithClaude", true);
     QSettings().setValue(QString::fromLatin1(CLIStatus::pathKey), slowClaude(programs));
@@ -321,7 +321,7 @@ TEST_F(HubServices, AForgetStopsTheMarginsRequestsWaitsAndReloadsWhatStays) {
 }
 
 // The overview words the gist's waiting line from the switch and the program check.
-TEST_F(HubServices, ReadingWithClaudeIsOffOrWaitsForAProgram) {
+TEST_F(AppHubHostTest, ReadingWithClaudeIsOffOrWaitsForAProgram) {
     auto* panes = dynamic_cast<ReadingPanesHost*>(app->hub().app());
     ASSERT_TRUE(panes);
     QSettings().remove("claudeCodePath");

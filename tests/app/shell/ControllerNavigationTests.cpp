@@ -4,7 +4,7 @@
 #include "../hub/FakeApp.h"
 #include "../hub/HubTestSupport.h"
 #include "hub/HubController.h"
-#include "shell/HubControllerAccess.h"
+#include "shell/ControllerNavigation.h"
 
 #include <gtest/gtest.h>
 
@@ -13,39 +13,39 @@ using namespace lumera::test;
 
 namespace {
 
-struct AccessFixture : ::testing::Test {
+struct ControllerNavigationTest : ::testing::Test {
     ScratchSettings settings;
     FakeApp app;
     HubController hub{settings.open()};
-    HubControllerAccess access{hub};
+    ControllerNavigation navigation{hub};
 
-    AccessFixture() { hub.setApp(&app); }
+    ControllerNavigationTest() { hub.setApp(&app); }
     LibraryEntry entryTitled(const QString& title) { return app.tabs.entry(title); }
 };
 
-TEST_F(AccessFixture, TabsFollowTheOpenSessionsInOrder) {
+TEST_F(ControllerNavigationTest, TabsFollowTheOpenSessionsInOrder) {
     const LibraryEntry first = entryTitled("First"), second = entryTitled("Second");
-    ReaderTab* opened = access.open(first, 300, false, {});
-    access.open(second, 300, false, {});
+    ReaderTab* opened = navigation.open(first, 300, false, {});
+    navigation.open(second, 300, false, {});
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->document(), first.document.id);
 
-    auto tabs = access.tabs();
+    auto tabs = navigation.tabs();
     ASSERT_EQ(tabs.size(), 2u);
     EXPECT_EQ(tabs[0], opened) << "one tab per session, kept while it is open";
     EXPECT_EQ(tabs[1]->document(), second.document.id);
-    EXPECT_EQ(access.place(), HubPlace::tab(second.document.id));
-    EXPECT_EQ(access.open(first, 300, false, {}), opened) << "opening again reuses the tab";
+    EXPECT_EQ(navigation.place(), HubPlace::tab(second.document.id));
+    EXPECT_EQ(navigation.open(first, 300, false, {}), opened) << "opening again reuses the tab";
 
     tabs[0]->saveAndClose();
-    tabs = access.tabs();
+    tabs = navigation.tabs();
     ASSERT_EQ(tabs.size(), 1u);
     EXPECT_EQ(tabs[0]->document(), second.document.id);
 }
 
-TEST_F(AccessFixture, SavingWritesTheSessionsPlaceAndClosingSavesOnce) {
+TEST_F(ControllerNavigationTest, SavingWritesTheSessionsPlaceAndClosingSavesOnce) {
     std::vector<LibraryEntry> saved;
-    ReaderTab* tab = access.open(entryTitled("Kept"), 300, false,
+    ReaderTab* tab = navigation.open(entryTitled("Kept"), 300, false,
                                  [&](const LibraryEntry& entry) { saved.push_back(entry); });
     app.tabs.made.back()->session().go(42);
     saved.clear();
@@ -62,31 +62,31 @@ TEST_F(AccessFixture, SavingWritesTheSessionsPlaceAndClosingSavesOnce) {
 
     tab->saveAndClose();
     EXPECT_EQ(saved.size(), 3u) << "closing saves once and not again from the session";
-    EXPECT_TRUE(access.tabs().empty());
+    EXPECT_TRUE(navigation.tabs().empty());
 }
 
-TEST_F(AccessFixture, RenamesAndProjectStateReachTheHubModel) {
+TEST_F(ControllerNavigationTest, RenamesAndProjectStateReachTheHubModel) {
     const QUuid project = QUuid::createUuid(), folder = QUuid::createUuid();
     for (const HubRenaming& target : {HubRenaming{HubRenaming::Kind::project, project},
                                       HubRenaming{HubRenaming::Kind::folder, folder}}) {
-        access.startRenaming(target, QStringLiteral("Draft"));
-        EXPECT_EQ(access.renaming(), target);
-        EXPECT_EQ(access.renameDraft(), QStringLiteral("Draft"));
-        access.setRenamesOnPage(true);
-        access.endRename();
-        EXPECT_FALSE(access.renaming());
+        navigation.startRenaming(target, QStringLiteral("Draft"));
+        EXPECT_EQ(navigation.renaming(), target);
+        EXPECT_EQ(navigation.renameDraft(), QStringLiteral("Draft"));
+        navigation.setRenamesOnPage(true);
+        navigation.endRename();
+        EXPECT_FALSE(navigation.renaming());
         EXPECT_FALSE(hub.model().renamesOnPage());
-        EXPECT_EQ(access.renameDraft(), QStringLiteral("Draft")) << "the draft stays";
+        EXPECT_EQ(navigation.renameDraft(), QStringLiteral("Draft")) << "the draft stays";
     }
 
-    access.setOpenProjects({project});
-    access.setFoldedFolders({folder});
-    access.setLastProject(project);
-    access.go(HubPlace::folder(folder, project));
-    EXPECT_EQ(access.openProjects(), QSet<QUuid>{project});
-    EXPECT_EQ(access.foldedFolders(), QSet<QUuid>{folder});
-    EXPECT_EQ(access.lastProject(), project);
-    EXPECT_EQ(access.currentProject(), project);
+    navigation.setOpenProjects({project});
+    navigation.setFoldedFolders({folder});
+    navigation.setLastProject(project);
+    navigation.go(HubPlace::folder(folder, project));
+    EXPECT_EQ(navigation.openProjects(), QSet<QUuid>{project});
+    EXPECT_EQ(navigation.foldedFolders(), QSet<QUuid>{folder});
+    EXPECT_EQ(navigation.lastProject(), project);
+    EXPECT_EQ(navigation.currentProject(), project);
 }
 
 } // namespace

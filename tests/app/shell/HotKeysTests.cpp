@@ -1,8 +1,8 @@
+#include "shell/DesktopHost.h"
 #include "shell/HotKeys.h"
 #include "shell/ShellCommands.h"
-#include "shell/ShellRoads.h"
 
-#include "app/shell/RecordingRoads.h"
+#include "app/shell/RecordingDesktopHost.h"
 #include "app/shell/ScratchSettings.h"
 
 #include <QSettings>
@@ -13,24 +13,24 @@ using namespace lumera;
 
 namespace {
 
-using test::RecordingRoads;
+using test::RecordingDesktopHost;
 
 class HotKeysTest : public ::testing::Test {
 protected:
-    void SetUp() override { HotKeys::setRoads(&roads, &commands); }
-    void TearDown() override { HotKeys::setRoads(nullptr, nullptr); }
+    void SetUp() override { HotKeys::setDesktopHost(&desktop, &commands); }
+    void TearDown() override { HotKeys::setDesktopHost(nullptr, nullptr); }
 
     test::NativeScratchSettings settings;
-    RecordingRoads roads;
-    const Commands commands = shellCommands(roads);
+    RecordingDesktopHost desktop;
+    const Commands commands = shellCommands(desktop);
 };
 
 } // namespace
 
 TEST_F(HotKeysTest, FreshSettingsGiveDefaultsThatAvoidTheScreenLockChord) {
     HotKeys::refreshLabels();
-    EXPECT_EQ(roads.selectionLabel, "Ctrl+Alt+R");
-    EXPECT_EQ(roads.resumeLabel, "Ctrl+Alt+Shift+L");
+    EXPECT_EQ(desktop.selectionLabel, "Ctrl+Alt+R");
+    EXPECT_EQ(desktop.resumeLabel, "Ctrl+Alt+Shift+L");
     EXPECT_NE(HotKeys::combo(HotKeys::Action::resume), (KeyCombo{37, 6144}));
 }
 
@@ -45,25 +45,25 @@ TEST_F(HotKeysTest, UnreadableStoredTextFallsBackAndIsKept) {
 TEST_F(HotKeysTest, ChosenScreenLockChordIsHonoured) {
     QSettings().setValue("resumeHotKey", "37:6144");
     HotKeys::refreshLabels();
-    EXPECT_EQ(roads.resumeLabel, "Ctrl+Alt+L");
+    EXPECT_EQ(desktop.resumeLabel, "Ctrl+Alt+L");
 }
 
 TEST_F(HotKeysTest, SavingStoresTheTextAndRenewsTheLabel) {
     HotKeys::refreshLabels();
     HotKeys::save(KeyCombo{40, KeyCombo::control | KeyCombo::shift}, HotKeys::Action::resume);
     EXPECT_EQ(QSettings().value("resumeHotKey").toString(), "40:4608");
-    EXPECT_EQ(roads.resumeLabel, "Ctrl+Shift+K");
+    EXPECT_EQ(desktop.resumeLabel, "Ctrl+Shift+K");
     EXPECT_EQ(HotKeys::label(HotKeys::Action::resume), "Ctrl+Shift+K");
 }
 
 TEST_F(HotKeysTest, PerformRunsTheActionOrSaysThereIsNothingToResume) {
     HotKeys::perform(HotKeys::Action::selection);
-    EXPECT_EQ(roads.calls.count("readSelection"), 1);
+    EXPECT_EQ(desktop.calls.count("readSelection"), 1);
     HotKeys::perform(HotKeys::Action::resume);
-    EXPECT_EQ(roads.notices, QStringList{"Nothing to resume"});
-    roads.tabOpen = true;
+    EXPECT_EQ(desktop.notices, QStringList{"Nothing to resume"});
+    desktop.tabOpen = true;
     HotKeys::perform(HotKeys::Action::resume);
-    EXPECT_EQ(roads.notices.size(), 1);
+    EXPECT_EQ(desktop.notices.size(), 1);
 }
 
 TEST_F(HotKeysTest, ActionsByRawValue) {

@@ -1,8 +1,8 @@
-#include "shell/HubCommands.h"
+#include "shell/MainMenuBar.h"
 #include "shell/MenuContent.h"
 #include "shell/ShellCommands.h"
 
-#include "app/shell/RecordingRoads.h"
+#include "app/shell/RecordingDesktopHost.h"
 
 #include <QMainWindow>
 #include <QMenu>
@@ -32,18 +32,18 @@ QAction* find(QMenuBar& bar, const QString& title) {
 } // namespace
 
 TEST(MenuContent, ShowsShortcutsAccessibilityAndNoticeInOrder) {
-    test::RecordingRoads roads;
-    roads.selectionLabel = "Ctrl+Alt+R";
-    roads.resumeLabel = "Ctrl+Alt+Shift+L";
-    const Commands commands = shellCommands(roads);
-    MenuContent tray(roads, commands, QIcon());
+    test::RecordingDesktopHost desktop;
+    desktop.selectionLabel = "Ctrl+Alt+R";
+    desktop.resumeLabel = "Ctrl+Alt+Shift+L";
+    const Commands commands = shellCommands(desktop);
+    MenuContent tray(desktop, commands, QIcon());
     EXPECT_EQ(titles(tray.menu()),
               (QStringList{"Read Selection\tCtrl+Alt+R", "Resume Reading\tCtrl+Alt+Shift+L", "---", "Open Lumera",
                            "Settings…", "Welcome and Setup…", "---", "Quit Lumera"}));
 
-    roads.trusted = false;
-    roads.shownNotice = QString("Shortcut Ctrl+Alt+R is not available");
-    roads.resumeLabel = "Ctrl+Shift+K";
+    desktop.trusted = false;
+    desktop.shownNotice = QString("Shortcut Ctrl+Alt+R is not available");
+    desktop.resumeLabel = "Ctrl+Shift+K";
     tray.build();
     const QStringList shown = titles(tray.menu());
     EXPECT_EQ(shown.mid(6), (QStringList{"---", "Allow Accessibility to Read Selections…", "---",
@@ -53,20 +53,20 @@ TEST(MenuContent, ShowsShortcutsAccessibilityAndNoticeInOrder) {
 }
 
 TEST(MenuContent, ResumeWithoutTabsSaysSo) {
-    test::RecordingRoads roads;
-    const Commands commands = shellCommands(roads);
-    MenuContent tray(roads, commands, QIcon());
+    test::RecordingDesktopHost desktop;
+    const Commands commands = shellCommands(desktop);
+    MenuContent tray(desktop, commands, QIcon());
     tray.menu().actions()[1]->trigger();
-    EXPECT_EQ(roads.notices, QStringList{"Nothing to resume"});
+    EXPECT_EQ(desktop.notices, QStringList{"Nothing to resume"});
     tray.menu().actions()[0]->trigger();
-    EXPECT_EQ(roads.calls.last(), "readSelection");
+    EXPECT_EQ(desktop.calls.last(), "readSelection");
 }
 
-TEST(HubCommands, CommandsCarryTheirKeysAndActions) {
-    test::RecordingRoads roads;
+TEST(MainMenuBar, CommandsCarryTheirKeysAndActions) {
+    test::RecordingDesktopHost desktop;
     QMenuBar bar;
-    const Commands registry = shellCommands(roads);
-    HubCommands commands(registry, bar);
+    const Commands registry = shellCommands(desktop);
+    MainMenuBar commands(registry, bar);
     struct Case {
         const char* title;
         QKeySequence keys;
@@ -90,18 +90,18 @@ TEST(HubCommands, CommandsCarryTheirKeysAndActions) {
         ASSERT_NE(item, nullptr) << c.title;
         EXPECT_EQ(item->shortcut(), c.keys) << c.title;
         item->trigger();
-        EXPECT_EQ(roads.calls.last(), c.call) << c.title;
+        EXPECT_EQ(desktop.calls.last(), c.call) << c.title;
     }
     QAction* updates = find(bar, "Check for Updates…");
     ASSERT_NE(updates, nullptr);
     EXPECT_FALSE(updates->isEnabled());
 }
 
-TEST(HubCommands, ThePreviousTabKeyReadsAsTypedAndTakesTheBacktabXSends) {
-    test::RecordingRoads roads;
+TEST(MainMenuBar, ThePreviousTabKeyReadsAsTypedAndTakesTheBacktabXSends) {
+    test::RecordingDesktopHost desktop;
     QMainWindow window;
-    const Commands registry = shellCommands(roads);
-    HubCommands commands(registry, *window.menuBar());
+    const Commands registry = shellCommands(desktop);
+    MainMenuBar commands(registry, *window.menuBar());
     QAction* previous = find(*window.menuBar(), "Show Previous Tab");
     ASSERT_NE(previous, nullptr);
     EXPECT_EQ(previous->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Ctrl+Shift+Tab"));
@@ -109,5 +109,5 @@ TEST(HubCommands, ThePreviousTabKeyReadsAsTypedAndTakesTheBacktabXSends) {
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(&window, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(roads.calls.last(), "cycleTabs -1");
+    EXPECT_EQ(desktop.calls.last(), "cycleTabs -1");
 }

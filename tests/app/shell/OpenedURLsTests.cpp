@@ -1,7 +1,7 @@
 #include "platform/OpenedURLs.h"
 #include "shell/AppDelegate.h"
 
-#include "app/shell/RecordingRoads.h"
+#include "app/shell/RecordingDesktopHost.h"
 #include "app/shell/ScratchSettings.h"
 
 #include <QSettings>
@@ -56,8 +56,8 @@ protected:
     }
 
     test::NativeScratchSettings settings;
-    test::RecordingRoads roads;
-    AppDelegate delegate{roads};
+    test::RecordingDesktopHost desktop;
+    AppDelegate delegate{desktop};
     QList<Host> asked;
     bool consents = false;
 };
@@ -65,32 +65,32 @@ protected:
 } // namespace
 
 TEST_F(AppDelegateTest, FilesGoFirstAsOneListThenEachURL) {
-    roads.tabOpen = false;
+    desktop.tabOpen = false;
     delegate.openURLs(OpenedURLs::fromArguments(
         {"lumera://nosuchhost", "/a.md", "lumera://resume", "/b.md", "lumera://library"}, "/"));
-    EXPECT_EQ(roads.calls, (QStringList{"openFiles", "resume", "showLibrary"}));
-    EXPECT_EQ(roads.openedFiles.size(), 1);
-    EXPECT_EQ(roads.openedFiles.first().size(), 2);
-    EXPECT_EQ(roads.notices, QStringList{"Nothing to resume"});
+    EXPECT_EQ(desktop.calls, (QStringList{"openFiles", "resume", "showLibrary"}));
+    EXPECT_EQ(desktop.openedFiles.size(), 1);
+    EXPECT_EQ(desktop.openedFiles.first().size(), 2);
+    EXPECT_EQ(desktop.notices, QStringList{"Nothing to resume"});
 }
 
 TEST_F(AppDelegateTest, OutsideURLsNeverReadTheSelectionOrRestartSetupUnasked) {
     delegate.openURLs(OpenedURLs::fromArguments({"lumera://selection", "lumera://welcome", "lumera://settings"}, "/"));
     EXPECT_EQ(asked, (QList<Host>{Host::selection, Host::welcome}));
-    EXPECT_EQ(roads.calls, QStringList{"showSettings"});
+    EXPECT_EQ(desktop.calls, QStringList{"showSettings"});
 
     consents = true;
     delegate.openURLs(OpenedURLs::fromArguments({"lumera://welcome"}, "/"));
-    EXPECT_EQ(roads.calls.last(), "showSetup");
+    EXPECT_EQ(desktop.calls.last(), "showSetup");
 }
 
 TEST_F(AppDelegateTest, FirstLaunchShowsSetupOnceEvenIfNeverFinished) {
     delegate.didFinishLaunching();
-    EXPECT_EQ(roads.calls, (QStringList{"checkClaudeCode", "start", "showSetup"}));
+    EXPECT_EQ(desktop.calls, (QStringList{"checkClaudeCode", "start", "showSetup"}));
     EXPECT_TRUE(QSettings().value("setupShown").toBool());
-    roads.calls.clear();
+    desktop.calls.clear();
     delegate.didFinishLaunching();
-    EXPECT_EQ(roads.calls, (QStringList{"checkClaudeCode", "start", "showHub"}));
+    EXPECT_EQ(desktop.calls, (QStringList{"checkClaudeCode", "start", "showHub"}));
 }
 
 TEST_F(AppDelegateTest, ALaunchResumesASetupBegunAndNotFinished) {
@@ -113,9 +113,9 @@ TEST_F(AppDelegateTest, ALaunchResumesASetupBegunAndNotFinished) {
         for (const auto& [key, value] : {std::pair{"setupShown", c.shown}, std::pair{"setupReached", c.reached},
                                          std::pair{"setupDone", c.done}})
             if (value.isValid()) settings.setValue(key, value);
-        roads.calls.clear();
+        desktop.calls.clear();
         delegate.didFinishLaunching();
-        EXPECT_EQ(roads.calls.value(2), c.shows) << c.reached.toString().toStdString();
+        EXPECT_EQ(desktop.calls.value(2), c.shows) << c.reached.toString().toStdString();
         EXPECT_TRUE(settings.value("setupShown").toBool());
     }
 }
@@ -123,7 +123,7 @@ TEST_F(AppDelegateTest, ALaunchResumesASetupBegunAndNotFinished) {
 TEST_F(AppDelegateTest, QuitRunsItsStepsInOrderOnce) {
     delegate.willTerminate();
     delegate.willTerminate();
-    EXPECT_EQ(roads.calls, (QStringList{"saveTabs", "stopPrograms", "stopAgentSocket", "releaseImports"}));
+    EXPECT_EQ(desktop.calls, (QStringList{"saveTabs", "stopPrograms", "stopAgentSocket", "releaseImports"}));
 }
 
 TEST_F(AppDelegateTest, HandedOverTextIsReadLikeASelectionOrRefused) {
@@ -133,15 +133,15 @@ TEST_F(AppDelegateTest, HandedOverTextIsReadLikeASelectionOrRefused) {
     delegate.handOver({{"--read-text"}, "/", QString("   \n")}, answer);
     ASSERT_TRUE(answered);
     EXPECT_EQ(*answered, QString("No readable text"));
-    EXPECT_TRUE(roads.texts.isEmpty());
+    EXPECT_TRUE(desktop.texts.isEmpty());
 
-    roads.textRefusal = QString("Notes is on your exclude list");
+    desktop.textRefusal = QString("Notes is on your exclude list");
     delegate.handOver({{"--read-text"}, "/", QString("Kept words")}, answer);
     EXPECT_EQ(*answered, QString("Notes is on your exclude list"));
-    ASSERT_EQ(roads.texts.size(), 1);
-    EXPECT_EQ(roads.texts.first().text, QString("Kept words"));
+    ASSERT_EQ(desktop.texts.size(), 1);
+    EXPECT_EQ(desktop.texts.first().text, QString("Kept words"));
 
-    roads.textRefusal.reset();
+    desktop.textRefusal.reset();
     delegate.handOver({{"--read-text"}, "/", QString("More words")}, answer);
     EXPECT_EQ(*answered, std::nullopt);
 }
@@ -151,5 +151,5 @@ TEST_F(AppDelegateTest, ALaunchWithNothingToOpenBringsTheWindowBack) {
     delegate.handOver({{}, "/", std::nullopt}, [&](const std::optional<QString>& refusal) { answered = refusal; });
     ASSERT_TRUE(answered);
     EXPECT_EQ(*answered, std::nullopt);
-    EXPECT_EQ(roads.calls, QStringList{"showHub"});
+    EXPECT_EQ(desktop.calls, QStringList{"showHub"});
 }

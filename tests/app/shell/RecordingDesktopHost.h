@@ -1,7 +1,7 @@
 #pragma once
 
 #include "capture/Captured.h"
-#include "shell/ShellRoads.h"
+#include "shell/DesktopHost.h"
 
 #include <QStringList>
 #include <QUrl>
@@ -9,7 +9,7 @@
 namespace lumera::test {
 
 // Answers the desktop layers like the app model would and writes down every call.
-struct RecordingRoads : ShellRoads {
+struct RecordingDesktopHost : DesktopHost {
     QStringList calls;
     QStringList notices;
     QList<QList<QUrl>> openedFiles;

@@ -107,7 +107,7 @@ private:
     std::optional<PageFreshness> freshness_;
 };
 
-class FakeHub : public HubAccess {
+class FakeHub : public HubNavigation {
 public:
     std::vector<ReaderTab*> tabs() const override {
         std::vector<ReaderTab*> all;

@@ -1,7 +1,7 @@
 // The rows the sidebar draws for documents: which documents reach the tree, the kind and
 // symbol of each, and what wins when a document or a summary is met twice.
 
-#include "sidebar/HubRow.h"
+#include "sidebar/DocumentRow.h"
 #include "sidebar/SidebarLine.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ ProjectSource documentSource(const QUuid& document) {
     return ProjectSource{QUuid::createUuid(), ProjectSource::Kind::document(document), {}, {}, std::nullopt};
 }
 
-TEST(HubRow, OnlyListedDocumentsReachTheTreeAndTheSourceRowDecidesTheKind) {
+TEST(DocumentRow, OnlyListedDocumentsReachTheTreeAndTheSourceRowDecidesTheKind) {
     const QUuid a = QUuid::createUuid(), b = QUuid::createUuid(), c = QUuid::createUuid();
     Project p1{QUuid::createUuid(), "P1"};
     p1.pages = {ProjectPage{QUuid::createUuid(), a, std::nullopt, {}, std::nullopt},
@@ -32,18 +32,18 @@ TEST(HubRow, OnlyListedDocumentsReachTheTreeAndTheSourceRowDecidesTheKind) {
     p2.sources = {documentSource(c)};
     const std::vector<LibrarySummary> library = {summary(a, "A"), summary(c, "C"), summary(a, "Second A")};
 
-    const auto [tree, rows] = HubRow::sidebarTree({p1, p2}, library, {p1.id}, {});
+    const auto [tree, rows] = DocumentRow::sidebarTree({p1, p2}, library, {p1.id}, {});
     EXPECT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows.value(a).kind, HubRow::Kind::document) << "the source row is stored after the page";
+    EXPECT_EQ(rows.value(a).kind, DocumentRow::Kind::document) << "the source row is stored after the page";
     EXPECT_EQ(rows.value(a).title, "A") << "of two summaries with one id the first wins";
     EXPECT_FALSE(rows.contains(b)) << "a page whose document is gone makes no row";
     using Row = SidebarTree::Row;
     EXPECT_EQ(tree.rows, (std::vector<Row>{Row::project(p1.id), Row::inProject(p1.id, a, 1),
                                            Row::inProject(p1.id, a, 1), Row::project(p2.id)}));
-    EXPECT_EQ(HubRow::rawValue(HubRow::Kind::page), "Pages");
+    EXPECT_EQ(DocumentRow::rawValue(DocumentRow::Kind::page), "Pages");
 }
 
-TEST(HubRow, TheSymbolFollowsTheDocumentsType) {
+TEST(DocumentRow, TheSymbolFollowsTheDocumentsType) {
     Source research;
     research.kind = Source::Kind::research;
     Source web;
@@ -56,7 +56,7 @@ TEST(HubRow, TheSymbolFollowsTheDocumentsType) {
         {research, "text.magnifyingglass"}, {web, "doc.text"}, {pdf, "doc.richtext"},
         {markdown, "doc.plaintext"},       {Source{}, "note.text"},
     };
-    for (const auto& [source, symbol] : cases) EXPECT_EQ(HubRow::symbolFor(source), symbol) << symbol;
+    for (const auto& [source, symbol] : cases) EXPECT_EQ(DocumentRow::symbolFor(source), symbol) << symbol;
 }
 
 TEST(SidebarLine, ReadingStateComesFromPositionAndFinish) {

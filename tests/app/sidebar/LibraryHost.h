@@ -5,7 +5,7 @@
 // and every other action is written to `calls`.
 
 #include "Library/LibraryStore.h"
-#include "sidebar/HubSidebar.h"
+#include "sidebar/Sidebar.h"
 #include "sidebar/SidebarHost.h"
 
 #include <QApplication>
@@ -164,9 +164,9 @@ public:
 };
 
 // A sidebar over `host`, read afresh and shown at a sidebar's size, its layout settled.
-inline std::unique_ptr<HubSidebar> shownSidebar(LibraryHost& host) {
+inline std::unique_ptr<Sidebar> shownSidebar(LibraryHost& host) {
     host.reload();
-    auto sidebar = std::make_unique<HubSidebar>(host);
+    auto sidebar = std::make_unique<Sidebar>(host);
     sidebar->resize(260, 700);
     sidebar->show();
     QApplication::processEvents();

@@ -2,7 +2,7 @@
 // still motion, a drag held at an edge scrolls, and screen readers fold and open lines.
 
 #include "LibraryHost.h"
-#include "sidebar/HubSidebar.h"
+#include "sidebar/Sidebar.h"
 #include "sidebar/SidebarMetrics.h"
 #include "sidebar/SidebarTreeModel.h"
 #include "sidebar/SidebarTreeView.h"
@@ -29,7 +29,7 @@ struct TreeMotion : ::testing::Test {
     ProjectFolder empty = host.store->createFolder("Empty", alpha.id, std::nullopt, motionDay());
     QUuid essay = host.addDocument("Essay", alpha.id);
     QUuid inTwo = host.addDocument("Filed", alpha.id);
-    std::unique_ptr<HubSidebar> sidebar;
+    std::unique_ptr<Sidebar> sidebar;
     SidebarTreeView* tree = nullptr;
 
     void SetUp() override {

@@ -2,12 +2,12 @@
 // of ending a rename, and which drags it takes.
 
 #include "LibraryHost.h"
-#include "sidebar/HubAccountRow.h"
-#include "sidebar/HubNameField.h"
-#include "sidebar/HubSidebar.h"
-#include "sidebar/SidebarPieces.h"
+#include "sidebar/AccountRow.h"
+#include "sidebar/NameField.h"
 #include "sidebar/RowDrag.h"
+#include "sidebar/Sidebar.h"
 #include "sidebar/SidebarMetrics.h"
+#include "sidebar/SidebarPieces.h"
 #include "sidebar/SidebarTreeModel.h"
 #include "sidebar/SidebarTreeView.h"
 
@@ -28,7 +28,7 @@ struct SidebarView : ::testing::Test {
     ProjectFolder two = host.store->createFolder("Two", alpha.id, one.id, day());
     ProjectFolder three = host.store->createFolder("Three", alpha.id, two.id, day());
     QUuid document = host.addDocument("Essay", alpha.id);
-    std::unique_ptr<HubSidebar> sidebar;
+    std::unique_ptr<Sidebar> sidebar;
     SidebarTreeView* tree = nullptr;
 
     void SetUp() override {
@@ -110,7 +110,7 @@ TEST_F(SidebarView, ARenameEndsOnceWhicheverWayItEnds) {
         sidebar->activateWindow();
         host.startRenaming({SidebarHost::Renaming::Kind::folder, two.id}, "Two");
         QApplication::processEvents();
-        HubNameField* field = tree->nameField();
+        NameField* field = tree->nameField();
         ASSERT_TRUE(field) << c.name;
         QLineEdit* edit = field->editor();
         EXPECT_EQ(edit->text(), "Two");
@@ -186,7 +186,7 @@ TEST_F(SidebarView, TheSetupRowChecksTheAgentsEachTimeItComesOnScreen) {
 // The search box's label sinks as it is pressed and grows back, never jumping, even when
 // the pointer leaves it held.
 TEST_F(SidebarView, APressSinksTheSearchBoxAndLettingGoOrLeavingGrowsItBack) {
-    auto* search = sidebar->findChild<HubSearchBox*>();
+    auto* search = sidebar->findChild<SearchBox*>();
     ASSERT_TRUE(search);
     EXPECT_EQ(SidebarPress::scaleOf(*search), 1.0);
     QTest::mousePress(search, Qt::LeftButton, {}, search->rect().center());
@@ -209,11 +209,11 @@ TEST(AccountRow, TheFirstNameIsTheFirstWordOfTheFullNameElseTheLogin) {
         {"Émile", "e", "Émile"},
     };
     for (const auto& [gecos, login, first] : cases)
-        EXPECT_EQ(HubAccountRow::firstName(QString::fromUtf8(gecos), login), QString::fromUtf8(first)) << gecos;
-    EXPECT_EQ(HubAccountRow::initial("ada"), "A");
-    EXPECT_EQ(HubAccountRow::toolTipText(std::nullopt), "Settings  Ctrl+,");
-    EXPECT_EQ(HubAccountRow::toolTipText(QString("Claude Code · Opus")), "Settings  Ctrl+,  Claude Code · Opus");
-    EXPECT_EQ(HubAccountRow::accessibleText("ada", std::nullopt), "Settings, ada, not connected");
+        EXPECT_EQ(AccountRow::firstName(QString::fromUtf8(gecos), login), QString::fromUtf8(first)) << gecos;
+    EXPECT_EQ(AccountRow::initial("ada"), "A");
+    EXPECT_EQ(AccountRow::toolTipText(std::nullopt), "Settings  Ctrl+,");
+    EXPECT_EQ(AccountRow::toolTipText(QString("Claude Code · Opus")), "Settings  Ctrl+,  Claude Code · Opus");
+    EXPECT_EQ(AccountRow::accessibleText("ada", std::nullopt), "Settings, ada, not connected");
 }
 
 } // namespace

@@ -7,51 +7,51 @@
 #include "detail_shots.h"
 
 #include "Import/Importer.h"
-#include "aids/HubAidsButton.h"
-#include "aids/HubAidsRail.h"
-#include "aids/HubRailTool.h"
-#include "panes/HubReader.h"
+#include "Library/Highlights/MarginThreadState.h"
+#include "Library/LibraryStore.h"
 #include "Reading/WordRange.h"
-#include "canvas/HubSectionPage.h"
+#include "agents/CLIStatus.h"
+#include "aids/AidsButton.h"
+#include "aids/AidsRail.h"
+#include "aids/AidsRailTool.h"
 #include "canvas/PageSelection.h"
+#include "canvas/SectionPage.h"
 #include "canvas/SectionReader.h"
 #include "detail/HighlightsPage.h"
 #include "detail/HighlightsPageModel.h"
 #include "figures/PageEmbed.h"
-#include "Library/LibraryStore.h"
 #include "hub/HubBarMenu.h"
 #include "hub/HubChrome.h"
 #include "hub/HubController.h"
 #include "hub/ReadingTab.h"
-#include "margin/MarginModel.h"
-#include "margin/MarginThreads.h"
-#include "Library/Highlights/MarginThreadState.h"
-#include "panes/HubBookOverview.h"
-#include "project/DropVeil.h"
-#include "project/ProjectPageView.h"
-#include "shell/AppDelegate.h"
 #include "imports/ImportModel.h"
 #include "imports/OpeningModel.h"
 #include "library/LibraryModel.h"
-#include "shell/LumeraApp.h"
-#include "shell/ShellCommands.h"
+#include "margin/MarginModel.h"
+#include "margin/MarginThreads.h"
+#include "panes/BookOverview.h"
+#include "panes/ReadingColumn.h"
+#include "project/DropVeil.h"
+#include "project/PageChoiceBar.h"
+#include "project/PageRowsView.h"
+#include "project/ProjectPageView.h"
 #include "reader/GuideState.h"
 #include "reader/ModelChoice.h"
 #include "reader/ReadAloud.h"
 #include "reader/ReaderSession.h"
-#include "project/PageChoiceBar.h"
-#include "project/PageRowsView.h"
-#include "sidebar/HubSidebar.h"
+#include "settings/FontFamilyPicker.h"
+#include "settings/Preferences.h"
+#include "settings/SettingsView.h"
+#include "settings/ShortcutRecorder.h"
+#include "setup/SetupView.h"
+#include "setup/welcome/SetupHello.h"
+#include "shell/AppDelegate.h"
+#include "shell/LumeraApp.h"
+#include "shell/ShellCommands.h"
+#include "sidebar/Sidebar.h"
 #include "sidebar/SidebarTreeModel.h"
 #include "sidebar/SidebarTreeView.h"
 #include "style/Appearance.h"
-#include "agents/CLIStatus.h"
-#include "settings/FontFamilyPicker.h"
-#include "settings/Preferences.h"
-#include "settings/ShortcutRecorder.h"
-#include "settings/SettingsView.h"
-#include "setup/SetupView.h"
-#include "setup/welcome/SetupHello.h"
 
 #include <QApplication>
 #include <QDir>
@@ -310,7 +310,7 @@ bool save(const QString& folder, const QString& name) {
 // A document's first section on a page of its own, dressed by `dress`, saved as `name`
 // after `settle` milliseconds.
 bool pageShot(const QString& out, const QString& name, const std::optional<LibraryEntry>& entry,
-              int settle, const std::function<void(ReaderSession&, HubSectionPage&)>& dress) {
+              int settle, const std::function<void(ReaderSession&, SectionPage&)>& dress) {
     if (!entry) return false;
     QTemporaryDir folder;
     auto settings = std::make_shared<QSettings>(folder.filePath("settings.ini"), QSettings::IniFormat);
@@ -318,7 +318,7 @@ bool pageShot(const QString& out, const QString& name, const std::optional<Libra
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     session.setPaneSize(QSizeF(screen.width() - 400, screen.height() - 80));
     session.goToSection(0);
-    HubSectionPage page(&session);
+    SectionPage page(&session);
     page.setWindowTitle(name);
     page.setGeometry(screen);
     dress(session, page);
@@ -332,7 +332,7 @@ bool pageShot(const QString& out, const QString& name, const std::optional<Libra
 // The reading page with two highlights and a selected sentence, until the hub's reading
 // tab shows it.
 bool readingShot(const QString& out, const QString& theme, const std::optional<LibraryEntry>& entry) {
-    return pageShot(out, "reading-" + theme, entry, 700, [](ReaderSession& session, HubSectionPage& page) {
+    return pageShot(out, "reading-" + theme, entry, 700, [](ReaderSession& session, SectionPage& page) {
         const ReadingPlan& plan = session.plan();
         const IndexRange sentences = plan.sections[0].sentences;
         std::vector<Highlight> highlights;
@@ -355,7 +355,7 @@ public:
 
 // The page with the guide on its fifth line, and read aloud on a word further down.
 bool guideShot(const QString& out, const QString& theme, const std::optional<LibraryEntry>& entry) {
-    return pageShot(out, "guide-" + theme, entry, 900, [](ReaderSession& session, HubSectionPage&) {
+    return pageShot(out, "guide-" + theme, entry, 900, [](ReaderSession& session, SectionPage&) {
         GuideState& guide = session.guide();
         guide.setPace(GuideState::Pace::steps);
         for (int i = 0; i < 4; ++i)
@@ -364,7 +364,7 @@ bool guideShot(const QString& out, const QString& theme, const std::optional<Lib
 }
 
 bool spokenShot(const QString& out, const QString& theme, const std::optional<LibraryEntry>& entry) {
-    return pageShot(out, "spoken-" + theme, entry, 700, [](ReaderSession& session, HubSectionPage&) {
+    return pageShot(out, "spoken-" + theme, entry, 700, [](ReaderSession& session, SectionPage&) {
         auto voice = std::make_unique<QuietVoice>();
         QuietVoice* quiet = voice.get();
         session.readAloud().useVoice(std::move(voice));
@@ -379,7 +379,7 @@ bool spokenShot(const QString& out, const QString& theme, const std::optional<Li
 // The written page with its cited sentence shown, once the figure view has drawn its
 // formula and diagram.
 bool figuresShot(const QString& out, const QString& theme, const std::optional<LibraryEntry>& entry) {
-    return pageShot(out, "figures-" + theme, entry, 700, [](ReaderSession& session, HubSectionPage&) {
+    return pageShot(out, "figures-" + theme, entry, 700, [](ReaderSession& session, SectionPage&) {
         session.sourcePane().toggleClaim(QStringLiteral("c1"));
     });
 }
@@ -397,7 +397,7 @@ bool aidsShots(HubController& hub, AppModel& model, QWidget* window, const QStri
     wait(900);
     ReaderSession& session = tab->session();
     bool saved = true;
-    auto* rail = window->findChild<HubAidsRail*>();
+    auto* rail = window->findChild<AidsRail*>();
     if (!rail) std::cerr << "no aids rail beside the page\n";
     if (rail) {
         QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
@@ -422,13 +422,13 @@ bool aidsShots(HubController& hub, AppModel& model, QWidget* window, const QStri
     // the page and the foot holds the aids button.
     hub.model().settings().setValue(QStringLiteral("foldPanes"), false);
     const QRect full = window->geometry();
-    auto* reader = window->findChild<HubReader*>();
+    auto* reader = window->findChild<ReadingColumn*>();
     for (int width = full.width(); reader && width >= 700; width -= 50) {
         window->setGeometry(full.x(), full.y(), width, full.height());
         wait(300);
-        if (reader->shownFootAid() == HubReader::FootAid::aidsButton) break;
+        if (reader->shownFootAid() == ReadingColumn::FootAid::aidsButton) break;
     }
-    if (auto* button = window->findChild<HubAidsButton*>()) {
+    if (auto* button = window->findChild<AidsButton*>()) {
         button->setOpen(true);
         wait(900);
         saved &= save(out, "aids-panel-" + theme);
@@ -450,7 +450,7 @@ bool aidsShots(HubController& hub, AppModel& model, QWidget* window, const QStri
 // in progress and a drag over a folder.
 bool sidebarShots(const QString& out, const QString& theme, HubController& hub, AppModel& model) {
     QWidget* window = hub.window();
-    auto* sidebar = window ? window->findChild<HubSidebar*>() : nullptr;
+    auto* sidebar = window ? window->findChild<Sidebar*>() : nullptr;
     if (!sidebar) return false;
     const auto shot = [&](const QString& name, int beyond = 0) {
         const QRect area(sidebar->mapToGlobal(QPoint(0, 0)), sidebar->size() + QSize(beyond, 0));
@@ -1303,7 +1303,7 @@ int main(int argc, char** argv) {
             open->session().openOverview();
         wait(900);
         saved &= save(out, "book-overview-" + theme);
-        if (auto* overview = window->findChild<HubBookOverview*>()) overview->revealContents(0);
+        if (auto* overview = window->findChild<BookOverview*>()) overview->revealContents(0);
         wait(900);
         saved &= save(out, "contents-" + theme);
         auto tab = hub.model().tab(book.entry.document.id);

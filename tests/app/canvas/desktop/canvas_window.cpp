@@ -1,7 +1,7 @@
 // A window showing one section of a sample document on the page, for the accessibility test:
 // the canvas must read as a text area named "Section" over AT-SPI.
 
-#include "canvas/HubSectionPage.h"
+#include "canvas/SectionPage.h"
 #include "reader/ReaderSession.h"
 
 #include <QApplication>
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
                           ReaderSettings(settings));
     session.setPaneSize({800, 600});
     session.goToSection(0);
-    HubSectionPage page(&session);
+    SectionPage page(&session);
     page.setWindowTitle(QStringLiteral("Canvas window"));
     page.resize(900, 640);
     page.show();

@@ -7,7 +7,7 @@
 // is over, and "line NAME DEPTH" for every line of the tree as it stands.
 
 #include "../LibraryHost.h"
-#include "sidebar/HubSidebar.h"
+#include "sidebar/Sidebar.h"
 #include "sidebar/SidebarTreeModel.h"
 #include "sidebar/SidebarTreeView.h"
 
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     host.open = {alpha.id};
     host.reload();
 
-    HubSidebar sidebar(host);
+    Sidebar sidebar(host);
     sidebar.setWindowTitle(QStringLiteral("sidebar drops"));
     sidebar.setGeometry(0, 0, 280, 600);
     sidebar.show();
