@@ -7,6 +7,7 @@
 //   bench_app_open_pdf              runs both programs and prints the figures
 //   bench_app_open_pdf --child F D  one start of Lumera on file F, support folder D
 
+#include "BenchChild.h"
 #include "BenchPdfFiles.h"
 #include "BenchSupport.h"
 #include "canvas/SectionCanvas.h"
@@ -136,29 +137,13 @@ Opening lumeraOpens(const QString& file, const QString& home) {
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const QString support = home + QStringLiteral("/support");
     QDir().mkpath(support);
-    QElapsedTimer timer;
-    timer.start();
-    process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), file, support});
     Opening opening;
-    QByteArray pending;
-    while (process.state() != QProcess::NotRunning || process.bytesAvailable() > 0) {
-        process.waitForReadyRead(20);
-        const double now = double(timer.nsecsElapsed()) / 1e6;
-        pending += process.readAll();
-        int end;
-        while ((end = pending.indexOf('\n')) >= 0) {
-            const QByteArray line = pending.left(end);
-            pending.remove(0, end + 1);
-            if (line == "open") opening.open = now;
-            if (line == "page") opening.drawn = now;
-            if (line.startsWith("peak ")) opening.peakMB = line.mid(5).toDouble() / 1024.0;
-        }
-        if (timer.elapsed() > 150000) {
-            process.kill();
-            break;
-        }
-    }
-    process.waitForFinished();
+    bench::readChildLines(process, QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), file, support},
+                          150000, [&](const QByteArray& line, double now) {
+                              if (line == "open") opening.open = now;
+                              if (line == "page") opening.drawn = now;
+                              if (line.startsWith("peak ")) opening.peakMB = line.mid(5).toDouble() / 1024.0;
+                          });
     return opening;
 }
 

@@ -5,6 +5,7 @@
 //   bench_app_start            runs the starts and prints the figures
 //   bench_app_start --child D  one start on the support folder D (run by the above)
 
+#include "BenchChild.h"
 #include "BenchLibrary.h"
 #include "hub/HubController.h"
 #include "shell/AppDelegate.h"
@@ -97,29 +98,13 @@ struct Start {
 Start measure(const QString& program, const QString& folder) {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QElapsedTimer timer;
-    timer.start();
-    process.start(program, {QStringLiteral("--child"), folder});
     Start start;
-    QByteArray pending;
-    while (process.state() != QProcess::NotRunning || process.bytesAvailable() > 0) {
-        process.waitForReadyRead(100);
-        const double now = double(timer.nsecsElapsed()) / 1e6;
-        pending += process.readAll();
-        int end;
-        while ((end = pending.indexOf('\n')) >= 0) {
-            const QByteArray line = pending.left(end);
-            pending.remove(0, end + 1);
-            if (line == "painted") start.painted = now;
-            if (line.startsWith("listed ")) start.listed = now;
-            if (line.startsWith("rss ")) start.rss = line.mid(4).toLong();
-        }
-        if (timer.elapsed() > 120000) {
-            process.kill();
-            break;
-        }
-    }
-    process.waitForFinished();
+    bench::readChildLines(process, program, {QStringLiteral("--child"), folder}, 120000,
+                          [&](const QByteArray& line, double now) {
+                              if (line == "painted") start.painted = now;
+                              if (line.startsWith("listed ")) start.listed = now;
+                              if (line.startsWith("rss ")) start.rss = line.mid(4).toLong();
+                          });
     return start;
 }
 

@@ -1,0 +1,39 @@
+#pragma once
+
+// A benchmark that runs its measured work in a child process of its own reads what the child
+// reports, line by line, with the time each line arrived.
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStringList>
+#include <functional>
+
+namespace lumera::bench {
+
+// Starts `program` with `arguments` and hands each line it prints to `line`, with the
+// milliseconds since the start, until it ends; after `limitMs` it is killed.
+inline void readChildLines(QProcess& process, const QString& program, const QStringList& arguments, int limitMs,
+                           const std::function<void(const QByteArray& line, double ms)>& line) {
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, arguments);
+    QByteArray pending;
+    while (process.state() != QProcess::NotRunning || process.bytesAvailable() > 0) {
+        process.waitForReadyRead(20);
+        const double now = double(timer.nsecsElapsed()) / 1e6;
+        pending += process.readAll();
+        int end;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            line(pending.left(end), now);
+            pending.remove(0, end + 1);
+        }
+        if (timer.elapsed() > limitMs) {
+            process.kill();
+            break;
+        }
+    }
+    process.waitForFinished();
+}
+
+} // namespace lumera::bench
