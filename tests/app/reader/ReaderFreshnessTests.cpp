@@ -3,7 +3,7 @@
 namespace lumera::testing {
 namespace {
 
-using Field = SourcePaneModel::Field;
+using PaneField = SourcePaneModel::Field;
 using Mark = SourcePaneModel::CitationMark;
 using State = PageFreshness::State;
 using Case = State::Case;
@@ -53,9 +53,9 @@ TEST(ReaderFreshness, ChangedAndGoneSourcesMarkTheirClaims) {
 
 TEST(ReaderFreshness, ObserversHearOnlyOfNewValues) {
     ReaderSession session(page(), 300, std::make_shared<FakeReaderClock>());
-    std::vector<Field> heard;
-    QObject::connect(&session.sourcePane(), &SourcePaneModel::changed, [&heard](Field field) {
-        if (field == Field::freshness || field == Field::sourceState) heard.push_back(field);
+    std::vector<PaneField> heard;
+    QObject::connect(&session.sourcePane(), &SourcePaneModel::changed, [&heard](PaneField field) {
+        if (field == PaneField::freshness || field == PaneField::sourceState) heard.push_back(field);
     });
     const PageFreshness checked(true, std::nullopt, {{"c1", {State::changed({1})}}});
     session.sourcePane().setFreshness(checked);
@@ -64,8 +64,8 @@ TEST(ReaderFreshness, ObserversHearOnlyOfNewValues) {
     session.sourcePane().setSourceState(SourceFreshness::State::gone());
     session.sourcePane().setSourceState(SourceFreshness::State::changed("ab"));
     session.sourcePane().setFreshness(std::nullopt);
-    EXPECT_EQ(heard, (std::vector<Field>{Field::freshness, Field::sourceState, Field::sourceState,
-                                         Field::freshness}));
+    EXPECT_EQ(heard, (std::vector<PaneField>{PaneField::freshness, PaneField::sourceState, PaneField::sourceState,
+                                         PaneField::freshness}));
     EXPECT_EQ(session.sourcePane().sourceState(), SourceFreshness::State::changed("ab"));
 }
 
@@ -74,7 +74,7 @@ TEST(ReaderFreshness, TheSourcePaneWidthTakesOnlyUsableWidths) {
     EXPECT_EQ(session.sourcePane().sourceWidth(), 380);
     int heard = 0;
     QObject::connect(&session.sourcePane(), &SourcePaneModel::changed,
-                     [&heard](Field field) { heard += field == Field::sourceWidth; });
+                     [&heard](PaneField field) { heard += field == PaneField::sourceWidth; });
     for (const double width : {420.0, 420.0, std::nan(""), std::numeric_limits<double>::infinity(), -8.0})
         session.sourcePane().setSourceWidth(width);
     EXPECT_EQ(session.sourcePane().sourceWidth(), 420);
