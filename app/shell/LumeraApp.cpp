@@ -24,9 +24,9 @@ LumeraApp::LumeraApp(const QString& supportFolder)
                    [this, socket = AgentWire::socketPath(supportFolder)] {
                        model_.agents().model().start(socket);
                    })),
-      services_(model_, hub_, capture_, commands_, shortcuts_), roads_(model_, hub_, shortcuts_),
-      commands_(shellCommands(roads_)) {
-    hub_.setApp(&services_);
+      hubHost_(model_, hub_, capture_, commands_, shortcuts_), desktop_(model_, hub_, shortcuts_),
+      commands_(shellCommands(desktop_)) {
+    hub_.setApp(&hubHost_);
     hub_.setClock(model_.clock());
     QObject::connect(&model_, &AppModel::libraryChanged, &hub_, &HubController::libraryChanged);
     QObject::connect(&model_.projects(), &ProjectsModel::projectsChanged, &hub_,
