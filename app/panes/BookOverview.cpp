@@ -299,23 +299,12 @@ BookOverview::BookOverview(ReaderSession& session, BookOutline outline,
             DocumentHead::shows(field))
             later_->ask();
     });
-    connect(&session.highlights(), &SessionHighlights::changed, this, [this](SessionHighlights::Field field) {
-        if (DocumentHead::shows(field))
-            later_->ask();
-    });
     connect(&session.sourcePane(), &SourcePaneModel::changed, this,
             [this](SourcePaneModel::Field field) {
                 if (DocumentHead::shows(field))
                     later_->ask();
             });
-    connect(&session.marking(), &ReaderMarking::summaryWaitingChanged, this, [this] { later_->ask(); });
-    if (host_) host_->onNotesChange(session, this, [this] { later_->ask(); });
-    // The gist's waiting line follows the program check, which may answer after this shows.
-    if (host_)
-        host_->onReadWithClaudeChange(this, [this] {
-            if (readWithClaudeState(host_) != claudeState_)
-                later_->ask();
-        });
+    followHeadChanges(this, session, host_, [this] { later_->ask(); }, [this] { return claudeState_; });
     rebuild();
 }
 

@@ -200,24 +200,13 @@ DocumentOverview::DocumentOverview(ReaderSession& session, ReadingPanesHost* hos
         if (field == ReadingTime::Field::sectionReads)
             later_->ask();
     });
-    connect(&session.highlights(), &SessionHighlights::changed, this, [this](SessionHighlights::Field field) {
-        if (DocumentHead::shows(field))
-            later_->ask();
-    });
     // The flagged claims counted beside each section, and the head's freshness lines.
     connect(&session.sourcePane(), &SourcePaneModel::changed, this,
             [this](SourcePaneModel::Field field) {
                 if (field == SourcePaneModel::Field::freshness || DocumentHead::shows(field))
                     later_->ask();
             });
-    connect(&session.marking(), &ReaderMarking::summaryWaitingChanged, this, [this] { later_->ask(); });
-    if (host_) host_->onNotesChange(session, this, [this] { later_->ask(); });
-    // The gist's waiting line follows the program check, which may answer after this shows.
-    if (host_)
-        host_->onReadWithClaudeChange(this, [this] {
-            if (readWithClaudeState(host_) != claudeState_)
-                later_->ask();
-        });
+    followHeadChanges(this, session, host_, [this] { later_->ask(); }, [this] { return claudeState_; });
     rebuild();
 }
 

@@ -2,6 +2,8 @@
 
 #include "detail/DocumentDetailHost.h"
 #include "panes/NoteLists.h"
+#include "reader/ReaderMarking.h"
+#include "reader/SessionHighlights.h"
 #include "reader/ReaderSettings.h"
 #include "style/Motion.h"
 
@@ -65,6 +67,25 @@ DocumentGist* overviewGist(const ReaderSession& session, ReadWithClaudeState sta
         salience && salience->takeaways ? std::nullopt : DocumentGist::waitingLine(state);
     const std::optional<QString> gist = salience ? salience->gist : std::nullopt;
     return new DocumentGist(gist, session.item().document.generated.has_value(), waiting, parent);
+}
+
+void followHeadChanges(QObject* overview, ReaderSession& session, ReadingPanesHost* host,
+                       const std::function<void()>& ask,
+                       const std::function<ReadWithClaudeState()>& claudeDrawn) {
+    QObject::connect(&session.highlights(), &SessionHighlights::changed, overview,
+                     [ask](SessionHighlights::Field field) {
+                         if (DocumentHead::shows(field))
+                             ask();
+                     });
+    QObject::connect(&session.marking(), &ReaderMarking::summaryWaitingChanged, overview, ask);
+    if (!host)
+        return;
+    host->onNotesChange(session, overview, ask);
+    // The program check may answer after the overview shows.
+    host->onReadWithClaudeChange(overview, [host, ask, claudeDrawn] {
+        if (readWithClaudeState(host) != claudeDrawn())
+            ask();
+    });
 }
 
 ReadWithClaudeState readWithClaudeState(const ReadingPanesHost* host) {

@@ -29,6 +29,13 @@ DocumentGist* overviewGist(const ReaderSession& session, ReadWithClaudeState sta
 // whether Read with AI is on.
 ReadWithClaudeState readWithClaudeState(const ReadingPanesHost* host);
 
+// Runs `ask` whenever the overview's head may show something new beside the session's own
+// fields: a highlight, the gist's waiting summary, the notes, or the program check behind the
+// gist's waiting line (`claudeDrawn` is the state last drawn).
+void followHeadChanges(QObject* overview, ReaderSession& session, ReadingPanesHost* host,
+                       const std::function<void()>& ask,
+                       const std::function<ReadWithClaudeState()>& claudeDrawn);
+
 // A time told relative to now in words: "just now", "5 minutes ago", "yesterday".
 QString relativeTime(const Date& date, const Date& now);
 
