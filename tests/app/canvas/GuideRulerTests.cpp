@@ -125,8 +125,9 @@ TEST_F(GuideRulerTest, TimedPlayShowsThePacerInPlaceOfTheMarker) {
     EXPECT_TRUE(page.ruler()->showsPacer());
     EXPECT_FALSE(page.ruler()->showsMarker());
     const double start = page.ruler()->head();
-    QTest::qWait(150);
-    EXPECT_GT(page.ruler()->head(), start) << "the head travels along the line";
+    // A loaded machine may run the pacer's timer late: wait for the move, not a fixed time.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page.ruler()->head() > start; }, 5000))
+        << "the head travels along the line";
 
     AppearanceState::shared().setReduceMotion(true);
     EXPECT_FALSE(page.ruler()->showsPacer());

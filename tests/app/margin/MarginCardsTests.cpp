@@ -410,12 +410,12 @@ TEST(NoteScrollTest, ANewReplyBringsTheLastLineToTheTopTwice) {
     EXPECT_EQ(scroll->verticalScrollBar()->value(), 0) << "the first values bring nothing";
 
     scroll->follow(question, 2);
-    QTest::qWait(NoteScroll::firstBring + 40);
     const int top = scroll->row(question)->y();
-    EXPECT_EQ(scroll->verticalScrollBar()->value(), top);
+    // The brings are timers, which a loaded machine may run late: wait for each.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scroll->verticalScrollBar()->value() == top; }, 5000));
     scroll->verticalScrollBar()->setValue(0);
-    QTest::qWait(NoteScroll::secondBring);
-    EXPECT_EQ(scroll->verticalScrollBar()->value(), top) << "put there again after 0.42 s";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scroll->verticalScrollBar()->value() == top; }, 5000))
+        << "put there again after 0.42 s";
 
     scroll->follow(std::nullopt, 3);
     scroll->verticalScrollBar()->setValue(10);
