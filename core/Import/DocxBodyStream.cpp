@@ -269,7 +269,7 @@ void Reader::collect(XmlPull& xml, Content& content, std::vector<PendingRun>& ru
         } else if (xml.is("sdt")) {
             controlContent(xml, [&] { collect(xml, content, runs, url, depth + 1, nullptr); });
         } else if (own && !*own && xml.is("ppr")) {
-            *own = paragraphProperties(xml);
+            *own = paragraphPropertiesSeen_.get(xml, [&] { return paragraphProperties(xml); });
         } else {
             xml.skipElement();
         }
@@ -290,7 +290,7 @@ void Reader::run(XmlPull& xml, Content& content, std::vector<PendingRun>& runs,
         }
         if (xml.is("rpr") && !propertiesRead) {
             propertiesRead = true;
-            properties = runProperties(xml);
+            properties = runPropertiesSeen_.get(xml, [&] { return runProperties(xml); });
             return;
         }
         if (xml.is("tab")) {

@@ -2,6 +2,7 @@
 
 #include "Import/DocxParts.h"
 #include "Import/OfficeBlocks.h"
+#include "Import/RepeatedElements.h"
 #include "Import/XmlPull.h"
 
 #include <QHashFunctions>
@@ -102,6 +103,10 @@ private:
     void runRead(const RunProperties& properties, QString text, Content& content,
                  const std::optional<QString>& paragraphStyle, std::optional<QString> url) const;
     void tableRead(std::vector<std::vector<QString>> rows);
+
+    // Properties elements already read, by their text: walk reads one part.
+    RepeatedElements<RunProperties> runPropertiesSeen_;
+    RepeatedElements<ParagraphProperties, 4> paragraphPropertiesSeen_;
 
     // Buffers reused from run to run and paragraph to paragraph; paragraphs do not nest.
     Content paragraphContent_;
