@@ -260,7 +260,8 @@ void Reader::collect(XmlPull& xml, Content& content, std::vector<PendingRun>& ru
             run(xml, content, runs, url);
         } else if (xml.is("hyperlink")) {
             std::optional<QString> target = url;
-            if (const auto id = attributeText(xml, "id"))
+            // A body names a few targets many times over: their ids are shared strings.
+            if (const QString* id = internedAttribute(xml, "id"))
                 if (const auto link = links.find(*id); link != links.end()) target = link->second;
             collect(xml, content, runs, target, depth + 1, nullptr);
         } else if (xml.is("ins") || xml.is("smarttag") || xml.is("customxml") ||

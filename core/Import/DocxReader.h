@@ -113,8 +113,8 @@ private:
     std::vector<PendingRun> pendingRuns_;
     std::string runBytes_;
 
-    // Style ids and font faces as shared strings: a body repeats a handful of them on every
-    // run, and a shared copy costs no decoding and no allocation.
+    // Style ids, font faces and link ids as shared strings: a body repeats a handful of them on
+    // every run, and a shared copy costs no decoding and no allocation.
     // Null when the element has no such attribute.
     const QString* internedAttribute(XmlPull& xml, std::string_view name);
     struct InternHash {

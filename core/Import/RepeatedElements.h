@@ -17,11 +17,19 @@ public:
     // At an element's start token: what an earlier element of the very same text made, the
     // reader moved past its end; otherwise what `read` makes of it, reading it to its end.
     template <class Read> Value get(XmlPull& xml, Read read) {
-        for (std::size_t i = 0; i < used_; ++i)
-            if (xml.skipRepeat(kept_[i].text)) return kept_[i].value;
+        // Runs repeat their properties in a cycle: the element after the last one found is
+        // looked at first.
+        for (std::size_t tried = 0, i = found_ + 1; tried < used_; ++tried, ++i) {
+            if (i >= used_) i = 0;
+            if (xml.skipRepeat(kept_[i].text)) {
+                found_ = i;
+                return kept_[i].value;
+            }
+        }
         const std::size_t start = xml.tagStart();
         Value made = read();
         kept_[next_] = {xml.bytes().substr(start, xml.offset() - start), made};
+        found_ = next_;
         next_ = (next_ + 1) % capacity;
         if (used_ < capacity) ++used_;
         return made;
@@ -34,7 +42,8 @@ private:
     };
     std::array<Kept, capacity> kept_;
     std::size_t used_ = 0;
-    std::size_t next_ = 0;
+    std::size_t next_ = 0;  // the slot written next
+    std::size_t found_ = 0; // the slot given last
 };
 
 } // namespace lumera
