@@ -3,6 +3,11 @@
 // it stands among its siblings, so runs are resolved once their paragraph has ended.
 #include "Import/DocxReader.h"
 
+#include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace lumera {
 
 namespace DOCXImporter {
@@ -50,6 +55,58 @@ void appendTextBelow(XmlPull& xml, std::string& bytes) {
         else if (token == Token::end && xml.depth() == outside)
             return;
     }
+}
+
+// A run's text from its UTF-8 bytes, with what the reading asks of it afterwards.
+struct RunText {
+    QString text;
+    bool lineBreaks = false; // it holds a "\n"
+    bool simple = false;     // each unit is a character of its own: ASCII without "\r"
+};
+
+// Nearly all of a body's text is ASCII: it is looked over and then widened sixteen bytes at a
+// time, where the general decoding goes byte by byte.
+RunText runText(std::string_view bytes) {
+    const char* in = bytes.data();
+    const std::size_t size = bytes.size();
+    bool ascii = true, lineBreaks = false, carriageReturns = false;
+    std::size_t i = 0;
+#ifdef __SSE2__
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    __m128i feeds = _mm_setzero_si128(), returns = _mm_setzero_si128();
+    for (; i + 16 <= size && ascii; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        ascii = _mm_movemask_epi8(chunk) == 0;
+        feeds = _mm_or_si128(feeds, _mm_cmpeq_epi8(chunk, lineFeed));
+        returns = _mm_or_si128(returns, _mm_cmpeq_epi8(chunk, carriageReturn));
+    }
+    lineBreaks = _mm_movemask_epi8(feeds) != 0;
+    carriageReturns = _mm_movemask_epi8(returns) != 0;
+#endif
+    for (; i < size && ascii; ++i) {
+        const char c = in[i];
+        ascii = static_cast<unsigned char>(c) < 0x80;
+        lineBreaks = lineBreaks || c == '\n';
+        carriageReturns = carriageReturns || c == '\r';
+    }
+    if (!ascii)
+        return {QString::fromUtf8(in, qsizetype(size)), std::memchr(in, '\n', size) != nullptr,
+                false};
+    QString text(qsizetype(size), Qt::Uninitialized);
+    auto* out = reinterpret_cast<char16_t*>(text.data());
+    i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= size; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(chunk, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(chunk, zero));
+    }
+#endif
+    for (; i < size; ++i)
+        out[i] = char16_t(static_cast<unsigned char>(in[i]));
+    return {std::move(text), lineBreaks, !carriageReturns};
 }
 
 // A content control's first content element, read by `content`; the rest is skipped.
@@ -244,7 +301,7 @@ void Reader::paragraph(XmlPull& xml) {
     content.runs.reserve(runs.size());
     for (PendingRun& each : runs) {
         content.lineBreaks = content.lineBreaks || each.lineBreaks;
-        runRead(each.properties, std::move(each.text), content, properties->style,
+        runRead(each.properties, std::move(each.text), each.simple, content, properties->style,
                 std::move(each.url));
     }
     runs.clear();
@@ -314,9 +371,8 @@ void Reader::run(XmlPull& xml, Content& content, std::vector<PendingRun>& runs,
         }
         xml.skipElement();
     });
-    // Line breaks are looked for in the bytes, half the length of the text they make.
-    const bool lineBreaks = bytes.find('\n') != std::string::npos;
-    runs.push_back({std::move(properties), QString::fromUtf8(bytes), url, lineBreaks});
+    RunText text = runText(bytes);
+    runs.push_back({std::move(properties), std::move(text.text), url, text.lineBreaks, text.simple});
 }
 
 void Reader::table(XmlPull& xml) {

@@ -90,6 +90,7 @@ private:
         QString text;
         std::optional<QString> url;
         bool lineBreaks = false; // the text holds a "\n"
+        bool simple = false;     // each unit of the text is a character of its own
     };
     // `own` takes the paragraph's properties, when this is the paragraph itself.
     void collect(XmlPull& xml, Content& content, std::vector<PendingRun>& runs,
@@ -100,7 +101,8 @@ private:
 
     // What the content and properties of a paragraph make.
     void paragraphRead(const ParagraphProperties& properties, Content& content);
-    void runRead(const RunProperties& properties, QString text, Content& content,
+    // `simple` when each unit of the text is known to be a character of its own.
+    void runRead(const RunProperties& properties, QString text, bool simple, Content& content,
                  const std::optional<QString>& paragraphStyle, std::optional<QString> url) const;
     void tableRead(std::vector<std::vector<QString>> rows);
 
