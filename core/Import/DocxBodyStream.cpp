@@ -65,48 +65,55 @@ struct RunText {
 };
 
 // Nearly all of a body's text is ASCII: it is looked over and then widened sixteen bytes at a
-// time, where the general decoding goes byte by byte.
+// time, where the general decoding goes byte by byte. A last part block is copied out into a
+// zeroed one, as zeros are neither past ASCII nor line ends.
 RunText runText(std::string_view bytes) {
     const char* in = bytes.data();
     const std::size_t size = bytes.size();
-    bool ascii = true, lineBreaks = false, carriageReturns = false;
-    std::size_t i = 0;
+    if (size == 0) return {QString(), false, true};
 #ifdef __SSE2__
+    const std::size_t whole = size & ~std::size_t(15);
+    alignas(16) char last[16] = {};
+    std::memcpy(last, in + whole, size - whole);
+    const auto block = [&](std::size_t at) {
+        return at < whole ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at))
+                          : _mm_load_si128(reinterpret_cast<const __m128i*>(last));
+    };
     const __m128i lineFeed = _mm_set1_epi8('\n');
     const __m128i carriageReturn = _mm_set1_epi8('\r');
-    __m128i feeds = _mm_setzero_si128(), returns = _mm_setzero_si128();
-    for (; i + 16 <= size && ascii; i += 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-        ascii = _mm_movemask_epi8(chunk) == 0;
+    __m128i high = _mm_setzero_si128(), feeds = high, returns = high;
+    for (std::size_t at = 0; at < size; at += 16) {
+        const __m128i chunk = block(at);
+        high = _mm_or_si128(high, chunk);
         feeds = _mm_or_si128(feeds, _mm_cmpeq_epi8(chunk, lineFeed));
         returns = _mm_or_si128(returns, _mm_cmpeq_epi8(chunk, carriageReturn));
     }
-    lineBreaks = _mm_movemask_epi8(feeds) != 0;
-    carriageReturns = _mm_movemask_epi8(returns) != 0;
-#endif
-    for (; i < size && ascii; ++i) {
-        const char c = in[i];
-        ascii = static_cast<unsigned char>(c) < 0x80;
-        lineBreaks = lineBreaks || c == '\n';
-        carriageReturns = carriageReturns || c == '\r';
-    }
-    if (!ascii)
-        return {QString::fromUtf8(in, qsizetype(size)), std::memchr(in, '\n', size) != nullptr,
-                false};
+    if (_mm_movemask_epi8(high) != 0)
+        return {QString::fromUtf8(in, qsizetype(size)), _mm_movemask_epi8(feeds) != 0, false};
     QString text(qsizetype(size), Qt::Uninitialized);
     auto* out = reinterpret_cast<char16_t*>(text.data());
-    i = 0;
-#ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= size; i += 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(chunk, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(chunk, zero));
+    for (std::size_t at = 0; at < whole; at += 16) {
+        const __m128i chunk = block(at);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_unpacklo_epi8(chunk, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at + 8), _mm_unpackhi_epi8(chunk, zero));
     }
+    if (whole < size) {
+        alignas(16) char16_t wide[16];
+        const __m128i chunk = block(whole);
+        _mm_store_si128(reinterpret_cast<__m128i*>(wide), _mm_unpacklo_epi8(chunk, zero));
+        _mm_store_si128(reinterpret_cast<__m128i*>(wide + 8), _mm_unpackhi_epi8(chunk, zero));
+        std::memcpy(out + whole, wide, (size - whole) * sizeof(char16_t));
+    }
+    return {std::move(text), _mm_movemask_epi8(feeds) != 0, _mm_movemask_epi8(returns) == 0};
+#else
+    const bool lineBreaks = std::memchr(in, '\n', size) != nullptr;
+    for (std::size_t i = 0; i < size; ++i)
+        if (static_cast<unsigned char>(in[i]) >= 0x80)
+            return {QString::fromUtf8(in, qsizetype(size)), lineBreaks, false};
+    return {QString::fromLatin1(in, qsizetype(size)), lineBreaks,
+            std::memchr(in, '\r', size) == nullptr};
 #endif
-    for (; i < size; ++i)
-        out[i] = char16_t(static_cast<unsigned char>(in[i]));
-    return {std::move(text), lineBreaks, !carriageReturns};
 }
 
 // A content control's first content element, read by `content`; the rest is skipped.
