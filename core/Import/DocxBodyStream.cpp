@@ -230,16 +230,18 @@ std::optional<QString> imageAlt(XmlPull& xml) {
     return alt;
 }
 
+} // namespace
+
 // A cell's text: every paragraph's text, at any depth, joined by spaces; a paragraph inside
-// another counts in both, as each reads all the text elements below it.
-QString cellText(XmlPull& xml) {
-    struct Open {
-        std::size_t depth;
-        std::size_t slot;
-    };
-    std::vector<QString> paragraphs; // in the order they start
-    std::vector<Open> openParagraphs;
-    std::vector<std::pair<std::size_t, std::string>> openTexts; // depth, bytes
+// another counts in both, as each reads all the text elements below it. The buffers are the
+// reader's, kept from cell to cell.
+QString Reader::cellText(XmlPull& xml) {
+    std::vector<QString>& paragraphs = cell_.paragraphs; // in the order they start
+    std::vector<Cell::Open>& openParagraphs = cell_.openParagraphs;
+    std::vector<Cell::Open>& openTexts = cell_.openTexts; // slot: a buffer in `texts`
+    paragraphs.clear();
+    openParagraphs.clear();
+    openTexts.clear();
     const std::size_t outside = xml.depth() - 1;
     for (;;) {
         const Token token = xml.next();
@@ -248,31 +250,34 @@ QString cellText(XmlPull& xml) {
                 openParagraphs.push_back({xml.depth(), paragraphs.size()});
                 paragraphs.emplace_back();
             } else if (xml.is("t") && !openParagraphs.empty()) {
-                openTexts.emplace_back(xml.depth(), std::string());
+                if (openTexts.size() == cell_.texts.size()) cell_.texts.emplace_back();
+                cell_.texts[openTexts.size()].clear();
+                openTexts.push_back({xml.depth(), openTexts.size()});
             }
         } else if (token == Token::text) {
-            for (auto& [depth, bytes] : openTexts)
-                bytes += xml.text();
+            for (const Cell::Open& open : openTexts)
+                cell_.texts[open.slot] += xml.text();
         } else if (token == Token::end) {
             if (xml.depth() == outside) break;
             const std::size_t closed = xml.depth() + 1;
-            if (!openTexts.empty() && openTexts.back().first == closed) {
-                const QString text = QString::fromUtf8(openTexts.back().second);
+            if (!openTexts.empty() && openTexts.back().depth == closed) {
+                const QString text = runText(cell_.texts[openTexts.back().slot]).text;
                 openTexts.pop_back();
-                for (const Open& paragraph : openParagraphs)
+                for (const Cell::Open& paragraph : openParagraphs)
                     paragraphs[paragraph.slot] += text;
             } else if (!openParagraphs.empty() && openParagraphs.back().depth == closed) {
                 openParagraphs.pop_back();
             }
         }
     }
-    QStringList texts;
-    for (QString& text : paragraphs)
-        if (!text.isEmpty()) texts.push_back(std::move(text));
-    return texts.join(u' ');
+    QString joined;
+    for (const QString& text : paragraphs)
+        if (!text.isEmpty()) {
+            if (!joined.isEmpty()) joined += u' ';
+            joined += text;
+        }
+    return joined;
 }
-
-} // namespace
 
 void Reader::walk(XmlPull& xml, int depth) {
     if (depth > maxNesting) return xml.skipElement();

@@ -82,6 +82,7 @@ private:
     // Reading the body's tokens, each from the token after its element's start to its end.
     void paragraph(XmlPull& xml);
     void table(XmlPull& xml);
+    QString cellText(XmlPull& xml);
     ParagraphProperties paragraphProperties(XmlPull& xml);
     RunProperties runProperties(XmlPull& xml);
     // A run as read, resolved against the styles once its paragraph has ended.
@@ -114,6 +115,15 @@ private:
     Content paragraphContent_;
     std::vector<PendingRun> pendingRuns_;
     std::string runBytes_;
+    struct Cell {
+        struct Open {
+            std::size_t depth;
+            std::size_t slot;
+        };
+        std::vector<QString> paragraphs;
+        std::vector<Open> openParagraphs, openTexts;
+        std::vector<std::string> texts; // the open text elements' bytes
+    } cell_;
 
     // Style ids, font faces and link ids as shared strings: a body repeats a handful of them on
     // every run, and a shared copy costs no decoding and no allocation.
