@@ -3,6 +3,11 @@
 // it stands among its siblings, so runs are resolved once their paragraph has ended.
 #include "Import/DocxReader.h"
 
+#include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace lumera {
 
 namespace DOCXImporter {
@@ -50,6 +55,65 @@ void appendTextBelow(XmlPull& xml, std::string& bytes) {
         else if (token == Token::end && xml.depth() == outside)
             return;
     }
+}
+
+// A run's text from its UTF-8 bytes, with what the reading asks of it afterwards.
+struct RunText {
+    QString text;
+    bool lineBreaks = false; // it holds a "\n"
+    bool simple = false;     // each unit is a character of its own: ASCII without "\r"
+};
+
+// Nearly all of a body's text is ASCII: it is looked over and then widened sixteen bytes at a
+// time, where the general decoding goes byte by byte. A last part block is copied out into a
+// zeroed one, as zeros are neither past ASCII nor line ends.
+RunText runText(std::string_view bytes) {
+    const char* in = bytes.data();
+    const std::size_t size = bytes.size();
+    if (size == 0) return {QString(), false, true};
+#ifdef __SSE2__
+    const std::size_t whole = size & ~std::size_t(15);
+    alignas(16) char last[16] = {};
+    std::memcpy(last, in + whole, size - whole);
+    const auto block = [&](std::size_t at) {
+        return at < whole ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at))
+                          : _mm_load_si128(reinterpret_cast<const __m128i*>(last));
+    };
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    __m128i high = _mm_setzero_si128(), feeds = high, returns = high;
+    for (std::size_t at = 0; at < size; at += 16) {
+        const __m128i chunk = block(at);
+        high = _mm_or_si128(high, chunk);
+        feeds = _mm_or_si128(feeds, _mm_cmpeq_epi8(chunk, lineFeed));
+        returns = _mm_or_si128(returns, _mm_cmpeq_epi8(chunk, carriageReturn));
+    }
+    if (_mm_movemask_epi8(high) != 0)
+        return {QString::fromUtf8(in, qsizetype(size)), _mm_movemask_epi8(feeds) != 0, false};
+    QString text(qsizetype(size), Qt::Uninitialized);
+    auto* out = reinterpret_cast<char16_t*>(text.data());
+    const __m128i zero = _mm_setzero_si128();
+    for (std::size_t at = 0; at < whole; at += 16) {
+        const __m128i chunk = block(at);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_unpacklo_epi8(chunk, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at + 8), _mm_unpackhi_epi8(chunk, zero));
+    }
+    if (whole < size) {
+        alignas(16) char16_t wide[16];
+        const __m128i chunk = block(whole);
+        _mm_store_si128(reinterpret_cast<__m128i*>(wide), _mm_unpacklo_epi8(chunk, zero));
+        _mm_store_si128(reinterpret_cast<__m128i*>(wide + 8), _mm_unpackhi_epi8(chunk, zero));
+        std::memcpy(out + whole, wide, (size - whole) * sizeof(char16_t));
+    }
+    return {std::move(text), _mm_movemask_epi8(feeds) != 0, _mm_movemask_epi8(returns) == 0};
+#else
+    const bool lineBreaks = std::memchr(in, '\n', size) != nullptr;
+    for (std::size_t i = 0; i < size; ++i)
+        if (static_cast<unsigned char>(in[i]) >= 0x80)
+            return {QString::fromUtf8(in, qsizetype(size)), lineBreaks, false};
+    return {QString::fromLatin1(in, qsizetype(size)), lineBreaks,
+            std::memchr(in, '\r', size) == nullptr};
+#endif
 }
 
 // A content control's first content element, read by `content`; the rest is skipped.
@@ -166,16 +230,18 @@ std::optional<QString> imageAlt(XmlPull& xml) {
     return alt;
 }
 
+} // namespace
+
 // A cell's text: every paragraph's text, at any depth, joined by spaces; a paragraph inside
-// another counts in both, as each reads all the text elements below it.
-QString cellText(XmlPull& xml) {
-    struct Open {
-        std::size_t depth;
-        std::size_t slot;
-    };
-    std::vector<QString> paragraphs; // in the order they start
-    std::vector<Open> openParagraphs;
-    std::vector<std::pair<std::size_t, std::string>> openTexts; // depth, bytes
+// another counts in both, as each reads all the text elements below it. The buffers are the
+// reader's, kept from cell to cell.
+QString Reader::cellText(XmlPull& xml) {
+    std::vector<QString>& paragraphs = cell_.paragraphs; // in the order they start
+    std::vector<Cell::Open>& openParagraphs = cell_.openParagraphs;
+    std::vector<Cell::Open>& openTexts = cell_.openTexts; // slot: a buffer in `texts`
+    paragraphs.clear();
+    openParagraphs.clear();
+    openTexts.clear();
     const std::size_t outside = xml.depth() - 1;
     for (;;) {
         const Token token = xml.next();
@@ -184,31 +250,34 @@ QString cellText(XmlPull& xml) {
                 openParagraphs.push_back({xml.depth(), paragraphs.size()});
                 paragraphs.emplace_back();
             } else if (xml.is("t") && !openParagraphs.empty()) {
-                openTexts.emplace_back(xml.depth(), std::string());
+                if (openTexts.size() == cell_.texts.size()) cell_.texts.emplace_back();
+                cell_.texts[openTexts.size()].clear();
+                openTexts.push_back({xml.depth(), openTexts.size()});
             }
         } else if (token == Token::text) {
-            for (auto& [depth, bytes] : openTexts)
-                bytes += xml.text();
+            for (const Cell::Open& open : openTexts)
+                cell_.texts[open.slot] += xml.text();
         } else if (token == Token::end) {
             if (xml.depth() == outside) break;
             const std::size_t closed = xml.depth() + 1;
-            if (!openTexts.empty() && openTexts.back().first == closed) {
-                const QString text = QString::fromUtf8(openTexts.back().second);
+            if (!openTexts.empty() && openTexts.back().depth == closed) {
+                const QString text = runText(cell_.texts[openTexts.back().slot]).text;
                 openTexts.pop_back();
-                for (const Open& paragraph : openParagraphs)
+                for (const Cell::Open& paragraph : openParagraphs)
                     paragraphs[paragraph.slot] += text;
             } else if (!openParagraphs.empty() && openParagraphs.back().depth == closed) {
                 openParagraphs.pop_back();
             }
         }
     }
-    QStringList texts;
-    for (QString& text : paragraphs)
-        if (!text.isEmpty()) texts.push_back(std::move(text));
-    return texts.join(u' ');
+    QString joined;
+    for (const QString& text : paragraphs)
+        if (!text.isEmpty()) {
+            if (!joined.isEmpty()) joined += u' ';
+            joined += text;
+        }
+    return joined;
 }
-
-} // namespace
 
 void Reader::walk(XmlPull& xml, int depth) {
     if (depth > maxNesting) return xml.skipElement();
@@ -244,7 +313,7 @@ void Reader::paragraph(XmlPull& xml) {
     content.runs.reserve(runs.size());
     for (PendingRun& each : runs) {
         content.lineBreaks = content.lineBreaks || each.lineBreaks;
-        runRead(each.properties, std::move(each.text), content, properties->style,
+        runRead(each.properties, std::move(each.text), each.simple, content, properties->style,
                 std::move(each.url));
     }
     runs.clear();
@@ -260,7 +329,8 @@ void Reader::collect(XmlPull& xml, Content& content, std::vector<PendingRun>& ru
             run(xml, content, runs, url);
         } else if (xml.is("hyperlink")) {
             std::optional<QString> target = url;
-            if (const auto id = attributeText(xml, "id"))
+            // A body names a few targets many times over: their ids are shared strings.
+            if (const QString* id = internedAttribute(xml, "id"))
                 if (const auto link = links.find(*id); link != links.end()) target = link->second;
             collect(xml, content, runs, target, depth + 1, nullptr);
         } else if (xml.is("ins") || xml.is("smarttag") || xml.is("customxml") ||
@@ -269,7 +339,7 @@ void Reader::collect(XmlPull& xml, Content& content, std::vector<PendingRun>& ru
         } else if (xml.is("sdt")) {
             controlContent(xml, [&] { collect(xml, content, runs, url, depth + 1, nullptr); });
         } else if (own && !*own && xml.is("ppr")) {
-            *own = paragraphProperties(xml);
+            *own = paragraphPropertiesSeen_.get(xml, [&] { return paragraphProperties(xml); });
         } else {
             xml.skipElement();
         }
@@ -290,7 +360,7 @@ void Reader::run(XmlPull& xml, Content& content, std::vector<PendingRun>& runs,
         }
         if (xml.is("rpr") && !propertiesRead) {
             propertiesRead = true;
-            properties = runProperties(xml);
+            properties = runPropertiesSeen_.get(xml, [&] { return runProperties(xml); });
             return;
         }
         if (xml.is("tab")) {
@@ -313,9 +383,8 @@ void Reader::run(XmlPull& xml, Content& content, std::vector<PendingRun>& runs,
         }
         xml.skipElement();
     });
-    // Line breaks are looked for in the bytes, half the length of the text they make.
-    const bool lineBreaks = bytes.find('\n') != std::string::npos;
-    runs.push_back({std::move(properties), QString::fromUtf8(bytes), url, lineBreaks});
+    RunText text = runText(bytes);
+    runs.push_back({std::move(properties), std::move(text.text), url, text.lineBreaks, text.simple});
 }
 
 void Reader::table(XmlPull& xml) {

@@ -229,13 +229,13 @@ void Reader::afterParagraph(const Content& content) {
             append(Block::Kind::quote(), {Run{"Note: ", Marks::strong}, Run{note->second}});
 }
 
-void Reader::runRead(const RunProperties& properties, QString text, Content& content,
+void Reader::runRead(const RunProperties& properties, QString text, bool simple, Content& content,
                      const std::optional<QString>& paragraphStyle,
                      std::optional<QString> url) const {
     if (properties.superscript && !text.isEmpty()) {
         if (isNumberText(text) && !content.runs.empty() && endsInNumber(content.runs.back().text))
             text = "^" + text;
-        else if (Graphemes::count(text) < 4)
+        else if ((simple ? text.size() : Graphemes::count(text)) < 4)
             return;
     }
     if (text.isEmpty()) return;
@@ -262,7 +262,7 @@ void Reader::runRead(const RunProperties& properties, QString text, Content& con
         auto at = std::lower_bound(sizes.begin(), sizes.end(), *size,
                                    [](const auto& entry, double points) { return entry.first < points; });
         if (at == sizes.end() || at->first != *size) at = sizes.insert(at, {*size, 0});
-        at->second += Graphemes::count(text);
+        at->second += simple ? text.size() : Graphemes::count(text);
     }
     content.runs.push_back(Run{std::move(text), marks, std::move(url)});
 }

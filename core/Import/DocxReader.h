@@ -2,6 +2,7 @@
 
 #include "Import/DocxParts.h"
 #include "Import/OfficeBlocks.h"
+#include "Import/RepeatedElements.h"
 #include "Import/XmlPull.h"
 
 #include <QHashFunctions>
@@ -81,6 +82,7 @@ private:
     // Reading the body's tokens, each from the token after its element's start to its end.
     void paragraph(XmlPull& xml);
     void table(XmlPull& xml);
+    QString cellText(XmlPull& xml);
     ParagraphProperties paragraphProperties(XmlPull& xml);
     RunProperties runProperties(XmlPull& xml);
     // A run as read, resolved against the styles once its paragraph has ended.
@@ -89,6 +91,7 @@ private:
         QString text;
         std::optional<QString> url;
         bool lineBreaks = false; // the text holds a "\n"
+        bool simple = false;     // each unit of the text is a character of its own
     };
     // `own` takes the paragraph's properties, when this is the paragraph itself.
     void collect(XmlPull& xml, Content& content, std::vector<PendingRun>& runs,
@@ -99,17 +102,31 @@ private:
 
     // What the content and properties of a paragraph make.
     void paragraphRead(const ParagraphProperties& properties, Content& content);
-    void runRead(const RunProperties& properties, QString text, Content& content,
+    // `simple` when each unit of the text is known to be a character of its own.
+    void runRead(const RunProperties& properties, QString text, bool simple, Content& content,
                  const std::optional<QString>& paragraphStyle, std::optional<QString> url) const;
     void tableRead(std::vector<std::vector<QString>> rows);
+
+    // Properties elements already read, by their text: walk reads one part.
+    RepeatedElements<RunProperties> runPropertiesSeen_;
+    RepeatedElements<ParagraphProperties, 4> paragraphPropertiesSeen_;
 
     // Buffers reused from run to run and paragraph to paragraph; paragraphs do not nest.
     Content paragraphContent_;
     std::vector<PendingRun> pendingRuns_;
     std::string runBytes_;
+    struct Cell {
+        struct Open {
+            std::size_t depth;
+            std::size_t slot;
+        };
+        std::vector<QString> paragraphs;
+        std::vector<Open> openParagraphs, openTexts;
+        std::vector<std::string> texts; // the open text elements' bytes
+    } cell_;
 
-    // Style ids and font faces as shared strings: a body repeats a handful of them on every
-    // run, and a shared copy costs no decoding and no allocation.
+    // Style ids, font faces and link ids as shared strings: a body repeats a handful of them on
+    // every run, and a shared copy costs no decoding and no allocation.
     // Null when the element has no such attribute.
     const QString* internedAttribute(XmlPull& xml, std::string_view name);
     struct InternHash {

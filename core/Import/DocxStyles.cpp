@@ -66,12 +66,16 @@ const Styles::Resolved& Styles::resolved(const QString* id) const {
         if (!memo_.unstyled) memo_.unstyled = made();
         return *memo_.unstyled;
     }
+    // Callers pass the one shared copy of each id they read: the same text is told by its
+    // address before its characters are compared.
     for (const Memo::Recent& recent : memo_.recent)
-        if (recent.resolved && recent.id == *id) return *recent.resolved;
+        if (recent.resolved && recent.id.size() == id->size() &&
+            (recent.id.constData() == id->constData() || recent.id == *id))
+            return *recent.resolved;
     auto known = memo_.byID.find(*id);
     if (known == memo_.byID.end()) known = memo_.byID.emplace(*id, made()).first;
     memo_.recent[1] = std::move(memo_.recent[0]);
-    memo_.recent[0] = {known->first, &known->second};
+    memo_.recent[0] = {*id, &known->second};
     return known->second;
 }
 

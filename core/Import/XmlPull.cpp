@@ -270,6 +270,7 @@ void scanXmlName(std::string_view bytes, std::size_t& i, std::string_view& name,
 } // namespace
 
 XmlPull::Token XmlPull::startTag() {
+    tagStart_ = at_;
     std::size_t i = at_ + 1;
     scanXmlName(bytes_, i, name_, local_);
     attributes_.clear();
@@ -405,6 +406,19 @@ bool XmlPull::textRun() {
     rawText_ = bytes_.substr(start, end - start);
     textIsCdata_ = false;
     childSeen_ = true;
+    return true;
+}
+
+bool XmlPull::skipRepeat(std::string_view element) {
+    if (element.empty() || bytes_.size() - tagStart_ < element.size() ||
+        std::memcmp(bytes_.data() + tagStart_, element.data(), element.size()) != 0)
+        return false;
+    // The state an end token leaves.
+    at_ = tagStart_ + element.size();
+    closeNext_ = false;
+    open_.pop_back();
+    childSeen_ = true;
+    attributes_.clear();
     return true;
 }
 

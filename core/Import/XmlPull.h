@@ -57,6 +57,18 @@ public:
     // Elements open around the current token, the current start token's own included.
     std::size_t depth() const { return open_.size(); }
 
+    // Where the current start token's tag begins in the bytes, and where reading stands:
+    // after an element is read to its end token, the two bound its whole text.
+    std::size_t tagStart() const { return tagStart_; }
+    std::size_t offset() const { return at_; }
+    std::string_view bytes() const { return bytes_; }
+
+    // After a start token: when the bytes from its tag on begin with `element`, the whole
+    // text of an element this reader has read to its end before, reads past it as if to its
+    // end token and gives true. The same bytes read the same way, so a part repeating an
+    // element is not tokenised again. Otherwise reads nothing and gives false.
+    bool skipRepeat(std::string_view element);
+
 private:
     struct Attribute {
         std::string_view name;
@@ -71,6 +83,7 @@ private:
 
     std::string_view bytes_;
     std::size_t at_ = 0;
+    std::size_t tagStart_ = 0;
     struct Open {
         std::string_view name, local;
     };

@@ -259,6 +259,26 @@ TEST(DocxReaderTests, RunMarksFromDirectFormattingAndStyles) {
               (std::vector<lumera::Run>{{"on", Marks::strong}, {" plain", {}}}));
 }
 
+// Properties elements repeated byte for byte, in a cycle longer than the reader keeps, give
+// the same marks and kinds each time they come back.
+TEST(DocxReaderTests, RepeatedPropertiesReadAlikeEachTime) {
+    std::string runs;
+    std::vector<lumera::Run> expected;
+    for (int i = 0; i < 12; ++i) {
+        const std::string size = R"(<w:sz w:val=")" + std::to_string(20 + i) + R"("/>)";
+        runs += wordRun(std::to_string(i) + " ", i % 2 == 0 ? "<w:b/>" + size : size);
+        expected.push_back({QString::number(i) + " ", i % 2 == 0 ? Marks(Marks::strong) : Marks()});
+    }
+    expected.back().text = "11";
+    const std::string heading = "<w:p><w:pPr>" + styled("Heading1") + "</w:pPr>" + runs + "</w:p>";
+    const std::string plain = R"(<w:p><w:pPr><w:spacing w:after="120"/></w:pPr>)" + runs + "</w:p>";
+    const auto result = read(heading + plain + heading + plain);
+    EXPECT_EQ(kinds(result.blocks), (std::vector<Kind>{Kind::heading(1), Kind::paragraph(),
+                                                       Kind::heading(1), Kind::paragraph()}));
+    for (const std::size_t at : {1u, 3u})
+        EXPECT_EQ(result.blocks[at].runs, expected) << at;
+}
+
 TEST(DocxReaderTests, HeadingsLoseMarksButKeepLinks) {
     const auto result =
         read("<w:p><w:pPr>" + styled("Heading1") + "</w:pPr>" + wordRun("Bold", "<w:i/>") +

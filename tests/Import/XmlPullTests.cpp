@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 namespace lumera {
 namespace {
 
@@ -122,6 +125,77 @@ TEST(XmlPullTests, AgreesWhereverSpecialBytesFallInLongText) {
         if (got.refused || expected.refused) continue;
         EXPECT_EQ(got.text, expected.text) << xml;
         EXPECT_EQ(got.attribute, expected.attribute) << xml;
+    }
+}
+
+// The tokens of a document, with the first "p" element recorded by its text and, when
+// `passOver`, each later "p" passed over by that text where it repeats: the tokens of a passed
+// element are given as those of the recorded one. Refused documents give "refused".
+std::vector<std::string> tokensPassingRepeats(const std::string& xml, bool passOver) {
+    std::vector<std::string> seen;
+    try {
+        XmlPull reader(xml);
+        std::string_view recorded;
+        std::vector<std::string> recordedTokens;
+        std::optional<std::size_t> recording; // where the first "p" starts, while it is read
+        std::size_t recordingFrom = 0, recordDepth = 0;
+        for (XmlPull::Token token = reader.next(); token != XmlPull::Token::done;
+             token = reader.next()) {
+            if (token == XmlPull::Token::start && reader.is("p") && !recording) {
+                if (passOver && reader.skipRepeat(recorded)) {
+                    seen.push_back("(passed)");
+                    seen.insert(seen.end(), recordedTokens.begin(), recordedTokens.end());
+                    continue;
+                }
+                if (recorded.empty()) {
+                    recording = reader.tagStart();
+                    recordingFrom = seen.size();
+                    recordDepth = reader.depth();
+                }
+            }
+            if (token == XmlPull::Token::start)
+                seen.push_back("<" + std::string(reader.name()));
+            else if (token == XmlPull::Token::end)
+                seen.push_back("/" + std::string(reader.name()));
+            else
+                seen.push_back(std::string(reader.text()));
+            if (token == XmlPull::Token::end && recording && reader.depth() + 1 == recordDepth) {
+                recorded = reader.bytes().substr(*recording, reader.offset() - *recording);
+                recordedTokens.assign(seen.begin() + std::ptrdiff_t(recordingFrom), seen.end());
+                recording.reset();
+            }
+        }
+    } catch (const XmlPull::Malformed&) {
+        seen.push_back("refused");
+    }
+    return seen;
+}
+
+// An element passed over as a repeat leaves the reader where reading it through would: the
+// tokens after it, and what is refused, are the same. Only the very same bytes are passed.
+TEST(XmlPullTests, PassingOverARepeatedElementReadsOnAsReadingItWould) {
+    struct Case {
+        const char* name;
+        std::string xml;
+        long passed;
+    };
+    const std::vector<Case> cases{
+        {"element with text and attributes", "<r><p a='1'>x</p><p a='1'>x</p><q/>end</r>", 1},
+        {"empty element", "<r><p/><p/>tail<p/></r>", 2},
+        {"whitespace kept as the only child", "<r><p> </p><p> </p>after</r>", 1},
+        {"nested element of the same name", "<r><p><p/>x</p><p><p/>x</p></r>", 1},
+        {"longer text is not a repeat", "<r><p>x</p><p>xy</p></r>", 0},
+        {"other attribute value", "<r><p a='1'/><p a='2'/></r>", 0},
+        {"repeat at the very end of the bytes", "<r><p>x</p><p>x</p></r>", 1},
+        {"repeat in a document refused after it", "<r><p/><p/><x></r>", 1},
+        {"repeat that runs past the bytes", "<r><p>x</p><p>x</p", 0},
+    };
+    for (const auto& [name, xml, passed] : cases) {
+        const std::vector<std::string> read = tokensPassingRepeats(xml, false);
+        std::vector<std::string> passing = tokensPassingRepeats(xml, true);
+        EXPECT_EQ(std::count(passing.begin(), passing.end(), "(passed)"), passed) << name;
+        std::erase(passing, "(passed)");
+        EXPECT_EQ(passing, read) << name;
     }
 }
 
