@@ -21,15 +21,15 @@ struct GFree {
     void operator()(void* p) const { g_free(p); }
 };
 
-// The UTF-16 offset of every code point of a UTF-8 text, followed by the text's length.
-std::vector<qsizetype> utf16Offsets(const QString& text) {
-    std::vector<qsizetype> offsets;
+// The UTF-16 offset of every code point of a UTF-8 text, followed by the text's length, in
+// `offsets`.
+void utf16Offsets(const QString& text, std::vector<qsizetype>& offsets) {
+    offsets.clear();
     offsets.reserve(std::size_t(text.size()) + 1);
     for (qsizetype i = 0; i < text.size(); ++i)
         if (!text[i].isLowSurrogate() || i == 0 || !text[i - 1].isHighSurrogate())
             offsets.push_back(i);
     offsets.push_back(text.size());
-    return offsets;
 }
 
 // QRectF(from, to).normalized(), inlined and in the same steps: it runs once a character.
@@ -92,7 +92,9 @@ namespace {
 PDFPageReader::TextLayer textLayer(const PDFDocument::PageText& given, const PageSpace& space) {
     PDFPageReader::TextLayer layer;
     layer.text = given.utf8 ? QString::fromUtf8(given.utf8.get()) : QString();
-    const std::vector<qsizetype> at = utf16Offsets(layer.text);
+    // Kept by the worker from page to page, as the boxes below are.
+    thread_local std::vector<qsizetype> at;
+    utf16Offsets(layer.text, at);
     const QString& units = layer.text; // read only: indexing it never asks whether to copy it
     const std::size_t points = at.size() - 1;
 
@@ -342,7 +344,8 @@ std::vector<PDFImporter::Line> PDFDocument::lines(int index) const {
     if (!page) return {};
     std::unique_ptr<gchar, GFree> utf8(poppler_page_get_text(page));
     const QString text = utf8 ? QString::fromUtf8(utf8.get()) : QString();
-    const std::vector<qsizetype> at = utf16Offsets(text);
+    std::vector<qsizetype> at;
+    utf16Offsets(text, at);
     // The largest font size on each UTF-16 unit.
     std::vector<double> sizes(std::size_t(text.size()), 0);
     GList* attributes = poppler_page_get_text_attributes(page);

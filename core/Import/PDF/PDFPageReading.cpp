@@ -100,6 +100,10 @@ PDFPageContent read(const PageSpace& space, const TextLayer& layer,
         for (PDFTable& table : tables(found, range, layer.textIn, space))
             tablesFound.push_back(std::move(table));
     std::vector<PDFItem> items;
+    std::size_t segments = tablesFound.size();
+    for (const auto& row : found)
+        segments += row.size();
+    items.reserve(segments);
     for (auto& row : found)
         for (Segment& segment : row)
             items.push_back({std::move(segment.line)});
