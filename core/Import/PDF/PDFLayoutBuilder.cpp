@@ -50,8 +50,11 @@ void PDFLayout::blocks(DocumentBuilder& into) const {
     builder.flushHeading();
     builder.close();
     builder.flushNotes();
-    into.blocks.insert(into.blocks.end(), std::make_move_iterator(builder.builder.blocks.begin()),
-                       std::make_move_iterator(builder.builder.blocks.end()));
+    if (into.blocks.empty())
+        into.blocks = std::move(builder.builder.blocks);
+    else
+        into.blocks.insert(into.blocks.end(), std::make_move_iterator(builder.builder.blocks.begin()),
+                           std::make_move_iterator(builder.builder.blocks.end()));
 }
 
 double PDFLayout::Builder::lineStep(double size) const {
