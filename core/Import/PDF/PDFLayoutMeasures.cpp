@@ -171,9 +171,20 @@ void PDFLayout::countWords() {
             // A word of one UTF-16 unit is one character.
             if (end - start < 2) continue;
             // Lower-cased in place in one buffer: only a word not met before costs an allocation.
-            w.resize(0);
-            w.append(piece.mid(start, end - start));
-            w = std::move(w).toLower();
+            // Most words are plain ASCII, lower-cased here without asking the case tables.
+            const QStringView word = piece.mid(start, end - start);
+            if (std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+                w.resize(word.size());
+                QChar* out = w.data();
+                for (qsizetype k = 0; k < word.size(); ++k) {
+                    const char16_t c = word[k].unicode();
+                    out[k] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
+                }
+            } else {
+                w.resize(0);
+                w.append(word);
+                w = std::move(w).toLower();
+            }
             if (!w.contains(u'-')) {
                 if (twoOrMoreCharacters(w)) words.insert(w);
                 continue;
