@@ -95,7 +95,8 @@ void Piece::apply(const std::vector<PlacedShow>& shows) {
     starts = {frame.left()};
     if (caught.empty()) return;
 
-    const double limit = 1.5 * std::max(1.0, dominant(sizes));
+    // Only a piece of two shows or more has a gap to weigh.
+    const double limit = caught.size() > 1 ? 1.5 * std::max(1.0, dominant(sizes)) : 0;
     for (std::size_t i = 1; i < caught.size(); ++i) {
         const double from = caught[i - 1]->end.x(), to = caught[i]->start.x();
         if (to - from > limit && to > frame.left() + limit) {
