@@ -115,7 +115,7 @@ Rows rows(const std::vector<Piece>& pieces, std::optional<Gutter> gutter) {
             return a->frame.left() < b->frame.left();
         });
         std::vector<Segment> segments;
-        std::vector<Piece> current{*row.front()};
+        std::vector<const Piece*> current{row.front()};
         for (std::size_t i = 1; i < row.size(); ++i) {
             const Piece& before = *row[i - 1];
             const Piece& piece = *row[i];
@@ -125,11 +125,11 @@ Rows rows(const std::vector<Piece>& pieces, std::optional<Gutter> gutter) {
                                 piece.frame.left() >= gutter->rightColumn - 1 &&
                                 piece.frame.left() <= gutter->rightColumn + 3 * size;
             if (!across && gap < 1.5 * size) {
-                current.push_back(piece);
+                current.push_back(&piece);
                 continue;
             }
             segments.push_back({line(current)});
-            current = {piece};
+            current = {&piece};
         }
         segments.push_back({line(current)});
         made.push_back(std::move(segments));

@@ -184,25 +184,25 @@ const std::unordered_map<std::string_view, PDFContentScanner::Operator>& PDFCont
         {"T*", [](PDFContentScanner& s, Operands&) { s.nextLine(); }},
         {"Tj",
          [](PDFContentScanner& s, Operands& o) {
-             if (const auto string = o.string()) s.show({Part{*string}});
+             if (auto string = o.string()) s.show(std::move(*string));
          }},
         {"'",
          [](PDFContentScanner& s, Operands& o) {
-             const auto string = o.string();
+             auto string = o.string();
              if (!string) return;
              s.nextLine();
-             s.show({Part{*string}});
+             s.show(std::move(*string));
          }},
         {"\"",
          [](PDFContentScanner& s, Operands& o) {
-             const auto string = o.string();
+             auto string = o.string();
              if (!string) return;
              const auto spacing = o.numbers(2);
              if (!spacing) return;
              s.text.wordSpace = (*spacing)[0];
              s.text.charSpace = (*spacing)[1];
              s.nextLine();
-             s.show({Part{*string}});
+             s.show(std::move(*string));
          }},
         {"TJ",
          [](PDFContentScanner& s, Operands& o) {
@@ -227,6 +227,12 @@ const std::unordered_map<std::string_view, PDFContentScanner::Operator>& PDFCont
 
 void PDFContentScanner::nextLine() {
     tm = tlm = Affine::translation(0, -text.leading) * tlm;
+}
+
+void PDFContentScanner::show(std::string bytes) {
+    std::vector<Part> parts(1);
+    parts.front().string = std::move(bytes);
+    show(parts);
 }
 
 void PDFContentScanner::show(const std::vector<Part>& parts) {

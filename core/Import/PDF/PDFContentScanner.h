@@ -105,6 +105,8 @@ private:
     };
 
     void show(const std::vector<Part>& parts);
+    // One string shown, its bytes taken rather than copied.
+    void show(std::string bytes);
     void nextLine();
     std::optional<int> resolveFont(QPDFObjectHandle dictionary);
     Font makeFont(QPDFObjectHandle dictionary);

@@ -21,15 +21,15 @@ struct GFree {
     void operator()(void* p) const { g_free(p); }
 };
 
-// The UTF-16 offset of every code point of a UTF-8 text, followed by the text's length.
-std::vector<qsizetype> utf16Offsets(const QString& text) {
-    std::vector<qsizetype> offsets;
+// The UTF-16 offset of every code point of a UTF-8 text, followed by the text's length, in
+// `offsets`.
+void utf16Offsets(const QString& text, std::vector<qsizetype>& offsets) {
+    offsets.clear();
     offsets.reserve(std::size_t(text.size()) + 1);
     for (qsizetype i = 0; i < text.size(); ++i)
         if (!text[i].isLowSurrogate() || i == 0 || !text[i - 1].isHighSurrogate())
             offsets.push_back(i);
     offsets.push_back(text.size());
-    return offsets;
 }
 
 // QRectF(from, to).normalized(), inlined and in the same steps: it runs once a character.
@@ -89,12 +89,30 @@ void PDFDocument::PageTextFree::operator()(PageText* text) const {
 
 namespace {
 
-PDFPageReader::TextLayer textLayer(const PDFDocument::PageText& given, const PageSpace& space) {
+// Poppler's buffers are let go as soon as they are read, before the page's own records are
+// made: records made while a page's box list stood in the heap kept the next page's list
+// from its place, and each page's list then took fresh memory.
+PDFPageReader::TextLayer textLayer(PDFDocument::PageText& given, const PageSpace& space) {
     PDFPageReader::TextLayer layer;
     layer.text = given.utf8 ? QString::fromUtf8(given.utf8.get()) : QString();
-    const std::vector<qsizetype> at = utf16Offsets(layer.text);
+    given.utf8.reset();
+    // Kept by the worker from page to page, as the boxes below are.
+    thread_local std::vector<qsizetype> at;
+    utf16Offsets(layer.text, at);
     const QString& units = layer.text; // read only: indexing it never asks whether to copy it
     const std::size_t points = at.size() - 1;
+
+    for (GList* item = given.attributes; item; item = item->next) {
+        const auto* a = static_cast<const PopplerTextAttributes*>(item->data);
+        if (a->start_index < 0 || a->end_index < a->start_index || std::size_t(a->start_index) >= points)
+            continue;
+        const std::size_t last = std::min<std::size_t>(std::size_t(a->end_index) + 1, points);
+        layer.fonts.push_back({at[std::size_t(a->start_index)], at[last] - at[std::size_t(a->start_index)],
+                               QString::fromUtf8(a->font_name ? a->font_name : ""), a->font_size});
+    }
+
+    poppler_page_free_text_attributes(given.attributes);
+    given.attributes = nullptr;
 
     // The worker keeps one page's characters for the next page once nothing else holds them:
     // a fresh list each page made half of the import's page faults. A page of
@@ -134,6 +152,8 @@ PDFPageReader::TextLayer textLayer(const PDFDocument::PageText& given, const Pag
             runs.back().end = i + 1;
             open = true;
         }
+        g_free(given.rects);
+        given.rects = nullptr;
 
         std::vector<std::vector<QRectF>> glyphs;
         glyphs.reserve(runs.size());
@@ -178,15 +198,6 @@ PDFPageReader::TextLayer textLayer(const PDFDocument::PageText& given, const Pag
             finish(run.size());
         }
         layer.lines = std::move(lines);
-    }
-
-    for (GList* item = given.attributes; item; item = item->next) {
-        const auto* a = static_cast<const PopplerTextAttributes*>(item->data);
-        if (a->start_index < 0 || a->end_index < a->start_index || std::size_t(a->start_index) >= points)
-            continue;
-        const std::size_t last = std::min<std::size_t>(std::size_t(a->end_index) + 1, points);
-        layer.fonts.push_back({at[std::size_t(a->start_index)], at[last] - at[std::size_t(a->start_index)],
-                               QString::fromUtf8(a->font_name ? a->font_name : ""), a->font_size});
     }
 
     if (characters->capacity() > mostCharactersKept) spare.reset();
@@ -342,7 +353,8 @@ std::vector<PDFImporter::Line> PDFDocument::lines(int index) const {
     if (!page) return {};
     std::unique_ptr<gchar, GFree> utf8(poppler_page_get_text(page));
     const QString text = utf8 ? QString::fromUtf8(utf8.get()) : QString();
-    const std::vector<qsizetype> at = utf16Offsets(text);
+    std::vector<qsizetype> at;
+    utf16Offsets(text, at);
     // The largest font size on each UTF-16 unit.
     std::vector<double> sizes(std::size_t(text.size()), 0);
     GList* attributes = poppler_page_get_text_attributes(page);

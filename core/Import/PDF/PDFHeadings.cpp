@@ -108,7 +108,7 @@ void PDFLayout::Builder::flushHeading() {
         characters += Graphemes::count(line.text());
     if (lines.size() >= 4 || characters > 160) {
         close();
-        open = Open{{Kind::Case::paragraph}, lines, page ? page->content.index : 0, 0, false};
+        open = Open{{Kind::Case::paragraph}, lines, page ? page->index : 0, 0, false};
         return;
     }
 

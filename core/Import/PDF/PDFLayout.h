@@ -31,7 +31,7 @@ class PDFLayout {
 public:
     // One page ready for block building.
     struct Page {
-        PDFPageContent content;
+        int index = 0;                   // the page's, 0-based
         std::vector<PDFItem> lines;      // reading order, without edge drops and footnotes
         std::vector<QString> footnotes;  // without their markers
         std::set<QString> notes;         // footnote markers, lower-cased

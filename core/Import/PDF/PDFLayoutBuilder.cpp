@@ -50,7 +50,11 @@ void PDFLayout::blocks(DocumentBuilder& into) const {
     builder.flushHeading();
     builder.close();
     builder.flushNotes();
-    into.blocks.insert(into.blocks.end(), builder.builder.blocks.begin(), builder.builder.blocks.end());
+    if (into.blocks.empty())
+        into.blocks = std::move(builder.builder.blocks);
+    else
+        into.blocks.insert(into.blocks.end(), std::make_move_iterator(builder.builder.blocks.begin()),
+                           std::make_move_iterator(builder.builder.blocks.end()));
 }
 
 double PDFLayout::Builder::lineStep(double size) const {
@@ -78,7 +82,7 @@ void PDFLayout::Builder::add(const PagePtr& page) {
             const bool midSentence = open && !open->lines.empty() && open->kind.which != Case::code &&
                                      open->kind.which != Case::figure && !endsSentence(open->lines.back());
             if (!midSentence) close();
-            builder.add(Block::Kind::table(table->rows, insideItem(table->frame, layout.body, page->content.index)), {});
+            builder.add(Block::Kind::table(table->rows, insideItem(table->frame, layout.body, page->index)), {});
         } else {
             add(*item.line(), page);
         }
@@ -93,13 +97,13 @@ void PDFLayout::Builder::add(const PagePtr& page) {
 void PDFLayout::Builder::add(const PDFLine& line, const PagePtr& pagePtr) {
     const Page& page = *pagePtr;
     const QString t = PDFPageReader::trimmedText(line.text());
-    const int index = page.content.index;
+    const int index = page.index;
     if (t.isEmpty()) return;
 
     if (isHeading(line, page)) {
         if (!headingLines.empty()) {
             const PDFLine& h = headingLines.back();
-            const bool samePage = headingPage && headingPage->content.index == index;
+            const bool samePage = headingPage && headingPage->index == index;
             if (samePage && std::abs(h.size - line.size) <= 0.6 &&
                 line.size * 1.2 > line.frame.top() - h.frame.bottom()) {
                 headingLines.push_back(line);
@@ -196,7 +200,7 @@ bool PDFLayout::Builder::runsInto(const PDFLine& line, const Page& page) const {
     if (kind != Case::item && kind != Case::paragraph && kind != Case::quote) return false;
     const PDFLine& p = open->lines.back();
     const double gap = line.frame.top() - p.frame.top();
-    return open->page == page.content.index && !endsSentence(p) && gap > 0 && gap <= 1.3 * lineStep(line.size);
+    return open->page == page.index && !endsSentence(p) && gap > 0 && gap <= 1.3 * lineStep(line.size);
 }
 
 bool PDFLayout::Builder::setApart(const PDFLine& line) const {
@@ -216,7 +220,7 @@ bool PDFLayout::Builder::isTerm(const PDFLine& term, const PDFLine& line, double
 
 bool PDFLayout::Builder::continues(const Open& o, const PDFLine& line, const Kind& kind, const PDFLine& p,
                                    double left, double right, const Page& page) const {
-    const bool samePage = o.page == page.content.index;
+    const bool samePage = o.page == page.index;
     const double gap = line.frame.top() - p.frame.top();
     const double step = lineStep(line.size);
     const double x = line.frame.left();

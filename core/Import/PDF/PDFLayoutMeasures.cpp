@@ -171,9 +171,20 @@ void PDFLayout::countWords() {
             // A word of one UTF-16 unit is one character.
             if (end - start < 2) continue;
             // Lower-cased in place in one buffer: only a word not met before costs an allocation.
-            w.resize(0);
-            w.append(piece.mid(start, end - start));
-            w = std::move(w).toLower();
+            // Most words are plain ASCII, lower-cased here without asking the case tables.
+            const QStringView word = piece.mid(start, end - start);
+            if (std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+                w.resize(word.size());
+                QChar* out = w.data();
+                for (qsizetype k = 0; k < word.size(); ++k) {
+                    const char16_t c = word[k].unicode();
+                    out[k] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
+                }
+            } else {
+                w.resize(0);
+                w.append(word);
+                w = std::move(w).toLower();
+            }
             if (!w.contains(u'-')) {
                 if (twoOrMoreCharacters(w)) words.insert(w);
                 continue;
@@ -223,7 +234,7 @@ bool PDFLayout::isLabel(const QString& text) {
 
 PDFLayout::Page PDFLayout::prepare(const PDFPageContent& content) const {
     Page page;
-    page.content = content;
+    page.index = content.index;
     // A row at the page's edge that holds the page number is the running head or foot
     // whole; elsewhere at the edge only page numbers and repeated lines go.
     std::set<std::size_t> dropped;
@@ -238,26 +249,36 @@ PDFLayout::Page PDFLayout::prepare(const PDFPageContent& content) const {
                 dropped.insert(i);
         }
     }
-    std::vector<PDFItem> kept;
+    // The items are looked at in place and copied once, into the page's lines.
+    std::vector<const PDFItem*> kept;
+    kept.reserve(content.items.size());
     for (std::size_t i = 0; i < content.items.size(); ++i)
-        if (!dropped.count(i)) kept.push_back(content.items[i]);
+        if (!dropped.count(i)) kept.push_back(&content.items[i]);
 
     std::optional<double> bottom;
-    for (const PDFItem& item : kept)
-        if (const PDFLine* line = item.line(); line && isPlain(*line) && isBody(*line, body))
+    for (const PDFItem* item : kept)
+        if (const PDFLine* line = item->line(); line && isPlain(*line) && isBody(*line, body))
             bottom = std::max(bottom.value_or(line->frame.bottom()), line->frame.bottom());
     const double threshold = bottom ? *bottom - 1 : -1;
 
     std::vector<const PDFLine*> candidates;
-    std::vector<PDFItem> rest;
-    for (const PDFItem& item : kept) {
-        const PDFLine* line = item.line();
+    std::vector<const PDFItem*> rest;
+    rest.reserve(kept.size());
+    for (const PDFItem* item : kept) {
+        const PDFLine* line = item->line();
         if (line && line->size <= 0.9 * body && isPlain(*line) && line->frame.top() >= threshold &&
             line->frame.top() > 0.55 * content.size.height())
             candidates.push_back(line);
         else
             rest.push_back(item);
     }
+    const auto copied = [](const std::vector<const PDFItem*>& items) {
+        std::vector<PDFItem> made;
+        made.reserve(items.size());
+        for (const PDFItem* item : items)
+            made.push_back(*item);
+        return made;
+    };
 
     static const TextPattern noteMarker(QStringLiteral(
         "^(\\d{1,3}[.)]?|([ivxlc]{1,6}|[a-z])[.)]|\\*{1,3}|[\u2020\u2021\u00A7\u00B6]{1,2})\\s+"));
@@ -284,9 +305,9 @@ PDFLayout::Page PDFLayout::prepare(const PDFPageContent& content) const {
 
     const bool anyMarker = std::any_of(markers.begin(), markers.end(), [](const auto& m) { return m.has_value(); });
     if (!anyMarker) {
-        page.lines = std::move(kept);
+        page.lines = copied(kept);
     } else {
-        page.lines = std::move(rest);
+        page.lines = copied(rest);
         QString current;
         for (std::size_t i = 0; i < candidates.size(); ++i) {
             QString text = PDFPageReader::trimmedText(candidates[i]->text());

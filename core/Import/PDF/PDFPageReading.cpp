@@ -62,12 +62,14 @@ PDFPageContent read(const PageSpace& space, const TextLayer& layer,
     if (content.letters < 1 || !layer.lines) return content;
 
     std::vector<PlacedShow> shows;
+    if (scanned) shows.reserve(scanned->shows.size());
     if (scanned)
         for (const PDFContentScan::Show& show : scanned->shows)
             shows.push_back({space.displayed(show.start), space.displayed(show.end), show.size,
                              scanned->fonts[std::size_t(show.font)], show.text, show.count});
 
     std::vector<Piece> pieces;
+    pieces.reserve(layer.lines->size());
     for (const TextLayer::Line& line : *layer.lines) {
         auto [text, fonts] = gathered(layer, line);
         if (text.isEmpty()) continue;
@@ -100,6 +102,10 @@ PDFPageContent read(const PageSpace& space, const TextLayer& layer,
         for (PDFTable& table : tables(found, range, layer.textIn, space))
             tablesFound.push_back(std::move(table));
     std::vector<PDFItem> items;
+    std::size_t segments = tablesFound.size();
+    for (const auto& row : found)
+        segments += row.size();
+    items.reserve(segments);
     for (auto& row : found)
         for (Segment& segment : row)
             items.push_back({std::move(segment.line)});

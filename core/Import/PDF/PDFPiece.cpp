@@ -95,7 +95,8 @@ void Piece::apply(const std::vector<PlacedShow>& shows) {
     starts = {frame.left()};
     if (caught.empty()) return;
 
-    const double limit = 1.5 * std::max(1.0, dominant(sizes));
+    // Only a piece of two shows or more has a gap to weigh.
+    const double limit = caught.size() > 1 ? 1.5 * std::max(1.0, dominant(sizes)) : 0;
     for (std::size_t i = 1; i < caught.size(); ++i) {
         const double from = caught[i - 1]->end.x(), to = caught[i]->start.x();
         if (to - from > limit && to > frame.left() + limit) {
@@ -148,6 +149,14 @@ bool continuesLine(const QRectF& before, const QRectF& next) {
 }
 
 PDFLine line(const std::vector<Piece>& pieces) {
+    std::vector<const Piece*> held;
+    held.reserve(pieces.size());
+    for (const Piece& piece : pieces)
+        held.push_back(&piece);
+    return line(held);
+}
+
+PDFLine line(const std::vector<const Piece*>& pieces) {
     QString text;
     std::vector<double> sizes;
     std::vector<Marks> marks;
@@ -156,7 +165,7 @@ PDFLine line(const std::vector<Piece>& pieces) {
     std::vector<double> starts;
     int mono = 0, bold = 0, italic = 0, styled = 0;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const Piece& piece = pieces[i];
+        const Piece& piece = *pieces[i];
         if (i > 0) {
             const double gap = piece.frame.left() - frame.right();
             const bool spaced = (!text.isEmpty() && text.back().isSpace()) ||

@@ -72,5 +72,6 @@ bool continuesLine(const QRectF& before, const QRectF& next);
 
 // The pieces of one segment, in ascending order of their left edges, as one line.
 PDFLine line(const std::vector<Piece>& pieces);
+PDFLine line(const std::vector<const Piece*>& pieces);
 
 } // namespace lumera::PDFPageReader

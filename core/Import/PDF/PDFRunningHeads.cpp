@@ -41,6 +41,7 @@ bool PDFLayout::isFrontMatter(const QString& lowered) {
 
 std::vector<PDFLayout::EdgeRow> PDFLayout::edgeRows(const PDFPageContent& page) {
     std::vector<std::pair<const PDFLine*, std::size_t>> lines;
+    lines.reserve(page.items.size());
     for (std::size_t i = 0; i < page.items.size(); ++i)
         if (const PDFLine* line = page.items[i].line()) lines.push_back({line, i});
     if (lines.empty()) return {};
@@ -53,6 +54,7 @@ std::vector<PDFLayout::EdgeRow> PDFLayout::edgeRows(const PDFPageContent& page) 
         QRectF frame;
     };
     std::vector<Row> rows;
+    rows.reserve(lines.size());
     for (const auto& [line, index] : lines) {
         const QRectF& f = line->frame;
         if (!rows.empty()) {
