@@ -40,6 +40,7 @@ LibraryDatabase& LibraryStore::openedDatabase() {
     if (migrationFailure_) std::rethrow_exception(migrationFailure_);
     try {
         database_ = std::make_unique<LibraryDatabase>(databasePath_, now_);
+        database_->deferCheckpoints([this] { checkpointLater(); });
         // A merge of deleted text that a crash cut short is taken up again.
         mergeDeletedTextLater();
         return *database_;
@@ -97,6 +98,19 @@ void LibraryStore::mergeDeletedTextLater() {
             if (database_->mergeDeletedText()) mergeDeletedTextLater();
         } catch (const LibraryStoreError&) {
             // The merge stays recorded in the file: closing, or the next opening, goes on with it.
+        }
+    });
+}
+
+void LibraryStore::checkpointLater() {
+    // Queued behind the work that filled the log, so that a delete or a merge step does not
+    // also wait for the disk.
+    queue_.async([this] {
+        if (!database_) return;
+        try {
+            database_->checkpoint();
+        } catch (const LibraryStoreError&) {
+            // The next commit asks again.
         }
     });
 }

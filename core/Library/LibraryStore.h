@@ -178,6 +178,8 @@ private:
     LibraryDatabase& openedDatabase();
     // Queues the steps that drop deleted text from the full-text indexes, one after another.
     void mergeDeletedTextLater();
+    // Queues the write-ahead log's checkpoint as a step of its own.
+    void checkpointLater();
     // The same for a forget, which then purges the file; the future ends when all have run,
     // or with the failure that stopped them (the merge stays recorded in the file).
     std::future<void> purgeForgottenLater();

@@ -297,3 +297,25 @@ TEST_F(LibraryStoreTest, TidyingGivesBackThePagesThatDeletesFreed) {
     EXPECT_LT(size(), full / 4);
     EXPECT_TRUE(library->loadEntry(ids.front()));
 }
+
+// Commits leave the log's checkpoint to a step the store queues behind them; if that step
+// never ran, the log would grow with every write for as long as the library stays open.
+TEST_F(LibraryStoreTest, TheLogStaysBoundedWhileWritesGoOn) {
+    auto library = store();
+    library->withDatabase([](LibraryDatabase& database) {
+        database.connection().execute("CREATE TABLE filler (bytes BLOB)");
+    });
+    constexpr int pagesACommit = 100;
+    for (int commit = 0; commit < 4 * LibraryDatabase::checkpointFrames / pagesACommit; ++commit)
+        library->withDatabase([](LibraryDatabase& database) {
+            database.connection().execute(
+                "WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                std::to_string(pagesACommit) +
+                ") INSERT INTO filler SELECT randomblob(3000) FROM n");
+        });
+    const std::int64_t pageSize = library->withDatabase([](LibraryDatabase& database) {
+        return scalar(database.connection(), "PRAGMA page_size");
+    });
+    EXPECT_LT(QFileInfo(path() + "-wal").size(),
+              2 * (LibraryDatabase::checkpointFrames + pagesACommit) * (pageSize + 24));
+}

@@ -192,6 +192,12 @@ void LibraryDatabase::deleteDocument(const QUuid& id) {
     try {
         database.execute("BEGIN IMMEDIATE");
         if (row(id)) {
+            // Writing the deletions out would also spend the indexes' automatic merge work,
+            // hundreds of pages every few deletes; the merge begun below does that work in
+            // bounded steps instead.
+            std::array<int, std::size(fullTextTables)> automerge{};
+            for (std::size_t index = 0; index < std::size(fullTextTables); ++index)
+                automerge[index] = setFullTextAutomerge(database, fullTextTables[index], 0);
             database.run("DELETE FROM documents WHERE id = ?", {Value::uuid(id)});
             // This SQLite has no secure-delete for full-text tables: a deleted row's words stay
             // in the index's segments until a merge that takes in every segment drops them.
@@ -203,6 +209,8 @@ void LibraryDatabase::deleteDocument(const QUuid& id) {
             database.execute("SAVEPOINT deleted");
             beginDeletedTextMerges();
             database.execute("RELEASE deleted");
+            for (std::size_t index = 0; index < std::size(fullTextTables); ++index)
+                setFullTextAutomerge(database, fullTextTables[index], automerge[index]);
         }
         database.execute("COMMIT");
     } catch (...) {

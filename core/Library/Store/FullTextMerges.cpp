@@ -66,4 +66,17 @@ bool fullTextMergeUnderWay(SQLiteDatabase& database, const char* table) {
     return structure && fullTextMergeUnderWay(*structure);
 }
 
+int setFullTextAutomerge(SQLiteDatabase& database, const char* table, int segments) {
+    const int before =
+        database
+            .first<std::int64_t>(
+                std::string("SELECT v FROM ") + table + "_config WHERE k = 'automerge'", {},
+                [](const SQLiteDatabase::Row& row) { return std::optional(row.integer(0)); })
+            .value_or(defaultFullTextAutomerge);
+    if (before != segments)
+        database.execute(std::string("INSERT INTO ") + table + " (" + table +
+                         ", rank) VALUES ('automerge', " + std::to_string(segments) + ")");
+    return int(before);
+}
+
 } // namespace lumera

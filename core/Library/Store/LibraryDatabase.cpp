@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <chrono>
+#include <sqlite3.h>
 #include <thread>
 
 namespace lumera {
@@ -72,6 +73,7 @@ LibraryDatabase::LibraryDatabase(const QString& path, Clock now) : now_(std::mov
     if (version > LibrarySchema::currentVersion)
         throw LibraryStoreError::newerSchema(version, LibrarySchema::currentVersion);
     settingUp(*connection_, pragmas);
+    sqlite3_wal_hook(connection_->handle(), &LibraryDatabase::committed, this);
     connection_->execute(cachePragma);
     // The passage index is full-text: without the extension's API the library cannot be read.
     if (!addHeldTermsFunction(connection_->handle()))
@@ -91,6 +93,8 @@ LibraryDatabase::LibraryDatabase(const QString& path, Clock now) : now_(std::mov
 }
 
 LibraryDatabase::~LibraryDatabase() {
+    // Whoever would take a deferred checkpoint may be going too; closing checkpoints anyway.
+    checkpointDue_ = nullptr;
     if (!isMigrated_ || !connection_) return;
     try {
         // Deleted text left in the full-text indexes goes before the file is closed.
@@ -104,6 +108,33 @@ LibraryDatabase::~LibraryDatabase() {
     } catch (const LibraryStoreError&) {
         // Only a hint to the query planner.
     }
+}
+
+void LibraryDatabase::deferCheckpoints(std::function<void()> due) {
+    checkpointDue_ = std::move(due);
+}
+
+void LibraryDatabase::checkpoint() {
+    checkpointAsked_ = false;
+    connection_->execute("PRAGMA wal_checkpoint(PASSIVE)");
+}
+
+int LibraryDatabase::committed(void* self, sqlite3* handle, const char* name, int frames) {
+    auto& database = *static_cast<LibraryDatabase*>(self);
+    if (frames < checkpointFrames) return SQLITE_OK;
+    if (!database.checkpointDue_) {
+        sqlite3_wal_checkpoint_v2(handle, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        return SQLITE_OK;
+    }
+    if (database.checkpointAsked_) return SQLITE_OK;
+    database.checkpointAsked_ = true;
+    try {
+        database.checkpointDue_();
+    } catch (...) {
+        // Asked again at the next commit.
+        database.checkpointAsked_ = false;
+    }
+    return SQLITE_OK;
 }
 
 } // namespace lumera

@@ -20,6 +20,7 @@
 #include <QUuid>
 #include <array>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -58,6 +59,12 @@ public:
     // full-text indexes, in a write transaction of its own; true when it did any work, so
     // that another step may have more to do.
     bool mergeDeletedText(int pages = mergeStepPages);
+    // Commits leave the write-ahead log's checkpoint, which waits for the disk, to a step of
+    // its own: once the log holds checkpointFrames frames, `due` is called on the committing
+    // thread, once until checkpoint() runs. Without it a commit checkpoints there itself.
+    void deferCheckpoints(std::function<void()> due);
+    void checkpoint();
+    static constexpr int checkpointFrames = 1000;
     // Deleting leaves free pages inside the file; once they are a quarter of it, the file is
     // rewritten without them. Whether it was.
     bool giveBackFreePages();
@@ -226,9 +233,13 @@ private:
     void write(const SectionRead& read, std::int64_t key);
     void update(std::int64_t key, const std::vector<TokenRange>& sections, Date at);
 
+    static int committed(void* self, sqlite3* handle, const char* name, int frames);
+
     std::unique_ptr<SQLiteDatabase> connection_;
     Clock now_;
     bool isMigrated_ = false;
+    std::function<void()> checkpointDue_;
+    bool checkpointAsked_ = false;
 
     // What this connection last wrote or read of one document, so that a save that changes
     // only the reading place can update one row.

@@ -68,14 +68,34 @@ std::optional<MarginThread> marginThread(LibraryDatabase& database, const QUuid&
 }
 
 void settleThreadRanges(LibraryDatabase& database, const QUuid& document, const ReadingPlan& plan) {
-    for (MarginThread& thread : marginThreads(database, document)) {
-        if (!thread.range) continue;
-        std::optional<WordRange> settled = thread.range->settled(plan);
-        if (!settled || *settled == *thread.range) continue;
-        thread.range = std::move(settled);
-        database.connection().run(
-            "UPDATE margin_threads SET body = ? WHERE id = ?",
-            {Value::text(MarginThreadJson::body(thread)), Value::uuid(thread.id)});
+    // Only the range is read and written back, not the whole thread: decoding and encoding
+    // every body cost most of a settle.
+    struct Anchored {
+        QString id;
+        WordRange range;
+    };
+    SQLiteDatabase& connection = database.connection();
+    const std::vector<Anchored> anchored = connection.query<Anchored>(
+        "SELECT margin_threads.id, json_extract(body, '$.range') FROM margin_threads JOIN "
+        "documents ON documents.key = margin_threads.document_key\n"
+        "WHERE documents.id = ? AND json_valid(body)\n"
+        "ORDER BY margin_threads.created_at, margin_threads.id",
+        {Value::uuid(document)}, [](const Row& row) -> std::optional<Anchored> {
+            if (row.isNull(1)) return std::nullopt; // the chat, anchored nowhere
+            try {
+                return Anchored{row.text(0).value_or(QString()),
+                                JsonCoding::decode<WordRange>(JsonCoding::parse(row.utf8(1)))};
+            } catch (const JsonDecodeError&) {
+                return std::nullopt;
+            }
+        });
+    for (const Anchored& thread : anchored) {
+        const std::optional<WordRange> settled = thread.range.settled(plan);
+        if (!settled || *settled == thread.range) continue;
+        connection.run("UPDATE margin_threads SET body = json_set(body, '$.range', json(?)) "
+                       "WHERE id = ?",
+                       {Value::text(JsonCoding::compact(JsonCoding::encode(*settled))),
+                        Value::text(thread.id)});
     }
 }
 

@@ -175,3 +175,32 @@ TEST_F(AnchorSettlingTests, AFailedThreadRewriteTakesTheHighlightsBackToo) {
     EXPECT_EQ(rangeOf(first), first.range);
     EXPECT_EQ(rangeOf(second), second.range);
 }
+
+// Bodies that do not read as a thread with a range are left byte for byte, and the readable
+// threads beside them still move.
+TEST_F(AnchorSettlingTests, UnreadableThreadBodiesAreLeftAsStored) {
+    const MarginThread moving = threadOn(doc, wordRange(before, 1));
+    const std::vector<std::string> unreadable = {
+        "{\"range\": {\"first\": 3",                         // cut short
+        "[1, 2, 3]",                                         // no object
+        "{\"range\": \"b2\"}",                               // a range that is no range
+        "{\"range\": {\"first\": 3, \"quote\": \"Delta\"}}", // a range without its end
+    };
+    for (const std::string& body : unreadable) {
+        const MarginThread damaged = threadOn(doc, wordRange(before, 1));
+        run("UPDATE margin_threads SET body = ? WHERE id = ?",
+            {Value::text(body), Value::uuid(damaged.id)});
+    }
+
+    EXPECT_NO_THROW(store->settleAnchors(doc, after));
+
+    EXPECT_EQ(rangeOf(moving), moving.range->settled(after));
+    QStringList expected;
+    for (const std::string& body : unreadable)
+        expected.append(QString::fromStdString(body));
+    expected.sort();
+    QStringList bodies =
+        column("SELECT body FROM margin_threads WHERE id != ?", {Value::uuid(moving.id)});
+    bodies.sort();
+    EXPECT_EQ(bodies, expected);
+}
