@@ -13,6 +13,7 @@ class WebFigureEngine : public QObject, public FigureEngine {
     Q_PLUGIN_METADATA(IID LumeraFigureEngine_iid)
     Q_INTERFACES(lumera::FigureEngine)
 public:
+    WebFigureEngine();
     FigureEngineProfile* profile(FigureEngineProfile::Rules rules) override;
 };
 
