@@ -2,8 +2,8 @@
 
 #include "Quiz/Writers/FigurePages.h"
 #include "Reading/FigurePage.h"
+#include "figures/FigureEngines.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -15,14 +15,7 @@
 #include <QJsonObject>
 #include <QMimeDatabase>
 #include <QUuid>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#include <QWebEngineUrlRequestInterceptor>
-#include <QWebEngineUrlRequestJob>
-#include <QWebEngineUrlScheme>
-#include <QWebEngineUrlSchemeHandler>
 #include <QtConcurrent/QtConcurrentRun>
-#include <atomic>
 
 namespace lumera {
 
@@ -62,6 +55,19 @@ QString mimeOf(const QString& path) {
     return QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name();
 }
 
+// The page's scripts post to `window.webkit.messageHandlers.figure`; this handler writes
+// each message to the console behind the tag, where the figure's view picks it up.
+QString bridge() {
+    const QString tag = QString::fromLatin1(
+        QJsonDocument(QJsonArray{FigureRules::messageTag()}).toJson(QJsonDocument::Compact));
+    return QStringLiteral(R"JS((() => {
+  const post = (message) => { try { console.log(%1 + JSON.stringify(message)); } catch (e) {} };
+  const handler = Object.freeze({postMessage: post});
+  Object.defineProperty(window, 'webkit', {value: Object.freeze({messageHandlers: Object.freeze({%2: handler})})});
+})();)JS")
+        .arg(tag.mid(1).chopped(1), QString::fromLatin1(FigurePage::handler));
+}
+
 struct State {
     FigureRules* rules = nullptr;
     bool settingUp = false;
@@ -77,58 +83,6 @@ State& state() {
 
 } // namespace
 
-// Serves the published pages and the figure libraries; nothing else, and only by GET.
-class FigureSchemeHandler : public QWebEngineUrlSchemeHandler {
-public:
-    FigureSchemeHandler(QString assets) : assets(std::move(assets)) {}
-    QHash<QString, QByteArray> pages;
-
-    void requestStarted(QWebEngineUrlRequestJob* job) override {
-        const QUrl url = job->requestUrl();
-        if (!ours(url) || job->requestMethod() != "GET") return job->fail(QWebEngineUrlRequestJob::RequestDenied);
-        const QString path = url.path();
-        if (const auto page = pages.constFind(path); page != pages.constEnd())
-            return reply(job, QStringLiteral("text/html"), *page);
-        if (const auto file = asset(path)) {
-            QFile read(*file);
-            if (read.open(QIODevice::ReadOnly)) return reply(job, mimeOf(*file), read.readAll());
-        }
-        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
-    }
-
-private:
-    static void reply(QWebEngineUrlRequestJob* job, const QString& mime, const QByteArray& bytes) {
-        auto* buffer = new QBuffer(job);
-        buffer->setData(bytes);
-        job->reply(mime.toUtf8(), buffer);
-    }
-
-    std::optional<QString> asset(const QString& path) const { return FigureRules::assetFile(assets, path); }
-
-    QString assets;
-};
-
-// Refuses every request that is not for our scheme or a local data address, whatever its
-// kind: documents, frames, scripts, styles, fonts, images, media, fetches, sockets.
-class FigureInterceptor : public QWebEngineUrlRequestInterceptor {
-public:
-    explicit FigureInterceptor(QStringList allowed) : allowed(std::move(allowed)) {}
-    std::atomic<int> refused{0};
-
-    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-        const QUrl url = info.requestUrl();
-        if (ours(url)) return;
-        const QString address = url.toString();
-        for (const QString& prefix : allowed)
-            if (address.startsWith(prefix)) return;
-        ++refused;
-        info.block(true);
-    }
-
-private:
-    QStringList allowed;
-};
-
 std::optional<QString> FigureRules::assetFile(const QString& assets, const QString& path) {
     const QStringList parts = path.split('/');
     if (parts.size() < 4 || !parts[0].isEmpty() || parts[1] != QLatin1String("npm")) return std::nullopt;
@@ -140,19 +94,6 @@ std::optional<QString> FigureRules::assetFile(const QString& assets, const QStri
         return std::nullopt;
     return file;
 }
-
-void FigureRules::registerScheme() {
-    if (!QWebEngineUrlScheme::schemeByName(scheme).name().isEmpty()) return;
-    QWebEngineUrlScheme made(scheme);
-    made.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-    made.setFlags(QWebEngineUrlScheme::SecureScheme);
-    QWebEngineUrlScheme::registerScheme(made);
-}
-
-namespace {
-// Before main, so before any application object.
-const bool schemeKnown = (FigureRules::registerScheme(), true);
-} // namespace
 
 FigureRules::Setup FigureRules::prepare(const QString& assetsFolder) {
     Setup setup;
@@ -186,32 +127,37 @@ FigureRules::Setup FigureRules::prepare(const QString& assetsFolder) {
     return setup;
 }
 
-FigureRules::FigureRules(const Setup& setup) : font(setup.font) {
-    webProfile = new QWebEngineProfile(); // no storage name: nothing is kept on disk
-    webProfile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-    webProfile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    webProfile->setSpellCheckEnabled(false);
-    handler = new FigureSchemeHandler(setup.assets);
-    handler->setParent(webProfile);
-    interceptor = new FigureInterceptor(setup.allowed);
-    interceptor->setParent(webProfile);
-    webProfile->installUrlSchemeHandler(scheme, handler);
-    webProfile->setUrlRequestInterceptor(interceptor);
-    QWebEngineSettings* settings = webProfile->settings();
-    using S = QWebEngineSettings;
-    for (auto off : {S::JavascriptCanOpenWindows, S::JavascriptCanAccessClipboard, S::JavascriptCanPaste,
-                     S::LocalStorageEnabled, S::LocalContentCanAccessRemoteUrls,
-                     S::LocalContentCanAccessFileUrls, S::PluginsEnabled, S::AutoLoadIconsForPage,
-                     S::ErrorPageEnabled, S::PdfViewerEnabled, S::DnsPrefetchEnabled,
-                     S::NavigateOnDropEnabled, S::FocusOnNavigationEnabled, S::ScreenCaptureEnabled,
-                     S::AllowWindowActivationFromJavaScript, S::HyperlinkAuditingEnabled,
-                     S::WebGLEnabled, S::XSSAuditingEnabled, S::SpatialNavigationEnabled,
-                     S::TouchIconsEnabled, S::AllowGeolocationOnInsecureOrigins,
-                     S::AllowRunningInsecureContent, S::WebRTCPublicInterfacesOnly})
-        settings->setAttribute(off, off == S::WebRTCPublicInterfacesOnly);
-    settings->setAttribute(S::JavascriptEnabled, true);
-    settings->setAttribute(S::PlaybackRequiresUserGesture, true);
-    settings->setAttribute(S::ShowScrollBars, false);
+FigureRules::FigureRules(const Setup& setup, FigureEngine& engine) : given(setup) {
+    FigureEngineProfile::Rules rules;
+    rules.scheme = QString::fromLatin1(scheme);
+    rules.serve = [this](const QUrl& url, const QByteArray& method) { return serve(url, method); };
+    rules.lets = [this](const QUrl& url) { return lets(url); };
+    rules.bridge = bridge();
+    webProfile = engine.profile(std::move(rules));
+}
+
+// The published pages and the figure libraries; nothing else, and only by GET.
+FigureEngineProfile::Answer FigureRules::serve(const QUrl& url, const QByteArray& method) const {
+    using Answer = FigureEngineProfile::Answer;
+    if (!ours(url) || method != "GET") return {Answer::Kind::denied, {}, {}};
+    const QString path = url.path();
+    if (const auto page = pages.constFind(path); page != pages.constEnd())
+        return {Answer::Kind::found, "text/html", *page};
+    if (const auto file = assetFile(given.assets, path)) {
+        QFile read(*file);
+        if (read.open(QIODevice::ReadOnly)) return {Answer::Kind::found, mimeOf(*file).toUtf8(), read.readAll()};
+    }
+    return {};
+}
+
+// Our scheme and the local data addresses; every other request, whatever its kind, is refused.
+bool FigureRules::lets(const QUrl& url) const {
+    if (ours(url)) return true;
+    const QString address = url.toString();
+    for (const QString& prefix : given.allowed)
+        if (address.startsWith(prefix)) return true;
+    ++refusals;
+    return false;
 }
 
 void FigureRules::whenReady(QObject* receiver, std::function<void(FigureRules*)> ready) {
@@ -228,7 +174,7 @@ void FigureRules::whenReady(QObject* receiver, std::function<void(FigureRules*)>
         watcher->deleteLater();
         State& s = state();
         if (!setup.error.isEmpty()) qWarning("figure rules: %s", qUtf8Printable(setup.error));
-        else s.rules = new FigureRules(setup);
+        else if (FigureEngine* engine = FigureEngines::load()) s.rules = new FigureRules(setup, *engine);
         s.settingUp = false;
         auto waiting = std::exchange(s.waiters, {});
         for (auto& [target, resume] : waiting)
@@ -245,20 +191,23 @@ void FigureRules::reset(const QString& assetsFolder) {
 
 int FigureRules::setups() { return state().setups; }
 
+const QString& FigureRules::messageTag() {
+    static const QString tag = QStringLiteral("lumera-figure-message:");
+    return tag;
+}
+
 QString FigureRules::publish(const QByteArray& html) {
     const QString path =
         QStringLiteral("/page/") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    handler->pages.insert(path, html);
+    pages.insert(path, html);
     return QStringLiteral("%1://%2%3").arg(scheme, host, path);
 }
 
-void FigureRules::forget(const QString& address) { handler->pages.remove(QUrl(address).path()); }
+void FigureRules::forget(const QString& address) { pages.remove(QUrl(address).path()); }
 
 QString FigureRules::local(const QString& page) {
     QString moved = page;
     return moved.replace(QLatin1String(cdn), QStringLiteral("%1://%2").arg(scheme, host));
 }
-
-int FigureRules::refused() const { return interceptor->refused.load(); }
 
 } // namespace lumera

@@ -2,6 +2,7 @@
 
 #include "Quiz/Writers/FigurePages.h"
 #include "figures/FigureCover.h"
+#include "figures/FigureEngine.h"
 #include "figures/FigureRules.h"
 #include "style/Appearance.h"
 
@@ -12,11 +13,6 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QUuid>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineView>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -27,62 +23,7 @@ namespace {
 // Messages longer than this are not a height or a list of at most a few ids.
 constexpr qsizetype longestMessage = 64 * 1024;
 
-// The page's scripts post to `window.webkit.messageHandlers.figure`; here that handler
-// writes the message to the console behind a tag, where the view picks it up.
-const QString tag = QStringLiteral("lumera-figure-message:");
-
-QWebEngineScript bridge() {
-    QWebEngineScript script;
-    script.setName(QStringLiteral("figure-bridge"));
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::MainWorld);
-    script.setRunsOnSubFrames(false);
-    script.setSourceCode(QStringLiteral(R"JS((() => {
-  const post = (message) => { try { console.log(%1 + JSON.stringify(message)); } catch (e) {} };
-  const handler = Object.freeze({postMessage: post});
-  Object.defineProperty(window, 'webkit', {value: Object.freeze({messageHandlers: Object.freeze({%2: handler})})});
-})();)JS")
-                             .arg(QString::fromLatin1(QJsonDocument(QJsonArray{tag}).toJson(QJsonDocument::Compact)).mid(1).chopped(1),
-                                  QString::fromLatin1(FigurePage::handler)));
-    return script;
-}
-
 } // namespace
-
-// The page of one figure: it allows its own first load and nothing after, opens no window,
-// asks for nothing, and hands tagged console lines to the view as messages.
-class FigureWebPage : public QWebEnginePage {
-public:
-    FigureWebPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {
-        connect(this, &QWebEnginePage::featurePermissionRequested, this,
-                [this](const QUrl& origin, Feature feature) {
-                    setFeaturePermission(origin, feature, PermissionDeniedByUser);
-                });
-        scripts().insert(bridge());
-    }
-    std::function<bool(const QUrl&)> allows;
-    std::function<void(const QByteArray&)> message;
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
-        return isMainFrame && (type == NavigationTypeTyped || type == NavigationTypeOther) && allows &&
-               allows(url);
-    }
-    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
-    QStringList chooseFiles(FileSelectionMode, const QStringList&, const QStringList&) override {
-        return {};
-    }
-    void javaScriptAlert(const QUrl&, const QString&) override {}
-    bool javaScriptConfirm(const QUrl&, const QString&) override { return false; }
-    bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override {
-        return false;
-    }
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& text, int,
-                                  const QString&) override {
-        if (!text.startsWith(tag) || text.size() > longestMessage || !message) return;
-        message(text.mid(tag.size()).toUtf8());
-    }
-};
 
 FigureWeb::FigureWeb(Options options, QWidget* parent) : QWidget(parent), given(std::move(options)) {
     connect(&FigureCover::shared(), &FigureCover::changed, this, &FigureWeb::followCover);
@@ -110,7 +51,7 @@ void FigureWeb::paintEvent(QPaintEvent*) {
 
 FigureWeb::~FigureWeb() {
     ++generation;
-    if (page) page->triggerAction(QWebEnginePage::Stop);
+    if (page) page->stop();
     if (rules && !shownAddress.isEmpty()) rules->forget(shownAddress);
     if (given.cite) given.cite({});
 }
@@ -150,24 +91,23 @@ void FigureWeb::load() {
 
 void FigureWeb::present(const QString& html) {
     if (!page) {
-        web = new QWebEngineView(this);
-        web->setContextMenuPolicy(Qt::NoContextMenu);
-        web->setAcceptDrops(false);
-        web->setFocusPolicy(given.staged ? Qt::ClickFocus : Qt::NoFocus);
-        page = new FigureWebPage(rules->profile(), web);
-        page->setBackgroundColor(Qt::transparent);
-        page->allows = [this](const QUrl& url) { return loading && url.toString() == shownAddress; };
-        page->message = [this](const QByteArray& message) { receive(message); };
-        connect(page, &QWebEnginePage::loadFinished, this, [this] {
+        FigureEnginePage::Hooks hooks;
+        hooks.allows = [this](const QUrl& url) { return loading && url.toString() == shownAddress; };
+        hooks.logged = [this](const QString& line) {
+            const QString& tag = FigureRules::messageTag();
+            if (line.startsWith(tag) && line.size() <= longestMessage) receive(line.mid(tag.size()).toUtf8());
+        };
+        hooks.loaded = [this] {
             loading = false;
             // Shown once there is a page to show: before its first frame the view is an
             // opaque white box on the page. A covered page shows it when uncovered.
             if (web && !FigureCover::shared().covered()) web->show();
-        });
-        connect(page, &QWebEnginePage::renderProcessTerminated, this, [this] {
+        };
+        hooks.ended = [this] {
             if (given.failed) given.failed();
-        });
-        web->setPage(page);
+        };
+        page = rules->profile()->page(this, std::move(hooks), given.staged);
+        web = page->view();
         web->installEventFilter(this);
         for (QObject* child : web->children()) watch(child);
         web->setGeometry(rect());
@@ -176,6 +116,12 @@ void FigureWeb::present(const QString& html) {
     shownAddress = rules->publish(html.toUtf8());
     loading = true;
     page->load(QUrl(shownAddress));
+}
+
+QString FigureWeb::pageAddress() const { return page ? page->address().toString() : QString(); }
+
+void FigureWeb::evaluate(const QString& script, std::function<void(const QVariant&)> done) {
+    if (page) page->evaluate(script, std::move(done));
 }
 
 void FigureWeb::resizeEvent(QResizeEvent* event) {

@@ -12,12 +12,12 @@
 #include <optional>
 
 class QJsonObject;
-class QWebEngineView;
+class QVariant;
 
 namespace lumera {
 
+class FigureEnginePage;
 class FigureRules;
-class FigureWebPage;
 
 // One figure page in a locked-down web view. Its users size and place it; everything it
 // learns goes out through the three callbacks. The page may report its height and the
@@ -51,7 +51,12 @@ public:
     bool isLoading() const { return loading; }
     // The address of the page shown, empty before the first load.
     QString address() const { return shownAddress; }
-    QWebEngineView* view() const { return web; }
+    // The web engine's view, none before the first load.
+    QWidget* view() const { return web; }
+    // Where the page is now, which a navigation would change; empty before the first load.
+    QString pageAddress() const;
+    // Runs a script in the page; `done` hears its value. Nothing runs before the first load.
+    void evaluate(const QString& script, std::function<void(const QVariant&)> done);
 
     // A message from the page, as the page posted it; anything malformed is dropped.
     void receive(const QByteArray& message);
@@ -72,8 +77,8 @@ private:
     void watch(QObject* child);
 
     Options given;
-    QWebEngineView* web = nullptr;
-    FigureWebPage* page = nullptr;
+    QWidget* web = nullptr;
+    FigureEnginePage* page = nullptr; // the engine's side of `web`, which owns it
     FigureRules* rules = nullptr;
     QString shownAddress;
     QPixmap still; // what the view showed when the page was covered

@@ -7,9 +7,8 @@
 #include "style/Typography.h"
 
 #include <QPainter>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 #include <QTextLayout>
+#include <QVariant>
 #include <cmath>
 
 namespace lumera {
@@ -43,17 +42,15 @@ void PageEmbed::passOn() {
         settled = reported;
         if (drawn) drawn(reported);
     };
-    QWebEnginePage* page = web && web->view() ? web->view()->page() : nullptr;
-    if (!page || ++waits > mostWaits) return give();
+    if (!web || !web->view() || ++waits > mostWaits) return give();
     // A diagram or formula shows its source text until its script has drawn it; its
     // heights till then are not the drawing's.
     QPointer<PageEmbed> self = this;
-    page->runJavaScript(QStringLiteral("!document.querySelector('.source')"),
-                        [self, give](const QVariant& done) {
-                            if (!self) return;
-                            if (done.toBool()) give();
-                            else self->settle.start();
-                        });
+    web->evaluate(QStringLiteral("!document.querySelector('.source')"), [self, give](const QVariant& done) {
+        if (!self) return;
+        if (done.toBool()) give();
+        else self->settle.start();
+    });
 }
 
 void PageEmbed::setBoxHeight(double height) {

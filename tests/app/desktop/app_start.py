@@ -6,7 +6,8 @@ Usage: app_start.py LUMERA CASE
 It must show its hub window on a library it made, and quit cleanly both from the
 keyboard and when the session terminates it; an open document is read aloud into a sound
 server of the case's own; a first launch walks through Setup to the sample document; files
-handed to it from outside outlive its being killed before it read them.
+handed to it from outside outlive its being killed before it read them; the web engine that
+draws figures is loaded only once a page shows one.
 """
 import os
 import signal
@@ -24,6 +25,8 @@ def start(desktop, program, arguments=()):
     os.makedirs(support, exist_ok=True)
     errors = open(os.path.join(desktop.root, "lumera.err"), "w")
     env = dict(desktop.env, LUMERA_SUPPORT_DIR=support)
+    if os.getuid() == 0:
+        env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"  # the engine's sandbox refuses to start as root
     process = subprocess.Popen([program, *arguments], env=env, stdout=subprocess.DEVNULL, stderr=errors)
     desktop.processes.append(process)
     window = desktop.window("--onlyvisible", "--name", "^Lumera$", seconds=30)
@@ -53,6 +56,12 @@ def opened_in_a_reading_tab(support):
         return False
 
 
+def maps_web_engine(process):
+    """Whether the program has the web engine's libraries mapped."""
+    with open("/proc/%d/maps" % process.pid) as maps:
+        return "libQt6WebEngineCore" in maps.read()
+
+
 def open_a_document(desktop, program):
     """A file given on the command line opens in a reading tab; then a clean quit."""
     document = os.path.join(desktop.root, "harbour.md")
@@ -65,6 +74,31 @@ def open_a_document(desktop, program):
     support = os.path.join(desktop.root, "support")
     desktop.wait_for(lambda: opened_in_a_reading_tab(support), 30, "the reading tab's opening record")
     desktop.shot("app-reading-tab")
+    check(not maps_web_engine(process), "the web engine is loaded though no figure was shown")
+    return process, window
+
+
+def show_a_figure(desktop, program):
+    """A page with a diagram loads the web engine when it is shown, and the diagram's page
+    runs in the engine's own process."""
+    document = os.path.join(desktop.root, "diagram.md")
+    with open(document, "w") as file:
+        file.write("# Rivers\n\nThe water goes one way.\n\n```mermaid\ngraph TD; Rain-->River; River-->Sea\n```\n\n"
+                   "$$\nE = mc^2\n$$\n")
+    process, window = start(desktop, program, [document])
+    support = os.path.join(desktop.root, "support")
+    desktop.wait_for(lambda: opened_in_a_reading_tab(support), 30, "the reading tab's opening record")
+    check(not maps_web_engine(process), "the web engine is loaded before a figure was shown")
+    desktop.run(["xdotool", "windowactivate", "--sync", window])
+    desktop.key("Return")  # from the document's overview to its page
+    desktop.wait_for(lambda: maps_web_engine(process), 30, "the web engine loaded for the figure")
+
+    def renderers():
+        found = desktop.run(["pgrep", "-P", str(process.pid), "-f", "QtWebEngineProcess"]).stdout.split()
+        return len(found)
+    desktop.wait_for(lambda: renderers() > 0, 30, "the figure page's process")
+    time.sleep(3)
+    desktop.shot("app-figure")
     return process, window
 
 
@@ -177,6 +211,9 @@ def run(desktop, program, case):
         quit_with_keys(desktop, process, window)
     elif case == "setup_walk":
         process, window = walk_setup(desktop, program)
+        quit_with_keys(desktop, process, window)
+    elif case == "show_figure":
+        process, window = show_a_figure(desktop, program)
         quit_with_keys(desktop, process, window)
     elif case == "read_aloud":
         process, window = read_aloud(desktop, program)

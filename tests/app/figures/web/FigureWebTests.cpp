@@ -13,8 +13,6 @@
 #include <QScreen>
 #include <QWheelEvent>
 #include <QVariant>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 #include <gtest/gtest.h>
 
 using namespace lumera;
@@ -32,7 +30,7 @@ bool waitFor(const std::function<bool()>& done, int ms = 30000) {
 QVariant evaluate(FigureWeb& figure, const QString& script) {
     QVariant result;
     bool done = false;
-    figure.view()->page()->runJavaScript(script, [&](const QVariant& value) {
+    figure.evaluate(script, [&](const QVariant& value) {
         result = value;
         done = true;
     });
@@ -290,7 +288,7 @@ TEST(FigureWeb, NeverNavigatesAwayNorOpensAWindow) {
                                    QStringLiteral("location.href = '") + address + "'"}) {
         evaluate(*page.figure, attempt + "; 0");
         waitFor([] { return false; }, 300);
-        EXPECT_EQ(page.figure->view()->page()->url().toString(), address) << attempt.toStdString();
+        EXPECT_EQ(page.figure->pageAddress(), address) << attempt.toStdString();
         EXPECT_TRUE(evaluate(*page.figure, "!!document.getElementById('link')").toBool()) << attempt.toStdString();
     }
 }
