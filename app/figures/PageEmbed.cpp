@@ -24,6 +24,8 @@ PageEmbed::PageEmbed(Block::Embed embed, QString source, double height, bool cov
     refresh();
 }
 
+PageEmbed::~PageEmbed() { delete web.data(); }
+
 QString PageEmbed::kindName(Block::Embed embed) {
     switch (embed) {
     case Block::Embed::mermaid: return QStringLiteral("Diagram");

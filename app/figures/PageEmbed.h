@@ -29,6 +29,9 @@ public:
 
     PageEmbed(Block::Embed embed, QString source, double height, bool covered,
               QWidget* parent = nullptr);
+    // The figure goes first: its page answers pending scripts as it goes, and those
+    // answers must find this embed whole.
+    ~PageEmbed() override;
     void setCovered(bool covered);
     bool isCovered() const { return covered; }
     bool hasFailed() const { return failed; }
