@@ -73,7 +73,8 @@ void ImportModel::readAhead(const std::vector<QString>& paths) {
 }
 
 void ImportModel::documentRead(const ImportItem& item, Document document) {
-    if (!handed_ || handed_->opened || handed_->items.empty() || handed_->items.back() != item.id) return;
+    if (!handed_ || handed_->opened || handed_->items.empty() || handed_->items.back() != item.id)
+        return;
     handed_->opened = true;
     openedEarly_ = OpenedEarly{item.id, document.id};
     LibraryEntry entry{std::move(document), 0, std::nullopt, std::nullopt};
@@ -189,9 +190,11 @@ void ImportModel::importFinished(const ImportItem& item) {
     // A document opened as it was read was listed at once: its save failed, so the list
     // lets it go and the tab keeps its text; or it was stored, and its row is the store's.
     std::optional<QUuid> early;
-    if (openedEarly_ && openedEarly_->item == item.id) early = std::exchange(openedEarly_, std::nullopt)->document;
+    if (openedEarly_ && openedEarly_->item == item.id)
+        early = std::exchange(openedEarly_, std::nullopt)->document;
     if (early && item.state != ImportItem::State::imported)
-        around_.library.removeAll([&](const LibrarySummary& summary) { return summary.id == *early; });
+        around_.library.removeAll(
+            [&](const LibrarySummary& summary) { return summary.id == *early; });
     settleHandedFiles();
     if (item.state != ImportItem::State::imported || !item.documentID) return;
     const QUuid id = *item.documentID;

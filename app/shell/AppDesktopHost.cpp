@@ -63,7 +63,9 @@ void AppDesktopHost::openFiles(const QList<QUrl>& files) {
         model.bulk().openHandedFiles(std::move(paths));
 }
 
-void AppDesktopHost::readAhead(const QList<QUrl>& files) { model.bulk().readAhead(localPaths(files)); }
+void AppDesktopHost::readAhead(const QList<QUrl>& files) {
+    model.bulk().readAhead(localPaths(files));
+}
 
 std::optional<QString> AppDesktopHost::readText(const Captured& text) {
     return model.capture().readHandedOver(text);

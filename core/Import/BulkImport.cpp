@@ -120,7 +120,8 @@ std::optional<Timed> timed(double limit, const std::function<bool()>& stop,
 // A new document is saved unless the library holds one with the same blocks. The look for
 // a twin, the word to `onRead` and the save hold the queue together: no twin slips in
 // between, and what `onRead` sets going waits for the save.
-Outcome settle(LibraryStore& store, const ImportItem& item, const Document& document, const OnRead& onRead) {
+Outcome settle(LibraryStore& store, const ImportItem& item, const Document& document,
+               const OnRead& onRead) {
     return store.withDatabase([&](LibraryDatabase&) -> Outcome {
         if (std::optional<QUuid> twin = store.documentID(document.blocksHash()))
             return {State::duplicate, std::nullopt, *twin};
@@ -131,7 +132,8 @@ Outcome settle(LibraryStore& store, const ImportItem& item, const Document& docu
 }
 
 std::optional<Outcome> outcome(const ImportItem& item, LibraryStore& store, double limit,
-                               const std::function<bool()>& stop, const Read& read, const OnRead& onRead) {
+                               const std::function<bool()>& stop, const Read& read,
+                               const OnRead& onRead) {
     std::optional<Timed> result =
         timed(limit, stop, [read, path = item.location] { return load(read, path); });
     if (!result) return std::nullopt;
@@ -184,7 +186,8 @@ std::vector<QString> files(const std::vector<QString>& chosen) {
 }
 
 void run(LibraryStore& store, double limit, const std::function<bool()>& stop,
-         const std::function<void(const ImportItem&)>& onItem, const Read& read, const OnRead& onRead) {
+         const std::function<void(const ImportItem&)>& onItem, const Read& read,
+         const OnRead& onRead) {
     while (!stop()) {
         const std::optional<ImportItem> item = store.nextImport();
         if (!item) return;

@@ -233,11 +233,13 @@ TEST_F(BulkImportTest, ANewDocumentIsToldBeforeItsSaveAndWhatThatAsksComesAfter)
     std::vector<std::pair<std::int64_t, QString>> told;
     std::vector<QFuture<std::optional<LibrarySummary>>> asked;
     BulkImport::run(
-        *store, BulkImport::fileTimeout, never, [&](const ImportItem& item) { settled.push_back(item); },
-        BulkImport::importer(clock), [&](const ImportItem& item, const Document& document) {
+        *store, BulkImport::fileTimeout, never,
+        [&](const ImportItem& item) { settled.push_back(item); }, BulkImport::importer(clock),
+        [&](const ImportItem& item, const Document& document) {
             told.emplace_back(item.id, document.title);
-            asked.push_back(store->off(QThread::NormalPriority,
-                                       [id = document.id](LibraryStore& on) { return on.summary(id); }));
+            asked.push_back(
+                store->off(QThread::NormalPriority,
+                           [id = document.id](LibraryStore& on) { return on.summary(id); }));
         });
     ASSERT_EQ(settled.size(), 3u);
     ASSERT_EQ(told.size(), 1u) << "neither the duplicate nor the failure";

@@ -81,7 +81,8 @@ TEST_F(Opening, AHandedFileOpensAsItIsReadAndKeepsWhatItsTabSaves) {
     EXPECT_EQ(app->library().items().front().id, id);
     tab->read(3);
     tab->save();
-    ASSERT_TRUE(settle([&] { return !app->bulk().running() && app->library().savesUnderway() == 0; }));
+    ASSERT_TRUE(
+        settle([&] { return !app->bulk().running() && app->library().savesUnderway() == 0; }));
     const auto stored = app->store().loadEntry(id);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->position, 3);
@@ -91,6 +92,7 @@ TEST_F(Opening, AHandedFileOpensAsItIsReadAndKeepsWhatItsTabSaves) {
         return items.size() == 1 && items.front() == *app->store().summary(id);
     })) << "the store's own row";
     EXPECT_EQ(hub.tabs().size(), 1u) << "opened once";
+    ASSERT_TRUE(settle([&] { return app->bulk().items().empty(); })) << "the queue emptied";
 
     tab->saveAndClose();
     const QString two = write("two.md", "# Two\n\nA handed file the disk refuses.");
