@@ -1,12 +1,14 @@
 #include "imports/ImportModel.h"
 
+#include "Import/BulkImport.h"
+
 #include <QStringList>
 #include <algorithm>
 
 namespace lumera {
 
 ImportModel::ImportModel(Around around, QObject* parent)
-    : QObject(parent), around_(std::move(around)) {}
+    : QObject(parent), around_(std::move(around)), ahead_(BulkImport::importer(around_.clock)) {}
 
 void ImportModel::setItems(std::vector<ImportItem> items) {
     if (items == items_) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Import/ReadAhead.h"
 #include "Library/LibraryStore.h"
 #include "Library/Projects/ImportItem.h"
 #include "Model/Clock.h"
@@ -61,6 +62,9 @@ public:
     // a stop before they are imported leaves them to the next start; once all have settled
     // the last one imported opens, and the failures are named on the notice.
     QCoro::Task<> openHandedFiles(std::vector<QString> paths);
+    // Files about to be handed over begin reading at once, while the queue is idle; the
+    // queue takes each read when it comes to the file.
+    void readAhead(const std::vector<QString>& paths);
     void runImports();
     QCoro::Task<> recoverImports();
     QCoro::Task<> resumeImports();
@@ -80,6 +84,8 @@ private:
     }
     void runImportsLoop();
     void importFinished(const ImportItem& item);
+    // The last handed file opens from the document read, while the store writes it.
+    void documentRead(const ImportItem& item, Document document);
     void settleHandedFiles();
     QCoro::Task<> endImports();
 
@@ -92,10 +98,18 @@ private:
     struct HandedFiles {
         std::vector<std::int64_t> items;
         OpenRequest request;
+        bool opened = false; // the last one opened as it was read
     };
     std::optional<HandedFiles> handed_;
     // The rows to clear from the queue once its loop ends, when nothing else joined them.
     std::vector<std::int64_t> clearHandedAfter_;
+    // The row shown for a document opened before its save settled, until it settles.
+    struct OpenedEarly {
+        std::int64_t item;
+        QUuid document;
+    };
+    std::optional<OpenedEarly> openedEarly_;
+    ReadAhead ahead_;
 };
 
 } // namespace lumera

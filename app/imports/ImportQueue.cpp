@@ -47,6 +47,7 @@ QCoro::Task<> ImportModel::openHandedFiles(std::vector<QString> paths) {
             },
             paths, now);
     } catch (...) {
+        ahead_.clear();
         around_.notices.reportError(std::current_exception());
         co_return;
     }
@@ -63,6 +64,25 @@ QCoro::Task<> ImportModel::openHandedFiles(std::vector<QString> paths) {
     handed_ = std::move(handed);
     setItems(std::move(items));
     runImports();
+}
+
+void ImportModel::readAhead(const std::vector<QString>& paths) {
+    if (running()) return;
+    for (const QString& path : paths)
+        ahead_.start(path);
+}
+
+void ImportModel::documentRead(const ImportItem& item, Document document) {
+    if (!handed_ || handed_->opened || handed_->items.empty() || handed_->items.back() != item.id)
+        return;
+    handed_->opened = true;
+    openedEarly_ = OpenedEarly{item.id, document.id};
+    LibraryEntry entry{std::move(document), 0, std::nullopt, std::nullopt};
+    const LibrarySummary row = entry.summary();
+    around_.open(std::move(entry), handed_->request);
+    // Listed so that the tab's saves are written (they reach the store's queue after the
+    // document's own save); only now, since a listed document opens from the store.
+    around_.library.insert(row);
 }
 
 void ImportModel::settleHandedFiles() {
@@ -85,6 +105,7 @@ void ImportModel::settleHandedFiles() {
         }))
         clearHandedAfter_ = handed_->items;
     const OpenRequest request = handed_->request;
+    const bool opened = handed_->opened;
     handed_.reset();
     std::optional<QUuid> last;
     QStringList failed;
@@ -95,7 +116,7 @@ void ImportModel::settleHandedFiles() {
             failed << *row->detail;
     }
     if (!failed.isEmpty()) around_.notices.report(failed.join(QStringLiteral(". ")));
-    if (!last) return;
+    if (!last || opened) return;
     [](ImportModel* self, QUuid id, OpenRequest request) -> QCoro::Task<> {
         QPointer<ImportModel> model(self);
         try {
@@ -123,7 +144,15 @@ void ImportModel::runImportsLoop() {
                          [this, stop] { stop->store(stopping()); });
     QPointer<ImportModel> model(this);
     LibraryStore* store = &around_.store;
-    auto run = QtConcurrent::run([store, stop, model] {
+    BulkImport::OnRead onRead = [model](const ImportItem& item, const Document& document) {
+        QMetaObject::invokeMethod(
+            model,
+            [model, item, document]() mutable {
+                if (model) model->documentRead(item, std::move(document));
+            },
+            Qt::QueuedConnection);
+    };
+    auto run = QtConcurrent::run([store, stop, model, read = ahead_.reader(), onRead] {
         BulkImport::run(
             *store, BulkImport::fileTimeout, [stop] { return stop->load(); },
             [model](const ImportItem& item) {
@@ -133,7 +162,8 @@ void ImportModel::runImportsLoop() {
                         if (model) model->importFinished(item);
                     },
                     Qt::QueuedConnection);
-            });
+            },
+            read, onRead);
     });
     [](QFuture<void> run, QPointer<ImportModel> model,
        QMetaObject::Connection watch) -> QCoro::Task<> {
@@ -157,12 +187,20 @@ void ImportModel::importFinished(const ImportItem& item) {
     if (row == items.end()) return;
     *row = item;
     setItems(std::move(items));
+    // A document opened as it was read was listed at once: its save failed, so the list
+    // lets it go and the tab keeps its text; or it was stored, and its row is the store's.
+    std::optional<QUuid> early;
+    if (openedEarly_ && openedEarly_->item == item.id)
+        early = std::exchange(openedEarly_, std::nullopt)->document;
+    if (early && item.state != ImportItem::State::imported)
+        around_.library.removeAll(
+            [&](const LibrarySummary& summary) { return summary.id == *early; });
     settleHandedFiles();
     if (item.state != ImportItem::State::imported || !item.documentID) return;
     const QUuid id = *item.documentID;
     const auto& listed = around_.library.items();
-    if (std::any_of(listed.begin(), listed.end(),
-                    [&](const LibrarySummary& summary) { return summary.id == id; }))
+    if (!early && std::any_of(listed.begin(), listed.end(),
+                              [&](const LibrarySummary& summary) { return summary.id == id; }))
         return;
     [](ImportModel* self, QUuid id) -> QCoro::Task<> {
         QPointer<ImportModel> model(self);
@@ -177,6 +215,8 @@ void ImportModel::importFinished(const ImportItem& item) {
 
 QCoro::Task<> ImportModel::endImports() {
     setRunning(false);
+    // A read begun ahead for a file the run never came to is stale by the next run.
+    ahead_.clear();
     const std::vector<std::int64_t> handed = std::exchange(clearHandedAfter_, {});
     try {
         if (stopping()) {

@@ -45,13 +45,26 @@ void AppDesktopHost::readSelection() { model.capture().readSelection(); }
 
 bool AppDesktopHost::resume() { return hub.resume(); }
 
-void AppDesktopHost::openFiles(const QList<QUrl>& files) {
+namespace {
+
+std::vector<QString> localPaths(const QList<QUrl>& files) {
     std::vector<QString> paths;
     for (const QUrl& file : files)
         if (file.isLocalFile())
             paths.push_back(file.toLocalFile());
+    return paths;
+}
+
+} // namespace
+
+void AppDesktopHost::openFiles(const QList<QUrl>& files) {
+    std::vector<QString> paths = localPaths(files);
     if (!paths.empty())
         model.bulk().openHandedFiles(std::move(paths));
+}
+
+void AppDesktopHost::readAhead(const QList<QUrl>& files) {
+    model.bulk().readAhead(localPaths(files));
 }
 
 std::optional<QString> AppDesktopHost::readText(const Captured& text) {

@@ -31,6 +31,7 @@ public:
     void readSelection() override;
     bool resume() override;
     void openFiles(const QList<QUrl>& files) override;
+    void readAhead(const QList<QUrl>& files) override;
     std::optional<QString> readText(const Captured& text) override;
 
     void importFiles() override;

@@ -39,6 +39,8 @@ public:
     // The current, else the last, reading tab comes forward; false when none is open.
     virtual bool resume() = 0;
     virtual void openFiles(const QList<QUrl>& files) = 0;
+    // Files the launch will open begin reading while the window is made; nothing opens yet.
+    virtual void readAhead(const QList<QUrl>& files) = 0;
     // Text handed over from another program: the capture exclusions apply, then it is
     // stored and opened. Answers the sentence of a refusal, none when it was opened.
     virtual std::optional<QString> readText(const Captured& text) = 0;

@@ -59,6 +59,10 @@ DesktopShell::DesktopShell(DesktopHost& desktop, const Commands& commands, Singl
 DesktopShell::~DesktopShell() = default;
 
 void DesktopShell::launch(const QStringList& arguments) {
+    const bool readsText = arguments.contains(QString::fromLatin1(AppDelegate::readTextOption));
+    const OpenedURLs::Split opened = OpenedURLs::fromArguments(arguments, QDir::currentPath());
+    // The files read while the window is made: reading a long one takes longer than the window.
+    if (!readsText && !opened.files.isEmpty()) desktop.readAhead(opened.files);
     AppDelegate::willFinishLaunching();
     instance.listen([this](const SingleInstance::Request& request, const SingleInstance::Answer& answer) {
         appDelegate->handOver(request, answer);
@@ -67,12 +71,12 @@ void DesktopShell::launch(const QStringList& arguments) {
     if (arguments.contains(QString::fromLatin1(AppDelegate::backgroundOption)))
         desktop.launchedInBackground();
     appDelegate->didFinishLaunching();
-    if (arguments.contains(QString::fromLatin1(AppDelegate::readTextOption))) {
+    if (readsText) {
         if (auto refusal = appDelegate->readText(standardInput()))
             desktop.report(*refusal);
         return;
     }
-    appDelegate->openURLs(OpenedURLs::fromArguments(arguments, QDir::currentPath()));
+    appDelegate->openURLs(opened);
 }
 
 } // namespace lumera

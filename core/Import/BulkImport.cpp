@@ -117,22 +117,29 @@ std::optional<Timed> timed(double limit, const std::function<bool()>& stop,
     return Timed{std::move(race->document), race->error};
 }
 
-// A new document is saved unless the library holds one with the same blocks.
-Outcome settle(LibraryStore& store, const Document& document) {
-    if (std::optional<QUuid> twin = store.documentID(document.blocksHash()))
-        return {State::duplicate, std::nullopt, *twin};
-    store.save(LibraryEntry{document, 0, std::nullopt, std::nullopt});
-    return {State::imported, std::nullopt, document.id};
+// A new document is saved unless the library holds one with the same blocks. The look for
+// a twin, the word to `onRead` and the save hold the queue together: no twin slips in
+// between, and what `onRead` sets going waits for the save.
+Outcome settle(LibraryStore& store, const ImportItem& item, const Document& document,
+               const OnRead& onRead) {
+    return store.withDatabase([&](LibraryDatabase&) -> Outcome {
+        if (std::optional<QUuid> twin = store.documentID(document.blocksHash()))
+            return {State::duplicate, std::nullopt, *twin};
+        if (onRead) onRead(item, document);
+        store.save(LibraryEntry{document, 0, std::nullopt, std::nullopt});
+        return {State::imported, std::nullopt, document.id};
+    });
 }
 
 std::optional<Outcome> outcome(const ImportItem& item, LibraryStore& store, double limit,
-                               const std::function<bool()>& stop, const Read& read) {
+                               const std::function<bool()>& stop, const Read& read,
+                               const OnRead& onRead) {
     std::optional<Timed> result =
         timed(limit, stop, [read, path = item.location] { return load(read, path); });
     if (!result) return std::nullopt;
     if (result->error) return Outcome{State::failed, sentence(result->error, item.name()), {}};
     try {
-        return settle(store, *result->document);
+        return settle(store, item, *result->document, onRead);
     } catch (...) {
         return Outcome{State::failed, sentence(std::current_exception(), item.name()), {}};
     }
@@ -179,12 +186,13 @@ std::vector<QString> files(const std::vector<QString>& chosen) {
 }
 
 void run(LibraryStore& store, double limit, const std::function<bool()>& stop,
-         const std::function<void(const ImportItem&)>& onItem, const Read& read) {
+         const std::function<void(const ImportItem&)>& onItem, const Read& read,
+         const OnRead& onRead) {
     while (!stop()) {
         const std::optional<ImportItem> item = store.nextImport();
         if (!item) return;
         store.beginImport(item->id);
-        const std::optional<Outcome> result = outcome(*item, store, limit, stop, read);
+        const std::optional<Outcome> result = outcome(*item, store, limit, stop, read, onRead);
         if (!result) {
             // Told to stop: the item waits again, in whatever state the queue gave it.
             store.releaseImports();

@@ -226,6 +226,28 @@ TEST_F(BulkImportTest, StopDuringAReadLeavesTheItemWaitingAndDropsTheDocument) {
     EXPECT_EQ(store->importItems()[0].state, State::pending);
 }
 
+// The word of a new document comes before its save, yet what it asks of the store finds it.
+TEST_F(BulkImportTest, ANewDocumentIsToldBeforeItsSaveAndWhatThatAsksComesAfter) {
+    const QString a = write("a.md", "# Alpha\n\nFirst words.\n");
+    queue({a, write("copy.md", "# Alpha\n\nFirst words.\n"), write("empty.md", " \n")});
+    std::vector<std::pair<std::int64_t, QString>> told;
+    std::vector<QFuture<std::optional<LibrarySummary>>> asked;
+    BulkImport::run(
+        *store, BulkImport::fileTimeout, never,
+        [&](const ImportItem& item) { settled.push_back(item); }, BulkImport::importer(clock),
+        [&](const ImportItem& item, const Document& document) {
+            told.emplace_back(item.id, document.title);
+            asked.push_back(
+                store->off(QThread::NormalPriority,
+                           [id = document.id](LibraryStore& on) { return on.summary(id); }));
+        });
+    ASSERT_EQ(settled.size(), 3u);
+    ASSERT_EQ(told.size(), 1u) << "neither the duplicate nor the failure";
+    EXPECT_EQ(told[0], std::make_pair(settled[0].id, QString("Alpha")));
+    asked[0].waitForFinished();
+    EXPECT_TRUE(asked[0].result()) << "asked on the queue behind the save";
+}
+
 TEST_F(BulkImportTest, AFailedSaveFailsTheItem) {
     queue({write("a.md", "# A\n")});
     store->withDatabase([](LibraryDatabase& database) {

@@ -71,6 +71,7 @@ public:
             paths << file.toLocalFile();
         log("openFiles " + paths.join(u'|'));
     }
+    void readAhead(const QList<QUrl>&) override {}
     std::optional<QString> readText(const Captured& text) override {
         log("readText " + json(text));
         return std::nullopt;

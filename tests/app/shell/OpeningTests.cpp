@@ -67,6 +67,46 @@ TEST_F(Opening, HandedFilesAreQueuedFirstAndTheLastImportedOpens) {
     EXPECT_EQ(app->store().summaries().size(), 2u);
 }
 
+// The last handed file opens from the document read while the store writes it: listed at
+// once so its tab's saves are kept, or, when its save fails, kept open out of the list.
+TEST_F(Opening, AHandedFileOpensAsItIsReadAndKeepsWhatItsTabSaves) {
+    wait(app->start());
+    const QString one = write("one.md", "# One\n\nA handed file read once and kept.");
+    frontmost = 11;
+    wait(app->bulk().openHandedFiles({one}));
+    ASSERT_TRUE(settle([&] { return hub.tabs().size() == 1; }));
+    FakeTab* tab = static_cast<FakeTab*>(hub.tabs().front());
+    const QUuid id = tab->document();
+    ASSERT_EQ(app->library().items().size(), 1u);
+    EXPECT_EQ(app->library().items().front().id, id);
+    tab->read(3);
+    tab->save();
+    ASSERT_TRUE(
+        settle([&] { return !app->bulk().running() && app->library().savesUnderway() == 0; }));
+    const auto stored = app->store().loadEntry(id);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->position, 3);
+    EXPECT_EQ(stored->document.blocks, tab->item().document.blocks);
+    EXPECT_TRUE(settle([&] {
+        const auto& items = app->library().items();
+        return items.size() == 1 && items.front() == *app->store().summary(id);
+    })) << "the store's own row";
+    EXPECT_EQ(hub.tabs().size(), 1u) << "opened once";
+    ASSERT_TRUE(settle([&] { return app->bulk().items().empty(); })) << "the queue emptied";
+
+    tab->saveAndClose();
+    const QString two = write("two.md", "# Two\n\nA handed file the disk refuses.");
+    app->store().withDatabase([](LibraryDatabase& database) {
+        database.connection().execute("CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.documents "
+                                      "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    });
+    wait(app->bulk().openHandedFiles({two}));
+    ASSERT_TRUE(settle([&] { return !app->bulk().running() && hub.tabs().size() == 1; }));
+    EXPECT_EQ(hub.tabs().front()->item().document.title, "Two") << "its text is not lost";
+    EXPECT_EQ(app->library().items().size(), 1u) << "only the first is listed";
+    EXPECT_TRUE(app->notices().notice()) << "the failure is named";
+}
+
 TEST_F(Opening, AFileThatComesLateOpensBehindAndSaysSo) {
     wait(app->start());
     const QString one = write("late.md", "# Late\n\nA file that takes its time.");

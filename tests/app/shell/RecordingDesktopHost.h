@@ -42,6 +42,7 @@ struct RecordingDesktopHost : DesktopHost {
         calls << "openFiles";
         openedFiles << files;
     }
+    void readAhead(const QList<QUrl>&) override {}
     std::optional<QString> readText(const Captured& text) override {
         calls << "readText";
         texts << text;
