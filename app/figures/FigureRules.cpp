@@ -17,6 +17,8 @@
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+
 namespace lumera {
 
 namespace {
@@ -32,8 +34,12 @@ const QString fontFile =
     QStringLiteral("@fontsource/source-serif-4/files/source-serif-4-latin-400-normal.woff2");
 
 QString defaultAssets() {
+    // A build folder has a "figures" folder of its own beside the program (generated
+    // sources): only one holding the figure libraries is an installed copy.
     const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/figures");
-    if (QDir(beside).exists()) return beside;
+    const QDir besideDir(beside);
+    if (std::all_of(packages.begin(), packages.end(), [&](const QString& name) { return besideDir.exists(name); }))
+        return beside;
 #ifdef LUMERA_ASSETS_DIR
     return QStringLiteral(LUMERA_ASSETS_DIR);
 #else

@@ -27,6 +27,9 @@ def start(desktop, program, arguments=()):
     env = dict(desktop.env, LUMERA_SUPPORT_DIR=support)
     if os.getuid() == 0:
         env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"  # the engine's sandbox refuses to start as root
+    # The web engine's own code frees some objects through another type than it made them with.
+    if "ASAN_OPTIONS" in env:
+        env["ASAN_OPTIONS"] += ":new_delete_type_mismatch=0:alloc_dealloc_mismatch=0"
     process = subprocess.Popen([program, *arguments], env=env, stdout=subprocess.DEVNULL, stderr=errors)
     desktop.processes.append(process)
     window = desktop.window("--onlyvisible", "--name", "^Lumera$", seconds=30)
@@ -79,8 +82,9 @@ def open_a_document(desktop, program):
 
 
 def show_a_figure(desktop, program):
-    """A page with a diagram loads the web engine when it is shown, and the diagram's page
-    runs in the engine's own process."""
+    """A page with a diagram loads the web engine once it is shown (the overview's card of
+    the section shows it too), and the diagram's page runs in the engine's own process; a
+    document without one never loads it (open_a_document)."""
     document = os.path.join(desktop.root, "diagram.md")
     with open(document, "w") as file:
         file.write("# Rivers\n\nThe water goes one way.\n\n```mermaid\ngraph TD; Rain-->River; River-->Sea\n```\n\n"
@@ -88,7 +92,6 @@ def show_a_figure(desktop, program):
     process, window = start(desktop, program, [document])
     support = os.path.join(desktop.root, "support")
     desktop.wait_for(lambda: opened_in_a_reading_tab(support), 30, "the reading tab's opening record")
-    check(not maps_web_engine(process), "the web engine is loaded before a figure was shown")
     desktop.run(["xdotool", "windowactivate", "--sync", window])
     desktop.key("Return")  # from the document's overview to its page
     desktop.wait_for(lambda: maps_web_engine(process), 30, "the web engine loaded for the figure")
