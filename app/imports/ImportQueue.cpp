@@ -223,18 +223,15 @@ QCoro::Task<> ImportModel::endImports() {
             co_await onStore([](LibraryStore& store) { store.setImportsStopped(true); });
             setStopping(false);
         }
-        setItems(co_await onStore([](LibraryStore& store) { return store.importItems(); }));
+        // Checked and cleared in one step of the store's: a file queued meanwhile is kept.
+        setItems(co_await onStore(
+            [](LibraryStore& store, auto handed) { return store.clearImportsHolding(handed); },
+            handed));
     } catch (...) {
         around_.notices.reportError(std::current_exception());
         co_return;
     }
-    // Checked again on what the queue holds now: files queued meanwhile are kept.
-    const auto& now = items();
-    const bool onlyHanded =
-        !handed.empty() && std::all_of(now.begin(), now.end(), [&](const ImportItem& item) {
-            return std::find(handed.begin(), handed.end(), item.id) != handed.end();
-        });
-    if (onlyHanded) co_await clearImports();
+    if (!handed.empty() && items().empty()) setShowsList(false);
 }
 
 QCoro::Task<> ImportModel::recoverImports() {

@@ -100,7 +100,7 @@ QCoro::Task<> AppModel::start() {
     started_ = true;
     updates_->start();
     // A request that crashed the last run left its 0600 tools file (it holds a token).
-    QtConcurrent::run([] {
+    (void)QtConcurrent::run([] {
         try {
             ClaudeCodeClient::sweepLeftovers();
         } catch (const std::exception&) {

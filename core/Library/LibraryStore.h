@@ -128,6 +128,7 @@ public:
     std::vector<ImportItem> importItems();
     void setImportsStopped(bool stopped);
     void clearImports();
+    std::vector<ImportItem> clearImportsHolding(const std::vector<std::int64_t>& only);
 
     // A memo from document id to the stored document's source (LibraryStoreSources.cpp):
     // asks the store at most once per id; a failure or an absence answers none. The function

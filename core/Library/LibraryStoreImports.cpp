@@ -57,4 +57,9 @@ void LibraryStore::clearImports() {
     withDatabase([](LibraryDatabase& database) { database.clearImports(); });
 }
 
+std::vector<ImportItem> LibraryStore::clearImportsHolding(const std::vector<std::int64_t>& only) {
+    return withDatabase(
+        [&](LibraryDatabase& database) { return database.clearImportsHolding(only); });
+}
+
 } // namespace lumera

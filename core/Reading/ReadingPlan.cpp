@@ -6,6 +6,8 @@
 #include "Model/Words.h"
 
 #include <algorithm>
+#include <future>
+#include <thread>
 
 namespace lumera {
 
@@ -59,36 +61,22 @@ ReadingPlan::ReadingPlan(Document document, Options options, bool usesSectionPla
     if (isPlanned) termUses = findTermUses(*this);
 }
 
-void ReadingPlan::tokenizeBlocks() {
-    SentenceSegmenter segmenter;
-    const auto claimed = claimedSentences(document);
-    const auto& blocks = document.blocks;
-    // Room for one token per four characters, more than prose needs: growing the list would
-    // move every token, and room never written costs no memory.
-    qsizetype characters = 0;
-    for (const Block& block : blocks)
-        for (const Run& run : block.runs)
-            characters += run.text.size();
-    tokens.reserve(size_t(characters / 4) + blocks.size());
-    for (int i = 0; i < int(blocks.size()); ++i) {
-        const Block& block = blocks[size_t(i)];
-        if (block.isReadable()) {
-            auto found = claimed.find(block.id);
-            tokenize(i, segmenter, found == claimed.end() ? nullptr : &found->second);
-        } else if (!block.kind.is(Block::Kind::Case::separator)) {
-            Token card;
-            card.index = int(tokens.size());
-            card.text = block.cardLabel();
-            card.kind = Token::Kind::card;
-            card.block = i;
-            card.startsBlock = card.endsSentence = card.endsBlock = true;
-            tokens.push_back(std::move(card));
-        }
-    }
-}
+namespace {
 
-void ReadingPlan::tokenize(int blockIndex, SentenceSegmenter& segmenter,
-                           const std::vector<TextRange>* claimed) {
+using Token = ReadingPlan::Token;
+using Sentence = ReadingPlan::Sentence;
+
+// The tokens and sentences of a stretch of blocks, their indices counted from the stretch's
+// start.
+struct Tokenized {
+    std::vector<Token> tokens;
+    std::vector<Sentence> sentences;
+};
+
+void tokenize(const Document& document, int blockIndex, SentenceSegmenter& segmenter,
+              const std::vector<TextRange>* claimed, Tokenized& into) {
+    auto& tokens = into.tokens;
+    auto& sentences = into.sentences;
     const Block& block = document.blocks[size_t(blockIndex)];
     const QString text = block.text();
     const std::vector<Marks> unitMarks = Words::unitMarks(block);
@@ -148,13 +136,105 @@ void ReadingPlan::tokenize(int blockIndex, SentenceSegmenter& segmenter,
         const size_t endWord = k + 1 < made ? firstWordOfSentence[k + 1] : wordRanges.size();
         Sentence sentence;
         sentence.index = int(sentences.size());
-        sentence.id = QStringLiteral("s") + QString::number(sentence.index + 1);
         sentence.block = blockIndex;
         sentence.range = {starts[k], starts[k + 1] - starts[k]};
         sentence.text = trimmedWhite(QStringView(text).mid(starts[k], sentence.range.length));
         sentence.tokens = {firstToken + int(firstWordOfSentence[k]), firstToken + int(endWord)};
         sentences.push_back(std::move(sentence));
     }
+}
+
+// A long document is tokenised in stretches of whole blocks side by side, each big enough
+// to be worth a thread; a short one in one stretch. Answers where each stretch begins, then
+// the block count.
+std::vector<int> stretchStarts(const std::vector<qsizetype>& blockCharacters, qsizetype characters) {
+    constexpr qsizetype leastPerStretch = 40'000;
+    const auto cores = qsizetype(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    const qsizetype count = std::clamp<qsizetype>(characters / leastPerStretch, 1, cores);
+    std::vector<int> starts{0};
+    qsizetype passed = 0;
+    for (size_t i = 0; i < blockCharacters.size(); ++i) {
+        passed += blockCharacters[i];
+        if (qsizetype(starts.size()) < count &&
+            passed >= characters * qsizetype(starts.size()) / count && i + 1 < blockCharacters.size())
+            starts.push_back(int(i + 1));
+    }
+    starts.push_back(int(blockCharacters.size()));
+    return starts;
+}
+
+} // namespace
+
+void ReadingPlan::tokenizeBlocks() {
+    const auto claimed = claimedSentences(document);
+    const auto& blocks = document.blocks;
+    std::vector<qsizetype> blockCharacters(blocks.size(), 0);
+    qsizetype characters = 0;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        for (const Run& run : blocks[i].runs)
+            blockCharacters[i] += run.text.size();
+        characters += blockCharacters[i];
+    }
+    const std::vector<int> starts = stretchStarts(blockCharacters, characters);
+    std::vector<Tokenized> stretches(starts.size() - 1);
+    const auto tokenizeStretch = [&](size_t k) {
+        SentenceSegmenter segmenter;
+        Tokenized& into = stretches[k];
+        // Room for one token per four characters, more than prose needs: growing the list
+        // would move every token, and room never written costs no memory.
+        qsizetype stretchCharacters = 0;
+        for (int i = starts[k]; i < starts[k + 1]; ++i)
+            stretchCharacters += blockCharacters[size_t(i)];
+        into.tokens.reserve(size_t(stretchCharacters / 4 + starts[k + 1] - starts[k]));
+        for (int i = starts[k]; i < starts[k + 1]; ++i) {
+            const Block& block = blocks[size_t(i)];
+            if (block.isReadable()) {
+                auto found = claimed.find(block.id);
+                tokenize(document, i, segmenter, found == claimed.end() ? nullptr : &found->second,
+                         into);
+            } else if (!block.kind.is(Block::Kind::Case::separator)) {
+                Token card;
+                card.index = int(into.tokens.size());
+                card.text = block.cardLabel();
+                card.kind = Token::Kind::card;
+                card.block = i;
+                card.startsBlock = card.endsSentence = card.endsBlock = true;
+                into.tokens.push_back(std::move(card));
+            }
+        }
+    };
+    std::vector<std::future<void>> others;
+    for (size_t k = 1; k < stretches.size(); ++k)
+        others.push_back(std::async(std::launch::async, tokenizeStretch, k));
+    tokenizeStretch(0);
+    for (auto& other : others)
+        other.get();
+
+    tokens = std::move(stretches[0].tokens);
+    sentences = std::move(stretches[0].sentences);
+    size_t tokenCount = 0, sentenceCount = 0;
+    for (const Tokenized& stretch : stretches) {
+        tokenCount += stretch.tokens.size();
+        sentenceCount += stretch.sentences.size();
+    }
+    tokens.reserve(tokenCount);
+    sentences.reserve(sentenceCount);
+    for (size_t k = 1; k < stretches.size(); ++k) {
+        const int tokenBase = int(tokens.size());
+        const int sentenceBase = int(sentences.size());
+        for (Token& token : stretches[k].tokens) {
+            token.index += tokenBase;
+            if (token.sentence) *token.sentence += sentenceBase;
+            tokens.push_back(std::move(token));
+        }
+        for (Sentence& sentence : stretches[k].sentences) {
+            sentence.index += sentenceBase;
+            sentence.tokens = {sentence.tokens.lower + tokenBase, sentence.tokens.upper + tokenBase};
+            sentences.push_back(std::move(sentence));
+        }
+    }
+    for (Sentence& sentence : sentences)
+        sentence.id = QStringLiteral("s") + QString::number(sentence.index + 1);
 }
 
 const ReadingPlan::Section* ReadingPlan::section(int token) const {

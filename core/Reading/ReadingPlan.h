@@ -14,7 +14,6 @@
 
 namespace lumera {
 
-class SentenceSegmenter;
 struct ReadingFrame;
 
 // What a document is made of for reading: its tokens (one per word, one per card), its
@@ -196,8 +195,6 @@ private:
     int words = 0;
 
     void tokenizeBlocks();
-    void tokenize(int blockIndex, SentenceSegmenter& segmenter,
-                  const std::vector<TextRange>* claimed);
     void divide(bool usesSectionPlan);
 
     static std::vector<int> headingEnds(const Document& document, const std::vector<Token>& tokens);

@@ -325,3 +325,50 @@ TEST(ReadingPlan, EqualRecordsHashEqually) {
     EXPECT_EQ(std::hash<ReadingPlan::BreakCandidate>{}(candidates[0]),
               std::hash<ReadingPlan::BreakCandidate>{}(second.breakCandidates()[0]));
 }
+
+// A long document is tokenised in stretches side by side: its plan is still the one each
+// block gives alone, in document order, with one numbering of tokens and sentences.
+TEST(ReadingPlan, ALongDocumentReadsAsItsBlocksDoAlone) {
+    std::vector<Block> blocks;
+    for (int i = 0; i < 3000; ++i) {
+        if (i % 97 == 0) blocks.push_back(table({{"a", "b"}}));
+        else if (i % 41 == 0) blocks.push_back(heading(2, QStringLiteral("Part %1").arg(i)));
+        else blocks.push_back(paragraph(QStringLiteral("Block %1 opens. ").arg(i) + prose(i % 13 + 3, 4)));
+    }
+    const Document long_ = document(blocks);
+    const auto built = plan(long_);
+
+    size_t token = 0, sentence = 0;
+    for (size_t b = 0; b < long_.blocks.size(); ++b) {
+        const auto alone = plan(document({long_.blocks[b]}));
+        for (const auto& expected : alone.tokens) {
+            ASSERT_LT(token, built.tokens.size());
+            const auto& got = built.tokens[token];
+            EXPECT_EQ(got.index, int(token));
+            EXPECT_EQ(got.block, int(b));
+            EXPECT_EQ(got.text, expected.text);
+            EXPECT_EQ(got.range, expected.range);
+            EXPECT_EQ(got.kind, expected.kind);
+            EXPECT_EQ(got.endsSentence, expected.endsSentence);
+            EXPECT_EQ(got.sentence.has_value(), expected.sentence.has_value());
+            if (got.sentence && expected.sentence) {
+                EXPECT_EQ(*got.sentence, *expected.sentence + int(sentence));
+            }
+            ++token;
+        }
+        for (const auto& expected : alone.sentences) {
+            ASSERT_LT(sentence, built.sentences.size());
+            const auto& got = built.sentences[sentence];
+            EXPECT_EQ(got.index, int(sentence));
+            EXPECT_EQ(got.id, QStringLiteral("s%1").arg(sentence + 1));
+            EXPECT_EQ(got.text, expected.text);
+            EXPECT_EQ(got.range, expected.range);
+            EXPECT_EQ(got.tokens.lower, expected.tokens.lower + int(token - alone.tokens.size()));
+            EXPECT_EQ(got.tokens.count(), expected.tokens.count());
+            ++sentence;
+        }
+        if (::testing::Test::HasFailure()) FAIL() << "block " << b;
+    }
+    EXPECT_EQ(token, built.tokens.size());
+    EXPECT_EQ(sentence, built.sentences.size());
+}

@@ -1,6 +1,8 @@
 // The bulk-import queue: the rows of "import_items", read and written in queue order.
 #include "Library/Store/LibraryDatabase.h"
 
+#include <algorithm>
+
 namespace lumera {
 
 namespace {
@@ -98,6 +100,22 @@ void LibraryDatabase::setImportsStopped(bool stopped) {
 void LibraryDatabase::clearImports() {
     SQLiteDatabase& db = connection();
     db.write([&] { db.run("DELETE FROM import_items"); });
+}
+
+std::vector<ImportItem>
+LibraryDatabase::clearImportsHolding(const std::vector<std::int64_t>& only) {
+    SQLiteDatabase& db = connection();
+    std::vector<ImportItem> items;
+    db.write([&] {
+        items = importItems();
+        const bool onlyThese = std::all_of(items.begin(), items.end(), [&](const ImportItem& item) {
+            return std::find(only.begin(), only.end(), item.id) != only.end();
+        });
+        if (items.empty() || !onlyThese) return;
+        db.run("DELETE FROM import_items");
+        items.clear();
+    });
+    return items;
 }
 
 } // namespace lumera

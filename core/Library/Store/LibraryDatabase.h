@@ -214,6 +214,9 @@ public:
     std::vector<ImportItem> importItems();
     void setImportsStopped(bool stopped);
     void clearImports();
+    // Empties the queue only when it holds nothing but `only`, in one write, so a row queued
+    // meanwhile is never lost; answers what the queue holds after.
+    std::vector<ImportItem> clearImportsHolding(const std::vector<std::int64_t>& only);
     // Columns id, kind, location, state, detail, document_id, added_at; none for a row that
     // is no import item.
     static std::optional<ImportItem> importItem(const SQLiteDatabase::Row& row);

@@ -121,7 +121,9 @@ TEST(MarginThreadStateTests, DismissingRemovesOnlyWhatClaudeNeverAnswered) {
             ThreadState state{thread(Kind::ask, messages), activity};
             EXPECT_EQ(state.apply(ThreadState::Dismissed{}), each.effect);
             EXPECT_EQ(state.thread.has_value(), each.after.has_value());
-            if (state.thread) EXPECT_EQ(texts(*state.thread), *each.after);
+            if (state.thread) {
+                EXPECT_EQ(texts(*state.thread), *each.after);
+            }
             EXPECT_EQ(state.activity, quiet);
         }
 }

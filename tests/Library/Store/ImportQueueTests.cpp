@@ -115,6 +115,16 @@ TEST_F(ImportQueueTest, FinishWritesStateDetailAndDocumentAndLeavesTheHand) {
     EXPECT_TRUE(store->importItems().empty());
 }
 
+TEST_F(ImportQueueTest, ClearingHeldRowsKeepsTheQueueWhenAnyOtherJoinedThem) {
+    store->enqueueImports({file("a.md"), file("b.md")}, Date{1});
+    const auto items = store->importItems();
+    const std::int64_t a = items[0].id, b = items[1].id;
+    EXPECT_EQ(store->clearImportsHolding({a}), items) << "b joined: nothing is cleared";
+    EXPECT_EQ(store->clearImportsHolding({}), items);
+    EXPECT_TRUE(store->clearImportsHolding({b, a}).empty());
+    EXPECT_TRUE(store->importItems().empty());
+}
+
 TEST_F(ImportQueueTest, StoppingInHandKeepsTheHandUntilReleased) {
     store->enqueueImports({file("a.md")}, Date{1});
     const std::int64_t id = store->nextImport()->id;

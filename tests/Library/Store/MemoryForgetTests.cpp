@@ -180,8 +180,9 @@ TEST(MemoryForgetScope, ANoteOfAScopeReadsBackAndNothingElseDoes) {
     for (const auto& scope : scopes) {
         EXPECT_EQ(MemoryForget::Scope::fromJson(scope.toJson()), scope);
         // Ids are written as they are stored, so that forgetting finds them by their text.
-        if (!scope.id.isNull())
+        if (!scope.id.isNull()) {
             EXPECT_TRUE(scope.toJson().contains(JsonCoding::uuidText(scope.id).toUtf8()));
+        }
     }
     for (const char* broken : {"", "{}", R"({"scope":"everything","id":"x"})",
                                R"({"scope":"idea","id":"not an id"})", "[[[["})

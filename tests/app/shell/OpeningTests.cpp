@@ -36,8 +36,9 @@ TEST_F(Opening, FilesStoreEachAndOpenTheLastThatCame) {
     EXPECT_EQ(app->library().items().size(), 2u);
     ASSERT_EQ(hub.tabs().size(), 1u);
     EXPECT_EQ(hub.tabs().front()->item().document.title, "Two");
-    ASSERT_TRUE(app->notices().notice());
-    EXPECT_EQ(app->notices().notice()->count("three.pdf"), 1) << app->notices().notice()->toStdString();
+    EXPECT_TRUE(std::any_of(noticesShown.begin(), noticesShown.end(), [](const QString& notice) {
+        return notice.count("three.pdf") == 1;
+    })) << "the failure is named";
 }
 
 // Files handed over from outside are queued before they are read, so a stop in between
@@ -53,8 +54,9 @@ TEST_F(Opening, HandedFilesAreQueuedFirstAndTheLastImportedOpens) {
     ASSERT_TRUE(settle([&] { return hub.tabs().size() == 1 && !app->bulk().running(); }));
     EXPECT_EQ(hub.tabs().front()->item().document.title, "Two");
     EXPECT_EQ(app->library().items().size(), 2u);
-    ASSERT_TRUE(app->notices().notice());
-    EXPECT_EQ(app->notices().notice()->count("three.pdf"), 1) << app->notices().notice()->toStdString();
+    EXPECT_TRUE(std::any_of(noticesShown.begin(), noticesShown.end(), [](const QString& notice) {
+        return notice.count("three.pdf") == 1;
+    })) << "the failure is named";
     EXPECT_TRUE(settle([&] { return app->store().importItems().empty(); }))
         << "a queue of only handed files leaves no strip behind";
 
@@ -105,6 +107,31 @@ TEST_F(Opening, AHandedFileOpensAsItIsReadAndKeepsWhatItsTabSaves) {
     EXPECT_EQ(hub.tabs().front()->item().document.title, "Two") << "its text is not lost";
     EXPECT_EQ(app->library().items().size(), 1u) << "only the first is listed";
     EXPECT_TRUE(app->notices().notice()) << "the failure is named";
+}
+
+// A file handed over just as the last handed import ends is queued beside the clean-up that
+// empties a queue of handed files only: it is imported and opens, not cleared with them.
+TEST_F(Opening, AFileHandedAsTheLastHandedImportEndsIsKept) {
+    wait(app->start());
+    const QString one = write("one.md", "# One\n\nThe file whose import is ending.");
+    const QString two = write("two.md", "# Two\n\nThe file handed as it ends.");
+    frontmost = 11;
+    bool handedAgain = false;
+    std::optional<QCoro::Task<>> second;
+    QObject watching; // gone before what its handler reads
+    QObject::connect(&app->bulk(), &ImportModel::itemsChanged, &watching, [&] {
+        if (handedAgain || app->bulk().running() || hub.tabs().size() != 1) return;
+        handedAgain = true;
+        second = app->bulk().openHandedFiles({two});
+    });
+    wait(app->bulk().openHandedFiles({one}));
+    ASSERT_TRUE(settle([&] { return handedAgain; }));
+    ASSERT_TRUE(settle([&] {
+        return !app->bulk().running() && app->store().importItems().empty() &&
+               hub.tabs().size() == 2;
+    }));
+    EXPECT_EQ(hub.tabs().back()->item().document.title, "Two");
+    EXPECT_EQ(app->store().summaries().size(), 2u);
 }
 
 TEST_F(Opening, AFileThatComesLateOpensBehindAndSaysSo) {

@@ -329,6 +329,11 @@ protected:
         parts.watchActivation = [this](std::function<void()> told) { activated = std::move(told); };
         auto made = std::make_unique<AppModel>(std::move(parts));
         made->notices().noticeLifetime = std::chrono::milliseconds(60);
+        // Every notice shown, for cases whose notice may have gone by the time they look.
+        NoticeModel* notices = &made->notices();
+        QObject::connect(notices, &NoticeModel::noticeChanged, notices, [this, notices] {
+            if (notices->notice()) noticesShown.push_back(*notices->notice());
+        });
         return made;
     }
 
@@ -352,6 +357,7 @@ protected:
     std::optional<qint64> frontmost;
     bool listened = false;
     std::optional<Captured> selection;
+    std::vector<QString> noticesShown;
     int grabs = 0;
     int grabsEnded = 0;
     int asked = 0;
