@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -311,13 +312,8 @@ void DocumentOverview::rebuild() {
     }
 
     list->addSpacing(24);
-    const auto& sections = session.plan().sections;
-    for (const auto& section : sections) {
-        auto* shown = new OverviewRow(session, section, column_);
-        rows_.push_back(shown);
-        list->addWidget(shown);
-        Settle::apply(shown, section.index <= 7 ? section.index + 3 : 11);
-    }
+    rowsAt_ = list->count();
+    addRows(rowsAtOnce);
 
     auto* gist = overviewGist(session, claudeState_, column_);
     if (!gist->empty()) {
@@ -336,6 +332,45 @@ void DocumentOverview::rebuild() {
     list->addStretch(1);
     setPaneColumn(scroll_, column_, session.pageWidth());
     refreshChoice();
+    addRestLater();
+}
+
+void DocumentOverview::addRows(int count) {
+    ReaderSession& session = *session_;
+    auto* list = static_cast<QVBoxLayout*>(column_->layout());
+    const auto& sections = session.plan().sections;
+    const int end = std::min(int(sections.size()), rowCount() + count);
+    for (int i = rowCount(); i < end; ++i) {
+        const auto& section = sections[std::size_t(i)];
+        auto* shown = new OverviewRow(session, section, column_);
+        list->insertWidget(rowsAt_ + i, shown);
+        rows_.push_back(shown);
+        Settle::apply(shown, section.index <= 7 ? section.index + 3 : 11);
+    }
+}
+
+// A long document's hundreds of rows would hold its overview's first paint: past the first
+// screenful they come a few at a time, each turn after the overview has had its own.
+void DocumentOverview::addRestLater() {
+    if (!session_ || rowCount() >= int(session_->plan().sections.size()))
+        return;
+    QTimer::singleShot(0, column_, [this] {
+        if (!session_)
+            return;
+        const int before = rowCount();
+        addRows(rowsAtOnce);
+        // The column holds its wrapped rows' height: the new rows' joins it.
+        if (column_->layout()->hasHeightForWidth()) {
+            int added = 0;
+            for (int i = before; i < rowCount(); ++i) {
+                const int height = rows_[std::size_t(i)]->heightForWidth(column_->width());
+                added += height >= 0 ? height : rows_[std::size_t(i)]->sizeHint().height();
+            }
+            column_->setMinimumHeight(column_->minimumHeight() + added);
+        }
+        refreshChoice();
+        addRestLater();
+    });
 }
 
 } // namespace lumera

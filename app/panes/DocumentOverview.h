@@ -44,11 +44,15 @@ public:
 
     ReaderButton* goButton() const { return goButton_; }
     QWidget* notes() const { return notes_; }
+    // Rows made at once when the overview is built, then on each later turn.
+    static constexpr int rowsAtOnce = 24;
     int rowCount() const { return int(rows_.size()); }
     QWidget* row(int index) const;
 
 private:
     void rebuild();
+    void addRows(int count);
+    void addRestLater();
     void follow(ReaderSession::Field field);
     void refreshChoice();
 
@@ -60,7 +64,8 @@ private:
     QWidget* column_ = nullptr;
     ReaderButton* goButton_ = nullptr;
     QPointer<QWidget> notes_; // the notes list, when the overview shows one
-    std::vector<OverviewRow*> rows_;
+    std::vector<OverviewRow*> rows_; // one per section, in order, made a few at a time
+    int rowsAt_ = 0;                 // the list's place of the first row
 };
 
 } // namespace lumera

@@ -211,6 +211,35 @@ TEST_F(PanesTest, TheOverviewShowsTheSectionsReadBeforeARestart) {
         << "the stored place is remembered";
 }
 
+// A long document's overview makes its first rows at once and the rest on the turns after:
+// in section order, between the head and the gist, the column tall enough for them all.
+TEST_F(PanesTest, ALongOverviewMakesItsRowsAFewAtATime) {
+    std::vector<Block> blocks;
+    for (int i = 0; i < 3 * DocumentOverview::rowsAtOnce; ++i)
+        blocks.push_back(paragraph(QStringLiteral("b%1").arg(i + 1), prose(QStringLiteral("Part%1").arg(i), 650)));
+    auto session = onOverview(withTakeaways(document(std::move(blocks)), {"A point."}));
+    const int sections = int(session->plan().sections.size());
+    ASSERT_EQ(sections, 3 * DocumentOverview::rowsAtOnce);
+    DocumentOverview view(*session, &host);
+    view.resize(1000, 800);
+    view.show();
+    EXPECT_LT(view.rowCount(), sections);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.rowCount() == sections; }));
+    QWidget* column = view.row(0)->parentWidget();
+    column->layout()->activate();
+    for (int i = 0; i < sections; ++i) {
+        EXPECT_TRUE(view.row(i)->accessibleName().contains(QStringLiteral("Part%1").arg(i)))
+            << i << " " << view.row(i)->accessibleName().toStdString();
+        if (i > 0) EXPECT_GT(view.row(i)->y(), view.row(i - 1)->y()) << i;
+    }
+    const auto gist = texts(&view).filter(QStringLiteral("A gist of the whole."));
+    ASSERT_EQ(gist.size(), 1);
+    for (auto* label : view.findChildren<StyledLabel*>())
+        if (label->text() == gist.front())
+            EXPECT_GT(label->mapTo(column, QPoint()).y(), view.row(sections - 1)->y()) << "the gist comes last";
+    EXPECT_GE(column->height(), view.row(sections - 1)->geometry().bottom()) << "every row has room";
+}
+
 TEST_F(PanesTest, ReadingToTheEndShowsTheTakeawaysThenTheFinishedCard) {
     const Document document = withTakeaways(sectionedDocument(), {"First point.", "Second point."});
     auto session = opened(document);
