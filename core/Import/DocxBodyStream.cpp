@@ -342,9 +342,11 @@ void Reader::paragraph(XmlPull& xml) {
     collect(xml, content, runs, std::nullopt, 0, &properties);
     if (!properties) properties.emplace();
     content.runs.reserve(runs.size());
+    // The paragraph's style chain stays where it is while its runs are read.
+    const std::vector<const Style*>& paragraphChain = styles.chain(properties->style);
     for (PendingRun& each : runs) {
         content.lineBreaks = content.lineBreaks || each.lineBreaks;
-        runRead(each.properties, std::move(each.text), each.simple, content, properties->style,
+        runRead(each.properties, std::move(each.text), each.simple, content, paragraphChain,
                 std::move(each.url));
     }
     runs.clear();
@@ -361,8 +363,14 @@ void Reader::collect(XmlPull& xml, Content& content, std::vector<PendingRun>& ru
         } else if (xml.is("hyperlink")) {
             std::optional<QString> target = url;
             // A body names a few targets many times over: their ids are shared strings.
-            if (const QString* id = internedAttribute(xml, "id"))
-                if (const auto link = links.find(*id); link != links.end()) target = link->second;
+            if (const QString* id = internedAttribute(xml, "id")) {
+                if (id != lastLinkId_) {
+                    const auto link = links.find(*id);
+                    lastLinkId_ = id;
+                    lastLinkTarget_ = link != links.end() ? &link->second : nullptr;
+                }
+                if (lastLinkTarget_) target = *lastLinkTarget_;
+            }
             collect(xml, content, runs, target, depth + 1, nullptr);
         } else if (xml.is("ins") || xml.is("smarttag") || xml.is("customxml") ||
                    xml.is("fldsimple") || xml.is("bdo") || xml.is("dir")) {

@@ -197,7 +197,6 @@ XmlPull::XmlPull(std::string_view bytes) : bytes_(bytes) {
     if (bytes_.starts_with("\xEF\xBB\xBF")) at_ = 3;
     open_.resize(64);
     parsed_.reserve(8);
-    keptTags_.resize(keptSets * keptWays);
 }
 
 std::optional<std::string_view> XmlPull::attribute(std::string_view lowerName) {
@@ -278,25 +277,29 @@ const char* pastXmlSpace(const char* p, const char* end) {
     return p;
 }
 
-// Whether the `length` bytes at `a` and at `b` are the same, where `a` comes before `b` and
-// `end` bounds both. Names and tags are short: eight bytes are compared at once where that
-// many are left, the last eight read again where the length is no multiple of eight.
-bool sameBytes(const char* a, const char* b, std::size_t length, const char* end) {
-    if (std::size_t(end - b) < 8) return std::memcmp(a, b, length) == 0;
-    const auto word = [](const char* at) {
-        std::uint64_t value;
-        std::memcpy(&value, at, sizeof value);
-        return value;
-    };
-    if (length < 8) {
-        const std::uint64_t mask = (std::uint64_t(1) << (length * 8)) - 1;
-        return ((word(a) ^ word(b)) & mask) == 0;
-    }
-    for (std::size_t at = 0; at + 8 <= length; at += 8)
-        if (word(a + at) != word(b + at)) return false;
-    return word(a + length - 8) == word(b + length - 8);
+std::uint64_t eightBytes(const char* at) {
+    std::uint64_t value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
 }
 
+// Whether the `length` bytes at `a` and at `b` are the same, for eight or more: eight are
+// compared at once, the last eight read again where the length is no multiple of eight.
+bool sameLongBytes(const char* a, const char* b, std::size_t length) {
+    for (std::size_t at = 0; at + 8 < length; at += 8)
+        if (eightBytes(a + at) != eightBytes(b + at)) return false;
+    return eightBytes(a + length - 8) == eightBytes(b + length - 8);
+}
+
+// Whether the `length` bytes at `a` and at `b` are the same, where `a` comes before `b` and
+// `end` bounds both. Names are short: one shorter than eight bytes is read as eight where
+// that many are left.
+bool sameBytes(const char* a, const char* b, std::size_t length, const char* end) {
+    if (length >= 8) return sameLongBytes(a, b, length);
+    if (std::size_t(end - b) < 8) return std::memcmp(a, b, length) == 0;
+    const std::uint64_t mask = (std::uint64_t(1) << (length * 8)) - 1;
+    return ((eightBytes(a) ^ eightBytes(b)) & mask) == 0;
+}
 } // namespace
 
 bool XmlPull::keptStartTag() {
@@ -311,14 +314,12 @@ bool XmlPull::keptStartTag() {
     std::memcpy(&key, here + 1, sizeof key);
     static_assert(keptSets == 32);
     keptSet_ = (key * 0x9E3779B1u) >> 27;
-    std::uint64_t head;
-    std::memcpy(&head, here, sizeof head);
+    const std::uint64_t head = eightBytes(here);
     const KeptTag* const set = keptTags_.data() + keptSet_ * keptWays;
     for (const KeptTag* kept = set; kept != set + keptWays; ++kept) {
         const std::size_t length = kept->text.size();
-        const std::uint64_t shown = length < 8 ? (std::uint64_t(1) << (length * 8)) - 1 : ~0ull;
-        if (length == 0 || (head & shown) != kept->head || length > std::size_t(end - here) ||
-            (length > 8 && !sameBytes(kept->text.data() + 8, here + 8, length - 8, end)))
+        if ((head & kept->headMask) != kept->head || length > std::size_t(end - here) ||
+            (length > 8 && !sameLongBytes(kept->text.data(), here, length)))
             continue;
         tagStart_ = at_;
         name_ = kept->name;
@@ -341,8 +342,9 @@ void XmlPull::keepStartTag() {
     kept.text = bytes_.substr(tagStart_, at_ - tagStart_);
     kept.name = name_;
     kept.local = local_;
-    kept.head = 0;
-    std::memcpy(&kept.head, kept.text.data(), std::min<std::size_t>(kept.text.size(), 8));
+    const std::size_t length = kept.text.size();
+    kept.headMask = length < 8 ? (std::uint64_t(1) << (length * 8)) - 1 : ~std::uint64_t(0);
+    kept.head = eightBytes(kept.text.data()) & kept.headMask;
     std::copy(parsed_.begin(), parsed_.end(), kept.attribute.begin());
     kept.attributeCount = std::uint8_t(parsed_.size());
     kept.empty = closeNext_;
@@ -409,12 +411,15 @@ XmlPull::Token XmlPull::endTag() {
     const char* const end = bytes_.data() + bytes_.size();
     const char* p = bytes_.data() + at_ + 2;
     const std::size_t length = element.name.size();
-    if (std::size_t(end - p) < length || !sameBytes(element.name.data(), p, length, end))
+    // A ">" must follow the name.
+    if (std::size_t(end - p) <= length || !sameBytes(element.name.data(), p, length, end))
         throw Malformed();
     p += length;
-    if (p != end && continuesXmlName(*p)) throw Malformed();
-    p = pastXmlSpace(p, end);
-    if (p == end || *p != '>') throw Malformed();
+    if (*p != '>') {
+        if (continuesXmlName(*p)) throw Malformed();
+        p = pastXmlSpace(p, end);
+        if (p == end || *p != '>') throw Malformed();
+    }
     at_ = std::size_t(p + 1 - bytes_.data());
     name_ = element.name;
     local_ = element.local;

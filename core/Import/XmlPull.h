@@ -120,13 +120,16 @@ private:
     struct KeptTag {
         static constexpr std::size_t attributes = 6;
         std::string_view text, name, local;
-        std::uint64_t head = 0; // the text's first eight bytes, or all of a shorter one
+        // The text's first eight bytes, or all of a shorter one: the bytes read at a tag, masked,
+        // equal `head` where the text may start there. None do in an unused slot, as every tag
+        // starts with "<".
+        std::uint64_t head = 0, headMask = ~std::uint64_t(0);
         std::array<Attribute, attributes> attribute;
         std::uint8_t attributeCount = 0;
         bool empty = false;
     };
     static constexpr std::size_t keptSets = 32, keptWays = 4;
-    std::vector<KeptTag> keptTags_;
+    std::array<KeptTag, keptSets * keptWays> keptTags_{};
     std::array<std::uint8_t, keptSets> keptNextWay_{};
     std::size_t keptSet_ = 0; // the set of the start tag being read
 };
