@@ -212,6 +212,7 @@ std::optional<std::string_view> XmlPull::attribute(std::string_view lowerName) {
 }
 
 std::string_view XmlPull::text() {
+    if (textIsPlain_) return rawText_;
     return decodeXmlText(rawText_, false, !textIsCdata_, scratch_);
 }
 
@@ -472,15 +473,45 @@ bool XmlPull::cdata() {
     if (openCount_ == 0) return false;
     rawText_ = bytes_.substr(start, close - start);
     textIsCdata_ = true;
+    textIsPlain_ = false;
     childSeen_ = true;
     return true;
 }
 
+namespace {
+
+// The next "<" from `p`, or `end`; `plain` is cleared where a "&" or "\r" comes before it, as
+// then the text needs decoding. Both are looked for sixteen bytes at a time.
+const char* nextTag(const char* p, const char* end, bool& plain) {
+#ifdef __SSE2__
+    const __m128i open = _mm_set1_epi8('<');
+    const __m128i ampersand = _mm_set1_epi8('&');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    for (; end - p >= 16; p += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned tags = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, open)));
+        const unsigned special = unsigned(_mm_movemask_epi8(_mm_or_si128(
+            _mm_cmpeq_epi8(chunk, ampersand), _mm_cmpeq_epi8(chunk, carriageReturn))));
+        if (tags != 0) {
+            const unsigned at = unsigned(__builtin_ctz(tags));
+            if ((special & ((1u << at) - 1)) != 0) plain = false;
+            return p + at;
+        }
+        if (special != 0) plain = false;
+    }
+#endif
+    for (; p != end && *p != '<'; ++p)
+        if (*p == '&' || *p == '\r') plain = false;
+    return p;
+}
+
+} // namespace
+
 bool XmlPull::textRun() {
     const std::size_t start = at_;
-    const void* found = std::memchr(bytes_.data() + start, '<', bytes_.size() - start);
-    const std::size_t end =
-        found ? std::size_t(static_cast<const char*>(found) - bytes_.data()) : bytes_.size();
+    bool plain = true;
+    const std::size_t end = std::size_t(
+        nextTag(bytes_.data() + start, bytes_.data() + bytes_.size(), plain) - bytes_.data());
     at_ = end;
     if (openCount_ == 0) return false;
     std::size_t i = start;
@@ -491,6 +522,7 @@ bool XmlPull::textRun() {
         return false;
     rawText_ = bytes_.substr(start, end - start);
     textIsCdata_ = false;
+    textIsPlain_ = plain;
     childSeen_ = true;
     return true;
 }

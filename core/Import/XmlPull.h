@@ -113,6 +113,7 @@ private:
     std::vector<Attribute> parsed_;
     std::string_view rawText_;
     bool textIsCdata_ = false;
+    bool textIsPlain_ = false; // nothing in the text needs decoding
     std::string scratch_;
 
     // Start tags read whole, by their text from "<" through ">": a few ways for each hash of
