@@ -4,6 +4,7 @@
 #include "Import/DocxReader.h"
 
 #include <cstring>
+#include <functional>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -45,13 +46,47 @@ template <class Visit> void eachElementBelow(XmlPull& xml, Visit visit) {
     }
 }
 
+// A run's text bytes as they are gathered. Most runs hold one text, lying as written in the
+// part: it is kept where it lies, and copied out only once a second piece or a decoded one
+// joins it.
+class RunBytes {
+public:
+    RunBytes(std::string& buffer, std::string_view part) : buffer_(buffer), part_(part) {}
+
+    void add(std::string_view piece, bool lasting) {
+        if (!copied_ && lone_.empty() && lasting) {
+            lone_ = piece;
+            return;
+        }
+        if (!copied_) {
+            buffer_.assign(lone_);
+            copied_ = true;
+        }
+        buffer_ += piece;
+    }
+    // A piece of the part's own bytes, or one that outlives the reader.
+    void add(std::string_view piece) {
+        const std::less<const char*> before;
+        add(piece, !before(piece.data(), part_.data()) &&
+                       !before(part_.data() + part_.size(), piece.data() + piece.size()));
+    }
+    void addLasting(std::string_view piece) { add(piece, true); }
+    std::string_view bytes() const { return copied_ ? std::string_view(buffer_) : lone_; }
+
+private:
+    std::string& buffer_;
+    std::string_view part_;
+    std::string_view lone_;
+    bool copied_ = false;
+};
+
 // Every text below the element, joined as written.
-void appendTextBelow(XmlPull& xml, std::string& bytes) {
+void appendTextBelow(XmlPull& xml, RunBytes& bytes) {
     const std::size_t outside = xml.depth() - 1;
     for (;;) {
         const Token token = xml.next();
         if (token == Token::text)
-            bytes += xml.text();
+            bytes.add(xml.text());
         else if (token == Token::end && xml.depth() == outside)
             return;
     }
@@ -64,13 +99,18 @@ struct RunText {
     bool simple = false;     // each unit is a character of its own: ASCII without "\r"
 };
 
-// Nearly all of a body's text is ASCII: it is looked over and then widened sixteen bytes at a
-// time, where the general decoding goes byte by byte. A last part block is copied out into a
-// zeroed one, as zeros are neither past ASCII nor line ends.
+// Nearly all of a body's text is ASCII: it is widened sixteen bytes at a time as it is looked
+// over, where the general decoding goes byte by byte; a byte past ASCII sends the text to that
+// decoding. A last part block is copied out into a zeroed one, as zeros are neither past ASCII
+// nor line ends.
 RunText runText(std::string_view bytes) {
     const char* in = bytes.data();
     const std::size_t size = bytes.size();
     if (size == 0) return {QString(), false, true};
+    const auto decoded = [&] {
+        return RunText{QString::fromUtf8(in, qsizetype(size)),
+                       std::memchr(in, '\n', size) != nullptr, false};
+    };
 #ifdef __SSE2__
     const std::size_t whole = size & ~std::size_t(15);
     alignas(16) char last[16] = {};
@@ -79,39 +119,30 @@ RunText runText(std::string_view bytes) {
         return at < whole ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at))
                           : _mm_load_si128(reinterpret_cast<const __m128i*>(last));
     };
+    // Text that is not ASCII mostly shows it at once: it is sent on before anything is made.
+    if (_mm_movemask_epi8(block(0)) != 0) return decoded();
     const __m128i lineFeed = _mm_set1_epi8('\n');
     const __m128i carriageReturn = _mm_set1_epi8('\r');
-    __m128i high = _mm_setzero_si128(), feeds = high, returns = high;
-    for (std::size_t at = 0; at < size; at += 16) {
-        const __m128i chunk = block(at);
-        high = _mm_or_si128(high, chunk);
-        feeds = _mm_or_si128(feeds, _mm_cmpeq_epi8(chunk, lineFeed));
-        returns = _mm_or_si128(returns, _mm_cmpeq_epi8(chunk, carriageReturn));
-    }
-    if (_mm_movemask_epi8(high) != 0)
-        return {QString::fromUtf8(in, qsizetype(size)), _mm_movemask_epi8(feeds) != 0, false};
+    const __m128i zero = _mm_setzero_si128();
+    __m128i feeds = zero, returns = zero;
     QString text(qsizetype(size), Qt::Uninitialized);
     auto* out = reinterpret_cast<char16_t*>(text.data());
-    const __m128i zero = _mm_setzero_si128();
-    for (std::size_t at = 0; at < whole; at += 16) {
+    alignas(16) char16_t wide[16];
+    for (std::size_t at = 0; at < size; at += 16) {
         const __m128i chunk = block(at);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_unpacklo_epi8(chunk, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at + 8), _mm_unpackhi_epi8(chunk, zero));
+        if (_mm_movemask_epi8(chunk) != 0) return decoded();
+        feeds = _mm_or_si128(feeds, _mm_cmpeq_epi8(chunk, lineFeed));
+        returns = _mm_or_si128(returns, _mm_cmpeq_epi8(chunk, carriageReturn));
+        char16_t* to = at < whole ? out + at : wide;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi8(chunk, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), _mm_unpackhi_epi8(chunk, zero));
     }
-    if (whole < size) {
-        alignas(16) char16_t wide[16];
-        const __m128i chunk = block(whole);
-        _mm_store_si128(reinterpret_cast<__m128i*>(wide), _mm_unpacklo_epi8(chunk, zero));
-        _mm_store_si128(reinterpret_cast<__m128i*>(wide + 8), _mm_unpackhi_epi8(chunk, zero));
-        std::memcpy(out + whole, wide, (size - whole) * sizeof(char16_t));
-    }
+    if (whole < size) std::memcpy(out + whole, wide, (size - whole) * sizeof(char16_t));
     return {std::move(text), _mm_movemask_epi8(feeds) != 0, _mm_movemask_epi8(returns) == 0};
 #else
-    const bool lineBreaks = std::memchr(in, '\n', size) != nullptr;
     for (std::size_t i = 0; i < size; ++i)
-        if (static_cast<unsigned char>(in[i]) >= 0x80)
-            return {QString::fromUtf8(in, qsizetype(size)), lineBreaks, false};
-    return {QString::fromLatin1(in, qsizetype(size)), lineBreaks,
+        if (static_cast<unsigned char>(in[i]) >= 0x80) return decoded();
+    return {QString::fromLatin1(in, qsizetype(size)), std::memchr(in, '\n', size) != nullptr,
             std::memchr(in, '\r', size) == nullptr};
 #endif
 }
@@ -311,9 +342,11 @@ void Reader::paragraph(XmlPull& xml) {
     collect(xml, content, runs, std::nullopt, 0, &properties);
     if (!properties) properties.emplace();
     content.runs.reserve(runs.size());
+    // The paragraph's style chain stays where it is while its runs are read.
+    const std::vector<const Style*>& paragraphChain = styles.chain(properties->style);
     for (PendingRun& each : runs) {
         content.lineBreaks = content.lineBreaks || each.lineBreaks;
-        runRead(each.properties, std::move(each.text), each.simple, content, properties->style,
+        runRead(each.properties, std::move(each.text), each.simple, content, paragraphChain,
                 std::move(each.url));
     }
     runs.clear();
@@ -330,8 +363,14 @@ void Reader::collect(XmlPull& xml, Content& content, std::vector<PendingRun>& ru
         } else if (xml.is("hyperlink")) {
             std::optional<QString> target = url;
             // A body names a few targets many times over: their ids are shared strings.
-            if (const QString* id = internedAttribute(xml, "id"))
-                if (const auto link = links.find(*id); link != links.end()) target = link->second;
+            if (const QString* id = internedAttribute(xml, "id")) {
+                if (id != lastLinkId_) {
+                    const auto link = links.find(*id);
+                    lastLinkId_ = id;
+                    lastLinkTarget_ = link != links.end() ? &link->second : nullptr;
+                }
+                if (lastLinkTarget_) target = *lastLinkTarget_;
+            }
             collect(xml, content, runs, target, depth + 1, nullptr);
         } else if (xml.is("ins") || xml.is("smarttag") || xml.is("customxml") ||
                    xml.is("fldsimple") || xml.is("bdo") || xml.is("dir")) {
@@ -350,8 +389,7 @@ void Reader::run(XmlPull& xml, Content& content, std::vector<PendingRun>& runs,
                  const std::optional<QString>& url) {
     RunProperties properties;
     bool propertiesRead = false;
-    std::string& bytes = runBytes_;
-    bytes.clear();
+    RunBytes bytes(runBytes_, xml.bytes());
     eachChildElement(xml, [&] {
         if (xml.is("t")) {
             if (content.inField) return xml.skipElement();
@@ -364,11 +402,11 @@ void Reader::run(XmlPull& xml, Content& content, std::vector<PendingRun>& runs,
             return;
         }
         if (xml.is("tab")) {
-            bytes += '\t';
+            bytes.addLasting("\t");
         } else if (xml.is("br") || xml.is("cr")) {
-            bytes += '\n';
+            bytes.addLasting("\n");
         } else if (xml.is("nobreakhyphen")) {
-            bytes += '-';
+            bytes.addLasting("-");
         } else if (xml.is("fldchar")) {
             const std::optional<std::string_view> kind = xml.attribute("fldchartype");
             if (kind == "begin") content.inField = true;
@@ -383,7 +421,7 @@ void Reader::run(XmlPull& xml, Content& content, std::vector<PendingRun>& runs,
         }
         xml.skipElement();
     });
-    RunText text = runText(bytes);
+    RunText text = runText(bytes.bytes());
     runs.push_back({std::move(properties), std::move(text.text), url, text.lineBreaks, text.simple});
 }
 

@@ -230,7 +230,7 @@ void Reader::afterParagraph(const Content& content) {
 }
 
 void Reader::runRead(const RunProperties& properties, QString text, bool simple, Content& content,
-                     const std::optional<QString>& paragraphStyle,
+                     const std::vector<const Style*>& paragraphChain,
                      std::optional<QString> url) const {
     if (properties.superscript && !text.isEmpty()) {
         if (isNumberText(text) && !content.runs.empty() && endsInNumber(content.runs.back().text))
@@ -240,7 +240,6 @@ void Reader::runRead(const RunProperties& properties, QString text, bool simple,
     }
     if (text.isEmpty()) return;
     const auto& runChain = styles.chain(properties.style);
-    const auto& paragraphChain = styles.chain(paragraphStyle);
     auto resolved = [&](std::optional<bool> own, std::optional<bool> Style::*field) {
         if (own) return *own;
         if (auto byRun = firstSet(runChain, field)) return *byRun;

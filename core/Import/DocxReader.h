@@ -104,7 +104,8 @@ private:
     void paragraphRead(const ParagraphProperties& properties, Content& content);
     // `simple` when each unit of the text is known to be a character of its own.
     void runRead(const RunProperties& properties, QString text, bool simple, Content& content,
-                 const std::optional<QString>& paragraphStyle, std::optional<QString> url) const;
+                 const std::vector<const Style*>& paragraphChain,
+                 std::optional<QString> url) const;
     void tableRead(std::vector<std::vector<QString>> rows);
 
     // Properties elements already read, by their text: walk reads one part.
@@ -129,6 +130,10 @@ private:
     // every run, and a shared copy costs no decoding and no allocation.
     // Null when the element has no such attribute.
     const QString* internedAttribute(XmlPull& xml, std::string_view name);
+    // The link id read last and its target, null for none: a body links a few targets, each
+    // many times over.
+    const QString* lastLinkId_ = nullptr;
+    const QString* lastLinkTarget_ = nullptr;
     struct InternHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view bytes) const {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -194,12 +195,12 @@ XmlPull::XmlPull(std::string_view bytes) : bytes_(bytes) {
     if (const void* nul = std::memchr(bytes_.data(), 0, bytes_.size()))
         bytes_ = bytes_.substr(0, std::size_t(static_cast<const char*>(nul) - bytes_.data()));
     if (bytes_.starts_with("\xEF\xBB\xBF")) at_ = 3;
-    open_.reserve(64);
-    attributes_.reserve(8);
+    open_.resize(64);
+    parsed_.reserve(8);
 }
 
 std::optional<std::string_view> XmlPull::attribute(std::string_view lowerName) {
-    for (const Attribute& each : attributes_) {
+    for (const Attribute& each : std::span(attributes_, attributeCount_)) {
         const std::string_view key = each.name;
         const bool matches =
             equalsFoldedXml(key, lowerName) ||
@@ -211,22 +212,23 @@ std::optional<std::string_view> XmlPull::attribute(std::string_view lowerName) {
 }
 
 std::string_view XmlPull::text() {
+    if (textIsPlain_) return rawText_;
     return decodeXmlText(rawText_, false, !textIsCdata_, scratch_);
 }
 
 XmlPull::Token XmlPull::next() {
     if (closeNext_) {
         closeNext_ = false;
-        name_ = open_.back().name;
-        local_ = open_.back().local;
-        open_.pop_back();
+        const Open& element = open_[--openCount_];
+        name_ = element.name;
+        local_ = element.local;
         childSeen_ = true;
-        attributes_.clear();
+        attributeCount_ = 0;
         return Token::end;
     }
     for (;;) {
         if (at_ >= bytes_.size()) {
-            if (!open_.empty()) throw Malformed();
+            if (openCount_ != 0) throw Malformed();
             return Token::done;
         }
         if (bytes_[at_] != '<') {
@@ -235,7 +237,7 @@ XmlPull::Token XmlPull::next() {
         }
         if (at_ + 1 >= bytes_.size()) throw Malformed();
         const char c = bytes_[at_ + 1];
-        if (startsXmlName(c)) return startTag();
+        if (startsXmlName(c)) return keptStartTag() ? Token::start : startTag();
         if (c == '/') return endTag();
         if (bytes_.substr(at_).starts_with("<![CDATA[")) {
             if (cdata()) return Token::text;
@@ -247,98 +249,183 @@ XmlPull::Token XmlPull::next() {
 
 namespace {
 
-// The name starting at `i` and its local part, in one pass; `i` ends past the name.
-void scanXmlName(std::string_view bytes, std::size_t& i, std::string_view& name,
-                 std::string_view& local) {
-    const std::size_t start = i;
-    std::size_t colon = std::string_view::npos;
-    const char* data = bytes.data();
-    const std::size_t size = bytes.size();
-    while (i < size && continuesXmlName(data[i])) {
-        if (data[i] == ':') colon = i;
-        ++i;
-    }
-    name = bytes.substr(start, i - start);
-    if (colon == std::string_view::npos)
-        local = name;
-    else if (colon + 1 < i)
-        local = bytes.substr(colon + 1, i - colon - 1);
-    else
-        local = OfficePackage::localPart(name); // ends in ":"
+
+// Past the name characters from `p`, noting the last ":" among them in `colon`.
+const char* pastXmlName(const char* p, const char* end, const char*& colon) {
+    for (; p != end && continuesXmlName(*p); ++p)
+        if (*p == ':') colon = p;
+    return p;
 }
 
+// The first `quote` from `p`, or `end`. Values are short: no library call for each.
+const char* findQuote(const char* p, const char* end, char quote) {
+#ifdef __SSE2__
+    const __m128i wanted = _mm_set1_epi8(quote);
+    for (; end - p >= 16; p += 16) {
+        const unsigned found = unsigned(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), wanted)));
+        if (found != 0) return p + __builtin_ctz(found);
+    }
+#endif
+    while (p != end && *p != quote)
+        ++p;
+    return p;
+}
+
+const char* pastXmlSpace(const char* p, const char* end) {
+    while (p != end && isXmlSpace(*p))
+        ++p;
+    return p;
+}
+
+std::uint64_t eightBytes(const char* at) {
+    std::uint64_t value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+// Whether the `length` bytes at `a` and at `b` are the same, for eight or more: eight are
+// compared at once, the last eight read again where the length is no multiple of eight.
+bool sameLongBytes(const char* a, const char* b, std::size_t length) {
+    for (std::size_t at = 0; at + 8 < length; at += 8)
+        if (eightBytes(a + at) != eightBytes(b + at)) return false;
+    return eightBytes(a + length - 8) == eightBytes(b + length - 8);
+}
+
+// Whether the `length` bytes at `a` and at `b` are the same, where `a` comes before `b` and
+// `end` bounds both. Names are short: one shorter than eight bytes is read as eight where
+// that many are left.
+bool sameBytes(const char* a, const char* b, std::size_t length, const char* end) {
+    if (length >= 8) return sameLongBytes(a, b, length);
+    if (std::size_t(end - b) < 8) return std::memcmp(a, b, length) == 0;
+    const std::uint64_t mask = (std::uint64_t(1) << (length * 8)) - 1;
+    return ((eightBytes(a) ^ eightBytes(b)) & mask) == 0;
+}
 } // namespace
 
+bool XmlPull::keptStartTag() {
+    const char* const end = bytes_.data() + bytes_.size();
+    const char* const here = bytes_.data() + at_;
+    // Eight bytes are read at once: the last few tags of a part are read as they are.
+    if (end - here < 8) {
+        keptSet_ = keptSets;
+        return false;
+    }
+    std::uint32_t key;
+    std::memcpy(&key, here + 1, sizeof key);
+    static_assert(keptSets == 32);
+    keptSet_ = (key * 0x9E3779B1u) >> 27;
+    const std::uint64_t head = eightBytes(here);
+    const KeptTag* const set = keptTags_.data() + keptSet_ * keptWays;
+    for (const KeptTag* kept = set; kept != set + keptWays; ++kept) {
+        const std::size_t length = kept->text.size();
+        if ((head & kept->headMask) != kept->head || length > std::size_t(end - here) ||
+            (length > 8 && !sameLongBytes(kept->text.data(), here, length)))
+            continue;
+        tagStart_ = at_;
+        name_ = kept->name;
+        local_ = kept->local;
+        attributes_ = kept->attribute.data();
+        attributeCount_ = kept->attributeCount;
+        at_ += length;
+        closeNext_ = kept->empty;
+        pushOpen();
+        childSeen_ = false;
+        return true;
+    }
+    return false;
+}
+
+void XmlPull::keepStartTag() {
+    if (keptSet_ >= keptSets || parsed_.size() > KeptTag::attributes) return;
+    KeptTag& kept = keptTags_[keptSet_ * keptWays + keptNextWay_[keptSet_]];
+    keptNextWay_[keptSet_] = std::uint8_t((keptNextWay_[keptSet_] + 1) % keptWays);
+    kept.text = bytes_.substr(tagStart_, at_ - tagStart_);
+    kept.name = name_;
+    kept.local = local_;
+    const std::size_t length = kept.text.size();
+    kept.headMask = length < 8 ? (std::uint64_t(1) << (length * 8)) - 1 : ~std::uint64_t(0);
+    kept.head = eightBytes(kept.text.data()) & kept.headMask;
+    std::copy(parsed_.begin(), parsed_.end(), kept.attribute.begin());
+    kept.attributeCount = std::uint8_t(parsed_.size());
+    kept.empty = closeNext_;
+}
+
 XmlPull::Token XmlPull::startTag() {
+    const char* const begin = bytes_.data();
+    const char* const end = begin + bytes_.size();
     tagStart_ = at_;
-    std::size_t i = at_ + 1;
-    scanXmlName(bytes_, i, name_, local_);
-    attributes_.clear();
-    bool spaced = false; // whitespace since the name or the last value
+    const char* const nameStart = begin + at_ + 1;
+    const char* colon = nullptr;
+    const char* p = pastXmlName(nameStart, end, colon);
+    name_ = std::string_view(nameStart, std::size_t(p - nameStart));
+    if (!colon)
+        local_ = name_;
+    else if (colon + 1 < p)
+        local_ = std::string_view(colon + 1, std::size_t(p - colon - 1));
+    else
+        local_ = OfficePackage::localPart(name_); // ends in ":"
+    parsed_.clear();
     for (;;) {
-        if (i >= bytes_.size()) throw Malformed();
-        const char c = bytes_[i];
-        if (isXmlSpace(c)) {
-            spaced = true;
-            ++i;
-        } else if (c == '>') {
-            at_ = i + 1;
+        // Whitespace must part the name or a value from the next attribute.
+        const char* const spaceStart = p;
+        p = pastXmlSpace(p, end);
+        if (p == end) throw Malformed();
+        if (*p == '>') {
+            ++p;
             break;
-        } else if (c == '/') {
-            if (i + 1 >= bytes_.size() || bytes_[i + 1] != '>') throw Malformed();
-            at_ = i + 2;
+        }
+        if (*p == '/') {
+            if (p + 1 == end || p[1] != '>') throw Malformed();
+            p += 2;
             closeNext_ = true;
             break;
-        } else if (spaced && startsXmlName(c)) {
-            const std::size_t keyStart = i;
-            while (i < bytes_.size() && continuesXmlName(bytes_[i]))
-                ++i;
-            const std::string_view key = bytes_.substr(keyStart, i - keyStart);
-            while (i < bytes_.size() && isXmlSpace(bytes_[i]))
-                ++i;
-            if (i >= bytes_.size() || bytes_[i] != '=') throw Malformed();
-            ++i;
-            while (i < bytes_.size() && isXmlSpace(bytes_[i]))
-                ++i;
-            if (i >= bytes_.size() || (bytes_[i] != '"' && bytes_[i] != '\'')) throw Malformed();
-            const char quote = bytes_[i++];
-            // Values are short: a plain loop beats a library search called for each.
-            std::size_t close = i;
-            while (close < bytes_.size() && bytes_[close] != quote)
-                ++close;
-            if (close >= bytes_.size()) throw Malformed();
-            attributes_.push_back({key, bytes_.substr(i, close - i)});
-            i = close + 1;
-            spaced = false;
-        } else {
-            throw Malformed();
         }
+        if (p == spaceStart || !startsXmlName(*p)) throw Malformed();
+        const char* const keyStart = p;
+        const char* ignored = nullptr;
+        p = pastXmlName(p + 1, end, ignored);
+        const std::string_view key(keyStart, std::size_t(p - keyStart));
+        p = pastXmlSpace(p, end);
+        if (p == end || *p != '=') throw Malformed();
+        p = pastXmlSpace(p + 1, end);
+        if (p == end || (*p != '"' && *p != '\'')) throw Malformed();
+        const char* const valueStart = p + 1;
+        p = findQuote(valueStart, end, *p);
+        if (p == end) throw Malformed();
+        parsed_.push_back({key, std::string_view(valueStart, std::size_t(p - valueStart))});
+        ++p;
     }
-    open_.push_back({name_, local_});
+    at_ = std::size_t(p - begin);
+    attributes_ = parsed_.data();
+    attributeCount_ = parsed_.size();
+    keepStartTag();
+    pushOpen();
     childSeen_ = false;
     return Token::start;
 }
 
 XmlPull::Token XmlPull::endTag() {
     // The name must be the open element's, and nothing of a name may follow it.
-    if (open_.empty()) throw Malformed();
-    const Open& element = open_.back();
-    std::size_t i = at_ + 2;
+    if (openCount_ == 0) throw Malformed();
+    const Open& element = open_[openCount_ - 1];
+    const char* const end = bytes_.data() + bytes_.size();
+    const char* p = bytes_.data() + at_ + 2;
     const std::size_t length = element.name.size();
-    if (bytes_.size() - i < length) throw Malformed();
-    // Names are short: compared here rather than by a library call for each end tag.
-    for (std::size_t k = 0; k < length; ++k)
-        if (bytes_[i + k] != element.name[k]) throw Malformed();
-    i += length;
-    if (i < bytes_.size() && continuesXmlName(bytes_[i])) throw Malformed();
-    while (i < bytes_.size() && isXmlSpace(bytes_[i]))
-        ++i;
-    if (i >= bytes_.size() || bytes_[i] != '>') throw Malformed();
-    at_ = i + 1;
+    // A ">" must follow the name.
+    if (std::size_t(end - p) <= length || !sameBytes(element.name.data(), p, length, end))
+        throw Malformed();
+    p += length;
+    if (*p != '>') {
+        if (continuesXmlName(*p)) throw Malformed();
+        p = pastXmlSpace(p, end);
+        if (p == end || *p != '>') throw Malformed();
+    }
+    at_ = std::size_t(p + 1 - bytes_.data());
     name_ = element.name;
     local_ = element.local;
-    attributes_.clear();
-    open_.pop_back();
+    attributeCount_ = 0;
+    --openCount_;
     childSeen_ = true;
     return Token::end;
 }
@@ -355,7 +442,7 @@ void XmlPull::skipMarkup() {
         past("<?", "?>");
     } else if (rest.starts_with("<!--")) {
         past("<!--", "-->");
-    } else if (rest.starts_with("<!DOCTYPE") && open_.empty()) {
+    } else if (rest.starts_with("<!DOCTYPE") && openCount_ == 0) {
         // Skipped whole: quoted strings and the bracketed internal subset may hold ">".
         int brackets = 0;
         for (std::size_t i = 9; i < rest.size(); ++i) {
@@ -383,20 +470,50 @@ bool XmlPull::cdata() {
     const std::size_t close = bytes_.find("]]>", start);
     if (close == std::string_view::npos) throw Malformed();
     at_ = close + 3;
-    if (open_.empty()) return false;
+    if (openCount_ == 0) return false;
     rawText_ = bytes_.substr(start, close - start);
     textIsCdata_ = true;
+    textIsPlain_ = false;
     childSeen_ = true;
     return true;
 }
 
+namespace {
+
+// The next "<" from `p`, or `end`; `plain` is cleared where a "&" or "\r" comes before it, as
+// then the text needs decoding. Both are looked for sixteen bytes at a time.
+const char* nextTag(const char* p, const char* end, bool& plain) {
+#ifdef __SSE2__
+    const __m128i open = _mm_set1_epi8('<');
+    const __m128i ampersand = _mm_set1_epi8('&');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    for (; end - p >= 16; p += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned tags = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, open)));
+        const unsigned special = unsigned(_mm_movemask_epi8(_mm_or_si128(
+            _mm_cmpeq_epi8(chunk, ampersand), _mm_cmpeq_epi8(chunk, carriageReturn))));
+        if (tags != 0) {
+            const unsigned at = unsigned(__builtin_ctz(tags));
+            if ((special & ((1u << at) - 1)) != 0) plain = false;
+            return p + at;
+        }
+        if (special != 0) plain = false;
+    }
+#endif
+    for (; p != end && *p != '<'; ++p)
+        if (*p == '&' || *p == '\r') plain = false;
+    return p;
+}
+
+} // namespace
+
 bool XmlPull::textRun() {
     const std::size_t start = at_;
-    const void* found = std::memchr(bytes_.data() + start, '<', bytes_.size() - start);
-    const std::size_t end =
-        found ? std::size_t(static_cast<const char*>(found) - bytes_.data()) : bytes_.size();
+    bool plain = true;
+    const std::size_t end = std::size_t(
+        nextTag(bytes_.data() + start, bytes_.data() + bytes_.size(), plain) - bytes_.data());
     at_ = end;
-    if (open_.empty()) return false;
+    if (openCount_ == 0) return false;
     std::size_t i = start;
     while (i < end && isXmlSpace(bytes_[i]))
         ++i;
@@ -405,6 +522,7 @@ bool XmlPull::textRun() {
         return false;
     rawText_ = bytes_.substr(start, end - start);
     textIsCdata_ = false;
+    textIsPlain_ = plain;
     childSeen_ = true;
     return true;
 }
@@ -416,15 +534,15 @@ bool XmlPull::skipRepeat(std::string_view element) {
     // The state an end token leaves.
     at_ = tagStart_ + element.size();
     closeNext_ = false;
-    open_.pop_back();
+    --openCount_;
     childSeen_ = true;
-    attributes_.clear();
+    attributeCount_ = 0;
     return true;
 }
 
 void XmlPull::skipElement() {
-    const std::size_t outside = open_.size() - 1;
-    while (open_.size() > outside) {
+    const std::size_t outside = openCount_ - 1;
+    while (openCount_ > outside) {
         if (next() == Token::done) throw Malformed();
     }
 }

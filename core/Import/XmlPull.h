@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -26,6 +28,9 @@ public:
 
     // The bytes must outlive the reader; a NUL ends them, as it ends the tree parser's input.
     explicit XmlPull(std::string_view bytes);
+    // The current token's attributes may point into the reader itself.
+    XmlPull(const XmlPull&) = delete;
+    XmlPull& operator=(const XmlPull&) = delete;
 
     // The next token. An empty element gives a start and then an end. Throws Malformed.
     Token next();
@@ -55,7 +60,7 @@ public:
     void skipElement();
 
     // Elements open around the current token, the current start token's own included.
-    std::size_t depth() const { return open_.size(); }
+    std::size_t depth() const { return openCount_; }
 
     // Where the current start token's tag begins in the bytes, and where reading stands:
     // after an element is read to its end token, the two bound its whole text.
@@ -76,6 +81,10 @@ private:
     };
 
     Token startTag();
+    // A start tag whose very bytes were read before gives what they gave then: a part repeats
+    // a few dozen tags over and over. False, reading nothing, when none is kept.
+    bool keptStartTag();
+    void keepStartTag();
     Token endTag();
     void skipMarkup(); // a comment, processing instruction or DOCTYPE, or throws
     bool cdata();      // a CDATA section: true when it gives a text token
@@ -87,14 +96,43 @@ private:
     struct Open {
         std::string_view name, local;
     };
+    // The open elements, innermost last: the first `openCount_` of the buffer. Every start tag
+    // opens one, so it is grown by hand rather than pushed onto.
     std::vector<Open> open_;
+    std::size_t openCount_ = 0;
+    void pushOpen() {
+        if (openCount_ == open_.size()) open_.resize(open_.size() * 2);
+        open_[openCount_++] = {name_, local_};
+    }
     bool closeNext_ = false; // the start token just given was an empty element
     bool childSeen_ = false; // the innermost open element has a child node already
     std::string_view name_, local_;
-    std::vector<Attribute> attributes_;
+    // The current start token's attributes: those parsed into `parsed_`, or a kept tag's.
+    const Attribute* attributes_ = nullptr;
+    std::size_t attributeCount_ = 0;
+    std::vector<Attribute> parsed_;
     std::string_view rawText_;
     bool textIsCdata_ = false;
+    bool textIsPlain_ = false; // nothing in the text needs decoding
     std::string scratch_;
+
+    // Start tags read whole, by their text from "<" through ">": a few ways for each hash of
+    // the bytes after "<". The views point into the bytes, where the same text stood before.
+    struct KeptTag {
+        static constexpr std::size_t attributes = 6;
+        std::string_view text, name, local;
+        // The text's first eight bytes, or all of a shorter one: the bytes read at a tag, masked,
+        // equal `head` where the text may start there. None do in an unused slot, as every tag
+        // starts with "<".
+        std::uint64_t head = 0, headMask = ~std::uint64_t(0);
+        std::array<Attribute, attributes> attribute;
+        std::uint8_t attributeCount = 0;
+        bool empty = false;
+    };
+    static constexpr std::size_t keptSets = 32, keptWays = 4;
+    std::array<KeptTag, keptSets * keptWays> keptTags_{};
+    std::array<std::uint8_t, keptSets> keptNextWay_{};
+    std::size_t keptSet_ = 0; // the set of the start tag being read
 };
 
 } // namespace lumera

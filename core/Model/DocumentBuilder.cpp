@@ -57,11 +57,8 @@ QString joined(const std::vector<Run>& runs) {
 } // namespace
 
 Block& DocumentBuilder::append(Block::Kind kind, std::vector<Run> runs) {
-    Block& block = blocks.emplace_back();
-    block.id = blockId(blocks.size());
-    block.kind = std::move(kind);
-    block.runs = std::move(runs);
-    return block;
+    // Made in its place: a block made empty and then filled costs its kind's members twice.
+    return blocks.emplace_back(blockId(blocks.size() + 1), std::move(kind), std::move(runs));
 }
 
 void DocumentBuilder::add(const Block::Kind& kind, const std::vector<Run>& runs) {

@@ -53,6 +53,19 @@ qsizetype plainAsciiPrefix(const char16_t* text, qsizetype size, bool& after) {
         if (lanes & ((lanes << 1) | unsigned(after))) break; // two spaces in a row
         after = (lanes & 0x80) != 0;
     }
+    // The last few characters in one more look, overlapping the ones before: those passed
+    // already pass again.
+    if (at < size && at + 8 > size && at >= 8) {
+        const qsizetype last = size - 8;
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + last));
+        const __m128i beyond = _mm_subs_epu16(_mm_sub_epi16(chars, space), printableSpan);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(beyond, _mm_setzero_si128())) != 0xFFFF) return at;
+        const __m128i spaces = _mm_cmpeq_epi16(chars, space);
+        const unsigned lanes = unsigned(_mm_movemask_epi8(_mm_packs_epi16(spaces, spaces))) & 0xFF;
+        if (lanes & ((lanes << 1) | unsigned(text[last - 1] == u' '))) return at;
+        after = (lanes & 0x80) != 0;
+        return size;
+    }
     return at;
 }
 #endif

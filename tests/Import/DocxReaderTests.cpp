@@ -279,6 +279,28 @@ TEST(DocxReaderTests, RepeatedPropertiesReadAlikeEachTime) {
         EXPECT_EQ(result.blocks[at].runs, expected) << at;
 }
 
+// A run's text is gathered from its pieces in order: one piece as written is taken where it
+// lies, and a decoded piece, or a second one, is copied out before anything else is read.
+TEST(DocxReaderTests, RunTextJoinsItsPiecesInOrder) {
+    const std::vector<std::pair<std::string, QString>> cases{
+        {"<w:t>plain</w:t>", "plain"},
+        {"<w:t>a&amp;b</w:t><w:t>c</w:t>", "a&bc"},
+        {"<w:t>a</w:t><w:t>&lt;b</w:t>", "a<b"},
+        {"<w:t>a</w:t><w:tab/><w:t>b</w:t><w:br/><w:t>c</w:t>", "a b c"},
+        {"<w:noBreakHyphen/><w:t>x</w:t>", "-x"},
+        // A decoded piece outlives the attributes decoded after it.
+        {R"(<w:t>x&amp;y</w:t><w:fldChar w:fldCharType="en&#100;"/>)", "x&y"},
+        {"<w:t>caf</w:t><w:t>\xC3\xA9</w:t>", QString::fromUtf8("caf\xC3\xA9")},
+        {"<w:t>abcdefghijklmnopqrstuvwxyz\xC3\xA9</w:t>",
+         QString::fromUtf8("abcdefghijklmnopqrstuvwxyz\xC3\xA9")},
+        {"<w:t><![CDATA[a<b]]></w:t>", "a<b"},
+    };
+    for (const auto& [run, expected] : cases) {
+        const auto result = read("<w:p><w:r>" + run + "</w:r></w:p>");
+        EXPECT_EQ(texts(result.blocks), std::vector<QString>{expected}) << run;
+    }
+}
+
 TEST(DocxReaderTests, HeadingsLoseMarksButKeepLinks) {
     const auto result =
         read("<w:p><w:pPr>" + styled("Heading1") + "</w:pPr>" + wordRun("Bold", "<w:i/>") +

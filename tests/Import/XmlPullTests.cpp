@@ -128,6 +128,86 @@ TEST(XmlPullTests, AgreesWhereverSpecialBytesFallInLongText) {
     }
 }
 
+// Every element of a document in order, with its "v" attribute, and every text, as the pull
+// reader gives them; "refused" alone for a refused document.
+std::vector<std::string> elementsByPull(const std::string& xml) {
+    std::vector<std::string> seen;
+    try {
+        XmlPull reader(xml);
+        for (XmlPull::Token token = reader.next(); token != XmlPull::Token::done;
+             token = reader.next()) {
+            if (token == XmlPull::Token::start) {
+                const auto value = reader.attribute("v");
+                seen.push_back("<" + std::string(reader.name()) + " " +
+                               (value ? std::string(*value) : "(none)"));
+            } else if (token == XmlPull::Token::text) {
+                seen.push_back(std::string(reader.text()));
+            }
+        }
+    } catch (const XmlPull::Malformed&) {
+        return {"refused"};
+    }
+    return seen;
+}
+
+void elementsOf(const pugi::xml_node& node, std::vector<std::string>& seen) {
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element) {
+            const char* value = DOCXImporter::attribute(child, "v");
+            seen.push_back("<" + std::string(child.name()) + " " + (value ? value : "(none)"));
+            elementsOf(child, seen);
+        } else if (child.type() == pugi::node_pcdata) {
+            seen.push_back(child.value());
+        }
+    }
+}
+
+std::vector<std::string> elementsByTree(const std::string& xml) {
+    std::vector<std::string> seen;
+    try {
+        const XmlPart part =
+            OfficePackage::xml(test::memory({{"part.xml", xml}}), QStringLiteral("part.xml"));
+        elementsOf(*part, seen);
+    } catch (const ImportError&) {
+        return {"refused"};
+    }
+    return seen;
+}
+
+// A start tag met again is given from what its first reading gave, told by its bytes: a tag
+// that differs from one read before in any one byte, or that stops short of it at the end of
+// the document, reads as itself. End tags of any length are compared a word at a time.
+TEST(XmlPullTests, TagsMetAgainReadAsThemselves) {
+    const std::string tag = "<w:t a=\"one\" w:v='two'>";
+    std::vector<std::string> documents;
+    for (std::size_t at = 4; at < tag.size(); ++at)
+        for (const char other : {'x', ' ', '"', '\'', '>', '/', '='}) {
+            std::string changed = tag;
+            changed[at] = other;
+            const std::string closed = changed.ends_with("/>") ? "" : "</w:t>";
+            documents.push_back("<r>" + tag + "a</w:t>" + changed + "b" + closed + tag +
+                                "c</w:t></r>");
+        }
+    for (const std::string name : {"w:u", "x:t", "w:tt", "wt", "w:t:t"})
+        documents.push_back("<r>" + tag + "a</w:t><" + name + tag.substr(4) + "b</" + name + ">" +
+                            tag + "c</w:t></r>");
+    for (std::size_t length = 1; length <= 20; ++length) {
+        const std::string name = std::string(length, 'n');
+        for (std::size_t at = 0; at <= length; ++at) {
+            std::string end = name;
+            if (at < length) end[at] = 'm';
+            documents.push_back("<r><" + name + " v='1'>x</" + end + "><" + name + " v='1'>y</" +
+                                name + "></r>");
+        }
+        // Near the end of the bytes, where fewer than eight are left to read.
+        documents.push_back("<" + name + ">x</" + name + ">");
+        documents.push_back("<" + name + "/>");
+        documents.push_back("<r><" + name + "/><" + name + "/></r>");
+    }
+    for (const std::string& xml : documents)
+        EXPECT_EQ(elementsByPull(xml), elementsByTree(xml)) << xml;
+}
+
 // The tokens of a document, with the first "p" element recorded by its text and, when
 // `passOver`, each later "p" passed over by that text where it repeats: the tokens of a passed
 // element are given as those of the recorded one. Refused documents give "refused".

@@ -86,6 +86,13 @@ TEST(TextCleaning, CollapseCleansPlainText) {
         {"seven c  two spaces across the first edge", "seven c two spaces across the first edge"},
         {"sixteen chars ok  then two", "sixteen chars ok then two"},
         {"a tab past eight\there", "a tab past eight here"},
+        // The last few characters past the last whole eight are looked at in one more eight,
+        // overlapping those before.
+        {"abcdefg  xy", "abcdefg xy"},
+        {"abcdefghi\tjk", "abcdefghi jk"},
+        {u(u"abcdefghij\u00A0k"), "abcdefghij k"},
+        {"abcdefghijk  ", "abcdefghijk"},
+        {"abcdefghi jk", "abcdefghi jk"},
         {u(u"clean eight then\u00A0nbsp and\u00ADsoft"), "clean eight then nbsp andsoft"},
         {u(u"clean eight then caf\u00E9 e\u0301"), u(u"clean eight then caf\u00E9 e\u0301")},
         {u(u"delete \u007F stays, a line\nbreak does not"),
