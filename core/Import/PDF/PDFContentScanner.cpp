@@ -265,7 +265,9 @@ void PDFContentScanner::show(const std::vector<Part>& parts) {
             if (font.twoByte && i + 1 < bytes.size())
                 code = code * 256 + static_cast<unsigned char>(bytes[i + 1]);
             double glyphWidth = font.defaultWidth;
-            if (font.widths)
+            if (font.byteWidths)
+                glyphWidth = (*font.byteWidths)[std::size_t(code)];
+            else if (font.widths)
                 if (const auto width = font.widths->find(code); width != font.widths->end()) glyphWidth = width->second;
             const double wordGap = code == 32 && !font.twoByte ? text.wordSpace : 0;
             advance += (glyphWidth * font.scale * text.size + text.charSpace + wordGap) * text.scale;
@@ -409,6 +411,14 @@ PDFContentScanner::Font PDFContentScanner::makeFont(QPDFObjectHandle dictionary)
     font.mono = style.mono || (flags & 0x1);
     font.bold = style.bold || (flags & 0x40000) || heavy;
     font.italic = style.italic || (flags & 0x40) || slanted;
+    if (!font.twoByte) {
+        auto table = std::make_shared<std::array<double, 256>>();
+        table->fill(font.defaultWidth);
+        if (font.widths)
+            for (const auto& [code, width] : *font.widths)
+                if (code >= 0 && code <= 255) (*table)[std::size_t(code)] = width;
+        font.byteWidths = std::move(table);
+    }
     return font;
 }
 

@@ -56,18 +56,19 @@ std::vector<PDFRun> runs(const QString& text, const std::vector<double>& sizes,
 double dominant(const std::vector<double>& sizes) {
     // A line has few sizes, each over a run of characters: a short list keyed once a run.
     std::vector<std::pair<int, int>> counts; // size key, characters
-    double last = 0;
-    std::size_t at = 0;
-    for (double size : sizes) {
-        if (!(size > 0) || !std::isfinite(size)) continue;
-        if (counts.empty() || size != last) {
+    const std::size_t n = sizes.size();
+    for (std::size_t i = 0; i < n;) {
+        const double size = sizes[i];
+        std::size_t end = i + 1;
+        while (end < n && sizes[end] == size)
+            ++end;
+        if (size > 0 && std::isfinite(size)) {
             const int key = sizeKey(size);
-            last = size;
-            at = std::size_t(std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == key; }) -
-                             counts.begin());
-            if (at == counts.size()) counts.emplace_back(key, 0);
+            auto at = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == key; });
+            if (at == counts.end()) at = counts.emplace(counts.end(), key, 0);
+            at->second += int(end - i);
         }
-        ++counts[at].second;
+        i = end;
     }
     int best = 0, bestCount = 0;
     for (const auto& [key, count] : counts)
