@@ -173,7 +173,10 @@ void PDFLayout::countWords() {
             // Lower-cased in place in one buffer: only a word not met before costs an allocation.
             // Most words are plain ASCII, lower-cased here without asking the case tables.
             const QStringView word = piece.mid(start, end - start);
-            if (std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+            // An ASCII word of two units or more is two characters or more.
+            const bool ascii =
+                std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 0x80 && c != u'\r'; });
+            if (ascii) {
                 w.resize(word.size());
                 QChar* out = w.data();
                 for (qsizetype k = 0; k < word.size(); ++k) {
@@ -186,7 +189,7 @@ void PDFLayout::countWords() {
                 w = std::move(w).toLower();
             }
             if (!w.contains(u'-')) {
-                if (twoOrMoreCharacters(w)) words.insert(w);
+                if (ascii || twoOrMoreCharacters(w)) words.insert(w);
                 continue;
             }
             hyphenated.insert(w);

@@ -44,8 +44,17 @@ std::vector<PDFRun> runs(const QString& text, const std::vector<double>& sizes,
         const bool both = std::size_t(i) < sizes.size() && std::size_t(j) < sizes.size();
         return (both && sizes[std::size_t(i)] == sizes[std::size_t(j)]) || sizeAt(i) == sizeAt(j);
     };
+    // Where every unit has its size and marks, a run's equal neighbours are passed over
+    // without the checks above.
+    const qsizetype covered = std::min<qsizetype>(text.size(), qsizetype(std::min(sizes.size(), marks.size())));
     qsizetype start = 0;
     for (qsizetype i = 1; i <= text.size(); ++i) {
+        if (start < covered) {
+            const double size = sizes[std::size_t(start)];
+            const Marks mark = marks[std::size_t(start)];
+            while (i < covered && sizes[std::size_t(i)] == size && marks[std::size_t(i)] == mark)
+                ++i;
+        }
         if (i < text.size() && sameSize(i, start) && marksAt(i) == marksAt(start)) continue;
         cut.push_back({text.mid(start, i - start), sizeAt(start), marksAt(start)});
         start = i;
