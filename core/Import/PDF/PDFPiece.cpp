@@ -89,9 +89,10 @@ void Piece::apply(const std::vector<PlacedShow>& shows) {
         if (show.start.x() <= right && std::max(show.start.x(), show.end.x()) >= left &&
             show.start.y() >= top && show.start.y() <= bottom)
             caught.push_back(&show);
-    std::stable_sort(caught.begin(), caught.end(), [](const PlacedShow* a, const PlacedShow* b) {
-        return a->start.x() < b->start.x();
-    });
+    if (caught.size() > 1)
+        std::stable_sort(caught.begin(), caught.end(), [](const PlacedShow* a, const PlacedShow* b) {
+            return a->start.x() < b->start.x();
+        });
     starts = {frame.left()};
     if (caught.empty()) return;
 
@@ -156,7 +157,35 @@ PDFLine line(const std::vector<Piece>& pieces) {
     return line(held);
 }
 
+namespace {
+
+int mostCounted(const std::map<QString, int>& families, PDFLine& made) {
+    int most = 0;
+    for (const auto& [family, count] : families)
+        if (!made.family || count > most) made.family = family, most = count;
+    return most;
+}
+
+// A line of one piece, most lines, takes the piece's measures as they are.
+PDFLine singleLine(const Piece& piece) {
+    PDFLine made;
+    made.runs = runs(piece.text, piece.sizes, piece.marks);
+    made.frame = piece.frame;
+    made.size = dominant(piece.sizes);
+    if (piece.styled >= 1) {
+        made.mono = double(piece.mono) / piece.styled;
+        made.bold = double(piece.bold) / piece.styled;
+        made.italic = double(piece.italic) / piece.styled;
+    }
+    mostCounted(piece.families, made);
+    made.starts = piece.starts.empty() ? std::vector<double>{piece.frame.left()} : piece.starts;
+    return made;
+}
+
+} // namespace
+
 PDFLine line(const std::vector<const Piece*>& pieces) {
+    if (pieces.size() == 1) return singleLine(*pieces.front());
     QString text;
     std::vector<double> sizes;
     std::vector<Marks> marks;
@@ -200,9 +229,7 @@ PDFLine line(const std::vector<const Piece*>& pieces) {
         made.bold = double(bold) / styled;
         made.italic = double(italic) / styled;
     }
-    int most = 0;
-    for (const auto& [family, count] : families)
-        if (!made.family || count > most) made.family = family, most = count;
+    mostCounted(families, made);
     made.starts = std::move(starts);
     return made;
 }
