@@ -259,15 +259,28 @@ void PDFContentScanner::show(const std::vector<Part>& parts) {
             continue;
         }
         const std::string& bytes = *part.string;
+        // One-byte codes, most fonts', are measured from the font's table in a loop of their own.
+        if (font.byteWidths && !font.twoByte) {
+            const std::array<double, 256>& widths = *font.byteWidths;
+            for (const char byte : bytes) {
+                const auto code = static_cast<unsigned char>(byte);
+                const double wordGap = code == 32 ? text.wordSpace : 0;
+                advance += (widths[code] * font.scale * text.size + text.charSpace + wordGap) * text.scale;
+                if (ascii && code >= 32 && code <= 126)
+                    written[used++] = QChar(char16_t(code));
+                else
+                    ascii = false;
+            }
+            count += int(bytes.size());
+            continue;
+        }
         const std::size_t step = font.twoByte ? 2 : 1;
         for (std::size_t i = 0; i < bytes.size(); i += step) {
             long code = static_cast<unsigned char>(bytes[i]);
             if (font.twoByte && i + 1 < bytes.size())
                 code = code * 256 + static_cast<unsigned char>(bytes[i + 1]);
             double glyphWidth = font.defaultWidth;
-            if (font.byteWidths)
-                glyphWidth = (*font.byteWidths)[std::size_t(code)];
-            else if (font.widths)
+            if (font.widths)
                 if (const auto width = font.widths->find(code); width != font.widths->end()) glyphWidth = width->second;
             const double wordGap = code == 32 && !font.twoByte ? text.wordSpace : 0;
             advance += (glyphWidth * font.scale * text.size + text.charSpace + wordGap) * text.scale;

@@ -70,9 +70,10 @@ std::optional<Piece> Piece::make(QString text, const std::vector<FontSpan>& font
         const bool marked = !style.name.startsWith(QStringLiteral("Helvetica"));
         const qsizetype from = std::max<qsizetype>(0, span.start);
         const qsizetype to = std::min<qsizetype>(qsizetype(n), span.start + span.length);
+        const Marks spanMarks = marksOf(style.mono, style.bold, style.italic);
         for (qsizetype i = from; i < to; ++i) {
             piece.sizes[std::size_t(i)] = span.pointSize;
-            if (marked) piece.marks[std::size_t(i)] = marksOf(style.mono, style.bold, style.italic);
+            if (marked) piece.marks[std::size_t(i)] = spanMarks;
         }
     }
     piece.apply(shows);
