@@ -139,10 +139,12 @@ PDFPageReader::TextLayer textLayer(PDFDocument::PageText& given, const PageSpace
         // Kept by the worker from page to page: a page's boxes are too many for the small
         // allocations the allocator recycles.
         thread_local std::vector<QRectF> boxes;
-        boxes.assign(std::min<std::size_t>(points, count), QRectF());
+        // Every box is written below: the list is only sized here.
+        boxes.resize(std::min<std::size_t>(points, count));
         bool open = false;
         for (std::size_t i = 0; i < boxes.size(); ++i) {
             if (units[at[i]] == u'\n') {
+                boxes[i] = QRectF();
                 open = false;
                 continue;
             }

@@ -143,13 +143,6 @@ void Piece::verify(const TextInRect& textIn, const PageSpace& space) {
     gaps.clear();
 }
 
-bool continuesLine(const QRectF& before, const QRectF& next) {
-    const double overlap = std::min(before.bottom(), next.bottom()) - std::max(before.top(), next.top());
-    const double base = std::max(0.1, std::min(before.height(), next.height()));
-    if (overlap / base < 0.5 || next.left() < before.left() - 1) return false;
-    return next.left() - before.right() <= std::max(before.height(), next.height());
-}
-
 PDFLine line(const std::vector<Piece>& pieces) {
     std::vector<const Piece*> held;
     held.reserve(pieces.size());
