@@ -164,14 +164,34 @@ Columns::Columns(const Rows& rows, double width, std::optional<Gutter> gutter) {
     std::optional<double> best;
     std::size_t fewest = 0;
     const double span = right - left;
+    // Lines whose edges are finite and in order are counted from their sorted edges: a line
+    // then lies left of the clearance, right of it or across it.
+    std::vector<double> lefts, rights;
+    lefts.reserve(lines.size());
+    rights.reserve(lines.size());
+    bool ordered = true;
+    for (const QRectF& f : lines) {
+        lefts.push_back(f.left());
+        rights.push_back(f.right());
+        ordered = ordered && std::isfinite(f.left()) && std::isfinite(f.right()) && f.left() <= f.right();
+    }
+    std::sort(lefts.begin(), lefts.end());
+    std::sort(rights.begin(), rights.end());
     for (double x = left + 0.3 * span; x <= left + 0.7 * span; x += 2) {
         std::size_t leftOf = 0, rightOf = 0, crossing = 0;
-        for (const QRectF& f : lines) {
-            if (f.right() <= x - 2) ++leftOf;
-            if (f.left() >= x + 2) ++rightOf;
-            // A line that ends or starts inside the clearance is no clean side of this gutter
-            // either: counting it as crossing keeps the gutter out of a column's ragged edge.
-            if (f.right() > x - 2 && f.left() < x + 2) ++crossing;
+        if (ordered) {
+            leftOf = std::size_t(std::upper_bound(rights.begin(), rights.end(), x - 2) - rights.begin());
+            rightOf = std::size_t(lefts.end() - std::lower_bound(lefts.begin(), lefts.end(), x + 2));
+            crossing = lines.size() - leftOf - rightOf;
+        } else {
+            for (const QRectF& f : lines) {
+                if (f.right() <= x - 2) ++leftOf;
+                if (f.left() >= x + 2) ++rightOf;
+                // A line that ends or starts inside the clearance is no clean side of this
+                // gutter either: counting it as crossing keeps the gutter out of a column's
+                // ragged edge.
+                if (f.right() > x - 2 && f.left() < x + 2) ++crossing;
+            }
         }
         if (leftOf < 5 || rightOf < 5) continue;
         if (!best || crossing < fewest) best = x, fewest = crossing;

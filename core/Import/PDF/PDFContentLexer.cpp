@@ -111,6 +111,16 @@ std::string PDFContentLexer::literal() {
     int depth = 1;
     ++at_;
     while (at_ < data_.size()) {
+        // Plain bytes are taken a stretch at a time.
+        std::size_t plain = at_;
+        while (plain < data_.size() && data_[plain] != '\\' && data_[plain] != '(' && data_[plain] != ')' &&
+               data_[plain] != '\r')
+            ++plain;
+        if (plain > at_) {
+            found.append(data_.data() + at_, plain - at_);
+            at_ = plain;
+            continue;
+        }
         const char c = data_[at_++];
         if (c == '\\') {
             if (at_ >= data_.size()) break;

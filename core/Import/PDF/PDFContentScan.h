@@ -4,6 +4,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -23,6 +24,8 @@ struct PDFContentScan {
         bool italic = false;
         // Glyph units by character code; shared by the copies of one font, none when unknown.
         std::shared_ptr<const std::unordered_map<long, double>> widths;
+        // A one-byte font's widths by code, the default filled in: looked up once a glyph.
+        std::shared_ptr<const std::array<double, 256>> byteWidths;
         double defaultWidth = 500;
         bool twoByte = false; // composite fonts show two-byte codes
         double scale = 0.001; // glyph units to text space units

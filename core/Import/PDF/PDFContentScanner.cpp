@@ -259,6 +259,21 @@ void PDFContentScanner::show(const std::vector<Part>& parts) {
             continue;
         }
         const std::string& bytes = *part.string;
+        // One-byte codes, most fonts', are measured from the font's table in a loop of their own.
+        if (font.byteWidths && !font.twoByte) {
+            const std::array<double, 256>& widths = *font.byteWidths;
+            for (const char byte : bytes) {
+                const auto code = static_cast<unsigned char>(byte);
+                const double wordGap = code == 32 ? text.wordSpace : 0;
+                advance += (widths[code] * font.scale * text.size + text.charSpace + wordGap) * text.scale;
+                if (ascii && code >= 32 && code <= 126)
+                    written[used++] = QChar(char16_t(code));
+                else
+                    ascii = false;
+            }
+            count += int(bytes.size());
+            continue;
+        }
         const std::size_t step = font.twoByte ? 2 : 1;
         for (std::size_t i = 0; i < bytes.size(); i += step) {
             long code = static_cast<unsigned char>(bytes[i]);
@@ -409,6 +424,14 @@ PDFContentScanner::Font PDFContentScanner::makeFont(QPDFObjectHandle dictionary)
     font.mono = style.mono || (flags & 0x1);
     font.bold = style.bold || (flags & 0x40000) || heavy;
     font.italic = style.italic || (flags & 0x40) || slanted;
+    if (!font.twoByte) {
+        auto table = std::make_shared<std::array<double, 256>>();
+        table->fill(font.defaultWidth);
+        if (font.widths)
+            for (const auto& [code, width] : *font.widths)
+                if (code >= 0 && code <= 255) (*table)[std::size_t(code)] = width;
+        font.byteWidths = std::move(table);
+    }
     return font;
 }
 

@@ -139,10 +139,12 @@ PDFPageReader::TextLayer textLayer(PDFDocument::PageText& given, const PageSpace
         // Kept by the worker from page to page: a page's boxes are too many for the small
         // allocations the allocator recycles.
         thread_local std::vector<QRectF> boxes;
-        boxes.assign(std::min<std::size_t>(points, count), QRectF());
+        // Every box is written below: the list is only sized here.
+        boxes.resize(std::min<std::size_t>(points, count));
         bool open = false;
         for (std::size_t i = 0; i < boxes.size(); ++i) {
             if (units[at[i]] == u'\n') {
+                boxes[i] = QRectF();
                 open = false;
                 continue;
             }
@@ -155,13 +157,20 @@ PDFPageReader::TextLayer textLayer(PDFDocument::PageText& given, const PageSpace
         g_free(given.rects);
         given.rects = nullptr;
 
+        // Whether each code point is white space, asked once here rather than at each pass.
+        thread_local std::vector<char> spaces;
+        spaces.assign(boxes.size(), 0);
+        for (const Run& run : runs)
+            for (std::size_t i = run.first; i < run.end; ++i)
+                spaces[i] = units[at[i]].isSpace();
+
         std::vector<std::vector<QRectF>> glyphs;
         glyphs.reserve(runs.size());
         for (const Run& run : runs) {
             glyphs.emplace_back();
             glyphs.back().reserve(run.size());
             for (std::size_t i = run.first; i < run.end; ++i)
-                if (!units[at[i]].isSpace()) glyphs.back().push_back(boxes[i]);
+                if (!spaces[i]) glyphs.back().push_back(boxes[i]);
         }
         layer.gutter = PDFPageReader::gutter(std::move(glyphs));
 
@@ -172,25 +181,31 @@ PDFPageReader::TextLayer textLayer(PDFDocument::PageText& given, const PageSpace
             std::size_t from = 0;
             auto finish = [&](std::size_t to) {
                 if (to <= from) return;
+                const std::size_t first = run[from], end = run[to - 1] + 1;
+                const std::size_t line = lines.size();
                 // A space's box fills the gap after it, up to the next column's first
                 // letter: a line is as wide as its ink.
-                std::optional<QRectF> bounds;
-                for (std::size_t k = from; k < to; ++k) {
-                    const QRectF& box = boxes[run[k]];
-                    if (!units[at[run[k]]].isSpace()) bounds = bounds ? unitedInline(*bounds, box) : box;
-                    characters->push_back({box, at[run[k]], at[run[k] + 1] - at[run[k]], lines.size()});
+                QRectF bounds;
+                bool inked = false;
+                for (std::size_t i = first; i < end; ++i) {
+                    const QRectF& box = boxes[i];
+                    if (!spaces[i]) {
+                        bounds = inked ? unitedInline(bounds, box) : box;
+                        inked = true;
+                    }
+                    characters->push_back({box, at[i], at[i + 1] - at[i], line});
                 }
-                if (!bounds) bounds = boxes[run[from]];
-                lines.push_back({{{at[run[from]], at[run[to - 1] + 1] - at[run[from]]}}, space.pageRect(*bounds)});
+                if (!inked) bounds = boxes[first];
+                lines.push_back({{{at[first], at[end] - at[first]}}, space.pageRect(bounds)});
                 from = to;
             };
             // A line is cut at the gutter only where it leaves a gap there wider than a word
             // space: a title or a table row over both columns stays whole.
             std::optional<QRectF> ink;
-            for (std::size_t k = 0; k < run.size(); ++k) {
+            for (std::size_t k = 0; layer.gutter && k < run.size(); ++k) {
                 const QRectF& box = boxes[run[k]];
-                if (units[at[run[k]]].isSpace()) continue;
-                if (ink && layer.gutter && ink->center().x() < layer.gutter->x && box.center().x() > layer.gutter->x &&
+                if (spaces[run[k]]) continue;
+                if (ink && ink->center().x() < layer.gutter->x && box.center().x() > layer.gutter->x &&
                     box.left() - ink->right() >= 0.5 * std::max(ink->height(), box.height()))
                     finish(k);
                 ink = box;

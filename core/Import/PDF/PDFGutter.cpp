@@ -15,7 +15,9 @@ struct GutterLine {
 };
 
 GutterLine inkOf(std::vector<QRectF> glyphs) {
-    std::sort(glyphs.begin(), glyphs.end(), [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
+    const auto leftOf = [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); };
+    // A line's glyphs mostly come in order already.
+    if (!std::is_sorted(glyphs.begin(), glyphs.end(), leftOf)) std::sort(glyphs.begin(), glyphs.end(), leftOf);
     double height = 0;
     for (const QRectF& glyph : glyphs)
         height = std::max(height, glyph.height());

@@ -54,9 +54,19 @@ public:
     bool ragged = false;
     std::set<QString> running;     // signatures of running heads and feet
     std::set<int> skipped;         // pages that make no blocks
+    // Every word of a document is hashed on its way in, and words are short: a plain
+    // multiplicative hash of their units costs a fraction of the general one.
+    struct WordHash {
+        std::size_t operator()(const QString& word) const noexcept {
+            std::size_t h = 14695981039346656037ull;
+            for (const QChar c : word)
+                h = (h ^ c.unicode()) * 1099511628211ull;
+            return h;
+        }
+    };
     // Looked up once a line end; every word of a long document goes in.
-    std::unordered_set<QString> words;      // lower-cased, two or more characters, seen inside lines
-    std::unordered_set<QString> hyphenated; // lower-cased words with "-" seen inside lines
+    std::unordered_set<QString, WordHash> words;      // lower-cased, two or more characters, seen inside lines
+    std::unordered_set<QString, WordHash> hyphenated; // lower-cased words with "-" seen inside lines
     bool hardHyphens = false;      // line-break hyphens are marked, so a final "-" is real
     std::map<int, int> sizeLevels; // size key -> heading level 1...6
     std::vector<double> documentLefts;

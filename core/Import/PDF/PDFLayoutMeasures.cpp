@@ -5,6 +5,7 @@
 #include "Reading/TextPattern.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <thread>
@@ -142,6 +143,7 @@ void PDFLayout::countWords() {
     int marked = 0, plain = 0;
     std::vector<QStringView> pieces;
     QString w;
+    std::array<QString, 509> recent; // lower-cased ASCII words already in `words`, by hash
     for (const PDFLine* line : allLines()) {
         const QString text = line->text();
         if (text.endsWith(u'\u2010') || text.endsWith(u'\u00AD'))
@@ -173,12 +175,34 @@ void PDFLayout::countWords() {
             // Lower-cased in place in one buffer: only a word not met before costs an allocation.
             // Most words are plain ASCII, lower-cased here without asking the case tables.
             const QStringView word = piece.mid(start, end - start);
-            if (std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+            // An ASCII word of two units or more is two characters or more.
+            const bool ascii =
+                std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 0x80 && c != u'\r'; });
+            const auto lowered = [](QChar c) {
+                const char16_t u = c.unicode();
+                return u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
+            };
+            if (ascii) {
+                // A word met before, most of them, is answered by the table of recent words
+                // before it is lowered into a string and looked up.
+                std::size_t h = 0;
+                bool hyphen = false;
+                for (const QChar c : word) {
+                    h = h * 31 + lowered(c);
+                    hyphen = hyphen || c == u'-';
+                }
+                QString& slot = recent[h % recent.size()];
+                if (!hyphen && slot.size() == word.size() &&
+                    std::equal(word.begin(), word.end(), slot.begin(), [&](QChar c, QChar l) { return lowered(c) == l; }))
+                    continue;
                 w.resize(word.size());
                 QChar* out = w.data();
-                for (qsizetype k = 0; k < word.size(); ++k) {
-                    const char16_t c = word[k].unicode();
-                    out[k] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
+                for (qsizetype k = 0; k < word.size(); ++k)
+                    out[k] = QChar(lowered(word[k]));
+                if (!hyphen) {
+                    words.insert(w);
+                    slot = w;
+                    continue;
                 }
             } else {
                 w.resize(0);
@@ -186,7 +210,7 @@ void PDFLayout::countWords() {
                 w = std::move(w).toLower();
             }
             if (!w.contains(u'-')) {
-                if (twoOrMoreCharacters(w)) words.insert(w);
+                if (ascii || twoOrMoreCharacters(w)) words.insert(w);
                 continue;
             }
             hyphenated.insert(w);

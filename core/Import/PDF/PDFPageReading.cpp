@@ -10,6 +10,11 @@ namespace {
 int letterCount(const QString& text) {
     int letters = 0;
     forEachScalar(text, [&](char32_t c) {
+        // Most text is ASCII, whose only letters are A to Z either way.
+        if (c < 0x80) {
+            letters += (c | 0x20) >= U'a' && (c | 0x20) <= U'z';
+            return;
+        }
         const QChar::Category category = QChar::category(c);
         if ((category >= QChar::Mark_NonSpacing && category <= QChar::Mark_Enclosing) ||
             (category >= QChar::Letter_Uppercase && category <= QChar::Letter_Other))

@@ -44,8 +44,17 @@ std::vector<PDFRun> runs(const QString& text, const std::vector<double>& sizes,
         const bool both = std::size_t(i) < sizes.size() && std::size_t(j) < sizes.size();
         return (both && sizes[std::size_t(i)] == sizes[std::size_t(j)]) || sizeAt(i) == sizeAt(j);
     };
+    // Where every unit has its size and marks, a run's equal neighbours are passed over
+    // without the checks above.
+    const qsizetype covered = std::min<qsizetype>(text.size(), qsizetype(std::min(sizes.size(), marks.size())));
     qsizetype start = 0;
     for (qsizetype i = 1; i <= text.size(); ++i) {
+        if (start < covered) {
+            const double size = sizes[std::size_t(start)];
+            const Marks mark = marks[std::size_t(start)];
+            while (i < covered && sizes[std::size_t(i)] == size && marks[std::size_t(i)] == mark)
+                ++i;
+        }
         if (i < text.size() && sameSize(i, start) && marksAt(i) == marksAt(start)) continue;
         cut.push_back({text.mid(start, i - start), sizeAt(start), marksAt(start)});
         start = i;
@@ -56,18 +65,19 @@ std::vector<PDFRun> runs(const QString& text, const std::vector<double>& sizes,
 double dominant(const std::vector<double>& sizes) {
     // A line has few sizes, each over a run of characters: a short list keyed once a run.
     std::vector<std::pair<int, int>> counts; // size key, characters
-    double last = 0;
-    std::size_t at = 0;
-    for (double size : sizes) {
-        if (!(size > 0) || !std::isfinite(size)) continue;
-        if (counts.empty() || size != last) {
+    const std::size_t n = sizes.size();
+    for (std::size_t i = 0; i < n;) {
+        const double size = sizes[i];
+        std::size_t end = i + 1;
+        while (end < n && sizes[end] == size)
+            ++end;
+        if (size > 0 && std::isfinite(size)) {
             const int key = sizeKey(size);
-            last = size;
-            at = std::size_t(std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == key; }) -
-                             counts.begin());
-            if (at == counts.size()) counts.emplace_back(key, 0);
+            auto at = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == key; });
+            if (at == counts.end()) at = counts.emplace(counts.end(), key, 0);
+            at->second += int(end - i);
         }
-        ++counts[at].second;
+        i = end;
     }
     int best = 0, bestCount = 0;
     for (const auto& [key, count] : counts)

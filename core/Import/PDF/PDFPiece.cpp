@@ -70,9 +70,10 @@ std::optional<Piece> Piece::make(QString text, const std::vector<FontSpan>& font
         const bool marked = !style.name.startsWith(QStringLiteral("Helvetica"));
         const qsizetype from = std::max<qsizetype>(0, span.start);
         const qsizetype to = std::min<qsizetype>(qsizetype(n), span.start + span.length);
+        const Marks spanMarks = marksOf(style.mono, style.bold, style.italic);
         for (qsizetype i = from; i < to; ++i) {
             piece.sizes[std::size_t(i)] = span.pointSize;
-            if (marked) piece.marks[std::size_t(i)] = marksOf(style.mono, style.bold, style.italic);
+            if (marked) piece.marks[std::size_t(i)] = spanMarks;
         }
     }
     piece.apply(shows);
@@ -89,9 +90,10 @@ void Piece::apply(const std::vector<PlacedShow>& shows) {
         if (show.start.x() <= right && std::max(show.start.x(), show.end.x()) >= left &&
             show.start.y() >= top && show.start.y() <= bottom)
             caught.push_back(&show);
-    std::stable_sort(caught.begin(), caught.end(), [](const PlacedShow* a, const PlacedShow* b) {
-        return a->start.x() < b->start.x();
-    });
+    if (caught.size() > 1)
+        std::stable_sort(caught.begin(), caught.end(), [](const PlacedShow* a, const PlacedShow* b) {
+            return a->start.x() < b->start.x();
+        });
     starts = {frame.left()};
     if (caught.empty()) return;
 
@@ -141,13 +143,6 @@ void Piece::verify(const TextInRect& textIn, const PageSpace& space) {
     gaps.clear();
 }
 
-bool continuesLine(const QRectF& before, const QRectF& next) {
-    const double overlap = std::min(before.bottom(), next.bottom()) - std::max(before.top(), next.top());
-    const double base = std::max(0.1, std::min(before.height(), next.height()));
-    if (overlap / base < 0.5 || next.left() < before.left() - 1) return false;
-    return next.left() - before.right() <= std::max(before.height(), next.height());
-}
-
 PDFLine line(const std::vector<Piece>& pieces) {
     std::vector<const Piece*> held;
     held.reserve(pieces.size());
@@ -156,7 +151,35 @@ PDFLine line(const std::vector<Piece>& pieces) {
     return line(held);
 }
 
+namespace {
+
+int mostCounted(const std::map<QString, int>& families, PDFLine& made) {
+    int most = 0;
+    for (const auto& [family, count] : families)
+        if (!made.family || count > most) made.family = family, most = count;
+    return most;
+}
+
+// A line of one piece, most lines, takes the piece's measures as they are.
+PDFLine singleLine(const Piece& piece) {
+    PDFLine made;
+    made.runs = runs(piece.text, piece.sizes, piece.marks);
+    made.frame = piece.frame;
+    made.size = dominant(piece.sizes);
+    if (piece.styled >= 1) {
+        made.mono = double(piece.mono) / piece.styled;
+        made.bold = double(piece.bold) / piece.styled;
+        made.italic = double(piece.italic) / piece.styled;
+    }
+    mostCounted(piece.families, made);
+    made.starts = piece.starts.empty() ? std::vector<double>{piece.frame.left()} : piece.starts;
+    return made;
+}
+
+} // namespace
+
 PDFLine line(const std::vector<const Piece*>& pieces) {
+    if (pieces.size() == 1) return singleLine(*pieces.front());
     QString text;
     std::vector<double> sizes;
     std::vector<Marks> marks;
@@ -200,9 +223,7 @@ PDFLine line(const std::vector<const Piece*>& pieces) {
         made.bold = double(bold) / styled;
         made.italic = double(italic) / styled;
     }
-    int most = 0;
-    for (const auto& [family, count] : families)
-        if (!made.family || count > most) made.family = family, most = count;
+    mostCounted(families, made);
     made.starts = std::move(starts);
     return made;
 }

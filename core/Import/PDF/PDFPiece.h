@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -67,8 +68,13 @@ private:
 // Whether the next character's box, in displayed space, goes on with the line of the box
 // before it. The PDF library's text runs the lines of neighbouring columns together when
 // they share a baseline, so a jump to the right wider than a character's height ends the
-// line as surely as a jump back to the left or down.
-bool continuesLine(const QRectF& before, const QRectF& next);
+// line as surely as a jump back to the left or down. Asked once a character: inline.
+inline bool continuesLine(const QRectF& before, const QRectF& next) {
+    const double overlap = std::min(before.bottom(), next.bottom()) - std::max(before.top(), next.top());
+    const double base = std::max(0.1, std::min(before.height(), next.height()));
+    if (overlap / base < 0.5 || next.left() < before.left() - 1) return false;
+    return next.left() - before.right() <= std::max(before.height(), next.height());
+}
 
 // The pieces of one segment, in ascending order of their left edges, as one line.
 PDFLine line(const std::vector<Piece>& pieces);

@@ -96,6 +96,32 @@ std::set<std::size_t> PDFLayout::edgeLines(const PDFPageContent& page) {
 }
 
 QString PDFLayout::signature(const QString& text) {
+    // An ASCII line, most of them, is read here by hand: its digits are 0 to 9 and its white
+    // space the tab to the carriage return and the space.
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        QString out;
+        out.reserve(text.size());
+        bool spaced = false, inNumber = false;
+        for (const QChar c : text) {
+            char16_t u = c.unicode();
+            if (u == u' ' || (u >= 0x09 && u <= 0x0D)) {
+                spaced = !out.isEmpty();
+                inNumber = false;
+                continue;
+            }
+            if (u >= u'0' && u <= u'9') {
+                if (inNumber) continue;
+                inNumber = true;
+                u = u'#';
+            } else {
+                inNumber = false;
+            }
+            if (spaced) out += u' ';
+            spaced = false;
+            out += QChar(u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u);
+        }
+        return out;
+    }
     static const TextPattern digits(QStringLiteral("\\d+"));
     static const QRegularExpression whiteSpace(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
     return digits.replaceAll(text, QStringLiteral("#")).toLower().split(whiteSpace, Qt::SkipEmptyParts).join(u' ');
