@@ -226,7 +226,7 @@ TEST_F(PanesTest, ALongOverviewMakesItsRowsAFewAtATime) {
     EXPECT_LT(view.rowCount(), sections);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.rowCount() == sections; }));
     QWidget* column = view.row(0)->parentWidget();
-    column->layout()->activate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.row(sections - 1)->y() > 0; })) << "laid out";
     for (int i = 0; i < sections; ++i) {
         EXPECT_TRUE(view.row(i)->accessibleName().contains(QStringLiteral("Part%1").arg(i)))
             << i << " " << view.row(i)->accessibleName().toStdString();
