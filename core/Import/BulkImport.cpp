@@ -4,6 +4,7 @@
 #include "Import/Importer.h"
 #include "Library/LibraryStore.h"
 #include "Platform/FolderPath.h"
+#include "Platform/FreedMemory.h"
 #include "Platform/LargeStackThread.h"
 #include "Platform/NaturalOrder.h"
 
@@ -88,6 +89,9 @@ std::optional<Timed> timed(double limit, const std::function<bool()>& stop,
         } catch (...) {
             error = std::current_exception();
         }
+        // The read's scratch is freed by now: handed back before the document goes on, so
+        // that it and what the reader builds from the document do not stack up.
+        FreedMemory::giveBack();
         std::lock_guard guard(race->lock);
         if (race->finished) return; // decided already: the result is dropped
         race->finished = true;
