@@ -88,12 +88,17 @@ private:
     void documentRead(const ImportItem& item, Document document);
     void settleHandedFiles();
     QCoro::Task<> endImports();
+    // Rows an earlier run left in hand broke it: they are failed once, in the store step that
+    // comes before this run can take any, so never a row this run took itself.
+    bool takeRecovery();
+    static void failLeftInHand(LibraryStore& store);
 
     Around around_;
     std::vector<ImportItem> items_;
     bool running_ = false;
     bool stopping_ = false;
     bool showsList_ = false;
+    bool recovered_ = false; // the rows left in hand are failed, or that step is queued
     // The queue rows of the files last handed over, in the order they came.
     struct HandedFiles {
         std::vector<std::int64_t> items;

@@ -19,15 +19,18 @@ QCoro::Task<> ImportModel::queueImports(std::vector<QString> paths) {
     const auto files =
         co_await poolWork([](auto paths) { return BulkImport::files(paths); }, paths);
     const Date now = around_.clock();
+    const bool recover = takeRecovery();
     try {
         setItems(co_await onStore(
-            [](LibraryStore& store, auto files, auto now) {
+            [](LibraryStore& store, auto files, auto now, bool recover) {
+                if (recover) failLeftInHand(store);
                 store.enqueueImports(files, now);
                 store.setImportsStopped(false);
                 return store.importItems();
             },
-            files, now));
+            files, now, recover));
     } catch (...) {
+        if (recover) recovered_ = false;
         around_.notices.reportError(std::current_exception());
         co_return;
     }
@@ -39,14 +42,17 @@ QCoro::Task<> ImportModel::openHandedFiles(std::vector<QString> paths) {
     const OpenRequest request = around_.openRequest();
     const Date now = around_.clock();
     std::vector<ImportItem> items;
+    const bool recover = takeRecovery();
     try {
         items = co_await onStore(
-            [](LibraryStore& store, auto paths, auto now) {
+            [](LibraryStore& store, auto paths, auto now, bool recover) {
+                if (recover) failLeftInHand(store);
                 store.enqueueImports(paths, now);
                 return store.importItems();
             },
-            paths, now);
+            paths, now, recover);
     } catch (...) {
+        if (recover) recovered_ = false;
         ahead_.clear();
         around_.notices.reportError(std::current_exception());
         co_return;
@@ -127,6 +133,14 @@ void ImportModel::settleHandedFiles() {
             if (model) model->around_.notices.reportError(std::current_exception());
         }
     }(this, *last, request);
+}
+
+bool ImportModel::takeRecovery() {
+    return !std::exchange(recovered_, true);
+}
+
+void ImportModel::failLeftInHand(LibraryStore& store) {
+    store.failImportsInHand(QString::fromLatin1(BulkImport::brokeTheApp));
 }
 
 void ImportModel::runImports() {
@@ -235,12 +249,16 @@ QCoro::Task<> ImportModel::endImports() {
 }
 
 QCoro::Task<> ImportModel::recoverImports() {
+    const bool recover = takeRecovery();
     try {
-        setItems(co_await onStore([](LibraryStore& store) {
-            store.failImportsInHand(QString::fromLatin1(BulkImport::brokeTheApp));
-            return store.importItems();
-        }));
+        setItems(co_await onStore(
+            [](LibraryStore& store, bool recover) {
+                if (recover) failLeftInHand(store);
+                return store.importItems();
+            },
+            recover));
     } catch (...) {
+        if (recover) recovered_ = false;
         around_.notices.reportError(std::current_exception());
         co_return;
     }

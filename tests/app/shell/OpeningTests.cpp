@@ -1,5 +1,7 @@
 #include "ShellTestSupport.h"
 
+#include <sys/stat.h>
+
 namespace lumera::testing {
 namespace {
 
@@ -132,6 +134,37 @@ TEST_F(Opening, AFileHandedAsTheLastHandedImportEndsIsKept) {
     }));
     EXPECT_EQ(hub.tabs().back()->item().document.title, "Two");
     EXPECT_EQ(app->store().summaries().size(), 2u);
+}
+
+// Rows an earlier run left in hand are failed once, before this run takes any: a handed file
+// this run holds, its read still under way, is not taken for one.
+TEST_F(Opening, AFileInHandIsNotTakenForOneLeftByAnEarlierRun) {
+    wait(app->start());
+    const QString pipe = folder.path() + "/slow.md";
+    ASSERT_EQ(mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    frontmost = 11;
+    wait(app->bulk().openHandedFiles({pipe}));
+    const auto inHand = [&] {
+        return app->store().withDatabase([](LibraryDatabase& database) {
+            return database.connection()
+                .first<std::int64_t>("SELECT in_hand FROM import_items", {},
+                                     [](const SQLiteDatabase::Row& row) {
+                                         return std::optional<std::int64_t>(row.integer(0));
+                                     })
+                .value_or(0);
+        });
+    };
+    ASSERT_TRUE(settle([&] { return inHand() == 1; }));
+    wait(app->bulk().recoverImports());
+    ASSERT_EQ(app->store().importItems().size(), 1u);
+    EXPECT_EQ(app->store().importItems().front().state, ImportItem::State::pending);
+
+    app->bulk().setStopping(true);
+    EXPECT_TRUE(settle([&] { return !app->bulk().running(); }));
+    // The read, left behind, ends with the pipe.
+    QFile writer(pipe);
+    ASSERT_TRUE(writer.open(QIODevice::WriteOnly));
+    writer.close();
 }
 
 TEST_F(Opening, AFileThatComesLateOpensBehindAndSaysSo) {
