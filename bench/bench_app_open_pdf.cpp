@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <vector>
 // Last: Xlib's macros would otherwise rename Qt's enumerators.
@@ -50,6 +51,7 @@ class DocumentPaints : public QObject {
 public:
     bool opened = false;
     bool drawn = false;
+    std::function<void()> onOpened;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -59,7 +61,10 @@ protected:
         if ((overview || page) && !opened) {
             opened = true;
             // The paint under way finishes first.
-            QTimer::singleShot(0, [] { report("open"); });
+            QTimer::singleShot(0, [this] {
+                report("open");
+                if (onOpened) onOpened();
+            });
         }
         if (page && !drawn) {
             drawn = true;
@@ -91,17 +96,23 @@ int child(int argc, char** argv) {
     DesktopShell shell(lumera.desktop(), lumera.commands(), instance,
                        MenuContent::symbol(Icons::iconFile(QStringLiteral("highlighter")), ink));
     shell.launch({file});
-    QTimer begin;
-    QObject::connect(&begin, &QTimer::timeout, [&] {
+    // Return goes in as soon as the overview has painted, and again every 50 ms until the
+    // section shows, in case the window was not ready for it.
+    const auto begin = [&] {
         if (!paints.opened || paints.drawn) return;
         if (QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow())
             QTest::keyClick(target, Qt::Key_Return);
-    });
-    begin.start(50);
+    };
+    paints.onOpened = begin;
+    QTimer again;
+    QObject::connect(&again, &QTimer::timeout, begin);
+    again.start(50);
     QElapsedTimer waited;
     waited.start();
+    // Sleeps between events as the program's own loop does (the timed form of processEvents
+    // never waits, and would keep a core busy beside the import); the 50 ms timer wakes it.
     while (!paints.drawn && waited.elapsed() < 120000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     // Whatever the first section sets going settles before the peak is read.
     QElapsedTimer settle;
     settle.start();

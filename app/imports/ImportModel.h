@@ -32,7 +32,8 @@ public:
         LibraryModel& library;
         // A request made now, remembering the program in front.
         std::function<OpenRequest()> openRequest;
-        // Opens the last file handed over, by the request's rule.
+        // Opens the last file handed over, by the request's rule, from the entry given: the
+        // newest there is, even while its save is under way.
         std::function<QCoro::Task<>(LibraryEntry, OpenRequest)> open;
         // A pasted text made into a document of the given kind.
         std::function<Document(const std::optional<QString>& html,

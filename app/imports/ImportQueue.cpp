@@ -84,11 +84,10 @@ void ImportModel::documentRead(const ImportItem& item, Document document) {
     handed_->opened = true;
     openedEarly_ = OpenedEarly{item.id, document.id};
     LibraryEntry entry{std::move(document), 0, std::nullopt, std::nullopt};
-    const LibrarySummary row = entry.summary();
+    // Listed before it opens, so that the tab's head shows its row and the tab's saves are
+    // written (they reach the store's queue after the document's own save).
+    around_.library.insert(entry.summary());
     around_.open(std::move(entry), handed_->request);
-    // Listed so that the tab's saves are written (they reach the store's queue after the
-    // document's own save); only now, since a listed document opens from the store.
-    around_.library.insert(row);
 }
 
 void ImportModel::settleHandedFiles() {

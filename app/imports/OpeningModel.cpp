@@ -88,11 +88,12 @@ QCoro::Task<> OpeningModel::openFiles(std::vector<QString> paths) {
     if (model && !stored.empty()) co_await finishOpen(stored.back(), request);
 }
 
-QCoro::Task<> OpeningModel::finishOpen(LibraryEntry entry, OpenRequest request) {
+QCoro::Task<> OpeningModel::finishOpen(LibraryEntry entry, OpenRequest request, bool current) {
     const bool front =
         request.canActivate(std::chrono::steady_clock::now(), around_.frontmostApp());
-    co_await open(entry, front);
-    if (!front) around_.notices.report(QStringLiteral("Ready: ") + entry.document.title);
+    const QString title = entry.document.title;
+    co_await open(std::move(entry), front, current);
+    if (!front) around_.notices.report(QStringLiteral("Ready: ") + title);
 }
 
 const QString OpeningModel::sampleTitle = QStringLiteral("Why some customers got two receipts");
@@ -128,11 +129,11 @@ int OpeningModel::wordsPerMinute(const QVariant& stored) {
     return number && wpm >= 150 && wpm <= 900 ? wpm : 300;
 }
 
-QCoro::Task<> OpeningModel::open(LibraryEntry entry, bool activate) {
+QCoro::Task<> OpeningModel::open(LibraryEntry entry, bool activate, bool current) {
     const QUuid id = entry.document.id;
     const auto& items = around_.library.items();
-    if (std::any_of(items.begin(), items.end(),
-                    [&](const LibrarySummary& item) { return item.id == id; })) {
+    if (!current && std::any_of(items.begin(), items.end(),
+                                [&](const LibrarySummary& item) { return item.id == id; })) {
         try {
             if (auto stored = co_await onStore(
                     [](LibraryStore& store, auto id) { return store.loadEntry(id); }, id))

@@ -53,7 +53,7 @@ public:
     // fails; gives the stored entries in order.
     QCoro::Task<std::vector<LibraryEntry>> storeFiles(QString doing, std::vector<QString> paths,
                                                       std::optional<QUuid> project);
-    QCoro::Task<> finishOpen(LibraryEntry entry, OpenRequest request);
+    QCoro::Task<> finishOpen(LibraryEntry entry, OpenRequest request, bool current = false);
     // One file opens; more join the import queue.
     void importFiles(const std::vector<QString>& chosen);
     // The sample page, stored once as a page Claude Code published, and opened.
@@ -67,7 +67,9 @@ public:
     // Opens in front, or by the request's rule when one is given.
     QCoro::Task<> storeAndOpen(Document document, std::optional<OpenRequest> request = std::nullopt);
 
-    QCoro::Task<> open(LibraryEntry entry, bool activate);
+    // A listed document opens as the store has it, unless the entry given is `current`: the
+    // newest there is, such as one just read whose save is under way.
+    QCoro::Task<> open(LibraryEntry entry, bool activate, bool current = false);
     QCoro::Task<> openSummary(LibrarySummary summary);
     QCoro::Task<> resume(QUuid id);
     QCoro::Task<> openNext(QUuid after);

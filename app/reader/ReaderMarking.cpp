@@ -54,7 +54,7 @@ void ReaderMarking::forgetHeld() {
     for (const QString& key : held_)
         failed_.erase(key);
     held_.clear();
-    confirmedText_ = Salience::contentHashOf(session_.plan());
+    confirmedText_ = session_.contentHash();
 }
 
 Salience ReaderMarking::baseSalience() const {
@@ -65,7 +65,7 @@ Salience ReaderMarking::baseSalience() const {
 
 bool ReaderMarking::secretsConfirmed() const {
     if (session_.item().document.secretsConfirmed.value_or(false)) return true;
-    return confirmedText_ && *confirmedText_ == Salience::contentHashOf(session_.plan());
+    return confirmedText_ && *confirmedText_ == session_.contentHash();
 }
 
 void ReaderMarking::setSummaryWaiting(bool waiting) {
@@ -97,7 +97,7 @@ void ReaderMarking::askForSummary() {
     const QString model = session_.settings().resolvedModel();
     // The hash of the text sent: a summary that comes back after an edit belongs to it, not
     // to the edited text.
-    const QString sentHash = Salience::contentHashOf(session_.plan());
+    const QString sentHash = session_.contentHash();
     setSummaryWaiting(true);
     auto request = std::make_shared<Request>();
     tasks_[requestKey] = request;

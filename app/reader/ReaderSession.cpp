@@ -371,9 +371,15 @@ void ReaderSession::setOnClose(Close action) {
     emit changed(Field::onClose);
 }
 
+const QString& ReaderSession::contentHash() const {
+    if (!contentHash_)
+        contentHash_ = Salience::contentHashOf(*plan_);
+    return *contentHash_;
+}
+
 std::optional<Salience> ReaderSession::currentSalience() const {
     const auto& salience = item_.document.salience;
-    if (!salience || salience->contentHash != Salience::contentHashOf(*plan_))
+    if (!salience || salience->contentHash != contentHash())
         return std::nullopt;
     return salience;
 }
@@ -478,6 +484,7 @@ void ReaderSession::applySectionPlan() {
 
 void ReaderSession::replacePlan(ReadingPlan plan) {
     plan_ = std::make_shared<const ReadingPlan>(std::move(plan));
+    contentHash_.reset();
     speed_->planReplaced();
     dropLayout();
     emit changed(Field::plan);

@@ -113,6 +113,8 @@ public:
 
     // Document and plan.
     const ReadingPlan& plan() const { return *plan_; }
+    // The plan's hash that salience records are checked against, worked out once a plan.
+    const QString& contentHash() const;
     const LibraryEntry& item() const { return item_; }
     const std::optional<BookOutline>& outline() const { return outline_; }
     const std::optional<CitationIndex>& citations() const { return citations_; }
@@ -329,6 +331,7 @@ private:
 
     // Never changed in place: layout workers share it, and a new plan replaces it whole.
     std::shared_ptr<const ReadingPlan> plan_;
+    mutable std::optional<QString> contentHash_; // of plan_, once asked
     LibraryEntry item_;
     std::optional<BookOutline> outline_;
     std::optional<std::vector<double>> factors_;

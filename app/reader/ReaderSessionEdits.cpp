@@ -24,7 +24,7 @@ void ReaderSession::installEdit(Document edited) {
     const auto place = lumera::place(*plan_, position_);
     speed_->pause();
     stopEveryAid();
-    const QString oldHash = Salience::contentHashOf(*plan_);
+    const QString oldHash = contentHash();
     item_.document = std::move(edited);
     emit changed(Field::item);
     assign(planHeld_, false, Field::planHeld);

@@ -36,7 +36,7 @@ AppModel::AppModel(Parts parts, QObject* parent)
     bulk_ = std::make_unique<ImportModel>(ImportModel::Around{
         *store_, clock_, notices_, library(), [this] { return opening_->openRequest(); },
         [this](LibraryEntry entry, OpenRequest request) {
-            return opening_->finishOpen(std::move(entry), request);
+            return opening_->finishOpen(std::move(entry), request, true);
         },
         [this](const std::optional<QString>& html, const std::optional<QString>& text,
                Source::Kind kind) {

@@ -13,9 +13,15 @@ int blockWords(const Block& block) {
 } // namespace
 
 int Document::wordCount() const {
+    return counts().words;
+}
+
+int Document::wordCountUpTo(int limit) const {
     int count = 0;
-    for (const Block& block : blocks)
+    for (const Block& block : blocks) {
         if (block.isReadable()) count += blockWords(block);
+        if (count > limit) break;
+    }
     return count;
 }
 
@@ -31,14 +37,21 @@ Document Document::withFallbackTitle(const QString& title) const {
 }
 
 int Document::tokenCount() const {
-    int count = 0;
+    return counts().tokens;
+}
+
+Document::Counts Document::counts() const {
+    Counts counts;
     for (const Block& block : blocks) {
-        if (block.isReadable())
-            count += blockWords(block);
-        else if (!block.kind.is(Block::Kind::Case::separator))
-            count += 1; // code, table, image and embed blocks read as one card
+        if (block.isReadable()) {
+            const int words = blockWords(block);
+            counts.words += words;
+            counts.tokens += words;
+        } else if (!block.kind.is(Block::Kind::Case::separator)) {
+            counts.tokens += 1; // code, table, image and embed blocks read as one card
+        }
     }
-    return count;
+    return counts;
 }
 
 Document Document::fromJson(std::string_view text) {

@@ -42,9 +42,18 @@ struct Document {
 
     // Words of the readable blocks; worked out afresh on every call.
     int wordCount() const;
+    // The same count, given up past `limit`: then some number above it. Whether a document
+    // has words, or too many, is known without counting a long one whole.
+    int wordCountUpTo(int limit) const;
     // The reading plan's token count: words of readable blocks, one card for each code,
     // table, image and embed block, nothing for separators.
     int tokenCount() const;
+    // Both counts from one pass over the blocks: finding a block's words is the cost.
+    struct Counts {
+        int words = 0;
+        int tokens = 0;
+    };
+    Counts counts() const;
     // Word tokens among the plan's tokens 0 ..< position; stops at the block holding it.
     int words(int before) const;
 

@@ -49,6 +49,36 @@ TEST(Document, CountsWordsOfReadableBlocksAndOneTokenPerCard) {
     EXPECT_EQ(all.tokenCount(), 8);
 }
 
+// Counting stops once past the limit; up to it the count is exact, and cards never count.
+TEST(Document, CountsWordsUpToALimit) {
+    const Document prose = makeDocument({
+        kindBlock(Block::Kind::paragraph(), "one two three"),
+        kindBlock(Block::Kind::code("sh"), "ls -la /tmp"),
+        kindBlock(Block::Kind::paragraph(), "four"),
+        kindBlock(Block::Kind::quote(), "five six"),
+    });
+    const Document cards = makeDocument({
+        kindBlock(Block::Kind::code("sh"), "ls -la /tmp"),
+        kindBlock(Block::Kind::separator()),
+    });
+    const struct {
+        const Document* document;
+        int limit;
+        int exact; // the count when it is at most the limit; else -1
+    } cases[] = {
+        {&prose, 100, 6}, {&prose, 6, 6}, {&prose, 5, -1}, {&prose, 3, -1}, {&prose, 0, -1},
+        {&cards, 0, 0},   {&cards, 10, 0},
+    };
+    for (const auto& c : cases) {
+        const int counted = c.document->wordCountUpTo(c.limit);
+        if (c.exact >= 0)
+            EXPECT_EQ(counted, c.exact) << "limit " << c.limit;
+        else
+            EXPECT_GT(counted, c.limit) << "limit " << c.limit;
+    }
+    EXPECT_EQ(makeDocument({}).wordCountUpTo(0), 0);
+}
+
 TEST(DocumentCoding, FreshDocumentWritesOnlyRequiredMembers) {
     const Document fresh = makeDocument({});
     EXPECT_EQ(fresh.toJson(), R"({"id":"0A1B2C3D-0000-4000-8000-00000000ABCD","title":"Notes",)"

@@ -13,10 +13,11 @@ LibrarySummary LibraryEntry::summary() const {
     summary.title = document.title;
     summary.source = document.source;
     summary.createdAt = document.createdAt;
-    summary.wordCount = document.wordCount();
-    summary.tokenCount = document.tokenCount();
+    const Document::Counts counts = document.counts();
+    summary.wordCount = counts.words;
+    summary.tokenCount = counts.tokens;
     summary.position = position;
-    summary.wordsRead = wordsRead();
+    summary.wordsRead = finishedAt ? counts.words : document.words(position);
     summary.lastOpenedAt = lastOpenedAt;
     summary.finishedAt = finishedAt;
     summary.hasSectionPlan = document.sectionPlan.has_value();

@@ -71,7 +71,7 @@ SectionPlanner::SectionPlanner(ModelConnection connection, QString model,
 
 bool SectionPlanner::shouldPlan(const Document& document, const ReadingPlan::Options& options) {
     if (document.generated) return false;
-    const int words = document.wordCount();
+    const int words = document.wordCountUpTo(maxWords);
     return words >= 2 * options.min && words <= maxWords;
 }
 

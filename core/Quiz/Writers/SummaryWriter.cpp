@@ -67,7 +67,7 @@ SummaryWriter::SummaryWriter(ModelConnection connection, QString model,
     : connection(std::move(connection)), model(std::move(model)), session(std::move(session)) {}
 
 bool SummaryWriter::shouldWrite(const Document& document) {
-    return !document.generated && document.wordCount() > 0;
+    return !document.generated && document.wordCountUpTo(0) > 0;
 }
 
 Salience SummaryWriter::summary(const Document& document, const CancelToken& cancel) const {

@@ -133,6 +133,8 @@ TEST_F(ReaderClaudeTest, ASummaryReturningAfterAnEditKeepsTheHashOfTheTextSent) 
         document.blocks[0] = paragraph("b1", prose("Changed", 300));
     });
     ASSERT_TRUE(waitFor([&] { return Salience::contentHashOf(session->plan()) != sentHash; }));
+    EXPECT_EQ(session->contentHash(), Salience::contentHashOf(session->plan()))
+        << "the kept hash follows the new plan";
     claude.asked[0].done(written(ReadingPlan(doc, sectionSizes, true)));
     ASSERT_TRUE(session->item().document.salience);
     EXPECT_EQ(session->item().document.salience->contentHash, sentHash);
