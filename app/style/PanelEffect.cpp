@@ -100,6 +100,10 @@ QRectF PanelEffect::boundingRectFor(const QRectF& rect) const {
 
 void PanelEffect::draw(QPainter* painter) {
     if (shown <= 0) return;
+    if (shown >= 1) {
+        drawSettled(painter);
+        return;
+    }
     QPoint offset;
     const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &offset, NoPad);
     if (source.isNull()) return;
@@ -132,6 +136,27 @@ void PanelEffect::draw(QPainter* painter) {
     }
     painter->drawPixmap(QPointF(0, 0), panel);
     painter->restore();
+}
+
+// Once shown the panel stands still at full opacity: the shadows go under it and the panel is
+// drawn in place, clipped to what changed, instead of the whole panel being drawn aside first
+// for every change inside it.
+void PanelEffect::drawSettled(QPainter* painter) {
+    const QRect bounds = sourceBoundingRect(Qt::DeviceCoordinates).toAlignedRect();
+    if (bounds.isEmpty()) return;
+    const double ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    const QSizeF size = QSizeF(bounds.size()) / ratio;
+    painter->save();
+    painter->setWorldTransform(QTransform());
+    painter->translate(bounds.topLeft());
+    for (const Shadow& s : shadows) {
+        const QImage image = shadowImage(size, corner, s.radius,
+                                         Palette::color(Palette::shadow, s.opacity), ratio);
+        const double pad = 3 * s.radius;
+        painter->drawImage(QPointF(s.dx - pad, s.dy - pad), image);
+    }
+    painter->restore();
+    drawSource(painter);
 }
 
 } // namespace lumera

@@ -41,6 +41,8 @@ protected:
     void draw(QPainter* painter) override;
 
 private:
+    void drawSettled(QPainter* painter);
+
     std::vector<Shadow> shadows;
     double corner;
     Entrance enter;

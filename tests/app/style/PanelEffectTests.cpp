@@ -1,0 +1,107 @@
+#include "style/PanelEffect.h"
+#include "style/Palette.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace lumera {
+namespace {
+
+// A panel with a label inside, on a plain backdrop, its effect settled.
+struct Scene {
+    QWidget backdrop;
+    QWidget* panel = new QWidget(&backdrop);
+    QLabel* label = new QLabel(QStringLiteral("Salt marsh"), panel);
+    PanelEffect* effect = new PanelEffect({{0.2, 10, 0, 4}, {0.1, 3, 0, 1}}, 12);
+
+    Scene() {
+        backdrop.resize(260, 180);
+        backdrop.setAutoFillBackground(true);
+        QPalette colours = backdrop.palette();
+        colours.setColor(QPalette::Window, QColor(250, 248, 244));
+        backdrop.setPalette(colours);
+        panel->setGeometry(40, 30, 180, 110);
+        panel->setAutoFillBackground(true);
+        QPalette inside = panel->palette();
+        inside.setColor(QPalette::Window, Qt::white);
+        panel->setPalette(inside);
+        label->setGeometry(16, 16, 140, 24);
+        panel->setGraphicsEffect(effect);
+    }
+
+    QImage shown() { return backdrop.grab().toImage().convertToFormat(QImage::Format_ARGB32); }
+
+    // The backdrop, the shadows under the panel's place and the panel over them, drawn by hand.
+    QImage composed() {
+        effect->setEnabled(false);
+        QImage image(backdrop.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(250, 248, 244));
+        QPainter painter(&image);
+        for (const auto& [opacity, radius, dx, dy] :
+             std::vector<PanelEffect::Shadow>{{0.2, 10, 0, 4}, {0.1, 3, 0, 1}}) {
+            const QImage shadow = PanelEffect::shadowImage(
+                QSizeF(panel->size()), 12, radius, Palette::color(Palette::shadow, opacity), 1);
+            painter.drawImage(QPointF(panel->x() + dx - 3 * radius, panel->y() + dy - 3 * radius), shadow);
+        }
+        panel->render(&painter, panel->pos());
+        painter.end();
+        effect->setEnabled(true);
+        return image.convertToFormat(QImage::Format_ARGB32);
+    }
+};
+
+// Pixels apart by more than the one step of rounding a shadow's blending may take.
+int differing(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return a.width() * a.height() + 1;
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 1 || std::abs(qGreen(p) - qGreen(q)) > 1 ||
+                std::abs(qBlue(p) - qBlue(q)) > 1)
+                ++count;
+        }
+    return count;
+}
+
+TEST(PanelEffect, ASettledPanelIsItsShadowsAndItselfInPlace) {
+    Scene scene;
+    EXPECT_EQ(differing(scene.shown(), scene.composed()), 0);
+}
+
+// Only the label is painted again: what the window then holds is still the whole picture.
+TEST(PanelEffect, AChangeInsideASettledPanelRepaintsInPlace) {
+    Scene scene;
+    scene.backdrop.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&scene.backdrop));
+    QTest::qWait(20);
+    scene.label->setText(QStringLiteral("Mud flats at low water"));
+    QTest::qWait(20);
+    const QImage onScreen = QGuiApplication::primaryScreen()
+                                ->grabWindow(scene.backdrop.winId())
+                                .toImage()
+                                .convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(differing(onScreen, scene.composed()), 0);
+}
+
+TEST(PanelEffect, APanelEnteringIsDrawnAsideFaded) {
+    Scene scene;
+    const QImage settled = scene.shown();
+    scene.effect->setPresence(0.5);
+    const QImage entering = scene.shown();
+    EXPECT_NE(entering, settled);
+    // Half present: the panel's white shows through the backdrop, not whole.
+    const QColor middle = entering.pixelColor(scene.panel->geometry().center());
+    EXPECT_LT(middle.red() + middle.green() + middle.blue(), 3 * 255);
+    scene.effect->setPresence(0);
+    EXPECT_EQ(scene.shown().pixelColor(scene.panel->geometry().center()), QColor(250, 248, 244));
+}
+
+} // namespace
+} // namespace lumera
