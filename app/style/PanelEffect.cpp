@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 
 namespace lumera {
@@ -46,6 +47,23 @@ void boxBlur(QImage& image, int radius) {
     }
 }
 
+// The small image's middle row and column repeated until it is `pixels` big.
+QImage stretched(const QImage& small, const QSize& pixels) {
+    QImage image(pixels, small.format());
+    const int middleX = small.width() / 2, middleY = small.height() / 2;
+    const int extraX = pixels.width() - small.width(), extraY = pixels.height() - small.height();
+    for (int y = 0; y < pixels.height(); ++y) {
+        const int from = y <= middleY ? y : std::max(middleY, y - extraY);
+        const auto* in = reinterpret_cast<const QRgb*>(small.constScanLine(from));
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::copy(in, in + middleX, out);
+        std::fill(out + middleX, out + middleX + extraX + 1, in[middleX]);
+        std::copy(in + middleX + 1, in + small.width(), out + middleX + extraX + 1);
+    }
+    image.setDevicePixelRatio(small.devicePixelRatio());
+    return image;
+}
+
 } // namespace
 
 PanelEffect::PanelEffect(std::vector<Shadow> shadows, double corner, QObject* parent)
@@ -69,6 +87,24 @@ QImage PanelEffect::shadowImage(const QSizeF& size, double corner, double radius
     if (const auto found = made.constFind(key); found != made.constEnd()) return *found;
     if (made.size() > 64) made.clear();
 
+    // A panel that grows or shrinks gets its shadow at each new size: the corners and edges of
+    // a blurred rounded rectangle do not depend on its size, so a small one's are stretched.
+    const double core = 2 * std::ceil(corner + 3 * radius) + 2;
+    const auto whole = [](double pixels) { return std::abs(pixels - std::round(pixels)) < 1e-9; };
+    QImage image;
+    if (size != QSizeF(core, core) && size.width() >= core && size.height() >= core &&
+        whole((size.width() - core) * ratio) && whole((size.height() - core) * ratio))
+        image = stretched(shadowImage(QSizeF(core, core), corner, radius, color, ratio),
+                          QSize(int(std::ceil((size.width() + 6 * radius) * ratio)),
+                                int(std::ceil((size.height() + 6 * radius) * ratio))));
+    else
+        image = blurredShadowImage(size, corner, radius, color, ratio);
+    made.insert(key, image);
+    return image;
+}
+
+QImage PanelEffect::blurredShadowImage(const QSizeF& size, double corner, double radius,
+                                       const QColor& color, double ratio) {
     const double pad = 3 * radius;
     // Unpremultiplied, so the blur works on alpha alone with the colour kept.
     QImage image(QSize(int(std::ceil((size.width() + 2 * pad) * ratio)),
@@ -85,7 +121,6 @@ QImage PanelEffect::shadowImage(const QSizeF& size, double corner, double radius
     }
     boxBlur(image, int(std::lround(radius * ratio / 2)));
     image.setDevicePixelRatio(ratio);
-    made.insert(key, image);
     return image;
 }
 

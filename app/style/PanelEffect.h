@@ -34,6 +34,9 @@ public:
     // A blurred rounded rectangle in a colour, padded by three blur radii on every side.
     static QImage shadowImage(const QSizeF& size, double corner, double radius,
                               const QColor& color, double ratio);
+    // The same image blurred whole at its size, as shadowImage makes a small one.
+    static QImage blurredShadowImage(const QSizeF& size, double corner, double radius,
+                                     const QColor& color, double ratio);
 
     QRectF boundingRectFor(const QRectF& rect) const override;
 

@@ -70,6 +70,27 @@ int differing(const QImage& a, const QImage& b) {
     return count;
 }
 
+// A shadow stretched from a small one is the shadow blurred whole at that size, pixel for
+// pixel, at any size and pixel ratio; sizes it cannot stretch to are blurred whole.
+TEST(PanelEffect, AShadowAtAnySizeIsTheBlurredOne) {
+    const QColor ink(20, 30, 40, 60);
+    const struct {
+        QSizeF size;
+        double corner, radius, ratio;
+    } cases[] = {
+        {{180, 110}, 12, 10, 1}, {{600, 420}, 16, 14, 1}, {{333, 91}, 12, 3, 1},
+        {{180, 110}, 12, 10, 2}, {{257, 64}, 8, 14, 2},   {{40, 30}, 12, 10, 1},
+        {{181, 97}, 12, 10, 1.5},
+    };
+    for (const auto& c : cases) {
+        const QImage fast = PanelEffect::shadowImage(c.size, c.corner, c.radius, ink, c.ratio);
+        const QImage whole = PanelEffect::blurredShadowImage(c.size, c.corner, c.radius, ink, c.ratio);
+        EXPECT_EQ(fast, whole) << c.size.width() << "x" << c.size.height() << " radius " << c.radius
+                               << " ratio " << c.ratio;
+        EXPECT_EQ(fast.devicePixelRatio(), c.ratio);
+    }
+}
+
 TEST(PanelEffect, ASettledPanelIsItsShadowsAndItselfInPlace) {
     Scene scene;
     EXPECT_EQ(differing(scene.shown(), scene.composed()), 0);
