@@ -188,9 +188,13 @@ std::variant<std::vector<PDFPageContent>, std::vector<Block>> readPages(const PD
 }
 
 std::vector<Block> laidOut(std::vector<PDFPageContent> pages, std::vector<PDFOutlineEntry> outline) {
-    const PDFLayout layout(std::move(pages), std::move(outline), usableCores());
+    PDFLayout layout(std::move(pages), std::move(outline), usableCores());
+    std::vector<PDFLayout::Page> prepared = layout.prepared();
+    // The prepared pages hold copies of their lines: the read pages are let go beside the block
+    // building, which needs none of them.
+    std::jthread letGo([read = std::move(layout.pages)]() mutable { read.clear(); });
     DocumentBuilder builder;
-    layout.blocks(builder);
+    layout.blocks(std::move(prepared), builder);
     return std::move(builder).build();
 }
 

@@ -79,12 +79,17 @@ public:
     std::map<int, int> headingSizes(const std::function<bool(const PDFLine&)>& test) const;
 
     Page prepare(const PDFPageContent& content) const;
+    // Every page not skipped, prepared, in page order; long documents on several threads.
+    std::vector<Page> prepared() const;
     // Two pieces of text joined across a line break: a break hyphen is dropped, a real one
     // kept, otherwise one space between.
     QString join(const QString& a, const QString& b) const;
 
     // Appends the blocks of the whole document to `into`.
     void blocks(DocumentBuilder& into) const;
+    // The same from the pages `prepared` gave: block building needs only them and the
+    // measures, so the read pages may go before it.
+    void blocks(std::vector<Page> prepared, DocumentBuilder& into) const;
 
     // The item indices of the lines at the page's top and bottom edges.
     static std::set<std::size_t> edgeLines(const PDFPageContent& page);
@@ -151,6 +156,7 @@ public:
     class Builder;
 
 private:
+    int threads = 1; // how many may work side by side on the pages
     void measure();
     void findRunningHeads();
     void findSkippedPages();

@@ -44,9 +44,13 @@ QString joined(const std::vector<Run>& runs) {
 } // namespace
 
 void PDFLayout::blocks(DocumentBuilder& into) const {
+    blocks(prepared(), into);
+}
+
+void PDFLayout::blocks(std::vector<Page> prepared, DocumentBuilder& into) const {
     Builder builder(*this);
-    for (const PDFPageContent& page : pages)
-        if (!skipped.count(page.index)) builder.add(std::make_shared<const Page>(prepare(page)));
+    for (Page& page : prepared)
+        builder.add(std::make_shared<const Page>(std::move(page)));
     builder.flushHeading();
     builder.close();
     builder.flushNotes();

@@ -1,6 +1,7 @@
 #include "Import/PDF/PDFLayout.h"
 
 #include "Import/PDF/PDFPageReader.h"
+#include "Import/PDF/PDFPageSlices.h"
 #include "Model/Graphemes.h"
 #include "Reading/TextPattern.h"
 
@@ -8,11 +9,14 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <thread>
 
 namespace lumera {
 
 namespace {
+
+constexpr std::size_t fewestPagesForThreads = 64;
 
 bool isPlain(const PDFLine& line) {
     return line.mono < 0.5;
@@ -40,11 +44,12 @@ int measuredLetters(const QString& text) {
 
 } // namespace
 
-PDFLayout::PDFLayout(std::vector<PDFPageContent> pages_, std::vector<PDFOutlineEntry> outline_, int threads)
-    : pages(std::move(pages_)), outline(std::move(outline_)) {
+PDFLayout::PDFLayout(std::vector<PDFPageContent> pages_, std::vector<PDFOutlineEntry> outline_,
+                     int threads_)
+    : pages(std::move(pages_)), outline(std::move(outline_)), threads(std::max(1, threads_)) {
     // These four read only the pages and the outline and each sets members of its own, so a
     // long document takes them side by side; a short one is not worth the threads.
-    if (pages.size() < 64) threads = 1;
+    if (pages.size() < fewestPagesForThreads) threads = 1;
     const std::function<void()> measures[] = {[this] { measure(); }, [this] { countWords(); },
                                               [this] { findRunningHeads(); }, [this] { findSkippedPages(); }};
     {
@@ -254,6 +259,27 @@ bool PDFLayout::isLabel(const QString& text) {
         QStringLiteral("^(chapter|part|appendix|book|section|lesson|unit)\\s+([\\dIVXLC]+|[A-Za-z]+)\\.?$"),
         TextPattern::caseless);
     return label.foundIn(PDFPageReader::trimmedText(text));
+}
+
+std::vector<PDFLayout::Page> PDFLayout::prepared() const {
+    std::vector<const PDFPageContent*> kept;
+    kept.reserve(pages.size());
+    for (const PDFPageContent& page : pages)
+        if (!skipped.count(page.index)) kept.push_back(&page);
+    // Each page is prepared from the document's measures and itself alone.
+    std::vector<std::vector<Page>> slices =
+        PDFPageSlices::each(kept.size(), threads, [&](PDFPageSlices::Slice slice) {
+            std::vector<Page> made;
+            made.reserve(slice.end - slice.begin);
+            for (std::size_t i = slice.begin; i < slice.end; ++i)
+                made.push_back(prepare(*kept[i]));
+            return made;
+        });
+    std::vector<Page> all = std::move(slices.front());
+    all.reserve(kept.size());
+    for (std::size_t i = 1; i < slices.size(); ++i)
+        std::move(slices[i].begin(), slices[i].end(), std::back_inserter(all));
+    return all;
 }
 
 PDFLayout::Page PDFLayout::prepare(const PDFPageContent& content) const {
