@@ -189,10 +189,8 @@ std::variant<std::vector<PDFPageContent>, std::vector<Block>> readPages(const PD
 
 std::vector<Block> laidOut(std::vector<PDFPageContent> pages, std::vector<PDFOutlineEntry> outline) {
     PDFLayout layout(std::move(pages), std::move(outline), usableCores());
-    std::vector<PDFLayout::Page> prepared = layout.prepared();
-    // The prepared pages hold copies of their lines: the read pages are let go beside the block
-    // building, which needs none of them.
-    std::jthread letGo([read = std::move(layout.pages)]() mutable { read.clear(); });
+    // The lines are moved, not copied: what is left of the read pages costs little to free.
+    std::vector<PDFLayout::Page> prepared = layout.takePrepared();
     DocumentBuilder builder;
     layout.blocks(std::move(prepared), builder);
     return std::move(builder).build();

@@ -1,11 +1,14 @@
 #include "Import/PDF/PDFLayoutBuilder.h"
 
+#include "Import/PDF/PDFPageHandOff.h"
 #include "Import/PDF/PDFPageReader.h"
 #include "Model/Graphemes.h"
 #include "Reading/TextPattern.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <thread>
 
 namespace lumera {
 
@@ -41,6 +44,25 @@ QString joined(const std::vector<Run>& runs) {
     return text;
 }
 
+// Pages let go on a thread of their own. A page whose last holder is the release is freed
+// there; one the builder still holds goes when the builder lets it go.
+class PageRelease {
+public:
+    PageRelease() : letGo([this] { dropEach(); }) {}
+    ~PageRelease() { passed.finish(); }
+
+    void give(PDFLayout::Builder::PagePtr page) { passed.give(std::move(page)); }
+
+private:
+    void dropEach() {
+        while (std::optional<PDFLayout::Builder::PagePtr> page = passed.take())
+            page->reset();
+    }
+
+    PDFPageHandOff<PDFLayout::Builder::PagePtr> passed;
+    std::jthread letGo;
+};
+
 } // namespace
 
 void PDFLayout::blocks(DocumentBuilder& into) const {
@@ -48,9 +70,18 @@ void PDFLayout::blocks(DocumentBuilder& into) const {
 }
 
 void PDFLayout::blocks(std::vector<Page> prepared, DocumentBuilder& into) const {
+    // Freeing a long document's lines costs a fifth of building its blocks: on several cores
+    // each page goes on a thread beside the building once the builder is past it.
+    std::optional<PageRelease> release;
+    if (threads > 1) release.emplace();
     Builder builder(*this);
-    for (Page& page : prepared)
-        builder.add(std::make_shared<const Page>(std::move(page)));
+    Builder::PagePtr previous;
+    for (Page& page : prepared) {
+        Builder::PagePtr current = std::make_shared<const Page>(std::move(page));
+        builder.add(current);
+        if (release && previous) release->give(std::move(previous));
+        previous = std::move(current);
+    }
     builder.flushHeading();
     builder.close();
     builder.flushNotes();

@@ -261,10 +261,12 @@ bool PDFLayout::isLabel(const QString& text) {
     return label.foundIn(PDFPageReader::trimmedText(text));
 }
 
-std::vector<PDFLayout::Page> PDFLayout::prepared() const {
-    std::vector<const PDFPageContent*> kept;
-    kept.reserve(pages.size());
-    for (const PDFPageContent& page : pages)
+template <class Pages, class Prepare>
+std::vector<PDFLayout::Page> PDFLayout::preparedEach(Pages& contents,
+                                                     const Prepare& prepareOne) const {
+    std::vector<decltype(&contents.front())> kept;
+    kept.reserve(contents.size());
+    for (auto& page : contents)
         if (!skipped.count(page.index)) kept.push_back(&page);
     // Each page is prepared from the document's measures and itself alone.
     std::vector<std::vector<Page>> slices =
@@ -272,7 +274,7 @@ std::vector<PDFLayout::Page> PDFLayout::prepared() const {
             std::vector<Page> made;
             made.reserve(slice.end - slice.begin);
             for (std::size_t i = slice.begin; i < slice.end; ++i)
-                made.push_back(prepare(*kept[i]));
+                made.push_back(prepareOne(*kept[i]));
             return made;
         });
     std::vector<Page> all = std::move(slices.front());
@@ -282,7 +284,34 @@ std::vector<PDFLayout::Page> PDFLayout::prepared() const {
     return all;
 }
 
+std::vector<PDFLayout::Page> PDFLayout::prepared() const {
+    return preparedEach(pages, [this](const PDFPageContent& page) { return prepare(page); });
+}
+
+std::vector<PDFLayout::Page> PDFLayout::takePrepared() {
+    return preparedEach(pages, [this](PDFPageContent& page) { return prepare(std::move(page)); });
+}
+
 PDFLayout::Page PDFLayout::prepare(const PDFPageContent& content) const {
+    std::vector<std::size_t> lineItems;
+    Page page = prepareAllButLines(content, lineItems);
+    page.lines.reserve(lineItems.size());
+    for (const std::size_t i : lineItems)
+        page.lines.push_back(content.items[i]);
+    return page;
+}
+
+PDFLayout::Page PDFLayout::prepare(PDFPageContent&& content) const {
+    std::vector<std::size_t> lineItems;
+    Page page = prepareAllButLines(content, lineItems);
+    page.lines.reserve(lineItems.size());
+    for (const std::size_t i : lineItems)
+        page.lines.push_back(std::move(content.items[i]));
+    return page;
+}
+
+PDFLayout::Page PDFLayout::prepareAllButLines(const PDFPageContent& content,
+                                              std::vector<std::size_t>& lineItems) const {
     Page page;
     page.index = content.index;
     // A row at the page's edge that holds the page number is the running head or foot
@@ -299,36 +328,30 @@ PDFLayout::Page PDFLayout::prepare(const PDFPageContent& content) const {
                 dropped.insert(i);
         }
     }
-    // The items are looked at in place and copied once, into the page's lines.
-    std::vector<const PDFItem*> kept;
+    // The items are looked at in place and copied or moved once, into the page's lines.
+    std::vector<std::size_t> kept;
     kept.reserve(content.items.size());
     for (std::size_t i = 0; i < content.items.size(); ++i)
-        if (!dropped.count(i)) kept.push_back(&content.items[i]);
+        if (!dropped.count(i)) kept.push_back(i);
 
     std::optional<double> bottom;
-    for (const PDFItem* item : kept)
-        if (const PDFLine* line = item->line(); line && isPlain(*line) && isBody(*line, body))
+    for (const std::size_t i : kept)
+        if (const PDFLine* line = content.items[i].line();
+            line && isPlain(*line) && isBody(*line, body))
             bottom = std::max(bottom.value_or(line->frame.bottom()), line->frame.bottom());
     const double threshold = bottom ? *bottom - 1 : -1;
 
     std::vector<const PDFLine*> candidates;
-    std::vector<const PDFItem*> rest;
+    std::vector<std::size_t> rest;
     rest.reserve(kept.size());
-    for (const PDFItem* item : kept) {
-        const PDFLine* line = item->line();
+    for (const std::size_t i : kept) {
+        const PDFLine* line = content.items[i].line();
         if (line && line->size <= 0.9 * body && isPlain(*line) && line->frame.top() >= threshold &&
             line->frame.top() > 0.55 * content.size.height())
             candidates.push_back(line);
         else
-            rest.push_back(item);
+            rest.push_back(i);
     }
-    const auto copied = [](const std::vector<const PDFItem*>& items) {
-        std::vector<PDFItem> made;
-        made.reserve(items.size());
-        for (const PDFItem* item : items)
-            made.push_back(*item);
-        return made;
-    };
 
     static const TextPattern noteMarker(QStringLiteral(
         "^(\\d{1,3}[.)]?|([ivxlc]{1,6}|[a-z])[.)]|\\*{1,3}|[\u2020\u2021\u00A7\u00B6]{1,2})\\s+"));
@@ -355,9 +378,9 @@ PDFLayout::Page PDFLayout::prepare(const PDFPageContent& content) const {
 
     const bool anyMarker = std::any_of(markers.begin(), markers.end(), [](const auto& m) { return m.has_value(); });
     if (!anyMarker) {
-        page.lines = copied(kept);
+        lineItems = std::move(kept);
     } else {
-        page.lines = copied(rest);
+        lineItems = std::move(rest);
         QString current;
         for (std::size_t i = 0; i < candidates.size(); ++i) {
             QString text = PDFPageReader::trimmedText(candidates[i]->text());
@@ -377,8 +400,8 @@ PDFLayout::Page PDFLayout::prepare(const PDFPageContent& content) const {
     }
 
     std::vector<double> lefts, rights;
-    for (const PDFItem& item : page.lines)
-        if (const PDFLine* line = item.line(); line && isBody(*line, body)) {
+    for (const std::size_t i : lineItems)
+        if (const PDFLine* line = content.items[i].line(); line && isBody(*line, body)) {
             lefts.push_back(line->frame.left());
             rights.push_back(line->frame.right());
         }

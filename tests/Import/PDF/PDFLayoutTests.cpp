@@ -393,5 +393,10 @@ TEST(PDFLayoutMeasureTests, ThreadsLayOutALongDocumentAsOneThreadDoes) {
         DocumentBuilder fromMany;
         many.blocks(fromMany);
         EXPECT_EQ(described(fromMany.blocks), described(fromOne.blocks)) << threads;
+        // The pipeline's way: the lines moved out of the read pages, not copied.
+        PDFLayout taking(pages, outline, threads);
+        DocumentBuilder fromTaken;
+        taking.blocks(taking.takePrepared(), fromTaken);
+        EXPECT_EQ(described(fromTaken.blocks), described(fromOne.blocks)) << threads;
     }
 }
