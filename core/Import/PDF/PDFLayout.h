@@ -88,6 +88,9 @@ public:
     // Two pieces of text joined across a line break: a break hyphen is dropped, a real one
     // kept, otherwise one space between.
     QString join(const QString& a, const QString& b) const;
+    // The same onto `a` where it lies: a paragraph joined line by line so costs time linear
+    // in its length.
+    void joinOnto(QString& a, const QString& b) const;
 
     // Appends the blocks of the whole document to `into`.
     void blocks(DocumentBuilder& into) const;

@@ -393,7 +393,7 @@ PDFLayout::Page PDFLayout::prepareAllButLines(const PDFPageContent& content,
                     text = text.mid(markers[i]->size());
                 current = text;
             } else {
-                current = join(current, text);
+                joinOnto(current, text);
             }
         }
         if (!current.isEmpty()) page.footnotes.push_back(current);
@@ -418,34 +418,49 @@ PDFLayout::Page PDFLayout::prepareAllButLines(const PDFPageContent& content,
 }
 
 QString PDFLayout::join(const QString& a, const QString& b) const {
-    if (a.isEmpty()) return b;
-    if (b.isEmpty()) return a;
-    QString head = a;
-    while (head.endsWith(u' '))
-        head.chop(1);
+    QString joined = a;
+    joinOnto(joined, b);
+    return joined;
+}
+
+void PDFLayout::joinOnto(QString& a, const QString& b) const {
+    if (a.isEmpty()) {
+        a = b;
+        return;
+    }
+    if (b.isEmpty()) return;
+    qsizetype end = a.size();
+    while (end > 0 && a.at(end - 1) == u' ')
+        --end;
     qsizetype lead = 0;
     while (lead < b.size() && b[lead] == u' ')
         ++lead;
-    const QString tail = b.mid(lead);
-    if (head.isEmpty()) return tail;
-    const QChar last = head.back();
+    const QStringView tail = QStringView(b).mid(lead);
+    if (end == 0) {
+        a = b.mid(lead);
+        return;
+    }
+    a.truncate(end);
+    const QChar last = a.at(end - 1);
     const bool lower = !tail.isEmpty() && tail.front().isLower();
-    if (last == u'\u00AD') return head.chopped(1) + tail;
-    if (last == u'\u2010' && (hardHyphens || lower)) return head.chopped(1) + tail;
-    if (last == u'-' && head.size() >= 2 && head[head.size() - 2].isLetter() && lower) {
-        if (hardHyphens) return head + tail;
-        qsizetype from = head.size() - 1;
-        while (from > 0 && head[from - 1].isLetter())
+    bool dropLast = last == u'\u00AD' || (last == u'\u2010' && (hardHyphens || lower));
+    const bool hyphen = last == u'-' && end >= 2 && a.at(end - 2).isLetter() && lower;
+    if (hyphen && !hardHyphens) {
+        qsizetype from = end - 1;
+        while (from > 0 && a.at(from - 1).isLetter())
             --from;
-        const QString left = head.mid(from, head.size() - 1 - from).toLower();
+        const QString left = a.mid(from, end - 1 - from).toLower();
         qsizetype to = 0;
         while (to < tail.size() && tail[to].isLetter())
             ++to;
-        const QString right = tail.left(to).toLower();
-        if (hyphenated.count(left + u'-' + right) && !words.count(left + right)) return head + tail;
-        return head.chopped(1) + tail;
+        const QString right = tail.left(to).toString().toLower();
+        dropLast = !hyphenated.count(left + u'-' + right) || words.count(left + right);
     }
-    return head + u' ' + tail;
+    if (dropLast)
+        a.chop(1);
+    else if (!hyphen)
+        a += u' ';
+    a += tail;
 }
 
 } // namespace lumera
