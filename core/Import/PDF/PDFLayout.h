@@ -167,7 +167,7 @@ private:
     void measure();
     void findRunningHeads();
     void findSkippedPages();
-    void countWords();
+    void countWords(int threads);
     void rankHeadings();
     // The page prepared but for its lines: `lineItems` gets the indices of the items that
     // make them.

@@ -6,7 +6,6 @@
 #include "Reading/TextPattern.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -26,14 +25,6 @@ bool isBody(const PDFLine& line, double body) {
     return std::abs(line.size - body) <= 0.06 * body;
 }
 
-bool isLetterOrMark(QChar c) {
-    return c.isLetter() || c.isMark();
-}
-
-bool twoOrMoreCharacters(const QString& word) {
-    return word.size() >= 2 && Graphemes::count(word) >= 2;
-}
-
 int measuredLetters(const QString& text) {
     int n = 0;
     PDFPageReader::forEachScalar(text, [&](char32_t c) {
@@ -50,8 +41,12 @@ PDFLayout::PDFLayout(std::vector<PDFPageContent> pages_, std::vector<PDFOutlineE
     // These four read only the pages and the outline and each sets members of its own, so a
     // long document takes them side by side; a short one is not worth the threads.
     if (pages.size() < fewestPagesForThreads) threads = 1;
-    const std::function<void()> measures[] = {[this] { measure(); }, [this] { countWords(); },
-                                              [this] { findRunningHeads(); }, [this] { findSkippedPages(); }};
+    // Counting the words takes several times as long as the other three together: it takes
+    // the threads they leave.
+    const int wordThreads = std::max(1, threads - 3);
+    const std::function<void()> measures[] = {
+        [this] { measure(); }, [this, wordThreads] { countWords(wordThreads); },
+        [this] { findRunningHeads(); }, [this] { findSkippedPages(); }};
     {
         std::vector<std::jthread> beside;
         const std::size_t besideCount = std::min<std::size_t>(std::size(measures), std::size_t(std::max(1, threads))) - 1;
@@ -90,9 +85,10 @@ void PDFLayout::measure() {
     const std::vector<const PDFLine*> lines = allLines();
     // Each line's text is joined from its runs once.
     std::vector<qsizetype> lengths;
+    QString joined;
     lengths.reserve(lines.size());
     for (const PDFLine* line : lines)
-        lengths.push_back(Graphemes::count(line->text()));
+        lengths.push_back(Graphemes::count(line->text(joined)));
     std::map<int, qsizetype> bySize;
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (isPlain(*lines[i])) bySize[PDFPageReader::sizeKey(lines[i]->size)] += lengths[i];
@@ -142,88 +138,6 @@ void PDFLayout::measure() {
         }
     documentLefts = edges(lefts, false);
     documentRights = edges(rights, true);
-}
-
-void PDFLayout::countWords() {
-    int marked = 0, plain = 0;
-    std::vector<QStringView> pieces;
-    QString w;
-    std::array<QString, 509> recent; // lower-cased ASCII words already in `words`, by hash
-    for (const PDFLine* line : allLines()) {
-        const QString text = line->text();
-        if (text.endsWith(u'\u2010') || text.endsWith(u'\u00AD'))
-            ++marked;
-        else if (text.endsWith(u'-'))
-            ++plain;
-        // Pieces between runs of white space (every white-space character is one UTF-16 unit).
-        pieces.clear();
-        qsizetype start = -1;
-        for (qsizetype i = 0; i <= text.size(); ++i) {
-            const bool space = i == text.size() || text[i].isSpace();
-            if (space && start >= 0) {
-                pieces.push_back(QStringView(text).mid(start, i - start));
-                start = -1;
-            } else if (!space && start < 0) {
-                start = i;
-            }
-        }
-        // The last piece may be half of a word broken at the line's end.
-        for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
-            const QStringView piece = pieces[i];
-            qsizetype start = 0, end = piece.size();
-            while (start < end && !isLetterOrMark(piece[start]))
-                ++start;
-            while (end > start && !isLetterOrMark(piece[end - 1]))
-                --end;
-            // A word of one UTF-16 unit is one character.
-            if (end - start < 2) continue;
-            // Lower-cased in place in one buffer: only a word not met before costs an allocation.
-            // Most words are plain ASCII, lower-cased here without asking the case tables.
-            const QStringView word = piece.mid(start, end - start);
-            // An ASCII word of two units or more is two characters or more.
-            const bool ascii =
-                std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 0x80 && c != u'\r'; });
-            const auto lowered = [](QChar c) {
-                const char16_t u = c.unicode();
-                return u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
-            };
-            if (ascii) {
-                // A word met before, most of them, is answered by the table of recent words
-                // before it is lowered into a string and looked up.
-                std::size_t h = 0;
-                bool hyphen = false;
-                for (const QChar c : word) {
-                    h = h * 31 + lowered(c);
-                    hyphen = hyphen || c == u'-';
-                }
-                QString& slot = recent[h % recent.size()];
-                if (!hyphen && slot.size() == word.size() &&
-                    std::equal(word.begin(), word.end(), slot.begin(), [&](QChar c, QChar l) { return lowered(c) == l; }))
-                    continue;
-                w.resize(word.size());
-                QChar* out = w.data();
-                for (qsizetype k = 0; k < word.size(); ++k)
-                    out[k] = QChar(lowered(word[k]));
-                if (!hyphen) {
-                    words.insert(w);
-                    slot = w;
-                    continue;
-                }
-            } else {
-                w.resize(0);
-                w.append(word);
-                w = std::move(w).toLower();
-            }
-            if (!w.contains(u'-')) {
-                if (ascii || twoOrMoreCharacters(w)) words.insert(w);
-                continue;
-            }
-            hyphenated.insert(w);
-            for (const QString& part : w.split(u'-', Qt::SkipEmptyParts))
-                if (twoOrMoreCharacters(part)) words.insert(part);
-        }
-    }
-    hardHyphens = marked >= 10 && marked >= plain;
 }
 
 std::map<int, int> PDFLayout::headingSizes(const std::function<bool(const PDFLine&)>& test) const {
