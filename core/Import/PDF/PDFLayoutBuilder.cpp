@@ -1,6 +1,5 @@
 #include "Import/PDF/PDFLayoutBuilder.h"
 
-#include "Import/PDF/PDFPageHandOff.h"
 #include "Import/PDF/PDFPageReader.h"
 #include "Model/Graphemes.h"
 #include "Reading/TextPattern.h"
@@ -8,8 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <optional>
-#include <thread>
 
 namespace lumera {
 
@@ -49,25 +46,6 @@ QString joined(const std::vector<Run>& runs) {
     return text;
 }
 
-// Pages let go on a thread of their own. A page whose last holder is the release is freed
-// there; one the builder still holds goes when the builder lets it go.
-class PageRelease {
-public:
-    PageRelease() : letGo([this] { dropEach(); }) {}
-    ~PageRelease() { passed.finish(); }
-
-    void give(PDFLayout::Builder::PagePtr page) { passed.give(std::move(page)); }
-
-private:
-    void dropEach() {
-        while (std::optional<PDFLayout::Builder::PagePtr> page = passed.take())
-            page->reset();
-    }
-
-    PDFPageHandOff<PDFLayout::Builder::PagePtr> passed;
-    std::jthread letGo;
-};
-
 } // namespace
 
 void PDFLayout::blocks(DocumentBuilder& into) const {
@@ -75,18 +53,11 @@ void PDFLayout::blocks(DocumentBuilder& into) const {
 }
 
 void PDFLayout::blocks(std::vector<Page> prepared, DocumentBuilder& into) const {
-    // Freeing a long document's lines costs a fifth of building its blocks: on several cores
-    // each page goes on a thread beside the building once the builder is past it.
-    std::optional<PageRelease> release;
-    if (threads > 1) release.emplace();
+    // Each page is freed here once the builder is past it: freed on a thread beside the
+    // building, its lines made the builder wait on the allocator longer than freeing them takes.
     Builder builder(*this);
-    Builder::PagePtr previous;
-    for (Page& page : prepared) {
-        Builder::PagePtr current = std::make_shared<const Page>(std::move(page));
-        builder.add(current);
-        if (release && previous) release->give(std::move(previous));
-        previous = std::move(current);
-    }
+    for (Page& page : prepared)
+        builder.add(std::make_shared<const Page>(std::move(page)));
     builder.flushHeading();
     builder.close();
     builder.flushNotes();
