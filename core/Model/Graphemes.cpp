@@ -74,4 +74,8 @@ qsizetype count(QStringView text) {
     return qsizetype(bounds(text).size()) - 1;
 }
 
+bool unitsAreCharacters(QStringView text) {
+    return isSimple(text);
+}
+
 } // namespace lumera::Graphemes

@@ -10,12 +10,20 @@ namespace lumera {
 
 namespace {
 
-int headingLetters(const QString& text) {
-    int n = 0;
-    PDFPageReader::forEachScalar(text, [&](char32_t c) {
-        if (QChar::isLetter(c)) ++n;
-    });
-    return n;
+// Whether the text holds two letters or more, its scalars read as forEachScalar reads them:
+// every line is asked, and most have two within their first few characters.
+bool hasTwoLetters(QStringView text) {
+    int letters = 0;
+    for (qsizetype i = 0; i < text.size() && letters < 2; ++i) {
+        const QChar c = text[i];
+        if (!c.isSurrogate()) {
+            letters += c.isLetter();
+        } else if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            letters += QChar::isLetter(QChar::surrogateToUcs4(c, text[i + 1]));
+            ++i;
+        }
+    }
+    return letters >= 2;
 }
 
 // "CHAPTER 3" -> "Chapter 3".
@@ -74,9 +82,12 @@ std::optional<PDFOutlineEntry> PDFLayout::entry(const QString& text, const std::
 }
 
 bool PDFLayout::Builder::isHeading(const PDFLine& line, const Page& page) const {
-    const QString t = PDFPageReader::trimmedText(line.text());
+    return isHeading(line, PDFPageReader::trimmedText(line.text()), page);
+}
+
+bool PDFLayout::Builder::isHeading(const PDFLine& line, const QString& t, const Page& page) const {
     const qsizetype count = Graphemes::count(t);
-    if (line.mono >= 0.5 || count > 160 || headingLetters(t) < 2) return false;
+    if (line.mono >= 0.5 || count > 160 || !hasTwoLetters(t)) return false;
     if (line.size >= 1.12 * layout.body) return true;
     if (count <= 120 && PDFLayout::entry(t, page.entries)) return true;
     const bool otherFace = layout.bodyFamily && line.family && *layout.bodyFamily != *line.family && line.italic < 0.5;
@@ -119,7 +130,7 @@ void PDFLayout::Builder::flushHeading() {
     if (lines.size() >= 2 && PDFLayout::isLabel(texts.front())) label = capitalized(texts.takeFirst());
     QString title;
     for (const QString& t : texts)
-        title = layout.join(title, t);
+        layout.joinOnto(title, t);
     double size = 0;
     bool any = false;
     for (std::size_t i = label ? 1 : 0; i < lines.size(); ++i) {

@@ -188,9 +188,11 @@ std::variant<std::vector<PDFPageContent>, std::vector<Block>> readPages(const PD
 }
 
 std::vector<Block> laidOut(std::vector<PDFPageContent> pages, std::vector<PDFOutlineEntry> outline) {
-    const PDFLayout layout(std::move(pages), std::move(outline), usableCores());
+    PDFLayout layout(std::move(pages), std::move(outline), usableCores());
+    // The lines are moved, not copied: what is left of the read pages costs little to free.
+    std::vector<PDFLayout::Page> prepared = layout.takePrepared();
     DocumentBuilder builder;
-    layout.blocks(builder);
+    layout.blocks(std::move(prepared), builder);
     return std::move(builder).build();
 }
 

@@ -79,12 +79,24 @@ public:
     std::map<int, int> headingSizes(const std::function<bool(const PDFLine&)>& test) const;
 
     Page prepare(const PDFPageContent& content) const;
+    // The same, the page's lines moved out of `content` instead of copied.
+    Page prepare(PDFPageContent&& content) const;
+    // Every page not skipped, prepared, in page order; long documents on several threads.
+    std::vector<Page> prepared() const;
+    // The same, the lines moved out of `pages`, which keep the rest of what was read.
+    std::vector<Page> takePrepared();
     // Two pieces of text joined across a line break: a break hyphen is dropped, a real one
     // kept, otherwise one space between.
     QString join(const QString& a, const QString& b) const;
+    // The same onto `a` where it lies: a paragraph joined line by line so costs time linear
+    // in its length.
+    void joinOnto(QString& a, const QString& b) const;
 
     // Appends the blocks of the whole document to `into`.
     void blocks(DocumentBuilder& into) const;
+    // The same from the pages `prepared` or `takePrepared` gave: block building needs only
+    // them and the measures.
+    void blocks(std::vector<Page> prepared, DocumentBuilder& into) const;
 
     // The item indices of the lines at the page's top and bottom edges.
     static std::set<std::size_t> edgeLines(const PDFPageContent& page);
@@ -151,11 +163,18 @@ public:
     class Builder;
 
 private:
+    int threads = 1; // how many may work side by side on the pages
     void measure();
     void findRunningHeads();
     void findSkippedPages();
-    void countWords();
+    void countWords(int threads);
     void rankHeadings();
+    // The page prepared but for its lines: `lineItems` gets the indices of the items that
+    // make them.
+    Page prepareAllButLines(const PDFPageContent& content,
+                            std::vector<std::size_t>& lineItems) const;
+    template <class Pages, class Prepare>
+    std::vector<Page> preparedEach(Pages& contents, const Prepare& prepareOne) const;
 };
 
 } // namespace lumera

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace lumera {
 
@@ -29,6 +30,10 @@ bool isSmall(const PDFLine& line, double body) {
 }
 
 QString plainHyphens(QString text) {
+    // Most text has neither: one look for both before any change.
+    if (std::none_of(text.cbegin(), text.cend(),
+                     [](QChar c) { return c == u'\u2010' || c == u'\u2011'; }))
+        return text;
     text.replace(u'\u2010', u'-');
     text.replace(u'\u2011', u'-');
     return text;
@@ -44,9 +49,15 @@ QString joined(const std::vector<Run>& runs) {
 } // namespace
 
 void PDFLayout::blocks(DocumentBuilder& into) const {
+    blocks(prepared(), into);
+}
+
+void PDFLayout::blocks(std::vector<Page> prepared, DocumentBuilder& into) const {
+    // Each page is freed here once the builder is past it: freed on a thread beside the
+    // building, its lines made the builder wait on the allocator longer than freeing them takes.
     Builder builder(*this);
-    for (const PDFPageContent& page : pages)
-        if (!skipped.count(page.index)) builder.add(std::make_shared<const Page>(prepare(page)));
+    for (Page& page : prepared)
+        builder.add(std::make_shared<const Page>(std::move(page)));
     builder.flushHeading();
     builder.close();
     builder.flushNotes();
@@ -100,7 +111,7 @@ void PDFLayout::Builder::add(const PDFLine& line, const PagePtr& pagePtr) {
     const int index = page.index;
     if (t.isEmpty()) return;
 
-    if (isHeading(line, page)) {
+    if (isHeading(line, t, page)) {
         if (!headingLines.empty()) {
             const PDFLine& h = headingLines.back();
             const bool samePage = headingPage && headingPage->index == index;
@@ -288,7 +299,7 @@ void PDFLayout::Builder::close() {
     case Case::figure: {
         QString caption;
         for (const PDFLine& line : block.lines)
-            caption = layout.join(caption, line.text());
+            layout.joinOnto(caption, line.text());
         builder.add(Block::Kind::image(plainHyphens(PDFLayout::clean(caption)), inItem), {});
         break;
     }
@@ -298,8 +309,10 @@ void PDFLayout::Builder::close() {
         std::vector<Run> runs;
         QString text;
         // The characters of `text`, kept as it grows: counted anew each line, a paragraph cost
-        // time quadratic in its length.
+        // time quadratic in its length. While each of its units is a character, so is each of
+        // the joined text's, and its length is its count.
         qsizetype textCount = 0;
+        bool textUnitsAreCharacters = true;
         bool dropped = false;
         std::optional<qsizetype> termLength;
         if (block.definition) {
@@ -312,23 +325,30 @@ void PDFLayout::Builder::close() {
             r = PDFLayout::trimmed(std::move(r));
             const QString lt = joined(r);
             if (lt.isEmpty()) continue;
+            const bool lineUnitsAreCharacters = Graphemes::unitsAreCharacters(lt);
+            const qsizetype lc = lineUnitsAreCharacters ? lt.size() : Graphemes::count(lt);
             if (text.isEmpty()) {
                 runs = std::move(r);
                 text = lt;
-                textCount = Graphemes::count(text);
+                textCount = lc;
+                textUnitsAreCharacters = lineUnitsAreCharacters;
                 continue;
             }
+            textUnitsAreCharacters = textUnitsAreCharacters && lineUnitsAreCharacters;
             if (termLength && !runs.empty() && textCount == *termLength) {
                 for (Run& run : runs)
                     run.marks = Marks();
                 runs.push_back(Run{QStringLiteral(": "), {}, std::nullopt});
-                runs.insert(runs.end(), r.begin(), r.end());
-                text += QStringLiteral(": ") + lt;
-                textCount = Graphemes::count(text);
+                runs.insert(runs.end(), std::make_move_iterator(r.begin()),
+                            std::make_move_iterator(r.end()));
+                text += QStringLiteral(": ");
+                text += lt;
+                textCount = textUnitsAreCharacters ? text.size() : Graphemes::count(text);
                 continue;
             }
-            const QString j = layout.join(text, lt);
-            const qsizetype jc = Graphemes::count(j), lc = Graphemes::count(lt), tc = textCount;
+            const qsizetype tc = textCount;
+            layout.joinOnto(text, lt);
+            const qsizetype jc = textUnitsAreCharacters ? text.size() : Graphemes::count(text);
             if (jc - lc > tc) {
                 runs.push_back(Run{QStringLiteral(" "), {}, std::nullopt});
             } else if (jc - lc < tc && !runs.empty()) {
@@ -336,8 +356,8 @@ void PDFLayout::Builder::close() {
                 last.chop(1);
                 if (last.isEmpty()) runs.pop_back();
             }
-            runs.insert(runs.end(), r.begin(), r.end());
-            text = j;
+            runs.insert(runs.end(), std::make_move_iterator(r.begin()),
+                        std::make_move_iterator(r.end()));
             textCount = jc;
         }
         runs = PDFLayout::withoutBlockMarks(std::move(runs));
@@ -352,7 +372,7 @@ void PDFLayout::Builder::close() {
             const std::optional<ListMarker> marker = PDFLayout::listMarker(block.lines.front().text());
             kind = Block::Kind::listItem(block.kind.depth, marker ? marker->ordinal : std::nullopt);
         }
-        builder.add(kind, runs);
+        builder.add(std::move(kind), std::move(runs));
         if (dropped) {
             notes.insert(notes.end(), pageNotes.begin(), pageNotes.end());
             pageNotes.clear();

@@ -93,6 +93,8 @@ public:
     PagePtr lastPage;
 
 private:
+    // `t`: the line's trimmed text.
+    bool isHeading(const PDFLine& line, const QString& t, const Page& page) const;
     void openBlock(const Kind& kind, const PDFLine& line, int page);
     double lineStep(double size) const;
     int sizeLevel(double size) const;

@@ -1,18 +1,21 @@
 #include "Import/PDF/PDFLayout.h"
 
 #include "Import/PDF/PDFPageReader.h"
+#include "Import/PDF/PDFPageSlices.h"
 #include "Model/Graphemes.h"
 #include "Reading/TextPattern.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <thread>
 
 namespace lumera {
 
 namespace {
+
+constexpr std::size_t fewestPagesForThreads = 64;
 
 bool isPlain(const PDFLine& line) {
     return line.mono < 0.5;
@@ -20,14 +23,6 @@ bool isPlain(const PDFLine& line) {
 
 bool isBody(const PDFLine& line, double body) {
     return std::abs(line.size - body) <= 0.06 * body;
-}
-
-bool isLetterOrMark(QChar c) {
-    return c.isLetter() || c.isMark();
-}
-
-bool twoOrMoreCharacters(const QString& word) {
-    return word.size() >= 2 && Graphemes::count(word) >= 2;
 }
 
 int measuredLetters(const QString& text) {
@@ -40,13 +35,18 @@ int measuredLetters(const QString& text) {
 
 } // namespace
 
-PDFLayout::PDFLayout(std::vector<PDFPageContent> pages_, std::vector<PDFOutlineEntry> outline_, int threads)
-    : pages(std::move(pages_)), outline(std::move(outline_)) {
+PDFLayout::PDFLayout(std::vector<PDFPageContent> pages_, std::vector<PDFOutlineEntry> outline_,
+                     int threads_)
+    : pages(std::move(pages_)), outline(std::move(outline_)), threads(std::max(1, threads_)) {
     // These four read only the pages and the outline and each sets members of its own, so a
     // long document takes them side by side; a short one is not worth the threads.
-    if (pages.size() < 64) threads = 1;
-    const std::function<void()> measures[] = {[this] { measure(); }, [this] { countWords(); },
-                                              [this] { findRunningHeads(); }, [this] { findSkippedPages(); }};
+    if (pages.size() < fewestPagesForThreads) threads = 1;
+    // Counting the words takes several times as long as the other three together: it takes
+    // the threads they leave.
+    const int wordThreads = std::max(1, threads - 3);
+    const std::function<void()> measures[] = {
+        [this] { measure(); }, [this, wordThreads] { countWords(wordThreads); },
+        [this] { findRunningHeads(); }, [this] { findSkippedPages(); }};
     {
         std::vector<std::jthread> beside;
         const std::size_t besideCount = std::min<std::size_t>(std::size(measures), std::size_t(std::max(1, threads))) - 1;
@@ -85,9 +85,10 @@ void PDFLayout::measure() {
     const std::vector<const PDFLine*> lines = allLines();
     // Each line's text is joined from its runs once.
     std::vector<qsizetype> lengths;
+    QString joined;
     lengths.reserve(lines.size());
     for (const PDFLine* line : lines)
-        lengths.push_back(Graphemes::count(line->text()));
+        lengths.push_back(Graphemes::count(line->text(joined)));
     std::map<int, qsizetype> bySize;
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (isPlain(*lines[i])) bySize[PDFPageReader::sizeKey(lines[i]->size)] += lengths[i];
@@ -139,88 +140,6 @@ void PDFLayout::measure() {
     documentRights = edges(rights, true);
 }
 
-void PDFLayout::countWords() {
-    int marked = 0, plain = 0;
-    std::vector<QStringView> pieces;
-    QString w;
-    std::array<QString, 509> recent; // lower-cased ASCII words already in `words`, by hash
-    for (const PDFLine* line : allLines()) {
-        const QString text = line->text();
-        if (text.endsWith(u'\u2010') || text.endsWith(u'\u00AD'))
-            ++marked;
-        else if (text.endsWith(u'-'))
-            ++plain;
-        // Pieces between runs of white space (every white-space character is one UTF-16 unit).
-        pieces.clear();
-        qsizetype start = -1;
-        for (qsizetype i = 0; i <= text.size(); ++i) {
-            const bool space = i == text.size() || text[i].isSpace();
-            if (space && start >= 0) {
-                pieces.push_back(QStringView(text).mid(start, i - start));
-                start = -1;
-            } else if (!space && start < 0) {
-                start = i;
-            }
-        }
-        // The last piece may be half of a word broken at the line's end.
-        for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
-            const QStringView piece = pieces[i];
-            qsizetype start = 0, end = piece.size();
-            while (start < end && !isLetterOrMark(piece[start]))
-                ++start;
-            while (end > start && !isLetterOrMark(piece[end - 1]))
-                --end;
-            // A word of one UTF-16 unit is one character.
-            if (end - start < 2) continue;
-            // Lower-cased in place in one buffer: only a word not met before costs an allocation.
-            // Most words are plain ASCII, lower-cased here without asking the case tables.
-            const QStringView word = piece.mid(start, end - start);
-            // An ASCII word of two units or more is two characters or more.
-            const bool ascii =
-                std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 0x80 && c != u'\r'; });
-            const auto lowered = [](QChar c) {
-                const char16_t u = c.unicode();
-                return u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
-            };
-            if (ascii) {
-                // A word met before, most of them, is answered by the table of recent words
-                // before it is lowered into a string and looked up.
-                std::size_t h = 0;
-                bool hyphen = false;
-                for (const QChar c : word) {
-                    h = h * 31 + lowered(c);
-                    hyphen = hyphen || c == u'-';
-                }
-                QString& slot = recent[h % recent.size()];
-                if (!hyphen && slot.size() == word.size() &&
-                    std::equal(word.begin(), word.end(), slot.begin(), [&](QChar c, QChar l) { return lowered(c) == l; }))
-                    continue;
-                w.resize(word.size());
-                QChar* out = w.data();
-                for (qsizetype k = 0; k < word.size(); ++k)
-                    out[k] = QChar(lowered(word[k]));
-                if (!hyphen) {
-                    words.insert(w);
-                    slot = w;
-                    continue;
-                }
-            } else {
-                w.resize(0);
-                w.append(word);
-                w = std::move(w).toLower();
-            }
-            if (!w.contains(u'-')) {
-                if (ascii || twoOrMoreCharacters(w)) words.insert(w);
-                continue;
-            }
-            hyphenated.insert(w);
-            for (const QString& part : w.split(u'-', Qt::SkipEmptyParts))
-                if (twoOrMoreCharacters(part)) words.insert(part);
-        }
-    }
-    hardHyphens = marked >= 10 && marked >= plain;
-}
-
 std::map<int, int> PDFLayout::headingSizes(const std::function<bool(const PDFLine&)>& test) const {
     std::map<int, int> tally;
     for (const PDFPageContent& page : pages) {
@@ -256,7 +175,57 @@ bool PDFLayout::isLabel(const QString& text) {
     return label.foundIn(PDFPageReader::trimmedText(text));
 }
 
+template <class Pages, class Prepare>
+std::vector<PDFLayout::Page> PDFLayout::preparedEach(Pages& contents,
+                                                     const Prepare& prepareOne) const {
+    std::vector<decltype(&contents.front())> kept;
+    kept.reserve(contents.size());
+    for (auto& page : contents)
+        if (!skipped.count(page.index)) kept.push_back(&page);
+    // Each page is prepared from the document's measures and itself alone.
+    std::vector<std::vector<Page>> slices =
+        PDFPageSlices::each(kept.size(), threads, [&](PDFPageSlices::Slice slice) {
+            std::vector<Page> made;
+            made.reserve(slice.end - slice.begin);
+            for (std::size_t i = slice.begin; i < slice.end; ++i)
+                made.push_back(prepareOne(*kept[i]));
+            return made;
+        });
+    std::vector<Page> all = std::move(slices.front());
+    all.reserve(kept.size());
+    for (std::size_t i = 1; i < slices.size(); ++i)
+        std::move(slices[i].begin(), slices[i].end(), std::back_inserter(all));
+    return all;
+}
+
+std::vector<PDFLayout::Page> PDFLayout::prepared() const {
+    return preparedEach(pages, [this](const PDFPageContent& page) { return prepare(page); });
+}
+
+std::vector<PDFLayout::Page> PDFLayout::takePrepared() {
+    return preparedEach(pages, [this](PDFPageContent& page) { return prepare(std::move(page)); });
+}
+
 PDFLayout::Page PDFLayout::prepare(const PDFPageContent& content) const {
+    std::vector<std::size_t> lineItems;
+    Page page = prepareAllButLines(content, lineItems);
+    page.lines.reserve(lineItems.size());
+    for (const std::size_t i : lineItems)
+        page.lines.push_back(content.items[i]);
+    return page;
+}
+
+PDFLayout::Page PDFLayout::prepare(PDFPageContent&& content) const {
+    std::vector<std::size_t> lineItems;
+    Page page = prepareAllButLines(content, lineItems);
+    page.lines.reserve(lineItems.size());
+    for (const std::size_t i : lineItems)
+        page.lines.push_back(std::move(content.items[i]));
+    return page;
+}
+
+PDFLayout::Page PDFLayout::prepareAllButLines(const PDFPageContent& content,
+                                              std::vector<std::size_t>& lineItems) const {
     Page page;
     page.index = content.index;
     // A row at the page's edge that holds the page number is the running head or foot
@@ -273,36 +242,30 @@ PDFLayout::Page PDFLayout::prepare(const PDFPageContent& content) const {
                 dropped.insert(i);
         }
     }
-    // The items are looked at in place and copied once, into the page's lines.
-    std::vector<const PDFItem*> kept;
+    // The items are looked at in place and copied or moved once, into the page's lines.
+    std::vector<std::size_t> kept;
     kept.reserve(content.items.size());
     for (std::size_t i = 0; i < content.items.size(); ++i)
-        if (!dropped.count(i)) kept.push_back(&content.items[i]);
+        if (!dropped.count(i)) kept.push_back(i);
 
     std::optional<double> bottom;
-    for (const PDFItem* item : kept)
-        if (const PDFLine* line = item->line(); line && isPlain(*line) && isBody(*line, body))
+    for (const std::size_t i : kept)
+        if (const PDFLine* line = content.items[i].line();
+            line && isPlain(*line) && isBody(*line, body))
             bottom = std::max(bottom.value_or(line->frame.bottom()), line->frame.bottom());
     const double threshold = bottom ? *bottom - 1 : -1;
 
     std::vector<const PDFLine*> candidates;
-    std::vector<const PDFItem*> rest;
+    std::vector<std::size_t> rest;
     rest.reserve(kept.size());
-    for (const PDFItem* item : kept) {
-        const PDFLine* line = item->line();
+    for (const std::size_t i : kept) {
+        const PDFLine* line = content.items[i].line();
         if (line && line->size <= 0.9 * body && isPlain(*line) && line->frame.top() >= threshold &&
             line->frame.top() > 0.55 * content.size.height())
             candidates.push_back(line);
         else
-            rest.push_back(item);
+            rest.push_back(i);
     }
-    const auto copied = [](const std::vector<const PDFItem*>& items) {
-        std::vector<PDFItem> made;
-        made.reserve(items.size());
-        for (const PDFItem* item : items)
-            made.push_back(*item);
-        return made;
-    };
 
     static const TextPattern noteMarker(QStringLiteral(
         "^(\\d{1,3}[.)]?|([ivxlc]{1,6}|[a-z])[.)]|\\*{1,3}|[\u2020\u2021\u00A7\u00B6]{1,2})\\s+"));
@@ -329,9 +292,9 @@ PDFLayout::Page PDFLayout::prepare(const PDFPageContent& content) const {
 
     const bool anyMarker = std::any_of(markers.begin(), markers.end(), [](const auto& m) { return m.has_value(); });
     if (!anyMarker) {
-        page.lines = copied(kept);
+        lineItems = std::move(kept);
     } else {
-        page.lines = copied(rest);
+        lineItems = std::move(rest);
         QString current;
         for (std::size_t i = 0; i < candidates.size(); ++i) {
             QString text = PDFPageReader::trimmedText(candidates[i]->text());
@@ -344,15 +307,15 @@ PDFLayout::Page PDFLayout::prepare(const PDFPageContent& content) const {
                     text = text.mid(markers[i]->size());
                 current = text;
             } else {
-                current = join(current, text);
+                joinOnto(current, text);
             }
         }
         if (!current.isEmpty()) page.footnotes.push_back(current);
     }
 
     std::vector<double> lefts, rights;
-    for (const PDFItem& item : page.lines)
-        if (const PDFLine* line = item.line(); line && isBody(*line, body)) {
+    for (const std::size_t i : lineItems)
+        if (const PDFLine* line = content.items[i].line(); line && isBody(*line, body)) {
             lefts.push_back(line->frame.left());
             rights.push_back(line->frame.right());
         }
@@ -369,34 +332,49 @@ PDFLayout::Page PDFLayout::prepare(const PDFPageContent& content) const {
 }
 
 QString PDFLayout::join(const QString& a, const QString& b) const {
-    if (a.isEmpty()) return b;
-    if (b.isEmpty()) return a;
-    QString head = a;
-    while (head.endsWith(u' '))
-        head.chop(1);
+    QString joined = a;
+    joinOnto(joined, b);
+    return joined;
+}
+
+void PDFLayout::joinOnto(QString& a, const QString& b) const {
+    if (a.isEmpty()) {
+        a = b;
+        return;
+    }
+    if (b.isEmpty()) return;
+    qsizetype end = a.size();
+    while (end > 0 && a.at(end - 1) == u' ')
+        --end;
     qsizetype lead = 0;
     while (lead < b.size() && b[lead] == u' ')
         ++lead;
-    const QString tail = b.mid(lead);
-    if (head.isEmpty()) return tail;
-    const QChar last = head.back();
+    const QStringView tail = QStringView(b).mid(lead);
+    if (end == 0) {
+        a = b.mid(lead);
+        return;
+    }
+    a.truncate(end);
+    const QChar last = a.at(end - 1);
     const bool lower = !tail.isEmpty() && tail.front().isLower();
-    if (last == u'\u00AD') return head.chopped(1) + tail;
-    if (last == u'\u2010' && (hardHyphens || lower)) return head.chopped(1) + tail;
-    if (last == u'-' && head.size() >= 2 && head[head.size() - 2].isLetter() && lower) {
-        if (hardHyphens) return head + tail;
-        qsizetype from = head.size() - 1;
-        while (from > 0 && head[from - 1].isLetter())
+    bool dropLast = last == u'\u00AD' || (last == u'\u2010' && (hardHyphens || lower));
+    const bool hyphen = last == u'-' && end >= 2 && a.at(end - 2).isLetter() && lower;
+    if (hyphen && !hardHyphens) {
+        qsizetype from = end - 1;
+        while (from > 0 && a.at(from - 1).isLetter())
             --from;
-        const QString left = head.mid(from, head.size() - 1 - from).toLower();
+        const QString left = a.mid(from, end - 1 - from).toLower();
         qsizetype to = 0;
         while (to < tail.size() && tail[to].isLetter())
             ++to;
-        const QString right = tail.left(to).toLower();
-        if (hyphenated.count(left + u'-' + right) && !words.count(left + right)) return head + tail;
-        return head.chopped(1) + tail;
+        const QString right = tail.left(to).toString().toLower();
+        dropLast = !hyphenated.count(left + u'-' + right) || words.count(left + right);
     }
-    return head + u' ' + tail;
+    if (dropLast)
+        a.chop(1);
+    else if (!hyphen)
+        a += u' ';
+    a += tail;
 }
 
 } // namespace lumera

@@ -124,6 +124,11 @@ std::vector<Run> PDFLayout::trimmed(std::vector<Run> runs) {
 }
 
 std::vector<Run> PDFLayout::withoutBlockMarks(std::vector<Run> runs) {
+    // Most blocks have none of the marks, and their letters need no counting.
+    const Marks blockMarks{Marks::emphasis, Marks::strong, Marks::code};
+    if (std::all_of(runs.begin(), runs.end(),
+                    [&](const Run& run) { return run.marks.isDisjoint(blockMarks); }))
+        return runs;
     int all = 0;
     for (const Run& run : runs)
         all += letterCount(run.text);

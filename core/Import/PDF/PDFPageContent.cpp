@@ -11,6 +11,14 @@ QString PDFLine::text() const {
     return joined;
 }
 
+const QString& PDFLine::text(QString& joined) const {
+    if (runs.size() == 1) return runs.front().text;
+    joined.clear();
+    for (const PDFRun& run : runs)
+        joined += run.text;
+    return joined;
+}
+
 QRectF PDFItem::frame() const {
     if (const PDFLine* l = line()) return l->frame;
     return std::get<PDFTable>(value).frame;

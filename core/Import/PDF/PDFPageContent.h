@@ -38,6 +38,10 @@ struct PDFLine {
     std::vector<double> starts;    // the left edge, then the confirmed inner starts
 
     QString text() const;
+    // The same without copying the text of a line of one run, most lines: threads that read
+    // one line side by side would otherwise take turns at its count of holders. `joined` holds
+    // the text of a line of several runs.
+    const QString& text(QString& joined) const;
 
     friend bool operator==(const PDFLine&, const PDFLine&) = default;
 };

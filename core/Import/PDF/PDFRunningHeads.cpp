@@ -22,6 +22,16 @@ bool hasTwoDotsInLeaders(QStringView text) {
     return false;
 }
 
+// The text's last scalar as toUcs4 reads its last two units, an unpaired surrogate as U+FFFD;
+// the text is not empty. Every line of a page is asked.
+char32_t lastScalar(QStringView text) {
+    const QChar last = text.back();
+    if (!last.isSurrogate()) return last.unicode();
+    if (last.isLowSurrogate() && text.size() >= 2 && text[text.size() - 2].isHighSurrogate())
+        return QChar::surrogateToUcs4(text[text.size() - 2], last);
+    return QChar::ReplacementCharacter;
+}
+
 const TextPattern& listsPattern() {
     static const TextPattern lists(QStringLiteral(
         "^((table of )?contents|index|glossary|list of (figures|tables|illustrations|examples|listings)|brief contents)$"));
@@ -194,28 +204,28 @@ void PDFLayout::findSkippedPages() {
     static const TextPattern leaders(QStringLiteral("(\\.\\s?){4,}|\u2026{2,}"));
     static const TextPattern references(QStringLiteral("(\\s|,)(\\d{1,4}|[ivxlc]{1,6})(\u2013\\d+)?$"));
     bool previous = false;
+    QString joined;
     for (int p = 0; p < count; ++p) {
-        QStringList texts;
-        for (const PDFItem& item : pages[std::size_t(p)].items)
-            if (const PDFLine* line = item.line()) texts.append(line->text());
-        if (texts.size() < 6) {
-            previous = false;
-            continue;
-        }
-        int dotted = 0, referring = 0;
-        for (const QString& text : texts) {
+        int lines = 0, dotted = 0, referring = 0;
+        bool heading = false;
+        for (const PDFItem& item : pages[std::size_t(p)].items) {
+            const PDFLine* line = item.line();
+            if (!line) continue;
+            const QString& text = line->text(joined);
+            if (lines++ < 3)
+                heading = heading || isListTitle(PDFPageReader::trimmedText(text).toLower());
             if ((hasTwoDotsInLeaders(text) || text.contains(u'\u2026')) && leaders.foundIn(text))
                 ++dotted;
             if (text.isEmpty()) continue;
-            const QList<uint> scalars = text.right(2).toUcs4();
-            const char32_t last = scalars.isEmpty() ? 0 : char32_t(scalars.back());
+            const char32_t last = lastScalar(text);
             if ((QChar::isNumber(last) || QStringLiteral("ivxlc").contains(QChar(last))) && references.foundIn(text))
                 ++referring;
         }
-        bool heading = false;
-        for (qsizetype k = 0; k < std::min<qsizetype>(3, texts.size()); ++k)
-            heading = heading || isListTitle(PDFPageReader::trimmedText(texts[k]).toLower());
-        const bool skip = dotted > 2 || (2 * referring >= texts.size() && (heading || previous));
+        if (lines < 6) {
+            previous = false;
+            continue;
+        }
+        const bool skip = dotted > 2 || (2 * referring >= lines && (heading || previous));
         if (skip) skipped.insert(p);
         previous = skip;
     }

@@ -261,6 +261,36 @@ TEST(PDFBlockBuildingTests, HyphenatedWordsRejoinInTextAndRuns) {
                                         "becomes over the years."));
 }
 
+// A paragraph's text is counted in characters as it grows; a line with a combining mark or a
+// character outside the basic plane makes those counts differ from its length.
+TEST(PDFBlockBuildingTests, LinesJoinAlikeWhateverTheirCharacters) {
+    const struct {
+        const char* first;
+        const char* second;
+        const char* joined;
+    } cases[] = {
+        {"The river runs past the cafe\u0301 on the", "quay all year.",
+         "The river runs past the caf\u00E9 on the quay all year."},
+        {"The river runs past the cafe on the", "quay by the cafe\u0301.",
+         "The river runs past the cafe on the quay by the caf\u00E9."},
+        {"The tide \U0001F30A comes in over the", "flats twice a day.",
+         "The tide \U0001F30A comes in over the flats twice a day."},
+        {"The cafe\u0301 by the marsh is inter-", "esting at low tide.",
+         "The caf\u00E9 by the marsh is interesting at low tide."},
+        // The space between the lines and the mark that opens the second make one character:
+        // counted so, the join added none.
+        {"The river runs past the shore on the", "\u0301quay all year.",
+         "The river runs past the shore on th\u00E9quay all year."},
+    };
+    for (const auto& c : cases) {
+        const std::vector<Block> blocks =
+            builtBlocks({page(0, {full(c.first, 100), part(c.second, 112, 100)})});
+        ASSERT_EQ(blocks.size(), 1u) << c.first;
+        EXPECT_EQ(blocks[0].text().normalized(QString::NormalizationForm_C).toStdString(), c.joined)
+            << c.first;
+    }
+}
+
 TEST(PDFBlockBuildingTests, HeadingTestRules) {
     std::vector<PDFLine> body;
     for (int i = 0; i < 6; ++i)

@@ -349,6 +349,32 @@ TEST(PDFRunningHeadTests, RowsAtTheEdgeThatHoldThePageNumber) {
     }
 }
 
+// Twelve pages end a line with a marked break hyphen: no range of pages alone has the ten
+// that make break hyphens marked in the document.
+TEST(PDFLayoutMeasureTests, WordsOfEveryRangeOfPagesAreCounted) {
+    // A word of each page's own: "pageaa", "pageba", ...
+    const auto own = [](int i) {
+        return QString("page") + QChar(u'a' + i % 26) + QChar(u'a' + i / 26);
+    };
+    std::vector<PDFPageContent> pages;
+    for (int i = 0; i < 80; ++i) {
+        std::vector<PDFLine> lines;
+        for (int k = 0; k < 6; ++k)
+            lines.push_back(
+                line(own(i) + " holds words on the lines of it", {.y = 110.0 + 13 * k}));
+        if (i % 7 == 0)
+            lines.push_back(
+                line(QString::fromUtf8("the marsh grows a kind of sea\u2010"), {.y = 200}));
+        pages.push_back(page(i, lines));
+    }
+    for (const int threads : {1, 8}) {
+        const PDFLayout layout(pages, {}, threads);
+        EXPECT_TRUE(layout.hardHyphens) << threads;
+        for (int i = 0; i < 80; ++i)
+            EXPECT_TRUE(layout.words.count(own(i))) << threads << " page " << i;
+    }
+}
+
 // A long document's measures are taken side by side on several threads: every measure and
 // every block come out as on one thread. The pages hold what each measure looks for: a
 // running head and page numbers, a contents page, headings, hyphenated words, monospaced and
@@ -393,5 +419,10 @@ TEST(PDFLayoutMeasureTests, ThreadsLayOutALongDocumentAsOneThreadDoes) {
         DocumentBuilder fromMany;
         many.blocks(fromMany);
         EXPECT_EQ(described(fromMany.blocks), described(fromOne.blocks)) << threads;
+        // The pipeline's way: the lines moved out of the read pages, not copied.
+        PDFLayout taking(pages, outline, threads);
+        DocumentBuilder fromTaken;
+        taking.blocks(taking.takePrepared(), fromTaken);
+        EXPECT_EQ(described(fromTaken.blocks), described(fromOne.blocks)) << threads;
     }
 }
