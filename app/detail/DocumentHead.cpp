@@ -31,8 +31,10 @@ FactsInput DocumentHead::input(const ReaderSession& session, const DocumentDetai
     const Document& document = entry.document;
     FactsInput input;
     const auto listed = host ? host->listed(document.id) : std::nullopt;
-    input.summary = listed ? *listed : entry.summary();
-    input.sections = int(session.plan().sections.size());
+    const ReadingPlan& plan = session.plan();
+    input.summary = listed ? *listed
+                           : entry.shownSummary({plan.wordCount(), int(plan.tokens.size())});
+    input.sections = int(plan.sections.size());
     if (document.generated) input.page = document;
     input.freshness = session.sourcePane().freshness();
     input.sourceState = session.sourcePane().sourceState();

@@ -8,12 +8,17 @@ int LibraryEntry::wordsRead() const {
 }
 
 LibrarySummary LibraryEntry::summary() const {
+    LibrarySummary summary = shownSummary(document.counts());
+    summary.blocksHash = document.blocksHash();
+    return summary;
+}
+
+LibrarySummary LibraryEntry::shownSummary(Document::Counts counts) const {
     LibrarySummary summary;
     summary.id = document.id;
     summary.title = document.title;
     summary.source = document.source;
     summary.createdAt = document.createdAt;
-    const Document::Counts counts = document.counts();
     summary.wordCount = counts.words;
     summary.tokenCount = counts.tokens;
     summary.position = position;
@@ -21,7 +26,6 @@ LibrarySummary LibraryEntry::summary() const {
     summary.lastOpenedAt = lastOpenedAt;
     summary.finishedAt = finishedAt;
     summary.hasSectionPlan = document.sectionPlan.has_value();
-    summary.blocksHash = document.blocksHash();
     return summary;
 }
 

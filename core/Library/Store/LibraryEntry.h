@@ -40,6 +40,9 @@ struct LibraryEntry {
     int wordsRead() const;
     // A summary worked out from the entry alone: no reading dates, no notes.
     LibrarySummary summary() const;
+    // The same with the document's counts given (a reading plan of it has them) and no blocks
+    // hash, which only the store compares: what a view shows of an entry not listed yet.
+    LibrarySummary shownSummary(Document::Counts counts) const;
 
     friend bool operator==(const LibraryEntry&, const LibraryEntry&) = default;
 };

@@ -1,5 +1,6 @@
 #include "Library/Store/DocumentType.h"
 #include "Library/Store/LibraryEntry.h"
+#include "Reading/ReadingPlan.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,26 @@ TEST(LibraryEntry, SummaryAndWordsReadComeFromTheEntryAlone) {
     entry.position = 0;
     entry.finishedAt = Date{300};
     EXPECT_EQ(entry.wordsRead(), 5);
+}
+
+// What a view shows of an entry not listed yet takes its counts from a reading plan of it:
+// the plan's words and tokens are the document's own, cards and separators included.
+TEST(LibraryEntry, ShownSummaryFromAPlanIsTheSummaryWithoutItsHash) {
+    Document document = twoParagraphs();
+    document.blocks.push_back({"b3", Block::Kind::code("sh"), {lumera::Run{"ls -la"}}, {}, {}, {}});
+    document.blocks.push_back({"b4", Block::Kind::separator(), {}, {}, {}, {}});
+    document.blocks.push_back({"b5", Block::Kind::quote(), {lumera::Run{"six, seven."}}, {}, {}, {}});
+    for (const std::optional<Date>& finished : {std::optional<Date>(), std::optional<Date>(Date{300})}) {
+        const LibraryEntry entry{document, 3, Date{200}, finished};
+        const ReadingPlan plan(entry.document, ReadingPlan::Options(), false);
+        const LibrarySummary shown = entry.shownSummary({plan.wordCount(), int(plan.tokens.size())});
+        LibrarySummary whole = entry.summary();
+        EXPECT_EQ(whole.wordCount, 7);
+        EXPECT_EQ(whole.tokenCount, 8);
+        EXPECT_TRUE(shown.blocksHash.isEmpty());
+        whole.blocksHash.clear();
+        EXPECT_EQ(shown, whole);
+    }
 }
 
 TEST(DocumentType, FollowsTheFirstRuleThatApplies) {
