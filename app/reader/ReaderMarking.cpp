@@ -95,19 +95,21 @@ void ReaderMarking::askForSummary() {
     const Document copy = session_.item().document;
     const bool confirmed = secretsConfirmed();
     const QString model = session_.settings().resolvedModel();
-    // The hash of the text sent: a summary that comes back after an edit belongs to it, not
-    // to the edited text.
-    const QString sentHash = session_.contentHash();
+    // The plan of the text sent: a summary that comes back after an edit belongs to it, not
+    // to the edited text. Its hash is worked out only when a summary comes back.
+    const std::shared_ptr<const ReadingPlan> sent = session_.sharedPlan();
     setSummaryWaiting(true);
     auto request = std::make_shared<Request>();
     tasks_[requestKey] = request;
 
     QPointer<ReaderMarking> self(this);
-    auto done = [self, requestKey, request, sentHash](Outcome outcome) {
+    auto done = [self, requestKey, request, sent](Outcome outcome) {
         if (self && !request->cancelled) {
             if (const auto* written = std::get_if<Salience>(&outcome)) {
                 Salience merged = self->baseSalience().summarized(*written);
-                merged.contentHash = sentHash;
+                merged.contentHash = &self->session_.plan() == sent.get()
+                                         ? self->session_.contentHash()
+                                         : Salience::contentHashOf(*sent);
                 self->session_.setSalience(merged);
             } else {
                 self->recordFailure(std::get<std::exception_ptr>(outcome), requestKey);

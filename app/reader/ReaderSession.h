@@ -113,6 +113,8 @@ public:
 
     // Document and plan.
     const ReadingPlan& plan() const { return *plan_; }
+    // The same plan, for work that must see it as it is now after the session moves on.
+    std::shared_ptr<const ReadingPlan> sharedPlan() const { return plan_; }
     // The plan's hash that salience records are checked against, worked out once a plan.
     const QString& contentHash() const;
     const LibraryEntry& item() const { return item_; }
