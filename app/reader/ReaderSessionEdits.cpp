@@ -40,11 +40,13 @@ void ReaderSession::installEdit(Document edited) {
     setPosition(token); // runs its effect against the old plan, as the reader left it
 
     // A confirmation to send credentials covered the text the reader saw, not new text.
-    if (Salience::contentHashOf(fresh) != oldHash && item_.document.secretsConfirmed) {
+    QString freshHash = Salience::contentHashOf(fresh);
+    if (freshHash != oldHash && item_.document.secretsConfirmed) {
         item_.document.secretsConfirmed.reset();
         emit changed(Field::item);
     }
     replacePlan(std::move(fresh));
+    contentHash_ = std::move(freshHash);
     citations_ = CitationIndex::make(*plan_);
     emit changed(Field::citations);
     assign(outline_, BookOutline::of(*plan_), Field::outline);

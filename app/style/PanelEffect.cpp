@@ -155,12 +155,7 @@ void PanelEffect::draw(QPainter* painter) {
     place.translate(-size.width() / 2, 0);
     painter->setTransform(place);
     painter->setOpacity(shown);
-    for (const Shadow& s : shadows) {
-        const QImage image = shadowImage(size, corner, s.radius,
-                                         Palette::color(Palette::shadow, s.opacity), ratio);
-        const double pad = 3 * s.radius;
-        painter->drawImage(QPointF(s.dx - pad, s.dy - pad), image);
-    }
+    drawShadows(painter, size, ratio);
     QPixmap panel = source;
     const double blur = enter.blurFrom * hidden;
     if (blur >= 0.5) {
@@ -184,14 +179,19 @@ void PanelEffect::drawSettled(QPainter* painter) {
     painter->save();
     painter->setWorldTransform(QTransform());
     painter->translate(bounds.topLeft());
+    drawShadows(painter, size, ratio);
+    painter->restore();
+    drawSource(painter);
+}
+
+// The shadows of a panel of `size` whose top left is the painter's origin.
+void PanelEffect::drawShadows(QPainter* painter, const QSizeF& size, double ratio) const {
     for (const Shadow& s : shadows) {
         const QImage image = shadowImage(size, corner, s.radius,
                                          Palette::color(Palette::shadow, s.opacity), ratio);
         const double pad = 3 * s.radius;
         painter->drawImage(QPointF(s.dx - pad, s.dy - pad), image);
     }
-    painter->restore();
-    drawSource(painter);
 }
 
 } // namespace lumera

@@ -45,6 +45,7 @@ protected:
 
 private:
     void drawSettled(QPainter* painter);
+    void drawShadows(QPainter* painter, const QSizeF& size, double ratio) const;
 
     std::vector<Shadow> shadows;
     double corner;
