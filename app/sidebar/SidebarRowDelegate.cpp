@@ -32,13 +32,18 @@ void fillLine(QPainter& painter, const QRectF& rect, bool on, bool hovering) {
     painter.drawRoundedRect(rect, M::radius, M::radius);
 }
 
-void drawTitle(QPainter& painter, const QRectF& rect, const QString& title, const QFont& font,
+TextStyle branchStyle(qint64 depth, bool on) {
+    if (depth > 0) return serifStyle();
+    TextStyle body = TextStyle::body();
+    body.weight = on ? TextStyle::Weight::medium : TextStyle::Weight::regular;
+    body.axisWeight.reset();
+    return body;
+}
+
+void drawTitle(QPainter& painter, const QRectF& rect, const QString& title, const TextStyle& style,
                const QColor& colour) {
-    painter.setFont(font);
-    painter.setPen(colour);
-    const QString shown =
-        painter.fontMetrics().elidedText(title, Qt::ElideRight, int(std::max(0.0, rect.width())));
-    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    style.draw(painter, QRectF(rect.topLeft(), QSizeF(std::max(0.0, rect.width()), rect.height())),
+               title, colour);
 }
 
 void drawMenuButton(QPainter& painter, const QRectF& rect, const QString& symbol, bool hovering) {
@@ -58,11 +63,7 @@ SidebarRowDelegate::SidebarRowDelegate(const SidebarPointer& pointer, QObject* p
 QFont SidebarRowDelegate::serifFont() { return serifStyle().font(); }
 
 QFont SidebarRowDelegate::branchFont(qint64 depth, bool on) {
-    if (depth > 0) return serifFont();
-    TextStyle body = TextStyle::body();
-    body.weight = on ? TextStyle::Weight::medium : TextStyle::Weight::regular;
-    body.axisWeight.reset();
-    return body.font();
+    return branchStyle(depth, on).font();
 }
 
 double SidebarRowDelegate::titleLeft(const SidebarLine& line) {
@@ -144,7 +145,7 @@ void SidebarRowDelegate::paintBranch(QPainter& painter, const QRectF& rect, cons
     const QColor colour = on ? Palette::color(Palette::ink)
                              : Palette::color(line.depth > 0 ? Palette::pageText : Palette::text);
     drawTitle(painter, QRectF(left, 0, right - left, height), line.title,
-              branchFont(line.depth, on), colour);
+              branchStyle(line.depth, on), colour);
 
     if (row >= 0 && pointer.targetedRow == row) {
         painter.setPen(QPen(Palette::color(Palette::text), 1));
@@ -174,7 +175,7 @@ void SidebarRowDelegate::paintDocument(QPainter& painter, const QRectF& rect,
     else if (line.reading == SidebarLine::Reading::finished)
         colour = Palette::color(Palette::muted);
     const double left = titleLeft(line);
-    drawTitle(painter, QRectF(left, 0, right - left, height), line.title, serifFont(), colour);
+    drawTitle(painter, QRectF(left, 0, right - left, height), line.title, serifStyle(), colour);
 }
 
 } // namespace lumera

@@ -3,13 +3,78 @@
 #include "style/Typography.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
+#include <QStaticText>
 #include <cmath>
 
 namespace lumera {
 
 namespace {
+
+// Lines already shaped, kept to be drawn or measured again: a window repaints the same words
+// over and over (each step of the desk light's drift repaints every label above it), and
+// shaping is most of what a line costs. Held on the interface's thread, like the fonts;
+// bounded, and let go when the installed fonts change.
+class ShapedLines {
+public:
+    struct Fitted {
+        QStaticText text;
+        double advance = 0;
+    };
+
+    static ShapedLines& shared() {
+        static ShapedLines lines;
+        return lines;
+    }
+
+    double advance(const TextStyle& style, const QString& text) {
+        const Key key{style, text, -1, Qt::ElideNone};
+        if (const auto found = advances.constFind(key); found != advances.constEnd()) return *found;
+        if (advances.size() >= most) advances.clear();
+        const double made = QFontMetricsF(style.font()).horizontalAdvance(text);
+        advances.insert(key, made);
+        return made;
+    }
+
+    // The text as it shows in `width`, elided at `elide` when it does not fit.
+    const Fitted& fitted(const TextStyle& style, const QString& text, double width,
+                         Qt::TextElideMode elide) {
+        const Key key{style, text, width, elide};
+        if (const auto found = fits.constFind(key); found != fits.constEnd()) return *found;
+        if (fits.size() >= most) fits.clear();
+        const QFontMetricsF metrics(style.font());
+        const QString shown = metrics.elidedText(text, elide, width + 0.5);
+        Fitted made{QStaticText(shown), metrics.horizontalAdvance(shown)};
+        made.text.setTextFormat(Qt::PlainText);
+        return *fits.insert(key, std::move(made));
+    }
+
+private:
+    struct Key {
+        TextStyle style;
+        QString text;
+        double width;
+        Qt::TextElideMode elide;
+        friend bool operator==(const Key&, const Key&) = default;
+        friend size_t qHash(const Key& key, size_t seed) {
+            return qHashMulti(seed, key.style, key.text, key.width, int(key.elide));
+        }
+    };
+
+    ShapedLines() {
+        if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, [this] {
+                advances.clear();
+                fits.clear();
+            });
+    }
+
+    static constexpr qsizetype most = 512;
+    QHash<Key, double> advances;
+    QHash<Key, Fitted> fits;
+};
 
 double scale() {
     return Typography::shared().interfaceSize() / Typography::defaultInterfaceSize;
@@ -157,18 +222,31 @@ QString TextStyle::shown(const QString& text) const {
 }
 
 double TextStyle::width(const QString& text) const {
-    return QFontMetricsF(font()).horizontalAdvance(text);
+    return ShapedLines::shared().advance(*this, text);
 }
 
+// Where the painter's own single-line text drawing would put the line: centred on the font's
+// height, and offset in its 64ths of a pixel for centring, so that both give the same pixels.
 void TextStyle::draw(QPainter& painter, const QRectF& rect, const QString& text,
                      const QColor& color, Qt::Alignment alignment, Qt::TextElideMode elide) const {
     const QFont shownFont = font();
+    const ShapedLines::Fitted& fitted = ShapedLines::shared().fitted(*this, text, rect.width(), elide);
     const QFontMetricsF metrics(shownFont);
-    const QString fitted = metrics.elidedText(text, elide, rect.width() + 0.5);
+    double x = rect.left();
+    if (alignment & Qt::AlignRight)
+        x = rect.right() - fitted.advance;
+    else if (alignment & Qt::AlignHCenter)
+        x += double((qRound(rect.width() * 64) - qRound(fitted.advance * 64)) / 2) / 64;
+    double y = rect.top();
+    const double height = metrics.ascent() + metrics.descent();
+    if (alignment & Qt::AlignBottom)
+        y = rect.bottom() - height;
+    else if (alignment & Qt::AlignVCenter)
+        y += (rect.height() - height) / 2;
     painter.save();
     painter.setFont(shownFont);
     painter.setPen(color);
-    painter.drawText(rect, int(alignment) | Qt::TextSingleLine, fitted);
+    painter.drawStaticText(QPointF(x, y), fitted.text);
     painter.restore();
 }
 

@@ -1,7 +1,11 @@
+#include "style/Faces.h"
 #include "style/TextStyle.h"
 #include "style/Typography.h"
 
+#include <QFontMetricsF>
 #include <QHash>
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace lumera {
@@ -123,6 +127,69 @@ TEST_F(TextStyleTest, CapitalsAndTrackingReachTheFont) {
     EXPECT_EQ(caps.capitalization(), QFont::AllUppercase);
     EXPECT_NEAR(caps.letterSpacing(), 10.5 * 0.06, 0.02);
     EXPECT_EQ(TextStyle::caps().shown("Go to"), "GO TO");
+}
+
+// What the painter's own single-line drawing gives, for the shaped lines kept by the style to
+// be held against.
+QImage drawnByPainter(const TextStyle& style, const QRectF& box, const QString& text,
+                      Qt::Alignment align, double ratio) {
+    QImage image(QSize(420, 40) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    const QFont font = style.font();
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const QString fitted = QFontMetricsF(font).elidedText(text, Qt::ElideRight, box.width() + 0.5);
+    painter.drawText(box, int(align) | Qt::TextSingleLine, fitted);
+    return image;
+}
+
+QImage drawnByStyle(const TextStyle& style, const QRectF& box, const QString& text,
+                    Qt::Alignment align, double ratio) {
+    QImage image(QSize(420, 40) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    style.draw(painter, box, text, Qt::black, align);
+    return image;
+}
+
+// A line drawn again comes from the style's shaped lines: it must give the painter's own
+// pixels wherever it lands, elided or not, aligned any way, at either pixel ratio, the
+// second time as the first.
+TEST_F(TextStyleTest, DrawingALineGivesThePaintersOwnPixels) {
+    Faces::registerBundledFonts();
+    const TextStyle styles[] = {TextStyle::caps(), TextStyle::title(),
+                                TextStyle::inFace(QStringLiteral("SourceSerif4Roman-Regular"), 13, 18, 430)};
+    const QString texts[] = {QStringLiteral("A long title that runs past the room it is given"),
+                             QStringLiteral("21 min"), QString::fromUtf8("שלום עולם")};
+    const Qt::Alignment aligns[] = {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter,
+                                    Qt::AlignHCenter | Qt::AlignVCenter, Qt::AlignLeft | Qt::AlignTop,
+                                    Qt::AlignLeft | Qt::AlignBottom};
+    for (int pass = 0; pass < 2; ++pass)
+        for (const TextStyle& style : styles)
+            for (const QString& text : texts)
+                for (const double width : {40.0, 120.5, 400.0})
+                    for (const double top : {0.0, 3.25})
+                        for (const Qt::Alignment align : aligns)
+                            for (const double ratio : {1.0, 2.0}) {
+                                const QRectF box(5.5, top, width, style.line + 4);
+                                EXPECT_EQ(drawnByStyle(style, box, text, align, ratio),
+                                          drawnByPainter(style, box, text, align, ratio))
+                                    << qPrintable(text) << " in " << width << " at " << top
+                                    << ", alignment " << int(align) << ", ratio " << ratio;
+                            }
+}
+
+TEST_F(TextStyleTest, AWidthFollowsTheTextAndTheStyle) {
+    const TextStyle caps = TextStyle::caps();
+    const double once = caps.width(QStringLiteral("21 MIN"));
+    EXPECT_DOUBLE_EQ(caps.width(QStringLiteral("21 MIN")), once);
+    EXPECT_DOUBLE_EQ(once, QFontMetricsF(caps.font()).horizontalAdvance(QStringLiteral("21 MIN")));
+    EXPECT_GT(caps.width(QStringLiteral("121 MIN")), once);
+    Typography::shared().setInterfaceSize(20);
+    EXPECT_GT(TextStyle::caps().width(QStringLiteral("21 MIN")), once);
 }
 
 } // namespace
