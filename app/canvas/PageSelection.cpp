@@ -17,7 +17,7 @@ const ReadingPlan::Token* tokenIn(const ReadingPlan* plan, int index) {
 }
 
 // UTF-16 units at the start (or end) of a word that are neither letters nor digits.
-int outerPunctuation(const QString& text, bool leading) {
+int outerPunctuation(QStringView text, bool leading) {
     int count = 0;
     const int n = int(text.size());
     for (int i = 0; i < n; ++i) {

@@ -13,7 +13,7 @@ namespace lumera {
 namespace {
 
 // Characters as the reader sees them: a letter with its accents counts once.
-int characterCount(const QString& text) {
+int characterCount(QStringView text) {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     int count = 0;
     while (finder.toNextBoundary() > 0)

@@ -42,8 +42,8 @@ template <class T> void add(std::size_t& seed, const T& value) {
         combine(seed, std::hash<T>{}(value == 0 ? T(0) : value)); // -0 equals 0
     } else if constexpr (std::is_same_v<T, Date>) {
         add(seed, value.sinceReference);
-    } else if constexpr (std::is_same_v<T, QString> || std::is_same_v<T, QUrl> ||
-                         std::is_same_v<T, QUuid>) {
+    } else if constexpr (std::is_same_v<T, QString> || std::is_same_v<T, QStringView> ||
+                         std::is_same_v<T, QUrl> || std::is_same_v<T, QUuid>) {
         combine(seed, std::size_t(qHash(value, 0)));
     } else {
         combine(seed, std::hash<T>{}(value));

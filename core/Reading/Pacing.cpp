@@ -12,12 +12,12 @@ namespace lumera {
 namespace {
 
 // User-perceived characters (grapheme clusters) of a text, as views into it.
-std::vector<QStringView> characters(const QString& text) {
+std::vector<QStringView> characters(QStringView text) {
     const std::vector<qsizetype> bounds = Graphemes::bounds(text);
     std::vector<QStringView> result;
     result.reserve(bounds.size());
     for (std::size_t i = 0; i + 1 < bounds.size(); ++i)
-        result.push_back(QStringView(text).mid(bounds[i], bounds[i + 1] - bounds[i]));
+        result.push_back(text.mid(bounds[i], bounds[i + 1] - bounds[i]));
     return result;
 }
 
@@ -39,7 +39,7 @@ bool hasNumber(QStringView text) {
 }
 
 // , ; or : at the very end, after any closing quotes, parentheses or brackets.
-bool endsWithClausePunctuation(const QString& text) {
+bool endsWithClausePunctuation(QStringView text) {
     static const QString closers = QStringLiteral("\"'\u201D\u2019)]");
     qsizetype end = text.size();
     while (end > 0 && closers.contains(text[end - 1]))
@@ -57,7 +57,7 @@ int pivotOffset(int letters) {
 
 } // namespace
 
-int Pacing::letterCount(const QString& text) {
+int Pacing::letterCount(QStringView text) {
     const auto all = characters(text);
     return int(std::count_if(all.begin(), all.end(), isLetterOrDigit));
 }

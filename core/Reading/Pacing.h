@@ -35,7 +35,7 @@ struct Pacing {
     static constexpr int wpmStep = 25;
 
     // Characters (grapheme clusters) holding a letter, mark or number.
-    static int letterCount(const QString& text);
+    static int letterCount(QStringView text);
     // Index, in characters, of the pivot; 0 for a word without letters.
     static int orpIndex(const QString& word);
     static OrpSplit splitAtOrp(const QString& word);

@@ -14,13 +14,13 @@ bool isNumberCharacter(char32_t c) {
     return u_getIntPropertyValue(UChar32(c), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
 }
 
-bool anyNumber(const QString& text) {
+bool anyNumber(QStringView text) {
     for (char32_t c : text.toUcs4())
         if (isNumberCharacter(c)) return true;
     return false;
 }
 
-bool firstIsNumber(const QString& text) {
+bool firstIsNumber(QStringView text) {
     if (text.isEmpty()) return false;
     const QChar unit = text[0];
     if (unit.isHighSurrogate() && text.size() > 1)
@@ -30,13 +30,13 @@ bool firstIsNumber(const QString& text) {
 
 // Below U+0300 every UTF-16 unit but a carriage return is one character, so most words
 // need no grapheme breaking.
-bool isSimple(const QString& text) {
+bool isSimple(QStringView text) {
     for (QChar unit : text)
         if (unit.unicode() >= 0x300 || unit == u'\r') return false;
     return true;
 }
 
-int simpleLetters(const QString& text) {
+int simpleLetters(QStringView text) {
     int letters = 0;
     for (QChar unit : text)
         if (unit.isLetterOrNumber() || unit.isMark()) ++letters;
@@ -52,7 +52,7 @@ bool isSmallClass(Class lexical) {
 
 } // namespace
 
-bool endsWithEndPunctuation(const QString& text) {
+bool endsWithEndPunctuation(QStringView text) {
     static const QString closers = QStringLiteral("\"'\u201D\u2019)]");
     static const QString marks = QStringLiteral(",;:.!?\u2026");
     qsizetype end = text.size();
@@ -70,7 +70,7 @@ Measures::Measures(const ReadingPlan& plan, int start, int end) : start(start) {
     hasNumber.reserve(count);
     normalized.reserve(count);
     for (int i = start; i < end; ++i) {
-        const QString& text = plan.tokens[std::size_t(i)].text;
+        const QStringView text = plan.tokens[std::size_t(i)].text;
         const bool simple = isSimple(text);
         characters.push_back(simple ? int(text.size()) : int(Graphemes::count(text)));
         letters.push_back(simple ? simpleLetters(text) : Pacing::letterCount(text));

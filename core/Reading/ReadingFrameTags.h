@@ -59,6 +59,6 @@ struct Terms {
 };
 
 // One of , ; : . ! ? … at the very end, after any closing quotes, parentheses or brackets.
-bool endsWithEndPunctuation(const QString& text);
+bool endsWithEndPunctuation(QStringView text);
 
 } // namespace lumera::FrameFacts

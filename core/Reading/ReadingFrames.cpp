@@ -300,7 +300,7 @@ std::vector<ReadingFrames::TextFrame> ReadingFrames::frames(const QString& text,
         double seconds = 0;
         for (int t = frame.tokens.lower; t < frame.tokens.upper; ++t) {
             const auto& token = plan.tokens[std::size_t(t)];
-            made.words.push_back(token.text);
+            made.words.push_back(token.text.toString());
             made.marks.push_back(token.marks);
             seconds += Pacing::pauseFactor(token) * 60.0 / double(wpm);
         }
@@ -312,8 +312,8 @@ std::vector<ReadingFrames::TextFrame> ReadingFrames::frames(const QString& text,
     return result;
 }
 
-QString ReadingFrames::normalized(const QString& text) {
-    const QString lower = text.toLower();
+QString ReadingFrames::normalized(QStringView text) {
+    const QString lower = text.toString().toLower();
     QString result;
     result.reserve(lower.size());
     bool kept = false; // a mark stays with the letter it follows

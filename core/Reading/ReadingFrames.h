@@ -56,7 +56,7 @@ struct ReadingFrames {
            const WordTagger::Factory& tagger = WordTagger::standard());
 
     // Lower-cased, keeping letters, numbers and "-".
-    static QString normalized(const QString& text);
+    static QString normalized(QStringView text);
 };
 
 } // namespace lumera

@@ -56,7 +56,7 @@ QString ReadingPlan::label(const Section& section, int count) const {
             more = true;
             break;
         }
-        shown.push_back(tokens[size_t(i)].text);
+        shown.push_back(tokens[size_t(i)].text.toString());
     }
     if (shown.isEmpty() && !more)
         return QStringLiteral("Section ") + QString::number(section.index + 1);

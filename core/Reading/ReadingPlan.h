@@ -30,18 +30,21 @@ struct ReadingPlan {
         friend bool operator==(const Options&, const Options&) = default;
     };
 
+    // Its fields are ordered to pack: a long plan holds hundreds of thousands.
     struct Token {
-        enum class Kind { word, card };
+        enum class Kind : quint8 { word, card };
 
         int index = 0;
-        QString text; // the word as it stands in the block's text, or the card's label
-        Kind kind = Kind::word;
         int block = 0;               // index into document.blocks
         std::optional<int> sentence; // always absent for a card
-        Marks marks;                 // union over the word's characters; none for a card
+        Kind kind = Kind::word;
         bool startsBlock = false;
         bool endsSentence = false;
         bool endsBlock = false;
+        Marks marks; // union over the word's characters; none for a card
+        // The word as it stands in the block's text, or the card's label. It views the plan's
+        // blockTexts, so it lasts as long as the plan or a copy of it.
+        QStringView text;
         TextRange range; // in the block's text; (0, 0) for a card
 
         bool isWord() const { return kind == Kind::word; }
@@ -121,6 +124,9 @@ struct ReadingPlan {
     using BlockTokens = std::map<QString, IndexRange>;
 
     Document document;
+    // Each block's text as its tokens read it: a card block's label, nothing for a separator.
+    // A long plan's words would otherwise take one string each.
+    std::vector<QString> blockTexts;
     std::vector<Token> tokens;
     std::vector<Sentence> sentences;
     std::vector<Section> sections;

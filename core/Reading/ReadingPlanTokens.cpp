@@ -18,6 +18,9 @@ namespace {
 using Token = ReadingPlan::Token;
 using Sentence = ReadingPlan::Sentence;
 
+// A 456-page book reads as about 300,000 tokens.
+static_assert(sizeof(Token) <= 64, "a token should stay within a cache line");
+
 // The text ranges of the claims anchored to text, by block id, each list sorted by start
 // (ties keep their order). Row anchors are passed over.
 std::map<QString, std::vector<TextRange>> claimedSentences(const Document& document) {
@@ -48,7 +51,7 @@ struct BlockReading {
     bool card = false;
     QString text;
     std::vector<TextRange> words;
-    std::vector<Marks> marks; // one per word
+    std::vector<Marks> marks; // one per word, or none when the block has no marks
     std::vector<Sentence> sentences;
 
     int tokenCount() const { return card ? 1 : int(words.size()); }
@@ -67,9 +70,11 @@ BlockReading readBlock(const Block& block, int blockIndex, SentenceSegmenter& se
     reading.words = Words::ranges(text, unitMarks);
     const std::vector<TextRange>& wordRanges = reading.words;
     if (wordRanges.empty()) return reading;
-    reading.marks.reserve(wordRanges.size());
-    for (const TextRange& word : wordRanges)
-        reading.marks.push_back(unionOfMarks(unitMarks, word));
+    if (std::any_of(unitMarks.begin(), unitMarks.end(), [](Marks m) { return !m.isEmpty(); })) {
+        reading.marks.reserve(wordRanges.size());
+        for (const TextRange& word : wordRanges)
+            reading.marks.push_back(unionOfMarks(unitMarks, word));
+    }
 
     std::vector<TextRange> ranges =
         claimed && !claimed->empty() ? *claimed : segmenter.ranges(text);
@@ -115,18 +120,21 @@ BlockReading readBlock(const Block& block, int blockIndex, SentenceSegmenter& se
     return reading;
 }
 
-// Writes the block's tokens from `into` on and numbers its sentences from the plan's.
+// Writes the block's tokens from `into` on and numbers its sentences from the plan's; the
+// tokens view `text`, the block's text kept by the plan.
 void placeBlock(const Block& block, int blockIndex, BlockReading& reading, int firstToken,
-                int firstSentence, Token* into) {
+                int firstSentence, QString& text, Token* into) {
     if (reading.card) {
+        text = block.cardLabel();
         Token& card = *into;
         card.index = firstToken;
-        card.text = block.cardLabel();
+        card.text = text;
         card.kind = Token::Kind::card;
         card.block = blockIndex;
         card.startsBlock = card.endsSentence = card.endsBlock = true;
         return;
     }
+    text = std::move(reading.text);
     const int count = int(reading.words.size());
     for (Sentence& sentence : reading.sentences) {
         const int number = firstSentence + sentence.index;
@@ -134,11 +142,11 @@ void placeBlock(const Block& block, int blockIndex, BlockReading& reading, int f
             Token& token = into[w];
             const TextRange word = reading.words[size_t(w)];
             token.index = firstToken + w;
-            token.text = reading.text.mid(word.location, word.length);
+            token.text = QStringView(text).mid(word.location, word.length);
             token.kind = Token::Kind::word;
             token.block = blockIndex;
             token.sentence = number;
-            token.marks = reading.marks[size_t(w)];
+            if (!reading.marks.empty()) token.marks = reading.marks[size_t(w)];
             token.startsBlock = w == 0;
             token.endsBlock = w + 1 == count;
             token.endsSentence = w + 1 == sentence.tokens.upper;
@@ -234,13 +242,13 @@ void ReadingPlan::tokenizeBlocks() {
         });
     }
     tokens.resize(size_t(firstTokens.back()));
+    blockTexts.assign(blocks.size(), QString());
     eachStretch(stretches, [&](size_t k) {
         for (int i = starts[k]; i < starts[k + 1]; ++i) {
             const size_t b = size_t(i);
-            placeBlock(blocks[b], i, readings[b], firstTokens[b], firstSentences[b],
+            placeBlock(blocks[b], i, readings[b], firstTokens[b], firstSentences[b], blockTexts[b],
                        tokens.data() + firstTokens[b]);
-            // Its text and ranges are done with: a long document's are let go as it goes.
-            readings[b].text.clear();
+            // Its ranges are done with: a long document's are let go as it goes.
             readings[b].words = {};
             readings[b].marks = {};
         }

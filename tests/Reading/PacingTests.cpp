@@ -6,7 +6,8 @@ using namespace lumera;
 
 namespace {
 
-ReadingPlan::Token word(const QString& text, Marks marks = {}, bool endsSentence = false,
+// The text is a literal: a token views its text.
+ReadingPlan::Token word(QStringView text, Marks marks = {}, bool endsSentence = false,
                         bool endsBlock = false) {
     ReadingPlan::Token token;
     token.text = text;
@@ -16,7 +17,7 @@ ReadingPlan::Token word(const QString& text, Marks marks = {}, bool endsSentence
     return token;
 }
 
-ReadingPlan::Token card(const QString& label) {
+ReadingPlan::Token card(QStringView label) {
     ReadingPlan::Token token;
     token.kind = ReadingPlan::Token::Kind::card;
     token.text = label;
@@ -97,27 +98,27 @@ TEST(PacingTests, pauseFactorMultipliesItsReasons) {
         ReadingPlan::Token token;
         double factor;
     } cases[] = {
-        {"card", card("Figure 1"), 0},
-        {"short word", word("word"), 1},
-        {"eight letters", word("eighteen"), 1},
-        {"nine letters", word("ninetynin"), 1.06},
-        {"twelve letters", word("twelveletter"), 1.24},
-        {"long word capped", word("abcdefghijklmnopqrstuvwxyz"), 1.36},
-        {"number", word("1999"), 1.3},
-        {"code", word("x", Marks::code), 1.3},
-        {"strong", word("x", Marks::strong), 1.15},
-        {"emphasis only", word("x", Marks::emphasis), 1},
-        {"all of them", word("abcdefghijklm1", both, true, false), 1.36 * 1.3 * 1.3 * 1.15 * 2},
-        {"ends sentence", word("end.", {}, true), 2},
-        {"ends block", word("end", {}, false, true), 2.5},
-        {"ends sentence and block", word("end.", {}, true, true), 2.5},
-        {"comma", word("so,"), 1.5},
-        {"colon in quotes", word("said:\u201D)"), 1.5},
-        {"semicolon and bracket", word("this;]'"), 1.5},
-        {"comma at sentence end", word("so,", {}, true), 2},
-        {"comma at block end", word("so,", {}, false, true), 2.5},
-        {"comma inside", word("1,000"), 1.3},
-        {"full stop only", word("e.g."), 1},
+        {"card", card(u"Figure 1"), 0},
+        {"short word", word(u"word"), 1},
+        {"eight letters", word(u"eighteen"), 1},
+        {"nine letters", word(u"ninetynin"), 1.06},
+        {"twelve letters", word(u"twelveletter"), 1.24},
+        {"long word capped", word(u"abcdefghijklmnopqrstuvwxyz"), 1.36},
+        {"number", word(u"1999"), 1.3},
+        {"code", word(u"x", Marks::code), 1.3},
+        {"strong", word(u"x", Marks::strong), 1.15},
+        {"emphasis only", word(u"x", Marks::emphasis), 1},
+        {"all of them", word(u"abcdefghijklm1", both, true, false), 1.36 * 1.3 * 1.3 * 1.15 * 2},
+        {"ends sentence", word(u"end.", {}, true), 2},
+        {"ends block", word(u"end", {}, false, true), 2.5},
+        {"ends sentence and block", word(u"end.", {}, true, true), 2.5},
+        {"comma", word(u"so,"), 1.5},
+        {"colon in quotes", word(u"said:\u201D)"), 1.5},
+        {"semicolon and bracket", word(u"this;]'"), 1.5},
+        {"comma at sentence end", word(u"so,", {}, true), 2},
+        {"comma at block end", word(u"so,", {}, false, true), 2.5},
+        {"comma inside", word(u"1,000"), 1.3},
+        {"full stop only", word(u"e.g."), 1},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(Pacing::pauseFactor(c.token), c.factor, 1e-9) << c.what;
@@ -125,18 +126,18 @@ TEST(PacingTests, pauseFactorMultipliesItsReasons) {
 
 TEST(PacingTests, normalizedFactorsAveragePositivesToOne) {
     EXPECT_TRUE(Pacing::normalizedFactors({}).empty());
-    const std::vector<double> cardThenWord = Pacing::normalizedFactors({card("Table"), word("a")});
+    const std::vector<double> cardThenWord = Pacing::normalizedFactors({card(u"Table"), word(u"a")});
     ASSERT_EQ(cardThenWord.size(), 2u);
     EXPECT_DOUBLE_EQ(cardThenWord[0], 0);
     EXPECT_DOUBLE_EQ(cardThenWord[1], 1);
 
-    const auto twoWords = Pacing::normalizedFactors({word("one"), word("two.", {}, true)});
+    const auto twoWords = Pacing::normalizedFactors({word(u"one"), word(u"two.", {}, true)});
     ASSERT_EQ(twoWords.size(), 2u);
     EXPECT_NEAR(twoWords[0], 2.0 / 3, 1e-12);
     EXPECT_NEAR(twoWords[1], 4.0 / 3, 1e-12);
 
     // Only cards: nothing to divide by, the zeros stand.
-    EXPECT_EQ(Pacing::normalizedFactors({card("a"), card("b")}), (std::vector<double>{0, 0}));
+    EXPECT_EQ(Pacing::normalizedFactors({card(u"a"), card(u"b")}), (std::vector<double>{0, 0}));
 }
 
 TEST(PacingTests, delayRampsUpAfterAResume) {

@@ -41,7 +41,7 @@ QString describe(const ReadingPlan& plan, const std::vector<ReadingFrame>& frame
     for (const ReadingFrame& frame : frames) {
         QStringList words;
         for (int t = frame.tokens.lower; t < frame.tokens.upper; ++t)
-            words.push_back(plan.tokens[std::size_t(t)].text);
+            words.push_back(plan.tokens[std::size_t(t)].text.toString());
         parts.push_back(QStringLiteral("[%1]%2@%3")
                             .arg(words.join(u' '), ReadingFrame::rawValue(frame.reason),
                                  plan.tokens[std::size_t(frame.head)].text));

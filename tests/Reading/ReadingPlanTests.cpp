@@ -1,7 +1,9 @@
 #include "Reading/ReadingPlan.h"
 #include "ReadingPlanTestSupport.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace lumera;
 using namespace lumera::PlanTest;
@@ -16,7 +18,7 @@ TEST(ReadingPlan, WordsAndSentencesOfOneParagraph) {
     for (int i = 0; i < 3; ++i) {
         const auto& token = built.tokens[size_t(i)];
         EXPECT_EQ(token.index, i);
-        EXPECT_EQ(token.text, texts[i]);
+        EXPECT_EQ(token.text.toString(), texts[i]);
         EXPECT_EQ(token.range, ranges[i]);
         EXPECT_EQ(token.kind, Kind::word);
         EXPECT_EQ(token.startsBlock, i == 0);
@@ -88,7 +90,7 @@ TEST(ReadingPlan, CardsOnlyMakeOneUntitledSection) {
         EXPECT_TRUE(card.startsBlock && card.endsSentence && card.endsBlock);
         EXPECT_EQ(card.range, (TextRange{0, 0}));
     }
-    EXPECT_EQ(built.tokens[0].text, "Table \u00B7 1 rows");
+    EXPECT_EQ(built.tokens[0].text.toString(), "Table \u00B7 1 rows");
     EXPECT_EQ(built.tokens[1].block, 2);
     EXPECT_EQ(built.blockTokens.at("b3"), (IndexRange{1, 2}));
     EXPECT_FALSE(built.blockTokens.contains("b2"));
@@ -127,6 +129,28 @@ TEST(ReadingPlan, CardLabels) {
         EXPECT_EQ(c.block.cardLabel(), c.label) << c.label.toStdString();
 }
 
+// A token's words view the plan's own copy of its block's text: they must outlive the
+// document it was built from and the plan itself, in a copy or a move.
+TEST(ReadingPlan, WordsLastAsLongAsAPlanOrItsCopy) {
+    std::optional<ReadingPlan> copied, moved;
+    {
+        Block joined = block(Block::Kind::paragraph());
+        joined.runs = {lumera::Run{"Joined ", Marks::strong}, lumera::Run{"from runs."}};
+        std::optional<ReadingPlan> built = plan(document({joined, table({{"a"}}), paragraph("Plain one.")}));
+        copied = *built;
+        moved = std::move(*built);
+        built.reset();
+    }
+    for (const ReadingPlan* each : {&*copied, &*moved}) {
+        QStringList words;
+        for (const ReadingPlan::Token& token : each->tokens)
+            words.push_back(token.text.toString());
+        EXPECT_EQ(words.join(u'|'), QStringLiteral("Joined|from|runs.|Table \u00B7 1 rows|Plain|one."));
+    }
+    copied.reset();
+    EXPECT_EQ(moved->tokens.back().text, u"one.");
+}
+
 TEST(ReadingPlan, WordMarksAreTheUnionOfItsCharacters) {
     Block mixed = block(Block::Kind::paragraph());
     mixed.runs = {lumera::Run{"bo", Marks::strong}, lumera::Run{"ld it", Marks::emphasis},
@@ -134,9 +158,9 @@ TEST(ReadingPlan, WordMarksAreTheUnionOfItsCharacters) {
     const auto built = plan(document({mixed}));
 
     ASSERT_EQ(built.tokens.size(), 3u);
-    EXPECT_EQ(built.tokens[0].text, "bold");
+    EXPECT_EQ(built.tokens[0].text.toString(), "bold");
     EXPECT_EQ(built.tokens[0].marks, (Marks{Marks::strong, Marks::emphasis}));
-    EXPECT_EQ(built.tokens[1].text, "italic");
+    EXPECT_EQ(built.tokens[1].text.toString(), "italic");
     EXPECT_EQ(built.tokens[1].marks, Marks::emphasis);
     EXPECT_TRUE(built.tokens[2].marks.isEmpty());
 }
