@@ -92,7 +92,8 @@ void ReaderMarking::askForSummary() {
     if (!asking().insert(requestKey).second)
         return;
 
-    const Document copy = session_.item().document;
+    // One copy for the whole ask, however many hands it passes through.
+    const auto copy = std::make_shared<const Document>(session_.item().document);
     const bool confirmed = secretsConfirmed();
     const QString model = session_.settings().resolvedModel();
     // The plan of the text sent: a summary that comes back after an edit belongs to it, not
@@ -126,7 +127,7 @@ void ReaderMarking::askForSummary() {
             done(std::exception_ptr());
             return;
         }
-        summarizer()(copy, *connection, model, done);
+        summarizer()(*copy, *connection, model, done);
     };
     // Without a lookup (no application around the session) nothing is sent.
     if (connectionLookup())
