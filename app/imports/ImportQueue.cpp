@@ -85,8 +85,9 @@ void ImportModel::documentRead(const ImportItem& item, Document document) {
     openedEarly_ = OpenedEarly{item.id, document.id};
     LibraryEntry entry{std::move(document), 0, std::nullopt, std::nullopt};
     // Listed before it opens, so that the tab's head shows its row and the tab's saves are
-    // written (they reach the store's queue after the document's own save).
-    around_.library.insert(entry.summary());
+    // written (they reach the store's queue after the document's own save). The row's blocks
+    // hash, which only the store compares, comes with the store's own row once it is saved.
+    around_.library.insert(entry.shownSummary(entry.document.counts()));
     around_.open(std::move(entry), handed_->request);
 }
 
