@@ -129,13 +129,18 @@ TEST_F(TextStyleTest, CapitalsAndTrackingReachTheFont) {
     EXPECT_EQ(TextStyle::caps().shown("Go to"), "GO TO");
 }
 
+QImage blank(double ratio) {
+    QImage image(QSize(420, 40) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    return image;
+}
+
 // What the painter's own single-line drawing gives, for the shaped lines kept by the style to
 // be held against.
 QImage drawnByPainter(const TextStyle& style, const QRectF& box, const QString& text,
                       Qt::Alignment align, double ratio) {
-    QImage image(QSize(420, 40) * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
+    QImage image = blank(ratio);
     QPainter painter(&image);
     const QFont font = style.font();
     painter.setFont(font);
@@ -147,9 +152,7 @@ QImage drawnByPainter(const TextStyle& style, const QRectF& box, const QString& 
 
 QImage drawnByStyle(const TextStyle& style, const QRectF& box, const QString& text,
                     Qt::Alignment align, double ratio) {
-    QImage image(QSize(420, 40) * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
+    QImage image = blank(ratio);
     QPainter painter(&image);
     style.draw(painter, box, text, Qt::black, align);
     return image;
