@@ -33,17 +33,12 @@ constexpr int rowsPerHit = 25;
 // Room made for candidates, their sections and documents up front; a larger limit grows them.
 constexpr std::size_t reservedCandidates = 4096;
 
-constexpr const char* hitColumns =
-    "SELECT passages.id, documents.id, documents.title, passages.block, passages.heading, "
-    "passages_fts.text, documents.created_at,\n"
-    "    documents.source_kind, documents.source_app, documents.source_url, imported_at, "
-    "saved_at, opened_at, skimmed_at, read_at, last_at, passages.thread_id";
 // The candidates carry only what ranking reads; the kept ones are read again as whole hits.
 constexpr const char* candidateColumns =
     "SELECT passages.id, documents.key, documents.id, documents.title, passages.heading, ";
-// The kept rows' text is read from the index's own table of stored text by row id: through
-// the index itself every look-up starts a query of its own, which cost more than the ranking's
-// other reads together.
+// Candidates and kept hits read their text from the index's own table of stored text by row
+// id: through the index itself every look-up starts a query of its own, which cost more than
+// the ranking's other reads together.
 constexpr const char* storedText = "passage_text.c1";
 constexpr int rankColumn = 6;
 // What the index places in each candidate's text, as held_terms gives it; NULL when unranked.
@@ -51,6 +46,16 @@ constexpr int heldColumn = 7;
 // Kept hits are read back by id in batches of at most this many bound values.
 constexpr std::size_t idsPerRead = 500;
 constexpr const char* bm25 = "bm25(passages_fts, 0.4, 1.0)";
+
+// A whole hit's columns, its text read by `text`.
+std::string hitColumns(const char* text) {
+    return std::string("SELECT passages.id, documents.id, documents.title, passages.block, "
+                       "passages.heading, ") +
+           text +
+           ", documents.created_at,\n"
+           "    documents.source_kind, documents.source_app, documents.source_url, imported_at, "
+           "saved_at, opened_at, skimmed_at, read_at, last_at, passages.thread_id";
+}
 
 // An FTS5 expression that SQLite refuses to parse. The query text quotes every term, so this
 // only comes from a hand-made expression; it finds nothing rather than failing the search.
@@ -248,8 +253,9 @@ QHash<std::int64_t, PassageHit> keptHitsOf(SQLiteDatabase& database,
     for (std::size_t from = 0; from < kept.size(); from += idsPerRead) {
         const std::size_t to = std::min(kept.size(), from + idsPerRead);
         std::vector<Value> ids;
-        std::string sql = hitColumns;
-        sql += "\nFROM passages\nJOIN passages_fts ON passages_fts.rowid = passages.id\n"
+        std::string sql = hitColumns(storedText);
+        sql += "\nFROM passages\n"
+               "JOIN passages_fts_content AS passage_text ON passage_text.id = passages.id\n"
                "JOIN documents ON documents.key = passages.document_key\n"
                "LEFT JOIN read_documents ON read_documents.document_key = documents.key\n"
                "WHERE passages.id IN (";
@@ -523,7 +529,7 @@ LibraryDatabase::passagesAndAbsent(const PassageSearch::Query& query, PassageSea
 std::vector<PassageHit> LibraryDatabase::passages(const QUuid& document, int block, int reach) {
     SQLiteDatabase& database = *connection_;
     const std::string sql =
-        std::string(hitColumns) +
+        hitColumns("passages_fts.text") +
         "\nFROM passages\nJOIN passages_fts ON passages_fts.rowid = passages.id\n"
         "JOIN documents ON documents.key = passages.document_key\n"
         "LEFT JOIN read_documents ON read_documents.document_key = "
