@@ -1,5 +1,7 @@
 #include "Library/Store/PassageHeldTerms.h"
 
+#include <cstdint>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace lumera {
@@ -30,6 +32,26 @@ void heldTermsOfRow(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_conte
         sqlite3_result_int64(result, held);
 }
 
+// The first byte at or after `from` that is a digit or not ASCII, or `size`. Passages are read
+// eight bytes at a time: a candidate's text is scanned whole, and most hold neither.
+std::size_t digitOrWideByte(const unsigned char* bytes, std::size_t from, std::size_t size) {
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t highBits = 0x80 * ones;
+    std::size_t index = from;
+    for (; index + sizeof(std::uint64_t) <= size; index += sizeof(std::uint64_t)) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, bytes + index, sizeof eight);
+        // With the high bits cleared no byte carries into the next: adding 0x80 - '0' sets a
+        // byte's high bit from '0' up, adding 0x80 - ('9' + 1) from past '9'.
+        const std::uint64_t low = eight & ~highBits;
+        const std::uint64_t digits = (low + (0x80 - '0') * ones) & ~(low + (0x80 - '9' - 1) * ones);
+        if (((eight | digits) & highBits) != 0) break;
+    }
+    for (; index < size; ++index)
+        if (bytes[index] >= 0x80 || (bytes[index] >= '0' && bytes[index] <= '9')) return index;
+    return size;
+}
+
 } // namespace
 
 bool addHeldTermsFunction(sqlite3* connection) {
@@ -52,10 +74,9 @@ bool indexReadsAsMatcher(std::string_view utf8) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t size = utf8.size();
     // Digits are rare in prose: only the word around one is looked at whole.
-    for (std::size_t index = 0; index < size; ++index) {
-        const unsigned char unit = bytes[index];
-        if (unit >= 0x80) return false;
-        if (unit < '0' || unit > '9') continue;
+    for (std::size_t index = digitOrWideByte(bytes, 0, size); index < size;
+         index = digitOrWideByte(bytes, index, size)) {
+        if (bytes[index] >= 0x80) return false;
         std::size_t first = index;
         while (first > 0 && isAlphanumeric(bytes[first - 1]))
             --first;
@@ -64,7 +85,7 @@ bool indexReadsAsMatcher(std::string_view utf8) {
             ++end;
         for (std::size_t inWord = first; inWord < end; ++inWord)
             if (bytes[inWord] > '9') return false; // a letter beside the digit
-        index = end - 1;
+        index = end;
     }
     return true;
 }

@@ -30,20 +30,15 @@ constexpr double documentShare = 0.15;
 constexpr int perDocument = 5;
 // SQLite is asked for this many candidate rows per hit returned.
 constexpr int rowsPerHit = 25;
-// Room made for candidates up front; a larger limit grows the list as rows come.
+// Room made for candidates, their sections and documents up front; a larger limit grows them.
 constexpr std::size_t reservedCandidates = 4096;
 
-constexpr const char* hitColumns =
-    "SELECT passages.id, documents.id, documents.title, passages.block, passages.heading, "
-    "passages_fts.text, documents.created_at,\n"
-    "    documents.source_kind, documents.source_app, documents.source_url, imported_at, "
-    "saved_at, opened_at, skimmed_at, read_at, last_at, passages.thread_id";
 // The candidates carry only what ranking reads; the kept ones are read again as whole hits.
 constexpr const char* candidateColumns =
     "SELECT passages.id, documents.key, documents.id, documents.title, passages.heading, ";
-// The kept rows' text is read from the index's own table of stored text by row id: through
-// the index itself every look-up starts a query of its own, which cost more than the ranking's
-// other reads together.
+// Candidates and kept hits read their text from the index's own table of stored text by row
+// id: through the index itself every look-up starts a query of its own, which cost more than
+// the ranking's other reads together.
 constexpr const char* storedText = "passage_text.c1";
 constexpr int rankColumn = 6;
 // What the index places in each candidate's text, as held_terms gives it; NULL when unranked.
@@ -51,6 +46,16 @@ constexpr int heldColumn = 7;
 // Kept hits are read back by id in batches of at most this many bound values.
 constexpr std::size_t idsPerRead = 500;
 constexpr const char* bm25 = "bm25(passages_fts, 0.4, 1.0)";
+
+// A whole hit's columns, its text read by `text`.
+std::string hitColumns(const char* text) {
+    return std::string("SELECT passages.id, documents.id, documents.title, passages.block, "
+                       "passages.heading, ") +
+           text +
+           ", documents.created_at,\n"
+           "    documents.source_kind, documents.source_app, documents.source_url, imported_at, "
+           "saved_at, opened_at, skimmed_at, read_at, last_at, passages.thread_id";
+}
 
 // An FTS5 expression that SQLite refuses to parse. The query text quotes every term, so this
 // only comes from a hand-made expression; it finds nothing rather than failing the search.
@@ -136,7 +141,9 @@ std::vector<bool> heldFlags(std::int64_t held, std::size_t items) {
 struct Candidate {
     std::int64_t id = 0;
     std::int64_t document = 0; // the document's key
-    std::optional<QString> heading;
+    // The places of its section and of its document among those read, in the order first read.
+    std::size_t section = 0;
+    std::size_t documentPlace = 0;
     std::vector<bool> terms;
     int coverage = 0;
     double match = 0;
@@ -146,17 +153,6 @@ struct Candidate {
 
 // A section is a document and the text of its heading (none reads as empty).
 using RankingSectionKey = std::pair<std::int64_t, QString>;
-
-RankingSectionKey rankingSectionOf(const Candidate& candidate) {
-    return RankingSectionKey(candidate.document, candidate.heading.value_or(QString()));
-}
-
-std::vector<bool> either(const std::vector<bool>& a, const std::vector<bool>& b) {
-    std::vector<bool> combined(std::min(a.size(), b.size()));
-    for (std::size_t index = 0; index < combined.size(); ++index)
-        combined[index] = a[index] || b[index];
-    return combined;
-}
 
 double weightOf(const std::vector<bool>& flags, const std::vector<double>& weights) {
     double sum = 0;
@@ -170,9 +166,13 @@ double weightOf(const std::vector<bool>& flags, const std::vector<double>& weigh
 // once.
 class CandidateReader {
 public:
-    CandidateReader(PassageSearch::Matcher& matcher, const std::vector<double>& weights, double sum)
+    CandidateReader(PassageSearch::Matcher& matcher, const std::vector<double>& weights, double sum,
+                    std::size_t expectedRows)
         : matcher_(matcher), weights_(weights), sum_(sum),
-          indexTells_(indexTellsItems(matcher.query())) {}
+          indexTells_(indexTellsItems(matcher.query())) {
+        sections_.reserve(qsizetype(expectedRows));
+        documents_.reserve(qsizetype(expectedRows));
+    }
 
     // One row as a candidate: which items the passage holds, in its text or around it. A row
     // whose document id is no UUID is left out, as a hit could not be made of it.
@@ -180,31 +180,25 @@ public:
         Candidate candidate;
         candidate.id = row.integer(0);
         candidate.document = row.integer(1);
-        candidate.heading = row.text(4);
-        auto known = around_.constFind(rankingSectionOf(candidate));
-        if (known == around_.cend()) {
-            std::optional<QString> title;
-            if (row.uuid(2)) title = row.text(3).value_or(QString());
-            std::optional<std::vector<bool>> flags;
-            if (title)
-                flags = matcher_.found(candidate.heading
-                                           ? *title + QLatin1Char(' ') + *candidate.heading
-                                           : *title);
-            known = around_.insert(rankingSectionOf(candidate), flags);
-        }
-        if (!*known) return std::nullopt;
+        candidate.section = sectionOf(row);
+        const std::optional<std::vector<bool>>& around = around_[candidate.section];
+        if (!around) return std::nullopt;
+        candidate.documentPlace = documentPlaceOf(candidate.document);
         // Where the index's words are the matcher's, its places tell what the text holds;
         // any other text is matched again.
-        const std::vector<bool> inText =
-            indexTells_ && !row.isNull(heldColumn) && indexReadsAsMatcher(row.utf8(5))
-                ? heldFlags(row.integer(heldColumn), weights_.size())
-                : matcher_.found(row.text(5).value_or(QString()));
-        candidate.terms = either(inText, **known);
-        for (std::size_t index = 0; index < candidate.terms.size(); ++index) {
-            if (!candidate.terms[index]) continue;
+        candidate.terms = indexTells_ && !row.isNull(heldColumn) && indexReadsAsMatcher(row.utf8(5))
+                              ? heldFlags(row.integer(heldColumn), weights_.size())
+                              : matcher_.found(row.text(5).value_or(QString()));
+        // The text's own items count whole, those only around it at the heading's share.
+        for (std::size_t index = 0; index < candidate.terms.size() && index < around->size();
+             ++index) {
+            const bool inText = candidate.terms[index];
+            if (!inText && !(*around)[index]) continue;
+            candidate.terms[index] = true;
             ++candidate.coverage;
-            candidate.own += weights_[index] * (inText[index] ? 1.0 : headingShare);
+            candidate.own += weights_[index] * (inText ? 1.0 : headingShare);
         }
+        candidate.terms.resize(std::min(candidate.terms.size(), around->size()));
         if (sum_ > 0) {
             candidate.match = weightOf(candidate.terms, weights_) / sum_;
             candidate.own /= sum_;
@@ -215,13 +209,41 @@ public:
         return candidate;
     }
 
+    std::size_t sectionCount() const { return around_.size(); }
+    std::size_t documentCount() const { return std::size_t(documents_.size()); }
+
 private:
+    // The place of the row's section; its title and heading are matched when it is first read.
+    std::size_t sectionOf(const Row& row) {
+        const std::optional<QString> heading = row.text(4);
+        const RankingSectionKey key(row.integer(1), heading.value_or(QString()));
+        if (auto known = sections_.constFind(key); known != sections_.cend()) return *known;
+        std::optional<std::vector<bool>> flags;
+        if (row.uuid(2)) {
+            const QString title = row.text(3).value_or(QString());
+            flags = matcher_.found(heading ? title + QLatin1Char(' ') + *heading : title);
+        }
+        around_.push_back(std::move(flags));
+        sections_.insert(key, around_.size() - 1);
+        return around_.size() - 1;
+    }
+
+    std::size_t documentPlaceOf(std::int64_t document) {
+        auto known = documents_.constFind(document);
+        if (known == documents_.cend())
+            known = documents_.insert(document, std::size_t(documents_.size()));
+        return *known;
+    }
+
     PassageSearch::Matcher& matcher_;
     const std::vector<double>& weights_;
     double sum_;
     bool indexTells_;
-    // By section: what its title and heading hold; absent when its document cannot be a hit.
-    QHash<RankingSectionKey, std::optional<std::vector<bool>>> around_;
+    QHash<RankingSectionKey, std::size_t> sections_;
+    // By section place: what its title and heading hold; absent when its document cannot be a
+    // hit.
+    std::vector<std::optional<std::vector<bool>>> around_;
+    QHash<std::int64_t, std::size_t> documents_;
 };
 
 // The whole hits of the kept candidates' rows, by passage id.
@@ -231,8 +253,9 @@ QHash<std::int64_t, PassageHit> keptHitsOf(SQLiteDatabase& database,
     for (std::size_t from = 0; from < kept.size(); from += idsPerRead) {
         const std::size_t to = std::min(kept.size(), from + idsPerRead);
         std::vector<Value> ids;
-        std::string sql = hitColumns;
-        sql += "\nFROM passages\nJOIN passages_fts ON passages_fts.rowid = passages.id\n"
+        std::string sql = hitColumns(storedText);
+        sql += "\nFROM passages\n"
+               "JOIN passages_fts_content AS passage_text ON passage_text.id = passages.id\n"
                "JOIN documents ON documents.key = passages.document_key\n"
                "LEFT JOIN read_documents ON read_documents.document_key = documents.key\n"
                "WHERE passages.id IN (";
@@ -287,26 +310,38 @@ Conditions conditionsOf(const PassageSearch::Query& query, PassageSearch::Scope 
     return made;
 }
 
-// Adds one passage's flags to those of its section or document: the first it holds, or the
-// two combined.
-template <class Key>
-void combine(QHash<Key, std::vector<bool>>& held, const Key& key, const std::vector<bool>& flags) {
-    auto found = held.find(key);
-    if (found == held.end())
-        held.insert(key, flags);
-    else
-        *found = either(*found, flags);
-}
+// Which items each section or each document holds through any of its passages: one row of
+// flags per place.
+class HeldByPlace {
+public:
+    HeldByPlace(std::size_t places, std::size_t items) : items_(items), held_(places * items) {}
+
+    void add(std::size_t place, const std::vector<bool>& flags) {
+        for (std::size_t index = 0; index < flags.size() && index < items_; ++index)
+            if (flags[index]) held_[place * items_ + index] = true;
+    }
+    double weight(std::size_t place, const std::vector<double>& weights) const {
+        double sum = 0;
+        for (std::size_t index = 0; index < items_ && index < weights.size(); ++index)
+            if (held_[place * items_ + index]) sum += weights[index];
+        return sum;
+    }
+
+private:
+    std::size_t items_;
+    std::vector<bool> held_;
+};
 
 // Final scores: BM25 share, own hold, and the hold of the passage's section and document.
 // Gives the candidates' positions, best first; equal scores keep the row order.
 std::vector<std::size_t> scored(const std::vector<Candidate>& candidates,
-                                const std::vector<double>& weights, double sum) {
-    QHash<RankingSectionKey, std::vector<bool>> sections;
-    QHash<std::int64_t, std::vector<bool>> documents;
+                                const CandidateReader& reader, const std::vector<double>& weights,
+                                double sum) {
+    HeldByPlace sections(reader.sectionCount(), weights.size());
+    HeldByPlace documents(reader.documentCount(), weights.size());
     for (const Candidate& candidate : candidates) {
-        combine(sections, rankingSectionOf(candidate), candidate.terms);
-        combine(documents, candidate.document, candidate.terms);
+        sections.add(candidate.section, candidate.terms);
+        documents.add(candidate.documentPlace, candidate.terms);
     }
     double best = 0;
     for (const Candidate& candidate : candidates)
@@ -318,8 +353,8 @@ std::vector<std::size_t> scored(const std::vector<Candidate>& candidates,
         double section = 0;
         double document = 0;
         if (sum > 0) {
-            section = weightOf(sections[rankingSectionOf(candidate)], weights) / sum * sectionShare;
-            document = weightOf(documents[candidate.document], weights) / sum * documentShare;
+            section = sections.weight(candidate.section, weights) / sum * sectionShare;
+            document = documents.weight(candidate.documentPlace, weights) / sum * documentShare;
         }
         scores.push_back(rank + (candidate.own + section + document));
     }
@@ -448,10 +483,11 @@ LibraryDatabase::passagesAndAbsent(const PassageSearch::Query& query, PassageSea
         for (double weight : weights.weights)
             sum += weight;
         PassageSearch::Matcher matcher(query);
-        CandidateReader reader(matcher, weights.weights, sum);
+        const std::size_t expectedRows =
+            std::min<std::size_t>(std::size_t(std::max(limit, 0)) * rowsPerHit, reservedCandidates);
+        CandidateReader reader(matcher, weights.weights, sum, expectedRows);
         std::vector<Candidate> candidates;
-        candidates.reserve(std::min<std::size_t>(std::size_t(std::max(limit, 0)) * rowsPerHit,
-                                                 reservedCandidates));
+        candidates.reserve(expectedRows);
         try {
             database.query<int>(statement.sql, statement.values,
                                 [&](const Row& row) -> std::optional<int> {
@@ -466,15 +502,16 @@ LibraryDatabase::passagesAndAbsent(const PassageSearch::Query& query, PassageSea
         // Unranked, the candidates stay in row order.
         std::vector<std::size_t> order(candidates.size());
         if (ranked)
-            order = scored(candidates, weights.weights, sum);
+            order = scored(candidates, reader, weights.weights, sum);
         else
             std::iota(order.begin(), order.end(), std::size_t(0));
         std::vector<const Candidate*> kept;
-        QHash<std::int64_t, int> perDocumentCount;
+        std::vector<int> perDocumentCount(reader.documentCount());
         for (std::size_t index : order) {
             if (int(kept.size()) >= limit) break;
             const Candidate& candidate = candidates[index];
-            if (++perDocumentCount[candidate.document] <= perDocument) kept.push_back(&candidate);
+            if (++perDocumentCount[candidate.documentPlace] <= perDocument)
+                kept.push_back(&candidate);
         }
         QHash<std::int64_t, PassageHit> hits = keptHitsOf(database, kept);
         RankedPassages result{{}, weights.absent};
@@ -492,7 +529,7 @@ LibraryDatabase::passagesAndAbsent(const PassageSearch::Query& query, PassageSea
 std::vector<PassageHit> LibraryDatabase::passages(const QUuid& document, int block, int reach) {
     SQLiteDatabase& database = *connection_;
     const std::string sql =
-        std::string(hitColumns) +
+        hitColumns("passages_fts.text") +
         "\nFROM passages\nJOIN passages_fts ON passages_fts.rowid = passages.id\n"
         "JOIN documents ON documents.key = passages.document_key\n"
         "LEFT JOIN read_documents ON read_documents.document_key = "

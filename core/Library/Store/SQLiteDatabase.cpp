@@ -70,9 +70,10 @@ QByteArray SQLiteDatabase::Row::data(int column) const {
 }
 
 std::optional<QUuid> SQLiteDatabase::Row::uuid(int column) const {
-    auto value = text(column);
-    if (!value || value->size() != 36) return std::nullopt;
-    QUuid id = QUuid::fromString(*value);
+    // Read from the text's own bytes: a UUID is ASCII, and any other byte is no hex digit.
+    const std::string_view value = utf8(column);
+    if (value.size() != 36) return std::nullopt;
+    QUuid id = QUuid::fromString(QLatin1StringView(value.data(), qsizetype(value.size())));
     if (id.isNull()) return std::nullopt;
     return id;
 }

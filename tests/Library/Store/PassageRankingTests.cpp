@@ -108,6 +108,35 @@ TEST_F(PassageRanking, AHeadingLendsItsWordsAtALowerShare) {
     EXPECT_EQ(ranked.hits[1].heading, "Zebras");
 }
 
+// Every passage holds one word of the query: what the others of its section hold lifts it, what
+// the others of its document hold lifts it less. A document whose stored id is damaged gives
+// no hit and takes no place.
+TEST_F(PassageRanking, APassageGainsFromItsSectionAndLessFromItsDocument) {
+    const QString alpha = "Alpha stones lie here.";
+    const QString beta = "Beta stones lie here.";
+    // Saved first, so that it would come first among equal scores.
+    save(document("Alone", paragraphs({alpha})));
+    save(document("Apart", {heading("h1", "One"), paragraph("a", alpha), heading("h2", "Two"),
+                            paragraph("b", beta)}));
+    save(document("Together", {heading("h", "Part"), paragraph("a", alpha), paragraph("b", beta)}));
+    const Document damaged = document("Damaged", paragraphs({"Alpha and beta stones lie here."}));
+    save(damaged);
+    sql().run("UPDATE documents SET id = 'damaged' WHERE key = ?", {Value::integer(key(damaged))});
+
+    const Query query = terms({"alpha", "beta"});
+    std::vector<std::pair<QString, QString>> found;
+    for (const PassageHit& hit : library->passagesAndAbsent(query, Scope::library, 10).hits)
+        found.emplace_back(hit.title, hit.text);
+    const std::vector<std::pair<QString, QString>> expected = {{"Together", beta},
+                                                               {"Apart", beta},
+                                                               {"Together", alpha},
+                                                               {"Apart", alpha},
+                                                               {"Alone", alpha}};
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(titles(library->passagesAndAbsent(query, Scope::library, 1).hits),
+              std::vector<QString>{"Together"});
+}
+
 // How much of a query a hit holds is the matcher's reading of its text and of its title and
 // heading, whether the index told it (words of ASCII letters) or the text was read again
 // (accents, digits, a sharp s the matcher folds to "ss" and the index keeps, stems the index

@@ -100,6 +100,40 @@ TEST_F(SQLiteDatabaseTest, IdsAndFlagsFollowTheTableConventions) {
     EXPECT_EQ(stored, id.toString(QUuid::WithoutBraces).toUpper());
 }
 
+TEST_F(SQLiteDatabaseTest, AnIdIsReadOnlyFromThirtySixCharactersOfAUUID) {
+    SQLiteDatabase database(path());
+    database.execute("CREATE TABLE t(id)");
+    const QString lower = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
+    const QUuid expected = QUuid::fromString(lower);
+    struct Case {
+        Value stored;
+        std::optional<QUuid> read;
+    };
+    const Case cases[] = {
+        {Value::text(lower), expected},
+        {Value::text(lower.toUpper()), expected},
+        {Value::text("{" + lower + "}"), std::nullopt},
+        {Value::text(lower.left(35)), std::nullopt},
+        {Value::text(QStringLiteral("00000000-0000-0000-0000-000000000000")), std::nullopt},
+        // Thirty-six characters, or thirty-six bytes, with one that is no hex digit.
+        {Value::text(QString(lower).replace(0, 1, QChar(0x00e9))), std::nullopt},
+        {Value::text(QString(lower).replace(0, 2, QChar(0x00e9))), std::nullopt},
+        {Value::blob(lower.toLatin1()), expected},
+        {Value::integer(7), std::nullopt},
+        {Value::null(), std::nullopt},
+    };
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        SCOPED_TRACE(index);
+        database.execute("DELETE FROM t");
+        database.run("INSERT INTO t VALUES (?)", {cases[index].stored});
+        const auto read = database.first<std::optional<QUuid>>(
+            "SELECT id FROM t", {},
+            [](const DatabaseRow& row) { return std::optional(row.uuid(0)); });
+        ASSERT_TRUE(read);
+        EXPECT_EQ(*read, cases[index].read);
+    }
+}
+
 TEST_F(SQLiteDatabaseTest, CachedStatementsStartFreshForEachUse) {
     SQLiteDatabase database(path());
     database.execute("CREATE TABLE t(a, b)");
