@@ -5,7 +5,9 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
+#include <QPaintDevice>
 #include <QPainter>
+#include <QScreen>
 #include <QStaticText>
 #include <cmath>
 
@@ -225,11 +227,28 @@ double TextStyle::width(const QString& text) const {
     return ShapedLines::shared().advance(*this, text);
 }
 
-// Where the painter's own single-line text drawing would put the line: centred on the font's
-// height, and offset in its 64ths of a pixel for centring, so that both give the same pixels.
+// Shaped lines are laid out at the screen's dots per inch: a picture of another density is
+// drawn as the painter draws text.
+bool atScreenDensity(const QPaintDevice* device) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return device && screen && device->logicalDpiY() == qRound(screen->logicalDotsPerInchY());
+}
+
+// A shaped line goes where the painter's own single-line text drawing would put it: centred
+// on the font's height, and offset in its 64ths of a pixel for centring, so that both give the
+// same pixels.
 void TextStyle::draw(QPainter& painter, const QRectF& rect, const QString& text,
                      const QColor& color, Qt::Alignment alignment, Qt::TextElideMode elide) const {
     const QFont shownFont = font();
+    painter.save();
+    painter.setFont(shownFont);
+    painter.setPen(color);
+    if (!atScreenDensity(painter.device())) {
+        const QString fitted = QFontMetricsF(shownFont).elidedText(text, elide, rect.width() + 0.5);
+        painter.drawText(rect, int(alignment) | Qt::TextSingleLine, fitted);
+        painter.restore();
+        return;
+    }
     const ShapedLines::Fitted& fitted = ShapedLines::shared().fitted(*this, text, rect.width(), elide);
     const QFontMetricsF metrics(shownFont);
     double x = rect.left();
@@ -243,9 +262,6 @@ void TextStyle::draw(QPainter& painter, const QRectF& rect, const QString& text,
         y = rect.bottom() - height;
     else if (alignment & Qt::AlignVCenter)
         y += (rect.height() - height) / 2;
-    painter.save();
-    painter.setFont(shownFont);
-    painter.setPen(color);
     painter.drawStaticText(QPointF(x, y), fitted.text);
     painter.restore();
 }

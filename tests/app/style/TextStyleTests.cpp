@@ -3,6 +3,8 @@
 #include "style/Typography.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -129,9 +131,15 @@ TEST_F(TextStyleTest, CapitalsAndTrackingReachTheFont) {
     EXPECT_EQ(TextStyle::caps().shown("Go to"), "GO TO");
 }
 
-QImage blank(double ratio) {
+// A picture of the given pixel ratio; at twice the usual dots per inch when `dense`, as a
+// picture drawn for another device may be.
+QImage blank(double ratio, bool dense) {
     QImage image(QSize(420, 40) * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
+    if (dense) {
+        image.setDotsPerMeterX(image.dotsPerMeterX() * 2);
+        image.setDotsPerMeterY(image.dotsPerMeterY() * 2);
+    }
     image.fill(Qt::transparent);
     return image;
 }
@@ -139,8 +147,8 @@ QImage blank(double ratio) {
 // What the painter's own single-line drawing gives, for the shaped lines kept by the style to
 // be held against.
 QImage drawnByPainter(const TextStyle& style, const QRectF& box, const QString& text,
-                      Qt::Alignment align, double ratio) {
-    QImage image = blank(ratio);
+                      Qt::Alignment align, double ratio, bool dense) {
+    QImage image = blank(ratio, dense);
     QPainter painter(&image);
     const QFont font = style.font();
     painter.setFont(font);
@@ -151,18 +159,20 @@ QImage drawnByPainter(const TextStyle& style, const QRectF& box, const QString& 
 }
 
 QImage drawnByStyle(const TextStyle& style, const QRectF& box, const QString& text,
-                    Qt::Alignment align, double ratio) {
-    QImage image = blank(ratio);
+                    Qt::Alignment align, double ratio, bool dense) {
+    QImage image = blank(ratio, dense);
     QPainter painter(&image);
     style.draw(painter, box, text, Qt::black, align);
     return image;
 }
 
 // A line drawn again comes from the style's shaped lines: it must give the painter's own
-// pixels wherever it lands, elided or not, aligned any way, at either pixel ratio, the
-// second time as the first.
+// pixels wherever it lands, elided or not, aligned any way, at either pixel ratio or density,
+// the second time as the first.
 TEST_F(TextStyleTest, DrawingALineGivesThePaintersOwnPixels) {
     Faces::registerBundledFonts();
+    // The plain pictures are at the screen's density, so theirs come from shaped lines.
+    ASSERT_EQ(blank(1, false).logicalDpiY(), qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY()));
     const TextStyle styles[] = {TextStyle::caps(), TextStyle::title(),
                                 TextStyle::inFace(QStringLiteral("SourceSerif4Roman-Regular"), 13, 18, 430)};
     const QString texts[] = {QStringLiteral("A long title that runs past the room it is given"),
@@ -176,13 +186,15 @@ TEST_F(TextStyleTest, DrawingALineGivesThePaintersOwnPixels) {
                 for (const double width : {40.0, 120.5, 400.0})
                     for (const double top : {0.0, 3.25})
                         for (const Qt::Alignment align : aligns)
-                            for (const double ratio : {1.0, 2.0}) {
-                                const QRectF box(5.5, top, width, style.line + 4);
-                                EXPECT_EQ(drawnByStyle(style, box, text, align, ratio),
-                                          drawnByPainter(style, box, text, align, ratio))
-                                    << qPrintable(text) << " in " << width << " at " << top
-                                    << ", alignment " << int(align) << ", ratio " << ratio;
-                            }
+                            for (const double ratio : {1.0, 2.0})
+                                for (const bool dense : {false, true}) {
+                                    const QRectF box(5.5, top, width, style.line + 4);
+                                    EXPECT_EQ(drawnByStyle(style, box, text, align, ratio, dense),
+                                              drawnByPainter(style, box, text, align, ratio, dense))
+                                        << qPrintable(text) << " in " << width << " at " << top
+                                        << ", alignment " << int(align) << ", ratio " << ratio
+                                        << (dense ? ", dense" : "");
+                                }
 }
 
 TEST_F(TextStyleTest, AWidthFollowsTheTextAndTheStyle) {
