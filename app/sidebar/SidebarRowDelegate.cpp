@@ -60,8 +60,6 @@ void drawMenuButton(QPainter& painter, const QRectF& rect, const QString& symbol
 SidebarRowDelegate::SidebarRowDelegate(const SidebarPointer& pointer, QObject* parent)
     : QStyledItemDelegate(parent), pointer(pointer) {}
 
-QFont SidebarRowDelegate::serifFont() { return serifStyle().font(); }
-
 QFont SidebarRowDelegate::branchFont(qint64 depth, bool on) {
     return branchStyle(depth, on).font();
 }

@@ -47,7 +47,6 @@ public:
     // The title faces: a project's in the interface face, a folder's and a document's in
     // the serif.
     static QFont branchFont(qint64 depth, bool on);
-    static QFont serifFont();
     // Where a line's title starts.
     static double titleLeft(const SidebarLine& line);
     // Draws one line in a rectangle; `row` is its place for the pointer state, -1 for a line

@@ -78,6 +78,13 @@ private:
     QHash<Key, Fitted> fits;
 };
 
+// Shaped lines are laid out at the screen's dots per inch: a picture of another density is
+// drawn as the painter draws text.
+bool atScreenDensity(const QPaintDevice* device) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return device && screen && device->logicalDpiY() == qRound(screen->logicalDotsPerInchY());
+}
+
 double scale() {
     return Typography::shared().interfaceSize() / Typography::defaultInterfaceSize;
 }
@@ -225,13 +232,6 @@ QString TextStyle::shown(const QString& text) const {
 
 double TextStyle::width(const QString& text) const {
     return ShapedLines::shared().advance(*this, text);
-}
-
-// Shaped lines are laid out at the screen's dots per inch: a picture of another density is
-// drawn as the painter draws text.
-bool atScreenDensity(const QPaintDevice* device) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return device && screen && device->logicalDpiY() == qRound(screen->logicalDotsPerInchY());
 }
 
 // A shaped line goes where the painter's own single-line text drawing would put it: centred
