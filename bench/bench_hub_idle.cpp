@@ -50,27 +50,37 @@ std::string mostOf(const std::map<std::string, int>& byClass) {
 }
 
 // Counts the paint events every widget of the process is sent, by the widget's class, and
-// the timer events every object is sent: what wakes an idle window.
+// the timer events every object is sent: what wakes an idle window. It runs inside the time
+// measured, so a paint is counted by its class's address and named when asked.
 class PaintCount : public QObject {
 public:
     int paints = 0;
     int timers = 0;
-    std::map<std::string, int> byClass;
+    std::map<const QMetaObject*, int> byClass;
     std::map<std::string, int> timersByClass;
     bool eventFilter(QObject* target, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             ++paints;
-            ++byClass[target->metaObject()->className()];
+            ++byClass[target->metaObject()];
         } else if (event->type() == QEvent::Timer) {
             ++timers;
-            // A bare QTimer says little; its owner says who set it.
+            // A bare QTimer says little; its owner says who set it. Timers are few.
             const QObject* owner = target->parent() ? target->parent() : target;
             ++timersByClass[std::string(owner->metaObject()->className()) + "/" +
                             target->objectName().toStdString()];
         }
         return false;
     }
-    std::string most() const { return mostOf(byClass); }
+    void clear() {
+        paints = timers = 0;
+        byClass.clear();
+        timersByClass.clear();
+    }
+    std::string most() const {
+        std::map<std::string, int> named;
+        for (const auto& [meta, count] : byClass) named[meta->className()] += count;
+        return mostOf(named);
+    }
     std::string mostTimers() const { return mostOf(timersByClass); }
 };
 
@@ -93,10 +103,7 @@ void saveShown(QWidget& window, const QString& folder, const QString& name) {
 void idle(const char* what, DeskLight& desk, PaintCount& count, int seconds) {
     const int composedBefore = desk.compositions();
     const double driftBefore = desk.drift();
-    count.paints = 0;
-    count.byClass.clear();
-    count.timers = 0;
-    count.timersByClass.clear();
+    count.clear();
     const double before = processorSeconds();
     sleepInEventLoop(seconds * 1000);
     const double used = (processorSeconds() - before) * 1000 * 20 / seconds;

@@ -1,6 +1,7 @@
 #include "style/DeskLight.h"
 
 #include "style/Appearance.h"
+#include "style/DeskPixels.h"
 #include "style/Motion.h"
 #include "style/SteadyFrames.h"
 
@@ -11,8 +12,6 @@
 #include <QVariantAnimation>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <vector>
 
 namespace lumera {
 
@@ -91,37 +90,6 @@ void subtractOpaqueCover(QRegion& region, const QWidget& widget, QPoint origin, 
             subtractOpaqueCover(region, *static_cast<const QWidget*>(child), placed.topLeft(), shown);
 }
 
-// What the painter's soft light makes of a desk channel value under a grain value, at a
-// strength: indexed [grain * 256 + desk].
-struct GrainTable {
-    double strength = -1;
-    std::vector<uchar> out;
-};
-
-const std::vector<uchar>& grainTableFor(double strength) {
-    static GrainTable table;
-    if (table.strength == strength && !table.out.empty()) return table.out;
-    QImage desk(256, 256, QImage::Format_RGB32);
-    QImage grain(256, 256, QImage::Format_Grayscale8);
-    for (int y = 0; y < 256; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(desk.scanLine(y));
-        for (int x = 0; x < 256; ++x) line[x] = qRgb(x, x, x);
-        std::memset(grain.scanLine(y), y, 256);
-    }
-    QPainter painter(&desk);
-    painter.setOpacity(strength);
-    painter.setCompositionMode(QPainter::CompositionMode_SoftLight);
-    painter.drawPixmap(0, 0, QPixmap::fromImage(grain));
-    painter.end();
-    table.strength = strength;
-    table.out.resize(256 * 256);
-    for (int y = 0; y < 256; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(desk.constScanLine(y));
-        for (int x = 0; x < 256; ++x) table.out[std::size_t(y) * 256 + x] = uchar(qBlue(line[x]));
-    }
-    return table.out;
-}
-
 } // namespace
 
 DeskTones DeskTones::of(Appearance appearance) {
@@ -156,23 +124,6 @@ const QImage& DeskLight::grainTile() {
         return image;
     }();
     return tile;
-}
-
-void DeskLight::blendGrain(QImage& desk, const QImage& grain, double strength, const QRect& area) {
-    if (desk.format() != QImage::Format_RGB32 || grain.format() != QImage::Format_Grayscale8 ||
-        desk.size() != grain.size())
-        return;
-    const QRect within = area & desk.rect();
-    const uchar* table = grainTableFor(strength).data();
-    for (int y = within.top(); y <= within.bottom(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(desk.scanLine(y));
-        const uchar* noise = grain.constScanLine(y);
-        for (int x = within.left(); x <= within.right(); ++x) {
-            const uchar* under = table + std::size_t(noise[x]) * 256;
-            const QRgb pixel = line[x];
-            line[x] = qRgb(under[qRed(pixel)], under[qGreen(pixel)], under[qBlue(pixel)]);
-        }
-    }
 }
 
 QTransform DeskLight::driftTransform(double progress, const QSizeF& size) {
@@ -327,6 +278,18 @@ void DeskLight::renderLight() {
                      sheen);
     painter.end();
     light = dithered(deep);
+    for (ComposedEnd& end : ends) end.lit = {};
+}
+
+// The light over its paper, as one end of the dimming shows it: opaque, at the light's own
+// low resolution, so composing the desk only stretches it.
+QImage DeskLight::litPaper(bool dimmedEnd, Appearance appearance) const {
+    QImage lit(light.size(), QImage::Format_RGB32);
+    lit.fill(Palette::color(dimmedEnd ? Palette::deskDimmed : Palette::paper, appearance));
+    QPainter painter(&lit);
+    painter.setOpacity(dimmedEnd ? dimmedLight : 1.0);
+    painter.drawImage(0, 0, light);
+    return lit;
 }
 
 // Tiled by the painter once a size, so the grain falls on the pixels it always did.
@@ -360,6 +323,7 @@ const QImage& DeskLight::composedEnd(bool dimmedEnd, const QRegion& needed) {
         end.area = {};
         ++composedCount;
         if (end.image.size() != pixels) end.image = QImage(pixels, QImage::Format_RGB32);
+        end.image.setDevicePixelRatio(wanted.ratio);
     }
     layGrain(pixels, wanted.ratio);
     // In device pixels throughout, so the drawn part and the grained part are the same pixels.
@@ -370,23 +334,20 @@ const QImage& DeskLight::composedEnd(bool dimmedEnd, const QRegion& needed) {
     if (missing.isEmpty()) return end.image;
     end.area += missing;
 
-    end.image.setDevicePixelRatio(1);
-    QPainter painter(&end.image);
-    painter.setClipRegion(missing);
-    painter.scale(wanted.ratio, wanted.ratio);
-    painter.fillRect(rect(), Palette::color(dimmedEnd ? Palette::deskDimmed : Palette::paper, appearance));
-
+    if (end.lit.isNull()) end.lit = litPaper(dimmedEnd, appearance);
+    // The light's pixels onto the desk's: stretched over the canvas, drifted, then scaled to
+    // the device's pixels.
     const double w = width(), h = height();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setTransform(driftTransform(paintedDrift, size()), true);
-    painter.setOpacity(dimmedEnd ? dimmedLight : 1.0);
-    painter.drawImage(QRectF(-canvasMargin * w, -canvasMargin * h, w * (1 + 2 * canvasMargin),
-                             h * (1 + 2 * canvasMargin)),
-                      light);
-    painter.end();
-    end.image.setDevicePixelRatio(wanted.ratio);
+    const QRectF canvas(-canvasMargin * w, -canvasMargin * h, w * (1 + 2 * canvasMargin),
+                        h * (1 + 2 * canvasMargin));
+    const QTransform lightToDesk =
+        QTransform::fromScale(canvas.width() / end.lit.width(), canvas.height() / end.lit.height()) *
+        QTransform::fromTranslate(canvas.left(), canvas.top()) * driftTransform(paintedDrift, size()) *
+        QTransform::fromScale(wanted.ratio, wanted.ratio);
+    const LightSampling sampling = LightSampling::inverseOf(lightToDesk);
     const double strength = DeskTones::of(appearance).grainStrength;
-    for (const QRect& r : missing) blendGrain(end.image, grainLaid, strength, r);
+    for (const QRect& r : missing)
+        DeskPixels::compose(end.image, end.lit, sampling, grainLaid, strength, r);
     return end.image;
 }
 

@@ -46,10 +46,6 @@ public:
 
     // The same 180 by 180 grey noise on every launch.
     static const QImage& grainTile();
-    // Lays grain (a grey value a pixel, the size of `desk`) over the opaque `desk` as the
-    // painter's soft-light blend at `strength` would, through a table the painter filled:
-    // the same pixels at a tenth of the cost, which is most of a drift step's.
-    static void blendGrain(QImage& desk, const QImage& grain, double strength, const QRect& area);
     // The drift's scale and offset at a progress from 0 (rest) to 1 (drifted).
     static QTransform driftTransform(double progress, const QSizeF& size);
     // The drift's progress a time after it began: out on the drift's curve, then back on it.
@@ -86,6 +82,7 @@ protected:
 
 private:
     void renderLight();
+    QImage litPaper(bool dimmedEnd, Appearance appearance) const;
     void layGrain(QSize pixels, qreal ratio);
     const QImage& composedEnd(bool dimmedEnd, const QRegion& needed);
     void stepDrift();
@@ -124,6 +121,8 @@ private:
         // The part of `image` drawn for `key`, in device pixels: a drift step draws only
         // what shows, the rest when it is first painted.
         QRegion area;
+        // The light over this end's paper, at the light's resolution.
+        QImage lit;
     };
     std::array<ComposedEnd, 2> ends;
     // The grain tiles as laid over the desk's pixels, one grey byte each.

@@ -106,30 +106,6 @@ TEST(DeskLight, DimmingChangesBackdropAndLightButNotTheGrain) {
     EXPECT_NE(bright.pixel(10, 10), dimmed.pixel(10, 10));
 }
 
-// The grain laid by table is, pixel for pixel, what the painter's soft light makes of it, at
-// the strengths the desk uses and at a strong one where the blend's curve shows.
-TEST(DeskLight, GrainByTableIsThePaintersSoftLight) {
-    QImage desk(256, 256, QImage::Format_RGB32);
-    QImage grain(256, 256, QImage::Format_Grayscale8);
-    for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 256; ++x) {
-            desk.setPixel(x, y, qRgb(x, y, (x * 7 + y * 3) % 256));
-            grain.scanLine(y)[x] = uchar((x * 13 + y * 29) % 256);
-        }
-    for (const double strength : {0.035, 0.049, 0.8}) {
-        QImage painted = desk.copy();
-        QPainter painter(&painted);
-        painter.setOpacity(strength);
-        painter.setCompositionMode(QPainter::CompositionMode_SoftLight);
-        painter.drawTiledPixmap(painted.rect(), QPixmap::fromImage(grain));
-        painter.end();
-        QImage tabled = desk.copy();
-        DeskLight::blendGrain(tabled, grain, strength, tabled.rect());
-        EXPECT_EQ(tabled, painted) << strength;
-        EXPECT_NE(tabled, desk) << strength;
-    }
-}
-
 // A fade between the lit and the dimmed desk blends its two ends: composing the whole desk
 // at every step of it kept a scrolling page from its frames for the whole fade.
 TEST(DeskLight, AFadeBlendsItsTwoEndsInsteadOfComposingEveryStep) {
