@@ -7,6 +7,8 @@
 #include "style/Palette.h"
 #include "style/TextStyle.h"
 
+#include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 
 namespace lumera {
@@ -78,11 +80,41 @@ void SidebarRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const auto* model = qobject_cast<const SidebarTreeModel*>(index.model());
     if (!model) return;
     const SidebarLine& line = model->line(index.row());
+    // Only a line on the view fades; one drawn for a drag's picture is drawn whole.
+    if (!option.widget) return paintPlain(*painter, option.rect, line, model->isOn(line), index.row());
     paintLine(*painter, option.rect, line, model->isOn(line), index.row());
+}
+
+void SidebarRowDelegate::setFadeBand(double from, double to) {
+    fadeFrom = from;
+    fadeTo = to;
 }
 
 void SidebarRowDelegate::paintLine(QPainter& painter, const QRectF& rect, const SidebarLine& line,
                                    bool on, int row) const {
+    if (rect.bottom() <= fadeFrom) return paintPlain(painter, rect, line, on, row);
+    // A line in the band is drawn aside and faded there, so what lies under the sidebar shows
+    // through it: only the band's lines are drawn twice, not the whole tree at every repaint.
+    const QRect area = rect.toAlignedRect();
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    QImage aside((QSizeF(area.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    if (aside.isNull()) return;
+    aside.setDevicePixelRatio(ratio);
+    aside.fill(Qt::transparent);
+    QPainter faded(&aside);
+    faded.translate(-area.topLeft());
+    paintPlain(faded, rect, line, on, row);
+    QLinearGradient fade(0, fadeFrom, 0, fadeTo);
+    fade.setColorAt(0, Qt::black);
+    fade.setColorAt(1, Qt::transparent);
+    faded.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    faded.fillRect(area, fade);
+    faded.end();
+    painter.drawImage(area.topLeft(), aside);
+}
+
+void SidebarRowDelegate::paintPlain(QPainter& painter, const QRectF& rect, const SidebarLine& line,
+                                    bool on, int row) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);

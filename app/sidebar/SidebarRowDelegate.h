@@ -3,6 +3,8 @@
 #include <QStyledItemDelegate>
 #include <QUuid>
 
+#include <limits>
+
 namespace lumera {
 
 class SidebarTreeModel;
@@ -53,14 +55,20 @@ public:
     // no longer in the model (one fading out).
     void paintLine(QPainter& painter, const QRectF& rect, const SidebarLine& line, bool on,
                    int row) const;
+    // Lines reaching below `from` (in the view's coordinates) fade out down to nothing at `to`.
+    void setFadeBand(double from, double to);
 
 private:
+    void paintPlain(QPainter& painter, const QRectF& rect, const SidebarLine& line, bool on,
+                    int row) const;
     void paintBranch(QPainter& painter, const QRectF& rect, const SidebarLine& line, bool on,
                      int row) const;
     void paintDocument(QPainter& painter, const QRectF& rect, const SidebarLine& line, bool on,
                        int row) const;
 
     const SidebarPointer& pointer;
+    double fadeFrom = std::numeric_limits<double>::infinity();
+    double fadeTo = std::numeric_limits<double>::infinity();
 };
 
 } // namespace lumera

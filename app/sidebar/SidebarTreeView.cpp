@@ -14,7 +14,6 @@
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QDrag>
-#include <QGraphicsOpacityEffect>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -55,9 +54,6 @@ SidebarTreeView::SidebarTreeView(SidebarHost& host, SidebarTreeModel& model, QWi
     setAttribute(Qt::WA_TranslucentBackground);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    fade = new QGraphicsOpacityEffect(this);
-    fade->setOpacity(1);
-    setGraphicsEffect(fade);
 
     dragScroll = new QTimer(this);
     dragScroll->setInterval(16);
@@ -459,16 +455,9 @@ void SidebarTreeView::dropEvent(QDropEvent* event) {
 
 void SidebarTreeView::resizeEvent(QResizeEvent* event) {
     QListView::resizeEvent(event);
-    QLinearGradient gradient(0, std::max(0.0, height() - M::fade), 0, height());
-    gradient.setColorAt(0, Qt::black);
-    gradient.setColorAt(1, Qt::transparent);
-    QLinearGradient whole(0, 0, 0, height());
     // Opaque down to the last 22 points, then clear at the bottom.
-    const double start = height() > 0 ? std::max(0.0, (height() - M::fade) / height()) : 0;
-    whole.setColorAt(0, Qt::black);
-    whole.setColorAt(start, Qt::black);
-    whole.setColorAt(1, Qt::transparent);
-    fade->setOpacityMask(QBrush(whole));
+    const double bottom = viewport()->height();
+    static_cast<SidebarRowDelegate*>(itemDelegate())->setFadeBand(std::max(0.0, bottom - M::fade), bottom);
     placeField();
 }
 

@@ -7,7 +7,6 @@
 #include <QListView>
 #include <QPointer>
 
-class QGraphicsOpacityEffect;
 class QTimer;
 class QVariantAnimation;
 
@@ -86,7 +85,6 @@ private:
     SidebarHost& host;
     SidebarTreeModel& model;
     SidebarPointer pointer;
-    QGraphicsOpacityEffect* fade;
     QPointer<NameField> field;
     int pressedRow = -1;
     SidebarPointer::Part pressedPart = SidebarPointer::Part::none;

@@ -8,6 +8,7 @@
 #include "sidebar/Sidebar.h"
 #include "sidebar/SidebarMetrics.h"
 #include "sidebar/SidebarPieces.h"
+#include "sidebar/SidebarRowDelegate.h"
 #include "sidebar/SidebarTreeModel.h"
 #include "sidebar/SidebarTreeView.h"
 
@@ -16,6 +17,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace lumera::test {
@@ -198,6 +201,58 @@ TEST_F(SidebarView, APressSinksTheSearchBoxAndLettingGoOrLeavingGrowsItBack) {
     QTRY_COMPARE_WITH_TIMEOUT(SidebarPress::scaleOf(*search), 1.0, 2000);
     QTest::mouseRelease(search, Qt::LeftButton, {}, search->rect().center());
     EXPECT_TRUE(host.calls.isEmpty()) << "a press let go of elsewhere runs nothing";
+}
+
+// The tree's last 22 points fade out over whatever lies beneath it; every line above them is
+// drawn as it is.
+TEST_F(SidebarView, TheTreesLastPointsFadeOutOverWhatLiesBeneath) {
+    QWidget backdrop;
+    QPalette colours = backdrop.palette();
+    const QColor beneath(30, 120, 200);
+    colours.setColor(QPalette::Window, beneath);
+    backdrop.setPalette(colours);
+    backdrop.setAutoFillBackground(true);
+    SidebarTreeModel model(host);
+    SidebarTreeView view(host, model, &backdrop);
+    ASSERT_GE(model.rowCount(), 4);
+    const int line = SidebarMetrics::rowHeight();
+    // The band takes the lower half of the third line and what shows of the fourth.
+    const int height = 3 * line + 11;
+    backdrop.resize(260, height);
+    view.setGeometry(0, 0, 260, height);
+    backdrop.show();
+    QApplication::processEvents();
+    const QImage faded = backdrop.grab().toImage();
+    auto* delegate = static_cast<SidebarRowDelegate*>(view.itemDelegate());
+    delegate->setFadeBand(1e9, 1e9);
+    const QImage whole = backdrop.grab().toImage();
+    // Every line drawn aside as the band's are, and faded by no visible amount.
+    delegate->setFadeBand(0, 1e9);
+    const QImage aside = backdrop.grab().toImage();
+    ASSERT_EQ(faded.size(), whole.size());
+    const double ratio = faded.devicePixelRatio();
+    int seen = 0;
+    for (int y = 0; y < faded.height(); ++y) {
+        const double shown = std::clamp((height - (y + 0.5) / ratio) / SidebarMetrics::fade, 0.0, 1.0);
+        for (int x = 0; x < faded.width(); ++x) {
+            const QColor got = faded.pixelColor(x, y);
+            // The first two lines lie wholly above the band and are drawn straight on.
+            if (y < 2 * line * ratio) {
+                ASSERT_EQ(got, whole.pixelColor(x, y)) << x << "," << y;
+                continue;
+            }
+            const QColor drawn = aside.pixelColor(x, y);
+            if (shown < 1 && drawn != beneath) ++seen;
+            const auto near = [&](int over, int under, int value) {
+                return std::abs(under + (over - under) * shown - value) <= 2;
+            };
+            ASSERT_TRUE(near(drawn.red(), beneath.red(), got.red()) && near(drawn.green(), beneath.green(), got.green()) &&
+                        near(drawn.blue(), beneath.blue(), got.blue()))
+                << x << "," << y << " " << shown << " " << qPrintable(drawn.name()) << " " << qPrintable(got.name());
+        }
+    }
+    // The band held lines to fade, not only what lies beneath.
+    EXPECT_GT(seen, 50);
 }
 
 TEST(AccountRow, TheFirstNameIsTheFirstWordOfTheFullNameElseTheLogin) {
