@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 
@@ -74,7 +76,14 @@ Captured selection(int round) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const QString path = bench::library(documents) + QStringLiteral("/library.sqlite");
+    // The captures below are stored: they go into a copy, so the shared library stays as it
+    // was made, and a later run's captures are not refused as twins of this one's.
+    QTemporaryDir scratch;
+    const QString path = scratch.filePath(QStringLiteral("library.sqlite"));
+    if (!QFile::copy(bench::library(documents) + QStringLiteral("/library.sqlite"), path)) {
+        std::fprintf(stderr, "cannot copy the benchmark library\n");
+        return 1;
+    }
     NoHub hub;
     AppModel::Parts parts;
     parts.store = std::make_unique<LibraryStore>(path);

@@ -99,6 +99,12 @@ int main(int argc, char** argv) {
         });
         std::printf("library: %d documents, %d words: built in %.1f s\n", documents,
                     documents * wordsPerDocument, millisecondsSince(start) / 1000);
+        // Built in one task, the write-ahead log holds the whole build, gigabytes of it, and
+        // searches read their pages from it. A reader's library is written a document at a
+        // time and checkpointed between, so its log stays short: settled so before timing.
+        store->withDatabase([](LibraryDatabase& database) {
+            database.connection().execute("PRAGMA wal_checkpoint(TRUNCATE)");
+        });
     }
 
     // Two mid-frequency words; the read scope finds nothing and widens to the library.

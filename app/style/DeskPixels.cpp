@@ -135,7 +135,7 @@ void compose(QImage& desk, const QImage& lit, const LightSampling& sampling, con
     const int toColumn = columns.back().first + nextColumn;
     const int fromByte = std::min(fromColumn, toColumn) * 4, toByte = std::max(fromColumn, toColumn) * 4 + 4;
     // Each row mixes its two rows of light once, for the columns it takes from.
-    std::vector<quint16> mixed(std::size_t(litWidth) * 4 + 8);
+    std::vector<quint16> mixed(std::size_t(litWidth) * 4);
     const uchar* table = grainTableFor(grainStrength);
     for (int y = within.top(); y <= within.bottom(); ++y) {
         Tap row = tapAt(sampling.scaleY * (y + 0.5) + sampling.offsetY, litHeight);

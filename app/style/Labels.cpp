@@ -21,6 +21,8 @@ StyledLabel::StyledLabel(StyleMaker style, Palette::Member color, QWidget* paren
     });
 }
 
+StyledLabel::~StyledLabel() = default;
+
 void StyledLabel::setText(const QString& text) {
     if (text == words) return;
     words = text;
@@ -122,26 +124,35 @@ void StyledLabel::paintEvent(QPaintEvent*) {
     }
     // Wrapped text, the last line shortened at its end.
     const QFont font = s.font();
-    QTextLayout layout(shown, font);
-    layout.beginLayout();
-    double y = 0;
-    const QFontMetricsF metrics(font);
-    const double lead = (s.line - metrics.height()) / 2;
+    if (wrapped.text != shown || wrapped.font != font || wrapped.width != width() ||
+        wrapped.most != lines)
+        layWrapped(shown, font);
+    const double lead = (s.line - QFontMetricsF(font).height()) / 2;
     painter.setFont(font);
     painter.setPen(color);
+    for (int count = 0; count < wrapped.whole; ++count) {
+        const QTextLine line = wrapped.layout->lineAt(count);
+        line.draw(&painter, QPointF(0, count * s.line + lead - line.y()));
+    }
+    if (!wrapped.shortened.isEmpty())
+        painter.drawText(QPointF(0, wrapped.whole * s.line + lead + QFontMetricsF(font).ascent()),
+                         wrapped.shortened);
+}
+
+void StyledLabel::layWrapped(const QString& shown, const QFont& font) {
+    wrapped = {shown, font, width(), lines, std::make_unique<QTextLayout>(shown, font), 0, {}};
+    QTextLayout& layout = *wrapped.layout;
+    const QFontMetricsF metrics(font);
+    layout.beginLayout();
     for (int count = 0; count < lines; ++count) {
         QTextLine line = layout.createLine();
         if (!line.isValid()) break;
         line.setLineWidth(width());
-        const bool last = count == lines - 1 && line.textStart() + line.textLength() < shown.size();
-        if (last) {
-            const QString rest = metrics.elidedText(shown.mid(line.textStart()), Qt::ElideRight,
-                                                    width());
-            painter.drawText(QPointF(0, y + lead + metrics.ascent()), rest);
-        } else {
-            line.draw(&painter, QPointF(0, y + lead - line.y()));
+        if (count == lines - 1 && line.textStart() + line.textLength() < shown.size()) {
+            wrapped.shortened = metrics.elidedText(shown.mid(line.textStart()), Qt::ElideRight, width());
+            break;
         }
-        y += s.line;
+        wrapped.whole = count + 1;
     }
     layout.endLayout();
 }

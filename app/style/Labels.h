@@ -3,8 +3,12 @@
 #include "style/Palette.h"
 #include "style/TextStyle.h"
 
+#include <QFont>
 #include <QWidget>
 #include <functional>
+#include <memory>
+
+class QTextLayout;
 
 namespace lumera {
 
@@ -19,6 +23,7 @@ public:
     using StyleMaker = std::function<TextStyle()>;
 
     StyledLabel(StyleMaker style, Palette::Member color, QWidget* parent = nullptr);
+    ~StyledLabel() override;
 
     void setText(const QString& text);
     QString text() const { return words; }
@@ -44,6 +49,7 @@ protected:
 
 private:
     int linesAt(double width) const;
+    void layWrapped(const QString& shown, const QFont& font);
 
     StyleMaker maker;
     QString words;
@@ -53,6 +59,19 @@ private:
     Qt::TextElideMode elide = Qt::ElideRight;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     int lines = 1;
+    // Wrapped lines as last laid out, drawn again as they are until the text, its face, the
+    // width or the most lines change: laying them out shapes every word again.
+    struct Wrapped {
+        QString text;
+        QFont font;
+        int width = -1;
+        int most = 0;
+        std::unique_ptr<QTextLayout> layout;
+        // The laid out lines drawn whole, then the rest of the words shortened to one line.
+        int whole = 0;
+        QString shortened;
+    };
+    Wrapped wrapped;
 };
 
 // A small label in capitals; accessibility reads the text as written.

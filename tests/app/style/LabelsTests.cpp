@@ -1,0 +1,60 @@
+#include "style/Faces.h"
+#include "style/Labels.h"
+#include "style/TextStyle.h"
+
+#include <QImage>
+#include <functional>
+#include <memory>
+#include <gtest/gtest.h>
+
+namespace lumera {
+namespace {
+
+const QString longWords = QStringLiteral(
+    "A river gauge reads high after storms because the silt settles around its intake and the "
+    "water backs up behind it for days");
+const QString otherWords = QStringLiteral(
+    "The nightly build broke when the clock of the machine that signs it ran an hour behind the "
+    "rest of the farm");
+
+QImage shown(StyledLabel& label) {
+    return label.grab().toImage();
+}
+
+// A wrapped label keeps its lines as laid out while it repaints; whatever changes how they
+// wrap shows at once, as a label made afresh with that text, style, width and lines shows it.
+TEST(StyledLabel, WrappedLinesAreLaidOutAgainWhenWhatTheyWrapChanges) {
+    Faces::registerBundledFonts();
+    struct Change {
+        const char* what;
+        std::function<void(StyledLabel&)> apply;
+    };
+    const Change changes[] = {
+        {"the text", [](StyledLabel& label) { label.setText(otherWords); }},
+        {"the width", [](StyledLabel& label) { label.resize(170, label.height()); }},
+        {"the most lines", [](StyledLabel& label) { label.setMaximumLines(2); }},
+        {"the style", [](StyledLabel& label) { label.setStyle(&TextStyle::body); }},
+    };
+    const auto made = [](const std::function<void(StyledLabel&)>& apply) {
+        auto label = std::make_unique<StyledLabel>(&TextStyle::title, Palette::ink);
+        label->setMaximumLines(3);
+        label->setText(longWords);
+        label->resize(260, 120);
+        if (apply) apply(*label);
+        return label;
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        auto label = made({});
+        const QImage before = shown(*label);
+        // Drawn again unchanged, from the lines kept.
+        EXPECT_EQ(shown(*label), before);
+        change.apply(*label);
+        const QImage after = shown(*label);
+        EXPECT_NE(after, before);
+        EXPECT_EQ(after, shown(*made(change.apply)));
+    }
+}
+
+} // namespace
+} // namespace lumera
