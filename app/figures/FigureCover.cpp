@@ -18,8 +18,14 @@ void FigureCover::setCovering(const QObject* by, bool covering) {
 }
 
 void FigureCover::cover(const QObject* by) {
-    connect(by, &QObject::destroyed, this, [this, by] { setCovering(by, false); },
-            Qt::UniqueConnection);
+    // Watched once, however often it covers: a unique connection cannot be made to a lambda.
+    if (!watched_.contains(by)) {
+        watched_.insert(by);
+        connect(by, &QObject::destroyed, this, [this, by] {
+            watched_.remove(by);
+            setCovering(by, false);
+        });
+    }
     setCovering(by, true);
 }
 

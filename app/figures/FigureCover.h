@@ -25,6 +25,8 @@ signals:
 
 private:
     QSet<const QObject*> by_;
+    // What cover() watches for its end.
+    QSet<const QObject*> watched_;
 };
 
 } // namespace lumera
