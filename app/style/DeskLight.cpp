@@ -25,6 +25,12 @@ constexpr quint64 grainIncrement = 1442695040888963407ULL;
 // The light is drawn at half the window's pixels: it holds only soft gradients.
 constexpr double lightResolution = 0.5;
 
+// The light's canvas over a view of this size: a margin beyond every edge, so the drifted
+// canvas still covers the view.
+QRectF canvasOver(double w, double h) {
+    return {-canvasMargin * w, -canvasMargin * h, w * (1 + 2 * canvasMargin), h * (1 + 2 * canvasMargin)};
+}
+
 QColor withAlpha(QColor color, double alpha) {
     color.setAlphaF(float(std::clamp(alpha, 0.0, 1.0)));
     return color;
@@ -273,9 +279,7 @@ void DeskLight::renderLight() {
     sheen.setColorAt(0.22, withAlpha(tones.sheen, tones.sheenStrength * 0.14));
     sheen.setColorAt(0.48, withAlpha(tones.sheen, 0));
     sheen.setColorAt(1, withAlpha(tones.sheen, 0));
-    painter.fillRect(QRectF(-canvasMargin * w, -canvasMargin * h, w * (1 + 2 * canvasMargin),
-                            h * (1 + 2 * canvasMargin)),
-                     sheen);
+    painter.fillRect(canvasOver(w, h), sheen);
     painter.end();
     light = dithered(deep);
     for (ComposedEnd& end : ends) end.lit = {};
@@ -337,9 +341,7 @@ const QImage& DeskLight::composedEnd(bool dimmedEnd, const QRegion& needed) {
     if (end.lit.isNull()) end.lit = litPaper(dimmedEnd, appearance);
     // The light's pixels onto the desk's: stretched over the canvas, drifted, then scaled to
     // the device's pixels.
-    const double w = width(), h = height();
-    const QRectF canvas(-canvasMargin * w, -canvasMargin * h, w * (1 + 2 * canvasMargin),
-                        h * (1 + 2 * canvasMargin));
+    const QRectF canvas = canvasOver(width(), height());
     const QTransform lightToDesk =
         QTransform::fromScale(canvas.width() / end.lit.width(), canvas.height() / end.lit.height()) *
         QTransform::fromTranslate(canvas.left(), canvas.top()) * driftTransform(paintedDrift, size()) *

@@ -121,18 +121,18 @@ void compose(QImage& desk, const QImage& lit, const LightSampling& sampling, con
     // A light one pixel across mixes that pixel with itself.
     const int lastColumn = std::max(0, litWidth - 2), lastRow = std::max(0, litHeight - 2);
     const int nextColumn = litWidth > 1 ? 1 : 0, nextRow = litHeight > 1 ? 1 : 0;
-    std::vector<Tap> columns(std::size_t(within.width()));
-    std::vector<Words8> weights(columns.size());
+    // Per desk column: the first light column it mixes, and the weights of that one and the next.
+    std::vector<int> firsts(std::size_t(within.width()));
+    std::vector<Words8> weights(firsts.size());
     for (int x = within.left(); x <= within.right(); ++x) {
         const std::size_t at = std::size_t(x - within.left());
-        Tap tap = tapAt(sampling.scaleX * (x + 0.5) + sampling.offsetX, litWidth);
-        tap.first = std::min(tap.first, lastColumn);
-        columns[at] = tap;
+        const Tap tap = tapAt(sampling.scaleX * (x + 0.5) + sampling.offsetX, litWidth);
+        firsts[at] = std::min(tap.first, lastColumn);
         const quint16 right = quint16(tap.second), left = quint16(256 - tap.second);
         weights[at] = Words8{left, left, left, left, right, right, right, right};
     }
-    const int fromColumn = columns.front().first;
-    const int toColumn = columns.back().first + nextColumn;
+    const int fromColumn = firsts.front();
+    const int toColumn = firsts.back() + nextColumn;
     const int fromByte = std::min(fromColumn, toColumn) * 4, toByte = std::max(fromColumn, toColumn) * 4 + 4;
     // Each row mixes its two rows of light once, for the columns it takes from.
     std::vector<quint16> mixed(std::size_t(litWidth) * 4);
@@ -146,7 +146,7 @@ void compose(QImage& desk, const QImage& lit, const LightSampling& sampling, con
         const uchar* noise = grain.constScanLine(y);
         for (int x = within.left(); x <= within.right(); ++x) {
             const std::size_t at = std::size_t(x - within.left());
-            const quint16* left = mixed.data() + std::size_t(columns[at].first) * 4;
+            const quint16* left = mixed.data() + std::size_t(firsts[at]) * 4;
             const Bytes4 bytes = mixAcross(left, left + nextColumn * 4, weights[at]);
             QRgb pixel;
             std::memcpy(&pixel, &bytes, 4);

@@ -127,7 +127,8 @@ void StyledLabel::paintEvent(QPaintEvent*) {
     if (wrapped.text != shown || wrapped.font != font || wrapped.width != width() ||
         wrapped.most != lines)
         layWrapped(shown, font);
-    const double lead = (s.line - QFontMetricsF(font).height()) / 2;
+    const QFontMetricsF metrics(font);
+    const double lead = (s.line - metrics.height()) / 2;
     painter.setFont(font);
     painter.setPen(color);
     for (int count = 0; count < wrapped.whole; ++count) {
@@ -135,8 +136,7 @@ void StyledLabel::paintEvent(QPaintEvent*) {
         line.draw(&painter, QPointF(0, count * s.line + lead - line.y()));
     }
     if (!wrapped.shortened.isEmpty())
-        painter.drawText(QPointF(0, wrapped.whole * s.line + lead + QFontMetricsF(font).ascent()),
-                         wrapped.shortened);
+        painter.drawText(QPointF(0, wrapped.whole * s.line + lead + metrics.ascent()), wrapped.shortened);
 }
 
 void StyledLabel::layWrapped(const QString& shown, const QFont& font) {
