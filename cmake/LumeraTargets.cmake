@@ -131,6 +131,7 @@ endfunction()
 
 # QT_MAIN: the program runs its cases inside a QApplication (tests/support/QtTestMain.cpp)
 # instead of GoogleTest's own main, for models and widgets tested in-process.
+# Every program's runtime folder is a temporary one (tests/support/ScratchRuntime.cpp).
 # SCRATCH_SETTINGS: its QSettings live in a temporary folder (tests/support/ScratchSettings.cpp).
 # UNITY_BATCH: the largest batch its files compile in, for a program whose files still give
 # their file-scope helpers the same names.
@@ -144,6 +145,7 @@ function(lumera_test_program name)
     if(NOT sources)
         return()
     endif()
+    list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/support/ScratchRuntime.cpp)
     if(ARG_SCRATCH_SETTINGS)
         list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/support/ScratchSettings.cpp)
     endif()

@@ -26,7 +26,7 @@ class Desktop:
         self.screenshots = screenshots
         self.processes = []
         self.env = dict(os.environ)
-        for name in ("home", "config", "data", "cache", "runtime"):
+        for name in ("home", "config", "data", "cache", "runtime", "tmp"):
             os.makedirs(os.path.join(self.root, name), mode=0o700)
         self.env.update({
             "HOME": os.path.join(self.root, "home"),
@@ -34,6 +34,8 @@ class Desktop:
             "XDG_DATA_HOME": os.path.join(self.root, "data"),
             "XDG_CACHE_HOME": os.path.join(self.root, "cache"),
             "XDG_RUNTIME_DIR": os.path.join(self.root, "runtime"),
+            # A window ended by a signal leaves its scratch folders behind: they go with the case's.
+            "TMPDIR": os.path.join(self.root, "tmp"),
             "QT_QPA_PLATFORM": "xcb",
         })
         for name in ("LUMERA_SUPPORT_DIR", "DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY"):

@@ -35,7 +35,7 @@ class AppHubHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        useScratchSupport(folder.path());
+        support.emplace(folder.path());
         app = std::make_unique<LumeraApp>(folder.path());
         wait(app->model().start());
     }
@@ -48,6 +48,7 @@ protected:
     }
 
     QTemporaryDir folder;
+    std::optional<ScratchSupport> support;
     std::unique_ptr<LumeraApp> app;
 };
 

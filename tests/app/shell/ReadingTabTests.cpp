@@ -12,7 +12,7 @@ class ReadingTabApp : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        useScratchSupport(folder.path());
+        support.emplace(folder.path());
     }
 
     std::unique_ptr<LumeraApp> start() {
@@ -26,6 +26,7 @@ protected:
     }
 
     QTemporaryDir folder;
+    std::optional<ScratchSupport> support;
 };
 
 TEST_F(ReadingTabApp, ARestartOpensAtTheSavedPlaceWithTheSectionsRead) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ScratchSettings.h"
+
 #include <QCoreApplication>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -13,9 +15,13 @@ public:
         QCoreApplication::setOrganizationName(QStringLiteral("LumeraTests"));
         QCoreApplication::setApplicationName(QStringLiteral("Shell"));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
         QSettings().clear();
     }
-    ~NativeScratchSettings() { QSettings().clear(); }
+    ~NativeScratchSettings() {
+        QSettings().clear();
+        useSharedScratch();
+    }
 
 private:
     QTemporaryDir folder;

@@ -9,6 +9,7 @@
 #include "imports/OpeningModel.h"
 #include "library/LibraryModel.h"
 #include "pages/WrittenPages.h"
+#include "support/ScratchSettings.h"
 
 #include <QCoreApplication>
 #include <QCoroTimer>
@@ -20,6 +21,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace lumera::testing {
 
@@ -286,24 +288,32 @@ inline Highlight wordsOf(const Document& document, const QString& words, int fir
     return highlight;
 }
 
-// Points the support folder and the settings file into `folder`, with the defaults set.
-// Notices are then neither posted nor sounded.
-inline void useScratchSupport(const QString& folder) {
-    qputenv("LUMERA_SUPPORT_DIR", folder.toUtf8());
-    QCoreApplication::setOrganizationName(QStringLiteral("LumeraTests"));
-    QCoreApplication::setApplicationName(QStringLiteral("Lumera"));
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder + "/settings");
-    QSettings().clear();
-    AppSettings::registerDefaults();
-}
+// Points the settings file into `folder`, with the defaults set, for as long as it lives.
+// Notices are then neither posted nor sounded. Held after the fixture's folder and before its
+// app, so that nothing the app writes as it ends outlives the folder. The program's support
+// folder is worked out once, at its first use, so it is a scratch one that outlives every
+// case; an app is given its case's folder by name.
+class ScratchSupport {
+public:
+    explicit ScratchSupport(const QString& folder) {
+        qputenv("LUMERA_SUPPORT_DIR", (test::sharedScratch() + QStringLiteral("/support")).toUtf8());
+        QCoreApplication::setOrganizationName(QStringLiteral("LumeraTests"));
+        QCoreApplication::setApplicationName(QStringLiteral("Lumera"));
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder + "/settings");
+        QSettings().clear();
+        AppSettings::registerDefaults();
+    }
+    ~ScratchSupport() { test::useSharedScratch(); }
+    ScratchSupport(const ScratchSupport&) = delete;
+    ScratchSupport& operator=(const ScratchSupport&) = delete;
+};
 
 // A fresh support folder, settings file and library for each case.
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        useScratchSupport(folder.path());
+        support.emplace(folder.path());
         app = makeApp(folder.path() + "/library.sqlite");
     }
 
@@ -352,6 +362,7 @@ protected:
     }
 
     QTemporaryDir folder;
+    std::optional<ScratchSupport> support;
     FakeHub hub;
     FakeCard card;
     std::optional<qint64> frontmost;
