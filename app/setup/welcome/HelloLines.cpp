@@ -1,5 +1,6 @@
 #include "setup/welcome/HelloLines.h"
 
+#include <QTransform>
 #include <QVariantAnimation>
 #include <algorithm>
 
@@ -9,7 +10,7 @@ namespace HelloLines {
 
 namespace {
 constexpr double cordBend = 30;
-constexpr int trimSteps = 48;
+constexpr double flattening = 4;
 } // namespace
 
 QPainterPath noteLine(QPointF start, QPointF end) {
@@ -27,14 +28,35 @@ QPainterPath cord(QPointF start, QPointF end) {
 
 QPainterPath trimmed(const QPainterPath& path, double drawn) {
     drawn = std::clamp(drawn, 0.0, 1.0);
-    if (drawn >= 1.0)
+    if (drawn >= 1.0 || path.isEmpty())
         return path;
-    QPainterPath part(path.pointAtPercent(0));
+    QPainterPath part(path.elementAt(0));
     if (drawn <= 0.0)
         return part;
-    const qreal length = path.length();
-    for (int i = 1; i <= trimSteps; ++i)
-        part.lineTo(path.pointAtPercent(path.percentAtLength(length * drawn * i / trimSteps)));
+    // Measured along the path flattened once: asking the curve for a length at each point
+    // measured it again from the start, which cost more than the rest of a frame. Flattened
+    // at four times its size, so no facet shows on a dense screen.
+    QList<QPolygonF> pieces = path.toSubpathPolygons(QTransform::fromScale(flattening, flattening));
+    for (QPolygonF& piece : pieces)
+        piece = QTransform::fromScale(1 / flattening, 1 / flattening).map(piece);
+    double length = 0;
+    for (const QPolygonF& piece : pieces)
+        for (qsizetype i = 1; i < piece.size(); ++i)
+            length += QLineF(piece[i - 1], piece[i]).length();
+    double left = length * drawn;
+    for (const QPolygonF& piece : pieces) {
+        if (piece.isEmpty()) continue;
+        part.moveTo(piece.first());
+        for (qsizetype i = 1; i < piece.size(); ++i) {
+            const QLineF step(piece[i - 1], piece[i]);
+            if (step.length() >= left) {
+                part.lineTo(step.length() > 0 ? step.pointAt(left / step.length()) : step.p2());
+                return part;
+            }
+            part.lineTo(step.p2());
+            left -= step.length();
+        }
+    }
     return part;
 }
 

@@ -3,6 +3,8 @@
 #include "setup/welcome/HelloFigure.h"
 #include "setup/welcome/HelloLines.h"
 
+#include <QCache>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QTextLayout>
 #include <QVariantAnimation>
@@ -42,23 +44,62 @@ TextStyle HelloPane::display(double size, double line) {
     return style.sized(size, line);
 }
 
-double HelloPane::drawWrapped(QPainter& painter, const QRectF& rect, const QString& text,
-                              const TextStyle& style, const QColor& colour, int shown) {
-    QTextLayout layout(text, style.font());
+namespace {
+
+struct Wrapping {
+    QString text;
+    QFont font;
+    double width;
+    double line;
+    friend bool operator==(const Wrapping&, const Wrapping&) = default;
+};
+
+size_t qHash(const Wrapping& key, size_t seed = 0) {
+    return qHashMulti(seed, key.text, key.font, key.width, key.line);
+}
+
+// A text wrapped once for its face, width and line: the panes draw the same lines at every
+// frame of their motion, and a typed text grows by a letter a frame, so a few dozen are kept.
+QCache<Wrapping, QTextLayout>& laidTexts() {
+    static QCache<Wrapping, QTextLayout> laid = [] {
+        // Laid out text holds the fonts' engines, which go with the application.
+        qAddPostRoutine([] { laidTexts().clear(); });
+        return QCache<Wrapping, QTextLayout>(48);
+    }();
+    return laid;
+}
+
+const QTextLayout& wrapped(const QString& text, const TextStyle& style, double width) {
+    QCache<Wrapping, QTextLayout>& laid = laidTexts();
+    Wrapping key{text, style.font(), width, style.line};
+    if (const QTextLayout* found = laid.object(key)) return *found;
+    auto* layout = new QTextLayout(text, key.font);
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
+    layout->setTextOption(option);
+    layout->beginLayout();
     double y = 0;
     for (;;) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(rect.width());
+        QTextLine line = layout->createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(width);
         line.setPosition(QPointF(0, y + (style.line - line.height()) / 2));
         y += style.line;
     }
-    layout.endLayout();
+    layout->endLayout();
+    laid.insert(std::move(key), layout);
+    return *layout;
+}
+
+} // namespace
+
+int HelloPane::wrappedLines(const QString& text, const TextStyle& style, double width) {
+    return wrapped(text, style, width).lineCount();
+}
+
+double HelloPane::drawWrapped(QPainter& painter, const QRectF& rect, const QString& text,
+                              const TextStyle& style, const QColor& colour, int shown) {
+    const QTextLayout& layout = wrapped(text, style, rect.width());
     QList<QTextLayout::FormatRange> unseen;
     if (shown >= 0 && shown < text.size()) {
         QTextCharFormat clear;
@@ -69,7 +110,7 @@ double HelloPane::drawWrapped(QPainter& painter, const QRectF& rect, const QStri
     painter.setPen(colour);
     layout.draw(&painter, rect.topLeft(), unseen);
     painter.restore();
-    return y;
+    return layout.lineCount() * style.line;
 }
 
 } // namespace lumera

@@ -24,6 +24,8 @@ public:
     // negative) and the rest kept in place unseen; answers the height used.
     static double drawWrapped(QPainter& painter, const QRectF& rect, const QString& text,
                               const TextStyle& style, const QColor& colour, int shown = -1);
+    // How many lines `text` wraps to within `width`, as drawWrapped draws it.
+    static int wrappedLines(const QString& text, const TextStyle& style, double width);
 
 protected:
     void hideEvent(QHideEvent* event) override;

@@ -5,7 +5,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTextLayout>
 
 namespace lumera {
 
@@ -78,20 +77,7 @@ QRectF HelloRead::lineRect(int line) const {
     // Each line of the page wraps within its column and takes its full height.
     const TextStyle page = pageStyle();
     const double width = std::max(1.0, pageWidth() - guideGap);
-    const auto height = [&](int i) {
-        QTextLayout layout(HelloDemo::lines()[i], page.font());
-        QTextOption option;
-        option.setWrapMode(QTextOption::WordWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        int count = 0;
-        for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
-            row.setLineWidth(width);
-            ++count;
-        }
-        layout.endLayout();
-        return std::max(1, count) * page.line;
-    };
+    const auto height = [&](int i) { return std::max(1, wrappedLines(HelloDemo::lines()[i], page, width)) * page.line; };
     double top = pageTop();
     for (int i = 0; i < line; ++i) top += height(i) + (compact ? 4 : 8);
     return {guideGap, top, width, height(line)};

@@ -11,6 +11,8 @@
 #include "style/Appearance.h"
 #include "style/Marks.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -259,6 +261,43 @@ TEST(HelloLines, CurvesBendByTheirOwnRules) {
     EXPECT_NEAR(half.x(), 100, 2);
     EXPECT_EQ(HelloLines::trimmed(note, 1.0), note);
     EXPECT_EQ(HelloLines::trimmed(note, 0.0).currentPosition(), start);
+}
+
+TEST(HelloLines, ATrimmedLineEndsWhereTheCurveHasRunItsShareOfLength) {
+    const QPainterPath cord = HelloLines::cord(QPointF(10, 40), QPointF(300, 180));
+    for (double drawn : {0.05, 0.3, 0.5, 0.77, 0.99}) {
+        SCOPED_TRACE(drawn);
+        const QPainterPath part = HelloLines::trimmed(cord, drawn);
+        const QPointF expected = cord.pointAtPercent(cord.percentAtLength(cord.length() * drawn));
+        EXPECT_LT(QLineF(part.currentPosition(), expected).length(), 0.1);
+        EXPECT_NEAR(part.length(), cord.length() * drawn, 0.1);
+        // Every point drawn lies on the curve.
+        for (int i = 0; i < part.elementCount(); ++i) {
+            const QPointF at = part.elementAt(i);
+            double nearest = 1e9;
+            for (int k = 0; k <= 2000; ++k) nearest = std::min(nearest, QLineF(at, cord.pointAtPercent(k / 2000.0)).length());
+            EXPECT_LT(nearest, 0.2);
+        }
+    }
+}
+
+TEST(HelloPane, WrappedTextIsLaidOutForItsWidthAndFace) {
+    const QString text = QStringLiteral("Three packets open the line to that number: SYN, SYN-ACK, ACK.");
+    const TextStyle body = TextStyle::pageBody().sized(19, 28);
+    QImage canvas(1300, 400, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&canvas);
+    const auto drawn = [&](const TextStyle& style, double width) {
+        return HelloPane::drawWrapped(painter, QRectF(0, 0, width, 400), text, style, Qt::black);
+    };
+    // Asked again after other widths and faces, each answers as it did the first time.
+    const double wide = drawn(body, 1200), narrow = drawn(body, 180), small = drawn(body.sized(11, 14), 180);
+    EXPECT_EQ(wide, 28);
+    EXPECT_GT(narrow, 2 * 28);
+    EXPECT_LT(small, narrow);
+    EXPECT_EQ(drawn(body, 180), narrow);
+    EXPECT_EQ(drawn(body, 1200), wide);
+    EXPECT_EQ(drawn(body.sized(11, 14), 180), small);
+    EXPECT_EQ(HelloPane::wrappedLines(text, body, 180) * 28, narrow);
 }
 
 } // namespace
