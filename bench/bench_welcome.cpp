@@ -7,6 +7,7 @@
 #include "reader/ReaderClock.h"
 #include "setup/welcome/HelloDemo.h"
 #include "setup/welcome/SetupHello.h"
+#include "style/Faces.h"
 
 #include <QApplication>
 #include <QImage>
@@ -118,6 +119,8 @@ void playFrames(double ratio) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The faces the reader sees, not the system's stand-ins.
+    Faces::registerBundledFonts();
     playFrames(1);
     playFrames(2);
     return 0;
