@@ -6,14 +6,42 @@
 
 namespace lumera {
 
+namespace {
+
+struct Anchored {
+    QUuid id;
+    WordRange words;
+};
+
+} // namespace
+
 void LibraryDatabase::settleAnchors(const QUuid& document, const ReadingPlan& plan) {
     using Value = SQLiteDatabase::Value;
+    using Row = SQLiteDatabase::Row;
     SQLiteDatabase& database = *connection_;
     database.write([&] {
-        for (const Highlight& highlight : highlights(document)) {
-            if (!highlight.words) continue;
-            const std::optional<WordRange> settled = highlight.words->settled(plan);
-            if (!settled || *settled == *highlight.words) continue;
+        // Only the anchor is read, not the whole highlight: decoding every highlight cost
+        // about a third of a settle. Rows no answer would list are left as they are.
+        const std::vector<Anchored> anchored = database.query<Anchored>(
+            "SELECT id, kind, words FROM highlights WHERE document_id = ? AND words IS NOT NULL "
+            "ORDER BY highlighted_at DESC, id",
+            {Value::uuid(document)}, [](const Row& row) -> std::optional<Anchored> {
+                const std::optional<QUuid> id = row.uuid(0);
+                const std::optional<QString> kind = row.text(1);
+                if (!id || !kind || !Highlight::kindFrom(kind->toStdString())) return std::nullopt;
+                try {
+                    const QByteArray bytes = row.data(2);
+                    return Anchored{*id, JsonCoding::decode<WordRange>(JsonCoding::parse(
+                                             std::string_view(bytes.constData(), std::size_t(bytes.size()))))};
+                } catch (const JsonDecodeError&) {
+                    return std::nullopt;
+                } catch (const Json::exception&) {
+                    return std::nullopt;
+                }
+            });
+        for (const Anchored& highlight : anchored) {
+            const std::optional<WordRange> settled = highlight.words.settled(plan);
+            if (!settled || *settled == highlight.words) continue;
             database.run("UPDATE highlights SET words = ? WHERE id = ?",
                          {Value::blob(QByteArray::fromStdString(
                               JsonCoding::compact(JsonCoding::encode(*settled)))),

@@ -178,6 +178,37 @@ TEST_F(AnchorSettlingTests, AFailedThreadRewriteTakesTheHighlightsBackToo) {
 
 // Bodies that do not read as a thread with a range are left byte for byte, and the readable
 // threads beside them still move.
+TEST_F(AnchorSettlingTests, HighlightsWithUnreadableWordsOrKindAreLeftAsStored) {
+    // One word each, so none overlaps another; the moving word and the one of no known kind
+    // would both move.
+    const int delta = before.sentences[1].tokens.lower;
+    const Highlight moving = stored(doc, wordRange(before, delta, delta), "Delta");
+    const std::vector<std::pair<std::string, std::string>> damage = {
+        {"kind", "scribble"},                  // a kind no answer lists
+        {"words", "{\"first\": 3"},          // cut short
+        {"words", "[1, 2, 3]"},                // no range
+        {"words", "{\"first\": 3, \"quote\": \"Delta\"}"}, // a range without its end
+    };
+    const std::vector<int> words = {delta + 1, delta + 2, 0, 1};
+    std::vector<std::pair<QUuid, QByteArray>> damaged;
+    for (std::size_t i = 0; i < damage.size(); ++i) {
+        const auto& [column, value] = damage[i];
+        const Highlight made = stored(doc, wordRange(before, words[i], words[i]), QString("word %1").arg(i));
+        run("UPDATE highlights SET " + column + " = ? WHERE id = ?",
+            {column == "words" ? Value::blob(QByteArray::fromStdString(value)) : Value::text(QString::fromStdString(value)),
+             Value::uuid(made.id)});
+        damaged.emplace_back(made.id, QByteArray::fromStdString(
+                                          column == "words" ? value : JsonCoding::compact(JsonCoding::encode(*made.words))));
+    }
+
+    EXPECT_NO_THROW(store->settleAnchors(doc, after));
+
+    EXPECT_EQ(wordsOf(moving), moving.words->settled(after));
+    for (const auto& [id, words] : damaged)
+        EXPECT_EQ(column("SELECT CAST(words AS TEXT) FROM highlights WHERE id = ?", {Value::uuid(id)}),
+                  QStringList{QString::fromUtf8(words)});
+}
+
 TEST_F(AnchorSettlingTests, UnreadableThreadBodiesAreLeftAsStored) {
     const MarginThread moving = threadOn(doc, wordRange(before, 1));
     const std::vector<std::string> unreadable = {
