@@ -359,10 +359,15 @@ void DeskLight::paintEvent(QPaintEvent* event) {
     // At rest only one end is kept: a window-sized image is not held for a fade to come.
     if (settled) ends[d >= 1 ? 0 : 1] = {};
     QPainter painter(this);
-    const QRect area = event->rect();
+    // Copied a rectangle of the region at a time, each clipped to itself: through the region
+    // as a whole, Qt fills the span of its bounding rectangle a line at a time instead of
+    // copying pixels straight.
     const auto copy = [&](const QImage& from) {
         const qreal ratio = from.devicePixelRatio();
-        painter.drawImage(area, from, QRectF(area.topLeft() * ratio, QSizeF(area.size()) * ratio).toRect());
+        for (const QRect& area : event->region()) {
+            painter.setClipRect(area);
+            painter.drawImage(area, from, QRectF(area.topLeft() * ratio, QSizeF(area.size()) * ratio).toRect());
+        }
     };
     if (settled) return copy(composedEnd(d >= 1, event->region()));
     copy(composedEnd(false, event->region()));

@@ -189,6 +189,29 @@ TEST(DeskLight, ADeskDrawnInPartsIsTheDeskDrawnWhole) {
     EXPECT_EQ(pieces.compositions(), 1);
 }
 
+TEST(DeskLight, ARegionOfManyRectanglesIsDrawnInEachAndNowhereElse) {
+    DeskLight desk;
+    desk.resize(400, 300);
+    const QImage whole = desk.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QRegion region = QRegion(10, 10, 50, 40) + QRegion(200, 30, 120, 10) + QRegion(90, 150, 300, 100);
+    QImage drawn(desk.size(), QImage::Format_ARGB32_Premultiplied);
+    const QColor marker(1, 2, 3);
+    drawn.fill(marker);
+    // The region is drawn with its bounding rectangle's corner at the offset given.
+    desk.render(&drawn, region.boundingRect().topLeft(), region, QWidget::DrawChildren);
+    int inside = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            if (region.contains(QPoint(x, y))) {
+                ++inside;
+                ASSERT_EQ(drawn.pixel(x, y), whole.pixel(x, y)) << x << "," << y;
+            } else {
+                ASSERT_EQ(drawn.pixelColor(x, y), marker) << x << "," << y;
+            }
+        }
+    EXPECT_EQ(inside, 50 * 40 + 120 * 10 + 300 * 100);
+}
+
 // A drift step repaints only where the light is seen: the desk less what opaque widgets
 // above it cover. A widget hidden, faded by an effect, see-through or below the desk hides
 // nothing; an opaque child is cut to its parents.
