@@ -366,7 +366,8 @@ void DeskLight::paintEvent(QPaintEvent* event) {
         const qreal ratio = from.devicePixelRatio();
         for (const QRect& area : event->region()) {
             painter.setClipRect(area);
-            painter.drawImage(area, from, QRectF(area.topLeft() * ratio, QSizeF(area.size()) * ratio).toRect());
+            painter.drawImage(area, from,
+                              QRectF(area.topLeft() * ratio, QSizeF(area.size()) * ratio).toRect());
         }
     };
     if (settled) return copy(composedEnd(d >= 1, event->region()));

@@ -77,7 +77,9 @@ QRectF HelloRead::lineRect(int line) const {
     // Each line of the page wraps within its column and takes its full height.
     const TextStyle page = pageStyle();
     const double width = std::max(1.0, pageWidth() - guideGap);
-    const auto height = [&](int i) { return std::max(1, wrappedLines(HelloDemo::lines()[i], page, width)) * page.line; };
+    const auto height = [&](int i) {
+        return std::max(1, wrappedLines(HelloDemo::lines()[i], page, width)) * page.line;
+    };
     double top = pageTop();
     for (int i = 0; i < line; ++i) top += height(i) + (compact ? 4 : 8);
     return {guideGap, top, width, height(line)};

@@ -2,6 +2,7 @@
 // pass, one transaction, and only the anchors that moved are written.
 #include "Library/Store/LibraryDatabase.h"
 #include "Library/Store/MarginThreadStore.h"
+#include "Library/Store/StoredJson.h"
 #include "Model/JsonCoding.h"
 
 namespace lumera {
@@ -29,15 +30,9 @@ void LibraryDatabase::settleAnchors(const QUuid& document, const ReadingPlan& pl
                 const std::optional<QUuid> id = row.uuid(0);
                 const std::optional<QString> kind = row.text(1);
                 if (!id || !kind || !Highlight::kindFrom(kind->toStdString())) return std::nullopt;
-                try {
-                    const QByteArray bytes = row.data(2);
-                    return Anchored{*id, JsonCoding::decode<WordRange>(JsonCoding::parse(
-                                             std::string_view(bytes.constData(), std::size_t(bytes.size()))))};
-                } catch (const JsonDecodeError&) {
-                    return std::nullopt;
-                } catch (const Json::exception&) {
-                    return std::nullopt;
-                }
+                std::optional<WordRange> words = decodedBlob<WordRange>(row, 2);
+                if (!words) return std::nullopt;
+                return Anchored{*id, std::move(*words)};
             });
         for (const Anchored& highlight : anchored) {
             const std::optional<WordRange> settled = highlight.words.settled(plan);

@@ -1,6 +1,7 @@
 // Highlights as rows of the library: saved once per place, filed in their document's
 // project, read newest first, reworded and annotated.
 #include "Library/Store/LibraryDatabase.h"
+#include "Library/Store/StoredJson.h"
 #include "Model/JsonCoding.h"
 
 namespace lumera {
@@ -15,19 +16,6 @@ constexpr const char* selectColumns =
     "k.sources, k.document_id, k.document_title, k.source_app, k.source_url, k.project_id, "
     "k.highlighted_at, k.reworded_at, k.document_key, k.folder_path, k.words, k.why "
     "FROM highlights k ";
-
-template <class T> std::optional<T> decodedBlob(const Row& row, int column) {
-    if (row.isNull(column)) return std::nullopt;
-    try {
-        QByteArray bytes = row.data(column);
-        return JsonCoding::decode<T>(
-            JsonCoding::parse(std::string_view(bytes.constData(), std::size_t(bytes.size()))));
-    } catch (const JsonDecodeError&) {
-        return std::nullopt;
-    } catch (const Json::exception&) {
-        return std::nullopt;
-    }
-}
 
 std::optional<QUrl> url(const std::optional<QString>& text) {
     if (!text || text->isEmpty()) return std::nullopt;

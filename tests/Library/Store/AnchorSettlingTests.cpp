@@ -183,30 +183,33 @@ TEST_F(AnchorSettlingTests, HighlightsWithUnreadableWordsOrKindAreLeftAsStored) 
     // would both move.
     const int delta = before.sentences[1].tokens.lower;
     const Highlight moving = stored(doc, wordRange(before, delta, delta), "Delta");
-    const std::vector<std::pair<std::string, std::string>> damage = {
-        {"kind", "scribble"},                  // a kind no answer lists
-        {"words", "{\"first\": 3"},          // cut short
-        {"words", "[1, 2, 3]"},                // no range
-        {"words", "{\"first\": 3, \"quote\": \"Delta\"}"}, // a range without its end
+    struct Damage {
+        int word;
+        std::string column;
+        std::string value;
     };
-    const std::vector<int> words = {delta + 1, delta + 2, 0, 1};
-    std::vector<std::pair<QUuid, QByteArray>> damaged;
-    for (std::size_t i = 0; i < damage.size(); ++i) {
-        const auto& [column, value] = damage[i];
-        const Highlight made = stored(doc, wordRange(before, words[i], words[i]), QString("word %1").arg(i));
-        run("UPDATE highlights SET " + column + " = ? WHERE id = ?",
-            {column == "words" ? Value::blob(QByteArray::fromStdString(value)) : Value::text(QString::fromStdString(value)),
-             Value::uuid(made.id)});
-        damaged.emplace_back(made.id, QByteArray::fromStdString(
-                                          column == "words" ? value : JsonCoding::compact(JsonCoding::encode(*made.words))));
+    const std::vector<Damage> damage = {
+        {delta + 1, "kind", "scribble"},                     // a kind no answer lists
+        {delta + 2, "words", "{\"first\": 3"},               // cut short
+        {0, "words", "[1, 2, 3]"},                           // no range
+        {1, "words", "{\"first\": 3, \"quote\": \"Delta\"}"}, // a range without its end
+    };
+    const auto wordsStored = [&] {
+        return column("SELECT CAST(words AS TEXT) FROM highlights WHERE id != ? ORDER BY id",
+                      {Value::uuid(moving.id)});
+    };
+    for (const Damage& each : damage) {
+        const Highlight made =
+            stored(doc, wordRange(before, each.word, each.word), QString::number(each.word));
+        run("UPDATE highlights SET " + each.column + " = ? WHERE id = ?",
+            {Value::blob(QByteArray::fromStdString(each.value)), Value::uuid(made.id)});
     }
+    const QStringList damaged = wordsStored();
 
     EXPECT_NO_THROW(store->settleAnchors(doc, after));
 
     EXPECT_EQ(wordsOf(moving), moving.words->settled(after));
-    for (const auto& [id, words] : damaged)
-        EXPECT_EQ(column("SELECT CAST(words AS TEXT) FROM highlights WHERE id = ?", {Value::uuid(id)}),
-                  QStringList{QString::fromUtf8(words)});
+    EXPECT_EQ(wordsStored(), damaged);
 }
 
 TEST_F(AnchorSettlingTests, UnreadableThreadBodiesAreLeftAsStored) {

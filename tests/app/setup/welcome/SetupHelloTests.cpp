@@ -275,7 +275,8 @@ TEST(HelloLines, ATrimmedLineEndsWhereTheCurveHasRunItsShareOfLength) {
         for (int i = 0; i < part.elementCount(); ++i) {
             const QPointF at = part.elementAt(i);
             double nearest = 1e9;
-            for (int k = 0; k <= 2000; ++k) nearest = std::min(nearest, QLineF(at, cord.pointAtPercent(k / 2000.0)).length());
+            for (int k = 0; k <= 2000; ++k)
+                nearest = std::min(nearest, QLineF(at, cord.pointAtPercent(k / 2000.0)).length());
             EXPECT_LT(nearest, 0.2);
         }
     }
@@ -290,7 +291,8 @@ TEST(HelloPane, WrappedTextIsLaidOutForItsWidthAndFace) {
         return HelloPane::drawWrapped(painter, QRectF(0, 0, width, 400), text, style, Qt::black);
     };
     // Asked again after other widths and faces, each answers as it did the first time.
-    const double wide = drawn(body, 1200), narrow = drawn(body, 180), small = drawn(body.sized(11, 14), 180);
+    const double wide = drawn(body, 1200), narrow = drawn(body, 180);
+    const double small = drawn(body.sized(11, 14), 180);
     EXPECT_EQ(wide, 28);
     EXPECT_GT(narrow, 2 * 28);
     EXPECT_LT(small, narrow);
