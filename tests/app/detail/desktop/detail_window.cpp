@@ -13,8 +13,9 @@
 #include "reader/ReaderSession.h"
 #include "style/Pressable.h"
 
+#include "../../../support/ProbeLog.h"
+
 #include <QApplication>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QListView>
 #include <QSettings>
@@ -88,11 +89,7 @@ int main(int argc, char** argv) {
     window.show();
 
     const QString logPath = qEnvironmentVariable("LUMERA_PROBE_LOG");
-    const auto write = [&](const QStringList& lines) {
-        QFile log(logPath);
-        if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-        log.write((lines.join('\n') + '\n').toUtf8());
-    };
+    const auto write = [&](const QStringList& lines) { test::writeProbeLog(logPath, lines); };
     QStringList opening;
     QObject::connect(&session.sourcePane(), &SourcePaneModel::changed, &window,
                      [&](SourcePaneModel::Field field) {

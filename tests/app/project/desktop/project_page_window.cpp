@@ -9,8 +9,9 @@
 #include "project/DropVeil.h"
 #include "project/ProjectPageView.h"
 
+#include "../../../support/ProbeLog.h"
+
 #include <QApplication>
-#include <QFile>
 #include <QTimer>
 
 using namespace lumera;
@@ -32,11 +33,7 @@ int main(int argc, char** argv) {
     page.show();
 
     const QString logPath = qEnvironmentVariable("LUMERA_PROBE_LOG");
-    const auto write = [&](const QStringList& lines) {
-        QFile log(logPath);
-        if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-        log.write((lines.join('\n') + '\n').toUtf8());
-    };
+    const auto write = [&](const QStringList& lines) { test::writeProbeLog(logPath, lines); };
     QStringList opening;
     QStringList seen;
     QTimer::singleShot(800, &page, [&] {

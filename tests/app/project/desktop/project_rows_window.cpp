@@ -11,8 +11,9 @@
 #include "project/ProjectPageView.h"
 #include "style/FloatingStrip.h"
 
+#include "../../../support/ProbeLog.h"
+
 #include <QApplication>
-#include <QFile>
 #include <QTimer>
 #include <memory>
 
@@ -63,8 +64,7 @@ int main(int argc, char** argv) {
         for (const QUuid& id : page.deleted) deleted << titles.value(id, QStringLiteral("folder"));
         lines << QStringLiteral("deleted %1").arg(deleted.join(','));
         lines << QStringLiteral("ready");
-        QFile log(logPath);
-        if (log.open(QIODevice::WriteOnly | QIODevice::Truncate)) log.write((lines.join('\n') + '\n').toUtf8());
+        test::writeProbeLog(logPath, lines);
     });
     poll.start(100);
     return application.exec();

@@ -11,9 +11,10 @@
 #include "sidebar/SidebarTreeModel.h"
 #include "sidebar/SidebarTreeView.h"
 
+#include "../../../support/ProbeLog.h"
+
 #include <QApplication>
 #include <QDrag>
-#include <QFile>
 #include <QTimer>
 
 using namespace lumera;
@@ -37,11 +38,7 @@ int main(int argc, char** argv) {
     sidebar.show();
 
     const QString logPath = qEnvironmentVariable("LUMERA_PROBE_LOG");
-    const auto write = [&](const QStringList& lines) {
-        QFile log(logPath);
-        if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-        log.write((lines.join('\n') + '\n').toUtf8());
-    };
+    const auto write = [&](const QStringList& lines) { test::writeProbeLog(logPath, lines); };
     QStringList opening;
     QTimer::singleShot(800, &sidebar, [&] {
         SidebarTreeView* tree = sidebar.tree();
