@@ -3,11 +3,10 @@
 // The application itself started over a copy of a benchmark library, as the program starts
 // it: the tabs and projects a benchmark makes stay out of the shared library.
 
+#include "BenchLibrary.h"
 #include "library/LibraryModel.h"
 #include "shell/LumeraApp.h"
 
-#include <QDir>
-#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,11 +21,7 @@ inline std::unique_ptr<LumeraApp> startedApp(const QString& from, const QTempora
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, scratch.filePath("settings"));
     const QString folder = scratch.filePath("support");
-    QDir().mkpath(folder);
-    if (!QFile::copy(from + "/library.sqlite", folder + "/library.sqlite")) {
-        std::fprintf(stderr, "no library in %s\n", qPrintable(from));
-        return nullptr;
-    }
+    if (!copiedLibrary(from, folder)) return nullptr;
     auto app = std::make_unique<LumeraApp>(folder);
     bool started = false;
     [](AppModel& model, bool& started) -> QCoro::Task<> {

@@ -64,4 +64,13 @@ inline QString library(int documents, int wordsEach = 200, int paragraphWords = 
     return folder;
 }
 
+// A copy of the benchmark library in `from` as `folder`/library.sqlite, so what a benchmark
+// stores stays out of the shared library; false, after saying why, when there is none.
+inline bool copiedLibrary(const QString& from, const QString& folder) {
+    QDir().mkpath(folder);
+    if (QFile::copy(from + "/library.sqlite", folder + "/library.sqlite")) return true;
+    std::fprintf(stderr, "no library in %s\n", qPrintable(from));
+    return false;
+}
+
 } // namespace lumera::bench

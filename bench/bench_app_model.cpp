@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -79,11 +78,8 @@ int main(int argc, char** argv) {
     // The captures below are stored: they go into a copy, so the shared library stays as it
     // was made, and a later run's captures are not refused as twins of this one's.
     QTemporaryDir scratch;
+    if (!bench::copiedLibrary(bench::library(documents), scratch.path())) return 1;
     const QString path = scratch.filePath(QStringLiteral("library.sqlite"));
-    if (!QFile::copy(bench::library(documents) + QStringLiteral("/library.sqlite"), path)) {
-        std::fprintf(stderr, "cannot copy the benchmark library\n");
-        return 1;
-    }
     NoHub hub;
     AppModel::Parts parts;
     parts.store = std::make_unique<LibraryStore>(path);

@@ -37,8 +37,9 @@ QPainterPath trimmed(const QPainterPath& path, double drawn) {
     // measured it again from the start, which cost more than the rest of a frame. Flattened
     // at four times its size, so no facet shows on a dense screen.
     QList<QPolygonF> pieces = path.toSubpathPolygons(QTransform::fromScale(flattening, flattening));
+    const QTransform back = QTransform::fromScale(1 / flattening, 1 / flattening);
     for (QPolygonF& piece : pieces)
-        piece = QTransform::fromScale(1 / flattening, 1 / flattening).map(piece);
+        piece = back.map(piece);
     double length = 0;
     for (const QPolygonF& piece : pieces)
         for (qsizetype i = 1; i < piece.size(); ++i)
