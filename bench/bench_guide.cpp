@@ -1,6 +1,7 @@
 // The guide line over a page of 1440 by 900: the repaint after each move of the line
 // (goal under 4 ms), and one frame of the timed pacer running under its line. The line
-// moves through three sections of about 600 words, so a change of section is timed too.
+// moves through three sections of about 600 words, so a change of section is timed too, and
+// so is turning the guide on, which veils the whole page.
 // A repaint is what the window does: it draws the rectangles the ruler and the canvas
 // marked as changed, as the next update request asks.
 
@@ -95,11 +96,17 @@ int main(int argc, char** argv) {
     page.resize(1440, 900);
     page.show();
     QCoreApplication::processEvents();
-    PaintedArea painted;
-    page.ruler()->installEventFilter(&painted);
 
     GuideState& guide = session.guide();
+    // Turning the guide on veils the whole page: that repaint is the window's next frame,
+    // before the reader's first move, and is timed on its own.
+    const auto shownAt = std::chrono::steady_clock::now();
     guide.setPace(GuideState::Pace::steps);
+    repaint();
+    const double shown = milliseconds(shownAt);
+    QCoreApplication::processEvents();
+    PaintedArea painted;
+    page.ruler()->installEventFilter(&painted);
     std::vector<double> moves;
     std::vector<double> scrolledMoves;
     std::vector<double> sectionMoves;
@@ -122,6 +129,7 @@ int main(int argc, char** argv) {
         }
         QCoreApplication::processEvents();
     }
+    std::printf("guide turned on + repaint of the page %.3f ms\n", shown);
     const Figures line = figures(moves);
     const double steps = double(moves.size() + scrolledMoves.size() + sectionMoves.size());
     std::printf("page %dx%d, %zu line moves in view, %zu that scroll the page, %zu section changes\n", page.width(),

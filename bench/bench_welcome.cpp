@@ -66,6 +66,9 @@ void playFrames(double ratio) {
     auto clock = std::make_shared<FrameClock>();
     SetupHello screen([] {}, false, clock);
     screen.resize(1440, 900);
+    // Visible to itself but never put on a screen: only the frames timed here are drawn,
+    // at their pixel ratio, so no window's own paint at another ratio pictures a pane first.
+    screen.setAttribute(Qt::WA_DontShowOnScreen);
     screen.show();
     QImage frame(screen.size() * ratio, QImage::Format_ARGB32_Premultiplied);
     frame.setDevicePixelRatio(ratio);
