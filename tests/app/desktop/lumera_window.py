@@ -5,6 +5,8 @@ reader sees on the screen's pixels.
 import os
 import subprocess
 
+from xvfb_desktop import Failure
+
 WIDTH, HEIGHT = 1280, 800
 
 
@@ -78,11 +80,17 @@ def open_document(desktop, program, document, settings=""):
             file.write("[General]\n" + settings)
     support = os.path.join(desktop.root, "support")
     os.makedirs(support)
-    errors = open(os.path.join(desktop.root, "lumera.err"), "w")
-    env = dict(desktop.env, LUMERA_SUPPORT_DIR=support)
-    process = subprocess.Popen([program, document], env=env, stdout=subprocess.DEVNULL, stderr=errors)
+    said = os.path.join(desktop.root, "lumera.err")
+    with open(said, "w") as errors:
+        env = dict(desktop.env, LUMERA_SUPPORT_DIR=support)
+        process = subprocess.Popen([program, document], env=env, stdout=subprocess.DEVNULL, stderr=errors)
     desktop.processes.append(process)
-    window = desktop.window("--onlyvisible", "--name", "^Lumera$", seconds=30)
+    try:
+        window = desktop.window("--onlyvisible", "--name", "^Lumera$", seconds=30, shown_by=process)
+    except Failure as failure:
+        # The folder goes with the desktop: what the program said is kept in the failure.
+        with open(said, errors="replace") as text:
+            raise Failure("%s; it said: %s" % (failure, text.read()[-2000:] or "nothing")) from None
     desktop.run(["xdotool", "windowmove", "--sync", window, "0", "0"])
     desktop.run(["xdotool", "windowsize", "--sync", window, str(WIDTH), str(HEIGHT)])
     desktop.run(["xdotool", "windowactivate", "--sync", window])

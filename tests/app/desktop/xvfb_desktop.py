@@ -136,10 +136,14 @@ class Desktop:
             time.sleep(0.1)
         raise Failure("timed out waiting for " + what)
 
-    def window(self, *search, seconds=10):
+    def window(self, *search, seconds=10, shown_by=None):
+        """The last window the search finds; with `shown_by`, a program that ends first fails
+        the wait at once, rather than when the time is up."""
         found = []
 
         def look():
+            if shown_by is not None and shown_by.poll() is not None:
+                raise Failure("the program ended with code %s before its window showed" % shown_by.returncode)
             result = self.run(["xdotool", "search", *search])
             found[:] = [line for line in result.stdout.split() if line]
             return bool(found)
