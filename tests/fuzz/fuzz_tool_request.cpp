@@ -10,8 +10,9 @@ using namespace lumera::fuzz;
 namespace {
 
 QuizTest::SmallLibrary& library() {
-    static auto* made = new QuizTest::SmallLibrary; // lives as long as the run
-    return *made;
+    // Made once for the run and closed at its end, which also takes its folder away.
+    static QuizTest::SmallLibrary made;
+    return made;
 }
 
 void answer(const QByteArray& body) {
