@@ -8,6 +8,11 @@
 #include <QJsonObject>
 #include <QMutex>
 #include <QRawFont>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <atomic>
+#include <vector>
 
 namespace lumera::FontRegistry {
 
@@ -38,32 +43,61 @@ quint16 big16(const QByteArray& bytes, qsizetype at) {
     return quint16((quint8(bytes[at]) << 8) | quint8(bytes[at + 1]));
 }
 
-} // namespace
+// A shipped file, read once: both the font system and the name table lookup take the bytes.
+struct Shipped {
+    QByteArray bytes;
+    std::optional<QString> family; // the name its folder gives it
+    std::optional<QString> postScript;
+};
 
-QStringList registerFolder(const QString& folder) {
-    QStringList registered;
+// The Latin files of every family folder under `folder`, in the order of their names.
+std::vector<Shipped> shippedFonts(const QString& folder) {
+    std::vector<Shipped> fonts;
     const QDir root(folder);
     for (const QString& name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         const QString familyFolder = root.filePath(name);
         const std::optional<QString> shipped = shippedFamily(familyFolder);
         const QDir files(QDir(familyFolder).filePath(QStringLiteral("files")));
-        const QStringList latin =
-            files.entryList({QStringLiteral("*-latin-[0-9]*.woff2")}, QDir::Files, QDir::Name);
-        for (const QString& file : latin) {
-            // Read once: both the font system and the name table lookup take the bytes.
+        for (const QString& file :
+             files.entryList({QStringLiteral("*-latin-[0-9]*.woff2")}, QDir::Files, QDir::Name)) {
             QFile font(files.filePath(file));
-            if (!font.open(QIODevice::ReadOnly)) continue;
-            const QByteArray bytes = font.readAll();
-            const int id = QFontDatabase::addApplicationFontFromData(bytes);
-            const QStringList families = QFontDatabase::applicationFontFamilies(id);
-            if (id < 0 || families.isEmpty()) continue;
-            const QString family = families.first();
-            if (!registered.contains(family)) registered.append(family);
-            if (shipped) remember(*shipped, family);
-            const QRawFont raw(bytes, 12);
-            if (const auto postScript = postScriptName(raw.fontTable("name")))
-                remember(*postScript, family);
+            if (font.open(QIODevice::ReadOnly)) fonts.push_back({font.readAll(), shipped, std::nullopt});
         }
+    }
+    return fonts;
+}
+
+} // namespace
+
+QStringList registerFolder(const QString& folder) {
+    std::vector<Shipped> fonts = shippedFonts(folder);
+    // Unpacking a file again for its name table is half of registering it, and the files do not
+    // depend on each other: their names are read on threads beside the registration, which stays
+    // here and in order, since the font system keeps the first file of each family and style.
+    // Three readers keep up with the registration; more only hold more memory.
+    QThreadPool readers;
+    readers.setMaxThreadCount(std::min(3, readers.maxThreadCount()));
+    std::atomic<std::size_t> next = 0;
+    for (int reader = 0; reader < readers.maxThreadCount(); ++reader)
+        readers.start([&] {
+            for (std::size_t at; (at = next++) < fonts.size();)
+                fonts[at].postScript = postScriptName(QRawFont(fonts[at].bytes, 12).fontTable("name"));
+        });
+    std::vector<QString> families(fonts.size());
+    for (std::size_t at = 0; at < fonts.size(); ++at) {
+        const int id = QFontDatabase::addApplicationFontFromData(fonts[at].bytes);
+        const QStringList found = QFontDatabase::applicationFontFamilies(id);
+        if (id >= 0 && !found.isEmpty()) families[at] = found.first();
+    }
+    readers.waitForDone();
+
+    QStringList registered;
+    for (std::size_t at = 0; at < fonts.size(); ++at) {
+        const QString& family = families[at];
+        if (family.isEmpty()) continue;
+        if (!registered.contains(family)) registered.append(family);
+        if (fonts[at].family) remember(*fonts[at].family, family);
+        if (fonts[at].postScript) remember(*fonts[at].postScript, family);
     }
     return registered;
 }
