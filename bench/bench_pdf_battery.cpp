@@ -8,7 +8,8 @@
 //
 // Goals: every file ends within 60 s and 1 GB, read or refused with its sentence; the
 // 100,000-page file and the report within 2x pdftotext's time; the report's CPU within 2x
-// pdftotext's, with its pages read on several cores.
+// pdftotext's, with its pages read on several cores. Those two files are read in alternating
+// pairs with pdftotext, and their ratios are the medians of the pairs'.
 
 #include "BenchPdfFiles.h"
 #include "BenchSupport.h"
@@ -31,6 +32,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace lumera;
 using namespace lumera::PDFTest;
@@ -127,7 +129,22 @@ struct File {
     // Held against pdftotext's: the long file by its time (it reads on several cores, which
     // costs CPU by design), the report by its time and its CPU.
     enum class Pace { none, time, timeAndCpu } pace;
+    // Alternating pairs of runs for a paced file: this machine's speed swings by half from one
+    // second to the next, so one pair can set a fast run of one program against a slow one of
+    // the other.
+    int pairs = 1;
 };
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The run of `runs` whose wall time is the median, to show beside the ratios.
+Measured medianRun(std::vector<Measured> runs) {
+    std::sort(runs.begin(), runs.end(), [](const Measured& a, const Measured& b) { return a.wall < b.wall; });
+    return runs[runs.size() / 2];
+}
 
 // Files already in the folder are kept: making the bombs costs more than reading them.
 void written(const QDir& dir, const char* name, const std::function<QByteArray()>& bytes) {
@@ -171,9 +188,9 @@ int main(int argc, char** argv) {
              {"form-bomb", dir.filePath("form-bomb.pdf"), File::Pace::none},
              {"shared-paths", dir.filePath("shared-paths.pdf"), File::Pace::none},
              {"annotations", dir.filePath("annotations.pdf"), File::Pace::none},
-             {"100k-pages", dir.filePath("100k-pages.pdf"), File::Pace::time},
+             {"100k-pages", dir.filePath("100k-pages.pdf"), File::Pace::time, 3},
              {"deep-tree", dir.filePath("deep-tree.pdf"), File::Pace::none},
-             {"report-456", dir.filePath("report-456.pdf"), File::Pace::timeAndCpu}};
+             {"report-456", dir.filePath("report-456.pdf"), File::Pace::timeAndCpu, 5}};
     if (argc > 1)
         std::erase_if(files, [&](const File& file) {
             return std::none_of(argv + 1, argv + argc, [&](const char* name) { return file.name == std::string(name); });
@@ -184,12 +201,28 @@ int main(int argc, char** argv) {
                 "peak MB", "pdftotext", "cpu s", "peak MB", "time x", "cpu x", "outcome, goal");
     for (const File& file : files) {
         const double size = double(QFile(file.path).size()) / (1 << 20);
-        const Measured run = ours(file.path);
-        const Measured theirs = peer ? pdftotext(file.path) : Measured{};
-        const bool bounded = run.finished && run.wall <= 60 && run.peakMegabytes <= 1024;
+        // Each pair's ratio is taken within the pair; the figures are the medians.
+        std::vector<Measured> runs, theirRuns;
+        std::vector<double> timeRatios, cpuRatios;
+        bool bounded = true;
+        for (int pair = 0; pair < (peer ? file.pairs : 1); ++pair) {
+            runs.push_back(ours(file.path));
+            const Measured& mine = runs.back();
+            bounded = bounded && mine.finished && mine.wall <= 60 && mine.peakMegabytes <= 1024;
+            if (!peer) continue;
+            theirRuns.push_back(pdftotext(file.path));
+            const Measured& theirs = theirRuns.back();
+            if (theirs.wall > 0) timeRatios.push_back(mine.wall / theirs.wall);
+            if (theirs.cpu > 0) cpuRatios.push_back(mine.cpu / theirs.cpu);
+            if (!mine.finished) break;
+        }
+        // A crash in any pair is the file's outcome.
+        const auto crashed = std::find_if(runs.begin(), runs.end(), [](const Measured& r) { return !r.finished; });
+        const Measured run = crashed != runs.end() ? *crashed : medianRun(runs);
+        const Measured theirs = peer ? medianRun(theirRuns) : Measured{};
         std::string goal = bounded ? "met: within 60 s and 1 GB" : "MISSED: 60 s and 1 GB";
-        const double timeRatio = peer && theirs.wall > 0 ? run.wall / theirs.wall : 0;
-        const double cpuRatio = peer && theirs.cpu > 0 ? run.cpu / theirs.cpu : 0;
+        const double timeRatio = median(timeRatios);
+        const double cpuRatio = median(cpuRatios);
         const bool cpuPaced = file.pace == File::Pace::timeAndCpu;
         if (file.pace != File::Pace::none && peer) {
             const bool met = timeRatio <= 2 && (!cpuPaced || cpuRatio <= 2);
@@ -208,6 +241,7 @@ int main(int argc, char** argv) {
         if (file.pace != File::Pace::none && peer)
             std::printf("; time %.2fx pdftotext's (goal within 2x)", timeRatio);
         if (cpuPaced && peer) std::printf("; CPU %.2fx (goal within 2x)", cpuRatio);
+        if (runs.size() > 1) std::printf("; medians of %zu alternating pairs", runs.size());
         std::printf("\n");
         std::fflush(stdout);
     }
