@@ -233,9 +233,15 @@ int main(int argc, char** argv) {
                     cpuRatio, run.outcome.c_str(), goal.c_str());
         // The same goals once more, one figure before each, for scripts/bench's closing table.
         // A run that crashed has no figure: the table shows it as unknown, never as met.
+        // The bounds hold for every run: their figures are the worst runs'.
+        double slowest = 0, largest = 0;
+        for (const Measured& each : runs) {
+            slowest = std::max(slowest, each.wall);
+            largest = std::max(largest, each.peakMegabytes);
+        }
         if (run.finished)
-            std::printf("  %s: %.2f s (goal under 60 s); peak %.0f MB (goal under 1024 MB)", file.name, run.wall,
-                        run.peakMegabytes);
+            std::printf("  %s: %.2f s (goal under 60 s); peak %.0f MB (goal under 1024 MB)", file.name, slowest,
+                        largest);
         else
             std::printf("  %s: crashed (goal under 60 s); crashed (goal under 1024 MB)", file.name);
         if (file.pace != File::Pace::none && peer)
