@@ -72,9 +72,10 @@ std::vector<Shipped> shippedFonts(const QString& folder) {
 QStringList registerFolder(const QString& folder) {
     std::vector<Shipped> fonts = shippedFonts(folder);
     // Unpacking a file again for its name table is half of registering it, and the files do not
-    // depend on each other: their names are read on threads beside the registration, which stays
-    // here and in order, since the font system keeps the first file of each family and style.
-    // Three readers keep up with the registration; more only hold more memory.
+    // depend on each other: their names are read on threads first. Only then are the files
+    // registered, here and in order, since the font system keeps the first file of each family
+    // and style. The two never overlap: reading a file's names asks the font system for a
+    // match, and a match made while a file is being added to it can read freed memory.
     QThreadPool readers;
     readers.setMaxThreadCount(std::min(3, readers.maxThreadCount()));
     std::atomic<std::size_t> next = 0;
@@ -83,13 +84,13 @@ QStringList registerFolder(const QString& folder) {
             for (std::size_t at; (at = next++) < fonts.size();)
                 fonts[at].postScript = postScriptName(QRawFont(fonts[at].bytes, 12).fontTable("name"));
         });
+    readers.waitForDone();
     std::vector<QString> families(fonts.size());
     for (std::size_t at = 0; at < fonts.size(); ++at) {
         const int id = QFontDatabase::addApplicationFontFromData(fonts[at].bytes);
         const QStringList found = QFontDatabase::applicationFontFamilies(id);
         if (id >= 0 && !found.isEmpty()) families[at] = found.first();
     }
-    readers.waitForDone();
 
     QStringList registered;
     for (std::size_t at = 0; at < fonts.size(); ++at) {
