@@ -226,11 +226,6 @@ std::optional<QString> installedViewer() {
     return std::nullopt;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? -1 : values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -261,13 +256,13 @@ int main(int argc, char** argv) {
         theirDrawn.push_back(theirs.drawn);
         theirPeak.push_back(theirs.peakMB);
     }
-    std::printf("median: lumera open %.1f ms, first section %.1f ms, peak %.1f MB\n", median(ourOpen),
-                median(ourDrawn), median(ourPeak));
+    std::printf("median: lumera open %.1f ms, first section %.1f ms, peak %.1f MB\n", bench::median(ourOpen),
+                bench::median(ourDrawn), bench::median(ourPeak));
     if (viewer) {
-        const double time = median(ourDrawn) / median(theirDrawn);
-        const double memory = median(ourPeak) / median(theirPeak);
-        std::printf("median: %s first page %.1f ms, peak %.1f MB\n", qPrintable(*viewer), median(theirDrawn),
-                    median(theirPeak));
+        const double time = bench::median(ourDrawn) / bench::median(theirDrawn);
+        const double memory = bench::median(ourPeak) / bench::median(theirPeak);
+        std::printf("median: %s first page %.1f ms, peak %.1f MB\n", qPrintable(*viewer), bench::median(theirDrawn),
+                    bench::median(theirPeak));
         std::printf("first section drawn %.2fx the viewer's time (goal within 2x); peak memory %.2fx (goal "
                     "within 1.2x)\n",
                     time, memory);

@@ -135,11 +135,6 @@ struct File {
     int pairs = 1;
 };
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 // The run of `runs` whose wall time is the median, to show beside the ratios.
 Measured medianRun(std::vector<Measured> runs) {
     std::sort(runs.begin(), runs.end(), [](const Measured& a, const Measured& b) { return a.wall < b.wall; });
@@ -221,8 +216,8 @@ int main(int argc, char** argv) {
         const Measured run = crashed != runs.end() ? *crashed : medianRun(runs);
         const Measured theirs = peer ? medianRun(theirRuns) : Measured{};
         std::string goal = bounded ? "met: within 60 s and 1 GB" : "MISSED: 60 s and 1 GB";
-        const double timeRatio = median(timeRatios);
-        const double cpuRatio = median(cpuRatios);
+        const double timeRatio = bench::median(timeRatios);
+        const double cpuRatio = bench::median(cpuRatios);
         const bool cpuPaced = file.pace == File::Pace::timeAndCpu;
         if (file.pace != File::Pace::none && peer) {
             const bool met = timeRatio <= 2 && (!cpuPaced || cpuRatio <= 2);

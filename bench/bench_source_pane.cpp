@@ -143,11 +143,6 @@ Round once(ReaderSession& session, QuietHost& host, QWidget& window) {
     return round;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -191,15 +186,15 @@ int main(int argc, char** argv) {
     }
     std::printf("source pane on a %d-line file, cited line %d\n", fileLines, citedLine);
     std::printf("  file read off the main thread: %.1f ms (best of 7)\n", read);
-    std::printf("  first paint: median %.1f ms, worst %.1f ms (goal < 50 ms)\n", median(paints),
+    std::printf("  first paint: median %.1f ms, worst %.1f ms (goal < 50 ms)\n", bench::median(paints),
                 *std::max_element(paints.begin(), paints.end()));
-    std::printf("  cited lines painted: median %.1f ms, worst %.1f ms\n", median(lines),
+    std::printf("  cited lines painted: median %.1f ms, worst %.1f ms\n", bench::median(lines),
                 *std::max_element(lines.begin(), lines.end()));
     std::printf(
         "  longest main-thread stall after first paint (one event): median %.1f ms, worst %.1f ms "
         "(goal < 16 ms), worst was event %s\n",
-        median(stalls), worstStall, qPrintable(stalledBy));
+        bench::median(stalls), worstStall, qPrintable(stalledBy));
     std::printf("  longest between two turns of the event loop: median %.1f ms, worst %.1f ms\n",
-                median(turns), *std::max_element(turns.begin(), turns.end()));
+                bench::median(turns), *std::max_element(turns.begin(), turns.end()));
     return 0;
 }
