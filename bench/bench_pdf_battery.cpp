@@ -199,11 +199,9 @@ int main(int argc, char** argv) {
         // Each pair's ratio is taken within the pair; the figures are the medians.
         std::vector<Measured> runs, theirRuns;
         std::vector<double> timeRatios, cpuRatios;
-        bool bounded = true;
         for (int pair = 0; pair < (peer ? file.pairs : 1); ++pair) {
             runs.push_back(ours(file.path));
             const Measured& mine = runs.back();
-            bounded = bounded && mine.finished && mine.wall <= 60 && mine.peakMegabytes <= 1024;
             if (!peer) continue;
             theirRuns.push_back(pdftotext(file.path));
             const Measured& theirs = theirRuns.back();
@@ -215,6 +213,13 @@ int main(int argc, char** argv) {
         const auto crashed = std::find_if(runs.begin(), runs.end(), [](const Measured& r) { return !r.finished; });
         const Measured run = crashed != runs.end() ? *crashed : medianRun(runs);
         const Measured theirs = peer ? medianRun(theirRuns) : Measured{};
+        // The bounds hold for every run: their figures are the worst runs'.
+        double slowest = 0, largest = 0;
+        for (const Measured& each : runs) {
+            slowest = std::max(slowest, each.wall);
+            largest = std::max(largest, each.peakMegabytes);
+        }
+        const bool bounded = crashed == runs.end() && slowest <= 60 && largest <= 1024;
         std::string goal = bounded ? "met: within 60 s and 1 GB" : "MISSED: 60 s and 1 GB";
         const double timeRatio = bench::median(timeRatios);
         const double cpuRatio = bench::median(cpuRatios);
@@ -228,12 +233,6 @@ int main(int argc, char** argv) {
                     cpuRatio, run.outcome.c_str(), goal.c_str());
         // The same goals once more, one figure before each, for scripts/bench's closing table.
         // A run that crashed has no figure: the table shows it as unknown, never as met.
-        // The bounds hold for every run: their figures are the worst runs'.
-        double slowest = 0, largest = 0;
-        for (const Measured& each : runs) {
-            slowest = std::max(slowest, each.wall);
-            largest = std::max(largest, each.peakMegabytes);
-        }
         if (run.finished)
             std::printf("  %s: %.2f s (goal under 60 s); peak %.0f MB (goal under 1024 MB)", file.name, slowest,
                         largest);

@@ -85,20 +85,16 @@ QStringList registerFolder(const QString& folder) {
                 fonts[at].postScript = postScriptName(QRawFont(fonts[at].bytes, 12).fontTable("name"));
         });
     readers.waitForDone();
-    std::vector<QString> families(fonts.size());
-    for (std::size_t at = 0; at < fonts.size(); ++at) {
-        const int id = QFontDatabase::addApplicationFontFromData(fonts[at].bytes);
-        const QStringList found = QFontDatabase::applicationFontFamilies(id);
-        if (id >= 0 && !found.isEmpty()) families[at] = found.first();
-    }
 
     QStringList registered;
-    for (std::size_t at = 0; at < fonts.size(); ++at) {
-        const QString& family = families[at];
-        if (family.isEmpty()) continue;
+    for (const Shipped& font : fonts) {
+        const int id = QFontDatabase::addApplicationFontFromData(font.bytes);
+        const QStringList found = QFontDatabase::applicationFontFamilies(id);
+        if (id < 0 || found.isEmpty()) continue;
+        const QString& family = found.first();
         if (!registered.contains(family)) registered.append(family);
-        if (fonts[at].family) remember(*fonts[at].family, family);
-        if (fonts[at].postScript) remember(*fonts[at].postScript, family);
+        if (font.family) remember(*font.family, family);
+        if (font.postScript) remember(*font.postScript, family);
     }
     return registered;
 }
