@@ -10,11 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" void __sanitizer_purge_allocator();
-#else
-#include <malloc.h>
-#endif
+#include "Platform/FreedMemory.h"
 
 namespace lumera::bench {
 
@@ -60,16 +56,6 @@ inline long residentKilobytes() {
     return statusKilobytes("VmRSS:");
 }
 
-// Hands memory that was freed back to the system, so that what stays resident is what is
-// still in use.
-inline void releaseFreeMemory() {
-#if defined(__SANITIZE_ADDRESS__)
-    __sanitizer_purge_allocator();
-#else
-    ::malloc_trim(0);
-#endif
-}
-
 // What `work` takes of memory, in kilobytes above what the process held before it.
 struct Memory {
     long peak = -1; // the most resident at once while it ran
@@ -87,12 +73,12 @@ inline Memory memoryOf(const std::function<void()>& work) {
         ::close(ends[0]);
         // Memory the parent freed but still held is given back first, so that giving it
         // back after the work does not read as memory the work returned.
-        releaseFreeMemory();
+        FreedMemory::giveBack();
         std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from here
         const long before = residentKilobytes();
         work();
         const long peak = statusKilobytes("VmHWM:") - before;
-        releaseFreeMemory();
+        FreedMemory::giveBack();
         const Memory used{peak, residentKilobytes() - before};
         [[maybe_unused]] auto written = ::write(ends[1], &used, sizeof used);
         ::_exit(0);

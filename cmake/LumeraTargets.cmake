@@ -185,3 +185,14 @@ function(lumera_test_program name)
             ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
     endforeach()
 endfunction()
+
+# Gives `target`, a program, the allocator settings of the application: every program in a
+# build without the sanitizers allocates through mimalloc (lumera_platform links it).
+function(lumera_allocator target)
+    if(TARGET mimalloc)
+        set(settings "${PROJECT_SOURCE_DIR}/core/Platform/Allocator/AllocatorSettings.cpp")
+        target_sources(${target} PRIVATE "${settings}")
+        set_source_files_properties("${settings}" TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        target_link_libraries(${target} PRIVATE mimalloc)
+    endif()
+endfunction()
