@@ -6,8 +6,9 @@ namespace lumera {
 // big read, its pages' worth of scratch would otherwise stay resident beside the document.
 namespace FreedMemory {
 
-// Hands every arena's free pages back to the system. Takes milliseconds after a big read,
-// and holds each arena while it works: call it off the main thread, when little else runs.
+// Hands the allocator's free pages back to the system. Takes milliseconds after a big read,
+// and may hold the allocator's locks meanwhile: call it off the main thread, when little
+// else runs.
 void giveBack();
 
 } // namespace FreedMemory
