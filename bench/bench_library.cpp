@@ -159,10 +159,10 @@ struct Prepared {
           title(document.title.toUtf8()), searchText(document.searchText().toUtf8()),
           passages(passagesOf(document)) {
         DocumentBody made(document);
-        body = made.data;
-        encoding = int(made.encoding);
-        blocksHash = made.blocksHash.toUtf8();
-        wordCount = made.counts.wordCount;
+        body = made.bytes.data;
+        encoding = int(made.bytes.encoding);
+        blocksHash = made.blocks.blocksHash.toUtf8();
+        wordCount = made.blocks.counts.wordCount;
     }
 };
 

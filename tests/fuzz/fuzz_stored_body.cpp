@@ -31,9 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!document) return 0;
     require(document->blocksHash() == blocksHash);
     const DocumentBody stored(*document);
-    require(stored.blocksHash == blocksHash);
-    const std::optional<Document> back =
-        DocumentBody::read(std::int64_t(stored.encoding), stored.data, stored.blocksHash);
+    require(stored.blocks.blocksHash == blocksHash);
+    const std::optional<Document> back = DocumentBody::read(
+        std::int64_t(stored.bytes.encoding), stored.bytes.data, stored.blocks.blocksHash);
     require(back && *back == *document);
     return 0;
 }

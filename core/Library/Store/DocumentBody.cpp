@@ -4,48 +4,52 @@
 
 #include <QCryptographicHash>
 #include <future>
+#include <tuple>
 
 namespace lumera {
 
-DocumentBody::DocumentBody(const Document& document) : DocumentBody(document, document.toJson()) {}
+namespace {
 
-DocumentBody::DocumentBody(const Document& document, const std::string& json,
-                           std::optional<QByteArray> known) {
-    const QByteArrayView bytes(json.data(), qsizetype(json.size()));
-    if (bytes.size() < concurrentBytes) {
-        counts = BlockCounts(document);
-        blocksHash = document.blocksHash();
-        digest = known ? std::move(*known) : digestOf(bytes);
-        store(bytes);
-        return;
+// The JSON as it is, or compressed when that is smaller.
+std::pair<DocumentBody::Encoding, QByteArray> smallestOf(QByteArrayView json) {
+    if (json.size() >= DocumentBody::compressionThreshold) {
+        std::optional<QByteArray> compressed = Lzfse::compress(json);
+        if (compressed && compressed->size() < json.size())
+            return {DocumentBody::Encoding::lzfseJSON, std::move(*compressed)};
     }
-    // Each of these reads the whole of a long document: they run side by side. The document
-    // and its JSON are only read, and both outlive the tasks.
-    auto hashed = std::async(std::launch::async, [&document] { return document.blocksHash(); });
-    auto counted = std::async(std::launch::async, [&document] { return BlockCounts(document); });
+    return {DocumentBody::Encoding::json, json.toByteArray()};
+}
+
+} // namespace
+
+DocumentBody::Bytes::Bytes(QByteArrayView json, std::optional<QByteArray> known) {
+    // The JSON outlives the task: it is only read, and waited for below.
     std::future<QByteArray> digested;
-    if (!known) digested = std::async(std::launch::async, [bytes] { return digestOf(bytes); });
-    store(bytes);
+    if (!known)
+        digested =
+            std::async(json.size() >= concurrentBytes ? std::launch::async : std::launch::deferred,
+                       [json] { return digestOf(json); });
+    std::tie(encoding, data) = smallestOf(json);
     digest = known ? std::move(*known) : digested.get();
+}
+
+DocumentBody::Blocks::Blocks(const Document& document, bool isLong) {
+    // Each reads the whole of the document, which is only read and outlives the task.
+    std::future<QString> hashed = std::async(isLong ? std::launch::async : std::launch::deferred,
+                                             [&document] { return document.blocksHash(); });
+    counts = BlockCounts(document);
     blocksHash = hashed.get();
-    counts = counted.get();
 }
 
-void DocumentBody::store(QByteArrayView bytes) {
-    if (bytes.size() >= compressionThreshold) {
-        std::optional<QByteArray> compressed = Lzfse::compress(bytes);
-        if (compressed && compressed->size() < bytes.size()) {
-            encoding = Encoding::lzfseJSON;
-            data = std::move(*compressed);
-            return;
-        }
-    }
-    data = bytes.toByteArray();
-}
+DocumentBody::DocumentBody(const Document& document)
+    : blocks(document), bytes([&document] {
+          const std::string json = document.toJson();
+          return Bytes(QByteArrayView(json.data(), qsizetype(json.size())), std::nullopt);
+      }()) {}
 
-std::optional<Document>
-DocumentBody::read(std::int64_t encoding, const std::optional<QByteArray>& data,
-                   const QString& blocksHash, QByteArray* json) {
+std::optional<Document> DocumentBody::read(std::int64_t encoding,
+                                           const std::optional<QByteArray>& data,
+                                           const QString& blocksHash, QByteArray* json) {
     if (!data) return std::nullopt;
     QByteArray text;
     if (encoding == std::int64_t(Encoding::json)) {

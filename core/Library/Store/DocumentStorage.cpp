@@ -35,7 +35,8 @@ struct Previous {
 };
 
 // The 14 values of a document's row, in the order of both statements that write it.
-std::vector<Value> rowValues(const LibraryEntry& entry, const DocumentBody& body, int wordsRead) {
+std::vector<Value> rowValues(const LibraryEntry& entry, const DocumentBody::Blocks& body,
+                             int wordsRead) {
     const Document& document = entry.document;
     const Source& source = document.source;
     return {Value::text(document.title),
@@ -100,10 +101,12 @@ LibraryDatabase::Known LibraryDatabase::write(const LibraryEntry& entry) {
     // A digest of the whole JSON rather than an in-process hash: a collision here would skip
     // writing a changed document. Without a cached record the body is written whatever the
     // digest, so the body makes it beside its other pieces.
-    const std::string json = entry.document.toJson();
+    const Document& document = entry.document;
     const bool finished = entry.finishedAt.has_value();
+    std::string json;
     std::optional<QByteArray> digest;
     if (stored && cached) {
+        json = document.toJson();
         digest = DocumentBody::digestOf(QByteArrayView(json.data(), qsizetype(json.size())));
         if (cached->document == *digest) {
             auto [wordsRead, counts] = cached->wordsReadAt(entry);
@@ -118,27 +121,45 @@ LibraryDatabase::Known LibraryDatabase::write(const LibraryEntry& entry) {
         }
     }
 
-    DocumentBody body(entry.document, json, std::move(digest));
-    const int wordsRead = body.counts.wordsRead(entry.position, finished);
-    writeDocument(entry, body, wordsRead,
-                  stored ? std::optional(stored->key) : std::optional<std::int64_t>());
+    // The rows want only the blocks' counts and hash, so a long document's JSON is encoded
+    // and compressed on a thread of its own while they are written; its body row goes last.
+    // The document and the JSON are only read there, and the task is waited for below.
+    const bool isLong = document.wordCountUpTo(concurrentWords) >= concurrentWords;
+    std::future<DocumentBody::Bytes> encoded =
+        std::async(isLong ? std::launch::async : std::launch::deferred, [&] {
+            if (!digest) json = document.toJson();
+            return DocumentBody::Bytes(QByteArrayView(json.data(), qsizetype(json.size())),
+                                       std::move(digest));
+        });
+    DocumentBody::Blocks blocks(document, isLong);
+    const int wordsRead = blocks.counts.wordsRead(entry.position, finished);
+    const std::int64_t key =
+        writeDocument(entry, blocks, wordsRead,
+                      stored ? std::optional(stored->key) : std::optional<std::int64_t>());
+    DocumentBody::Bytes bytes = encoded.get();
+    connection_->run(
+        "INSERT INTO document_bodies (document_key, encoding, data) VALUES (?, ?, ?)\n"
+        "ON CONFLICT (document_key) DO UPDATE SET encoding = excluded.encoding, "
+        "data = excluded.data",
+        {Value::integer(key), Value::integer(int(bytes.encoding)), Value::blob(bytes.data)});
     return Known{stored ? stored->revision + 1 : 1,
-                 body.digest,
+                 std::move(bytes.digest),
                  entry.position,
                  finished,
                  wordsRead,
-                 std::move(body.counts)};
+                 std::move(blocks.counts)};
 }
 
-std::int64_t LibraryDatabase::writeDocument(const LibraryEntry& entry, const DocumentBody& body,
-                                            int wordsRead, std::optional<std::int64_t> key) {
+std::int64_t LibraryDatabase::writeDocument(const LibraryEntry& entry,
+                                            const DocumentBody::Blocks& blocks, int wordsRead,
+                                            std::optional<std::int64_t> key) {
     SQLiteDatabase& database = *connection_;
     const Document& document = entry.document;
-    // The search text of a long document is made while its row and body are written.
+    // The search text of a long document is made while its row is written.
     std::future<QString> searchText = std::async(
-        body.counts.wordCount >= concurrentWords ? std::launch::async : std::launch::deferred,
+        blocks.counts.wordCount >= concurrentWords ? std::launch::async : std::launch::deferred,
         [&document] { return nfc(document.searchText()); });
-    std::vector<Value> values = rowValues(entry, body, wordsRead);
+    std::vector<Value> values = rowValues(entry, blocks, wordsRead);
     std::optional<Previous> previous;
     if (key) {
         previous = database.first<Previous>(
@@ -167,17 +188,12 @@ std::int64_t LibraryDatabase::writeDocument(const LibraryEntry& entry, const Doc
             database.run("INSERT INTO read_documents (document_key, imported_at) VALUES (?, ?)",
                          {Value::integer(*key), Value::date(document.createdAt)});
     }
-    database.run(
-        "INSERT INTO document_bodies (document_key, encoding, data) VALUES (?, ?, ?)\n"
-        "ON CONFLICT (document_key) DO UPDATE SET encoding = excluded.encoding, "
-        "data = excluded.data",
-        {Value::integer(*key), Value::integer(int(body.encoding)), Value::blob(body.data)});
     database.run("DELETE FROM documents_fts WHERE rowid = ?", {Value::integer(*key)});
     database.run(
         "INSERT INTO documents_fts (rowid, title, body) VALUES (?, ?, ?)",
         {Value::integer(*key), Value::text(nfc(document.title)), Value::text(searchText.get())});
 
-    const bool sameBlocks = previous && previous->blocksHash == body.blocksHash;
+    const bool sameBlocks = previous && previous->blocksHash == blocks.blocksHash;
     if (previous && !sameBlocks)
         database.run("DELETE FROM read_sections WHERE document_key = ?", {Value::integer(*key)});
     const bool passagesCurrent =

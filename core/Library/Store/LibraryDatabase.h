@@ -261,8 +261,9 @@ private:
         std::int64_t revision = 0;
     };
     Known write(const LibraryEntry& entry);
-    std::int64_t writeDocument(const LibraryEntry& entry, const DocumentBody& body, int wordsRead,
-                               std::optional<std::int64_t> key);
+    // The document's row, full-text row and passages; returns the row's key.
+    std::int64_t writeDocument(const LibraryEntry& entry, const DocumentBody::Blocks& blocks,
+                               int wordsRead, std::optional<std::int64_t> key);
     std::optional<StoredRow> row(const QUuid& id);
     std::optional<LibraryEntry> readEntry(const QUuid& id);
     static std::optional<LibrarySummary> summary(const SQLiteDatabase::Row& row);

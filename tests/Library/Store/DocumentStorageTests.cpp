@@ -264,6 +264,45 @@ TEST_F(DocumentStorage, FailedSaveLeavesNothingAndForgetsTheCachedState) {
     EXPECT_EQ(library->search("second"), std::vector<QUuid>{});
 }
 
+// Long enough that its body is encoded on a thread of its own while its rows are written.
+Document longDocument(const QString& title, int paragraphs = 300) {
+    std::vector<Block> blocks;
+    for (int index = 0; index < paragraphs; ++index)
+        blocks.push_back(paragraph(QString("b%1").arg(index),
+                                   QString("word%1 ").arg(index % 37).repeated(100).trimmed()));
+    return document(title, blocks);
+}
+
+TEST_F(DocumentStorage, LongDocumentsAreStoredWholeAndFailTogether) {
+    Document made = longDocument("Long read");
+    ASSERT_GE(made.wordCount(), 20000);
+    save(made);
+    EXPECT_EQ(count("SELECT encoding FROM document_bodies WHERE document_key = ?",
+                    {Value::integer(key(made))}),
+              std::int64_t(DocumentBody::Encoding::lzfseJSON));
+    EXPECT_EQ(count("SELECT word_count FROM documents WHERE key = ?", {Value::integer(key(made))}),
+              made.wordCount());
+
+    // Changed while its record is cached: the JSON made for the digest is the one stored.
+    made.blocks[7].runs[0].text = "A changed paragraph.";
+    save(made, 40);
+    reopen();
+    EXPECT_EQ(library->entry(made.id)->document, made);
+    EXPECT_EQ(library->search("changed"), std::vector<QUuid>{made.id});
+
+    // A failing device while the body is still being encoded leaves nothing of either save.
+    sql().execute("CREATE TEMP TRIGGER full BEFORE INSERT ON main.passages "
+                  "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;");
+    const Document fresh = longDocument("Never stored");
+    EXPECT_THROW(save(fresh), LibraryStoreError);
+    Document again = made;
+    again.blocks[8].runs[0].text = "Another change.";
+    EXPECT_THROW(save(again), LibraryStoreError);
+    EXPECT_TRUE(sql().isAutocommit());
+    EXPECT_FALSE(library->entry(fresh.id));
+    EXPECT_EQ(library->entry(made.id)->document, made);
+}
+
 TEST_F(DocumentStorage, UnreadableBodyFailsTheEntryButKeepsItsSummary) {
     Document other = document("Other", {paragraph("b1", "Another text.")});
     const QByteArray otherJson = QByteArray::fromStdString(other.toJson());
