@@ -145,7 +145,10 @@ int main(int argc, char** argv) {
         project = (co_await model.projects().makeProject(std::move(name))).id;
         made = true;
     }(model, made, project);
-    QTest::qWaitFor([&] { return made; }, 10000);
+    if (!QTest::qWaitFor([&] { return made; }, 10000)) {
+        std::fprintf(stderr, "the project was not made\n");
+        return 1;
+    }
     const std::vector<HubPlace> rounds{HubPlace::project(project), HubPlace::highlights(),
                                        HubPlace::settings(), HubPlace::tab(items.front().id)};
     for (int s = 0; s < switches; ++s) {

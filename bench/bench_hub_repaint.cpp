@@ -111,7 +111,10 @@ int main(int argc, char** argv) {
     print("palette open, no query", repaint(*window));
     const QString word = items.front().title.section(QLatin1Char(' '), 0, 0);
     field->setText(word.left(3));
-    QTest::qWaitFor([&] { return !view->palette().searching(); }, 10000);
+    if (!QTest::qWaitFor([&] { return !view->palette().searching(); }, 10000)) {
+        std::fprintf(stderr, "the palette's search did not end\n");
+        return 1;
+    }
     settle();
     print("palette open, rows found", repaint(*window));
     hub.closePalette();
