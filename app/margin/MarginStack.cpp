@@ -54,7 +54,8 @@ MarginStack::~MarginStack() {
 
 void MarginStack::addWidget(QWidget* widget, double anchor) {
     addChildWidget(widget);
-    items_.push_back({new QWidgetItem(widget), anchor});
+    // This kind of item keeps its widget's heights until that widget alone asks again.
+    items_.push_back({new QWidgetItemV2(widget), anchor});
     invalidate();
 }
 
@@ -75,21 +76,13 @@ double MarginStack::anchor(QWidget* widget) const {
 }
 
 void MarginStack::invalidate() {
-    for (auto& entry : items_)
-        entry.measured = {{{-1, 0}, {-1, 0}}};
     ++measureGeneration_;
     QLayout::invalidate();
 }
 
 int MarginStack::measure(const Entry& entry, int width) const {
-    for (const auto& [at, height] : entry.measured)
-        if (at == width)
-            return height;
     QLayoutItem* item = entry.item;
-    const int height = item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
-    entry.measured[1] = entry.measured[0];
-    entry.measured[0] = {width, height};
-    return height;
+    return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
 }
 
 void MarginStack::setHeight(double height) {

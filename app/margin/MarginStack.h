@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QLayout>
-#include <array>
 #include <utility>
 #include <vector>
 
@@ -33,7 +32,8 @@ Result arrange(const std::vector<double>& anchors, const std::vector<double>& he
 // The layout of the notes area: every child at the full width, at its arranged top. The
 // visible height changes with the column; the top inset stays. Each child's height is kept
 // per width it was measured at: the page scrolling only moves the anchors, and a
-// child that changes asks again through updateGeometry(), which drops every kept height.
+// child that changes asks again through updateGeometry(), which drops its own kept heights.
+// A child coming or going leaves the others' heights as they were.
 class MarginStack : public QLayout {
     Q_OBJECT
 public:
@@ -60,17 +60,14 @@ public:
     void setGeometry(const QRect& rect) override;
     Qt::Orientations expandingDirections() const override { return Qt::Vertical; }
     void invalidate() override;
-    // Counts the times the kept heights were dropped, so that the column can tell a child
-    // asking for room apart from anchors that merely moved.
+    // Counts the times a child asked for room, came or went, so that the column can tell
+    // those apart from anchors that merely moved.
     int measureGeneration() const { return measureGeneration_; }
 
 private:
     struct Entry {
         QLayoutItem* item;
         double anchor = 0;
-        // The heights at the last two widths asked (the laid-out one and the unproposed
-        // one); a width of -1 has none kept.
-        mutable std::array<std::pair<int, int>, 2> measured{{{-1, 0}, {-1, 0}}};
     };
     int measure(const Entry& entry, int width) const;
 

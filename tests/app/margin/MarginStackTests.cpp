@@ -145,6 +145,7 @@ TEST(MarginStackTest, KeepsHeightsWhileAnchorsMoveAndMeasuresAgainOnChange) {
     stack->setGeometry(QRect(0, 0, 200, 900));
     EXPECT_EQ(card->geometry(), QRect(0, 110, 200, 60)) << "new content";
 
+    const int askedBeforeLabel = card->asked;
     auto* label = new QLabel(QStringLiteral("Short."));
     label->setWordWrap(true);
     stack->addWidget(label, 400);
@@ -152,10 +153,18 @@ TEST(MarginStackTest, KeepsHeightsWhileAnchorsMoveAndMeasuresAgainOnChange) {
     stack->setGeometry(QRect(0, 0, 200, 900));
     const int oneLine = label->height();
     EXPECT_GT(oneLine, 0) << "a new child";
+    EXPECT_EQ(card->asked, askedBeforeLabel) << "a new child leaves the others' heights";
     label->setText(QStringLiteral("A much longer text that cannot fit on one line of two hundred "
                                   "points and so wraps over several lines of the narrow column."));
     stack->setGeometry(QRect(0, 0, 200, 900));
     EXPECT_GT(label->height(), 2 * oneLine) << "a wrapped label with longer text";
+    EXPECT_EQ(card->asked, askedBeforeLabel) << "another child's new text";
+
+    stack->removeWidget(label);
+    delete label;
+    stack->setGeometry(QRect(0, 0, 200, 900));
+    EXPECT_EQ(card->asked, askedBeforeLabel) << "a child gone";
+    EXPECT_EQ(card->geometry(), QRect(0, 110, 200, 60));
 }
 
 } // namespace
