@@ -35,7 +35,7 @@ struct Previous {
 };
 
 // The 14 values of a document's row, in the order of both statements that write it.
-std::vector<Value> rowValues(const LibraryEntry& entry, const DocumentBody::Blocks& body,
+std::vector<Value> rowValues(const LibraryEntry& entry, const DocumentBody::Blocks& blocks,
                              int wordsRead) {
     const Document& document = entry.document;
     const Source& source = document.source;
@@ -44,14 +44,14 @@ std::vector<Value> rowValues(const LibraryEntry& entry, const DocumentBody::Bloc
             source.app ? Value::text(*source.app) : Value::null(),
             source.url ? Value::text(source.url->toString(QUrl::FullyEncoded)) : Value::null(),
             Value::real(document.createdAt.sinceReference),
-            Value::integer(body.counts.wordCount),
-            Value::integer(body.counts.tokenCount),
+            Value::integer(blocks.counts.wordCount),
+            Value::integer(blocks.counts.tokenCount),
             Value::integer(entry.position),
             Value::integer(wordsRead),
             Value::date(entry.lastOpenedAt),
             Value::date(entry.finishedAt),
             Value::flag(document.sectionPlan.has_value()),
-            Value::text(body.blocksHash),
+            Value::text(blocks.blocksHash),
             Value::flag(source.isPartial())};
 }
 
