@@ -39,9 +39,9 @@ struct Figures {
         std::sort(runs.begin(), runs.end());
         return runs[std::min(runs.size() - 1, std::size_t(share * double(runs.size())))];
     }
-    void print(const char* what) {
-        std::printf("%-44s median %7.3f ms   p99 %7.3f ms (goal under 16 ms)   (%zu runs)\n", what, at(0.5), at(0.99),
-                    runs.size());
+    void print(const char* what, int goalMs = 16) {
+        std::printf("%-44s median %7.3f ms   p99 %7.3f ms (goal under %d ms)   (%zu runs)\n", what, at(0.5), at(0.99),
+                    goalMs, runs.size());
     }
 };
 
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
             answer.add(msSince(timer));
         }
     }
-    keystroke.print("palette rows per keystroke (main thread, goal 10 ms)");
+    keystroke.print("palette rows per keystroke (main thread)", 10);
     answer.print("palette search answered per keystroke");
 
     // The same words typed into the palette's view: each key's rows taken, laid out and
