@@ -33,13 +33,8 @@ DocumentBody::Bytes::Bytes(QByteArrayView json, std::optional<QByteArray> known)
     digest = known ? std::move(*known) : digested.get();
 }
 
-DocumentBody::Blocks::Blocks(const Document& document, bool isLong) {
-    // Each reads the whole of the document, which is only read and outlives the task.
-    std::future<QString> hashed = std::async(isLong ? std::launch::async : std::launch::deferred,
-                                             [&document] { return document.blocksHash(); });
-    counts = BlockCounts(document);
-    blocksHash = hashed.get();
-}
+DocumentBody::Blocks::Blocks(const Document& document)
+    : counts(document), blocksHash(document.blocksHash()) {}
 
 DocumentBody::DocumentBody(const Document& document)
     : blocks(document), bytes([&document] {

@@ -43,8 +43,7 @@ struct DocumentBody {
         BlockCounts counts;
         QString blocksHash;
 
-        // `isLong`: the hash is taken on a thread of its own while the blocks are counted.
-        explicit Blocks(const Document& document, bool isLong = false);
+        explicit Blocks(const Document& document);
     };
 
     Blocks blocks;

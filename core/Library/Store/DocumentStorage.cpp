@@ -124,14 +124,14 @@ LibraryDatabase::Known LibraryDatabase::write(const LibraryEntry& entry) {
     // The rows want only the blocks' counts and hash, so a long document's JSON is encoded
     // and compressed on a thread of its own while they are written; its body row goes last.
     // The document and the JSON are only read there, and the task is waited for below.
-    const bool isLong = document.wordCountUpTo(concurrentWords) >= concurrentWords;
+    DocumentBody::Blocks blocks(document);
+    const bool isLong = blocks.counts.wordCount >= concurrentWords;
     std::future<DocumentBody::Bytes> encoded =
         std::async(isLong ? std::launch::async : std::launch::deferred, [&] {
             if (!digest) json = document.toJson();
             return DocumentBody::Bytes(QByteArrayView(json.data(), qsizetype(json.size())),
                                        std::move(digest));
         });
-    DocumentBody::Blocks blocks(document, isLong);
     const int wordsRead = blocks.counts.wordsRead(entry.position, finished);
     const std::int64_t key =
         writeDocument(entry, blocks, wordsRead,
