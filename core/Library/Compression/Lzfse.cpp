@@ -41,8 +41,6 @@ std::optional<QByteArray> decompress(QByteArrayView input, qsizetype limit) {
                              size_t(limit), output);
     if (!size) return std::nullopt;
     bytes.resize(qsizetype(*size));
-    // Room grown for many blocks may be well past the output: give it back.
-    if (bytes.capacity() - bytes.size() > bytes.size() / 4) bytes.squeeze();
     return bytes;
 }
 

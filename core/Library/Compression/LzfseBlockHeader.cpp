@@ -95,6 +95,21 @@ bool readFrequencies(const uint8_t* src, const uint8_t* end, LzfseBlockHeader& h
 
 } // namespace
 
+std::optional<Extent> extentV1(const uint8_t* src, size_t available) {
+    if (available < size_t(kV1HeaderSize)) return std::nullopt;
+    return Extent{load32(src + 4), kV1HeaderSize + uint64_t(load32(src + 8))};
+}
+
+std::optional<Extent> extentV2(const uint8_t* src, size_t available) {
+    if (available < size_t(kV2FixedHeaderSize)) return std::nullopt;
+    uint64_t words[3];
+    std::memcpy(words, src + 8, sizeof words);
+    const uint64_t headerBytes = field(words[2], kHeaderSizeAt, kHeaderSizeBits);
+    if (headerBytes < uint64_t(kV2FixedHeaderSize)) return std::nullopt;
+    return Extent{load32(src + 4), headerBytes + field(words[0], kLiteralPayloadAt, kCountBits) +
+                                       field(words[1], kLmdPayloadAt, kCountBits)};
+}
+
 std::optional<LzfseBlockHeader> readV2(const uint8_t* src, size_t available) {
     if (available < size_t(kV2FixedHeaderSize)) return std::nullopt;
     uint64_t words[3];

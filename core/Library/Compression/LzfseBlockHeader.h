@@ -43,6 +43,15 @@ namespace LzfseBlockHeaderCoding {
 std::optional<LzfseBlockHeader> readV1(const uint8_t* src, size_t available);
 std::optional<LzfseBlockHeader> readV2(const uint8_t* src, size_t available);
 
+// What a block's fixed part says of it: the output it makes and the stream bytes it takes,
+// header included. Read alone, it lets a stream's output be sized before any block is decoded.
+struct Extent {
+    uint32_t rawBytes = 0;
+    uint64_t storedBytes = 0;
+};
+std::optional<Extent> extentV1(const uint8_t* src, size_t available);
+std::optional<Extent> extentV2(const uint8_t* src, size_t available);
+
 // Largest bvx2 header: the fixed part and every frequency at its longest code.
 constexpr size_t kMaxV2Bytes =
     LzfseFormat::kV2FixedHeaderSize + (14 * LzfseFormat::kAllSymbols + 7) / 8;

@@ -4,7 +4,6 @@
 #include "Library/Compression/LzfseFormat.h"
 #include "Library/Compression/LzvnDecoder.h"
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -22,24 +21,13 @@ uint32_t load32(const uint8_t* p) {
     return v;
 }
 
-// The output so far and its growth, which never trusts a declared size past the limit.
+// The output, made once at the size the blocks declare; each block takes its room from it.
 class Sink {
 public:
-    Sink(size_t limit, LzfseOutput& output) : limit_(limit), output_(output) {}
+    Sink(uint8_t* base, size_t capacity) : base_(base), capacity_(capacity) {}
 
-    // Makes room for `bytes` more bytes of output; false past the limit.
-    bool expect(size_t bytes) {
-        if (bytes > limit_ - size_) return false;
-        const size_t needed = size_ + bytes;
-        if (needed > capacity_ || base_ == nullptr) {
-            // Grow geometrically, so that many small blocks cost linear time.
-            const size_t grown = std::max(needed, std::min(limit_, capacity_ * 2));
-            base_ = output_.reserve(grown + kSpareBytes);
-            if (base_ == nullptr) return false;
-            capacity_ = grown;
-        }
-        return true;
-    }
+    // Whether `bytes` more bytes of output fit.
+    bool expect(size_t bytes) const { return bytes <= capacity_ - size_; }
 
     uint8_t* begin() const { return base_; }
     uint8_t* end() const { return base_ + size_; }
@@ -47,12 +35,52 @@ public:
     void advance(size_t bytes) { size_ += bytes; }
 
 private:
-    size_t limit_;
-    LzfseOutput& output_;
-    uint8_t* base_ = nullptr;
+    uint8_t* base_;
+    size_t capacity_;
     size_t size_ = 0;
-    size_t capacity_ = 0;
 };
+
+// The output the blocks before the end-of-stream block declare, from their fixed parts alone;
+// nullopt when a block is unknown or cut short, or the output would pass `limit`. Decoding
+// then checks each block against what it declared.
+std::optional<size_t> declaredSize(const uint8_t* src, size_t size, size_t limit) {
+    using LzfseBlockHeaderCoding::Extent;
+    const uint8_t* const end = src + size;
+    size_t total = 0;
+    while (end - src >= 4) {
+        const size_t left = size_t(end - src);
+        std::optional<Extent> extent;
+        switch (load32(src)) {
+        case kEndOfStreamMagic:
+            return total;
+        case kUncompressedMagic:
+            if (left >= size_t(kUncompressedHeaderSize)) {
+                extent =
+                    Extent{load32(src + 4), kUncompressedHeaderSize + uint64_t(load32(src + 4))};
+            }
+            break;
+        case kLzvnMagic:
+            if (left >= size_t(kLzvnHeaderSize)) {
+                extent = Extent{load32(src + 4), kLzvnHeaderSize + uint64_t(load32(src + 8))};
+            }
+            break;
+        case kCompressedV1Magic:
+            extent = LzfseBlockHeaderCoding::extentV1(src, left);
+            break;
+        case kCompressedV2Magic:
+            extent = LzfseBlockHeaderCoding::extentV2(src, left);
+            break;
+        default:
+            return std::nullopt;
+        }
+        if (!extent || extent->storedBytes > left || extent->rawBytes > limit - total) {
+            return std::nullopt;
+        }
+        total += extent->rawBytes;
+        src += extent->storedBytes;
+    }
+    return std::nullopt; // no end-of-stream block
+}
 
 // Each returns the input bytes the block took, or 0 when it is corrupt.
 size_t uncompressedBlock(const uint8_t* src, size_t left, Sink& sink) {
@@ -89,8 +117,11 @@ size_t compressedBlock(const std::optional<LzfseBlockHeader>& header, const uint
 } // namespace
 
 std::optional<size_t> decode(const uint8_t* src, size_t size, size_t limit, LzfseOutput& output) {
-    Sink sink(limit, output);
-    if (!sink.expect(0)) return std::nullopt;
+    const std::optional<size_t> total = declaredSize(src, size, limit);
+    if (!total) return std::nullopt;
+    uint8_t* const base = output.reserve(*total + kSpareBytes);
+    if (base == nullptr) return std::nullopt;
+    Sink sink(base, *total);
     std::unique_ptr<LzfseBlockDecoder> decoder; // made on the first compressed block
     const uint8_t* const end = src + size;
     while (end - src >= 4) {

@@ -9,12 +9,12 @@
 
 namespace lumera {
 
-// Storage the decoder fills; it asks for more as blocks arrive, never beyond the caller's
-// limit plus kSpareBytes.
+// Storage the decoder fills; it asks once, for the output the stream declares plus
+// kSpareBytes, and never beyond the caller's limit plus kSpareBytes.
 class LzfseOutput {
 public:
     virtual ~LzfseOutput() = default;
-    // Room for at least `bytes` bytes, keeping what was written so far; nullptr on failure.
+    // Room for at least `bytes` bytes; nullptr on failure.
     virtual uint8_t* reserve(size_t bytes) = 0;
 };
 

@@ -149,10 +149,12 @@ namespace {
 class RecordingOutput : public LzfseOutput {
 public:
     uint8_t* reserve(size_t bytes) override {
+        ++requests;
         largest = std::max(largest, bytes);
         storage.resize(bytes);
         return storage.data();
     }
+    int requests = 0;
     size_t largest = 0;
     std::vector<uint8_t> storage;
 };
@@ -180,6 +182,35 @@ TEST(LzfseCorruption, DeclaredSizesNeverBuyMoreRoomThanTheLimit) {
                                           size_t(stream.size()), kSmallLimit, output));
         EXPECT_LE(output.largest, kSmallLimit + LzfseDecoder::kSpareBytes);
     }
+}
+
+TEST(LzfseCorruption, TheOutputIsMadeOnceAtItsDeclaredSize) {
+    // Raw, LZVN and several compressed blocks: growing block by block would copy the output.
+    QByteArray original = fixtureBytes("tiny.raw") + fixtureBytes("small-json.raw");
+    QByteArray stream =
+        fixtureBytes("tiny.lzfse").chopped(4) + fixtureBytes("small-json.lzfse").chopped(4);
+    const QByteArray text = fixtureBytes("medium-text.raw");
+    const QByteArray textBlocks = fixtureBytes("medium-text.lzfse").chopped(4);
+    for (int i = 0; i < 20; ++i) {
+        original += text;
+        stream += textBlocks;
+    }
+    stream += "bvx$";
+    const auto* bytes = reinterpret_cast<const uint8_t*>(stream.constData());
+    RecordingOutput output;
+    ASSERT_EQ(LzfseDecoder::decode(bytes, size_t(stream.size()), kLimit, output),
+              size_t(original.size()));
+    EXPECT_EQ(output.requests, 1);
+    EXPECT_EQ(output.largest, size_t(original.size()) + LzfseDecoder::kSpareBytes);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(output.storage.data()), original.size()),
+              original);
+    // Bytes past the end-of-stream block are neither read nor counted.
+    RecordingOutput trailing;
+    const QByteArray withTail = stream + "bvx-" + le32(0xffffff);
+    EXPECT_EQ(LzfseDecoder::decode(reinterpret_cast<const uint8_t*>(withTail.constData()),
+                                   size_t(withTail.size()), kLimit, trailing),
+              size_t(original.size()));
+    EXPECT_EQ(trailing.largest, output.largest);
 }
 
 TEST(LzfseCorruption, CompressedMatchesBeforeTheStartAreRefused) {
