@@ -27,6 +27,9 @@ inline void store64(uint8_t* p, uint64_t v) {
 // many of its high bits are padding. Refills may look at bytes in front of the stream (down to
 // `floor`, still inside the block); `withinStream` tells afterwards whether the values taken
 // all came from the stream itself.
+//
+// The bits not yet taken sit at the top of the word, so taking n of them is two shifts. Below
+// them lie only zeros or the stream's own next bits, so a refill can OR a whole word in.
 class BitReader {
 public:
     // Every refill leaves at least this many bits ready: enough for one L, M, D triple or four
@@ -41,21 +44,22 @@ public:
         const int loadBytes = finalBits == 0 ? 7 : 8;
         if (end - floor < loadBytes) return false;
         pos_ = end - loadBytes;
-        accum_ = 0;
-        std::memcpy(&accum_, pos_, loadBytes);
+        uint64_t word = 0;
+        std::memcpy(&word, pos_, loadBytes);
         count_ = 8 * loadBytes + finalBits;
         // The padding bits above the stream must be zero.
-        return count_ == 64 || (accum_ >> count_) == 0;
+        if (count_ < 64 && (word >> count_) != 0) return false;
+        accum_ = word << (64 - count_);
+        return true;
     }
 
     void refill() {
         if (pos_ - floor_ >= 8) {
-            const int bits = ((63 - count_) >> 3) << 3;
-            // The bytes just below pos_ are the top of the word that ends at pos_.
-            const uint64_t incoming = (load64(pos_ - 8) >> 1) >> (63 - bits);
-            accum_ = (accum_ << bits) | incoming;
-            count_ += bits;
-            pos_ -= bits >> 3;
+            // The bytes just below pos_ follow the bits still held, the highest byte first.
+            accum_ |= load64(pos_ - 8) >> count_;
+            const int bytes = (63 - count_) >> 3;
+            count_ += bytes << 3;
+            pos_ -= bytes;
             return;
         }
         refillNearFloor();
@@ -63,9 +67,9 @@ public:
 
     // Takes the next n bits (n <= count); at most kReadyBits between refills.
     uint64_t pull(int n) {
+        const uint64_t value = (accum_ >> 1) >> (63 - n);
+        accum_ <<= n;
         count_ -= n;
-        const uint64_t value = accum_ >> count_;
-        accum_ &= (uint64_t(1) << count_) - 1;
         return value;
     }
 
@@ -74,12 +78,11 @@ public:
 private:
     void refillNearFloor() {
         while (count_ <= 55 && pos_ > floor_) {
-            accum_ = (accum_ << 8) | *--pos_;
+            accum_ |= uint64_t(*--pos_) << (56 - count_);
             count_ += 8;
         }
-        // Nothing left to read: feed zeros and remember that the stream was overrun.
+        // Nothing left to read: the zeros below stand in, and the overrun is remembered.
         while (count_ <= 55) {
-            accum_ <<= 8;
             count_ += 8;
             ranDry_ = true;
         }

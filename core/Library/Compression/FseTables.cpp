@@ -48,11 +48,12 @@ void buildSymbolTable(const uint16_t* freq, int symbols, int states, SymbolEntry
 }
 
 void buildValueTable(const uint16_t* freq, int symbols, int states, const uint8_t* extraBits,
-                     const int32_t* base, ValueEntry* table) {
+                     const int32_t* base, uint16_t firstState, ValueEntry* table) {
     for (int i = 0; i < symbols; ++i) {
         for (int j = 0; j < freq[i]; ++j) {
             const Step s = stepFor(freq[i], j, states);
-            *table++ = {uint8_t(s.bits + extraBits[i]), extraBits[i], uint16_t(s.delta), base[i]};
+            *table++ = {uint8_t(s.bits + extraBits[i]), extraBits[i],
+                        uint16_t(firstState + s.delta), base[i]};
         }
     }
 }

@@ -37,10 +37,12 @@ struct EncoderEntry {
 // True when the frequencies fill exactly `states` states.
 bool fillsStates(const uint16_t* freq, int symbols, int states);
 
-// Build decoder tables of `states` entries; frequencies must fill the states exactly.
+// Build decoder tables of `states` entries; frequencies must fill the states exactly. A value
+// table's next states are numbered from `firstState`, its place in storage it shares with
+// other tables.
 void buildSymbolTable(const uint16_t* freq, int symbols, int states, SymbolEntry* table);
 void buildValueTable(const uint16_t* freq, int symbols, int states, const uint8_t* extraBits,
-                     const int32_t* base, ValueEntry* table);
+                     const int32_t* base, uint16_t firstState, ValueEntry* table);
 void buildEncoderTable(const uint16_t* freq, int symbols, int states, EncoderEntry* table);
 
 // Scales symbol counts to frequencies that fill `states` exactly, every used symbol keeping at
@@ -56,8 +58,9 @@ inline uint8_t decodeSymbol(uint32_t& state, const SymbolEntry* table, BitReader
 inline int32_t decodeValue(uint32_t& state, const ValueEntry* table, BitReader& in) {
     const ValueEntry e = table[state];
     const uint64_t bits = in.pull(e.totalBits);
-    state = e.delta + uint32_t(bits >> e.extraBits);
-    return e.base + int32_t(bits & ((uint64_t(1) << e.extraBits) - 1));
+    const uint64_t stateBits = bits >> e.extraBits;
+    state = e.delta + uint32_t(stateBits);
+    return e.base + int32_t(bits - (stateBits << e.extraBits));
 }
 
 inline void encodeSymbol(uint32_t& state, const EncoderEntry& e, BitWriter& out) {

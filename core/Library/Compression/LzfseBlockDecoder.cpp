@@ -34,12 +34,12 @@ bool LzfseBlockDecoder::checkHeader(const LzfseBlockHeader& h) const {
 
 void LzfseBlockDecoder::buildTables(const LzfseBlockHeader& h) {
     Fse::buildSymbolTable(h.literalFreq(), kLiteralSymbols, kLiteralStates, literalTable_.data());
-    Fse::buildValueTable(h.lFreq(), kLSymbols, kLStates, kLExtraBits.data(), kLBaseValue.data(),
-                         lTable_.data());
+    Fse::buildValueTable(h.lFreq(), kLSymbols, kLStates, kLExtraBits.data(), kLBaseValue.data(), 0,
+                         lmdTable_.data());
     Fse::buildValueTable(h.mFreq(), kMSymbols, kMStates, kMExtraBits.data(), kMBaseValue.data(),
-                         mTable_.data());
+                         kMTableAt, lmdTable_.data() + kMTableAt);
     Fse::buildValueTable(h.dFreq(), kDSymbols, kDStates, kDExtraBits.data(), kDBaseValue.data(),
-                         dTable_.data());
+                         kDTableAt, lmdTable_.data() + kDTableAt);
 }
 
 size_t LzfseBlockDecoder::decode(const LzfseBlockHeader& h, Input input, Output output) {
@@ -75,29 +75,35 @@ bool LzfseBlockDecoder::decodeMatches(const LzfseBlockHeader& h, const uint8_t* 
                                       const uint8_t* start, Output output) {
     Fse::BitReader in;
     if (!in.init(block, start, start + h.lmdPayloadBytes, h.lmdBits)) return false;
-    uint32_t lState = h.lState, mState = h.mState, dState = h.dState;
+    uint32_t lState = h.lState, mState = kMTableAt + h.mState, dState = kDTableAt + h.dState;
+    const Fse::ValueEntry* const table = lmdTable_.data();
     const uint8_t* lit = literals_.data();
-    const uint8_t* const litEnd = lit + h.literalCount;
+    // What is left of the literals and of the block's output, counted down.
+    size_t literalsLeft = h.literalCount;
+    size_t outputLeft = size_t(output.end - output.at);
     uint8_t* out = output.at;
     // No distance carries over from before the block: a repeat first is corrupt.
     uint32_t distance = 0;
     for (uint32_t n = h.matchCount; n > 0; --n) {
         in.refill();
-        const uint32_t l = uint32_t(Fse::decodeValue(lState, lTable_.data(), in));
-        const uint32_t m = uint32_t(Fse::decodeValue(mState, mTable_.data(), in));
-        const uint32_t d = uint32_t(Fse::decodeValue(dState, dTable_.data(), in));
-        if (d != 0) distance = d;
-        if (l > size_t(litEnd - lit) || l + m > size_t(output.end - out)) return false;
+        const uint32_t l = uint32_t(Fse::decodeValue(lState, table, in));
+        const uint32_t m = uint32_t(Fse::decodeValue(mState, table, in));
+        const uint32_t d = uint32_t(Fse::decodeValue(dState, table, in));
+        distance = d != 0 ? d : distance;
+        if (l > literalsLeft || l + m > outputLeft) return false;
+        literalsLeft -= l;
+        outputLeft -= l + m;
         LzfseCopy::copyWide(out, lit, l);
         out += l;
         lit += l;
         if (m != 0) {
-            if (distance == 0 || distance > size_t(out - output.begin)) return false;
+            // A distance of 0 wraps round and fails too.
+            if (size_t(distance) - 1 >= size_t(out - output.begin)) return false;
             LzfseCopy::copyMatch(out, distance, m);
             out += m;
         }
     }
-    return out == output.end && in.withinStream();
+    return outputLeft == 0 && in.withinStream();
 }
 
 } // namespace lumera

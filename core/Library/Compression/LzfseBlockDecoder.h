@@ -38,9 +38,11 @@ private:
                        Output output);
 
     std::array<Fse::SymbolEntry, LzfseFormat::kLiteralStates> literalTable_;
-    std::array<Fse::ValueEntry, LzfseFormat::kLStates> lTable_;
-    std::array<Fse::ValueEntry, LzfseFormat::kMStates> mTable_;
-    std::array<Fse::ValueEntry, LzfseFormat::kDStates> dTable_;
+    // The L, M and D tables one after another: one base reaches all three, which spares the
+    // decoding loop two registers. M and D states are numbered from their table's place.
+    static constexpr uint16_t kMTableAt = LzfseFormat::kLStates;
+    static constexpr uint16_t kDTableAt = kMTableAt + LzfseFormat::kMStates;
+    std::array<Fse::ValueEntry, kDTableAt + LzfseFormat::kDStates> lmdTable_;
     // Literals are decoded four at a time and copied in wide words: room for both overruns.
     std::array<uint8_t, LzfseFormat::kLiteralsPerBlock + 64> literals_{};
 };
