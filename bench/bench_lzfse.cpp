@@ -1,4 +1,4 @@
-// Speed and ratio of the LZFSE codec: each reference fixture and a few MB of generated JSON.
+// Speed and ratio of the LZFSE codec: each reference fixture and 1.1 and 4 MB of generated JSON.
 // Prints MB/s (of uncompressed bytes, per second of processor time on one core) for compress
 // and decompress, the ratio, and for the fixtures our stream's size as a percentage of the
 // reference stream's.
@@ -116,6 +116,7 @@ int main() {
         const QByteArray reference = readFile(dir + name + ".lzfse");
         measure(name, raw, reference.size());
     }
+    measure("json-1.1MB", generatedJson(1100 * 1000), 0);
     measure("json-4MB", generatedJson(4 << 20), 0);
     return 0;
 }
