@@ -26,11 +26,6 @@ bool isReferenceCharacter(char32_t c) {
            c == U'\u00A7';
 }
 
-char32_t lastScalar(const QString& text) {
-    const QList<uint> scalars = text.right(2).toUcs4();
-    return scalars.isEmpty() ? 0 : char32_t(scalars.back());
-}
-
 int letterCount(const QString& text) {
     int letters = 0;
     PDFPageReader::forEachScalar(text, [&](char32_t c) {
@@ -82,7 +77,7 @@ std::vector<Run> PDFLayout::runs(const PDFLine& line, const std::set<QString>& m
         const bool candidate = run.size > 0 && run.size < 0.8 * line.size && !s.isEmpty() &&
                                Graphemes::count(s) <= 4 && allOf(s, isReferenceCharacter);
         if (candidate) {
-            const char32_t before = lastScalar(soFar);
+            const char32_t before = PDFPageReader::lastScalar(soFar);
             if (before && QChar::isNumber(before) && allOf(s, isNumber)) {
                 text = u'^' + s;
             } else {

@@ -39,8 +39,9 @@ template <class Each> void forEachScalar(QStringView text, Each&& each) {
     }
 }
 
-// The first scalar of `text` as above; 0 for an empty text.
+// The first and the last scalar of `text` as above; 0 for an empty text.
 char32_t firstScalar(QStringView text);
+char32_t lastScalar(QStringView text);
 
 // Sizes are compared in tenths of a point, rounded half away from zero.
 int sizeKey(double size);

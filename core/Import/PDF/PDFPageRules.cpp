@@ -26,6 +26,15 @@ char32_t firstScalar(QStringView text) {
     return first;
 }
 
+char32_t lastScalar(QStringView text) {
+    if (text.isEmpty()) return 0;
+    const QChar last = text.back();
+    if (!last.isSurrogate()) return last.unicode();
+    if (last.isLowSurrogate() && text.size() >= 2 && text[text.size() - 2].isHighSurrogate())
+        return QChar::surrogateToUcs4(text[text.size() - 2], last);
+    return QChar::ReplacementCharacter;
+}
+
 int sizeKey(double size) {
     return int(std::round(size * 10));
 }

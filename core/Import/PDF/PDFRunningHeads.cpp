@@ -22,16 +22,6 @@ bool hasTwoDotsInLeaders(QStringView text) {
     return false;
 }
 
-// The text's last scalar as toUcs4 reads its last two units, an unpaired surrogate as U+FFFD;
-// the text is not empty. Every line of a page is asked.
-char32_t lastScalar(QStringView text) {
-    const QChar last = text.back();
-    if (!last.isSurrogate()) return last.unicode();
-    if (last.isLowSurrogate() && text.size() >= 2 && text[text.size() - 2].isHighSurrogate())
-        return QChar::surrogateToUcs4(text[text.size() - 2], last);
-    return QChar::ReplacementCharacter;
-}
-
 const TextPattern& listsPattern() {
     static const TextPattern lists(QStringLiteral(
         "^((table of )?contents|index|glossary|list of (figures|tables|illustrations|examples|listings)|brief contents)$"));
@@ -217,7 +207,7 @@ void PDFLayout::findSkippedPages() {
             if ((hasTwoDotsInLeaders(text) || text.contains(u'\u2026')) && leaders.foundIn(text))
                 ++dotted;
             if (text.isEmpty()) continue;
-            const char32_t last = lastScalar(text);
+            const char32_t last = PDFPageReader::lastScalar(text);
             if ((QChar::isNumber(last) || QStringLiteral("ivxlc").contains(QChar(last))) && references.foundIn(text))
                 ++referring;
         }

@@ -80,12 +80,13 @@ TEST(PageRulesTests, ScalarsWalkedAsTheirListGivesThem) {
     const QChar high(0xD835), low(0xDC00); // U+1D400, a letter outside the basic plane
     for (const QString& text : {QString(), QString("a"), QString(QChar(0)) + "b", QString(high) + low + "x",
                                 QString(high), QString(low) + "a", QString("a") + high, QString(high) + high + low,
-                                QString("\u00e9t\u00e9")}) {
+                                QString(high) + low, QString("x") + low, QString("\u00e9t\u00e9")}) {
         std::vector<char32_t> walked;
         PDFPageReader::forEachScalar(text, [&](char32_t c) { walked.push_back(c); });
         const QList<uint> listed = text.toUcs4();
         EXPECT_EQ(walked, std::vector<char32_t>(listed.begin(), listed.end())) << text.size();
         EXPECT_EQ(PDFPageReader::firstScalar(text), listed.isEmpty() ? 0 : char32_t(listed.front())) << text.size();
+        EXPECT_EQ(PDFPageReader::lastScalar(text), listed.isEmpty() ? 0 : char32_t(listed.back())) << text.size();
     }
 }
 
