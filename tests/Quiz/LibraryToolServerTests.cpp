@@ -92,7 +92,9 @@ TEST(HTTPRequest, ReadsTheLengthSafely) {
         HTTPRequest::Parsed parsed = HTTPRequest::parse(c.received);
         EXPECT_EQ(parsed.request.has_value(), c.complete) << c.received.data();
         EXPECT_EQ(parsed.refusal, c.refusal) << c.received.data();
-        if (parsed.request) EXPECT_EQ(parsed.request->body, c.body) << c.received.data();
+        if (parsed.request) {
+            EXPECT_EQ(parsed.request->body, c.body) << c.received.data();
+        }
     }
     auto target = HTTPRequest::parse("GET /mcp/t/?x=1 HTTP/1.1\r\n\r\n").request;
     EXPECT_EQ(target->method, QStringLiteral("GET"));

@@ -121,7 +121,9 @@ TEST(OCRImporterTests, ScannedPageReadsBackItsWordsInOrder) {
         if (found >= 0) at = found;
     }
     for (const auto& line : lines)
-        if (!line.text.isEmpty()) EXPECT_NEAR(line.size, 12, 4) << line.text.toStdString();
+        if (!line.text.isEmpty()) {
+            EXPECT_NEAR(line.size, 12, 4) << line.text.toStdString();
+        }
 
     // A quick look finds words as well.
     const auto quick = OCRImporter::layout(OCRImporter::recognize(rendered->first, true), rendered->second);

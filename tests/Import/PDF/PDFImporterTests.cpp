@@ -41,13 +41,6 @@ std::vector<Line> lines(std::initializer_list<const char*> texts) {
     return out;
 }
 
-QString words(int count) {
-    QStringList out;
-    for (int i = 0; i < count; ++i)
-        out.append("word");
-    return out.join(' ');
-}
-
 } // namespace
 
 TEST(PDFImporterRuleTests, RecognitionWorkersFollowTheProcessors) {

@@ -102,7 +102,9 @@ TEST(PieceTests, AShowFromTheMarginThatReachesTheLineBelongs) {
         s.font.mono = true;
         const Piece p = piece("some text", {s});
         EXPECT_EQ(p.styled == 9 && p.mono == 9, c.belongs) << c.start << "-" << c.end;
-        if (c.belongs) EXPECT_EQ(p.marks, std::vector<Marks>(9, Marks::code));
+        if (c.belongs) {
+            EXPECT_EQ(p.marks, std::vector<Marks>(9, Marks::code));
+        }
     }
 }
 

@@ -200,6 +200,8 @@ TEST(ReadsWriterPlace, AQuoteCoversWholeWords) {
                                            {"", std::nullopt}}) {
         const std::optional<WordRange> range = wordRange(plan, c.quote, second);
         ASSERT_EQ(range.has_value(), c.words.has_value()) << c.quote.toStdString();
-        if (range) EXPECT_EQ(range->quote, *c.words) << c.quote.toStdString();
+        if (range) {
+            EXPECT_EQ(range->quote, *c.words) << c.quote.toStdString();
+        }
     }
 }

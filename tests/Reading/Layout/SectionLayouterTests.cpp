@@ -44,7 +44,9 @@ void expectSound(const SectionLayout& layout, const ReadingPlan& plan) {
             EXPECT_TRUE(box.lines.contains(*place->line));
             EXPECT_EQ(layout.lines[size_t(*place->line)].words[size_t(*place->word)].token, t);
         }
-        if (!box.text) EXPECT_FALSE(place->line); // card tokens are box-only
+        if (!box.text) {
+            EXPECT_FALSE(place->line); // card tokens are box-only
+        }
     }
     double bottom = 0;
     int nextLine = 0;
@@ -54,7 +56,9 @@ void expectSound(const SectionLayout& layout, const ReadingPlan& plan) {
         // Only a quote, code, table or image inside a list item starts in from the left.
         const bool inItem =
             !box.kind.isItem() && plan.document.blocks[size_t(box.block)].kind.listDepth;
-        if (!inItem) EXPECT_EQ(box.frame.x, 0);
+        if (!inItem) {
+            EXPECT_EQ(box.frame.x, 0);
+        }
         EXPECT_GE(box.frame.x, 0);
         EXPECT_EQ(box.frame.right(), layout.width);
         EXPECT_EQ(box.lines.lower, nextLine);

@@ -61,7 +61,9 @@ protected:
             return searches > before && !status.checking() && status.installs() == found;
         }));
         // The account check, when there is one to make, follows the search.
-        if (asks) ASSERT_TRUE(settleStatus([&] { return asked.size() > askedBefore; }));
+        if (asks) {
+            ASSERT_TRUE(settleStatus([&] { return asked.size() > askedBefore; }));
+        }
         // The answer comes back through the event loop.
         QDeadlineTimer drain(100);
         while (!drain.hasExpired())

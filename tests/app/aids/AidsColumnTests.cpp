@@ -52,10 +52,12 @@ TEST_F(AidsTest, TheRailNeedsFiftySixPointsBesideThePageElseTheFootHoldsTheButto
             EXPECT_TRUE(qobject_cast<AidsRail*>(column.rail()));
             EXPECT_EQ(column.rail()->geometry().topLeft(), QPoint(0, ReadingColumn::railTop));
         }
-        if (c.foot == FootAid::aidsButton)
+        if (c.foot == FootAid::aidsButton) {
             EXPECT_TRUE(qobject_cast<AidsButton*>(column.footAidView())) << name;
-        if (c.foot == FootAid::paceControls)
+        }
+        if (c.foot == FootAid::paceControls) {
             EXPECT_TRUE(qobject_cast<GuidePaceControls*>(column.footAidView())) << name;
+        }
     }
 }
 

@@ -112,9 +112,9 @@ TEST_F(AidsTest, TheNameLabelFadesInAfterARestAndOutAtOnce) {
         QTest::qWait(AidsRailTool::nameDelayMs / 2);
         EXPECT_EQ(tool->named(), 0) << "not yet";
         // A loaded machine runs the fade late: wait for its end, within a generous bound.
-        QTest::qWaitFor([tool] { return tool->named() == 1; },
-                        10 * (AidsRailTool::nameDelayMs + AidsRailTool::nameFadeMs));
-        EXPECT_EQ(tool->named(), 1);
+        EXPECT_TRUE(QTest::qWaitFor([tool] { return tool->named() == 1; },
+                                    10 * (AidsRailTool::nameDelayMs + AidsRailTool::nameFadeMs)))
+            << "the name shows after the rest, faded in";
         const QRectF label = tool->labelRect();
         if (row) {
             EXPECT_EQ(label.top(), -28);

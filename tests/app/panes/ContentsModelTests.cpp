@@ -68,7 +68,9 @@ TEST_F(ContentsModelTest, PartsHoldTheirChaptersAndNumberedChaptersTheirSections
             EXPECT_EQ(model.kind(row), ContentsKind::chapter);
             EXPECT_EQ(model.chapterOf(row), chapter.index);
             EXPECT_EQ(model.parent(row).isValid(), c.parts);
-            if (c.parts) EXPECT_EQ(model.kind(model.parent(row)), ContentsKind::part);
+            if (c.parts) {
+                EXPECT_EQ(model.kind(model.parent(row)), ContentsKind::part);
+            }
             ASSERT_EQ(model.rowCount(row), int(chapter.sections.size()));
             const QModelIndex last = model.sectionIndex(chapter.index, int(chapter.sections.size()) - 1);
             EXPECT_EQ(model.parent(last), row);

@@ -230,13 +230,16 @@ TEST_F(PanesTest, ALongOverviewMakesItsRowsAFewAtATime) {
     for (int i = 0; i < sections; ++i) {
         EXPECT_TRUE(view.row(i)->accessibleName().contains(QStringLiteral("Part%1").arg(i)))
             << i << " " << view.row(i)->accessibleName().toStdString();
-        if (i > 0) EXPECT_GT(view.row(i)->y(), view.row(i - 1)->y()) << i;
+        if (i > 0) {
+            EXPECT_GT(view.row(i)->y(), view.row(i - 1)->y()) << i;
+        }
     }
     const auto gist = texts(&view).filter(QStringLiteral("A gist of the whole."));
     ASSERT_EQ(gist.size(), 1);
     for (auto* label : view.findChildren<StyledLabel*>())
-        if (label->text() == gist.front())
+        if (label->text() == gist.front()) {
             EXPECT_GT(label->mapTo(column, QPoint()).y(), view.row(sections - 1)->y()) << "the gist comes last";
+        }
     EXPECT_GE(column->height(), view.row(sections - 1)->geometry().bottom()) << "every row has room";
 }
 

@@ -272,7 +272,9 @@ TEST(RowsGlide, RowsThatStaySlideNewOnesFadeInAndGoneOnesFadeOutWhereTheyStood) 
         std::vector<int> from;
         for (const auto& gone : glide.leaving()) from.push_back(gone.from);
         EXPECT_EQ(from, c.leavingFrom);
-        if (c.plays) EXPECT_EQ(glide.rowsHeld(), int(std::max(c.before.size(), c.after.size())));
+        if (c.plays) {
+            EXPECT_EQ(glide.rowsHeld(), int(std::max(c.before.size(), c.after.size())));
+        }
         // Half way, and at the end everything stands in its place.
         glide.setProgress(0.5);
         for (std::size_t row = 0; row < c.after.size(); ++row)

@@ -372,8 +372,9 @@ TEST_F(ReadAloudTest, TheGuideLineNamesItsSentenceWhereverThePageIsScrolled) {
         session->scroll().move(layout.lines[std::size_t(line)].rect.y - 3 * lineHeight, std::nullopt);
         guide.moveLine(layout.lines[std::size_t(line)].words.front().token);
         ASSERT_EQ(guide.line(), line);
-        if (line > 0)
+        if (line > 0) {
             ASSERT_GT(session->scroll().offset(), 2 * lineHeight) << "the offset must matter";
+        }
         EXPECT_EQ(session->sentenceInFocus(), sentenceOfLine(layout, line)) << line;
     }
 }

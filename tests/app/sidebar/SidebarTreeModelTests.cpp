@@ -170,8 +170,9 @@ TEST_F(TreeModel, FolderDropsKeepTheThreeLevelRuleAndSayWhyWhenRefused) {
         ASSERT_TRUE(drop(rows({c.moved}), c.onto)) << c.name;
         EXPECT_EQ(host.notices.size(), c.refused ? 1 : 0) << c.name;
         EXPECT_EQ(parentOf(c.moved) == c.onto, !c.refused) << c.name;
-        if (c.moved == outer.id)
+        if (c.moved == outer.id) {
             EXPECT_EQ(host.notices.value(0), ProjectError::sentence(ProjectError::Case::foldersTooDeep));
+        }
         EXPECT_FALSE(host.folded.contains(drafts.id)) << c.name << ": the target unfolds even when refused";
     }
     EXPECT_EQ(shown().mid(0, 5), QStringList({"Alpha@0", "Essays@1", "Drafts@2", "Inner@3", "In drafts@3"}));

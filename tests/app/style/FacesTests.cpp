@@ -89,7 +89,9 @@ TEST(Faces, ShippedFacesResolveToTheirFamiliesAndUnknownOnesToASystemFont) {
         const QFontInfo info(Faces::font(c.face, false, 18));
         EXPECT_TRUE(info.family().startsWith(c.family)) << c.face;
         EXPECT_EQ(info.italic(), c.italic) << c.face;
-        if (c.regular) EXPECT_GT(advance(c.face), advance(c.regular)) << c.face;
+        if (c.regular) {
+            EXPECT_GT(advance(c.face), advance(c.regular)) << c.face;
+        }
     }
     const QFont unknown = Faces::font("No-Such-Face", false, 13);
     EXPECT_FALSE(unknown.family().isEmpty());

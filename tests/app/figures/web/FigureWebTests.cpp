@@ -75,7 +75,9 @@ TEST(FigureWeb, DrawsMathWithTheLocalKatexAndReportsItsHeight) {
     Shown math(EmbedPage::source(Block::Embed::math, "x^2 + y^2 = z^2", false));
     ASSERT_TRUE(waitFor([&] { return math.figure->view() != nullptr; }));
     // Until its page has loaded the view stays hidden: it would show as a white box.
-    if (math.figure->isLoading()) EXPECT_FALSE(math.figure->view()->isVisible());
+    if (math.figure->isLoading()) {
+        EXPECT_FALSE(math.figure->view()->isVisible());
+    }
     ASSERT_TRUE(math.loaded());
     EXPECT_TRUE(math.figure->view()->isVisible());
     ASSERT_TRUE(waitFor([&] {
