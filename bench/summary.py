@@ -5,8 +5,8 @@ Usage: summary.py LOG_FOLDER
 The folder holds NAME.log (what the benchmark printed) and NAME.status (its exit status)
 for each benchmark. A line states a goal as "(goal under 30 ms)", "goal < 8 ms",
 "target 20 ms", "goal at most 1", "goal under 3x"; its figure is the last number before the
-goal in the goal's unit (the last bare number when the goal has none). A line may state
-several goals, each after its own figure.
+goal in the goal's unit (the last bare number when the goal has none), leaving out a peer's
+figure in brackets. A line may state several goals, each after its own figure.
 """
 import os
 import re
@@ -24,16 +24,41 @@ def value(text):
     return float(text.replace(",", ""))
 
 
+def closed_brackets(text):
+    """The spans of the bracketed asides that close within text."""
+    spans, opened = [], []
+    for at, character in enumerate(text):
+        if character == "(":
+            opened.append(at)
+        elif character == ")" and opened:
+            spans.append((opened.pop(), at))
+    return spans
+
+
 def figure_before(text, unit):
-    """The last number in text carrying unit (or none), with its unit."""
-    found = None
+    """The last number in text carrying unit (or none), with its unit. A number in an aside
+    that closes before the goal, as a peer's "(bare SQLite 44.7 ms, ratio 2.81)", is not the
+    figure while there is one outside it."""
+    asides = closed_brackets(text)
+    found = outside = None
     for match in FIGURE.finditer(text):
         if (match.group(2) or None) == unit:
             found = match
-    return found
+            if not any(start < match.start() < end for start, end in asides):
+                outside = match
+    return outside or found
 
 
 def rows_of(name, lines):
+    """The goals the lines state, a row each: benchmark, what, figure, goal, verdict.
+
+    >>> rows_of("b", ["save 244.0 ms  (bare SQLite 190.5 ms, ratio 1.28)  target < 150 ms"])
+    [('b', 'save', '244.0ms', '< 150ms', 'NOT MET')]
+    >>> rows_of("b", ["search 25.1 ms for 80 hits (goal under 30 ms); first 31.0 ms"])
+    [('b', 'search', '25.1ms', 'under 30ms', 'met')]
+    >>> rows_of("b", ["scroll step median 2.6 ms (p99 8.7 ms, goal under 4 ms)"])
+    [('b', 'scroll step median 2.6 ms (p99)', '8.7ms', 'under 4ms', 'NOT MET')]
+    """
     rows = []
     for line in lines:
         # A line may state several goals; each one's figure stands between it and the goal before.
@@ -45,6 +70,8 @@ def rows_of(name, lines):
             before = line[start:goal.start()]
             figure = figure_before(before, unit)
             label = re.sub(r"\s+", " ", before[:figure.start() if figure else len(before)]).strip(" :(;,)")
+            if label.count("(") > label.count(")"):
+                label += ")"  # the strip took the close of an aside such as "(5327 found)"
             if prefix is None:
                 # Later goals of the line keep what names the line ("report-456: ...").
                 prefix = label.split(":")[0]
