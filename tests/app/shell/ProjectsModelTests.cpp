@@ -42,8 +42,9 @@ TEST_F(ProjectsOnTheirParts, ADeletedProjectHandsItsDocumentsToTheHookUnlessThey
         EXPECT_EQ(handedToDelete, moving ? std::vector<QUuid>{}
                                          : std::vector<QUuid>{added.entry.document.id})
             << moving;
-        if (moving)
+        if (moving) {
             EXPECT_EQ(Project::home(added.entry.document.id, projects->projects())->id, keeper);
+        }
     }
 }
 
