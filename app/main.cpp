@@ -2,6 +2,7 @@
 // support folder, or becomes that instance with its hub window, tray and shortcuts.
 
 #include "Platform/AppSupport.h"
+#include "Platform/LargeStackThread.h"
 #include "platform/OpenPanel.h"
 #include "platform/QuitOnSignal.h"
 #include "platform/Relaunch.h"
@@ -16,6 +17,10 @@
 #include <QThreadPool>
 
 using namespace lumera;
+
+namespace {
+constexpr std::chrono::seconds quitWaitForReads{5};
+}
 
 int main(int argc, char** argv) {
     OpenPanel::preferPortal();
@@ -37,8 +42,10 @@ int main(int argc, char** argv) {
         QuitOnSignal quitOnSignal;
         shell.launch(arguments);
         code = app.exec();
-        // Store work queued while quitting finishes before the store goes.
+        // Store work queued while quitting finishes before the store goes, and so does a
+        // read that a stopped import left, unless it is stuck for good.
         QThreadPool::globalInstance()->waitForDone();
+        LargeStackThread::waitForAll(quitWaitForReads);
     }
     Relaunch::finishErasing();
     return code;

@@ -1,4 +1,5 @@
 #include "agents/AgentConnections.h"
+#include "Platform/OwnedWait.h"
 
 #include "Agents/Wire/AgentTools.h"
 #include "Platform/AppSupport.h"
@@ -6,7 +7,6 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QCoroFuture>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
@@ -99,7 +99,7 @@ QCoro::Task<std::optional<CLIInstall>> AgentConnections::program(AgentHarness ha
         if (std::optional<CLIInstall> chosen = status_.current()) co_return chosen;
     auto find = programs_.installs;
     auto searching = QtConcurrent::run([find, harness] { return find(harness); });
-    const std::vector<CLIInstall> found = co_await searching;
+    const std::vector<CLIInstall> found = co_await owned(this, searching);
     if (found.empty()) co_return std::nullopt;
     co_return found.front();
 }
@@ -116,7 +116,7 @@ QCoro::Task<> AgentConnections::check(AgentHarness harness) {
             [ask, harness, url = cli->url, helper = *helper_, server = programs_.server] {
                 return ask(harness, url, helper, server);
             });
-        state = co_await asking;
+        state = co_await owned(this, asking);
         if (!self) co_return;
     }
     update(harness, [&](Row& row) {
@@ -139,7 +139,7 @@ QCoro::Task<> AgentConnections::run(AgentHarness harness, std::function<void()> 
             return QString::fromUtf8(error.what());
         }
     });
-    const std::optional<QString> failure = co_await running;
+    const std::optional<QString> failure = co_await owned(this, running);
     if (!self) co_return;
     auto checking = check(harness);
     co_await checking;

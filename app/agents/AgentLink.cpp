@@ -5,7 +5,6 @@
 #include "library/LibraryModel.h"
 #include "projects/ProjectsModel.h"
 
-#include <QCoroFuture>
 
 namespace lumera {
 

@@ -1,4 +1,5 @@
 #include "agents/AgentModel.h"
+#include "Platform/OwnedWait.h"
 
 #include "Agents/AgentLibrary.h"
 #include "Agents/Wire/AgentTools.h"
@@ -6,7 +7,6 @@
 #include "Platform/AppSupport.h"
 #include "Platform/FolderPath.h"
 
-#include <QCoroFuture>
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -182,7 +182,7 @@ QCoro::Task<AgentModel::Published> AgentModel::publish(PublishedPage::Request re
                                                        std::optional<QString> client) {
     if (request.folder.size() > std::size_t(ProjectFolder::deepest))
         throw AgentLibrary::Refusal::tooDeep();
-    const MarkdownRead read = co_await readMarkdown(request, cwd, home);
+    const MarkdownRead read = co_await owned(this, readMarkdown(request, cwd, home));
     if (read.refused) throw PublishedPage::Refusal(*read.refused);
 
     const Document document = PublishedPage::document(request.title, read.text, client, now_());

@@ -1,6 +1,6 @@
 #include "agents/CLIStatus.h"
+#include "Platform/OwnedWait.h"
 
-#include <QCoroFuture>
 #include <QFileDialog>
 #include <QFile>
 #include <QSettings>
@@ -136,7 +136,9 @@ QCoro::Task<> CLIStatus::check(QPointer<CLIStatus> status, CancelToken token,
     auto searching = QtConcurrent::run([find, token] { return find(token); });
     std::vector<CLIInstall> found;
     try {
-        found = co_await searching;
+        found = co_await owned(status, searching);
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
         // Only a cancelled search throws, and a cancelled check changes nothing.
         co_return;
@@ -154,7 +156,9 @@ QCoro::Task<> CLIStatus::check(QPointer<CLIStatus> status, CancelToken token,
     auto asking = QtConcurrent::run([ask, program, token] { return ask(program, token); });
     ClaudeCode::Account answer;
     try {
-        answer = co_await asking;
+        answer = co_await owned(status, asking);
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
         co_return;
     }
@@ -188,7 +192,7 @@ QCoro::Task<std::optional<CLIInstall>> CLIStatus::choose() {
     auto versionOf = programs_.version;
     const QString program = *picked;
     auto reading = QtConcurrent::run([versionOf, program] { return versionOf(program); });
-    const std::optional<QString> version = co_await reading;
+    const std::optional<QString> version = co_await owned(this, reading);
     if (!version) co_return std::nullopt;
     co_return CLIInstall{program, *version};
 }

@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QCoroTimer>
 #include <chrono>
 
 namespace lumera {
@@ -42,9 +41,9 @@ std::optional<Captured> fromText(const std::optional<QString>& text, const std::
 // Waits for the clipboard to change, then a moment more for the copy to settle.
 QCoro::Task<bool> waitForChange(const ClipboardWatch& watch, int from, std::chrono::steady_clock::time_point until) {
     while (std::chrono::steady_clock::now() < until) {
-        co_await QCoro::sleepFor(copyPoll);
+        co_await pause(this, copyPoll);
         if (watch.changes() != from) {
-            co_await QCoro::sleepFor(copySettle);
+            co_await pause(this, copySettle);
             co_return true;
         }
     }
@@ -130,7 +129,7 @@ QCoro::Task<std::optional<Captured>> Captured::grab() {
         co_return std::nullopt;
     // Let go of the shortcut's keys first, so they do not join the synthetic copy.
     for (int check = 0; check < modifierChecks && X11Keyboard::modifiersHeld(); ++check)
-        co_await QCoro::sleepFor(modifierPause);
+        co_await pause(this, modifierPause);
 
     if (front && front->pid) {
         if (auto text = fromText(AtspiSelection::selectedText(*front->pid), app))

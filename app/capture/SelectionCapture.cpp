@@ -1,10 +1,9 @@
 #include "capture/SelectionCapture.h"
+#include "Platform/OwnedWait.h"
 
 #include "Import/Importer.h"
 #include "capture/MemoryExclusions.h"
 
-#include <QCoroFuture>
-#include <QCoroTimer>
 #include <QPointer>
 #include <QtConcurrentRun>
 
@@ -119,7 +118,7 @@ void SelectionCapture::setAccessibilityTrusted(bool trusted) {
 QCoro::Task<> SelectionCapture::refreshAccessibility() {
     if (!readTrust_) co_return;
     QPointer<SelectionCapture> capture(this);
-    const bool trusted = co_await QtConcurrent::run(readTrust_);
+    const bool trusted = co_await owned(this, QtConcurrent::run(readTrust_));
     if (capture) capture->setAccessibilityTrusted(trusted);
 }
 
@@ -137,7 +136,7 @@ QCoro::Task<> SelectionCapture::watchAccessibility(std::stop_token stop) {
         auto reading = capture->refreshAccessibility();
         co_await reading;
         if (!capture || stop.stop_requested()) co_return;
-        co_await QCoro::sleepFor(capture->trustWatchInterval);
+        co_await pause(this, capture->trustWatchInterval);
     }
 }
 

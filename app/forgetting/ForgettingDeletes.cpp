@@ -4,7 +4,6 @@
 #include "library/LibraryModel.h"
 #include "projects/ProjectsModel.h"
 
-#include <QCoroFuture>
 #include <algorithm>
 
 namespace lumera {
@@ -19,6 +18,8 @@ QCoro::Task<> ForgettingModel::deleteDocument(QUuid id) {
     std::exception_ptr failure;
     try {
         co_await onStore([](LibraryStore& store, auto id) { store.deleteDocument(id); }, id);
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }

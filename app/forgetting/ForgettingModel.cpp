@@ -8,8 +8,6 @@
 #include "projects/ProjectsModel.h"
 #include "settings/Preferences.h"
 
-#include <QCoroFuture>
-#include <QCoroTimer>
 
 namespace lumera {
 
@@ -42,6 +40,8 @@ QCoro::Task<> ForgettingModel::forgetWithPages(QPointer<ForgettingModel> model, 
             return forgetCounts(store, document);
         });
         counts = co_await counting;
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
     }
     if (!model) co_return;
@@ -107,7 +107,7 @@ QCoro::Task<bool> ForgettingModel::settleWork(bool stoppingImports) {
     if (!stoppingImports || !bulk_.running()) co_return false;
     bulk_.setStopping(true);
     while (bulk_.running())
-        co_await QCoro::sleepFor(settlePoll);
+        co_await pause(this, settlePoll);
     co_return true;
 }
 
@@ -124,17 +124,19 @@ QCoro::Task<> ForgettingModel::runForget(bool stoppingImports, bool resumingImpo
             margins.push_back(std::move(task));
     for (const MarginTask& task : margins)
         while (!task.hasEnded())
-            co_await QCoro::sleepFor(settlePoll);
+            co_await pause(this, settlePoll);
     const bool stopped = co_await settleWork(stoppingImports);
     // A place saved as its tab closed must reach the store first, or it would bring back
     // what is about to be forgotten.
     while (library_().savesUnderway() > 0)
-        co_await QCoro::sleepFor(settlePoll);
+        co_await pause(this, settlePoll);
     std::exception_ptr failure;
     try {
-        co_await storeWork(
+        co_await storeWork(this,
             store_, QThread::HighPriority, [](LibraryStore& store, auto work) { work(store); },
             work);
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -151,6 +153,8 @@ QCoro::Task<> ForgettingModel::runForget(bool stoppingImports, bool resumingImpo
         try {
             auto items = co_await onStore([](LibraryStore& store) { return store.importItems(); });
             if (!bulk_.running()) bulk_.setItems(std::move(items));
+        } catch (const OwnerGone&) {
+            throw;
         } catch (...) {
             if (!bulk_.running()) bulk_.setItems({});
         }

@@ -84,7 +84,7 @@ private:
     // Takes a pointer that empties when the model goes while it waits.
     static QCoro::Task<> forgetWithPages(QPointer<ForgettingModel> model, QUuid document);
     template <class Work, class... Inputs> auto onStore(Work work, Inputs... inputs) {
-        return storeWork(store_, QThread::NormalPriority, work, std::move(inputs)...);
+        return storeWork(this, store_, QThread::NormalPriority, work, std::move(inputs)...);
     }
 
     LibraryStore& store_;

@@ -2,7 +2,6 @@
 
 #include "Platform/ErrorSentence.h"
 
-#include <QCoroFuture>
 #include <QSettings>
 #include <algorithm>
 
@@ -53,6 +52,8 @@ QCoro::Task<> LibraryHighlights::toggleHighlights(std::vector<Highlight> request
                         store.removeHighlight(id);
                 },
                 doomed);
+        } catch (const OwnerGone&) {
+            throw;
         } catch (...) {
             showFailure(std::current_exception());
             co_return;
@@ -90,6 +91,8 @@ QCoro::Task<> LibraryHighlights::toggleHighlights(std::vector<Highlight> request
                 return first;
             },
             adding);
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
         showFailure(std::current_exception());
         co_return;
@@ -102,6 +105,8 @@ QCoro::Task<> LibraryHighlights::toggleHighlights(std::vector<Highlight> request
 QCoro::Task<> LibraryHighlights::reloadHighlights() {
     try {
         setHighlights(co_await onStore([](LibraryStore& store) { return store.highlights(); }));
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
         notices_.reportError(std::current_exception());
         co_return;
@@ -130,6 +135,8 @@ QCoro::Task<bool> LibraryHighlights::setWhy(std::optional<QString> why, QUuid id
     try {
         co_await onStore([](LibraryStore& store, auto why, auto id) { store.setWhy(id, why); }, why,
                          id);
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
         notices_.reportError(std::current_exception());
         co_return false;

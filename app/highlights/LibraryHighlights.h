@@ -54,7 +54,7 @@ signals:
 
 private:
     template <class Work, class... Inputs> auto onStore(Work work, Inputs... inputs) {
-        return storeWork(store_, QThread::NormalPriority, work, std::move(inputs)...);
+        return storeWork(this, store_, QThread::NormalPriority, work, std::move(inputs)...);
     }
 
     LibraryStore& store_;

@@ -31,6 +31,8 @@ QCoro::Task<> countThenAsk(QPointer<HubController> hub, LibrarySummary summary) 
     try {
         auto counting = hub->app()->forgetCounts(summary.id);
         counts = co_await counting;
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
     }
     if (!hub || !hub->app()) co_return;

@@ -4,7 +4,6 @@
 #include "library/LibraryModel.h"
 #include "projects/ProjectsModel.h"
 
-#include <QCoroFuture>
 #include <QFileInfo>
 #include <QPointer>
 #include <QtConcurrentRun>
@@ -55,7 +54,9 @@ bool OpeningModel::receiveDrop(const QList<QUrl>& urls, const std::optional<QUui
 QCoro::Task<std::optional<ProjectSource>> OpeningModel::linkFolder(QString path, QUuid project) {
     FolderSource checked;
     try {
-        checked = co_await poolWork([](auto path) { return FolderCheck::attach(path); }, path);
+        checked = co_await poolWork(this, [](auto path) { return FolderCheck::attach(path); }, path);
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
         around_.notices.reportError(std::current_exception());
         co_return std::nullopt;
@@ -67,6 +68,8 @@ QCoro::Task<std::optional<ProjectSource>> OpeningModel::linkFolder(QString path,
         linked = co_await onStore([](LibraryStore& store, auto checked, auto project,
                                      auto now) { return store.addFolder(checked, project, now); },
                                   checked, project, now);
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -80,7 +83,9 @@ QCoro::Task<> OpeningModel::relinkFolder(ProjectSource source, QString path) {
     if (!old) co_return;
     FolderSource checked;
     try {
-        checked = co_await poolWork([](auto path) { return FolderCheck::attach(path); }, path);
+        checked = co_await poolWork(this, [](auto path) { return FolderCheck::attach(path); }, path);
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
         around_.notices.reportError(std::current_exception());
         co_return;

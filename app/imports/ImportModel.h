@@ -10,7 +10,9 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -72,6 +74,9 @@ public:
     QCoro::Task<> clearImports();
     QCoro::Task<> pasteText(ImportItem item, std::optional<QString> html,
                             std::optional<QString> text);
+    // A quit lets the loop go between files, leaving the rest queued for the next start
+    // without marking the queue stopped, since the program waits for the pool as it ends.
+    void stopForQuit() { quitting_->store(true); }
 
 signals:
     void itemsChanged();
@@ -81,7 +86,7 @@ signals:
 
 private:
     template <class Work, class... Inputs> auto onStore(Work work, Inputs... inputs) {
-        return storeWork(around_.store, QThread::NormalPriority, work, std::move(inputs)...);
+        return storeWork(this, around_.store, QThread::NormalPriority, work, std::move(inputs)...);
     }
     void runImportsLoop();
     void importFinished(const ImportItem& item);
@@ -116,6 +121,7 @@ private:
     };
     std::optional<OpenedEarly> openedEarly_;
     ReadAhead ahead_;
+    std::shared_ptr<std::atomic<bool>> quitting_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 } // namespace lumera

@@ -3,7 +3,6 @@
 #include "imports/ImportModel.h"
 #include "library/LibraryModel.h"
 
-#include <QCoroFuture>
 #include <QPointer>
 #include <QFileInfo>
 #include <QUrl>
@@ -17,7 +16,7 @@ namespace lumera {
 QCoro::Task<> ImportModel::queueImports(std::vector<QString> paths) {
     setShowsList(false);
     const auto files =
-        co_await poolWork([](auto paths) { return BulkImport::files(paths); }, paths);
+        co_await poolWork(this, [](auto paths) { return BulkImport::files(paths); }, paths);
     const Date now = around_.clock();
     const bool recover = takeRecovery();
     try {
@@ -29,6 +28,8 @@ QCoro::Task<> ImportModel::queueImports(std::vector<QString> paths) {
                 return store.importItems();
             },
             files, now, recover));
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
         if (recover) recovered_ = false;
         around_.notices.reportError(std::current_exception());
@@ -51,6 +52,8 @@ QCoro::Task<> ImportModel::openHandedFiles(std::vector<QString> paths) {
                 return store.importItems();
             },
             paths, now, recover);
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
         if (recover) recovered_ = false;
         ahead_.clear();
@@ -129,6 +132,8 @@ void ImportModel::settleHandedFiles() {
             auto entry = co_await self->onStore(
                 [](LibraryStore& store, auto id) { return store.loadEntry(id); }, id);
             if (model && entry) co_await model->around_.open(std::move(*entry), request);
+        } catch (const OwnerGone&) {
+            throw;
         } catch (...) {
             if (model) model->around_.notices.reportError(std::current_exception());
         }
@@ -166,9 +171,9 @@ void ImportModel::runImportsLoop() {
             },
             Qt::QueuedConnection);
     };
-    auto run = QtConcurrent::run([store, stop, model, read = ahead_.reader(), onRead] {
+    auto run = QtConcurrent::run([store, stop, quitting = quitting_, model, read = ahead_.reader(), onRead] {
         BulkImport::run(
-            *store, BulkImport::fileTimeout, [stop] { return stop->load(); },
+            *store, BulkImport::fileTimeout, [stop, quitting] { return stop->load() || quitting->load(); },
             [model](const ImportItem& item) {
                 QMetaObject::invokeMethod(
                     model,
@@ -183,7 +188,9 @@ void ImportModel::runImportsLoop() {
        QMetaObject::Connection watch) -> QCoro::Task<> {
         std::exception_ptr failure;
         try {
-            co_await run;
+            co_await owned(model.data(), run);
+        } catch (const OwnerGone&) {
+            throw;
         } catch (...) {
             failure = std::current_exception();
         }
@@ -222,6 +229,8 @@ void ImportModel::importFinished(const ImportItem& item) {
             auto summary = co_await self->onStore(
                 [](LibraryStore& store, auto id) { return store.summary(id); }, id);
             if (model && summary) model->around_.library.update(*summary);
+        } catch (const OwnerGone&) {
+            throw;
         } catch (...) {
         }
     }(this, id);
@@ -241,6 +250,8 @@ QCoro::Task<> ImportModel::endImports() {
         setItems(co_await onStore(
             [](LibraryStore& store, auto handed) { return store.clearImportsHolding(handed); },
             handed));
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
         around_.notices.reportError(std::current_exception());
         co_return;
@@ -257,6 +268,8 @@ QCoro::Task<> ImportModel::recoverImports() {
                 return store.importItems();
             },
             recover));
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
         if (recover) recovered_ = false;
         around_.notices.reportError(std::current_exception());
@@ -271,6 +284,8 @@ QCoro::Task<> ImportModel::resumeImports() {
             store.setImportsStopped(false);
             return store.importItems();
         }));
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
         around_.notices.reportError(std::current_exception());
         co_return;
@@ -282,6 +297,8 @@ QCoro::Task<> ImportModel::clearImports() {
     if (running()) co_return;
     try {
         co_await onStore([](LibraryStore& store) { store.clearImports(); });
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
         around_.notices.reportError(std::current_exception());
         co_return;
@@ -318,6 +335,8 @@ QCoro::Task<> ImportModel::pasteText(ImportItem item, std::optional<QString> htm
                 return store.importItems();
             },
             item));
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
         around_.notices.reportError(std::current_exception());
     }

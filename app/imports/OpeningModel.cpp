@@ -9,7 +9,6 @@
 #include "plans/PlansModel.h"
 #include "projects/ProjectsModel.h"
 
-#include <QCoroFuture>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -61,6 +60,8 @@ QCoro::Task<std::vector<LibraryEntry>> OpeningModel::storeFiles(QString doing,
         Document document;
         try {
             document = co_await Importer::loadDocument(path, around_.clock);
+        } catch (const OwnerGone&) {
+            throw;
         } catch (...) {
             if (!model) co_return stored;
             // The file is named once: some sentences name it already.
@@ -138,6 +139,8 @@ QCoro::Task<> OpeningModel::open(LibraryEntry entry, bool activate, bool current
             if (auto stored = co_await onStore(
                     [](LibraryStore& store, auto id) { return store.loadEntry(id); }, id))
                 entry = std::move(*stored);
+        } catch (const OwnerGone&) {
+            throw;
         } catch (...) {
         }
     }

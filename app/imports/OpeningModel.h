@@ -89,7 +89,7 @@ public:
 
 private:
     template <class Work, class... Inputs> auto onStore(Work work, Inputs... inputs) {
-        return storeWork(around_.store, QThread::NormalPriority, work, std::move(inputs)...);
+        return storeWork(this, around_.store, QThread::NormalPriority, work, std::move(inputs)...);
     }
 
     Around around_;

@@ -8,7 +8,6 @@
 #include "reader/SectionSizes.h"
 #include "Platform/ErrorSentence.h"
 
-#include <QCoroFuture>
 #include <QTimer>
 #include <QtConcurrentRun>
 #include <algorithm>
@@ -32,6 +31,10 @@ bool isUnreadableFile(const std::exception_ptr& error) {
 LibraryModel::LibraryModel(LibraryStore& store, Around around, Sessions sessions)
     : store_(store), around_(std::move(around)), sessions_(std::move(sessions)) {}
 
+LibraryModel::~LibraryModel() {
+    stopBackfill();
+}
+
 void LibraryModel::setItems(std::vector<LibrarySummary> items) {
     if (items == items_) return;
     items_ = std::move(items);
@@ -45,8 +48,10 @@ bool LibraryModel::lists(const QUuid& id) const {
 
 QCoro::Task<> LibraryModel::reload() {
     try {
-        setItems(co_await storeWork(store_, QThread::NormalPriority,
+        setItems(co_await storeWork(this, store_, QThread::NormalPriority,
                                     [](LibraryStore& store) { return store.summaries(); }));
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
         auto error = std::current_exception();
         if (isUnreadableFile(error))
@@ -83,11 +88,13 @@ QCoro::Task<LibraryModel::Added> LibraryModel::add(Document document, std::optio
 
 QCoro::Task<std::optional<LibraryEntry>> LibraryModel::entry(QUuid id) {
     try {
-        auto found = co_await storeWork(
+        auto found = co_await storeWork(this,
             store_, QThread::NormalPriority,
             [](LibraryStore& store, auto id) { return store.loadEntry(id); }, id);
         if (!found) around_.report(QStringLiteral("Not in the library"));
         co_return found;
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
         around_.report(errorSentence(std::current_exception()));
         co_return std::nullopt;
@@ -96,9 +103,11 @@ QCoro::Task<std::optional<LibraryEntry>> LibraryModel::entry(QUuid id) {
 
 QCoro::Task<std::optional<LibraryEntry>> LibraryModel::loadEntry(QUuid id) {
     try {
-        co_return co_await storeWork(
+        co_return co_await storeWork(this,
             store_, QThread::HighPriority,
             [](LibraryStore& store, auto id) { return store.loadEntry(id); }, id);
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
         around_.report(errorSentence(std::current_exception()));
         co_return std::nullopt;
@@ -109,7 +118,7 @@ QCoro::Task<> LibraryModel::save(LibraryEntry entry) {
     // A document forgotten while a tab still shows it is not written back.
     if (!lists(entry.document.id)) co_return;
     try {
-        auto saving = storeWork(
+        auto saving = storeWork(this,
             store_, QThread::NormalPriority,
             [](LibraryStore& store, auto entry) {
                 store.save(entry);
@@ -120,6 +129,8 @@ QCoro::Task<> LibraryModel::save(LibraryEntry entry) {
         std::optional<LibrarySummary> summary;
         try {
             summary = co_await saving;
+        } catch (const OwnerGone&) {
+            throw;
         } catch (...) {
             --savesUnderway_;
             throw;
@@ -132,6 +143,8 @@ QCoro::Task<> LibraryModel::save(LibraryEntry entry) {
             *row = *summary;
             emit itemsChanged();
         }
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
         around_.report(QStringLiteral("Couldn't save ") + entry.document.title +
                          QStringLiteral(": ") + errorSentence(std::current_exception()));
@@ -140,9 +153,11 @@ QCoro::Task<> LibraryModel::save(LibraryEntry entry) {
 
 QCoro::Task<std::vector<QUuid>> LibraryModel::search(QString text) {
     try {
-        co_return co_await storeWork(
+        co_return co_await storeWork(this,
             store_, QThread::NormalPriority,
             [](LibraryStore& store, auto text) { return store.search(text); }, text);
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
         const QString sentence = errorSentence(std::current_exception());
         // The caller goes on with the empty result before the notice shows.
@@ -188,9 +203,11 @@ QCoro::Task<> LibraryModel::attach(ReaderTab* tab) {
     });
     std::vector<SectionRead> reads;
     try {
-        reads = co_await storeWork(
+        reads = co_await storeWork(this,
             store_, QThread::NormalPriority,
             [](LibraryStore& store, auto id) { return store.sectionReads(id); }, id);
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
     }
     // The tab may have closed while the reads came.
@@ -203,13 +220,15 @@ QCoro::Task<> LibraryModel::recordReading(QUuid document, ReaderTab* tab, Write 
     std::vector<SectionRead> reads;
     std::optional<LibrarySummary> summary;
     try {
-        reads = co_await storeWork(
+        reads = co_await storeWork(this,
             store_, QThread::NormalPriority,
             [](LibraryStore& store, auto document, auto write) {
                 write(store);
                 return store.sectionReads(document);
             },
             document, write);
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
         co_return;
     }
@@ -220,9 +239,11 @@ QCoro::Task<> LibraryModel::recordReading(QUuid document, ReaderTab* tab, Write 
     }
     if (!lists(document)) co_return;
     try {
-        summary = co_await storeWork(
+        summary = co_await storeWork(this,
             store_, QThread::NormalPriority,
             [](LibraryStore& store, auto document) { return store.summary(document); }, document);
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
         co_return;
     }
@@ -237,7 +258,7 @@ QCoro::Task<> LibraryModel::recordReading(QUuid document, ReaderTab* tab, Write 
 
 QCoro::Task<> LibraryModel::noteOpened(QUuid id) {
     const Date at = around_.clock();
-    co_await storeWork(
+    co_await storeWork(this,
         store_, QThread::NormalPriority,
         [](LibraryStore& store, auto id, auto at) { store.noteOpened(id, at); }, id, at);
 }
@@ -259,7 +280,7 @@ LibraryModel::Write LibraryModel::readWrite(bool read, QUuid id, Date at) {
 }
 
 QCoro::Task<> LibraryModel::setRead(bool read, QUuid id) {
-    co_await storeWork(
+    co_await storeWork(this,
         store_, QThread::NormalPriority, [](LibraryStore& store, auto write) { write(store); },
         readWrite(read, id, around_.clock()));
 }
@@ -300,9 +321,11 @@ QCoro::Task<> LibraryModel::changeDocument(QUuid id, std::function<void(Document
     }
     std::optional<LibraryEntry> stored;
     try {
-        stored = co_await storeWork(
+        stored = co_await storeWork(this,
             store_, QThread::NormalPriority,
             [](LibraryStore& store, auto id) { return store.loadEntry(id); }, id);
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
         around_.report(errorSentence(std::current_exception()));
         co_return;

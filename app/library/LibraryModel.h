@@ -5,6 +5,7 @@
 #include "Library/Store/LibraryEntry.h"
 #include "Library/Store/ReadRule.h"
 #include "Model/Clock.h"
+#include "Platform/CancelToken.h"
 #include "hub/HubNavigation.h"
 
 #include <QCoroTask>
@@ -38,6 +39,8 @@ public:
     };
 
     LibraryModel(LibraryStore& store, Around around, Sessions sessions);
+
+    ~LibraryModel() override;
 
     const std::vector<LibrarySummary>& items() const { return items_; }
     void setItems(std::vector<LibrarySummary> items);
@@ -83,6 +86,8 @@ public:
     // Fills the passage index one item at a time, then reloads the list once when it did
     // work (PassageBackfill.cpp).
     QCoro::Task<> backfillPassages();
+    // Lets a backfill under way go at its next item.
+    void stopBackfill() { backfillStop_.cancel(); }
 
 signals:
     void itemsChanged();
@@ -97,6 +102,8 @@ private:
     Sessions sessions_;
     std::vector<LibrarySummary> items_;
     int savesUnderway_ = 0;
+    // Cancelled as the model goes, so a backfill under way lets the pool go at a quit.
+    CancelToken backfillStop_;
 };
 
 } // namespace lumera

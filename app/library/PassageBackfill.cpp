@@ -4,19 +4,18 @@
 #include "platform/AwaitedWork.h"
 #include "library/LibraryModel.h"
 
-#include <QCoroFuture>
 #include <QtConcurrentRun>
 #include <thread>
 
 namespace lumera {
 
-bool PassageBackfill::run(LibraryStore& store, std::chrono::milliseconds between) {
+bool PassageBackfill::run(LibraryStore& store, const CancelToken& stop, std::chrono::milliseconds between) {
     bool completeAtStart = false;
     try {
         completeAtStart = store.passageProgress().isDone();
     } catch (...) {
     }
-    while (true) {
+    while (!stop.isCancelled()) {
         PassageIndexProgress progress;
         try {
             progress = store.backfillPassages(1);
@@ -26,13 +25,15 @@ bool PassageBackfill::run(LibraryStore& store, std::chrono::milliseconds between
         if (progress.isDone()) return !completeAtStart;
         std::this_thread::sleep_for(between);
     }
+    return false;
 }
 
 QCoro::Task<> LibraryModel::backfillPassages() {
     QPointer<LibraryModel> model(this);
     LibraryStore* store = &store_;
-    const bool reload =
-        co_await poolWork([](auto store) { return PassageBackfill::run(*store); }, store);
+    const bool reload = co_await poolWork(
+        this, [](auto store, auto stop) { return PassageBackfill::run(*store, stop); }, store,
+        backfillStop_);
     if (reload && model) co_await model->reload();
 }
 

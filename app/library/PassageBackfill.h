@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/CancelToken.h"
+
 #include <chrono>
 
 namespace lumera {
@@ -12,9 +14,10 @@ namespace PassageBackfill {
 inline constexpr std::chrono::milliseconds pause{2};
 
 // One item per store call with a short pause between, so other store work runs in
-// between; stops silently at the first store error. Blocks its thread. True when the
+// between; stops silently at the first store error, or once `stop` is cancelled (a quit
+// waits for the pool, so the backfill must not hold it). Blocks its thread. True when the
 // index was incomplete at the start and is complete now, so the list should be reloaded.
-bool run(LibraryStore& store, std::chrono::milliseconds between = pause);
+bool run(LibraryStore& store, const CancelToken& stop = {}, std::chrono::milliseconds between = pause);
 
 } // namespace PassageBackfill
 

@@ -11,7 +11,6 @@
 #include "platform/AwaitedWork.h"
 #include "reader/ReaderHost.h"
 
-#include <QCoroFuture>
 #include <set>
 
 // The figure road: Claude draws the thread's words, or the whole section of a shape offer.
@@ -61,13 +60,15 @@ QCoro::Task<> MarginModel::sendFigure(QPointer<MarginModel> self, MarginThread t
     FigureWriter::Written written;
     std::exception_ptr failure;
     try {
-        written = co_await poolWork(
+        written = co_await poolWork(this,
             [](FigureWriter writer, QString quoted, std::vector<FigureWriter::Sentence> sentences,
                std::vector<FigureWriter::Sentence> context, QString title,
                std::optional<SectionPlan::Shape::Kind> form, CancelToken token) {
                 return writer.figures(quoted, sentences, context, title, form, token);
             },
             writer, quoted, sentences, context, title, thread.shape, task.token());
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
         failure = unwrapped(std::current_exception());
     }

@@ -7,7 +7,6 @@
 #include "margin/MarginThreads.h"
 #include "platform/AwaitedWork.h"
 
-#include <QCoroFuture>
 
 // The edit road: Claude proposes edits of the blocks under a change thread's words, for the
 // reader's last request.
@@ -40,12 +39,14 @@ QCoro::Task<> MarginModel::sendEdit(QPointer<MarginModel> self, MarginThread thr
     EditWriter::Written written;
     std::exception_ptr failure;
     try {
-        written = co_await poolWork(
+        written = co_await poolWork(this,
             [](EditWriter writer, QString asked, std::vector<Block> targets, std::vector<Block> context,
                Document document, CancelToken token) {
                 return writer.edits(asked, targets, context, document, token);
             },
             writer, *asked, blocks.targets, blocks.context, document, task.token());
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
         failure = unwrapped(std::current_exception());
     }

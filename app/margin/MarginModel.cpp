@@ -14,7 +14,6 @@
 #include "reader/ReaderHost.h"
 #include "reader/ReaderSession.h"
 
-#include <QCoroFuture>
 
 namespace lumera {
 
@@ -91,10 +90,12 @@ QCoro::Task<> MarginModel::loadThreads(QPointer<MarginModel> self) {
     const QUuid document = self->session_->item().document.id;
     std::vector<MarginThread> stored;
     try {
-        stored = co_await storeWork(
+        stored = co_await storeWork(this,
             host->store(), QThread::LowPriority,
             [](LibraryStore& store, QUuid document) { return marginThreads(store, document); },
             document);
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
         const QString sentence = errorSentence(std::current_exception());
         if (self && self->host())

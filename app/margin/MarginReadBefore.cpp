@@ -8,7 +8,6 @@
 #include "reader/ReaderHost.h"
 #include "reader/ReaderSession.h"
 
-#include <QCoroFuture>
 #include <algorithm>
 #include <set>
 
@@ -74,12 +73,14 @@ QCoro::Task<> MarginReadBefore::lookUp(QPointer<MarginReadBefore> self, Key key,
     }
     std::vector<ReadBefore> matches;
     try {
-        matches = co_await storeWork(
+        matches = co_await storeWork(this,
             host->store(), QThread::LowPriority,
             [](LibraryStore& store, std::vector<ReadBefore::Sentence> sentences, Document open) {
                 return store.readBefore(sentences, open);
             },
             sentences, open);
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
         // A failing search shows nothing and is not tried again until the library changes.
     }

@@ -13,7 +13,6 @@
 #include "reader/ReaderMarking.h"
 #include "reader/ReaderSession.h"
 
-#include <QCoroFuture>
 
 namespace lumera {
 
@@ -231,11 +230,13 @@ QCoro::Task<> MarginReads::read(QPointer<MarginReads> self, ReadingPlan::Section
     ReadsWriter::Written written;
     std::exception_ptr failure;
     try {
-        written = co_await poolWork(
+        written = co_await poolWork(this,
             [](ReadsWriter writer, ReadingPlan::Section section, ReadingPlan plan, CancelToken token) {
                 return writer.notes(section, plan, token);
             },
             writer, section, plan, task.token());
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
         failure = unwrapped(std::current_exception());
     }

@@ -12,7 +12,6 @@
 
 #include "platform/AwaitedWork.h"
 
-#include <QCoroFuture>
 
 // The road of a margin thread to Claude and back: the memory gate first, then the answer
 // road with the passages gathered off the main thread, the credential scan in front and the
@@ -123,7 +122,7 @@ QCoro::Task<> MarginModel::sendAnswer(QPointer<MarginModel> self, MarginThread t
                          session.sourcePane().freshness() ? &freshness : nullptr);
 
     LibraryStore* store = &host->store();
-    const MarginAsk::Sources sources = co_await poolWork(
+    const MarginAsk::Sources sources = co_await poolWork(this,
         [](LibraryStore* store, MarginAsk::Request request, MarginAsk::Place where, bool isChat) {
             return MarginAsk::gather(*store, request, where, isChat);
         },
@@ -150,7 +149,7 @@ QCoro::Task<> MarginModel::sendAnswer(QPointer<MarginModel> self, MarginThread t
                                                       confirmed, host->linkedFolders(document));
     answer.tools = tools;
     const CancelToken token = task.token();
-    const std::optional<AnswerPhase> phase = co_await poolWork(
+    const std::optional<AnswerPhase> phase = co_await poolWork(this,
         [](AnswerRequest answer, ModelConnection connection, CancelToken token) {
             return answer.run(connection, token);
         },

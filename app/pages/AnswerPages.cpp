@@ -8,7 +8,6 @@
 #include "projects/ProjectsModel.h"
 #include "reader/ReaderSession.h"
 
-#include <QCoroFuture>
 #include <QPointer>
 #include <map>
 #include <set>
@@ -115,9 +114,11 @@ QCoro::Task<> fileAnswer(QPointer<WrittenPages> model, LibraryStore& store, Noti
                          PageRequest request, std::function<void(QUuid)> then) {
     Document page;
     try {
-        page = co_await storeWork(
+        page = co_await storeWork(this,
             store, QThread::HighPriority,
             [](LibraryStore& store, PageRequest request) { return writePage(store, request); }, request);
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
         if (model)
             notices.report(QStringLiteral("Couldn't save the page: ") + errorSentence(std::current_exception()));
@@ -159,6 +160,8 @@ QCoro::Task<std::optional<LibraryEntry>> WrittenPages::fileAnswerPage(Document p
         co_await onStore(
             [](LibraryStore& store, auto entry, auto homeID) { store.save(entry, homeID); }, entry,
             homeID);
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
         around_.notices.report(QStringLiteral("Couldn't save the page: ") +
                                errorSentence(std::current_exception()));
@@ -170,6 +173,8 @@ QCoro::Task<std::optional<LibraryEntry>> WrittenPages::fileAnswerPage(Document p
     try {
         summary =
             co_await onStore([](LibraryStore& store, auto id) { return store.summary(id); }, id);
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
     }
     around_.library.insert(summary.value_or(entry.summary()));
@@ -184,6 +189,8 @@ QCoro::Task<std::optional<LibraryEntry>> WrittenPages::fileAnswerPage(Document p
                     if (!parent && folder) store.moveDocument(id, project, folder);
                 },
                 id, home->id, parent, folder, now);
+        } catch (const OwnerGone&) {
+            throw;
         } catch (...) {
             around_.notices.reportError(std::current_exception());
         }

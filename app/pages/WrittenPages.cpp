@@ -4,7 +4,6 @@
 #include "imports/OpeningModel.h"
 #include "library/LibraryModel.h"
 
-#include <QCoroFuture>
 #include <QPointer>
 #include <algorithm>
 
@@ -39,6 +38,8 @@ QCoro::Task<> WrittenPages::openSource(SourceRef source) {
                 return int(found - blocks.begin());
             },
             id, blockID);
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
     }
     if (!block) co_return;
@@ -75,9 +76,11 @@ QCoro::Task<> WrittenPages::repointPages(QString from, QString to) {
     QPointer<WrittenPages> model(this);
     std::vector<QUuid> pages;
     try {
-        pages = co_await storeWork(
+        pages = co_await storeWork(this,
             around_.store, QThread::HighPriority,
             [](LibraryStore& store, auto from) { return store.pages(from); }, from);
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
     }
     for (const QUuid& page : pages) {

@@ -7,7 +7,6 @@
 #include "reader/ReaderSettings.h"
 #include "reader/SectionSizes.h"
 
-#include <QCoroFuture>
 #include <QPointer>
 #include <QSettings>
 #include <QtConcurrentRun>
@@ -43,7 +42,7 @@ void PlansModel::planSections(const Document& document) {
     [](QPointer<PlansModel> self, Document document, QString model,
        SectionPlanning planning) -> QCoro::Task<> {
         const QUuid id = document.id;
-        auto result = co_await poolWork(
+        auto result = co_await poolWork(this,
             [](auto document, auto model, auto planning) {
                 return requestSectionPlan(document, model, planning);
             },
@@ -115,13 +114,15 @@ QCoro::Task<> PlansModel::sendAnyway(QUuid document) {
     setSecretHolds(std::move(holds));
     co_await library_.confirmSecrets(document);
     try {
-        auto entry = co_await storeWork(
+        auto entry = co_await storeWork(this,
             store_, QThread::NormalPriority,
             [](LibraryStore& store, auto document) { return store.loadEntry(document); }, document);
         if (entry) {
             plansGivenUp_.remove(document);
             planSections(entry->document);
         }
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
     }
     for (auto* tab : tabs(document))

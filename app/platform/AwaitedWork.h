@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Library/LibraryStore.h"
+#include "Platform/OwnedWait.h"
 
 #include <QException>
 #include <QThread>
@@ -11,20 +12,23 @@
 
 namespace lumera {
 
-// Work that a coroutine hands to the store's queue or to the thread pool and awaits.
+// Work that a coroutine hands to the store's queue or to the thread pool and awaits. The wait
+// belongs to `owner`, the object whose coroutine awaits it: should the owner go meanwhile, the
+// coroutine unwinds with OwnerGone instead of running on (OwnedWait.h).
 //
 // GCC 12 frees the captures of a lambda written in the same expression as a co_await twice.
 // So a coroutine never writes a capturing lambda there: it passes a lambda without captures
 // and, beside it, the inputs that lambda takes after the store; the capturing closure is
 // made here, in a plain function, where the compiler gets it right:
-//     co_await storeWork(store, QThread::NormalPriority,
+//     co_await storeWork(this, store, QThread::NormalPriority,
 //                        [](LibraryStore& store, auto id) { return store.summary(id); }, id);
 template <class Work, class... Inputs>
-auto storeWork(LibraryStore& store, QThread::Priority priority, Work work, Inputs... inputs) {
+auto storeWork(const QObject* owner, LibraryStore& store, QThread::Priority priority, Work work,
+               Inputs... inputs) {
     static_assert(std::is_empty_v<Work>, "pass what the work needs as inputs, not captures");
-    return store.off(priority, [work, ... inputs = std::move(inputs)](LibraryStore& on) mutable {
-        return work(on, std::move(inputs)...);
-    });
+    return owned(owner, store.off(priority, [work, ... inputs = std::move(inputs)](LibraryStore& on) mutable {
+                     return work(on, std::move(inputs)...);
+                 }));
 }
 
 // The error a pool work threw: the pool hands back any error that is not a QException
@@ -40,10 +44,11 @@ inline std::exception_ptr unwrapped(std::exception_ptr error) {
 }
 
 // The same on the thread pool, for work that reads files or waits on other programs.
-template <class Work, class... Inputs> auto poolWork(Work work, Inputs... inputs) {
+template <class Work, class... Inputs> auto poolWork(const QObject* owner, Work work, Inputs... inputs) {
     static_assert(std::is_empty_v<Work>, "pass what the work needs as inputs, not captures");
-    return QtConcurrent::run(
-        [work, ... inputs = std::move(inputs)]() mutable { return work(std::move(inputs)...); });
+    return owned(owner, QtConcurrent::run([work, ... inputs = std::move(inputs)]() mutable {
+                     return work(std::move(inputs)...);
+                 }));
 }
 
 } // namespace lumera

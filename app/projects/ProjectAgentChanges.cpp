@@ -1,6 +1,5 @@
 #include "projects/ProjectsModel.h"
 
-#include <QCoroFuture>
 
 namespace lumera {
 
@@ -21,6 +20,8 @@ QCoro::Task<ProjectFolder> ProjectsModel::makeFolder(QString name, QUuid project
                 return store.createFolder(name, project, parent, now);
             },
             name, project, parent, now);
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }

@@ -4,8 +4,6 @@
 #include "hub/HubModel.h"
 #include "library/LibraryModel.h"
 
-#include <QCoroFuture>
-#include <QCoroTimer>
 #include <algorithm>
 
 namespace lumera {
@@ -46,7 +44,7 @@ QCoro::Task<> ProjectsModel::deleteChosen(HubModel& hub) {
     hub.setPageChoice(PageChoice());
     if (rows.empty()) co_return;
     // The bar leaves on this turn; the lists change on the next, so the window draws between.
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    co_await pause(this, std::chrono::milliseconds(0));
     // From the last row up, in one store job: a thousand rows reload the lists once, not a
     // thousand times, so the window never stalls on them. Each row's failure is its own.
     struct Doomed {

@@ -3,7 +3,6 @@
 #include "Agents/StoreRoads.h"
 #include "highlights/LibraryHighlights.h"
 
-#include <QCoroFuture>
 #include <algorithm>
 
 namespace lumera {
@@ -36,6 +35,8 @@ QCoro::Task<> ProjectsModel::reloadProjects() {
                 return store.projects();
             },
             now));
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
         notices_.reportError(std::current_exception());
     }
@@ -87,6 +88,8 @@ QCoro::Task<> ProjectsModel::endRenaming(bool commit) {
                     store.renameProject(target.id, draft);
             },
             *renaming, draft);
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -106,6 +109,8 @@ QCoro::Task<ProjectsModel::Made> ProjectsModel::createReloading(QString name) {
     Made made;
     try {
         made.project = co_await createProject(name);
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
         made.failure = std::current_exception();
     }
@@ -142,6 +147,8 @@ QCoro::Task<> ProjectsModel::newFolder(QUuid project, std::optional<QUuid> paren
                 return store.createFolder(Project::untitledFolder, project, parent, now);
             },
             project, parent, now);
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -176,6 +183,8 @@ ProjectsModel::changeReloading(std::function<void(LibraryStore&)> change, bool h
     std::exception_ptr failure;
     try {
         co_await onStore([](LibraryStore& store, auto change) { change(store); }, change);
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }

@@ -86,7 +86,7 @@ signals:
 private:
     // Store work at the usual priority; storeWork says why its inputs travel beside it.
     template <class Work, class... Inputs> auto onStore(Work work, Inputs... inputs) {
-        return storeWork(store_, QThread::NormalPriority, work, std::move(inputs)...);
+        return storeWork(this, store_, QThread::NormalPriority, work, std::move(inputs)...);
     }
     // Runs a store change, then reloads the projects (and the highlights when documents
     // moved) whatever came of it; gives the change's error.

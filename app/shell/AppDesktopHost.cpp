@@ -28,6 +28,7 @@ void AppDesktopHost::stopPrograms() { RunningPrograms::stopAll(); }
 void AppDesktopHost::stopAgentSocket() { model.agents().stop(); }
 // Queued on the store; main waits for the pool after the event loop, before the store goes.
 void AppDesktopHost::releaseImports() {
+    model.stopBackgroundWork();
     model.store().off(QThread::NormalPriority, [](LibraryStore& store) { store.releaseImports(); });
 }
 

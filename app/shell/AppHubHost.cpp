@@ -18,8 +18,6 @@
 #include "shell/HotKeys.h"
 #include "library/LibraryModel.h"
 
-#include <QCoroFuture>
-#include <QCoroTimer>
 #include <QPointer>
 #include <QSettings>
 #include <algorithm>
@@ -66,7 +64,7 @@ namespace {
 // function, since the services may go while it waits; it holds only a guarded pointer to
 // the app model.
 QCoro::Task<> noteOpened(QPointer<AppModel> model, QUuid document) {
-    auto later = QCoro::sleepFor(std::chrono::milliseconds(0));
+    auto later = pause(this, std::chrono::milliseconds(0));
     co_await later;
     if (!model)
         co_return;

@@ -11,9 +11,6 @@
 #include "pages/WrittenPages.h"
 #include "shell/MemoryGate.h"
 
-#include <QCoreApplication>
-#include <QCoroFuture>
-#include <QCoroTimer>
 #include <QSettings>
 #include <QThreadPool>
 #include <QtConcurrentRun>
@@ -65,13 +62,15 @@ AppModel::AppModel(Parts parts, QObject* parent)
 }
 
 AppModel::~AppModel() {
-    // Background store work holds the store, and tasks waiting for it resume into this
-    // model: both must end before the model goes. The program's own model lives as long as
-    // the process, so only tests and benchmarks come here.
-    for (int round = 0; round < 50; ++round) {
-        QThreadPool::globalInstance()->waitForDone();
-        QCoreApplication::processEvents();
-    }
+    // Background work holds the store: it must end before the store goes. The tasks that
+    // await it resume later, once their models are gone, and unwind (OwnedWait.h).
+    stopBackgroundWork();
+    QThreadPool::globalInstance()->waitForDone();
+}
+
+void AppModel::stopBackgroundWork() {
+    if (library_) library_->stopBackfill();
+    if (bulk_) bulk_->stopForQuit();
 }
 
 LibraryModel& AppModel::library() {
@@ -110,12 +109,12 @@ QCoro::Task<> AppModel::start() {
     capture_->watchActivation();
     // The loading begins once the launching handler that called start() has returned, so
     // the window shows before the library opens.
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    co_await pause(this, std::chrono::milliseconds(0));
 
     std::exception_ptr failure;
     int unfinishedForgets = 0;
     try {
-        unfinishedForgets = co_await storeWork(*store_, QThread::HighPriority, [](LibraryStore& store) {
+        unfinishedForgets = co_await storeWork(this, *store_, QThread::HighPriority, [](LibraryStore& store) {
             std::exception_ptr opened;
             try {
                 store.open();
@@ -127,6 +126,8 @@ QCoro::Task<> AppModel::start() {
             // The tidy crossed out every forget it finished; the notes left are the rest.
             return int(store.backups().unfinishedForgets().size());
         });
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }

@@ -99,6 +99,10 @@ public:
     // work and, last, lets agents in. The returned task may be dropped.
     QCoro::Task<> start();
 
+    // Lets the background work go (a backfill, the import loop between files) so that the
+    // quit's wait for the pool is short; what is left resumes at the next start.
+    void stopBackgroundWork();
+
     // The agents' end of the socket and the lists their tools work on.
     AgentLink& agents() { return *agents_; }
 
@@ -109,7 +113,7 @@ signals:
 private:
     // Store work at the usual priority; storeWork says why its inputs travel beside it.
     template <class Work, class... Inputs> auto onStore(Work work, Inputs... inputs) {
-        return storeWork(*store_, QThread::NormalPriority, work, std::move(inputs)...);
+        return storeWork(this, *store_, QThread::NormalPriority, work, std::move(inputs)...);
     }
 
     // First in, last out: whatever the others report meanwhile lands on it.

@@ -8,7 +8,6 @@
 #include "platform/AwaitedWork.h"
 #include "reader/SectionSizes.h"
 
-#include <QCoroFuture>
 #include <QtConcurrentRun>
 
 namespace lumera {
@@ -35,7 +34,7 @@ void ClaudeWriters::summarize(const Document& document, const ModelConnection& c
     // Nothing keeps the task: it ends by itself once the answer has been handed over.
     [](Document document, ModelConnection connection, QString model,
        std::function<void(ReaderMarking::Outcome)> done) -> QCoro::Task<> {
-        ReaderMarking::Outcome outcome = co_await poolWork(
+        ReaderMarking::Outcome outcome = co_await poolWork(noOwner,
             [](auto document, auto connection, auto model) -> ReaderMarking::Outcome {
                 try {
                     return SummaryWriter(connection, model, sharedHTTPSession()).summary(document);
@@ -51,7 +50,7 @@ void ClaudeWriters::summarize(const Document& document, const ModelConnection& c
 void ClaudeWriters::savedConnection(bool confirmed,
                                     std::function<void(std::optional<ModelConnection>)> done) {
     [](bool confirmed, std::function<void(std::optional<ModelConnection>)> done) -> QCoro::Task<> {
-        done(co_await poolWork(
+        done(co_await poolWork(noOwner,
             [](auto confirmed) -> std::optional<ModelConnection> {
                 auto connection = CLIStatus::savedConnection();
                 if (connection && confirmed) return connection->confirmingSecrets();

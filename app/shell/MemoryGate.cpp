@@ -5,7 +5,6 @@
 #include "platform/AwaitedWork.h"
 #include "reader/ReaderSettings.h"
 
-#include <QCoroFuture>
 #include <QSettings>
 #include <QtConcurrentRun>
 
@@ -14,14 +13,14 @@ namespace lumera {
 MemoryGate::MemoryGate(AccountCheck signedIn) : signedIn_(std::move(signedIn)) {}
 
 QCoro::Task<bool> MemoryGate::signedInAccount(ModelConnection connection) {
-    co_return co_await poolWork(
+    co_return co_await poolWork(noOwner,
         [](auto connection) { return ModelAccount::of(connection).has_value(); }, connection);
 }
 
 QCoro::Task<MemoryGate::Route> MemoryGate::route() const {
     if (!ReaderSettings::readsWithClaude(QSettings())) co_return MemoryHold::aiOff;
     // It looks at the file system.
-    const auto connection = co_await QtConcurrent::run(&CLIStatus::savedConnection);
+    const auto connection = co_await owned(this, QtConcurrent::run(&CLIStatus::savedConnection));
     if (!connection) co_return MemoryHold::nothingConnected;
     // Without a way to ask the program, nobody can be signed in.
     if (!signedIn_ || !co_await signedIn_(*connection)) co_return MemoryHold::notSignedIn;

@@ -1,15 +1,35 @@
 #include "Platform/LargeStackThread.h"
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <pthread.h>
 
 namespace lumera {
 
 namespace {
 
+// The threads started and not yet ended. Never destroyed: a thread may end after the
+// program's statics are gone.
+struct Running {
+    std::mutex lock;
+    std::condition_variable ended;
+    int count = 0;
+};
+Running& running() {
+    static auto* shared = new Running;
+    return *shared;
+}
+
 void* runWork(void* argument) {
-    std::unique_ptr<std::function<void()>> work(static_cast<std::function<void()>*>(argument));
-    (*work)();
+    {
+        std::unique_ptr<std::function<void()>> work(static_cast<std::function<void()>*>(argument));
+        (*work)();
+    }
+    Running& all = running();
+    std::lock_guard guard(all.lock);
+    --all.count;
+    all.ended.notify_all();
     return nullptr;
 }
 
@@ -19,6 +39,11 @@ namespace LargeStackThread {
 
 void start(std::function<void()> work, std::size_t stackBytes) {
     auto owned = std::make_unique<std::function<void()>>(std::move(work));
+    Running& all = running();
+    {
+        std::lock_guard guard(all.lock);
+        ++all.count;
+    }
     pthread_attr_t attributes;
     bool started = false;
     if (pthread_attr_init(&attributes) == 0) {
@@ -31,7 +56,18 @@ void start(std::function<void()> work, std::size_t stackBytes) {
         }
         pthread_attr_destroy(&attributes);
     }
-    if (!started) (*owned)();
+    if (started) return;
+    {
+        std::lock_guard guard(all.lock);
+        --all.count;
+    }
+    (*owned)();
+}
+
+bool waitForAll(std::chrono::milliseconds bound) {
+    Running& all = running();
+    std::unique_lock guard(all.lock);
+    return all.ended.wait_for(guard, bound, [&] { return all.count == 0; });
 }
 
 } // namespace LargeStackThread

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 
@@ -14,6 +15,11 @@ inline constexpr std::size_t importStack = 8 * 1024 * 1024;
 // Starts `work` on a new detached thread with the given stack; returns at once. When no
 // thread can be made, `work` runs on the calling thread before this returns.
 void start(std::function<void()> work, std::size_t stackBytes = importStack);
+
+// Waits up to `bound` for every thread started here to end; true when none runs. A program
+// calls it before it exits: a thread still running then races the exit's own teardown (the
+// leak checker stops the world to scan it). A read stuck for good is left to the exit.
+bool waitForAll(std::chrono::milliseconds bound);
 
 } // namespace LargeStackThread
 

@@ -1,8 +1,11 @@
 // Every test program's runtime folder is a private scratch one: the working folders of the
 // programs it runs and its sockets go there, never into those of whoever runs the tests,
 // nor into a support folder the program would otherwise have to make.
+#include "Platform/LargeStackThread.h"
+
 #include <QDir>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -14,8 +17,14 @@ public:
         folder.emplace(QDir::tempPath() + QStringLiteral("/lumera-runtime-XXXXXX"));
         qputenv("XDG_RUNTIME_DIR", folder->path().toLocal8Bit());
     }
-    // GoogleTest never deletes its environments, so the folder goes here.
-    void TearDown() override { folder.reset(); }
+    // GoogleTest never deletes its environments, so the folder goes here. Threads still
+    // running at exit race the leak checker, which stops the world to scan it: the pool's
+    // idle threads and any read a stopped import left behind end first.
+    void TearDown() override {
+        QThreadPool::globalInstance()->waitForDone();
+        lumera::LargeStackThread::waitForAll(std::chrono::seconds(60));
+        folder.reset();
+    }
 
 private:
     std::optional<QTemporaryDir> folder;

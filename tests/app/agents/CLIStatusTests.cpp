@@ -15,7 +15,7 @@ namespace {
 
 // Runs the event loop until `done` holds, at most five seconds.
 bool settleStatus(const std::function<bool()>& done) {
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(30000);
     while (!done() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return done();

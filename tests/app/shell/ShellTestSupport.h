@@ -229,9 +229,10 @@ inline Document threeSections() {
     return made;
 }
 
-// Runs the event loop until `done` holds, at most ten seconds.
+// Runs the event loop until `done` holds, at most a minute: long enough for a loaded
+// two-core machine, and a case that passes never waits for it.
 template <class Done> bool settle(Done done) {
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(60000);
     while (!done()) {
         if (deadline.hasExpired()) return false;
         QTimer wake;

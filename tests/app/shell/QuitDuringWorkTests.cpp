@@ -1,0 +1,155 @@
+// Quitting while work is under way: the models go at once, the work they awaited ends later,
+// and nothing of it may run on against a model that is gone (the sanitizers see it when it
+// does). What the quit leaves undone is left for the next start.
+
+#include "ShellTestSupport.h"
+#include "agents/CLIStatus.h"
+#include "hub/HubModel.h"
+#include "hub/ReadingTab.h"
+#include "imports/ImportModel.h"
+#include "margin/MarginThreads.h"
+#include "shell/LumeraApp.h"
+#include "shell/MemoryGate.h"
+
+#include <QThreadPool>
+
+namespace lumera::testing {
+namespace {
+
+Document pasted(const QString& title, const QString& words) {
+    Document made;
+    made.id = QUuid::createUuid();
+    made.title = title;
+    made.source.kind = Source::Kind::paste;
+    made.createdAt = Date{1000};
+    made.blocks.push_back(Block{QStringLiteral("b1"), Block::Kind::paragraph(), {Run{words}}, {}, {}, {}});
+    return made;
+}
+
+// A `claude` that never answers the margin's question.
+QString silentClaude(const QTemporaryDir& folder) {
+    const QString path = folder.filePath(QStringLiteral("claude"));
+    QFile program(path);
+    program.open(QIODevice::WriteOnly);
+    program.write("#!/bin/sh\ncat >/dev/null\nexec sleep 60\n");
+    program.close();
+    program.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
+}
+
+// Runs the event loop for a while after the quit, as a program's last turns or the next
+// test would, so that whatever the quit left waiting comes back.
+void turnsAfterQuit() {
+    const QDeadlineTimer until(400);
+    while (!until.hasExpired()) {
+        QThreadPool::globalInstance()->waitForDone(20);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+}
+
+class QuitDuringWork : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        support.emplace(folder.path());
+        app = std::make_unique<LumeraApp>(folder.path());
+        wait(app->model().start());
+    }
+    // What the program does once the reader quits: the quit's own steps, then its models go.
+    void quit() {
+        app->desktop().saveTabs();
+        app->desktop().stopPrograms();
+        app->desktop().stopAgentSocket();
+        app->desktop().releaseImports();
+        app.reset();
+        turnsAfterQuit();
+    }
+    // Opens the document's tab and sends its margin a question that is never answered.
+    void askInMargin(const Document& document) {
+        wait(app->model().opening().open(*app->model().store().loadEntry(document.id), true));
+        auto tab = app->hub().model().tab(document.id);
+        ASSERT_TRUE(tab);
+        MarginModel& margin = tab->margin();
+        margin.loadIfNeeded();
+        MarginThread question;
+        question.id = QUuid::createUuid();
+        question.documentID = document.id;
+        question.kind = MarginThread::Kind::ask;
+        question.createdAt = Date{3000};
+        question.messages = {MarginThread::Message::you(QStringLiteral("What happens next?"))};
+        margin.ledger().add(question);
+        margin.sendAsTask(question.id, false);
+        ASSERT_TRUE(settle([&] {
+            const auto* activity = margin.ledger().activityOf(question.id);
+            return activity && std::holds_alternative<MarginThreads::Working>(*activity);
+        }));
+    }
+    void claudeNeverAnswers() {
+        QSettings().setValue("readWithClaude", true);
+        QSettings().setValue(QString::fromLatin1(CLIStatus::pathKey), silentClaude(programs));
+        app->model().memoryGate().setAccountCheck([](ModelConnection) -> QCoro::Task<bool> { co_return true; });
+    }
+
+    QTemporaryDir folder;
+    QTemporaryDir programs;
+    std::optional<ScratchSupport> support;
+    std::unique_ptr<LumeraApp> app;
+};
+
+// The forget waits for the margin's request to end, in pauses of its own, when the quit
+// takes its model away.
+TEST_F(QuitDuringWork, AForgetWaitingForTheMargin) {
+    claudeNeverAnswers();
+    const Document doomed = pasted("Doomed", "Salt marshes flood twice a day and drain at low tide.");
+    wait(app->model().library().add(doomed));
+    askInMargin(doomed);
+    app->model().forgetting().forget(doomed.id);
+    ASSERT_TRUE(app->model().forgetting().forgetting());
+    quit();
+}
+
+TEST_F(QuitDuringWork, AMarginQuestion) {
+    claudeNeverAnswers();
+    const Document asked = pasted("Asked", "Herons wait in the shallows for the water to go.");
+    wait(app->model().library().add(asked));
+    askInMargin(asked);
+    quit();
+}
+
+// The loop lets go between files; the files it did not reach stay queued for the next start.
+TEST_F(QuitDuringWork, AnImportLeavesTheRestQueued) {
+    QTemporaryDir files;
+    std::vector<QString> paths;
+    for (int k = 0; k < 60; ++k) {
+        const QString path = files.filePath(QStringLiteral("note-%1.md").arg(k));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(QStringLiteral("# Note %1\n\nWords of the note numbered %1, kept apart.\n").arg(k).toUtf8());
+        paths.push_back(path);
+    }
+    wait(app->model().bulk().queueImports(paths));
+    ASSERT_TRUE(settle([&] { return app->model().bulk().running(); }));
+    quit();
+
+    LibraryStore reopened(folder.filePath(QStringLiteral("library.sqlite")));
+    reopened.open();
+    EXPECT_LT(reopened.summaries().size(), paths.size()) << "the quit waited for every file";
+}
+
+// A backfill holds a pool thread until the index is full; the quit lets it go at its next
+// item instead of waiting for the whole library.
+TEST_F(QuitDuringWork, ABackfillStopsAtItsNextItem) {
+    for (int k = 0; k < 400; ++k)
+        wait(app->model().library().add(pasted(QStringLiteral("Note %1").arg(k),
+                                                QStringLiteral("Words numbered %1 for the index.").arg(k))));
+    app->model().store().resetPassages();
+    app->model().library().backfillPassages();
+    quit();
+
+    LibraryStore reopened(folder.filePath(QStringLiteral("library.sqlite")));
+    reopened.open();
+    EXPECT_FALSE(reopened.passageProgress().isDone()) << "the quit waited for the whole backfill";
+}
+
+} // namespace
+} // namespace lumera::testing
