@@ -1,6 +1,7 @@
 #include "capture/Captured.h"
 
 #include "Platform/AppSupport.h"
+#include "Platform/OwnedWait.h"
 #include "platform/AtspiSelection.h"
 #include "platform/ClipboardSnapshot.h"
 #include "platform/FrontWindow.h"
@@ -41,9 +42,9 @@ std::optional<Captured> fromText(const std::optional<QString>& text, const std::
 // Waits for the clipboard to change, then a moment more for the copy to settle.
 QCoro::Task<bool> waitForChange(const ClipboardWatch& watch, int from, std::chrono::steady_clock::time_point until) {
     while (std::chrono::steady_clock::now() < until) {
-        co_await pause(this, copyPoll);
+        co_await pause(noOwner, copyPoll);
         if (watch.changes() != from) {
-            co_await pause(this, copySettle);
+            co_await pause(noOwner, copySettle);
             co_return true;
         }
     }
@@ -129,7 +130,7 @@ QCoro::Task<std::optional<Captured>> Captured::grab() {
         co_return std::nullopt;
     // Let go of the shortcut's keys first, so they do not join the synthetic copy.
     for (int check = 0; check < modifierChecks && X11Keyboard::modifiersHeld(); ++check)
-        co_await pause(this, modifierPause);
+        co_await pause(noOwner, modifierPause);
 
     if (front && front->pid) {
         if (auto text = fromText(AtspiSelection::selectedText(*front->pid), app))

@@ -1,4 +1,5 @@
 #include "forgetting/ForgettingModel.h"
+#include "Platform/OwnedWait.h"
 
 #include "highlights/LibraryHighlights.h"
 #include "library/LibraryModel.h"

@@ -1,6 +1,7 @@
 #include "forgetting/ForgettingModel.h"
 
 #include "Library/LibraryStoreThreads.h"
+#include "Platform/OwnedWait.h"
 #include "highlights/LibraryHighlights.h"
 #include "imports/ImportModel.h"
 #include "library/LibraryModel.h"
@@ -39,7 +40,7 @@ QCoro::Task<> ForgettingModel::forgetWithPages(QPointer<ForgettingModel> model, 
         auto counting = model->store_.off(QThread::HighPriority, [document](LibraryStore& store) {
             return forgetCounts(store, document);
         });
-        counts = co_await counting;
+        counts = co_await owned(model, counting);
     } catch (const OwnerGone&) {
         throw;
     } catch (...) {

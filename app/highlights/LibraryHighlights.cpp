@@ -1,6 +1,7 @@
 #include "highlights/LibraryHighlights.h"
 
 #include "Platform/ErrorSentence.h"
+#include "Platform/OwnedWait.h"
 
 #include <QSettings>
 #include <algorithm>

@@ -1,4 +1,5 @@
 #include "hub/HubMenus.h"
+#include "Platform/OwnedWait.h"
 
 #include "hub/HubBarMenu.h"
 #include "hub/HubController.h"

@@ -1,5 +1,6 @@
 #include "Import/BulkImport.h"
 #include "Platform/FolderPath.h"
+#include "Platform/OwnedWait.h"
 #include "imports/ImportModel.h"
 #include "library/LibraryModel.h"
 

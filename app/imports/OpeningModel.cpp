@@ -4,6 +4,7 @@
 #include "Import/ImportError.h"
 #include "Import/Importer.h"
 #include "Platform/ErrorSentence.h"
+#include "Platform/OwnedWait.h"
 #include "imports/ImportModel.h"
 #include "library/LibraryModel.h"
 #include "plans/PlansModel.h"
@@ -59,7 +60,7 @@ QCoro::Task<std::vector<LibraryEntry>> OpeningModel::storeFiles(QString doing,
     for (const QString& path : paths) {
         Document document;
         try {
-            document = co_await Importer::loadDocument(path, around_.clock);
+            document = co_await owned(this, Importer::loadDocument(path, around_.clock));
         } catch (const OwnerGone&) {
             throw;
         } catch (...) {

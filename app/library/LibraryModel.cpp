@@ -67,7 +67,7 @@ QCoro::Task<LibraryModel::Added> LibraryModel::add(Document document, std::optio
     const auto target = project ? project : around_.currentProject();
     auto adding = DocumentAdding::add(store_, {std::move(document), target, std::move(assets), openedAt},
                                       QThread::NormalPriority);
-    const DocumentAdding::Result added = co_await adding;
+    const DocumentAdding::Result added = co_await owned(this, adding);
     if (added.twin) {
         if (!lists(added.entry.document.id)) insert(added.summary.value_or(added.entry.summary()));
         co_return Added{added.entry, true};

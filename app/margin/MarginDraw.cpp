@@ -60,7 +60,7 @@ QCoro::Task<> MarginModel::sendFigure(QPointer<MarginModel> self, MarginThread t
     FigureWriter::Written written;
     std::exception_ptr failure;
     try {
-        written = co_await poolWork(this,
+        written = co_await poolWork(self,
             [](FigureWriter writer, QString quoted, std::vector<FigureWriter::Sentence> sentences,
                std::vector<FigureWriter::Sentence> context, QString title,
                std::optional<SectionPlan::Shape::Kind> form, CancelToken token) {

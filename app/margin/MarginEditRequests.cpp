@@ -39,7 +39,7 @@ QCoro::Task<> MarginModel::sendEdit(QPointer<MarginModel> self, MarginThread thr
     EditWriter::Written written;
     std::exception_ptr failure;
     try {
-        written = co_await poolWork(this,
+        written = co_await poolWork(self,
             [](EditWriter writer, QString asked, std::vector<Block> targets, std::vector<Block> context,
                Document document, CancelToken token) {
                 return writer.edits(asked, targets, context, document, token);

@@ -90,7 +90,7 @@ QCoro::Task<> MarginModel::loadThreads(QPointer<MarginModel> self) {
     const QUuid document = self->session_->item().document.id;
     std::vector<MarginThread> stored;
     try {
-        stored = co_await storeWork(this,
+        stored = co_await storeWork(self,
             host->store(), QThread::LowPriority,
             [](LibraryStore& store, QUuid document) { return marginThreads(store, document); },
             document);

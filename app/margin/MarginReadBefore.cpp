@@ -73,7 +73,7 @@ QCoro::Task<> MarginReadBefore::lookUp(QPointer<MarginReadBefore> self, Key key,
     }
     std::vector<ReadBefore> matches;
     try {
-        matches = co_await storeWork(this,
+        matches = co_await storeWork(self,
             host->store(), QThread::LowPriority,
             [](LibraryStore& store, std::vector<ReadBefore::Sentence> sentences, Document open) {
                 return store.readBefore(sentences, open);

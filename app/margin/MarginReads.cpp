@@ -230,7 +230,7 @@ QCoro::Task<> MarginReads::read(QPointer<MarginReads> self, ReadingPlan::Section
     ReadsWriter::Written written;
     std::exception_ptr failure;
     try {
-        written = co_await poolWork(this,
+        written = co_await poolWork(self,
             [](ReadsWriter writer, ReadingPlan::Section section, ReadingPlan plan, CancelToken token) {
                 return writer.notes(section, plan, token);
             },

@@ -122,7 +122,7 @@ QCoro::Task<> MarginModel::sendAnswer(QPointer<MarginModel> self, MarginThread t
                          session.sourcePane().freshness() ? &freshness : nullptr);
 
     LibraryStore* store = &host->store();
-    const MarginAsk::Sources sources = co_await poolWork(this,
+    const MarginAsk::Sources sources = co_await poolWork(self,
         [](LibraryStore* store, MarginAsk::Request request, MarginAsk::Place where, bool isChat) {
             return MarginAsk::gather(*store, request, where, isChat);
         },
@@ -149,7 +149,7 @@ QCoro::Task<> MarginModel::sendAnswer(QPointer<MarginModel> self, MarginThread t
                                                       confirmed, host->linkedFolders(document));
     answer.tools = tools;
     const CancelToken token = task.token();
-    const std::optional<AnswerPhase> phase = co_await poolWork(this,
+    const std::optional<AnswerPhase> phase = co_await poolWork(self,
         [](AnswerRequest answer, ModelConnection connection, CancelToken token) {
             return answer.run(connection, token);
         },

@@ -1,5 +1,7 @@
 #include "margin/MarginTask.h"
 
+#include "Platform/OwnedWait.h"
+
 namespace lumera {
 
 MarginTask::MarginTask() : state(std::make_shared<State>()) {}
@@ -17,6 +19,8 @@ QCoro::Task<> MarginTask::drive(Work work, MarginTask task) {
         co_await work(task);
     } catch (const Cancelled&) {
         // A stopped task ends quietly; what it was doing is the owner's to show.
+    } catch (const OwnerGone&) {
+        // Its margin went while it waited: it ends all the same, for whoever waits on it.
     }
     task.end();
 }

@@ -114,7 +114,7 @@ QCoro::Task<> fileAnswer(QPointer<WrittenPages> model, LibraryStore& store, Noti
                          PageRequest request, std::function<void(QUuid)> then) {
     Document page;
     try {
-        page = co_await storeWork(this,
+        page = co_await storeWork(noOwner,
             store, QThread::HighPriority,
             [](LibraryStore& store, PageRequest request) { return writePage(store, request); }, request);
     } catch (const OwnerGone&) {

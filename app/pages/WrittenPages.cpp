@@ -1,6 +1,7 @@
 #include "pages/WrittenPages.h"
 
 #include "Agents/FreshnessModel.h"
+#include "Platform/OwnedWait.h"
 #include "imports/OpeningModel.h"
 #include "library/LibraryModel.h"
 
@@ -66,7 +67,7 @@ QCoro::Task<std::optional<PageFreshness>> recheck(LibraryStore& store, Document 
         co_return std::nullopt;
     auto checking = FreshnessModel::checkClaims(std::move(*document.claims),
                                                 std::move(*document.generated), store);
-    PageFreshness result = co_await checking;
+    PageFreshness result = co_await owned(noOwner, checking);
     co_return result;
 }
 

@@ -1,4 +1,5 @@
 #include "plans/PlansModel.h"
+#include "Platform/OwnedWait.h"
 
 #include "Quiz/Writers/SectionPlanner.h"
 #include "Reading/ReadingPlan.h"
@@ -42,7 +43,7 @@ void PlansModel::planSections(const Document& document) {
     [](QPointer<PlansModel> self, Document document, QString model,
        SectionPlanning planning) -> QCoro::Task<> {
         const QUuid id = document.id;
-        auto result = co_await poolWork(this,
+        auto result = co_await poolWork(self,
             [](auto document, auto model, auto planning) {
                 return requestSectionPlan(document, model, planning);
             },

@@ -1,6 +1,7 @@
 #include "projects/ProjectsModel.h"
 
 #include "Agents/StoreRoads.h"
+#include "Platform/OwnedWait.h"
 #include "highlights/LibraryHighlights.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "shell/AppHubHost.h"
 
 #include "Library/LibraryStoreThreads.h"
+#include "Platform/OwnedWait.h"
 #include "agents/AgentConnections.h"
 #include "agents/CLIStatus.h"
 #include "capture/CaptureModel.h"
@@ -64,7 +65,7 @@ namespace {
 // function, since the services may go while it waits; it holds only a guarded pointer to
 // the app model.
 QCoro::Task<> noteOpened(QPointer<AppModel> model, QUuid document) {
-    auto later = pause(this, std::chrono::milliseconds(0));
+    auto later = pause(model.data(), std::chrono::milliseconds(0));
     co_await later;
     if (!model)
         co_return;
@@ -170,7 +171,7 @@ QCoro::Task<ForgetCounts> AppHubHost::forgetCounts(QUuid document) {
     auto counting = model.store().off(QThread::HighPriority, [document](LibraryStore& store) {
         return lumera::forgetCounts(store, document);
     });
-    co_return co_await counting;
+    co_return co_await owned(noOwner, counting);
 }
 
 void AppHubHost::reportNothingForgotten() { model.forgetting().reportNothingForgotten(); }

@@ -1,6 +1,7 @@
 #include "shell/AppModel.h"
 
 #include "Platform/AppSupport.h"
+#include "Platform/OwnedWait.h"
 #include "Quiz/ClaudeCodeClient.h"
 #include "agents/AgentLink.h"
 #include "imports/ImportModel.h"

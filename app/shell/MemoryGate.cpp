@@ -19,11 +19,13 @@ QCoro::Task<bool> MemoryGate::signedInAccount(ModelConnection connection) {
 
 QCoro::Task<MemoryGate::Route> MemoryGate::route() const {
     if (!ReaderSettings::readsWithClaude(QSettings())) co_return MemoryHold::aiOff;
+    // Nothing of the gate is touched after a wait, since the gate may go meanwhile.
+    const AccountCheck signedIn = signedIn_;
     // It looks at the file system.
-    const auto connection = co_await owned(this, QtConcurrent::run(&CLIStatus::savedConnection));
+    const auto connection = co_await owned(noOwner, QtConcurrent::run(&CLIStatus::savedConnection));
     if (!connection) co_return MemoryHold::nothingConnected;
     // Without a way to ask the program, nobody can be signed in.
-    if (!signedIn_ || !co_await signedIn_(*connection)) co_return MemoryHold::notSignedIn;
+    if (!signedIn || !co_await signedIn(*connection)) co_return MemoryHold::notSignedIn;
     co_return Ready{*connection};
 }
 

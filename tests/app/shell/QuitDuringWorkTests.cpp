@@ -100,11 +100,11 @@ protected:
 // takes its model away.
 TEST_F(QuitDuringWork, AForgetWaitingForTheMargin) {
     claudeNeverAnswers();
-    const Document doomed = pasted("Doomed", "Salt marshes flood twice a day and drain at low tide.");
+    const Document doomed = pasted("Doomed", "What happens next is the tide: the marsh floods and drains.");
     wait(app->model().library().add(doomed));
     askInMargin(doomed);
     app->model().forgetting().forget(doomed.id);
-    ASSERT_TRUE(app->model().forgetting().forgetting());
+    ASSERT_TRUE(settle([&] { return app->model().forgetting().forgetting(); }));
     quit();
 }
 
