@@ -1,8 +1,8 @@
 #include "agents/AgentConnections.h"
-#include "Platform/OwnedWait.h"
 
 #include "Agents/Wire/AgentTools.h"
 #include "Platform/AppSupport.h"
+#include "Platform/OwnedWait.h"
 #include "agents/CLIStatus.h"
 
 #include <QClipboard>

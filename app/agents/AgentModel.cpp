@@ -1,11 +1,11 @@
 #include "agents/AgentModel.h"
-#include "Platform/OwnedWait.h"
 
 #include "Agents/AgentLibrary.h"
 #include "Agents/Wire/AgentTools.h"
 #include "Agents/Wire/AgentWire.h"
 #include "Platform/AppSupport.h"
 #include "Platform/FolderPath.h"
+#include "Platform/OwnedWait.h"
 
 #include <QDir>
 #include <QFileInfo>

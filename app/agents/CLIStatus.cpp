@@ -1,4 +1,5 @@
 #include "agents/CLIStatus.h"
+
 #include "Platform/OwnedWait.h"
 
 #include <QFileDialog>

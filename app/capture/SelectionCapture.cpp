@@ -1,7 +1,7 @@
 #include "capture/SelectionCapture.h"
-#include "Platform/OwnedWait.h"
 
 #include "Import/Importer.h"
+#include "Platform/OwnedWait.h"
 #include "capture/MemoryExclusions.h"
 
 #include <QPointer>

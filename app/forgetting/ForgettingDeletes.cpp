@@ -1,6 +1,6 @@
 #include "forgetting/ForgettingModel.h"
-#include "Platform/OwnedWait.h"
 
+#include "Platform/OwnedWait.h"
 #include "highlights/LibraryHighlights.h"
 #include "library/LibraryModel.h"
 #include "projects/ProjectsModel.h"

@@ -1,6 +1,6 @@
 #include "hub/HubMenus.h"
-#include "Platform/OwnedWait.h"
 
+#include "Platform/OwnedWait.h"
 #include "hub/HubBarMenu.h"
 #include "hub/HubController.h"
 #include "hub/HubHost.h"

@@ -1,4 +1,5 @@
 #include "Pages/Folders/FolderCheck.h"
+
 #include "Platform/OwnedWait.h"
 #include "imports/ImportModel.h"
 #include "imports/OpeningModel.h"

@@ -1,6 +1,6 @@
 #include "plans/PlansModel.h"
-#include "Platform/OwnedWait.h"
 
+#include "Platform/OwnedWait.h"
 #include "Quiz/Writers/SectionPlanner.h"
 #include "Reading/ReadingPlan.h"
 #include "agents/CLIStatus.h"

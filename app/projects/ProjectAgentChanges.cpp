@@ -1,4 +1,5 @@
 #include "projects/ProjectsModel.h"
+
 #include "Platform/OwnedWait.h"
 
 

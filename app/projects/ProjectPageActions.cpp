@@ -1,6 +1,6 @@
 #include "projects/ProjectsModel.h"
-#include "Platform/OwnedWait.h"
 
+#include "Platform/OwnedWait.h"
 #include "highlights/LibraryHighlights.h"
 #include "hub/HubModel.h"
 #include "library/LibraryModel.h"
