@@ -57,8 +57,9 @@ QString joined(const std::vector<Run>& runs) {
 } // namespace
 
 Block& DocumentBuilder::append(Block::Kind kind, std::vector<Run> runs) {
-    // Made in its place: a block made empty and then filled costs its kind's members twice.
-    return blocks.emplace_back(blockId(blocks.size() + 1), std::move(kind), std::move(runs));
+    // Made whole and moved in: a block made empty and then filled costs its kind's members
+    // twice. (Braces, since clang takes no parenthesised aggregate initialisation.)
+    return blocks.emplace_back(Block{blockId(blocks.size() + 1), std::move(kind), std::move(runs)});
 }
 
 void DocumentBuilder::add(const Block::Kind& kind, const std::vector<Run>& runs) {
