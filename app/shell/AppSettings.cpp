@@ -3,7 +3,9 @@
 #include "setup/SetupProgress.h"
 #include "shell/AppDelegate.h"
 
+#include <QFile>
 #include <QSettings>
+#include <QTemporaryFile>
 
 namespace lumera {
 
@@ -69,10 +71,20 @@ bool AppSettings::readable(const QString& name, const QVariant& value) {
 
 bool AppSettings::keepReadable() {
     QSettings settings;
-    bool damaged = settings.status() == QSettings::FormatError;
+    QFile file(settings.fileName());
+    if (!file.exists()) return false;
+    if (!file.open(QIODevice::ReadOnly)) return true;
+    // Read from a copy of its own: a file is parsed once for the whole process, and only the
+    // first reader hears that it was damaged, while the others read what that parse kept.
+    QTemporaryFile copy;
+    if (!copy.open() || copy.write(file.readAll()) < 0 || !copy.flush()) return false;
+    QSettings read(copy.fileName(), QSettings::IniFormat);
+    // The file is parsed at the first question asked of it; its status comes after.
+    const QStringList names = read.allKeys();
+    bool damaged = read.status() == QSettings::FormatError;
     QVariantMap kept;
-    for (const QString& name : settings.allKeys()) {
-        const QVariant stored = name.isEmpty() ? QVariant() : settings.value(name);
+    for (const QString& name : names) {
+        const QVariant stored = name.isEmpty() ? QVariant() : read.value(name);
         if (readable(name, stored))
             kept.insert(name, stored);
         else

@@ -25,10 +25,10 @@ inline constexpr const char* unreadableSentence =
 // Setup's, as a value of that kind (a yes or no as "true" or "false", a number as digits);
 // any other setting as whatever it holds. What QSettings could not decode is never read.
 bool readable(const QString& key, const QVariant& value);
-// Reads the settings file whole, once at launch. A file with lines that are no settings, or
-// values that cannot be read, is written again with only the values that can, so the others
-// take their defaults and the next launch reads it whole; answers whether it was. Setup
-// stays shown when the file lost that but still tells of Setup.
+// Reads the settings file whole, once at launch; answers whether it could not be. A file
+// with lines that are no settings, or values that cannot be read, is written again with only
+// the values that can, so the others take their defaults and the next launch reads it whole;
+// Setup stays shown when the file lost that but still tells of Setup.
 bool keepReadable();
 
 } // namespace AppSettings

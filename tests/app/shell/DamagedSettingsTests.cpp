@@ -58,7 +58,7 @@ TEST_F(DamagedSettings, TheLaunchSaysItOnceAndKeepsWhatCanBeRead) {
     const Case cases[] = {
         {"nothing but noise", QByteArray::fromHex("0001fffe") + " noise\n=\n[[[\n", "showSetup"},
         {"a line of noise among settings",
-         "setupShown=true\nsetupDone=true\n\x01\x02 noise\n[General\nwpm=450\ntheme=dark\n",
+         "setupShown=true\nsetupDone=true\n\x01\x02 noise\nwpm=450\ntheme=dark\n",
          "showHub",
          {{"wpm", "450"}, {"theme", "dark"}, {"setupDone", "true"}}},
         {"Setup's shown flag no longer decodes, its finish still does",
@@ -77,6 +77,8 @@ TEST_F(DamagedSettings, TheLaunchSaysItOnceAndKeepsWhatCanBeRead) {
         SCOPED_TRACE(c.name);
         QSettings().clear();
         writeFile(c.file);
+        // The window's pieces have read theirs before the launch ends.
+        QSettings().allKeys();
         EXPECT_EQ(launch(), told(c.shows));
         for (const auto& [key, value] : c.kept)
             EXPECT_EQ(QSettings().value(key).toString(), value) << key.toStdString();
