@@ -14,20 +14,6 @@
 
 namespace lumera {
 
-namespace {
-
-bool isUnreadableFile(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const LibraryStoreError& caught) {
-        return std::holds_alternative<LibraryStoreError::UnreadableFile>(caught.which());
-    } catch (...) {
-        return false;
-    }
-}
-
-} // namespace
-
 LibraryModel::LibraryModel(LibraryStore& store, Around around, Sessions sessions)
     : store_(store), around_(std::move(around)), sessions_(std::move(sessions)) {}
 
@@ -54,7 +40,7 @@ QCoro::Task<> LibraryModel::reload() {
         throw;
     } catch (...) {
         auto error = std::current_exception();
-        if (isUnreadableFile(error))
+        if (LibraryStoreError::isUnreadableFile(error))
             around_.holdNotice(errorSentence(error));
         else
             around_.report(errorSentence(error));

@@ -33,9 +33,13 @@ void AppDelegate::willFinishLaunching() {
 }
 
 void AppDelegate::didFinishLaunching() {
+    // Before anything decides by them: a damaged settings file is told of once, and kept to
+    // what can still be read.
+    const bool unreadable = AppSettings::keepReadable();
     HotKeys::registerShortcuts();
     desktop.checkClaudeCode();
     desktop.start();
+    if (unreadable) desktop.report(QString::fromLatin1(AppSettings::unreadableSentence));
     QSettings settings;
     // A setup begun and left unfinished by a quit resumes at its step; a settings file from
     // before the steps were stored has none and goes to the hub.

@@ -1,6 +1,7 @@
 #include "shell/AppModel.h"
 
 #include "Platform/AppSupport.h"
+#include "Platform/ErrorSentence.h"
 #include "Platform/OwnedWait.h"
 #include "Quiz/ClaudeCodeClient.h"
 #include "agents/AgentLink.h"
@@ -134,6 +135,9 @@ QCoro::Task<> AppModel::start() {
     }
     co_await capture_->refreshAccessibility();
     if (failure) {
+        // A damaged library stays told of: the window has nothing else to show.
+        if (LibraryStoreError::isUnreadableFile(failure))
+            notices_.holdNotice(errorSentence(failure));
         notices_.reportError(failure);
         co_return;
     }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,6 +85,15 @@ void createPrivateFile(const QString& path) {
         return;
     }
     if (errno != EEXIST) fail("created", path, errno);
+}
+
+FileDescriptor lockFolder(const QString& path) {
+    FileDescriptor folder(
+        ::open(path.toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.isOpen()) return {};
+    while (::flock(folder.get(), LOCK_EX) != 0)
+        if (errno != EINTR) return {};
+    return folder;
 }
 
 void moveItem(const QString& from, const QString& to) {

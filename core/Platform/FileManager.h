@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Error.h"
+#include "Platform/FileDescriptor.h"
 
 #include <QString>
 #include <optional>
@@ -43,6 +44,9 @@ void narrow(const QString& path, unsigned mode);
 void narrowTree(const QString& path);
 // Makes an empty file with privateFileMode unless something is already at the path.
 void createPrivateFile(const QString& path);
+// An exclusive lock on the folder, held until the value goes; waits while another holds it,
+// in this process or another. A folder that cannot be locked gives an empty value.
+FileDescriptor lockFolder(const QString& path);
 // There is no system-wide backup exclusion on Linux; the call stays so callers keep the step.
 inline void excludeFromBackups(const QString&) {}
 

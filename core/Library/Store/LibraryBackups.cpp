@@ -1,6 +1,7 @@
 #include "Library/Store/LibraryBackups.h"
 
 #include "Library/Store/FullTextSetAside.h"
+#include "Library/Store/LibrarySchema.h"
 #include "Library/Store/LibraryStoreError.h"
 #include "Library/Store/SQLiteDatabase.h"
 #include "Platform/FileManager.h"
@@ -147,7 +148,9 @@ int LibraryBackups::checkedSchema(const QString& path) {
             "PRAGMA quick_check", {}, [](const SQLiteDatabase::Row& row) { return row.text(0); });
         if (verdict != QStringLiteral("ok")) throw LibraryBackupError::unreadable(name);
         int schema = database.userVersion();
-        if (schema <= 0) throw LibraryBackupError::unreadable(name);
+        // Above the reach of newer programs, the header is damaged, as when opening.
+        if (schema <= 0 || schema > LibrarySchema::newerVersionLimit)
+            throw LibraryBackupError::unreadable(name);
         return schema;
     } catch (const LibraryStoreError&) {
         throw LibraryBackupError::unreadable(name);

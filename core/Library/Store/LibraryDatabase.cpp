@@ -5,6 +5,7 @@
 #include "Library/Store/LibraryBackups.h"
 #include "Library/Store/LibrarySchema.h"
 #include "Library/Store/PassageHeldTerms.h"
+#include "Platform/FileDescriptor.h"
 #include "Platform/FileManager.h"
 
 #include <QDir>
@@ -61,18 +62,47 @@ void settingUp(SQLiteDatabase& connection, const char* pragmas) {
     }
 }
 
+// Every library this program leaves has its first page (a new one gets it under the folder's
+// lock), so an empty file has lost its pages. SQLite would take it for a new library, and
+// delete a log beside it as stale.
+void refuseEmptyFile(const QString& path) {
+    const QFileInfo file(path);
+    if (file.exists() && file.size() == 0)
+        throw LibraryStoreError::sqlite(SQLITE_NOTADB, QStringLiteral("the file is empty"));
+}
+
+// Before anything is written: a version this program cannot step from, or a version 0 that
+// a file holding tables cannot have, since the first step sets 1 with its tables.
+void refuseUnknownVersion(SQLiteDatabase& connection) {
+    const int version = connection.userVersion();
+    LibrarySchema::checkVersion(version, LibrarySchema::currentVersion);
+    if (version != 0) return;
+    const auto objects = connection.first<std::int64_t>(
+        "SELECT count(*) FROM sqlite_master", {},
+        [](const SQLiteDatabase::Row& row) { return std::optional(row.integer(0)); });
+    if (objects.value_or(0) > 0)
+        throw LibraryStoreError::sqlite(SQLITE_CORRUPT,
+                                        QStringLiteral("schema version 0 in a file with tables"));
+}
+
 } // namespace
 
 LibraryDatabase::MigrationFailed::MigrationFailed(std::exception_ptr error)
     : Error(describe(error).toStdString()), underlying(std::move(error)) {}
 
 LibraryDatabase::LibraryDatabase(const QString& path, Clock now) : now_(std::move(now)) {
-    keepPrivate(path);
-    connection_ = std::make_unique<SQLiteDatabase>(path);
-    int version = connection_->userVersion();
-    if (version > LibrarySchema::currentVersion)
-        throw LibraryStoreError::newerSchema(version, LibrarySchema::currentVersion);
-    settingUp(*connection_, pragmas);
+    {
+        // A new library is an empty file until its first pragma, as a damaged one may be:
+        // openers of one folder take turns until then, so none takes another's for damage.
+        const QString folder = QFileInfo(path).absolutePath();
+        FileManager::createFolder(folder, FileManager::privateFolderMode);
+        const FileDescriptor turn = FileManager::lockFolder(folder);
+        refuseEmptyFile(path);
+        keepPrivate(path);
+        connection_ = std::make_unique<SQLiteDatabase>(path);
+        refuseUnknownVersion(*connection_);
+        settingUp(*connection_, pragmas);
+    }
     sqlite3_wal_hook(connection_->handle(), &LibraryDatabase::committed, this);
     connection_->execute(cachePragma);
     // The passage index is full-text: without the extension's API the library cannot be read.

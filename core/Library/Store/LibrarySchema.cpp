@@ -5,6 +5,7 @@
 #include "Library/Store/LibraryStoreError.h"
 #include "Library/Store/SQLiteDatabase.h"
 
+#include <sqlite3.h>
 #include <string>
 
 namespace lumera::LibrarySchema {
@@ -22,11 +23,20 @@ void rollbackIfOpen(SQLiteDatabase& database) {
 
 } // namespace
 
+void checkVersion(int version, int steps) {
+    if (version >= 0 && version <= steps) return;
+    if (version > steps && version <= newerVersionLimit)
+        throw LibraryStoreError::newerSchema(version, steps);
+    throw LibraryStoreError::sqlite(SQLITE_CORRUPT, QStringLiteral("schema version ") +
+                                                        QString::number(version) +
+                                                        QStringLiteral(" is none of the library's"));
+}
+
 void migrate(SQLiteDatabase& database, const LibraryBackups* backups,
              const std::vector<Step>& steps) {
     const int n = int(steps.size());
     int version = database.userVersion();
-    if (version > n) throw LibraryStoreError::newerSchema(version, n);
+    checkVersion(version, n);
     if (version > 0 && version < n && backups && !backups->holdsCopyOfCurrent(version))
         backups->copy(database, version);
 
@@ -36,7 +46,7 @@ void migrate(SQLiteDatabase& database, const LibraryBackups* backups,
         database.execute("BEGIN IMMEDIATE");
         try {
             int now = database.userVersion();
-            if (now > n) throw LibraryStoreError::newerSchema(now, n);
+            checkVersion(now, n);
             if (now == i) {
                 steps[std::size_t(i)](database);
                 database.execute("PRAGMA user_version = " + std::to_string(i + 1));

@@ -17,6 +17,14 @@ namespace LibrarySchema {
 using Step = std::function<void(SQLiteDatabase&)>;
 
 inline constexpr int currentVersion = 28;
+// A newer program adds its steps a few at a time: a version this far beyond ours is no
+// program's, but a damaged header (a flipped bit in its upper bytes).
+inline constexpr int newerVersionLimit = 1000;
+
+// Refuses a version that a program with these many steps must not open: newerSchema for a
+// newer program's, up to newerVersionLimit; a corrupt file (SQLITE_CORRUPT) for any version
+// below 0 or beyond that, which no program of ours writes.
+void checkVersion(int version, int steps);
 
 // The 28 steps; `now` dates what step 23 files.
 std::vector<Step> migrations(const Clock& now = systemClock());

@@ -36,6 +36,16 @@ QString LibraryStoreError::sentence(const Case& which) {
         which);
 }
 
+bool LibraryStoreError::isUnreadableFile(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const LibraryStoreError& caught) {
+        return std::holds_alternative<UnreadableFile>(caught.which());
+    } catch (...) {
+        return false;
+    }
+}
+
 QString abbreviatingHome(const QString& path) {
     QString home = QDir::homePath();
     while (home.size() > 1 && home.endsWith(u'/'))

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QUuid>
+#include <exception>
 #include <variant>
 
 namespace lumera {
@@ -57,6 +58,8 @@ public:
     }
 
     static QString sentence(const Case& which);
+    // Whether the error is this type's unreadableFile case: a library damaged on disk.
+    static bool isUnreadableFile(const std::exception_ptr& error);
 
 private:
     Case which_;

@@ -167,11 +167,14 @@ TEST_F(LibraryBackupsTest, RestoreRefusesUnreadableOrNewerCopiesAndChangesNothin
         makeDatabase(QDir(b.folder()).filePath("library-20240131T142530Z-v0.sqlite"), 0);
     QString newer =
         makeDatabase(QDir(b.folder()).filePath("library-20240131T142531Z-v29.sqlite"), 29);
+    // A flipped bit in the version's top byte.
+    QString flipped = makeDatabase(
+        QDir(b.folder()).filePath("library-20240131T142534Z-v16777244.sqlite"), 0x0100001C);
     QString text = QDir(b.folder()).filePath("library-20240131T142532Z-v28.sqlite");
     touch(text, QByteArray("not a database at all ").repeated(100));
     QString missing = QDir(b.folder()).filePath("library-20240131T142533Z-v28.sqlite");
 
-    for (const QString& path : {unversioned, text, missing}) {
+    for (const QString& path : {unversioned, flipped, text, missing}) {
         try {
             b.restore(LibraryBackup{path, Date{0}, 28});
             ADD_FAILURE() << path.toStdString();
