@@ -34,7 +34,8 @@ AppModel::AppModel(Parts parts, QObject* parent)
         [this]() -> LibraryModel& { return library(); },
         [this](QUuid id) { return forgetting_->deleteDocument(id); }});
     bulk_ = std::make_unique<ImportModel>(ImportModel::Around{
-        *store_, clock_, notices_, library(), [this] { return opening_->openRequest(); },
+        *store_, clock_, notices_, library(), [this] { return hub_->currentProject(); },
+        [this] { return opening_->openRequest(); },
         [this](LibraryEntry entry, OpenRequest request) {
             return opening_->finishOpen(std::move(entry), request, true);
         },
