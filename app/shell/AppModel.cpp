@@ -87,6 +87,10 @@ LibraryModel& AppModel::library() {
         library_ = std::make_unique<LibraryModel>(
             *store_, std::move(around), [this](const QUuid& id) { return opening_->tabs(id); });
         connect(library_.get(), &LibraryModel::itemsChanged, this, &AppModel::libraryChanged);
+        // Documents that join or leave the library join or leave their projects: whichever
+        // road stored them, the projects follow, and with them every list built on both.
+        connect(library_.get(), &LibraryModel::membersChanged, projects_.get(),
+                &ProjectsModel::followLibrary);
     }
     return *library_;
 }
