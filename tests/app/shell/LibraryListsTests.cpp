@@ -7,6 +7,7 @@
 #include "hub/HubModel.h"
 #include "hub/HubProjectHost.h"
 #include "hub/HubSidebarHost.h"
+#include "project/PageRowLabels.h"
 #include "shell/AppDesktopHost.h"
 #include "shell/LumeraApp.h"
 #include "sidebar/SidebarTreeModel.h"
@@ -138,6 +139,34 @@ TEST_F(LibraryListsTest, FilesAddedSeveralAtATimeShowInTheOpenProjectEverywhere)
                 << road.name << ", the agents: " << title.toStdString();
         }
     }
+}
+
+// Opening a document dates its row, and reading in it counts it as read on the page.
+TEST_F(LibraryListsTest, OpeningAndReadingShowOnThePageAtOnce) {
+    const QString path = write("tides.md", "# Tides\n\n" + taggedWords("Tides", 400) + "\n");
+    app->model().bulk().queueImports({path});
+    ASSERT_TRUE(settle([&] { return filedInField({"Tides"}) && !app->model().bulk().running(); }));
+    const QUuid id = *listedAs("Tides");
+    const Calendar calendar = Calendar::current();
+    const auto openedCell = [&] {
+        const auto shown = page->listing();
+        const auto* row = shown ? shown->row(id) : nullptr;
+        return row ? PageRowLabels::opened(*row, app->model().clock()(), calendar)
+                   : QStringLiteral("not listed");
+    };
+    EXPECT_EQ(openedCell(), QString());
+    EXPECT_EQ(page->listing()->summaryLine(), "1 document");
+
+    wait(app->model().opening().openInFront(id));
+    auto tab = hub().tab(id);
+    ASSERT_TRUE(tab);
+    showField();
+    EXPECT_TRUE(settle([&] { return openedCell() == "Today"; })) << openedCell().toStdString();
+
+    tab->session().go(40);
+    tab->save();
+    EXPECT_TRUE(settle([&] { return page->listing()->summaryLine() == "1 document · 1 reading"; }))
+        << page->listing()->summaryLine().value_or("none").toStdString();
 }
 
 } // namespace
