@@ -1,6 +1,4 @@
 #include "hub/HubView.h"
-#include "hub/HubProjectViews.h"
-#include "hub/HubReadingViews.h"
 
 #include "Library/Projects/SidebarTree.h"
 #include "figures/FigureCover.h"
@@ -12,12 +10,15 @@
 #include "hub/HubMarginHost.h"
 #include "hub/HubModel.h"
 #include "hub/HubPaletteView.h"
+#include "hub/HubProjectViews.h"
+#include "hub/HubReadingViews.h"
 #include "hub/HubSidebarHost.h"
 #include "hub/HubSourcePaneHost.h"
 #include "hub/HubWindow.h"
 #include "hub/NoticeBanner.h"
 #include "hub/ReadingTab.h"
 #include "hub/ShareRing.h"
+#include "hub/SidebarPeek.h"
 #include "sidebar/Sidebar.h"
 #include "sidebar/SidebarMetrics.h"
 #include "style/DeskLight.h"
@@ -94,7 +95,9 @@ HubView::HubView(HubModel& model, HubController& actions, QWidget* parent)
                 return {};
             return {&tab->session(), &tab->margin()};
         },
-        this, companion, [this] {
+        this, companion,
+        [this] {
+            if (peek) peek->raise();
             if (sourcePanes) sourcePanes->follow();
             placeSheetBar();
             chrome->raise();
@@ -110,6 +113,8 @@ HubView::HubView(HubModel& model, HubController& actions, QWidget* parent)
 QWidget* HubView::centreColumn() const { return column->placeView(); }
 
 QWidget* HubView::companionColumn() const { return companion; }
+
+SidebarPeek* HubView::sidebarPeek() const { return peek; }
 
 HubWindow* HubView::makeWindow(HubModel& model, HubController& actions) {
     auto* window = new HubWindow(model.settings());
@@ -163,6 +168,7 @@ void HubView::relayout(bool animate) {
             motion = &Motion::quick;
     }
     laidOut = now;
+    followPeek(now.folding);
     // Deleted rather than stopped: a delayed motion that has not begun would still begin.
     delete moving.data();
     if (!motion) {
@@ -175,6 +181,21 @@ void HubView::relayout(bool animate) {
                between(from.sheet, target.sheet, p), between(from.companion, target.companion, p)});
     });
     if (!moving) place(target);
+}
+
+// The peek lies over the columns and the margin, under the chrome, the cards and the palette.
+void HubView::followPeek(bool folding) {
+    const bool wanted = folding && model.sidebarPeek();
+    if (wanted && !peek) {
+        peek = new SidebarPeek(model, actions, this);
+        peek->setGeometry(0, 0, int(SidebarTree::width(model.windowWidth())), height());
+        peek->arrive();
+    } else if (!wanted && peek) {
+        peek->leave();
+        peek = nullptr;
+    } else if (peek) {
+        peek->resize(int(SidebarTree::width(model.windowWidth())), height());
+    }
 }
 
 void HubView::placeSheetBar() {
@@ -211,6 +232,7 @@ void HubView::place(const HubLayout::Columns& columns) {
     column->setGeometry(QRectF(insets.leading, HubLayout::sheetBarHeight, inner,
                                std::max(0.0, columns.sheet.height() - HubLayout::sheetBarHeight))
                             .toRect());
+    if (peek) peek->raise();
     if (sourcePanes) sourcePanes->follow();
     chrome->raise();
     placeCard();
