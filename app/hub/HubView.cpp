@@ -199,9 +199,14 @@ void HubView::followPeek(bool folding) {
 }
 
 void HubView::placeSheetBar() {
-    // The margin's head keeps the companion's bar while it shows; the tabs take it otherwise.
-    const bool headShown = marginHost && marginHost->head() && !marginHost->head()->isHidden();
-    sheetBar->setGeometry(HubLayout::sheetBarRect(shownColumns, shownLeading, !headShown).toRect());
+    // The margin's head keeps the companion's bar while it shows; the tabs take it otherwise,
+    // up to the head when it stands alone at the bar's end.
+    const MarginHead* head = marginHost ? marginHost->head() : nullptr;
+    const bool headShown = head && !head->isHidden();
+    QRectF bar = HubLayout::sheetBarRect(shownColumns, shownLeading, !headShown);
+    if (headShown && head->geometry().left() < bar.right())
+        bar.setRight(std::max(bar.left(), double(head->geometry().left()) - HubLayout::trailing));
+    sheetBar->setGeometry(bar.toRect());
     sheetBar->raise();
 }
 

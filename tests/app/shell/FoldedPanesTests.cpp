@@ -8,6 +8,8 @@
 #include "hub/ReadingTab.h"
 #include "hub/SidebarPeek.h"
 #include "margin/MarginDisplay.h"
+#include "margin/MarginHead.h"
+#include "margin/MarginHeadButton.h"
 #include "shell/LumeraApp.h"
 #include "sidebar/Sidebar.h"
 
@@ -80,6 +82,38 @@ TEST_F(FoldedPanesTest, Ctrl1PeeksTheSidebarOverThePageAndTakesItAway) {
     ASSERT_TRUE(view->sidebarPeek());
     app->hub().model().go(HubPlace::highlights());
     EXPECT_EQ(view->sidebarPeek(), nullptr);
+}
+
+TEST_F(FoldedPanesTest, Ctrl3HidesTheMarginAndGivesThePageItsRoom) {
+    QWidget* companion = view->companionColumn();
+    QWidget* centre = view->centreColumn();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return companion->isVisible() && companion->width() > 0; }, 10000));
+    const int pageWidth = centre->width();
+    const int marginRoom = companion->width();
+
+    press(Qt::Key_3);
+    EXPECT_EQ(MarginDisplay::shared().show(), MarginShow::off);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !companion->isVisible() && centre->width() == pageWidth + marginRoom; },
+        10000))
+        << centre->width() << " wide, was " << pageWidth << " beside " << marginRoom;
+    // The way back stays on screen, at the end of the bar.
+    auto* head = window->findChild<MarginHead*>();
+    ASSERT_TRUE(head);
+    EXPECT_TRUE(head->isVisible());
+    EXPECT_TRUE(head->showButton()->isVisible());
+    EXPECT_LE(head->geometry().right(), view->width());
+    EXPECT_GT(head->geometry().left(), view->width() / 2);
+
+    press(Qt::Key_3);
+    EXPECT_EQ(MarginDisplay::shared().show(), MarginShow::margin);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return companion->isVisible() && companion->width() == marginRoom &&
+                   centre->width() == pageWidth;
+        },
+        10000));
 }
 
 } // namespace
