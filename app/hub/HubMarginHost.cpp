@@ -4,7 +4,9 @@
 #include "hub/HubModel.h"
 #include "margin/MarginAskBox.h"
 #include "margin/MarginColumn.h"
+#include "margin/MarginDisplay.h"
 #include "margin/MarginDivider.h"
+#include "margin/MarginHeadButton.h"
 #include "margin/MarginMenu.h"
 #include "margin/MarginModel.h"
 #include "margin/MarginOverlay.h"
@@ -47,7 +49,9 @@ void HubMarginHost::remake(const Current& now) {
         return;
     MarginModel& margin = *now.margin;
     column_ = new MarginColumn(margin, companion);
-    head_ = new MarginHead(margin, companion);
+    // In the root, not the companion: with the margin hidden the column goes and the head
+    // stays, alone at the bar's trailing end.
+    head_ = new MarginHead(margin, root);
     HubModel* hub = &model;
     MarginOverlayDesk desk{
         [hub] { return hub->readingDesk(hub->notesShare()).edge(hub->windowWidth()); },
@@ -95,35 +99,48 @@ void HubMarginHost::place() {
     ReaderSession* session = shown->session();
     const bool page = session && session->screen() == ReaderSession::Screen::page && !session->keysOpen() &&
                       session->phase() != ReaderSession::Phase::takeaways;
+    const bool inColumn = companion->isVisible() && companion->width() > 0;
     const ReadingDesk desk = model.readingDesk(model.notesShare());
     // The notes column: 12 in from the companion column's leading edge, under the bar, above
     // a 12 foot, and never closer than that to the window's edge.
     const double width = std::max(0.0, std::min(desk.notes, companion->width() - 2 * ReadingDesk::gutter));
     const double height = std::max(0.0, companion->height() - MarginColumn::barHeight - 12);
     column_->setGeometry(QRectF(ReadingDesk::gutter, MarginColumn::barHeight, width, height).toRect());
-    // The head sits in the bar, over the column, its outer buttons reaching past the column.
+    // The head sits in the bar, over the column, its outer buttons reaching past the column;
+    // with the margin hidden and its column gone, at the bar's trailing end.
     const double overhang = MarginHead::overhang;
-    head_->setGeometry(QRectF(ReadingDesk::gutter - overhang, (MarginColumn::barHeight - MarginHead::barHeight) / 2,
-                              width + 2 * overhang, MarginHead::barHeight)
-                           .toRect());
-    head_->setVisible(page && companion->isVisible() && companion->width() > 0);
+    const double top = (MarginColumn::barHeight - MarginHead::barHeight) / 2;
+    const bool alone = !inColumn && shown->display().show() == MarginShow::off;
+    if (alone) {
+        const double wide = head_->showButton()->sizeHint().width();
+        head_->setGeometry(
+            QRectF(root->width() - ReadingDesk::trail - wide, top, wide, MarginHead::barHeight)
+                .toRect());
+    } else {
+        head_->setGeometry(QRectF(companion->x() + ReadingDesk::gutter - overhang,
+                                  companion->y() + top, width + 2 * overhang, MarginHead::barHeight)
+                               .toRect());
+    }
+    head_->setVisible(page && (inColumn || alone));
     head_->raise();
     // While a figure stage of the margin fills the window the column steps aside.
     const bool larger = shown->focus().is<MarginFocus::Larger>();
-    column_->setVisible(page && companion->isVisible() && companion->width() > 0 && !larger);
+    column_->setVisible(page && inColumn && !larger);
     column_->raise();
+    // The lines and the divider belong to the notes beside the page.
     overlay_->setGeometry(root->rect());
-    overlay_->setVisible(page);
+    overlay_->setVisible(page && inColumn);
     overlay_->raise();
-    divider_->setVisible(page);
-    divider_->line()->setVisible(page);
+    divider_->setVisible(page && inColumn);
+    divider_->line()->setVisible(page && inColumn);
     divider_->place();
     if (raiseAbove)
         raiseAbove();
 }
 
 bool HubMarginHost::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize || event->type() == QEvent::Show || event->type() == QEvent::Hide)
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
+        event->type() == QEvent::Show || event->type() == QEvent::Hide)
         if (watched == root || watched == companion)
             place();
     return QObject::eventFilter(watched, event);

@@ -2,6 +2,7 @@
 
 #include "Library/Projects/SidebarTree.h"
 #include "hub/HubLayout.h"
+#include "margin/MarginDisplay.h"
 #include "reader/ReaderSettings.h"
 
 #include <cmath>
@@ -85,8 +86,15 @@ double HubModel::measure() const {
 // Tabs.
 
 void HubModel::appendTab(std::shared_ptr<ReadingTab> tab) {
+    // Tabs mostly share the program's one display: it is followed once.
+    connect(&tab->margin().display(), &MarginDisplay::showChanged, this,
+            &HubModel::followMarginShow, Qt::UniqueConnection);
     tabs_.push_back(std::move(tab));
     emit tabsChanged();
+}
+
+void HubModel::followMarginShow() {
+    if (place_.isTab()) emit panesChanged();
 }
 
 void HubModel::removeTab(std::size_t index) {
@@ -366,6 +374,12 @@ bool HubModel::overviewShown() const {
     return tab && tab->session().screen() == ReaderSession::Screen::overview;
 }
 
+bool HubModel::pageAlone() const {
+    const auto tab = currentTab();
+    return tab && tab->session().screen() == ReaderSession::Screen::page &&
+           tab->margin().display().show() == MarginShow::off;
+}
+
 bool HubModel::readsWithClaude() const {
     return ReaderSettings::readsWithClaude(*settings_);
 }
@@ -408,7 +422,7 @@ bool HubModel::showsCompanionColumn() const {
     if (place_.isTab()) {
         if (overviewShown())
             return detailDesk().beside > 0;
-        return true;
+        return !pageAlone();
     }
     return place_.kind == Place::Kind::settings && showsCompanion_ &&
            windowWidth_ >= settingsCompanionWidth;

@@ -152,6 +152,8 @@ public:
     bool showsSidebarColumn() const;
     bool foldsPanes() const;
     bool overviewShown() const;
+    // The shown tab's page with its margin hidden: the page takes the margin's room.
+    bool pageAlone() const;
     // The stored "readWithClaude" setting, on when none is stored.
     bool readsWithClaude() const;
     // The shown tab's screen moved (page, overview, speed reading, ...): the folds and what
@@ -188,6 +190,8 @@ private:
     double leftColumn(bool folded) const;
     bool settingOn(const char* key) const;
     void tellShownTabs();
+    // The margin was shown or hidden: on a tab the companion column comes or goes with it.
+    void followMarginShow();
     void appendToPast(const Place& entry, const Place& now);
 
     std::unique_ptr<QSettings> settings_;

@@ -1,6 +1,4 @@
 #include "hub/HubView.h"
-#include "hub/HubProjectViews.h"
-#include "hub/HubReadingViews.h"
 
 #include "Library/Projects/SidebarTree.h"
 #include "figures/FigureCover.h"
@@ -12,12 +10,15 @@
 #include "hub/HubMarginHost.h"
 #include "hub/HubModel.h"
 #include "hub/HubPaletteView.h"
+#include "hub/HubProjectViews.h"
+#include "hub/HubReadingViews.h"
 #include "hub/HubSidebarHost.h"
 #include "hub/HubSourcePaneHost.h"
 #include "hub/HubWindow.h"
 #include "hub/NoticeBanner.h"
 #include "hub/ReadingTab.h"
 #include "hub/ShareRing.h"
+#include "hub/SidebarPeek.h"
 #include "sidebar/Sidebar.h"
 #include "sidebar/SidebarMetrics.h"
 #include "style/DeskLight.h"
@@ -94,7 +95,9 @@ HubView::HubView(HubModel& model, HubController& actions, QWidget* parent)
                 return {};
             return {&tab->session(), &tab->margin()};
         },
-        this, companion, [this] {
+        this, companion,
+        [this] {
+            if (peek) peek->raise();
             if (sourcePanes) sourcePanes->follow();
             placeSheetBar();
             chrome->raise();
@@ -110,6 +113,8 @@ HubView::HubView(HubModel& model, HubController& actions, QWidget* parent)
 QWidget* HubView::centreColumn() const { return column->placeView(); }
 
 QWidget* HubView::companionColumn() const { return companion; }
+
+SidebarPeek* HubView::sidebarPeek() const { return peek; }
 
 HubWindow* HubView::makeWindow(HubModel& model, HubController& actions) {
     auto* window = new HubWindow(model.settings());
@@ -163,6 +168,7 @@ void HubView::relayout(bool animate) {
             motion = &Motion::quick;
     }
     laidOut = now;
+    followPeek(now.folding);
     // Deleted rather than stopped: a delayed motion that has not begun would still begin.
     delete moving.data();
     if (!motion) {
@@ -177,10 +183,30 @@ void HubView::relayout(bool animate) {
     if (!moving) place(target);
 }
 
+// The peek lies over the columns and the margin, under the chrome, the cards and the palette.
+void HubView::followPeek(bool folding) {
+    const bool wanted = folding && model.sidebarPeek();
+    if (wanted && !peek) {
+        peek = new SidebarPeek(model, actions, this);
+        peek->setGeometry(0, 0, int(SidebarTree::width(model.windowWidth())), height());
+        peek->arrive();
+    } else if (!wanted && peek) {
+        peek->leave();
+        peek = nullptr;
+    } else if (peek) {
+        peek->resize(int(SidebarTree::width(model.windowWidth())), height());
+    }
+}
+
 void HubView::placeSheetBar() {
-    // The margin's head keeps the companion's bar while it shows; the tabs take it otherwise.
-    const bool headShown = marginHost && marginHost->head() && !marginHost->head()->isHidden();
-    sheetBar->setGeometry(HubLayout::sheetBarRect(shownColumns, shownLeading, !headShown).toRect());
+    // The margin's head keeps the companion's bar while it shows; the tabs take it otherwise,
+    // up to the head when it stands alone at the bar's end.
+    const MarginHead* head = marginHost ? marginHost->head() : nullptr;
+    const bool headShown = head && !head->isHidden();
+    QRectF bar = HubLayout::sheetBarRect(shownColumns, shownLeading, !headShown);
+    if (headShown && head->geometry().left() < bar.right())
+        bar.setRight(std::max(bar.left(), double(head->geometry().left()) - HubLayout::trailing));
+    sheetBar->setGeometry(bar.toRect());
     sheetBar->raise();
 }
 
@@ -211,6 +237,7 @@ void HubView::place(const HubLayout::Columns& columns) {
     column->setGeometry(QRectF(insets.leading, HubLayout::sheetBarHeight, inner,
                                std::max(0.0, columns.sheet.height() - HubLayout::sheetBarHeight))
                             .toRect());
+    if (peek) peek->raise();
     if (sourcePanes) sourcePanes->follow();
     chrome->raise();
     placeCard();

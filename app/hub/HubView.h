@@ -26,6 +26,7 @@ class HubModel;
 class HubProjectViews;
 class HubSheetBar;
 class Sidebar;
+class SidebarPeek;
 class HubSidebarHost;
 class HubWindow;
 class WindowDragArea;
@@ -57,6 +58,8 @@ public:
     QWidget* companionColumn() const;
     // The project page of project and folder places.
     HubProjectViews* projectViews() const { return projects; }
+    // The sidebar over the page while the panes fold; none while it does not peek.
+    SidebarPeek* sidebarPeek() const;
     // The application's card of what a capture or highlight did, drawn in the window's top
     // layer, under the palette: at the bottom trailing corner, 12 in from both edges, sized
     // by its own size hint. Shown and hidden by its owner; placed again by placeCard().
@@ -81,6 +84,7 @@ private:
     void relayout(bool animate);
     void place(const HubLayout::Columns& columns);
     void placeSheetBar();
+    void followPeek(bool folding);
     void followPalette();
     void setTargeted(bool on);
 
@@ -99,6 +103,7 @@ private:
     WindowDragArea* companionDrag;
     HubChrome* chrome;
     DropHighlight* drop;
+    QPointer<SidebarPeek> peek;
     QPointer<HubPaletteView> palette;
     QPointer<QWidget> card;
     HubAlertsView* alerts = nullptr;

@@ -9,10 +9,12 @@
 #include "platform/AwaitedWork.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QObject>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -32,6 +34,8 @@ public:
         Clock clock;
         NoticeModel& notices;
         LibraryModel& library;
+        // The project open in the hub, where files queued now are filed; none for none.
+        std::function<std::optional<QUuid>()> currentProject;
         // A request made now, remembering the program in front.
         std::function<OpenRequest()> openRequest;
         // Opens the last file handed over, by the request's rule, from the entry given: the
@@ -98,6 +102,8 @@ private:
     // comes before this run can take any, so never a row this run took itself.
     bool takeRecovery();
     static void failLeftInHand(LibraryStore& store);
+    // Files queued now are filed in the project the hub shows now, as a single file is.
+    void noteHomes(const std::vector<QString>& files, const std::optional<QUuid>& project);
 
     Around around_;
     std::vector<ImportItem> items_;
@@ -122,6 +128,14 @@ private:
     std::optional<OpenedEarly> openedEarly_;
     ReadAhead ahead_;
     std::shared_ptr<std::atomic<bool>> quitting_ = std::make_shared<std::atomic<bool>>(false);
+    // The project of each queued file, by its location, for this run of the program: the
+    // loop reads it on the store's queue as it files each new document, so it has a lock.
+    // Files left queued by an earlier run go where documents without a project go.
+    struct Homes {
+        std::mutex lock;
+        QHash<QString, QUuid> byLocation;
+    };
+    std::shared_ptr<Homes> homes_ = std::make_shared<Homes>();
 };
 
 } // namespace lumera

@@ -14,10 +14,25 @@
 
 namespace lumera {
 
+void ImportModel::noteHomes(const std::vector<QString>& files,
+                            const std::optional<QUuid>& project) {
+    std::lock_guard guard(homes_->lock);
+    for (const QString& file : files) {
+        const QString location = FolderPath::standardized(file);
+        if (project)
+            homes_->byLocation.insert(location, *project);
+        else
+            homes_->byLocation.remove(location);
+    }
+}
+
 QCoro::Task<> ImportModel::queueImports(std::vector<QString> paths) {
     setShowsList(false);
+    // The project open when the files were chosen, not when the folders are walked.
+    const auto project = around_.currentProject ? around_.currentProject() : std::nullopt;
     const auto files =
         co_await poolWork(this, [](auto paths) { return BulkImport::files(paths); }, paths);
+    noteHomes(files, project);
     const Date now = around_.clock();
     const bool recover = takeRecovery();
     try {
@@ -44,6 +59,7 @@ QCoro::Task<> ImportModel::openHandedFiles(std::vector<QString> paths) {
     const OpenRequest request = around_.openRequest();
     const Date now = around_.clock();
     std::vector<ImportItem> items;
+    noteHomes(paths, around_.currentProject ? around_.currentProject() : std::nullopt);
     const bool recover = takeRecovery();
     try {
         items = co_await onStore(
@@ -172,7 +188,13 @@ void ImportModel::runImportsLoop() {
             },
             Qt::QueuedConnection);
     };
-    auto run = QtConcurrent::run([store, stop, quitting = quitting_, model, read = ahead_.reader(), onRead] {
+    BulkImport::Home home = [homes = homes_](const ImportItem& item) -> std::optional<QUuid> {
+        std::lock_guard guard(homes->lock);
+        const auto found = homes->byLocation.constFind(item.location);
+        if (found == homes->byLocation.constEnd()) return std::nullopt;
+        return *found;
+    };
+    auto run = QtConcurrent::run([store, stop, quitting = quitting_, model, read = ahead_.reader(), onRead, home] {
         BulkImport::run(
             *store, BulkImport::fileTimeout, [stop, quitting] { return stop->load() || quitting->load(); },
             [model](const ImportItem& item) {
@@ -183,7 +205,7 @@ void ImportModel::runImportsLoop() {
                     },
                     Qt::QueuedConnection);
             },
-            read, onRead);
+            read, onRead, home);
     });
     [](QFuture<void> run, QPointer<ImportModel> model,
        QMetaObject::Connection watch) -> QCoro::Task<> {
@@ -209,6 +231,10 @@ void ImportModel::importFinished(const ImportItem& item) {
     if (row == items.end()) return;
     *row = item;
     setItems(std::move(items));
+    {
+        std::lock_guard guard(homes_->lock);
+        homes_->byLocation.remove(item.location);
+    }
     // A document opened as it was read was listed at once: its save failed, so the list
     // lets it go and the tab keeps its text; or it was stored, and its row is the store's.
     std::optional<QUuid> early;

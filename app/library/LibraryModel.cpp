@@ -3,16 +3,29 @@
 #include "Library/DocumentAdding.h"
 #include "Library/LibraryStore.h"
 #include "Library/Store/LibraryStoreError.h"
+#include "Platform/ErrorSentence.h"
 #include "Reading/ReadingPlan.h"
 #include "platform/AwaitedWork.h"
 #include "reader/SectionSizes.h"
-#include "Platform/ErrorSentence.h"
 
+#include <QSet>
 #include <QTimer>
 #include <QtConcurrentRun>
 #include <algorithm>
 
 namespace lumera {
+
+namespace {
+
+QSet<QUuid> idsOf(const std::vector<LibrarySummary>& items) {
+    QSet<QUuid> ids;
+    ids.reserve(qsizetype(items.size()));
+    for (const auto& item : items)
+        ids.insert(item.id);
+    return ids;
+}
+
+} // namespace
 
 LibraryModel::LibraryModel(LibraryStore& store, Around around, Sessions sessions)
     : store_(store), around_(std::move(around)), sessions_(std::move(sessions)) {}
@@ -23,8 +36,10 @@ LibraryModel::~LibraryModel() {
 
 void LibraryModel::setItems(std::vector<LibrarySummary> items) {
     if (items == items_) return;
+    const bool members = idsOf(items) != idsOf(items_);
     items_ = std::move(items);
     emit itemsChanged();
+    if (members) emit membersChanged();
 }
 
 bool LibraryModel::lists(const QUuid& id) const {
@@ -122,13 +137,7 @@ QCoro::Task<> LibraryModel::save(LibraryEntry entry) {
             throw;
         }
         --savesUnderway_;
-        if (!summary) co_return;
-        auto row = std::find_if(items_.begin(), items_.end(),
-                                [&](const LibrarySummary& item) { return item.id == summary->id; });
-        if (row != items_.end() && !(*row == *summary)) {
-            *row = *summary;
-            emit itemsChanged();
-        }
+        if (summary) replace(*summary);
     } catch (const OwnerGone&) {
         throw;
     } catch (...) {
@@ -233,13 +242,8 @@ QCoro::Task<> LibraryModel::recordReading(QUuid document, ReaderTab* tab, Write 
     } catch (...) {
         co_return;
     }
-    if (!summary) co_return;
-    auto row = std::find_if(items_.begin(), items_.end(),
-                            [&](const LibrarySummary& item) { return item.id == document; });
-    if (row != items_.end() && !(row->read == summary->read)) {
-        row->read = summary->read;
-        emit itemsChanged();
-    }
+    // The whole row: an opening dates it, and a record may finish the document.
+    if (summary) replace(*summary);
 }
 
 QCoro::Task<> LibraryModel::noteOpened(QUuid id) {
@@ -274,18 +278,22 @@ QCoro::Task<> LibraryModel::setRead(bool read, QUuid id) {
 void LibraryModel::insert(const LibrarySummary& summary) {
     items_.insert(items_.begin(), summary);
     emit itemsChanged();
+    emit membersChanged();
+}
+
+void LibraryModel::replace(const LibrarySummary& summary) {
+    auto row = std::find_if(items_.begin(), items_.end(),
+                            [&](const LibrarySummary& item) { return item.id == summary.id; });
+    if (row == items_.end() || *row == summary) return;
+    *row = summary;
+    emit itemsChanged();
 }
 
 void LibraryModel::update(const LibrarySummary& summary) {
-    auto row = std::find_if(items_.begin(), items_.end(),
-                            [&](const LibrarySummary& item) { return item.id == summary.id; });
-    if (row == items_.end()) {
+    if (lists(summary.id))
+        replace(summary);
+    else
         insert(summary);
-        return;
-    }
-    if (*row == summary) return;
-    *row = summary;
-    emit itemsChanged();
 }
 
 void LibraryModel::removeAll(const std::function<bool(const LibrarySummary&)>& predicate) {

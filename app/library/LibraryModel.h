@@ -33,7 +33,8 @@ public:
         std::function<void(const QString&)> holdNotice;
         // Where a document added without a project goes; none for no project.
         std::function<std::optional<QUuid>()> currentProject;
-        // The projects read again once a document joined one.
+        // The projects read again, awaited by an add so that its callers find the document
+        // filed; every other change of the list's members is announced instead.
         std::function<QCoro::Task<>()> reloadProjects;
         std::function<const std::vector<Highlight>&()> highlights;
     };
@@ -91,9 +92,14 @@ public:
 
 signals:
     void itemsChanged();
+    // A document joined the list or left it: what lists the library's documents by project
+    // follows. Told after itemsChanged.
+    void membersChanged();
 
 private:
     bool lists(const QUuid& id) const;
+    // Puts the store's row in the place of the listed one; a row no longer listed stays out.
+    void replace(const LibrarySummary& summary);
     // Sets the flag or the path in every open tab of the document, else in its stored entry.
     QCoro::Task<> changeDocument(QUuid id, std::function<void(Document&)> change);
 

@@ -4,7 +4,9 @@
 #include "Platform/OwnedWait.h"
 #include "highlights/LibraryHighlights.h"
 
+#include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace lumera {
 
@@ -25,7 +27,16 @@ std::optional<Project> ProjectsModel::project(const QUuid& id) const {
     return std::nullopt;
 }
 
+void ProjectsModel::followLibrary() {
+    if (std::exchange(reloadAsked_, true)) return;
+    QTimer::singleShot(0, this, [this] {
+        if (std::exchange(reloadAsked_, false)) reloadProjects();
+    });
+}
+
 QCoro::Task<> ProjectsModel::reloadProjects() {
+    // This reload reads the store after whatever asked for one: a waiting one would repeat it.
+    reloadAsked_ = false;
     try {
         const Date now = clock_();
         setProjects(co_await onStore(

@@ -48,6 +48,9 @@ public:
     std::optional<Project> project(const QUuid& id) const;
 
     QCoro::Task<> reloadProjects();
+    // The library's documents changed: the projects are read again once, on the next turn,
+    // however many changes came meanwhile, unless a reload begins before then.
+    void followLibrary();
     QCoro::Task<> endRenaming(bool commit);
     // Whether keeping the draft would change the target's name.
     bool renames(const HubRenaming& target, const QString& draft) const;
@@ -112,6 +115,7 @@ private:
     std::function<LibraryModel&()> library_;
     std::function<QCoro::Task<>(QUuid)> deleteDocument_;
     std::vector<Project> projects_;
+    bool reloadAsked_ = false; // a reload waits for the next turn
 };
 
 } // namespace lumera

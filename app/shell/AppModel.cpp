@@ -33,7 +33,8 @@ AppModel::AppModel(Parts parts, QObject* parent)
         [this]() -> LibraryModel& { return library(); },
         [this](QUuid id) { return forgetting_->deleteDocument(id); }});
     bulk_ = std::make_unique<ImportModel>(ImportModel::Around{
-        *store_, clock_, notices_, library(), [this] { return opening_->openRequest(); },
+        *store_, clock_, notices_, library(), [this] { return hub_->currentProject(); },
+        [this] { return opening_->openRequest(); },
         [this](LibraryEntry entry, OpenRequest request) {
             return opening_->finishOpen(std::move(entry), request, true);
         },
@@ -87,6 +88,10 @@ LibraryModel& AppModel::library() {
         library_ = std::make_unique<LibraryModel>(
             *store_, std::move(around), [this](const QUuid& id) { return opening_->tabs(id); });
         connect(library_.get(), &LibraryModel::itemsChanged, this, &AppModel::libraryChanged);
+        // Documents that join or leave the library join or leave their projects: whichever
+        // road stored them, the projects follow, and with them every list built on both.
+        connect(library_.get(), &LibraryModel::membersChanged, projects_.get(),
+                &ProjectsModel::followLibrary);
     }
     return *library_;
 }

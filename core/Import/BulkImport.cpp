@@ -125,25 +125,26 @@ std::optional<Timed> timed(double limit, const std::function<bool()>& stop,
 // a twin, the word to `onRead` and the save hold the queue together: no twin slips in
 // between, and what `onRead` sets going waits for the save.
 Outcome settle(LibraryStore& store, const ImportItem& item, const Document& document,
-               const OnRead& onRead) {
+               const OnRead& onRead, const Home& home) {
     return store.withDatabase([&](LibraryDatabase&) -> Outcome {
         if (std::optional<QUuid> twin = store.documentID(document.blocksHash()))
             return {State::duplicate, std::nullopt, *twin};
         if (onRead) onRead(item, document);
-        store.save(LibraryEntry{document, 0, std::nullopt, std::nullopt});
+        store.save(LibraryEntry{document, 0, std::nullopt, std::nullopt},
+                   home ? home(item) : std::nullopt);
         return {State::imported, std::nullopt, document.id};
     });
 }
 
 std::optional<Outcome> outcome(const ImportItem& item, LibraryStore& store, double limit,
                                const std::function<bool()>& stop, const Read& read,
-                               const OnRead& onRead) {
+                               const OnRead& onRead, const Home& home) {
     std::optional<Timed> result =
         timed(limit, stop, [read, path = item.location] { return load(read, path); });
     if (!result) return std::nullopt;
     if (result->error) return Outcome{State::failed, sentence(result->error, item.name()), {}};
     try {
-        return settle(store, item, *result->document, onRead);
+        return settle(store, item, *result->document, onRead, home);
     } catch (...) {
         return Outcome{State::failed, sentence(std::current_exception(), item.name()), {}};
     }
@@ -191,12 +192,13 @@ std::vector<QString> files(const std::vector<QString>& chosen) {
 
 void run(LibraryStore& store, double limit, const std::function<bool()>& stop,
          const std::function<void(const ImportItem&)>& onItem, const Read& read,
-         const OnRead& onRead) {
+         const OnRead& onRead, const Home& home) {
     while (!stop()) {
         const std::optional<ImportItem> item = store.nextImport();
         if (!item) return;
         store.beginImport(item->id);
-        const std::optional<Outcome> result = outcome(*item, store, limit, stop, read, onRead);
+        const std::optional<Outcome> result =
+            outcome(*item, store, limit, stop, read, onRead, home);
         if (!result) {
             // Told to stop: the item waits again, in whatever state the queue gave it.
             store.releaseImports();

@@ -6,8 +6,10 @@
 #include "Platform/Error.h"
 
 #include <QString>
+#include <QUuid>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace lumera {
@@ -54,15 +56,18 @@ std::vector<QString> files(const std::vector<QString>& chosen);
 // A new document about to be saved, with its item. It is told on the store's queue, so
 // whatever the callee then asks of the store runs after the save; it must not wait for it.
 using OnRead = std::function<void(const ImportItem&, const Document&)>;
+// The project a new document of the item is filed in; none files it where documents without
+// a project go. Asked on the store's queue, just before the save.
+using Home = std::function<std::optional<QUuid>(const ImportItem&)>;
 
 // Works through the queue until no item is pending or `stop` says yes. Each file is read
 // with `read` under `limit` seconds; a document the library already holds settles as a
-// duplicate, any other goes to `onRead` and is saved. Every settled item goes to `onItem`,
-// in queue order, before the next is taken. Blocks its caller; throws the store's errors,
-// which end the run.
+// duplicate, any other goes to `onRead` and is saved into the project `home` names. Every
+// settled item goes to `onItem`, in queue order, before the next is taken. Blocks its
+// caller; throws the store's errors, which end the run.
 void run(LibraryStore& store, double limit, const std::function<bool()>& stop,
          const std::function<void(const ImportItem&)>& onItem, const Read& read = importer(),
-         const OnRead& onRead = {});
+         const OnRead& onRead = {}, const Home& home = {});
 
 } // namespace BulkImport
 

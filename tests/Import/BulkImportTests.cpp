@@ -248,6 +248,38 @@ TEST_F(BulkImportTest, ANewDocumentIsToldBeforeItsSaveAndWhatThatAsksComesAfter)
     EXPECT_TRUE(asked[0].result()) << "asked on the queue behind the save";
 }
 
+// Each new document is filed in the project its item names; an item that names none, or a
+// project gone meanwhile, files it where documents without a project go.
+TEST_F(BulkImportTest, EachNewDocumentIsFiledInTheProjectItsItemNames) {
+    // The oldest project is the one documents without a project go to.
+    store->createProject("Reading", 0, now);
+    const Project field = store->createProject("Field notes", 1, Date{now.sinceReference + 1});
+    const QString a = write("a.md", "# Alpha\n\nFirst words.\n");
+    const QString b = write("b.md", "# Beta\n\nOther words.\n");
+    const QString c = write("c.md", "# Gamma\n\nLast words.\n");
+    queue({a, b, c});
+    std::vector<QString> asked;
+    BulkImport::run(
+        *store, BulkImport::fileTimeout, never,
+        [&](const ImportItem& item) { settled.push_back(item); }, BulkImport::importer(clock), {},
+        [&](const ImportItem& item) -> std::optional<QUuid> {
+            asked.push_back(item.name());
+            if (item.name() == "a.md") return field.id;
+            if (item.name() == "b.md") return QUuid::createUuid();
+            return std::nullopt;
+        });
+    ASSERT_EQ(settled.size(), 3u);
+    EXPECT_EQ(asked, (std::vector<QString>{"a.md", "b.md", "c.md"}));
+    const auto projects = store->projects();
+    const auto homeOf = [&](const ImportItem& item) {
+        const auto home = Project::home(*item.documentID, projects);
+        return home ? home->name.toStdString() : std::string();
+    };
+    EXPECT_EQ(homeOf(settled[0]), "Field notes");
+    EXPECT_EQ(homeOf(settled[1]), "Reading");
+    EXPECT_EQ(homeOf(settled[2]), "Reading");
+}
+
 TEST_F(BulkImportTest, AFailedSaveFailsTheItem) {
     queue({write("a.md", "# A\n")});
     store->withDatabase([](LibraryDatabase& database) {

@@ -79,6 +79,9 @@ void LibraryDatabase::noteOpened(const QUuid& id, Date at) {
             "ON CONFLICT (document_key) DO UPDATE SET opened_at = coalesce(opened_at, "
             "excluded.opened_at), last_at = excluded.last_at",
             {Value::integer(*documentKey), Value::date(at), Value::date(at)});
+        // The library's rows date the opening now, not when the reader's place is next saved.
+        connection_->run("UPDATE documents SET last_opened_at = ? WHERE key = ?",
+                         {Value::date(at), Value::integer(*documentKey)});
     });
 }
 

@@ -53,6 +53,11 @@ TEST_F(ReadingRecordsTest, OpeningKeepsTheFirstDateAndMovesTheLast) {
     EXPECT_EQ(documentRead().openedAt, Date{1});
     EXPECT_EQ(documentRead().lastAt, Date{2});
     EXPECT_TRUE(library->sectionReads(id).empty());
+    // The document's row is dated by the last opening too, as its list row shows it.
+    const auto lastOpened = library->connection().first<Date>(
+        "SELECT last_opened_at FROM documents WHERE key = 1", {},
+        [](const SQLiteDatabase::Row& row) { return row.date(0); });
+    EXPECT_EQ(lastOpened, Date{2});
 }
 
 TEST_F(ReadingRecordsTest, ReportsAccumulateUntilTheShareIsReached) {

@@ -132,6 +132,26 @@ TEST_F(HubModelWidths, OnAPageTheCompanionIsTheNotesColumn) {
     EXPECT_EQ(model.companionWidth(), HubModel::companionOffTab);
 }
 
+// With its margin hidden the page has nothing beside it: the companion column goes, and
+// comes back with the margin; the other screens keep theirs.
+TEST_F(HubModelWidths, APageWithItsMarginHiddenTakesTheCompanionsRoom) {
+    model.settings().setValue("foldPanes", true);
+    model.setWindowWidth(1440);
+    showTab(Screen::page);
+    int told = 0;
+    QObject::connect(&model, &HubModel::panesChanged, [&] { ++told; });
+    tabs.display.setShow(MarginShow::off);
+    EXPECT_GE(told, 1);
+    EXPECT_FALSE(model.showsCompanionColumn());
+    showTab(Screen::speed);
+    EXPECT_TRUE(model.showsCompanionColumn()) << "only the page is left alone";
+    showTab(Screen::page);
+    told = 0;
+    tabs.display.setShow(MarginShow::marks);
+    EXPECT_GE(told, 1);
+    EXPECT_TRUE(model.showsCompanionColumn());
+}
+
 TEST_F(HubModelWidths, TheSidebarColumnIsNeverShownInSetup) {
     EXPECT_TRUE(model.showsSidebarColumn());
     model.setPlace(Place::setup());

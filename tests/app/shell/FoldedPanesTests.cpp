@@ -1,0 +1,120 @@
+// The window's own keys while the side panes fold for reading, through the menu bar of the
+// real window: the sidebar peeks over the page, and hiding the margin gives the page its room.
+
+#include "ShellTestSupport.h"
+#include "hub/HubController.h"
+#include "hub/HubModel.h"
+#include "hub/HubView.h"
+#include "hub/ReadingTab.h"
+#include "hub/SidebarPeek.h"
+#include "margin/MarginDisplay.h"
+#include "margin/MarginHead.h"
+#include "margin/MarginHeadButton.h"
+#include "shell/LumeraApp.h"
+#include "sidebar/Sidebar.h"
+
+#include <QTest>
+
+namespace lumera::testing {
+namespace {
+
+class FoldedPanesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        support.emplace(folder.path());
+        QSettings().setValue("foldPanes", true);
+        app = std::make_unique<LumeraApp>(folder.path());
+        wait(app->model().start());
+        const auto added = wait(app->model().library().add(threeSections()));
+        wait(app->model().opening().open(added.entry, true));
+        tab = app->hub().model().tab(added.entry.document.id);
+        ASSERT_TRUE(tab);
+        tab->session().go(0);
+        ASSERT_EQ(tab->session().screen(), ReaderSession::Screen::page);
+        window = app->hub().window();
+        ASSERT_TRUE(window);
+        window->resize(1440, 900);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        view = window->findChild<HubView*>();
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(app->hub().model().foldsPanes());
+    }
+    void TearDown() override {
+        // The margin's display is the program's one: the next case finds it as it was.
+        MarginDisplay::shared().setShow(MarginShow::margin);
+        tab.reset();
+        app.reset();
+    }
+    void press(int key) { QTest::keyClick(window, Qt::Key(key), Qt::ControlModifier); }
+
+    QTemporaryDir folder;
+    std::optional<ScratchSupport> support;
+    std::unique_ptr<LumeraApp> app;
+    std::shared_ptr<ReadingTab> tab;
+    QWidget* window = nullptr;
+    HubView* view = nullptr;
+};
+
+TEST_F(FoldedPanesTest, Ctrl1PeeksTheSidebarOverThePageAndTakesItAway) {
+    EXPECT_EQ(view->sidebarPeek(), nullptr);
+    press(Qt::Key_1);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const SidebarPeek* peek = view->sidebarPeek();
+            return peek && peek->isVisible() && peek->x() == 0 && peek->width() > 0;
+        },
+        10000));
+    SidebarPeek* peek = view->sidebarPeek();
+    EXPECT_TRUE(peek->sidebar()->isVisible());
+    EXPECT_EQ(peek->height(), view->height());
+    EXPECT_TRUE(app->hub().model().foldsPanes()) << "the page stays folded beneath it";
+
+    QPointer<SidebarPeek> leaving(peek);
+    press(Qt::Key_1);
+    EXPECT_EQ(view->sidebarPeek(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return leaving.isNull(); }, 10000));
+
+    // Going anywhere closes it too.
+    press(Qt::Key_1);
+    ASSERT_TRUE(view->sidebarPeek());
+    app->hub().model().go(HubPlace::highlights());
+    EXPECT_EQ(view->sidebarPeek(), nullptr);
+}
+
+TEST_F(FoldedPanesTest, Ctrl3HidesTheMarginAndGivesThePageItsRoom) {
+    QWidget* companion = view->companionColumn();
+    QWidget* centre = view->centreColumn();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return companion->isVisible() && companion->width() > 0; }, 10000));
+    const int pageWidth = centre->width();
+    const int marginRoom = companion->width();
+
+    press(Qt::Key_3);
+    EXPECT_EQ(MarginDisplay::shared().show(), MarginShow::off);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !companion->isVisible() && centre->width() == pageWidth + marginRoom; },
+        10000))
+        << centre->width() << " wide, was " << pageWidth << " beside " << marginRoom;
+    // The way back stays on screen, at the end of the bar.
+    auto* head = window->findChild<MarginHead*>();
+    ASSERT_TRUE(head);
+    EXPECT_TRUE(head->isVisible());
+    EXPECT_TRUE(head->showButton()->isVisible());
+    EXPECT_LE(head->geometry().right(), view->width());
+    EXPECT_GT(head->geometry().left(), view->width() / 2);
+
+    press(Qt::Key_3);
+    EXPECT_EQ(MarginDisplay::shared().show(), MarginShow::margin);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return companion->isVisible() && companion->width() == marginRoom &&
+                   centre->width() == pageWidth;
+        },
+        10000));
+}
+
+} // namespace
+} // namespace lumera::testing
