@@ -6,8 +6,8 @@
 #include "style/Icons.h"
 #include "style/Motion.h"
 #include "style/PanelEffect.h"
-#include "style/TextField.h"
 #include "style/Palette.h"
+#include "style/TextField.h"
 #include "style/TextStyle.h"
 #include "style/Typography.h"
 

@@ -342,7 +342,8 @@ TEST_F(HubViewTest, KeysAFocusedFieldLetsClimbNeverReachTheKeyHook) {
     QApplication::setActiveWindow(window);
     field->setFocus();
     ASSERT_TRUE(field->hasFocus());
-    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Up, Qt::Key_Tab})
+    for (const Qt::Key key :
+         {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Up, Qt::Key_Tab})
         QTest::keyClick(field, key);
     EXPECT_EQ(heard, QList<int>{});
     QTest::keyClick(field, Qt::Key_Period, Qt::ControlModifier | Qt::ShiftModifier);
@@ -357,10 +358,12 @@ Project showEssays(test::HubWindowTest& test) {
         item.id = QUuid::createUuid();
         item.title = title;
         test.app.items.push_back(item);
-        essays.sources.push_back({QUuid::createUuid(), ProjectSource::Kind::document(item.id), {}, {}, std::nullopt});
+        essays.sources.push_back(
+            {QUuid::createUuid(), ProjectSource::Kind::document(item.id), {}, {}, std::nullopt});
     }
     test.app.projectList = {essays};
-    test.app.pageListing = ProjectListing(essays, std::nullopt, test.app.items, LibrarySort::title, {});
+    test.app.pageListing =
+        ProjectListing(essays, std::nullopt, test.app.items, LibrarySort::title, {});
     test.hub.model().setPlace(HubPlace::project(essays.id));
     emit test.hub.projectsChanged();
     EXPECT_TRUE(QTest::qWaitFor([&] { return test.hub.model().shownRows().has_value(); }));
@@ -384,7 +387,8 @@ TEST_F(HubViewTest, ReturnInTheSidebarsNameFieldEndsTheRenameAndNothingElse) {
     // The app ends the rename, and the field leaves with the keyboard.
     hub.model().setRenaming(std::nullopt);
     QApplication::processEvents();
-    EXPECT_EQ(QApplication::focusWidget(), nullptr) << "the keys go back to the page, not into its filter";
+    EXPECT_EQ(QApplication::focusWidget(), nullptr)
+        << "the keys go back to the page, not into its filter";
 }
 
 // Qt hands the keyboard of a view that leaves to the next field in the window: closing the

@@ -179,7 +179,8 @@ TEST(MarginFieldTest, NothingTypedIntoTheBoxClimbsOutOfIt) {
     box->setTyping(true);
     ASSERT_TRUE(box->edit()->hasFocus());
     QTest::keyClicks(box->edit(), "keep wrong place");
-    for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Tab, Qt::Key_Return, Qt::Key_Escape})
+    for (const Qt::Key key :
+         {Qt::Key_Up, Qt::Key_Down, Qt::Key_Tab, Qt::Key_Return, Qt::Key_Escape})
         QTest::keyClick(box->edit(), key);
     EXPECT_EQ(climbed.keys.size(), 0);
     EXPECT_EQ(sends, 1);

@@ -158,7 +158,8 @@ TEST_F(SidebarView, TheNameFieldTakesTheKeysAsItShowsAndKeepsTheKeyThatEndsIt) {
         QTest::keyClick(typing, Qt::Key_Down);
         QTest::keyClick(typing, c.key);
         QApplication::processEvents();
-        EXPECT_EQ(host.calls, QStringList{c.expected}) << c.name << ": the typed name replaced the old one";
+        EXPECT_EQ(host.calls, QStringList{c.expected})
+            << c.name << ": the typed name replaced the old one";
         EXPECT_EQ(climbed.keys.size(), 0) << c.name;
         EXPECT_FALSE(tree->nameField()) << c.name;
     }

@@ -23,7 +23,8 @@ protected:
         if (event->type() != QEvent::KeyPress) return false;
         // A modifier pressed on its own, as before a chord, is no command.
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Alt && key != Qt::Key_Meta)
+        if (key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Alt &&
+            key != Qt::Key_Meta)
             keys << key;
         return false;
     }
