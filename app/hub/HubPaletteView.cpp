@@ -7,11 +7,11 @@
 #include "style/Motion.h"
 #include "style/PanelEffect.h"
 #include "style/Palette.h"
+#include "style/TextField.h"
 #include "style/TextStyle.h"
 #include "style/Typography.h"
 
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QListView>
 #include <QPainter>
 #include <QPointer>
@@ -119,7 +119,7 @@ HubPaletteView::HubPaletteView(HubController& actions, QWidget* parent)
     cardEffect->setEntrance({-6, 0.98, 4});
     card->setGraphicsEffect(cardEffect);
 
-    field = new QLineEdit(card);
+    field = new TextField(TextField::Focus::onShow, card);
     field->setFrame(false);
     field->setPlaceholderText(rows->prompt());
     field->setFont(fieldStyle().font());
@@ -171,7 +171,6 @@ HubPaletteView::HubPaletteView(HubController& actions, QWidget* parent)
 HubPaletteView::~HubPaletteView() = default;
 
 void HubPaletteView::appear() {
-    field->setFocus();
     QPointer<HubPaletteView> self(this);
     // The backdrop fades; the card scales, slides, sharpens and fades in.
     cardEffect->setPresence(0);

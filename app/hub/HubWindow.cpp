@@ -1,13 +1,16 @@
 #include "hub/HubWindow.h"
 
 #include "style/Palette.h"
+#include "style/TextField.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QSettings>
+#include <QTextEdit>
 
 namespace lumera {
 
@@ -40,7 +43,21 @@ HubWindow::~HubWindow() {
     qApp->removeEventFilter(this);
 }
 
+// Whether the key comes from a text field holding the keyboard that let it climb: what the
+// reader types into a field is never one of the window's one-key commands.
+static bool typedIntoField(const QKeyEvent& event) {
+    const QWidget* focused = QApplication::focusWidget();
+    const bool field = qobject_cast<const QLineEdit*>(focused) ||
+                       qobject_cast<const QTextEdit*>(focused) ||
+                       qobject_cast<const QPlainTextEdit*>(focused);
+    return field && TextField::keeps(event);
+}
+
 void HubWindow::keyPressEvent(QKeyEvent* event) {
+    if (typedIntoField(*event)) {
+        event->accept();
+        return;
+    }
     if (onKey && onKey(*event)) {
         event->accept();
         return;

@@ -10,8 +10,10 @@ namespace lumera {
 
 // The hub, the application's one main window. Its owner sees input through three hooks:
 // key presses no focused view took, the Copy command, and every left or right mouse press
-// before it is dispatched; a fourth tells when the window stops being active. An Escape that reaches the window ends there. The window keeps
-// the system's own title bar and remembers its frame under "LumeraHub".
+// before it is dispatched; a fourth tells when the window stops being active. A key typed
+// into a focused text field never reaches the key hook, even when the field let it climb,
+// and an Escape that reaches the window ends there. The window keeps the system's own title
+// bar and remembers its frame under "LumeraHub".
 class HubWindow : public QMainWindow {
     Q_OBJECT
 public:

@@ -7,11 +7,11 @@
 #include "style/Marks.h"
 #include "style/Palette.h"
 #include "style/Pressable.h"
+#include "style/TextField.h"
 #include "style/Typography.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -81,7 +81,7 @@ MarginAskBox::MarginAskBox(MarginModel& model, QWidget* parent)
 
     mark = new ClaudeMark(markSize, false, Palette::claude, this);
 
-    field_ = new QLineEdit(this);
+    field_ = new TextField(TextField::Focus::onShow, this);
     field_->setFrame(false);
     field_->setFixedHeight(int(fieldHeight));
     field_->setAttribute(Qt::WA_MacShowFocusRect, false);
@@ -193,7 +193,6 @@ QSize MarginAskBox::sizeHint() const {
 
 void MarginAskBox::showEvent(QShowEvent* event) {
     MarginPopover::showEvent(event);
-    field_->setFocus(Qt::PopupFocusReason);
     reportFrame();
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "margin/MarginPopover.h"
+#include "style/TextField.h"
 #include "style/TextStyle.h"
 
 #include <QPointer>
 #include <vector>
 
-class QLineEdit;
 class QVBoxLayout;
 
 namespace lumera {
@@ -42,7 +42,7 @@ public:
     static TextStyle fieldStyle();
     static QString placeholder(bool changing);
 
-    QLineEdit* field() const { return field_; }
+    TextField* field() const { return field_; }
     const std::vector<Pressable*>& suggestionButtons() const { return buttons; }
     // Sets the draft to a suggestion and sends it.
     void choose(const QString& suggestion);
@@ -66,7 +66,7 @@ private:
     QPointer<MarginModel> margin;
     QVBoxLayout* column;
     ClaudeMark* mark;
-    QLineEdit* field_;
+    TextField* field_;
     QWidget* suggestionRow;
     std::vector<Pressable*> buttons;
     QWidget* hint;

@@ -12,7 +12,8 @@ namespace lumera {
 
 MarginField::MarginField(const QString& placeholder, StyledLabel::StyleMaker style, int height,
                          QWidget* parent)
-    : QWidget(parent), field(new QLineEdit(this)), style(std::move(style)) {
+    : QWidget(parent), field(new TextField(TextField::Focus::onClick, this)),
+      style(std::move(style)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 1);
     column->addWidget(field);

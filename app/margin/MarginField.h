@@ -1,8 +1,8 @@
 #pragma once
 
 #include "style/Labels.h"
+#include "style/TextField.h"
 
-#include <QLineEdit>
 #include <QWidget>
 #include <functional>
 
@@ -18,7 +18,7 @@ public:
     MarginField(const QString& placeholder, StyledLabel::StyleMaker style, int height,
                 QWidget* parent = nullptr);
 
-    QLineEdit* edit() const { return field; }
+    TextField* edit() const { return field; }
     QString text() const { return field->text(); }
     void setText(const QString& text) { field->setText(text); }
     bool typing() const { return field->hasFocus(); }
@@ -35,7 +35,7 @@ protected:
 private:
     void restyle();
 
-    QLineEdit* field;
+    TextField* field;
     StyledLabel::StyleMaker style;
 };
 

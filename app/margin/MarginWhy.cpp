@@ -6,10 +6,10 @@
 #include "style/Labels.h"
 #include "style/Palette.h"
 #include "style/Pressable.h"
+#include "style/TextField.h"
 #include "style/Typography.h"
 
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
@@ -46,8 +46,10 @@ MarginWhy::MarginWhy(const Highlight& highlight, bool editingNow, MarginModel& m
 }
 
 void MarginWhy::setItem(const Highlight& highlight, bool editingNow) {
-    const bool opened = editingNow && !editing;
     id = highlight.id;
+    // The column asks again on every change of the margin: an open editor keeps its field,
+    // and with it the keyboard, the cursor and what was typed.
+    if (editingNow == editing && (editing || highlight.why == shownWhy)) return;
     editing = editingNow;
     delete field_;
     delete hint;
@@ -62,12 +64,12 @@ void MarginWhy::setItem(const Highlight& highlight, bool editingNow) {
         if (child) child->show();
     updateGeometry();
     resizeEvent(nullptr);
-    if (opened && isVisible()) field_->setFocus(Qt::OtherFocusReason);
 }
 
 void MarginWhy::build(const Highlight& highlight) {
+    shownWhy = highlight.why;
     if (editing) {
-        field_ = new QLineEdit(this);
+        field_ = new TextField(TextField::Focus::onShow, this);
         field_->setFrame(false);
         field_->setFixedHeight(int(fieldHeight));
         field_->setPlaceholderText(placeholder);
@@ -134,11 +136,6 @@ bool MarginWhy::eventFilter(QObject* watched, QEvent* event) {
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         update();
     return QWidget::eventFilter(watched, event);
-}
-
-void MarginWhy::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (field_) field_->setFocus(Qt::OtherFocusReason);
 }
 
 int MarginWhy::heightForWidth(int width) const {

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "Library/Highlights/Highlight.h"
+#include "style/TextField.h"
 
 #include <QWidget>
-
-class QLineEdit;
 
 namespace lumera {
 
@@ -33,7 +32,7 @@ public:
     // or closes and the note changes.
     void setItem(const Highlight& highlight, bool editing);
 
-    QLineEdit* field() const { return field_; }
+    TextField* field() const { return field_; }
     Pressable* note() const { return note_; }
 
     bool hasHeightForWidth() const override { return true; }
@@ -43,7 +42,6 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -53,9 +51,10 @@ private:
 
     QUuid id;
     bool editing;
+    std::optional<QString> shownWhy;
     MarginModel& margin;
     Label12* label;
-    QLineEdit* field_ = nullptr;
+    TextField* field_ = nullptr;
     StyledLabel* hint = nullptr;
     Pressable* note_ = nullptr;
     StyledLabel* noteText = nullptr;

@@ -1,9 +1,9 @@
 #include "project/PageNameField.h"
 
 #include "style/Palette.h"
+#include "style/TextField.h"
 
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPainter>
 #include <QTimer>
 
@@ -15,7 +15,7 @@ PageNameField::PageNameField(const QString& placeholder, const TextStyle& style,
     : QWidget(parent), host(&host), target_(target), style(style) {
     setObjectName(QStringLiteral("PageNameField"));
     setAttribute(Qt::WA_TranslucentBackground);
-    edit = new QLineEdit(this);
+    edit = new TextField(TextField::Focus::onShow, this);
     edit->setFrame(false);
     edit->setFont(style.font());
     edit->setPlaceholderText(placeholder);
@@ -31,11 +31,8 @@ PageNameField::PageNameField(const QString& placeholder, const TextStyle& style,
     edit->setText(host.renameDraft());
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::textEdited, &host, &ProjectPageHost::setRenameDraft);
-    // Focused as soon as it shows, so typing goes into the draft.
-    QTimer::singleShot(0, edit, [edit = edit] {
-        edit->setFocus(Qt::OtherFocusReason);
-        edit->selectAll();
-    });
+    // It takes the keyboard as it shows; then the whole name is chosen, so typing replaces it.
+    QTimer::singleShot(0, edit, [edit = edit] { edit->selectAll(); });
 }
 
 // A field that leaves the screen while its rename goes on keeps the draft, as when the
@@ -64,7 +61,6 @@ bool PageNameField::eventFilter(QObject* watched, QEvent* event) {
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) end(true);
     }
     if (watched == edit && event->type() == QEvent::KeyPress) {
-        // Both keys end here: the window's own keys never see them.
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
             end(key != Qt::Key_Escape);

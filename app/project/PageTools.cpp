@@ -5,11 +5,11 @@
 #include "style/FloatingStrip.h"
 #include "style/Icons.h"
 #include "style/Palette.h"
+#include "style/TextField.h"
 #include "style/TextStyle.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 
@@ -96,7 +96,7 @@ PageTools::PageTools(const ProjectPageFacts& facts, ProjectPageHost& host, QWidg
     auto* frame = new QWidget(this);
     frame->setFixedSize(filterFrame, toolHeight);
     auto* well = new FilterWell(frame);
-    filter = new QLineEdit(well);
+    filter = new TextField(TextField::Focus::onClick, well);
     filter->setObjectName(QStringLiteral("PageFilter"));
     filter->setPlaceholderText(QStringLiteral("Filter"));
     filter->setAccessibleName(QStringLiteral("Filter"));
@@ -175,12 +175,6 @@ bool PageTools::eventFilter(QObject* watched, QEvent* event) {
         filter->clear();
         if (host) host->setPageFilter(QString());
         return true;
-    }
-    // Return in the filter is the field's own: it never reaches the page's keys, which
-    // would open or delete rows the reader is not looking at while typing.
-    if (watched == filter && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
     }
     // The window's keys would take Escape before the field sees it.
     if (watched == filter && event->type() == QEvent::ShortcutOverride &&

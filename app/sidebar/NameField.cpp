@@ -4,10 +4,10 @@
 #include "sidebar/SidebarPieces.h"
 #include "sidebar/SidebarRowDelegate.h"
 #include "style/Palette.h"
+#include "style/TextField.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPainter>
 #include <QTimer>
 
@@ -19,7 +19,7 @@ NameField::NameField(SidebarHost& host, const SidebarHost::Renaming& target,
                            const SidebarLine& line, QWidget* parent)
     : QWidget(parent), host(&host), target_(target), line(line) {
     setObjectName(QStringLiteral("HubNameField"));
-    edit = new QLineEdit(this);
+    edit = new TextField(TextField::Focus::onShow, this);
     edit->setFrame(false);
     edit->setFont(SidebarRowDelegate::branchFont(line.depth, true));
     edit->setPlaceholderText(target.kind == SidebarHost::Renaming::Kind::project
@@ -36,11 +36,8 @@ NameField::NameField(SidebarHost& host, const SidebarHost::Renaming& target,
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::textEdited, &host, &SidebarHost::setRenameDraft);
     connect(edit, &QLineEdit::returnPressed, this, [this] { end(true); });
-    // Focused as soon as it shows, so typing goes into the draft.
-    QTimer::singleShot(0, edit, [edit = edit] {
-        edit->setFocus(Qt::OtherFocusReason);
-        edit->selectAll();
-    });
+    // It takes the keyboard as it shows; then the whole name is chosen, so typing replaces it.
+    QTimer::singleShot(0, edit, [edit = edit] { edit->selectAll(); });
 }
 
 void NameField::retire() {

@@ -329,6 +329,82 @@ TEST_F(HubViewTest, WindowHooksSeeUnhandledKeysCopyAndEveryPressOnce) {
     (void)copies;
 }
 
+// A key that a focused text field lets climb is typing, not a command: only chords with Ctrl
+// or Meta go on to the hook.
+TEST_F(HubViewTest, KeysAFocusedFieldLetsClimbNeverReachTheKeyHook) {
+    QList<int> heard;
+    window->onKey = [&heard](const QKeyEvent& event) {
+        heard << event.key();
+        return true;
+    };
+    auto* field = new QLineEdit(view);
+    field->show();
+    QApplication::setActiveWindow(window);
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+    for (const Qt::Key key :
+         {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Up, Qt::Key_Tab})
+        QTest::keyClick(field, key);
+    EXPECT_EQ(heard, QList<int>{});
+    QTest::keyClick(field, Qt::Key_Period, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(heard.contains(Qt::Key_Period)) << "the margin's own chord still reaches the hub";
+}
+
+// A project of two documents on its page, drawn, in the active window.
+Project showEssays(test::HubWindowTest& test) {
+    Project essays = test::makeProject("Essays");
+    for (const char* title : {"Alpha", "Beta"}) {
+        LibrarySummary item;
+        item.id = QUuid::createUuid();
+        item.title = title;
+        test.app.items.push_back(item);
+        essays.sources.push_back(
+            {QUuid::createUuid(), ProjectSource::Kind::document(item.id), {}, {}, std::nullopt});
+    }
+    test.app.projectList = {essays};
+    test.app.pageListing =
+        ProjectListing(essays, std::nullopt, test.app.items, LibrarySort::title, {});
+    test.hub.model().setPlace(HubPlace::project(essays.id));
+    emit test.hub.projectsChanged();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return test.hub.model().shownRows().has_value(); }));
+    QApplication::setActiveWindow(test.window);
+    return essays;
+}
+
+// A project's new name ends with its Return in the sidebar: climbing on, that Return would
+// open the next document of the page beside, and the keyboard would go on into its filter.
+TEST_F(HubViewTest, ReturnInTheSidebarsNameFieldEndsTheRenameAndNothingElse) {
+    const Project essays = showEssays(*this);
+    hub.model().startRenaming({HubRenaming::Kind::project, essays.id}, QStringLiteral("Essays"));
+    QApplication::processEvents();
+    QWidget* typing = QApplication::focusWidget();
+    ASSERT_TRUE(typing && typing->parentWidget()) << "the sidebar's field has the keys";
+    ASSERT_EQ(typing->parentWidget()->objectName(), "HubNameField");
+    QTest::keyClicks(typing, "Drafts");
+    QTest::keyClick(typing, Qt::Key_Return);
+    EXPECT_EQ(app.calls.filter("endRenaming"), QStringList{"endRenaming 1"});
+    EXPECT_EQ(app.calls.filter("open"), QStringList{});
+    // The app ends the rename, and the field leaves with the keyboard.
+    hub.model().setRenaming(std::nullopt);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), nullptr)
+        << "the keys go back to the page, not into its filter";
+}
+
+// Qt hands the keyboard of a view that leaves to the next field in the window: closing the
+// palette would put the reader's next keys into the page's filter.
+TEST_F(HubViewTest, ThePaletteLeavesTheKeyboardToTheWindowWhenItCloses) {
+    showEssays(*this);
+    hub.togglePalette();
+    QApplication::processEvents();
+    auto* field = view->paletteView()->findChild<QLineEdit*>();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    QTest::keyClick(field, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(view->paletteView());
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+}
+
 TEST_F(HubViewTest, TheShownTabPausesWhenAnotherWindowTakesTheKeys) {
     auto river = app.tabs.make("River notes");
     hub.model().appendTab(river);

@@ -1,4 +1,5 @@
 #include "app/margin/MarginTestSupport.h"
+#include "app/style/ClimbedKeys.h"
 
 #include "figures/CitedText.h"
 #include "margin/ChangedSourceLink.h"
@@ -163,6 +164,26 @@ TEST(MarginFieldTest, EscapeLeavesTheBoxBeforeCancellingAndReturnAlwaysSends) {
     EXPECT_EQ(focusedAtCancel, false);
     EXPECT_FALSE(box->edit()->hasFocus());
     EXPECT_EQ(box->edit()->placeholderText(), QStringLiteral("Write back"));
+}
+
+// Under an open note the page's one-key commands wait: a key typed into the box, or the
+// Return that sends it, must not reach them.
+TEST(MarginFieldTest, NothingTypedIntoTheBoxClimbsOutOfIt) {
+    QWidget window;
+    auto* box = new NoteReplyField(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ClimbedKeys climbed(window);
+    int sends = 0;
+    QObject::connect(box, &MarginField::send, [&] { ++sends; });
+    box->setTyping(true);
+    ASSERT_TRUE(box->edit()->hasFocus());
+    QTest::keyClicks(box->edit(), "keep wrong place");
+    for (const Qt::Key key :
+         {Qt::Key_Up, Qt::Key_Down, Qt::Key_Tab, Qt::Key_Return, Qt::Key_Escape})
+        QTest::keyClick(box->edit(), key);
+    EXPECT_EQ(climbed.keys.size(), 0);
+    EXPECT_EQ(sends, 1);
 }
 
 class MarginCardTest : public MarginPageTest {

@@ -1,4 +1,5 @@
 #include "app/margin/MarginTestSupport.h"
+#include "app/style/ClimbedKeys.h"
 
 #include "canvas/PageSelection.h"
 #include "margin/MarginChatView.h"
@@ -8,11 +9,14 @@
 #include "margin/MarginPill.h"
 #include "margin/MarginStack.h"
 #include "margin/MarginTopFade.h"
+#include "margin/MarginWhy.h"
 #include "style/Appearance.h"
 #include "style/Labels.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include "app/margin/MarginMouse.h"
 
 namespace lumera::testing {
@@ -193,6 +197,46 @@ TEST_F(MarginColumnTest, WhyNotesStandBesideTheirWordsAndKeepTheirViewWhileEdite
     margin->setFocus({MarginFocus::Chat{}});
     column->refresh();
     EXPECT_EQ(column->itemView(idOf(noted)), nullptr) << "the chat places nothing beside the words";
+}
+
+// What the reader types after Highlight is the note: the field has the keys from the moment
+// it shows and keeps them while the margin refreshes around it, and none of them, nor the
+// Return that saves, climbs to the window, where the page's one-key commands would run.
+TEST_F(MarginColumnTest, TheWhyFieldHasTheKeysFromHighlightToReturn) {
+    makeColumn();
+    QApplication::setActiveWindow(&window);
+    ClimbedKeys climbed(window);
+    margin->page().setSelection(wordRange(session->plan(), 3, 5));
+    ASSERT_TRUE(margin->highlight());
+    ASSERT_FALSE(host.toggled.empty());
+    session->highlights().set(host.toggled.back());
+    ASSERT_TRUE(margin->focus().is<MarginFocus::Why>());
+    const QUuid made = margin->focus().as<MarginFocus::Why>()->id;
+    column->refresh();
+    QApplication::processEvents();
+    MarginItemView* item = column->itemView("why " + made.toString(QUuid::WithoutBraces).toUpper());
+    ASSERT_NE(item, nullptr);
+    auto* why = qobject_cast<MarginWhy*>(item->content());
+    ASSERT_TRUE(why && why->field());
+    QLineEdit* field = why->field();
+    EXPECT_EQ(QApplication::focusWidget(), field) << "the field takes the keys as it shows";
+
+    // A note arriving and the highlights coming back from the store refresh the margin.
+    placed(60, 62);
+    session->highlights().set(session->highlights().all());
+    column->refresh();
+    QApplication::processEvents();
+    EXPECT_EQ(why->field(), field) << "the open editor keeps its field";
+    ASSERT_EQ(QApplication::focusWidget(), field) << "and the field keeps the keys";
+
+    QTest::keyClicks(QApplication::focusWidget(), "keep wrong place");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(climbed.keys.size(), 0) << "keys reached the window";
+    EXPECT_EQ(margin->focus(), MarginFocus{});
+    ASSERT_TRUE(waitFor([&] { return !host.whys.empty(); }));
+    EXPECT_EQ(host.whys[0], (std::pair{made, std::optional<QString>("keep wrong place")}));
 }
 
 TEST_F(MarginColumnTest, PillsLeadToNotesOutOfViewAndFocusThem) {

@@ -1,5 +1,6 @@
 #include "Reading/WordDiff.h"
 #include "app/margin/MarginTestSupport.h"
+#include "app/style/ClimbedKeys.h"
 #include "canvas/PageSelection.h"
 #include "margin/MarginAskBox.h"
 #include "margin/MarginMenu.h"
@@ -276,6 +277,34 @@ TEST_F(AskBoxTest, EscapeClosesTheBoxAndTheHalfTypedQuestionIsGone) {
     delete box;
     box = openBox(false);
     EXPECT_TRUE(box->field()->text().isEmpty());
+}
+
+// The box's letters would be the page's one-key commands, its Return the page's own.
+TEST_F(AskBoxTest, NothingTypedIntoTheBoxNorTheKeyThatEndsItReachesTheWindow) {
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers held;
+        size_t sent;
+    };
+    const Case cases[] = {
+        {"Return", Qt::Key_Return, Qt::NoModifier, 1},
+        {"Enter", Qt::Key_Enter, Qt::KeypadModifier, 2},
+        {"Escape", Qt::Key_Escape, Qt::NoModifier, 2},
+    };
+    ClimbedKeys climbed(window);
+    for (const Case& c : cases) {
+        auto* box = openBox(false);
+        ASSERT_EQ(QApplication::focusWidget(), box->field()) << c.name;
+        QTest::keyClicks(box->field(), "keep wrong");
+        QTest::keyClick(box->field(), Qt::Key_Up);
+        QTest::keyClick(box->field(), c.key, c.held);
+        settle();
+        EXPECT_EQ(climbed.keys.size(), 0) << c.name;
+        EXPECT_EQ(margin->ledger().threads().size(), c.sent) << c.name;
+        EXPECT_FALSE(margin->focus().is<MarginFocus::Asking>()) << c.name;
+        delete box;
+    }
 }
 
 TEST_F(AskBoxTest, ASuggestionStartsAChangeWithoutTyping) {

@@ -1,4 +1,5 @@
 #include "LibraryPageHost.h"
+#include "app/style/ClimbedKeys.h"
 #include "project/DropVeil.h"
 #include "project/EmptyPage.h"
 #include "project/LinkedFolderRow.h"
@@ -173,6 +174,35 @@ TEST(ProjectPageView, ADoubleClickRenamesOnThePageAndEachWayOfEndingWritesOnce) 
         EXPECT_FALSE(view.head()->nameField());
         EXPECT_FALSE(view.head()->title()->isHidden());
     }
+}
+
+// What is typed into the page's fields stays there: climbing to the window, the arrows would
+// move the page's choice of rows and Return would open one.
+TEST(ProjectPageView, TheNameAndTheFilterKeepEveryKeyTypedIntoThem) {
+    Page page;
+    ProjectPageView& view = page.show(page.one.id);
+    QApplication::setActiveWindow(&view);
+    lumera::testing::ClimbedKeys climbed(view);
+    const Qt::Key typed[] = {Qt::Key_S, Qt::Key_Up, Qt::Key_Down, Qt::Key_PageDown};
+    for (const Qt::Key end : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        QTest::mouseDClick(view.head()->title(), Qt::LeftButton);
+        ASSERT_TRUE(view.head()->nameField());
+        EXPECT_EQ(QApplication::focusWidget(), view.head()->nameField()->editor())
+            << "the name field has the keys as it shows";
+        for (const Qt::Key key : typed)
+            QTest::keyClick(QApplication::focusWidget(), key);
+        QTest::keyClick(QApplication::focusWidget(), end);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(view.head()->nameField());
+    }
+    QLineEdit* filter = view.tools()->filterField();
+    QTest::mouseClick(filter, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), filter);
+    for (const Qt::Key key : typed)
+        QTest::keyClick(filter, key);
+    QTest::keyClick(filter, Qt::Key_Return);
+    EXPECT_EQ(page.host.filterText, "s");
+    EXPECT_EQ(climbed.keys.size(), 0);
 }
 
 TEST(ProjectPageView, LeavingThePageWithTheFieldOpenKeepsTheDraft) {

@@ -2,6 +2,7 @@
 // of ending a rename, and which drags it takes.
 
 #include "LibraryHost.h"
+#include "app/style/ClimbedKeys.h"
 #include "sidebar/AccountRow.h"
 #include "sidebar/NameField.h"
 #include "sidebar/RowDrag.h"
@@ -126,6 +127,40 @@ TEST_F(SidebarView, ARenameEndsOnceWhicheverWayItEnds) {
         c.end(*this, edit);
         QApplication::processEvents();
         EXPECT_EQ(host.calls, QStringList{c.expected}) << c.name;
+        EXPECT_FALSE(tree->nameField()) << c.name;
+    }
+}
+
+// A new folder's name is typed straight into its field, and the key that ends the rename
+// ends there: climbing on to the window, Return would open a document of the page beside.
+TEST_F(SidebarView, TheNameFieldTakesTheKeysAsItShowsAndKeepsTheKeyThatEndsIt) {
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"Return", Qt::Key_Return, "endRenaming 1 Drafts"},
+        {"Enter", Qt::Key_Enter, "endRenaming 1 Drafts"},
+        {"Escape", Qt::Key_Escape, "endRenaming 0 Drafts"},
+    };
+    lumera::testing::ClimbedKeys climbed(*sidebar);
+    for (const Case& c : cases) {
+        host.calls.clear();
+        climbed.keys.clear();
+        QApplication::setActiveWindow(sidebar.get());
+        host.startRenaming({SidebarHost::Renaming::Kind::folder, two.id}, "Untitled folder");
+        QApplication::processEvents();
+        ASSERT_TRUE(tree->nameField()) << c.name;
+        QWidget* typing = QApplication::focusWidget();
+        ASSERT_EQ(typing, tree->nameField()->editor()) << c.name;
+        QTest::keyClicks(typing, "Drafts");
+        QTest::keyClick(typing, Qt::Key_Down);
+        QTest::keyClick(typing, c.key);
+        QApplication::processEvents();
+        EXPECT_EQ(host.calls, QStringList{c.expected})
+            << c.name << ": the typed name replaced the old one";
+        EXPECT_EQ(climbed.keys.size(), 0) << c.name;
         EXPECT_FALSE(tree->nameField()) << c.name;
     }
 }
