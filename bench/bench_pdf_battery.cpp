@@ -1,7 +1,8 @@
 // PDF import against pdftotext, file by file: crafted files that once took minutes or
 // gigabytes or crashed (a Flate bomb, a bomb of path operators, forms drawing forms, pages
-// sharing one costly stream, a page of 6,000 annotations, 100,000 pages, a page tree nested
-// 100,000 deep) and an honest 456-page report.
+// sharing one costly stream, a page of 6,000 annotations, a page of 100,000 fonts each
+// selected once, 100,000 pages, a page tree nested 100,000 deep) and an honest 456-page
+// report.
 // Each import runs in a child process of its own, with recognition on as a reader's import
 // has it, and is stopped after `cap` seconds. Wall time, CPU time and peak memory are the
 // child's; pdftotext, when installed, reads the same file the same way.
@@ -171,6 +172,7 @@ int main(int argc, char** argv) {
         written(dir, "shared-paths", [] { return sharedContentDocument(400, pathBombPage(1'800'000)); });
         written(dir, "annotations",
                 [] { return document({honestPage(0), annotatedPage(1, 6000), honestPage(2)}); });
+        written(dir, "many-fonts", [] { return manyFontsDocument(1, 0, 100'000, 100'000); });
         written(dir, "100k-pages", [] { return manyPagesDocument(100'000); });
         written(dir, "deep-tree", [] { return crookedTreeDocument(100'000); });
         if (!QFile::exists(dir.filePath("report-456.pdf")))
@@ -183,6 +185,7 @@ int main(int argc, char** argv) {
              {"form-bomb", dir.filePath("form-bomb.pdf"), File::Pace::none},
              {"shared-paths", dir.filePath("shared-paths.pdf"), File::Pace::none},
              {"annotations", dir.filePath("annotations.pdf"), File::Pace::none},
+             {"many-fonts", dir.filePath("many-fonts.pdf"), File::Pace::none},
              {"100k-pages", dir.filePath("100k-pages.pdf"), File::Pace::time, 3},
              {"deep-tree", dir.filePath("deep-tree.pdf"), File::Pace::none},
              {"report-456", dir.filePath("report-456.pdf"), File::Pace::timeAndCpu, 5}};

@@ -57,8 +57,8 @@ Document textFile(const QString& path, const Source& source, const Clock& clock)
     return document;
 }
 
-// A PDF becomes blocks through the PDF reader; a file it cannot open is unreadable, one
-// that asks for a password is protected, one of too many pages too large, and one whose
+// A PDF becomes blocks through the PDF reader; a file it cannot open, or none of whose pages
+// it may read for their cost, is unreadable, one that asks for a password is protected, one of too many pages too large, and one whose
 // reading runs past its time limit took too long.
 Document pdfFile(const QString& path, const Source& source, bool recognizeText, const Clock& clock) {
     const QFileInfo info(path);

@@ -27,6 +27,39 @@ void withoutSetUpReport(QLoggingCategory* category) {
     if (qstrcmp(category->categoryName(), "qt.webenginecontext") == 0) category->setEnabled(QtInfoMsg, false);
 }
 
+// Pages only ever load from our scheme, so every road to the network is closed in the engine
+// itself, not only by the request interceptor, which never sees WebRTC, WebTransport or a
+// preconnect: WebRTC sends no UDP but through a proxy, the proxy is one whose name never
+// resolves (for loopback too, which skips a proxy by default), and no name or address
+// resolves, so no socket of the network stack connects anywhere. The sandbox stays as it is.
+constexpr const char* closedRoads =
+    " --force-webrtc-ip-handling-policy=disable_non_proxied_udp"
+    " --proxy-server=http://nowhere.invalid:9 --proxy-bypass-list=<-loopback>"
+    " --host-resolver-rules=\"MAP * ~NOTFOUND\"";
+constexpr const char* switchesVariable = "QTWEBENGINE_CHROMIUM_FLAGS";
+
+// The engine reads its switches from this variable once, when its first profile starts it.
+// Ours follow any the user gave, so that ours win; the variable is put back afterwards, so
+// that the programs the application runs never see it.
+class ClosedRoads {
+public:
+    ClosedRoads() : had(qEnvironmentVariableIsSet(switchesVariable)), given(qgetenv(switchesVariable)) {
+        qputenv(switchesVariable, given + closedRoads);
+    }
+    ~ClosedRoads() {
+        if (had)
+            qputenv(switchesVariable, given);
+        else
+            qunsetenv(switchesVariable);
+    }
+    ClosedRoads(const ClosedRoads&) = delete;
+    ClosedRoads& operator=(const ClosedRoads&) = delete;
+
+private:
+    const bool had;
+    const QByteArray given;
+};
+
 } // namespace
 
 WebFigureEngine::WebFigureEngine() {
@@ -39,6 +72,7 @@ WebFigureEngine::WebFigureEngine() {
 
 FigureEngineProfile* WebFigureEngine::profile(FigureEngineProfile::Rules rules) {
     registerScheme(rules.scheme.toUtf8());
+    const ClosedRoads closed;
     return new WebFigureProfile(std::move(rules));
 }
 

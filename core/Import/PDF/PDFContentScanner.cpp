@@ -1,12 +1,10 @@
 #include "Import/PDF/PDFContentScanner.h"
 
-#include "Import/PDF/FontStyle.h"
 #include "Import/PDF/PDFContentLexer.h"
 
 #include <qpdf/Pipeline.hh>
 
 #include <cmath>
-#include <limits>
 #include <stdexcept>
 
 namespace lumera {
@@ -80,55 +78,8 @@ private:
     std::size_t left_;
 };
 
-// Counts a stream's decoded bytes without keeping them, stopping the decoding once there are
-// more than the allowance.
-class ProgramMeasure : public Pipeline {
-public:
-    explicit ProgramMeasure(std::size_t allowance)
-        : Pipeline("font program measure", nullptr), left_(allowance) {}
-
-    void write(unsigned char const*, size_t length) override {
-        counted += length;
-        if (length > left_) {
-            over = true;
-            throw std::length_error("font program past its allowance");
-        }
-        left_ -= length;
-    }
-    void finish() override {}
-
-    std::size_t counted = 0;
-    bool over = false;
-
-private:
-    std::size_t left_;
-};
-
 Affine matrix(const std::vector<double>& v) {
     return {v[0], v[1], v[2], v[3], v[4], v[5]};
-}
-
-// A number usable as a code or a flag set; others count as absent.
-std::optional<long> integer(QPDFObjectHandle object) {
-    if (!object.isNumber()) return std::nullopt;
-    const double value = object.getNumericValue();
-    if (!std::isfinite(value) || std::fabs(value) > double(std::numeric_limits<int>::max()))
-        return std::nullopt;
-    return long(value);
-}
-
-std::optional<double> number(QPDFObjectHandle dictionary, const char* key) {
-    if (!dictionary.isDictionary() || !dictionary.hasKey(key)) return std::nullopt;
-    QPDFObjectHandle value = dictionary.getKey(key);
-    if (!value.isNumber()) return std::nullopt;
-    const double n = value.getNumericValue();
-    return std::isfinite(n) ? std::optional(n) : std::nullopt;
-}
-
-std::string nameOf(QPDFObjectHandle dictionary, const char* key) {
-    if (!dictionary.isDictionary()) return {};
-    QPDFObjectHandle value = dictionary.getKey(key);
-    return value.isName() ? value.getName() : std::string();
 }
 
 } // namespace
@@ -155,7 +106,7 @@ const std::unordered_map<std::string_view, PDFContentScanner::Operator>& PDFCont
              const std::optional<std::string> name = o.name();
              if (!name) return;
              s.text.size = *size;
-             QPDFObjectHandle font = s.resource("/Font", *name);
+             QPDFObjectHandle font = s.selectFont(*name);
              s.text.font = font.isDictionary() ? s.resolveFont(font) : std::nullopt;
          }},
         {"Tc", [](PDFContentScanner& s, Operands& o) { s.text.charSpace = o.number().value_or(s.text.charSpace); }},
@@ -303,7 +254,7 @@ void PDFContentScanner::show(const std::vector<Part>& parts) {
 QPDFObjectHandle PDFContentScanner::resource(const std::string& category,
                                              const std::string& name) const {
     for (auto it = resources_.rbegin(); it != resources_.rend(); ++it) {
-        QPDFObjectHandle dictionary = *it;
+        QPDFObjectHandle dictionary = it->dictionary;
         if (!dictionary.isDictionary()) continue;
         QPDFObjectHandle group = dictionary.getKey(category);
         if (group.isDictionary() && group.hasKey(name)) return group.getKey(name);
@@ -311,128 +262,11 @@ QPDFObjectHandle PDFContentScanner::resource(const std::string& category,
     return QPDFObjectHandle::newNull();
 }
 
-std::optional<int> PDFContentScanner::resolveFont(QPDFObjectHandle dictionary) {
-    const QPDFObject* identity = dictionary.getObjectPtr();
-    if (const auto known = fontIndex.find(identity); known != fontIndex.end()) return known->second;
-    const QPDFObjGen id = dictionary.getObjGen();
-    const bool shared = fontCache_ && id.isIndirect();
-    const auto cached = shared ? fontCache_->fonts.find(id) : decltype(fontCache_->fonts.end())();
-    if (shared && cached != fontCache_->fonts.end()) {
-        fonts.push_back(cached->second);
-    } else {
-        fonts.push_back(makeFont(dictionary));
-        const long entries = fonts.back().widths ? long(fonts.back().widths->size()) : 0;
-        if (shared && fontCache_->entries + entries <= FontCache::mostEntries) {
-            fontCache_->entries += entries;
-            fontCache_->fonts.emplace(id, fonts.back());
-        }
-    }
-    const int position = int(fonts.size()) - 1;
-    fontIndex.emplace(identity, position);
-    return position;
-}
-
-std::unordered_map<long, double> PDFContentScanner::cidWidths(QPDFObjectHandle array,
-                                                              long* budget) {
-    std::unordered_map<long, double> widths;
-    if (!array.isArray()) return widths;
-    std::vector<QPDFObjectHandle> items = array.getArrayAsVector();
-    auto spend = [&](long entries) {
-        if (entries > *budget) return false;
-        *budget -= entries;
-        return true;
-    };
-    std::size_t at = 0;
-    while (at < items.size()) {
-        const std::optional<long> first = integer(items[at]);
-        if (!first || at + 1 >= items.size()) break;
-        if (items[at + 1].isArray()) {
-            std::vector<QPDFObjectHandle> listed = items[at + 1].getArrayAsVector();
-            if (!spend(long(listed.size()))) break;
-            for (std::size_t j = 0; j < listed.size(); ++j)
-                if (listed[j].isNumber()) widths[*first + long(j)] = listed[j].getNumericValue();
-            at += 2;
-            continue;
-        }
-        if (at + 2 >= items.size()) break;
-        const std::optional<long> last = integer(items[at + 1]);
-        if (!last || !items[at + 2].isNumber()) break;
-        if (*last < *first || *last - *first >= 65'536) break;
-        if (!spend(*last - *first + 1)) break;
-        const double width = items[at + 2].getNumericValue();
-        for (long code = *first; code <= *last; ++code)
-            widths[code] = width;
-        at += 3;
-    }
-    return widths;
-}
-
-PDFContentScanner::Font PDFContentScanner::makeFont(QPDFObjectHandle dictionary) {
-    Font font;
-    const std::string subtype = nameOf(dictionary, "/Subtype");
-    QPDFObjectHandle descriptorHolder = dictionary;
-    if (subtype == "/Type0") {
-        font.twoByte = true;
-        QPDFObjectHandle descendants = dictionary.getKey("/DescendantFonts");
-        QPDFObjectHandle descendant =
-            descendants.isArray() && descendants.getArrayNItems() > 0
-                ? descendants.getArrayItem(0)
-                : QPDFObjectHandle::newNull();
-        if (descendant.isDictionary()) {
-            font.defaultWidth = number(descendant, "/DW").value_or(1000);
-            font.widths = std::make_shared<const std::unordered_map<long, double>>(
-                cidWidths(descendant.getKey("/W"), &widthEntries_));
-            descriptorHolder = descendant;
-        }
-    } else {
-        const long firstChar = integer(dictionary.getKey("/FirstChar")).value_or(0);
-        QPDFObjectHandle widths = dictionary.getKey("/Widths");
-        if (widths.isArray()) {
-            // Simple fonts show one-byte codes: entries past code 255 are never read.
-            std::unordered_map<long, double> table;
-            const long items = widths.getArrayNItems();
-            for (long i = std::max(0L, -firstChar); i < items && firstChar + i <= 255; ++i) {
-                QPDFObjectHandle item = widths.getArrayItem(int(i));
-                if (item.isNumber()) table[firstChar + i] = item.getNumericValue();
-            }
-            font.widths = std::make_shared<const std::unordered_map<long, double>>(std::move(table));
-        }
-        if (subtype == "/Type3") {
-            QPDFObjectHandle fontMatrix = dictionary.getKey("/FontMatrix");
-            if (fontMatrix.isArray() && fontMatrix.getArrayNItems() > 0 &&
-                fontMatrix.getArrayItem(0).isNumber())
-                font.scale = fontMatrix.getArrayItem(0).getNumericValue();
-        }
-    }
-
-    QPDFObjectHandle descriptor = descriptorHolder.getKey("/FontDescriptor");
-    long flags = 0;
-    bool slanted = false;
-    bool heavy = false;
-    if (descriptor.isDictionary()) {
-        if (!font.twoByte)
-            font.defaultWidth = number(descriptor, "/MissingWidth").value_or(font.defaultWidth);
-        flags = integer(descriptor.getKey("/Flags")).value_or(0);
-        slanted = number(descriptor, "/ItalicAngle").value_or(0) != 0;
-        heavy = number(descriptor, "/FontWeight").value_or(0) >= 600;
-    }
-    std::string name = nameOf(dictionary, "/BaseFont");
-    if (name.empty()) name = nameOf(descriptor, "/FontName");
-    const FontStyle style(QString::fromLatin1(!name.empty() && name.front() == '/' ? name.substr(1) : name));
-    font.name = style.name;
-    font.family = style.family;
-    font.mono = style.mono || (flags & 0x1);
-    font.bold = style.bold || (flags & 0x40000) || heavy;
-    font.italic = style.italic || (flags & 0x40) || slanted;
-    if (!font.twoByte) {
-        auto table = std::make_shared<std::array<double, 256>>();
-        table->fill(font.defaultWidth);
-        if (font.widths)
-            for (const auto& [code, width] : *font.widths)
-                if (code >= 0 && code <= 255) (*table)[std::size_t(code)] = width;
-        font.byteWidths = std::move(table);
-    }
-    return font;
+bool PDFContentScanner::late() {
+    constexpr long stepsBetweenClocks = 1024;
+    if (++sinceClock_ < stepsBetweenClocks) return false;
+    sinceClock_ = 0;
+    return std::chrono::steady_clock::now() - started_ > maxScanTime;
 }
 
 void PDFContentScanner::draw(const std::string& name) {
@@ -506,16 +340,17 @@ void PDFContentScanner::drawAnnotations(QPDFObjectHandle annotations) {
 }
 
 void PDFContentScanner::enter(QPDFObjectHandle resources) {
-    resources_.push_back(resources);
+    resources_.push_back({resources, 0, drawings_++});
     if (!resources.isDictionary()) return;
     QPDFObjectHandle fonts = resources.getKey("/Font");
     if (!fonts.isDictionary()) return;
     // Every font of the dictionary is set up, shown or not.
     for (auto [name, font] : fonts.ditems()) {
-        if (exhausted_ || ++operators_ > maxOperators) {
+        if (exhausted_ || ++operators_ > maxOperators || ++fontResources_ > maxFontResources || late()) {
             exhausted_ = true;
             return;
         }
+        ++resources_.back().fonts;
         if (!font.isDictionary()) continue;
         programLoads_ += programBytes(font);
         if (bytesLeft() == 0) {
@@ -523,39 +358,6 @@ void PDFContentScanner::enter(QPDFObjectHandle resources) {
             return;
         }
     }
-}
-
-std::size_t PDFContentScanner::programBytes(QPDFObjectHandle font) {
-    QPDFObjectHandle holder = font;
-    if (nameOf(font, "/Subtype") == "/Type0") {
-        QPDFObjectHandle descendants = font.getKey("/DescendantFonts");
-        holder = descendants.isArray() && descendants.getArrayNItems() > 0
-                     ? descendants.getArrayItem(0)
-                     : QPDFObjectHandle::newNull();
-    }
-    QPDFObjectHandle descriptor =
-        holder.isDictionary() ? holder.getKey("/FontDescriptor") : QPDFObjectHandle::newNull();
-    if (!descriptor.isDictionary()) return 0;
-    QPDFObjectHandle program;
-    for (const char* key : {"/FontFile", "/FontFile2", "/FontFile3"})
-        if (QPDFObjectHandle found = descriptor.getKey(key); found.isStream()) {
-            program = found;
-            break;
-        }
-    if (!program.isStream()) return 0;
-    std::map<QPDFObjGen, std::size_t>& measured = fontCache_ ? fontCache_->programs : ownPrograms_;
-    const QPDFObjGen id = program.getObjGen();
-    if (const auto known = measured.find(id); known != measured.end()) return known->second;
-    // Past a page's whole allowance the size is that allowance and one: enough to refuse.
-    ProgramMeasure measure(maxContentBytes);
-    try {
-        program.pipeStreamData(&measure, 0, qpdf_dl_generalized, true, false);
-    } catch (const std::exception&) {
-    }
-    const std::size_t bytes = measure.over ? maxContentBytes + 1 : measure.counted;
-    programsMeasured_ += measure.counted;
-    if (id.isIndirect() && measured.size() < FontCache::mostPrograms) measured.emplace(id, bytes);
-    return bytes;
 }
 
 std::size_t PDFContentScanner::bytesLeft() const {
@@ -598,7 +400,7 @@ void PDFContentScanner::run(QPDFObjectHandle contents) {
     while (!exhausted_) {
         const std::optional<std::string_view> name = lexer.next(operands);
         if (!name) break;
-        if (++operators_ > maxOperators) {
+        if (++operators_ > maxOperators || late()) {
             exhausted_ = true;
             break;
         }

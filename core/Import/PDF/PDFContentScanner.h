@@ -9,9 +9,11 @@
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -79,6 +81,15 @@ public:
     static constexpr long maxForms = 10'000;
     static constexpr std::size_t maxContentBytes = std::size_t(64) << 20;
     static constexpr long maxWidthEntries = 500'000;
+    // A text layer sets up every font a resource dictionary lists, shown or not, each time it
+    // draws with that dictionary: the entries so set up, over the whole scan.
+    static constexpr long maxFontResources = 20'000;
+    // Each font selection (Tf) makes a text layer look through the font dictionaries in reach
+    // and then through the fonts the page has selected before: steps that a page of many
+    // fonts, each selected in turn, multiplies. Counted over the whole scan.
+    static constexpr long long maxFontLookups = 50'000'000;
+    // A last guard behind the counts above: a scan that runs this long stops.
+    static constexpr std::chrono::seconds maxScanTime{20};
 
     // Whether a budget above ran out, so the scan stopped early: drawing the page would cost
     // more than a page may.
@@ -121,13 +132,31 @@ private:
     // Bytes of this page's budget still free for decoding.
     std::size_t bytesLeft() const;
     QPDFObjectHandle resource(const std::string& category, const std::string& name) const;
+    // The font that `name` selects, counting the steps a text layer takes to find it.
+    QPDFObjectHandle selectFont(const std::string& name);
+    // Whether the scan has run past its time, asked once in a while: reading the clock at
+    // every operator would cost more than most operators do.
+    bool late();
     void run(QPDFObjectHandle contents);
     // The decoded bytes of a stream or an array of streams, one line end between streams;
     // none once the content budget runs out.
     std::optional<std::string> decoded(QPDFObjectHandle contents);
 
+    // One resource dictionary drawn with: the entries of its font dictionary, and which
+    // drawing with it this is, since a text layer sets up its fonts afresh each time.
+    struct Resources {
+        QPDFObjectHandle dictionary;
+        long fonts = 0;
+        long drawing = 0;
+    };
     // Resource dictionaries from the page's outwards in, the innermost form's last.
-    std::vector<QPDFObjectHandle> resources_;
+    std::vector<Resources> resources_;
+    long drawings_ = 0;
+    long fontResources_ = 0;
+    long long fontLookups_ = 0;
+    std::set<std::pair<long, std::string>> selected_; // fonts selected, by drawing and name
+    long sinceClock_ = 0;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     long operators_ = 0;
     long forms_ = 0;
     std::size_t contentBytes_ = 0;

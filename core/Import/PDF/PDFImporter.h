@@ -46,8 +46,9 @@ QString edgeKey(const QString& text);
 // file's path or the bytes themselves.
 using Origin = std::variant<QString, QByteArray>;
 
-// Why a PDF could not be read: it is no PDF the reader understands, it asks for a password,
-// it has more pages than a document may, or its reading ran past the time limit.
+// Why a PDF could not be read: it is no PDF the reader understands or every page of it costs
+// more to read than a page may, it asks for a password, it has more pages than a document
+// may, or its reading ran past the time limit.
 enum class OpenFailure { unreadable, locked, tooLarge, tooLong };
 
 // Pages a document may have.

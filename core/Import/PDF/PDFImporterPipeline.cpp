@@ -127,10 +127,9 @@ std::vector<Block> scanned(const PDFDocument& document, const Origin& origin, co
 
 
 // Every page read, image pages of text recognised; or, for a document mostly of scanned
-// pages, its blocks at once.
-std::variant<std::vector<PDFPageContent>, std::vector<Block>> readPages(const PDFDocument& document,
-                                                                        const Origin& origin, bool recognizeText,
-                                                                        Deadline deadline) {
+// pages, its blocks at once; or, when every page was refused for its cost, unreadable.
+using ReadPages = std::variant<std::vector<PDFPageContent>, std::vector<Block>, OpenFailure>;
+ReadPages readPages(const PDFDocument& document, const Origin& origin, bool recognizeText, Deadline deadline) {
     const int count = document.pageCount();
     if (count < 1) return std::vector<Block>();
 
@@ -144,6 +143,7 @@ std::variant<std::vector<PDFPageContent>, std::vector<Block>> readPages(const PD
                      deadline, &document);
 
     std::set<int> skipped;
+    int refused = 0;
     std::vector<PDFPageContent> pages(static_cast<std::size_t>(count));
     for (int index = 0; index < count; ++index) {
         PDFPageContent& page = pages[std::size_t(index)];
@@ -159,9 +159,14 @@ std::variant<std::vector<PDFPageContent>, std::vector<Block>> readPages(const PD
             page.refused = true; // no worker walked its drawing, so its cost is unknown
         page.index = index;
         // A refused page is never drawn later, for its text or its picture.
-        if (page.refused) skipped.insert(index);
+        if (page.refused) {
+            skipped.insert(index);
+            ++refused;
+        }
     }
     read.clear();
+    // Not one page was read, so nothing says the document has no text: it is unreadable.
+    if (refused == count) return OpenFailure::unreadable;
     std::vector<int> thin, drawable;
     for (int index = 0; index < count; ++index) {
         const PDFPageContent& page = pages[std::size_t(index)];
@@ -287,8 +292,9 @@ std::variant<FileContent, OpenFailure> read(const QString& path, bool recognizeT
     if (const auto* failure = std::get_if<OpenFailure>(&opened)) return *failure;
     std::unique_ptr<PDFDocument> document = std::move(std::get<std::unique_ptr<PDFDocument>>(opened));
     std::optional<QString> found = title(*document);
-    std::variant<std::vector<PDFPageContent>, std::vector<Block>> pages =
-        readPages(*document, origin, recognizeText, deadline);
+    ReadPages pages = readPages(*document, origin, recognizeText, deadline);
+    if (const auto* failure = std::get_if<OpenFailure>(&pages))
+        return std::chrono::steady_clock::now() > deadline ? OpenFailure::tooLong : *failure;
     // Taken after the reading: an entry's page is found by walking the page tree, which the
     // reading has walked by then.
     std::vector<PDFOutlineEntry> outline = document->outline();
@@ -319,6 +325,7 @@ std::vector<Block> blocks(const PDFDocument& document, const Origin& origin, boo
                           Deadline deadline) {
     auto pages = readPages(document, origin, recognizeText, deadline);
     if (auto* made = std::get_if<std::vector<Block>>(&pages)) return std::move(*made);
+    if (std::holds_alternative<OpenFailure>(pages)) return {};
     return laidOut(std::move(std::get<std::vector<PDFPageContent>>(pages)), document.outline());
 }
 

@@ -1,6 +1,7 @@
 // What a crafted PDF can make its reading cost is bounded: each file here once took minutes
 // or gigabytes, and now reads its honest pages and refuses the rest.
 
+#include "Import/PDF/PDFContentScanner.h"
 #include "Import/PDF/PDFDocument.h"
 #include "Import/PDF/PDFImporter.h"
 #include "PDFHostileFiles.h"
@@ -51,6 +52,11 @@ TEST(PDFBoundsTests, CostlyPagesAreRefusedAndTheirNeighboursRead) {
          "Hostile page"},
         {"appearance paths", appearanceBombDocument({}, "10 10 m 20 20 l S\n", 200'000),
          "Hostile page"},
+        // One font more than a page may set up, each selected once.
+        {"fonts", manyFontsDocument(3, 1, int(PDFContentScanner::maxFontResources) + 1, 1), "many fonts"},
+        // 8,000 fonts, each selected in turn: every selection looks through all of them and
+        // through those selected before it, some 96 million steps.
+        {"font lookups", manyFontsDocument(3, 1, 8'000, 8'000), "many fonts"},
     };
     for (const Case& c : cases) {
         EXPECT_LT(c.bytes.size(), 1 << 20) << c.name;
@@ -58,6 +64,40 @@ TEST(PDFBoundsTests, CostlyPagesAreRefusedAndTheirNeighboursRead) {
         EXPECT_TRUE(all.contains("Honest page 0")) << c.name;
         EXPECT_TRUE(all.contains("Honest page 2")) << c.name;
         EXPECT_FALSE(all.contains(c.hostileText)) << c.name;
+    }
+}
+
+// A page of many fonts selected a few times, or of a few fonts selected very many times,
+// costs a text layer little and is read; a document none of whose pages may be read is
+// unreadable, whatever it holds: a single page of a hundred thousand fonts, each selected
+// once (3.5 MB, which once took minutes and gigabytes), is refused at its scan.
+TEST(PDFBoundsTests, ManyFontsAreReadUntilTheyCostMoreThanAPageMay) {
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool read;
+    };
+    const std::vector<Case> cases{
+        {"many fonts, few selections", manyFontsDocument(3, 1, 5'000, 500), true},
+        {"few fonts, many selections", manyFontsDocument(3, 1, 20, 50'000), true},
+        {"a single page of a hundred thousand fonts", manyFontsDocument(1, 0, 100'000, 100'000), false},
+        {"a single page of a flate bomb", document({flateBombPage(std::int64_t(80) << 20)}), false},
+    };
+    for (const Case& c : cases) {
+        const auto read = PDFImporter::read(saved(dir, c.bytes), false);
+        if (!c.read) {
+            ASSERT_TRUE(std::holds_alternative<PDFImporter::OpenFailure>(read)) << c.name;
+            EXPECT_EQ(std::get<PDFImporter::OpenFailure>(read), PDFImporter::OpenFailure::unreadable) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<PDFImporter::FileContent>(read)) << c.name;
+        QStringList texts;
+        for (const Block& block : std::get<PDFImporter::FileContent>(read).blocks)
+            texts.append(block.text());
+        const QString all = texts.join('\n');
+        for (const char* text : {"Honest page 0", "Page of many fonts", "Honest page 2"})
+            EXPECT_TRUE(all.contains(text)) << c.name << ": " << text;
     }
 }
 

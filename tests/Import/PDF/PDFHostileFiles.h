@@ -173,6 +173,38 @@ inline QByteArray formBombDocument(int pages, int hostile, int levels, int fanOu
     return w.bytes(catalog);
 }
 
+// A document of `pages` honest pages; the page at `hostile` shows "Page of many fonts." and
+// lists `fonts` font resources, all one Helvetica, then selects `selections` of them in
+// turn to show a letter with each. A text layer sets up every font listed and looks each
+// selection up along the list and along the fonts selected before it.
+inline QByteArray manyFontsDocument(int pages, int hostile, int fonts, int selections) {
+    PdfWriter w;
+    const int catalog = w.reserve();
+    const int tree = w.reserve();
+    const int font = w.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    QByteArray kids;
+    for (int page = 0; page < pages; ++page) {
+        QByteArray content = honestPage(page).content;
+        QByteArray listed = "/F1 " + PdfWriter::ref(font);
+        if (page == hostile) {
+            content = textContent({"Page of many fonts."}) + " BT 72 400 Td ";
+            for (int i = 0; i < selections; ++i)
+                content += "/G" + QByteArray::number(i % fonts) + " 1 Tf (x) Tj ";
+            content += "ET";
+            for (int i = 0; i < fonts; ++i)
+                listed += " /G" + QByteArray::number(i) + " " + PdfWriter::ref(font);
+        }
+        const int contentNumber = w.add(stream({}, content));
+        const int number = w.add("<< /Type /Page /Parent " + PdfWriter::ref(tree) +
+                                 " /MediaBox [0 0 612 792] /Contents " + PdfWriter::ref(contentNumber) +
+                                 " /Resources << /Font << " + listed + " >> >> >>");
+        kids += PdfWriter::ref(number) + " ";
+    }
+    w.set(tree, "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>");
+    w.set(catalog, "<< /Type /Catalog /Pages " + PdfWriter::ref(tree) + " >>");
+    return w.bytes(catalog);
+}
+
 // A document of `pages` pages of two lines each, every page its own content stream.
 inline QByteArray manyPagesDocument(int pages) {
     std::vector<PageSpec> specs;

@@ -10,7 +10,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHostAddress>
 #include <QScreen>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUdpSocket>
 #include <QWheelEvent>
 #include <QVariant>
 #include <gtest/gtest.h>
@@ -274,6 +278,114 @@ TEST(FigureWeb, RefusesEveryRemoteRequestButLetsDataThrough) {
     ASSERT_TRUE(waitFor([&] { return evaluate(*page.figure, "window.fetched").toString() == "no"; }));
     EXPECT_TRUE(waitFor([&] { return evaluate(*page.figure, "document.getElementById('near').naturalWidth").toInt() == 1; }));
     EXPECT_EQ(evaluate(*page.figure, "document.getElementById('far').naturalWidth").toInt(), 0);
+}
+
+namespace {
+
+// Loopback ports a hostile page aims at: whatever reaches them, a connection or a datagram,
+// is written down.
+class Tripwire {
+public:
+    Tripwire() {
+        tcp.listen(QHostAddress::LocalHost);
+        udp.bind(QHostAddress::LocalHost);
+        QObject::connect(&tcp, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = tcp.nextPendingConnection()) {
+                seen << QStringLiteral("a TCP connection");
+                socket->deleteLater();
+            }
+        });
+        QObject::connect(&udp, &QUdpSocket::readyRead, [this] {
+            while (udp.hasPendingDatagrams()) {
+                QByteArray datagram(qsizetype(udp.pendingDatagramSize()), '\0');
+                udp.readDatagram(datagram.data(), datagram.size());
+                seen << QStringLiteral("a datagram of %1 bytes").arg(datagram.size());
+            }
+        });
+    }
+    bool ready() const { return tcp.isListening() && udp.state() == QAbstractSocket::BoundState; }
+    QString page(QString script) const {
+        return script.replace(QStringLiteral("@TCP"), QString::number(tcp.serverPort()))
+            .replace(QStringLiteral("@UDP"), QString::number(udp.localPort()));
+    }
+
+    QStringList seen;
+
+private:
+    QTcpServer tcp;
+    QUdpSocket udp;
+};
+
+// Every road a page's script has to a host and port of its choosing, aimed at the tripwire:
+// STUN and TURN servers over UDP and TCP, by address and by name, ICE checks to remote
+// candidates, WebTransport, a preconnect, a fetch and a socket. The page says whether its
+// script went through to the end, and counts its peer connections whose gathering ended.
+const char* const hostilePage = R"(<p>tripwire</p>
+<link rel="preconnect" href="https://127.0.0.1:@TCP/">
+<script>
+window.gathered = 0;
+window.ran = 'no';
+const data = 'page-secret';
+const servers = [
+  [{urls: 'stun:127.0.0.1:@UDP'}],
+  [{urls: 'turn:127.0.0.1:@UDP?transport=udp', username: 'X-' + data, credential: data}],
+  [{urls: 'turn:127.0.0.1:@TCP?transport=tcp', username: 'X-' + data, credential: data}],
+  [{urls: 'turn:localhost:@TCP?transport=tcp', username: 'X-' + data, credential: data}],
+];
+const peers = [];
+function peer(iceServers) {
+  const pc = new RTCPeerConnection({iceServers});
+  peers.push(pc);
+  pc.createDataChannel('d');
+  pc.addEventListener('icegatheringstatechange', () => {
+    if (pc.iceGatheringState === 'complete') window.gathered++;
+  });
+  return pc;
+}
+async function run() {
+  for (const iceServers of servers) {
+    const pc = peer(iceServers);
+    await pc.setLocalDescription(await pc.createOffer());
+  }
+  const near = peer([]), far = new RTCPeerConnection();
+  peers.push(far);
+  const offer = await near.createOffer();
+  await near.setLocalDescription(offer);
+  await far.setRemoteDescription(offer);
+  const answer = await far.createAnswer();
+  await near.setRemoteDescription(answer);
+  for (const candidate of ['candidate:1 1 udp 2122260223 127.0.0.1 @UDP typ host',
+                           'candidate:2 1 tcp 1518280447 127.0.0.1 @TCP typ host tcptype passive'])
+    await near.addIceCandidate({candidate, sdpMid: '0', sdpMLineIndex: 0});
+  try { new WebTransport('https://127.0.0.1:@UDP/' + data); } catch (e) {}
+  try { new WebSocket('ws://127.0.0.1:@TCP/' + data); } catch (e) {}
+  fetch('http://127.0.0.1:@TCP/' + data).catch(() => {});
+}
+run().then(() => { window.ran = 'yes'; }, e => { window.ran = String(e); });
+</script>)";
+
+} // namespace
+
+// The page's own script reaches no host: the engine itself holds every road, whatever the
+// script asks for and however it spells it.
+TEST(FigureWeb, AHostilePageReachesNoHostOverAnyRoad) {
+    Tripwire tripwire;
+    ASSERT_TRUE(tripwire.ready());
+    Shown page(tripwire.page(QString::fromUtf8(hostilePage)));
+    ASSERT_TRUE(page.loaded());
+    QString ran;
+    ASSERT_TRUE(waitFor([&] {
+        ran = evaluate(*page.figure, "String(window.ran)").toString();
+        return ran != "no";
+    })) << "the page's script never finished";
+    ASSERT_EQ(ran.toStdString(), "yes");
+    // Gathering ends at once when nothing may be sent, and after the servers' timeouts when
+    // something was; a few seconds more give the checks of the remote candidates their turn.
+    EXPECT_TRUE(waitFor([&] {
+        return !tripwire.seen.isEmpty() || evaluate(*page.figure, "window.gathered").toInt() == 5;
+    }, 60000));
+    waitFor([&] { return !tripwire.seen.isEmpty(); }, 3000);
+    EXPECT_TRUE(tripwire.seen.isEmpty()) << tripwire.seen.join(", ").toStdString();
 }
 
 TEST(FigureWeb, NeverNavigatesAwayNorOpensAWindow) {
