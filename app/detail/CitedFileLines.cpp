@@ -3,6 +3,7 @@
 #include "detail/CitedFileText.h"
 #include "detail/SourcePaneParts.h"
 #include "style/Palette.h"
+#include "style/TextStyle.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -90,14 +91,15 @@ void CitedFileRows::layOut(double width) const {
     rows_.clear();
     double y = 0;
     double widest = width;
-    auto place = [&](Row row, const QString& text, std::optional<TextRange> quote) {
+    auto place = [&](Row row, const QString& whole, std::optional<TextRange> quote) {
+        const QString text = laidPart(whole);
         row.layout = std::make_unique<QTextLayout>(text, font);
         QTextOption option;
         // A row that reaches sideways keeps its length; the others wrap in their width.
         const bool wrap = wraps_ || row.cited;
         option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
         row.layout->setTextOption(option);
-        if (quote) {
+        if (quote && quote->end() <= text.size()) {
             QTextLayout::FormatRange mark;
             mark.start = int(quote->location);
             mark.length = int(quote->length);

@@ -2,6 +2,7 @@
 
 #include "detail/SourcePaneParts.h"
 #include "style/Palette.h"
+#include "style/TextStyle.h"
 
 #include <QPainter>
 #include <QTextLayout>
@@ -52,14 +53,15 @@ void CitedPassageParts::layOut(double width) const {
     for (const DocumentPassage::Part& part : parts_) {
         Row row;
         row.cited = part.isCited;
-        row.layout = std::make_unique<QTextLayout>(part.text, font);
+        const QString text = laidPart(part.text);
+        row.layout = std::make_unique<QTextLayout>(text, font);
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         row.layout->setTextOption(option);
         QList<QTextLayout::FormatRange> marks;
         for (const TextRange& range : part.quote) {
             // A range that does not fit the text is left unmarked; the others still show.
-            if (range.location < 0 || range.length <= 0 || range.end() > part.text.size()) continue;
+            if (range.location < 0 || range.length <= 0 || range.end() > text.size()) continue;
             QTextLayout::FormatRange mark;
             mark.start = int(range.location);
             mark.length = int(range.length);

@@ -6,13 +6,14 @@
 #include "style/FloatingStrip.h"
 #include "style/Icons.h"
 #include "style/Labels.h"
+#include "style/TextStyle.h"
 
 #include <QAbstractItemView>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QHelpEvent>
 #include <QTextLayout>
 #include <QToolTip>
 
@@ -95,7 +96,7 @@ std::vector<HighlightsDelegate::Piece> HighlightsDelegate::pieces(const QModelIn
 
 double HighlightsDelegate::wrappedHeight(const Piece& piece, double width) const {
     if (width <= 0) return piece.style->text.line;
-    QTextLayout layout(piece.text, piece.style->font);
+    QTextLayout layout(laidPart(piece.text), piece.style->font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -116,7 +117,8 @@ std::unique_ptr<HighlightsDelegate::LaidPiece> HighlightsDelegate::layOut(const 
     const double lineHeight = piece.style->text.line;
     const QFontMetricsF metrics(piece.style->font);
     const double inset = (lineHeight - metrics.height()) / 2;
-    laid->lines = std::make_unique<QTextLayout>(piece.text, piece.style->font);
+    const QString text = laidPart(piece.text);
+    laid->lines = std::make_unique<QTextLayout>(text, piece.style->font);
     QTextOption option;
     option.setWrapMode(piece.lines == 1 ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
     laid->lines->setTextOption(option);
@@ -133,12 +135,12 @@ std::unique_ptr<HighlightsDelegate::LaidPiece> HighlightsDelegate::layOut(const 
     bool cut = false;
     if (count > 0) {
         const QTextLine last = laid->lines->lineAt(count - 1);
-        cut = last.textStart() + last.textLength() < piece.text.size() ||
+        cut = last.textStart() + last.textLength() < text.size() ||
               last.naturalTextWidth() > width + 0.5;
     }
     if (cut) {
         const QTextLine last = laid->lines->lineAt(count - 1);
-        const QString rest = piece.text.mid(last.textStart()).simplified();
+        const QString rest = text.mid(last.textStart()).simplified();
         laid->cutLine = std::make_unique<QTextLayout>(metrics.elidedText(rest, Qt::ElideRight, width),
                                                       piece.style->font);
         laid->cutLine->setCacheEnabled(true);

@@ -22,8 +22,8 @@ TextStyle inkStyle() {
 } // namespace
 
 CitedText::CitedText(std::vector<Sentence> sentences, bool ink, std::optional<int> lines,
-                           CitedTextMargin margin, QWidget* parent)
-    : QWidget(parent), sentences(std::move(sentences)), numbers(numbered(this->sentences)), ink(ink),
+                     CitedTextMargin margin, QWidget* parent)
+    : QWidget(parent), sentences(shown(sentences)), numbers(numbered(this->sentences)), ink(ink),
       lines(lines), margin(std::move(margin)), text(built(this->sentences)) {
     const double whole = duration(int(this->sentences.size()));
     shownAt = whole + 1;
@@ -38,6 +38,21 @@ CitedText::CitedText(std::vector<Sentence> sentences, bool ink, std::optional<in
     QStringList spoken;
     for (const Sentence& sentence : this->sentences) spoken << sentence.text.trimmed();
     setAccessibleName(spoken.join(' '));
+}
+
+std::vector<CitedText::Sentence> CitedText::shown(const std::vector<Sentence>& sentences) {
+    std::vector<Sentence> kept;
+    qsizetype left = mostCharacters;
+    for (const Sentence& sentence : sentences) {
+        if (left <= 0) break;
+        const QString whole = sentence.text.trimmed();
+        // Cut with its ellipsis within what is left, so that cutting again changes nothing.
+        Sentence piece{whole.size() <= left ? whole : laidPart(whole, left - 1),
+                       sentence.citations};
+        left -= piece.text.size();
+        kept.push_back(std::move(piece));
+    }
+    return kept;
 }
 
 std::vector<std::pair<CitedText::Citation, int>> CitedText::numbered(
@@ -56,7 +71,8 @@ std::optional<int> CitedText::number(const std::vector<std::pair<Citation, int>>
     return std::nullopt;
 }
 
-AttributedText CitedText::built(const std::vector<Sentence>& sentences) {
+AttributedText CitedText::built(const std::vector<Sentence>& given) {
+    const std::vector<Sentence> sentences = shown(given);
     const auto numbers = numbered(sentences);
     const QFont badge = TextStyle::badge().font();
     AttributedText made;
@@ -99,7 +115,10 @@ std::unique_ptr<QTextLayout> CitedText::lay(double width) const {
     made->setTextOption(option);
     made->beginLayout();
     int count = 0;
-    for (QTextLine line = made->createLine(); line.isValid(); line = made->createLine()) {
+    // Lines past those shown are never laid out.
+    while (!lines || count < *lines) {
+        QTextLine line = made->createLine();
+        if (!line.isValid()) break;
         line.setLineWidth(std::max(1.0, width));
         line.setPosition({0, count * style.line + (style.line - line.height()) / 2});
         ++count;

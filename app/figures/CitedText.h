@@ -51,12 +51,19 @@ public:
     CitedText(std::vector<Sentence> sentences, bool ink, std::optional<int> lines,
                  CitedTextMargin margin, QWidget* parent = nullptr);
 
+    // The most characters of a message laid out: several columns' worth, so that a stored
+    // answer of any length opens at once.
+    static constexpr qsizetype mostCharacters = 6000;
+
+    // The sentences as far as they are shown: whole, until the one that passes
+    // `mostCharacters`, which is cut there and ends in an ellipsis; none after it.
+    static std::vector<Sentence> shown(const std::vector<Sentence>& sentences);
     // The distinct places cited, numbered from 1 in order of first citation.
     static std::vector<std::pair<Citation, int>> numbered(const std::vector<Sentence>& sentences);
     // The number of a citation's place; none for a place that is not cited here.
     static std::optional<int> number(const std::vector<std::pair<Citation, int>>& numbered,
                                      const Citation& citation);
-    // The paragraph with its sentence and citation properties.
+    // The paragraph of the sentences shown, with its sentence and citation properties.
     static AttributedText built(const std::vector<Sentence>& sentences);
     // Seconds until the last sentence has inked in.
     static double duration(int sentences) { return sentences * stagger + each; }

@@ -1,5 +1,7 @@
 #include "figures/LaidText.h"
 
+#include "style/TextStyle.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextOption>
@@ -17,6 +19,18 @@ QTextOption options(Qt::Alignment alignment) {
     return option;
 }
 
+// The text as far as it is laid out, each style cut to it.
+AttributedText laidStyled(const AttributedText& text) {
+    AttributedText laid{laidPart(text.text), {}};
+    const int end = int(std::min(text.text.size(), mostLaidOut));
+    for (QTextLayout::FormatRange range : text.formats) {
+        if (range.start >= end) continue;
+        range.length = std::min(range.length, end - range.start);
+        laid.formats.append(range);
+    }
+    return laid;
+}
+
 } // namespace
 
 LaidText::LaidText(const QString& text, const QFont& font, double width, double pitch,
@@ -32,14 +46,16 @@ LaidText::LaidText(const AttributedText& text, const QFont& font, double width, 
     lay(text);
 }
 
-void LaidText::lay(const AttributedText& text) {
+void LaidText::lay(const AttributedText& whole) {
+    const AttributedText text = laidStyled(whole);
     auto make = [&](const AttributedText& t) {
         layout = std::make_unique<QTextLayout>(t.text, font);
         layout->setTextOption(options(alignment));
         layout->setFormats(QList<QTextLayout::FormatRange>(t.formats.begin(), t.formats.end()));
         layout->beginLayout();
         count = 0;
-        for (;;) {
+        // One line past the limit tells that the text goes on; none further is laid out.
+        while (limit == 0 || count <= limit) {
             QTextLine line = layout->createLine();
             if (!line.isValid()) break;
             line.setLineWidth(width);
@@ -70,7 +86,8 @@ void LaidText::lay(const AttributedText& text) {
 
 double LaidText::height() const { return count == 0 ? 0 : (count - 1) * step + lineHeight; }
 
-double LaidText::naturalWidth(const AttributedText& text, const QFont& font) {
+double LaidText::naturalWidth(const AttributedText& whole, const QFont& font) {
+    const AttributedText text = laidStyled(whole);
     QTextLayout layout(text.text, font);
     layout.setFormats(QList<QTextLayout::FormatRange>(text.formats.begin(), text.formats.end()));
     QTextOption option;

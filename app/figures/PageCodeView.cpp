@@ -1,6 +1,7 @@
 #include "figures/PageCodeView.h"
 
 #include "style/Palette.h"
+#include "style/TextStyle.h"
 #include "style/Typography.h"
 
 #include <QFontMetricsF>
@@ -35,7 +36,7 @@ void PageCodeView::paintEvent(QPaintEvent*) {
     for (const QString& text : shown) {
         if (y >= height()) break;
         // An empty line keeps its row; a long one is cut at its end.
-        const QString drawn = metrics.elidedText(text, Qt::ElideRight, width);
+        const QString drawn = metrics.elidedText(laidPart(text), Qt::ElideRight, width);
         painter.drawText(QRectF(padSide, y, width, line), Qt::AlignLeft | Qt::AlignVCenter, drawn);
         y += line;
     }

@@ -227,18 +227,20 @@ double TextStyle::baseline() const {
 }
 
 QString TextStyle::shown(const QString& text) const {
-    return capitals ? text.toUpper() : text;
+    const QString laid = laidPart(text);
+    return capitals ? laid.toUpper() : laid;
 }
 
 double TextStyle::width(const QString& text) const {
-    return ShapedLines::shared().advance(*this, text);
+    return ShapedLines::shared().advance(*this, laidPart(text));
 }
 
 // A shaped line goes where the painter's own single-line text drawing would put it: centred
 // on the font's height, and offset in its 64ths of a pixel for centring, so that both give the
 // same pixels.
-void TextStyle::draw(QPainter& painter, const QRectF& rect, const QString& text,
+void TextStyle::draw(QPainter& painter, const QRectF& rect, const QString& whole,
                      const QColor& color, Qt::Alignment alignment, Qt::TextElideMode elide) const {
+    const QString text = laidPart(whole);
     const QFont shownFont = font();
     painter.save();
     painter.setFont(shownFont);
@@ -264,6 +266,13 @@ void TextStyle::draw(QPainter& painter, const QRectF& rect, const QString& text,
         y += (rect.height() - height) / 2;
     painter.drawStaticText(QPointF(x, y), fitted.text);
     painter.restore();
+}
+
+QString laidPart(const QString& text, qsizetype most) {
+    if (text.size() <= most) return text;
+    // A pair of surrogates is one character: never keep half of it.
+    const qsizetype cut = most > 0 && text.at(most - 1).isHighSurrogate() ? most - 1 : most;
+    return text.left(cut) + QChar(0x2026);
 }
 
 size_t qHash(const TextStyle& style, size_t seed) {

@@ -74,12 +74,22 @@ struct TextStyle {
               Qt::TextElideMode elide = Qt::ElideRight) const;
     // The width one line of `text` takes.
     double width(const QString& text) const;
-    // The text as it is shown (upper-cased for capitals).
+    // The text as it is shown: upper-cased for capitals, and no longer than `laidPart` lets
+    // any text be.
     QString shown(const QString& text) const;
 
     friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
 
 size_t qHash(const TextStyle& style, size_t seed = 0);
+
+// The most characters (UTF-16 code units) of one text that a view lays out at once on the
+// main thread: many times what a window shows, so that a stored text of any length, a
+// runaway answer or a paragraph of a megabyte, opens at once.
+inline constexpr qsizetype mostLaidOut = 20'000;
+
+// The part of a text a view lays out: the whole text, or its first `most` characters and an
+// ellipsis.
+QString laidPart(const QString& text, qsizetype most = mostLaidOut);
 
 } // namespace lumera

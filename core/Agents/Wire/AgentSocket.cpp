@@ -11,15 +11,17 @@
 #include <chrono>
 #include <climits>
 #include <cstring>
-#include <optional>
-#include <system_error>
 #include <fcntl.h>
+#include <list>
+#include <mutex>
+#include <optional>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace lumera {
@@ -141,10 +143,83 @@ AgentSocket::Failure::Failure(Case which, std::string call, int number)
     }
 }
 
+// The connections being served, oldest first, shared by the accept thread and each
+// connection's own thread. A connection's descriptor is shut down here only under the lock,
+// and its thread lets go of its slot under the lock before closing it, so a number the
+// system has handed out again is never touched.
 struct AgentSocket::Shared {
+    struct Slot {
+        std::uint64_t serial;
+        int fd;
+        bool answering = false; // inside the handler: never dropped
+    };
+
     Handler handler;
-    std::atomic<int> active{0};
+    std::mutex lock;
+    std::list<Slot> held; // guarded by lock
+    std::uint64_t lastSerial = 0;
+    FileDescriptor freed{::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)}; // a slot came free
+
+    // A slot for `fd`, dropping the oldest connection outside the handler when all are held.
+    std::optional<std::uint64_t> admit(int fd) {
+        std::lock_guard guard(lock);
+        if (held.size() >= std::size_t(maxConnections)) {
+            const auto idle =
+                std::find_if(held.begin(), held.end(), [](const Slot& s) { return !s.answering; });
+            if (idle == held.end()) return std::nullopt;
+            ::shutdown(idle->fd, SHUT_RDWR); // its thread wakes, fails and lets go
+            held.erase(idle);
+        }
+        held.push_back({++lastSerial, fd});
+        return lastSerial;
+    }
+
+    // Marks the connection as inside the handler, or not; false once it has been dropped.
+    bool answering(std::uint64_t serial, bool inside) {
+        std::lock_guard guard(lock);
+        const auto found = std::find_if(held.begin(), held.end(),
+                                        [serial](const Slot& s) { return s.serial == serial; });
+        if (found == held.end()) return false;
+        found->answering = inside;
+        return true;
+    }
+
+    void release(std::uint64_t serial) {
+        {
+            std::lock_guard guard(lock);
+            held.remove_if([serial](const Slot& s) { return s.serial == serial; });
+        }
+        const std::uint64_t one = 1;
+        [[maybe_unused]] auto written = ::write(freed.get(), &one, sizeof one);
+    }
 };
+
+// One connection on its own thread: read the line, answer it, write the reply.
+void AgentSocket::serve(const std::shared_ptr<Shared>& shared, int connection,
+                        std::uint64_t serial) {
+    nameThread("Lumera.AgentCall");
+    FileDescriptor owned(connection); // closed only after the slot is let go
+    try {
+        const auto call = AgentCall::fromLine(readLine(connection, after(callTimeoutSeconds)));
+        if (call && shared->answering(serial, true)) {
+            const QByteArray reply = shared->handler(*call);
+            if (shared->answering(serial, false))
+                writeLine(reply, connection, after(connectionTimeoutSeconds));
+        }
+    } catch (const Failure&) {
+        // A bad, dropped or vanished peer costs only its own connection.
+    }
+    shared->release(serial);
+}
+
+namespace {
+
+void drain(int fd) {
+    std::uint64_t count;
+    [[maybe_unused]] auto got = ::read(fd, &count, sizeof count);
+}
+
+} // namespace
 
 AgentSocket::AgentSocket(QString path, Handler handler)
     : path_(std::move(path)), shared_(std::make_shared<Shared>()) {
@@ -194,39 +269,43 @@ void AgentSocket::start() {
 void AgentSocket::accepting(int listening, int wake) {
     nameThread("Lumera.AgentSocket");
     std::shared_ptr<Shared> shared = shared_;
+    // A connection accepted while every slot was answering: it is served once one comes free,
+    // and until then the listener is left alone, so later ones wait in the backlog.
+    int waiting = -1;
     for (;;) {
-        pollfd watched[2] = {{listening, POLLIN, 0}, {wake, POLLIN, 0}};
-        if (::poll(watched, wake >= 0 ? 2 : 1, -1) < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        if (wake >= 0 && watched[1].revents != 0) return;
+        if (waiting >= 0)
+            if (const std::optional<std::uint64_t> serial = shared->admit(waiting)) {
+                spawn(shared, std::exchange(waiting, -1), *serial);
+                continue;
+            }
+        const bool listens = waiting < 0;
+        pollfd watched[3] = {
+            {wake, POLLIN, 0}, {shared->freed.get(), POLLIN, 0}, {listening, POLLIN, 0}};
+        const int timeout = listens || shared->freed.isOpen() ? -1 : 100;
+        if (::poll(watched, listens ? 3 : 2, timeout) < 0 && errno != EINTR) break;
+        if (watched[0].revents != 0) break;
+        if (watched[1].revents != 0) drain(shared->freed.get());
+        if (!listens || watched[2].revents == 0) continue;
         const int connection = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
         if (connection < 0) {
             if (errno == EINTR || errno == ECONNABORTED || errno == EAGAIN) continue;
-            return;
+            break;
         }
-        if (!peerIsUs(connection) || shared->active.load() >= maxConnections) {
+        if (peerIsUs(connection))
+            waiting = connection;
+        else
             ::close(connection);
-            continue;
-        }
-        ++shared->active;
-        try {
-            std::thread([shared, connection] {
-                nameThread("Lumera.AgentCall");
-                FileDescriptor owned(connection);
-                try {
-                    const auto call = AgentCall::fromLine(readLine(connection, after(callTimeoutSeconds)));
-                    if (call) writeLine(shared->handler(*call), connection, after(connectionTimeoutSeconds));
-                } catch (const Failure&) {
-                    // A bad or vanished peer costs only its own connection.
-                }
-                --shared->active;
-            }).detach();
-        } catch (const std::system_error&) {
-            ::close(connection);
-            --shared->active;
-        }
+    }
+    if (waiting >= 0) ::close(waiting);
+}
+
+void AgentSocket::spawn(const std::shared_ptr<Shared>& shared, int connection,
+                        std::uint64_t serial) {
+    try {
+        std::thread(serve, shared, connection, serial).detach();
+    } catch (const std::system_error&) {
+        shared->release(serial);
+        ::close(connection);
     }
 }
 

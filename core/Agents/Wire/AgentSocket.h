@@ -4,7 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
-#include <atomic>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -57,7 +57,10 @@ public:
     // client that sends or reads a byte at a time cannot hold a connection.
     static constexpr int callTimeoutSeconds = 10;
     static constexpr int connectionTimeoutSeconds = 30;
-    // Connections served at once; more are closed at once without a reply.
+    // Connections served at once. With every one held, a new connection takes the place of
+    // the oldest that is not inside the handler (still sending its line, or slow to take its
+    // reply), so peers that trickle bytes cannot crowd out real calls; while every one is
+    // being answered, new connections wait in the backlog until one is done.
     static constexpr int maxConnections = 32;
 
     AgentSocket(QString path, Handler handler);
@@ -82,6 +85,8 @@ private:
     struct Shared;
 
     void accepting(int listening, int wake);
+    static void spawn(const std::shared_ptr<Shared>& shared, int connection, std::uint64_t serial);
+    static void serve(const std::shared_ptr<Shared>& shared, int connection, std::uint64_t serial);
 
     QString path_;
     std::shared_ptr<Shared> shared_;

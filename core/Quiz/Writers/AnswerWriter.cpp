@@ -192,21 +192,22 @@ AnswerWriter::Outcome AnswerWriter::check(const Reply& reply,
 AnswerWriter::Reply::Sentence::Cite JsonCodec<AnswerWriter::Reply::Sentence::Cite>::decode(
     const Json& value) {
     JsonCoding::requireObject(value, "a cite");
-    return {JsonCoding::required<QString>(value, "passage"),
-            JsonCoding::required<QString>(value, "quote")};
+    return {WriterText::boundedText(value, "passage"), WriterText::boundedText(value, "quote")};
 }
 
 AnswerWriter::Reply::Sentence JsonCodec<AnswerWriter::Reply::Sentence>::decode(const Json& value) {
     JsonCoding::requireObject(value, "a sentence");
-    return {JsonCoding::required<QString>(value, "text"),
-            JsonCoding::required<std::vector<AnswerWriter::Reply::Sentence::Cite>>(value, "cites")};
+    return {WriterText::boundedText(value, "text"),
+            WriterText::firstEntries<AnswerWriter::Reply::Sentence::Cite>(
+                value, "cites", AnswerWriter::maxReplyCites)};
 }
 
 AnswerWriter::Reply JsonCodec<AnswerWriter::Reply>::decode(const Json& value) {
     JsonCoding::requireObject(value, "a reply");
     return {JsonCoding::required<bool>(value, "answerable"),
-            JsonCoding::required<std::vector<AnswerWriter::Reply::Sentence>>(value, "sentences"),
-            JsonCoding::optional<QString>(value, "unsaid")};
+            WriterText::firstEntries<AnswerWriter::Reply::Sentence>(
+                value, "sentences", AnswerWriter::maxReplySentences),
+            WriterText::boundedOptionalText(value, "unsaid")};
 }
 
 } // namespace lumera

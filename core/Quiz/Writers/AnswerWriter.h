@@ -41,6 +41,10 @@ struct AnswerWriter {
     static constexpr int toolTurns = 10;
     static constexpr qsizetype passageCharacters = 2000;
     static constexpr int maxTokens = 1500;
+    // The most of a reply that is read: the prompts ask for 3 or 4 sentences, each resting
+    // on a passage or two.
+    static constexpr std::size_t maxReplySentences = 12;
+    static constexpr std::size_t maxReplyCites = 8;
 
     struct Reply {
         struct Sentence {

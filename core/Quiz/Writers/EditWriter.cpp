@@ -177,15 +177,15 @@ EditWriter::Written EditWriter::checked(const Reply& reply, const QString& asked
 
 EditWriter::Reply::Edit JsonCodec<EditWriter::Reply::Edit>::decode(const Json& value) {
     JsonCoding::requireObject(value, "an edit");
-    return {JsonCoding::required<QString>(value, "block"),
-            JsonCoding::required<QString>(value, "action"),
-            JsonCoding::required<QString>(value, "markdown")};
+    return {WriterText::boundedText(value, "block"), WriterText::boundedText(value, "action"),
+            WriterText::boundedText(value, "markdown", EditWriter::maxReplyMarkdown)};
 }
 
 EditWriter::Reply JsonCodec<EditWriter::Reply>::decode(const Json& value) {
     JsonCoding::requireObject(value, "a reply");
-    return {JsonCoding::required<QString>(value, "why"),
-            JsonCoding::required<std::vector<EditWriter::Reply::Edit>>(value, "edits")};
+    return {WriterText::boundedText(value, "why"),
+            WriterText::firstEntries<EditWriter::Reply::Edit>(value, "edits",
+                                                              EditWriter::maxReplyEdits)};
 }
 
 } // namespace lumera

@@ -27,6 +27,10 @@ struct EditWriter {
     static constexpr int maxNewBlocks = 12;
     static constexpr qsizetype reasonCharacters = 20;
     static constexpr int maxTokens = 8000;
+    // The most of a reply that is read: each block given changed once and something put in
+    // after it, and the Markdown of one change many times what 8,000 tokens hold.
+    static constexpr std::size_t maxReplyEdits = 2 * maxBlocks;
+    static constexpr qsizetype maxReplyMarkdown = 100'000;
 
     struct Reply {
         struct Edit {

@@ -234,9 +234,20 @@ std::optional<QString> FigureCheck::problem(const MarginFigure& figure) {
     return htmlProblem(figure.source);
 }
 
+// A figure's texts are left whole: the checks drop one that is too long without reading
+// past its limit.
+MarginFigure JsonCodec<FigureWriter::ReplyFigure>::decode(const Json& value) {
+    using JsonCoding::required;
+    JsonCoding::requireObject(value, "a figure");
+    return {required<QString>(value, "title"), required<QString>(value, "note"),
+            required<QString>(value, "caption"), required<QString>(value, "source"),
+            WriterText::firstEntries<QString>(value, "sentences", FigureWriter::maxReplySentences)};
+}
+
 FigureWriter::Reply JsonCodec<FigureWriter::Reply>::decode(const Json& value) {
     JsonCoding::requireObject(value, "a reply");
-    return {JsonCoding::required<std::vector<MarginFigure>>(value, "figures")};
+    return {WriterText::firstEntries<FigureWriter::ReplyFigure>(value, "figures",
+                                                                FigureWriter::maxReplyFigures)};
 }
 
 } // namespace lumera

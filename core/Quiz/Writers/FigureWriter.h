@@ -41,12 +41,17 @@ struct FigureWriter {
     static constexpr int toolTurns = 10;
     static constexpr int maxTokens = 64000;
     static constexpr qsizetype reasonTitle = 40;
+    // The most of a reply that is read: the prompt asks for one figure, three at most, each
+    // showing some of the sentences given.
+    static constexpr std::size_t maxReplyFigures = 4 * maxFigures;
+    static constexpr std::size_t maxReplySentences = 1000;
 
     using Sentence = std::pair<QString, QString>; // id, text
 
     struct Reply {
         std::vector<MarginFigure> figures;
     };
+    struct ReplyFigure; // the codec of one figure as a reply gives it
 
     struct Written {
         std::vector<MarginFigure> figures;
@@ -84,6 +89,9 @@ struct FigureWriter {
     static const Json& schema();
 };
 
+template <> struct JsonCodec<FigureWriter::ReplyFigure> {
+    static MarginFigure decode(const Json& value);
+};
 template <> struct JsonCodec<FigureWriter::Reply> {
     static FigureWriter::Reply decode(const Json& value);
 };

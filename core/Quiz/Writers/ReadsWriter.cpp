@@ -270,17 +270,18 @@ ReadsWriter::Written ReadsWriter::checked(const Reply& reply,
     return written;
 }
 
+// The kind and the note's text are left whole: the checks drop them by their length.
 ReadsWriter::Reply::Note JsonCodec<ReadsWriter::Reply::Note>::decode(const Json& value) {
     JsonCoding::requireObject(value, "a note");
     return {JsonCoding::required<QString>(value, "kind"),
-            JsonCoding::required<QString>(value, "sentence"),
-            JsonCoding::required<QString>(value, "quote"),
+            WriterText::boundedText(value, "sentence"), WriterText::boundedText(value, "quote"),
             JsonCoding::required<QString>(value, "text")};
 }
 
 ReadsWriter::Reply JsonCodec<ReadsWriter::Reply>::decode(const Json& value) {
     JsonCoding::requireObject(value, "a reply");
-    return {JsonCoding::required<std::vector<ReadsWriter::Reply::Note>>(value, "notes")};
+    return {WriterText::firstEntries<ReadsWriter::Reply::Note>(value, "notes",
+                                                               ReadsWriter::maxReplyNotes)};
 }
 
 } // namespace lumera

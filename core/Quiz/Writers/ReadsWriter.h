@@ -38,6 +38,8 @@ struct ReadsWriter {
     static constexpr int maxNoteWords = 40;
     static constexpr qsizetype sourceQuoteCharacters = 200;
     static constexpr int maxTokens = 6000;
+    // The most notes of a reply that are read: at most 4 are asked for.
+    static constexpr std::size_t maxReplyNotes = 4 * maxNotes;
 
     // The kinds of note a margin shows.
     enum class Guide { key, check, notSaid };

@@ -262,33 +262,35 @@ SectionPlanner::Placed SectionPlanner::place(
 
 SectionPlanner::Reply::Idea JsonCodec<SectionPlanner::Reply::Idea>::decode(const Json& value) {
     // A bare text is an idea with no sentence.
-    if (value.is_string()) return {JsonCodec<QString>::decode(value), std::nullopt};
+    if (value.is_string()) return {WriterText::boundedText(value), std::nullopt};
     JsonCoding::requireObject(value, "a key idea");
-    return {JsonCoding::required<QString>(value, "idea"),
-            JsonCoding::optional<QString>(value, "sentence")};
+    return {WriterText::boundedText(value, "idea"),
+            WriterText::boundedOptionalText(value, "sentence")};
 }
 
 SectionPlanner::Reply::Term JsonCodec<SectionPlanner::Reply::Term>::decode(const Json& value) {
     JsonCoding::requireObject(value, "a term");
-    return {JsonCoding::required<QString>(value, "term"),
-            JsonCoding::required<QString>(value, "sentence")};
+    return {WriterText::boundedText(value, "term"), WriterText::boundedText(value, "sentence")};
 }
 
+// The kind is left whole: only its three names are read.
 SectionPlanner::Reply::Shape JsonCodec<SectionPlanner::Reply::Shape>::decode(const Json& value) {
     JsonCoding::requireObject(value, "a shape");
     return {JsonCoding::required<QString>(value, "kind"),
-            JsonCoding::required<QString>(value, "sentence")};
+            WriterText::boundedText(value, "sentence")};
 }
 
 SectionPlanner::Reply::Section JsonCodec<SectionPlanner::Reply::Section>::decode(const Json& value) {
+    using Reply = SectionPlanner::Reply;
     JsonCoding::requireObject(value, "a section");
-    SectionPlanner::Reply::Section section;
+    Reply::Section section;
     section.end = JsonCoding::required<int>(value, "end");
-    section.title = JsonCoding::required<QString>(value, "title");
+    section.title = WriterText::boundedText(value, "title");
     section.keyIdeas =
-        JsonCoding::required<std::vector<SectionPlanner::Reply::Idea>>(value, "keyIdeas");
-    section.terms = JsonCoding::optional<std::vector<SectionPlanner::Reply::Term>>(value, "terms");
-    section.shape = JsonCoding::optional<SectionPlanner::Reply::Shape>(value, "shape");
+        WriterText::firstEntries<Reply::Idea>(value, "keyIdeas", SectionPlanner::maxReplyIdeas);
+    section.terms = WriterText::optionalFirstEntries<Reply::Term>(value, "terms",
+                                                                  SectionPlanner::maxReplyTerms);
+    section.shape = JsonCoding::optional<Reply::Shape>(value, "shape");
     section.genre = JsonCoding::required<Genre>(value, "genre");
     return section;
 }

@@ -42,6 +42,10 @@ struct SectionPlanner {
     static constexpr int maxWords = 30000;
     static constexpr qsizetype cardCharacters = 400;
     static constexpr int maxTokens = 16000;
+    // The most of one section of a reply that is read: 2 to 4 key ideas and at most 3 terms
+    // are asked for. The sections themselves are bounded by the candidates they must name.
+    static constexpr std::size_t maxReplyIdeas = 16;
+    static constexpr std::size_t maxReplyTerms = 4 * SectionPlan::maxTerms;
 
     struct Reply {
         struct Idea {

@@ -215,6 +215,8 @@ const Json& SummaryWriter::schema() {
     return built;
 }
 
+// The texts are left whole: the checks cut the gist to its length and keep a takeaway only
+// when it is short and rests on a sentence shown.
 SummaryWriter::Reply::Takeaway JsonCodec<SummaryWriter::Reply::Takeaway>::decode(const Json& value) {
     JsonCoding::requireObject(value, "a takeaway");
     return {JsonCoding::required<QString>(value, "text"),
@@ -224,7 +226,8 @@ SummaryWriter::Reply::Takeaway JsonCodec<SummaryWriter::Reply::Takeaway>::decode
 SummaryWriter::Reply JsonCodec<SummaryWriter::Reply>::decode(const Json& value) {
     JsonCoding::requireObject(value, "a reply");
     return {JsonCoding::required<QString>(value, "gist"),
-            JsonCoding::required<std::vector<SummaryWriter::Reply::Takeaway>>(value, "takeaways")};
+            WriterText::firstEntries<SummaryWriter::Reply::Takeaway>(
+                value, "takeaways", SummaryWriter::maxReplyTakeaways)};
 }
 
 } // namespace lumera

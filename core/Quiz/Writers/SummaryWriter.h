@@ -40,6 +40,8 @@ struct SummaryWriter {
     static constexpr int questionCharacters = 80;
     static constexpr qsizetype headingCharacters = 100;
     static constexpr int maxTokens = 4000;
+    // The most takeaways of a reply that are read: at most 4 are kept.
+    static constexpr std::size_t maxReplyTakeaways = 4 * Salience::maxTakeaways;
 
     struct GistLength {
         int sentences = 2;

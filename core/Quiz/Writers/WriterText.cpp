@@ -39,6 +39,32 @@ QString firstSentence(const QString& text) {
     return trimmed(whole.mid(ranges.front().location, ranges.front().length));
 }
 
+namespace {
+
+QString bounded(QString text, std::string_view key, qsizetype most) {
+    if (text.size() > most)
+        JsonCoding::fail("\"" + std::string(key) + "\": longer than " + std::to_string(most) +
+                         " characters");
+    return text;
+}
+
+} // namespace
+
+QString boundedText(const Json& value, qsizetype most) {
+    return bounded(JsonCodec<QString>::decode(value), "a text", most);
+}
+
+QString boundedText(const Json& object, std::string_view key, qsizetype most) {
+    return bounded(JsonCoding::required<QString>(object, key), key, most);
+}
+
+std::optional<QString> boundedOptionalText(const Json& object, std::string_view key,
+                                           qsizetype most) {
+    std::optional<QString> text = JsonCoding::optional<QString>(object, key);
+    if (text) return bounded(std::move(*text), key, most);
+    return text;
+}
+
 Json closedObject(std::initializer_list<std::pair<const char*, Json>> properties) {
     Json object = Json::object();
     object["type"] = "object";

@@ -3,15 +3,17 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <chrono>
 #include <thread>
+#include <unistd.h>
 
 namespace lumera {
 namespace {
@@ -167,12 +169,84 @@ TEST_F(SocketTest, SilentClientsDoNotBlockOthers) {
     std::vector<int> silent;
     for (int i = 0; i < AgentSocket::maxConnections + 4; ++i)
         silent.push_back(connectRaw());
-    // Past the cap, new connections are closed at once: a caller learns it instead of waiting.
+    // Past the cap, the oldest silent connections give way to the new ones.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     for (int fd : silent)
         ::close(fd);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_NO_THROW(AgentSocket::send({}, path, 5));
+}
+
+// Forty connections that send a byte now and then, more than the server serves at once,
+// once made ten of eleven real calls fail while they were held.
+TEST_F(SocketTest, TricklingConnectionsGiveWayToRealCalls) {
+    AgentSocket server(path, echo);
+    server.start();
+    const int trickling = AgentSocket::maxConnections + 8;
+    std::vector<int> held;
+    for (int i = 0; i < trickling; ++i)
+        held.push_back(connectRaw());
+    std::atomic<bool> done{false};
+    std::thread trickle([&] {
+        for (std::size_t next = 0; !done; next = (next + 1) % held.size()) {
+            ::send(held[next], " ", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    for (int i = 0; i < 11; ++i) {
+        const AgentCall call(QStringLiteral("/w"), QStringLiteral("Agent"),
+                             QByteArray(R"({"id":)") + QByteArray::number(i) + '}');
+        try {
+            EXPECT_EQ(AgentSocket::send(call, path, 5), call.line()) << i;
+        } catch (const Failure& failure) {
+            ADD_FAILURE() << "call " << i << ": " << failure.what();
+        }
+    }
+    done = true;
+    trickle.join();
+    for (int fd : held)
+        ::close(fd);
+}
+
+// A connection inside the handler is never dropped for a newer one: with every slot
+// answering, the next call waits in the backlog and is answered once a slot is free.
+TEST_F(SocketTest, WithEverySlotAnsweringTheNextCallWaits) {
+    std::mutex gate;
+    std::condition_variable opened;
+    bool open = false;
+    std::atomic<int> inside{0};
+    AgentSocket server(path, [&](const AgentCall& call) {
+        ++inside;
+        std::unique_lock lock(gate);
+        opened.wait(lock, [&] { return open; });
+        return call.line();
+    });
+    server.start();
+    std::atomic<int> answered{0};
+    std::vector<std::thread> calls;
+    for (int i = 0; i < AgentSocket::maxConnections; ++i)
+        calls.emplace_back([&] {
+            if (AgentSocket::send({}, path, 20) == AgentCall().line()) ++answered;
+        });
+    for (int wait = 0; wait < 400 && inside.load() < AgentSocket::maxConnections; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    EXPECT_EQ(inside.load(), AgentSocket::maxConnections);
+    const int next = connectRaw();
+    const QByteArray line = AgentCall().line() + '\n';
+    EXPECT_EQ(::send(next, line.constData(), std::size_t(line.size()), MSG_NOSIGNAL), line.size());
+    // Refused, it would read its end within a moment; waiting, it reads nothing yet.
+    pollfd watched{next, POLLIN, 0};
+    EXPECT_EQ(::poll(&watched, 1, 500), 0);
+    {
+        std::lock_guard lock(gate);
+        open = true;
+    }
+    opened.notify_all();
+    EXPECT_EQ(readAll(next), line);
+    ::close(next);
+    for (std::thread& call : calls)
+        call.join();
+    EXPECT_EQ(answered.load(), AgentSocket::maxConnections);
 }
 
 TEST_F(SocketTest, ACallMustArriveWholeWithinItsDeadline) {

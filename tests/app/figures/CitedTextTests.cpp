@@ -128,3 +128,32 @@ TEST(CitedText, ALineLimitCutsTheTextAndItsTargets) {
     rendered(limited);
     EXPECT_LT(limited.marks().size(), 12u);
 }
+
+// A stored answer of one sentence of a megabyte once took the window for ten minutes each
+// time its document opened: only a few columns' worth of it is laid out.
+TEST(CitedText, AStoredAnswerOfAMegabyteLaysOutOnlyWhatCanBeShown) {
+    Margin margin;
+    QString huge;
+    while (huge.size() < (1 << 20))
+        huge += QStringLiteral("tide ");
+    const std::vector<Sentence> stored{{huge, {cite(1)}}, {"Never reached.", {cite(2)}}};
+    const AttributedText laid = CitedText::built(stored);
+    ASSERT_LE(laid.text.size(), CitedText::mostCharacters + 3); // and its number, spaced
+    EXPECT_TRUE(laid.text.startsWith(QStringLiteral("tide tide")));
+    EXPECT_TRUE(laid.text.contains(QChar(0x2026)));
+    EXPECT_FALSE(laid.text.contains(QStringLiteral("Never reached.")));
+    EXPECT_EQ(CitedText::built(CitedText::shown(stored)).text, laid.text);
+
+    QWidget window;
+    auto* text = new CitedText(stored, false, std::nullopt, margin.calls(), &window);
+    const int height = text->heightForWidth(320);
+    // At least twenty characters a line: the lines of what is shown, not the 30,000 of it all.
+    EXPECT_LE(height, CitedText::mostCharacters / 20 * 23);
+    EXPECT_GT(height, 10 * 23);
+    text->resize(320, height);
+    window.resize(400, height);
+    rendered(window);
+    ASSERT_EQ(text->marks().size(), 1u); // the cut sentence keeps its number
+    EXPECT_EQ(text->marks()[0]->number(), 1);
+    EXPECT_LE(text->accessibleName().size(), CitedText::mostCharacters + 1);
+}

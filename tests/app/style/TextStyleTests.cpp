@@ -207,5 +207,26 @@ TEST_F(TextStyleTest, AWidthFollowsTheTextAndTheStyle) {
     EXPECT_GT(TextStyle::caps().width(QStringLiteral("21 MIN")), once);
 }
 
+// Every view lays out a text as its style shows it: a paragraph of a megabyte once took the
+// window while it was shaped whole, so what is shown stops at the bound with an ellipsis.
+TEST_F(TextStyleTest, AShownTextStopsAtWhatAViewLaysOut) {
+    const qsizetype most = mostLaidOut;
+    const QString face = QStringLiteral("\U0001F600"); // two code units
+    struct Case {
+        const char* name;
+        QString text;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"short", "tide", "tide"},
+        {"at the bound", QString(most, u'a'), QString(most, u'a')},
+        {"past the bound", QString(1 << 20, u'a'), QString(most, u'a') + QChar(0x2026)},
+        {"a pair of surrogates across the bound", QString(most - 1, u'a') + face + "b",
+         QString(most - 1, u'a') + QChar(0x2026)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TextStyle::body().shown(c.text), c.shown) << c.name;
+    EXPECT_EQ(TextStyle::caps().shown(QString(1 << 20, u'a')), QString(most, u'A') + QChar(0x2026));
+}
+
 } // namespace
 } // namespace lumera
