@@ -38,6 +38,11 @@ void* runWork(void* argument) {
 namespace LargeStackThread {
 
 void start(std::function<void()> work, std::size_t stackBytes) {
+    auto kept = std::make_shared<std::function<void()>>(std::move(work));
+    if (!tryStart([kept] { (*kept)(); }, stackBytes)) (*kept)();
+}
+
+bool tryStart(std::function<void()> work, std::size_t stackBytes) {
     auto owned = std::make_unique<std::function<void()>>(std::move(work));
     Running& all = running();
     {
@@ -56,12 +61,10 @@ void start(std::function<void()> work, std::size_t stackBytes) {
         }
         pthread_attr_destroy(&attributes);
     }
-    if (started) return;
-    {
-        std::lock_guard guard(all.lock);
-        --all.count;
-    }
-    (*owned)();
+    if (started) return true;
+    std::lock_guard guard(all.lock);
+    --all.count;
+    return false;
 }
 
 bool waitForAll(std::chrono::milliseconds bound) {

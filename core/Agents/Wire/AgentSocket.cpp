@@ -2,6 +2,7 @@
 
 #include "Agents/Wire/AgentWire.h"
 #include "Platform/FileDescriptor.h"
+#include "Platform/LargeStackThread.h"
 
 #include <QDir>
 #include <QFile>
@@ -301,9 +302,8 @@ void AgentSocket::accepting(int listening, int wake) {
 
 void AgentSocket::spawn(const std::shared_ptr<Shared>& shared, int connection,
                         std::uint64_t serial) {
-    try {
-        std::thread(serve, shared, connection, serial).detach();
-    } catch (const std::system_error&) {
+    // A thread the program waits for as it ends, so none is cut off mid-reply.
+    if (!LargeStackThread::tryStart([shared, connection, serial] { serve(shared, connection, serial); })) {
         shared->release(serial);
         ::close(connection);
     }
