@@ -2,13 +2,21 @@
 and the runner that reports a case's outcome. Shared by the desktop tests of the program.
 """
 import os
-import select
 import shutil
 import subprocess
 import tempfile
 import threading
 import time
 
+
+
+def lock_holder(number):
+    """The process id in the X server lock of a display, None while there is none."""
+    try:
+        with open("/tmp/.X%d-lock" % number) as lock:
+            return int(lock.read().strip() or 0)
+    except (OSError, ValueError):
+        return None
 
 class Failure(Exception):
     pass
@@ -47,16 +55,24 @@ class Desktop:
         self.env["DISPLAY"] = self.display
 
     def start_x(self):
-        # The server takes a free display itself and says which: two cases starting at once
-        # never share one, as they could when each looked for a free number and then started.
-        server = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        self.processes.append(server)
-        ready, _, _ = select.select([server.stdout], [], [], 30)
-        number = server.stdout.readline().strip() if ready else b""
-        if not number.isdigit():
-            raise Failure("Xvfb did not start")
-        return ":" + number.decode()
+        for number in range(90 + os.getpid() % 300, 1000):
+            # 99 is where other tools start their own servers.
+            if number == 99 or os.path.exists("/tmp/.X%d-lock" % number) or os.path.exists("/tmp/.X11-unix/X%d" % number):
+                continue
+            server = subprocess.Popen(["Xvfb", ":%d" % number, "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            deadline = time.time() + 10
+            while time.time() < deadline and server.poll() is None:
+                # Two cases starting at once can pick one number: the display is ours only
+                # when its lock names our server.
+                if os.path.exists("/tmp/.X11-unix/X%d" % number) and lock_holder(number) == server.pid:
+                    self.processes.append(server)
+                    return ":%d" % number
+                time.sleep(0.05)
+            if server.poll() is None:
+                server.kill()
+                server.wait()
+        raise Failure("no free display for Xvfb")
 
     def start_session_bus(self, accessibility=False):
         bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"], env=self.env,
