@@ -100,6 +100,15 @@ FileDescriptor openInside(const QString& folder, const QString& relative) {
     return file;
 }
 
+FileDescriptor openFolderInside(int folderFd, const QString& relative) {
+    if (!isInside(relative)) return {};
+    FileDescriptor folder(openat2(folderFd, QFile::encodeName(relative), O_DIRECTORY,
+                                  RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS));
+    if (!folder.isOpen() && errno == ENOSYS)
+        folder = byComponents(folderFd, relative.split(u'/'), O_DIRECTORY);
+    return folder;
+}
+
 std::optional<QString> realPath(int fd) {
     const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
     char target[PATH_MAX];
