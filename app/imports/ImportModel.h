@@ -39,6 +39,8 @@ public:
         std::function<Document(const std::optional<QString>& html,
                                const std::optional<QString>& text, Source::Kind kind)>
             readText;
+        // Reads the projects from the store again.
+        std::function<QCoro::Task<>()> reloadProjects;
     };
 
     explicit ImportModel(Around around, QObject* parent = nullptr);
@@ -88,6 +90,7 @@ private:
     // The last handed file opens from the document read, while the store writes it.
     void documentRead(const ImportItem& item, Document document);
     void settleHandedFiles();
+    void reloadProjects();
     QCoro::Task<> endImports();
     // Rows an earlier run left in hand broke it: they are failed once, in the store step that
     // comes before this run can take any, so never a row this run took itself.
@@ -115,6 +118,8 @@ private:
         QUuid document;
     };
     std::optional<OpenedEarly> openedEarly_;
+    bool reloadingProjects_ = false;
+    bool projectsAgain_ = false; // a document was filed while the projects were read
     ReadAhead ahead_;
 };
 

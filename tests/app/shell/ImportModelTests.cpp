@@ -1,6 +1,7 @@
 #include "Platform/AppSupport.h"
 #include "ShellTestSupport.h"
 #include "imports/ImportModel.h"
+#include "shell/AppModelReaderHost.h"
 #include "shell/ImportFeed.h"
 #include "support/PlantedFiles.h"
 
@@ -111,6 +112,29 @@ TEST_F(Imports, PipesAndDevicesEndWithTheirSentenceAndLeaveTheQueueFree) {
     }));
     ASSERT_EQ(app->library().items().size(), 1u);
     EXPECT_EQ(app->library().items().front().title, "After");
+}
+
+// The queue files a document into the first project. A folder linked to that project before
+// the import is offered to the document's margin at once, not only after the next start.
+TEST_F(Imports, AFolderLinkedBeforeAnImportReachesTheImportedDocument) {
+    wait(app->start());
+    ASSERT_TRUE(QDir().mkpath(folder.path() + "/notes"));
+    write("notes/plan.md", "# Plan\n\nWhat the notes say.");
+    const QUuid project = app->projects().projects().front().id;
+    const std::optional<ProjectSource> linked =
+        wait(app->opening().linkFolder(folder.path() + "/notes", project));
+    ASSERT_TRUE(linked && linked->folder());
+
+    wait(app->bulk().queueImports({write("late.md", "# Late\n\nImported after the link.")}));
+    ASSERT_TRUE(settle([&] {
+        return !app->bulk().running() && app->library().items().size() == 1;
+    }));
+    const QUuid document = app->library().items().front().id;
+    ASSERT_EQ(Project::home(document, app->store().projects())->id, project);
+    const AppModelReaderHost host(*app);
+    EXPECT_TRUE(settle([&] {
+        return host.linkedFolders(document) == std::vector<FolderSource>{*linked->folder()};
+    }));
 }
 
 TEST_F(Imports, StoppingLeavesTheRestStoppedUntilResumed) {
