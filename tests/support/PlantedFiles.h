@@ -9,6 +9,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <future>
+#include <memory>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -51,6 +52,21 @@ private:
 // A link at `path` to a device that gives bytes without end.
 inline bool linkToDevice(const QString& path, const char* device = "/dev/zero") {
     return ::symlink(device, QFile::encodeName(path).constData()) == 0;
+}
+
+// `work` begun on a thread of its own whose future, unlike std::async's, does not wait for it
+// when it goes: a case whose work waits for ever still ends. The work must own what it uses.
+template <class Work> auto detached(Work work) -> std::future<decltype(work())> {
+    auto promise = std::make_shared<std::promise<decltype(work())>>();
+    std::future<decltype(work())> future = promise->get_future();
+    std::thread([promise, work = std::move(work)]() mutable {
+        try {
+            promise->set_value(work());
+        } catch (...) {
+            promise->set_exception(std::current_exception());
+        }
+    }).detach();
+    return future;
 }
 
 // Whether the work begun as `ending` ended within the bound.

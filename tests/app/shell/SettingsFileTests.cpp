@@ -34,11 +34,22 @@ protected:
         file.write(text);
     }
 
-    // The value of "wpm", read as the start reads it, when the read ends in time.
-    static std::optional<QVariant> readWithin() {
-        auto reading = std::async(std::launch::async, [] { return QSettings().value("wpm"); });
-        if (!test::endsInTime(reading)) return std::nullopt;
-        return reading.get();
+    // What the work gives, when it ends in time; work still waiting on `pipe` then is let go.
+    template <class Work>
+    static std::optional<QVariant> within(Work work, const test::PlantedPipe* pipe = nullptr) {
+        auto working = test::detached(work);
+        const bool ended = test::endsInTime(working);
+        if (pipe) pipe->release();
+        if (!ended) return std::nullopt;
+        return working.get();
+    }
+    // The value of "wpm", read as the start reads it.
+    static QVariant wpm() { return QSettings().value("wpm"); }
+    static QVariant writeWpm() {
+        QSettings settings;
+        settings.setValue("wpm", 500);
+        settings.sync();
+        return settings.status();
     }
 
     QTemporaryDir folder;
@@ -49,12 +60,12 @@ TEST_F(SettingsFileTest, AFileOrNoFileIsReadWhereItIs) {
     {
         const SettingsFile nothing(folder.path());
         EXPECT_FALSE(nothing.setAside());
-        EXPECT_EQ(readWithin(), QVariant());
+        EXPECT_EQ(within(wpm), QVariant());
     }
     writeSetting(files[0], "[General]\nwpm=420\n");
     const SettingsFile file(folder.path());
     EXPECT_FALSE(file.setAside());
-    EXPECT_EQ(readWithin(), QVariant("420"));
+    EXPECT_EQ(within(wpm), QVariant("420"));
 }
 
 // A pipe nobody writes or a link to an endless device in the place of any file QSettings
@@ -73,11 +84,14 @@ TEST_F(SettingsFileTest, APipeOrADeviceInItsPlaceIsPassedBy) {
             {
                 const SettingsFile settings(folder.path());
                 EXPECT_TRUE(settings.setAside()) << planted.toStdString();
-                const std::optional<QVariant> read = readWithin();
-                if (pipeThere) pipeThere->release();
-                EXPECT_EQ(read, QVariant()) << planted.toStdString() << " pipe " << pipe;
-                QSettings().setValue("wpm", 500);
-                QSettings().sync();
+                const test::PlantedPipe* waitedOn = pipeThere ? &*pipeThere : nullptr;
+                EXPECT_EQ(within(wpm, waitedOn), QVariant())
+                    << planted.toStdString() << " pipe " << pipe;
+                // Never written through a link to a device: a write there would replace the
+                // device itself.
+                if (pipe) {
+                    EXPECT_EQ(within(writeWpm, waitedOn), QVariant(QSettings::NoError));
+                }
             }
             pipeThere.reset();
             QFile::remove(planted);
@@ -85,7 +99,7 @@ TEST_F(SettingsFileTest, APipeOrADeviceInItsPlaceIsPassedBy) {
         }
     }
     // Back where it looked, the reader's own file is as it was.
-    EXPECT_EQ(readWithin(), QVariant("420"));
+    EXPECT_EQ(within(wpm), QVariant("420"));
 }
 
 } // namespace
