@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Import/BulkImport.h"
 #include "Import/ReadAhead.h"
 #include "Library/LibraryStore.h"
 #include "Library/Projects/ImportItem.h"
@@ -41,6 +42,8 @@ public:
             readText;
         // Reads the projects from the store again.
         std::function<QCoro::Task<>()> reloadProjects;
+        // Reads one queued file into a document.
+        BulkImport::Read read;
     };
 
     explicit ImportModel(Around around, QObject* parent = nullptr);

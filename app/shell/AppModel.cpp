@@ -42,7 +42,8 @@ AppModel::AppModel(Parts parts, QObject* parent)
                Source::Kind kind) {
             return SelectionCapture::importText(html, text, std::nullopt, kind, clock_);
         },
-        [this] { return projects_->reloadProjects(); }});
+        [this] { return projects_->reloadProjects(); },
+        parts.readFile ? std::move(parts.readFile) : BulkImport::importer(clock_)});
     OpeningModel::Around opening{*store_, clock_, *hub_, notices_,
                                  library(), plans(), *projects_, *bulk_};
     if (parts.frontmostApp) opening.frontmostApp = std::move(parts.frontmostApp);
