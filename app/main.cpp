@@ -10,6 +10,7 @@
 #include "shell/DesktopShell.h"
 #include "shell/LumeraApp.h"
 #include "shell/MenuContent.h"
+#include "shell/SettingsFile.h"
 #include "style/Icons.h"
 
 #include <QApplication>
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Lumera"));
     QApplication::setApplicationName(QStringLiteral("Lumera"));
+    // Before anything reads a setting: a settings file that is no regular file is passed by.
+    const SettingsFile settingsFile;
     const QStringList arguments = app.arguments().mid(1);
     const QString support = AppSupport::directory();
     SingleInstance instance(support);

@@ -8,7 +8,7 @@
 namespace lumera {
 
 ImportModel::ImportModel(Around around, QObject* parent)
-    : QObject(parent), around_(std::move(around)), ahead_(BulkImport::importer(around_.clock)) {}
+    : QObject(parent), around_(std::move(around)), ahead_(around_.read) {}
 
 void ImportModel::setItems(std::vector<ImportItem> items) {
     if (items == items_) return;

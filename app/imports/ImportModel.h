@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Import/BulkImport.h"
 #include "Import/ReadAhead.h"
 #include "Library/LibraryStore.h"
 #include "Library/Projects/ImportItem.h"
@@ -45,6 +46,10 @@ public:
         std::function<Document(const std::optional<QString>& html,
                                const std::optional<QString>& text, Source::Kind kind)>
             readText;
+        // Reads the projects from the store again.
+        std::function<QCoro::Task<>()> reloadProjects;
+        // Reads one queued file into a document.
+        BulkImport::Read read;
     };
 
     explicit ImportModel(Around around, QObject* parent = nullptr);
@@ -97,6 +102,7 @@ private:
     // The last handed file opens from the document read, while the store writes it.
     void documentRead(const ImportItem& item, Document document);
     void settleHandedFiles();
+    void reloadProjects();
     QCoro::Task<> endImports();
     // Rows an earlier run left in hand broke it: they are failed once, in the store step that
     // comes before this run can take any, so never a row this run took itself.
@@ -126,6 +132,8 @@ private:
         QUuid document;
     };
     std::optional<OpenedEarly> openedEarly_;
+    bool reloadingProjects_ = false;
+    bool projectsAgain_ = false; // a document was filed while the projects were read
     ReadAhead ahead_;
     std::shared_ptr<std::atomic<bool>> quitting_ = std::make_shared<std::atomic<bool>>(false);
     // The project of each queued file, by its location, for this run of the program: the

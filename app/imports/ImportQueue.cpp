@@ -245,6 +245,7 @@ void ImportModel::importFinished(const ImportItem& item) {
             [&](const LibrarySummary& summary) { return summary.id == *early; });
     settleHandedFiles();
     if (item.state != ImportItem::State::imported || !item.documentID) return;
+    reloadProjects();
     const QUuid id = *item.documentID;
     const auto& listed = around_.library.items();
     if (!early && std::any_of(listed.begin(), listed.end(),
@@ -261,6 +262,25 @@ void ImportModel::importFinished(const ImportItem& item) {
         } catch (...) {
         }
     }(this, id);
+}
+
+// The store files each new document into a project as it saves it, out of the projects'
+// sight: they are read again, one reading at a time, so that what asks which project holds the
+// document (its margin, for the folders linked there) finds it before the next start.
+void ImportModel::reloadProjects() {
+    if (!around_.reloadProjects) return;
+    if (reloadingProjects_) {
+        projectsAgain_ = true;
+        return;
+    }
+    reloadingProjects_ = true;
+    [](QPointer<ImportModel> model) -> QCoro::Task<> {
+        do {
+            model->projectsAgain_ = false;
+            co_await model->around_.reloadProjects();
+        } while (model && model->projectsAgain_);
+        if (model) model->reloadingProjects_ = false;
+    }(this);
 }
 
 QCoro::Task<> ImportModel::endImports() {

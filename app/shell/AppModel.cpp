@@ -41,7 +41,9 @@ AppModel::AppModel(Parts parts, QObject* parent)
         [this](const std::optional<QString>& html, const std::optional<QString>& text,
                Source::Kind kind) {
             return SelectionCapture::importText(html, text, std::nullopt, kind, clock_);
-        }});
+        },
+        [this] { return projects_->reloadProjects(); },
+        parts.readFile ? std::move(parts.readFile) : BulkImport::importer(clock_)});
     OpeningModel::Around opening{*store_, clock_, *hub_, notices_,
                                  library(), plans(), *projects_, *bulk_};
     if (parts.frontmostApp) opening.frontmostApp = std::move(parts.frontmostApp);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Import/BulkImport.h"
 #include "Library/LibraryStore.h"
 #include "Library/Projects/Project.h"
 #include "Model/Clock.h"
@@ -67,6 +68,8 @@ public:
         std::function<void()> listenForAgents;
         // From start() on, runs its argument each time an application comes to the front.
         std::function<void(std::function<void()>)> watchActivation;
+        // Reads a file of the import queue; the importer when none.
+        BulkImport::Read readFile;
     };
 
     explicit AppModel(Parts parts, QObject* parent = nullptr);

@@ -7,9 +7,9 @@
 #include "Import/PlainTextImporter.h"
 #include "Model/NameLength.h"
 #include "Platform/LargeStackThread.h"
+#include "Platform/OutsideFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QPromise>
 #include <QUrl>
@@ -20,16 +20,20 @@ namespace lumera {
 
 namespace {
 
-// The file's text, its bytes let go once decoded.
+// The file's text, its bytes let go once decoded. The cap holds while the bytes come, for a
+// file that grows as it is read or whose size says nothing.
 QString decodedText(const QString& path) {
-    const QFileInfo info(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw ImportError::unreadable(info.fileName());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) throw ImportError::unreadable(info.fileName());
-    std::optional<QString> text = Importer::decode(bytes);
+    const QString name = QFileInfo(path).fileName();
+    std::variant<QByteArray, OutsideFile::Refusal> read =
+        OutsideFile::read(path, Importer::textFileLimit);
+    if (const auto* refusal = std::get_if<OutsideFile::Refusal>(&read)) {
+        if (*refusal == OutsideFile::Refusal::tooLarge) throw ImportError::tooLarge();
+        throw ImportError::unreadable(name);
+    }
+    std::optional<QString> text = Importer::decode(std::get<QByteArray>(read));
+    read = QByteArray();
     // A NUL in the text means a binary file under a text name, not text to read.
-    if (!text || text->contains(QChar(u'\0'))) throw ImportError::unreadable(info.fileName());
+    if (!text || text->contains(QChar(u'\0'))) throw ImportError::unreadable(name);
     return std::move(*text);
 }
 
@@ -43,7 +47,6 @@ bool opensWithHeading(const std::vector<Block>& blocks) {
 
 Document textFile(const QString& path, const Source& source, const Clock& clock) {
     const QFileInfo info(path);
-    Importer::checkSize(path, Importer::textFileLimit);
     std::vector<Block> blocks =
         MarkdownImporter::blocks(PlainTextImporter::prepare(decodedText(path)));
     if (!std::any_of(blocks.begin(), blocks.end(), [](const Block& b) { return b.isReadable(); }))
@@ -87,10 +90,15 @@ Document converted(const QString& path, bool recognizeText, const Clock& clock) 
     source.kind = Source::Kind::file;
     source.url = QUrl::fromLocalFile(path);
     static const QStringList text{"md", "markdown", "mdown", "txt", "text", ""};
-    if (text.contains(extension)) return textFile(path, source, clock);
-    if (extension == QStringLiteral("pdf")) return pdfFile(path, source, recognizeText, clock);
-    if (extension == QStringLiteral("docx")) return DOCXImporter::document(path, clock);
-    throw ImportError::unsupported(extension);
+    const bool isText = text.contains(extension);
+    if (!isText && extension != u"pdf" && extension != u"docx")
+        throw ImportError::unsupported(extension);
+    // Every reader below opens the path itself, and would wait on a pipe or read a device
+    // without end: only a regular file goes on.
+    if (!OutsideFile::open(path).isOpen()) throw ImportError::unreadable(info.fileName());
+    if (isText) return textFile(path, source, clock);
+    if (extension == u"pdf") return pdfFile(path, source, recognizeText, clock);
+    return DOCXImporter::document(path, clock);
 }
 
 } // namespace

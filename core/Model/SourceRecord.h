@@ -16,9 +16,11 @@ struct SourceRecord {
     std::optional<double> modified; // seconds since 1970-01-01 UTC, nanoseconds as fraction
     std::optional<QString> hash;    // SHA-256 of the bytes, lower-case hexadecimal
 
-    // The stamp of the file now, with all four fields; none when it cannot be stat'ed or read.
+    // The stamp of the file now, with all four fields; none when it cannot be stat'ed or read,
+    // or is no regular file.
     static std::optional<SourceRecord> file(const QString& path, Date at);
-    // The SHA-256 of the file's bytes as 64 lower-case hex digits; none when unreadable.
+    // The SHA-256 of the file's bytes as 64 lower-case hex digits; none when unreadable or no
+    // regular file.
     static std::optional<QString> hashOf(const QString& path);
 
     friend bool operator==(const SourceRecord&, const SourceRecord&) = default;

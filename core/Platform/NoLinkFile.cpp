@@ -1,5 +1,7 @@
 #include "Platform/NoLinkFile.h"
 
+#include "Platform/OutsideFile.h"
+
 #include <QFile>
 #include <QStringList>
 #include <cerrno>
@@ -98,6 +100,15 @@ FileDescriptor openInside(const QString& folder, const QString& relative) {
     return file;
 }
 
+FileDescriptor openFolderInside(int folderFd, const QString& relative) {
+    if (!isInside(relative)) return {};
+    FileDescriptor folder(openat2(folderFd, QFile::encodeName(relative), O_DIRECTORY,
+                                  RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS));
+    if (!folder.isOpen() && errno == ENOSYS)
+        folder = byComponents(folderFd, relative.split(u'/'), O_DIRECTORY);
+    return folder;
+}
+
 std::optional<QString> realPath(int fd) {
     const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
     char target[PATH_MAX];
@@ -108,20 +119,9 @@ std::optional<QString> realPath(int fd) {
 }
 
 std::optional<QByteArray> readAll(int fd, qint64 maxBytes) {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > maxBytes)
-        return std::nullopt;
-    QByteArray bytes;
-    bytes.reserve(qsizetype(info.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return std::nullopt;
-        if (got == 0) return bytes;
-        if (bytes.size() + got > maxBytes) return std::nullopt;
-        bytes.append(buffer, qsizetype(got));
-    }
+    std::variant<QByteArray, OutsideFile::Refusal> read = OutsideFile::read(fd, maxBytes);
+    if (QByteArray* bytes = std::get_if<QByteArray>(&read)) return std::move(*bytes);
+    return std::nullopt;
 }
 
 } // namespace lumera::NoLinkFile

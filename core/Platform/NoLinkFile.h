@@ -29,6 +29,10 @@ FileDescriptor openInside(const QString& folder, const QString& relative);
 // The same walk without openat2, one component at a time, for kernels that lack it.
 FileDescriptor openInsideByComponents(int folderFd, const QString& relative);
 
+// Opens the folder at `relative` inside the folder open as `folderFd`, by the same rules as
+// openInside: no component may be a link or lead out of it. Not open otherwise.
+FileDescriptor openFolderInside(int folderFd, const QString& relative);
+
 // The real path of an open descriptor, as the kernel names it; none when unknown.
 std::optional<QString> realPath(int fd);
 

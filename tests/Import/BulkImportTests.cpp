@@ -1,11 +1,13 @@
 #include "Import/BulkImport.h"
 #include "Import/Importer.h"
 #include "Library/LibraryStore.h"
+#include "support/PlantedFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <condition_variable>
+#include <future>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -183,6 +185,30 @@ TEST_F(BulkImportTest, FailuresOfOneFileAreItsOutcomeAndTheRunGoesOn) {
         {State::failed, QString("File not found")},
         {State::failed, QString("Can't open .xyz files yet")},
         {State::failed, QString("No readable text")},
+        {State::imported, std::nullopt},
+    };
+    for (std::size_t i = 0; i < settled.size(); ++i) {
+        EXPECT_EQ(settled[i].state, expected[i].first) << i;
+        EXPECT_EQ(settled[i].detail, expected[i].second) << i;
+    }
+}
+
+// A pipe nobody writes and a link to an endless device among the queued files: each fails at
+// once with its sentence, and the file after them imports.
+TEST_F(BulkImportTest, PipesAndDevicesFailAtOnceAndTheRunGoesOn) {
+    test::PlantedPipe pipe(files.filePath("pipe.md"));
+    ASSERT_TRUE(pipe.made());
+    const QString zero = files.filePath("zero.txt");
+    ASSERT_TRUE(test::linkToDevice(zero));
+    queue({pipe.path(), zero, write("good.md", "# Good\n")});
+    auto ending = std::async(std::launch::async, [this] { run(never); });
+    const bool ended = test::endsInTime(ending);
+    pipe.release();
+    ASSERT_TRUE(ended);
+    ASSERT_EQ(settled.size(), 3u);
+    const std::pair<State, std::optional<QString>> expected[] = {
+        {State::failed, QString("Couldn't read pipe.md")},
+        {State::failed, QString("Couldn't read zero.txt")},
         {State::imported, std::nullopt},
     };
     for (std::size_t i = 0; i < settled.size(); ++i) {

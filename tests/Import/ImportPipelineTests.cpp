@@ -1,11 +1,14 @@
 #include "Import/ImportError.h"
 #include "Import/Importer.h"
+#include "support/PlantedFiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <future>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace lumera;
 
@@ -81,6 +84,39 @@ TEST(ImportPipelineTests, PDFFiles) {
     EXPECT_EQ(ImportError::sentence(ImportError::Case::tooLong, {}), "Took too long");
     // Recognition off: a scan has no readable text.
     EXPECT_EQ(failure(pdf + "scanned.pdf"), ImportError::empty());
+}
+
+// Names that stand for no document, under each reader's extension: a pipe nobody writes, on
+// which every reader would wait for ever, and links to devices that a reader would take in
+// until memory ran out. Each is refused at once, and the next ordinary file still reads.
+TEST(ImportPipelineTests, PipesAndDevicesAreRefusedAtOnce) {
+    QTemporaryDir dir;
+    std::vector<std::unique_ptr<test::PlantedPipe>> pipes;
+    QStringList names;
+    for (const char* name : {"pipe.md", "pipe", "pipe.pdf", "pipe.docx"}) {
+        pipes.push_back(std::make_unique<test::PlantedPipe>(dir.filePath(name)));
+        ASSERT_TRUE(pipes.back()->made());
+        names << name;
+    }
+    const std::pair<const char*, const char*> devices[] = {
+        {"zero.md", "/dev/zero"}, {"zero.pdf", "/dev/zero"}, {"random.txt", "/dev/urandom"}};
+    for (const auto& [name, device] : devices) {
+        ASSERT_TRUE(test::linkToDevice(dir.filePath(name), device));
+        names << name;
+    }
+    for (const QString& name : names) {
+        auto ending = std::async(std::launch::async,
+                                 [path = dir.filePath(name)] { return failure(path); });
+        const bool ended = test::endsInTime(ending);
+        for (const auto& pipe : pipes)
+            pipe->release();
+        EXPECT_TRUE(ended) << name.toStdString();
+        if (ended) {
+            EXPECT_EQ(ending.get(), ImportError::unreadable(name)) << name.toStdString();
+        }
+    }
+    EXPECT_EQ(Importer::document(write(dir, "after.md", "# After\n\nText."), false, fixedClock()).title,
+              "After");
 }
 
 TEST(ImportPipelineTests, SizeLimitIsInclusive) {

@@ -79,6 +79,29 @@ TEST_F(NoLinkFileTests, OpensInsideOnlyRegularFilesReachedWithoutLinks) {
     }
 }
 
+// The walk of a linked folder opens each folder below it again from the top.
+TEST_F(NoLinkFileTests, OpensInsideOnlyFoldersReachedWithoutLinks) {
+    ASSERT_TRUE(QDir().mkpath(folder + "/sub/deeper"));
+    const FileDescriptor root = NoLinkFile::open(folder, O_DIRECTORY);
+    ASSERT_TRUE(root.isOpen());
+    const std::pair<QString, std::optional<QString>> cases[] = {
+        {"sub", folder + "/sub"},
+        {"sub/deeper", folder + "/sub/deeper"},
+        {"sublink", std::nullopt},
+        {"up", std::nullopt},
+        {"up/linked", std::nullopt},
+        {"../linked", std::nullopt},
+        {"a.txt", std::nullopt},
+        {"pipe", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [relative, expected] : cases) {
+        const FileDescriptor opened = NoLinkFile::openFolderInside(root.get(), relative);
+        EXPECT_EQ(opened.isOpen() ? NoLinkFile::realPath(opened.get()) : std::nullopt, expected)
+            << relative.toStdString();
+    }
+}
+
 TEST_F(NoLinkFileTests, TheFolderItselfMayNotBeReachedThroughALink) {
     ASSERT_TRUE(QFile::link(folder, top + "/alias"));
     EXPECT_FALSE(NoLinkFile::openInside(top + "/alias", "a.txt").isOpen());

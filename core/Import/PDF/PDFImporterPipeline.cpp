@@ -7,10 +7,9 @@
 #include "Import/PDF/PDFPageWork.h"
 #include "Model/DocumentBuilder.h"
 #include "Model/Graphemes.h"
+#include "Platform/OutsideFile.h"
 
 #include <unicode/uchar.h>
-
-#include <QFile>
 
 #include <algorithm>
 #include <sched.h>
@@ -62,12 +61,12 @@ int usableCores() {
     return int(std::max(1u, std::thread::hardware_concurrency()));
 }
 
+// Held in memory when it fits, counted as it is read, so that a file growing meanwhile is
+// opened from its path instead of read without end.
 Origin loaded(const QString& path) {
-    QFile file(path);
-    if (file.size() > mostBytesHeld || !file.open(QIODevice::ReadOnly)) return path;
-    QByteArray bytes = file.readAll();
-    if (bytes.size() != file.size()) return path;
-    return bytes;
+    std::variant<QByteArray, OutsideFile::Refusal> read = OutsideFile::read(path, mostBytesHeld);
+    if (QByteArray* bytes = std::get_if<QByteArray>(&read)) return std::move(*bytes);
+    return path;
 }
 
 int workersForRecognition() {

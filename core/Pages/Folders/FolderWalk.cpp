@@ -4,6 +4,7 @@
 #include "Pages/Folders/SnapshotDenyList.h"
 #include "Platform/FileDescriptor.h"
 #include "Platform/FileManager.h"
+#include "Platform/NoLinkFile.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -11,7 +12,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <dirent.h>
+#include <memory>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -21,8 +24,8 @@ namespace lumera {
 
 namespace {
 
-// Folders are opened relative to their parent and never through a link, so an entry swapped
-// for a link after it was looked at still cannot lead out of the walked folder.
+// The walked folder is never opened through a link; the folders inside it are reached from
+// it by NoLinkFile's rules.
 constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 struct Entry {
@@ -65,6 +68,8 @@ QString joined(std::span<const QString> components) {
     return path;
 }
 
+// Shallow entries come first: each folder is looked at whole before any folder below it, so
+// a walk that reaches its limit keeps the files nearest the top, not the first deep folder's.
 class Walker {
 public:
     Walker(std::optional<qint64> limit, const CancelToken& cancel) : limit(limit), cancel(cancel) {}
@@ -72,104 +77,115 @@ public:
     FolderWalk run(const QString& folder);
 
 private:
-    struct Frame {
-        FileDescriptor fd;
+    // A folder seen and not yet listed: its path and the rules of the folders above it, which
+    // its siblings share. No descriptor is held for it: a wide tree would run out of them.
+    struct Waiting {
+        QString path; // relative, "/"-joined; empty for the walked folder
+        std::shared_ptr<const IgnoreStack> ignores;
+    };
+    // The folder being listed.
+    struct Folder {
+        int fd;
         std::vector<QString> components;
-        std::vector<Entry> entries;
-        std::size_t next = 0;
+        std::shared_ptr<const IgnoreStack> ignores;
     };
 
-    bool enter(FileDescriptor fd, std::vector<QString> components);
-    void leave();
-    void look(const Frame& frame, const Entry& entry);
-    void lookAtFolder(const Frame& frame, const Entry& entry, std::vector<QString> path);
-    void lookAtFile(const Entry& entry, const std::vector<QString>& path, const struct stat& info);
+    bool visit(int fd, const Waiting& waiting);
+    void look(const Folder& folder, const Entry& entry);
+    void lookAtFolder(const Folder& folder, const Entry& entry, std::vector<QString> path);
+    void lookAtFile(const Folder& folder, const Entry& entry, const std::vector<QString>& path,
+                    const struct stat& info);
 
     std::optional<qint64> limit;
     const CancelToken& cancel;
     FolderWalk result;
-    IgnoreStack ignoreStack;
-    std::vector<Frame> frames;
+    std::deque<Waiting> waiting;
 };
 
 FolderWalk Walker::run(const QString& folder) {
     cancel.throwIfCancelled();
     FileDescriptor root(::open(QFile::encodeName(folder).constData(), folderFlags));
-    if (!root.isOpen() || !enter(std::move(root), {}))
+    if (!root.isOpen() || !visit(root.get(), {QString(), std::make_shared<IgnoreStack>()}))
         throw FileSystemError(QStringLiteral("Couldn't list %1: %2")
                                   .arg(folder, QString::fromLocal8Bit(std::strerror(errno)))
                                   .toStdString());
-    while (!frames.empty()) {
-        Frame& frame = frames.back();
-        if (frame.next == frame.entries.size() || result.stopped) {
-            leave();
-            continue;
-        }
-        const Entry& entry = frame.entries[frame.next++];
-        look(frame, entry); // may push a frame: `frame` is not used after this
+    while (!waiting.empty() && !result.stopped) {
+        const Waiting next = std::move(waiting.front());
+        waiting.pop_front();
+        // Reached from the walked folder again, never through a link: an entry swapped for
+        // one since it was looked at cannot lead the walk out.
+        const FileDescriptor fd = NoLinkFile::openFolderInside(root.get(), next.path);
+        if (!fd.isOpen() || !visit(fd.get(), next)) ++result.unreadable;
     }
     return std::move(result);
 }
 
-// Lists a folder and takes its ignore file; false when it cannot be listed.
-bool Walker::enter(FileDescriptor fd, std::vector<QString> components) {
+// Lists a folder, takes its ignore file and looks at each entry; false when it cannot be
+// listed.
+bool Walker::visit(int fd, const Waiting& waiting) {
     cancel.throwIfCancelled();
-    auto listed = entries(fd.get());
+    const auto listed = entries(fd);
     if (!listed) return false;
-    IgnoreRules rules = FolderWalk::rules(fd.get());
-    if (!rules.rules.empty())
-        ignoreStack.layers.push_back({qsizetype(components.size()), std::move(rules)});
-    frames.push_back({std::move(fd), std::move(components), std::move(*listed)});
+    Folder folder{fd, {}, waiting.ignores};
+    if (!waiting.path.isEmpty()) {
+        const QStringList components = waiting.path.split(u'/');
+        folder.components.assign(components.begin(), components.end());
+    }
+    IgnoreRules rules = FolderWalk::rules(fd);
+    if (!rules.rules.empty()) {
+        auto ignores = std::make_shared<IgnoreStack>(*waiting.ignores);
+        ignores->layers.push_back({qsizetype(folder.components.size()),
+                                   std::make_shared<const IgnoreRules>(std::move(rules))});
+        folder.ignores = std::move(ignores);
+    }
+    for (const Entry& entry : *listed) {
+        if (result.stopped) break;
+        look(folder, entry);
+    }
     return true;
 }
 
-void Walker::leave() {
-    ignoreStack.leave(qsizetype(frames.back().components.size()));
-    frames.pop_back();
-}
-
-void Walker::look(const Frame& frame, const Entry& entry) {
+void Walker::look(const Folder& folder, const Entry& entry) {
     if (entry.name.toLower() == u".git") return;
     struct stat info {};
     // A name that does not come back to the same bytes could not be opened again by its text.
     if (QFile::encodeName(entry.name).toStdString() != entry.bytes ||
-        ::fstatat(frame.fd.get(), entry.bytes.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        ::fstatat(folder.fd, entry.bytes.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
         ++result.unreadable;
         return;
     }
-    std::vector<QString> path = frame.components;
+    std::vector<QString> path = folder.components;
     path.push_back(entry.name);
     if (S_ISLNK(info.st_mode))
         ++result.links;
     else if (S_ISDIR(info.st_mode))
-        lookAtFolder(frame, entry, std::move(path));
+        lookAtFolder(folder, entry, std::move(path));
     else if (S_ISREG(info.st_mode))
-        lookAtFile(entry, path, info);
+        lookAtFile(folder, entry, path, info);
 }
 
-void Walker::lookAtFolder(const Frame& frame, const Entry& entry, std::vector<QString> path) {
+void Walker::lookAtFolder(const Folder& folder, const Entry& entry, std::vector<QString> path) {
     const QString lower = entry.name.toLower();
     if (std::find(FolderWalk::builtFolders.begin(), FolderWalk::builtFolders.end(), lower) !=
         FolderWalk::builtFolders.end()) {
         ++result.ignored;
     } else if (SnapshotDenyList::deniesFolder(lower)) {
         result.denied.push_back(joined(path));
-    } else if (ignoreStack.ignores(path, true)) {
+    } else if (folder.ignores->ignores(path, true)) {
         ++result.ignored;
     } else {
-        FileDescriptor child(::openat(frame.fd.get(), entry.bytes.c_str(), folderFlags));
-        if (!child.isOpen() || !enter(std::move(child), std::move(path))) ++result.unreadable;
+        waiting.push_back({joined(path), folder.ignores});
     }
 }
 
-void Walker::lookAtFile(const Entry& entry, const std::vector<QString>& path,
-                        const struct stat& info) {
+void Walker::lookAtFile(const Folder& folder, const Entry& entry,
+                        const std::vector<QString>& path, const struct stat& info) {
     const QString relative = joined(path);
     if (entry.name.toLower() == u".ds_store") {
         ++result.ignored;
     } else if (SnapshotDenyList::denies(relative)) {
         result.denied.push_back(relative);
-    } else if (ignoreStack.ignores(path, false)) {
+    } else if (folder.ignores->ignores(path, false)) {
         ++result.ignored;
     } else if (info.st_size > FolderWalk::largeFileBytes &&
                !FolderDocuments::isConverted(relative)) {
@@ -186,14 +202,10 @@ void Walker::lookAtFile(const Entry& entry, const std::vector<QString>& path,
 bool IgnoreStack::ignores(std::span<const QString> path, bool isFolder) const {
     for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
         if (layer->depth >= qsizetype(path.size())) continue;
-        if (auto verdict = layer->rules.verdict(path.subspan(std::size_t(layer->depth)), isFolder))
+        if (auto verdict = layer->rules->verdict(path.subspan(std::size_t(layer->depth)), isFolder))
             return *verdict;
     }
     return false;
-}
-
-void IgnoreStack::leave(qsizetype depth) {
-    std::erase_if(layers, [&](const Layer& layer) { return layer.depth >= depth; });
 }
 
 FolderWalk FolderWalk::walk(const QString& folder, std::optional<qint64> stopAfter,

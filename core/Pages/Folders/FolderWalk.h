@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 #include <array>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -13,22 +14,21 @@
 namespace lumera {
 
 // The ignore rules in force at one point of a walk: one layer per folder on the way down
-// whose ".gitignore" gave rules, the deepest on top.
+// whose ".gitignore" gave rules, the deepest on top. The folders below share each file's rules.
 struct IgnoreStack {
     struct Layer {
         qsizetype depth = 0; // components between the walked folder and the ignore file's folder
-        IgnoreRules rules;
+        std::shared_ptr<const IgnoreRules> rules;
     };
     std::vector<Layer> layers;
 
     // The deepest layer with a verdict decides; none keeps the path.
     bool ignores(std::span<const QString> path, bool isFolder) const;
-    // Drops the layers of folders at `depth` components or deeper.
-    void leave(qsizetype depth);
 };
 
 // One pass over a linked folder: the files there are to read, in walk order, and what was
-// held back. Symbolic links are never followed, to folders or to files.
+// held back. The walk goes breadth first: a folder's own entries, in name order, come before
+// those of the folders inside it. Symbolic links are never followed, to folders or to files.
 struct FolderWalk {
     struct File {
         QString path;    // relative to the walked folder, "/"-joined, as spelled on disk

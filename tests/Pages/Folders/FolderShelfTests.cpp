@@ -54,7 +54,8 @@ TEST_F(FolderShelfTests, ListsNamesHoldingEveryWord) {
     FolderShelf shelf({source()});
     EXPECT_FALSE(shelf.isEmpty());
     EXPECT_TRUE(FolderShelf({}).isEmpty());
-    const QStringList all{"config.yaml", "docs/read-me.md", "docs/readme.md", "notes.txt"};
+    // In walk order: the folder's own files before those of the folders inside it.
+    const QStringList all{"config.yaml", "notes.txt", "docs/read-me.md", "docs/readme.md"};
     EXPECT_EQ(shelf.list(std::nullopt, 60), (FolderShelf::Listing{all, 0}));
     EXPECT_EQ(shelf.list("a b", 60), (FolderShelf::Listing{all, 0}));
     EXPECT_EQ(shelf.list("CONFIG.yaml", 60), (FolderShelf::Listing{{"config.yaml"}, 0}));

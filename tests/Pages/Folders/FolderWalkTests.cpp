@@ -47,8 +47,8 @@ TEST_F(FolderWalkTests, OrderAndEverySkipRule) {
 
     const FolderWalk walk = FolderWalk::walk(root);
     FolderWalk expected;
-    expected.files = {{".gitignore", 6}, {"B.txt", 5},  {"Scan.PDF", 30'000'000},
-                      {"a.txt", 5},      {"c/x.md", 5}, {"exactly.md", 2'097'152}};
+    expected.files = {{".gitignore", 6}, {"B.txt", 5},           {"Scan.PDF", 30'000'000},
+                      {"a.txt", 5},      {"exactly.md", 2'097'152}, {"c/x.md", 5}};
     expected.denied = {".ssh", "keys/.env", "keys/ID_RSA.pub"};
     expected.ignored = 5; // .DS_Store, Dist, node_modules, sub/.ds_store, x.log
     expected.links = 4;
@@ -63,10 +63,10 @@ TEST_F(FolderWalkTests, StopsAtItsLimitOnEveryLevel) {
     write("a/b/4.txt");
     write("a/c.txt");
     write("z.txt");
-    link("zz-link", at("z.txt"));
+    link("a/b/zz-link", at("z.txt"));
 
     const FolderWalk stopped = FolderWalk::walk(root, 3);
-    EXPECT_EQ(paths(stopped), QStringList({"a/1.txt", "a/2.txt", "a/b/3.txt"}));
+    EXPECT_EQ(paths(stopped), QStringList({"z.txt", "a/1.txt", "a/2.txt"}));
     EXPECT_TRUE(stopped.stopped);
     EXPECT_EQ(stopped.links, 0); // nothing after the stop is looked at
 
@@ -74,6 +74,21 @@ TEST_F(FolderWalkTests, StopsAtItsLimitOnEveryLevel) {
     EXPECT_EQ(exact.files.size(), 6u);
     EXPECT_FALSE(exact.stopped);
     EXPECT_EQ(exact.links, 1);
+}
+
+// A folder's own files come before those of the folders inside it, so a walk that reaches
+// its limit in a deep, crowded first folder still keeps the files near the top.
+TEST_F(FolderWalkTests, KeepsTheNearestFilesAtItsLimit) {
+    for (int n = 0; n < 8; ++n)
+        write(QString("a/deep/er/%1.txt").arg(n));
+    write("b/near.md");
+    write("zz.md"); // the top level's only file, last in name order
+
+    const FolderWalk walk = FolderWalk::walk(root, 3);
+    EXPECT_EQ(paths(walk), QStringList({"zz.md", "b/near.md", "a/deep/er/0.txt"}));
+    EXPECT_TRUE(walk.stopped);
+    EXPECT_EQ(paths(FolderWalk::walk(root)).mid(0, 3),
+              QStringList({"zz.md", "b/near.md", "a/deep/er/0.txt"}));
 }
 
 TEST_F(FolderWalkTests, NestedIgnoreFilesApplyToTheirOwnSubtree) {
@@ -91,8 +106,8 @@ TEST_F(FolderWalkTests, NestedIgnoreFilesApplyToTheirOwnSubtree) {
 
     EXPECT_EQ(
         paths(FolderWalk::walk(root)),
-        QStringList({".gitignore", "build/out.txt", "sub/.gitignore", "sub/deeper/build/z.txt",
-                     "sub/deeper/keep.log", "sub/keep.log", "sub2/build/y.txt"}));
+        QStringList({".gitignore", "build/out.txt", "sub/.gitignore", "sub/keep.log",
+                     "sub/deeper/keep.log", "sub2/build/y.txt", "sub/deeper/build/z.txt"}));
 }
 
 TEST_F(FolderWalkTests, IgnoreFilesThatAreNotReadAsRules) {
@@ -109,7 +124,7 @@ TEST_F(FolderWalkTests, IgnoreFilesThatAreNotReadAsRules) {
     const FolderWalk walk = FolderWalk::walk(root);
     EXPECT_EQ(paths(walk),
               QStringList({".gitignore", "a.log", "bad/.gitignore", "linked/c.txt",
-                           "linked/real-rules", "sub/.gitignore/inside.txt", "sub/b.log"}));
+                           "linked/real-rules", "sub/b.log", "sub/.gitignore/inside.txt"}));
     EXPECT_EQ(walk.links, 1);
     EXPECT_EQ(walk.ignored, 1); // bad/d.txt: a rule after bytes that are not UTF-8 still holds
 }

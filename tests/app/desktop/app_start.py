@@ -171,14 +171,20 @@ def library_rows(support, query, values=()):
         return []
 
 
+# A scanned page read by text recognition, many times over: a file whose reading lasts.
+SCANNED = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "fixtures", "pdf",
+                       "scanned.pdf")
+LONG_SCAN_PAGES = 200
+
+
 def handed_files_resume(desktop, program):
-    """Files handed over are queued before they are read: killed while the first (a pipe
-    nobody writes) holds the import, the program leaves the second queued, and the next start
-    imports it, once."""
+    """Files handed over are queued before they are read: killed while the first (a long scan
+    read by text recognition) holds the import, the program leaves the second queued, and the
+    next start imports it, once."""
     process, window = start(desktop, program)
     support = os.path.join(desktop.root, "support")
-    stuck = os.path.join(desktop.root, "stuck.md")
-    os.mkfifo(stuck)
+    stuck = os.path.join(desktop.root, "stuck.pdf")
+    subprocess.run(["pdfunite"] + [SCANNED] * LONG_SCAN_PAGES + [stuck], check=True, timeout=60)
     kept = os.path.join(desktop.root, "kept.md")
     with open(kept, "w") as file:
         file.write("# Kept Through A Kill\n\nA file handed over while the program was busy.\n")
@@ -189,8 +195,8 @@ def handed_files_resume(desktop, program):
     def queued():
         rows = library_rows(support, "SELECT location, state, in_hand FROM import_items ORDER BY id")
         return [(os.path.basename(location), state, in_hand) for location, state, in_hand in rows]
-    desktop.wait_for(lambda: queued() == [("stuck.md", "pending", 1), ("kept.md", "pending", 0)], 20,
-                     "both files queued, the pipe in hand: %r" % (queued(),))
+    desktop.wait_for(lambda: queued() == [("stuck.pdf", "pending", 1), ("kept.md", "pending", 0)], 20,
+                     "both files queued, the scan in hand: %r" % (queued(),))
     time.sleep(0.5)
     check(queued()[1] == ("kept.md", "pending", 0), "the second file still waits")
     process.kill()
@@ -202,7 +208,7 @@ def handed_files_resume(desktop, program):
     time.sleep(1.5)
     check(library_rows(support, titled) == [(1,)], "imported once")
     states = dict((name, state) for name, state, _ in queued())
-    check(states == {"stuck.md": "failed", "kept.md": "imported"}, "the queue settled: %r" % states)
+    check(states == {"stuck.pdf": "failed", "kept.md": "imported"}, "the queue settled: %r" % states)
     desktop.shot("app-handed-files")
     return process, window
 

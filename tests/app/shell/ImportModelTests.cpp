@@ -1,7 +1,9 @@
 #include "Platform/AppSupport.h"
 #include "ShellTestSupport.h"
 #include "imports/ImportModel.h"
+#include "shell/AppModelReaderHost.h"
 #include "shell/ImportFeed.h"
+#include "support/PlantedFiles.h"
 
 #include <QDir>
 
@@ -71,6 +73,68 @@ TEST_F(Imports, QueuedFilesImportOneByOneAndAFailureDoesNotStopTheRest) {
     ASSERT_EQ(app->library().items().size(), 1u);
     EXPECT_EQ(app->library().items().front().title, "Alpha");
     EXPECT_EQ(app->bulk().progressLine(), "Imported 1 · 1 already here · 1 failed");
+}
+
+// A pipe nobody writes and a link to an endless device, opened alone, handed over and queued
+// in bulk: each ends with its sentence, and an ordinary file after them still imports.
+TEST_F(Imports, PipesAndDevicesEndWithTheirSentenceAndLeaveTheQueueFree) {
+    wait(app->start());
+    test::PlantedPipe pipe(folder.path() + "/pipe.md");
+    ASSERT_TRUE(pipe.made());
+    const QString zero = folder.path() + "/zero.md";
+    ASSERT_TRUE(test::linkToDevice(zero));
+    const auto told = [&](const QString& sentence) {
+        return std::count(noticesShown.begin(), noticesShown.end(), sentence);
+    };
+
+    wait(app->opening().openFiles({pipe.path()}));
+    wait(app->opening().openFiles({zero}));
+    EXPECT_EQ(told("Couldn't read pipe.md"), 1);
+    EXPECT_EQ(told("Couldn't read zero.md"), 1);
+
+    app->bulk().readAhead({pipe.path()});
+    wait(app->bulk().openHandedFiles({pipe.path()}));
+    EXPECT_TRUE(settle([&] { return told("Couldn't read pipe.md") == 2; }));
+
+    wait(app->bulk().queueImports({pipe.path(), zero}));
+    ASSERT_TRUE(settle([&] {
+        return !app->bulk().running() && tally(app->bulk().items()).pending == 0;
+    }));
+    std::vector<std::optional<QString>> details;
+    for (const ImportItem& item : app->bulk().items())
+        details.push_back(item.detail);
+    EXPECT_EQ(details, (std::vector<std::optional<QString>>{QString("Couldn't read pipe.md"),
+                                                             QString("Couldn't read zero.md")}));
+
+    wait(app->bulk().queueImports({write("after.md", "# After\n\nThe file after them.")}));
+    EXPECT_TRUE(settle([&] {
+        return !app->bulk().running() && app->library().items().size() == 1;
+    }));
+    ASSERT_EQ(app->library().items().size(), 1u);
+    EXPECT_EQ(app->library().items().front().title, "After");
+}
+
+// The queue files a document into the first project. A folder linked to that project before
+// the import is offered to the document's margin at once, not only after the next start.
+TEST_F(Imports, AFolderLinkedBeforeAnImportReachesTheImportedDocument) {
+    wait(app->start());
+    ASSERT_TRUE(QDir().mkpath(folder.path() + "/notes"));
+    write("notes/plan.md", "# Plan\n\nWhat the notes say.");
+    const QUuid project = app->projects().projects().front().id;
+    const std::optional<ProjectSource> linked =
+        wait(app->opening().linkFolder(folder.path() + "/notes", project));
+    ASSERT_TRUE(linked && linked->folder());
+
+    wait(app->bulk().queueImports({write("late.md", "# Late\n\nImported after the link.")}));
+    ASSERT_TRUE(settle([&] {
+        return !app->bulk().running() && app->library().items().size() == 1;
+    }));
+    const QUuid document = app->library().items().front().id;
+    ASSERT_EQ(Project::home(document, app->store().projects())->id, project);
+    const AppModelReaderHost host(*app);
+    EXPECT_TRUE(settle([&] {
+        return host.linkedFolders(document) == std::vector<FolderSource>{*linked->folder()};
+    }));
 }
 
 TEST_F(Imports, StoppingLeavesTheRestStoppedUntilResumed) {

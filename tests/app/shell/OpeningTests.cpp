@@ -1,6 +1,9 @@
 #include "ShellTestSupport.h"
 
-#include <sys/stat.h>
+#include "Import/Importer.h"
+
+#include <condition_variable>
+#include <mutex>
 
 namespace lumera::testing {
 namespace {
@@ -139,11 +142,23 @@ TEST_F(Opening, AFileHandedAsTheLastHandedImportEndsIsKept) {
 // Rows an earlier run left in hand are failed once, before this run takes any: a handed file
 // this run holds, its read still under way, is not taken for one.
 TEST_F(Opening, AFileInHandIsNotTakenForOneLeftByAnEarlierRun) {
+    // The read holds until the case lets it go.
+    struct Held {
+        std::mutex lock;
+        std::condition_variable changed;
+        bool free = false;
+    };
+    auto held = std::make_shared<Held>();
+    readFile = [held](const QString& path) {
+        std::unique_lock guard(held->lock);
+        held->changed.wait(guard, [&] { return held->free; });
+        return Importer::document(path, false, systemClock());
+    };
+    app = makeApp(folder.path() + "/held.sqlite");
     wait(app->start());
-    const QString pipe = folder.path() + "/slow.md";
-    ASSERT_EQ(mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    const QString slow = write("slow.md", "# Slow\n\nA read that waits.");
     frontmost = 11;
-    wait(app->bulk().openHandedFiles({pipe}));
+    wait(app->bulk().openHandedFiles({slow}));
     const auto inHand = [&] {
         return app->store().withDatabase([](LibraryDatabase& database) {
             return database.connection()
@@ -161,10 +176,10 @@ TEST_F(Opening, AFileInHandIsNotTakenForOneLeftByAnEarlierRun) {
 
     app->bulk().setStopping(true);
     EXPECT_TRUE(settle([&] { return !app->bulk().running(); }));
-    // The read, left behind, ends with the pipe.
-    QFile writer(pipe);
-    ASSERT_TRUE(writer.open(QIODevice::WriteOnly));
-    writer.close();
+    // The read, left behind, ends once let go.
+    std::lock_guard guard(held->lock);
+    held->free = true;
+    held->changed.notify_all();
 }
 
 TEST_F(Opening, AFileThatComesLateOpensBehindAndSaysSo) {

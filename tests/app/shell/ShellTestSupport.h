@@ -338,6 +338,7 @@ protected:
         parts.askForAccessibility = [this] { ++asked; };
         if (readsTrust) parts.readTrust = [this] { return trusted.load(); };
         parts.watchActivation = [this](std::function<void()> told) { activated = std::move(told); };
+        parts.readFile = readFile;
         auto made = std::make_unique<AppModel>(std::move(parts));
         made->notices().noticeLifetime = std::chrono::milliseconds(60);
         // Every notice shown, for cases whose notice may have gone by the time they look.
@@ -378,6 +379,8 @@ protected:
     std::atomic<bool> trusted = false;
     // What the model runs when another application comes to the front.
     std::function<void()> activated;
+    // Set before makeApp to read the queue's files in place of the importer.
+    BulkImport::Read readFile;
     std::unique_ptr<AppModel> app;
 };
 
