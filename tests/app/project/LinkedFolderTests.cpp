@@ -3,6 +3,7 @@
 #include "project/LinkedFolderReveal.h"
 #include "project/LinkedFolderRow.h"
 #include "style/Appearance.h"
+#include "style/WidgetEffect.h"
 
 #include <QDir>
 #include <QLocale>
@@ -124,7 +125,7 @@ TEST(LinkedFolder, OnScreenAnUnlinkedChipFadesAndTheNextSlidesIntoItsPlace) {
     row.setProject(linked.host.project("Alpha"));
     ASSERT_TRUE(gone);
     EXPECT_TRUE(gone->testAttribute(Qt::WA_TransparentForMouseEvents));
-    EXPECT_TRUE(gone->graphicsEffect());
+    EXPECT_TRUE(WidgetEffect::find(gone) && WidgetEffect::find(gone)->fading());
     EXPECT_EQ(last->x(), lastAt) << "it starts from where it stood";
     QTRY_VERIFY_WITH_TIMEOUT(!gone, 2000);
     QTRY_COMPARE_WITH_TIMEOUT(last->x(), goneAt, 2000);
