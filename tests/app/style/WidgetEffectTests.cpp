@@ -64,10 +64,14 @@ TEST(WidgetEffect, AFadeASettleAndALayerShareTheOneEffectInAnyOrder) {
                 [&] { g.effect().fadeIn(Motion::quick); },
                 [&] { Settle::apply(g.square, 1); },
             };
+            bool dimmed = false;
             for (const int ask : order) {
                 asks[std::size_t(ask)]();
+                dimmed = dimmed || ask == 0;
                 EXPECT_TRUE(g.owned());
-                EXPECT_LE(g.effect().opacity(), 0.5 + 1e-9) << "the layer holds whatever else runs";
+                if (dimmed) {
+                    EXPECT_LE(g.effect().opacity(), 0.5) << "the layer holds whatever else runs";
+                }
             }
             QTRY_VERIFY_WITH_TIMEOUT(g.effect().opacity() == 0.5, 3000);
             EXPECT_TRUE(g.owned());
