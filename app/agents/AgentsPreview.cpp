@@ -4,8 +4,8 @@
 #include "settings/Preferences.h"
 #include "settings/SettingsLook.h"
 #include "style/Labels.h"
+#include "style/WidgetEffect.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -72,8 +72,6 @@ AgentsPreview::AgentsPreview(QWidget* parent) : QWidget(parent) {
         row->addWidget(text(sample, &serif, Palette::pageText, QString::fromLatin1(takeaway)), 1);
         inner->addLayout(row);
     }
-    fading = new QGraphicsOpacityEffect(sample);
-    sample->setGraphicsEffect(fading);
     stack->addWidget(sample);
     stack->addStretch(1);
     connect(&CLIStatus::shared(), &CLIStatus::changed, this, &AgentsPreview::follow);
@@ -87,7 +85,7 @@ void AgentsPreview::follow() {
     const QString shown = note(found, Preferences::shared().readWithClaude());
     noteLabel->setText(shown);
     noteLabel->setVisible(!shown.isEmpty());
-    fading->setOpacity(shown.isEmpty() ? 1.0 : 0.4);
+    WidgetEffect::of(sample).setOpacity("ready", shown.isEmpty() ? 1.0 : 0.4);
 }
 
 } // namespace lumera

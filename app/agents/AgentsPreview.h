@@ -2,8 +2,6 @@
 
 #include <QWidget>
 
-class QGraphicsOpacityEffect;
-
 namespace lumera {
 
 class StyledLabel;
@@ -23,7 +21,6 @@ private:
 
     StyledLabel* noteLabel;
     QWidget* sample;
-    QGraphicsOpacityEffect* fading;
 };
 
 } // namespace lumera

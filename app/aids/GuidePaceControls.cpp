@@ -7,8 +7,8 @@
 #include "reader/ReaderSession.h"
 #include "style/Motion.h"
 #include "style/Pressable.h"
+#include "style/WidgetEffect.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -143,21 +143,9 @@ void GuidePaceControls::refresh() {
     if (timed == stepperShows())
         return;
     stepper_->setVisible(timed);
-    if (timed) {
-        // The stepper fades in beside the segments.
-        auto* fade = new QGraphicsOpacityEffect(stepper_);
-        fade->setOpacity(0);
-        stepper_->setGraphicsEffect(fade);
-        QPointer<QWidget> target(stepper_);
-        if (!Motion::play(stepper_, Motion::quick, [target, fade](double p) {
-                if (!target)
-                    return;
-                fade->setOpacity(p);
-                if (p >= 1)
-                    target->setGraphicsEffect(nullptr);
-            }, true))
-            stepper_->setGraphicsEffect(nullptr);
-    }
+    // The stepper fades in beside the segments.
+    if (timed)
+        WidgetEffect::of(stepper_).fadeIn(Motion::quick);
     adjustSize();
     updateGeometry();
 }

@@ -9,8 +9,8 @@
 #include "style/Labels.h"
 #include "style/Motion.h"
 #include "style/Pressable.h"
+#include "style/WidgetEffect.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -333,27 +333,27 @@ SpeedReadChrome::SpeedReadChrome(ReaderSession& session, QWidget* parent)
     follower->place = centre;
     transport->installEventFilter(follower);
 
-    effect_ = new QGraphicsOpacityEffect(this);
-    setGraphicsEffect(effect_);
     waiting_ = new QTimer(this);
     waiting_->setSingleShot(true);
     waiting_->setInterval(int(fadeDelay * 1000));
     connect(waiting_, &QTimer::timeout, this, [this] {
-        const double from = effect_->opacity();
+        const double from = opacity();
         const double to = restingOpacity(true, DisplayAccessibility().increased());
         QPointer<SpeedReadChrome> self(this);
         fading_ = Motion::play(this, fadingOut(), [self, from, to](double progress) {
             if (self)
-                self->effect_->setOpacity(from + (to - from) * progress);
+                WidgetEffect::of(self.data()).setOpacity("dim", from + (to - from) * progress);
         }, true);
     });
     connect(&AppearanceState::shared(), &AppearanceState::contrastChanged, this, [this] {
         if (playing_ && !waiting_->isActive() && !fading_)
-            effect_->setOpacity(restingOpacity(true, DisplayAccessibility().increased()));
+            WidgetEffect::of(this).setOpacity(
+                "dim", restingOpacity(true, DisplayAccessibility().increased()));
     });
 
     playing_ = session.speedReading().playing();
-    effect_->setOpacity(restingOpacity(playing_, DisplayAccessibility().increased()));
+    WidgetEffect::of(this).setOpacity(
+        "dim", restingOpacity(playing_, DisplayAccessibility().increased()));
     connect(&session, &ReaderSession::changed, this, &SpeedReadChrome::follow);
     connect(&session.speedReading(), &SpeedReading::changed, this, [this](SpeedReading::Field field) {
         if (field == SpeedReading::Field::wpm)
@@ -387,7 +387,7 @@ double SpeedReadChrome::restingOpacity(bool playing, bool moreContrast) {
     return moreContrast ? playingOpacityWithContrast : playingOpacity;
 }
 
-double SpeedReadChrome::opacity() const { return effect_->opacity(); }
+double SpeedReadChrome::opacity() const { return WidgetEffect::opacityOf(this); }
 
 QString SpeedReadChrome::timeText() const { return time_->text(); }
 
@@ -448,11 +448,11 @@ void SpeedReadChrome::dim(bool playing) {
         waiting_->start();
         return;
     }
-    const double from = effect_->opacity();
+    const double from = opacity();
     QPointer<SpeedReadChrome> self(this);
     fading_ = Motion::play(this, comingBack(), [self, from](double progress) {
         if (self)
-            self->effect_->setOpacity(from + (1 - from) * progress);
+            WidgetEffect::of(self.data()).setOpacity("dim", from + (1 - from) * progress);
     }, true);
 }
 

@@ -7,7 +7,6 @@
 #include <optional>
 #include <utility>
 
-class QGraphicsOpacityEffect;
 class QTimer;
 class QVariantAnimation;
 
@@ -57,7 +56,6 @@ private:
     QWidget* play_ = nullptr;
     QWidget* back_ = nullptr;
     QWidget* stepper_ = nullptr;
-    QGraphicsOpacityEffect* effect_ = nullptr;
     QPointer<QVariantAnimation> fading_;
     QTimer* waiting_ = nullptr;
     bool playing_ = false;

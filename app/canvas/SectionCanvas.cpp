@@ -13,9 +13,9 @@
 #include "style/Appearance.h"
 #include "style/Motion.h"
 #include "style/Typography.h"
+#include "style/WidgetEffect.h"
 
 #include <QAccessible>
-#include <QGraphicsOpacityEffect>
 #include <QVariantAnimation>
 #include <QWheelEvent>
 #include <cmath>
@@ -207,10 +207,6 @@ void SectionCanvas::swap(const SectionLayout& layout, const LayoutStyle& style, 
     queued_ = std::pair(layout, style);
     if (slide_)
         slide_->stop();
-    if (!fade_) {
-        fade_ = new QGraphicsOpacityEffect(stage_);
-        stage_->setGraphicsEffect(fade_);
-    }
     const double from = stage_->y();
     QPointer<SectionCanvas> self(this);
     auto* out = new QVariantAnimation(this);
@@ -219,7 +215,7 @@ void SectionCanvas::swap(const SectionLayout& layout, const LayoutStyle& style, 
     out->setDuration(int(slideOut.seconds * 1000));
     connect(out, &QVariantAnimation::valueChanged, this, [this, from, direction](const QVariant& value) {
         const double e = slideOut.value(value.toDouble());
-        fade_->setOpacity(1 - e);
+        WidgetEffect::of(stage_).setOpacity("swap", 1 - e);
         stage_->move(0, int(std::lround(from + (-slide * direction - from) * e)));
     });
     connect(out, &QVariantAnimation::finished, this, [self, direction] {
@@ -238,7 +234,7 @@ void SectionCanvas::swap(const SectionLayout& layout, const LayoutStyle& style, 
         self->slide_ = in;
         connect(in, &QVariantAnimation::valueChanged, self, [self, direction](const QVariant& value) {
             const double e = slideIn.value(value.toDouble());
-            self->fade_->setOpacity(e);
+            WidgetEffect::of(self->stage_).setOpacity("swap", e);
             self->stage_->move(0, int(std::lround(slide * direction * (1 - e))));
         });
         connect(in, &QVariantAnimation::finished, self, [self, in] {
@@ -246,7 +242,7 @@ void SectionCanvas::swap(const SectionLayout& layout, const LayoutStyle& style, 
                 return;
             self->swapping_ = false;
             self->stage_->move(0, 0);
-            self->fade_->setOpacity(1);
+            WidgetEffect::of(self->stage_).setOpacity("swap", 1);
             // A layout that came during the second half would otherwise never be shown.
             if (self->queued_) {
                 const auto [laid, laidStyle] = *self->queued_;

@@ -14,7 +14,6 @@
 #include <optional>
 #include <vector>
 
-class QGraphicsOpacityEffect;
 class QVariantAnimation;
 
 namespace lumera {
@@ -121,7 +120,6 @@ private:
     QWidget* under_ = nullptr;
     QWidget* over_ = nullptr;
     SectionInk* ink_ = nullptr;
-    QGraphicsOpacityEffect* fade_ = nullptr;
     SectionUnderlay* underlay_ = nullptr;
     std::vector<QWidget*> cards_;
     std::optional<SectionLayout> shown_;

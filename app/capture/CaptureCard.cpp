@@ -4,10 +4,10 @@
 #include "capture/CaptureModel.h"
 #include "style/Appearance.h"
 #include "style/Palette.h"
+#include "style/WidgetEffect.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
-#include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
@@ -38,13 +38,9 @@ void layOut(QTextLayout& layout, int width) {
 CaptureCard::CaptureCard(CaptureModel& model, bool onPanel, std::optional<int> fitting, QWidget* parent)
     : QWidget(parent), model(model), onPanel(onPanel), fitting(fitting) {
     setAttribute(Qt::WA_TranslucentBackground);
-    if (!onPanel) {
-        auto* shadow = new QGraphicsDropShadowEffect(this);
-        shadow->setColor(Palette::color(Palette::shadow, 0.12));
-        shadow->setBlurRadius(radius * 2);
-        shadow->setOffset(0, 6);
-        setGraphicsEffect(shadow);
-    }
+    if (!onPanel)
+        WidgetEffect::of(this).setDropShadow(
+            WidgetEffect::DropShadow{Palette::color(Palette::shadow, 0.12), radius * 2, {0, 6}});
     connect(&AppearanceState::shared(), &AppearanceState::changed, this, &CaptureCard::refresh);
     connect(&model, &CaptureModel::feedbackChanged, this, &CaptureCard::refresh);
     connect(&model, &CaptureModel::statesMemoryChanged, this, &CaptureCard::refresh);

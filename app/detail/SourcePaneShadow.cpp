@@ -2,7 +2,7 @@
 
 #include "detail/SourcePane.h"
 #include "style/Palette.h"
-#include "style/PanelEffect.h"
+#include "style/PanelShadow.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -49,9 +49,9 @@ bool SourcePaneShadow::eventFilter(QObject* watched, QEvent* event) {
 void SourcePaneShadow::paintEvent(QPaintEvent*) {
     if (!pane_) return;
     QPainter painter(this);
-    const QImage image =
-        PanelEffect::shadowImage(QSizeF(pane_->size()), SourcePane::corner, radius,
-                                 Palette::color(Palette::shadow, opacity), devicePixelRatioF());
+    const QImage image = PanelShadow::image(QSizeF(pane_->size()), SourcePane::corner, radius,
+                                            Palette::color(Palette::shadow, opacity),
+                                            devicePixelRatioF());
     painter.drawImage(QPointF(0, 0), image);
 }
 

@@ -5,7 +5,7 @@
 #include "hub/PaletteLines.h"
 #include "style/Icons.h"
 #include "style/Motion.h"
-#include "style/PanelEffect.h"
+#include "style/WidgetEffect.h"
 #include "style/Palette.h"
 #include "style/TextField.h"
 #include "style/TextStyle.h"
@@ -115,9 +115,9 @@ HubPaletteView::HubPaletteView(HubController& actions, QWidget* parent)
     setAccessibleName(QStringLiteral("Search or run"));
 
     card = new PaletteCard(this);
-    cardEffect = new PanelEffect({{0.10, 3, 0, 2}, {0.18, 30, 0, 20}}, cardCorner, this);
-    cardEffect->setEntrance({-6, 0.98, 4});
-    card->setGraphicsEffect(cardEffect);
+    WidgetEffect& cardEffect = WidgetEffect::of(card);
+    cardEffect.setShadows({{0.10, 3, 0, 2}, {0.18, 30, 0, 20}}, cardCorner);
+    cardEffect.setEntrance({4, -6, 0.98});
 
     field = new TextField(TextField::Focus::onShow, card);
     field->setFrame(false);
@@ -173,14 +173,14 @@ HubPaletteView::~HubPaletteView() = default;
 void HubPaletteView::appear() {
     QPointer<HubPaletteView> self(this);
     // The backdrop fades; the card scales, slides, sharpens and fades in.
-    cardEffect->setPresence(0);
+    WidgetEffect::of(card).setPresence(0);
     Motion::play(this, Motion::paletteFade, [self](double p) {
         if (!self) return;
         self->backdrop = p;
         self->update();
     }, true);
     Motion::play(this, Motion::paletteCurve(), [self](double p) {
-        if (self) self->cardEffect->setPresence(p);
+        if (self) WidgetEffect::of(self->card).setPresence(p);
     }, true);
 }
 

@@ -11,7 +11,6 @@ class QListView;
 namespace lumera {
 
 class HubController;
-class PanelEffect;
 class PaletteLines;
 
 // The command palette over the whole window: a dimmed backdrop and, near the top, a card
@@ -50,7 +49,6 @@ private:
     HubController& actions;
     std::unique_ptr<HubPalette> rows;
     QWidget* card;
-    PanelEffect* cardEffect;
     QLineEdit* field;
     PaletteLines* lines;
     QListView* list;

@@ -47,8 +47,10 @@ void HubReadingViews::follow() {
     std::shared_ptr<ReadingTab> tab;
     if (place.isTab())
         tab = model.tab(place.id);
-    if (tab.get() != showing) {
-        showing = tab.get();
+    const bool same = tab ? tab == showing.lock() : !showsTab;
+    if (!same) {
+        showing = tab;
+        showsTab = tab != nullptr;
         delete reader_;
         delete companionView_;
         delete ideas_;

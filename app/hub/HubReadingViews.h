@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <memory>
 
 class QWidget;
 
@@ -14,6 +15,7 @@ class CompanionColumn;
 class KeyIdeasView;
 class MarginModel;
 class PageFigureStage;
+class ReadingTab;
 
 // Puts the current reading tab's views in the hub's columns: the reader column over the
 // centre, the reading companion over the companion column and, while the panes fold for
@@ -51,7 +53,9 @@ private:
     QPointer<QWidget> aidsRail_; // the aids rail alone in the folded column
     QPointer<MarginModel> margin_;
     QPointer<PageFigureStage> stage_;
-    const void* showing = nullptr;
+    // The tab shown, held weakly: a tab opened where a closed one lay is another tab.
+    std::weak_ptr<ReadingTab> showing;
+    bool showsTab = false;
     QMetaObject::Connection watching; // the shown session's changes
     QMetaObject::Connection staging;  // the shown margin's changes
 };

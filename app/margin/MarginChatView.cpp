@@ -13,8 +13,8 @@
 #include "style/Labels.h"
 #include "style/Motion.h"
 #include "style/Typography.h"
+#include "style/WidgetEffect.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -318,15 +318,7 @@ void TakeawaySentence::refresh() {
     setVisible(shown.has_value());
     sentence->setText(shown.value_or(QString()));
     // Another takeaway's sentence fades in where the old one stood.
-    if (before && shown && before != shown) {
-        auto* fade = new QGraphicsOpacityEffect(sentence);
-        fade->setOpacity(0);
-        sentence->setGraphicsEffect(fade);
-        Motion::play(sentence, Motion::quick, [this, fade](double t) {
-            fade->setOpacity(t);
-            if (t >= 1) sentence->setGraphicsEffect(nullptr);
-        }, true);
-    }
+    if (before && shown && before != shown) WidgetEffect::of(sentence).fadeIn(Motion::quick);
     setAccessibleName(shown ? QStringLiteral("From the text: ") + *shown : QString());
 }
 

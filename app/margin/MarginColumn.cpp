@@ -21,10 +21,10 @@
 #include "style/Appearance.h"
 #include "style/Labels.h"
 #include "style/Motion.h"
+#include "style/WidgetEffect.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -44,27 +44,17 @@ double clampHeight(double height) { return std::max(8.0, height); }
 // The chat comes and goes with a fade; the effect stays only while it runs. A view on its
 // way out takes no clicks and is gone at the end.
 void fadeMarginChat(QWidget* view, bool appearing) {
-    auto* effect = new QGraphicsOpacityEffect(view);
-    effect->setOpacity(appearing ? 0 : 1);
-    view->setGraphicsEffect(effect);
-    if (!appearing)
-        view->setAttribute(Qt::WA_TransparentForMouseEvents);
+    WidgetEffect& effect = WidgetEffect::of(view);
+    if (appearing) {
+        effect.fadeIn(Motion::quick);
+        return;
+    }
+    view->setAttribute(Qt::WA_TransparentForMouseEvents);
     QPointer<QWidget> fading = view;
-    Motion::play(
-        view, Motion::quick,
-        [fading, appearing](double p) {
-            if (!fading)
-                return;
-            if (auto* running = qobject_cast<QGraphicsOpacityEffect*>(fading->graphicsEffect()))
-                running->setOpacity(appearing ? p : 1 - p);
-            if (p < 1)
-                return;
-            if (appearing)
-                fading->setGraphicsEffect(nullptr);
-            else
-                fading->deleteLater();
-        },
-        true);
+    effect.fadeOut(Motion::quick, [fading] {
+        if (fading)
+            fading->deleteLater();
+    });
 }
 
 } // namespace
@@ -167,17 +157,7 @@ double MarginColumn::stackOpacity() const { return stackOpacity_; }
 void MarginColumn::setStackOpacity(double opacity) {
     stackOpacity_ = opacity;
     fade_->setOpacity(opacity);
-    if (opacity >= 1) {
-        // Setting no effect deletes the one in place.
-        if (dim_)
-            scroll_->setGraphicsEffect(nullptr);
-        return;
-    }
-    if (!dim_) {
-        dim_ = new QGraphicsOpacityEffect(scroll_);
-        scroll_->setGraphicsEffect(dim_);
-    }
-    dim_->setOpacity(opacity);
+    WidgetEffect::of(scroll_).setOpacity("dim", opacity);
 }
 
 double MarginColumn::noteAnchor(const std::optional<double>& firstLineTop, double areaTop) {

@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-class QGraphicsOpacityEffect;
 class QScrollArea;
 class QVariantAnimation;
 
@@ -113,9 +112,6 @@ private:
     MarginPill* below_;
     MarginPill* landed_;
     MarginTopFade* fade_;
-    // Made only while the notes are dimmed: an effect renders the whole area off screen on
-    // every paint, which a scroll frame cannot afford.
-    QPointer<QGraphicsOpacityEffect> dim_;
     double stackOpacity_ = 1;
     QPointer<QVariantAnimation> dimming_;
     QString shownFocusKey_;

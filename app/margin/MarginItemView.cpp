@@ -3,8 +3,8 @@
 #include "margin/MarginModel.h"
 #include "style/Motion.h"
 #include "style/Settle.h"
+#include "style/WidgetEffect.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QPointer>
 
 namespace lumera {
@@ -20,8 +20,6 @@ MarginItemView::MarginItemView(QWidget* content, MarginModel& margin, int index,
     : QWidget(parent), content_(content), margin(margin) {
     content_->setParent(this);
     // The settling is the item's own effect; the dimming belongs to its content.
-    fade = new QGraphicsOpacityEffect(content_);
-    content_->setGraphicsEffect(fade);
     if (!atOnce) Settle::apply(this, index + settleOffset);
     connect(&margin, &MarginModel::changed, this, [this](MarginModel::Field field) {
         if (field == MarginModel::Field::focus) follow(true);
@@ -30,7 +28,7 @@ MarginItemView::MarginItemView(QWidget* content, MarginModel& margin, int index,
 }
 
 double MarginItemView::shownOpacity() const {
-    return fade->opacity();
+    return WidgetEffect::opacityOf(content_);
 }
 
 // Under the ask box the item takes no clicks and no hover; it fades linearly either way.
@@ -39,23 +37,18 @@ void MarginItemView::follow(bool animated) {
     setAttribute(Qt::WA_TransparentForMouseEvents, next == 0);
     if (next == target && animated) return;
     target = next;
-    const double from = fade->opacity();
-    // Whole, the content paints straight through: an effect inside the settling effect
-    // would begin a second painter on the window.
-    const auto show = [](QGraphicsOpacityEffect* effect, double opacity) {
-        effect->setOpacity(opacity);
-        effect->setEnabled(opacity < 1);
+    const double from = shownOpacity();
+    // Whole, the content keeps no effect and paints straight through: an effect inside the
+    // settling effect would begin a second painter on the window.
+    const auto show = [content = QPointer<QWidget>(content_)](double opacity) {
+        if (content) WidgetEffect::of(content.data()).setOpacity("focus", opacity);
     };
     if (!animated || from == next) {
-        show(fade, next);
+        show(next);
         return;
     }
-    QPointer<QGraphicsOpacityEffect> effect(fade);
     Motion::play(
-        this, Motion::linear,
-        [effect, from, next, show](double p) {
-            if (effect) show(effect, from + (next - from) * p);
-        },
+        this, Motion::linear, [from, next, show](double p) { show(from + (next - from) * p); },
         true);
 }
 

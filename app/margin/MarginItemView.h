@@ -4,8 +4,6 @@
 
 #include <QWidget>
 
-class QGraphicsOpacityEffect;
-
 namespace lumera {
 
 class MarginModel;
@@ -45,7 +43,6 @@ private:
 
     QWidget* content_;
     MarginModel& margin;
-    QGraphicsOpacityEffect* fade;
     double target = 1;
 };
 

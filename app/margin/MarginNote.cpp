@@ -13,8 +13,8 @@
 #include "style/Marks.h"
 #include "style/Motion.h"
 #include "style/Typography.h"
+#include "style/WidgetEffect.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -327,21 +327,11 @@ void MarginNote::refreshOpacity(bool offView, bool underAskBox) {
     if (target == opacityTarget) return;
     const double from = opacityNow;
     opacityTarget = target;
-    if (!fader) {
-        fader = new QGraphicsOpacityEffect(this);
-        fader->setOpacity(from);
-        setGraphicsEffect(fader);
-    }
     if (fading) fading->stop();
+    // At full opacity the effect goes, so that figures draw straight to the window.
     auto apply = [this, from, target](double t) {
         opacityNow = from + (target - from) * t;
-        if (!fader) return;
-        fader->setOpacity(opacityNow);
-        // At full opacity the effect goes, so that figures draw straight to the window.
-        if (t >= 1 && opacityNow >= 1) {
-            setGraphicsEffect(nullptr);
-            fader = nullptr;
-        }
+        WidgetEffect::of(this).setOpacity("shown", opacityNow);
     };
     fading = Motion::play(this, Motion::linear, apply, true);
 }

@@ -9,7 +9,6 @@
 #include <QWidget>
 #include <optional>
 
-class QGraphicsOpacityEffect;
 class QVBoxLayout;
 class QVariantAnimation;
 
@@ -133,7 +132,6 @@ private:
     QWidget* actionsRow;
     std::optional<std::pair<QString, bool>> actionsShown;
     ClaudeMark* mark;
-    QGraphicsOpacityEffect* fader = nullptr;
     QPointer<QVariantAnimation> fading;
 };
 

@@ -3,7 +3,7 @@
 #include "margin/MarginModel.h"
 #include "style/Motion.h"
 #include "style/Palette.h"
-#include "style/PanelEffect.h"
+#include "style/WidgetEffect.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -15,11 +15,11 @@ namespace lumera {
 
 MarginPopover::MarginPopover(Look look, QWidget* parent) : QWidget(parent), look(look) {
     setAttribute(Qt::WA_TranslucentBackground);
-    std::vector<PanelEffect::Shadow> shadows;
+    std::vector<PanelShadow> shadows;
     if (look == Look::card) shadows = {{0.06, 2, 0, 1}, {0.10, 18, 0, 8}};
-    effect = new PanelEffect(shadows, corner, this);
-    effect->setEntrance({rise, 1, 0});
-    setGraphicsEffect(effect);
+    WidgetEffect& effect = WidgetEffect::of(this);
+    effect.setShadows(shadows, corner);
+    effect.setEntrance({0, rise});
 }
 
 void MarginPopover::placeAt(QPoint point) {
@@ -31,12 +31,12 @@ void MarginPopover::placeAt(QPoint point) {
 void MarginPopover::appear() {
     show();
     raise();
-    effect->setPresence(0);
+    WidgetEffect::of(this).setPresence(0);
     QPointer<MarginPopover> self(this);
     Motion::play(
         this, Motion::snap,
         [self](double p) {
-            if (self) self->effect->setPresence(p);
+            if (self) WidgetEffect::of(self.data()).setPresence(p);
         },
         true);
 }
@@ -47,12 +47,12 @@ void MarginPopover::leave(std::function<void()> gone) {
     if (QWidget* focused = QApplication::focusWidget(); focused && (focused == this || isAncestorOf(focused)))
         focused->clearFocus();
     QPointer<MarginPopover> self(this);
-    const double from = effect->presence();
+    const double from = presence();
     Motion::play(
         this, Motion::snap,
         [self, from, gone](double p) {
             if (!self) return;
-            self->effect->setPresence(from * (1 - p));
+            WidgetEffect::of(self.data()).setPresence(from * (1 - p));
             if (p >= 1) {
                 self->hide();
                 if (gone) gone();
@@ -62,7 +62,8 @@ void MarginPopover::leave(std::function<void()> gone) {
 }
 
 double MarginPopover::presence() const {
-    return effect->presence();
+    const WidgetEffect* effect = WidgetEffect::find(this);
+    return effect ? effect->presence() : 1;
 }
 
 void MarginPopover::setKeyRows(KeyRows rows) {

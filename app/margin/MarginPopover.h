@@ -6,7 +6,6 @@
 namespace lumera {
 
 class MarginModel;
-class PanelEffect;
 
 // The chrome of the margin's floating views (the selection menu and the presence settings):
 // a rounded card on the raised colour with a faint inner edge and a soft shadow. The margin
@@ -55,7 +54,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    PanelEffect* effect;
     Look look;
     KeyRows keys;
     int current_ = -1;

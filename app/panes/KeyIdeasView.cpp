@@ -7,8 +7,8 @@
 #include "style/Labels.h"
 #include "style/Marks.h"
 #include "style/Settle.h"
+#include "style/WidgetEffect.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -27,15 +27,11 @@ public:
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(10);
         mark = new ClaudeMark(5, false, Palette::claude, this);
-        markEffect = new QGraphicsOpacityEffect(mark);
-        mark->setGraphicsEffect(markEffect);
         row->addWidget(mark, 0, Qt::AlignTop);
         text = new StyledLabel(&PaneStyles::note, Palette::pageText, this);
         wrapping(text, 20);
         text->setText(this->idea.text);
         row->addWidget(text, 1, Qt::AlignTop);
-        rowEffect = new QGraphicsOpacityEffect(this);
-        setGraphicsEffect(rowEffect);
         setAccessibleName(this->idea.text);
         setAccessibleDescription(this->idea.sentence ? QStringLiteral("Shows its sentence") : QString());
         if (this->idea.sentence)
@@ -53,9 +49,9 @@ public:
             return;
         const bool lit = hovering || (idea.sentence && session->keyIdeas().lit() == idea.sentence);
         const auto look = KeyIdeasView::look(idea, lit);
-        markEffect->setOpacity(look.markOpacity);
+        WidgetEffect::of(mark).setOpacity("stand", look.markOpacity);
         text->setColor(look.text);
-        rowEffect->setOpacity(look.rowOpacity);
+        WidgetEffect::of(this).setOpacity("stand", look.rowOpacity);
         setAccessibleDescription(look.value);
     }
 
@@ -79,8 +75,6 @@ private:
     QPointer<ReaderSession> session;
     KeyIdeas::IdeaBeside idea;
     ClaudeMark* mark;
-    QGraphicsOpacityEffect* markEffect;
-    QGraphicsOpacityEffect* rowEffect;
     StyledLabel* text;
     bool hovering = false;
 };

@@ -162,10 +162,12 @@ DocumentNotes::DocumentNotes(std::vector<MarginThread> threads, Place place, Ope
         auto* row = new NoteRow(thread, where, this);
         rows_.push_back(row);
         // The list keeps its threads; a click reaches the one of its row even after the
-        // caller's copy is gone.
+        // caller's copy is gone. It hands on a copy: opening a note may rebuild the pane that
+        // holds this list.
         connect(row, &Pressable::clicked, this, [this, i, open] {
+            const MarginThread thread = threads_[i];
             if (open)
-                open(threads_[i]);
+                open(thread);
         });
         column->addWidget(row);
     }
@@ -190,8 +192,9 @@ MarginNotesList::MarginNotesList(std::vector<MarginThread> threads, DocumentNote
         auto* row = new NoteRow(threads_[i], place ? place(threads_[i]) : std::nullopt, column, true);
         rows_.push_back(row);
         connect(row, &Pressable::clicked, this, [this, i, open] {
+            const MarginThread thread = threads_[i];
             if (open)
-                open(threads_[i]);
+                open(thread);
         });
         stack->addWidget(row);
     }

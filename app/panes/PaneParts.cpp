@@ -3,8 +3,8 @@
 #include "style/Marks.h"
 #include "style/Palette.h"
 #include "style/Typography.h"
+#include "style/WidgetEffect.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -151,9 +151,7 @@ void Later::ask() {
 }
 
 void fadeAndRise(QWidget* widget, double delay, const Animation& animation, double rise) {
-    auto* effect = new QGraphicsOpacityEffect(widget);
-    effect->setOpacity(0);
-    widget->setGraphicsEffect(effect);
+    WidgetEffect::of(widget).setOpacity("rising", 0);
     QPointer<QWidget> target(widget);
     Animation delayed = animation;
     delayed.delay = delay;
@@ -161,15 +159,13 @@ void fadeAndRise(QWidget* widget, double delay, const Animation& animation, doub
     const QMargins resting = widget->contentsMargins();
     Motion::play(
         widget, delayed,
-        [target, effect, resting, rise](double progress) {
+        [target, resting, rise](double progress) {
             if (!target)
                 return;
-            effect->setOpacity(progress);
+            WidgetEffect::of(target.data()).setOpacity("rising", progress);
             const int offset = int(std::round((1 - progress) * rise));
             target->setContentsMargins(resting.left(), resting.top() + offset, resting.right(),
                                        std::max(0, resting.bottom() - offset));
-            if (progress >= 1)
-                target->setGraphicsEffect(nullptr);
         },
         true);
 }

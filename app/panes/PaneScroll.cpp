@@ -1,6 +1,7 @@
 #include "panes/PaneScroll.h"
 
-#include <QGraphicsOpacityEffect>
+#include "style/WidgetEffect.h"
+
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QLayout>
@@ -14,11 +15,11 @@ namespace {
 
 // Turns the fade at the top of a pane's viewport on or off.
 void fadeTopEdge(QWidget* viewport, bool scrolled) {
-    const bool fading = qobject_cast<QGraphicsOpacityEffect*>(viewport->graphicsEffect());
-    if (fading == scrolled)
+    WidgetEffect& effect = WidgetEffect::of(viewport);
+    if (effect.masked() == scrolled)
         return;
     if (!scrolled) {
-        viewport->setGraphicsEffect(nullptr);
+        effect.setMask(std::nullopt);
         return;
     }
     // What scrolls up under the pane's top edge fades out instead of being cut.
@@ -26,10 +27,7 @@ void fadeTopEdge(QWidget* viewport, bool scrolled) {
     edge.setColorAt(0, Qt::transparent);
     edge.setColorAt(0.5, QColor(0, 0, 0, 56));
     edge.setColorAt(1, Qt::black);
-    auto* effect = new QGraphicsOpacityEffect(viewport);
-    effect->setOpacity(1);
-    effect->setOpacityMask(QBrush(edge));
-    viewport->setGraphicsEffect(effect);
+    effect.setMask(QBrush(edge));
 }
 
 } // namespace

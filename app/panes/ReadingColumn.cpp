@@ -16,6 +16,7 @@
 #include "reader/GuideState.h"
 #include "style/Labels.h"
 #include "style/OpacityTransition.h"
+#include "style/WidgetEffect.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -56,68 +57,9 @@ void enter(QWidget* view) {
     Animation clearing;
     clearing.curve = MotionCurve{0.22, {0.2, 0.8}, {0.2, 1.0}};
     clearing.delay = 0.08;
-    auto* effect = new BlurFade(1, view);
-    view->setGraphicsEffect(effect);
-    QPointer<QWidget> target(view);
-    if (!Motion::play(
-            view, clearing,
-            [target, effect](double progress) {
-                if (!target)
-                    return;
-                effect->setAmount(1 - progress);
-                if (progress >= 1)
-                    target->setGraphicsEffect(nullptr);
-            },
-            true))
-        view->setGraphicsEffect(nullptr);
+    WidgetEffect::of(view).enter(ReadingColumn::screenEntrance, clearing);
 }
 } // namespace
-
-
-BlurFade::BlurFade(double amount, QObject* parent)
-    : QGraphicsEffect(parent), amount_(std::clamp(amount, 0.0, 1.0)) {}
-
-void BlurFade::setAmount(double amount) {
-    amount = std::clamp(amount, 0.0, 1.0);
-    if (amount == amount_)
-        return;
-    amount_ = amount;
-    updateBoundingRect();
-    update();
-}
-
-QRectF BlurFade::boundingRectFor(const QRectF& rect) const {
-    const double r = radius(amount_);
-    return rect.adjusted(-r, -r, r, r);
-}
-
-void BlurFade::draw(QPainter* painter) {
-    if (amount_ <= 0) {
-        drawSource(painter);
-        return;
-    }
-    if (amount_ >= 1)
-        return;
-    QPoint offset;
-    const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
-    if (source.isNull())
-        return;
-    QImage image = source.toImage();
-    // A blur of this size reads the same as the picture drawn small and stretched back.
-    const double pixels = radius(amount_) * source.devicePixelRatio();
-    if (pixels >= 0.5) {
-        const double shrink = 1 / (1 + pixels / 2);
-        const QSize small(std::max(1, int(image.width() * shrink)), std::max(1, int(image.height() * shrink)));
-        image = image.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                    .scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        image.setDevicePixelRatio(source.devicePixelRatio());
-    }
-    painter->save();
-    painter->setWorldTransform(QTransform());
-    painter->setOpacity(painter->opacity() * opacity(amount_));
-    painter->drawImage(offset, image);
-    painter->restore();
-}
 
 ReadingColumn::ReadingColumn(ReaderSession& session, ReadingPanesHost* host, QWidget* parent,
                      ReaderMargin margin)

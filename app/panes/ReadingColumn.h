@@ -1,8 +1,8 @@
 #pragma once
 
 #include "reader/ReaderSession.h"
+#include "style/WidgetEffect.h"
 
-#include <QGraphicsEffect>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -24,25 +24,6 @@ struct ReaderMargin {
     PageMargin* cards = nullptr;
 };
 
-// A screen's entrance: at `amount` 1 it is gone, at 0 whole; between, it is that much
-// transparent and blurred by up to 4 points.
-class BlurFade : public QGraphicsEffect {
-    Q_OBJECT
-public:
-    explicit BlurFade(double amount, QObject* parent = nullptr);
-    double amount() const { return amount_; }
-    void setAmount(double amount);
-    static double opacity(double amount) { return 1 - amount; }
-    static double radius(double amount) { return 4 * amount; }
-
-protected:
-    QRectF boundingRectFor(const QRectF& rect) const override;
-    void draw(QPainter* painter) override;
-
-private:
-    double amount_;
-};
-
 // The column of one open document: the screen the session is on (takeaways, the finished
 // card, the speed-read stage, the recap, the overview or the page), the page foot under
 // the page, and the sizes the session lays the page out with.
@@ -51,6 +32,9 @@ class ReadingColumn : public QWidget {
 public:
     ReadingColumn(ReaderSession& session, ReadingPanesHost* host, QWidget* parent = nullptr,
               ReaderMargin margin = {});
+
+    // A screen comes in blurred by 4 points and unseen, and clears into place.
+    static constexpr WidgetEffect::Entrance screenEntrance{4};
 
     ReaderSession* session() const { return session_; }
     ReaderSession::Screen shownScreen() const { return shown_; }

@@ -74,8 +74,11 @@ void LinkedFolderRow::setProject(const Project& project) {
         Motion::play(chip, Motion::quick, [sliding, from](double p) {
             // The layout has the chip's place; the slide only draws it on its way there.
             if (!sliding || !sliding->parentWidget()) return;
+            // A chip taken out of the row meanwhile (unlinked, fading) stays where it is.
             QLayout* layout = sliding->parentWidget()->layout();
-            const int to = layout ? layout->itemAt(layout->indexOf(sliding))->geometry().x() : sliding->x();
+            QLayoutItem* place = layout ? layout->itemAt(layout->indexOf(sliding)) : nullptr;
+            if (!place) return;
+            const int to = place->geometry().x();
             sliding->move(int(std::lround(from + (to - from) * p)), sliding->y());
         }, true);
     }

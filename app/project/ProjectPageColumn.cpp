@@ -8,9 +8,9 @@
 #include "project/PageTools.h"
 #include "project/ProjectPageView.h"
 #include "project/ProjectPageHost.h"
+#include "style/WidgetEffect.h"
 
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 
 namespace lumera {
@@ -20,14 +20,8 @@ namespace {
 // A part on its way in shows from the start of its fade; one on its way out until the end.
 void setOpacity(QWidget* widget, double opacity, bool wanted) {
     if (!widget) return;
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(widget);
-        widget->setGraphicsEffect(effect);
-    }
-    effect->setOpacity(opacity);
     // A whole part draws without the effect's extra pass.
-    effect->setEnabled(opacity < 1);
+    WidgetEffect::of(widget).setOpacity("shown", opacity);
     widget->setVisible(wanted || opacity > 0);
 }
 

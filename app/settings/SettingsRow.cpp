@@ -2,8 +2,8 @@
 
 #include "settings/SettingsLook.h"
 #include "style/Labels.h"
+#include "style/WidgetEffect.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -74,14 +74,7 @@ void SettingsRow::setSub(bool on) {
 void SettingsRow::setOff(bool on) {
     off = on;
     setEnabled(!off);
-    if (off && !dimming) {
-        dimming = new QGraphicsOpacityEffect(this);
-        dimming->setOpacity(SettingsLook::offOpacity);
-        setGraphicsEffect(dimming);
-    } else if (!off && dimming) {
-        setGraphicsEffect(nullptr);
-        dimming = nullptr;
-    }
+    WidgetEffect::of(this).setOpacity("off", off ? SettingsLook::offOpacity : 1);
 }
 
 QString SettingsRow::secondLine() const { return failure ? *failure : detail.value_or(QString()); }

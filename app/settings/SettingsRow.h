@@ -3,7 +3,6 @@
 #include <QWidget>
 #include <optional>
 
-class QGraphicsOpacityEffect;
 class QVBoxLayout;
 
 namespace lumera {
@@ -43,7 +42,6 @@ private:
     StyledLabel* titleLabel;
     StyledLabel* second;
     QWidget* controlWidget = nullptr;
-    QGraphicsOpacityEffect* dimming = nullptr;
     std::optional<QString> detail;
     std::optional<QString> failure;
     bool sub = false;

@@ -4,8 +4,8 @@
 #include "style/DeskPixels.h"
 #include "style/Motion.h"
 #include "style/SteadyFrames.h"
+#include "style/WidgetEffect.h"
 
-#include <QGraphicsEffect>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRadialGradient>
@@ -80,8 +80,7 @@ QImage dithered(const QImage& deep) {
 void subtractOpaqueCover(QRegion& region, const QWidget& widget, QPoint origin, const QRect& clip) {
     if (widget.isHidden() || widget.isWindow()) return;
     // An effect may fade or blur what it draws, and a mask cuts holes: the light shows there.
-    if (const QGraphicsEffect* effect = widget.graphicsEffect(); effect && effect->isEnabled())
-        return;
+    if (WidgetEffect::alters(widget)) return;
     if (!widget.mask().isEmpty()) return;
     const QRect placed = widget.geometry().translated(origin);
     const QRect shown = placed & clip;

@@ -1,9 +1,9 @@
 #include "style/FloatingStrip.h"
 
 #include "style/Motion.h"
-#include "style/PanelEffect.h"
 #include "style/Palette.h"
 #include "style/TextStyle.h"
+#include "style/WidgetEffect.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -14,26 +14,26 @@ namespace lumera {
 FloatingStrip::FloatingStrip(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
     setContentsMargins(sideMargin, endMargin, sideMargin, endMargin);
-    effect = new PanelEffect({{0.12, 14, 0, 6}}, corner, this);
-    effect->setEntrance({4, 1, 0});
-    setGraphicsEffect(effect);
+    WidgetEffect& effect = WidgetEffect::of(this);
+    effect.setShadows({{0.12, 14, 0, 6}}, corner);
+    effect.setEntrance({0, 4});
 }
 
 void FloatingStrip::arrive() {
     show();
-    effect->setPresence(0);
+    WidgetEffect::of(this).setPresence(0);
     QPointer<FloatingStrip> self(this);
     Motion::play(this, Motion::quick, [self](double p) {
-        if (self) self->effect->setPresence(p);
+        if (self) WidgetEffect::of(self.data()).setPresence(p);
     });
 }
 
 void FloatingStrip::leave(std::function<void()> gone) {
     QPointer<FloatingStrip> self(this);
-    const double from = effect->presence();
+    const double from = WidgetEffect::of(this).presence();
     auto* running = Motion::play(this, Motion::quick, [self, from, gone](double p) {
         if (!self) return;
-        self->effect->setPresence(from * (1 - p));
+        WidgetEffect::of(self.data()).setPresence(from * (1 - p));
         if (p >= 1) {
             self->hide();
             if (gone) gone();

@@ -7,8 +7,6 @@
 
 namespace lumera {
 
-class PanelEffect;
-
 // The chrome of a floating strip (the import strip, the notice banner): a rounded panel on
 // the surface colour with a hairline border and a soft shadow; it comes and goes with a
 // fade and a move of 4 points.
@@ -27,9 +25,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    PanelEffect* effect;
 };
 
 } // namespace lumera

@@ -10,8 +10,9 @@
 #include "aids/GuidePaceControls.h"
 #include "panes/KeyIdeasView.h"
 #include "panes/ReadingColumn.h"
+#include "style/WidgetEffect.h"
 
-#include <QGraphicsOpacityEffect>
+#include <QGraphicsEffect>
 #include <QLayout>
 #include <QPointer>
 
@@ -80,8 +81,7 @@ TEST_F(AidsTest, TheAidsLeaveWithThePageAndComeBackWithIt) {
 
 // How far a view has faded in: 1 without an effect of its own.
 double shownOpacity(QWidget* view) {
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view->graphicsEffect());
-    return effect ? effect->opacity() : 1;
+    return WidgetEffect::opacityOf(view);
 }
 
 TEST_F(AidsTest, TheRailAndThePaceControlsFadeInAndOutUnlessMotionIsReduced) {

@@ -9,8 +9,8 @@
 #include "project/PageChoiceBar.h"
 #include "project/ProjectPageView.h"
 #include "project/PageRowsView.h"
+#include "style/WidgetEffect.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -150,7 +150,8 @@ TEST_F(ProjectPageKeys, PagesFadeWhenThePlaceNamesAnotherOne) {
     ASSERT_TRUE(first);
     EXPECT_FALSE(pane.waiting());
     const auto fading = [](QWidget* view) {
-        return qobject_cast<QGraphicsOpacityEffect*>(view->graphicsEffect()) != nullptr;
+        const WidgetEffect* effect = WidgetEffect::find(view);
+        return effect && effect->fading();
     };
     EXPECT_TRUE(fading(first));
 

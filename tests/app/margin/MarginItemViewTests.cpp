@@ -7,10 +7,11 @@
 #include "style/Labels.h"
 #include "style/Pressable.h"
 #include "style/Settle.h"
+#include "style/WidgetEffect.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QGraphicsOpacityEffect>
+#include <QGraphicsEffect>
 #include <QLineEdit>
 #include <QTest>
 
@@ -91,15 +92,14 @@ TEST_F(MarginItemViewTest, ItemsSettleInTurnExceptAWhyNoteOpenedStraightIntoItsE
     auto* later = placed(new MarginItemView(new MarginShapeOffer("table", {}), *margin, 1, false));
     auto* atOnce =
         placed(new MarginItemView(new MarginWhy(kept, true, *margin), *margin, 0, true));
-    auto* settling = qobject_cast<Settle*>(later->graphicsEffect());
-    ASSERT_TRUE(settling);
-    EXPECT_LT(settling->progress(), 1);
+    ASSERT_TRUE(later->graphicsEffect());
+    EXPECT_LT(WidgetEffect::of(later).presence(), 1);
     EXPECT_DOUBLE_EQ(Settle::startAfter(1 + MarginItemView::settleOffset, 0), 0.18);
     EXPECT_EQ(atOnce->graphicsEffect(), nullptr);
 
     AppearanceState::shared().setReduceMotion(true);
     auto* still = placed(new MarginItemView(new MarginShapeOffer("chain", {}), *margin, 0, false));
-    EXPECT_EQ(qobject_cast<Settle*>(still->graphicsEffect())->progress(), 1);
+    EXPECT_EQ(WidgetEffect::of(still).presence(), 1);
 }
 
 TEST_F(MarginItemViewTest, AnEarlierReadTellsWhenInWordsAndOpensOnAClick) {

@@ -14,11 +14,13 @@
 #include "style/Labels.h"
 #include "style/Marks.h"
 #include "style/TextStyle.h"
+#include "style/WidgetEffect.h"
 
 #include <QDateTime>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QVBoxLayout>
 
 namespace lumera::testing {
@@ -124,6 +126,35 @@ TEST(KeyIdeaLook, StandAndLightDecideMarkTextAndRow) {
     }
 }
 
+// Each idea settles into the list as it comes, and afterwards still follows the light and
+// the reader's place: its own look and its entrance never take each other's place.
+TEST_F(PartsTest, AKeyIdeaThatSettledInStillFollowsTheLight) {
+    settingsFile->setValue("readWithClaude", true);
+    for (const bool still : {true, false}) {
+        SCOPED_TRACE(still ? "reduced motion" : "moving");
+        AppearanceState::shared().setReduceMotion(still);
+        Document made = blocksOf(3, 300);
+        made.sectionPlan = plannedSections(made);
+        stored(made);
+        auto session = open(made.id);
+        KeyIdeasView view(*session);
+        view.resize(KeyIdeasView::paneWidth, 600);
+        view.show();
+        QWidget* row = nullptr;
+        for (QWidget* child : view.findChildren<QWidget*>())
+            if (child->accessibleName() == "b1 first idea")
+                row = child;
+        ASSERT_TRUE(row);
+        // Settled, the row draws as itself.
+        QTRY_VERIFY_WITH_TIMEOUT(!row->graphicsEffect(), 3000);
+        session->keyIdeas().hover(0, true);
+        session->keyIdeas().hover(0, false);
+        EXPECT_EQ(row->accessibleDescription(), "On this page");
+        QTRY_VERIFY_WITH_TIMEOUT(!row->graphicsEffect(), 3000);
+    }
+    AppearanceState::shared().setReduceMotion(false);
+}
+
 TEST(PreviouslyLabel, UntitledSectionsAreNamedByNumber) {
     ReadingPlan::Section section;
     section.index = 1;
@@ -215,8 +246,8 @@ TEST(PointAfterText, ThePointFollowsTheLastWordAsTheSentenceRewraps) {
 }
 
 
-// A black square on a white ground, with the square itself as the effect's target.
-TEST(BlurFade, AScreenComingInIsAsClearAsItIsWhole) {
+// A black square on a white ground, with the square itself as the screen coming in.
+TEST(ReadingColumn, AScreenComingInIsAsClearAsItIsWhole) {
     struct Case {
         double amount;
         int insideLo, insideHi; // lightness inside the square
@@ -233,7 +264,9 @@ TEST(BlurFade, AScreenComingInIsAsClearAsItIsWhole) {
         auto* square = new Ink;
         square->setParent(&ground);
         square->setGeometry(30, 30, 60, 60);
-        square->setGraphicsEffect(new BlurFade(c.amount, square));
+        WidgetEffect& effect = WidgetEffect::of(square);
+        effect.setEntrance(ReadingColumn::screenEntrance);
+        effect.setPresence(1 - c.amount);
         ground.show();
         QCoreApplication::processEvents();
         const QImage shot = ground.grab().toImage();
@@ -243,8 +276,13 @@ TEST(BlurFade, AScreenComingInIsAsClearAsItIsWhole) {
         EXPECT_EQ(shot.pixelColor(29, 60).lightness() < 250, c.softEdge) << c.amount;
         EXPECT_EQ(shot.pixelColor(5, 5).lightness(), 255) << "far off, the ground is untouched";
     }
-    EXPECT_DOUBLE_EQ(BlurFade::radius(0.5), 2);
-    EXPECT_DOUBLE_EQ(BlurFade::opacity(0.25), 0.75);
+    QWidget screen;
+    WidgetEffect& halfway = WidgetEffect::of(&screen);
+    halfway.setEntrance(ReadingColumn::screenEntrance);
+    halfway.setPresence(0.5);
+    EXPECT_DOUBLE_EQ(halfway.look().blur, 2);
+    halfway.setPresence(0.75);
+    EXPECT_DOUBLE_EQ(halfway.look().opacity, 0.75);
 }
 
 } // namespace

@@ -29,6 +29,7 @@
 
 #include <QAccessible>
 #include <QDateTime>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -55,9 +56,12 @@ public:
     bool companion = true;
     std::vector<MarginThread> notes;
     std::vector<QUuid> notesGone;
+    // What going to a note does to the reader before the host opens the note.
+    std::function<void()> goesToNote;
     bool showsCompanionColumn() const override { return companion; }
     std::vector<MarginThread> noteThreads(const ReaderSession&) const override { return notes; }
     void goToNote(const ReaderSession&, const MarginThread& thread) override {
+        if (goesToNote) goesToNote();
         notesGone.push_back(thread.id);
     }
     void onNotesChange(const ReaderSession&, QObject*, std::function<void()>) override {}
@@ -531,6 +535,14 @@ TEST_F(PanesTest, TheOverviewsListTheNotesAndTheCountGoesToThemWhileTheCompanion
     host.notesGone.clear();
     QTest::mouseClick(beside->rows().front(), Qt::LeftButton);
     EXPECT_EQ(host.notesGone, std::vector<QUuid>{host.notes[0].id});
+    // Going to a note moves the reader, and the column lists the notes afresh on the way:
+    // the note opened is still the one clicked.
+    host.goesToNote = [&] { sections->go(sections->position() + 40); };
+    QPointer<MarginNotesList> listed(beside);
+    QTest::mouseClick(beside->rows().back(), Qt::LeftButton);
+    EXPECT_EQ(host.notesGone.back(), host.notes[1].id);
+    EXPECT_TRUE(listed.isNull()) << "made again";
+    host.goesToNote = {};
     host.notes.clear();
     CompanionColumn none(*sections, nullptr, &host);
     EXPECT_FALSE(none.findChild<MarginNotesList*>()) << "no notes, no list, not even its title";

@@ -3,6 +3,8 @@
 #include "project/LinkedFolderReveal.h"
 #include "project/LinkedFolderRow.h"
 #include "style/Appearance.h"
+#include "style/Motion.h"
+#include "style/WidgetEffect.h"
 
 #include <QDir>
 #include <QLocale>
@@ -124,11 +126,37 @@ TEST(LinkedFolder, OnScreenAnUnlinkedChipFadesAndTheNextSlidesIntoItsPlace) {
     row.setProject(linked.host.project("Alpha"));
     ASSERT_TRUE(gone);
     EXPECT_TRUE(gone->testAttribute(Qt::WA_TransparentForMouseEvents));
-    EXPECT_TRUE(gone->graphicsEffect());
+    EXPECT_TRUE(WidgetEffect::find(gone) && WidgetEffect::find(gone)->fading());
     EXPECT_EQ(last->x(), lastAt) << "it starts from where it stood";
     QTRY_VERIFY_WITH_TIMEOUT(!gone, 2000);
     QTRY_COMPARE_WITH_TIMEOUT(last->x(), goneAt, 2000);
     EXPECT_EQ(row.chips().size(), 2u);
+}
+
+// A chip unlinked while it slides stops where it is and fades out there.
+TEST(LinkedFolder, AChipUnlinkedWhileItSlidesFadesWhereItIs) {
+    AppearanceState::shared().setReduceMotion(false);
+    Linked linked;
+    LinkedFolderRow row(linked.alpha, linked.host);
+    row.resize(600, LinkedFolderRow::rowHeight);
+    row.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&row));
+    auto chips = row.chips();
+    ASSERT_EQ(chips.size(), 3u);
+    QPointer<LinkedFolder> last = chips[2];
+    std::unique_ptr<QMenu>(chips[1]->menu())->actions().last()->trigger();
+    row.setProject(linked.host.project("Alpha"));
+    const int sliding = last->x();
+    std::unique_ptr<QMenu>(last->menu())->actions().last()->trigger();
+    row.setProject(linked.host.project("Alpha"));
+    ASSERT_TRUE(last);
+    EXPECT_TRUE(last->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QTest::qWait(Motion::quick.milliseconds() / 2);
+    if (last) {
+        EXPECT_EQ(last->x(), sliding) << "out of the row, it has no place to slide to";
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!last, 2000);
+    EXPECT_EQ(row.chips().size(), 1u);
 }
 
 TEST(LinkedFolder, ShowInFilesOpensTheFolderWhenNoFileManagerAnswers) {

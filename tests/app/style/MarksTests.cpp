@@ -1,9 +1,11 @@
 #include "style/Appearance.h"
 #include "style/Marks.h"
 #include "style/Settle.h"
+#include "style/WidgetEffect.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGraphicsEffect>
 #include <QPointer>
 #include <QThread>
 #include <QWidget>
@@ -54,9 +56,9 @@ TEST(Settle, ItemsArriveOneAfterAnother) {
 TEST(Settle, IsInPlaceAtOnceUnderReducedMotion) {
     AppearanceState::shared().setReduceMotion(true);
     QWidget item;
-    Settle* settle = Settle::apply(&item, 2);
+    Settle::apply(&item, 2);
     item.show();
-    EXPECT_EQ(settle->progress(), 1);
+    EXPECT_EQ(WidgetEffect::of(&item).presence(), 1);
     AppearanceState::shared().setReduceMotion(false);
 }
 
@@ -67,7 +69,9 @@ TEST(Settle, LeavesNoEffectOnceInPlace) {
         SCOPED_TRACE(still ? "reduced motion" : "moving");
         AppearanceState::shared().setReduceMotion(still);
         QWidget item;
-        QPointer<Settle> settle = Settle::apply(&item, 0);
+        Settle::apply(&item, 0);
+        QPointer<QGraphicsEffect> settle = item.graphicsEffect();
+        ASSERT_TRUE(settle) << "unseen until it is shown";
         item.show();
         QElapsedTimer waited;
         waited.start();

@@ -203,7 +203,8 @@ TEST(SetupHello, PanesBlurInBeginAndTheCardSharpenAsTheyArrive) {
     ASSERT_TRUE(pane);
     EXPECT_EQ(HelloBlur::lookOf(pane), std::pair(4.0, 0.0));
     QTRY_VERIFY_WITH_TIMEOUT(!w.screen.stageView()->isFading(), 3000);
-    EXPECT_FALSE(pane->graphicsEffect()) << "sharp and opaque, the pane draws plainly";
+    // Sharp and opaque, the pane draws plainly.
+    QTRY_VERIFY_WITH_TIMEOUT(!pane->graphicsEffect(), 3000);
     QTRY_COMPARE_WITH_TIMEOUT(HelloBlur::lookOf(begin), std::pair(0.0, 1.0), 3000);
 
     auto* send = qobject_cast<HelloSend*>(pane);

@@ -1,5 +1,6 @@
-#include "style/PanelEffect.h"
+#include "style/PanelShadow.h"
 #include "style/Palette.h"
+#include "style/WidgetEffect.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -13,12 +14,13 @@
 namespace lumera {
 namespace {
 
-// A panel with a label inside, on a plain backdrop, its effect settled.
+const std::vector<PanelShadow> shadows{{0.2, 10, 0, 4}, {0.1, 3, 0, 1}};
+
+// A panel with a label inside, on a plain backdrop, its shadows settled.
 struct Scene {
     QWidget backdrop;
     QWidget* panel = new QWidget(&backdrop);
     QLabel* label = new QLabel(QStringLiteral("Salt marsh"), panel);
-    PanelEffect* effect = new PanelEffect({{0.2, 10, 0, 4}, {0.1, 3, 0, 1}}, 12);
 
     Scene() {
         backdrop.resize(260, 180);
@@ -32,26 +34,26 @@ struct Scene {
         inside.setColor(QPalette::Window, Qt::white);
         panel->setPalette(inside);
         label->setGeometry(16, 16, 140, 24);
-        panel->setGraphicsEffect(effect);
+        WidgetEffect::of(panel).setShadows(shadows, 12);
     }
 
     QImage shown() { return backdrop.grab().toImage().convertToFormat(QImage::Format_ARGB32); }
 
     // The backdrop, the shadows under the panel's place and the panel over them, drawn by hand.
     QImage composed() {
-        effect->setEnabled(false);
         QImage image(backdrop.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(QColor(250, 248, 244));
         QPainter painter(&image);
-        for (const auto& [opacity, radius, dx, dy] :
-             std::vector<PanelEffect::Shadow>{{0.2, 10, 0, 4}, {0.1, 3, 0, 1}}) {
-            const QImage shadow = PanelEffect::shadowImage(
+        for (const auto& [opacity, radius, dx, dy] : shadows) {
+            const QImage shadow = PanelShadow::image(
                 QSizeF(panel->size()), 12, radius, Palette::color(Palette::shadow, opacity), 1);
             painter.drawImage(QPointF(panel->x() + dx - 3 * radius, panel->y() + dy - 3 * radius), shadow);
         }
+        // Without its shadows the panel is at rest and draws plainly.
+        WidgetEffect::of(panel).setShadows({}, 0);
         panel->render(&painter, panel->pos());
         painter.end();
-        effect->setEnabled(true);
+        WidgetEffect::of(panel).setShadows(shadows, 12);
         return image.convertToFormat(QImage::Format_ARGB32);
     }
 };
@@ -72,7 +74,7 @@ int differing(const QImage& a, const QImage& b) {
 
 // A shadow stretched from a small one is the shadow blurred whole at that size, pixel for
 // pixel, at any size and pixel ratio; sizes it cannot stretch to are blurred whole.
-TEST(PanelEffect, AShadowAtAnySizeIsTheBlurredOne) {
+TEST(PanelShadow, AShadowAtAnySizeIsTheBlurredOne) {
     const QColor ink(20, 30, 40, 60);
     const struct {
         QSizeF size;
@@ -83,21 +85,21 @@ TEST(PanelEffect, AShadowAtAnySizeIsTheBlurredOne) {
         {{181, 97}, 12, 10, 1.5},
     };
     for (const auto& c : cases) {
-        const QImage fast = PanelEffect::shadowImage(c.size, c.corner, c.radius, ink, c.ratio);
-        const QImage whole = PanelEffect::blurredShadowImage(c.size, c.corner, c.radius, ink, c.ratio);
+        const QImage fast = PanelShadow::image(c.size, c.corner, c.radius, ink, c.ratio);
+        const QImage whole = PanelShadow::blurredImage(c.size, c.corner, c.radius, ink, c.ratio);
         EXPECT_EQ(fast, whole) << c.size.width() << "x" << c.size.height() << " radius " << c.radius
                                << " ratio " << c.ratio;
         EXPECT_EQ(fast.devicePixelRatio(), c.ratio);
     }
 }
 
-TEST(PanelEffect, ASettledPanelIsItsShadowsAndItselfInPlace) {
+TEST(PanelShadow, ASettledPanelIsItsShadowsAndItselfInPlace) {
     Scene scene;
     EXPECT_EQ(differing(scene.shown(), scene.composed()), 0);
 }
 
 // Only the label is painted again: what the window then holds is still the whole picture.
-TEST(PanelEffect, AChangeInsideASettledPanelRepaintsInPlace) {
+TEST(PanelShadow, AChangeInsideASettledPanelRepaintsInPlace) {
     Scene scene;
     scene.backdrop.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&scene.backdrop));
@@ -111,16 +113,16 @@ TEST(PanelEffect, AChangeInsideASettledPanelRepaintsInPlace) {
     EXPECT_EQ(differing(onScreen, scene.composed()), 0);
 }
 
-TEST(PanelEffect, APanelEnteringIsDrawnAsideFaded) {
+TEST(PanelShadow, APanelEnteringIsDrawnAsideFaded) {
     Scene scene;
     const QImage settled = scene.shown();
-    scene.effect->setPresence(0.5);
+    WidgetEffect::of(scene.panel).setPresence(0.5);
     const QImage entering = scene.shown();
     EXPECT_NE(entering, settled);
     // Half present: the panel's white shows through the backdrop, not whole.
     const QColor middle = entering.pixelColor(scene.panel->geometry().center());
     EXPECT_LT(middle.red() + middle.green() + middle.blue(), 3 * 255);
-    scene.effect->setPresence(0);
+    WidgetEffect::of(scene.panel).setPresence(0);
     EXPECT_EQ(scene.shown().pixelColor(scene.panel->geometry().center()), QColor(250, 248, 244));
 }
 

@@ -1,4 +1,4 @@
-#include "style/PanelEffect.h"
+#include "style/PanelShadow.h"
 
 #include "style/Palette.h"
 
@@ -66,16 +66,8 @@ QImage stretched(const QImage& small, const QSize& pixels) {
 
 } // namespace
 
-PanelEffect::PanelEffect(std::vector<Shadow> shadows, double corner, QObject* parent)
-    : QGraphicsEffect(parent), shadows(std::move(shadows)), corner(corner) {}
-
-void PanelEffect::setPresence(double presence) {
-    shown = std::clamp(presence, 0.0, 1.0);
-    update();
-}
-
-QImage PanelEffect::shadowImage(const QSizeF& size, double corner, double radius,
-                                const QColor& color, double ratio) {
+QImage PanelShadow::image(const QSizeF& size, double corner, double radius, const QColor& color,
+                          double ratio) {
     static QHash<QString, QImage> made;
     const QString key = QStringLiteral("%1x%2 %3 %4 %5 %6")
                             .arg(size.width())
@@ -91,20 +83,20 @@ QImage PanelEffect::shadowImage(const QSizeF& size, double corner, double radius
     // a blurred rounded rectangle do not depend on its size, so a small one's are stretched.
     const double core = 2 * std::ceil(corner + 3 * radius) + 2;
     const auto whole = [](double pixels) { return std::abs(pixels - std::round(pixels)) < 1e-9; };
-    QImage image;
+    QImage shadow;
     if (size != QSizeF(core, core) && size.width() >= core && size.height() >= core &&
         whole((size.width() - core) * ratio) && whole((size.height() - core) * ratio))
-        image = stretched(shadowImage(QSizeF(core, core), corner, radius, color, ratio),
+        shadow = stretched(PanelShadow::image(QSizeF(core, core), corner, radius, color, ratio),
                           QSize(int(std::ceil((size.width() + 6 * radius) * ratio)),
                                 int(std::ceil((size.height() + 6 * radius) * ratio))));
     else
-        image = blurredShadowImage(size, corner, radius, color, ratio);
-    made.insert(key, image);
-    return image;
+        shadow = blurredImage(size, corner, radius, color, ratio);
+    made.insert(key, shadow);
+    return shadow;
 }
 
-QImage PanelEffect::blurredShadowImage(const QSizeF& size, double corner, double radius,
-                                       const QColor& color, double ratio) {
+QImage PanelShadow::blurredImage(const QSizeF& size, double corner, double radius,
+                                 const QColor& color, double ratio) {
     const double pad = 3 * radius;
     // Unpremultiplied, so the blur works on alpha alone with the colour kept.
     QImage image(QSize(int(std::ceil((size.width() + 2 * pad) * ratio)),
@@ -124,73 +116,12 @@ QImage PanelEffect::blurredShadowImage(const QSizeF& size, double corner, double
     return image;
 }
 
-QRectF PanelEffect::boundingRectFor(const QRectF& rect) const {
-    QRectF bounds = rect;
-    for (const Shadow& s : shadows) {
-        const double pad = 3 * s.radius;
-        bounds |= rect.adjusted(-pad + s.dx, -pad + s.dy, pad + s.dx, pad + s.dy);
-    }
-    return bounds.adjusted(0, -std::abs(enter.rise), 0, std::abs(enter.rise));
-}
-
-void PanelEffect::draw(QPainter* painter) {
-    if (shown <= 0) return;
-    if (shown >= 1) {
-        drawSettled(painter);
-        return;
-    }
-    QPoint offset;
-    const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &offset, NoPad);
-    if (source.isNull()) return;
-    const double ratio = source.devicePixelRatio();
-    const QSizeF size = QSizeF(source.size()) / ratio;
-    const double hidden = 1 - shown;
-    const double scale = 1 - (1 - enter.scaleFrom) * hidden;
-
-    painter->save();
-    painter->setWorldTransform(QTransform());
-    QTransform place;
-    place.translate(offset.x() + size.width() / 2, offset.y() + enter.rise * hidden);
-    place.scale(scale, scale);
-    place.translate(-size.width() / 2, 0);
-    painter->setTransform(place);
-    painter->setOpacity(shown);
-    drawShadows(painter, size, ratio);
-    QPixmap panel = source;
-    const double blur = enter.blurFrom * hidden;
-    if (blur >= 0.5) {
-        const double factor = 1.0 / (1 + blur / 2);
-        panel = source.scaled(source.size() * factor, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                    .scaled(source.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        panel.setDevicePixelRatio(ratio);
-    }
-    painter->drawPixmap(QPointF(0, 0), panel);
-    painter->restore();
-}
-
-// Once shown the panel stands still at full opacity: the shadows go under it and the panel is
-// drawn in place, clipped to what changed, instead of the whole panel being drawn aside first
-// for every change inside it.
-void PanelEffect::drawSettled(QPainter* painter) {
-    const QRect bounds = sourceBoundingRect(Qt::DeviceCoordinates).toAlignedRect();
-    if (bounds.isEmpty()) return;
-    const double ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
-    const QSizeF size = QSizeF(bounds.size()) / ratio;
-    painter->save();
-    painter->setWorldTransform(QTransform());
-    painter->translate(bounds.topLeft());
-    drawShadows(painter, size, ratio);
-    painter->restore();
-    drawSource(painter);
-}
-
-// The shadows of a panel of `size` whose top left is the painter's origin.
-void PanelEffect::drawShadows(QPainter* painter, const QSizeF& size, double ratio) const {
-    for (const Shadow& s : shadows) {
-        const QImage image = shadowImage(size, corner, s.radius,
-                                         Palette::color(Palette::shadow, s.opacity), ratio);
-        const double pad = 3 * s.radius;
-        painter->drawImage(QPointF(s.dx - pad, s.dy - pad), image);
+void PanelShadow::draw(QPainter& painter, const std::vector<PanelShadow>& shadows,
+                       const QSizeF& size, double corner, double ratio) {
+    for (const PanelShadow& s : shadows) {
+        const QImage shadow =
+            image(size, corner, s.radius, Palette::color(Palette::shadow, s.opacity), ratio);
+        painter.drawImage(QPointF(s.dx - s.reach(), s.dy - s.reach()), shadow);
     }
 }
 

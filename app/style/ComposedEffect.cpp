@@ -1,0 +1,150 @@
+#include "style/ComposedEffect.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace lumera {
+
+int EffectLook::blurStep(double blur) {
+    return int(std::lround(std::max(0.0, blur) * 4));
+}
+
+void ComposedEffect::setLook(const EffectLook& look) {
+    if (look == shown) return;
+    const bool reaches = EffectLook::blurStep(look.blur) != EffectLook::blurStep(shown.blur) ||
+                         look.dy != shown.dy || look.shadows != shown.shadows;
+    shown = look;
+    if (!shown.pictured) {
+        picture = {};
+        pictureStep = -1;
+        pictureBlurred = {};
+    }
+    if (reaches) updateBoundingRect();
+    update();
+}
+
+QPixmap ComposedEffect::softened(const QPixmap& picture, double radius) {
+    if (picture.isNull() || radius < 0.5) return picture;
+    const double factor = 1.0 / (1 + radius / 2);
+    const QSize small(std::max(1, int(picture.width() * factor)),
+                      std::max(1, int(picture.height() * factor)));
+    QPixmap soft = picture.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                       .scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    soft.setDevicePixelRatio(picture.devicePixelRatio());
+    return soft;
+}
+
+QRectF ComposedEffect::boundingRectFor(const QRectF& rect) const {
+    QRectF bounds = rect;
+    for (const PanelShadow& s : shown.shadows)
+        bounds |= rect.adjusted(s.dx - s.reach(), s.dy - s.reach(), s.dx + s.reach(), s.dy + s.reach());
+    // Room for the blur to spread and for the move.
+    const double spread = 2 * EffectLook::blurStep(shown.blur) / 4.0;
+    bounds.adjust(-spread, -spread, spread, spread);
+    if (shown.dy > 0)
+        bounds.setBottom(bounds.bottom() + shown.dy);
+    else
+        bounds.setTop(bounds.top() + shown.dy);
+    return bounds;
+}
+
+void ComposedEffect::draw(QPainter* painter) {
+    if (shown.opacity <= 0) return;
+    if (shown.inPlace() && !shown.pictured) {
+        drawInPlace(painter);
+        return;
+    }
+    QPoint offset;
+    const QPixmap from = source(&offset, painter->worldTransform());
+    if (from.isNull()) return;
+    const double ratio = from.devicePixelRatio();
+    const QSizeF size = QSizeF(from.size()) / ratio;
+    QPointF shift;
+    const QPixmap drawn = blurred(from, &shift);
+
+    painter->save();
+    // A picture taken once is placed in the widget's own coordinates, so that it moves with it.
+    if (!shown.pictured) painter->setWorldTransform(QTransform());
+    QTransform place;
+    place.translate(offset.x() + size.width() / 2, offset.y() + shown.dy);
+    place.scale(shown.scale, shown.scale);
+    place.translate(-size.width() / 2, 0);
+    painter->setTransform(place, true);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->setOpacity(painter->opacity() * shown.opacity);
+    PanelShadow::draw(*painter, shown.shadows, size, shown.corner, ratio);
+    painter->drawPixmap(-shift, drawn);
+    painter->restore();
+}
+
+// In place the shadows go under the widget and the widget draws itself, clipped to what
+// changed, instead of the whole of it being pictured first for every change inside it.
+void ComposedEffect::drawInPlace(QPainter* painter) {
+    if (!shown.shadows.empty()) {
+        const QRect bounds = sourceBoundingRect(Qt::DeviceCoordinates).toAlignedRect();
+        if (bounds.isEmpty()) return;
+        const double ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        painter->save();
+        painter->setWorldTransform(QTransform());
+        painter->translate(bounds.topLeft());
+        PanelShadow::draw(*painter, shown.shadows, QSizeF(bounds.size()) / ratio, shown.corner, ratio);
+        painter->restore();
+    }
+    drawSource(painter);
+}
+
+QPixmap ComposedEffect::source(QPoint* offset, const QTransform& world) {
+    if (shown.pictured && !picture.isNull()) {
+        *offset = pictureAt;
+        return picture;
+    }
+    const Qt::CoordinateSystem system = shown.pictured ? Qt::LogicalCoordinates : Qt::DeviceCoordinates;
+    QPixmap taken = sourcePixmap(system, offset, NoPad);
+    if (taken.isNull()) return taken;
+    if (shown.mask) {
+        QPainter masking(&taken);
+        QBrush brush = *shown.mask;
+        const QTransform toPicture = QTransform::fromTranslate(-offset->x(), -offset->y());
+        brush.setTransform(brush.transform() *
+                           (system == Qt::DeviceCoordinates ? world * toPicture : toPicture));
+        masking.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        masking.fillRect(QRectF(QPointF(0, 0), QSizeF(taken.size()) / taken.devicePixelRatio()), brush);
+    }
+    if (shown.pictured) {
+        picture = taken;
+        pictureAt = *offset;
+        pictureStep = -1;
+    }
+    return taken;
+}
+
+// The picture blurred, drawn `shift` up and left of where the picture goes: the blur spreads
+// into a clear border twice its radius wide.
+QPixmap ComposedEffect::blurred(const QPixmap& from, QPointF* shift) {
+    const int step = EffectLook::blurStep(shown.blur);
+    const double ratio = from.devicePixelRatio();
+    const double radius = step / 4.0 * ratio;
+    if (radius < 0.5) {
+        *shift = {};
+        return from;
+    }
+    const int pad = int(std::ceil(2 * radius));
+    *shift = QPointF(pad, pad) / ratio;
+    if (shown.pictured && step == pictureStep) return pictureBlurred;
+    QPixmap padded(from.size() + QSize(2 * pad, 2 * pad));
+    padded.setDevicePixelRatio(ratio);
+    padded.fill(Qt::transparent);
+    {
+        QPainter painter(&padded);
+        painter.drawPixmap(*shift, from);
+    }
+    QPixmap soft = softened(padded, radius);
+    if (shown.pictured) {
+        pictureStep = step;
+        pictureBlurred = soft;
+    }
+    return soft;
+}
+
+} // namespace lumera

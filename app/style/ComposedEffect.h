@@ -1,0 +1,68 @@
+#pragma once
+
+#include "style/PanelShadow.h"
+
+#include <QBrush>
+#include <QGraphicsEffect>
+#include <QPixmap>
+#include <optional>
+#include <vector>
+
+namespace lumera {
+
+// What a widget's one effect shows: the widget faded, blurred, moved down and scaled about
+// its top centre, cut by an alpha mask, over soft shadows of its rounded shape. WidgetEffect
+// composes it from what its callers ask for.
+struct EffectLook {
+    double opacity = 1;
+    double blur = 0; // points
+    double dy = 0;   // points down; negative: up
+    double scale = 1;
+    std::optional<QBrush> mask;
+    std::vector<PanelShadow> shadows;
+    double corner = 0;
+    // Drawn from one picture of the widget taken when the look begins.
+    bool pictured = false;
+
+    // Blurs are kept in quarter points: finer steps would blur again for nothing seen.
+    static int blurStep(double blur);
+    bool sharp() const { return blurStep(blur) == 0; }
+    // Whether the widget draws in its place, as itself.
+    bool inPlace() const { return opacity >= 1 && sharp() && dy == 0 && scale == 1 && !mask; }
+    // Whether nothing at all is asked of the effect.
+    bool atRest() const { return inPlace() && shadows.empty(); }
+    friend bool operator==(const EffectLook&, const EffectLook&) = default;
+};
+
+// The effect that draws an EffectLook. Only WidgetEffect makes one and holds it.
+class ComposedEffect : public QGraphicsEffect {
+    Q_OBJECT
+public:
+    explicit ComposedEffect(QObject* parent = nullptr) : QGraphicsEffect(parent) {}
+
+    void setLook(const EffectLook& look);
+    const EffectLook& look() const { return shown; }
+
+    // A picture blurred by `radius` device pixels, its transparent edges kept: shrunk and
+    // drawn back smoothly, close enough to a Gaussian at these sizes and far cheaper.
+    static QPixmap softened(const QPixmap& picture, double radius);
+
+    QRectF boundingRectFor(const QRectF& rect) const override;
+
+protected:
+    void draw(QPainter* painter) override;
+
+private:
+    void drawInPlace(QPainter* painter);
+    QPixmap source(QPoint* offset, const QTransform& world);
+    QPixmap blurred(const QPixmap& picture, QPointF* shift);
+
+    EffectLook shown;
+    // The picture of a pictured look, and its blur at the last step drawn.
+    QPixmap picture;
+    QPoint pictureAt;
+    int pictureStep = -1;
+    QPixmap pictureBlurred;
+};
+
+} // namespace lumera

@@ -1,0 +1,174 @@
+#include "style/Appearance.h"
+#include "style/OpacityTransition.h"
+#include "style/Settle.h"
+#include "style/WidgetEffect.h"
+
+#include <QCoreApplication>
+#include <QGraphicsEffect>
+#include <QPainter>
+#include <QPointer>
+#include <QTest>
+#include <QWidget>
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace lumera {
+namespace {
+
+// A black square on a white ground, the square the widget whose effect is asked for.
+struct Ground {
+    QWidget ground;
+    QWidget* square = new QWidget(&ground);
+
+    Ground() {
+        ground.setAutoFillBackground(true);
+        QPalette white = ground.palette();
+        white.setColor(QPalette::Window, Qt::white);
+        ground.setPalette(white);
+        ground.resize(120, 120);
+        square->setAutoFillBackground(true);
+        QPalette black = square->palette();
+        black.setColor(QPalette::Window, Qt::black);
+        square->setPalette(black);
+        square->setGeometry(30, 30, 60, 60);
+    }
+    WidgetEffect& effect() { return WidgetEffect::of(square); }
+    // How much of the square shows at its middle: 0 none, 1 all of it.
+    double shown() {
+        QCoreApplication::processEvents();
+        return 1 - ground.grab().toImage().pixelColor(60, 60).lightnessF();
+    }
+    // Whatever effect the square has is its owner's.
+    bool owned() const {
+        const QGraphicsEffect* on = square->graphicsEffect();
+        return !on || on->parent() == WidgetEffect::find(square);
+    }
+};
+
+// A lasting opacity, a fade of the widget's own and a settling entrance, asked for in every
+// order: they multiply into the one effect, which its owner alone ever sets, and once all is
+// at rest the widget keeps no effect.
+TEST(WidgetEffect, AFadeASettleAndALayerShareTheOneEffectInAnyOrder) {
+    for (const bool still : {true, false}) {
+        AppearanceState::shared().setReduceMotion(still);
+        std::array<int, 3> order{0, 1, 2};
+        do {
+            SCOPED_TRACE(testing::Message() << (still ? "still " : "moving ") << order[0]
+                                            << order[1] << order[2]);
+            Ground g;
+            g.ground.show();
+            const std::array<std::function<void()>, 3> asks{
+                [&] { g.effect().setOpacity("dim", 0.5); },
+                [&] { g.effect().fadeIn(Motion::quick); },
+                [&] { Settle::apply(g.square, 1); },
+            };
+            bool dimmed = false;
+            for (const int ask : order) {
+                asks[std::size_t(ask)]();
+                dimmed = dimmed || ask == 0;
+                EXPECT_TRUE(g.owned());
+                if (dimmed) {
+                    EXPECT_LE(g.effect().opacity(), 0.5) << "the layer holds whatever else runs";
+                }
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(g.effect().opacity() == 0.5, 3000);
+            EXPECT_TRUE(g.owned());
+            EXPECT_NEAR(g.shown(), 0.5, 0.02);
+            EXPECT_EQ(g.effect().look().blur, 0) << "settled, it is sharp";
+            g.effect().setOpacity("dim", 1);
+            EXPECT_NEAR(g.shown(), 1, 0.01) << "at rest it draws as itself at once";
+            QTRY_VERIFY_WITH_TIMEOUT(!g.square->graphicsEffect(), 3000);
+        } while (std::next_permutation(order.begin(), order.end()));
+    }
+    AppearanceState::shared().setReduceMotion(false);
+}
+
+// What shows of the square for the parts asked of it: layers multiply with the entrance's
+// presence and the soft look's opacity.
+TEST(WidgetEffect, ThePartsMultiplyInWhatIsDrawn) {
+    struct Case {
+        const char* name;
+        std::function<void(WidgetEffect&)> ask;
+        double shown;
+    };
+    const Case cases[] = {
+        {"nothing", [](WidgetEffect&) {}, 1},
+        {"one layer", [](WidgetEffect& e) { e.setOpacity("a", 0.5); }, 0.5},
+        {"two layers",
+         [](WidgetEffect& e) {
+             e.setOpacity("a", 0.5);
+             e.setOpacity("b", 0.5);
+         },
+         0.25},
+        {"a layer put back", [](WidgetEffect& e) {
+             e.setOpacity("a", 0.5);
+             e.setOpacity("a", 1);
+         }, 1},
+        {"half entered, blurred and risen, under a layer",
+         [](WidgetEffect& e) {
+             e.setEntrance({6, 4});
+             e.setPresence(0.5);
+             e.setOpacity("a", 0.5);
+         },
+         0.25},
+        {"a soft look", [](WidgetEffect& e) { e.setSoftLook(2, 0.5); }, 0.5},
+        {"gone", [](WidgetEffect& e) { e.setPresence(0); }, 0},
+    };
+    AppearanceState::shared().setReduceMotion(false);
+    for (const Case& c : cases) {
+        Ground g;
+        g.ground.show();
+        c.ask(g.effect());
+        EXPECT_NEAR(g.shown(), c.shown, 0.02) << c.name;
+        EXPECT_TRUE(g.owned()) << c.name;
+    }
+}
+
+// A fade in started while the widget fades out wins: the widget stays, whole, and its
+// effect goes.
+TEST(WidgetEffect, AFadeInOvertakesAFadeOutUnderWay) {
+    AppearanceState::shared().setReduceMotion(false);
+    Ground g;
+    g.ground.show();
+    bool gone = false;
+    g.effect().fadeOut(Motion::quick, [&] { gone = true; });
+    QTest::qWait(Motion::quick.milliseconds() / 3);
+    EXPECT_LT(g.effect().opacity(), 1);
+    g.effect().fadeIn(Motion::quick);
+    QTRY_VERIFY_WITH_TIMEOUT(!g.square->graphicsEffect(), 3000);
+    QTest::qWait(Motion::quick.milliseconds());
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(g.effect().opacity(), 1);
+}
+
+// An entrance waiting on its delay that is overtaken never starts later.
+TEST(WidgetEffect, AnEntranceOvertakenOnItsDelayNeverPlays) {
+    AppearanceState::shared().setReduceMotion(false);
+    Ground g;
+    g.ground.show();
+    Settle::apply(g.square, 4);
+    EXPECT_EQ(g.effect().presence(), 0);
+    g.effect().setPresence(1);
+    QTest::qWait(int(Settle::startAfter(4, 0) * 1000) + 100);
+    EXPECT_EQ(g.effect().presence(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!g.square->graphicsEffect(), 3000);
+}
+
+// A widget that leaves by fading is deleted at the end, and at once under reduced motion.
+TEST(WidgetEffect, AViewFadedOutIsDeletedAfter) {
+    for (const bool still : {true, false}) {
+        AppearanceState::shared().setReduceMotion(still);
+        Ground g;
+        g.ground.show();
+        QPointer<QWidget> leaving = g.square;
+        OpacityTransition::out(leaving);
+        EXPECT_EQ(still, leaving.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(leaving.isNull(), 3000);
+    }
+    AppearanceState::shared().setReduceMotion(false);
+}
+
+} // namespace
+} // namespace lumera
