@@ -55,7 +55,7 @@ TEST(WidgetEffect, AFadeASettleAndALayerShareTheOneEffectInAnyOrder) {
         AppearanceState::shared().setReduceMotion(still);
         std::array<int, 3> order{0, 1, 2};
         do {
-            SCOPED_TRACE(testing::Message() << (still ? "still " : "moving ") << order[0]
+            SCOPED_TRACE(::testing::Message() << (still ? "still " : "moving ") << order[0]
                                             << order[1] << order[2]);
             Ground g;
             g.ground.show();
