@@ -18,10 +18,6 @@ public:
     void SetUp() override {
         shared.emplace(QDir::tempPath() + QStringLiteral("/lumera-tests-XXXXXX"));
         useSharedScratch();
-        // The support folder is worked out once, at its first use, whichever case that is:
-        // it is the scratch one from the start, so a case that never names it cannot settle
-        // the reader's own for the cases after it.
-        qputenv("LUMERA_SUPPORT_DIR", (shared->path() + QStringLiteral("/support")).toUtf8());
     }
     // GoogleTest never deletes its environments, so the folder goes here.
     void TearDown() override { shared.reset(); }

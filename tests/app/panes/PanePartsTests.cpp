@@ -140,9 +140,10 @@ TEST_F(PartsTest, AKeyIdeaThatSettledInStillFollowsTheLight) {
         KeyIdeasView view(*session);
         view.resize(KeyIdeasView::paneWidth, 600);
         view.show();
+        // The row comes before its label, which is named by its text as well.
         QWidget* row = nullptr;
         for (QWidget* child : view.findChildren<QWidget*>())
-            if (child->accessibleName() == "b1 first idea")
+            if (!row && child->accessibleName() == "b1 first idea")
                 row = child;
         ASSERT_TRUE(row);
         // Settled, the row draws as itself.

@@ -49,6 +49,9 @@ namespace {
 class AppDelegateTest : public ::testing::Test {
 protected:
     AppDelegateTest() {
+        // The support folder is worked out once, at its first use: a launch here must not
+        // settle the reader's own for the cases after it, which use the scratch one.
+        qputenv("LUMERA_SUPPORT_DIR", (test::sharedScratch() + QStringLiteral("/support")).toUtf8());
         delegate.setConsent([this](Host host, const std::optional<FrontApp>&) {
             asked << host;
             return consents;
