@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 *said.height == std::ceil(*said.height));
     if (said.cited) {
         require(said.cited->size() <= FigureMessage::mostCited);
-        for (const QString& id : *said.cited) require(sentences.contains(id));
+        for (const QString& id : *said.cited)
+            require(sentences.contains(id));
     }
     return 0;
 }

@@ -19,7 +19,8 @@ void ignoreRules(const QByteArray& input) {
     const IgnoreRules rules(text);
     for (const IgnoreRules::Rule& rule : rules.rules) {
         require(!rule.pieces.empty());
-        for (const QString& piece : rule.pieces) require(!piece.isEmpty());
+        for (const QString& piece : rule.pieces)
+            require(!piece.isEmpty());
     }
     require(IgnoreRules(text) == rules);
     if (nul < 0) return;

@@ -13,13 +13,15 @@ using namespace lumera::fuzz;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 64 * 1024) return 0;
     static QTemporaryDir folder;
-    static const LibraryBackups backups(QDir(folder.path()).filePath(QStringLiteral("library.sqlite")));
+    static const LibraryBackups backups(
+        QDir(folder.path()).filePath(QStringLiteral("library.sqlite")));
     require(QDir().mkpath(backups.folder()));
 
     const QByteArray note = bytes(data, size);
     const QString mark = backups.markForgetting(MemoryForget::Scope::idea(QUuid()));
     QFile file(mark);
-    require(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(note) == note.size());
+    require(file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+            file.write(note) == note.size());
     file.close();
 
     const std::vector<LibraryBackups::Unfinished> found = backups.unfinishedForgets();

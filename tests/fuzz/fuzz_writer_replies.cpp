@@ -33,7 +33,8 @@ private:
 };
 
 Block paragraph(int number, const QString& text) {
-    return Block{QStringLiteral("b%1").arg(number), Block::Kind::paragraph(), {Run{text}}, {}, {}, {}};
+    return Block{
+        QStringLiteral("b%1").arg(number), Block::Kind::paragraph(), {Run{text}}, {}, {}, {}};
 }
 
 // Four paragraphs of thirty-odd words each, in sections of at least twenty words.
@@ -50,7 +51,8 @@ const Document& document() {
                                  QStringLiteral("Cordgrass holds the mud against the tide."),
                                  QStringLiteral("The marsh stores carbon in its peat."),
                                  QStringLiteral("Sea walls cut the marsh off from the sea.")};
-        for (int i = 0; i < 4; ++i) document.blocks.push_back(paragraph(i + 1, leads[i] + filler));
+        for (int i = 0; i < 4; ++i)
+            document.blocks.push_back(paragraph(i + 1, leads[i] + filler));
         return document;
     }();
     return made;
@@ -69,7 +71,9 @@ const ReadingPlan& plan() {
     return made;
 }
 
-ModelConnection connection() { return ModelConnection::apiKey(QStringLiteral("key")); }
+ModelConnection connection() {
+    return ModelConnection::apiKey(QStringLiteral("key"));
+}
 
 void answers(GivenReply& given, bool inMargin) {
     AnswerWriter writer(connection(), QStringLiteral("model"), nullptr);
@@ -83,15 +87,15 @@ void answers(GivenReply& given, bool inMargin) {
 }
 
 void figures(GivenReply& given) {
-    const std::vector<FigureWriter::Sentence> sentences =
-        FigureWriter::context({0, 1}, plan());
+    const std::vector<FigureWriter::Sentence> sentences = FigureWriter::context({0, 1}, plan());
     FigureWriter(connection(), QStringLiteral("model"), nullptr)
         .figures(given, false, QStringLiteral("flood twice a day"), sentences, sentences,
                  document().title, std::nullopt);
 }
 
 void plans(GivenReply& given) {
-    SectionPlanner(connection(), QStringLiteral("model"), nullptr, small()).outcome(given, document());
+    SectionPlanner(connection(), QStringLiteral("model"), nullptr, small())
+        .outcome(given, document());
 }
 
 void summaries(GivenReply& given) {
@@ -118,13 +122,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Whatever the writers throw at a reply that does not fit is theirs to report.
     try {
         switch (std::uint8_t(data[0] - '0') % 7) {
-        case 0: answers(given, false); break;
-        case 1: answers(given, true); break;
-        case 2: figures(given); break;
-        case 3: plans(given); break;
-        case 4: summaries(given); break;
-        case 5: reads(given); break;
-        default: edits(given); break;
+        case 0:
+            answers(given, false);
+            break;
+        case 1:
+            answers(given, true);
+            break;
+        case 2:
+            figures(given);
+            break;
+        case 3:
+            plans(given);
+            break;
+        case 4:
+            summaries(given);
+            break;
+        case 5:
+            reads(given);
+            break;
+        default:
+            edits(given);
+            break;
         }
     } catch (const std::exception&) {
     }
