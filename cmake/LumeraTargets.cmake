@@ -52,7 +52,10 @@ function(lumera_library_unity name)
     endif()
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON
         UNITY_BUILD_BATCH_SIZE ${LUMERA_UNITY_LIBS_BATCH})
-    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    # GCC's warning only; clang knows no such option and would warn about it.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
     get_target_property(sources ${name} SOURCES)
     foreach(source IN LISTS sources)
         if(source MATCHES "[.]cpp$")

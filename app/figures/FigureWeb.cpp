@@ -3,18 +3,15 @@
 #include "Quiz/Writers/FigurePages.h"
 #include "figures/FigureCover.h"
 #include "figures/FigureEngine.h"
+#include "figures/FigureMessage.h"
 #include "figures/FigureRules.h"
 #include "style/Appearance.h"
 
 #include <QApplication>
 #include <QChildEvent>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPainter>
 #include <QUuid>
 #include <QWheelEvent>
-#include <cmath>
 
 namespace lumera {
 
@@ -155,41 +152,10 @@ bool FigureWeb::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-std::optional<double> FigureWeb::height(const QJsonObject& message) {
-    const QJsonValue h = message.value(QStringLiteral("h"));
-    if (!h.isDouble()) return std::nullopt;
-    const double value = h.toDouble();
-    if (!std::isfinite(value) || value <= 0) return std::nullopt;
-    return std::ceil(std::min(value, tallest));
-}
-
-std::optional<QStringList> FigureWeb::cite(const QJsonObject& message, const QSet<QString>& sentences) {
-    QStringList kept;
-    const QJsonValue ids = message.value(QStringLiteral("ids"));
-    if (!ids.isArray()) return kept;
-    const QJsonArray list = ids.toArray();
-    // An array with anything but strings counts as no ids at all.
-    for (const QJsonValue& id : list)
-        if (!id.isString()) return kept;
-    for (const QJsonValue& id : list) {
-        const QString lowered = id.toString().toLower();
-        if (sentences.contains(lowered)) kept << lowered;
-        if (kept.size() == mostCited) break;
-    }
-    return kept;
-}
-
 void FigureWeb::receive(const QByteArray& message) {
-    const QJsonDocument parsed = QJsonDocument::fromJson(message);
-    if (!parsed.isObject()) return;
-    const QJsonObject body = parsed.object();
-    const QJsonValue kind = body.value(QStringLiteral("kind"));
-    if (!kind.isString()) return;
-    if (kind.toString() == QLatin1String("height")) {
-        if (const auto h = height(body); h && given.height) given.height(*h);
-    } else if (kind.toString() == QLatin1String("cite")) {
-        if (const auto ids = cite(body, given.sentences); ids && given.cite) given.cite(*ids);
-    }
+    const FigureMessage::Said said = FigureMessage::read(message, given.sentences);
+    if (said.height && given.height) given.height(*said.height);
+    if (said.cited && given.cite) given.cite(*said.cited);
 }
 
 } // namespace lumera

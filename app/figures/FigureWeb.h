@@ -9,9 +9,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
-#include <optional>
 
-class QJsonObject;
 class QVariant;
 
 namespace lumera {
@@ -36,9 +34,6 @@ public:
         std::function<void()> failed;
     };
 
-    static constexpr double tallest = 1200;
-    static constexpr int mostCited = 20;
-
     explicit FigureWeb(Options options, QWidget* parent = nullptr);
     // Taking a figure down clears what it marked as cited.
     ~FigureWeb() override;
@@ -58,11 +53,9 @@ public:
     // Runs a script in the page; `done` hears its value. Nothing runs before the first load.
     void evaluate(const QString& script, std::function<void(const QVariant&)> done);
 
-    // A message from the page, as the page posted it; anything malformed is dropped.
+    // A message from the page, as the page posted it (FigureMessage); anything malformed is
+    // dropped.
     void receive(const QByteArray& message);
-    // What a message says, none when it says nothing usable.
-    static std::optional<double> height(const QJsonObject& message);
-    static std::optional<QStringList> cite(const QJsonObject& message, const QSet<QString>& sentences);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

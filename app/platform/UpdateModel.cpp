@@ -2,12 +2,9 @@
 
 #include <QDesktopServices>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSettings>
-#include <QVersionNumber>
 
 #ifndef LUMERA_VERSION
 #define LUMERA_VERSION ""
@@ -23,21 +20,6 @@ namespace {
 const QString automaticKey = QStringLiteral("updateChecksDaily");
 
 } // namespace
-
-std::optional<UpdateChecker::Offer> UpdateChecker::offer(const QByteArray& feed,
-                                                         const QString& current) {
-    const auto document = QJsonDocument::fromJson(feed);
-    if (!document.isObject()) return std::nullopt;
-    const auto object = document.object();
-    const QString version = object.value(QStringLiteral("version")).toString();
-    const QUrl page(object.value(QStringLiteral("page")).toString(), QUrl::StrictMode);
-    const auto offered = QVersionNumber::fromString(version);
-    if (offered.isNull() || !page.isValid() || page.scheme() != QStringLiteral("https") ||
-        page.host().isEmpty())
-        return std::nullopt;
-    if (offered <= QVersionNumber::fromString(current)) return std::nullopt;
-    return Offer{version, page};
-}
 
 UpdateChecker::UpdateChecker(QUrl feed, QString current, QObject* parent)
     : QObject(parent), feed_(std::move(feed)), current_(std::move(current)),

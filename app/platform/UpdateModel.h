@@ -28,7 +28,7 @@ public:
     static constexpr const char* feedResource = ":/lumera/update-feed";
 
     // A feed is a JSON object {"version": "1.5", "page": "https://…"}; it offers only a
-    // newer version with an https page.
+    // newer version with an https page (UpdateFeed.cpp, which needs no network).
     static std::optional<Offer> offer(const QByteArray& feed, const QString& current);
 
     UpdateChecker(QUrl feed, QString current, QObject* parent = nullptr);

@@ -21,7 +21,7 @@ constexpr uint32_t kLongEnoughLength = 5;
 } // namespace
 
 LzfseParser::LzfseParser(const uint8_t* src, size_t size, Rules rules)
-    : src_(src), size_(size), rules_(rules),
+    : size_(size), rules_(rules),
       finder_(src, size, {rules.maxDistance, rules.minLength < 4 ? 3 : 4, rules.niceLength}) {}
 
 inline void LzfseParser::insertUpTo(size_t pos) {

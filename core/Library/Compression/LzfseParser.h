@@ -40,7 +40,6 @@ private:
     int gain(const LzfseMatch& m) const;
     void insertUpTo(size_t pos);
 
-    const uint8_t* src_;
     size_t size_;
     Rules rules_;
     LzfseMatchFinder finder_;

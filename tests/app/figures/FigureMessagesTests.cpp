@@ -1,4 +1,5 @@
 #include "figures/FigureLook.h"
+#include "figures/FigureMessage.h"
 #include "figures/FigureRules.h"
 #include "figures/FigureWeb.h"
 #include "style/Appearance.h"
@@ -29,21 +30,21 @@ TEST(FigureWebMessages, HeightsMustBeFinitePositiveNumbersAndAreCapped) {
         {R"({"kind":"height","h":"x"})", std::nullopt},
         {R"({"kind":"height"})", std::nullopt},
         {R"({"kind":"height","h":1e400})", std::nullopt}};
-    for (const auto& [json, expected] : cases) EXPECT_EQ(FigureWeb::height(message(json)), expected) << json;
+    for (const auto& [json, expected] : cases) EXPECT_EQ(FigureMessage::height(message(json)), expected) << json;
 }
 
 TEST(FigureWebMessages, CitesAreLoweredFilteredAndCut) {
     const QSet<QString> sentences{"s1", "s2"};
     using L = QStringList;
-    EXPECT_EQ(*FigureWeb::cite(message(R"({"kind":"cite","ids":["S1","S2","s3","s1"]})"), sentences),
+    EXPECT_EQ(*FigureMessage::cite(message(R"({"kind":"cite","ids":["S1","S2","s3","s1"]})"), sentences),
               L({"s1", "s2", "s1"}));
-    EXPECT_EQ(*FigureWeb::cite(message(R"({"kind":"cite"})"), sentences), L());
-    EXPECT_EQ(*FigureWeb::cite(message(R"({"kind":"cite","ids":"s1"})"), sentences), L());
-    EXPECT_EQ(*FigureWeb::cite(message(R"({"kind":"cite","ids":["s1",2]})"), sentences), L());
+    EXPECT_EQ(*FigureMessage::cite(message(R"({"kind":"cite"})"), sentences), L());
+    EXPECT_EQ(*FigureMessage::cite(message(R"({"kind":"cite","ids":"s1"})"), sentences), L());
+    EXPECT_EQ(*FigureMessage::cite(message(R"({"kind":"cite","ids":["s1",2]})"), sentences), L());
     QJsonArray many;
     for (int i = 0; i < 25; ++i) many.append(i % 2 ? "S2" : "s1");
-    const auto cut = FigureWeb::cite(QJsonObject{{"kind", "cite"}, {"ids", many}}, sentences);
-    ASSERT_EQ(cut->size(), FigureWeb::mostCited);
+    const auto cut = FigureMessage::cite(QJsonObject{{"kind", "cite"}, {"ids", many}}, sentences);
+    ASSERT_EQ(cut->size(), FigureMessage::mostCited);
     EXPECT_EQ(cut->at(19), "s2");
 }
 

@@ -4,6 +4,7 @@
 #include "Quiz/Writers/FigurePages.h"
 #include "Reading/FigurePage.h"
 #include "figures/FigureCover.h"
+#include "figures/FigureMessage.h"
 #include "figures/FigureRules.h"
 #include "figures/FigureWeb.h"
 #include "figures/PageEmbed.h"
@@ -92,8 +93,8 @@ TEST(FigureWeb, DrawsMathWithTheLocalKatexAndReportsItsHeight) {
     // The reported height is the document's, rounded up and never above the cap.
     const double page = evaluate(*math.figure, "Math.ceil(document.documentElement.getBoundingClientRect().height)").toDouble();
     EXPECT_GT(math.heights.back(), 0);
-    EXPECT_LE(math.heights.back(), FigureWeb::tallest);
-    EXPECT_EQ(math.heights.back(), std::min(page, FigureWeb::tallest));
+    EXPECT_LE(math.heights.back(), FigureMessage::tallest);
+    EXPECT_EQ(math.heights.back(), std::min(page, FigureMessage::tallest));
     EXPECT_EQ(math.failures, 0);
     // KaTeX's own fonts came from our scheme.
     EXPECT_TRUE(waitFor([&] {
@@ -416,7 +417,7 @@ TEST(FigureWeb, CiteMessagesArriveCheckedFromThePage) {
     EXPECT_EQ(page.cites.back(), QStringList({"s2", "s1"}));
     evaluate(*page.figure, "window.webkit.messageHandlers.figure.postMessage({kind: 'height', h: 'tall'}); "
                            "window.webkit.messageHandlers.figure.postMessage({kind: 'height', h: 5000}); 0");
-    ASSERT_TRUE(waitFor([&] { return page.heights.back() == FigureWeb::tallest; }));
+    ASSERT_TRUE(waitFor([&] { return page.heights.back() == FigureMessage::tallest; }));
     // Taking the figure down clears what it marked.
     const size_t before = page.cites.size();
     page.figure.reset();
