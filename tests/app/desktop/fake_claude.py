@@ -2,8 +2,9 @@
 """A stand-in for the claude program, put first on PATH by a window test.
 
 It answers as the real one does with --output-format json: a section plan with key ideas
-for a text to plan, and a note citing the first passage for a margin question; any other
-request it refuses. Every run, its arguments and what it read, goes to "calls" beside it as
+for a text to plan, and a note citing the first passage for a margin question, though the
+question "What happens next?" only after two minutes, so that it is still out when the test
+needs it; any other request it refuses. Every run, its arguments and what it read, goes to "calls" beside it as
 one line of JSON, so the test can tell what was asked and what was not.
 """
 import fcntl
@@ -11,6 +12,7 @@ import json
 import os
 import re
 import sys
+import time
 
 CALLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "calls")
 # A candidate break in the planner's text: "[c7 · 1240]".
@@ -71,6 +73,8 @@ def main():
     if "sections" in asked:
         output = plan(prompt)
     elif "answerable" in asked:
+        if "What happens next?" in prompt:
+            time.sleep(120)
         output = answer(prompt)
     else:
         print(json.dumps({"type": "result", "is_error": True, "result": "The stand-in answers no such request."}))

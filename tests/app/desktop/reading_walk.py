@@ -9,7 +9,8 @@ A long document is planned; its page is entered from the overview by each way th
 offers, the pointer passes over the key ideas beside it, and a cited answer's mark is
 clicked. A highlighted sentence takes a typed reason: the keys go into the field, and none
 starts a command or asks Claude. A folder named in the sidebar opens no reading tab. A
-forget started just before the quit lets the program end cleanly. Nowhere may it crash.
+forget of the document, asked while Claude is still answering in its margin and followed at
+once by the quit, lets the program end cleanly. Nowhere may it crash.
 """
 import collections
 import json
@@ -72,9 +73,9 @@ class Walk:
         self.desktop.wait_for(found, seconds, "%s on %s" % (what, self.road))
         return seen
 
-    def point(self, element, dx=None):
-        x = element.x + (element.width // 2 if dx is None else dx)
-        self.desktop.run(["xdotool", "mousemove", "--sync", str(x), str(element.y + element.height // 2)])
+    def point(self, element):
+        self.desktop.run(["xdotool", "mousemove", "--sync", str(element.x + element.width // 2),
+                          str(element.y + element.height // 2)])
 
     def click(self, element, button="1"):
         self.point(element)
@@ -87,11 +88,11 @@ class Walk:
         found = self.desktop.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid), ""])
         return set(found.stdout.split())
 
-    def choose(self, element, keys):
+    def choose(self, element, keys, button="3"):
         """Opens the element's menu and picks a line with the keys, once the menu shows (a
         window of its own, which the accessible tree does not list)."""
         before = self.windows()
-        self.click(element, button="3")
+        self.click(element, button)
         self.desktop.wait_for(lambda: self.windows() - before, 30, "the menu of %r on %s" % (element.name, self.road))
         self.desktop.key(*keys)
 
@@ -105,7 +106,7 @@ def starting(*words):
 
 
 def write_document(desktop):
-    """Four headed parts of about 270 words: long enough to be planned, and each sentence
+    """Four headed parts of about 250 words: long enough to be planned, and each sentence
     told apart by its first words for the plan's key ideas."""
     path = os.path.join(desktop.root, "harbour-year.md")
     with open(path, "w") as file:
@@ -130,8 +131,12 @@ def asked(folder):
 def point_at_line(walk, index):
     """Rests the pointer inside one of the page's lines of text."""
     page = walk.wait(named("Page"), "the page")[0]
-    lines = text_lines(grab(walk.desktop), page.x + 40, page.x + page.width - 40, top=page.y + 100, least=20)
-    check(len(lines) > index, "the page shows its lines: %r" % (lines,))
+    lines = []
+
+    def laid():
+        lines[:] = text_lines(grab(walk.desktop), page.x + 40, page.x + page.width - 40, top=page.y + 100, least=20)
+        return len(lines) > index
+    walk.desktop.wait_for(laid, 60, "the page's lines on " + walk.road)
     top, bottom = lines[index]
     walk.desktop.run(["xdotool", "mousemove", "--sync", str(page.x + 200), str((top + bottom) // 2)])
 
@@ -237,8 +242,7 @@ def name_a_folder(walk, support):
     """Return in the sidebar's name field names the folder and opens nothing."""
     walk.road = "naming a folder in the sidebar"
     leave_the_reader(walk)
-    # The project holding the document, its count after its name.
-    project = walk.wait(lambda e: e.role == "push button" and e.name.startswith("Reading, ") and e.x < 40,
+    project = walk.wait(lambda e: e.role == "push button" and e.name.startswith("Reading") and e.x < 40,
                         "the project in the sidebar")[0]
     walk.choose(project, ["Down", "Return"])  # the menu's first line, New Folder
     walk.wait(named("Untitled folder"), "the new folder")
@@ -251,14 +255,27 @@ def name_a_folder(walk, support):
     check(not shown, "naming the folder opened a reading tab: %r" % shown)
 
 
-def forget_and_quit(walk, window):
+def forget_and_quit(walk, window, folder):
+    """The document's own tab asks to forget it while Claude is still answering in its
+    margin; the quit comes as the forget starts."""
     walk.road = "forgetting a document and quitting"
-    document = walk.wait(lambda e: e.role == "push button" and e.name.startswith("The Harbour Year,") and e.x < 40,
-                         "the document in the sidebar")[0]
-    walk.choose(document, ["Up", "Return"])  # the menu's last line, Forget Document…
-    walk.click(walk.wait(lambda e: e.role == "push button" and e.name == "Forget", "the forget question")[0])
-    walk.desktop.run(["xdotool", "windowactivate", "--sync", window])
-    walk.desktop.key("ctrl+q")
+    walk.click(walk.wait(starting("The Harbour Year, "), "the document's tab")[0])
+    walk.wait(lambda e: overview_shown(e) or e.name == "Page", "the document's tab shown")
+    if "Page" not in reading(walk):
+        walk.desktop.key("Return")
+    point_at_line(walk, 10)
+    walk.desktop.key("q")
+    walk.wait(lambda e: e.name == "Ask about this" and e.focused, "the ask box")
+    walk.type("What happens next?")
+    walk.desktop.key("Return")
+    walk.desktop.wait_for(lambda: any("What happens next?" in call for call in asked(folder)), 60,
+                          "the question sent to Claude")
+    more = walk.wait(lambda e: e.name == "More" and e.description == "More", "the tab's More button")[0]
+    walk.choose(more, ["Up", "Return"], button="1")  # the menu's last line, Forget Document…
+    walk.point(walk.wait(lambda e: e.role == "push button" and e.name == "Forget", "the forget question")[0])
+    # One command, so the quit follows the click at once; no window manager gives the window
+    # back the keys when the question closes.
+    walk.desktop.run(["xdotool", "click", "1", "windowfocus", "--sync", window, "key", "ctrl+q"])
 
 
 def run(desktop, program, reader):
@@ -277,7 +294,7 @@ def run(desktop, program, reader):
     open_a_citation(walk)
     give_a_reason(walk, support, folder)
     name_a_folder(walk, support)
-    forget_and_quit(walk, window)
+    forget_and_quit(walk, window, folder)
     ended_cleanly(desktop, process, 60)
 
 
