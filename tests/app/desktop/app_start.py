@@ -17,7 +17,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xvfb_desktop import Failure, alive, check, run_case  # noqa: E402
+from lumera_window import ended_cleanly  # noqa: E402
+from xvfb_desktop import check, run_case  # noqa: E402
 
 
 def start(desktop, program, arguments=()):
@@ -233,15 +234,7 @@ def run(desktop, program, case):
     else:
         process, window = start(desktop, program)
         CASES[case](desktop, process, window)
-    try:
-        code = process.wait(20)
-    except subprocess.TimeoutExpired:
-        raise Failure("still running after the quit")
-    errors = open(os.path.join(desktop.root, "lumera.err")).read()
-    check(code == 0, "exit code %d; its errors: %s" % (code, errors[-2000:]))
-    check("ERROR: AddressSanitizer" not in errors and "runtime error:" not in errors,
-          "no sanitizer report: " + errors[-2000:])
-    check(not alive(process), "the program ended")
+    ended_cleanly(desktop, process)
 
 
 def main():

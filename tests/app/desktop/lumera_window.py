@@ -5,7 +5,7 @@ reader sees on the screen's pixels.
 import os
 import subprocess
 
-from xvfb_desktop import Failure
+from xvfb_desktop import Failure, alive, check
 
 WIDTH, HEIGHT = 1280, 800
 
@@ -111,3 +111,26 @@ def wait_for_page(desktop, lines, seconds):
         return found > 10
 
     desktop.wait_for(page_ready, seconds, "the page's text")
+
+
+def said(desktop, length=2500):
+    """What the program wrote to its errors (the case folder's lumera.err): a sanitizer's
+    report from its first line, which names the fault, or else the last of it."""
+    with open(os.path.join(desktop.root, "lumera.err"), errors="replace") as file:
+        errors = file.read()
+    found = [at for at in (errors.find("ERROR: AddressSanitizer"), errors.find("runtime error:")) if at >= 0]
+    return errors[min(found):][:length] if found else errors[-length:]
+
+
+def ended_cleanly(desktop, process, seconds=20):
+    """Waits for the program to end after a quit: it must end with code 0 and without a
+    sanitizer report."""
+    try:
+        code = process.wait(seconds)
+    except subprocess.TimeoutExpired:
+        raise Failure("still running after the quit")
+    errors = said(desktop)
+    check(code == 0, "exit code %d; its errors: %s" % (code, errors))
+    check("ERROR: AddressSanitizer" not in errors and "runtime error:" not in errors,
+          "no sanitizer report: " + errors)
+    check(not alive(process), "the program ended")
