@@ -1,7 +1,7 @@
 // The app model as the hub's menus and alerts reach it, on a real library: what a forget
 // would take along, and the forget itself.
 
-#include "ShellTestSupport.h"
+#include "AppTestSupport.h"
 #include "hub/HubColumn.h"
 #include "hub/HubModel.h"
 #include "capture/CaptureCard.h"
@@ -21,24 +21,8 @@
 namespace lumera::testing {
 namespace {
 
-Document pasted(const QString& title, const QString& words) {
-    Document made;
-    made.id = QUuid::createUuid();
-    made.title = title;
-    made.source.kind = Source::Kind::paste;
-    made.createdAt = Date{1000};
-    made.blocks.push_back(Block{QStringLiteral("b1"), Block::Kind::paragraph(), {Run{words}}, {}, {}, {}});
-    return made;
-}
-
-class AppHubHostTest : public ::testing::Test {
+class AppHubHostTest : public AppTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        support.emplace(folder.path());
-        app = std::make_unique<LumeraApp>(folder.path());
-        wait(app->model().start());
-    }
     HubHost& host() { return *app->hub().app(); }
     LibrarySummary listed(const QUuid& id) {
         for (const auto& row : app->model().library().items())
@@ -46,10 +30,6 @@ protected:
         ADD_FAILURE() << "not listed";
         return {};
     }
-
-    QTemporaryDir folder;
-    std::optional<ScratchSupport> support;
-    std::unique_ptr<LumeraApp> app;
 };
 
 TEST_F(AppHubHostTest, TheForgetCountNamesTheDocumentsHighlights) {

@@ -1,7 +1,7 @@
 // Every list of the library follows a change of it at once, whichever road stored the
 // change: the projects, the sidebar's tree, the project page and the agents' lists.
 
-#include "ShellTestSupport.h"
+#include "AppTestSupport.h"
 #include "agents/AgentLink.h"
 #include "hub/HubController.h"
 #include "hub/HubModel.h"
@@ -9,7 +9,6 @@
 #include "hub/HubSidebarHost.h"
 #include "project/PageRowLabels.h"
 #include "shell/AppDesktopHost.h"
-#include "shell/LumeraApp.h"
 #include "sidebar/SidebarTreeModel.h"
 
 #include <QDir>
@@ -18,13 +17,11 @@
 namespace lumera::testing {
 namespace {
 
-class LibraryListsTest : public ::testing::Test {
+class LibraryListsTest : public AppTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        support.emplace(folder.path());
-        app = std::make_unique<LumeraApp>(folder.path());
-        wait(app->model().start());
+        AppTest::SetUp();
+        if (HasFatalFailure()) return;
         const auto made = wait(app->model().projects().addProject(QStringLiteral("Field notes")));
         ASSERT_TRUE(made);
         field = *made;
@@ -74,9 +71,6 @@ protected:
         return titles;
     }
 
-    QTemporaryDir folder;
-    std::optional<ScratchSupport> support;
-    std::unique_ptr<LumeraApp> app;
     Project field;
     std::optional<HubSidebarHost> sidebar;
     std::optional<SidebarTreeModel> tree;

@@ -2,29 +2,18 @@
 // and nothing of it may run on against a model that is gone (the sanitizers see it when it
 // does). What the quit leaves undone is left for the next start.
 
-#include "ShellTestSupport.h"
+#include "AppTestSupport.h"
 #include "agents/CLIStatus.h"
 #include "hub/HubModel.h"
 #include "hub/ReadingTab.h"
 #include "imports/ImportModel.h"
 #include "margin/MarginThreads.h"
-#include "shell/LumeraApp.h"
 #include "shell/MemoryGate.h"
 
 #include <QThreadPool>
 
 namespace lumera::testing {
 namespace {
-
-Document pasted(const QString& title, const QString& words) {
-    Document made;
-    made.id = QUuid::createUuid();
-    made.title = title;
-    made.source.kind = Source::Kind::paste;
-    made.createdAt = Date{1000};
-    made.blocks.push_back(Block{QStringLiteral("b1"), Block::Kind::paragraph(), {Run{words}}, {}, {}, {}});
-    return made;
-}
 
 // A `claude` that never answers the margin's question.
 QString silentClaude(const QTemporaryDir& folder) {
@@ -47,14 +36,8 @@ void turnsAfterQuit() {
     }
 }
 
-class QuitDuringWork : public ::testing::Test {
+class QuitDuringWork : public AppTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        support.emplace(folder.path());
-        app = std::make_unique<LumeraApp>(folder.path());
-        wait(app->model().start());
-    }
     // What the program does once the reader quits: the quit's own steps, then its models go.
     void quit() {
         app->desktop().saveTabs();
@@ -90,10 +73,7 @@ protected:
         app->model().memoryGate().setAccountCheck([](ModelConnection) -> QCoro::Task<bool> { co_return true; });
     }
 
-    QTemporaryDir folder;
     QTemporaryDir programs;
-    std::optional<ScratchSupport> support;
-    std::unique_ptr<LumeraApp> app;
 };
 
 // The forget waits for the margin's request to end, in pauses of its own, when the quit
