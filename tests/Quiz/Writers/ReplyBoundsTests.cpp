@@ -13,6 +13,8 @@
 using namespace lumera;
 using WriterTest::RecordedProvider;
 
+// Its own namespace: in a batch build the other writers' tests name their helpers alike.
+namespace replyBounds {
 namespace {
 
 // What a writer made of a reply: the reader's sentence when it could not be used, else how
@@ -124,8 +126,6 @@ Json planSection(const std::string& title, Json terms) {
             {"genre", "essay"}};
 }
 
-} // namespace
-
 // Each reply is far past what its prompt asks for and what its token budget holds: a text the
 // writer would keep whole refuses the reply, a list is read only up to the most the writer
 // can use, and a text its checks already measure is left to them.
@@ -231,3 +231,6 @@ TEST(ReplyBounds, ATextAtTheBoundIsRead) {
         outcomeOf([&] { return answered(answerOf(Json::array({sentence(longest + u'a')}))); }),
         failed());
 }
+
+} // namespace
+} // namespace replyBounds
