@@ -252,25 +252,10 @@ TEST_F(AppHubHostTest, AForgetStopsTheMarginsRequestsWaitsAndReloadsWhatStays) {
     std::vector<MarginTask> asking;
     std::map<QUuid, QUuid> questions;
     for (const QUuid& id : {doomed.id, kept.id}) {
-        wait(app->model().opening().open(*app->model().store().loadEntry(id), true));
-        auto tab = hub.tab(id);
-        ASSERT_TRUE(tab);
-        MarginModel& margin = tab->margin();
-        margin.loadIfNeeded();
-        MarginThread question;
-        question.id = QUuid::createUuid();
-        question.documentID = id;
-        question.kind = MarginThread::Kind::ask;
-        question.createdAt = Date{3000};
-        question.messages = {MarginThread::Message::you(QStringLiteral("What happens next?"))};
-        margin.ledger().add(question);
-        margin.sendAsTask(question.id, false);
-        ASSERT_TRUE(settle([&] {
-            const auto* activity = margin.ledger().activityOf(question.id);
-            return activity && std::holds_alternative<MarginThreads::Working>(*activity);
-        }));
-        asking.push_back(std::get<MarginThreads::Working>(*margin.ledger().activityOf(question.id)).task);
-        questions[id] = question.id;
+        MarginTask task;
+        askInMargin(id, &questions[id], &task);
+        if (HasFatalFailure()) return;
+        asking.push_back(task);
     }
     ASSERT_TRUE(settle([&] { return startedRuns(programs).size() == 2; })) << "both requests are out";
     auto keptTab = hub.tab(kept.id);

@@ -4,6 +4,9 @@
 // hub, its window's hosts and its quit.
 
 #include "ShellTestSupport.h"
+#include "hub/HubModel.h"
+#include "hub/ReadingTab.h"
+#include "margin/MarginThreads.h"
 #include "shell/LumeraApp.h"
 
 #include <QTemporaryDir>
@@ -31,6 +34,30 @@ protected:
         support.emplace(folder.path());
         app = std::make_unique<LumeraApp>(folder.path());
         wait(app->model().start());
+    }
+
+    // Opens the document's tab and sends its margin a question, returned once its request
+    // works; the question's id goes to `asked`.
+    void askInMargin(const QUuid& document, QUuid* asked = nullptr, MarginTask* task = nullptr) {
+        wait(app->model().opening().open(*app->model().store().loadEntry(document), true));
+        auto tab = app->hub().model().tab(document);
+        ASSERT_TRUE(tab);
+        MarginModel& margin = tab->margin();
+        margin.loadIfNeeded();
+        MarginThread question;
+        question.id = QUuid::createUuid();
+        question.documentID = document;
+        question.kind = MarginThread::Kind::ask;
+        question.createdAt = Date{3000};
+        question.messages = {MarginThread::Message::you(QStringLiteral("What happens next?"))};
+        margin.ledger().add(question);
+        margin.sendAsTask(question.id, false);
+        ASSERT_TRUE(settle([&] {
+            const auto* activity = margin.ledger().activityOf(question.id);
+            return activity && std::holds_alternative<MarginThreads::Working>(*activity);
+        }));
+        if (asked) *asked = question.id;
+        if (task) *task = std::get<MarginThreads::Working>(*margin.ledger().activityOf(question.id)).task;
     }
 
     QTemporaryDir folder;

@@ -47,26 +47,6 @@ protected:
         app.reset();
         turnsAfterQuit();
     }
-    // Opens the document's tab and sends its margin a question that is never answered.
-    void askInMargin(const Document& document) {
-        wait(app->model().opening().open(*app->model().store().loadEntry(document.id), true));
-        auto tab = app->hub().model().tab(document.id);
-        ASSERT_TRUE(tab);
-        MarginModel& margin = tab->margin();
-        margin.loadIfNeeded();
-        MarginThread question;
-        question.id = QUuid::createUuid();
-        question.documentID = document.id;
-        question.kind = MarginThread::Kind::ask;
-        question.createdAt = Date{3000};
-        question.messages = {MarginThread::Message::you(QStringLiteral("What happens next?"))};
-        margin.ledger().add(question);
-        margin.sendAsTask(question.id, false);
-        ASSERT_TRUE(settle([&] {
-            const auto* activity = margin.ledger().activityOf(question.id);
-            return activity && std::holds_alternative<MarginThreads::Working>(*activity);
-        }));
-    }
     void claudeNeverAnswers() {
         QSettings().setValue("readWithClaude", true);
         QSettings().setValue(QString::fromLatin1(CLIStatus::pathKey), silentClaude(programs));
@@ -82,7 +62,7 @@ TEST_F(QuitDuringWork, AForgetWaitingForTheMargin) {
     claudeNeverAnswers();
     const Document doomed = pasted("Doomed", "What happens next is the tide: the marsh floods and drains.");
     wait(app->model().library().add(doomed));
-    askInMargin(doomed);
+    askInMargin(doomed.id);
     app->model().forgetting().forget(doomed.id);
     ASSERT_TRUE(settle([&] { return app->model().forgetting().forgetting(); }));
     quit();
@@ -92,7 +72,7 @@ TEST_F(QuitDuringWork, AMarginQuestion) {
     claudeNeverAnswers();
     const Document asked = pasted("Asked", "Herons wait in the shallows for the water to go.");
     wait(app->model().library().add(asked));
-    askInMargin(asked);
+    askInMargin(asked.id);
     quit();
 }
 
