@@ -56,8 +56,9 @@ struct TessEnd {
 };
 using Recognizer = std::unique_ptr<tesseract::TessBaseAPI, TessEnd>;
 
-// Loaded recognizers a thread keeps at most: each language of each level is a model of its own.
-constexpr std::size_t mostLoaded = 6;
+// Loaded recognizers a thread keeps at most: each language of each level is a model of its own,
+// English and one other at both levels.
+constexpr std::size_t mostLoaded = 4;
 
 // Loading the model takes longer than reading a page, so each thread keeps the recognizers it
 // has loaded, one per level and language; a recognizer is never shared between threads.
@@ -110,8 +111,8 @@ std::string scriptLanguage(const std::string& script) {
     return found == languages.end() ? englishLanguage : found->second;
 }
 
-// The recognizer's name of a language CLD2 names, with the script it is written in; only the
-// languages setup installs.
+// The recognizer's name of a language CLD2 names, with the script it is written in (the
+// detection often takes Japanese for Han); only the languages setup installs.
 std::optional<std::pair<std::string, std::string>> recognizerLanguage(const QString& code) {
     static const std::map<QString, std::pair<std::string, std::string>> languages{
         {"en", {"eng", "Latin"}},    {"de", {"deu", "Latin"}},    {"fr", {"fra", "Latin"}},
@@ -120,7 +121,7 @@ std::optional<std::pair<std::string, std::string>> recognizerLanguage(const QStr
         {"sv", {"swe", "Latin"}},    {"tr", {"tur", "Latin"}},    {"ru", {"rus", "Cyrillic"}},
         {"uk", {"ukr", "Cyrillic"}}, {"el", {"ell", "Greek"}},    {"ar", {"ara", "Arabic"}},
         {"he", {"heb", "Hebrew"}},   {"hi", {"hin", "Devanagari"}}, {"zh", {"chi_sim", "Han"}},
-        {"ja", {"jpn", "Japanese"}}, {"ko", {"kor", "Hangul"}},
+        {"ja", {"jpn", "Han"}}, {"ko", {"kor", "Hangul"}},
     };
     const auto found = languages.find(code);
     if (found == languages.end()) return std::nullopt;

@@ -35,15 +35,16 @@ constexpr quint32 tagOf(const char (&name)[5]) {
            quint32(quint8(name[3]));
 }
 
+// The sum of a table's big-endian words, the last one padded with zeros.
 quint32 checksum(const QByteArray& data) {
     quint32 sum = 0;
-    for (qsizetype at = 0; at < data.size(); at += 4) {
-        quint32 word = 0;
-        for (qsizetype i = 0; i < 4; ++i)
-            word = word << 8 | (at + i < data.size() ? quint8(data[at + i]) : 0u);
-        sum += word;
-    }
-    return sum;
+    const qsizetype whole = data.size() / 4 * 4;
+    for (qsizetype at = 0; at < whole; at += 4)
+        sum += read32(data, at);
+    quint32 last = 0;
+    for (qsizetype at = whole; at < whole + 4; ++at)
+        last = last << 8 | (at < data.size() ? quint8(data[at]) : 0u);
+    return whole < data.size() ? sum + last : sum;
 }
 
 // A plain font of these tables, in their order (which must be the order of their tags).

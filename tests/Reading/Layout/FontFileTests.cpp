@@ -28,6 +28,17 @@ TEST(FontFileTests, UnwrapsAndRenamesAShippedFile) {
     EXPECT_EQ(qFromBigEndian<quint32>(plain->constData()), 0x00010000u); // TrueType outlines
     for (const char* table : {"cmap", "glyf", "GPOS", "name"})
         EXPECT_EQ(unwrapped.fontTable(table), wrapped.fontTable(table)) << table;
+    // The directory lists the tables in the same order with the checksums the WOFF file
+    // keeps (the head table's own is taken with its file checksum left out).
+    const auto big32 = [](const QByteArray& bytes, qsizetype at) { return qFromBigEndian<quint32>(bytes.constData() + at); };
+    const int tables = qFromBigEndian<quint16>(woff.constData() + 12);
+    ASSERT_EQ(qFromBigEndian<quint16>(plain->constData() + 4), tables);
+    for (int i = 0; i < tables; ++i) {
+        const qsizetype entry = 44 + 20 * qsizetype(i), record = 12 + 16 * qsizetype(i);
+        EXPECT_EQ(big32(*plain, record), big32(woff, entry));
+        if (big32(woff, entry) == 0x68656164) continue; // "head"
+        EXPECT_EQ(big32(*plain, record + 4), big32(woff, entry + 16)) << i;
+    }
 
     const std::optional<QByteArray> renamed = FontFile::renamed(*plain, ".Literata cyrillic", "SemiBold Italic");
     ASSERT_TRUE(renamed);
