@@ -2,7 +2,7 @@
 
 #include "Speech/EspeakSpeech.h"
 #include "Speech/EspeakVoices.h"
-#include "Speech/LanguageGuess.h"
+#include "Platform/LanguageGuess.h"
 #include "Speech/VoicePick.h"
 
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "Speech/LanguageGuess.h"
+#include "Platform/LanguageGuess.h"
 #include "Speech/SystemVoice.h"
 
 #include <QCoreApplication>

@@ -2,6 +2,7 @@
 
 #include "Import/PDF/PDFDocument.h"
 #include "Import/PDF/PDFLayout.h"
+#include "Platform/LanguageGuess.h"
 
 #include <omp.h>
 #include <tesseract/baseapi.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 
 namespace lumera::OCRImporter {
@@ -52,22 +54,131 @@ struct TessEnd {
         delete api;
     }
 };
+using Recognizer = std::unique_ptr<tesseract::TessBaseAPI, TessEnd>;
 
-// Loading the model takes longer than reading a page, so each thread keeps one recognizer of
-// each level; a recognizer is never shared between threads.
-tesseract::TessBaseAPI* recognizer(bool fast) {
-    thread_local std::unique_ptr<tesseract::TessBaseAPI, TessEnd> loaded[2];
-    std::unique_ptr<tesseract::TessBaseAPI, TessEnd>& api = loaded[fast ? 0 : 1];
-    if (api) return api.get();
-    std::unique_ptr<tesseract::TessBaseAPI, TessEnd> made(new tesseract::TessBaseAPI);
+// Loaded recognizers a thread keeps at most: each language of each level is a model of its own,
+// English and one other at both levels.
+constexpr std::size_t mostLoaded = 4;
+
+// Loading the model takes longer than reading a page, so each thread keeps the recognizers it
+// has loaded, one per level and language; a recognizer is never shared between threads.
+// None when the language is not installed.
+tesseract::TessBaseAPI* loadedRecognizer(bool fast, const std::string& language) {
+    thread_local std::map<std::pair<bool, std::string>, Recognizer> loaded;
+    const auto key = std::pair{fast, language};
+    if (const auto found = loaded.find(key); found != loaded.end()) return found->second.get();
+    Recognizer made(new tesseract::TessBaseAPI);
     // The dictionaries are the recognizer's language correction; they load only at start.
     std::vector<std::string> names{"load_system_dawg", "load_freq_dawg"};
     std::vector<std::string> values(2, fast ? "0" : "1");
-    if (made->Init(nullptr, "eng", tesseract::OEM_DEFAULT, nullptr, 0, &names, &values, false) != 0)
-        throw Failure("Text recognition is not installed");
+    if (made->Init(nullptr, language.c_str(), tesseract::OEM_DEFAULT, nullptr, 0, &names, &values, false) != 0)
+        return nullptr;
     made->SetPageSegMode(tesseract::PSM_AUTO);
-    api = std::move(made);
-    return api.get();
+    if (loaded.size() >= mostLoaded) loaded.clear();
+    return loaded.emplace(key, std::move(made)).first->second.get();
+}
+
+tesseract::TessBaseAPI* recognizer(bool fast, const std::string& language) {
+    if (tesseract::TessBaseAPI* api = loadedRecognizer(fast, language)) return api;
+    if (tesseract::TessBaseAPI* api = loadedRecognizer(fast, englishLanguage)) return api;
+    throw Failure("Text recognition is not installed");
+}
+
+// The recognizer's script detection; none when its data is not installed.
+tesseract::TessBaseAPI* scriptDetector() {
+    thread_local Recognizer loaded;
+    thread_local bool tried = false;
+    if (!tried) {
+        tried = true;
+        Recognizer made(new tesseract::TessBaseAPI);
+        if (made->Init(nullptr, "osd", tesseract::OEM_DEFAULT) == 0) {
+            made->SetPageSegMode(tesseract::PSM_OSD_ONLY);
+            loaded = std::move(made);
+        }
+    }
+    return loaded.get();
+}
+
+// The language a page of each script is first read in: the most read language written in it
+// among those installed.
+std::string scriptLanguage(const std::string& script) {
+    static const std::map<std::string, std::string> languages{
+        {"Latin", "eng"},    {"Cyrillic", "rus"}, {"Greek", "ell"},    {"Arabic", "ara"},
+        {"Hebrew", "heb"},   {"Devanagari", "hin"}, {"Han", "chi_sim"}, {"Japanese", "jpn"},
+        {"Hiragana", "jpn"}, {"Katakana", "jpn"}, {"Hangul", "kor"},
+    };
+    const auto found = languages.find(script);
+    return found == languages.end() ? englishLanguage : found->second;
+}
+
+// The recognizer's name of a language CLD2 names, with the script it is written in (the
+// detection often takes Japanese for Han); only the languages setup installs.
+std::optional<std::pair<std::string, std::string>> recognizerLanguage(const QString& code) {
+    static const std::map<QString, std::pair<std::string, std::string>> languages{
+        {"en", {"eng", "Latin"}},    {"de", {"deu", "Latin"}},    {"fr", {"fra", "Latin"}},
+        {"es", {"spa", "Latin"}},    {"it", {"ita", "Latin"}},    {"pt", {"por", "Latin"}},
+        {"nl", {"nld", "Latin"}},    {"pl", {"pol", "Latin"}},    {"cs", {"ces", "Latin"}},
+        {"sv", {"swe", "Latin"}},    {"tr", {"tur", "Latin"}},    {"ru", {"rus", "Cyrillic"}},
+        {"uk", {"ukr", "Cyrillic"}}, {"el", {"ell", "Greek"}},    {"ar", {"ara", "Arabic"}},
+        {"he", {"heb", "Hebrew"}},   {"hi", {"hin", "Devanagari"}}, {"zh", {"chi_sim", "Han"}},
+        {"ja", {"jpn", "Han"}}, {"ko", {"kor", "Hangul"}},
+    };
+    const auto found = languages.find(code);
+    if (found == languages.end()) return std::nullopt;
+    return found->second;
+}
+
+// The part of a page that the first lines read cover, until they hold enough letters for the
+// script detection: on a whole page the detection takes longer than reading it.
+QRect sample(const Image& image, const std::vector<Observation>& read) {
+    constexpr qsizetype enoughLetters = 150;
+    QRectF covered;
+    qsizetype letters = 0;
+    for (const Observation& observation : read) {
+        covered = covered.isNull() ? observation.box : covered.united(observation.box);
+        if ((letters += observation.text.size()) >= enoughLetters) break;
+    }
+    const double w = image.width, h = image.height;
+    const QRect pixels(QPoint(int(std::floor(covered.left() * w)), int(std::floor((1 - covered.bottom()) * h))),
+                       QPoint(int(std::ceil(covered.right() * w)), int(std::ceil((1 - covered.top()) * h))));
+    constexpr int margin = 8;
+    return pixels.adjusted(-margin, -margin, margin, margin).intersected(QRect(0, 0, image.width, image.height));
+}
+
+// The script the recognizer's own detection finds in `area` of a page; none when it cannot
+// tell.
+std::optional<std::string> script(const Image& image, const QRect& area) {
+    tesseract::TessBaseAPI* api = scriptDetector();
+    if (!api || area.isEmpty()) return std::nullopt;
+    struct Cleared {
+        tesseract::TessBaseAPI* api;
+        ~Cleared() { api->Clear(); }
+    } cleared{api};
+    api->SetImage(image.pixels.data(), image.width, image.height, 1, image.width);
+    if (image.pixelsPerInch > 0) api->SetSourceResolution(int(std::lround(image.pixelsPerInch)));
+    api->SetRectangle(area.left(), area.top(), area.width(), area.height());
+    int degrees = 0;
+    float orientationConfidence = 0, scriptConfidence = 0;
+    const char* name = nullptr;
+    if (!api->DetectOrientationScript(&degrees, &orientationConfidence, &name, &scriptConfidence) || !name)
+        return std::nullopt;
+    return std::string(name);
+}
+
+// The language CLD2 finds in what was read, when it is written in `script`.
+std::optional<std::string> writtenLanguage(const std::vector<Observation>& read, const std::string& script) {
+    QStringList text;
+    for (const Observation& observation : read)
+        text.append(observation.text);
+    const std::optional<QString> guessed = LanguageGuess::dominant(text.join(u'\n'));
+    const auto language = guessed ? recognizerLanguage(*guessed) : std::nullopt;
+    if (!language || language->second != script) return std::nullopt;
+    return language->first;
+}
+
+bool validImage(const Image& image) {
+    return image.width >= 1 && image.height >= 1 &&
+           image.pixels.size() >= std::size_t(image.width) * std::size_t(image.height);
 }
 
 } // namespace
@@ -91,11 +202,9 @@ std::optional<std::pair<Image, QSizeF>> render(const PDFDocument& document, int 
     return std::pair{std::move(*image), size};
 }
 
-std::vector<Observation> recognize(const Image& image, bool fast) {
-    if (image.width < 1 || image.height < 1 ||
-        image.pixels.size() < std::size_t(image.width) * std::size_t(image.height))
-        return {};
-    tesseract::TessBaseAPI* api = recognizer(fast);
+std::vector<Observation> recognize(const Image& image, bool fast, const std::string& language) {
+    if (!validImage(image)) return {};
+    tesseract::TessBaseAPI* api = recognizer(fast, language);
     // Pages are read in parallel by the workers already; tesseract's own threads would only
     // spin against them and against every other busy core. No other part of the program
     // runs OpenMP regions.
@@ -195,8 +304,26 @@ std::vector<PDFImporter::Line> layout(const std::vector<Observation>& observatio
     return lines;
 }
 
+Reading read(const Image& image, bool fast) {
+    // A first reading finds the lines, whatever their script; the detection looks at a few.
+    Reading reading{recognize(image, fast, englishLanguage), englishLanguage};
+    if (reading.observations.empty()) return reading;
+    const std::string found = script(image, sample(image, reading.observations)).value_or("Latin");
+    if (const std::string first = scriptLanguage(found); first != reading.language) {
+        reading.language = first;
+        reading.observations = recognize(image, fast, first);
+    }
+    // Its words, read in their own script, tell the language.
+    const std::optional<std::string> language = writtenLanguage(reading.observations, found);
+    if (language && *language != reading.language) {
+        reading.language = *language;
+        reading.observations = recognize(image, fast, *language);
+    }
+    return reading;
+}
+
 std::vector<Block> blocks(const Image& image) {
-    const std::vector<Observation> found = recognize(image, false);
+    const std::vector<Observation> found = read(image, false).observations;
     return PDFImporter::blocks({layout(found, QSizeF(image.width, image.height))});
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace lumera {
@@ -23,8 +24,10 @@ class PDFDocument;
 //   fast      the bitmap at half size, without the dictionaries (a quick look whether the
 //             page holds prose at all)
 //   accurate  the full bitmap with the word dictionaries on (the language correction)
-// Only English data is installed, so there is no language detection: every page is read as
-// English.
+// A page is read in its own language: a first reading in English finds its lines, the
+// recognizer's script detection looks at a few of them, a reading in the script's main
+// language gives CLD2 words to tell the language by, and the page is read again in that
+// language when it is another (English when none fits or is installed).
 namespace OCRImporter {
 
 // An 8-bit grey bitmap, one byte per pixel, rows `width` bytes long, white 255.
@@ -62,8 +65,20 @@ std::optional<QSize> bitmapSize(const QSizeF& size);
 // The page drawn upright on white, with its displayed size in points.
 std::optional<std::pair<Image, QSizeF>> render(const PDFDocument& document, int index);
 
-// The fragments the recognizer finds, in its order. Throws Failure.
-std::vector<Observation> recognize(const Image& image, bool fast);
+// The recognizer's name of the language read when no other is found.
+inline const std::string englishLanguage = "eng";
+
+// The fragments the recognizer finds, in its order, reading `language` (a recognizer's name
+// such as "deu"; English when that one is not installed). Throws Failure.
+std::vector<Observation> recognize(const Image& image, bool fast, const std::string& language = englishLanguage);
+
+// A page read in its own language: the fragments, and the language as the recognizer names it.
+struct Reading {
+    std::vector<Observation> observations;
+    std::string language = englishLanguage;
+};
+// Throws Failure.
+Reading read(const Image& image, bool fast);
 
 // The fragments as lines of `size` units, an empty line before each paragraph.
 std::vector<PDFImporter::Line> layout(const std::vector<Observation>& observations, const QSizeF& size);

@@ -75,16 +75,17 @@ int workersForRecognition() {
 
 using Lines = std::vector<Line>;
 
-// An image page of a text document: a quick look first, the careful reading only when the
-// quick one finds prose.
+// An image page of a text document: a quick look first, the careful reading in the page's
+// language only when the quick one finds prose.
 std::optional<Lines> readImagePage(const PDFDocument& document, int index) {
     const auto rendered = OCRImporter::render(document, index);
     if (!rendered) return std::nullopt;
     Lines lines;
     try {
-        const Lines quick = OCRImporter::layout(OCRImporter::recognize(rendered->first, true), rendered->second);
-        if (looksLikeProse(quick))
-            lines = OCRImporter::layout(OCRImporter::recognize(rendered->first, false), rendered->second);
+        const OCRImporter::Reading quick = OCRImporter::read(rendered->first, true);
+        if (looksLikeProse(OCRImporter::layout(quick.observations, rendered->second)))
+            lines = OCRImporter::layout(OCRImporter::recognize(rendered->first, false, quick.language),
+                                        rendered->second);
     } catch (const OCRImporter::Failure&) {
         return std::nullopt;
     }
@@ -92,12 +93,13 @@ std::optional<Lines> readImagePage(const PDFDocument& document, int index) {
     return std::nullopt;
 }
 
+// A page of a scanned document, read in its own language.
 std::optional<Lines> readScannedPage(const PDFDocument& document, int index) {
     const auto rendered = OCRImporter::render(document, index);
     Lines lines;
     try {
         if (rendered)
-            lines = OCRImporter::layout(OCRImporter::recognize(rendered->first, false), rendered->second);
+            lines = OCRImporter::layout(OCRImporter::read(rendered->first, false).observations, rendered->second);
     } catch (const OCRImporter::Failure&) {
         return std::nullopt;
     }

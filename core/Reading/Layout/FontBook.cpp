@@ -38,9 +38,10 @@ QFont prepared(QFont font, double size) {
     return font;
 }
 
+// A shipped family brings the families of its other script subsets along.
 QFont family(const QString& name) {
     QFont font;
-    font.setFamilies({name});
+    font.setFamilies(FontRegistry::families(name));
     return font;
 }
 

@@ -1,5 +1,7 @@
 #include "Reading/Layout/FontRegistry.h"
 
+#include "Reading/Layout/FontFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
@@ -8,6 +10,7 @@
 #include <QJsonObject>
 #include <QMutex>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -48,9 +51,49 @@ struct Shipped {
     QByteArray bytes;
     std::optional<QString> family; // the name its folder gives it
     std::optional<QString> postScript;
+    QString folder;
+    QString subset; // "latin", "cyrillic", ...
+    QString style;  // "SemiBold Italic", from the file's name
 };
 
-// The Latin files of every family folder under `folder`, in the order of their names.
+const QString latin = QStringLiteral("latin");
+
+// Latin first, then the rest of Latin (Polish, Czech, ...), then the other scripts: where two
+// subsets hold a letter, the earlier one sets it.
+int subsetRank(const QString& subset) {
+    if (subset == latin) return 0;
+    if (subset == QLatin1String("latin-ext")) return 1;
+    return 2;
+}
+
+// The style a file's weight and slant name: the words the font system reads them from too.
+QString styleName(int weight, bool italic) {
+    static const char* const names[] = {"Thin", "ExtraLight", "Light", "Regular", "Medium",
+                                        "SemiBold", "Bold", "ExtraBold", "Black"};
+    const QString name = QString::fromLatin1(names[std::clamp(weight / 100, 1, 9) - 1]);
+    if (!italic) return name;
+    return weight / 100 == 4 ? QStringLiteral("Italic") : name + QStringLiteral(" Italic");
+}
+
+// The subset and style a shipped file's name gives, as in "literata-cyrillic-ext-400-italic.woff".
+std::optional<std::pair<QString, QString>> subsetOf(const QString& folderName, const QString& file) {
+    static const QRegularExpression named(QStringLiteral("^(.+)-([0-9]+)-(normal|italic)\\.woff2?$"));
+    if (!file.startsWith(folderName + u'-')) return std::nullopt;
+    const QRegularExpressionMatch match = named.match(file.mid(folderName.size() + 1));
+    if (!match.hasMatch()) return std::nullopt;
+    return std::pair{match.captured(1), styleName(match.captured(2).toInt(), match.captured(3) == "italic")};
+}
+
+// The family the files of a subset other than Latin are registered under: hidden, so that no
+// list of families offers it, and its own, so that the font system keeps it beside the Latin
+// files. All weights of the subset share it, so that a font finds its own weight in it.
+QString subsetFamily(const Shipped& font) {
+    return u'.' + font.family.value_or(font.folder) + u' ' + font.subset;
+}
+
+// Every subset file of every family folder under `folder`: the Latin ones as they are, the
+// others from their WOFF twins, to be renamed (WOFF 2 transforms its glyph tables, while WOFF
+// only deflates them). In the order of subsetRank, then of their names.
 std::vector<Shipped> shippedFonts(const QString& folder) {
     std::vector<Shipped> fonts;
     const QDir root(folder);
@@ -58,13 +101,37 @@ std::vector<Shipped> shippedFonts(const QString& folder) {
         const QString familyFolder = root.filePath(name);
         const std::optional<QString> shipped = shippedFamily(familyFolder);
         const QDir files(QDir(familyFolder).filePath(QStringLiteral("files")));
+        const std::size_t first = fonts.size();
         for (const QString& file :
-             files.entryList({QStringLiteral("*-latin-[0-9]*.woff2")}, QDir::Files, QDir::Name)) {
+             files.entryList({QStringLiteral("*.woff2"), QStringLiteral("*.woff")}, QDir::Files, QDir::Name)) {
+            const auto subset = subsetOf(name, file);
+            if (!subset || (subset->first == latin) != file.endsWith(QLatin1String(".woff2"))) continue;
             QFile font(files.filePath(file));
-            if (font.open(QIODevice::ReadOnly)) fonts.push_back({font.readAll(), shipped, std::nullopt});
+            if (font.open(QIODevice::ReadOnly))
+                fonts.push_back({font.readAll(), shipped, std::nullopt, name, subset->first, subset->second});
         }
+        std::stable_sort(fonts.begin() + std::ptrdiff_t(first), fonts.end(), [](const Shipped& a, const Shipped& b) {
+            return subsetRank(a.subset) < subsetRank(b.subset);
+        });
     }
     return fonts;
+}
+
+// A Latin file's PostScript name, or another subset's file renamed to its hidden family.
+void prepare(Shipped& font) {
+    if (font.subset == latin) {
+        font.postScript = postScriptName(QRawFont(font.bytes, 12).fontTable("name"));
+        return;
+    }
+    const std::optional<QByteArray> plain = FontFile::unwrapped(font.bytes);
+    const std::optional<QByteArray> renamed =
+        plain ? FontFile::renamed(*plain, subsetFamily(font), font.style) : std::nullopt;
+    font.bytes = renamed.value_or(QByteArray());
+}
+
+QHash<QString, QStringList>& subsetFamilies() {
+    static QHash<QString, QStringList> families;
+    return families;
 }
 
 } // namespace
@@ -72,29 +139,44 @@ std::vector<Shipped> shippedFonts(const QString& folder) {
 QStringList registerFolder(const QString& folder) {
     std::vector<Shipped> fonts = shippedFonts(folder);
     // Unpacking a file again for its name table is half of registering it, and the files do not
-    // depend on each other: their names are read on threads first. Only then are the files
-    // registered, here and in order, since the font system keeps the first file of each family
-    // and style. The two never overlap: reading a file's names asks the font system for a
-    // match, and a match made while a file is being added to it can read freed memory.
+    // depend on each other: their names are read, and the other subsets renamed, on threads
+    // first. Only then are the files registered, here and in order. The two never overlap:
+    // reading a file's names asks the font system for a match, and a match made while a file
+    // is being added to it can read freed memory.
     QThreadPool readers;
     readers.setMaxThreadCount(std::min(3, readers.maxThreadCount()));
     std::atomic<std::size_t> next = 0;
     for (int reader = 0; reader < readers.maxThreadCount(); ++reader)
         readers.start([&] {
             for (std::size_t at; (at = next++) < fonts.size();)
-                fonts[at].postScript = postScriptName(QRawFont(fonts[at].bytes, 12).fontTable("name"));
+                prepare(fonts[at]);
         });
     readers.waitForDone();
 
     QStringList registered;
+    // The registered families of each folder and the hidden families of its other subsets.
+    QHash<QString, QStringList> folderFamilies, folderSubsets;
     for (const Shipped& font : fonts) {
+        if (font.bytes.isEmpty()) continue;
         const int id = QFontDatabase::addApplicationFontFromData(font.bytes);
         const QStringList found = QFontDatabase::applicationFontFamilies(id);
         if (id < 0 || found.isEmpty()) continue;
         const QString& family = found.first();
+        QStringList& kept = font.subset == latin ? folderFamilies[font.folder] : folderSubsets[font.folder];
+        if (!kept.contains(family)) kept.append(family);
+        if (font.subset != latin) continue;
         if (!registered.contains(family)) registered.append(family);
         if (font.family) remember(*font.family, family);
         if (font.postScript) remember(*font.postScript, family);
+    }
+    const QMutexLocker locker(&aliasLock);
+    for (auto folder = folderFamilies.cbegin(); folder != folderFamilies.cend(); ++folder) {
+        const QStringList& subsets = folderSubsets.value(folder.key());
+        for (const QString& family : *folder) {
+            subsetFamilies().insert(family, subsets);
+            for (const QString& subset : subsets)
+                aliases().insert(subset, family);
+        }
     }
     return registered;
 }
@@ -104,6 +186,11 @@ std::optional<QString> family(const QString& name) {
     const auto found = aliases().constFind(name);
     if (found == aliases().constEnd()) return std::nullopt;
     return *found;
+}
+
+QStringList families(const QString& family) {
+    const QMutexLocker locker(&aliasLock);
+    return QStringList{family} + subsetFamilies().value(family);
 }
 
 std::optional<QString> postScriptName(const QByteArray& table) {

@@ -13,14 +13,21 @@ namespace lumera {
 // remembers which registered family each of those names means.
 namespace FontRegistry {
 
-// Registers the Latin files of every family folder under `folder` and returns the families
-// the font system now has from them. The other script subsets repeat the family name, and the
-// font system keeps one file per family and style, so text in other scripts falls back to
-// the system's fonts. Needs a running QGuiApplication.
+// Registers every file of every family folder under `folder` and returns the families the
+// font system now has from them. The files of the other script subsets (latin-ext, cyrillic,
+// greek, vietnamese, ...) repeat the family name, while the font system keeps one file per
+// family and style: they are registered under hidden families of their own, which families()
+// gives after the family, so that a font asking for all of them is set in the face throughout.
+// Needs a running QGuiApplication.
 QStringList registerFolder(const QString& folder);
 
-// The registered family a shipped family name or PostScript name stands for.
+// The registered family a shipped family name, PostScript name or hidden subset family
+// stands for.
 std::optional<QString> family(const QString& name);
+
+// A registered family and the hidden families of its other subsets, in the order a font
+// should ask for them; the family alone when it has none.
+QStringList families(const QString& family);
 
 // The PostScript name in a font's "name" table, or nothing.
 std::optional<QString> postScriptName(const QByteArray& nameTable);

@@ -3,6 +3,8 @@
 #include "PDFTestDocuments.h"
 #include "PDFTestFiles.h"
 
+#include <QRegularExpression>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace lumera;
@@ -135,6 +137,79 @@ TEST(OCRImporterTests, ScannedPageReadsBackItsWordsInOrder) {
     EXPECT_TRUE(blocks[1].text().startsWith("In winter"));
 }
 
+namespace ocrlanguage {
+
+// The words of a text without the punctuation around them.
+QStringList wordsOf(const QString& text) {
+    QStringList words;
+    for (QString word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        while (!word.isEmpty() && word.front().isPunct())
+            word.remove(0, 1);
+        while (!word.isEmpty() && word.back().isPunct())
+            word.chop(1);
+        if (!word.isEmpty()) words.append(word);
+    }
+    return words;
+}
+
+// The share of the written words read back right and in their order: the longest sequence
+// the two have in common, over the words written.
+double wordsRight(const QStringList& written, const QStringList& read) {
+    std::vector<std::vector<int>> common(written.size() + 1, std::vector<int>(read.size() + 1, 0));
+    for (qsizetype i = 1; i <= written.size(); ++i)
+        for (qsizetype j = 1; j <= read.size(); ++j)
+            common[i][j] = written[i - 1] == read[j - 1] ? common[i - 1][j - 1] + 1
+                                                         : std::max(common[i - 1][j], common[i][j - 1]);
+    return written.isEmpty() ? 1 : double(common[written.size()][read.size()]) / double(written.size());
+}
+
+struct ScannedPage {
+    const char* file;
+    const char* language;
+    double least; // share of the words read right; English pages read without a slip
+    const char* text; // as the fixture script draws it
+};
+
+// Drawn by tests/fixtures/pdf/make_fixtures.py.
+const ScannedPage scannedPages[] = {
+    {"scanned.pdf", "eng", 1.0,
+     "The lighthouse keeper climbed the stairs at dusk and lit the lamp before the fishing boats came "
+     "home. Each night he wrote the weather in a book that his father had kept before him. In winter the "
+     "storms came from the north and the waves broke over the rocks below the tower. The keeper listened "
+     "to the wind and waited for the morning, when the sea would be calm again."},
+    {"scanned-german.pdf", "deu", 0.95,
+     "Der alte Fährmann wohnte am Ufer des breiten Flusses und brachte jeden Morgen die Bäuerinnen mit "
+     "ihren Körben über das grüne Wasser. Im Sommer saß er abends vor seiner Hütte und hörte den Fröschen "
+     "zu, die im Schilf unermüdlich sangen. Wenn im Herbst der Nebel über die Wiesen zog, wartete er "
+     "geduldig, bis die Sonne durchbrach. Niemand wusste, wie viele Jahre er schon dort lebte, aber alle "
+     "Kinder im Dorf kannten ihn gut."},
+    {"scanned-russian.pdf", "rus", 0.95,
+     "Старый мельник жил у самой реки и каждое утро открывал тяжёлые ворота своей мельницы. Летом к нему "
+     "приходили крестьяне из соседних деревень и привозили на телегах мешки с золотым зерном. Зимой река "
+     "замерзала, колесо стояло без дела, и мельник чинил старые корзины у тёплой печки. Вечерами он "
+     "рассказывал внукам длинные истории о метелях, волках и дальних зимних дорогах."},
+};
+
+} // namespace ocrlanguage
+
+TEST(OCRImporterTests, ScannedPagesAreReadInTheirOwnLanguage) {
+    for (const ocrlanguage::ScannedPage& page : ocrlanguage::scannedPages) {
+        SCOPED_TRACE(page.file);
+        const auto doc = openDocument(fixtures + page.file);
+        ASSERT_TRUE(doc);
+        const auto rendered = OCRImporter::render(*doc, 0);
+        ASSERT_TRUE(rendered);
+        const OCRImporter::Reading reading = OCRImporter::read(rendered->first, false);
+        EXPECT_EQ(reading.language, page.language);
+        const auto lines = OCRImporter::layout(reading.observations, rendered->second);
+        const QString read = texts(lines).join(' ');
+        const double right =
+            ocrlanguage::wordsRight(ocrlanguage::wordsOf(QString::fromUtf8(page.text)), ocrlanguage::wordsOf(read));
+        EXPECT_GE(right, page.least) << read.toStdString();
+        std::printf("%s: %.1f%% of the words right\n", page.file, 100 * right);
+    }
+}
+
 TEST(OCRImporterTests, BlankImageFindsNothing) {
     OCRImporter::Image blank;
     blank.width = 200;
@@ -142,4 +217,8 @@ TEST(OCRImporterTests, BlankImageFindsNothing) {
     blank.pixels.assign(200 * 100, 255);
     EXPECT_TRUE(OCRImporter::recognize(blank, false).empty());
     EXPECT_TRUE(OCRImporter::recognize(OCRImporter::Image{}, true).empty());
+    // Nothing to tell a language by: the page is read as English.
+    EXPECT_EQ(OCRImporter::read(blank, false).language, OCRImporter::englishLanguage);
+    EXPECT_TRUE(OCRImporter::read(blank, true).observations.empty());
+    EXPECT_EQ(OCRImporter::read(OCRImporter::Image{}, false).language, OCRImporter::englishLanguage);
 }

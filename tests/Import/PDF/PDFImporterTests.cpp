@@ -224,6 +224,23 @@ TEST(PDFImporterTests, ScannedDocumentsComeBackThroughRecognition) {
     EXPECT_TRUE(PDFImporter::blocks(fixtures + "scanned.pdf", false).empty());
 }
 
+TEST(PDFImporterTests, ScannedDocumentsInOtherLanguagesComeBackInThem) {
+    struct Case {
+        const char* file;
+        const char* first;
+        const char* second;
+    };
+    for (const Case& c : {Case{"scanned-german.pdf", "p: Der alte Fährmann wohnte am Ufer des breiten Flusses",
+                               "p: Wenn im Herbst der Nebel über die Wiesen zog"},
+                          Case{"scanned-russian.pdf", "p: Старый мельник жил у самой реки",
+                               "p: Зимой река замерзала, колесо стояло без дела"}}) {
+        const QStringList blocks = described(PDFImporter::blocks(fixtures + c.file, true));
+        ASSERT_EQ(blocks.size(), 2) << blocks.join('\n').toStdString();
+        EXPECT_TRUE(blocks[0].startsWith(QString::fromUtf8(c.first))) << blocks[0].toStdString();
+        EXPECT_TRUE(blocks[1].startsWith(QString::fromUtf8(c.second))) << blocks[1].toStdString();
+    }
+}
+
 TEST(PDFImporterTests, TwoColumnsTableAndCode) {
     const QStringList blocks = described(PDFImporter::blocks(fixtures + "two-columns.pdf", false));
     const QString all = blocks.join('\n');

@@ -1,9 +1,11 @@
+#include "Reading/Layout/Engine.h"
 #include "Reading/Layout/FontBook.h"
 #include "Reading/Layout/FontRegistry.h"
 #include "Reading/Layout/LayoutTestSupport.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGlyphRun>
 #include <QRawFont>
 #include <gtest/gtest.h>
 
@@ -52,6 +54,50 @@ TEST_F(FontRegistryTests, FacesFindShippedFontsByEitherName) {
     EXPECT_EQ(FontRegistry::family(*postScript), "Source Serif 4");
     const QFontInfo serif(FontBook::resolve(LayoutTest::face(*postScript + "@620", 15)));
     EXPECT_EQ(serif.family(), "Source Serif 4");
+}
+
+TEST_F(FontRegistryTests, PagesInOtherScriptsAreSetInTheChosenFaceThroughout) {
+    // Polish and Czech letters sit in the Latin files' companion, the others in their own.
+    const char* const pages[] = {
+        "Zażółć gęślą jaźń, pchnąć w tę łódź jeża.",
+        "Příliš žluťoučký kůň úpěl ďábelské ódy.",
+        "Ξεσκεπάζω την ψυχοφθόρα βδελυγμία.",
+        "Съешь же ещё этих мягких французских булок.",
+        "Tiếng Việt có dấu: người ướt đẫm.",
+    };
+    // "Source Sans 3" is registered under another name; Atkinson ships only Latin.
+    for (const char* chosen : {"Literata", "Source Serif 4", "Source Sans 3"}) {
+        LayoutStyle style = LayoutTest::style();
+        const QString name = QString::fromUtf8(chosen);
+        style.body = LayoutTest::face(name, 17);
+        style.strong = LayoutTest::face(name + "@700", 17);
+        style.emphasis = LayoutTest::face(name + " Italic", 17);
+        Engine engine(style);
+        const QString family = FontBook::resolve(style.body).families().value(0);
+        EXPECT_EQ(family, FontRegistry::family(name).value_or(name));
+        for (const char* page : pages)
+            for (const Marks marks : {Marks{}, Marks{Marks::strong}, Marks{Marks::emphasis}}) {
+                const BoxText text{{{QString::fromUtf8(page), BoxText::Role::body(), marks, std::nullopt}}};
+                const Engine::Laid laid = engine.lay(engine.string(text), 2000);
+                ASSERT_EQ(laid.lines.size(), 1u);
+                const QList<QGlyphRun> runs = laid.lines[0].layouts->at(0)->glyphRuns();
+                ASSERT_FALSE(runs.isEmpty());
+                for (const QGlyphRun& run : runs) {
+                    const QRawFont font = run.rawFont();
+                    const QString runFamily = font.familyName();
+                    EXPECT_EQ(FontRegistry::family(runFamily).value_or(runFamily), family)
+                        << chosen << ": " << page << " in " << runFamily.toStdString();
+                    // Each subset brings the weight and slant asked for.
+                    EXPECT_EQ(font.weight() >= QFont::Bold, marks.contains(Marks::strong)) << page;
+                    EXPECT_EQ(font.style() == QFont::StyleItalic, marks.contains(Marks::emphasis)) << page;
+                }
+            }
+    }
+    // The other subsets' families are hidden from lists of families.
+    for (const QString& hidden : FontRegistry::families("Literata").mid(1))
+        EXPECT_TRUE(hidden.startsWith(u'.')) << hidden.toStdString();
+    EXPECT_EQ(FontRegistry::families("Literata").size(), 7);
+    EXPECT_EQ(FontRegistry::families("No Such Family"), QStringList{"No Such Family"});
 }
 
 TEST(FontRegistryNameTableTests, ReadsThePostScriptName) {

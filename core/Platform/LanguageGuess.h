@@ -1,7 +1,7 @@
 #pragma once
 
 // The dominant language of a text, as CLD2 finds it: enough to choose a voice that can
-// pronounce it.
+// pronounce it, or the language a scanned page is read in.
 
 #include <QString>
 #include <optional>

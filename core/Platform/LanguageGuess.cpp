@@ -1,4 +1,4 @@
-#include "Speech/LanguageGuess.h"
+#include "Platform/LanguageGuess.h"
 
 #include <cstdio> // CLD2's header uses FILE without including it.
 #include <cld2/public/compact_lang_det.h>
