@@ -3,6 +3,7 @@
 
 #include "Platform/AppSupport.h"
 #include "Platform/LargeStackThread.h"
+#include "Platform/WaitingPool.h"
 #include "platform/OpenPanel.h"
 #include "platform/QuitOnSignal.h"
 #include "platform/Relaunch.h"
@@ -15,7 +16,6 @@
 
 #include <QApplication>
 #include <QPalette>
-#include <QThreadPool>
 
 using namespace lumera;
 
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
         code = app.exec();
         // Store work queued while quitting finishes before the store goes, and so does a
         // read that a stopped import left, unless it is stuck for good.
-        QThreadPool::globalInstance()->waitForDone();
+        WaitingPool::waitForAll();
         LargeStackThread::waitForAll(quitWaitForReads);
     }
     Relaunch::finishErasing();

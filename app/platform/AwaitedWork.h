@@ -2,6 +2,7 @@
 
 #include "Library/LibraryStore.h"
 #include "Platform/OwnedWait.h"
+#include "Platform/WaitingPool.h"
 
 #include <QException>
 #include <QThread>
@@ -43,10 +44,10 @@ inline std::exception_ptr unwrapped(std::exception_ptr error) {
     }
 }
 
-// The same on the thread pool, for work that reads files or waits on other programs.
+// The same on the waiting pool, for work that reads files or waits on other programs.
 template <class Work, class... Inputs> auto poolWork(const QObject* owner, Work work, Inputs... inputs) {
     static_assert(std::is_empty_v<Work>, "pass what the work needs as inputs, not captures");
-    return owned(owner, QtConcurrent::run([work, ... inputs = std::move(inputs)]() mutable {
+    return owned(owner, QtConcurrent::run(&WaitingPool::instance(), [work, ... inputs = std::move(inputs)]() mutable {
                      return work(std::move(inputs)...);
                  }));
 }

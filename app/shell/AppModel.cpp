@@ -3,6 +3,7 @@
 #include "Platform/AppSupport.h"
 #include "Platform/ErrorSentence.h"
 #include "Platform/OwnedWait.h"
+#include "Platform/WaitingPool.h"
 #include "Quiz/ClaudeCodeClient.h"
 #include "agents/AgentLink.h"
 #include "imports/ImportModel.h"
@@ -14,7 +15,6 @@
 #include "shell/MemoryGate.h"
 
 #include <QSettings>
-#include <QThreadPool>
 #include <QtConcurrentRun>
 
 namespace lumera {
@@ -70,7 +70,7 @@ AppModel::~AppModel() {
     // Background work holds the store: it must end before the store goes. The tasks that
     // await it resume later, once their models are gone, and unwind (OwnedWait.h).
     stopBackgroundWork();
-    QThreadPool::globalInstance()->waitForDone();
+    WaitingPool::waitForAll();
 }
 
 void AppModel::stopBackgroundWork() {

@@ -2,10 +2,10 @@
 // programs it runs and its sockets go there, never into those of whoever runs the tests,
 // nor into a support folder the program would otherwise have to make.
 #include "Platform/LargeStackThread.h"
+#include "Platform/WaitingPool.h"
 
 #include <QDir>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -21,7 +21,7 @@ public:
     // running at exit race the leak checker, which stops the world to scan it: the pool's
     // idle threads and any read a stopped import left behind end first.
     void TearDown() override {
-        QThreadPool::globalInstance()->waitForDone();
+        lumera::WaitingPool::waitForAll();
         lumera::LargeStackThread::waitForAll(std::chrono::seconds(60));
         folder.reset();
     }

@@ -2,6 +2,7 @@
 
 #include "Library/LibraryStore.h"
 #include "Model/Document.h"
+#include "Platform/WaitingPool.h"
 #include "reader/ReaderClock.h"
 #include "reader/ReaderSession.h"
 #include "style/Typography.h"
@@ -11,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -147,7 +147,7 @@ protected:
 
     // Work handed to the pool reads the store; it must end before the store does, as the
     // application's model waits for it on quitting.
-    ~ReaderStoreTest() override { QThreadPool::globalInstance()->waitForDone(); }
+    ~ReaderStoreTest() override { WaitingPool::waitForAll(); }
 
     std::unique_ptr<LibraryStore> openStore() {
         return std::make_unique<LibraryStore>(folder.filePath("library.sqlite"),

@@ -222,7 +222,6 @@ std::vector<pid_t> startedRuns(const QTemporaryDir& folder) {
 // both before the store forgets; the open margin then reads its threads again, and of the
 // forgotten document nothing is left in it, the stopped question held as not answered.
 TEST_F(AppHubHostTest, AForgetStopsTheMarginsRequestsWaitsAndReloadsWhatStays) {
-    QTemporaryDir programs;
     QSettings().setValue("readWithClaude", true);
     QSettings().setValue(QString::fromLatin1(CLIStatus::pathKey), slowClaude(programs));
     app->model().memoryGate().setAccountCheck([](ModelConnection) -> QCoro::Task<bool> { co_return true; });

@@ -4,10 +4,12 @@
 // hub, its window's hosts and its quit.
 
 #include "ShellTestSupport.h"
+#include "agents/CLIStatus.h"
 #include "hub/HubModel.h"
 #include "hub/ReadingTab.h"
 #include "margin/MarginThreads.h"
 #include "shell/LumeraApp.h"
+#include "shell/MemoryGate.h"
 
 #include <QTemporaryDir>
 #include <memory>
@@ -60,7 +62,21 @@ protected:
         if (task) *task = std::get<MarginThreads::Working>(*margin.ledger().activityOf(question.id)).task;
     }
 
+    // Claude is on and signed in, and its program never answers the margin's questions.
+    void claudeNeverAnswers() {
+        QSettings().setValue("readWithClaude", true);
+        const QString path = programs.filePath(QStringLiteral("claude"));
+        QFile program(path);
+        program.open(QIODevice::WriteOnly);
+        program.write("#!/bin/sh\ncat >/dev/null\nexec sleep 60\n");
+        program.close();
+        program.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QSettings().setValue(QString::fromLatin1(CLIStatus::pathKey), path);
+        app->model().memoryGate().setAccountCheck([](ModelConnection) -> QCoro::Task<bool> { co_return true; });
+    }
+
     QTemporaryDir folder;
+    QTemporaryDir programs;
     std::optional<ScratchSupport> support;
     std::unique_ptr<LumeraApp> app;
 };

@@ -9,29 +9,20 @@
 #include "imports/ImportModel.h"
 #include "margin/MarginThreads.h"
 #include "shell/MemoryGate.h"
+#include "Platform/WaitingPool.h"
 
 #include <QThreadPool>
 
 namespace lumera::testing {
 namespace {
 
-// A `claude` that never answers the margin's question.
-QString silentClaude(const QTemporaryDir& folder) {
-    const QString path = folder.filePath(QStringLiteral("claude"));
-    QFile program(path);
-    program.open(QIODevice::WriteOnly);
-    program.write("#!/bin/sh\ncat >/dev/null\nexec sleep 60\n");
-    program.close();
-    program.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return path;
-}
-
 // Runs the event loop for a while after the quit, as a program's last turns or the next
 // test would, so that whatever the quit left waiting comes back.
 void turnsAfterQuit() {
     const QDeadlineTimer until(400);
     while (!until.hasExpired()) {
-        QThreadPool::globalInstance()->waitForDone(20);
+        WaitingPool::instance().waitForDone(10);
+        QThreadPool::globalInstance()->waitForDone(10);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 }
@@ -47,13 +38,6 @@ protected:
         app.reset();
         turnsAfterQuit();
     }
-    void claudeNeverAnswers() {
-        QSettings().setValue("readWithClaude", true);
-        QSettings().setValue(QString::fromLatin1(CLIStatus::pathKey), silentClaude(programs));
-        app->model().memoryGate().setAccountCheck([](ModelConnection) -> QCoro::Task<bool> { co_return true; });
-    }
-
-    QTemporaryDir programs;
 };
 
 // The forget waits for the margin's request to end, in pauses of its own, when the quit

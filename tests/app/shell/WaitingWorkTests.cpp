@@ -1,0 +1,41 @@
+// A request to Claude waits on its program for up to minutes: however few cores the machine
+// has, the requests out must leave the store's work free to run.
+
+#include "AppTestSupport.h"
+#include "shell/AppDesktopHost.h"
+
+#include <QThreadPool>
+
+namespace lumera::testing {
+namespace {
+
+class WaitingWork : public AppTest {
+protected:
+    // The store's pool as small as a one-core machine makes it, for one test.
+    struct OneCorePool {
+        OneCorePool() { QThreadPool::globalInstance()->setMaxThreadCount(1); }
+        ~OneCorePool() { QThreadPool::globalInstance()->setMaxThreadCount(cores); }
+        const int cores = QThreadPool::globalInstance()->maxThreadCount();
+    };
+};
+
+TEST_F(WaitingWork, QuestionsAwaitingClaudeLeaveTheStoresWorkFree) {
+    claudeNeverAnswers();
+    const Document first = pasted("First", "Salt marshes flood twice a day and drain at low tide.");
+    const Document second = pasted("Second", "Herons wait in the shallows for the water to go.");
+    wait(app->model().library().add(first));
+    wait(app->model().library().add(second));
+    const OneCorePool oneCore;
+    askInMargin(first.id);
+    ASSERT_FALSE(HasFatalFailure());
+    askInMargin(second.id);
+    ASSERT_FALSE(HasFatalFailure());
+
+    const Document third = pasted("Third", "The tide comes back in the evening.");
+    wait(app->model().library().add(third));
+    EXPECT_TRUE(app->model().store().loadEntry(third.id)) << "saved while both questions wait";
+    app->desktop().stopPrograms();
+}
+
+} // namespace
+} // namespace lumera::testing
