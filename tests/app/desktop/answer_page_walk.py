@@ -1,0 +1,147 @@
+#!/usr/bin/env python3
+"""A margin answer kept as a page, walked in the lumera program under Xvfb with the stand-in
+claude (fake_claude.py), read and pointed at over AT-SPI.
+
+Usage: answer_page_walk.py LUMERA ATSPI_READER
+
+A question asked in the margin of a planned document is answered with a citation; the open
+note offers "Make page", which files the answer as a page and opens it in a tab of its own.
+Back in the document the note offers "Open page" instead, and that brings the page's tab
+forward without writing a second page. On the page the source pane steps to the claim and
+shows the cited passage with its check, and a question asked there goes with the passage
+the page cites as its evidence. With LUMERA_SHOTS set, the page is kept as a picture.
+"""
+import os
+import shutil
+import stat
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from app_start import library_rows  # noqa: E402
+from lumera_window import ended_cleanly, open_document  # noqa: E402
+from reading_walk import FAKE_CLAUDE, Walk, asked, named, point_at_line, starting, write_document  # noqa: E402
+from xvfb_desktop import Failure, check, run_case  # noqa: E402
+
+QUESTION = "Why do they come home"
+FOLLOW_UP = "Where do they tie up"
+PAGES = "SELECT count(*) FROM documents WHERE title = '%s'" % QUESTION
+
+
+def shown_names(walk):
+    return sorted({"%s|%s|%s" % (e.role, e.name, e.description) for e in walk.elements()})
+
+
+def open_the_note(walk):
+    """Opens the answered note beside the page: its actions show only while it is open."""
+    walk.road = "opening the answered note"
+    note = walk.wait(lambda e: e.description.startswith(("Note, press Return to open", "Open note"))
+                     and "The boats come home" in e.name, "the answered note")[0]
+    if not note.description.startswith("Open note"):
+        walk.click(note)
+    walk.wait(lambda e: e.description.startswith("Open note") and "The boats come home" in e.name,
+              "the note open")
+
+
+def ask(walk):
+    walk.road = "a question in the margin"
+    walk.wait(starting("Planned part 1"), "the section plan on the overview", seconds=180)
+    walk.desktop.key("Return")
+    walk.wait(named("Page"), "the page")
+    point_at_line(walk, 4)
+    walk.desktop.key("q")
+    walk.wait(lambda e: e.name == "Ask about this" and e.focused, "the ask box")
+    walk.type(QUESTION)
+    walk.desktop.key("Return")
+    walk.wait(named("Citation 1"), "the answer's citation mark")
+
+
+def make_the_page(walk, support):
+    open_the_note(walk)
+    walk.road = "making a page of the answer"
+    walk.click(walk.wait(named("Make page"), "the note's Make page")[0])
+    walk.wait(starting(QUESTION + ","), "the page's tab")
+    walk.desktop.wait_for(lambda: library_rows(support, PAGES) == [(1,)], 60, "the page stored")
+    query = "SELECT count(*) FROM margin_threads WHERE body LIKE '%pageID%'"
+    walk.desktop.wait_for(lambda: library_rows(support, query) == [(1,)], 60, "the page kept on its thread")
+
+
+def read_the_page(walk):
+    """The page's claim steps into the source pane with the passage it cites."""
+    walk.road = "the answer's page"
+    if not walk.elements() or not any(e.name == "Page" for e in walk.elements()):
+        walk.desktop.key("Return")
+    walk.wait(named("Page"), "the page's text")
+    walk.desktop.key("bracketright")
+    walk.wait(lambda e: "quote found in this passage" in e.name, "the cited passage and its check")
+    walk.wait(named("Open in reader"), "the passage's Open in reader")
+    walk.desktop.shot("answer-page")
+
+
+def ask_on_the_page(walk, folder):
+    """A question asked on the page rests on what the page cites, and Claude is told that the
+    page's own words are its earlier writing."""
+    walk.road = "a question on the answer's page"
+    point_at_line(walk, 0)
+    walk.desktop.key("q")
+    walk.wait(lambda e: e.name == "Ask about this" and e.focused, "the ask box")
+    walk.type(FOLLOW_UP)
+    walk.desktop.key("Return")
+    walk.desktop.wait_for(lambda: any(FOLLOW_UP in call for call in asked(folder)), 60, "the question sent")
+    prompt = [call for call in asked(folder) if FOLLOW_UP in call][-1]
+    check("Claude's page, which the reader is on" in prompt, "the page went as its own evidence: %r" % prompt[:2000])
+    check("tied up along the old stone wall" in prompt, "the cited passage was not among the evidence: %r"
+          % prompt[:2000])
+    walk.wait(lambda e: e.name.startswith("Citation"), "the answer on the page")
+    walk.desktop.key("Escape")
+
+
+def open_it_again(walk, support):
+    walk.road = "the note of a thread that has its page"
+    walk.click(walk.wait(starting("The Harbour Year, "), "the document's tab")[0])
+    walk.wait(named("Page"), "the document's page")
+    open_the_note(walk)
+    opener = walk.wait(named("Open page"), "the note's Open page")[0]
+    check(not any(e.name == "Make page" for e in walk.elements()), "the note still offers Make page")
+    walk.click(opener)
+    walk.wait(lambda e: "quote found in this passage" in e.name or e.name == "Open in reader",
+              "the page's tab forward again")
+    check(library_rows(support, PAGES) == [(1,)], "opening the page wrote a second one")
+
+
+def run(desktop, program, reader):
+    desktop.start_session_bus(accessibility=True)
+    desktop.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+    folder = os.path.join(desktop.env["HOME"], ".local", "bin")
+    os.makedirs(folder)
+    claude = shutil.copy(FAKE_CLAUDE, os.path.join(folder, "claude"))
+    os.chmod(claude, os.stat(claude).st_mode | stat.S_IEXEC)
+    desktop.env["PATH"] = folder + os.pathsep + desktop.env.get("PATH", "")
+    theme = os.environ.get("LUMERA_THEME", "light")
+    process, window = open_document(desktop, program, write_document(desktop),
+                                    "claudeCodePath=%s\ntheme=%s\n" % (claude, theme))
+    support = os.path.join(desktop.root, "support")
+    walk = Walk(desktop, process, reader)
+    try:
+        ask(walk)
+        make_the_page(walk, support)
+        read_the_page(walk)
+        ask_on_the_page(walk, folder)
+        open_it_again(walk, support)
+    except Failure as failure:
+        try:
+            names = shown_names(walk)
+        except Failure:
+            names = []
+        raise Failure("%s; shown: %s" % (failure, "; ".join(names)[:4000])) from None
+    desktop.run(["xdotool", "windowfocus", "--sync", window, "key", "ctrl+q"])
+    ended_cleanly(desktop, process, 60)
+
+
+def main():
+    program = os.path.abspath(sys.argv[1])
+    reader = os.path.abspath(sys.argv[2])
+    return run_case("answer_page_walk", lambda desktop: run(desktop, program, reader))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
