@@ -77,9 +77,9 @@ def read_the_page(walk):
     walk.desktop.shot("answer-page")
 
 
-def ask_on_the_page(walk, folder):
-    """A question asked on the page rests on what the page cites, and Claude is told that the
-    page's own words are its earlier writing."""
+def ask_on_the_page(walk, folder, support):
+    """A question asked on the page rests on the passage the page cites, named by its own
+    document, and the answer cites that document, not the page."""
     walk.road = "a question on the answer's page"
     point_at_line(walk, 0)
     walk.desktop.key("q")
@@ -88,10 +88,17 @@ def ask_on_the_page(walk, folder):
     walk.desktop.key("Return")
     walk.desktop.wait_for(lambda: any(FOLLOW_UP in call for call in asked(folder)), 60, "the question sent")
     prompt = [call for call in asked(folder) if FOLLOW_UP in call][-1]
-    check("Claude's page, which the reader is on" in prompt, "the page went as its own evidence: %r" % prompt[:2000])
-    check("tied up along the old stone wall" in prompt, "the cited passage was not among the evidence: %r"
-          % prompt[:2000])
-    walk.wait(lambda e: e.name.startswith("Citation"), "the answer on the page")
+    evidence = prompt[prompt.index("Passages:"):] if "Passages:" in prompt else ""
+    check(evidence.startswith("Passages:\n[p1] The Harbour Year") and "tied up along the old stone wall" in evidence,
+          "the cited passage was not the evidence: %r" % prompt[:1500])
+    check(QUESTION not in evidence, "the page went as its own evidence: %r" % evidence[:1500])
+    query = ("SELECT t.body FROM margin_threads t JOIN documents d ON d.key = t.document_key "
+             "WHERE d.title = '%s'" % QUESTION)
+
+    def answered():
+        return any('"The boats come home along the wall."' in body and '"The Harbour Year"' in body
+                   for (body,) in library_rows(support, query))
+    walk.desktop.wait_for(answered, 90, "the answer on the page citing the harbour document")
     walk.desktop.key("Escape")
 
 
@@ -103,7 +110,8 @@ def open_it_again(walk, support):
     opener = walk.wait(named("Open page"), "the note's Open page")[0]
     check(not any(e.name == "Make page" for e in walk.elements()), "the note still offers Make page")
     walk.click(opener)
-    walk.wait(lambda e: "quote found in this passage" in e.name or e.name == "Open in reader",
+    walk.road = "opening the page from its note"
+    walk.wait(lambda e: e.name.startswith("Section ") and e.name.endswith(": The answer"),
               "the page's tab forward again")
     check(library_rows(support, PAGES) == [(1,)], "opening the page wrote a second one")
 
@@ -125,7 +133,7 @@ def run(desktop, program, reader):
         ask(walk)
         make_the_page(walk, support)
         read_the_page(walk)
-        ask_on_the_page(walk, folder)
+        ask_on_the_page(walk, folder, support)
         open_it_again(walk, support)
     except Failure as failure:
         try:
