@@ -9,7 +9,8 @@ note offers "Make page", which files the answer as a page and opens it in a tab 
 Back in the document the note offers "Open page" instead, and that brings the page's tab
 forward without writing a second page. On the page the source pane steps to the claim and
 shows the cited passage with its check, and a question asked there goes with the passage
-the page cites as its evidence. With LUMERA_SHOTS set, the page is kept as a picture.
+the page cites as its evidence. Once the file the page cites loses the quoted words, the
+reopened page flags its claim in the source pane and in the overview's detail. With LUMERA_SHOTS set, the page is kept as a picture.
 """
 import os
 import shutil
@@ -58,7 +59,9 @@ def ask(walk):
 def make_the_page(walk, support):
     open_the_note(walk)
     walk.road = "making a page of the answer"
-    walk.click(walk.wait(named("Make page"), "the note's Make page")[0])
+    maker = walk.wait(named("Make page"), "the note's Make page")[0]
+    walk.desktop.shot("answer-note")
+    walk.click(maker)
     walk.wait(starting(QUESTION + ","), "the page's tab")
     walk.desktop.wait_for(lambda: library_rows(support, PAGES) == [(1,)], 60, "the page stored")
     query = "SELECT count(*) FROM margin_threads WHERE body LIKE '%pageID%'"
@@ -102,6 +105,33 @@ def ask_on_the_page(walk, folder, support):
     walk.desktop.key("Escape")
 
 
+def change_the_source(walk, document):
+    """The file the document came from loses the cited words; the page is closed, to be
+    checked again when it opens."""
+    walk.road = "the cited file changing"
+    with open(document) as file:
+        text = file.read()
+    with open(document, "w") as file:
+        file.write(text.replace("Boat 1 of the spring fleet", "A skiff of the spring fleet"))
+    walk.desktop.key("ctrl+w")
+    walk.desktop.wait_for(lambda: not any(e.name.startswith(QUESTION + ",") for e in walk.elements()), 30,
+                          "the page's tab closed")
+
+
+def see_what_changed(walk):
+    """The reopened page flags its claim: its overview lists the claim under the heading of a
+    changed import, and on the page the source pane says the file changed."""
+    walk.road = "the page after its source changed"
+    walk.wait(named("Changed since import"), "the changed claims' heading on the overview")
+    walk.wait(named("The boats come home along the wall., The Harbour Year"), "the changed claim")
+    walk.desktop.shot("answer-page-changed")
+    walk.desktop.key("Return")
+    walk.wait(named("Page"), "the page")
+    walk.desktop.key("bracketright")
+    walk.wait(named("Its file changed since import. This is the text as imported"), "the pane's changed-file line")
+    walk.desktop.shot("answer-page-changed-pane")
+
+
 def open_it_again(walk, support):
     walk.road = "the note of a thread that has its page"
     walk.click(walk.wait(starting("The Harbour Year, "), "the document's tab")[0])
@@ -111,8 +141,8 @@ def open_it_again(walk, support):
     check(not any(e.name == "Make page" for e in walk.elements()), "the note still offers Make page")
     walk.click(opener)
     walk.road = "opening the page from its note"
-    walk.wait(lambda e: e.name.startswith("Section ") and e.name.endswith(": The answer"),
-              "the page's tab forward again")
+    walk.wait(lambda e: (e.name.startswith("Section ") and e.name.endswith(": The answer"))
+              or (e.name == QUESTION and e.description == "Heading"), "the page's tab forward again")
     check(library_rows(support, PAGES) == [(1,)], "opening the page wrote a second one")
 
 
@@ -125,7 +155,8 @@ def run(desktop, program, reader):
     os.chmod(claude, os.stat(claude).st_mode | stat.S_IEXEC)
     desktop.env["PATH"] = folder + os.pathsep + desktop.env.get("PATH", "")
     theme = os.environ.get("LUMERA_THEME", "light")
-    process, window = open_document(desktop, program, write_document(desktop),
+    document = write_document(desktop)
+    process, window = open_document(desktop, program, document,
                                     "claudeCodePath=%s\ntheme=%s\n" % (claude, theme))
     support = os.path.join(desktop.root, "support")
     walk = Walk(desktop, process, reader)
@@ -134,7 +165,9 @@ def run(desktop, program, reader):
         make_the_page(walk, support)
         read_the_page(walk)
         ask_on_the_page(walk, folder, support)
+        change_the_source(walk, document)
         open_it_again(walk, support)
+        see_what_changed(walk)
     except Failure as failure:
         try:
             names = shown_names(walk)
