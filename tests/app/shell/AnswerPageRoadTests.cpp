@@ -160,6 +160,54 @@ TEST_F(AnswerPageRoad, AChangedSourceFileFlagsTheClaimsThatCiteIt) {
     EXPECT_EQ(page->session().sourcePane().citationMark(claim), SourcePaneModel::CitationMark::changed);
 }
 
+// A source deleted from the library leaves the page, which says so when it opens next.
+TEST_F(AnswerPageRoad, ADeletedSourceIsNamedRemovedOnThePage) {
+    const Document source = pasted("Salt marsh", "What happens next is the tide: the marsh floods and drains.");
+    wait(app->model().library().add(source));
+    ReadingTab* asked = opened(source);
+    ASSERT_TRUE(asked);
+    ReadingTab* page = makePage(*asked, answeredIn(source));
+    ASSERT_TRUE(page);
+    const Document written = page->item().document;
+    app->hub().closeTab();
+    ASSERT_TRUE(settle([&] { return app->hub().model().tab(written.id) == nullptr; }));
+
+    wait(app->model().forgetting().deleteDocument(source.id));
+    ASSERT_TRUE(app->model().store().loadEntry(written.id)) << "deleting the source keeps its pages";
+    page = opened(written);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(settle([&] { return page->session().sourcePane().freshness().has_value(); }));
+    const PageFreshness& freshness = *page->session().sourcePane().freshness();
+    EXPECT_EQ(freshness.line(), QStringLiteral("No cited file changed · Salt marsh removed"));
+    EXPECT_TRUE(freshness.flagged().empty()) << "a removed document is named, not flagged";
+}
+
+// The thread keeps its page over a restart: the next start's margin offers to open it.
+TEST_F(AnswerPageRoad, AfterARestartTheThreadStillOpensItsPage) {
+    const Document source = pasted("Salt marsh", "What happens next is the tide: the marsh floods and drains.");
+    wait(app->model().library().add(source));
+    ReadingTab* asked = opened(source);
+    ASSERT_TRUE(asked);
+    const MarginThread thread = answeredIn(source);
+    ReadingTab* page = makePage(*asked, thread);
+    ASSERT_TRUE(page);
+    const QUuid pageID = page->item().document.id;
+    ASSERT_TRUE(settle([&] { return asked->margin().ledger().writesIdle(); }));
+    app->desktop().saveTabs();
+    app.reset();
+
+    app = std::make_unique<LumeraApp>(folder.path());
+    wait(app->model().start());
+    asked = opened(source);
+    ASSERT_TRUE(asked);
+    const MarginThread* kept = nullptr;
+    ASSERT_TRUE(settle([&] { return (kept = asked->margin().ledger().thread(thread.id)) != nullptr; }));
+    EXPECT_EQ(kept->pageID, std::optional(pageID));
+    asked->margin().makePage(thread.id);
+    ASSERT_TRUE(settle([&] { return app->hub().model().tab(pageID) != nullptr; }));
+    EXPECT_EQ(app->model().store().summaries().size(), 2u) << "the page opened, none was written again";
+}
+
 // Forgetting the source takes its answer pages along: their tabs close and nothing of them
 // stays in the store.
 TEST_F(AnswerPageRoad, ForgettingTheSourceTakesItsAnswerPagesAlong) {
