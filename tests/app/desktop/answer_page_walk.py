@@ -10,7 +10,8 @@ Back in the document the note offers "Open page" instead, and that brings the pa
 forward without writing a second page. On the page the source pane steps to the claim and
 shows the cited passage with its check, and a question asked there goes with the passage
 the page cites as its evidence. Once the file the page cites loses the quoted words, the
-reopened page flags its claim in the source pane and in the overview's detail. With LUMERA_SHOTS set, the page is kept as a picture.
+reopened page flags its claim in the source pane and in the overview's detail; forgetting
+the document takes the page along. With LUMERA_SHOTS set, the page is kept as a picture.
 """
 import os
 import shutil
@@ -146,6 +147,21 @@ def open_it_again(walk, support):
     check(library_rows(support, PAGES) == [(1,)], "opening the page wrote a second one")
 
 
+def forget_the_source(walk, support):
+    """Forgetting the document takes its page along: the page's tab closes and neither it nor
+    the thread that made it stays in the library."""
+    walk.road = "forgetting the page's source"
+    walk.click(walk.wait(starting("The Harbour Year, "), "the document's tab")[0])
+    more = walk.wait(lambda e: e.name == "More" and e.description == "More", "the tab's More button")[0]
+    walk.choose(more, ["Up", "Return"], button="1")  # the menu's last line, Forget Document…
+    walk.click(walk.wait(lambda e: e.role == "push button" and e.name == "Forget", "the forget question")[0])
+    walk.desktop.wait_for(lambda: library_rows(support, "SELECT count(*) FROM documents") == [(0,)], 90,
+                          "the document and its page forgotten")
+    check(library_rows(support, "SELECT count(*) FROM margin_threads") == [(0,)], "a margin thread stayed")
+    walk.desktop.wait_for(lambda: not any(e.name.startswith((QUESTION + ",", "The Harbour Year, "))
+                                          for e in walk.elements()), 30, "the tabs closed")
+
+
 def run(desktop, program, reader):
     desktop.start_session_bus(accessibility=True)
     desktop.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
@@ -168,6 +184,7 @@ def run(desktop, program, reader):
         change_the_source(walk, document)
         open_it_again(walk, support)
         see_what_changed(walk)
+        forget_the_source(walk, support)
     except Failure as failure:
         try:
             names = shown_names(walk)
