@@ -77,8 +77,13 @@ def read_the_page(walk):
     walk.wait(named("Page"), "the page's text")
     walk.desktop.key("bracketright")
     walk.wait(lambda e: "quote found in this passage" in e.name, "the cited passage and its check")
-    walk.wait(named("Open in reader"), "the passage's Open in reader")
+    opener = walk.wait(named("Open in reader"), "the passage's Open in reader")[0]
     walk.desktop.shot("answer-page")
+    walk.click(opener)
+    walk.road = "the cited passage opened in the reader"
+    walk.wait(lambda e: e.name.startswith("Section 1 of 4"), "the source's tab at the cited section")
+    walk.click(walk.wait(starting(QUESTION + ","), "the page's tab")[0])
+    walk.wait(lambda e: e.name.startswith("Section ") and e.name.endswith(": The answer"), "the page again")
 
 
 def ask_on_the_page(walk, folder, support):
