@@ -10,7 +10,8 @@ Back in the document the note offers "Open page" instead, and that brings the pa
 forward without writing a second page. On the page the source pane steps to the claim and
 shows the cited passage with its check, and a question asked there goes with the passage
 the page cites as its evidence. Once the file the page cites loses the quoted words, the
-reopened page flags its claim in the source pane and in the overview's detail; forgetting
+reopened page flags its claim in the source pane and in the overview's detail, and a
+question on it says the cited text is the old one; forgetting
 the document takes the page along. With LUMERA_SHOTS set, the page is kept as a picture.
 """
 import os
@@ -26,6 +27,7 @@ from xvfb_desktop import Failure, check, run_case  # noqa: E402
 
 QUESTION = "Why do they come home"
 FOLLOW_UP = "Where do they tie up"
+LATER = "Is the skiff new"
 PAGES = "SELECT count(*) FROM documents WHERE title = '%s'" % QUESTION
 
 
@@ -138,6 +140,21 @@ def see_what_changed(walk):
     walk.desktop.shot("answer-page-changed-pane")
 
 
+def ask_after_the_change(walk, folder):
+    """A question on the page now tells Claude that the cited passage is the old text."""
+    walk.road = "a question on the page after its source changed"
+    point_at_line(walk, 0)
+    walk.desktop.key("q")
+    walk.wait(lambda e: e.name == "Ask about this" and e.focused, "the ask box")
+    walk.type(LATER)
+    walk.desktop.key("Return")
+    walk.desktop.wait_for(lambda: any(LATER in call for call in asked(folder)), 60, "the question sent")
+    prompt = [call for call in asked(folder) if LATER in call][-1]
+    check("[p1] The Harbour Year · Spring · File changed since this was imported; this is the old text" in prompt,
+          "the evidence did not say its file changed: %r" % prompt[:1500])
+    walk.desktop.key("Escape")
+
+
 def open_it_again(walk, support):
     walk.road = "the note of a thread that has its page"
     walk.click(walk.wait(starting("The Harbour Year, "), "the document's tab")[0])
@@ -189,6 +206,7 @@ def run(desktop, program, reader):
         change_the_source(walk, document)
         open_it_again(walk, support)
         see_what_changed(walk)
+        ask_after_the_change(walk, folder)
         forget_the_source(walk, support)
     except Failure as failure:
         try:
