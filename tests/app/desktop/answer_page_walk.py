@@ -11,8 +11,8 @@ forward without writing a second page. On the page the source pane steps to the 
 shows the cited passage with its check, and a question asked there goes with the passage
 the page cites as its evidence. Once the file the page cites loses the quoted words, the
 reopened page flags its claim in the source pane and in the overview's detail, and a
-question on it says the cited text is the old one; forgetting
-the document takes the page along. With LUMERA_SHOTS set, the page is kept as a picture.
+question on it says the cited text is the old one; forgetting the document takes the page
+along. With LUMERA_SHOTS set, the note, the page and the flagged page are kept as pictures.
 """
 import os
 import shutil
@@ -74,7 +74,7 @@ def make_the_page(walk, support):
 def read_the_page(walk):
     """The page's claim steps into the source pane with the passage it cites."""
     walk.road = "the answer's page"
-    if not walk.elements() or not any(e.name == "Page" for e in walk.elements()):
+    if not any(e.name == "Page" for e in walk.elements()):
         walk.desktop.key("Return")
     walk.wait(named("Page"), "the page's text")
     walk.desktop.key("bracketright")
