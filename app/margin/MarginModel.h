@@ -19,6 +19,7 @@
 #include <QUuid>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -416,6 +417,8 @@ private:
     quint64 planRevision_ = 0;
     std::optional<QUuid> comparing_;
     std::map<QUuid, std::vector<Highlight>> lostHighlights_;
+    // Threads whose page is being written: a second press must not file a second page.
+    std::set<QUuid> makingPages_;
 };
 
 } // namespace lumera

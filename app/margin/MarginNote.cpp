@@ -300,17 +300,21 @@ void MarginNote::refreshHold(const MarginThread&, const MarginThreads::Activity*
 }
 
 void MarginNote::refreshActions() {
-    const std::pair<QString, bool> wanted{shownParts.highlightTitle, shownParts.openFigures};
+    const ActionsKey wanted{shownParts.highlightTitle, shownParts.pageAction, shownParts.openFigures};
     if (actionsShown == wanted) return;
     actionsShown = wanted;
     auto* actionsLayout = static_cast<QHBoxLayout*>(actionsRow->layout());
     clear(actionsLayout);
     QPointer<MarginModel> model = margin;
     const QUuid thread = id;
-    actionsLayout->addWidget(new MarginAction(wanted.first, [model, thread] {
+    actionsLayout->addWidget(new MarginAction(wanted.highlight, [model, thread] {
         if (model) model->highlightWords(thread);
     }, MarginStyles::coral));
-    if (wanted.second)
+    if (wanted.page)
+        actionsLayout->addWidget(new MarginAction(*wanted.page, [model, thread] {
+            if (model) model->makePage(thread);
+        }));
+    if (wanted.figures)
         actionsLayout->addWidget(new MarginAction(QStringLiteral("Open"), [model, thread] {
             if (model) model->openLarger(thread, false);
         }));

@@ -130,7 +130,13 @@ private:
     StyledLabel* repliesCount;
     NoteReplyField* replyBox;
     QWidget* actionsRow;
-    std::optional<std::pair<QString, bool>> actionsShown;
+    struct ActionsKey {
+        QString highlight;
+        std::optional<QString> page;
+        bool figures = false;
+        friend bool operator==(const ActionsKey&, const ActionsKey&) = default;
+    };
+    std::optional<ActionsKey> actionsShown;
     ClaudeMark* mark;
     QPointer<QVariantAnimation> fading;
 };

@@ -31,6 +31,8 @@ void MarginModel::makePage(const QUuid& id) {
         openPage(QPointer<MarginModel>(this), *thread->pageID);
         return;
     }
+    if (!makingPages_.insert(id).second)
+        return;
     QString question;
     for (auto message = thread->messages.rbegin(); message != thread->messages.rend(); ++message)
         if (message->who == MarginThread::Message::Who::you) {
@@ -41,9 +43,14 @@ void MarginModel::makePage(const QUuid& id) {
     if (question.isEmpty())
         question = thread->range ? quoted : session_->item().document.title;
     QPointer<MarginModel> self(this);
-    host->saveAnswerPage(*answer, question, quoted, *session_, [self, id](const QUuid& page) {
-        if (self)
-            self->ledger().update(id, [&page](MarginThread& kept) { kept.pageID = page; });
+    host->saveAnswerPage(*answer, question, quoted, *session_, [self, id](std::optional<QUuid> page) {
+        if (!self)
+            return;
+        self->makingPages_.erase(id);
+        if (!page)
+            return;
+        self->ledger().update(id, [&page](MarginThread& kept) { kept.pageID = page; });
+        openPage(self, *page);
     });
 }
 

@@ -83,6 +83,8 @@ Parts parts(const MarginThread& thread, NoteFold fold, const MarginThreads::Acti
         made.replies = repliesText(thread.foldedReplies());
     made.replyBox = fold == NoteFold::open && !working && !hold && !thread.edit();
     made.highlightTitle = highlighted ? QStringLiteral("Highlighted") : QStringLiteral("Highlight");
+    if (thread.hasWordsForAPage())
+        made.pageAction = thread.pageID ? QStringLiteral("Open page") : QStringLiteral("Make page");
     made.openFigures = std::any_of(thread.messages.begin(), thread.messages.end(),
                                    [](const auto& message) { return !message.figures.empty(); });
     return made;

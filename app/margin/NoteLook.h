@@ -46,6 +46,7 @@ struct Parts {
     std::optional<QString> replies;     // the folded replies count
     bool replyBox = false;              // with the actions row
     QString highlightTitle;             // "Highlight" or "Highlighted"
+    std::optional<QString> pageAction;  // "Make page", or "Open page" once the thread has one
     bool openFigures = false;           // "Open"
     friend bool operator==(const Parts&, const Parts&) = default;
 };

@@ -111,7 +111,7 @@ Document writePage(LibraryStore& store, const PageRequest& request) {
 // A free function, since the pages may go while it waits: it holds only a guarded pointer to
 // them, and the notice line that outlives them.
 QCoro::Task<> fileAnswer(QPointer<WrittenPages> model, LibraryStore& store, NoticeModel& notices,
-                         PageRequest request, std::function<void(QUuid)> then) {
+                         PageRequest request, std::function<void(std::optional<QUuid>)> then) {
     Document page;
     try {
         page = co_await storeWork(noOwner,
@@ -122,20 +122,22 @@ QCoro::Task<> fileAnswer(QPointer<WrittenPages> model, LibraryStore& store, Noti
     } catch (...) {
         if (model)
             notices.report(QStringLiteral("Couldn't save the page: ") + errorSentence(std::current_exception()));
+        if (model && then)
+            then(std::nullopt);
         co_return;
     }
     if (!model)
         co_return;
     const auto filed = co_await model->fileAnswerPage(std::move(page), request.parent);
-    if (filed && then)
-        then(filed->document.id);
+    if (model && then)
+        then(filed ? std::optional(filed->document.id) : std::nullopt);
 }
 
 } // namespace
 
 void WrittenPages::saveAnswer(const MarginThread::Message& answer, const QString& typed,
                               const QString& sentence, const ReaderSession& session,
-                              std::function<void(QUuid)> then) {
+                              std::function<void(std::optional<QUuid>)> then) {
     PageRequest request;
     request.reply = pageSentences(answer);
     request.typed = typed;

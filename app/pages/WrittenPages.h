@@ -44,10 +44,10 @@ public:
 
     // Files a margin answer as a page beside the session's document (AnswerPages.cpp): what
     // the page needs of the session is taken at once, the cited documents are read off the
-    // main thread; `then` hears the page once it is filed.
+    // main thread; `then` hears the page once it is filed, or nothing when it was not.
     void saveAnswer(const MarginThread::Message& answer, const QString& typed,
                     const QString& sentence, const ReaderSession& session,
-                    std::function<void(QUuid)> then);
+                    std::function<void(std::optional<QUuid>)> then);
     QCoro::Task<std::optional<LibraryEntry>> fileAnswerPage(Document page, QUuid source);
 
     // The freshness checks of documents being opened, made on first use.

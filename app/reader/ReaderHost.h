@@ -59,10 +59,11 @@ public:
     virtual QCoro::Task<MemoryRoute> memoryRoute() = 0;
     // Files a margin answer, with what it cites, as a written page beside the session's
     // document. `typed` is the question as the reader typed it, `sentence` the words it was
-    // asked on; `then` gets the page's id on the main thread once the page is stored.
+    // asked on; `then` gets the page's id on the main thread once the page is stored, or
+    // nothing when it could not be.
     virtual void saveAnswerPage(const MarginThread::Message& answer, const QString& typed,
                                 const QString& sentence, const ReaderSession& session,
-                                std::function<void(QUuid)> then) = 0;
+                                std::function<void(std::optional<QUuid>)> then) = 0;
 };
 
 } // namespace lumera

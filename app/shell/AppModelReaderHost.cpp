@@ -96,7 +96,7 @@ QCoro::Task<ReaderHost::MemoryRoute> AppModelReaderHost::memoryRoute() {
 
 void AppModelReaderHost::saveAnswerPage(const MarginThread::Message& answer, const QString& typed,
                                         const QString& sentence, const ReaderSession& session,
-                                        std::function<void(QUuid)> then) {
+                                        std::function<void(std::optional<QUuid>)> then) {
     model.pages().saveAnswer(answer, typed, sentence, session, std::move(then));
 }
 

@@ -31,7 +31,7 @@ public:
     void goToBlock(const QUuid& document, int block) override;
     QCoro::Task<MemoryRoute> memoryRoute() override;
     void saveAnswerPage(const MarginThread::Message& answer, const QString& typed, const QString& sentence,
-                        const ReaderSession& session, std::function<void(QUuid)> then) override;
+                        const ReaderSession& session, std::function<void(std::optional<QUuid>)> then) override;
 
 private:
     AppModel& model;

@@ -240,7 +240,8 @@ TEST_F(MarginCardTest, OpeningShowsEveryMessageTheReplyBoxAndTheActionsWithDismi
     EXPECT_TRUE(note->writeBack()->isVisibleTo(note));
     QStringList titles;
     for (const auto* action : note->actions()) titles << action->title();
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("Highlight"), QStringLiteral("Dismiss")}));
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Highlight"), QStringLiteral("Make page"),
+                                   QStringLiteral("Dismiss")}));
 
     // A note open elsewhere dims this one to its first message, without the changed-source link.
     MarginThread other = answered();
@@ -252,6 +253,41 @@ TEST_F(MarginCardTest, OpeningShowsEveryMessageTheReplyBoxAndTheActionsWithDismi
     EXPECT_DOUBLE_EQ(note->targetOpacity(), MarginNote::dimOpacity);
     EXPECT_FALSE(note->parts().changedSource);
     EXPECT_EQ(note->repliesLabel()->text(), QStringLiteral("2 replies")) << "a dimmed card still counts";
+}
+
+TEST_F(MarginCardTest, AnAnswerOffersToBecomeAPageAndOpensItOnceItIsOne) {
+    const MarginThread unanswered = thread(Kind::ask, {Message::you("What is a ledger?")});
+    MarginNote* asking = card(unanswered);
+    margin->toggleNote(unanswered.id);
+    settle(asking);
+    QStringList titles;
+    for (const auto* action : asking->actions()) titles << action->title();
+    EXPECT_FALSE(titles.contains(QStringLiteral("Make page"))) << "no answer to make a page of";
+
+    const MarginThread shown = answered();
+    MarginNote* note = card(shown);
+    margin->toggleNote(shown.id);
+    settle(note);
+    const auto action = [&](const QString& title) -> MarginAction* {
+        for (auto* each : note->actions())
+            if (each->title() == title) return each;
+        return nullptr;
+    };
+    ASSERT_TRUE(action(QStringLiteral("Make page")));
+    host.nextPageID = doc.id;
+    emit action(QStringLiteral("Make page"))->clicked();
+    ASSERT_EQ(host.pagesSaved.size(), 1u);
+    settle(note);
+    EXPECT_FALSE(action(QStringLiteral("Make page")));
+    ASSERT_TRUE(action(QStringLiteral("Open page")));
+
+    // The page is in the library: the action opens it and writes no second one.
+    host.opened.clear();
+    host.summaries[doc.id] = LibrarySummary{};
+    emit action(QStringLiteral("Open page"))->clicked();
+    EXPECT_TRUE(waitFor([&] { return !host.opened.empty(); }));
+    EXPECT_EQ(host.opened.front(), doc.id);
+    EXPECT_EQ(host.pagesSaved.size(), 1u);
 }
 
 TEST_F(MarginCardTest, AClickOpensAFoldedCardAndTheKeysOpenAndCloseIt) {

@@ -46,5 +46,34 @@ TEST_F(MarginPagesTest, WithoutAQuestionThePageAsksAboutTheWords) {
     EXPECT_EQ(std::get<1>(host.pagesSaved.front()), explained.range->quote);
 }
 
+TEST_F(MarginPagesTest, AFiledPageOpensInATabAndAPressWhileItIsWrittenFilesNoSecond) {
+    const MarginThread asked = thread(Kind::ask, {MarginThread::Message::you(QStringLiteral("Why so?")),
+                                                  claudeSays(QStringLiteral("Because."))});
+    margin->ledger().add(asked);
+    host.filesLater = true;
+    host.nextPageID = doc.id; // a stored document stands in for the page
+    margin->makePage(asked.id);
+    margin->makePage(asked.id);
+    ASSERT_EQ(host.filings.size(), 1u) << "the second press came while the first page was written";
+    host.filings.front()(doc.id);
+    EXPECT_EQ(inMargin(asked.id)->pageID, std::optional(doc.id));
+    EXPECT_TRUE(waitFor([&] { return !host.opened.empty(); })) << "the new page opens in a tab";
+    EXPECT_EQ(host.opened.front(), doc.id);
+}
+
+TEST_F(MarginPagesTest, APageThatCouldNotBeFiledCanBeMadeAgain) {
+    const MarginThread asked = thread(Kind::ask, {MarginThread::Message::you(QStringLiteral("Why so?")),
+                                                  claudeSays(QStringLiteral("Because."))});
+    margin->ledger().add(asked);
+    host.filesLater = true;
+    margin->makePage(asked.id);
+    ASSERT_EQ(host.filings.size(), 1u);
+    host.filings.front()(std::nullopt);
+    EXPECT_FALSE(inMargin(asked.id)->pageID);
+    margin->makePage(asked.id);
+    EXPECT_EQ(host.filings.size(), 2u) << "a failed filing leaves the way open to try again";
+    EXPECT_TRUE(host.opened.empty());
+}
+
 } // namespace
 } // namespace lumera::testing

@@ -34,6 +34,11 @@ public:
     // The answers filed as pages, with the question and the words; each gets a new page id.
     std::vector<std::tuple<MarginThread::Message, QString, QString>> pagesSaved;
     std::vector<QUuid> pageIDs;
+    // The id the next page gets; a new one when unset.
+    std::optional<QUuid> nextPageID;
+    // When set, the filing is left waiting here for the case to finish or fail it.
+    bool filesLater = false;
+    std::vector<std::function<void(std::optional<QUuid>)>> filings;
 
     void captureNothing(const QString& message) override { captured << message; }
     LibraryStore& store() override { return *library; }
@@ -72,10 +77,13 @@ public:
     void dismissSecrets(const QUuid& document) override { declined.push_back(document); }
     void goToBlock(const QUuid& document, int block) override { wentTo.emplace_back(document, block); }
     void saveAnswerPage(const MarginThread::Message& answer, const QString& typed, const QString& sentence,
-                        const ReaderSession&, std::function<void(QUuid)> then) override {
+                        const ReaderSession&, std::function<void(std::optional<QUuid>)> then) override {
         pagesSaved.emplace_back(answer, typed, sentence);
-        pageIDs.push_back(QUuid::createUuid());
-        if (then)
+        pageIDs.push_back(nextPageID.value_or(QUuid::createUuid()));
+        nextPageID.reset();
+        if (filesLater)
+            filings.push_back(std::move(then));
+        else if (then)
             then(pageIDs.back());
     }
     QCoro::Task<MemoryRoute> memoryRoute() override {
