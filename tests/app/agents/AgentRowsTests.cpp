@@ -2,12 +2,16 @@
 #include "agents/AgentControls.h"
 #include "agents/AgentRows.h"
 #include "agents/CLIStatus.h"
+#include "settings/Preferences.h"
+#include "style/Labels.h"
+#include "style/ReaderButton.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -36,6 +40,51 @@ TEST(AgentRows, TheHeaderNamesTheProgramAccountAndSignIn) {
     EXPECT_FALSE(AgentRows::headerFailure(true, std::nullopt));
     EXPECT_FALSE(AgentRows::headerFailure(true, true));
     EXPECT_FALSE(AgentRows::headerFailure(false, false));
+    EXPECT_TRUE(AgentRows::headerFailure(false, std::nullopt, true)->contains(ClaudeCode::installPage));
+    EXPECT_TRUE(AgentRows::headerFailure(true, false, true)->startsWith("Not signed in"))
+        << "once found, the guide's failure is past";
+    EXPECT_FALSE(AgentRows::headerFailure(true, true, true));
+}
+
+TEST(AgentRows, HowToInstallSaysWhenNoBrowserOpened) {
+    CLIStatus::Programs none;
+    none.installs = [](const CancelToken&) { return std::vector<CLIInstall>{}; };
+    none.account = [](const QString&, const CancelToken&) -> ClaudeCode::Account { throw std::runtime_error("none"); };
+    CLIStatus status(none);
+    AgentConnections::Programs programs;
+    programs.installs = [](AgentHarness) { return std::vector<CLIInstall>{}; };
+    programs.overridden = [] { return true; };
+    programs.support = [] { return QStringLiteral("/scratch/support"); };
+    AgentConnections agents(status, std::nullopt, programs);
+    QTemporaryDir folder;
+    Preferences preferences(std::make_shared<QSettings>(folder.filePath("p.ini"), QSettings::IniFormat));
+    std::vector<QUrl> asked;
+    ClaudeCodeControl::setPageOpener([&](const QUrl& url) {
+        asked.push_back(url);
+        return false;
+    });
+    AgentRows rows(status, agents, preferences);
+    rows.resize(700, 600);
+    rows.show();
+    ReaderButton* how = nullptr;
+    QDeadlineTimer deadline(30000);
+    while (!how && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        for (ReaderButton* button : rows.findChildren<ReaderButton*>())
+            if (button->title() == "How to install" && button->isVisible()) how = button;
+    }
+    ASSERT_TRUE(how) << "nothing found: the install buttons show";
+    const auto failure = [&]() -> QString {
+        for (StyledLabel* label : rows.findChildren<StyledLabel*>())
+            if (label->isVisible() && label->text().contains("browser")) return label->text();
+        return {};
+    };
+    EXPECT_TRUE(failure().isEmpty());
+    emit how->clicked();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], QUrl(QString::fromLatin1(ClaudeCode::installPage)));
+    EXPECT_EQ(failure(), QString("No web browser opened. The install guide is at ") + ClaudeCode::installPage);
+    ClaudeCodeControl::setPageOpener(nullptr);
 }
 
 TEST(AgentRows, LooksAgainOnlyAfterAWhile) {
