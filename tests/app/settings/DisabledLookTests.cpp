@@ -1,6 +1,7 @@
 #include "settings/ModelMenu.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsMenu.h"
+#include "settings/SettingsRow.h"
 #include "settings/SizeSlider.h"
 #include "style/DisabledLook.h"
 #include "style/InkSwitch.h"
@@ -68,16 +69,17 @@ TEST(DisabledLook, EveryControlTurnedOffIsDrawnFaint) {
     }
 }
 
-TEST(DisabledLook, AControlInADisabledRowIsNotDimmedTwice) {
-    QWidget row;
-    auto* alone = new InkSwitch("Alone", &row);
-    EXPECT_FALSE(DisabledLook::dims(*alone));
-    row.setEnabled(false);
-    EXPECT_FALSE(DisabledLook::dims(*alone)) << "the row dims itself";
-    EXPECT_TRUE(DisabledLook::dims(row));
-    row.setEnabled(true);
-    alone->setEnabled(false);
-    EXPECT_TRUE(DisabledLook::dims(*alone));
+TEST(DisabledLook, AControlInARowThatIsOffIsNotDimmedTwice) {
+    SettingsRow row("Check automatically", new InkSwitch("Check automatically"));
+    InkSwitch* control = row.findChild<InkSwitch*>();
+    ASSERT_TRUE(control);
+    EXPECT_FALSE(DisabledLook::dims(*control));
+    row.setOff(true);
+    EXPECT_FALSE(control->isEnabled());
+    EXPECT_FALSE(DisabledLook::dims(*control)) << "the row fades as a whole";
+    row.setOff(false);
+    control->setEnabled(false);
+    EXPECT_TRUE(DisabledLook::dims(*control));
 }
 
 } // namespace
