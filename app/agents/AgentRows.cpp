@@ -76,6 +76,8 @@ AgentRows::AgentRows(CLIStatus& status, AgentConnections& agents, Preferences& p
     texts->addSpacing(2);
     auto* role = new StyledLabel(&TextStyle::small, Palette::text, header);
     role->setText(QStringLiteral("Claude reads beside you, on your Claude plan"));
+    // Beside the install buttons in the setup's narrow column it takes a second line.
+    SettingsLook::wrap(role, 3);
     texts->addWidget(role);
     for (StyledLabel*& line : headerLineLabels) {
         line = new StyledLabel(&TextStyle::small, Palette::muted, header);

@@ -6,6 +6,7 @@
 #include "style/Labels.h"
 #include "style/ReaderButton.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -46,45 +47,81 @@ TEST(AgentRows, TheHeaderNamesTheProgramAccountAndSignIn) {
     EXPECT_FALSE(AgentRows::headerFailure(true, true, true));
 }
 
-TEST(AgentRows, HowToInstallSaysWhenNoBrowserOpened) {
-    CLIStatus::Programs none;
-    none.installs = [](const CancelToken&) { return std::vector<CLIInstall>{}; };
-    none.account = [](const QString&, const CancelToken&) -> ClaudeCode::Account { throw std::runtime_error("none"); };
-    CLIStatus status(none);
-    AgentConnections::Programs programs;
-    programs.installs = [](AgentHarness) { return std::vector<CLIInstall>{}; };
-    programs.overridden = [] { return true; };
-    programs.support = [] { return QStringLiteral("/scratch/support"); };
-    AgentConnections agents(status, std::nullopt, programs);
+// The Agents rows on a computer where no claude program is found.
+struct RowsWithoutClaude {
+    static CLIStatus::Programs none() {
+        CLIStatus::Programs found;
+        found.installs = [](const CancelToken&) { return std::vector<CLIInstall>{}; };
+        found.account = [](const QString&, const CancelToken&) -> ClaudeCode::Account {
+            throw std::runtime_error("none");
+        };
+        return found;
+    }
+    static AgentConnections::Programs noAgents() {
+        AgentConnections::Programs programs;
+        programs.installs = [](AgentHarness) { return std::vector<CLIInstall>{}; };
+        programs.overridden = [] { return true; };
+        programs.support = [] { return QStringLiteral("/scratch/support"); };
+        return programs;
+    }
+
+    CLIStatus status{none()};
+    AgentConnections agents{status, std::nullopt, noAgents()};
     QTemporaryDir folder;
-    Preferences preferences(std::make_shared<QSettings>(folder.filePath("p.ini"), QSettings::IniFormat));
+    Preferences preferences{std::make_shared<QSettings>(folder.filePath("p.ini"), QSettings::IniFormat)};
+    std::unique_ptr<AgentRows> rows;
+
+    // The rows at `width`, once the search has ended and "How to install" shows.
+    ReaderButton* show(int width) {
+        rows = std::make_unique<AgentRows>(status, agents, preferences);
+        rows->resize(width, 600);
+        rows->show();
+        QDeadlineTimer deadline(30000);
+        while (!deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            for (ReaderButton* button : rows->findChildren<ReaderButton*>())
+                if (button->title() == "How to install" && button->isVisible()) return button;
+        }
+        return nullptr;
+    }
+    StyledLabel* label(const QString& words) const {
+        for (StyledLabel* each : rows->findChildren<StyledLabel*>())
+            if (each->isVisible() && each->text().contains(words)) return each;
+        return nullptr;
+    }
+};
+
+TEST(AgentRows, HowToInstallSaysWhenNoBrowserOpened) {
+    RowsWithoutClaude shown;
     std::vector<QUrl> asked;
     ClaudeCodeControl::setPageOpener([&](const QUrl& url) {
         asked.push_back(url);
         return false;
     });
-    AgentRows rows(status, agents, preferences);
-    rows.resize(700, 600);
-    rows.show();
-    ReaderButton* how = nullptr;
-    QDeadlineTimer deadline(30000);
-    while (!how && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        for (ReaderButton* button : rows.findChildren<ReaderButton*>())
-            if (button->title() == "How to install" && button->isVisible()) how = button;
-    }
+    ReaderButton* how = shown.show(700);
     ASSERT_TRUE(how) << "nothing found: the install buttons show";
-    const auto failure = [&]() -> QString {
-        for (StyledLabel* label : rows.findChildren<StyledLabel*>())
-            if (label->isVisible() && label->text().contains("browser")) return label->text();
-        return {};
-    };
-    EXPECT_TRUE(failure().isEmpty());
+    EXPECT_FALSE(shown.label("browser"));
     emit how->clicked();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], QUrl(QString::fromLatin1(ClaudeCode::installPage)));
-    EXPECT_EQ(failure(), QString("No web browser opened. The install guide is at ") + ClaudeCode::installPage);
+    ASSERT_TRUE(shown.label("browser"));
+    EXPECT_EQ(shown.label("browser")->text(),
+              QString("No web browser opened. The install guide is at ") + ClaudeCode::installPage);
     ClaudeCodeControl::setPageOpener(nullptr);
+}
+
+TEST(AgentRows, TheRoleLineWrapsBesideTheInstallButtons) {
+    for (const int width : {700, 420}) {
+        RowsWithoutClaude shown;
+        ASSERT_TRUE(shown.show(width));
+        QApplication::processEvents();
+        StyledLabel* role = shown.label("Claude reads beside you");
+        ASSERT_TRUE(role);
+        const TextStyle style = role->style();
+        const int needs = wrappedLineCount(style, role->text(), role->width(), 5);
+        EXPECT_GE(role->height() + 1, int(needs * style.line)) << width << " wide: " << needs << " lines in "
+                                                               << role->height() << " px";
+    }
 }
 
 TEST(AgentRows, LooksAgainOnlyAfterAWhile) {
