@@ -4,6 +4,7 @@
 #include "sidebar/SidebarMetrics.h"
 #include "sidebar/SidebarPieces.h"
 #include "sidebar/SidebarRowDelegate.h"
+#include "style/Appearance.h"
 #include "style/Palette.h"
 #include "style/TextField.h"
 
@@ -26,11 +27,13 @@ NameField::NameField(SidebarHost& host, const SidebarHost::Renaming& target,
     // The empty field reads as the name a new project or folder is given, as the page says it.
     edit->setPlaceholderText(target.kind == SidebarHost::Renaming::Kind::project ? Project::untitled
                                                                                  : Project::untitledFolder);
-    QPalette colours = edit->palette();
-    colours.setColor(QPalette::Base, Qt::transparent);
-    colours.setColor(QPalette::Text, Palette::color(Palette::ink));
-    colours.setColor(QPalette::PlaceholderText, Palette::color(Palette::muted));
-    edit->setPalette(colours);
+    followAppearance(edit, [edit = edit] {
+        QPalette colours = edit->palette();
+        colours.setColor(QPalette::Base, Qt::transparent);
+        colours.setColor(QPalette::Text, Palette::color(Palette::ink));
+        colours.setColor(QPalette::PlaceholderText, Palette::color(Palette::muted));
+        edit->setPalette(colours);
+    });
     edit->setAttribute(Qt::WA_TranslucentBackground);
     edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     edit->setText(host.renameDraft());

@@ -27,6 +27,16 @@ def brightness(desktop, x, y):
     return int(pixel.strip() or "-1")
 
 
+def contrast(desktop, x, y, width, height):
+    """The span of grey levels (0-255) in a rectangle of the screen: how far its brightest
+    pixel stands from its darkest, its words from their ground."""
+    shot = os.path.join(desktop.root, "screen.png")
+    desktop.run(["import", "-window", "root", shot])
+    span = desktop.run(["convert", shot, "-crop", "%dx%d+%d+%d" % (width, height, x, y), "-colorspace", "gray",
+                        "-format", "%[fx:int(255*(maxima-minima))] %[fx:int(255*mean)]", "info:"]).stdout.split()
+    return (int(span[0]), int(span[1])) if len(span) == 2 else (-1, -1)
+
+
 def documents_titled(desktop, words):
     """How many documents of the library have `words` in their title."""
     for path in glob.glob(os.path.join(desktop.root, "data", "**", "library.sqlite"), recursive=True):
@@ -59,12 +69,35 @@ def settings_follow_the_theme(desktop, program):
     time.sleep(1.5)
     desktop.shot("settings-light")
     check(brightness(desktop, 640, 700) > 200, "a light window")
+    # The palette, opened once while light, is made again dark below.
+    desktop.key("ctrl+k")
+    time.sleep(1)
+    desktop.key("Escape")
+    time.sleep(0.5)
     # The Dark pill, last at the right end of the first row of the 600-wide column.
     desktop.run(["xdotool", "mousemove", "905", "255", "click", "1"])
     desktop.wait_for(lambda: "theme=dark" in open(settings).read(), 10, "the stored theme")
     time.sleep(1)
     desktop.shot("settings-dark")
     check(brightness(desktop, 640, 700) < 80, "the window turned dark at once")
+    # The menu bar's File menu, made while the window was light, is dark with light words; so
+    # is the command palette.
+    desktop.run(["xdotool", "mousemove", "122", "28", "click", "1"])
+    time.sleep(1)
+    desktop.shot("settings-dark-menu")
+    span, mean = contrast(desktop, 110, 48, 250, 130)
+    check(mean < 90 and span > 150, "the File menu dark with words that stand out: span %d, mean %d" % (span, mean))
+    desktop.key("Escape")
+    time.sleep(0.5)
+    desktop.key("ctrl+k")
+    time.sleep(1)
+    desktop.run(["xdotool", "type", "--delay", "30", "impo"])
+    time.sleep(1)
+    desktop.shot("settings-dark-palette")
+    span, mean = contrast(desktop, 370, 120, 200, 36)
+    check(mean < 90 and span > 150, "the palette's field dark with light words: span %d, mean %d" % (span, mean))
+    desktop.key("Escape")
+    time.sleep(0.5)
     # The General tab's Read selection field records Ctrl+Alt+K; the stored form keeps the
     # Mac key numbering.
     desktop.run(["xdotool", "mousemove", "654", "190", "click", "1"])
