@@ -76,6 +76,8 @@ struct RowsWithoutClaude {
         rows = std::make_unique<AgentRows>(status, agents, preferences);
         rows->resize(width, 600);
         rows->show();
+        // The rows look for the programs on showing only once in a while: here, every time.
+        status.refresh();
         QDeadlineTimer deadline(30000);
         while (!deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -111,9 +113,10 @@ TEST(AgentRows, HowToInstallSaysWhenNoBrowserOpened) {
 }
 
 TEST(AgentRows, TheRoleLineWrapsBesideTheInstallButtons) {
+    RowsWithoutClaude shown;
+    ASSERT_TRUE(shown.show(700));
     for (const int width : {700, 420}) {
-        RowsWithoutClaude shown;
-        ASSERT_TRUE(shown.show(width));
+        shown.rows->resize(width, 600);
         QApplication::processEvents();
         StyledLabel* role = shown.label("Claude reads beside you");
         ASSERT_TRUE(role);

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSettings>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -60,10 +61,12 @@ TEST(DisabledLook, EveryControlTurnedOffIsDrawnFaint) {
     };
     for (const auto& [name, make] : controls) {
         std::unique_ptr<QWidget> control(make());
-        const int live = disabledLookContrast(*control);
+        // The slider's own track and knob; the value beside it is a label, as a row's detail is.
+        QWidget* drawn = control->findChild<QSlider*>() ? control->findChild<QSlider*>() : control.get();
+        const int live = disabledLookContrast(*drawn);
         control->setEnabled(false);
-        EXPECT_TRUE(DisabledLook::dims(*control)) << name;
-        const int faint = disabledLookContrast(*control);
+        EXPECT_TRUE(DisabledLook::dims(*drawn)) << name;
+        const int faint = disabledLookContrast(*drawn);
         EXPECT_GT(live, 40) << name << " draws something";
         EXPECT_LE(faint, live * 0.6) << name << ": " << faint << " against " << live << " enabled";
     }
