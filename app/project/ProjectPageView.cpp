@@ -36,6 +36,7 @@ ProjectPageView::ProjectPageView(ProjectPageHost& host, const QUuid& project,
 
     column = new ProjectPageColumn(host, this);
     setWidget(column);
+    column->setAutoFillBackground(false); // the scroll area asks its content to fill
     dropVeil = new DropVeil(this);
 
     connect(column, &ProjectPageColumn::backgroundClicked, this, [this] {

@@ -130,5 +130,52 @@ def settings_follow_the_theme(desktop, program):
     process.wait(60)
 
 
+def differing_pixels(desktop, first, second, area):
+    """How many pixels of a rectangle (x, y, width, height) differ between two pictures by more
+    than a slow drift of the desk's light would."""
+    crop = "%dx%d+%d+%d" % (area[2], area[3], area[0], area[1])
+    result = desktop.run(["compare", "-metric", "AE", "-fuzz", "6%", "(", first, "-crop", crop, ")",
+                          "(", second, "-crop", crop, ")", "null:"])
+    return int(float((result.stderr or "-1").split()[0]))
+
+
+def scrolling_leaves_no_ghosts(desktop, program):
+    """The wheel scrolls the General tab down to its Data rows and back; the rows are drawn once
+    where they are, so the tab looks as it did before."""
+    desktop.start_session_bus()
+    config = os.path.join(desktop.root, "config", "Lumera")
+    os.makedirs(config)
+    with open(os.path.join(config, "Lumera.conf"), "w") as file:
+        file.write("[General]\nsetupShown=true\nsettingsTab=general\ntheme=light\n")
+    env = dict(desktop.env, QT_LOGGING_RULES="com.orvanek.lumera.windows.info=true")
+    errors = os.path.join(desktop.root, "lumera.err")
+    process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=open(errors, "w"))
+    desktop.processes.append(process)
+    window = desktop.window("--onlyvisible", "--name", "^Lumera$", seconds=60)
+    time.sleep(2)
+    desktop.run(["xdotool", "windowactivate", "--sync", window])
+    desktop.key("ctrl+comma")
+    desktop.wait_for(lambda: "settings shown in" in open(errors).read(), 20, "the settings place")
+    time.sleep(1.5)
+    before = os.path.join(desktop.root, "before.png")
+    desktop.run(["import", "-window", "root", before])
+    desktop.run(["xdotool", "mousemove", "640", "500"])
+    for button in ["5"] * 6 + ["4"] * 6:
+        desktop.run(["xdotool", "click", button])
+        time.sleep(0.15)
+    time.sleep(1.5)
+    after = os.path.join(desktop.root, "after.png")
+    desktop.run(["import", "-window", "root", after])
+    desktop.shot("settings-scrolled-back")
+    # The settings column, beside the sidebar and short of the preview.
+    changed = differing_pixels(desktop, before, after, (300, 60, 660, 720))
+    check(0 <= changed < 200, "the column is as it was before the scroll: %d pixels differ" % changed)
+    desktop.key("ctrl+q")
+    process.wait(60)
+
+
+CASES = {"settings_window": settings_follow_the_theme, "settings_scroll": scrolling_leaves_no_ghosts}
+
 if __name__ == "__main__":
-    sys.exit(run_case("settings_window", lambda desktop: settings_follow_the_theme(desktop, sys.argv[1])))
+    case = sys.argv[2] if len(sys.argv) > 2 else "settings_window"
+    sys.exit(run_case(case, lambda desktop: CASES[case](desktop, sys.argv[1])))
