@@ -4,6 +4,7 @@
 #include "Platform/AppSupport.h"
 #include "Platform/LargeStackThread.h"
 #include "Platform/WaitingPool.h"
+#include "platform/DesktopEntry.h"
 #include "platform/OpenPanel.h"
 #include "platform/QuitOnSignal.h"
 #include "platform/Relaunch.h"
@@ -36,6 +37,9 @@ int main(int argc, char** argv) {
     if (auto code = DesktopShell::handOver(instance, support, arguments))
         return *code;
 
+    // Where the program is now, for the links and files the desktop hands to it.
+    if (DesktopEntry::install(QCoreApplication::applicationFilePath()) == DesktopEntry::Installed::failed)
+        qWarning("The desktop entry could not be written to %s", qUtf8Printable(DesktopEntry::entryPath()));
     int code = 0;
     {
         LumeraApp lumera(support);

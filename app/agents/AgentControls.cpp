@@ -37,6 +37,11 @@ QHBoxLayout* bare(QWidget* owner, int spacing = 0) {
     return row;
 }
 
+std::function<bool(const QUrl&)>& pageOpener() {
+    static std::function<bool(const QUrl&)> open = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    return open;
+}
+
 ReaderButton* button(const QString& title, bool primary) {
     return new ReaderButton(title, primary ? ReaderButton::Kind::primary : ReaderButton::Kind::ghost,
                             ReaderButton::Size::small);
@@ -126,6 +131,10 @@ ClaudeCodeControl::ClaudeCodeControl(CLIStatus& status, AgentConnections& agents
     follow();
 }
 
+void ClaudeCodeControl::setPageOpener(std::function<bool(const QUrl&)> open) {
+    pageOpener() = open ? std::move(open) : [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+}
+
 void ClaudeCodeControl::follow() {
     const State next = state(status.current().has_value(), agents.row(AgentHarness::claudeCode).busy,
                              !status.installs().empty(), status.checking());
@@ -158,8 +167,9 @@ void ClaudeCodeControl::follow() {
         auto* box = new QWidget;
         auto* row = bare(box, 12);
         auto* how = button(QStringLiteral("How to install"), false);
-        connect(how, &ReaderButton::clicked, this,
-                [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(ClaudeCode::installPage))); });
+        connect(how, &ReaderButton::clicked, this, [this] {
+            if (!pageOpener()(QUrl(QString::fromLatin1(ClaudeCode::installPage)))) emit installPageFailed();
+        });
         auto* choose = button(QStringLiteral("Choose\u2026"), false);
         connect(choose, &ReaderButton::clicked, this, [s, a] { chooseAndConnect(s, a); });
         row->addWidget(how);

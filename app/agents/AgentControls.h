@@ -3,7 +3,9 @@
 #include "agents/AgentConnections.h"
 #include "agents/CLIStatus.h"
 
+#include <QUrl>
 #include <QWidget>
+#include <functional>
 
 namespace lumera {
 
@@ -29,6 +31,12 @@ public:
 
     ClaudeCodeControl(CLIStatus& status, AgentConnections& agents, QWidget* parent = nullptr);
     State shown() const { return showing; }
+    // What opens the install guide in a browser, false when none opened; tests put their own in.
+    static void setPageOpener(std::function<bool(const QUrl&)> open);
+
+signals:
+    // "How to install" found no browser to show the guide.
+    void installPageFailed();
 
 private:
     void follow();

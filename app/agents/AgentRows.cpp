@@ -44,8 +44,11 @@ QStringList AgentRows::headerLines(const QString& summary, bool found, const std
     return lines;
 }
 
-std::optional<QString> AgentRows::headerFailure(bool found, std::optional<bool> signedIn) {
+std::optional<QString> AgentRows::headerFailure(bool found, std::optional<bool> signedIn, bool installPageFailed) {
     if (found && signedIn == false) return QStringLiteral("Not signed in: open Claude Code once in a terminal");
+    if (!found && installPageFailed)
+        return QStringLiteral("No web browser opened. The install guide is at ") +
+               QString::fromLatin1(ClaudeCode::installPage);
     return std::nullopt;
 }
 
@@ -73,6 +76,8 @@ AgentRows::AgentRows(CLIStatus& status, AgentConnections& agents, Preferences& p
     texts->addSpacing(2);
     auto* role = new StyledLabel(&TextStyle::small, Palette::text, header);
     role->setText(QStringLiteral("Claude reads beside you, on your Claude plan"));
+    // Beside the install buttons in the setup's narrow column it takes a second line.
+    SettingsLook::wrap(role, 3);
     texts->addWidget(role);
     for (StyledLabel*& line : headerLineLabels) {
         line = new StyledLabel(&TextStyle::small, Palette::muted, header);
@@ -86,6 +91,10 @@ AgentRows::AgentRows(CLIStatus& status, AgentConnections& agents, Preferences& p
     headerRow->addSpacing(12);
     auto* control = new ClaudeCodeControl(status, agents, header);
     headerRow->addWidget(control, 0, Qt::AlignTop | Qt::AlignRight);
+    connect(control, &ClaudeCodeControl::installPageFailed, this, [this] {
+        installPageFailed = true;
+        follow();
+    });
     claude->add(header);
 
     model = new SettingsRow(QStringLiteral("Model"), new ModelMenu(preferences));
@@ -157,7 +166,7 @@ void AgentRows::follow() {
         headerLineLabels[size_t(i)]->setText(i < lines.size() ? lines[i] : QString());
         headerLineLabels[size_t(i)]->setVisible(i < lines.size());
     }
-    const auto failure = headerFailure(found, status.signedIn());
+    const auto failure = headerFailure(found, status.signedIn(), installPageFailed);
     headerFailureLabel->setText(failure.value_or(QString()));
     headerFailureLabel->setVisible(failure.has_value());
     const QVariant stored = preferences.value(QString::fromLatin1(ReaderSettings::modelKey));

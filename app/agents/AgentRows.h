@@ -36,7 +36,8 @@ public:
 
     static QString sentence(bool found, bool readWithClaude, std::optional<ModelTerms> terms);
     static QStringList headerLines(const QString& summary, bool found, const std::optional<QString>& account);
-    static std::optional<QString> headerFailure(bool found, std::optional<bool> signedIn);
+    // The line under the header: not signed in, or no browser for the install guide.
+    static std::optional<QString> headerFailure(bool found, std::optional<bool> signedIn, bool installPageFailed = false);
 
     // Looks for the programs again unless it looked a moment ago.
     void refresh(bool activation);
@@ -53,6 +54,7 @@ private:
     QWidget* header;
     std::array<StyledLabel*, 2> headerLineLabels{};
     StyledLabel* headerFailureLabel;
+    bool installPageFailed = false;
     SettingsRow* model;
     SettingsRow* reading;
     SettingsRow* pages;

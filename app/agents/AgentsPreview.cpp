@@ -56,11 +56,11 @@ AgentsPreview::AgentsPreview(QWidget* parent) : QWidget(parent) {
     inner->setSpacing(0);
     inner->addWidget(text(sample, &serif, Palette::pageText,
                           QStringLiteral("The build passes again: it failed because your shell has no UTF-8 "
-                                         "locale. Add two export lines to ~/.zshrc.")));
+                                         "locale. Add two export lines to ~/.bashrc.")));
     inner->addSpacing(16);
     inner->addWidget(new Label12(QStringLiteral("Takeaways"), Palette::muted, sample));
     int number = 1;
-    for (const char* takeaway : {"The build failed on a missing UTF-8 locale, not a pod version",
+    for (const char* takeaway : {"The build failed on a missing UTF-8 locale, not a package version",
                                  "The script and CI now export LANG and LC_ALL"}) {
         inner->addSpacing(8);
         auto* row = new QHBoxLayout;

@@ -6,6 +6,7 @@
 #include "aids/ReadingAids.h"
 #include "reader/GuideState.h"
 #include "reader/ReaderSession.h"
+#include "style/DisabledLook.h"
 #include "style/InkSwitch.h"
 #include "style/Labels.h"
 #include "style/Pressable.h"
@@ -73,6 +74,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        DisabledLook::apply(painter, *this);
         QPainterPath capsule;
         const QRectF box(rect());
         capsule.addRoundedRect(box, box.height() / 2, box.height() / 2);

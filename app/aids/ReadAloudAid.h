@@ -10,7 +10,7 @@
 namespace lumera::ReadAloudAid {
 
 inline QString title() { return QStringLiteral("Read aloud"); }
-inline QString subtitle() { return QStringLiteral("The system's voice, word by word"); }
+inline QString subtitle() { return QStringLiteral("The computer's voice, word by word"); }
 inline QString key() { return QStringLiteral("A"); }
 
 // The panel's switch: turns Read aloud on or off; asking for what already holds does nothing.

@@ -25,21 +25,34 @@ bool usesTestSink() {
 #endif
 }
 
-void put(const QString& text) {
+namespace {
+
+void place(const QString& text, QClipboard::Mode mode, const char* sinkName) {
 #ifndef NDEBUG
     if (usesTestSink()) {
-        QSaveFile sink(QDir(AppSupport::directory()).filePath(QString::fromLatin1(testSinkName)));
+        QSaveFile sink(QDir(AppSupport::directory()).filePath(QString::fromLatin1(sinkName)));
         if (sink.open(QIODevice::WriteOnly)) {
             sink.write(text.toUtf8());
             sink.commit();
         }
         return;
     }
+#else
+    Q_UNUSED(sinkName)
 #endif
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (mode == QClipboard::Selection && !clipboard->supportsSelection())
+        return;
     auto* data = new QMimeData;
     data->setText(text);
     data->setHtml(html(text));
-    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+    clipboard->setMimeData(data, mode);
 }
+
+} // namespace
+
+void put(const QString& text) { place(text, QClipboard::Clipboard, testSinkName); }
+
+void select(const QString& text) { place(text, QClipboard::Selection, testSelectionSinkName); }
 
 } // namespace lumera::PageClipboard

@@ -244,7 +244,10 @@ void PageSelection::pointerDragged(QPointF to) {
 
 bool PageSelection::pointerUp() {
     anchor_.reset();
-    return dragged_ && selection_.has_value();
+    const bool selected = dragged_ && selection_.has_value();
+    if (selected)
+        PageClipboard::select(selection_->quote);
+    return selected;
 }
 
 bool PageSelection::copySelection() {
@@ -288,6 +291,8 @@ void PageSelection::selectSentence(int step) {
         }
     }
     setSelection(wordRange(*plan, inView[size_t(at)]));
+    if (selection_)
+        PageClipboard::select(selection_->quote);
 }
 
 // MARK: Queries

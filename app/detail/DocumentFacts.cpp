@@ -217,10 +217,13 @@ DocumentFacts::DocumentFacts(const FactsInput& input, DocumentDetailHost* host,
     row->setSpacing(6);
     facts = new StyledLabel(&TextStyle::caps, Palette::muted, this);
     facts->setObjectName(QStringLiteral("FactsLine"));
-    facts->setElide(Qt::ElideMiddle);
+    // A narrow head takes the facts on two lines rather than cutting out their middle.
+    facts->setMaximumLines(2);
     const int highlights = host ? FactsText::highlightCount(input.summary.id, host->highlights()) : 0;
     facts->setText(FactsText::line(input.summary, highlights, today(), calendar));
-    facts->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QSizePolicy wraps(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    wraps.setHeightForWidth(true);
+    facts->setSizePolicy(wraps);
     row->addWidget(facts, 0, Qt::AlignVCenter);
     const auto separator = [&] {
         auto* mark = new StyledLabel(&TextStyle::caps, Palette::muted, this);

@@ -1,6 +1,7 @@
 #include "detail/SourcePaneParts.h"
 
 #include "detail/DetailLabels.h"
+#include "style/Appearance.h"
 #include "style/Icons.h"
 #include "style/Marks.h"
 #include "style/Typography.h"
@@ -48,9 +49,11 @@ QLabel* selectable(const QString& text, const QFont& font, Palette::Member color
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setFocusPolicy(Qt::NoFocus);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Palette::color(color));
-    label->setPalette(palette);
+    followAppearance(label, [label, color] {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, Palette::color(color));
+        label->setPalette(palette);
+    });
     return label;
 }
 

@@ -23,32 +23,28 @@ QString hex(Palette::Member member, double opacity = 1.0) {
 } // namespace
 
 HubMenu::HubMenu(QWidget* parent) : QMenu(parent) {
-    dress();
-    connect(&AppearanceState::shared(), &AppearanceState::changed, this, &HubMenu::dress);
+    followAppearance(this, [this] { dress(); });
 }
 
 HubMenu::HubMenu(const QString& title, QWidget* parent) : QMenu(title, parent) {
-    dress();
-    connect(&AppearanceState::shared(), &AppearanceState::changed, this, &HubMenu::dress);
+    followAppearance(this, [this] { dress(); });
 }
 
-// The sheet sets the card and its spacing; the text colours come from the palette, so an
-// item's own colour can still be chosen when it is drawn.
+// The sheet sets the card, its spacing and the menu's text colours; the items name no colour
+// of their own, so an item's colour can still be chosen when it is drawn. A palette set
+// beside a sheet would not last: each new sheet, the menu bar's too, puts back the palette
+// the menu had before its first sheet.
 void HubMenu::dress() {
     setFont(TextStyle::body().font());
-    QPalette colours = palette();
-    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText,
-                                     QPalette::HighlightedText})
-        colours.setColor(role, Palette::color(Palette::ink));
-    setPalette(colours);
-    setStyleSheet(QStringLiteral("QMenu { background: %1; border: 1px solid %2; padding: 5px; }"
+    setStyleSheet(QStringLiteral("QMenu { background: %1; border: 1px solid %2; padding: 5px;"
+                                 "  color: %6; selection-color: %6; }"
                                  "QMenu::item { padding: 5px 28px 5px 12px; border-radius: 6px;"
                                  "  background: transparent; }"
                                  "QMenu::item:selected { background: %3; }"
                                  "QMenu::item:disabled { color: %4; }"
                                  "QMenu::separator { height: 1px; background: %5; margin: 5px 8px; }")
                       .arg(hex(Palette::card), hex(Palette::edge, 0.14), hex(Palette::wash),
-                           hex(Palette::faint), hex(Palette::hairline)));
+                           hex(Palette::faint), hex(Palette::hairline), hex(Palette::ink)));
 }
 
 void dressMenuBar(QMenuBar& bar) {
@@ -61,8 +57,7 @@ void dressMenuBar(QMenuBar& bar) {
                            "QMenuBar::item:selected, QMenuBar::item:pressed { background: %3; }")
                 .arg(hex(Palette::windowBackground), hex(Palette::ink), hex(Palette::wash)));
     };
-    dress();
-    QObject::connect(&AppearanceState::shared(), &AppearanceState::changed, &bar, dress);
+    followAppearance(&bar, dress);
 }
 
 void HubMenu::markDestructive(QAction* action) {

@@ -3,6 +3,7 @@
 #include "hub/HubController.h"
 #include "hub/PaletteLineDelegate.h"
 #include "hub/PaletteLines.h"
+#include "style/Appearance.h"
 #include "style/Icons.h"
 #include "style/Motion.h"
 #include "style/WidgetEffect.h"
@@ -124,11 +125,6 @@ HubPaletteView::HubPaletteView(HubController& actions, QWidget* parent)
     field->setPlaceholderText(rows->prompt());
     field->setFont(fieldStyle().font());
     field->setAttribute(Qt::WA_MacShowFocusRect, false);
-    QPalette colours = field->palette();
-    colours.setColor(QPalette::Base, Qt::transparent);
-    colours.setColor(QPalette::Text, Palette::color(Palette::text));
-    colours.setColor(QPalette::PlaceholderText, Palette::color(Palette::muted));
-    field->setPalette(colours);
     field->installEventFilter(this);
 
     lines = new PaletteLines(*rows, this);
@@ -146,7 +142,15 @@ HubPaletteView::HubPaletteView(HubController& actions, QWidget* parent)
     list->setMouseTracking(true);
     list->setModel(lines);
     list->setItemDelegate(drawer);
-    list->verticalScrollBar()->setStyleSheet(scrollBarSheet());
+    followAppearance(this, [this] {
+        QPalette colours = field->palette();
+        colours.setColor(QPalette::Base, Qt::transparent);
+        colours.setColor(QPalette::Text, Palette::color(Palette::text));
+        colours.setColor(QPalette::PlaceholderText, Palette::color(Palette::muted));
+        field->setPalette(colours);
+        list->verticalScrollBar()->setStyleSheet(scrollBarSheet());
+        update();
+    });
 
     footer = new PaletteFooter(*rows, card);
 

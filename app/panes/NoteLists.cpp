@@ -200,6 +200,7 @@ MarginNotesList::MarginNotesList(std::vector<MarginThread> threads, DocumentNote
     }
     stack->addStretch(1);
     scroll->setWidget(column);
+    column->setAutoFillBackground(false); // the scroll area asks its content to fill
     scroll->setWidgetResizable(true);
 }
 

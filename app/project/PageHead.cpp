@@ -1,5 +1,6 @@
 #include "project/PageHead.h"
 
+#include "Library/Projects/Project.h"
 #include "project/LinkedFolderRow.h"
 #include "project/PageNameField.h"
 #include "style/Labels.h"
@@ -223,7 +224,7 @@ void PageHead::build() {
 void PageHead::followRenaming() {
     const bool renames = host && host->renaming() == std::optional(renameTarget());
     if (renames && !field) {
-        field = new PageNameField(facts.folder ? QStringLiteral("Folder") : QStringLiteral("Project"),
+        field = new PageNameField(facts.folder ? Project::untitledFolder : Project::untitled,
                                   titleStyle(), *host, renameTarget(), this);
         field->setFixedHeight(int(titleStyle().line));
         // The field's text stands where the title's did; its fill reaches a little beyond.

@@ -1,5 +1,6 @@
 #include "project/PageNameField.h"
 
+#include "style/Appearance.h"
 #include "style/Palette.h"
 #include "style/TextField.h"
 
@@ -20,11 +21,13 @@ PageNameField::PageNameField(const QString& placeholder, const TextStyle& style,
     edit->setFont(style.font());
     edit->setPlaceholderText(placeholder);
     edit->setAccessibleName(placeholder);
-    QPalette colours = edit->palette();
-    colours.setColor(QPalette::Base, Qt::transparent);
-    colours.setColor(QPalette::Text, Palette::color(Palette::ink));
-    colours.setColor(QPalette::PlaceholderText, Palette::color(Palette::muted));
-    edit->setPalette(colours);
+    followAppearance(edit, [edit = edit] {
+        QPalette colours = edit->palette();
+        colours.setColor(QPalette::Base, Qt::transparent);
+        colours.setColor(QPalette::Text, Palette::color(Palette::ink));
+        colours.setColor(QPalette::PlaceholderText, Palette::color(Palette::muted));
+        edit->setPalette(colours);
+    });
     edit->setAttribute(Qt::WA_TranslucentBackground);
     edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     edit->setTextMargins(0, 0, 0, 0);

@@ -2,6 +2,7 @@
 
 #include "project/LinkedFolderRow.h"
 #include "project/ProjectPageHost.h"
+#include "style/Appearance.h"
 #include "style/FloatingStrip.h"
 #include "style/Icons.h"
 #include "style/Palette.h"
@@ -104,10 +105,12 @@ PageTools::PageTools(const ProjectPageFacts& facts, ProjectPageHost& host, QWidg
     filter->setFont(TextStyle::body().font());
     filter->setAttribute(Qt::WA_TranslucentBackground);
     filter->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
-    QPalette colours = filter->palette();
-    colours.setColor(QPalette::Text, Palette::color(Palette::text));
-    colours.setColor(QPalette::PlaceholderText, Palette::color(Palette::muted));
-    filter->setPalette(colours);
+    followAppearance(filter, [filter = filter] {
+        QPalette colours = filter->palette();
+        colours.setColor(QPalette::Text, Palette::color(Palette::text));
+        colours.setColor(QPalette::PlaceholderText, Palette::color(Palette::muted));
+        filter->setPalette(colours);
+    });
     const int textLeft = fieldPadding + int(TextStyle::label().size + 1) + 6;
     filter->setGeometry(textLeft, 0, filterWidth - textLeft - fieldPadding, toolHeight);
     filter->installEventFilter(this);

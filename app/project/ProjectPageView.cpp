@@ -1,5 +1,6 @@
 #include "project/ProjectPageView.h"
 
+#include "Library/Projects/Project.h"
 #include "project/DropVeil.h"
 #include "project/FolderDrop.h"
 #include "project/PageHead.h"
@@ -35,6 +36,7 @@ ProjectPageView::ProjectPageView(ProjectPageHost& host, const QUuid& project,
 
     column = new ProjectPageColumn(host, this);
     setWidget(column);
+    column->setAutoFillBackground(false); // the scroll area asks its content to fill
     dropVeil = new DropVeil(this);
 
     connect(column, &ProjectPageColumn::backgroundClicked, this, [this] {
@@ -120,7 +122,7 @@ void ProjectPageView::followFolderRename() {
         delete folderField;
     }
     if (!folderField) {
-        folderField = new PageNameField(QStringLiteral("Folder"), PageRowDelegate::titleStyle(),
+        folderField = new PageNameField(Project::untitledFolder, PageRowDelegate::titleStyle(),
                                         *host, *now, rows);
         folderField->show();
     }

@@ -1,6 +1,7 @@
 #include "settings/ChoiceCards.h"
 
 #include "settings/SettingsLook.h"
+#include "style/DisabledLook.h"
 #include "style/Typography.h"
 
 #include <QMouseEvent>
@@ -62,6 +63,7 @@ void ChoiceCards::mouseReleaseEvent(QMouseEvent* event) {
 
 void ChoiceCards::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    DisabledLook::apply(painter, *this);
     painter.setRenderHint(QPainter::Antialiasing);
     const int chosen = selectedIndex();
     const TextStyle small = TextStyle::small();

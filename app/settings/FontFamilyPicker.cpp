@@ -1,6 +1,7 @@
 #include "settings/FontFamilyPicker.h"
 
 #include "settings/SettingsLook.h"
+#include "style/DisabledLook.h"
 #include "style/Icons.h"
 
 #include <QFontDatabase>
@@ -179,6 +180,7 @@ QSize FontFamilyPicker::sizeHint() const {
 
 void FontFamilyPicker::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    DisabledLook::apply(painter, *this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF field(rect());
     SettingsLook::paintFieldCapsule(painter, field);

@@ -2,6 +2,7 @@
 
 #include "settings/Preferences.h"
 #include "settings/SettingsLook.h"
+#include "style/DisabledLook.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -58,6 +59,7 @@ void ModelMenu::mouseReleaseEvent(QMouseEvent* event) {
 
 void ModelMenu::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    DisabledLook::apply(painter, *this);
     SettingsLook::paintMenuField(painter, QRectF(rect()), current().name);
 }
 

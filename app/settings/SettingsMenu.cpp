@@ -1,6 +1,7 @@
 #include "settings/SettingsMenu.h"
 
 #include "settings/SettingsLook.h"
+#include "style/DisabledLook.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -59,6 +60,7 @@ void SettingsMenu::mouseReleaseEvent(QMouseEvent* event) {
 
 void SettingsMenu::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    DisabledLook::apply(painter, *this);
     SettingsLook::paintMenuField(painter, QRectF(rect()), shownLabel());
 }
 

@@ -27,9 +27,9 @@ struct PreviewRun {
 };
 
 constexpr PreviewRun runs[] = {
-    {"The iOS build passes again.", true, false}, {" CocoaPods stopped", false, false},
+    {"The Debian package builds again.", true, false}, {" dpkg-buildpackage stopped", false, false},
     {" with an encoding error", false, false},     {" because the shell", false, false},
-    {" that runs ", false, false},                 {"pod install", false, true},
+    {" that runs ", false, false},                 {"make", false, true},
     {" had no UTF-8 locale.", false, false},
 };
 

@@ -39,6 +39,9 @@ SettingsView::SettingsView(Preferences& preferences, SettingsHost& host, QWidget
     stack->addWidget(bar, 0, Qt::AlignLeft);
     stack->addStretch(1);
     setWidget(column);
+    // The scroll area asks its content to fill: filled, it would hide the desk behind a paper
+    // rectangle and count as opaque, so a scroll would move its pixels and leave copies.
+    column->setAutoFillBackground(false);
     column->installEventFilter(this);
     connect(bar, &SettingsTabs::chosenTab, this, &SettingsView::choose);
     connect(&preferences, &Preferences::changed, this, [this](const QString& key) {

@@ -1,6 +1,7 @@
 #include "settings/ShortcutRecorder.h"
 
 #include "settings/SettingsLook.h"
+#include "style/DisabledLook.h"
 #include "style/Icons.h"
 
 #include <QMouseEvent>
@@ -72,6 +73,7 @@ void ShortcutRecorder::follow() {
 
 void ShortcutRecorder::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    DisabledLook::apply(painter, *this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF field = fieldRect();
     SettingsLook::paintFieldCapsule(painter, field);

@@ -1,6 +1,7 @@
 #include "settings/SizeSlider.h"
 
 #include "settings/SettingsLook.h"
+#include "style/DisabledLook.h"
 #include "style/Labels.h"
 
 #include <QHBoxLayout>
@@ -21,6 +22,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
+        DisabledLook::apply(painter, *this);
         painter.setRenderHint(QPainter::Antialiasing);
         const double knob = 16;
         const double span = width() - knob;

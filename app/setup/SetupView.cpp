@@ -182,6 +182,7 @@ QWidget* SetupView::middleStep(SetupStep now) {
     if (screen) stack->addWidget(screen);
     stack->addStretch(1);
     scroll->setWidget(column);
+    column->setAutoFillBackground(false); // the scroll area asks its content to fill
     Settle::apply(title, 0);
     Settle::apply(text, 1);
     if (screen) Settle::apply(screen, 2);

@@ -1,8 +1,10 @@
 #include "sidebar/NameField.h"
 
+#include "Library/Projects/Project.h"
 #include "sidebar/SidebarMetrics.h"
 #include "sidebar/SidebarPieces.h"
 #include "sidebar/SidebarRowDelegate.h"
+#include "style/Appearance.h"
 #include "style/Palette.h"
 #include "style/TextField.h"
 
@@ -22,14 +24,16 @@ NameField::NameField(SidebarHost& host, const SidebarHost::Renaming& target,
     edit = new TextField(TextField::Focus::onShow, this);
     edit->setFrame(false);
     edit->setFont(SidebarRowDelegate::branchFont(line.depth, true));
-    edit->setPlaceholderText(target.kind == SidebarHost::Renaming::Kind::project
-                                 ? QStringLiteral("Project")
-                                 : QStringLiteral("Folder"));
-    QPalette colours = edit->palette();
-    colours.setColor(QPalette::Base, Qt::transparent);
-    colours.setColor(QPalette::Text, Palette::color(Palette::ink));
-    colours.setColor(QPalette::PlaceholderText, Palette::color(Palette::muted));
-    edit->setPalette(colours);
+    // The empty field reads as the name a new project or folder is given, as the page says it.
+    edit->setPlaceholderText(target.kind == SidebarHost::Renaming::Kind::project ? Project::untitled
+                                                                                 : Project::untitledFolder);
+    followAppearance(edit, [edit = edit] {
+        QPalette colours = edit->palette();
+        colours.setColor(QPalette::Base, Qt::transparent);
+        colours.setColor(QPalette::Text, Palette::color(Palette::ink));
+        colours.setColor(QPalette::PlaceholderText, Palette::color(Palette::muted));
+        edit->setPalette(colours);
+    });
     edit->setAttribute(Qt::WA_TranslucentBackground);
     edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     edit->setText(host.renameDraft());

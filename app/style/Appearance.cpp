@@ -181,4 +181,9 @@ void AppearanceState::applyToApplication() {
     app->setPalette(colours);
 }
 
+void followAppearance(QObject* owner, std::function<void()> dress) {
+    dress();
+    QObject::connect(&AppearanceState::shared(), &AppearanceState::changed, owner, std::move(dress));
+}
+
 } // namespace lumera

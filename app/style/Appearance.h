@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QDBusVariant;
@@ -66,5 +67,9 @@ private:
     bool watching = false;
     bool applied = false;
 };
+
+// Runs `dress` now and again at each change of appearance while `owner` lives: for the colours
+// a widget keeps in its palette or style sheet, which it does not read again when it paints.
+void followAppearance(QObject* owner, std::function<void()> dress);
 
 } // namespace lumera

@@ -1,8 +1,9 @@
 #include "style/InkSwitch.h"
 
+#include "style/DisabledLook.h"
+#include "style/Motion.h"
 #include "style/Palette.h"
 #include "style/TextStyle.h"
-#include "style/Motion.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -52,6 +53,7 @@ void InkSwitch::mouseReleaseEvent(QMouseEvent* event) {
 
 void InkSwitch::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    DisabledLook::apply(painter, *this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF track(0, 0, trackWidth, trackHeight);
     const QColor offFill = Palette::color(Palette::well);

@@ -1,6 +1,7 @@
 #include "style/ReaderButton.h"
 
 #include "style/Appearance.h"
+#include "style/DisabledLook.h"
 #include "style/DisplayAccessibility.h"
 #include "style/Motion.h"
 #include "style/Palette.h"
@@ -97,6 +98,7 @@ void ReaderButton::sinkTo(double target) {
 
 void ReaderButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    DisabledLook::apply(painter, *this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect());
     painter.translate(box.center());

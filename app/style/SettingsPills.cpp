@@ -1,8 +1,9 @@
 #include "style/SettingsPills.h"
 
+#include "style/DisabledLook.h"
+#include "style/Motion.h"
 #include "style/Palette.h"
 #include "style/TextStyle.h"
-#include "style/Motion.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -87,6 +88,7 @@ void SettingsPills::mouseReleaseEvent(QMouseEvent* event) {
 
 void SettingsPills::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    DisabledLook::apply(painter, *this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF whole = QRectF(rect());
     painter.setPen(Qt::NoPen);

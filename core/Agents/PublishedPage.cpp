@@ -38,6 +38,9 @@ QString Refusal::sentence(Case which) {
     case Case::outsideFolder:
         return QStringLiteral(
             "That path is outside the working folder. Send the text as markdown instead.");
+    case Case::wideFolder:
+        return QStringLiteral("The working folder is the home folder or /, too wide to read files from. "
+                              "Send the text as markdown instead.");
     case Case::notFound: return QStringLiteral("No file at that path.");
     case Case::tooLarge: return QStringLiteral("That file is over 2 MB.");
     case Case::notText: return QStringLiteral("That file is not text.");
@@ -64,7 +67,7 @@ QString markdown(const Request& request, const std::optional<QString>& cwd, cons
     const QString root = FolderPath::canonical(*cwd);
     // An agent started in "/" or the home folder would reach every file of the user.
     if (root == u"/" || root == FolderPath::canonical(home))
-        throw Refusal(Refusal::Case::outsideFolder);
+        throw Refusal(Refusal::Case::wideFolder);
     const QString expanded = FolderPath::expandingTilde(*request.path);
     const QString full =
         FolderPath::canonical(expanded.startsWith(u'/') ? expanded : root + u'/' + expanded);

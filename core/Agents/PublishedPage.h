@@ -64,7 +64,7 @@ struct Place {
 
 class Refusal : public Error {
 public:
-    enum class Case { nothing, outsideFolder, notFound, tooLarge, notText, empty };
+    enum class Case { nothing, outsideFolder, wideFolder, notFound, tooLarge, notText, empty };
 
     explicit Refusal(Case which);
     Case which() const { return which_; }

@@ -69,12 +69,17 @@ TEST_F(PageFiles, OnlyFilesInsideTheWorkingFolder) {
         {QStringLiteral("../project-other/x.md"), work},
         {QStringLiteral("notes.md"), std::nullopt},
         {QStringLiteral("notes.md"), QString()},
-        // An agent started in the home folder or "/" reaches nothing.
-        {QStringLiteral("secret.md"), home},
-        {QStringLiteral("etc/hostname"), QStringLiteral("/")},
     };
     for (const auto& [given, cwd] : outside)
         EXPECT_EQ(refusalOf(path(given), cwd), PageRefusal::Case::outsideFolder) << given.toStdString();
+    // An agent started in the home folder or "/" reaches nothing, though the file is inside,
+    // and is told why.
+    for (const QString& cwd : {home, QStringLiteral("/"), home + QStringLiteral("/")})
+        EXPECT_EQ(refusalOf(path(cwd + QStringLiteral("/secret.md")), cwd), PageRefusal::Case::wideFolder)
+            << cwd.toStdString();
+    EXPECT_EQ(PageRefusal(PageRefusal::Case::wideFolder).message(),
+              QStringLiteral("The working folder is the home folder or /, too wide to read files from. "
+                             "Send the text as markdown instead."));
     EXPECT_EQ(refusalOf(path(QStringLiteral("docs")), work), PageRefusal::Case::notFound);
     EXPECT_EQ(refusalOf(path(QStringLiteral("missing.md")), work), PageRefusal::Case::notFound);
 }

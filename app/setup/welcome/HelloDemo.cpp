@@ -45,7 +45,7 @@ int HelloDemo::promptLength() {
 
 const QStringList& HelloDemo::lines() {
     static const QStringList text{
-        QStringLiteral("Your Mac asks a resolver one thing: what number is this name?"),
+        QStringLiteral("Your computer asks a resolver one thing: what number is this name?"),
         QStringLiteral("Three packets open the line to that number: SYN, SYN-ACK, ACK."),
         QStringLiteral("Keys are agreed, so nobody between you can read the rest."),
         QStringLiteral("One GET goes out. The page comes back."),

@@ -129,7 +129,7 @@ void drawNodes(const FigureFrame& f, double resolver, double server) {
     QPainterPath mac = rounded({32, 150, 56, 38}, 4);
     mac.addPath(segment({22, 196}, {98, 196}));
     f.node(mac, 1);
-    f.text(QStringLiteral("Your Mac"), {60, 214}, labelFont(), f.accent(), 1);
+    f.text(QStringLiteral("Your computer"), {60, 214}, labelFont(), f.accent(), 1);
 
     QPainterPath resolverPath = rounded({176, 18, 68, 50}, 6);
     resolverPath.addPath(segment({188, 34}, {232, 34}));

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtConcurrentRun>
+#include <tuple>
 #include <gtest/gtest.h>
 
 namespace lumera {
@@ -115,15 +116,19 @@ TEST_F(AgentModelTest, FilesComeFromTheWorkingFolderOnly) {
     file.write("# From a file\n\nWritten by the agent.\n");
     file.close();
     EXPECT_FALSE(isError(call("publish_page", {{"path", "docs/page.md"}}, work)));
-    const std::pair<Object, std::optional<QString>> refused[] = {
-        {{{"path", "docs/page.md"}}, std::nullopt},
-        {{{"path", "src/repo/docs/page.md"}}, scratch.filePath(QStringLiteral("home"))},
-        {{{"path", "../x.md"}}, work},
+    const std::string outside = "That path is outside the working folder. Send the text as markdown instead.";
+    // The file is inside the home folder, but an agent working there would reach every file.
+    const std::string wide = "The working folder is the home folder or /, too wide to read files from. "
+                         "Send the text as markdown instead.";
+    const std::tuple<Object, std::optional<QString>, std::string> refused[] = {
+        {{{"path", "docs/page.md"}}, std::nullopt, outside},
+        {{{"path", "src/repo/docs/page.md"}}, scratch.filePath(QStringLiteral("home")), wide},
+        {{{"path", "../x.md"}}, work, outside},
     };
-    for (const auto& [arguments, cwd] : refused) {
+    for (const auto& [arguments, cwd, sentence] : refused) {
         const Object answered = call("publish_page", arguments, cwd);
         EXPECT_TRUE(isError(answered));
-        EXPECT_EQ(textOf(answered), "That path is outside the working folder. Send the text as markdown instead.");
+        EXPECT_EQ(textOf(answered), sentence);
     }
     EXPECT_EQ(textOf(call("publish_page", {}, work)),
               "Give markdown, or path for a Markdown file in the working folder.");

@@ -2,12 +2,17 @@
 #include "agents/AgentControls.h"
 #include "agents/AgentRows.h"
 #include "agents/CLIStatus.h"
+#include "settings/Preferences.h"
+#include "style/Labels.h"
+#include "style/ReaderButton.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -36,6 +41,90 @@ TEST(AgentRows, TheHeaderNamesTheProgramAccountAndSignIn) {
     EXPECT_FALSE(AgentRows::headerFailure(true, std::nullopt));
     EXPECT_FALSE(AgentRows::headerFailure(true, true));
     EXPECT_FALSE(AgentRows::headerFailure(false, false));
+    EXPECT_TRUE(AgentRows::headerFailure(false, std::nullopt, true)->contains(ClaudeCode::installPage));
+    EXPECT_TRUE(AgentRows::headerFailure(true, false, true)->startsWith("Not signed in"))
+        << "once found, the guide's failure is past";
+    EXPECT_FALSE(AgentRows::headerFailure(true, true, true));
+}
+
+// The Agents rows on a computer where no claude program is found.
+struct RowsWithoutClaude {
+    static CLIStatus::Programs none() {
+        CLIStatus::Programs found;
+        found.installs = [](const CancelToken&) { return std::vector<CLIInstall>{}; };
+        found.account = [](const QString&, const CancelToken&) -> ClaudeCode::Account {
+            throw std::runtime_error("none");
+        };
+        return found;
+    }
+    static AgentConnections::Programs noAgents() {
+        AgentConnections::Programs programs;
+        programs.installs = [](AgentHarness) { return std::vector<CLIInstall>{}; };
+        programs.overridden = [] { return true; };
+        programs.support = [] { return QStringLiteral("/scratch/support"); };
+        return programs;
+    }
+
+    CLIStatus status{none()};
+    AgentConnections agents{status, std::nullopt, noAgents()};
+    QTemporaryDir folder;
+    Preferences preferences{std::make_shared<QSettings>(folder.filePath("p.ini"), QSettings::IniFormat)};
+    std::unique_ptr<AgentRows> rows;
+
+    // The rows at `width`, once the search has ended and "How to install" shows.
+    ReaderButton* show(int width) {
+        rows = std::make_unique<AgentRows>(status, agents, preferences);
+        rows->resize(width, 600);
+        rows->show();
+        // The rows look for the programs on showing only once in a while: here, every time.
+        status.refresh();
+        QDeadlineTimer deadline(30000);
+        while (!deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            for (ReaderButton* button : rows->findChildren<ReaderButton*>())
+                if (button->title() == "How to install" && button->isVisible()) return button;
+        }
+        return nullptr;
+    }
+    StyledLabel* label(const QString& words) const {
+        for (StyledLabel* each : rows->findChildren<StyledLabel*>())
+            if (each->isVisible() && each->text().contains(words)) return each;
+        return nullptr;
+    }
+};
+
+TEST(AgentRows, HowToInstallSaysWhenNoBrowserOpened) {
+    RowsWithoutClaude shown;
+    std::vector<QUrl> asked;
+    ClaudeCodeControl::setPageOpener([&](const QUrl& url) {
+        asked.push_back(url);
+        return false;
+    });
+    ReaderButton* how = shown.show(700);
+    ASSERT_TRUE(how) << "nothing found: the install buttons show";
+    EXPECT_FALSE(shown.label("browser"));
+    emit how->clicked();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], QUrl(QString::fromLatin1(ClaudeCode::installPage)));
+    ASSERT_TRUE(shown.label("browser"));
+    EXPECT_EQ(shown.label("browser")->text(),
+              QString("No web browser opened. The install guide is at ") + ClaudeCode::installPage);
+    ClaudeCodeControl::setPageOpener(nullptr);
+}
+
+TEST(AgentRows, TheRoleLineWrapsBesideTheInstallButtons) {
+    RowsWithoutClaude shown;
+    ASSERT_TRUE(shown.show(700));
+    for (const int width : {700, 420}) {
+        shown.rows->resize(width, 600);
+        QApplication::processEvents();
+        StyledLabel* role = shown.label("Claude reads beside you");
+        ASSERT_TRUE(role);
+        const TextStyle style = role->style();
+        const int needs = wrappedLineCount(style, role->text(), role->width(), 5);
+        EXPECT_GE(role->height() + 1, int(needs * style.line)) << width << " wide: " << needs << " lines in "
+                                                               << role->height() << " px";
+    }
 }
 
 TEST(AgentRows, LooksAgainOnlyAfterAWhile) {

@@ -196,7 +196,7 @@ TEST_F(AidsTest, ThePanelSwitchesEachAidAndOnlyStartCloseIt) {
     EXPECT_EQ(panel.guidePills()->selection().toString(), "off");
     EXPECT_FALSE(panel.speedRowShows());
     EXPECT_EQ(panel.rowTexts(), (QStringList{"Guide", "One line at a time", "Read aloud",
-                                             "The system's voice, word by word", "Speed read",
+                                             "The computer's voice, word by word", "Speed read",
                                              "One to three words at a time"}));
 
     emit panel.guidePills()->chosen(QStringLiteral("timed"));

@@ -275,3 +275,45 @@ TEST(PageClipboardSink, AnOverriddenSupportFolderTakesTheCopy) {
 
 } // namespace
 } // namespace lumera::testing
+
+namespace lumera::testing {
+namespace {
+
+// As above, run with the support folder overridden: the words the reader selects go to the
+// selection's file, the clipboard's file stays as it was.
+class PageClipboardSinkSelection : public PageSelectionTest {
+protected:
+    static QString sink(const char* name) {
+        QFile file(QDir(AppSupport::directory()).filePath(QString::fromLatin1(name)));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    void SetUp() override {
+        if (!PageClipboard::usesTestSink())
+            GTEST_SKIP() << "only with the support folder overridden";
+        PageSelectionTest::SetUp();
+        QFile::remove(QDir(AppSupport::directory()).filePath(QString::fromLatin1(PageClipboard::testSinkName)));
+    }
+};
+
+TEST_F(PageClipboardSinkSelection, SelectedWordsBecomeThePrimarySelection) {
+    page.pointerDown({75, 10}, 1);
+    page.pointerDragged({10, 25});
+    EXPECT_TRUE(sink(PageClipboard::testSelectionSinkName).isEmpty()) << "set once the press ends";
+    ASSERT_TRUE(page.pointerUp());
+    EXPECT_EQ(sink(PageClipboard::testSelectionSinkName), page.selection()->quote);
+
+    page.pointerDown({60, 25}, 3);
+    ASSERT_TRUE(page.pointerUp());
+    EXPECT_EQ(sink(PageClipboard::testSelectionSinkName), QStringLiteral("Next one here."));
+
+    page.pointerDown({75, 10}, 1);
+    EXPECT_FALSE(page.pointerUp()) << "a plain click selects nothing";
+    EXPECT_EQ(sink(PageClipboard::testSelectionSinkName), QStringLiteral("Next one here."));
+
+    page.selectSentence(-1);
+    EXPECT_EQ(sink(PageClipboard::testSelectionSinkName), page.selection()->quote);
+    EXPECT_TRUE(sink(PageClipboard::testSinkName).isEmpty()) << "the clipboard is untouched";
+}
+
+} // namespace
+} // namespace lumera::testing

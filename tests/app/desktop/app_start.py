@@ -214,6 +214,35 @@ def handed_files_resume(desktop, program):
     return process, window
 
 
+def desktop_entry_kept(desktop, program):
+    """The program writes its desktop entry into the scratch data folder's applications and
+    puts itself in the Exec lines of one left by a program that moved; then the database is
+    read again."""
+    applications = os.path.join(desktop.env["XDG_DATA_HOME"], "applications")
+    entry = os.path.join(applications, "com.orvanek.lumera.dev.desktop")
+    os.makedirs(applications)
+    with open(entry, "w") as stale:
+        stale.write("[Desktop Entry]\nType=Application\nName=Lumera Dev\nExec=/gone/lumera %U\n")
+    tools = os.path.join(desktop.root, "tools")
+    os.makedirs(tools)
+    asked = os.path.join(tools, "asked")
+    with open(os.path.join(tools, "update-desktop-database"), "w") as tool:
+        tool.write("#!/bin/sh\necho \"$1\" >> %s\n" % asked)
+    os.chmod(os.path.join(tools, "update-desktop-database"), 0o755)
+    desktop.env["PATH"] = tools + ":" + desktop.env.get("PATH", "")
+    process, window = start(desktop, program)
+
+    def execs():
+        with open(entry) as written:
+            return [line for line in written.read().splitlines() if line.startswith("Exec=")]
+    desktop.wait_for(lambda: len(execs()) == 3, 15, "the entry rewritten")
+    check(all(line.startswith('Exec="%s" ' % os.path.realpath(program)) for line in execs()), "the program where it is: %r" % execs())
+    desktop.wait_for(lambda: os.path.exists(asked), 15, "the desktop database read again")
+    with open(asked) as told:
+        check(told.read().split() == [applications], "the applications folder read again")
+    return process, window
+
+
 def run(desktop, program, case):
     desktop.start_session_bus()
     if case == "open_document":
@@ -227,6 +256,9 @@ def run(desktop, program, case):
         quit_with_keys(desktop, process, window)
     elif case == "read_aloud":
         process, window = read_aloud(desktop, program)
+        quit_with_keys(desktop, process, window)
+    elif case == "desktop_entry":
+        process, window = desktop_entry_kept(desktop, program)
         quit_with_keys(desktop, process, window)
     elif case == "handed_files":
         process, window = handed_files_resume(desktop, program)

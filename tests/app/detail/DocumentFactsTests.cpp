@@ -3,8 +3,11 @@
 
 #include "DetailLibrary.h"
 #include "detail/DocumentFacts.h"
+#include "style/Labels.h"
 
+#include <QApplication>
 #include <QLocale>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace lumera::test {
@@ -51,6 +54,32 @@ TEST_F(FactsLine, SaysWhenItWasAddedOrLastOpened) {
     EXPECT_EQ(FactsText::dateFact(summary, at(noon), factsCalendar), "Added oct 15");
     summary.lastOpenedAt = at(noon - 86400);
     EXPECT_EQ(FactsText::dateFact(summary, at(noon), factsCalendar), "Opened yesterday");
+}
+
+TEST_F(FactsLine, ANarrowHeadWrapsTheLineAndCutsNothing) {
+    LibrarySummary summary;
+    summary.wordCount = 162351;
+    summary.createdAt = at(noon);
+    summary.lastOpenedAt = at(noon);
+    FactsInput input;
+    input.summary = summary;
+    input.notes = 3;
+    QWidget head;
+    auto* layout = new QVBoxLayout(&head);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new DocumentFacts(input, nullptr, [] {}, &head));
+    for (const int width : {700, 330}) {
+        head.resize(width, 200);
+        head.show();
+        QApplication::processEvents();
+        auto* line = head.findChild<StyledLabel*>(QStringLiteral("FactsLine"));
+        ASSERT_TRUE(line);
+        const TextStyle style = line->style();
+        const int needs = wrappedLineCount(style, style.shown(line->text()), line->width(), 5);
+        EXPECT_LE(needs, 2) << width;
+        EXPECT_GE(line->height() + 1, int(needs * style.line)) << width << " wide: " << needs << " lines in "
+                                                               << line->height() << " px";
+    }
 }
 
 TEST(FactsHighlights, OnlyThisDocumentsHighlightsCount) {

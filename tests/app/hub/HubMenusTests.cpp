@@ -416,4 +416,36 @@ TEST(MenuBar, ATitleUnderThePointerWearsTheRowsWashInEitherTheme) {
     AppearanceState::shared().setTheme(QStringLiteral("light"));
 }
 
+// Made in one theme, shown in the other: the menus of the bar and a menu of its own take the
+// new theme's ink at once, and keep it when the bar is dressed again.
+TEST(MenuBar, MenusTakeTheNewInkWhenTheThemeChanges) {
+    for (const auto& [from, to] : {std::pair{"light", "dark"}, std::pair{"dark", "light"}}) {
+        AppearanceState::shared().setTheme(QString::fromLatin1(from));
+        QMenuBar bar;
+        dressMenuBar(bar);
+        auto* file = new HubMenu(QStringLiteral("File"), &bar);
+        file->addAction(QStringLiteral("Open…"));
+        bar.addMenu(file);
+        HubMenu alone;
+        alone.addAction(QStringLiteral("Rename"));
+        AppearanceState::shared().setTheme(QString::fromLatin1(to));
+        const QColor ink = Palette::color(Palette::ink);
+        for (QMenu* menu : {static_cast<QMenu*>(file), static_cast<QMenu*>(&alone)}) {
+            menu->ensurePolished();
+            for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                EXPECT_EQ(menu->palette().color(role).rgb(), ink.rgb()) << from << " to " << to << " role " << role;
+            // Drawn, its words stand out from its card.
+            menu->adjustSize();
+            const QImage drawn = menu->grab().toImage();
+            int inkiest = 0;
+            const QColor card = Palette::color(Palette::card);
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    inkiest = std::max(inkiest, std::abs(qGray(drawn.pixel(x, y)) - qGray(card.rgb())));
+            EXPECT_GT(inkiest, 120) << from << " to " << to;
+        }
+    }
+    AppearanceState::shared().setTheme(QStringLiteral("light"));
+}
+
 } // namespace

@@ -163,7 +163,7 @@ TEST(HelloDemoSpeed, ReadsWordByWordAndLoops) {
     s.at(0);
     EXPECT_EQ(s.demo.word(), QStringLiteral("Your"));
     s.at(0.3);
-    EXPECT_EQ(s.demo.word(), QStringLiteral("Mac"));
+    EXPECT_EQ(s.demo.word(), QStringLiteral("computer"));
     // "thing:" holds 620 ms.
     s.at(5 * 0.3);
     EXPECT_EQ(s.demo.word(), QStringLiteral("one"));
@@ -183,7 +183,7 @@ TEST(HelloDemoSpeed, ReadsWordByWordAndLoops) {
     // Space stops at the shown word.
     EXPECT_TRUE(s.demo.press(QStringLiteral(" ")));
     s.at(30);
-    EXPECT_EQ(s.demo.word(), QStringLiteral("Mac"));
+    EXPECT_EQ(s.demo.word(), QStringLiteral("computer"));
     EXPECT_EQ(s.demo.line(), 0);
     // R again starts over from the first word.
     s.demo.press(QStringLiteral("r"));
