@@ -1,6 +1,5 @@
 #include "project/PageHead.h"
 
-#include "Library/Projects/Project.h"
 #include "project/LinkedFolderRow.h"
 #include "project/PageNameField.h"
 #include "style/Labels.h"
@@ -224,7 +223,7 @@ void PageHead::build() {
 void PageHead::followRenaming() {
     const bool renames = host && host->renaming() == std::optional(renameTarget());
     if (renames && !field) {
-        field = new PageNameField(facts.folder ? Project::untitledFolder : Project::untitled,
+        field = new PageNameField(facts.folder ? QStringLiteral("Folder") : QStringLiteral("Project"),
                                   titleStyle(), *host, renameTarget(), this);
         field->setFixedHeight(int(titleStyle().line));
         // The field's text stands where the title's did; its fill reaches a little beyond.

@@ -1,6 +1,5 @@
 #include "project/ProjectPageView.h"
 
-#include "Library/Projects/Project.h"
 #include "project/DropVeil.h"
 #include "project/FolderDrop.h"
 #include "project/PageHead.h"
@@ -122,7 +121,7 @@ void ProjectPageView::followFolderRename() {
         delete folderField;
     }
     if (!folderField) {
-        folderField = new PageNameField(Project::untitledFolder, PageRowDelegate::titleStyle(),
+        folderField = new PageNameField(QStringLiteral("Folder"), PageRowDelegate::titleStyle(),
                                         *host, *now, rows);
         folderField->show();
     }

@@ -1,6 +1,5 @@
 #include "sidebar/NameField.h"
 
-#include "Library/Projects/Project.h"
 #include "sidebar/SidebarMetrics.h"
 #include "sidebar/SidebarPieces.h"
 #include "sidebar/SidebarRowDelegate.h"
@@ -24,9 +23,9 @@ NameField::NameField(SidebarHost& host, const SidebarHost::Renaming& target,
     edit = new TextField(TextField::Focus::onShow, this);
     edit->setFrame(false);
     edit->setFont(SidebarRowDelegate::branchFont(line.depth, true));
-    // The empty field reads as the name a new project or folder is given, as the page says it.
-    edit->setPlaceholderText(target.kind == SidebarHost::Renaming::Kind::project ? Project::untitled
-                                                                                 : Project::untitledFolder);
+    edit->setPlaceholderText(target.kind == SidebarHost::Renaming::Kind::project
+                                 ? QStringLiteral("Project")
+                                 : QStringLiteral("Folder"));
     followAppearance(edit, [edit = edit] {
         QPalette colours = edit->palette();
         colours.setColor(QPalette::Base, Qt::transparent);

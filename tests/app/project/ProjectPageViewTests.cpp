@@ -164,7 +164,7 @@ TEST(ProjectPageView, ADoubleClickRenamesOnThePageAndEachWayOfEndingWritesOnce) 
         PageNameField* field = view.head()->nameField();
         ASSERT_TRUE(field) << c.name;
         EXPECT_EQ(field->editor()->text(), "One");
-        EXPECT_EQ(field->editor()->placeholderText(), "Untitled folder") << "the name a new folder gets";
+        EXPECT_EQ(field->editor()->placeholderText(), "Folder");
         QTest::keyClicks(field->editor(), "s");
         c.end(*field);
         // The field leaving afterwards ends nothing more.
@@ -210,7 +210,7 @@ TEST(ProjectPageView, LeavingThePageWithTheFieldOpenKeepsTheDraft) {
     page.show();
     QTest::mouseDClick(page.view->head()->title(), Qt::LeftButton);
     ASSERT_TRUE(page.view->head()->nameField());
-    EXPECT_EQ(page.view->head()->nameField()->editor()->placeholderText(), "Untitled") << "the name a new project gets";
+    EXPECT_EQ(page.view->head()->nameField()->editor()->placeholderText(), "Project");
     page.host.draft = "Beta";
     page.view.reset();
     EXPECT_EQ(page.host.calls.last(), "endRenaming 1 Beta");

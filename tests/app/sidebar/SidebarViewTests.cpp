@@ -118,7 +118,7 @@ TEST_F(SidebarView, ARenameEndsOnceWhicheverWayItEnds) {
         ASSERT_TRUE(field) << c.name;
         QLineEdit* edit = field->editor();
         EXPECT_EQ(edit->text(), "Two");
-        EXPECT_EQ(edit->placeholderText(), "Untitled folder") << "as the page names a new folder";
+        EXPECT_EQ(edit->placeholderText(), "Folder");
         EXPECT_EQ(field->geometry(), lineRect(two.id)) << "the field stands in the line";
         edit->setFocus();
         edit->end(false);
