@@ -41,6 +41,25 @@ bool titleOnScreen(const ReaderSession& session, const QString& title) {
     return false;
 }
 
+QString fittedOrNothing(const QString& titles, double room) {
+    const TextStyle caps = TextStyle::caps();
+    if (caps.width(caps.shown(titles)) <= room)
+        return titles;
+    const QString first = titles.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+    return caps.width(caps.shown(first + QStringLiteral("…"))) <= room ? titles : QString();
+}
+
+// `text` elided at its end to `room`, kept only when its first word still shows.
+QString elidedKeepingFirstWord(const QString& text, double room) {
+    const TextStyle caps = TextStyle::caps();
+    if (caps.width(caps.shown(text)) <= room)
+        return text;
+    if (fittedOrNothing(text, room).isEmpty())
+        return QString();
+    // Elided as drawn: in capitals, which are wider.
+    return QFontMetricsF(caps.font()).elidedText(caps.shown(text), Qt::ElideRight, room);
+}
+
 } // namespace
 
 TokenRange RunningHead::shownRange(const ReaderSession& session) {
@@ -98,36 +117,9 @@ std::optional<RunningHead::Line> RunningHead::line(const ReaderSession& session)
     return made;
 }
 
-namespace {
-
-QString fittedOrNothing(const QString& titles, double room) {
-    const TextStyle caps = TextStyle::caps();
-    if (caps.width(caps.shown(titles)) <= room)
-        return titles;
-    const QString first = titles.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
-    return caps.width(caps.shown(first + QStringLiteral("…"))) <= room ? titles : QString();
-}
-
-} // namespace
-
 QString RunningHead::fitted(const QString& titles, double room) { return fittedOrNothing(titles, room); }
 
 const QString RunningHead::separator = QStringLiteral("  \u203A  ");
-
-namespace {
-
-// `text` elided at its end to `room`, kept only when its first word still shows.
-QString elidedKeepingFirstWord(const QString& text, double room) {
-    const TextStyle caps = TextStyle::caps();
-    if (caps.width(caps.shown(text)) <= room)
-        return text;
-    if (fittedOrNothing(text, room).isEmpty())
-        return QString();
-    // Elided as drawn: in capitals, which are wider.
-    return QFontMetricsF(caps.font()).elidedText(caps.shown(text), Qt::ElideRight, room);
-}
-
-} // namespace
 
 RunningHead::Titles RunningHead::fittedTitles(const QString& title,
                                               const std::optional<QString>& section, double room) {

@@ -786,9 +786,11 @@ TEST(BookMap, ChapterNumbersNeverOverlapUnderNarrowCapsules) {
         EXPECT_TRUE(shown.count(first)) << "the current chapter's number, else chapter 1's, shows";
         EXPECT_GE(shown.size(), 8u) << "the long chapters keep theirs";
         for (int a : shown)
-            for (int b : shown)
-                if (a < b)
+            for (int b : shown) {
+                if (a < b) {
                     EXPECT_LE(spanOf(a).second, spanOf(b).first) << a + 1 << " and " << b + 1;
+                }
+            }
     }
 }
 
