@@ -22,13 +22,6 @@ const QString dot = QStringLiteral(" \u00B7 ");
 
 Date today() { return Date::fromQDateTime(QDateTime::currentDateTimeUtc()); }
 
-// The writer's name for a model id: the offered model's name, else the id as it is.
-QString modelName(const QString& id) {
-    for (const ModelChoice& choice : ModelChoice::all())
-        if (choice.id == id) return choice.name;
-    return id;
-}
-
 // A plain control of the facts line: its words in the line's caps style, and for the
 // toggle a chevron that points down while the details are open.
 class FactsButton : public Pressable {
@@ -143,7 +136,7 @@ QString fromLine(const FactsInput& input) {
         const GeneratedPage& written = *input.page->generated;
         // No separator is left hanging when the page says nothing of what it read.
         const QString read = written.readLine();
-        return written.provider + dot + modelName(written.model) + (read.isEmpty() ? QString() : dot + read);
+        return written.provider + dot + ModelChoice::displayName(written.model) + (read.isEmpty() ? QString() : dot + read);
     }
     const Source& source = input.summary.source;
     QString place;

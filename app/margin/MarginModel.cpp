@@ -108,6 +108,15 @@ QCoro::Task<> MarginModel::loadThreads(QPointer<MarginModel> self) {
     ledger.setThreads(MarginThread::merged(stored, ledger.threads(), ledger.inHand()));
     ledger.holdUnanswered();
     self->reads().update();
+    // A question that was held because nothing may be sent is held for that reason still,
+    // as it was when it was asked, rather than as merely not answered.
+    if (ReaderHost* gate = self->host()) {
+        const ReaderHost::MemoryRoute route = co_await gate->memoryRoute();
+        if (!self)
+            co_return;
+        if (const auto* hold = std::get_if<MemoryHold>(&route))
+            self->ledger().explainUnanswered(MarginHold::blocked(*hold));
+    }
 }
 
 void MarginModel::loadIfNeeded() {

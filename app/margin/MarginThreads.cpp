@@ -235,6 +235,19 @@ void MarginThreads::holdUnanswered() {
         emit changed(Field::activity);
 }
 
+void MarginThreads::explainUnanswered(const MarginHold& hold) {
+    bool held = false;
+    for (auto& [id, activity] : activity_) {
+        const auto* was = std::get_if<MarginHold>(&activity);
+        if (!was || !std::holds_alternative<MarginHold::Unanswered>(was->which))
+            continue;
+        activity = hold;
+        held = true;
+    }
+    if (held)
+        emit changed(Field::activity);
+}
+
 std::vector<MarginTask> MarginThreads::stopAll(bool holding) {
     std::vector<MarginTask> stopped;
     std::vector<QUuid> ids;

@@ -79,6 +79,8 @@ public:
     void dismiss(const QUuid& id);
     void dropEmptyHolds();
     void holdUnanswered();
+    // Threads held as unanswered take `hold` instead: the reason nothing can answer them now.
+    void explainUnanswered(const MarginHold& hold);
     // Cancels every working task and returns them; `holding` leaves their threads held as
     // unanswered.
     std::vector<MarginTask> stopAll(bool holding);

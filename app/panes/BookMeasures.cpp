@@ -1,6 +1,7 @@
 #include "panes/BookMeasures.h"
 
 #include "panes/OutlineLabels.h"
+#include "style/TextStyle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,6 +89,76 @@ std::map<int, double> stripWidths(const BookOutline& outline, double width) {
     return widths;
 }
 
+std::vector<StripCell> stripCells(const BookOutline& outline, double width) {
+    const auto widths = stripWidths(outline, width);
+    const auto numbered = outline.numbered();
+    const auto metrics = stripMetrics(int(numbered.size()), width);
+    std::vector<StripCell> cells;
+    double x = 0;
+    std::optional<int> group;
+    for (const auto& chapter : numbered) {
+        const int part = chapter.part.value_or(-1);
+        if (group && *group != part)
+            x += metrics.groupGap - metrics.barGap;
+        group = part;
+        const auto found = widths.find(chapter.index);
+        const double w = found == widths.end() ? metrics.minimumBar : found->second;
+        cells.push_back({chapter.index, x, w});
+        x += w + metrics.barGap;
+    }
+    return cells;
+}
+
+namespace {
+
+// The least room between two chapter numbers on the map.
+constexpr double labelGap = 4;
+
+struct LabelSpan {
+    double left = 0;
+    double right = 0;
+};
+
+bool clearOf(const LabelSpan& span, const std::vector<LabelSpan>& kept) {
+    return std::all_of(kept.begin(), kept.end(), [&](const LabelSpan& other) {
+        return span.right + labelGap <= other.left || other.right + labelGap <= span.left;
+    });
+}
+
+} // namespace
+
+double numberLabelWidth(int number) {
+    return TextStyle::label().width(QString::number(number)) + 2;
+}
+
+std::set<int> stripLabels(const BookOutline& outline, double width, std::optional<int> current) {
+    const auto metrics = stripMetrics(int(outline.numbered().size()), width);
+    std::vector<std::pair<int, LabelSpan>> wanted;
+    for (const StripCell& cell : stripCells(outline, width)) {
+        const int number = *outline.chapters[std::size_t(cell.chapter)].number;
+        const bool isCurrent = current == cell.chapter;
+        if (!isCurrent && number != 1 && number % metrics.labelStep != 0)
+            continue;
+        const double w = numberLabelWidth(number);
+        const double left = labelLeft(cell.left + cell.width / 2 - w / 2, w, width);
+        const LabelSpan span{left, left + w};
+        // The current chapter's number is placed before all others.
+        if (isCurrent)
+            wanted.insert(wanted.begin(), {cell.chapter, span});
+        else
+            wanted.push_back({cell.chapter, span});
+    }
+    std::set<int> shown;
+    std::vector<LabelSpan> kept;
+    for (const auto& [chapter, span] : wanted) {
+        if (!clearOf(span, kept))
+            continue;
+        shown.insert(chapter);
+        kept.push_back(span);
+    }
+    return shown;
+}
+
 std::optional<int> barChapter(const BookOutline& outline, double x, double width) {
     const auto numbered = outline.numbered();
     if (numbered.empty())
@@ -106,13 +177,18 @@ std::optional<int> barChapter(const BookOutline& outline, double x, double width
 std::vector<int> barLabels(const BookOutline& outline, double width) {
     const double book = std::max(1, outline.wordCount());
     std::vector<int> kept;
+    std::vector<LabelSpan> spans;
     std::optional<double> lastX;
     for (const auto& chapter : outline.numbered()) {
         if (!(*chapter.number == 1 || *chapter.number % 10 == 0))
             continue;
         const double x = chapterStart(outline, chapter) * width / book;
-        if (!lastX || x - *lastX >= 24) {
+        const double w = numberLabelWidth(*chapter.number);
+        const double left = labelLeft(x, w, width);
+        const LabelSpan span{left, left + w};
+        if (!lastX || (x - *lastX >= 24 && clearOf(span, spans))) {
             kept.push_back(chapter.index);
+            spans.push_back(span);
             lastX = x;
         }
     }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace lumera {
@@ -34,11 +35,28 @@ QString bookCounts(const BookOutline& outline, int position, int pace);
 // Widths of the chapter strip's capsules by chapter index.
 std::map<int, double> stripWidths(const BookOutline& outline, double width);
 
+// The capsules of the chapter strip in order: each chapter's index, left edge and width,
+// grouped by part.
+struct StripCell {
+    int chapter = 0;
+    double left = 0;
+    double width = 0;
+    friend bool operator==(const StripCell&, const StripCell&) = default;
+};
+std::vector<StripCell> stripCells(const BookOutline& outline, double width);
+// The chapters whose numbers the strip shows under their capsules: the current chapter's
+// first, then 1 and every multiple of the label step, each only where its label keeps clear
+// of those already shown (capsules of short chapters are narrower than their numbers).
+std::set<int> stripLabels(const BookOutline& outline, double width, std::optional<int> current);
+// The width of a chapter number's label on the map.
+double numberLabelWidth(int number);
+
 // The chapter a click on the chapter bar at `x` points reveals: the last numbered chapter
 // starting at or before that share of the book, else the first. None without numbered
 // chapters; a bar not yet laid out (no width) reveals the first.
 std::optional<int> barChapter(const BookOutline& outline, double x, double width);
-// The numbered chapters the bar labels: 1 and every tenth, at least 24 points apart.
+// The numbered chapters the bar labels: 1 and every tenth, at least 24 points apart, and
+// never over one another where the ends move them in.
 std::vector<int> barLabels(const BookOutline& outline, double width);
 
 // Where a label `labelWidth` wide that wants its left edge at `wanted` goes on a map `width`

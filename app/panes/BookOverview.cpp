@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
+#include <set>
 
 namespace lumera {
 
@@ -150,20 +151,8 @@ public:
 protected:
     std::vector<std::pair<int, std::pair<double, double>>> cells() const {
         std::vector<std::pair<int, std::pair<double, double>>> placed;
-        const auto widths = BookMeasures::stripWidths(outline, width());
-        const auto metrics = stripMetrics(int(numbered.size()), width());
-        double x = 0;
-        std::optional<int> group;
-        for (const auto& chapter : numbered) {
-            const int part = chapter.part.value_or(-1);
-            if (group && *group != part)
-                x += metrics.groupGap - metrics.barGap;
-            group = part;
-            const auto found = widths.find(chapter.index);
-            const double w = found == widths.end() ? 3 : found->second;
-            placed.push_back({chapter.index, {x, w}});
-            x += w + metrics.barGap;
-        }
+        for (const auto& cell : BookMeasures::stripCells(outline, width()))
+            placed.push_back({cell.chapter, {cell.left, cell.width}});
         return placed;
     }
 
@@ -178,6 +167,8 @@ protected:
         if (strip()) {
             const auto metrics = stripMetrics(int(numbered.size()), width());
             const TextStyle label = TextStyle::label();
+            const std::set<int> labelled = BookMeasures::stripLabels(
+                outline, width(), begun && current ? std::optional<int>(current->index) : std::nullopt);
             for (const auto& [index, box] : cells()) {
                 const auto& chapter = outline.chapters[std::size_t(index)];
                 const bool isCurrent = begun && current && current->index == index;
@@ -195,9 +186,9 @@ protected:
                     painter.restore();
                 }
                 const int number = *chapter.number;
-                if (isCurrent || number == 1 || number % metrics.labelStep == 0) {
+                if (labelled.count(index)) {
                     const QString digits = QString::number(number);
-                    const double w = label.width(digits) + 2;
+                    const double w = BookMeasures::numberLabelWidth(number);
                     const double left = BookMeasures::labelLeft(box.first + box.second / 2 - w / 2, w, width());
                     label.draw(painter, QRectF(left, 14, w, label.line),
                                digits, Palette::color(isCurrent ? Palette::text : Palette::secondary),
@@ -248,7 +239,7 @@ protected:
         for (int index : BookMeasures::barLabels(outline, w)) {
             const auto& chapter = outline.chapters[std::size_t(index)];
             const QString digits = QString::number(*chapter.number);
-            const double labelWidth = label.width(digits) + 2;
+            const double labelWidth = BookMeasures::numberLabelWidth(*chapter.number);
             label.draw(painter, QRectF(BookMeasures::labelLeft(x(chapter), labelWidth, w), 18, labelWidth, label.line), digits,
                        Palette::color(Palette::secondary), Qt::AlignLeft | Qt::AlignVCenter,
                        Qt::ElideNone);

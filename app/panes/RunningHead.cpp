@@ -4,6 +4,7 @@
 #include "style/Palette.h"
 #include "style/TextStyle.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
 
@@ -38,6 +39,25 @@ bool titleOnScreen(const ReaderSession& session, const QString& title) {
             return true;
     }
     return false;
+}
+
+QString fittedOrNothing(const QString& titles, double room) {
+    const TextStyle caps = TextStyle::caps();
+    if (caps.width(caps.shown(titles)) <= room)
+        return titles;
+    const QString first = titles.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+    return caps.width(caps.shown(first + QStringLiteral("…"))) <= room ? titles : QString();
+}
+
+// `text` elided at its end to `room`, kept only when its first word still shows.
+QString elidedKeepingFirstWord(const QString& text, double room) {
+    const TextStyle caps = TextStyle::caps();
+    if (caps.width(caps.shown(text)) <= room)
+        return text;
+    if (fittedOrNothing(text, room).isEmpty())
+        return QString();
+    // Elided as drawn: in capitals, which are wider.
+    return QFontMetricsF(caps.font()).elidedText(caps.shown(text), Qt::ElideRight, room);
 }
 
 } // namespace
@@ -97,12 +117,31 @@ std::optional<RunningHead::Line> RunningHead::line(const ReaderSession& session)
     return made;
 }
 
-QString RunningHead::fitted(const QString& titles, double room) {
+QString RunningHead::fitted(const QString& titles, double room) { return fittedOrNothing(titles, room); }
+
+const QString RunningHead::separator = QStringLiteral("  \u203A  ");
+
+RunningHead::Titles RunningHead::fittedTitles(const QString& title,
+                                              const std::optional<QString>& section, double room) {
     const TextStyle caps = TextStyle::caps();
-    if (caps.width(caps.shown(titles)) <= room)
-        return titles;
-    const QString first = titles.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
-    return caps.width(caps.shown(first + QStringLiteral("…"))) <= room ? titles : QString();
+    if (!section || section->isEmpty())
+        return {elidedKeepingFirstWord(title, room), QString()};
+    const double available = room - caps.width(caps.shown(separator));
+    const double titleWidth = caps.width(caps.shown(title));
+    const double sectionWidth = caps.width(caps.shown(*section));
+    double titleRoom = titleWidth;
+    if (titleWidth + sectionWidth > available) {
+        const double half = available / 2;
+        titleRoom = titleWidth <= half ? titleWidth : sectionWidth <= half ? available - sectionWidth : half;
+    }
+    Titles made{elidedKeepingFirstWord(title, titleRoom),
+                elidedKeepingFirstWord(*section, available - titleRoom)};
+    // A title that cannot show even its first word leaves the whole room to the other.
+    if (made.title.isEmpty())
+        return {QString(), elidedKeepingFirstWord(*section, room)};
+    if (made.section.isEmpty())
+        return {elidedKeepingFirstWord(title, room), QString()};
+    return made;
 }
 
 RunningHead::RunningHead(ReaderSession& session, QWidget* parent)
@@ -155,12 +194,19 @@ void RunningHead::paintEvent(QPaintEvent*) {
     }
     const double room = std::max(0.0, width() - x - timeWidth - 8);
     if (!shown_->title.isEmpty()) {
-        QString titles = shown_->title;
-        if (shown_->section)
-            titles += QStringLiteral("  ›  ") + *shown_->section;
-        const QString fits = fitted(titles, room);
-        if (!fits.isEmpty())
-            caps.draw(painter, QRectF(x, 0, room, lineHeight), fits, secondary, Qt::AlignLeft | Qt::AlignTop);
+        const Titles fits = fittedTitles(shown_->title, shown_->section, room);
+        const auto drawn = [&](const QString& text, const QColor& color) {
+            const double w = caps.width(caps.shown(text)) + 1;
+            caps.draw(painter, QRectF(x, 0, w, lineHeight), text, color, Qt::AlignLeft | Qt::AlignTop,
+                      Qt::ElideNone);
+            x += w;
+        };
+        if (!fits.title.isEmpty())
+            drawn(fits.title, secondary);
+        if (!fits.title.isEmpty() && !fits.section.isEmpty())
+            drawn(separator, Palette::color(Palette::rule));
+        if (!fits.section.isEmpty())
+            drawn(fits.section, secondary);
     }
     caps.draw(painter, QRectF(width() - timeWidth, 0, timeWidth, lineHeight), shown_->time, secondary,
               Qt::AlignRight | Qt::AlignTop, Qt::ElideNone);

@@ -28,6 +28,19 @@ public:
     // first word, else nothing, never a bare ellipsis.
     static QString fitted(const QString& titles, double room);
 
+    // The chapter's and the section's titles as drawn in `room` points, each elided on its
+    // own so that a long chapter title never leaves its section a bare ellipsis: the shorter
+    // keeps its whole width when it needs no more than half, and each keeps at least its
+    // first word or is left out (empty).
+    struct Titles {
+        QString title;
+        QString section;
+        friend bool operator==(const Titles&, const Titles&) = default;
+    };
+    static Titles fittedTitles(const QString& title, const std::optional<QString>& section,
+                               double room);
+    static const QString separator; // between the two titles, in the rule colour
+
     explicit RunningHead(ReaderSession& session, QWidget* parent = nullptr);
     static constexpr int lineHeight = 30;
 

@@ -61,10 +61,23 @@ void GuideState::setPace(std::optional<Pace> pace) {
         settings_.setGuidePace(rawValue(*pace));
     setPlaying(false);
     cancelLoop();
-    if (!old && line_ != 0)
-        setLine(0);
+    // Switched on, the guide starts where the reader looks: the first line on screen.
+    if (!old)
+        setLine(firstShownLine());
     if (pace == Pace::timed)
         start();
+}
+
+int GuideState::firstShownLine() const {
+    if (!session_ || lineRects_.empty())
+        return 0;
+    const double offset = session_->scroll().offset();
+    const auto whole = std::find_if(lineRects_.begin(), lineRects_.end(),
+                                    [offset](const QRectF& rect) { return rect.top() >= offset; });
+    if (whole != lineRects_.end())
+        return int(whole - lineRects_.begin());
+    // Past every line's top: the last line, whose rest is all that shows.
+    return int(lineRects_.size()) - 1;
 }
 
 void GuideState::setLine(int line) {

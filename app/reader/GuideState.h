@@ -73,6 +73,7 @@ signals:
 private:
     struct Loop;
     void setLine(int line);
+    int firstShownLine() const;
     void setPlaying(bool playing);
     void cancelLoop();
     void runLoop(const std::shared_ptr<Loop>& loop);

@@ -201,7 +201,7 @@ ReaderSession::ReaderSession(LibraryEntry item, int wpm, std::shared_ptr<ReaderC
     : clock_(std::move(clock)), settings_(std::move(settings)),
       plan_(std::make_shared<const ReadingPlan>(item.document, sectionSizes, true)), item_(std::move(item)),
       scroll_([this] { return clock_->now(); }), timeHost_(std::make_unique<TimeHost>(*this)),
-      readingTime_(std::make_unique<ReadingTime>(*timeHost_)),
+      readingTime_(std::make_unique<ReadingTime>(*timeHost_, ReadingPace::carrying(settings_.readingPace()))),
       paneHost_(std::make_unique<PaneHost>(*this)),
       sourcePane_(std::make_unique<SourcePaneModel>(*paneHost_)),
       speedHost_(std::make_unique<SpeedHost>(*this)),

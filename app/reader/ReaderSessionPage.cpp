@@ -470,6 +470,8 @@ void ReaderSession::noteSettled(int token, Date at) {
         for (int index = *settledPosition_; index < token && index < int(plan_->tokens.size()); ++index)
             words += index >= 0 && plan_->tokens[std::size_t(index)].isWord() ? 1 : 0;
         readingTime_->addSettled(words, stretch);
+        // The next session goes on from the pace learnt here.
+        settings_.setReadingPace(readingTime_->pace().wordsAMinute());
     }
     settledPosition_ = token;
     settledAt_ = at;

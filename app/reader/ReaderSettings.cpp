@@ -3,6 +3,7 @@
 #include "reader/ModelChoice.h"
 
 #include "Library/Highlights/MarginThread.h"
+#include "Reading/ReadingPace.h"
 
 #include <QSettings>
 #include <QStringList>
@@ -76,6 +77,17 @@ WordFont ReaderSettings::wordFont() const {
 
 int ReaderSettings::storedWPM() const {
     return settings_->value(wpmKey, 300).toInt();
+}
+
+int ReaderSettings::readingPace() const {
+    bool ok = false;
+    const int stored = settings_->value(readingPaceKey).toInt(&ok);
+    return ok && stored >= 100 && stored <= 1200 ? stored : ReadingPace::average;
+}
+
+void ReaderSettings::setReadingPace(int wordsAMinute) {
+    if (settings_->value(readingPaceKey).toInt() != wordsAMinute)
+        settings_->setValue(readingPaceKey, wordsAMinute);
 }
 
 } // namespace lumera

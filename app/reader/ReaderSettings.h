@@ -29,6 +29,7 @@ public:
     static constexpr const char* modelKey = "model";
     static constexpr const char* marginShowKey = "marginShow";
     static constexpr const char* wordFontKey = "wordFont";
+    static constexpr const char* readingPaceKey = "readingPace";
 
     // The application's settings.
     ReaderSettings();
@@ -55,6 +56,10 @@ public:
     WordFont wordFont() const;
     void setWPM(int wpm);
     int storedWPM() const;
+    // The reader's page pace as the last session measured it, in words a minute; the
+    // average when none is stored or the stored one is out of reach.
+    int readingPace() const;
+    void setReadingPace(int wordsAMinute);
 
     QSettings& raw() const { return *settings_; }
 

@@ -16,7 +16,8 @@ double secondsBetweenTicks(Date from, Date to) {
 
 } // namespace
 
-ReadingTime::ReadingTime(ReadingTimeHost& host, QObject* parent) : QObject(parent), host_(host) {}
+ReadingTime::ReadingTime(ReadingTimeHost& host, ReadingPace pace, QObject* parent)
+    : QObject(parent), host_(host), pace_(std::move(pace)) {}
 
 void ReadingTime::setSectionReads(std::vector<SectionRead> reads) {
     assign(sectionReads_, std::move(reads), Field::sectionReads);

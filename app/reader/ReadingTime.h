@@ -58,7 +58,8 @@ public:
     // Sections shorter than this are written as soon as their time can make them read.
     static constexpr int shortSectionWords = 40;
 
-    explicit ReadingTime(ReadingTimeHost& host, QObject* parent = nullptr);
+    // `pace` is where the reader's pace starts: the one carried over from earlier reading.
+    explicit ReadingTime(ReadingTimeHost& host, ReadingPace pace = {}, QObject* parent = nullptr);
 
     const ReadingPace& pace() const { return pace_; }
     const std::vector<SectionRead>& sectionReads() const { return sectionReads_; }

@@ -20,7 +20,7 @@ ModelError ModelError::malformed(const QString& start) {
 }
 ModelError ModelError::notSignedIn(const QString& program) {
     return {Kind::notSignedIn, 0, program,
-            program + QStringLiteral(" is not signed in. Open it once in Terminal")};
+            program + QStringLiteral(" is not signed in. Open it once in Terminal.")};
 }
 ModelError ModelError::cli(const QString& text) {
     return {Kind::cli, 0, text, text};

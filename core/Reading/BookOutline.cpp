@@ -275,7 +275,7 @@ std::vector<BookOutline::Section> sectionsOf(TokenRange span, const QString& tit
                                              const BookOutline& outline) {
     std::vector<const Heading*> inner;
     for (const auto& heading : headings)
-        if (heading.token > span.lower && heading.token < span.upper && heading.level > level)
+        if (heading.token >= span.lower && heading.token < span.upper && heading.level > level)
             inner.push_back(&heading);
     if (inner.empty()) return {{0, title, span, outline.wordsIn(span)}};
 
@@ -325,6 +325,21 @@ void addChapters(BookOutline& outline, const std::vector<Start>& starts,
     }
 }
 
+// Headings deeper than the chapters that come before the first chapter heading (a paper's
+// first sections set in a smaller style than its later ones) begin a chapter of their own,
+// named after the first of them: moved to token 0, the first chapter would otherwise take
+// them as its sections under its own, later title.
+void addLeadingChapter(std::vector<Start>& starts, const std::vector<Heading>& headings,
+                       const Roles& roles) {
+    const auto first = std::find_if(headings.begin(), headings.end(), [&](const Heading& h) {
+        return h.token < starts.front().token && h.level > roles.chapterLevel;
+    });
+    if (first == headings.end()) return;
+    const std::optional<int> number = roles.numbered ? std::nullopt : std::optional<int>(0);
+    starts.insert(starts.begin(),
+                  {first->token, first->title, number, std::nullopt, false, roles.chapterLevel});
+}
+
 } // namespace
 
 std::optional<BookOutline> BookOutline::of(const ReadingPlan& plan) {
@@ -344,6 +359,7 @@ std::optional<BookOutline> BookOutline::fromHeadings(const ReadingPlan& plan) {
         starts.begin(), starts.end(), [](const Start& start) { return start.number.has_value(); });
     if (numbered < 2) return std::nullopt;
 
+    addLeadingChapter(starts, headings, *roles);
     // Text before the first heading belongs to the first chapter.
     starts.front().token = 0;
     foldIntroductions(starts, outline);

@@ -13,7 +13,17 @@ public:
     // Seconds; a stretch this long or longer is not recorded.
     static constexpr double longest = 300;
 
+    // How much earlier reading a carried pace counts for, in minutes: a first screen read
+    // fast or slow moves the estimate by its share of that, not all the way.
+    static constexpr double carriedMinutes = 10;
+    // Words a minute past which a stretch was scrolled through, not read; a carried pace
+    // leaves such stretches out.
+    static constexpr int skimmed = 1200;
+
     ReadingPace() = default;
+    // A pace that goes on from one measured before (in an earlier session), counted as
+    // `carriedMinutes` of reading at that pace.
+    static ReadingPace carrying(int wordsAMinute);
 
     // Records one stretch; a stretch without words, of `longest` or more, or of an unknown
     // length is dropped.
@@ -32,6 +42,7 @@ private:
     };
 
     std::vector<Stretch> stretches;
+    int carried = 0; // words a minute carried over; 0 for none
 };
 
 } // namespace lumera

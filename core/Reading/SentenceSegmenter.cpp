@@ -1,9 +1,56 @@
 #include "Reading/SentenceSegmenter.h"
 
+#include <QSet>
 #include <unicode/ubrk.h>
 #include <unicode/utext.h>
 
 namespace lumera {
+
+namespace {
+
+// Capitalised words that usually open a sentence rather than continue a name, so that
+// "plan A. Then we left" still ends after "A.".
+const QSet<QString>& sentenceOpeners() {
+    static const QSet<QString> words = {
+        "A",       "After",   "Again", "All",   "Also",  "Although", "An",    "And",   "Are",
+        "As",      "At",      "Be",    "Because", "Before", "Both",  "But",   "By",    "Can",
+        "Could",   "Do",      "Each",  "Either", "Every", "Finally", "For",   "From",  "He",
+        "Her",     "Here",    "His",   "How",   "However", "I",      "If",    "In",    "Is",
+        "It",      "Its",     "Later", "Let",   "Many",  "May",      "Might", "Most",  "Must",
+        "My",      "Neither", "No",    "Not",   "Now",   "Of",       "On",    "Once",  "One",
+        "Or",      "Our",     "She",   "Should", "Since", "So",      "Some",  "Still", "Such",
+        "That",    "The",     "Their", "Then",  "There", "These",    "They",  "This",  "Those",
+        "Thus",    "To",      "Was",   "We",    "Were",  "What",     "When",  "Which", "While",
+        "Who",     "Why",     "Will",  "With",  "Would", "Yes",      "Yet",   "You",   "Your",
+    };
+    return words;
+}
+
+bool isGap(QChar c) {
+    return c == u' ' || c == u'\t' || c == QChar::Nbsp;
+}
+
+// True when the sentence end that ICU put at `boundary` follows an initial ("Eric A.",
+// "J. R. R.", "U.S.") and the next word goes on with a name: a single capital letter that is
+// not inside a word, its full stop, spaces without a line break, then a capitalised word
+// that is another initial or not a usual sentence opener.
+bool continuesAfterInitial(const QString& text, qsizetype boundary) {
+    qsizetype dot = boundary - 1;
+    while (dot >= 0 && isGap(text[dot])) --dot;
+    if (dot == boundary - 1 || dot < 1 || text[dot] != u'.') return false;
+    const QChar letter = text[dot - 1];
+    if (!letter.isUpper()) return false;
+    if (dot >= 2 && text[dot - 2].isLetterOrNumber()) return false;
+
+    qsizetype end = boundary;
+    while (end < text.size() && text[end].isLetter()) ++end;
+    if (end == boundary || !text[boundary].isUpper()) return false;
+    const QString next = text.mid(boundary, end - boundary);
+    if (next.size() == 1 && end < text.size() && text[end] == u'.') return true;
+    return !sentenceOpeners().contains(next);
+}
+
+} // namespace
 
 SentenceSegmenter::SentenceSegmenter() {
     UErrorCode status = U_ZERO_ERROR;
@@ -35,6 +82,9 @@ std::vector<TextRange> SentenceSegmenter::ranges(const QString& text) {
     }
     qsizetype start = ubrk_first(iterator);
     for (qsizetype end = ubrk_next(iterator); end != UBRK_DONE; end = ubrk_next(iterator)) {
+        // ICU's root rules end a sentence after every capital and full stop before a
+        // capital; an initial inside a name is not an end.
+        if (end < text.size() && continuesAfterInitial(text, end)) continue;
         result.push_back({start, end - start});
         start = end;
     }

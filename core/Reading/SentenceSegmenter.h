@@ -10,7 +10,8 @@ struct UBreakIterator;
 namespace lumera {
 
 // Sentence boundaries of block texts. ICU's sentence rules for the root locale stand in for
-// the platform tokenizer; sentence ids are stored by other records, so this choice is fixed.
+// the platform tokenizer, with an initial inside a name ("Eric A. Raymond") kept within its
+// sentence; sentence ids are stored by other records, so a change here moves them.
 // One segmenter serves a whole plan build and is never shared between threads.
 class SentenceSegmenter {
 public:

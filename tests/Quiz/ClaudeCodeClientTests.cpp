@@ -148,9 +148,9 @@ TEST(ClaudeCodeClient, DecodesTheProgramsResult) {
          "Claude API error 529: Overloaded"},
         {output(
              R"({"is_error":true,"api_error_status":null,"result":"Not Logged In · Please run /login"})"),
-         "Claude Code is not signed in. Open it once in Terminal"},
+         "Claude Code is not signed in. Open it once in Terminal."},
         {output(R"({"is_error":true,"result":"you are NOT LOGGED IN"})"),
-         "Claude Code is not signed in. Open it once in Terminal"},
+         "Claude Code is not signed in. Open it once in Terminal."},
         {output(R"({"is_error":true})"), "Claude Code: "},
         {output(R"({"is_error":true,"result":"Usage limit reached"})"),
          "Claude Code: Usage limit reached"},

@@ -34,7 +34,7 @@ TEST(ModelFailure, OneSentenceAndFinalityForEveryKindOfFailure) {
         {std::make_exception_ptr(ModelError::cli("Claude Code: Exited with status 1")), failed,
          false},
         {std::make_exception_ptr(ModelError::notSignedIn("Claude Code")),
-         QStringLiteral("Claude Code is not signed in. Open it once in Terminal"), false},
+         QStringLiteral("Claude Code is not signed in. Open it once in Terminal."), false},
         {std::make_exception_ptr(ModelError::missingAPIKey()),
          QStringLiteral("Connect a model in Settings"), false},
         {std::make_exception_ptr(ModelError::refused()),

@@ -194,6 +194,40 @@ TEST(BookOutline, FrontMatterIsAChapterButLaterUnnumberedHeadingsAreNot) {
     EXPECT_EQ(outline->numbered().front().title, "Chapter 1");
 }
 
+TEST(BookOutline, SectionsBeforeTheFirstChapterHeadingAreAChapterNamedAfterTheFirst) {
+    // A paper whose first sections came out a level deeper than its later ones.
+    const auto outline = Book()
+                             .heading(1, "A Paper", 20)
+                             .heading(3, "1. Introduction", 400)
+                             .heading(3, "2. Background", 400)
+                             .heading(2, "4. Interpreting the results", 400)
+                             .heading(3, "4.1 Tables", 400)
+                             .heading(2, "5. Conclusion", 400)
+                             .outline();
+    ASSERT_TRUE(outline);
+    EXPECT_EQ(summary(*outline), (std::vector<ChapterSummary>{{1, "1. Introduction", {}},
+                                                              {2, "4. Interpreting the results", {}},
+                                                              {3, "5. Conclusion", {}}}));
+    EXPECT_EQ(outline->chapters[0].tokens.lower, 0);
+    EXPECT_EQ(sectionTitles(outline->chapters[0]),
+              (std::vector<QString>{"1. Introduction", "2. Background"}));
+    // The first sitting is named after the heading it starts at.
+    const auto sitting = outline->sitting(0, 2'500, 3'200);
+    ASSERT_TRUE(sitting);
+    EXPECT_EQ(outline->chapters[std::size_t(sitting->chapter)].title, "1. Introduction");
+
+    // In numbered mode such a stretch is front matter, without a number.
+    const auto numbered = Book()
+                              .heading(2, "Abstract", 100)
+                              .heading(1, "Chapter 1", 50)
+                              .heading(1, "Chapter 2", 50)
+                              .outline();
+    ASSERT_TRUE(numbered);
+    EXPECT_EQ(summary(*numbered), (std::vector<ChapterSummary>{{{}, "Abstract", {}},
+                                                               {1, "Chapter 1", {}},
+                                                               {2, "Chapter 2", {}}}));
+}
+
 TEST(BookOutline, PartHeadingsMakeLabelledParts) {
     const auto outline = Book()
                              .heading(1, "Part One: Beginnings", 400)

@@ -44,6 +44,39 @@ TEST(ReadingPaceTests, wordsAMinuteFromMeasuredStretches) {
         EXPECT_EQ(paceOf(c.stretches).wordsAMinute(), c.wpm) << c.what;
 }
 
+TEST(ReadingPaceTests, aCarriedPaceMovesByWhatIsReadNotByOneScreen) {
+    const auto carried = [](int wpm, std::initializer_list<Stretch> stretches) {
+        ReadingPace pace = ReadingPace::carrying(wpm);
+        for (const Stretch& stretch : stretches)
+            pace.read(stretch.words, stretch.seconds);
+        return pace.wordsAMinute();
+    };
+    // Half an hour at 400 words a minute, in half-minute screens.
+    std::vector<Stretch> halfHour(60, Stretch{200, 30});
+    ReadingPace long_ = ReadingPace::carrying(238);
+    for (const Stretch& stretch : halfHour)
+        long_.read(stretch.words, stretch.seconds);
+    const struct {
+        const char* what;
+        int wpm;
+        int expected;
+    } cases[] = {
+        {"nothing read yet: the carried pace", carried(300, {}), 300},
+        {"too few words to count", carried(300, {{19, 10}}), 300},
+        // 300 words in 35 s alone would be 514 words a minute.
+        {"one quick screen moves it by its share", carried(238, {{300, 35}}), 253},
+        {"one slow screen too", carried(238, {{60, 40}}), 228},
+        {"a screen scrolled through is no reading", carried(238, {{1500, 10}}), 238},
+        {"a skim beside reading is left out", carried(238, {{300, 35}, {1500, 10}}), 253},
+        {"half an hour of reading outweighs it", long_.wordsAMinute(), 359},
+        {"a carried pace out of reach is clamped", carried(5000, {}), 1200},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.wpm, c.expected) << c.what;
+    EXPECT_EQ(ReadingPace::carrying(238), ReadingPace::carrying(238));
+    EXPECT_NE(ReadingPace::carrying(238), ReadingPace());
+}
+
 TEST(ReadingPaceTests, readDropsStretchesItCannotTrust) {
     const ReadingPace empty;
     const double nan = std::numeric_limits<double>::quiet_NaN();

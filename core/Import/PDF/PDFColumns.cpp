@@ -11,6 +11,9 @@ namespace lumera::PDFPageReader {
 
 namespace {
 
+// The widest gap, in ems, between a list glyph and its item's text: a tab stop or two.
+constexpr double maxTabGap = 6;
+
 double middleY(const QRectF& r) {
     return r.top() + r.height() / 2;
 }
@@ -124,7 +127,10 @@ Rows rows(const std::vector<Piece>& pieces, std::optional<Gutter> gutter) {
             const bool across = gutter && before.frame.right() <= gutter->x + 1 &&
                                 piece.frame.left() >= gutter->rightColumn - 1 &&
                                 piece.frame.left() <= gutter->rightColumn + 3 * size;
-            if (!across && gap < 1.5 * size) {
+            // A list glyph drawn alone at the start of a row leads to the item's text at the
+            // next tab stop: one line, not two cells of a table.
+            const bool item = i == 1 && gap < maxTabGap * size && PDFLayout::isBareMarker(before.text);
+            if (!across && (gap < 1.5 * size || item)) {
                 current.push_back(&piece);
                 continue;
             }

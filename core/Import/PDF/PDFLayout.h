@@ -151,6 +151,9 @@ public:
     static std::vector<Run> withoutBlockMarks(std::vector<Run> runs);
     // The bulleted or numbered list marker at the start of a text.
     static std::optional<ListMarker> listMarker(const QString& text);
+    // Whether a text is a list marker and nothing else ("•", "1."): what a word processor
+    // draws on its own before the tab that leads to the item's text.
+    static bool isBareMarker(const QString& text);
     // The runs without the list marker at their start.
     static std::vector<Run> droppingMarker(std::vector<Run> runs);
 

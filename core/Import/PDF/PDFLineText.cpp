@@ -168,6 +168,14 @@ std::optional<PDFLayout::ListMarker> PDFLayout::listMarker(const QString& text) 
     return std::nullopt;
 }
 
+bool PDFLayout::isBareMarker(const QString& text) {
+    const QString bare = text.trimmed();
+    if (bare.isEmpty()) return false;
+    // As the start of an item it would be, with a word after it.
+    const std::optional<ListMarker> marker = listMarker(bare + QStringLiteral(" a"));
+    return marker && marker->marker.trimmed() == bare;
+}
+
 std::vector<Run> PDFLayout::droppingMarker(std::vector<Run> runs) {
     QString text;
     for (const Run& run : runs)

@@ -65,15 +65,45 @@ std::vector<qsizetype> CitedBlock::starts(const QStringList& file) const {
     return result;
 }
 
+CitedBlock::Finder::Finder(const CitedBlock& block, qsizetype near) : block_(block), near_(near) {}
+
+void CitedBlock::Finder::line(const QString& text, qsizetype index) {
+    const qsizetype n = block_.keys_.size();
+    if (n == 0) return;
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) return;
+    last_.emplace_back(key(trimmed), index);
+    if (qsizetype(last_.size()) > n) last_.pop_front();
+    if (qsizetype(last_.size()) < n) return;
+    for (qsizetype i = 0; i < n; ++i)
+        if (last_[std::size_t(i)].first != block_.keys_[i]) return;
+    ++places_;
+    // Starts come in order: only a strictly nearer one replaces the first found.
+    const qsizetype start = last_.front().second;
+    if (!nearest_ || std::llabs(start - near_) < std::llabs(*nearest_ - near_)) nearest_ = start;
+}
+
+namespace {
+
+// Where a block that stood in `places` places stands now: none when it stands in fewer.
+std::optional<qsizetype> movedTo(const CitedBlock::Finder& finder, qint64 places) {
+    if (places > 1 && finder.places() < places) return std::nullopt;
+    return finder.nearest();
+}
+
+} // namespace
+
 std::optional<qsizetype> CitedBlock::movedLine(qsizetype near, qint64 places,
                                                const QStringList& file) const {
-    const std::vector<qsizetype> found = starts(file);
-    if (places > 1 && qint64(found.size()) < places) return std::nullopt;
-    if (found.empty()) return std::nullopt;
-    // The earlier of two equally near starts wins: min_element keeps the first.
-    return *std::min_element(found.begin(), found.end(), [near](qsizetype a, qsizetype b) {
-        return std::llabs(a - near) < std::llabs(b - near);
-    });
+    Finder finder(*this, near);
+    for (qsizetype i = 0; i < file.size(); ++i)
+        finder.line(file[i], i);
+    return movedTo(finder, places);
+}
+
+const QString* FileStretch::at(qint64 number) const {
+    if (number < first || number > count || number - first >= lines.size()) return nullptr;
+    return &lines[qsizetype(number - first)];
 }
 
 std::optional<QString> unavailable(const QString& folder) {
@@ -104,8 +134,9 @@ PageFreshness check(const std::vector<Claim>& claims, const std::optional<QStrin
     return result;
 }
 
-Comparison::Comparison(QString folder)
-    : folder_(std::move(folder)), canonicalFolder_(FolderPath::canonical(folder_)) {}
+Comparison::Comparison(QString folder, qint64 wholeBytes)
+    : folder_(std::move(folder)), canonicalFolder_(FolderPath::canonical(folder_)),
+      wholeBytes_(wholeBytes) {}
 
 State Comparison::state(const SourceRef& source) {
     if (source.passage || !source.check.passedKind()) return State::current();
@@ -136,31 +167,58 @@ State Comparison::state(const SourceRef& source) {
         return FolderDocuments::holds(source.quote, file.folder, file.relative)
                    ? State::current()
                    : State::changed({});
-    // Too big to hold whole and no longer the same bytes: every cited line counts as changed.
-    if (!read.lines) return State::changed(differing(source, cited, {}));
+    // Too big to hold whole: its lines are read once more as a stream and judged alike.
+    if (!read.lines) return streamed(source, cited, open.get());
     return compare(source, cited, *read.lines);
 }
 
 State Comparison::compare(const SourceRef& source, const CitedFile& cited,
                           const QStringList& lines) {
     const CitedBlock block(std::span<const QString>(cited.lines.data(), cited.lines.size()));
+    return judged(source, cited, FileStretch{1, lines, lines.size()},
+                  block.movedLine(qsizetype(source.from - 1), cited.places, lines));
+}
+
+State Comparison::streamed(const SourceRef& source, const CitedFile& cited, int fd) {
+    const CitedBlock block(std::span<const QString>(cited.lines.data(), cited.lines.size()));
+    CitedBlock::Finder finder(block, qsizetype(source.from - 1));
+    FileStretch stretch{std::max<qint64>(source.from, 1), {}, 0};
+    const qint64 last = std::max(source.to, source.from);
+    const std::optional<QString> hash =
+        CitedFolderFile::scan(fd, [&](const QString& text, qint64 index) {
+            const qint64 number = index + 1;
+            if (number >= stretch.first && number <= last) stretch.lines.append(text);
+            finder.line(text, qsizetype(index));
+            stretch.count = number;
+        });
+    if (!hash) return State::unknown();
+    return judged(source, cited, stretch, movedTo(finder, cited.places));
+}
+
+State Comparison::judged(const SourceRef& source, const CitedFile& cited,
+                         const FileStretch& stretch, std::optional<qsizetype> moved) {
+    const CitedBlock block(std::span<const QString>(cited.lines.data(), cited.lines.size()));
     if (block.lines.isEmpty()) return State::current();
-    if (CitedBlock(place(source, lines)) == block) return State::current();
-    if (const auto line = block.movedLine(qsizetype(source.from - 1), cited.places, lines))
-        return State::moved(qint64(*line) + 1);
-    return State::changed(differing(source, cited, lines));
+    QStringList now;
+    for (qint64 number = std::max<qint64>(source.from, 1); number <= std::max(source.to, source.from);
+         ++number)
+        if (const QString* line = stretch.at(number)) now.append(*line);
+    if (CitedBlock(std::span<const QString>(now.constData(), std::size_t(now.size()))) == block)
+        return State::current();
+    if (moved) return State::moved(qint64(*moved) + 1);
+    return State::changed(differingIn(source, cited, stretch));
 }
 
 const Comparison::Read& Comparison::read(const CitedFolderFile& file, int fd) {
     auto known = files_.find(file.path());
     if (known != files_.end()) return *known;
     Read read;
-    if (const std::optional<QByteArray> bytes = CitedFolderFile::read(fd)) {
+    if (const std::optional<QByteArray> bytes = CitedFolderFile::read(fd, wholeBytes_)) {
         read.hash = QString::fromLatin1(
             QCryptographicHash::hash(*bytes, QCryptographicHash::Sha256).toHex());
         read.lines = SourceLines::split(*bytes);
     } else {
-        // Past the cap the bytes are compared as a stream, without their lines.
+        // Past the cap the bytes are hashed as a stream, without holding their lines.
         read.hash = CitedFolderFile::hash(fd);
     }
     return *files_.insert(file.path(), std::move(read));
@@ -177,16 +235,20 @@ std::span<const QString> Comparison::place(const SourceRef& source, const QStrin
 
 std::vector<qint64> Comparison::differing(const SourceRef& source, const CitedFile& cited,
                                           const QStringList& lines) {
+    return differingIn(source, cited, FileStretch{1, lines, lines.size()});
+}
+
+std::vector<qint64> Comparison::differingIn(const SourceRef& source, const CitedFile& cited,
+                                            const FileStretch& stretch) {
     const qint64 last = std::max(source.to, source.from);
     std::vector<qint64> result;
     for (qint64 i = source.from; i <= last; ++i) {
         const qint64 old = i - source.from;
         const bool hadOld = old >= 0 && old < qint64(cited.lines.size());
-        const bool hasNew = i >= 1 && i <= lines.size();
-        if (hadOld != hasNew) {
+        const QString* now = stretch.at(i);
+        if (hadOld != (now != nullptr)) {
             result.push_back(i);
-        } else if (hadOld && key(cited.lines[std::size_t(old)].trimmed()) !=
-                                 key(lines[qsizetype(i - 1)].trimmed())) {
+        } else if (hadOld && key(cited.lines[std::size_t(old)].trimmed()) != key(now->trimmed())) {
             result.push_back(i);
         }
     }

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <optional>
 #include <span>
 #include <vector>
@@ -37,8 +38,36 @@ struct CitedBlock {
     // Lines compare under canonical equivalence.
     friend bool operator==(const CitedBlock& a, const CitedBlock& b);
 
+    // Where the block stands in a file handed over line by line, holding only as many of
+    // the file's lines as the block has: how often it stands there and the start nearest
+    // `near` (the earlier of two as near).
+    class Finder {
+    public:
+        Finder(const CitedBlock& block, qsizetype near);
+        void line(const QString& text, qsizetype index);
+        qint64 places() const { return places_; }
+        std::optional<qsizetype> nearest() const { return nearest_; }
+
+    private:
+        const CitedBlock& block_;
+        qsizetype near_;
+        std::deque<std::pair<QString, qsizetype>> last_; // non-blank keys and their lines
+        qint64 places_ = 0;
+        std::optional<qsizetype> nearest_;
+    };
+
 private:
     QStringList keys_; // the lines canonically decomposed
+};
+
+// Some lines of a file: those numbered from `first` (from 1) on, of `count` in all.
+struct FileStretch {
+    qint64 first = 1;
+    QStringList lines;
+    qint64 count = 0;
+
+    // The line numbered `number`, when the stretch holds it.
+    const QString* at(qint64 number) const;
 };
 
 // Nothing when the folder can be used, else the sentence that says why not.
@@ -50,7 +79,8 @@ PageFreshness check(const std::vector<Claim>& claims, const std::optional<QStrin
 // One check over one folder: each file is read at most once.
 class Comparison {
 public:
-    explicit Comparison(QString folder);
+    // Files up to `wholeBytes` are held whole; bigger ones are read as a stream.
+    explicit Comparison(QString folder, qint64 wholeBytes = CitedFolderFile::maxBytes);
 
     PageFreshness::State state(const SourceRef& source);
     static PageFreshness::State compare(const SourceRef& source, const CitedFile& cited,
@@ -60,6 +90,8 @@ public:
     // The cited line numbers (from 1) that read differently now; all of them when none does.
     static std::vector<qint64> differing(const SourceRef& source, const CitedFile& cited,
                                          const QStringList& lines);
+    // The same judgement of a file too big to hold, read once more as a stream.
+    static PageFreshness::State streamed(const SourceRef& source, const CitedFile& cited, int fd);
 
 private:
     // A file as read once in this check; no hash when it could not be read.
@@ -69,8 +101,14 @@ private:
     };
     const Read& read(const CitedFolderFile& file, int fd);
 
+    static PageFreshness::State judged(const SourceRef& source, const CitedFile& cited,
+                                       const FileStretch& stretch, std::optional<qsizetype> moved);
+    static std::vector<qint64> differingIn(const SourceRef& source, const CitedFile& cited,
+                                           const FileStretch& stretch);
+
     QString folder_;
     QString canonicalFolder_;
+    qint64 wholeBytes_;
     QHash<QString, Read> files_; // by canonical path
 };
 

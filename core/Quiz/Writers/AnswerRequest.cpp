@@ -49,6 +49,11 @@ std::optional<AnswerPhase> AnswerRequest::run(const ModelConnection& connection,
         if (auto* answer = std::get_if<PassageAnswer>(&outcome))
             return AnswerPhase::answered(std::move(*answer));
         return AnswerPhase::notFound();
+    } catch (const AnswerError& error) {
+        // The call went through; its reply could not be traced back to the passages. Saying
+        // the model failed would send the reader to look for a fault that is not there.
+        if (cancel.isCancelled()) return std::nullopt;
+        return AnswerPhase::failed(QString::fromUtf8(error.what()));
     } catch (const std::exception& error) {
         if (cancel.isCancelled()) return std::nullopt;
         return AnswerPhase::failed(ModelFailure::message(error));

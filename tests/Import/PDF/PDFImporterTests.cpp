@@ -6,6 +6,7 @@
 #include "PDFTestLines.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -214,6 +215,29 @@ TEST(PDFImporterTests, ReportImportsToHeadingsListsCodeAndParagraphs) {
     EXPECT_TRUE(all.contains("In winter the storms")) << all.toStdString();
     // Without recognition the picture page gives nothing.
     EXPECT_FALSE(described(PDFImporter::blocks(fixtures + "report.pdf", false)).join('\n').contains("lighthouse"));
+}
+
+TEST(PDFImporterTests, AnOfficeSuitesListsAreListItems) {
+    // Each list glyph is a run of its own at the list's indent and the text begins at the
+    // next tab stop, no space drawn between them (tests/fixtures/pdf/make_fixtures.py).
+    const QStringList blocks = described(PDFImporter::blocks(fixtures + "office-lists.pdf", false));
+    const QString all = blocks.join('\n');
+    const QStringList items{
+        "li0: Waders, checked for leaks in the sink.",
+        "li0: A dry bag with the notebook, two pencils and the tide table for the week, folded so "
+        "the morning page shows.",
+        "li0: The salinity meter and its spare batteries.",
+        "li0: Lunch, and more water than seems needed.",
+        "li0.1: Note the time and the height of the water on the staff.",
+        "li0.2: Take the salinity at the three marked posts, from the seaward one inwards, rinsing "
+        "the probe between them.",
+        "li0.3: Count the birds on the near flat for ten minutes.",
+        "li0.4: Photograph the marsh edge from the concrete marker.",
+    };
+    for (const QString& item : items)
+        EXPECT_TRUE(blocks.contains(item)) << item.toStdString() << "\n" << all.toStdString();
+    EXPECT_EQ(blocks.filter(QRegularExpression("^li")).size(), items.size()) << all.toStdString();
+    EXPECT_TRUE(blocks.contains("p: At the site the work follows the same order every time:")) << all.toStdString();
 }
 
 TEST(PDFImporterTests, ScannedDocumentsComeBackThroughRecognition) {

@@ -4,7 +4,9 @@
 #include "Pages/Citations/CitationFreshness.h"
 #include "Reading/SourceLines.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
+#include <QTemporaryDir>
 #include <QStringList>
 
 namespace lumera {
@@ -132,8 +134,8 @@ TEST_F(CitationFreshnessTests, PathsLeavingTheFolderAreNeverRead) {
     EXPECT_EQ(result.states("c1"), (std::vector<State>(2, State::unknown())));
 }
 
-TEST_F(CitationFreshnessTests, AFileTooBigToHoldIsComparedByItsBytes) {
-    // Past the 64 MiB a cited file is held whole, with its cited lines at the start.
+TEST_F(CitationFreshnessTests, AFileTooBigToHoldIsJudgedByItsLinesReadAsAStream) {
+    // Past the 64 MiB a cited file is not held whole, with its cited lines at the start.
     write("big.log", numbered(3));
     ASSERT_TRUE(QFile::resize(at("big.log"), 65 * 1024 * 1024));
     const SourceRef source = cite("big.log", 1, 2);
@@ -146,12 +148,89 @@ TEST_F(CitationFreshnessTests, AFileTooBigToHoldIsComparedByItsBytes) {
     touched.close();
     EXPECT_EQ(stateOf(source), State::current());
 
-    // One byte past the cited lines differs: too big to compare by line, so both changed.
+    // One byte past the cited lines differs: the cited lines still read as they did.
     ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
     ASSERT_TRUE(touched.seek(40 * 1024 * 1024));
     ASSERT_EQ(touched.write("x"), 1);
     touched.close();
-    EXPECT_EQ(stateOf(source), State::changed({1, 2}));
+    EXPECT_EQ(stateOf(source), State::current());
+
+    // The cited line itself changed.
+    ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(touched.seek(4));
+    ASSERT_EQ(touched.write("LINE"), 4);
+    touched.close();
+    EXPECT_EQ(stateOf(source), State::changed({1}));
+}
+
+TEST_F(CitationFreshnessTests, ABigFileIsJudgedAsTheSameFileHeldWholeWouldBe) {
+    // A log of some 320 KB, its lines crossing the pieces a stream reads; held whole at the
+    // usual cap, streamed with the cap lowered to 1 KiB. Both must judge alike.
+    QByteArray log;
+    for (int i = 1; i <= 8000; ++i)
+        log += "entry " + QByteArray::number(i).rightJustified(5, '0') + ": the service answered\n";
+    const qsizetype lineBytes = log.indexOf('\n') + 1;
+    const qint64 acrossPiece = 65536 / lineBytes + 1; // the line a 64 KiB piece ends inside
+    ASSERT_NE(65536 % lineBytes, 0);
+    QByteArray editedAcross = log;
+    editedAcross.replace("entry " + QByteArray::number(acrossPiece).rightJustified(5, '0') + ":",
+                         "entry changed:");
+    const struct {
+        const char* what;
+        qint64 from, to;
+        QByteArray now;
+        State expected;
+    } cases[] = {
+        {"a line appended at the end", 2, 3, log + "entry 08001: the service stopped\n", State::current()},
+        {"the last line left without its line feed", 2, 3, log.chopped(1), State::current()},
+        {"a line inserted above", 2, 3, "restarted\n" + log, State::moved(3)},
+        {"a cited line edited", 2, 3, QByteArray(log).replace("entry 00003:", "entry 0000X:"),
+         State::changed({3})},
+        {"the line across a piece's end, unchanged", acrossPiece, acrossPiece + 1, log + "more\n",
+         State::current()},
+        {"the line across a piece's end, edited", acrossPiece, acrossPiece + 1, editedAcross,
+         State::changed({acrossPiece})},
+        {"cut short before the cited lines", 7999, 8000, log.left(7998 * lineBytes),
+         State::changed({7999, 8000})},
+    };
+    for (const auto& c : cases) {
+        write("logs/service.log", log);
+        const SourceRef source = cite("logs/service.log", c.from, c.to);
+        edit("logs/service.log", c.now);
+        EXPECT_EQ(CitationFreshness::Comparison(root).state(source), c.expected) << c.what << ", held whole";
+        EXPECT_EQ(CitationFreshness::Comparison(root, 1024).state(source), c.expected) << c.what << ", streamed";
+    }
+}
+
+TEST(CitedFolderFile, AScanSplitsLinesAsAHeldFileDoesAndCutsOnlyTheLongest) {
+    QTemporaryDir folder;
+    const QByteArray longLine(CitedFolderFile::longestLine + 10, 'a');
+    const QByteArray texts[] = {"", "a", "a\n", "a\n\n", "a\r\nb", "\n\nz", "caf\xc3\xa9\n\xff\n"};
+    for (const QByteArray& text : texts) {
+        QFile file(folder.filePath("f"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+        file.close();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QStringList lines;
+        const auto hash = CitedFolderFile::scan(file.handle(), [&](const QString& line, qint64 index) {
+            EXPECT_EQ(index, lines.size());
+            lines.append(line);
+        });
+        EXPECT_EQ(lines, SourceLines::split(text)) << text.toStdString();
+        EXPECT_EQ(hash, QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex()));
+    }
+    QFile file(folder.filePath("long"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(longLine + "\nshort\n");
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList lines;
+    CitedFolderFile::scan(file.handle(), [&](const QString& line, qint64) { lines.append(line); });
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].size(), CitedFolderFile::longestLine + 1);
+    EXPECT_EQ(lines[0].back(), QChar(QChar::ReplacementCharacter));
+    EXPECT_EQ(lines[1], "short");
 }
 
 TEST_F(CitationFreshnessTests, SourcesThatCiteNoFolderFileAreNotLookedAt) {

@@ -78,9 +78,13 @@ TEST(AnswerRequestRun, EndsInOnePhaseWithTheReadersSentence) {
     const std::vector<Case> cases{
         {"not answerable", R"({"answerable":false,"sentences":[],"unsaid":""})",
          AnswerPhase::Kind::notFound, {}},
+        // The call succeeded: the reader is told what was wrong with the reply.
         {"a passage it was not given",
          R"({"answerable":true,"sentences":[{"text":"A.","cites":[{"passage":"p9","quote":"Plain 9."}]}],"unsaid":""})",
-         AnswerPhase::Kind::failed, QStringLiteral("The model call failed")},
+         AnswerPhase::Kind::failed, QStringLiteral("Answer not shown: it cited a passage it was not given")},
+        {"nothing traced to the passages",
+         R"({"answerable":true,"sentences":[{"text":"A.","cites":[{"passage":"p1","quote":"words found nowhere"}]}],"unsaid":""})",
+         AnswerPhase::Kind::failed, QStringLiteral("Answer not shown: none of it traced back to the passages")},
         {"a reply of the wrong shape", R"({"answer":"free text"})", AnswerPhase::Kind::failed,
          QStringLiteral("The model call failed")},
     };

@@ -17,6 +17,7 @@ MarginTask::Work recordTask(std::vector<MarginTask>& tasks) {
 }
 
 TEST_F(MarginModelTest, LoadingReadsTheStoreOnceAndHoldsUnansweredQuestions) {
+    host.route = ModelConnection::claudeCode(ClaudeCode{"/usr/bin/true"});
     const MarginThread left = thread(Kind::ask, {MarginThread::Message::you("why?")});
     saveMarginThread(*store, left);
     margin->loadIfNeeded();
@@ -32,6 +33,38 @@ TEST_F(MarginModelTest, LoadingReadsTheStoreOnceAndHoldsUnansweredQuestions) {
     EXPECT_EQ(inMargin(later.id), nullptr) << "the store is read once";
     margin->reload();
     EXPECT_TRUE(waitFor([&] { return inMargin(later.id) != nullptr; }));
+}
+
+TEST_F(MarginModelTest, AQuestionHeldBecauseNothingMayBeSentKeepsItsReasonInAMarginMadeAgain) {
+    const struct {
+        MemoryHold hold;
+        const char* line;
+    } cases[] = {
+        {MemoryHold::nothingConnected, "Nothing connected"},
+        {MemoryHold::notSignedIn, "Claude Code is not signed in"},
+        {MemoryHold::aiOff, "Read with AI is off"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        host.route = c.hold;
+        const MarginThread asked = thread(Kind::ask, {MarginThread::Message::you("why?")});
+        margin->ledger().add(asked);
+        margin->sendAsTask(asked.id, false);
+        ASSERT_TRUE(waitFor([&] { return holdOf(asked.id) == MarginHold::blocked(c.hold); }));
+        storedThreads();
+
+        // The margin of the document is made again (its tab reopened, the program started
+        // again) while the gate still holds: the question says why, not merely that it was
+        // not answered.
+        margin = std::make_unique<MarginModel>(*session, display);
+        margin->loadIfNeeded();
+        ASSERT_TRUE(waitFor([&] { return inMargin(asked.id) != nullptr; }));
+        EXPECT_TRUE(waitFor([&] { return holdOf(asked.id) == MarginHold::blocked(c.hold); }));
+        ASSERT_TRUE(holdOf(asked.id));
+        EXPECT_EQ(holdOf(asked.id)->line().text, QString::fromLatin1(c.line));
+        margin->ledger().remove(asked.id);
+        storedThreads();
+    }
 }
 
 TEST_F(MarginModelTest, AFailedReadIsToldOnceAndKeepsWhatTheLedgerHad) {

@@ -212,10 +212,15 @@ TEST_F(MarginMarshesTest, ThroughTheMessagesAPIOnlyACheckedAnswerLands) {
 
 TEST_F(MarginMarshesTest, AFailedOrUncheckableReplyHoldsTheQuestionWithTryAgain) {
     indexPassages();
-    const std::vector<std::string> replies{
-        R"({"answer":"free text"})",
-        R"({"answerable":true,"sentences":[{"text":"A.","cites":[{"passage":"p9","quote":"nowhere"}]}],"unsaid":""})"};
-    for (const auto& replied : replies) {
+    // A reply that cannot be read is the model's failure; a reply whose citations cannot be
+    // used came back from a call that worked, and the line says what was wrong with it.
+    const std::vector<std::pair<std::string, QString>> replies{
+        {R"({"answer":"free text"})", QStringLiteral("The model call failed")},
+        {R"({"answerable":true,"sentences":[{"text":"A.","cites":[{"passage":"p9","quote":"nowhere"}]}],"unsaid":""})",
+         QStringLiteral("Answer not shown: it cited a passage it was not given")},
+        {R"({"answerable":true,"sentences":[{"text":"A.","cites":[{"passage":"p1","quote":"nowhere"}]}],"unsaid":""})",
+         QStringLiteral("Answer not shown: none of it traced back to the passages")}};
+    for (const auto& [replied, shown] : replies) {
         FakeClaudeProgram claude(replied);
         host.route = claude.connection();
         const MarginThread made = asked(QStringLiteral("What happens to the marshes?"));
@@ -223,7 +228,7 @@ TEST_F(MarginMarshesTest, AFailedOrUncheckableReplyHoldsTheQuestionWithTryAgain)
         ASSERT_TRUE(settled(made.id));
         ASSERT_TRUE(holdOf(made.id));
         const MarginLine line = holdOf(made.id)->line();
-        EXPECT_EQ(line.text, QStringLiteral("The model call failed"));
+        EXPECT_EQ(line.text, shown);
         EXPECT_EQ(line.first.answer, MarginLine::Answer::tryAgain);
         EXPECT_EQ(inMargin(made.id)->messages.size(), 1u);
     }

@@ -104,6 +104,42 @@ TEST(RunningHeadTitle, ElidesAfterItsFirstWordOrShowsNothingNeverABareEllipsis) 
     EXPECT_EQ(RunningHead::fitted(titles, 0), QString());
 }
 
+TEST(RunningHeadTitle, ALongChapterTitleLeavesItsSectionAtLeastItsFirstWords) {
+    const TextStyle caps = TextStyle::caps();
+    const auto widthOf = [&caps](const QString& text) { return caps.width(caps.shown(text)); };
+    const QString chapter = QStringLiteral(
+        "Interpreting the results of the survey of coastal tides across four decades");
+    const QString section = QStringLiteral("Why the sea bulges");
+    const double separator = widthOf(RunningHead::separator);
+
+    // Room for everything: both whole.
+    const double wide = widthOf(chapter) + separator + widthOf(section) + 10;
+    EXPECT_EQ(RunningHead::fittedTitles(chapter, section, wide),
+              (RunningHead::Titles{chapter, section}));
+
+    // A page's width: the short section stays whole and the chapter gives way.
+    const double page = 480;
+    const auto fits = RunningHead::fittedTitles(chapter, section, page);
+    EXPECT_EQ(fits.section, section);
+    EXPECT_TRUE(fits.title.startsWith(QStringLiteral("INTERPRETING"))) << fits.title.toStdString();
+    EXPECT_TRUE(fits.title.endsWith(QChar(0x2026))) << fits.title.toStdString();
+    EXPECT_LE(widthOf(fits.title) + separator + widthOf(fits.section), page + 1);
+
+    // Two long titles share the room and each keeps its first word.
+    const QString longSection = QStringLiteral("Why the sea bulges on the side away from the moon as well");
+    const auto shared = RunningHead::fittedTitles(chapter, longSection, page);
+    EXPECT_TRUE(shared.title.startsWith(QStringLiteral("INTERPRETING"))) << shared.title.toStdString();
+    EXPECT_TRUE(shared.section.startsWith(QStringLiteral("WHY"))) << shared.section.toStdString();
+    EXPECT_NE(shared.section, QString(QChar(0x2026)));
+
+    // Too little room for the chapter's first word: the section takes the line alone.
+    const double narrow = widthOf(QStringLiteral("Why the…")) + 2;
+    EXPECT_EQ(RunningHead::fittedTitles(chapter, section, narrow).title, QString());
+    EXPECT_FALSE(RunningHead::fittedTitles(chapter, section, narrow).section.isEmpty());
+    // Without a section the chapter has the whole room.
+    EXPECT_EQ(RunningHead::fittedTitles(chapter, std::nullopt, wide).title, chapter);
+}
+
 TEST(KeyIdeaLook, StandAndLightDecideMarkTextAndRow) {
     using Stand = KeyIdeas::IdeaStand;
     struct Case {

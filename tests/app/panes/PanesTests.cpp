@@ -758,6 +758,42 @@ TEST(BookMap, LabelsMoveInRatherThanBeCutAtEitherEnd) {
         EXPECT_EQ(BookMeasures::labelLeft(c.wanted, c.labelWidth, c.width), c.left) << c.wanted;
 }
 
+TEST(BookMap, ChapterNumbersNeverOverlapUnderNarrowCapsules) {
+    // Twelve chapters, the second to the fifth short interludes: at 600 points every number
+    // is due (the step is 1), but the interludes' capsules are narrower than their numbers.
+    BookOutline outline;
+    for (int i = 0; i < 12; ++i) {
+        BookOutline::Chapter chapter;
+        chapter.index = i;
+        chapter.number = i + 1;
+        chapter.title = QStringLiteral("Chapter %1").arg(i + 1);
+        chapter.wordCount = i >= 1 && i <= 4 ? 40 : 6'000;
+        chapter.sections = {{0, chapter.title, {}, chapter.wordCount}};
+        outline.chapters.push_back(chapter);
+    }
+    const double width = 600;
+    const auto cells = BookMeasures::stripCells(outline, width);
+    ASSERT_EQ(cells.size(), 12u);
+    const auto spanOf = [&](int chapter) {
+        const auto& cell = cells[std::size_t(chapter)];
+        const double w = BookMeasures::numberLabelWidth(chapter + 1);
+        const double left = BookMeasures::labelLeft(cell.left + cell.width / 2 - w / 2, w, width);
+        return std::pair{left, left + w};
+    };
+    for (const std::optional<int> current : {std::optional<int>(), std::optional<int>(1), std::optional<int>(10)}) {
+        const std::set<int> shown = BookMeasures::stripLabels(outline, width, current);
+        const int first = current.value_or(0);
+        EXPECT_TRUE(shown.count(first)) << "the current chapter's number, else chapter 1's, shows";
+        EXPECT_GE(shown.size(), 8u) << "the long chapters keep theirs";
+        for (int a : shown)
+            for (int b : shown) {
+                if (a < b) {
+                    EXPECT_LE(spanOf(a).second, spanOf(b).first) << a + 1 << " and " << b + 1;
+                }
+            }
+    }
+}
+
 TEST_F(BookTest, MeasuresOfTheSittingMapAndContents) {
     auto session = opened(book(12, 3, 520));
     const BookOutline& outline = *session->outline();

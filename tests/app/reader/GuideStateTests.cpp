@@ -171,6 +171,32 @@ TEST_F(GuideStateTest, SwitchingOnStartsAtTheFirstLineAndSwitchingOffKeepsTheLin
     EXPECT_EQ(guide.line(), 0);
 }
 
+TEST_F(GuideStateTest, SwitchedOnInTheMiddleOfASectionTheGuideStartsAtTheFirstLineOnScreen) {
+    auto session = onPage(0);
+    GuideState& guide = session->guide();
+    const SectionLayout& layout = *session->layout();
+    ASSERT_GT(layout.lines.size(), 30u);
+    guide.setLines(layout);
+    const struct {
+        double offset;
+        int line;
+    } cases[] = {
+        {0, 0},
+        {layout.lines[20].rect.y, 20},     // a line's top at the top of the screen
+        {layout.lines[20].rect.y + 1, 21}, // line 20 is cut: the first whole line
+    };
+    for (const auto& c : cases) {
+        session->scroll().move(c.offset, std::nullopt);
+        time->advance(1);
+        guide.setPace(Pace::steps);
+        EXPECT_EQ(guide.line(), c.line) << c.offset;
+        const double offset = session->scroll().offset();
+        EXPECT_GE(guide.lineRect()->top(), offset) << "the lit line is on screen";
+        EXPECT_LE(guide.lineRect()->bottom(), offset + session->scroll().extent().viewport);
+        guide.setPace(std::nullopt);
+    }
+}
+
 TEST_F(GuideStateTest, TheLineKeepsItselfOnScreen) {
     auto session = onPage(0);
     GuideState& guide = session->guide();
@@ -217,9 +243,9 @@ TEST_F(GuideStateTest, UpFromTheFirstLineGoesBackOrOpensTheOverview) {
     for (const Case& c : cases) {
         auto session = onPage(c.section);
         session->setOverviewEnabled(c.overview);
-        session->scroll().move(c.scrolled, std::nullopt);
         GuideState& guide = session->guide();
         guide.setPace(Pace::steps);
+        session->scroll().move(c.scrolled, std::nullopt);
         ASSERT_EQ(guide.line(), 0);
         guide.previousLine();
         EXPECT_EQ(session->screen(), c.screen) << c.section << " " << c.overview << " " << c.scrolled;

@@ -208,6 +208,25 @@ TEST_F(ReaderPageTest, ALongStretchCountsAtMostFiveMinutesAndTeachesNoPace) {
     EXPECT_EQ(session->readingTime().pace().wordsAMinute(), ReadingPace::average);
 }
 
+TEST_F(ReaderPageTest, AQuickScreenNudgesThePaceAndTheNextSessionGoesOnFromIt) {
+    auto session = onPage(0);
+    const int from = session->position();
+    time->advance(8);
+    session->dragScroll(12 * line());
+    time->advance(0.14);
+    const int words = session->readingTime().wordsRead();
+    ASSERT_GT(session->position(), from);
+    ASSERT_GT(words * 60 / 8, 2 * ReadingPace::average) << "a screen read at twice the average";
+    // The time left follows the pace: one screen moves it a little, not by half.
+    const int pace = session->readingTime().pace().wordsAMinute();
+    EXPECT_GT(pace, ReadingPace::average);
+    EXPECT_LT(pace, ReadingPace::average * 1.15);
+    kill(session);
+
+    auto next = open(doc.id);
+    EXPECT_EQ(next->readingTime().pace().wordsAMinute(), pace) << "a restart keeps the pace";
+}
+
 TEST_F(ReaderPageTest, ReadingBackwardsCountsNothing) {
     auto session = onPage(0);
     session->dragScroll(10 * line());
