@@ -90,6 +90,9 @@ void HubModel::appendTab(std::shared_ptr<ReadingTab> tab) {
     connect(&tab->margin().display(), &MarginDisplay::showChanged, this,
             &HubModel::followMarginShow, Qt::UniqueConnection);
     tabs_.push_back(std::move(tab));
+    // A tab opened where the hub already stands is shown from the start: its margin loads
+    // and asks whether it may send now, not the next time the tab comes to the front.
+    tabs_.back()->setShown(place_ == Place::tab(tabs_.back()->document()));
     emit tabsChanged();
 }
 

@@ -52,6 +52,15 @@ TEST_F(HubControllerTabs, OpeningMakesATabAtTheEndWithItsOverview) {
     EXPECT_EQ(hub.motion(), HubMotion::open);
 }
 
+// The tab opened is the one shown, from the moment it is made; the one it covers is not.
+TEST_F(HubControllerTabs, AnOpenedTabIsToldItIsShown) {
+    auto a = open("A");
+    EXPECT_TRUE(a->shown());
+    auto b = open("B");
+    EXPECT_TRUE(b->shown());
+    EXPECT_FALSE(a->shown());
+}
+
 // The window's views and the tabs' callbacks reach into the services; once detached,
 // nothing of the hub reaches them, even as the window would otherwise close later.
 TEST_F(HubControllerTabs, DetachingLetsGoOfTheWindowAndTheServices) {
