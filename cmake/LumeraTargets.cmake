@@ -190,11 +190,9 @@ function(lumera_test_program name)
 endfunction()
 
 # Gives `target`, a program, the allocator settings of the application: every program in a
-# build without the sanitizers allocates through mimalloc (lumera_platform links it).
+# build without the sanitizers allocates through mimalloc (core/Platform/Allocator).
 function(lumera_allocator target)
-    if(TARGET mimalloc)
-        set(settings "${PROJECT_SOURCE_DIR}/core/Platform/Allocator/AllocatorSettings.cpp")
-        target_sources(${target} PRIVATE "${settings}")
-        set_source_files_properties("${settings}" TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    if(TARGET lumera_platform_allocator)
+        target_link_libraries(${target} PRIVATE lumera_platform_allocator)
     endif()
 endfunction()

@@ -495,14 +495,14 @@ void ReaderSession::replacePlan(ReadingPlan plan) {
 
 void ReaderSession::go(int token, std::optional<SectionScroll::Anchor> anchor) {
     const ReadingPlan::Section* before = plan_->section(position_);
-    const std::optional<int> old = before ? std::optional<int>(before->index) : std::nullopt;
+    const int old = before ? before->index : -1; // -1: in no section
     if (phase_ != Phase::reading)
         setPhase(Phase::reading);
     setPosition(token);
     assign(showsOverview_, false, Field::showsOverview);
     assign(showsPreviously_, false, Field::showsPreviously);
     const ReadingPlan::Section* after = plan_->section(position_);
-    const std::optional<int> now = after ? std::optional<int>(after->index) : std::nullopt;
+    const int now = after ? after->index : -1;
     if (now != old || !layout_) {
         releaseHeldPlan();
         assign(shownTokens_, std::optional<TokenRange>(), Field::shownTokens);

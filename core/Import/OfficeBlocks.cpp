@@ -110,14 +110,12 @@ std::optional<Marker> numberMarker(QStringView rest) {
         marker = digits + 1;
     else
         return std::nullopt;
-    std::optional<int> ordinal = 0;
-    for (char32_t c : points)
-        if (c >= U'0' && c <= U'9')
-            *ordinal = *ordinal * 10 + int(c - U'0');
-        else
-            ordinal.reset();
-    if (!ordinal) return Marker{Block::Kind::listItem(0), marker};
-    return Marker{Block::Kind::listItem(0, *ordinal), marker};
+    int ordinal = 0;
+    for (char32_t c : points) {
+        if (c < U'0' || c > U'9') return Marker{Block::Kind::listItem(0), marker};
+        ordinal = ordinal * 10 + int(c - U'0');
+    }
+    return Marker{Block::Kind::listItem(0, ordinal), marker};
 }
 
 std::vector<Run> cutFront(std::vector<Run> runs, qsizetype count) {

@@ -126,7 +126,8 @@ TEST(RealAgents, RegisterReadBackAndRemove) {
     const QString helper = home.filePath(QStringLiteral("Lumera App/lumera-mcp"));
     for (AgentHarness harness : AgentHarness::allCases) {
         const QString program = peers + harness.program();
-        ASSERT_TRUE(QFileInfo(program).isExecutable()) << program.toStdString() << ": run scripts/setup";
+        ASSERT_TRUE(QFileInfo(program).isExecutable())
+            << program.toStdString() << ": run scripts/setup --tests";
         SCOPED_TRACE(harness.name().toStdString());
         EXPECT_EQ(AgentInstall::state(harness, program, helper, QStringLiteral("lumera-dev")), State::off);
         AgentInstall::connect(harness, program, helper, home.filePath(QStringLiteral("support")),

@@ -257,7 +257,7 @@ TEST(ClaudeCodeClient, RunFailuresBecomeModelFailures) {
 
 TEST(ClaudeCodeClient, TheRealProgramWithoutAnAccountSaysItIsNotSignedIn) {
     ASSERT_TRUE(QFile::exists(realClaude()))
-        << "scripts/setup installs the claude program for the tests";
+        << "scripts/setup --tests installs the claude program";
     QTemporaryDir home;
     QByteArray savedHome = qgetenv("HOME");
     qputenv("HOME", home.path().toLocal8Bit());

@@ -228,7 +228,7 @@ TEST_F(ToolServerTest, TheMCPClientLibraryUsesTheTools) {
     const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
     ASSERT_FALSE(node.isEmpty()) << "node is installed by scripts/setup";
     ASSERT_TRUE(QFile::exists(peersFolder() + "/@modelcontextprotocol/sdk/package.json"))
-        << "scripts/setup installs the MCP client library for the tests";
+        << "scripts/setup --tests installs the MCP client library";
     const QString script = QStringLiteral(LUMERA_FIXTURES_DIR "/../Quiz/mcp_client.mjs");
     const QByteArray calls = R"([{"name":"search","arguments":{"query":"cordgrass mud"}},
         {"name":"read","arguments":{"passage":"p1","reach":1}},

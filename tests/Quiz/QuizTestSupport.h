@@ -32,7 +32,7 @@ inline QByteArray readFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The real outside programs that scripts/setup installs for the tests.
+// The real outside programs that scripts/setup --tests installs.
 inline QString peersFolder() {
     return QStringLiteral(LUMERA_FIXTURES_DIR "/../../third_party_assets/peers/node_modules");
 }

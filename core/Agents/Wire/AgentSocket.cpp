@@ -18,6 +18,7 @@
 #include <optional>
 #include <poll.h>
 #include <pthread.h>
+#include <string_view>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -47,7 +48,7 @@ std::optional<Address> address(const QString& path) {
 // Linux keeps thread names to 15 bytes and refuses longer ones outright.
 void nameThread(const char* name) {
     char cut[16] = {};
-    std::strncpy(cut, name, 15);
+    std::string_view(name).copy(cut, sizeof cut - 1);
     ::pthread_setname_np(::pthread_self(), cut);
 }
 

@@ -5,8 +5,10 @@
 
 #include <QString>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lumera::FullTextSetAside {
@@ -20,6 +22,15 @@ struct SetAsideDeclaration {
     QString name;
     QString sql;
 };
+
+// A statement made of its parts. Appended one by one: GCC 12 at -O2 takes
+// `std::string(literal) + literal` for a write past the first string's short buffer.
+std::string statement(std::initializer_list<std::string_view> parts) {
+    std::string made;
+    for (std::string_view part : parts)
+        made += part;
+    return made;
+}
 
 // The fixed names as an SQL list: ('documents_fts', 'passages_fts').
 std::string fullTextNameList() {
@@ -74,9 +85,9 @@ bool holdsFullText(SQLiteDatabase& database) {
 }
 
 bool isNoted(SQLiteDatabase& database) {
-    return setAsideCount(database, std::string("SELECT count(*) FROM sqlite_master WHERE type = "
-                                               "'table' AND name = '") +
-                                       noteTable + "'") > 0;
+    return setAsideCount(database, statement({"SELECT count(*) FROM sqlite_master WHERE type = "
+                                              "'table' AND name = '",
+                                              noteTable, "'"})) > 0;
 }
 
 void setAside(SQLiteDatabase& database) {
@@ -96,13 +107,12 @@ void setAside(SQLiteDatabase& database) {
     if (found.empty()) return;
     // A library caught between making its tables again and filling them holds the note
     // already; its copy adds to it.
-    database.execute(std::string("CREATE TABLE IF NOT EXISTS ") + noteTable +
-                     " (position INTEGER PRIMARY KEY, kind TEXT NOT NULL, name TEXT NOT NULL, "
-                     "sql TEXT NOT NULL)");
+    database.execute(statement({"CREATE TABLE IF NOT EXISTS ", noteTable,
+                                " (position INTEGER PRIMARY KEY, kind TEXT NOT NULL, "
+                                "name TEXT NOT NULL, sql TEXT NOT NULL)"}));
     using Value = SQLiteDatabase::Value;
     for (const SetAsideDeclaration& declaration : found)
-        database.run(std::string("INSERT INTO ") + noteTable +
-                         " (kind, name, sql) VALUES (?, ?, ?)",
+        database.run(statement({"INSERT INTO ", noteTable, " (kind, name, sql) VALUES (?, ?, ?)"}),
                      {Value::text(declaration.kind), Value::text(declaration.name),
                       Value::text(declaration.sql)});
     for (const SetAsideDeclaration& declaration : found)
@@ -115,7 +125,7 @@ void setAside(SQLiteDatabase& database) {
 
 void makeAgain(SQLiteDatabase& database) {
     const std::vector<SetAsideDeclaration> noted = database.query<SetAsideDeclaration>(
-        std::string("SELECT kind, name, sql FROM ") + noteTable + " ORDER BY position", {},
+        statement({"SELECT kind, name, sql FROM ", noteTable, " ORDER BY position"}), {},
         [](const Row& row) {
             return std::optional(SetAsideDeclaration{row.text(0).value_or(QString()),
                                                      row.text(1).value_or(QString()),
@@ -133,11 +143,11 @@ void makeAgain(SQLiteDatabase& database) {
         // One statement only: whatever follows a first one is never run.
         database.run(declaration.sql.toStdString());
     }
-    database.execute(std::string("DELETE FROM ") + noteTable);
+    database.execute(statement({"DELETE FROM ", noteTable}));
 }
 
 void crossOut(SQLiteDatabase& database) {
-    database.execute(std::string("DROP TABLE IF EXISTS ") + noteTable);
+    database.execute(statement({"DROP TABLE IF EXISTS ", noteTable}));
 }
 
 } // namespace lumera::FullTextSetAside

@@ -89,8 +89,9 @@ std::vector<Highlight> LibraryDatabase::highlights(const std::optional<QUuid>& d
 }
 
 std::optional<Highlight> LibraryDatabase::highlight(const QUuid& id) {
-    return connection_->first<Highlight>(std::string(selectColumns) + "WHERE k.id = ?",
-                                         {Value::uuid(id)}, readHighlight);
+    std::string sql = selectColumns;
+    sql += "WHERE k.id = ?";
+    return connection_->first<Highlight>(sql, {Value::uuid(id)}, readHighlight);
 }
 
 HighlightOutcome LibraryDatabase::highlight(const Highlight& highlight) {

@@ -1,10 +1,10 @@
 #include "Library/Store/LibraryDatabase.h"
 
+#include "Library/Search/PassageHeldTerms.h"
 #include "Library/Store/FullTextMerges.h"
 #include "Library/Store/ImageAssets.h"
 #include "Library/Store/LibraryBackups.h"
 #include "Library/Store/LibrarySchema.h"
-#include "Library/Store/PassageHeldTerms.h"
 #include "Platform/FileDescriptor.h"
 #include "Platform/FileManager.h"
 

@@ -1,8 +1,8 @@
 // Passage ranking: SQLite's BM25 rank over the passage index, mixed with how much of the query
 // each passage, its section and its document hold, at most five passages per document.
+#include "Library/Search/PassageHeldTerms.h"
 #include "Library/Search/PassageMatcher.h"
 #include "Library/Store/LibraryDatabase.h"
-#include "Library/Store/PassageHeldTerms.h"
 #include "Reading/PassageSearch.h"
 #include "Reading/PorterStemmer.h"
 #include "Reading/TextFolding.h"

@@ -344,7 +344,7 @@ TEST_F(MarginMarshesTest, AShapeOfferDrawsItsWholeSectionAndKeepsItsWords) {
 TEST_F(MarginMarshesTest, TheRealProgramsFailureShowsAsTheHold) {
     const QString program = QuizTest::realClaude();
     if (!QFile::exists(program))
-        GTEST_SKIP() << "scripts/setup installs the claude program";
+        GTEST_SKIP() << "scripts/setup --tests installs the claude program";
     indexPassages();
     QTemporaryDir home;
     const QByteArray ownHome = qgetenv("HOME");

@@ -1,4 +1,4 @@
-#include "Library/Store/PassageHeldTerms.h"
+#include "Library/Search/PassageHeldTerms.h"
 
 #include <gtest/gtest.h>
 #include <string>
