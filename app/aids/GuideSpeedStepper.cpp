@@ -46,8 +46,10 @@ TextStyle speedStyle() {
 } // namespace
 
 GuideSpeedStepper::GuideSpeedStepper(ReaderSession& session, QWidget* parent)
-    : QWidget(parent), session_(&session) {
+    : QWidget(parent), AccessibleControl(this, QAccessible::SpinBox), session_(&session) {
     AidsAccessible::markAdjustable(this, [this](int steps) { step(steps); });
+    setAccessibleNumber([this] { return session_ ? double(session_->guide().wpm()) : 0.0; }, GuideState::slowest,
+                        GuideState::fastest, 25);
     setObjectName(QStringLiteral("GuideSpeedStepper"));
     setAttribute(Qt::WA_TranslucentBackground);
     auto* row = new QHBoxLayout(this);

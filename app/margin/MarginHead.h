@@ -43,6 +43,7 @@ public:
                              bool canSend, size_t pendingEdits);
 
     explicit MarginHead(MarginModel& margin, QWidget* parent = nullptr);
+    ~MarginHead() override;
 
     // Reads the margin again: its focus, settings, waiting proposals and reading along.
     void refresh();
