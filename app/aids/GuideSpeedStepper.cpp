@@ -91,7 +91,7 @@ QString GuideSpeedStepper::spokenValue(int wpm) {
 
 QString GuideSpeedStepper::shownText() const { return speed_->text(); }
 
-QString GuideSpeedStepper::spokenText() const { return property("lumeraAidsValue").toString(); }
+QString GuideSpeedStepper::spokenText() const { return AccessibleControl::spokenValue(); }
 
 void GuideSpeedStepper::step(int steps) {
     if (session_)

@@ -18,6 +18,7 @@ void mark(PageRowList* list) {
             for (std::size_t row = 0; row < ids.size(); ++row) {
                 const QModelIndex index = list->model()->index(int(row), 0);
                 AccessiblePart part;
+                part.key = ids[row].toString();
                 part.name = index.data(Qt::AccessibleTextRole).toString();
                 part.rect = list->visualRect(index).translated(offset);
                 part.selected = chosen.contains(ids[row]);

@@ -32,11 +32,23 @@ void addStates(QAccessible::State& state, std::optional<bool> checked, std::opti
     }
 }
 
-// One drawn part, known by its place among the control's parts; a part past the end is no
+// The name a part is cached by: its key, or else its place.
+QString cacheKey(const AccessiblePart& part, int index) {
+    return part.key.isEmpty() ? QStringLiteral("#%1").arg(index) : part.key;
+}
+
+// Where the part cached as `key` stands among `parts`; -1 when it is gone.
+int placeOf(const std::vector<AccessiblePart>& parts, const QString& key) {
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        if (cacheKey(parts[i], int(i)) == key) return int(i);
+    return -1;
+}
+
+// One drawn part, known by its key (or its place); a part that left the control is no
 // longer valid.
 class PartInterface : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
-    PartInterface(QWidget* widget, int index) : widget(widget), index(index) {}
+    PartInterface(QWidget* widget, QString key) : widget(widget), key(std::move(key)) {}
 
     bool isValid() const override { return part().has_value(); }
     QObject* object() const override { return nullptr; }
@@ -84,8 +96,10 @@ public:
         return found ? QStringList{pressAction()} + found->actions : QStringList{};
     }
     void doAction(const QString& action) override {
-        if (!part() || !widget->isEnabled()) return;
-        if (AccessibleControl* control = controlOf(widget)) control->doAccessiblePartAction(index, action);
+        AccessibleControl* control = widget ? controlOf(widget) : nullptr;
+        if (!control || !widget->isEnabled()) return;
+        const int index = placeOf(control->accessibleParts(), key);
+        if (index >= 0) control->doAccessiblePartAction(index, action);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
@@ -94,12 +108,13 @@ private:
         AccessibleControl* control = widget ? controlOf(widget) : nullptr;
         if (!control) return std::nullopt;
         auto parts = control->accessibleParts();
-        if (index < 0 || index >= int(parts.size())) return std::nullopt;
+        const int index = placeOf(parts, key);
+        if (index < 0) return std::nullopt;
         return std::move(parts[std::size_t(index)]);
     }
 
     QPointer<QWidget> widget;
-    int index;
+    QString key;
 };
 
 class ControlInterface : public QAccessibleWidget, public QAccessibleValueInterface {
@@ -147,11 +162,13 @@ public:
         const AccessibleControl* found = control();
         if (!found || found->accessibleLeaf()) return nullptr;
         if (!found->hasAccessibleParts()) return QAccessibleWidget::child(index);
-        if (index < 0 || index >= childCount()) return nullptr;
-        if (const auto known = parts.constFind(index); known != parts.constEnd())
+        const auto all = found->accessibleParts();
+        if (index < 0 || index >= int(all.size())) return nullptr;
+        const QString key = cacheKey(all[std::size_t(index)], index);
+        if (const auto known = parts.constFind(key); known != parts.constEnd())
             return QAccessible::accessibleInterface(*known);
-        auto* made = new PartInterface(widget(), index);
-        parts.insert(index, QAccessible::registerAccessibleInterface(made));
+        auto* made = new PartInterface(widget(), key);
+        parts.insert(key, QAccessible::registerAccessibleInterface(made));
         return made;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
@@ -159,7 +176,7 @@ public:
         if (!found || found->accessibleLeaf()) return -1;
         if (!found->hasAccessibleParts()) return QAccessibleWidget::indexOfChild(child);
         for (auto each = parts.constBegin(); each != parts.constEnd(); ++each)
-            if (QAccessible::accessibleInterface(*each) == child) return each.key();
+            if (QAccessible::accessibleInterface(*each) == child) return placeOf(found->accessibleParts(), each.key());
         return -1;
     }
     QAccessibleInterface* childAt(int x, int y) const override {
@@ -212,7 +229,7 @@ public:
 private:
     AccessibleControl* control() const { return controlOf(object()); }
 
-    mutable QHash<int, QAccessible::Id> parts;
+    mutable QHash<QString, QAccessible::Id> parts;
 };
 
 QAccessibleInterface* make(const QString&, QObject* object) {

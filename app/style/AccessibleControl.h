@@ -16,6 +16,9 @@ namespace lumera {
 // One drawn part of a control that a screen reader meets as an element of its own: a tab
 // of a tab bar drawn in one widget, a pill of a row of pills, a step of a rail.
 struct AccessiblePart {
+    // What the part stands for, so that a screen reader's element keeps its meaning while the
+    // parts around it come and go; none: the part is known by its place.
+    QString key;
     QString name;
     QAccessible::Role role = QAccessible::Button;
     QRect rect; // in the control's own coordinates
