@@ -176,6 +176,11 @@ EXPECTED = {
     "aids-panel": ["Read aloud", "Start"],
 }
 
+# Names a place must show, whatever the element's role.
+SHOWN = {
+    "speed-paused": ["Keys: Space play, Left and Right Arrows sentence, Up and Down Arrows speed", "Speed"],
+}
+
 SETTINGS_TABS = ["Reading", "Appearance", "Agents", "General"]
 RAIL = ["Agents, step 1 of 4", "Page, step 2 of 4", "Capture, step 3 of 4", "Ready, step 4 of 4"]
 RAIL_STEPS = {"agents": 0, "page": 1, "capture": 2, "ready": 3}
@@ -195,6 +200,9 @@ class Walk:
         for wanted in EXPECTED.get(key, []):
             if not pressable(elements, wanted):
                 faults.append("no pressable %r" % wanted)
+        for wanted in SHOWN.get(key, []):
+            if not any(e.name == wanted for e in elements):
+                faults.append("nothing named %r" % wanted)
         if os.environ.get("LUMERA_WALK_VERBOSE"):
             print("%s: %d elements" % (name, len(elements)))
             for e in elements:
