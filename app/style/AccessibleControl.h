@@ -30,11 +30,10 @@ struct AccessiblePart {
 };
 
 // What a screen reader hears of a control we draw ourselves: its role, name, value, the
-// states the screen shows (checked, selected) and the actions that press or step it. The one
-// accessibility factory of the program speaks for every object that derives from this, from
-// its construction on, so a control that derives from Pressable is a named, pressable button
-// without a line of its own. Its name is the widget's accessible name unless `spokenName`
-// says otherwise.
+// states the screen shows (checked, selected) and the actions that press or step it. One
+// accessibility factory speaks for every object that derives from this, from its construction
+// on, so a control that derives from Pressable is a named, pressable button without a line of
+// its own. Its name is the widget's accessible name unless `spokenName` says otherwise.
 class AccessibleControl {
 public:
     AccessibleControl(QWidget* self, QAccessible::Role role);
