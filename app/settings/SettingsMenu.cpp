@@ -8,7 +8,8 @@
 
 namespace lumera {
 
-SettingsMenu::SettingsMenu(QWidget* parent) : QWidget(parent) {
+SettingsMenu::SettingsMenu(QWidget* parent) : QWidget(parent), AccessibleControl(this, QAccessible::ButtonMenu) {
+    setAccessiblePress([this] { makeMenu()->popup(mapToGlobal(QPoint(0, height() + 2))); });
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
@@ -53,8 +54,7 @@ QMenu* SettingsMenu::makeMenu() {
 
 void SettingsMenu::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !isEnabled()) return;
-    QMenu* menu = makeMenu();
-    menu->popup(mapToGlobal(QPoint(0, height() + 2)));
+    doAccessibleAction(QAccessibleActionInterface::pressAction());
 }
 
 void SettingsMenu::paintEvent(QPaintEvent*) {

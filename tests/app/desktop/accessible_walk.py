@@ -26,7 +26,7 @@ from gi.repository import Atspi, GLib  # noqa: E402
 
 # Roles of elements that are pressed, toggled or chosen.
 PRESSED = {"push button", "toggle button", "check box", "radio button", "menu item", "check menu item",
-           "radio menu item", "page tab", "list item", "link", "tree item"}
+           "radio menu item", "page tab", "list item", "link", "tree item", "push button menu", "combo box"}
 ADJUSTED = {"spin button", "slider"}
 STATE = Atspi.StateType
 
@@ -206,7 +206,7 @@ class Walk:
         if os.environ.get("LUMERA_WALK_VERBOSE"):
             print("%s: %d elements" % (name, len(elements)))
             for e in elements:
-                if e.actions or e.role in PRESSED or e.role in ADJUSTED:
+                if e.actions or e.role in PRESSED or e.role in ADJUSTED or os.environ["LUMERA_WALK_VERBOSE"] == "all":
                     print("   ", "  " * e.depth, e, "selected" if e.selected else "", "checked" if e.checked else "",
                           "" if e.value is None else e.value)
         check(not faults, "at %s: %s" % (name, "; ".join(faults[:12])))
