@@ -46,7 +46,6 @@ AidsButton::AidsButton(ReaderSession& session, QWidget* parent) : Pressable(pare
 
 AidsButton::~AidsButton() { delete popover_; }
 
-QString AidsButton::spokenValue() const { return property("lumeraAidsValue").toString(); }
 
 QString AidsButton::summary() const { return session_ ? ReadingAids::summary(*session_) : QString(); }
 

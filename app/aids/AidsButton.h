@@ -25,8 +25,6 @@ public:
     AidsPanel* panel() const;
     QWidget* popover() const { return popover_; }
     QString summary() const;
-    // What assistive technology reads as its value: the summary, or "None".
-    QString spokenValue() const;
 
     QSize sizeHint() const override;
 

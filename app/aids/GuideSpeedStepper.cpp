@@ -46,8 +46,10 @@ TextStyle speedStyle() {
 } // namespace
 
 GuideSpeedStepper::GuideSpeedStepper(ReaderSession& session, QWidget* parent)
-    : QWidget(parent), session_(&session) {
+    : QWidget(parent), AccessibleControl(this, QAccessible::SpinBox), session_(&session) {
     AidsAccessible::markAdjustable(this, [this](int steps) { step(steps); });
+    setAccessibleNumber([this] { return session_ ? double(session_->guide().wpm()) : 0.0; }, GuideState::slowest,
+                        GuideState::fastest, 25);
     setObjectName(QStringLiteral("GuideSpeedStepper"));
     setAttribute(Qt::WA_TranslucentBackground);
     auto* row = new QHBoxLayout(this);
@@ -89,7 +91,7 @@ QString GuideSpeedStepper::spokenValue(int wpm) {
 
 QString GuideSpeedStepper::shownText() const { return speed_->text(); }
 
-QString GuideSpeedStepper::spokenText() const { return property("lumeraAidsValue").toString(); }
+QString GuideSpeedStepper::spokenText() const { return AccessibleControl::spokenValue(); }
 
 void GuideSpeedStepper::step(int steps) {
     if (session_)

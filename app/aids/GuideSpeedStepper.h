@@ -1,5 +1,7 @@
 #pragma once
 
+#include "style/AccessibleControl.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -12,7 +14,7 @@ class StyledLabel;
 // The guide's speed: a minus button, the speed in words a minute and a plus button on a
 // small capsule. Each press steps the speed to the next multiple of 25; the number is
 // redrawn after every step, also at the ends of the range where it stays.
-class GuideSpeedStepper : public QWidget {
+class GuideSpeedStepper : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
     static constexpr int buttonSide = 20;

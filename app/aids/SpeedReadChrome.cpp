@@ -1,8 +1,9 @@
 #include "aids/SpeedReadChrome.h"
 
+#include "Reading/Pacing.h"
 #include "aids/SpeedReadRibbon.h"
-#include "aids/SpeedReadSpoken.h"
 #include "panes/PaneParts.h"
+#include "style/AccessibleControl.h"
 #include "style/Appearance.h"
 #include "style/DisplayAccessibility.h"
 #include "style/Icons.h"
@@ -53,8 +54,8 @@ TextStyle withWeight(TextStyle style, Faces::Weight weight) {
 }
 
 // A control of the band: drawn by `paint`, heard by its name, pressed by click or by the
-// screen reader's default action.
-class ChromeButton : public Pressable, public SpeedReadSpoken {
+// screen reader's press.
+class ChromeButton : public Pressable {
 public:
     using Paint = std::function<void(QPainter&, const QRectF&)>;
 
@@ -68,14 +69,7 @@ public:
         painter = std::move(paint);
         update();
     }
-    void setName(const QString& name) { spokenName_ = name; }
-
-    QAccessible::Role spokenRole() const override { return QAccessible::Button; }
-    QString spokenName() const override { return spokenName_; }
-    bool spokenPress() override {
-        action();
-        return true;
-    }
+    void setName(const QString& name) { setAccessibleName(name); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -90,7 +84,6 @@ protected:
 private:
     std::function<void()> action;
     Paint painter;
-    QString spokenName_;
 };
 
 void circle(QPainter& painter, const QRectF& rect, Palette::Member fill) {
@@ -132,21 +125,22 @@ void stepSymbol(QPainter& painter, const QRectF& rect, bool plus, const QColor& 
 }
 
 // The speed between its two step buttons, heard as one adjustable element.
-class SpeedValue : public QWidget, public SpeedReadSpoken {
+class SpeedValue : public QWidget, public AccessibleControl {
 public:
-    SpeedValue(ReaderSession& session, QWidget* parent) : QWidget(parent), session(&session) {
+    SpeedValue(ReaderSession& session, QWidget* parent)
+        : QWidget(parent), AccessibleControl(this, QAccessible::SpinBox), session(&session) {
         setMinimumWidth(68);
         setFixedHeight(int(transportHeight));
+        setAccessibleLeaf(true);
+        setAccessibleStepper([this](int step) {
+            if (this->session) this->session->speedReading().stepSpeed(step > 0 ? 1 : -1);
+        });
+        setAccessibleNumber([this] { return this->session ? double(this->session->speedReading().wpm()) : 0.0; },
+                            Pacing::wpmRange.lowerBound, Pacing::wpmRange.upperBound, Pacing::wpmStep);
     }
-    QAccessible::Role spokenRole() const override { return QAccessible::SpinBox; }
     QString spokenName() const override { return QStringLiteral("Speed"); }
     QString spokenValue() const override {
         return session ? QString::number(session->speedReading().wpm()) + QStringLiteral(" words per minute") : QString();
-    }
-    bool spokenAdjust(int step) override {
-        if (session)
-            session->speedReading().stepSpeed(step > 0 ? 1 : -1);
-        return true;
     }
     QSize sizeHint() const override {
         const TextStyle number = withWeight(TextStyle::body(), Faces::Weight::semibold);
@@ -179,7 +173,7 @@ private:
 };
 
 // The way back to the page: the Esc key hint, pressed anywhere on it.
-class BackToPage : public Pressable, public SpeedReadSpoken {
+class BackToPage : public Pressable {
 public:
     BackToPage(std::function<void()> action, QWidget* parent)
         : Pressable(parent), action(std::move(action)) {
@@ -191,21 +185,20 @@ public:
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         setCursor(Qt::PointingHandCursor);
         connect(this, &Pressable::clicked, this, [this] { this->action(); });
+        // The key hint inside is drawing: the button is heard by its own name alone.
+        setAccessibleLeaf(true);
     }
-    QAccessible::Role spokenRole() const override { return QAccessible::Button; }
     QString spokenName() const override { return QStringLiteral("Back to the page"); }
-    bool spokenPress() override {
-        action();
-        return true;
-    }
 
 private:
     std::function<void()> action;
 };
 
-class Legend : public StyledLabel, public SpeedReadSpoken {
+class Legend : public StyledLabel, public AccessibleControl {
 public:
-    explicit Legend(QWidget* parent) : StyledLabel(&TextStyle::small, Palette::muted, parent) {
+    explicit Legend(QWidget* parent)
+        : StyledLabel(&TextStyle::small, Palette::muted, parent), AccessibleControl(this, QAccessible::StaticText) {
+        setAccessibleLeaf(true);
         setText(QStringLiteral("Space play \u00B7 \u2190\u2192 sentence \u00B7 \u2191\u2193 speed"));
         setElide(Qt::ElideNone);
     }

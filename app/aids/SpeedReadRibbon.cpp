@@ -10,7 +10,8 @@
 namespace lumera {
 
 SectionRibbon::SectionRibbon(ReaderSession& session, QWidget* parent)
-    : QWidget(parent), session_(&session) {
+    : QWidget(parent), AccessibleControl(this, QAccessible::ProgressBar), session_(&session) {
+    setAccessibleLeaf(true);
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
     setFixedHeight(int(height));

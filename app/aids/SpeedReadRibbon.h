@@ -1,6 +1,6 @@
 #pragma once
 
-#include "aids/SpeedReadSpoken.h"
+#include "style/AccessibleControl.h"
 #include "reader/ReaderSession.h"
 
 #include <QPointer>
@@ -12,7 +12,7 @@ namespace lumera {
 // The progress band over the speed-read controls: one segment per section, as wide as its
 // share of the words, each filling as the reader passes through it; a single bar over the
 // whole document when there is one section or too little room.
-class SectionRibbon : public QWidget, public SpeedReadSpoken {
+class SectionRibbon : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
     static constexpr double height = 10;
@@ -36,7 +36,6 @@ public:
     QSize sizeHint() const override;
     QString spokenName() const override { return QStringLiteral("Progress"); }
     QString spokenValue() const override;
-    QAccessible::Role spokenRole() const override { return QAccessible::ProgressBar; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -38,8 +38,12 @@ const Block* blockOf(const ReaderSession& session, const ReadingPlan::Token& tok
 } // namespace
 
 SpeedReadStage::SpeedReadStage(ReaderSession& session, QWidget* parent)
-    : QWidget(parent), session_(&session), wordFont_(session.settings().wordFont()) {
+    : QWidget(parent), AccessibleControl(this, QAccessible::Button), session_(&session),
+      wordFont_(session.settings().wordFont()) {
     setObjectName(QStringLiteral("SpeedReadStage"));
+    // The words, card and context inside are drawing: the stage is heard as one element.
+    setAccessibleLeaf(true);
+    setAccessiblePress([this] { activate(); });
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
     words_ = new WordView(this);
@@ -277,8 +281,6 @@ void SpeedReadStage::speak(const QString& sentence, bool playing) {
         announce(playing ? QStringLiteral("Playing") : QStringLiteral("Paused"));
 }
 
-QAccessible::Role SpeedReadStage::spokenRole() const { return QAccessible::Button; }
-
 QString SpeedReadStage::spokenName() const {
     if (session_ && card_)
         if (const ReadingPlan::Token* token = session_->currentToken())
@@ -294,10 +296,5 @@ QString SpeedReadStage::spokenValue() const {
 }
 
 QString SpeedReadStage::spokenHint() const { return card_ ? cardHint : stageHint; }
-
-bool SpeedReadStage::spokenPress() {
-    activate();
-    return true;
-}
 
 } // namespace lumera

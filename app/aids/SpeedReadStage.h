@@ -2,7 +2,7 @@
 
 #include "aids/SpeedReadCard.h"
 #include "aids/SpeedReadFrameText.h"
-#include "aids/SpeedReadSpoken.h"
+#include "style/AccessibleControl.h"
 #include "reader/ReaderSession.h"
 #include "style/SteadyFrames.h"
 
@@ -20,7 +20,7 @@ class WordView;
 // beside the upper tick and, while paused, the sentence under the words; a block read as
 // one card instead of words. It only draws what the session holds: every frame replaces the
 // last at once, and a click plays or pauses (continues, on a card).
-class SpeedReadStage : public QWidget, public SpeedReadSpoken {
+class SpeedReadStage : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
     static constexpr double wordHeight = 92;
@@ -61,11 +61,9 @@ public:
     WordFont wordFont() const { return wordFont_; }
 
     // What a screen reader hears.
-    QAccessible::Role spokenRole() const override;
     QString spokenName() const override;
     QString spokenValue() const override;
     QString spokenHint() const override;
-    bool spokenPress() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

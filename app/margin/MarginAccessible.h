@@ -13,8 +13,6 @@ namespace MarginAccessible {
 
 enum class Role { button, menuItem, option };
 
-// Call it before the button's name is set: the first change of name already makes the
-// screen reader's view of the button.
 void mark(Pressable* button, Role role);
 // For toggles and options: whether it is on, told to the screen reader when it changes.
 void setChecked(Pressable* button, bool checked);

@@ -33,6 +33,8 @@ MarginHead::Controls MarginHead::controls(MarginShow show, MarginSpeak speak,
     return shown;
 }
 
+MarginHead::~MarginHead() = default;
+
 MarginHead::MarginHead(MarginModel& margin, QWidget* parent)
     : QWidget(parent), margin(margin) {
     setFixedHeight(int(barHeight));

@@ -11,6 +11,7 @@
 #include "style/Appearance.h"
 #include "style/Motion.h"
 #include "style/Palette.h"
+#include "style/Pressable.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,12 +25,14 @@ constexpr int curveSamples = 48;
 
 // A mark of a thread beside the page while the margin shows marks only: a dot in a round
 // target that opens or closes the thread's note.
-class MarginMark : public QWidget {
+class MarginMark : public Pressable {
 public:
     MarginMark(const QUuid& id, MarginModel& margin, QWidget* parent)
-        : QWidget(parent), id(id), margin(&margin) {
-        setFocusPolicy(Qt::NoFocus);
+        : Pressable(parent), id(id), margin(&margin) {
         setCursor(Qt::PointingHandCursor);
+        connect(this, &Pressable::clicked, this, [this] {
+            if (this->margin) this->margin->toggleNote(this->id);
+        });
         setAccessibleName(QStringLiteral("Open note"));
         setFixedSize(int(MarginOverlay::markBox), int(MarginOverlay::markBox));
         setMask(QRegion(rect(), QRegion::Ellipse));
@@ -42,10 +45,6 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(Palette::color(Palette::claude));
         painter.drawEllipse(QRectF(6, 6, 6, 6));
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (margin && event->button() == Qt::LeftButton)
-            margin->toggleNote(id);
     }
 
 private:

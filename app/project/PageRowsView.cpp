@@ -59,7 +59,8 @@ protected:
 // The list.
 
 PageRowList::PageRowList(ProjectPageHost& host, PageRowsModel& rows, QWidget* parent)
-    : QListView(parent), host(host), rows(rows) {
+    : QListView(parent), AccessibleControl(this, QAccessible::List), host(host), rows(rows) {
+    PageRowsAccessible::mark(this);
     setModel(&rows);
     setItemDelegate(new PageRowDelegate(shownPointer, this));
     setUniformItemSizes(true);
@@ -79,7 +80,6 @@ PageRowList::PageRowList(ProjectPageHost& host, PageRowsModel& rows, QWidget* pa
     connect(&rows, &QAbstractItemModel::rowsInserted, this, &PageRowList::fit);
     connect(&rows, &QAbstractItemModel::rowsRemoved, this, &PageRowList::fit);
     fit();
-    PageRowsAccessible::mark(this);
 }
 
 // As tall as its rows; while rows glide, tall enough for those leaving too.
@@ -124,6 +124,7 @@ void PageRowList::playGlide() {
 void PageRowList::fadeChoice(const QSet<QUuid>& before, const QSet<QUuid>& after) {
     const QSet<QUuid> flipped = (before - after) + (after - before);
     if (flipped.isEmpty()) return;
+    tellAccessiblePartsChanged();
     // A whole page chosen at once (Ctrl+A over thousands) is shown at once.
     if (flipped.size() > 64) {
         if (fillMotion) fillMotion->stop();

@@ -3,6 +3,7 @@
 #include "project/PageRowDelegate.h"
 #include "project/PageRowsGlide.h"
 #include "project/PageRowsModel.h"
+#include "style/AccessibleControl.h"
 
 #include <QHash>
 #include <QPixmap>
@@ -24,7 +25,7 @@ class StyledLabel;
 // page's scrolling column) and never takes the keyboard: the window's keys move the choice.
 // A click chooses on release (Control toggles, Shift extends), a double click opens, the
 // More button and a right click open the row's menu, and a drag carries the row ids.
-class PageRowList : public QListView {
+class PageRowList : public QListView, public AccessibleControl {
     Q_OBJECT
 public:
     // Drops on folder rows, given by whoever handles them: whether a drag is taken, and

@@ -12,7 +12,25 @@
 namespace lumera {
 
 ChoiceCards::ChoiceCards(std::vector<Option> options, int columns, Art art, QWidget* parent)
-    : QWidget(parent), options(std::move(options)), columns(std::max(1, columns)), art(std::move(art)) {
+    : QWidget(parent), AccessibleControl(this, QAccessible::Grouping), options(std::move(options)),
+      columns(std::max(1, columns)), art(std::move(art)) {
+    // Each card is a button named by its label alone, selected while its value is chosen.
+    setAccessibleParts(
+        [this] {
+            std::vector<AccessiblePart> parts;
+            const int chosenIndex = selectedIndex();
+            for (int i = 0; i < int(this->options.size()); ++i) {
+                AccessiblePart part;
+                part.name = this->options[size_t(i)].label;
+                part.rect = cardRect(i).toAlignedRect();
+                part.selected = i == chosenIndex;
+                parts.push_back(std::move(part));
+            }
+            return parts;
+        },
+        [this](int index, const QString& action) {
+            if (action == QAccessibleActionInterface::pressAction()) choose(index);
+        });
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -47,18 +65,21 @@ int ChoiceCards::heightForWidth(int) const {
 QSize ChoiceCards::sizeHint() const { return QSize(400, heightForWidth(400)); }
 
 void ChoiceCards::setSelection(const QVariant& value) {
+    if (selected != value) tellAccessiblePartsChanged();
     selected = value;
     update();
+}
+
+void ChoiceCards::choose(int index) {
+    if (index < 0 || index >= int(options.size())) return;
+    setSelection(options[size_t(index)].value);
+    emit chosen(options[size_t(index)].value);
 }
 
 void ChoiceCards::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !isEnabled()) return;
     for (int i = 0; i < int(options.size()); ++i)
-        if (cardRect(i).contains(event->position())) {
-            setSelection(options[size_t(i)].value);
-            emit chosen(options[size_t(i)].value);
-            return;
-        }
+        if (cardRect(i).contains(event->position())) return choose(i);
 }
 
 void ChoiceCards::paintEvent(QPaintEvent*) {

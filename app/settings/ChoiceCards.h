@@ -1,5 +1,7 @@
 #pragma once
 
+#include "style/AccessibleControl.h"
+
 #include <QVariant>
 #include <QWidget>
 #include <functional>
@@ -12,7 +14,7 @@ namespace lumera {
 
 // A grid of cards, one per option, each with an art well the owner draws, a label and an
 // optional note; the card equal to the selection is raised and outlined in ink.
-class ChoiceCards : public QWidget {
+class ChoiceCards : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
     struct Option {
@@ -45,6 +47,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void choose(int index);
+
     std::vector<Option> options;
     int columns;
     Art art;

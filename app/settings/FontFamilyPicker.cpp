@@ -139,7 +139,14 @@ FontFamilyPicker::Shown FontFamilyPicker::shown(const std::vector<QString>& name
 
 FontFamilyPicker::FontFamilyPicker(std::vector<FontFamily> families, std::optional<QString> none,
                                    QString placeholder, QWidget* parent)
-    : QWidget(parent), list(std::move(families)), none(std::move(none)), placeholder(std::move(placeholder)) {
+    : QWidget(parent), AccessibleControl(this, QAccessible::ButtonMenu), list(std::move(families)),
+      none(std::move(none)), placeholder(std::move(placeholder)) {
+    setAccessiblePress([this] {
+        if (isOpen())
+            popup->close();
+        else
+            open();
+    });
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
@@ -195,10 +202,7 @@ void FontFamilyPicker::paintEvent(QPaintEvent*) {
 
 void FontFamilyPicker::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !isEnabled()) return;
-    if (isOpen())
-        popup->close();
-    else
-        open();
+    doAccessibleAction(QAccessibleActionInterface::pressAction());
 }
 
 bool FontFamilyPicker::isOpen() const { return popup && popup->isVisible(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "style/AccessibleControl.h"
 #include "style/Typography.h"
 
 #include <QPointer>
@@ -13,7 +14,7 @@ class FontFamilyList;
 
 // A family chosen among the installed ones: a capsule button with the family's name in its
 // own face that opens a list with a search box, a "No bold" note and a check on the choice.
-class FontFamilyPicker : public QWidget {
+class FontFamilyPicker : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
     // What the list shows for a search.

@@ -10,7 +10,9 @@
 
 namespace lumera {
 
-ModelMenu::ModelMenu(Preferences& preferences, QWidget* parent) : QWidget(parent), preferences(preferences) {
+ModelMenu::ModelMenu(Preferences& preferences, QWidget* parent)
+    : QWidget(parent), AccessibleControl(this, QAccessible::ButtonMenu), preferences(preferences) {
+    setAccessiblePress([this] { makeMenu()->popup(mapToGlobal(QPoint(0, height() + 2))); });
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
@@ -18,11 +20,13 @@ ModelMenu::ModelMenu(Preferences& preferences, QWidget* parent) : QWidget(parent
     connect(&preferences, &Preferences::changed, this, [this](const QString& key) {
         if (key.isEmpty() || key == QLatin1String(ReaderSettings::modelKey)) {
             setAccessibleDescription(current().name);
+            setAccessibleValue(current().name);
             updateGeometry();
             update();
         }
     });
     setAccessibleDescription(current().name);
+    setAccessibleValue(current().name);
 }
 
 ModelChoice ModelMenu::current() const {
@@ -54,7 +58,7 @@ QMenu* ModelMenu::makeMenu() {
 
 void ModelMenu::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !isEnabled()) return;
-    makeMenu()->popup(mapToGlobal(QPoint(0, height() + 2)));
+    doAccessibleAction(QAccessibleActionInterface::pressAction());
 }
 
 void ModelMenu::paintEvent(QPaintEvent*) {

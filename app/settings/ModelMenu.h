@@ -1,5 +1,6 @@
 #pragma once
 
+#include "style/AccessibleControl.h"
 #include "reader/ModelChoice.h"
 
 #include <QWidget>
@@ -12,7 +13,7 @@ class Preferences;
 
 // The model menu with its capsule label: the chosen model's name and a chevron; the menu
 // ticks the chosen model and stores another one's id under "model".
-class ModelMenu : public QWidget {
+class ModelMenu : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
     explicit ModelMenu(Preferences& preferences, QWidget* parent = nullptr);

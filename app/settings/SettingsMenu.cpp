@@ -9,7 +9,8 @@
 
 namespace lumera {
 
-SettingsMenu::SettingsMenu(QWidget* parent) : QWidget(parent) {
+SettingsMenu::SettingsMenu(QWidget* parent) : QWidget(parent), AccessibleControl(this, QAccessible::ButtonMenu) {
+    setAccessiblePress([this] { makeMenu()->popup(mapToGlobal(QPoint(0, height() + 2))); });
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
@@ -54,8 +55,7 @@ QMenu* SettingsMenu::makeMenu() {
 
 void SettingsMenu::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !isEnabled()) return;
-    QMenu* menu = makeMenu();
-    menu->popup(mapToGlobal(QPoint(0, height() + 2)));
+    doAccessibleAction(QAccessibleActionInterface::pressAction());
 }
 
 void SettingsMenu::paintEvent(QPaintEvent*) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "style/AccessibleControl.h"
 #include <QVariant>
 #include <QWidget>
 #include <vector>
@@ -10,7 +11,7 @@ namespace lumera {
 
 // A pull-down choice among more values: the current value's label and a chevron in a
 // capsule field; the menu lists every option and a choice takes effect at once.
-class SettingsMenu : public QWidget {
+class SettingsMenu : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
     struct Option {

@@ -14,7 +14,26 @@ TextStyle tabStyle(bool chosen) { return chosen ? SettingsLook::medium(TextStyle
 
 } // namespace
 
-SettingsTabs::SettingsTabs(QWidget* parent) : QWidget(parent) {
+SettingsTabs::SettingsTabs(QWidget* parent) : QWidget(parent), AccessibleControl(this, QAccessible::Grouping) {
+    // Each tab is a button of its own, selected while it is the chosen one.
+    setAccessibleParts(
+        [this] {
+            std::vector<AccessiblePart> parts;
+            for (SettingsTab tab : allSettingsTabs) {
+                AccessiblePart part;
+                part.name = title(tab);
+                part.rect = tabRect(tab).toAlignedRect();
+                part.selected = tab == chosen;
+                parts.push_back(std::move(part));
+            }
+            return parts;
+        },
+        [this](int index, const QString& action) {
+            if (action != QAccessibleActionInterface::pressAction()) return;
+            int at = 0;
+            for (SettingsTab tab : allSettingsTabs)
+                if (at++ == index) return choose(tab);
+        });
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(QStringLiteral("Settings groups"));
@@ -36,18 +55,20 @@ QSize SettingsTabs::sizeHint() const {
 }
 
 void SettingsTabs::setSelection(SettingsTab tab) {
+    if (chosen != tab) tellAccessiblePartsChanged();
     chosen = tab;
     update();
+}
+
+void SettingsTabs::choose(SettingsTab tab) {
+    setSelection(tab);
+    emit chosenTab(tab);
 }
 
 void SettingsTabs::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     for (SettingsTab tab : allSettingsTabs)
-        if (tabRect(tab).contains(event->position())) {
-            setSelection(tab);
-            emit chosenTab(tab);
-            return;
-        }
+        if (tabRect(tab).contains(event->position())) return choose(tab);
 }
 
 void SettingsTabs::paintEvent(QPaintEvent*) {

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "settings/Preferences.h"
+#include "style/AccessibleControl.h"
 
 #include <QWidget>
 
 namespace lumera {
 
 // The bar of the four tabs: the chosen one medium in ink on a shaded capsule.
-class SettingsTabs : public QWidget {
+class SettingsTabs : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
     static constexpr int height = 30;
@@ -30,6 +31,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void choose(SettingsTab tab);
+
     SettingsTab chosen = SettingsTab::reading;
 };
 

@@ -25,7 +25,14 @@ TextStyle fieldStyle(bool recording) {
 
 ShortcutRecorder::ShortcutRecorder(ShortcutRecording& recording, ShortcutRecording::Shortcut shortcut,
                                    QWidget* parent)
-    : QWidget(parent), recording(recording), shortcut(shortcut) {
+    : QWidget(parent), AccessibleControl(this, QAccessible::Button), recording(recording), shortcut(shortcut) {
+    // The press records a new shortcut, or stops the recording under way.
+    setAccessiblePress([this] {
+        if (isRecording())
+            this->recording.stop();
+        else
+            this->recording.start(this->shortcut, window()->windowHandle());
+    });
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
@@ -98,10 +105,7 @@ void ShortcutRecorder::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     if (!fieldRect().contains(event->position())) return;
-    if (isRecording())
-        recording.stop();
-    else
-        recording.start(shortcut, window()->windowHandle());
+    doAccessibleAction(QAccessibleActionInterface::pressAction());
 }
 
 void ShortcutRecorder::hideEvent(QHideEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "style/AccessibleControl.h"
 #include "settings/ShortcutRecording.h"
 
 #include <QWidget>
@@ -10,7 +11,7 @@ namespace lumera {
 // The field of one global shortcut: click it and press the new keys. While it records it
 // reads "Type shortcut…" inside an ink outline; a restore arrow shows beside a shortcut
 // that is not its default.
-class ShortcutRecorder : public QWidget {
+class ShortcutRecorder : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
     static constexpr int minimumField = 72;

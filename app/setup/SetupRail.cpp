@@ -23,8 +23,31 @@ constexpr double railHeight = 40;
 } // namespace
 
 SetupRail::SetupRail(SetupStep step, QWidget* parent)
-    : QWidget(parent), current(step), markerAt(place(step)), marker(new ReadingPoint(dot, false, this)) {
+    : QWidget(parent), AccessibleControl(this, QAccessible::Grouping), current(step), markerAt(place(step)),
+      marker(new ReadingPoint(dot, false, this)) {
     setObjectName(QStringLiteral("SetupRail"));
+    // Each label is a button of its own that tells its place among the four, selected on the
+    // current step.
+    setAccessibleParts(
+        [this] {
+            std::vector<AccessiblePart> parts;
+            const int c = place(current);
+            for (int i = 0; i < int(railSteps.size()); ++i) {
+                AccessiblePart part;
+                part.name = QStringLiteral("%1, step %2 of %3")
+                                .arg(SetupSteps::railLabel(railSteps[size_t(i)]))
+                                .arg(i + 1)
+                                .arg(railSteps.size());
+                part.rect = QRectF(dotCentre(i).x() - spacing / 2, 0, spacing, railHeight).toAlignedRect();
+                part.selected = i == c;
+                parts.push_back(std::move(part));
+            }
+            return parts;
+        },
+        [this](int index, const QString& action) {
+            if (action == QAccessibleActionInterface::pressAction() && index >= 0 && index < int(railSteps.size()))
+                emit go(railSteps[size_t(index)]);
+        });
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(QStringLiteral("Set up steps"));
     setFixedSize(sizeHint());
@@ -52,6 +75,7 @@ std::optional<SetupStep> SetupRail::stepAt(const QPointF& point) const {
 void SetupRail::setStep(SetupStep step) {
     if (step == current) return;
     current = step;
+    tellAccessiblePartsChanged();
     const double from = markerAt;
     const double to = place(step);
     if (slide) slide->stop();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "setup/SetupStep.h"
+#include "style/AccessibleControl.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -13,7 +14,7 @@ class ReadingPoint;
 
 // The footer's rail: the four steps after the welcome as dots on a thin track, labels
 // under them that move there, and the reading point sliding to the current one.
-class SetupRail : public QWidget {
+class SetupRail : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
     static constexpr double spacing = 96;

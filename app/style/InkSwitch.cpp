@@ -20,7 +20,10 @@ QColor mix(const QColor& a, const QColor& b, double t) {
 
 } // namespace
 
-InkSwitch::InkSwitch(const QString& accessibleLabel, QWidget* parent) : QWidget(parent) {
+InkSwitch::InkSwitch(const QString& accessibleLabel, QWidget* parent)
+    : QWidget(parent), AccessibleControl(this, QAccessible::CheckBox) {
+    setAccessibleChecked(false);
+    setAccessiblePress([this] { emit toggled(!on); });
     setFixedSize(trackWidth, trackHeight);
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
@@ -31,6 +34,7 @@ void InkSwitch::setOn(bool value) {
     if (value == on) return;
     on = value;
     setAccessibleDescription(on ? QStringLiteral("on") : QStringLiteral("off"));
+    setAccessibleChecked(on);
     const double from = progress, to = on ? 1 : 0;
     delete moving;
     moving = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "style/AccessibleControl.h"
+
 #include <QPointer>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -10,7 +12,7 @@ namespace lumera {
 
 // The on/off switch of the settings: a 36 by 22 capsule whose knob grows and moves to the
 // trailing end when on. Every change, clicked or set from outside, moves the knob.
-class InkSwitch : public QWidget {
+class InkSwitch : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
     static constexpr int trackWidth = 36;

@@ -4,7 +4,8 @@
 
 namespace lumera {
 
-Pressable::Pressable(QWidget* parent) : QWidget(parent) {
+Pressable::Pressable(QWidget* parent) : QWidget(parent), AccessibleControl(this, QAccessible::Button) {
+    setAccessiblePress([this] { emit clicked(); });
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
 }

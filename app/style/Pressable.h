@@ -1,13 +1,16 @@
 #pragma once
 
+#include "style/AccessibleControl.h"
+
 #include <QWidget>
 
 namespace lumera {
 
 // A control drawn by its subclass that knows whether the pointer rests on it and whether
 // it is held down, and says it was clicked when a left press is released over it. It never
-// takes keyboard focus.
-class Pressable : public QWidget {
+// takes keyboard focus. A screen reader meets it as a button, named by its accessible name,
+// whose press action clicks it.
+class Pressable : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
     explicit Pressable(QWidget* parent = nullptr);

@@ -28,7 +28,24 @@ TextStyle pillStyle(bool chosen) {
 } // namespace
 
 SettingsPills::SettingsPills(std::vector<Option> options, QWidget* parent)
-    : QWidget(parent), options(std::move(options)) {
+    : QWidget(parent), AccessibleControl(this, QAccessible::Grouping), options(std::move(options)) {
+    // Each pill is a button of its own, selected while its value is chosen.
+    setAccessibleParts(
+        [this] {
+            std::vector<AccessiblePart> parts;
+            const int chosenIndex = selectedIndex();
+            for (int i = 0; i < int(this->options.size()); ++i) {
+                AccessiblePart part;
+                part.name = this->options[size_t(i)].label;
+                part.rect = pillRect(i).toAlignedRect();
+                part.selected = i == chosenIndex;
+                parts.push_back(std::move(part));
+            }
+            return parts;
+        },
+        [this](int index, const QString& action) {
+            if (action == QAccessibleActionInterface::pressAction()) choose(index);
+        });
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
@@ -60,6 +77,7 @@ void SettingsPills::setSelection(const QVariant& value) {
     if (value == selected && !face.isNull()) return;
     const bool first = face.isNull() && selectedIndex() < 0 && selected.isNull();
     selected = value;
+    tellAccessiblePartsChanged();
     const int index = selectedIndex();
     const QRectF target = index >= 0 ? pillRect(index) : QRectF();
     if (first || face.isNull() || target.isNull() || !isVisible()) {
@@ -79,11 +97,13 @@ void SettingsPills::setSelection(const QVariant& value) {
 void SettingsPills::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !isEnabled()) return;
     for (int i = 0; i < int(options.size()); ++i)
-        if (pillRect(i).contains(event->position())) {
-            setSelection(options[size_t(i)].value);
-            emit chosen(options[size_t(i)].value);
-            return;
-        }
+        if (pillRect(i).contains(event->position())) return choose(i);
+}
+
+void SettingsPills::choose(int index) {
+    if (index < 0 || index >= int(options.size())) return;
+    setSelection(options[size_t(index)].value);
+    emit chosen(options[size_t(index)].value);
 }
 
 void SettingsPills::paintEvent(QPaintEvent*) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "style/AccessibleControl.h"
+
 #include <QVariant>
 #include <QPointer>
 #include <QVariantAnimation>
@@ -13,7 +15,7 @@ namespace lumera {
 // A small choice among a few named values: pills in a sunken capsule, the chosen one on a
 // raised face that slides to the next choice. Holds no value of its own: the owner sets
 // the selection and hears of choices.
-class SettingsPills : public QWidget {
+class SettingsPills : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
     struct Option {
@@ -42,6 +44,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void choose(int index);
+
     std::vector<Option> options;
     QVariant selected;
     QRectF face; // where the chosen face is drawn, moving between pills

@@ -207,7 +207,7 @@ def give_a_reason(walk, support, folder):
     if stored != [(REASON,)]:
         faults.append("the highlight's stored reason is %r" % (stored,))
     shown = walk.elements()
-    if any(e.name == "Esc, Back to page" for e in shown):
+    if any(e.name == "Back to the page" for e in shown):
         faults.append("speed reading started")
     if any(e.name == "Change how" for e in shown):
         faults.append("a change was opened")

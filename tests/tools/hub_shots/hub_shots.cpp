@@ -85,6 +85,26 @@ void wait(int milliseconds) {
     loop.exec();
 }
 
+// While LUMERA_SHOTS_HOLD names a folder, every picture holds the window where it stands, its
+// events running, until a file named as the picture with ".go" appears there: a window test
+// reads and presses the place meanwhile. Then one theme is enough.
+QString holdFolder() { return qEnvironmentVariable("LUMERA_SHOTS_HOLD"); }
+
+std::vector<const char*> themeNames() {
+    if (holdFolder().isEmpty()) return {"light", "dark"};
+    return {"light"};
+}
+
+void holdForReader(const QString& name) {
+    const QString folder = holdFolder();
+    if (folder.isEmpty()) return;
+    std::cout.flush();
+    const QString go = QDir(folder).filePath(name + QStringLiteral(".go"));
+    QElapsedTimer held;
+    held.start();
+    while (!QFile::exists(go) && held.elapsed() < 600000) wait(50);
+}
+
 // Waits until every figure on the page under `root` has drawn and its height has held for a
 // while (a diagram passes through other heights while it draws, slowly under the
 // sanitizers), at most `most` milliseconds; then the page has laid out again with them.
@@ -304,6 +324,7 @@ bool save(const QString& folder, const QString& name) {
         return false;
     }
     std::cout << path.toStdString() << "\n";
+    holdForReader(name);
     return true;
 }
 
@@ -700,7 +721,7 @@ bool pageShots(const QString& out, HubController& hub, AppModel& model, const Sa
     }
     QWidget* window = hub.window();
     bool saved = true;
-    for (const char* name : {"light", "dark"}) {
+    for (const char* name : themeNames()) {
         const QString theme = QString::fromLatin1(name);
         Preferences::shared().set(QStringLiteral("theme"), theme);
         AppearanceState::shared().setTheme(theme);
@@ -739,6 +760,7 @@ bool saveArea(const QString& folder, const QString& name, const QSize& size) {
         return false;
     }
     std::cout << path.toStdString() << "\n";
+    holdForReader(name);
     return true;
 }
 
@@ -1163,7 +1185,7 @@ int main(int argc, char** argv) {
     const QString only = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
     // Both themes in turn, the stored preference following as the settings place would set it.
     const auto inBothThemes = [&](const std::function<bool(const QString&)>& shoot) {
-        for (const char* name : {"light", "dark"}) {
+        for (const char* name : themeNames()) {
             const QString theme = QString::fromLatin1(name);
             Preferences::shared().set(QStringLiteral("theme"), theme);
             AppearanceState::shared().setTheme(theme);
@@ -1210,7 +1232,7 @@ int main(int argc, char** argv) {
         return inBothThemes([&](const QString& theme) {
             return aidsShots(hub, model, window, out, theme, finish(model.library().entry(sample.documents[3])));
         });
-    for (const char* name : {"light", "dark"}) {
+    for (const char* name : themeNames()) {
         const QString theme = QString::fromLatin1(name);
         Preferences::shared().set(QStringLiteral("theme"), theme);
         AppearanceState::shared().setTheme(theme);
@@ -1224,7 +1246,7 @@ int main(int argc, char** argv) {
     // The window's places and the reading panes can each be asked for alone, so the tests
     // take them as separate cases that run side by side.
     const bool panesOnly = only == QLatin1String("panes");
-    for (const char* name : {"light", "dark"}) {
+    for (const char* name : themeNames()) {
         if (panesOnly) break;
         const QString theme = QString::fromLatin1(name);
         AppearanceState::shared().setTheme(theme);
@@ -1294,7 +1316,7 @@ int main(int argc, char** argv) {
     // document's section overview, and the end of a document with its takeaways.
     const auto book = finish(model.library().add(bookDocument()));
     const auto summarized = finish(model.library().entry(sample.documents[3]));
-    for (const char* name : {"light", "dark"}) {
+    for (const char* name : themeNames()) {
         const QString theme = QString::fromLatin1(name);
         AppearanceState::shared().setTheme(theme);
         finish(model.opening().open(book.entry, true));
