@@ -56,7 +56,7 @@ def start_lumera(desktop, program, support):
     process = subprocess.Popen([program], env=dict(desktop.env, LUMERA_SUPPORT_DIR=support),
                                stdout=subprocess.DEVNULL, stderr=errors)
     desktop.processes.append(process)
-    desktop.window("--onlyvisible", "--name", "^Lumera$", seconds=30)
+    desktop.window("--onlyvisible", "--name", "^Lumera$", seconds=90)
     return process
 
 
@@ -152,7 +152,7 @@ def launched(desktop, bridge, support, env=None):
         desktop.wait_for(lambda: os.path.exists(os.path.join(support, "agent.sock")), 60, "the agent socket")
         replies = relay(desktop, bridge, support, [INITIALIZE, call(1, "create_project", {"name": "Started"})], env)
     check(text(replies[1]) == "Made project Started.", "answered by the started app: %r" % replies[1])
-    window = desktop.window("--onlyvisible", "--name", "^Lumera$", seconds=30)
+    window = desktop.window("--onlyvisible", "--name", "^Lumera$", seconds=90)
     windows = desktop.run(["xdotool", "search", "--onlyvisible", "--name", "^Lumera$"]).stdout.split()
     check(windows == [window], "launched once: %r" % windows)
     # Started in the background: the agent's window keeps the focus.

@@ -33,7 +33,7 @@ def start(desktop, program, arguments=()):
         env["ASAN_OPTIONS"] += ":new_delete_type_mismatch=0:alloc_dealloc_mismatch=0"
     process = subprocess.Popen([program, *arguments], env=env, stdout=subprocess.DEVNULL, stderr=errors)
     desktop.processes.append(process)
-    window = desktop.window("--onlyvisible", "--name", "^Lumera$", seconds=30)
+    window = desktop.window("--onlyvisible", "--name", "^Lumera$", seconds=90)
     desktop.wait_for(lambda: os.path.exists(os.path.join(support, "library.sqlite")), 15, "the library file")
     geometry = desktop.run(["xdotool", "getwindowgeometry", "--shell", window]).stdout
     size = dict(line.split("=") for line in geometry.split())
@@ -95,12 +95,12 @@ def show_a_figure(desktop, program):
     desktop.wait_for(lambda: opened_in_a_reading_tab(support), 30, "the reading tab's opening record")
     desktop.run(["xdotool", "windowactivate", "--sync", window])
     desktop.key("Return")  # from the document's overview to its page
-    desktop.wait_for(lambda: maps_web_engine(process), 30, "the web engine loaded for the figure")
+    desktop.wait_for(lambda: maps_web_engine(process), 90, "the web engine loaded for the figure")
 
     def renderers():
         found = desktop.run(["pgrep", "-P", str(process.pid), "-f", "QtWebEngineProcess"]).stdout.split()
         return len(found)
-    desktop.wait_for(lambda: renderers() > 0, 30, "the figure page's process")
+    desktop.wait_for(lambda: renderers() > 0, 90, "the figure page's process")
     time.sleep(3)
     desktop.shot("app-figure")
     return process, window

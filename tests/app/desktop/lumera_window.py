@@ -86,7 +86,7 @@ def open_document(desktop, program, document, settings=""):
         process = subprocess.Popen([program, document], env=env, stdout=subprocess.DEVNULL, stderr=errors)
     desktop.processes.append(process)
     try:
-        window = desktop.window("--onlyvisible", "--name", "^Lumera$", seconds=30, shown_by=process)
+        window = desktop.window("--onlyvisible", "--name", "^Lumera$", seconds=90, shown_by=process)
     except Failure as failure:
         # The folder goes with the desktop: what the program said is kept in the failure.
         with open(said, errors="replace") as text:

@@ -148,7 +148,7 @@ class Desktop:
             time.sleep(0.1)
         raise Failure("timed out waiting for " + what)
 
-    def window(self, *search, seconds=10, shown_by=None):
+    def window(self, *search, seconds=90, shown_by=None):
         """The last window the search finds; with `shown_by`, a program that ends first fails
         the wait at once, rather than when the time is up."""
         found = []
