@@ -75,8 +75,6 @@ MarginHead::MarginHead(MarginModel& margin, QWidget* parent)
     refresh();
 }
 
-MarginHead::~MarginHead() = default;
-
 void MarginHead::refresh() {
     const size_t pending = margin.pendingEdits().size();
     state = controls(margin.display().show(), margin.display().speak(), margin.focus(),
