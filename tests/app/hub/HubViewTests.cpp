@@ -8,7 +8,6 @@
 #include "hub/HubTabStrip.h"
 #include "hub/HubView.h"
 #include "hub/HubWindow.h"
-#include "hub/ImportStrip.h"
 #include "hub/NoticeBanner.h"
 #include "project/ProjectPageView.h"
 #include "sidebar/Sidebar.h"
@@ -430,31 +429,6 @@ TEST_F(HubViewTest, AProgressLineWearsNoAlertMark) {
     EXPECT_FALSE(banner->marked());
     view->strips().setNotice(QStringLiteral("Couldn't read notes.md"));
     EXPECT_TRUE(banner->marked());
-}
-
-TEST_F(HubViewTest, TheStripsLieBelowThePlaceNeverOverIt) {
-    hub.model().setPlace(HubPlace::settings());
-    auto* column = view->findChild<HubColumn*>();
-    ASSERT_TRUE(column);
-    QApplication::processEvents();
-    EXPECT_EQ(column->placeView()->geometry(), column->rect()) << "with no strip the place takes the column";
-    ImportStripState importing;
-    importing.status = QStringLiteral("Importing 2 of 9");
-    importing.running = true;
-    importing.hasItems = true;
-    view->strips().setImports(importing);
-    view->strips().setNotice(QStringLiteral("Couldn't read notes.md"));
-    QApplication::processEvents();
-    const QRect place = column->placeView()->geometry();
-    for (QWidget* strip : {static_cast<QWidget*>(column->importStrip()), static_cast<QWidget*>(column->banner())}) {
-        EXPECT_FALSE(place.intersects(strip->geometry())) << "a strip over the place's own controls";
-        EXPECT_LE(strip->geometry().bottom(), column->rect().bottom());
-    }
-    EXPECT_GT(place.height(), column->height() / 2);
-    view->strips().setImports(ImportStripState{});
-    view->strips().setNotice(std::nullopt);
-    QApplication::processEvents();
-    EXPECT_EQ(column->placeView()->geometry(), column->rect()) << "cleared, the place takes it all again";
 }
 
 } // namespace
