@@ -350,10 +350,13 @@ const Project* HubPalette::homeOf(const QUuid& document) const {
     if (homesOf_ != projects.data() || homesSize_ != projects.size()) {
         // The first project that holds a document, as a page or a plain document.
         homes_.clear();
+        const auto add = [&](const QUuid& id, std::size_t at) {
+            if (!homes_.contains(id)) homes_.insert(id, at);
+        };
         for (std::size_t at = 0; at < projects.size(); ++at) {
-            for (const ProjectPage& page : projects[at].pages) homes_.try_emplace(page.documentID, at);
+            for (const ProjectPage& page : projects[at].pages) add(page.documentID, at);
             for (const ProjectSource& source : projects[at].sources)
-                if (const auto id = source.documentID()) homes_.try_emplace(*id, at);
+                if (const auto id = source.documentID()) add(*id, at);
         }
         homesOf_ = projects.data();
         homesSize_ = projects.size();
