@@ -121,7 +121,7 @@ std::vector<std::pair<std::size_t, int>> TitleSearch::matching(const Term& term)
     return found;
 }
 
-std::vector<std::size_t> TitleSearch::ranked(const std::vector<Term>& terms, std::size_t limit) {
+std::vector<std::size_t> TitleSearch::ranked(const std::vector<Term>& terms, std::size_t limit) const {
     if (terms.empty()) return {};
     std::vector<Matched> matched;
     matched.reserve(terms.size());

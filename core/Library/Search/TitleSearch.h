@@ -37,9 +37,10 @@ public:
     // The positions of the titles holding every term, best first: the larger share of a
     // title its matches take, weighed by how rare each term is among the titles, as the
     // index's ranking weighs it; equal titles keep their list order. At most `limit` of them.
-    // The matches of the terms are kept for the next search.
+    // The matches of the terms are kept for the next search, so one search is used from one
+    // thread at a time.
     std::vector<std::size_t> ranked(const std::vector<Term>& terms,
-                                    std::size_t limit = std::numeric_limits<std::size_t>::max());
+                                    std::size_t limit = std::numeric_limits<std::size_t>::max()) const;
 
 private:
     // The titles holding a term, in list order, each with how often it stands there.
@@ -51,7 +52,7 @@ private:
 
     std::vector<QStringList> titles_;
     double meanWords_ = 0;
-    std::vector<Matched> last_; // the terms of the last search
+    mutable std::vector<Matched> last_; // the terms of the last search
 };
 
 } // namespace lumera
