@@ -280,10 +280,13 @@ std::vector<HubPalette::Item> HubPalette::documentItems(const QString& text,
                     if (chosen.size() >= most) break;
                     if (const LibrarySummary* row = listed(library, id)) offer(*row);
                 }
-        for (std::size_t i : titleMatches(library, text)) {
-            if (chosen.size() >= most) break;
-            offer(library[i]);
-        }
+        // Titles holding the text anywhere fill what room is left; none is looked for when
+        // there is none.
+        if (chosen.size() < most)
+            for (std::size_t i : titleMatches(library, text)) {
+                if (chosen.size() >= most) break;
+                offer(library[i]);
+            }
     }
 
     std::vector<Item> rows;
