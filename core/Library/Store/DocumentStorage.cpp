@@ -287,9 +287,6 @@ bool LibraryDatabase::giveBackFreePages() {
     };
     const std::int64_t free = pragma("PRAGMA freelist_count");
     if (free < fewPages || free * 4 < pragma("PRAGMA page_count")) return false;
-    // Deleted text still waiting for its merge would be copied into the rewritten file.
-    while (mergeDeletedText()) {
-    }
     database.execute("VACUUM");
     database.execute("PRAGMA wal_checkpoint(TRUNCATE)");
     return true;
