@@ -13,6 +13,7 @@
 #include "shell/AppDelegate.h"
 #include "library/LibraryModel.h"
 #include "shell/LumeraApp.h"
+#include "projects/ProjectsModel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -79,18 +80,26 @@ int child(int argc, char** argv, const QString& folder) {
         std::fflush(stdout);
     };
     application.installEventFilter(&watch);
-    QObject::connect(&lumera.model().library(), &LibraryModel::itemsChanged, [&] {
-        if (listed || lumera.model().library().items().empty()) return;
-        listed = true;
-        std::printf("listed %zu\n", lumera.model().library().items().size());
-        std::fflush(stdout);
-        // The list's rows reach the screen with the next paint.
+    // The page lists the library's documents once both the list and the projects are in; its
+    // rows reach the screen with the next paint.
+    bool paged = false;
+    const auto page = [&] {
+        if (paged || !listed || lumera.model().projects().projects().empty()) return;
+        paged = true;
         watch.painted = [&] {
             shown = true;
             std::printf("shown\n");
             std::fflush(stdout);
         };
+    };
+    QObject::connect(&lumera.model().library(), &LibraryModel::itemsChanged, [&] {
+        if (listed || lumera.model().library().items().empty()) return;
+        listed = true;
+        std::printf("listed %zu\n", lumera.model().library().items().size());
+        std::fflush(stdout);
+        page();
     });
+    QObject::connect(&lumera.model().projects(), &ProjectsModel::projectsChanged, page);
     lumera.model().start();
     lumera.hub().bringForward();
     while (!(painted && listed && shown))
