@@ -4,7 +4,9 @@
 // between runs, so that every benchmark on it times the same library.
 
 #include "BenchSupport.h"
+#include "BenchProse.h"
 #include "Library/LibraryStore.h"
+#include "Library/Store/LibraryDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,6 +62,41 @@ inline QString library(int documents, int wordsEach = 200, int paragraphWords = 
         store->save(LibraryEntry{made, 0, std::nullopt, std::nullopt});
     }
     store.reset();
+    QDir().rename(making, folder);
+    return folder;
+}
+
+// The support folder of a library of `documents` short documents (a paragraph of about 60
+// common words, a title of three), written straight through one connection that does not
+// wait for the disk: a library of 100,000 is made in a minute or two, once.
+inline QString largeLibrary(int documents) {
+    const QString folder = QDir::tempPath() + QStringLiteral("/lumera-bench-large-%1").arg(documents);
+    if (QFile::exists(folder + QStringLiteral("/library.sqlite"))) return folder;
+    std::fprintf(stderr, "making a library of %d short documents once, in %s\n", documents,
+                 qPrintable(folder));
+    const QString making = folder + QStringLiteral(".making");
+    QDir(making).removeRecursively();
+    QDir().mkpath(making);
+    {
+        LibraryDatabase database(making + QStringLiteral("/library.sqlite"));
+        database.connection().execute("PRAGMA synchronous = OFF");
+        Sequence sequence;
+        const auto& words = flowingWords;
+        const auto picked = [&] { return QLatin1String(words[std::size_t(sequence.below(int(words.size())))]); };
+        for (int d = 0; d < documents; ++d) {
+            Document made;
+            made.id = QUuid::createUuid();
+            made.title = QStringLiteral("%1 %2 %3").arg(picked(), picked(), picked());
+            made.source.kind = Source::Kind::paste;
+            made.createdAt = Date{double(d)};
+            QString text;
+            const int length = 40 + sequence.below(40);
+            for (int w = 0; w < length; ++w)
+                text += picked() + (sequence.below(12) == 0 ? QStringLiteral(". ") : QStringLiteral(" "));
+            made.blocks.push_back(Block{QStringLiteral("b1"), Block::Kind::paragraph(), {Run{text}}, {}, {}, {}});
+            database.save(LibraryEntry{made, 0, std::nullopt, std::nullopt}, std::nullopt);
+        }
+    }
     QDir().rename(making, folder);
     return folder;
 }

@@ -1,7 +1,9 @@
 // From starting the program to its first painted hub window, on a library of 10,000
 // documents: a cold start (the library's file pages dropped from the system's cache
 // first) and warm starts, each a fresh process; then the resident memory once the
-// library list is loaded. Goals: first window under 1 s warm, under 250 MB.
+// library list is loaded. Goals: first window under 1 s warm, under 250 MB. Then warm starts
+// on a library of 100,000 short documents, to the library's list painted, with the most the
+// process held at once. Goals: under 1.5 s, peak under 350 MB.
 //   bench_app_start            runs the starts and prints the figures
 //   bench_app_start --child D  one start on the support folder D (run by the above)
 
@@ -11,6 +13,7 @@
 #include "shell/AppDelegate.h"
 #include "library/LibraryModel.h"
 #include "shell/LumeraApp.h"
+#include "projects/ProjectsModel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -31,6 +34,8 @@ namespace {
 
 constexpr int documents = 10000;
 constexpr int warmStarts = 5;
+constexpr int largeDocuments = 100000;
+constexpr int largeStarts = 5;
 
 // Asks the system to forget the cached pages of a file (clean pages only; no rights needed).
 void dropCached(const QString& path) {
@@ -58,7 +63,8 @@ protected:
     }
 };
 
-// One start, as the program does it, reporting "painted", then "listed" and "rss KB".
+// One start, as the program does it, reporting "painted", then "listed", the first paint
+// after it ("shown"), "rss KB" and "peak KB".
 int child(int argc, char** argv, const QString& folder) {
     QApplication application(argc, argv);
     QTemporaryDir scratch;
@@ -67,24 +73,39 @@ int child(int argc, char** argv, const QString& folder) {
     AppDelegate::willFinishLaunching();
     LumeraApp lumera(folder);
     FirstPaint watch;
-    bool painted = false, listed = false;
+    bool painted = false, listed = false, shown = false;
     watch.painted = [&] {
         painted = true;
         std::printf("painted\n");
         std::fflush(stdout);
     };
     application.installEventFilter(&watch);
+    // The page lists the library's documents once both the list and the projects are in; its
+    // rows reach the screen with the next paint.
+    bool paged = false;
+    const auto page = [&] {
+        if (paged || !listed || lumera.model().projects().projects().empty()) return;
+        paged = true;
+        watch.painted = [&] {
+            shown = true;
+            std::printf("shown\n");
+            std::fflush(stdout);
+        };
+    };
     QObject::connect(&lumera.model().library(), &LibraryModel::itemsChanged, [&] {
         if (listed || lumera.model().library().items().empty()) return;
         listed = true;
         std::printf("listed %zu\n", lumera.model().library().items().size());
         std::fflush(stdout);
+        page();
     });
+    QObject::connect(&lumera.model().projects(), &ProjectsModel::projectsChanged, page);
     lumera.model().start();
     lumera.hub().bringForward();
-    while (!(painted && listed))
+    while (!(painted && listed && shown))
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     std::printf("rss %ld\n", bench::residentKilobytes());
+    std::printf("peak %ld\n", bench::statusKilobytes("VmHWM:"));
     std::fflush(stdout);
     return 0;
 }
@@ -92,7 +113,9 @@ int child(int argc, char** argv, const QString& folder) {
 struct Start {
     double painted = -1;
     double listed = -1;
+    double shown = -1;
     long rss = -1;
+    long peak = -1;
 };
 
 Start measure(const QString& program, const QString& folder) {
@@ -103,7 +126,9 @@ Start measure(const QString& program, const QString& folder) {
                           [&](const QByteArray& line, double now) {
                               if (line == "painted") start.painted = now;
                               if (line.startsWith("listed ")) start.listed = now;
+                              if (line == "shown") start.shown = now;
                               if (line.startsWith("rss ")) start.rss = line.mid(4).toLong();
+                              if (line.startsWith("peak ")) start.peak = line.mid(5).toLong();
                           });
     return start;
 }
@@ -139,5 +164,22 @@ int main(int argc, char** argv) {
     std::sort(warm.begin(), warm.end(),
               [](const Start& a, const Start& b) { return a.painted < b.painted; });
     print("warm start (median of 5)", warm[warm.size() / 2]);
+
+    // The large library: the start to its list painted, and the most memory held meanwhile.
+    const QString large = bench::largeLibrary(largeDocuments);
+    const QString largeFolder = scratch.filePath(QStringLiteral("large"));
+    QDir().mkpath(largeFolder);
+    QFile::copy(large + QStringLiteral("/library.sqlite"), largeFolder + QStringLiteral("/library.sqlite"));
+    std::vector<double> shownTimes;
+    std::vector<double> peaks;
+    measure(program, largeFolder); // the first start files the library's documents
+    for (int i = 0; i < largeStarts; ++i) {
+        const Start start = measure(program, largeFolder);
+        shownTimes.push_back(start.shown);
+        peaks.push_back(double(start.peak) / 1024.0);
+    }
+    std::printf("start with %d documents to the library list painted, median of %d: %.0f ms "
+                "(goal under 1500 ms), peak memory %.0f MB (goal under 350 MB)\n",
+                largeDocuments, largeStarts, bench::median(shownTimes), bench::median(peaks));
     return 0;
 }

@@ -1,11 +1,16 @@
 // Deletes one after another in a library of 240 documents of 2,000 words, as when a reader
 // clears out a project: each delete followed by the one merge step the store queues behind
 // it. Every delete should cost at most twice what the first does. The checkpoints the store
-// queues as steps of their own are timed apart.
+// queues as steps of their own are timed apart. Then the same deletes through the store as the
+// window asks for them: the delete, then the projects and the highlights read again, each a
+// call of its own on the store's queue, while the steps the store queues itself run behind.
+// Each should take at most twice what the first does (bench_app_deletes times the window).
 //   bench_deletes [DOCUMENTS] [DELETES]   defaults 240 and 40
 
+#include "Library/LibraryStore.h"
 #include "Library/Store/LibraryDatabase.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -59,6 +64,7 @@ int main(int argc, char** argv) {
     const int documents = argc > 1 ? std::atoi(argv[1]) : 240;
     const int deletes = argc > 2 ? std::atoi(argv[2]) : 40;
     QTemporaryDir folder;
+    QTemporaryDir windowFolder;
     std::vector<QUuid> ids;
     {
         LibraryDatabase library(folder.filePath("library.sqlite"));
@@ -69,6 +75,7 @@ int main(int argc, char** argv) {
             ids.push_back(document.id);
         }
     } // closed, so the run starts as a session does
+    QFile::copy(folder.filePath("library.sqlite"), windowFolder.filePath("library.sqlite"));
     LibraryDatabase library(folder.filePath("library.sqlite"));
     // As the store does: a checkpoint the log asks for runs after the step that filled it.
     bool checkpointDue = false;
@@ -101,5 +108,27 @@ int main(int argc, char** argv) {
         checkpoints.empty() ? 0 : *std::max_element(checkpoints.begin(), checkpoints.end());
     std::printf("%-44s %9.1f ms  the slowest of %zu, each a step of its own\n",
                 "checkpoints between them", slowestCheckpoint, checkpoints.size());
+
+    std::vector<double> asked;
+    {
+        auto store = LibraryStore::inDirectory(windowFolder.path());
+        store->open();
+        for (int index = 0; index < deletes && index < documents; ++index)
+            asked.push_back(deleteMilliseconds([&] {
+                store->deleteDocument(ids[std::size_t(index)]);
+                store->projects();
+                store->highlights();
+            }));
+    }
+    const double firstAsked = asked.front();
+    const double worstAsked = *std::max_element(asked.begin(), asked.end());
+    std::vector<double> later(asked.begin() + std::min<std::ptrdiff_t>(20, std::ssize(asked)), asked.end());
+    std::sort(later.begin(), later.end());
+    std::printf("%-44s %9.1f ms\n", "as the window asks: the first delete", firstAsked);
+    if (!later.empty())
+        std::printf("%-44s %9.1f ms  %.1fx the first\n", "as the window asks: deletes 21 on, median",
+                    later[later.size() / 2], later[later.size() / 2] / firstAsked);
+    std::printf("as the window asks: the slowest delete %.1f ms, %.2fx the first (goal at most 2x)\n",
+                worstAsked, worstAsked / firstAsked);
     return 0;
 }

@@ -37,7 +37,10 @@ HubPalette::HubPalette(HubController& hub, QObject* parent)
     for (auto signal : {&HubModel::tabsChanged, &HubModel::placeChanged, &HubModel::paletteChanged})
         connect(model, signal, this, &HubPalette::itemsChanged);
     connect(&hub, &HubController::libraryChanged, this, &HubPalette::libraryChanged);
-    connect(&hub, &HubController::projectsChanged, this, &HubPalette::itemsChanged);
+    connect(&hub, &HubController::projectsChanged, this, [this] {
+        homesOf_ = nullptr;
+        emit itemsChanged();
+    });
 }
 
 HubPalette::~HubPalette() = default;
@@ -262,8 +265,8 @@ std::vector<HubPalette::Item> HubPalette::documentItems(const QString& text,
             offer(library[i]);
     } else {
         const std::vector<TitleSearch::Term> terms = TitleSearch::terms(text);
-        // Titles holding the words lead, ranked here at once.
-        for (std::size_t i : rankedTitles(library, text, terms)) {
+        // Titles holding the words lead, ranked here at once; only as many as can be shown.
+        for (std::size_t i : rankedTitles(library, text, terms, most + std::size_t(held.size()))) {
             if (chosen.size() >= most) break;
             offer(library[i]);
         }
@@ -277,17 +280,19 @@ std::vector<HubPalette::Item> HubPalette::documentItems(const QString& text,
                     if (chosen.size() >= most) break;
                     if (const LibrarySummary* row = listed(library, id)) offer(*row);
                 }
-        for (std::size_t i : titleMatches(library, text)) {
-            if (chosen.size() >= most) break;
-            offer(library[i]);
-        }
+        // Titles holding the text anywhere fill what room is left; none is looked for when
+        // there is none.
+        if (chosen.size() < most)
+            for (std::size_t i : titleMatches(library, text)) {
+                if (chosen.size() >= most) break;
+                offer(library[i]);
+            }
     }
 
     std::vector<Item> rows;
-    const auto& projects = app->projects();
     for (const LibrarySummary* row : chosen) {
         QStringList parts;
-        if (const Project* home = projectHolding(row->id, projects))
+        if (const Project* home = homeOf(row->id))
             parts << home->name;
         parts << sourceLabel(row->source);
         if (const auto progress = progressLabel(*row))
@@ -303,9 +308,9 @@ std::vector<HubPalette::Item> HubPalette::documentItems(const QString& text,
 
 const std::vector<std::size_t>&
 HubPalette::rankedTitles(const std::vector<LibrarySummary>& library, const QString& text,
-                         const std::vector<TitleSearch::Term>& terms) const {
+                         const std::vector<TitleSearch::Term>& terms, std::size_t limit) const {
     const bool sameLibrary = ranked_.library == library.data() && ranked_.size == library.size();
-    if (sameLibrary && ranked_.text == text) return ranked_.rows;
+    if (sameLibrary && ranked_.text == text && ranked_.limit == limit) return ranked_.rows;
     if (!sameLibrary) {
         std::vector<QString> titles;
         titles.reserve(library.size());
@@ -313,7 +318,7 @@ HubPalette::rankedTitles(const std::vector<LibrarySummary>& library, const QStri
             titles.push_back(row.title);
         titleSearch_ = TitleSearch(titles);
     }
-    ranked_ = Matches{library.data(), library.size(), text, titleSearch_.ranked(terms)};
+    ranked_ = Matches{library.data(), library.size(), text, titleSearch_.ranked(terms, limit), limit};
     return ranked_.rows;
 }
 
@@ -339,6 +344,28 @@ const std::vector<std::size_t>& HubPalette::titleMatches(const std::vector<Libra
     }
     matches_ = Matches{library.data(), library.size(), folded, std::move(rows)};
     return matches_.rows;
+}
+
+const Project* HubPalette::homeOf(const QUuid& document) const {
+    HubHost* app = hub_.app();
+    if (!app) return nullptr;
+    const std::vector<Project>& projects = app->projects();
+    if (homesOf_ != projects.data() || homesSize_ != projects.size()) {
+        // The first project that holds a document, as a page or a plain document.
+        homes_.clear();
+        const auto add = [&](const QUuid& id, std::size_t at) {
+            if (!homes_.contains(id)) homes_.insert(id, at);
+        };
+        for (std::size_t at = 0; at < projects.size(); ++at) {
+            for (const ProjectPage& page : projects[at].pages) add(page.documentID, at);
+            for (const ProjectSource& source : projects[at].sources)
+                if (const auto id = source.documentID()) add(*id, at);
+        }
+        homesOf_ = projects.data();
+        homesSize_ = projects.size();
+    }
+    const auto found = homes_.constFind(document);
+    return found == homes_.cend() ? nullptr : &projects[*found];
 }
 
 void HubPalette::openOrAdd(HubHost& app, const QUuid& document,
@@ -401,6 +428,7 @@ QString HubPalette::footer() const {
 
 void HubPalette::libraryChanged() {
     search_.clear();
+    homesOf_ = nullptr;
     indexedData_ = nullptr;
     // A title may change in place, which the list's address and size do not show.
     ranked_ = {};

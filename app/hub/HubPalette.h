@@ -116,11 +116,15 @@ private:
         std::size_t size = 0;
         QString text; // case-folded for title matches
         std::vector<std::size_t> rows;
+        std::size_t limit = 0; // how many ranked rows were asked for
     };
     // The library rows whose titles hold the words of the text, best first.
     const std::vector<std::size_t>& rankedTitles(const std::vector<LibrarySummary>& library,
                                                  const QString& text,
-                                                 const std::vector<TitleSearch::Term>& terms) const;
+                                                 const std::vector<TitleSearch::Term>& terms,
+                                                 std::size_t limit) const;
+    // The first project holding the document, through an index kept while the projects stay.
+    const Project* homeOf(const QUuid& document) const;
 
     HubController& hub_;
     mutable std::optional<Built> built_;
@@ -131,6 +135,9 @@ private:
     mutable PaletteSearch search_;
     mutable QHash<QUuid, std::size_t> index_;
     mutable const LibrarySummary* indexedData_ = nullptr;
+    mutable QHash<QUuid, std::size_t> homes_; // document to the first project holding it
+    mutable const Project* homesOf_ = nullptr;
+    mutable std::size_t homesSize_ = 0;
     mutable std::size_t indexedSize_ = 0;
     QString query_;
     int selected_ = 0;

@@ -43,10 +43,13 @@ HubProjectHost::HubProjectHost(HubModel& model, HubController& actions, QWidget*
     });
 }
 
-std::optional<ProjectListing> HubProjectHost::listing() const {
+std::shared_ptr<const ProjectListing> HubProjectHost::listing() const {
     HubHost* app = actions.app();
-    if (!app) return std::nullopt;
-    if (!listed) listed = app->listing(model.place());
+    if (!app) return nullptr;
+    if (!listed) {
+        auto made = app->listing(model.place());
+        listed = made ? std::make_shared<const ProjectListing>(std::move(*made)) : nullptr;
+    }
     return *listed;
 }
 

@@ -13,7 +13,7 @@ public:
     // Frames are kept in `view`'s coordinates, where the window's mouse-down check looks.
     HubProjectHost(HubModel& model, HubController& actions, QWidget* view, QObject* parent = nullptr);
 
-    std::optional<ProjectListing> listing() const override;
+    std::shared_ptr<const ProjectListing> listing() const override;
 
     const PageChoice& pageChoice() const override;
     void setPageChoice(const PageChoice& choice) override;
@@ -60,7 +60,7 @@ private:
     // The listing of the place shown, built once per change of its inputs: the rows, the bar
     // and the page each ask for it on every change, and a project of thousands of
     // documents would be listed again for each.
-    mutable std::optional<std::optional<ProjectListing>> listed;
+    mutable std::optional<std::shared_ptr<const ProjectListing>> listed;
     bool relistPending = false;
 };
 

@@ -132,7 +132,7 @@ PageChoiceBar::~PageChoiceBar() {
 
 std::vector<ProjectListing::Row> PageChoiceBar::chosenRows() const {
     std::vector<ProjectListing::Row> rows;
-    for (const ProjectListing::Row& each : listing.rows)
+    for (const ProjectListing::Row& each : listing->rows)
         if (host.pageChoice().chosen.contains(each.id())) rows.push_back(each);
     return rows;
 }
@@ -152,7 +152,7 @@ ReaderButton* PageChoiceBar::button(const QString& title) const {
 
 void PageChoiceBar::follow() {
     auto shown = host.listing();
-    listing = shown ? std::move(*shown) : ProjectListing();
+    listing = shown ? std::move(shown) : std::make_shared<const ProjectListing>();
     const auto rows = chosenRows();
     const bool anyDocument =
         std::any_of(rows.begin(), rows.end(), [](const auto& each) { return each.document(); });
@@ -162,7 +162,7 @@ void PageChoiceBar::follow() {
     if (anyDocument)
         mark->setTitle(host.anyChosenUnread() ? QStringLiteral("Mark as read")
                                               : QStringLiteral("Mark as unread"));
-    words->setText(listing.deleteQuestion(host.pageChoice().chosen));
+    words->setText(listing->deleteQuestion(host.pageChoice().chosen));
     static_cast<QStackedLayout*>(layout())->setCurrentWidget(asking() ? asks : usual);
     tellQuestion();
     if (wanted() != wasWanted) {
@@ -186,7 +186,7 @@ void PageChoiceBar::hideEvent(QHideEvent* event) {
 }
 
 void PageChoiceBar::fillMove(QMenu& menu) {
-    const MoveTargets targets = moveTargets(listing, host.pageChoice().chosen, host.pageFilter());
+    const MoveTargets targets = moveTargets(*listing, host.pageChoice().chosen, host.pageFilter());
     ProjectPageHost* to = &host;
     host.fillMoveMenu(menu, targets.here, targets.skip, targets.depth,
                       [to](const QUuid& project, const std::optional<QUuid>& folder) {

@@ -58,7 +58,7 @@ private:
     void fillMove(QMenu& menu);
 
     ProjectPageHost& host;
-    ProjectListing listing;
+    std::shared_ptr<const ProjectListing> listing = std::make_shared<const ProjectListing>();
     bool wasWanted = false;
     // The usual bar.
     QWidget* usual;

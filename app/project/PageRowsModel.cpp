@@ -16,9 +16,14 @@ void PageRowsModel::setClock(Clock clock, Calendar calendar) {
 }
 
 void PageRowsModel::setListing(ProjectListing listing, const QString& filter) {
-    std::vector<QUuid> ids = listing.rowIDs();
+    setListing(std::make_shared<const ProjectListing>(std::move(listing)), filter);
+}
+
+void PageRowsModel::setListing(std::shared_ptr<const ProjectListing> listing, const QString& filter) {
+    if (!listing) listing = std::make_shared<const ProjectListing>();
+    std::vector<QUuid> ids = listing->rowIDs();
     const bool sameRows = ids == ids_;
-    if (sameRows && listing == listing_ && filter == filter_) return;
+    if (sameRows && (listing == listing_ || *listing == *listing_) && filter == filter_) return;
     if (!sameRows) beginResetModel();
     listing_ = std::move(listing);
     filter_ = filter;
@@ -56,13 +61,13 @@ void PageRowsModel::setEdited(const std::optional<QUuid>& folder) {
 
 const ProjectListing::Row* PageRowsModel::row(int index) const {
     if (index < 0 || index >= rowCount()) return nullptr;
-    return &listing_.rows[std::size_t(index)];
+    return &listing_->rows[std::size_t(index)];
 }
 
 int PageRowsModel::indexOf(const QUuid& id) const { return positions_.value(id, -1); }
 
 int PageRowsModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(listing_.rows.size());
+    return parent.isValid() ? 0 : int(listing_->rows.size());
 }
 
 Qt::ItemFlags PageRowsModel::flags(const QModelIndex& index) const {
@@ -84,7 +89,7 @@ QVariant PageRowsModel::data(const QModelIndex& index, int role) const {
     case OpenedRole: return L::opened(*shown, clock_(), calendar_);
     case SymbolRole: return document ? L::symbol(*document) : QString();
     case PlaceRole: {
-        const auto place = L::place(*shown, listing_, filter_);
+        const auto place = L::place(*shown, *listing_, filter_);
         return place ? QVariant(*place) : QVariant();
     }
     case ProgressRole:
@@ -93,7 +98,7 @@ QVariant PageRowsModel::data(const QModelIndex& index, int role) const {
         return {};
     case FinishedRole: return document && document->finishedAt.has_value();
     case NotesRole: return document ? document->notes : 0;
-    case DotRole: return int(listing_.project.dot);
+    case DotRole: return int(listing_->project.dot);
     case EditedRole: return !document && edited_ == shown->id();
     default: return {};
     }

@@ -6,6 +6,7 @@
 
 #include <QAbstractListModel>
 #include <QSet>
+#include <memory>
 
 namespace lumera {
 
@@ -34,11 +35,12 @@ public:
 
     void setClock(Clock clock, Calendar calendar);
     // Takes a new listing; rows keep their items when only their content changed.
+    void setListing(std::shared_ptr<const ProjectListing> listing, const QString& filter);
     void setListing(ProjectListing listing, const QString& filter);
     void setChosen(const QSet<QUuid>& chosen);
     void setEdited(const std::optional<QUuid>& folder);
 
-    const ProjectListing& listing() const { return listing_; }
+    const ProjectListing& listing() const { return *listing_; }
     const QSet<QUuid>& chosen() const { return chosen_; }
     const std::vector<QUuid>& ids() const { return ids_; }
     const ProjectListing::Row* row(int index) const;
@@ -51,7 +53,7 @@ public:
 private:
     void rowsChanged(int first, int last);
 
-    ProjectListing listing_;
+    std::shared_ptr<const ProjectListing> listing_ = std::make_shared<const ProjectListing>();
     QString filter_;
     std::vector<QUuid> ids_;
     QHash<QUuid, int> positions_;

@@ -354,12 +354,12 @@ PageRowsView::~PageRowsView() {
 }
 
 void PageRowsView::refresh() {
-    auto listing = host.listing();
+    const auto listing = host.listing();
     const std::vector<QUuid> before = rows.ids();
     // Rows come, go and move with a glide once the reader sees them, never on the first drawing.
     const bool glides = shown && isVisible() &&
                         listView->prepareGlide(listing ? listing->rowIDs() : std::vector<QUuid>());
-    rows.setListing(listing ? std::move(*listing) : ProjectListing(), host.pageFilter());
+    rows.setListing(listing, host.pageFilter());
     if (glides) listView->playGlide();
     noMatch->setVisible(rows.rowCount() == 0);
     // Rows that left the page leave the choice too, but not on the page's first drawing.

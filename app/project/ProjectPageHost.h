@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <QUuid>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -29,8 +30,9 @@ public:
     using QObject::QObject;
     ~ProjectPageHost() override = default;
 
-    // The listing of the place shown, built afresh; none off a project or folder page.
-    virtual std::optional<ProjectListing> listing() const = 0;
+    // The listing of the place shown, shared while its inputs stay; none off a project or
+    // folder page. A project of thousands of documents is listed once, not once a reader.
+    virtual std::shared_ptr<const ProjectListing> listing() const = 0;
     virtual const std::vector<Project>& projects() const = 0;
 
     // The page's state, kept by the window.

@@ -20,8 +20,10 @@ std::optional<ProjectListing> ProjectsModel::listing(const HubModel& hub) const 
     } else {
         return std::nullopt;
     }
-    const auto holder = project(*projectID);
-    if (!holder) return std::nullopt;
+    // Looked at where it is: the listing takes the one copy it keeps.
+    const auto holder = std::find_if(projects_.begin(), projects_.end(),
+                                     [&](const Project& each) { return each.id == *projectID; });
+    if (holder == projects_.end()) return std::nullopt;
     if (folderID && std::none_of(holder->folders.begin(), holder->folders.end(),
                                  [&](const ProjectFolder& f) { return f.id == *folderID; }))
         return std::nullopt;

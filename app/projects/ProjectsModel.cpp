@@ -10,6 +10,17 @@
 
 namespace lumera {
 
+namespace {
+
+// Looked at where it is: a project may file a hundred thousand documents.
+const Project* projectIn(const std::vector<Project>& projects, const QUuid& id) {
+    const auto found = std::find_if(projects.begin(), projects.end(),
+                                    [&](const Project& project) { return project.id == id; });
+    return found == projects.end() ? nullptr : &*found;
+}
+
+} // namespace
+
 ProjectsModel::ProjectsModel(Parts parts, QObject* parent)
     : QObject(parent), store_(parts.store), clock_(std::move(parts.clock)), hub_(parts.hub),
       notices_(parts.notices), highlights_(parts.highlights), library_(std::move(parts.library)),
@@ -54,15 +65,15 @@ QCoro::Task<> ProjectsModel::reloadProjects() {
     }
     // A remembered project or a place that names what is gone is repaired.
     const auto last = hub_.lastProject();
-    if (!last || !project(*last))
+    if (!last || !projectIn(projects_, *last))
         hub_.setLastProject(projects_.empty() ? std::nullopt
                                               : std::optional<QUuid>(projects_.front().id));
     const HubPlace place = hub_.place();
     bool gone = false;
     if (place.kind == HubPlace::Kind::project) {
-        gone = !project(place.id);
+        gone = !projectIn(projects_, place.id);
     } else if (place.kind == HubPlace::Kind::folder) {
-        const auto holder = project(place.projectID);
+        const Project* holder = projectIn(projects_, place.projectID);
         gone = !holder ||
                std::none_of(holder->folders.begin(), holder->folders.end(),
                             [&](const ProjectFolder& folder) { return folder.id == place.id; });

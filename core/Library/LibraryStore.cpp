@@ -90,9 +90,9 @@ void LibraryStore::deleteDocument(const QUuid& id) {
 }
 
 void LibraryStore::mergeDeletedTextLater() {
-    // One bounded step at a time, each queued behind whatever callers have asked for by then,
-    // so that no caller waits for more than one step.
-    queue_.async([this] {
+    // One bounded step at a time, run when callers pause: a reader deleting one document
+    // after another waits for none of them, and a caller waits for one step at most.
+    queue_.whenQuiet([this] {
         if (!database_) return;
         try {
             if (database_->mergeDeletedText()) mergeDeletedTextLater();

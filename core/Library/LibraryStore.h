@@ -192,7 +192,10 @@ private:
     std::exception_ptr migrationFailure_;       // sticks until a restore
     std::mutex backupsLock_;                    // taken after the queue, never while waiting for it
     PendingWork offWork_;                       // work of `off` not yet finished
-    SerialQueue queue_{queueLabel};             // last: it stops before the state above goes
+    // Last: it stops before the state above goes. Its upkeep (merging deleted text) waits
+    // for callers to pause a quarter second; a reader's run of deletes asks for a few hundred
+    // operations, and a stream that long lets one step through.
+    SerialQueue queue_{queueLabel, {std::chrono::milliseconds(250), 256}};
 };
 
 } // namespace lumera

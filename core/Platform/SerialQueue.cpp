@@ -4,7 +4,7 @@
 
 namespace lumera {
 
-SerialQueue::SerialQueue(std::string label) : label_(std::move(label)) {
+SerialQueue::SerialQueue(std::string label, Quiet quiet) : label_(std::move(label)), quiet_(quiet) {
     worker_ = std::thread([this] { run(); });
     // Thread names are cut to 15 bytes; the tail of the label is the telling part.
     std::string name = label_.size() > 15 ? label_.substr(label_.size() - 15) : label_;
@@ -28,17 +28,53 @@ void SerialQueue::post(std::function<void()> work) {
     wake_.notify_one();
 }
 
+void SerialQueue::whenQuiet(std::function<void()> work) {
+    {
+        std::lock_guard lock(mutex_);
+        upkeep_.push_back(std::move(work));
+    }
+    wake_.notify_one();
+}
+
 void SerialQueue::run() {
     for (;;) {
         std::function<void()> work;
+        bool upkeep = false;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
-            if (pending_.empty()) return; // stopping, and nothing left to run
-            work = std::move(pending_.front());
-            pending_.pop_front();
+            for (;;) {
+                const bool upkeepDue =
+                    !upkeep_.empty() &&
+                    (passedOver_ >= quiet_.patience ||
+                     (pending_.empty() && (stopping_ || Clock::now() >= lastBusy_ + quiet_.pause)));
+                if (upkeepDue) {
+                    work = std::move(upkeep_.front());
+                    upkeep_.pop_front();
+                    upkeep = true;
+                    break;
+                }
+                if (!pending_.empty()) {
+                    work = std::move(pending_.front());
+                    pending_.pop_front();
+                    // Busy from now: its caller may ask for upkeep before it ends.
+                    lastBusy_ = Clock::now();
+                    break;
+                }
+                if (stopping_) return; // nothing left to run
+                if (upkeep_.empty())
+                    wake_.wait(lock);
+                else
+                    wake_.wait_until(lock, lastBusy_ + quiet_.pause);
+            }
         }
         work();
+        std::lock_guard lock(mutex_);
+        if (upkeep) {
+            passedOver_ = 0;
+        } else {
+            lastBusy_ = Clock::now();
+            if (!upkeep_.empty()) ++passedOver_;
+        }
     }
 }
 

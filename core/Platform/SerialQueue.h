@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -12,10 +13,19 @@
 namespace lumera {
 
 // One worker thread that runs submitted work in order. `sync` blocks its caller until the
-// work has run there and hands back its value or its exception.
+// work has run there and hands back its value or its exception. Upkeep the owner queues
+// `whenQuiet` waits for a pause in the rest, so that a run of callers never waits behind it.
 class SerialQueue {
 public:
-    explicit SerialQueue(std::string label);
+    // When upkeep runs: once nothing else has run for `pause`, or once `patience` other
+    // works have run while it waited, so that a stream of callers never starves it.
+    struct Quiet {
+        std::chrono::milliseconds pause{0};
+        int patience = 0;
+    };
+
+    explicit SerialQueue(std::string label) : SerialQueue(std::move(label), Quiet()) {}
+    SerialQueue(std::string label, Quiet quiet);
     ~SerialQueue();
     SerialQueue(const SerialQueue&) = delete;
     SerialQueue& operator=(const SerialQueue&) = delete;
@@ -35,8 +45,13 @@ public:
 
     // Runs `work` on the queue after what is there already, without waiting for it.
     void async(std::function<void()> work) { post(std::move(work)); }
+    // Runs `work` on the queue as upkeep (see Quiet), in order with the other upkeep; what is
+    // left of it when the queue stops runs before it ends.
+    void whenQuiet(std::function<void()> work);
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     void post(std::function<void()> work);
     void run();
 
@@ -44,6 +59,10 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> pending_;
+    const Quiet quiet_;
+    std::deque<std::function<void()>> upkeep_;
+    Clock::time_point lastBusy_{}; // when other work last ended
+    int passedOver_ = 0;           // other works run while upkeep waited
     bool stopping_ = false;
     std::thread worker_;
 };

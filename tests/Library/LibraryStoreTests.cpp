@@ -293,6 +293,11 @@ TEST_F(LibraryStoreTest, TidyingGivesBackThePagesThatDeletesFreed) {
     for (std::size_t i = 1; i + 1 < ids.size(); ++i)
         library->deleteDocument(ids[i]);
     EXPECT_GE(size(), full);
+    // The merges of the deleted text, which the store runs once callers pause.
+    library->withDatabase([](LibraryDatabase& database) {
+        while (database.mergeDeletedText()) {
+        }
+    });
     library->tidyBackups();
     EXPECT_LT(size(), full / 4);
     EXPECT_TRUE(library->loadEntry(ids.front()));

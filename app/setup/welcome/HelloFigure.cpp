@@ -262,11 +262,30 @@ void HelloFigure::play(int scene, int replays) {
     update();
 }
 
+double HelloFigure::motionEnds(int scene) {
+    // The last element of each scene's drawing below: a label's fade, a packet, a line.
+    switch (scene) {
+    case 0: return 1.5 + labelFadeSeconds;
+    case 1: return 0.82 * 2 + 0.68;
+    case 2: return 0.8 + 0.76;
+    default: return 2.26 + 0.09 * 2 + 0.24;
+    }
+}
+
 void HelloFigure::startPlay() {
     const int key = scene_ * 1000 + replays_;
     const int previous = play_ ? play_->key / 1000 : scene_;
     play_ = Play{key, previous, clock_->uptime()};
     settled_ = false;
+    still_ = false;
+    // The nodes' cross-fade is over before any scene's last element; a frame past the end,
+    // so the last drawn is the last frame itself.
+    const double rest = std::max(crossFadeSeconds, motionEnds(scene_)) + 0.02;
+    rest_.start(*clock_, play_->start + rest, [this] {
+        still_ = true;
+        followTicking();
+        update();
+    });
     settle_.start(*clock_, play_->start + playSeconds, [this] {
         settled_ = true;
         followTicking();
@@ -276,12 +295,16 @@ void HelloFigure::startPlay() {
 }
 
 void HelloFigure::followTicking() {
-    const bool ticking = !settled_ && !reduceMotion_ && isVisible() && play_;
+    const bool ticking = !settled_ && !still_ && !reduceMotion_ && isVisible() && play_;
     if (ticking && !frames_->isActive()) frames_->start();
     if (!ticking) frames_->stop();
 }
 
-bool HelloFigure::isTicking() const { return frames_->isActive() || settle_.isPending(); }
+bool HelloFigure::isTicking() const {
+    return frames_->isActive() || settle_.isPending() || rest_.isPending();
+}
+
+bool HelloFigure::isMoving() const { return frames_->isActive(); }
 
 double HelloFigure::elapsed() const {
     if (reduceMotion_) return playSeconds;
@@ -327,6 +350,7 @@ void HelloFigure::showEvent(QShowEvent* event) {
 void HelloFigure::hideEvent(QHideEvent* event) {
     // Unseen, nothing runs; the play left unfinished never settles, as when cancelled.
     settle_.cancel();
+    rest_.cancel();
     frames_->stop();
     QWidget::hideEvent(event);
 }

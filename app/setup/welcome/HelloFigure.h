@@ -13,8 +13,9 @@ namespace lumera {
 // The figure beside the page the demonstration reads: a small network drawing, one scene a
 // line (the name looked up, the handshake, the keys agreed, the page fetched). A scene plays
 // once in 3.4 s and holds its last frame; a new scene or a new replay plays again. Frames
-// are worked out from the elapsed time alone, and nothing ticks once a play has settled,
-// while hidden or under reduce motion (which shows each scene's last frame).
+// are worked out from the elapsed time alone; frames stop once the scene's last element is
+// at rest, and nothing ticks once a play has settled, while hidden or under reduce motion
+// (which shows each scene's last frame).
 class HelloFigure : public QWidget {
     Q_OBJECT
 public:
@@ -30,6 +31,11 @@ public:
     int scene() const { return scene_; }
     bool isSettled() const { return settled_; }
     bool isTicking() const;
+    // Whether frames are being drawn: only while something of the scene moves.
+    bool isMoving() const;
+    // When the last element of a scene comes to rest, in seconds into its play: from then
+    // on its frames are its last one.
+    static double motionEnds(int scene);
 
     // One frame: the scene `elapsed` seconds into its play, its nodes fading from those of
     // `previous`, drawn at `width` (the height follows at 270/420).
@@ -66,7 +72,9 @@ private:
     int replays_ = 0;
     std::optional<Play> play_;
     bool settled_ = false;
+    bool still_ = false; // the scene is at rest, short of settling
     ReaderTimer settle_;
+    ReaderTimer rest_;
     QTimer* frames_;
 };
 

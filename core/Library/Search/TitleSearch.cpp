@@ -87,21 +87,62 @@ int TitleSearch::longestWord(const std::vector<Term>& terms) {
     return int(longest);
 }
 
-std::vector<std::size_t> TitleSearch::ranked(const std::vector<Term>& terms) const {
+namespace {
+
+// Whether every title holding `term` also holds `wider`: the same words but for the last,
+// which `term` types further. A phrase matches whole words, so only the same phrase.
+bool narrows(const TitleSearch::Term& term, const TitleSearch::Term& wider) {
+    if (term.isPhrase || wider.isPhrase) return term == wider;
+    const qsizetype count = term.words.size();
+    if (count != wider.words.size() || count == 0) return false;
+    for (qsizetype k = 0; k + 1 < count; ++k)
+        if (term.words[k] != wider.words[k]) return false;
+    return term.words[count - 1].startsWith(wider.words[count - 1]);
+}
+
+} // namespace
+
+std::vector<std::pair<std::size_t, int>> TitleSearch::matching(const Term& term) const {
+    std::vector<std::pair<std::size_t, int>> found;
+    const auto look = [&](std::size_t index) {
+        if (const int hits = titleHits(titles_[index], term); hits > 0) found.emplace_back(index, hits);
+    };
+    // The narrowest of the last search's terms that this one types on from.
+    const Matched* from = nullptr;
+    for (const Matched& matched : last_)
+        if (narrows(term, matched.term) && (!from || from->titles.size() > matched.titles.size()))
+            from = &matched;
+    if (from) {
+        if (from->term == term) return from->titles;
+        for (const auto& [index, hits] : from->titles) look(index);
+    } else {
+        for (std::size_t index = 0; index < titles_.size(); ++index) look(index);
+    }
+    return found;
+}
+
+std::vector<std::size_t> TitleSearch::ranked(const std::vector<Term>& terms, std::size_t limit) const {
     if (terms.empty()) return {};
-    // Every title's hits per term, and per term how many titles hold it.
+    std::vector<Matched> matched;
+    matched.reserve(terms.size());
+    for (const Term& term : terms) matched.push_back({term, matching(term)});
+    last_ = matched;
+    // The titles holding every term: those of the rarest term that every other term holds
+    // too, found by walking the lists, which are in list order, side by side.
+    std::size_t rarest = 0;
+    for (std::size_t t = 1; t < terms.size(); ++t)
+        if (matched[t].titles.size() < matched[rarest].titles.size()) rarest = t;
     std::vector<std::size_t> holding;
     std::vector<int> hits; // terms.size() per holding title
-    std::vector<double> titlesWith(terms.size(), 0);
+    std::vector<std::size_t> at(terms.size(), 0);
     std::vector<int> these(terms.size());
-    for (std::size_t index = 0; index < titles_.size(); ++index) {
+    for (const auto& [index, count] : matched[rarest].titles) {
         bool all = true;
-        for (std::size_t t = 0; t < terms.size(); ++t) {
-            these[t] = titleHits(titles_[index], terms[t]);
-            if (these[t] > 0)
-                ++titlesWith[t];
-            else
-                all = false;
+        for (std::size_t t = 0; t < terms.size() && all; ++t) {
+            const auto& titles = matched[t].titles;
+            while (at[t] < titles.size() && titles[at[t]].first < index) ++at[t];
+            all = at[t] < titles.size() && titles[at[t]].first == index;
+            if (all) these[t] = titles[at[t]].second;
         }
         if (!all) continue;
         holding.push_back(index);
@@ -109,8 +150,10 @@ std::vector<std::size_t> TitleSearch::ranked(const std::vector<Term>& terms) con
     }
     const double count = double(titles_.size());
     std::vector<double> rarity(terms.size());
-    for (std::size_t t = 0; t < terms.size(); ++t)
-        rarity[t] = std::log((count - titlesWith[t] + 0.5) / (titlesWith[t] + 0.5) + 1.0);
+    for (std::size_t t = 0; t < terms.size(); ++t) {
+        const double titlesWith = double(matched[t].titles.size());
+        rarity[t] = std::log((count - titlesWith + 0.5) / (titlesWith + 0.5) + 1.0);
+    }
     std::vector<double> scores(holding.size());
     for (std::size_t h = 0; h < holding.size(); ++h) {
         const double length = double(titles_[holding[h]].size());
@@ -121,14 +164,17 @@ std::vector<std::size_t> TitleSearch::ranked(const std::vector<Term>& terms) con
             scores[h] += rarity[t] * f * (titleK1 + 1) / (f + norm);
         }
     }
+    // Only the best `limit` are put in order; equal scores keep the list's order.
     std::vector<std::size_t> order(holding.size());
     std::iota(order.begin(), order.end(), std::size_t(0));
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return scores[a] > scores[b]; });
+    const auto better = [&](std::size_t a, std::size_t b) {
+        return scores[a] > scores[b] || (scores[a] == scores[b] && a < b);
+    };
+    const std::size_t kept = std::min(limit, order.size());
+    std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(kept), order.end(), better);
     std::vector<std::size_t> result;
-    result.reserve(order.size());
-    for (std::size_t h : order)
-        result.push_back(holding[h]);
+    result.reserve(kept);
+    for (std::size_t k = 0; k < kept; ++k) result.push_back(holding[order[k]]);
     return result;
 }
 

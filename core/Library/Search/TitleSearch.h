@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 #include <cstddef>
+#include <limits>
+#include <utility>
 #include <vector>
 
 namespace lumera {
@@ -10,13 +12,15 @@ namespace lumera {
 // The library's titles searched in memory as the document index reads them: a title is its
 // folded words, a typed word matches the words it begins, a quoted phrase whole words in a
 // row, and every term must match. Ranking the whole index scores every document a letter or
-// two matches; here the same key costs a pass over the titles.
+// two matches; here the same key costs a pass over the titles, and a word typed on looks only
+// through the titles its beginning matched.
 class TitleSearch {
 public:
     // One term of a text, cut into folded words as titles are.
     struct Term {
         QStringList words;
         bool isPhrase = false;
+        friend bool operator==(const Term&, const Term&) = default;
     };
 
     TitleSearch() = default;
@@ -32,12 +36,23 @@ public:
 
     // The positions of the titles holding every term, best first: the larger share of a
     // title its matches take, weighed by how rare each term is among the titles, as the
-    // index's ranking weighs it; equal titles keep their list order.
-    std::vector<std::size_t> ranked(const std::vector<Term>& terms) const;
+    // index's ranking weighs it; equal titles keep their list order. At most `limit` of them.
+    // The matches of the terms are kept for the next search, so one search is used from one
+    // thread at a time.
+    std::vector<std::size_t> ranked(const std::vector<Term>& terms,
+                                    std::size_t limit = std::numeric_limits<std::size_t>::max()) const;
 
 private:
+    // The titles holding a term, in list order, each with how often it stands there.
+    struct Matched {
+        Term term;
+        std::vector<std::pair<std::size_t, int>> titles;
+    };
+    std::vector<std::pair<std::size_t, int>> matching(const Term& term) const;
+
     std::vector<QStringList> titles_;
     double meanWords_ = 0;
+    mutable std::vector<Matched> last_; // the terms of the last search
 };
 
 } // namespace lumera

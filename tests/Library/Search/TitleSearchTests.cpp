@@ -56,3 +56,32 @@ TEST(TitleSearch, LongestWordCountsCharactersOfTheFoldedWords) {
         EXPECT_EQ(TitleSearch::longestWord(TitleSearch::terms(text)), longest)
             << text.toStdString();
 }
+
+// One search kept across keys, as the palette keeps it: typing on, back, into a second word
+// or a phrase ranks as a fresh search of the same text does.
+TEST(TitleSearch, SearchesOneAfterAnotherRankAsFreshOnes) {
+    const std::vector<QString> titles{"River notes", "Rivers of the north", "Salt river",
+                                      "Riverside notes north", "Notes", "North river rivers",
+                                      "A river-side walk", "Riv"};
+    TitleSearch kept(titles);
+    const QString typed[] = {"r", "ri", "riv", "rive", "river", "rivers", "river", "river n",
+                             "river no", "river nort", "\"river\"", "\"river\" no", "riv",
+                             "river-s", "river-si", "notes", "o", "north riv"};
+    for (const QString& text : typed) {
+        const auto terms = TitleSearch::terms(text);
+        EXPECT_EQ(kept.ranked(terms), TitleSearch(titles).ranked(terms)) << text.toStdString();
+    }
+}
+
+// Asked for the best few, the search gives the first of the whole ranking.
+TEST(TitleSearch, LimitGivesTheHeadOfTheRanking) {
+    const std::vector<QString> titles{"Rivers and rivers", "River", "Notes on a river", "Rivers",
+                                      "Salt river", "River river river"};
+    const auto terms = TitleSearch::terms("riv");
+    const std::vector<std::size_t> all = TitleSearch(titles).ranked(terms);
+    ASSERT_EQ(all.size(), titles.size());
+    for (std::size_t limit : {std::size_t(0), std::size_t(1), std::size_t(3), titles.size(), titles.size() + 4})
+        EXPECT_EQ(TitleSearch(titles).ranked(terms, limit),
+                  std::vector<std::size_t>(all.begin(), all.begin() + std::ptrdiff_t(std::min(limit, all.size()))))
+            << limit;
+}

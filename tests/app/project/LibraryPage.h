@@ -52,10 +52,10 @@ public:
         return store->createFolder(name, project, parent, Date::fromUnixSeconds(1e9)).id;
     }
 
-    std::optional<ProjectListing> listing() const override {
+    std::shared_ptr<const ProjectListing> listing() const override {
         for (const Project& each : projectList)
-            if (each.id == project) return ProjectListing(each, place, items, order, filter);
-        return std::nullopt;
+            if (each.id == project) return std::make_shared<const ProjectListing>(each, place, items, order, filter);
+        return nullptr;
     }
     const std::vector<Project>& projects() const override { return projectList; }
     const PageChoice& pageChoice() const override { return choice; }

@@ -68,10 +68,11 @@ public:
         return entry.document.id;
     }
 
-    std::optional<ProjectListing> listing() const override {
+    std::shared_ptr<const ProjectListing> listing() const override {
         for (const Project& each : projectList)
-            if (each.id == shownProject) return ProjectListing(each, shownFolder, items, order, filterText);
-        return std::nullopt;
+            if (each.id == shownProject)
+                return std::make_shared<const ProjectListing>(each, shownFolder, items, order, filterText);
+        return nullptr;
     }
     const std::vector<Project>& projects() const override { return projectList; }
     const PageChoice& pageChoice() const override { return choice; }

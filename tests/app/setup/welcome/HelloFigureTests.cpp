@@ -111,5 +111,30 @@ TEST(HelloFigure, APlaySettlesAfterItsTimeAndAReplayOrHidingStopsWhatRuns) {
     EXPECT_EQ(clicks, 1);
 }
 
+// Frames stop once a scene's last element is at rest: what is drawn from then on is the
+// settled frame, and the play still settles at its time.
+TEST(HelloFigure, FramesStopWhenTheSceneComesToRest) {
+    for (int scene = 0; scene < 4; ++scene) {
+        const double end = HelloFigure::motionEnds(scene);
+        EXPECT_LE(end, HelloFigure::playSeconds) << scene;
+        EXPECT_EQ(figureFrame(scene, 0, end + 0.02, false), figureFrame(scene, 0, HelloFigure::playSeconds, false))
+            << "scene " << scene << " still moves after its end";
+        EXPECT_NE(figureFrame(scene, 0, end - 0.05, false), figureFrame(scene, 0, HelloFigure::playSeconds, false))
+            << "scene " << scene << " is at rest before its end";
+    }
+    auto clock = std::make_shared<testing::FakeReaderClock>();
+    HelloFigure figure(false, clock, 320);
+    figure.show();
+    figure.play(1, 0);
+    clock->advance(HelloFigure::motionEnds(1) - 0.1);
+    EXPECT_TRUE(figure.isMoving());
+    clock->advance(0.2);
+    EXPECT_FALSE(figure.isMoving());
+    EXPECT_FALSE(figure.isSettled());
+    clock->advance(HelloFigure::playSeconds);
+    EXPECT_TRUE(figure.isSettled());
+    EXPECT_FALSE(figure.isTicking());
+}
+
 } // namespace
 } // namespace lumera
