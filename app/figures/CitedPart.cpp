@@ -24,7 +24,7 @@ void CitedPart::resizeEvent(QResizeEvent* event) {
     CitedView::resizeEvent(event);
 }
 
-void CitedPart::placeCitations() { regions.add(inner->geometry(), citation, showsMark); }
+void CitedPart::placeCitations() { regions.add(inner->geometry(), citation, showsMark, accessibleName()); }
 
 void CitedPart::paintEvent(QPaintEvent*) {
     ensurePlaced();

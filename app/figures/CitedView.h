@@ -1,6 +1,7 @@
 #pragma once
 
 #include "figures/PageCitation.h"
+#include "style/AccessibleControl.h"
 
 #include <QWidget>
 
@@ -8,11 +9,12 @@ namespace lumera {
 
 // A view with cited pieces: a click that starts and ends on one cited piece runs its
 // action; any other click goes on to the view around it (the card's own tap). The badge
-// names its mark in a tooltip.
-class CitedView : public QWidget {
+// names its mark in a tooltip. A screen reader meets each spoken piece as a button of its
+// own, its mark as its value, selected while its claim is on show, whose press clicks it.
+class CitedView : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
-    using QWidget::QWidget;
+    explicit CitedView(QWidget* parent = nullptr);
     const CitedRegions& cited() const { return regions; }
 
 protected:
@@ -27,6 +29,9 @@ protected:
     CitedRegions regions;
 
 private:
+    std::vector<AccessiblePart> accessiblePieces();
+    void pressPiece(int index);
+
     const CitedRegions::Region* pressed = nullptr;
     bool placed = false;
 };

@@ -57,7 +57,9 @@ QSize DefinitionRows::sizeHint() const {
 void DefinitionRows::placeCitations() {
     for (int i = 0; i < int(rects.size()); ++i) {
         const auto [term, definition] = cells(i);
-        regions.add(term, citations[size_t(i)], true);
+        const auto [said, meant] = texts(i);
+        regions.add(term, citations[size_t(i)], true,
+                    said.isEmpty() && meant.isEmpty() ? QString() : said + QStringLiteral(": ") + meant);
         regions.add(definition, citations[size_t(i)], false);
     }
 }

@@ -28,9 +28,9 @@ std::optional<CitationBadge> citationBadge(bool shown, CitationMark mark) {
 }
 
 void CitedRegions::add(const QRectF& rect, const std::optional<PageCitation>& citation,
-                       bool showsMark) {
+                       bool showsMark, std::optional<QString> spoken) {
     if (!citation) return;
-    regions.push_back({rect, *citation, showsMark});
+    regions.push_back({rect, *citation, showsMark, std::move(spoken)});
 }
 
 QRectF CitedRegions::badgeRect(const QRectF& cited) {

@@ -45,11 +45,15 @@ public:
         QRectF rect;
         PageCitation citation;
         bool showsMark = false;
+        // What a screen reader hears of the piece; none: it repeats the press of the piece
+        // before it (the other cells of a cited row) and is no element of its own.
+        std::optional<QString> spoken;
     };
     static constexpr double tint = 0.12;
 
     void clear() { regions.clear(); }
-    void add(const QRectF& rect, const std::optional<PageCitation>& citation, bool showsMark);
+    void add(const QRectF& rect, const std::optional<PageCitation>& citation, bool showsMark,
+             std::optional<QString> spoken = std::nullopt);
     const std::vector<Region>& all() const { return regions; }
     // The tint of shown citations; drawn before the content.
     void paintTints(QPainter& painter) const;

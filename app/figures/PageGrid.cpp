@@ -143,7 +143,10 @@ void PageGrid::placeCitations() {
     const Geometry g = geometry(width());
     for (size_t r = 0; r < g.cells.size(); ++r)
         for (size_t c = 0; c < g.cells[r].size(); ++c)
-            regions.add(g.cells[r][c], rowCitations[r], c == 0);
+            regions.add(g.cells[r][c], rowCitations[r], c == 0,
+                        c == 0 ? std::optional(QStringList(given.rows[r].begin(), given.rows[r].end())
+                                                   .join(QStringLiteral(", ")))
+                               : std::nullopt);
 }
 
 // One body cell in its padded rectangle: the row's tint, its text and, in the first

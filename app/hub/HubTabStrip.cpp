@@ -28,7 +28,11 @@ TextStyle titleStyle() {
 } // namespace
 
 HubTab::HubTab(std::shared_ptr<ReadingTab> tab, HubModel& model, QWidget* parent)
-    : QWidget(parent), readingTab(std::move(tab)), model(model) {
+    : QWidget(parent), AccessibleControl(this, QAccessible::PageTab), readingTab(std::move(tab)), model(model) {
+    setAccessibleLeaf(true);
+    setAccessibleSelected(current());
+    setAccessiblePress([this] { select(); });
+    addAccessibleAction(QStringLiteral("Close"), [this] { closeTab(); });
     setAttribute(Qt::WA_Hover);
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
@@ -77,6 +81,10 @@ HubTab::Look HubTab::look() const {
               s.title, isCurrent, model.foldsPanes(), hovering};
     if (HubTabs::showsTimeLeft(s, isCurrent, hovering)) made.timeLeft = HubTabs::timeLeft(s);
     return made;
+}
+
+QString HubTab::spokenName() const {
+    return HubTabs::accessibleLabel(HubTabs::reading(readingTab->session()));
 }
 
 void HubTab::refresh() {
@@ -187,6 +195,7 @@ HubTabStrip::HubTabStrip(HubModel& model, HubController&, QWidget* parent)
         // The current tab may show its time left now: the titles share the strip again.
         fit();
         for (HubTab* tab : shown) {
+            tab->setAccessibleSelected(tab->current());
             tab->updateGeometry();
             tab->update();
         }
@@ -226,7 +235,6 @@ void HubTabStrip::rebuild() {
     shown.clear();
     for (const std::shared_ptr<ReadingTab>& open : model.tabs()) {
         auto* tab = new HubTab(open, model, row);
-        tab->setAccessibleName(HubTabs::accessibleLabel(HubTabs::reading(open->session())));
         rowLayout->addWidget(tab, 0, Qt::AlignTop);
         shown.push_back(tab);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hub/ReadingTab.h"
+#include "style/AccessibleControl.h"
 
 #include <QScrollArea>
 #include <memory>
@@ -16,7 +17,9 @@ class HubModel;
 
 // One reading tab: its progress ring, title, the time left on hover or off the plain page,
 // and a close icon that shows on the current or hovered tab but always keeps its room.
-class HubTab : public QWidget {
+// A screen reader meets the whole tab as one page tab, selected while current, whose press
+// selects it and whose "Close" action closes it.
+class HubTab : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
     static constexpr double height = 42;
@@ -42,6 +45,8 @@ public:
     QSize sizeHint() const override;
     // Paints the tab again only when what it shows has changed since it was last painted.
     void refresh();
+    // The title and the time left, read afresh as the reader reads.
+    QString spokenName() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

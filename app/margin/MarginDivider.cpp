@@ -38,7 +38,9 @@ private:
 
 } // namespace
 
-MarginDivider::MarginDivider(MarginDividerDesk desk, QWidget* parent) : QWidget(parent), desk_(std::move(desk)) {
+MarginDivider::MarginDivider(MarginDividerDesk desk, QWidget* parent)
+    : QWidget(parent), AccessibleControl(this, QAccessible::Separator), desk_(std::move(desk)) {
+    addAccessibleAction(QStringLiteral("Automatic width"), [this] { returnToAutomatic(); });
     setObjectName(QStringLiteral("MarginDivider"));
     setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::SplitHCursor);
@@ -134,7 +136,9 @@ void MarginDivider::mouseReleaseEvent(QMouseEvent* event) {
     place();
 }
 
-void MarginDivider::mouseDoubleClickEvent(QMouseEvent*) {
+void MarginDivider::mouseDoubleClickEvent(QMouseEvent*) { returnToAutomatic(); }
+
+void MarginDivider::returnToAutomatic() {
     pressX_.reset();
     landing_.reset();
     if (desk_.share && desk_.share() && desk_.setShare)

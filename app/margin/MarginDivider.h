@@ -1,5 +1,7 @@
 #pragma once
 
+#include "style/AccessibleControl.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -23,8 +25,9 @@ struct MarginDividerDesk {
 // that shows a hairline while the pointer is over it. Dragging moves the line to where the
 // boundary would land and sets the notes share on release; a double-click returns to the
 // automatic width. Made as a child of the window's root, covering only its strip; the line
-// is a sibling that never takes the pointer.
-class MarginDivider : public QWidget {
+// is a sibling that never takes the pointer. A screen reader meets a separator whose
+// "Automatic width" action does what the double-click does.
+class MarginDivider : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
     static constexpr double strip = 24;
@@ -53,6 +56,7 @@ protected:
 private:
     void setHovering(bool hovering);
     void placeLine();
+    void returnToAutomatic();
     double landingFor(double x) const;
 
     MarginDividerDesk desk_;

@@ -17,7 +17,8 @@ constexpr double padTop = 4;
 } // namespace
 
 MarginPill::MarginPill(const QString& title, std::function<void()> action, QWidget* parent)
-    : QWidget(parent), title_(title), action_(std::move(action)) {
+    : QWidget(parent), AccessibleControl(this, QAccessible::Button), title_(title), action_(std::move(action)) {
+    setAccessiblePress([this] { press(); });
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(title);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "style/AccessibleControl.h"
+
 #include <QWidget>
 #include <functional>
 
@@ -7,8 +9,8 @@ namespace lumera {
 
 // A small floating capsule that leads to notes out of view: its title as plain text on the
 // raised fill, outlined inside by a hairline; the whole capsule takes the click, never the
-// keyboard focus.
-class MarginPill : public QWidget {
+// keyboard focus. A screen reader meets it as a button named by its title.
+class MarginPill : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
     MarginPill(const QString& title, std::function<void()> action, QWidget* parent = nullptr);

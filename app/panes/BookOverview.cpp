@@ -11,9 +11,11 @@
 #include "panes/PaneScroll.h"
 #include "panes/ReadingPanesHost.h"
 #include "reader/ReaderMarking.h"
+#include "style/AccessibleControl.h"
 #include "style/Icons.h"
 #include "style/Labels.h"
 
+#include <QAccessibleActionInterface>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -116,16 +118,42 @@ QString cellTip(const BookOutline::Chapter& chapter, int pace) {
 }
 
 // The book map's picture: one capsule per numbered chapter, or one bar for the whole book.
-class BookPicture : public QWidget {
+// A screen reader meets each capsule as a button whose press opens its chapter.
+class BookPicture : public QWidget, public AccessibleControl {
 public:
     BookPicture(ReaderSession& session, const BookOutline& outline,
                 std::function<void(int)> reveal, QWidget* parent)
-        : QWidget(parent), session(&session), outline(outline), reveal(std::move(reveal)),
-          numbered(outline.numbered()) {
+        : QWidget(parent), AccessibleControl(this, QAccessible::Grouping), session(&session), outline(outline),
+          reveal(std::move(reveal)), numbered(outline.numbered()) {
         setCursor(Qt::PointingHandCursor);
         setMouseTracking(true);
         setFixedHeight(strip() ? (outline.parts.empty() ? 30 : 48) : 34);
         setAccessibleName(accessible());
+        if (strip())
+            setAccessibleParts([this] { return capsules(); },
+                               [this](int index, const QString& action) {
+                                   const auto all = cells();
+                                   if (action == QAccessibleActionInterface::pressAction() && this->reveal &&
+                                       index >= 0 && index < int(all.size()))
+                                       this->reveal(all[std::size_t(index)].first);
+                               });
+    }
+
+    std::vector<AccessiblePart> capsules() const {
+        std::vector<AccessiblePart> made;
+        const int read = outline.wordsBefore(session ? session->position() : 0);
+        for (const auto& [index, box] : cells()) {
+            const auto& chapter = outline.chapters[std::size_t(index)];
+            const double progress = BookMeasures::chapterProgress(outline, chapter, read);
+            AccessiblePart part;
+            part.key = QString::number(index);
+            part.name = QStringLiteral("Chapter ") + QString::number(*chapter.number) + QStringLiteral(", ") +
+                        chapter.title + QStringLiteral(", ") + QString::number(int(progress * 100)) +
+                        QStringLiteral(" percent read");
+            part.rect = QRectF(box.first, 0, box.second, height()).toAlignedRect();
+            made.push_back(std::move(part));
+        }
+        return made;
     }
 
     bool strip() const { return numbered.size() <= 40; }

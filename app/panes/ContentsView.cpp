@@ -4,6 +4,7 @@
 #include "panes/ContentsRowDelegate.h"
 #include "reader/ReaderSession.h"
 
+#include <QAccessibleActionInterface>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPointer>
@@ -11,7 +12,15 @@
 namespace lumera {
 
 ContentsView::ContentsView(ReaderSession& session, ContentsModel& model, QWidget* parent)
-    : QTreeView(parent), session_(session), model_(model) {
+    : QTreeView(parent), AccessibleControl(this, QAccessible::List), session_(session), model_(model) {
+    setAccessibleName(QStringLiteral("Contents"));
+    setAccessibleParts([this] { return accessibleRows(); },
+                       [this](int index, const QString& action) {
+                           if (action != QAccessibleActionInterface::pressAction()) return;
+                           int at = 0;
+                           for (QModelIndex row = model_.index(0, 0); row.isValid(); row = indexBelow(row), ++at)
+                               if (at == index) return activate(row);
+                       });
     setObjectName(QStringLiteral("ContentsView"));
     setFrameShape(QFrame::NoFrame);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -39,6 +48,24 @@ ContentsView::ContentsView(ReaderSession& session, ContentsModel& model, QWidget
     follow();
 }
 
+// The rows shown, top to bottom: a part's label is a heading and takes no press.
+std::vector<AccessiblePart> ContentsView::accessibleRows() const {
+    std::vector<AccessiblePart> rows;
+    for (QModelIndex row = model_.index(0, 0); row.isValid(); row = indexBelow(row)) {
+        AccessiblePart part;
+        const ContentsModel::Kind kind = model_.kind(row);
+        part.key = QString::number(int(kind)) + QLatin1Char(':') + QString::number(model_.chapterOf(row)) +
+                   QLatin1Char(':') + QString::number(kind == ContentsModel::Kind::part ? row.row() : kind == ContentsModel::Kind::section ? model_.sectionOf(row) : 0);
+        part.name = row.data(Qt::AccessibleTextRole).toString();
+        part.description = row.data(Qt::AccessibleDescriptionRole).toString();
+        part.role = kind == ContentsModel::Kind::part ? QAccessible::Heading : QAccessible::Button;
+        part.rect = rowRect(row);
+        if (row.data(ContentsModel::CurrentRole).toBool()) part.selected = true;
+        rows.push_back(std::move(part));
+    }
+    return rows;
+}
+
 void ContentsView::follow() {
     for (int row = 0; row < model_.rowCount(); ++row) {
         const QModelIndex top = model_.index(row, 0);
@@ -51,6 +78,7 @@ void ContentsView::follow() {
             setExpanded(top, top.data(ContentsModel::OpenRole).toBool());
     }
     fit();
+    tellAccessiblePartsChanged();
 }
 
 int ContentsView::heightForWidth(int width) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "style/AccessibleControl.h"
+
 #include <QTreeView>
 #include <optional>
 
@@ -11,8 +13,9 @@ class ReaderSession;
 // The chapter list drawn from its model at its whole height: the overview around it
 // scrolls. A click on a numbered chapter shows or hides its sections; a click on a section
 // or an unnumbered chapter starts reading there, and on the current section resumes. It
-// takes no keys: the overview's keys stay the reader's.
-class ContentsView : public QTreeView {
+// takes no keys: the overview's keys stay the reader's. A screen reader meets each shown row
+// as a part of its own, named as the row speaks, whose press clicks it.
+class ContentsView : public QTreeView, public AccessibleControl {
     Q_OBJECT
 public:
     ContentsView(ReaderSession& session, ContentsModel& model, QWidget* parent = nullptr);
@@ -43,6 +46,7 @@ private:
     void follow();
     void fit();
     void activate(const QModelIndex& index);
+    std::vector<AccessiblePart> accessibleRows() const;
     // The row under a point of the viewport whose own part takes clicks.
     QModelIndex clickable(const QPoint& at) const;
 

@@ -36,10 +36,16 @@ QString trimmedQuery(const QString& query) {
 } // namespace
 
 // The rows of the open picker, drawn only where they show.
-class FontFamilyList : public QWidget {
+// A screen reader meets each row as a button named by its family, selected while chosen.
+class FontFamilyList : public QWidget, public AccessibleControl {
 public:
-    FontFamilyList(FontFamilyPicker& picker, QWidget* parent) : QWidget(parent), picker(picker) {
+    FontFamilyList(FontFamilyPicker& picker, QWidget* parent)
+        : QWidget(parent), AccessibleControl(this, QAccessible::List), picker(picker) {
         setCursor(Qt::PointingHandCursor);
+        setAccessibleParts([this] { return accessibleRows(); },
+                           [this](int row, const QString& action) {
+                               if (action == QAccessibleActionInterface::pressAction()) chooseRow(row);
+                           });
         refill();
     }
 
@@ -50,6 +56,7 @@ public:
         const int count = int(rows.families.size()) + (rows.noneRow ? 1 : 0) + (rows.noMatch ? 1 : 0);
         setFixedHeight(std::max(1, count) * (rowHeight + rowGap) + 2 * listPadding);
         update();
+        tellAccessiblePartsChanged();
     }
     const FontFamilyPicker::Shown& shownRows() const { return rows; }
 
@@ -112,15 +119,32 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() != Qt::LeftButton || rows.noMatch) return;
         for (int row = 0; row < rowCount(); ++row)
-            if (rowRect(row).contains(event->position())) {
-                const int index = familyAt(row);
-                picker.choose(index >= 0 ? std::optional<QString>(picker.families()[size_t(index)].name)
-                                         : std::nullopt);
-                return;
-            }
+            if (rowRect(row).contains(event->position())) return chooseRow(row);
     }
 
 private:
+    void chooseRow(int row) {
+        if (row < 0 || row >= rowCount()) return;
+        const int index = familyAt(row);
+        picker.choose(index >= 0 ? std::optional<QString>(picker.families()[size_t(index)].name) : std::nullopt);
+    }
+
+    std::vector<AccessiblePart> accessibleRows() const {
+        std::vector<AccessiblePart> parts;
+        for (int row = 0; row < rowCount(); ++row) {
+            const int index = familyAt(row);
+            const FontFamily* family = index >= 0 ? &picker.families()[size_t(index)] : nullptr;
+            AccessiblePart part;
+            part.key = family ? family->name : QStringLiteral("#none");
+            part.name = family ? family->name : *picker.noneText();
+            if (family && !family->hasBold) part.name += QStringLiteral(", No bold");
+            part.rect = rowRect(row).toAlignedRect();
+            part.selected = family ? picker.selection() == family->name : !picker.selection();
+            parts.push_back(std::move(part));
+        }
+        return parts;
+    }
+
     FontFamilyPicker& picker;
     FontFamilyPicker::Shown rows;
 };

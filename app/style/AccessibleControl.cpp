@@ -68,6 +68,7 @@ public:
         if (!found) return {};
         if (t == QAccessible::Name) return found->name;
         if (t == QAccessible::Value) return found->value;
+        if (t == QAccessible::Description) return found->description;
         return {};
     }
     QAccessible::State state() const override {

@@ -23,6 +23,7 @@ struct AccessiblePart {
     QAccessible::Role role = QAccessible::Button;
     QRect rect; // in the control's own coordinates
     QString value;
+    QString description; // what pressing it does, when the name does not say
     std::optional<bool> checked;
     std::optional<bool> selected;
     // Besides the press, which every part has.

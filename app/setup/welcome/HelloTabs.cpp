@@ -4,6 +4,7 @@
 #include "style/Motion.h"
 #include "style/Palette.h"
 
+#include <QAccessibleActionInterface>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -24,8 +25,27 @@ const MotionCurve entranceCurve{entranceSeconds, {0.2, 0.8}, {0.2, 1.0}};
 } // namespace
 
 HelloTabs::HelloTabs(HelloDemo& demo, bool compact, bool reduceMotion, QWidget* parent)
-    : QWidget(parent), demo(demo), compact(compact), reduceMotion(reduceMotion) {
+    : QWidget(parent), AccessibleControl(this, QAccessible::PageTabList), demo(demo), compact(compact),
+      reduceMotion(reduceMotion) {
     setFocusPolicy(Qt::NoFocus);
+    setAccessibleParts(
+        [this] {
+            std::vector<AccessiblePart> tabs;
+            for (HelloDemo::Pane pane : HelloDemo::panes) {
+                AccessiblePart tab;
+                tab.name = HelloDemo::title(pane);
+                tab.role = QAccessible::PageTab;
+                tab.rect = tabRect(pane).toAlignedRect();
+                tab.selected = this->demo.pane() == pane;
+                tabs.push_back(std::move(tab));
+            }
+            return tabs;
+        },
+        [this](int index, const QString& action) {
+            if (action == QAccessibleActionInterface::pressAction() && index >= 0 &&
+                index < int(std::size(HelloDemo::panes)))
+                this->demo.pick(HelloDemo::panes[std::size_t(index)]);
+        });
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(&demo, &HelloDemo::shown, this, [this] { startLine(); });
     connect(&demo, &HelloDemo::changed, this, [this] {
@@ -36,6 +56,7 @@ HelloTabs::HelloTabs(HelloDemo& demo, bool compact, bool reduceMotion, QWidget* 
             fill = 1;
         }
         update();
+        tellAccessiblePartsChanged();
     });
 }
 

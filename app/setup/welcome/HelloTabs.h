@@ -1,6 +1,7 @@
 #pragma once
 
 #include "setup/welcome/HelloDemo.h"
+#include "style/AccessibleControl.h"
 #include "style/TextStyle.h"
 
 #include <QPointer>
@@ -12,8 +13,9 @@ namespace lumera {
 
 // The demonstration's three tabs, Send, Read and Ask. The shown pane's tab is in ink; while
 // the scene tours, a line under it fills over the pane's dwell, else the line is full. A
-// click on a tab hands the scene to the reader.
-class HelloTabs : public QWidget {
+// click on a tab hands the scene to the reader. A screen reader meets each tab as a page tab,
+// selected while its pane shows, whose press picks it.
+class HelloTabs : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
     HelloTabs(HelloDemo& demo, bool compact, bool reduceMotion, QWidget* parent = nullptr);

@@ -8,6 +8,8 @@
 
 #include "app/figures/FiguresTestSupport.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
@@ -226,6 +228,41 @@ TEST(PageGrid, ACitedRowTintsWhenShownBadgesItsFirstCellAndTakesTheClick) {
     const QImage calm = rendered(quiet);
     EXPECT_EQ(pixelsNear(calm, cited, wash, 6), 0);
     EXPECT_GT(pixelsNear(calm, badge, tint, 60), 4);
+}
+
+// A screen reader meets each cited row as one button named by the row, its mark as its value,
+// selected while its claim shows; the uncited rows and the row's other cells are no element.
+TEST(PageGrid, EachCitedRowIsAButtonAScreenReaderCanPress) {
+    std::vector<int> pressed;
+    PageGrid::Options options = scores();
+    options.rows = {{"Ann", "3"}, {"Bo", "4"}, {"Cy", "5"}};
+    options.citation = [&](int row) -> std::optional<PageCitation> {
+        if (row == 1) return std::nullopt;
+        return PageCitation{row == 0 ? CitationMark::sourced : CitationMark::inference, row == 0,
+                            [&pressed, row] { pressed.push_back(row); }};
+    };
+    PageGrid grid(options);
+    grid.resize(300, grid.heightForWidth(300));
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&grid);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->text(QAccessible::Name), "Name, Score. Ann, 3. Bo, 4. Cy, 5");
+    ASSERT_EQ(read->childCount(), 2);
+    const struct {
+        const char* name;
+        const char* mark;
+        bool selected;
+    } rows[] = {{"Ann, 3", "Sourced", true}, {"Cy, 5", "Inference", false}};
+    for (int i = 0; i < 2; ++i) {
+        QAccessibleInterface* row = read->child(i);
+        EXPECT_EQ(row->role(), QAccessible::Button);
+        EXPECT_EQ(row->text(QAccessible::Name), rows[i].name);
+        EXPECT_EQ(row->text(QAccessible::Value), rows[i].mark);
+        EXPECT_EQ(row->state().selected, rows[i].selected) << i;
+        EXPECT_EQ(row->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    }
+    read->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    read->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(pressed, (std::vector<int>{2, 0}));
 }
 
 TEST(PageCodeView, KeepsEveryLineItsHeightInAnInsetWell) {

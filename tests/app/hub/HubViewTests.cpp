@@ -13,6 +13,8 @@
 #include "sidebar/Sidebar.h"
 #include "sidebar/SidebarPieces.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QTest>
 #include <QKeyEvent>
@@ -186,6 +188,38 @@ TEST_F(HubViewTest, OneTabPerSessionAndBackWaitsForHistory) {
     EXPECT_TRUE(strip->tabs()[1]->current());
     EXPECT_FALSE(strip->tabs()[0]->current());
     EXPECT_TRUE((*back)->isEnabled());
+}
+
+// A screen reader meets each tab as a page tab named by its title and time left, selected
+// while current; pressing it makes it current and its "Close" action closes it.
+TEST_F(HubViewTest, EachTabIsAPageTabAScreenReaderCanSelectAndClose) {
+    auto* strip = view->findChild<HubTabStrip*>();
+    for (const char* title : {"River notes", "Salt marshes"})
+        hub.model().appendTab(app.tabs.make(title));
+    hub.model().go(HubPlace::tab(strip->tabs()[1]->tab().document()));
+    QAccessibleInterface* first = QAccessible::queryAccessibleInterface(strip->tabs()[0]);
+    QAccessibleInterface* second = QAccessible::queryAccessibleInterface(strip->tabs()[1]);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->role(), QAccessible::PageTab);
+    EXPECT_TRUE(first->text(QAccessible::Name).startsWith("River notes, ")) << first->text(QAccessible::Name).toStdString();
+    EXPECT_TRUE(first->text(QAccessible::Name).endsWith(" left"));
+    EXPECT_EQ(first->childCount(), 0) << "the ring, title and close icon are drawing";
+    EXPECT_TRUE(first->state().selectable);
+    EXPECT_FALSE(first->state().selected);
+    EXPECT_TRUE(second->state().selected);
+
+    ASSERT_NE(first->actionInterface(), nullptr);
+    EXPECT_EQ(first->actionInterface()->actionNames(),
+              (QStringList{QAccessibleActionInterface::pressAction(), QStringLiteral("Close")}));
+    first->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(hub.model().place(), HubPlace::tab(strip->tabs()[0]->tab().document()));
+    EXPECT_TRUE(first->state().selected);
+    EXPECT_FALSE(second->state().selected);
+
+    bool closed = false;
+    strip->tabs()[1]->tab().onClose = [&closed] { closed = true; };
+    second->actionInterface()->doAction(QStringLiteral("Close"));
+    EXPECT_TRUE(closed);
 }
 
 // The time left shows once the reader leaves the plain page, which the hub does not hear

@@ -13,6 +13,8 @@
 #include "style/Appearance.h"
 #include "style/Labels.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -237,6 +239,21 @@ TEST_F(MarginColumnTest, TheWhyFieldHasTheKeysFromHighlightToReturn) {
     EXPECT_EQ(margin->focus(), MarginFocus{});
     ASSERT_TRUE(waitFor([&] { return !host.whys.empty(); }));
     EXPECT_EQ(host.whys[0], (std::pair{made, std::optional<QString>("keep wrong place")}));
+}
+
+TEST(MarginPillTest, AScreenReaderMeetsAButtonNamedByItsTitleWhosePressLeadsOn) {
+    int pressed = 0;
+    MarginPill pill(QStringLiteral("2 notes below"), [&pressed] { ++pressed; });
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&pill);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->role(), QAccessible::Button);
+    EXPECT_EQ(read->text(QAccessible::Name), "2 notes below");
+    pill.setTitle(QStringLiteral("1 note below"));
+    EXPECT_EQ(read->text(QAccessible::Name), "1 note below");
+    ASSERT_NE(read->actionInterface(), nullptr);
+    EXPECT_EQ(read->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    read->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(pressed, 1);
 }
 
 TEST_F(MarginColumnTest, PillsLeadToNotesOutOfViewAndFocusThem) {

@@ -10,6 +10,8 @@
 #include "margin/MarginStages.h"
 #include "style/Appearance.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include "app/margin/MarginMouse.h"
 
@@ -254,6 +256,25 @@ TEST(MarginDividerTest, DragsTheBoundaryAndDoubleClickReturnsToAutomatic) {
     leftDoubleClick(divider, QPoint(12, 100));
     EXPECT_EQ(fake.writes, writes) << "already automatic: nothing written";
     AppearanceState::shared().setReduceMotion(false);
+}
+
+// The drag has no screen-reader form; the double-click's return to the automatic width does.
+TEST(MarginDividerTest, AScreenReaderMeetsASeparatorThatReturnsToTheAutomaticWidth) {
+    QWidget window;
+    window.resize(1200, 700);
+    FakeDesk fake;
+    fake.share = 0.6;
+    auto* divider = new MarginDivider(fake.desk(), &window);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(divider);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->role(), QAccessible::Separator);
+    EXPECT_EQ(read->text(QAccessible::Name), "Margin width");
+    EXPECT_TRUE(read->text(QAccessible::Description).startsWith("Drag to widen"));
+    ASSERT_NE(read->actionInterface(), nullptr);
+    EXPECT_EQ(read->actionInterface()->actionNames(), QStringList{QStringLiteral("Automatic width")});
+    read->actionInterface()->doAction(QStringLiteral("Automatic width"));
+    EXPECT_EQ(fake.share, std::nullopt);
+    EXPECT_EQ(divider->x(), 788) << "the strip follows the boundary";
 }
 
 } // namespace

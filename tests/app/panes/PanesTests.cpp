@@ -28,6 +28,7 @@
 #include "style/Labels.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QDateTime>
 #include <QPointer>
 #include <QRegularExpression>
@@ -655,6 +656,70 @@ TEST_F(BookTest, ClickingANumberedChapterOpensItAndClickingAgainClosesIt) {
     EXPECT_EQ(overview.openChapter(), 2);
     EXPECT_TRUE(list->isExpanded(list->contents().chapterIndex(2)));
     EXPECT_EQ(overview.contents(), list) << "the list opens a chapter in place";
+}
+
+// A screen reader meets each shown row of the contents as a button named as the row speaks;
+// pressing a chapter opens it and pressing a section starts reading there.
+TEST_F(BookTest, EachContentsRowIsANamedButtonAScreenReaderCanPress) {
+    auto session = onOverview(book(12, 3, 520));
+    BookOverview overview(*session, *session->outline(), &host);
+    overview.revealContents(4);
+    QCoreApplication::processEvents();
+    ContentsView* list = overview.contents();
+    ASSERT_TRUE(list);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(list);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->role(), QAccessible::List);
+    ASSERT_EQ(read->childCount(), 12 + 3) << "the chapters and the open chapter's sections";
+    const auto& chapters = session->outline()->chapters;
+    QAccessibleInterface* chapter = read->child(4);
+    EXPECT_EQ(chapter->role(), QAccessible::Button);
+    EXPECT_TRUE(chapter->text(QAccessible::Name).startsWith(QStringLiteral("Chapter %1, %2, ")
+                                                                .arg(*chapters[4].number)
+                                                                .arg(chapters[4].title)))
+        << chapter->text(QAccessible::Name).toStdString();
+    QAccessibleInterface* section = read->child(6);
+    EXPECT_EQ(section->text(QAccessible::Name),
+              list->contents().sectionIndex(4, 1).data(Qt::AccessibleTextRole).toString());
+    EXPECT_EQ(list->contents().sectionIndex(4, 1).data(Qt::AccessibleTextRole).toString().section(", ", 0, 0),
+              chapters[4].sections[1].title);
+    ASSERT_NE(section->actionInterface(), nullptr);
+    EXPECT_EQ(section->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+
+    read->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(overview.openChapter(), 2);
+    EXPECT_EQ(read->childCount(), 12 + 3) << "the rows are read afresh";
+    read->child(3 + 1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(session->position(), chapters[2].sections[1].tokens.lower);
+    EXPECT_EQ(session->screen(), ReaderSession::Screen::page);
+}
+
+// A screen reader meets each chapter capsule of the book map as a button named by its chapter
+// and how much of it is read; pressing one opens that chapter in the contents.
+TEST_F(BookTest, EachChapterOfTheBookMapIsAButtonThatOpensIt) {
+    auto session = onOverview(book(12, 3, 520));
+    session->go(session->outline()->chapters[1].sections[1].tokens.lower);
+    BookOverview overview(*session, *session->outline(), &host);
+    overview.resize(800, 900);
+    QCoreApplication::processEvents();
+    QWidget* map = nullptr;
+    for (QWidget* each : overview.findChildren<QWidget*>())
+        if (each->accessibleName() == "The book") map = each;
+    ASSERT_TRUE(map);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(map);
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->childCount(), 12);
+    const auto& chapters = session->outline()->chapters;
+    const auto nameOf = [&](int i) { return read->child(i)->text(QAccessible::Name); };
+    EXPECT_EQ(nameOf(0), QStringLiteral("Chapter %1, %2, 100 percent read").arg(*chapters[0].number).arg(chapters[0].title));
+    EXPECT_TRUE(nameOf(1).contains(QRegularExpression(", 3[0-6] percent read$"))) << nameOf(1).toStdString();
+    EXPECT_EQ(nameOf(5), QStringLiteral("Chapter %1, %2, 0 percent read").arg(*chapters[5].number).arg(chapters[5].title));
+    EXPECT_EQ(read->child(5)->role(), QAccessible::Button);
+    read->child(5)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(overview.contents());
+    EXPECT_EQ(overview.openChapter(), 5);
 }
 
 TEST_F(BookTest, TheContentsKeepTheirRowsWhileThePlaceMoves) {

@@ -6,6 +6,9 @@
 #include "settings/SettingsPreview.h"
 #include "settings/SizeSlider.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -145,6 +148,38 @@ TEST(FontFamilyPicker, TheSearchFiltersFamiliesAndTheNoneRow) {
     auto none = FontFamilyPicker::shown(names, "zzz", false);
     EXPECT_TRUE(none.noMatch);
     EXPECT_TRUE(none.families.empty());
+}
+
+// A screen reader meets each row of the open list as a button named by its family, a family
+// without bold saying so, the choice selected; pressing a row chooses it.
+TEST(FontFamilyPicker, EachListRowIsANamedButtonSelectedWhileChosen) {
+    FontFamily serif;
+    serif.name = QStringLiteral("Liberation Serif");
+    serif.hasBold = true;
+    FontFamily mono;
+    mono.name = QStringLiteral("Noto Mono");
+    FontFamilyPicker picker({serif, mono}, QStringLiteral("System monospaced"), QStringLiteral("Choose"));
+    picker.setSelection(std::nullopt);
+    QSignalSpy chosen(&picker, &FontFamilyPicker::chosen);
+    picker.open();
+    auto* scroller = picker.findChild<QScrollArea*>();
+    ASSERT_TRUE(scroller && scroller->widget());
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(scroller->widget());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->role(), QAccessible::List);
+    ASSERT_EQ(read->childCount(), 3);
+    QStringList names;
+    std::vector<bool> selected;
+    for (int i = 0; i < 3; ++i) {
+        names << read->child(i)->text(QAccessible::Name);
+        selected.push_back(read->child(i)->state().selected);
+        EXPECT_EQ(read->child(i)->role(), QAccessible::Button);
+    }
+    EXPECT_EQ(names, (QStringList{"System monospaced", "Liberation Serif", "Noto Mono, No bold"}));
+    EXPECT_EQ(selected, (std::vector<bool>{true, false, false}));
+    read->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(picker.selection(), std::optional<QString>("Noto Mono"));
 }
 
 TEST(SettingsPreview, CaptionsAndRowsFollowTheSettings) {

@@ -26,6 +26,7 @@ public:
                     part.rect = QRect(50 * i, 0, 50, 20);
                     part.selected = i == chosen;
                     part.actions = {QStringLiteral("Open")};
+                    part.description = i == 0 ? QStringLiteral("Opens the left") : QString();
                     parts.push_back(part);
                 }
                 return parts;
@@ -97,6 +98,7 @@ TEST(AccessibleControlTests, DrawnPartsAreChildrenWithNamesStatesAndActions) {
     QAccessibleInterface* left = read->child(0);
     QAccessibleInterface* right = read->child(1);
     EXPECT_EQ(left->text(QAccessible::Name), "Left");
+    EXPECT_EQ(left->text(QAccessible::Description), "Opens the left");
     EXPECT_EQ(left->role(), QAccessible::Button);
     EXPECT_EQ(left->parent(), read);
     EXPECT_EQ(read->indexOfChild(right), 1);

@@ -11,6 +11,8 @@
 #include "style/Appearance.h"
 #include "style/Marks.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -168,6 +170,32 @@ TEST(SetupHello, TabsPickAndStageKeepsTheShownPane) {
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(Pane::ask).center().toPoint());
     EXPECT_EQ(demo.pane(), Pane::ask);
     EXPECT_TRUE(qobject_cast<HelloAsk*>(w.screen.stageView()->shownPane()));
+}
+
+// A screen reader meets the three tabs as page tabs, the shown pane's selected, and picks one
+// by pressing it as a click does.
+TEST(SetupHello, EachTabIsAPageTabAScreenReaderCanPick) {
+    Welcome w;
+    w.at(3.2);
+    HelloDemo& demo = *w.screen.demo();
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(w.screen.tabs());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->role(), QAccessible::PageTabList);
+    ASSERT_EQ(read->childCount(), 3);
+    QStringList names;
+    std::vector<bool> selected;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(read->child(i)->role(), QAccessible::PageTab);
+        names << read->child(i)->text(QAccessible::Name);
+        selected.push_back(read->child(i)->state().selected);
+    }
+    EXPECT_EQ(names, (QStringList{"Send", "Read", "Ask"}));
+    EXPECT_EQ(selected, (std::vector<bool>{true, false, false}));
+    read->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(demo.isAuto());
+    EXPECT_EQ(demo.pane(), Pane::ask);
+    EXPECT_TRUE(read->child(2)->state().selected);
+    EXPECT_FALSE(read->child(0)->state().selected);
 }
 
 // The welcome's blur keeps a picture's transparent edges: what is blurred spreads into them
