@@ -72,15 +72,23 @@ void refuseEmptyFile(const QString& path) {
 }
 
 // Before anything is written: a version this program cannot step from, or a version 0 that
-// a file holding tables cannot have, since the first step sets 1 with its tables.
+// a file holding tables cannot have, since the first step sets 1 with its tables. Both are
+// read in one statement, so one snapshot: another opener's first step may commit between
+// two reads, and its tables would then meet the version from before them.
 void refuseUnknownVersion(SQLiteDatabase& connection) {
-    const int version = connection.userVersion();
+    struct Found {
+        int version;
+        std::int64_t objects;
+    };
+    const auto found = connection.first<Found>(
+        "SELECT (SELECT user_version FROM pragma_user_version), "
+        "(SELECT count(*) FROM sqlite_master)",
+        {}, [](const SQLiteDatabase::Row& row) {
+            return std::optional(Found{int(row.integer(0)), row.integer(1)});
+        });
+    const int version = found ? found->version : 0;
     LibrarySchema::checkVersion(version, LibrarySchema::currentVersion);
-    if (version != 0) return;
-    const auto objects = connection.first<std::int64_t>(
-        "SELECT count(*) FROM sqlite_master", {},
-        [](const SQLiteDatabase::Row& row) { return std::optional(row.integer(0)); });
-    if (objects.value_or(0) > 0)
+    if (version == 0 && found && found->objects > 0)
         throw LibraryStoreError::sqlite(SQLITE_CORRUPT,
                                         QStringLiteral("schema version 0 in a file with tables"));
 }
