@@ -1,6 +1,5 @@
 #include "project/PageNameField.h"
 
-#include "style/Appearance.h"
 #include "style/Palette.h"
 #include "style/TextField.h"
 
@@ -16,20 +15,12 @@ PageNameField::PageNameField(const QString& placeholder, const TextStyle& style,
     : QWidget(parent), host(&host), target_(target), style(style) {
     setObjectName(QStringLiteral("PageNameField"));
     setAttribute(Qt::WA_TranslucentBackground);
-    edit = new TextField(TextField::Focus::onShow, this);
-    edit->setFrame(false);
+    auto* field = new TextField(TextField::Focus::onShow, this);
+    field->drawBare();
+    edit = field;
     edit->setFont(style.font());
     edit->setPlaceholderText(placeholder);
     edit->setAccessibleName(placeholder);
-    followAppearance(edit, [edit = edit] {
-        QPalette colours = edit->palette();
-        colours.setColor(QPalette::Base, Qt::transparent);
-        colours.setColor(QPalette::Text, Palette::color(Palette::ink));
-        colours.setColor(QPalette::PlaceholderText, Palette::color(Palette::muted));
-        edit->setPalette(colours);
-    });
-    edit->setAttribute(Qt::WA_TranslucentBackground);
-    edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     edit->setTextMargins(0, 0, 0, 0);
     edit->setText(host.renameDraft());
     edit->installEventFilter(this);

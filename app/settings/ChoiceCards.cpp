@@ -14,23 +14,10 @@ namespace lumera {
 ChoiceCards::ChoiceCards(std::vector<Option> options, int columns, Art art, QWidget* parent)
     : QWidget(parent), AccessibleControl(this, QAccessible::Grouping), options(std::move(options)),
       columns(std::max(1, columns)), art(std::move(art)) {
-    // Each card is a button named by its label alone, selected while its value is chosen.
-    setAccessibleParts(
-        [this] {
-            std::vector<AccessiblePart> parts;
-            const int chosenIndex = selectedIndex();
-            for (int i = 0; i < int(this->options.size()); ++i) {
-                AccessiblePart part;
-                part.name = this->options[size_t(i)].label;
-                part.rect = cardRect(i).toAlignedRect();
-                part.selected = i == chosenIndex;
-                parts.push_back(std::move(part));
-            }
-            return parts;
-        },
-        [this](int index, const QString& action) {
-            if (action == QAccessibleActionInterface::pressAction()) choose(index);
-        });
+    setAccessibleChoices({[this] { return int(this->options.size()); },
+                          [this](int i) { return this->options[size_t(i)].label; },
+                          [this](int i) { return cardRect(i).toAlignedRect(); },
+                          [this] { return selectedIndex(); }, [this](int i) { choose(i); }});
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -3,7 +3,6 @@
 #include "sidebar/SidebarMetrics.h"
 #include "sidebar/SidebarPieces.h"
 #include "sidebar/SidebarRowDelegate.h"
-#include "style/Appearance.h"
 #include "style/Palette.h"
 #include "style/TextField.h"
 
@@ -20,21 +19,13 @@ NameField::NameField(SidebarHost& host, const SidebarHost::Renaming& target,
                            const SidebarLine& line, QWidget* parent)
     : QWidget(parent), host(&host), target_(target), line(line) {
     setObjectName(QStringLiteral("HubNameField"));
-    edit = new TextField(TextField::Focus::onShow, this);
-    edit->setFrame(false);
+    auto* field = new TextField(TextField::Focus::onShow, this);
+    field->drawBare();
+    edit = field;
     edit->setFont(SidebarRowDelegate::branchFont(line.depth, true));
     edit->setPlaceholderText(target.kind == SidebarHost::Renaming::Kind::project
                                  ? QStringLiteral("Project")
                                  : QStringLiteral("Folder"));
-    followAppearance(edit, [edit = edit] {
-        QPalette colours = edit->palette();
-        colours.setColor(QPalette::Base, Qt::transparent);
-        colours.setColor(QPalette::Text, Palette::color(Palette::ink));
-        colours.setColor(QPalette::PlaceholderText, Palette::color(Palette::muted));
-        edit->setPalette(colours);
-    });
-    edit->setAttribute(Qt::WA_TranslucentBackground);
-    edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     edit->setText(host.renameDraft());
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::textEdited, &host, &SidebarHost::setRenameDraft);

@@ -1,6 +1,7 @@
 #include "style/AccessibleControl.h"
 
 #include <QAccessibleWidget>
+#include <memory>
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
@@ -302,6 +303,26 @@ void AccessibleControl::setAccessibleParts(std::function<std::vector<AccessibleP
                                            std::function<void(int, const QString&)> act) {
     parts_ = std::move(parts);
     actPart_ = std::move(act);
+}
+
+void AccessibleControl::setAccessibleChoices(Choices choices) {
+    auto shared = std::make_shared<Choices>(std::move(choices));
+    setAccessibleParts(
+        [shared] {
+            std::vector<AccessiblePart> parts;
+            const int chosen = shared->chosen();
+            for (int i = 0; i < shared->count(); ++i) {
+                AccessiblePart part;
+                part.name = shared->label(i);
+                part.rect = shared->rect(i);
+                part.selected = i == chosen;
+                parts.push_back(std::move(part));
+            }
+            return parts;
+        },
+        [shared](int index, const QString& action) {
+            if (action == QAccessibleActionInterface::pressAction()) shared->choose(index);
+        });
 }
 
 void AccessibleControl::tellAccessiblePartsChanged() {

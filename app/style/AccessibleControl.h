@@ -63,6 +63,16 @@ public:
     // The drawn parts of the control, asked afresh each time, and what a part's action does.
     void setAccessibleParts(std::function<std::vector<AccessiblePart>()> parts,
                             std::function<void(int index, const QString& action)> act);
+    // Parts that are one choice each, as pills or cards: each a button named by its label,
+    // the chosen one selected, and Press chooses it.
+    struct Choices {
+        std::function<int()> count;
+        std::function<QString(int)> label;
+        std::function<QRect(int)> rect;
+        std::function<int()> chosen;
+        std::function<void(int)> choose;
+    };
+    void setAccessibleChoices(Choices choices);
     // Tells the screen reader that the parts or their states changed.
     void tellAccessiblePartsChanged();
 

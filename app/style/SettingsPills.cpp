@@ -29,23 +29,10 @@ TextStyle pillStyle(bool chosen) {
 
 SettingsPills::SettingsPills(std::vector<Option> options, QWidget* parent)
     : QWidget(parent), AccessibleControl(this, QAccessible::Grouping), options(std::move(options)) {
-    // Each pill is a button of its own, selected while its value is chosen.
-    setAccessibleParts(
-        [this] {
-            std::vector<AccessiblePart> parts;
-            const int chosenIndex = selectedIndex();
-            for (int i = 0; i < int(this->options.size()); ++i) {
-                AccessiblePart part;
-                part.name = this->options[size_t(i)].label;
-                part.rect = pillRect(i).toAlignedRect();
-                part.selected = i == chosenIndex;
-                parts.push_back(std::move(part));
-            }
-            return parts;
-        },
-        [this](int index, const QString& action) {
-            if (action == QAccessibleActionInterface::pressAction()) choose(index);
-        });
+    setAccessibleChoices({[this] { return int(this->options.size()); },
+                          [this](int i) { return this->options[size_t(i)].label; },
+                          [this](int i) { return pillRect(i).toAlignedRect(); },
+                          [this] { return selectedIndex(); }, [this](int i) { choose(i); }});
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);

@@ -1,5 +1,8 @@
 #include "style/TextField.h"
 
+#include "style/Appearance.h"
+#include "style/Palette.h"
+
 #include <QKeyEvent>
 
 namespace lumera {
@@ -32,6 +35,19 @@ void TextField::showEvent(QShowEvent* event) {
 void TextField::hideEvent(QHideEvent* event) {
     if (!event->spontaneous() && hasFocus()) clearFocus();
     QLineEdit::hideEvent(event);
+}
+
+void TextField::drawBare() {
+    setFrame(false);
+    followAppearance(this, [this] {
+        QPalette colours = palette();
+        colours.setColor(QPalette::Base, Qt::transparent);
+        colours.setColor(QPalette::Text, Palette::color(Palette::ink));
+        colours.setColor(QPalette::PlaceholderText, Palette::color(Palette::muted));
+        setPalette(colours);
+    });
+    setAttribute(Qt::WA_TranslucentBackground);
+    setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
 }
 
 } // namespace lumera

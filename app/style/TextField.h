@@ -21,6 +21,10 @@ public:
 
     explicit TextField(Focus focus, QWidget* parent = nullptr);
 
+    // Draws no frame or fill of its own, its ink and placeholder in the theme's colours: the
+    // text stands where a title's would, as a name is edited in place.
+    void drawBare();
+
     // Whether a text field that holds the keyboard keeps this key press from everything else.
     static bool keeps(const QKeyEvent& event);
 
