@@ -49,14 +49,15 @@ def documents_titled(desktop, words):
     return 0
 
 
-def settings_follow_the_theme(desktop, program):
+def open_settings(desktop, program, general):
+    """Starts lumera on a fresh support folder with the [General] lines given and opens the
+    settings place: its settings file, process, window and the file its log goes to."""
     desktop.start_session_bus()
     config = os.path.join(desktop.root, "config", "Lumera")
     os.makedirs(config)
     settings = os.path.join(config, "Lumera.conf")
     with open(settings, "w") as file:
-        # A build from the tree grabs global keys only when asked to.
-        file.write("[General]\nsetupShown=true\nsettingsTab=appearance\ntheme=light\nDevShortcuts=true\n")
+        file.write("[General]\n" + general)
     env = dict(desktop.env, QT_LOGGING_RULES="com.orvanek.lumera.windows.info=true")
     errors = os.path.join(desktop.root, "lumera.err")
     process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=open(errors, "w"))
@@ -67,6 +68,13 @@ def settings_follow_the_theme(desktop, program):
     desktop.key("ctrl+comma")
     desktop.wait_for(lambda: "settings shown in" in open(errors).read(), 20, "the settings place")
     time.sleep(1.5)
+    return settings, process, window, errors
+
+
+def settings_follow_the_theme(desktop, program):
+    # A build from the tree grabs global keys only when asked to.
+    settings, process, window, errors = open_settings(
+        desktop, program, "setupShown=true\nsettingsTab=appearance\ntheme=light\nDevShortcuts=true\n")
     desktop.shot("settings-light")
     check(brightness(desktop, 640, 700) > 200, "a light window")
     # The palette, opened once while light, is made again dark below.
@@ -142,21 +150,8 @@ def differing_pixels(desktop, first, second, area):
 def scrolling_leaves_no_ghosts(desktop, program):
     """The wheel scrolls the General tab down to its Data rows and back; the rows are drawn once
     where they are, so the tab looks as it did before."""
-    desktop.start_session_bus()
-    config = os.path.join(desktop.root, "config", "Lumera")
-    os.makedirs(config)
-    with open(os.path.join(config, "Lumera.conf"), "w") as file:
-        file.write("[General]\nsetupShown=true\nsettingsTab=general\ntheme=light\n")
-    env = dict(desktop.env, QT_LOGGING_RULES="com.orvanek.lumera.windows.info=true")
-    errors = os.path.join(desktop.root, "lumera.err")
-    process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=open(errors, "w"))
-    desktop.processes.append(process)
-    window = desktop.window("--onlyvisible", "--name", "^Lumera$", seconds=90)
-    time.sleep(2)
-    desktop.run(["xdotool", "windowactivate", "--sync", window])
-    desktop.key("ctrl+comma")
-    desktop.wait_for(lambda: "settings shown in" in open(errors).read(), 20, "the settings place")
-    time.sleep(1.5)
+    _, process, window, errors = open_settings(
+        desktop, program, "setupShown=true\nsettingsTab=general\ntheme=light\n")
     before = os.path.join(desktop.root, "before.png")
     desktop.run(["import", "-window", "root", before])
     desktop.run(["xdotool", "mousemove", "640", "500"])
