@@ -379,6 +379,7 @@ private:
     bool changing_ = false;
     bool used_ = false;
     bool loaded_ = false;
+    quint64 loadGeneration_ = 0; // the latest read of the stored threads
     std::optional<QRectF> askFrame_;
     OffView offView_;
     std::optional<std::pair<double, double>> notesViewport_;
