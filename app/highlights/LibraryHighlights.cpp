@@ -104,8 +104,11 @@ QCoro::Task<> LibraryHighlights::toggleHighlights(std::vector<Highlight> request
 }
 
 QCoro::Task<> LibraryHighlights::reloadHighlights() {
+    const LatestRead::Ticket read = highlightsRead_.start();
     try {
-        setHighlights(co_await onStore([](LibraryStore& store) { return store.highlights(); }));
+        auto highlights = co_await onStore([](LibraryStore& store) { return store.highlights(); });
+        if (!highlightsRead_.isLatest(read)) co_return;
+        setHighlights(std::move(highlights));
     } catch (const OwnerGone&) {
         throw;
     } catch (...) {

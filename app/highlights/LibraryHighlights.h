@@ -8,6 +8,7 @@
 #include "hub/HubNavigation.h"
 #include "notices/NoticeModel.h"
 #include "platform/AwaitedWork.h"
+#include "platform/LatestRead.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -65,6 +66,7 @@ private:
     std::function<const std::vector<Project>&()> projects_;
     std::function<QCoro::Task<>(QUuid)> openDocument_;
     std::vector<Highlight> highlights_;
+    LatestRead highlightsRead_;
 };
 
 } // namespace lumera

@@ -48,9 +48,11 @@ bool LibraryModel::lists(const QUuid& id) const {
 }
 
 QCoro::Task<> LibraryModel::reload() {
+    const LatestRead::Ticket read = summariesRead_.start();
     try {
-        setItems(co_await storeWork(this, store_, QThread::NormalPriority,
-                                    [](LibraryStore& store) { return store.summaries(); }));
+        auto items = co_await storeWork(this, store_, QThread::NormalPriority,
+                                        [](LibraryStore& store) { return store.summaries(); });
+        if (summariesRead_.isLatest(read)) setItems(std::move(items));
     } catch (const OwnerGone&) {
         throw;
     } catch (...) {

@@ -7,6 +7,7 @@
 #include "Model/Clock.h"
 #include "Platform/CancelToken.h"
 #include "hub/HubNavigation.h"
+#include "platform/LatestRead.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -107,6 +108,7 @@ private:
     Around around_;
     Sessions sessions_;
     std::vector<LibrarySummary> items_;
+    LatestRead summariesRead_;
     int savesUnderway_ = 0;
     // Cancelled as the model goes, so a backfill under way lets the pool go at a quit.
     CancelToken backfillStop_;

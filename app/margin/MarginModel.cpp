@@ -87,9 +87,7 @@ MarginThreads& MarginModel::ledger() {
 // copy, and a question left without an answer is held as unanswered.
 QCoro::Task<> MarginModel::loadThreads(QPointer<MarginModel> self) {
     ReaderHost* host = self->host();
-    // Reads run on the pool and may finish out of order: only the latest one is applied, so
-    // an earlier read cannot take back a thread that a later one found.
-    const quint64 generation = ++self->loadGeneration_;
+    const LatestRead::Ticket read = self->threadsRead_.start();
     const QUuid document = self->session_->item().document.id;
     std::vector<MarginThread> stored;
     try {
@@ -105,7 +103,7 @@ QCoro::Task<> MarginModel::loadThreads(QPointer<MarginModel> self) {
             self->host()->announce(couldNotRead + sentence);
         co_return;
     }
-    if (!self || generation != self->loadGeneration_)
+    if (!self || !self->threadsRead_.isLatest(read))
         co_return;
     MarginThreads& ledger = self->ledger();
     ledger.setThreads(MarginThread::merged(stored, ledger.threads(), ledger.inHand()));

@@ -8,6 +8,7 @@
 #include "figures/PageMargin.h"
 #include "margin/MarginFocus.h"
 #include "margin/MarginTask.h"
+#include "platform/LatestRead.h"
 #include "reader/ReaderClock.h"
 #include "reader/ReaderSession.h"
 
@@ -379,7 +380,7 @@ private:
     bool changing_ = false;
     bool used_ = false;
     bool loaded_ = false;
-    quint64 loadGeneration_ = 0; // the latest read of the stored threads
+    LatestRead threadsRead_;
     std::optional<QRectF> askFrame_;
     OffView offView_;
     std::optional<std::pair<double, double>> notesViewport_;

@@ -48,16 +48,19 @@ void ProjectsModel::followLibrary() {
 QCoro::Task<> ProjectsModel::reloadProjects() {
     // This reload reads the store after whatever asked for one: a waiting one would repeat it.
     reloadAsked_ = false;
+    const LatestRead::Ticket read = projectsRead_.start();
     try {
         const Date now = clock_();
-        setProjects(co_await onStore(
+        auto projects = co_await onStore(
             [](LibraryStore& store, auto now) {
                 auto projects = store.projects();
                 if (!projects.empty()) return projects;
                 store.createProject(Project::first, 0, now);
                 return store.projects();
             },
-            now));
+            now);
+        if (!projectsRead_.isLatest(read)) co_return;
+        setProjects(std::move(projects));
     } catch (const OwnerGone&) {
         throw;
     } catch (...) {

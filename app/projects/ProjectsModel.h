@@ -6,6 +6,7 @@
 #include "hub/HubNavigation.h"
 #include "notices/NoticeModel.h"
 #include "platform/AwaitedWork.h"
+#include "platform/LatestRead.h"
 #include "project/ProjectListing.h"
 
 #include <QCoroTask>
@@ -116,6 +117,7 @@ private:
     std::function<QCoro::Task<>(QUuid)> deleteDocument_;
     std::vector<Project> projects_;
     bool reloadAsked_ = false; // a reload waits for the next turn
+    LatestRead projectsRead_;
 };
 
 } // namespace lumera
