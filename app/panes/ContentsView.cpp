@@ -61,6 +61,10 @@ std::vector<AccessiblePart> ContentsView::accessibleRows() const {
         part.role = kind == ContentsModel::Kind::part ? QAccessible::Heading : QAccessible::Button;
         part.rect = rowRect(row);
         if (row.data(ContentsModel::CurrentRole).toBool()) part.selected = true;
+        // A numbered chapter's press shows or hides its sections.
+        if (row.data(ContentsModel::NumberRole).isValid() && model_.rowCount(row) > 0)
+            part.expanded = row.data(ContentsModel::OpenRole).toBool();
+        if (kind == ContentsModel::Kind::part) part.pressable = false;
         rows.push_back(std::move(part));
     }
     return rows;

@@ -131,6 +131,15 @@ private:
 
     std::vector<AccessiblePart> accessibleRows() const {
         std::vector<AccessiblePart> parts;
+        if (rows.noMatch) {
+            AccessiblePart line;
+            line.key = QStringLiteral("#noMatch");
+            line.name = QStringLiteral("No match");
+            line.role = QAccessible::StaticText;
+            line.rect = rowRect(0).toAlignedRect();
+            line.pressable = false;
+            parts.push_back(std::move(line));
+        }
         for (int row = 0; row < rowCount(); ++row) {
             const int index = familyAt(row);
             const FontFamily* family = index >= 0 ? &picker.families()[size_t(index)] : nullptr;

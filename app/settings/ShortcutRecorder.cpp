@@ -4,6 +4,7 @@
 #include "style/DisabledLook.h"
 #include "style/Icons.h"
 
+#include <QAccessibleActionInterface>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -25,14 +26,14 @@ TextStyle fieldStyle(bool recording) {
 
 ShortcutRecorder::ShortcutRecorder(ShortcutRecording& recording, ShortcutRecording::Shortcut shortcut,
                                    QWidget* parent)
-    : QWidget(parent), AccessibleControl(this, QAccessible::Button), recording(recording), shortcut(shortcut) {
-    // The press records a new shortcut, or stops the recording under way.
-    setAccessiblePress([this] {
-        if (isRecording())
-            this->recording.stop();
-        else
-            this->recording.start(this->shortcut, window()->windowHandle());
-    });
+    : QWidget(parent), AccessibleControl(this, QAccessible::Grouping), recording(recording), shortcut(shortcut) {
+    // The field and the restore arrow are buttons of their own to a screen reader.
+    setAccessibleParts([this] { return accessibleButtons(); },
+                       [this](int index, const QString& action) {
+                           if (action != QAccessibleActionInterface::pressAction()) return;
+                           if (index == 0) return record();
+                           if (showsRestore()) this->recording.restore(this->shortcut);
+                       });
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
@@ -42,6 +43,36 @@ ShortcutRecorder::ShortcutRecorder(ShortcutRecording& recording, ShortcutRecordi
 
 ShortcutRecorder::~ShortcutRecorder() {
     if (recording.isRecording()) recording.stop();
+}
+
+void ShortcutRecorder::record() {
+    // A press records a new shortcut, or stops the recording under way.
+    if (isRecording())
+        recording.stop();
+    else
+        recording.start(shortcut, window()->windowHandle());
+}
+
+QString ShortcutRecorder::restoreName() const {
+    return QStringLiteral("Restore ") + recording.defaultCombo(shortcut).display();
+}
+
+std::vector<AccessiblePart> ShortcutRecorder::accessibleButtons() const {
+    std::vector<AccessiblePart> buttons;
+    AccessiblePart field;
+    field.key = QStringLiteral("field");
+    field.name = fieldText();
+    field.description = toolTip();
+    field.rect = fieldRect().toAlignedRect();
+    buttons.push_back(std::move(field));
+    if (showsRestore()) {
+        AccessiblePart restore;
+        restore.key = QStringLiteral("restore");
+        restore.name = restoreName();
+        restore.rect = restoreRect().toAlignedRect();
+        buttons.push_back(std::move(restore));
+    }
+    return buttons;
 }
 
 bool ShortcutRecorder::isRecording() const { return recording.action() == shortcut; }
@@ -73,9 +104,9 @@ QSize ShortcutRecorder::sizeHint() const {
 void ShortcutRecorder::follow() {
     setToolTip(isRecording() ? QStringLiteral("Press a key with Ctrl, Alt or Super. Esc cancels.")
                              : QStringLiteral("Click to record a new shortcut"));
-    setAccessibleName(fieldText());
     updateGeometry();
     update();
+    tellAccessiblePartsChanged();
 }
 
 void ShortcutRecorder::paintEvent(QPaintEvent*) {
@@ -104,8 +135,7 @@ void ShortcutRecorder::mouseReleaseEvent(QMouseEvent* event) {
         recording.restore(shortcut);
         return;
     }
-    if (!fieldRect().contains(event->position())) return;
-    doAccessibleAction(QAccessibleActionInterface::pressAction());
+    if (fieldRect().contains(event->position())) record();
 }
 
 void ShortcutRecorder::hideEvent(QHideEvent* event) {

@@ -10,7 +10,7 @@ namespace lumera {
 
 // The field of one global shortcut: click it and press the new keys. While it records it
 // reads "Type shortcut…" inside an ink outline; a restore arrow shows beside a shortcut
-// that is not its default.
+// that is not its default. A screen reader meets the field and the arrow as two buttons.
 class ShortcutRecorder : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
@@ -37,6 +37,9 @@ protected:
 
 private:
     void follow();
+    void record();
+    QString restoreName() const;
+    std::vector<AccessiblePart> accessibleButtons() const;
 
     ShortcutRecording& recording;
     ShortcutRecording::Shortcut shortcut;

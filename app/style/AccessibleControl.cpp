@@ -82,6 +82,11 @@ public:
         state.disabled = !widget->isEnabled();
         state.invisible = !widget->isVisible();
         addStates(state, found->checked, found->selected);
+        if (found->expanded) {
+            state.expandable = true;
+            state.expanded = *found->expanded;
+            state.collapsed = !*found->expanded;
+        }
         return state;
     }
     QRect rect() const override {
@@ -95,13 +100,16 @@ public:
 
     QStringList actionNames() const override {
         const auto found = part();
-        return found ? QStringList{pressAction()} + found->actions : QStringList{};
+        if (!found) return {};
+        return found->pressable ? QStringList{pressAction()} + found->actions : found->actions;
     }
     void doAction(const QString& action) override {
         AccessibleControl* control = widget ? controlOf(widget) : nullptr;
         if (!control || !widget->isEnabled()) return;
-        const int index = placeOf(control->accessibleParts(), key);
-        if (index >= 0) control->doAccessiblePartAction(index, action);
+        const auto all = control->accessibleParts();
+        const int index = placeOf(all, key);
+        if (index < 0 || !actionNames().contains(action)) return;
+        control->doAccessiblePartAction(index, action);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
@@ -329,6 +337,8 @@ void AccessibleControl::tellAccessiblePartsChanged() {
     QAccessible::State state;
     state.checked = true;
     state.selected = true;
+    state.expanded = true;
+    state.collapsed = true;
     tellState(state);
 }
 

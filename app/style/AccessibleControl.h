@@ -26,7 +26,11 @@ struct AccessiblePart {
     QString description; // what pressing it does, when the name does not say
     std::optional<bool> checked;
     std::optional<bool> selected;
-    // Besides the press, which every part has.
+    // The part shows or hides parts under it, and whether they show.
+    std::optional<bool> expanded;
+    // A line of text or a heading is read, not pressed.
+    bool pressable = true;
+    // Besides the press, which every pressable part has.
     QStringList actions;
 };
 

@@ -16,6 +16,7 @@ const QString explainKey = QStringLiteral("E");
 HelloAsk::HelloAsk(HelloDemo& demo, bool compact, QWidget* parent)
     : HelloPane(demo, compact, parent),
       noteLine(new HelloDrawIn(HelloLines::drawCurve.seconds, &HelloLines::drawCurve, demo.reduceMotion(), this)) {
+    setAccessibleName(QStringLiteral("Ask"));
     connect(noteLine, &HelloDrawIn::moved, this, qOverload<>(&QWidget::update));
     // Each opening of the note draws its line in afresh.
     connect(&demo, &HelloDemo::changed, this, [this] {
@@ -32,11 +33,35 @@ QRectF HelloAsk::replayRect() const {
     return {QPointF(0, height() - cap.height() - 4), cap};
 }
 
+TextStyle HelloAsk::headingStyle() const { return compact ? display(20, 26) : display(24, 30); }
+
+QRectF HelloAsk::noteRect() const {
+    const double top = compact ? 8 : 8 + headingStyle().line + 16;
+    const double noteLeft = width() * 0.58 + 48;
+    return {noteLeft, top, width() - noteLeft - 8, height() * 0.5};
+}
+
+std::vector<AccessiblePart> HelloAsk::spokenParts() const {
+    std::vector<AccessiblePart> parts;
+    if (!compact)
+        parts.push_back(spokenText(QStringLiteral("heading"), QStringLiteral("What happens when you press Return"),
+                                   QRectF(0, 8, width() * 0.58, headingStyle().line), QAccessible::Heading));
+    // The note is there for a screen reader once its answer is whole and cited.
+    if (demo.noteWords() == HelloDemo::answerWords() && demo.cited())
+        parts.push_back(spokenText(QStringLiteral("note"), HelloDemo::answer(), noteRect()));
+    parts.push_back(spokenButton(QStringLiteral("again"), QStringLiteral("Explain again"), replayRect()));
+    return parts;
+}
+
+void HelloAsk::pressPart(const QString& key) {
+    if (key == QLatin1String("again")) demo.replayAsk();
+}
+
 void HelloAsk::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const double pageWidth = width() * 0.58;
-    const TextStyle heading = compact ? display(20, 26) : display(24, 30);
+    const TextStyle heading = headingStyle();
     const TextStyle page = TextStyle::pageBody().sized(compact ? 15 : 18, compact ? 24 : 30);
     // The compact page has no room for its heading.
     const double top = compact ? 8 : 8 + heading.line + 16;
@@ -76,8 +101,7 @@ void HelloAsk::paintEvent(QPaintEvent*) {
 
     // The note in the margin, written word by word, and its line to the selection.
     if (demo.noteOpen()) {
-        const double noteLeft = pageWidth + 48;
-        const QRectF note(noteLeft, top, width() - noteLeft - 8, height() * 0.5);
+        const QRectF note = noteRect();
         const TextStyle noteStyle = TextStyle::body().sized(compact ? 13 : 15, compact ? 19 : 22);
         const QStringList words = HelloDemo::wordsOf(HelloDemo::answer());
         QString written = words.mid(0, demo.noteWords()).join(QLatin1Char(' '));

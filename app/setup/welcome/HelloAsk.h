@@ -15,9 +15,13 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    std::vector<AccessiblePart> spokenParts() const override;
+    void pressPart(const QString& key) override;
 
 private:
     QRectF replayRect() const;
+    TextStyle headingStyle() const;
+    QRectF noteRect() const;
 
     HelloDrawIn* noteLine;
     bool noteWasOpen = false;

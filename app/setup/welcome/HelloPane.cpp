@@ -3,6 +3,7 @@
 #include "setup/welcome/HelloFigure.h"
 #include "setup/welcome/HelloLines.h"
 
+#include <QAccessibleActionInterface>
 #include <QCache>
 #include <QCoreApplication>
 #include <QPainter>
@@ -12,10 +13,39 @@
 namespace lumera {
 
 HelloPane::HelloPane(HelloDemo& demo, bool compact, QWidget* parent)
-    : QWidget(parent), demo(demo), compact(compact) {
+    : QWidget(parent), AccessibleControl(this, QAccessible::Grouping), demo(demo), compact(compact) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setFocusPolicy(Qt::NoFocus);
-    connect(&demo, &HelloDemo::changed, this, qOverload<>(&QWidget::update));
+    setAccessibleParts([this] { return spokenParts(); },
+                       [this](int index, const QString& action) {
+                           const auto parts = spokenParts();
+                           if (action == QAccessibleActionInterface::pressAction() && index >= 0 &&
+                               index < int(parts.size()))
+                               pressPart(parts[size_t(index)].key);
+                       });
+    connect(&demo, &HelloDemo::changed, this, [this] {
+        update();
+        tellAccessiblePartsChanged();
+    });
+}
+
+AccessiblePart HelloPane::spokenText(const QString& key, const QString& text, const QRectF& rect,
+                                     QAccessible::Role role) {
+    AccessiblePart part;
+    part.key = key;
+    part.name = text;
+    part.role = role;
+    part.rect = rect.toAlignedRect();
+    part.pressable = false;
+    return part;
+}
+
+AccessiblePart HelloPane::spokenButton(const QString& key, const QString& name, const QRectF& rect) {
+    AccessiblePart part;
+    part.key = key;
+    part.name = name;
+    part.rect = rect.toAlignedRect();
+    return part;
 }
 
 bool HelloPane::isAnimating() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "setup/welcome/HelloDemo.h"
+#include "style/AccessibleControl.h"
 #include "style/TextStyle.h"
 
 #include <QWidget>
@@ -9,8 +10,9 @@ namespace lumera {
 
 // What the three panes of the demonstration share: the scene they draw, the compact size,
 // the display style and plain-text drawing helpers. A pane redraws on every change of the
-// scene and changes it only through its operations.
-class HelloPane : public QWidget {
+// scene and changes it only through its operations. A screen reader meets a pane as a group
+// named by its tab, holding what the pane says and the buttons it offers.
+class HelloPane : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
     HelloPane(HelloDemo& demo, bool compact, QWidget* parent = nullptr);
@@ -30,6 +32,13 @@ public:
 protected:
     void hideEvent(QHideEvent* event) override;
     double scale() const { return compact ? 0.82 : 1.0; }
+    // What the pane shows a screen reader now, and what pressing the part of `key` does.
+    virtual std::vector<AccessiblePart> spokenParts() const = 0;
+    virtual void pressPart(const QString& key) = 0;
+    // A line of text a screen reader reads and does not press.
+    static AccessiblePart spokenText(const QString& key, const QString& text, const QRectF& rect,
+                                     QAccessible::Role role = QAccessible::StaticText);
+    static AccessiblePart spokenButton(const QString& key, const QString& name, const QRectF& rect);
 
     HelloDemo& demo;
     const bool compact;

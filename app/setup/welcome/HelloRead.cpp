@@ -31,6 +31,7 @@ HelloRead::HelloRead(HelloDemo& demo, bool compact, QWidget* parent)
       cord(new HelloDrawIn(HelloLines::drawCurve.seconds, &HelloLines::drawCurve, demo.reduceMotion(), this)),
       ink(new HelloDrawIn(HelloLines::inkSeconds, nullptr, demo.reduceMotion(), this)),
       figure_(new HelloFigure(demo.reduceMotion(), demo.clock(), compact ? compactFigureWidth : figureWidth, this)) {
+    setAccessibleName(QStringLiteral("Read"));
     // A click on the figure replays its scene and ends the tour; the line stays.
     connect(figure_, &HelloFigure::clicked, &demo, &HelloDemo::replayFigure);
     connect(cord, &HelloDrawIn::moved, this, qOverload<>(&QWidget::update));
@@ -93,6 +94,28 @@ QRectF HelloRead::aidRect(HelloDemo::ReadMode mode) const {
     if (mode == HelloDemo::ReadMode::guide)
         return {0, y, guideWidth, aidHeight};
     return {guideWidth + 6, y, speedWidth, aidHeight};
+}
+
+std::vector<AccessiblePart> HelloRead::spokenParts() const {
+    std::vector<AccessiblePart> parts{spokenText(QStringLiteral("title"),
+                                                 QStringLiteral("What happens when you press Return"),
+                                                 QRectF(0, 8, pageWidth(), display(26, 32).line), QAccessible::Heading)};
+    // The figure is one element, its drawn texts none of their own; a press replays it.
+    AccessiblePart figure = spokenButton(QStringLiteral("figure"), figure_->accessibleName(), figure_->geometry());
+    figure.role = QAccessible::Graphic;
+    parts.push_back(std::move(figure));
+    for (HelloDemo::ReadMode mode : {HelloDemo::ReadMode::guide, HelloDemo::ReadMode::speed}) {
+        AccessiblePart aid = spokenButton(aidTitle(mode), aidTitle(mode), aidRect(mode));
+        aid.selected = demo.mode() == mode;
+        parts.push_back(std::move(aid));
+    }
+    return parts;
+}
+
+void HelloRead::pressPart(const QString& key) {
+    if (key == QLatin1String("figure")) return demo.replayFigure();
+    for (HelloDemo::ReadMode mode : {HelloDemo::ReadMode::guide, HelloDemo::ReadMode::speed})
+        if (key == aidTitle(mode)) return demo.choose(mode);
 }
 
 void HelloRead::paintEvent(QPaintEvent*) {

@@ -30,6 +30,8 @@ protected:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    std::vector<AccessiblePart> spokenParts() const override;
+    void pressPart(const QString& key) override;
 
 private:
     TextStyle pageStyle() const;

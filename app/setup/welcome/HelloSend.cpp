@@ -93,6 +93,7 @@ private:
 
 HelloSend::HelloSend(HelloDemo& demo, bool compact, QWidget* parent)
     : HelloPane(demo, compact, parent), card(new SendCard(compact, this)) {
+    setAccessibleName(QStringLiteral("Send"));
     card->hide();
     connect(&demo, &HelloDemo::changed, this, &HelloSend::followArrival);
     followArrival();
@@ -179,11 +180,41 @@ QRectF HelloSend::replayRect() const {
     return {QPointF(0, height() - cap.height() - 4), cap};
 }
 
+TextStyle HelloSend::promptStyle() const { return compact ? display(22, 30) : display(28, 38); }
+
+QRectF HelloSend::promptRect() const {
+    const TextStyle prompt = promptStyle();
+    const double top = TextStyle::caps().line + (compact ? 8 : 12);
+    const double lines = wrappedLines(HelloDemo::prompt(), prompt, columnWidth());
+    return {0, top, columnWidth(), lines * prompt.line};
+}
+
+QRectF HelloSend::statusRect() const {
+    const QRectF prompt = promptRect();
+    return {0, prompt.bottom() + (compact ? 8 : 12), columnWidth(), TextStyle::body().line};
+}
+
+QString HelloSend::statusText() const {
+    return demo.arrived() ? QStringLiteral("Opened in Lumera") : QStringLiteral("Sending to Lumera");
+}
+
+std::vector<AccessiblePart> HelloSend::spokenParts() const {
+    // The whole prompt, however much of it is typed; the card once it has arrived.
+    std::vector<AccessiblePart> parts{spokenText(QStringLiteral("prompt"), HelloDemo::prompt(), promptRect())};
+    if (demo.sent()) parts.push_back(spokenText(QStringLiteral("status"), statusText(), statusRect()));
+    parts.push_back(spokenButton(QStringLiteral("again"), QStringLiteral("Send again"), replayRect()));
+    if (demo.arrived()) parts.push_back(spokenText(QStringLiteral("card"), card->accessibleName(), cardRect()));
+    return parts;
+}
+
+void HelloSend::pressPart(const QString& key) {
+    if (key == QLatin1String("again")) demo.replaySend();
+}
+
 void HelloSend::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const double left = columnWidth();
-    const double spacing = compact ? 8 : 12;
     const TextStyle caps = TextStyle::caps();
     const TextStyle body = TextStyle::body();
     caps.draw(painter, QRectF(0, 0, left, caps.line), QStringLiteral("In Claude Code"),
@@ -191,18 +222,13 @@ void HelloSend::paintEvent(QPaintEvent*) {
 
     // The whole prompt is laid out from the start, the untyped rest unseen, so that typing
     // never reflows it.
-    const TextStyle prompt = compact ? display(22, 30) : display(28, 38);
-    const QRectF promptRect(0, caps.line + spacing, left, prompt.line * 6);
+    const QRectF prompt = promptRect();
     const int typed = int(firstCharacters(HelloDemo::prompt(), demo.typed()).size());
-    const double promptHeight =
-        drawWrapped(painter, promptRect, HelloDemo::prompt(), prompt, Palette::color(Palette::ink), typed);
+    drawWrapped(painter, prompt, HelloDemo::prompt(), promptStyle(), Palette::color(Palette::ink), typed);
 
-    if (statusShown_ > 0) {
-        const QString status = demo.arrived() ? QStringLiteral("\u2192  Opened in Lumera")
-                                              : QStringLiteral("\u2192  Sending to Lumera");
-        body.draw(painter, QRectF(0, promptRect.top() + promptHeight + spacing, left, body.line), status,
+    if (statusShown_ > 0)
+        body.draw(painter, statusRect(), QStringLiteral("\u2192  ") + statusText(),
                   Palette::color(Palette::muted, statusShown_));
-    }
 
     const QRectF cap = replayRect();
     Keycap::draw(painter, cap.topLeft(), spaceKey, false);

@@ -25,9 +25,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    std::vector<AccessiblePart> spokenParts() const override;
+    void pressPart(const QString& key) override;
 
 private:
     QRectF replayRect() const;
+    TextStyle promptStyle() const;
+    QRectF promptRect() const;
+    QRectF statusRect() const;
+    QString statusText() const;
     QRectF cardRect() const;
     // The terminal column's width: what the card and the gap beside it leave.
     double columnWidth() const;

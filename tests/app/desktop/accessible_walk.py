@@ -7,7 +7,8 @@ The picture program (tests/tools/hub_shots) shows the window's places of one par
 sample library and holds at each picture until the test lets it go on. At each place the
 accessible tree is walked: an element a reader can press (a button, a toggle, an option, a
 tab, a row, a menu line) must have a name and an action, and the places that show a choice
-(the chosen rows, tab, pill, card or step) must report it as selected or checked. Some
+(the chosen rows, tab, pill, card or step, the open chapter of a book's contents) must report
+it as selected, checked or expanded. Some
 places are also worked through AT-SPI actions alone: a held question sent anyway, an edit
 accepted and undone, speed reading played and paced, rows chosen and opened, a settings tab
 and the theme switched, the setup walked by its rail.
@@ -41,6 +42,8 @@ class Element:
         states = node.get_state_set()
         self.selected = states.contains(STATE.SELECTED)
         self.checked = states.contains(STATE.CHECKED)
+        self.expandable = states.contains(STATE.EXPANDABLE)
+        self.expanded = states.contains(STATE.EXPANDED)
         interfaces = node.get_interfaces()
         count = Atspi.Action.get_n_actions(node) if "Action" in interfaces else 0
         self.actions = [Atspi.Action.get_action_name(node, i) for i in range(count)]
@@ -60,6 +63,20 @@ class Reader:
     def __init__(self, desktop, process):
         self.desktop, self.process = desktop, process
         self.app = None
+        # A popup menu is no child of the application's tree: it is met as it shows.
+        self.popups = []
+        self.listener = Atspi.EventListener.new(self.heard)
+        for kind in ("object:state-changed:showing", "window:create", "window:activate"):
+            self.listener.register(kind)
+
+    def heard(self, event):
+        try:
+            source = event.source
+            if source is not None and source.get_process_id() == self.process.pid and \
+                    source.get_role_name() in ("menu", "popup menu", "window") and source not in self.popups:
+                self.popups.append(source)
+        except GLib.Error:
+            pass
 
     def application(self):
         if self.app is None:
@@ -99,6 +116,19 @@ class Reader:
                 visit(child, depth + 1, path + [element.name or element.role])
 
         visit(app, 0, [])
+        context = GLib.MainContext.default()
+        while context.pending():
+            context.iteration(False)
+        for popup in list(self.popups):
+            try:
+                popup.clear_cache()
+                showing = popup.get_state_set().contains(STATE.SHOWING)
+            except GLib.Error:
+                showing = False
+            if not showing:
+                self.popups.remove(popup)
+            elif not any(e.node == popup for e in found):
+                visit(popup, 2, ["popup"])
         return found
 
     def wait(self, test, what, seconds=60):
@@ -174,11 +204,22 @@ EXPECTED = {
     "margin-ask": [],
     "speed-paused": ["Play", "Previous sentence", "Slower", "Faster", "Back to the page"],
     "aids-panel": ["Read aloud", "Start"],
+    "margin-notes": ["Citation 1"],
+    "margin-marks": ["Open note"],
+    "margin-starters": ["What have we figured out so far?", "What am I still missing?", "What should I reread?"],
+    "setup-welcome-send": ["Send again"],
+    "setup-welcome-read": ["Figure for this sentence", "Guide", "Speed read"],
+    "setup-welcome-ask": ["Explain again"],
+    "sidebar-project-menu": ["Add Document\u2026", "Rename"],
+    "sidebar-menu": ["Rename", "Delete Folder"],
 }
 
 # Names a place must show, whatever the element's role.
 SHOWN = {
     "speed-paused": ["Keys: Space play, Left and Right Arrows sentence, Up and Down Arrows speed", "Speed"],
+    "setup-welcome-send": ["Send", "Explain what happens when I press Return, in Lumera"],
+    "book-overview": ["Contents"],
+    "contents": ["Contents"],
 }
 
 SETTINGS_TABS = ["Reading", "Appearance", "Agents", "General"]
@@ -232,6 +273,15 @@ class Walk:
         if key == "aids-panel":
             chosen = [e.name for e in elements if e.name in ("Off", "Self-paced", "Timed") and e.selected]
             check(len(chosen) == 1, "the guide's pace is selected: %r" % chosen)
+        if key == "contents":
+            # The open chapter shows its sections, the others can: each says which.
+            chapters = [e for e in elements if e.expandable and e.name.startswith("Chapter ")]
+            opened = [e.name for e in chapters if e.expanded]
+            check(len(chapters) > 1 and len(opened) == 1,
+                  "the open chapter alone is expanded: %r of %r" % (opened, [e.name for e in chapters]))
+        if key == "setup-welcome-read":
+            chosen = [e.name for e in elements if e.name in ("Guide", "Speed read") and e.selected]
+            check(len(chosen) == 1, "the demonstration's aid is selected: %r" % chosen)
         if key == "settings-appearance":
             chosen = [e.name for e in elements if e.name in ("System", "Light", "Dark") and e.selected]
             check(len(chosen) == 1, "one theme is selected: %r" % chosen)
@@ -278,6 +328,12 @@ class Walk:
         (folders or rows)[0].act("Open")
         self.reader.desktop.wait_for(lambda: sorted(e.name for e in page_rows(self.reader.elements())) != before,
                                      30, "the row opened")
+
+    def work_contents(self):
+        def chapter(opened):
+            return lambda e: e.expandable and e.expanded == opened and e.name.startswith("Chapter 2, ")
+        self.reader.wait(chapter(False), "the second chapter closed")[0].act("Press")
+        self.reader.wait(chapter(True), "the second chapter opened")
 
     def work_settings_reading(self):
         self.choose("Settings groups", "Appearance")

@@ -695,6 +695,47 @@ TEST_F(BookTest, EachContentsRowIsANamedButtonAScreenReaderCanPress) {
     EXPECT_EQ(session->screen(), ReaderSession::Screen::page);
 }
 
+// A numbered chapter with sections tells a screen reader whether they show, and the state
+// follows its press; a section, and a part's heading, is not expandable.
+TEST_F(BookTest, ANumberedChapterTellsWhetherItsSectionsShow) {
+    auto session = onOverview(book(12, 3, 520, true));
+    BookOverview overview(*session, *session->outline(), &host);
+    overview.revealContents(0);
+    QCoreApplication::processEvents();
+    ContentsView* list = overview.contents();
+    ASSERT_TRUE(list);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(list);
+    ASSERT_NE(read, nullptr);
+    const auto rowNamed = [&](const QString& start) -> QAccessibleInterface* {
+        for (int i = 0; i < read->childCount(); ++i)
+            if (read->child(i)->text(QAccessible::Name).startsWith(start)) return read->child(i);
+        return nullptr;
+    };
+    const auto& outline = *session->outline();
+    const QString first = QStringLiteral("Chapter %1, ").arg(*outline.chapters[0].number);
+    const QString second = QStringLiteral("Chapter %1, ").arg(*outline.chapters[1].number);
+    ASSERT_TRUE(rowNamed(first) && rowNamed(second));
+    EXPECT_TRUE(rowNamed(first)->state().expandable);
+    EXPECT_TRUE(rowNamed(first)->state().expanded);
+    EXPECT_FALSE(rowNamed(first)->state().collapsed);
+    EXPECT_TRUE(rowNamed(second)->state().expandable);
+    EXPECT_FALSE(rowNamed(second)->state().expanded);
+    EXPECT_TRUE(rowNamed(second)->state().collapsed);
+    QAccessibleInterface* section = rowNamed(outline.chapters[0].sections[1].title + ", ");
+    ASSERT_TRUE(section);
+    EXPECT_FALSE(section->state().expandable);
+    QAccessibleInterface* heading = rowNamed(outline.parts[0].label + ", ");
+    ASSERT_TRUE(heading);
+    EXPECT_EQ(heading->role(), QAccessible::Heading);
+    EXPECT_FALSE(heading->state().expandable);
+    EXPECT_TRUE(heading->actionInterface()->actionNames().isEmpty()) << "a heading is read, not pressed";
+
+    rowNamed(second)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(rowNamed(second)->state().expanded);
+    EXPECT_TRUE(rowNamed(first)->state().collapsed);
+}
+
 // A screen reader meets each chapter capsule of the book map as a button named by its chapter
 // and how much of it is read; pressing one opens that chapter in the contents.
 TEST_F(BookTest, EachChapterOfTheBookMapIsAButtonThatOpensIt) {

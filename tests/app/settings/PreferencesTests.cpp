@@ -10,6 +10,7 @@
 #include <QAccessibleActionInterface>
 #include <QScrollArea>
 #include <QSettings>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -180,6 +181,33 @@ TEST(FontFamilyPicker, EachListRowIsANamedButtonSelectedWhileChosen) {
     read->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(picker.selection(), std::optional<QString>("Noto Mono"));
+}
+
+// A search that matches nothing leaves one line, read as text and not pressed.
+TEST(FontFamilyPicker, NoMatchIsALineOfTextForAScreenReader) {
+    FontFamily serif;
+    serif.name = QStringLiteral("Liberation Serif");
+    FontFamilyPicker picker({serif}, std::nullopt, QStringLiteral("Choose"));
+    QSignalSpy chosen(&picker, &FontFamilyPicker::chosen);
+    picker.open();
+    auto* search = picker.findChild<QLineEdit*>();
+    ASSERT_TRUE(search);
+    search->setText(QStringLiteral("zzz"));
+    auto* scroller = picker.findChild<QScrollArea*>();
+    ASSERT_TRUE(scroller && scroller->widget());
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(scroller->widget());
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->childCount(), 1);
+    QAccessibleInterface* line = read->child(0);
+    EXPECT_EQ(line->role(), QAccessible::StaticText);
+    EXPECT_EQ(line->text(QAccessible::Name), "No match");
+    ASSERT_NE(line->actionInterface(), nullptr);
+    EXPECT_TRUE(line->actionInterface()->actionNames().isEmpty());
+    line->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(chosen.count(), 0);
+    search->setText(QStringLiteral("serif"));
+    ASSERT_EQ(read->childCount(), 1);
+    EXPECT_EQ(read->child(0)->text(QAccessible::Name), "Liberation Serif, No bold");
 }
 
 TEST(SettingsPreview, CaptionsAndRowsFollowTheSettings) {

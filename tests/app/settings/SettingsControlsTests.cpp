@@ -17,6 +17,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <gtest/gtest.h>
 
 namespace lumera {
@@ -214,6 +216,35 @@ TEST_F(SettingsPlaceTest, TheRecorderFieldShowsWhatItRecords) {
     EXPECT_TRUE(ShortcutRecording::passesThrough(Qt::Key_C, Qt::ControlModifier));
     EXPECT_FALSE(ShortcutRecording::passesThrough(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier));
     EXPECT_FALSE(ShortcutRecording::passesThrough(Qt::Key_R, Qt::ControlModifier));
+}
+
+// A screen reader meets the field and the restore arrow as buttons of their own: the field's
+// press records, the arrow's restores the default and the arrow goes with it.
+TEST_F(SettingsPlaceTest, TheRestoreArrowIsAButtonOfItsOwn) {
+    ShortcutRecording recording;
+    recording.setHost(&host);
+    QWidget window;
+    auto* field = new ShortcutRecorder(recording, Shortcut::selection, &window);
+    window.show();
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(field);
+    ASSERT_NE(read, nullptr);
+    const auto names = [read] {
+        QStringList all;
+        for (int i = 0; i < read->childCount(); ++i) all << read->child(i)->text(QAccessible::Name);
+        return all;
+    };
+    EXPECT_EQ(names(), QStringList{"Ctrl+Alt+R"}) << "the default needs no restore";
+    read->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(field->isRecording());
+    recording.handle(false, KeyCombo{40, 6144});
+    ASSERT_EQ(names(), (QStringList{"Ctrl+Alt+K", "Restore Ctrl+Alt+R"}));
+    QAccessibleInterface* restore = read->child(1);
+    EXPECT_EQ(restore->role(), QAccessible::Button);
+    EXPECT_EQ(restore->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    restore->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(recording.current(Shortcut::selection), recording.defaultCombo(Shortcut::selection));
+    EXPECT_FALSE(field->isRecording()) << "restoring records nothing";
+    EXPECT_EQ(names(), QStringList{"Ctrl+Alt+R"});
 }
 
 } // namespace

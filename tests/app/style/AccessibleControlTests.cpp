@@ -119,6 +119,49 @@ TEST(AccessibleControlTests, DrawnPartsAreChildrenWithNamesStatesAndActions) {
                                   {1, QStringLiteral("Open")}, {0, QAccessibleActionInterface::pressAction()}}));
 }
 
+// A part that shows parts under it says whether they show; a line of text has no action, and
+// an action it does not offer reaches no one.
+TEST(AccessibleControlTests, PartsTellWhetherTheyAreOpenAndTextTakesNoPress) {
+    QWidget host;
+    AccessibleControl control(&host, QAccessible::List);
+    bool open = false;
+    std::vector<std::pair<int, QString>> pressed;
+    control.setAccessibleParts(
+        [&open] {
+            AccessiblePart chapter;
+            chapter.name = QStringLiteral("Chapter 1");
+            chapter.expanded = open;
+            AccessiblePart note;
+            note.name = QStringLiteral("No match");
+            note.role = QAccessible::StaticText;
+            note.pressable = false;
+            AccessiblePart plain;
+            plain.name = QStringLiteral("Section");
+            return std::vector<AccessiblePart>{chapter, note, plain};
+        },
+        [&pressed](int index, const QString& action) { pressed.push_back({index, action}); });
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&host);
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->childCount(), 3);
+    QAccessibleInterface* chapter = read->child(0);
+    EXPECT_TRUE(chapter->state().expandable);
+    EXPECT_FALSE(chapter->state().expanded);
+    EXPECT_TRUE(chapter->state().collapsed);
+    open = true;
+    EXPECT_TRUE(chapter->state().expanded);
+    EXPECT_FALSE(chapter->state().collapsed);
+    EXPECT_FALSE(read->child(2)->state().expandable) << "a part without parts under it";
+    EXPECT_FALSE(read->child(2)->state().collapsed);
+
+    QAccessibleInterface* note = read->child(1);
+    ASSERT_NE(note->actionInterface(), nullptr);
+    EXPECT_TRUE(note->actionInterface()->actionNames().isEmpty());
+    note->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    chapter->actionInterface()->doAction(QStringLiteral("Open"));
+    chapter->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(pressed, (std::vector<std::pair<int, QString>>{{0, QAccessibleActionInterface::pressAction()}}));
+}
+
 TEST(AccessibleControlTests, EachPillIsAButtonSelectedWhileChosenAndPressedChoosesIt) {
     SettingsPills pills({{QStringLiteral("system"), QStringLiteral("System")},
                          {QStringLiteral("light"), QStringLiteral("Light")},

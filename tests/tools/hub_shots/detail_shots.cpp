@@ -74,6 +74,7 @@ bool saveScreen(const QString& folder, const QString& name) {
         return false;
     }
     std::cout << path.toStdString() << "\n";
+    holdForReader(name);
     return true;
 }
 

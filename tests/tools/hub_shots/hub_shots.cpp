@@ -27,6 +27,7 @@
 #include "imports/ImportModel.h"
 #include "imports/OpeningModel.h"
 #include "library/LibraryModel.h"
+#include "margin/MarginDisplay.h"
 #include "margin/MarginModel.h"
 #include "margin/MarginThreads.h"
 #include "panes/BookOverview.h"
@@ -77,6 +78,23 @@ bool saveArea(const QString& folder, const QString& name, const QSize& size);
 
 namespace {
 
+void wait(int milliseconds);
+QString holdFolder();
+
+} // namespace
+
+void lumera::holdForReader(const QString& name) {
+    const QString folder = holdFolder();
+    if (folder.isEmpty()) return;
+    std::cout.flush();
+    const QString go = QDir(folder).filePath(name + QStringLiteral(".go"));
+    QElapsedTimer held;
+    held.start();
+    while (!QFile::exists(go) && held.elapsed() < 600000) wait(50);
+}
+
+namespace {
+
 const QString fixtures = QStringLiteral(LUMERA_FIXTURES_DIR);
 
 void wait(int milliseconds) {
@@ -95,15 +113,6 @@ std::vector<const char*> themeNames() {
     return {"light"};
 }
 
-void holdForReader(const QString& name) {
-    const QString folder = holdFolder();
-    if (folder.isEmpty()) return;
-    std::cout.flush();
-    const QString go = QDir(folder).filePath(name + QStringLiteral(".go"));
-    QElapsedTimer held;
-    held.start();
-    while (!QFile::exists(go) && held.elapsed() < 600000) wait(50);
-}
 
 // Waits until every figure on the page under `root` has drawn and its height has held for a
 // while (a diagram passes through other heights while it draws, slowly under the
@@ -479,6 +488,7 @@ bool sidebarShots(const QString& out, const QString& theme, HubController& hub, 
         const QString path = QDir(out).filePath(name + "-" + theme + QStringLiteral(".png"));
         if (!screen.save(path)) return false;
         std::cout << path.toStdString() << "\n";
+        holdForReader(name + "-" + theme);
         return true;
     };
     QSet<QUuid> open;
@@ -489,6 +499,19 @@ bool sidebarShots(const QString& out, const QString& theme, HubController& hub, 
 
     SidebarTreeView* tree = sidebar->tree();
     const SidebarTreeModel& rows = tree->treeModel();
+    // A project's menu, as its More button or a right click opens it.
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        if (rows.line(row).kind != SidebarLine::Kind::project) continue;
+        if (QMenu* menu = tree->menuFor(row, SidebarPointer::Part::more)) {
+            const QRect line = tree->visualRect(rows.index(row));
+            menu->popup(tree->viewport()->mapToGlobal(line.bottomRight() - QPoint(48, -2)));
+            wait(500);
+            saved &= shot(QStringLiteral("sidebar-project-menu"), 200);
+            menu->close();
+            wait(200);
+        }
+        break;
+    }
     int folderRow = -1;
     for (int row = 0; row < rows.rowCount(); ++row)
         if (rows.line(row).kind == SidebarLine::Kind::folder) {
@@ -1044,6 +1067,11 @@ bool marginStates(MarginModel& margin, ReaderSession& session, const QString& ou
     }
     margin.clearFocus();
 
+    // The chat before its first message offers its starter questions.
+    margin.toggleChat();
+    shoot("starters");
+    margin.toggleChat();
+
     const MarginThread chat = shotThread(margin, session, MarginThread::Kind::chat, free[0],
                                          QStringLiteral("What does the page say about drift?"));
     made.push_back(chat.id);
@@ -1101,12 +1129,25 @@ bool marginShot(HubController& hub, AppModel& model, QWidget* window, const QStr
         reply.id = QUuid::createUuid();
         reply.who = MarginThread::Message::Who::claude;
         reply.sentences = {MarginThread::Sentence{said[size_t(at++ % 3)], {}}};
+        // The first note cites its sentence.
+        if (at == 1) {
+            const ReadingPlan::Sentence& cited = plan.sentences[size_t(sentences.lower + offset)];
+            reply.sentences.front().citations.push_back(MarginThread::Citation{
+                entry->document.id, entry->document.title, cited.block, cited.text, cited.id, std::nullopt, std::nullopt});
+        }
         thread.messages.push_back(reply);
         threads.push_back(thread);
     }
     margin.ledger().setThreads(threads);
     wait(900);
     bool saved = save(out, "margin-notes-" + theme);
+    // The notes as marks beside their sentences, each opening its note.
+    const MarginShow shown = margin.display().show();
+    margin.display().setShow(MarginShow::marks);
+    wait(700);
+    saved &= save(out, "margin-marks-" + theme);
+    margin.display().setShow(shown);
+    wait(500);
     const QRect full = window->geometry();
     window->setGeometry(0, 0, 1100, 700);
     wait(900);
@@ -1146,10 +1187,25 @@ bool speedShots(HubController& hub, AppModel& model, const QString& out, const Q
     return saved;
 }
 
+// A book's overview with its map of chapters, then its contents open at the first chapter.
+static bool bookShots(const QString& out, const QString& theme, HubController& hub, AppModel& model, QWidget* window,
+               const LibraryEntry& book) {
+    finish(model.opening().open(book, true));
+    // The light round left the book on its page: back to its overview.
+    if (auto open = hub.model().tab(book.document.id))
+        open->session().openOverview();
+    wait(900);
+    bool saved = save(out, "book-overview-" + theme);
+    if (auto* overview = window->findChild<BookOverview*>()) overview->revealContents(0);
+    wait(900);
+    saved &= save(out, "contents-" + theme);
+    return saved;
+}
+
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     if (argc != 2 && argc != 3) {
-        std::cerr << "usage: hub_shots DIR [settings|setup|places|panes|detail|aids|speed|project|edges|margin]\n";
+        std::cerr << "usage: hub_shots DIR [settings|setup|places|panes|detail|aids|speed|project|edges|margin|sidebar|book]\n";
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
@@ -1228,6 +1284,21 @@ int main(int argc, char** argv) {
         return inBothThemes([&](const QString& theme) {
             return marginShot(hub, model, window, out, theme, finish(model.library().entry(sample.documents[3])));
         });
+    if (only == QLatin1String("sidebar"))
+        return inBothThemes([&](const QString& theme) {
+            hub.model().go(HubPlace::project(sample.reading));
+            wait(700);
+            return sidebarShots(out, theme, hub, model);
+        });
+    if (only == QLatin1String("book")) {
+        const auto book = finish(model.library().add(bookDocument()));
+        return inBothThemes([&](const QString& theme) {
+            const bool saved = bookShots(out, theme, hub, model, window, book.entry);
+            hub.closeTab();
+            wait(300);
+            return saved;
+        });
+    }
     if (only == QLatin1String("aids"))
         return inBothThemes([&](const QString& theme) {
             return aidsShots(hub, model, window, out, theme, finish(model.library().entry(sample.documents[3])));
@@ -1319,15 +1390,7 @@ int main(int argc, char** argv) {
     for (const char* name : themeNames()) {
         const QString theme = QString::fromLatin1(name);
         AppearanceState::shared().setTheme(theme);
-        finish(model.opening().open(book.entry, true));
-        // The light round left the book on its page: back to its overview.
-        if (auto open = hub.model().tab(book.entry.document.id))
-            open->session().openOverview();
-        wait(900);
-        saved &= save(out, "book-overview-" + theme);
-        if (auto* overview = window->findChild<BookOverview*>()) overview->revealContents(0);
-        wait(900);
-        saved &= save(out, "contents-" + theme);
+        saved &= bookShots(out, theme, hub, model, window, book.entry);
         auto tab = hub.model().tab(book.entry.document.id);
         if (tab) {
             tab->go(tab->position());

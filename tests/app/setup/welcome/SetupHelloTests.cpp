@@ -198,6 +198,98 @@ TEST(SetupHello, EachTabIsAPageTabAScreenReaderCanPick) {
     EXPECT_FALSE(read->child(0)->state().selected);
 }
 
+// What a screen reader hears of a pane: its parts' names, roles and whether each is pressed.
+struct HelloHeardPart {
+    QString name;
+    QAccessible::Role role;
+    bool pressable;
+    bool selected;
+    friend bool operator==(const HelloHeardPart&, const HelloHeardPart&) = default;
+    friend void PrintTo(const HelloHeardPart& part, std::ostream* out) {
+        *out << part.name.toStdString() << " (role " << int(part.role) << (part.pressable ? ", pressed" : "")
+             << (part.selected ? ", selected" : "") << ")";
+    }
+};
+
+std::vector<HelloHeardPart> helloHeardOf(QWidget* pane) {
+    std::vector<HelloHeardPart> heard;
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(pane);
+    if (!read) return heard;
+    for (int i = 0; i < read->childCount(); ++i) {
+        QAccessibleInterface* part = read->child(i);
+        const QStringList actions = part->actionInterface() ? part->actionInterface()->actionNames() : QStringList{};
+        heard.push_back({part->text(QAccessible::Name), part->role(),
+                         actions.contains(QAccessibleActionInterface::pressAction()), bool(part->state().selected)});
+    }
+    return heard;
+}
+
+void pressHelloPart(QWidget* pane, const QString& name) {
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(pane);
+    for (int i = 0; read && i < read->childCount(); ++i)
+        if (read->child(i)->text(QAccessible::Name) == name)
+            return read->child(i)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ADD_FAILURE() << "no part named " << name.toStdString();
+}
+
+// Each pane of the demonstration is a group named by its tab: the prompt is read whole while
+// it is typed, the card only once it has arrived, the note only once it is whole, and the
+// key caps and the aids are buttons whose press replays or chooses as a click does.
+TEST(SetupHello, EachDemonstrationPaneTellsAScreenReaderWhatItShows) {
+    using R = QAccessible::Role;
+    Welcome w;
+    w.at(3.2);
+    HelloDemo& demo = *w.screen.demo();
+    QWidget* send = w.screen.stageView()->shownPane();
+    QAccessibleInterface* pane = QAccessible::queryAccessibleInterface(send);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->role(), R::Grouping);
+    EXPECT_EQ(pane->text(QAccessible::Name), "Send");
+    const HelloHeardPart prompt{HelloDemo::prompt(), R::StaticText, false, false};
+    const HelloHeardPart again{"Send again", R::Button, true, false};
+    EXPECT_EQ(helloHeardOf(send), (std::vector<HelloHeardPart>{prompt, again})) << "typing, the card not come";
+    w.at(3.2 + 0.5 + HelloDemo::promptLength() * 0.038 + 1.7);
+    ASSERT_TRUE(demo.arrived());
+    EXPECT_EQ(helloHeardOf(send), (std::vector<HelloHeardPart>{
+                                 prompt, {"Opened in Lumera", R::StaticText, false, false}, again,
+                                 {"From Claude Code: What happens when you press Return", R::StaticText, false, false}}));
+    pressHelloPart(send, "Send again");
+    EXPECT_FALSE(demo.isAuto());
+    EXPECT_FALSE(demo.arrived());
+    EXPECT_EQ(helloHeardOf(send), (std::vector<HelloHeardPart>{prompt, again}));
+
+    demo.pick(Pane::read);
+    QWidget* read = w.screen.stageView()->shownPane();
+    ASSERT_TRUE(qobject_cast<HelloRead*>(read));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(read)->text(QAccessible::Name), "Read");
+    const HelloHeardPart title{"What happens when you press Return", R::Heading, false, false};
+    const HelloHeardPart figure{"Figure for this sentence", R::Graphic, true, false};
+    EXPECT_EQ(helloHeardOf(read), (std::vector<HelloHeardPart>{title, figure, {"Guide", R::Button, true, true},
+                                                      {"Speed read", R::Button, true, false}}));
+    pressHelloPart(read, "Speed read");
+    EXPECT_EQ(demo.mode(), HelloDemo::ReadMode::speed);
+    EXPECT_EQ(helloHeardOf(read), (std::vector<HelloHeardPart>{title, figure, {"Guide", R::Button, true, false},
+                                                      {"Speed read", R::Button, true, true}}));
+    const int replays = demo.replays();
+    pressHelloPart(read, "Figure for this sentence");
+    EXPECT_EQ(demo.replays(), replays + 1);
+
+    const double asked = w.clock->elapsed;
+    demo.pick(Pane::ask);
+    QWidget* ask = w.screen.stageView()->shownPane();
+    ASSERT_TRUE(qobject_cast<HelloAsk*>(ask));
+    const HelloHeardPart heading{"What happens when you press Return", R::Heading, false, false};
+    const HelloHeardPart explain{"Explain again", R::Button, true, false};
+    EXPECT_EQ(helloHeardOf(ask), (std::vector<HelloHeardPart>{heading, explain})) << "no note yet";
+    w.at(asked + 12);
+    ASSERT_EQ(demo.noteWords(), HelloDemo::answerWords());
+    EXPECT_EQ(helloHeardOf(ask), (std::vector<HelloHeardPart>{heading, {HelloDemo::answer(), R::StaticText, false, false},
+                                                     explain}));
+    pressHelloPart(ask, "Explain again");
+    EXPECT_EQ(demo.noteWords(), 0);
+    EXPECT_EQ(helloHeardOf(ask), (std::vector<HelloHeardPart>{heading, explain}));
+}
+
 // The welcome's blur keeps a picture's transparent edges: what is blurred spreads into them
 // and fades, instead of staying solid or darkening at the border.
 TEST(HelloBlur, SofteningSpreadsIntoTheClearEdgesAndLeavesASharpPictureAlone) {
