@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace lumera {
 
 namespace {
@@ -87,6 +89,14 @@ QString HubTab::spokenName() const {
     return HubTabs::accessibleLabel(HubTabs::reading(readingTab->session()));
 }
 
+void HubTab::setCut(bool cut) {
+    if (cut == cutOff) return;
+    cutOff = cut;
+    // Not drawn, it leaves the pointer to the bar beneath.
+    setAttribute(Qt::WA_TransparentForMouseEvents, cut);
+    update();
+}
+
 void HubTab::refresh() {
     if (painted != look()) update();
 }
@@ -97,6 +107,7 @@ QRectF HubTab::closeRect() const {
 
 void HubTab::paintEvent(QPaintEvent*) {
     painted = look();
+    if (cutOff) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool isCurrent = current();
@@ -187,6 +198,8 @@ HubTabStrip::HubTabStrip(HubModel& model, HubController&, QWidget* parent)
     rowLayout->setSpacing(int(HubTabs::gap));
     rowLayout->setSizeConstraint(QLayout::SetFixedSize);
     setWidget(row);
+    row->installEventFilter(this); // a tab that grows or shrinks moves the edges
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &HubTabStrip::markCut);
     row->setAutoFillBackground(false); // the scroll area asks its content to fill
     setFixedHeight(int(HubTab::height) + 10);
 
@@ -249,7 +262,7 @@ void HubTabStrip::fit() {
         titles.push_back(tab->titleWhole());
         besides.push_back(tab->besideTitle());
     }
-    const std::vector<double> most = HubTabs::titleWidths(viewport()->width(), titles, besides);
+    const std::vector<double> most = HubTabs::titleWidths(room(), titles, besides);
     for (size_t i = 0; i < shown.size(); ++i)
         shown[i]->setTitleWidth(most[i]);
 }
@@ -257,15 +270,67 @@ void HubTabStrip::fit() {
 void HubTabStrip::resizeEvent(QResizeEvent* event) {
     QScrollArea::resizeEvent(event);
     fit();
-    keepCurrentInView();
+    // At once, not on the next turn: while the panes fold the strip widens frame by frame,
+    // and no frame may show a tab cut at its edge.
+    rowLayout->activate();
+    settle(currentIndex());
+}
+
+std::optional<size_t> HubTabStrip::currentIndex() const {
+    if (!model.place().isTab()) return std::nullopt;
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (shown[i]->tab().document() == model.place().id) return i;
+    return std::nullopt;
 }
 
 void HubTabStrip::wheelEvent(QWheelEvent* event) {
-    // Sideways only: a vertical wheel scrolls the tabs along.
+    // Sideways only: a vertical wheel scrolls the tabs along, a tab for each notch.
     const QPoint delta = event->angleDelta();
-    horizontalScrollBar()->setValue(horizontalScrollBar()->value() -
-                                    (delta.x() ? delta.x() : delta.y()));
+    wheelRest += delta.x() ? delta.x() : delta.y();
+    const int steps = wheelRest / 120;
+    wheelRest -= steps * 120;
     event->accept();
+    if (steps == 0 || shown.empty()) return;
+    const int value = horizontalScrollBar()->value();
+    int first = 0;
+    while (first + 1 < int(shown.size()) && shown[size_t(first) + 1]->x() <= value) ++first;
+    const int to = std::clamp(first - steps, 0, int(shown.size()) - 1);
+    settle(std::nullopt, shown[size_t(to)]->x());
+}
+
+double HubTabStrip::room() const { return contentsRect().width(); }
+
+void HubTabStrip::settle(std::optional<size_t> keep, std::optional<double> wanted) {
+    std::vector<std::pair<double, double>> edges;
+    for (HubTab* tab : shown)
+        edges.emplace_back(tab->x(), tab->x() + tab->width());
+    const double width = room();
+    const HubTabs::TabsView view =
+        HubTabs::wholeTabs(edges, width, wanted.value_or(horizontalScrollBar()->value()), keep);
+    // Scrolled on to the last tabs, the row ends in room enough for the view to stand on a
+    // tab's edge: what is left beside the last tab stays empty bar.
+    const int trailing = edges.empty() || edges.back().second <= width
+                             ? 0
+                             : int(std::ceil(std::max(0.0, view.offset + width - edges.back().second)));
+    if (rowLayout->contentsMargins().right() != trailing) {
+        const QMargins margins = rowLayout->contentsMargins();
+        rowLayout->setContentsMargins(margins.left(), margins.top(), trailing, margins.bottom());
+        rowLayout->activate();
+    }
+    horizontalScrollBar()->setValue(int(view.offset));
+    markCut();
+}
+
+void HubTabStrip::markCut() {
+    const int from = horizontalScrollBar()->value(), to = from + viewport()->width();
+    for (HubTab* tab : shown)
+        tab->setCut(tab->x() < from || tab->x() + tab->width() > to);
+}
+
+bool HubTabStrip::eventFilter(QObject* watched, QEvent* event) {
+    // The tabs stand in their new places once the row's layout is done with them.
+    if (watched == row && event->type() == QEvent::Resize) keepCurrentInView();
+    return QScrollArea::eventFilter(watched, event);
 }
 
 // The strip's empty room moves the window, like the rest of the bar.
@@ -275,13 +340,8 @@ void HubTabStrip::mousePressEvent(QMouseEvent* event) {
 }
 
 void HubTabStrip::keepCurrentInView() {
-    if (!model.place().isTab()) return;
-    const QUuid id = model.place().id;
-    // Once the change that led here is laid out.
-    QTimer::singleShot(0, this, [this, id] {
-        for (HubTab* tab : shown)
-            if (tab->tab().document() == id) ensureWidgetVisible(tab, 0, 0);
-    });
+    // Once the change that led here is laid out. Off a tab the strip only keeps to its edges.
+    QTimer::singleShot(0, this, [this] { settle(currentIndex()); });
 }
 
 } // namespace lumera

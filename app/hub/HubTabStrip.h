@@ -42,6 +42,10 @@ public:
     // The wash behind the tab: 0.08 on the current tab, 0.05 on a hovered one.
     static double washOpacity(bool current, bool hovering);
 
+    // A tab the strip's edge would cut is not drawn, nor takes the pointer, until it shows whole.
+    void setCut(bool cut);
+    bool cut() const { return cutOff; }
+
     QSize sizeHint() const override;
     // Paints the tab again only when what it shows has changed since it was last painted.
     void refresh();
@@ -80,6 +84,7 @@ private:
     double titleMost = 64;
     bool hovering = false;
     bool pressedClose = false;
+    bool cutOff = false;
 };
 
 // The open reading tabs in tab order, sharing the strip's width evenly and scrolling
@@ -95,16 +100,26 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rebuild();
     void fit();
     void keepCurrentInView();
+    // Scrolls to the tab edge nearest `wanted` (the scroll as it stands when none), keeping
+    // the tab `keep` whole, and narrows the view to the tabs that fit whole.
+    void settle(std::optional<size_t> keep, std::optional<double> wanted = std::nullopt);
+    std::optional<size_t> currentIndex() const;
+    // Marks the tabs that the view's edges cut.
+    void markCut();
+    // The strip's whole width, of which the view may show less.
+    double room() const;
 
     HubModel& model;
     QWidget* row;
     QHBoxLayout* rowLayout;
     std::vector<HubTab*> shown;
+    int wheelRest = 0; // wheel turns not yet a whole tab
 };
 
 } // namespace lumera
