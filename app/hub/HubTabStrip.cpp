@@ -63,10 +63,10 @@ double HubTab::titleShown() const {
     return std::min(titleWhole(), titleMost);
 }
 
-double HubTab::besideTitle() const {
+double HubTab::besideTitle(bool hovered) const {
     double width = leading + ringSide + gap + gap + closeSide + trailingPad;
     const HubTabs::Reading reading = HubTabs::reading(readingTab->session());
-    if (HubTabs::showsTimeLeft(reading, current(), hovering))
+    if (HubTabs::showsTimeLeft(reading, current(), hovered && hovering))
         width += TextStyle::caps().width(TextStyle::caps().shown(HubTabs::timeLeft(reading))) +
                  gap;
     return width;
@@ -218,14 +218,17 @@ HubTabStrip::HubTabStrip(HubModel& model, HubController&, QWidget* parent)
         for (HubTab* tab : shown)
             tab->update();
     });
+    // A time left that comes or goes takes its room from the titles or gives it back.
+    connect(&model, &HubModel::screenChanged, this, &HubTabStrip::fit);
     // Time left moves as the reader reads; a tab has nothing else to say it.
     auto* clock = new QTimer(this);
     const auto tick = [this] {
-        for (HubTab* tab : shown) {
-            // A tab not shown can change its screen unheard, and the time left changes width.
-            if (tab->sizeHint().width() != tab->width()) tab->updateGeometry();
+        // A tab not shown can change its screen unheard, and the time left changes width:
+        // the titles share the strip again.
+        if (std::any_of(shown.begin(), shown.end(), [](HubTab* tab) { return tab->sizeHint().width() != tab->width(); }))
+            fit();
+        for (HubTab* tab : shown)
             tab->refresh();
-        }
     };
     connect(clock, &QTimer::timeout, this, tick);
     // It waits while speed-read words play, and catches up when they stop.
@@ -243,8 +246,12 @@ HubTabStrip::HubTabStrip(HubModel& model, HubController&, QWidget* parent)
 }
 
 void HubTabStrip::rebuild() {
-    for (HubTab* tab : shown)
+    // Out of the row at once: until they are deleted they would hold their room in it.
+    for (HubTab* tab : shown) {
+        rowLayout->removeWidget(tab);
+        tab->hide();
         tab->deleteLater();
+    }
     shown.clear();
     for (const std::shared_ptr<ReadingTab>& open : model.tabs()) {
         auto* tab = new HubTab(open, model, row);
@@ -260,7 +267,7 @@ void HubTabStrip::fit() {
     std::vector<double> besides;
     for (HubTab* tab : shown) {
         titles.push_back(tab->titleWhole());
-        besides.push_back(tab->besideTitle());
+        besides.push_back(tab->besideTitle(false));
     }
     const std::vector<double> most = HubTabs::titleWidths(room(), titles, besides);
     for (size_t i = 0; i < shown.size(); ++i)

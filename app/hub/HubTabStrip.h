@@ -37,7 +37,11 @@ public:
     void setTitleWidth(double most);
     // The title's whole width, and the tab's width beside it as it shows now.
     double titleWhole() const;
-    double besideTitle() const;
+    // Beside the title: padding, ring, close icon and a time left, with or without the one a
+    // hover shows (that one makes the tab wider than its share).
+    double besideTitle(bool hovered = true) const;
+    // The width the title takes: its whole width, or the most the strip gives it.
+    double titleShown() const;
     bool current() const;
     // The wash behind the tab: 0.08 on the current tab, 0.05 on a hovered one.
     static double washOpacity(bool current, bool hovering);
@@ -61,7 +65,6 @@ protected:
 
 private:
     QRectF closeRect() const;
-    double titleShown() const;
     void select();
     void closeTab();
 

@@ -581,5 +581,44 @@ TEST_F(HubViewTest, AScrolledTabStripShowsOnlyWholeTabs) {
     EXPECT_EQ(strip->horizontalScrollBar()->value(), 0);
 }
 
+// While the current tab shows its time left, that room comes out of the titles; once the
+// reader is back on the plain page it goes back to them. A title cut short fills the strip
+// exactly: the tabs neither run past it (to scroll) nor leave room unused.
+TEST_F(HubViewTest, ACutTitleTakesAllTheRoomTheStripHasAsTheTimeLeftComesAndGoes) {
+    auto* strip = view->findChild<HubTabStrip*>();
+    LibraryEntry entry = app.tabs.entryFor(ReaderSession::Screen::finished);
+    entry.document.title = QStringLiteral("A history of the harbour wall, its builders, keepers and lamps, over three "
+                                          "centuries of weather, wreck and repair along the northern coast");
+    auto essay = app.tabs.make(entry);
+    window->resize(1000, 900);
+    hub.model().appendTab(app.tabs.make(QStringLiteral("River notes")));
+    hub.model().appendTab(essay);
+    hub.model().go(HubPlace::tab(essay->document()));
+    HubTab* tab = strip->tabs()[1];
+    const auto fills = [&] {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const int row = strip->widget()->width();
+        return tab->width() == tab->sizeHint().width() && row <= strip->width() && row >= strip->width() - 2;
+    };
+    const auto said = [&] {
+        return QStringLiteral("title %1 of %2, tabs %3 in a strip %4")
+            .arg(tab->titleShown())
+            .arg(tab->titleWhole())
+            .arg(strip->widget()->width())
+            .arg(strip->width())
+            .toStdString();
+    };
+    for (const auto screen : {ReaderSession::Screen::finished, ReaderSession::Screen::page}) {
+        if (screen == ReaderSession::Screen::finished)
+            test::TabMaker::bring(essay->session(), screen);
+        else
+            essay->session().startOver();
+        ASSERT_EQ(essay->session().screen(), screen);
+        hub.model().noteScreenChanged();
+        EXPECT_TRUE(QTest::qWaitFor(fills, 3000)) << "on " << int(screen) << ": " << said();
+        EXPECT_LT(tab->titleShown(), tab->titleWhole()) << "a title longer than the strip";
+    }
+}
+
 } // namespace
 } // namespace lumera
