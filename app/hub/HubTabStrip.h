@@ -110,12 +110,12 @@ private:
     void fit();
     void keepCurrentInView();
     // Scrolls to the tab edge nearest `wanted` (the scroll as it stands when none), keeping
-    // the tab `keep` whole, and narrows the view to the tabs that fit whole.
+    // the tab `keep` whole, and marks the tabs the view's edges cut.
     void settle(std::optional<size_t> keep, std::optional<double> wanted = std::nullopt);
     std::optional<size_t> currentIndex() const;
     // Marks the tabs that the view's edges cut.
     void markCut();
-    // The strip's whole width, of which the view may show less.
+    // The strip's whole width, which the titles share.
     double room() const;
 
     HubModel& model;
