@@ -182,10 +182,9 @@ void HubColumn::followHold() {
 }
 
 void HubColumn::placeStrips() {
-    place->setGeometry(rect());
-    // The strips stack up from the column's foot, the hold line lowest and the others above
-    // the page's foot bar: at the top they would lie over the place's title and the page's
-    // head, lower over the foot's controls.
+    // The strips stack up from the column's foot, the hold line lowest, and the place ends
+    // above them: over it they would lie on its controls (a page's foot bar, the buttons at
+    // the end of Settings) until they went.
     const QRectF area = HubLayout::stripsArea(QRectF(rect()));
     const int width = int(area.width());
     int bottom = int(area.bottom()) - int(HubLayout::stripsTop);
@@ -194,11 +193,12 @@ void HubColumn::placeStrips() {
         bottom -= h + int(HubLayout::stripsGap);
     };
     if (heldDocument) stack(hold, std::max(hold->heightForWidth(width), hold->sizeHint().height()));
-    bottom = std::min(bottom, int(area.bottom()) - int(HubLayout::stripsTop) - int(HubLayout::stripsFoot));
     if (showing.notice)
         stack(noticeBanner, noticeBanner->heightForWidth(width) > 0 ? noticeBanner->heightForWidth(width)
                                                                     : noticeBanner->sizeHint().height());
     if (showing.imports) stack(imports, imports->sizeHint().height());
+    const bool any = heldDocument || showing.notice || showing.imports;
+    place->setGeometry(QRect(0, 0, this->width(), any ? std::max(0, bottom) : height()));
 }
 
 void HubColumn::resizeEvent(QResizeEvent* event) {

@@ -25,8 +25,6 @@ constexpr double stripsWidth = 560; // the notice and import strips at most
 constexpr double stripsSide = 8;
 constexpr double stripsTop = 4;
 constexpr double stripsGap = 8;
-// The strips keep clear of a page's foot bar, where its controls stand.
-constexpr double stripsFoot = 56;
 
 struct SheetInsets {
     double leading = 0; // the sheet column's leading padding

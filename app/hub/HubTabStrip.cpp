@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace lumera {
 
 namespace {
@@ -61,10 +63,10 @@ double HubTab::titleShown() const {
     return std::min(titleWhole(), titleMost);
 }
 
-double HubTab::besideTitle() const {
+double HubTab::besideTitle(bool hovered) const {
     double width = leading + ringSide + gap + gap + closeSide + trailingPad;
     const HubTabs::Reading reading = HubTabs::reading(readingTab->session());
-    if (HubTabs::showsTimeLeft(reading, current(), hovering))
+    if (HubTabs::showsTimeLeft(reading, current(), hovered && hovering))
         width += TextStyle::caps().width(TextStyle::caps().shown(HubTabs::timeLeft(reading))) +
                  gap;
     return width;
@@ -87,6 +89,14 @@ QString HubTab::spokenName() const {
     return HubTabs::accessibleLabel(HubTabs::reading(readingTab->session()));
 }
 
+void HubTab::setCut(bool cut) {
+    if (cut == cutOff) return;
+    cutOff = cut;
+    // Not drawn, it leaves the pointer to the bar beneath.
+    setAttribute(Qt::WA_TransparentForMouseEvents, cut);
+    update();
+}
+
 void HubTab::refresh() {
     if (painted != look()) update();
 }
@@ -97,6 +107,7 @@ QRectF HubTab::closeRect() const {
 
 void HubTab::paintEvent(QPaintEvent*) {
     painted = look();
+    if (cutOff) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool isCurrent = current();
@@ -187,6 +198,8 @@ HubTabStrip::HubTabStrip(HubModel& model, HubController&, QWidget* parent)
     rowLayout->setSpacing(int(HubTabs::gap));
     rowLayout->setSizeConstraint(QLayout::SetFixedSize);
     setWidget(row);
+    row->installEventFilter(this); // a tab that grows or shrinks moves the edges
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &HubTabStrip::markCut);
     row->setAutoFillBackground(false); // the scroll area asks its content to fill
     setFixedHeight(int(HubTab::height) + 10);
 
@@ -205,14 +218,17 @@ HubTabStrip::HubTabStrip(HubModel& model, HubController&, QWidget* parent)
         for (HubTab* tab : shown)
             tab->update();
     });
+    // A time left that comes or goes takes its room from the titles or gives it back.
+    connect(&model, &HubModel::screenChanged, this, &HubTabStrip::fit);
     // Time left moves as the reader reads; a tab has nothing else to say it.
     auto* clock = new QTimer(this);
     const auto tick = [this] {
-        for (HubTab* tab : shown) {
-            // A tab not shown can change its screen unheard, and the time left changes width.
-            if (tab->sizeHint().width() != tab->width()) tab->updateGeometry();
+        // A tab not shown can change its screen unheard, and the time left changes width:
+        // the titles share the strip again.
+        if (std::any_of(shown.begin(), shown.end(), [](HubTab* tab) { return tab->sizeHint().width() != tab->width(); }))
+            fit();
+        for (HubTab* tab : shown)
             tab->refresh();
-        }
     };
     connect(clock, &QTimer::timeout, this, tick);
     // It waits while speed-read words play, and catches up when they stop.
@@ -230,8 +246,12 @@ HubTabStrip::HubTabStrip(HubModel& model, HubController&, QWidget* parent)
 }
 
 void HubTabStrip::rebuild() {
-    for (HubTab* tab : shown)
+    // Out of the row at once: until they are deleted they would hold their room in it.
+    for (HubTab* tab : shown) {
+        rowLayout->removeWidget(tab);
+        tab->hide();
         tab->deleteLater();
+    }
     shown.clear();
     for (const std::shared_ptr<ReadingTab>& open : model.tabs()) {
         auto* tab = new HubTab(open, model, row);
@@ -247,9 +267,9 @@ void HubTabStrip::fit() {
     std::vector<double> besides;
     for (HubTab* tab : shown) {
         titles.push_back(tab->titleWhole());
-        besides.push_back(tab->besideTitle());
+        besides.push_back(tab->besideTitle(false));
     }
-    const std::vector<double> most = HubTabs::titleWidths(viewport()->width(), titles, besides);
+    const std::vector<double> most = HubTabs::titleWidths(room(), titles, besides);
     for (size_t i = 0; i < shown.size(); ++i)
         shown[i]->setTitleWidth(most[i]);
 }
@@ -257,15 +277,67 @@ void HubTabStrip::fit() {
 void HubTabStrip::resizeEvent(QResizeEvent* event) {
     QScrollArea::resizeEvent(event);
     fit();
-    keepCurrentInView();
+    // At once, not on the next turn: while the panes fold the strip widens frame by frame,
+    // and no frame may show a tab cut at its edge.
+    rowLayout->activate();
+    settle(currentIndex());
+}
+
+std::optional<size_t> HubTabStrip::currentIndex() const {
+    if (!model.place().isTab()) return std::nullopt;
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (shown[i]->tab().document() == model.place().id) return i;
+    return std::nullopt;
 }
 
 void HubTabStrip::wheelEvent(QWheelEvent* event) {
-    // Sideways only: a vertical wheel scrolls the tabs along.
+    // Sideways only: a vertical wheel scrolls the tabs along, a tab for each notch.
     const QPoint delta = event->angleDelta();
-    horizontalScrollBar()->setValue(horizontalScrollBar()->value() -
-                                    (delta.x() ? delta.x() : delta.y()));
+    wheelRest += delta.x() ? delta.x() : delta.y();
+    const int steps = wheelRest / 120;
+    wheelRest -= steps * 120;
     event->accept();
+    if (steps == 0 || shown.empty()) return;
+    const int value = horizontalScrollBar()->value();
+    int first = 0;
+    while (first + 1 < int(shown.size()) && shown[size_t(first) + 1]->x() <= value) ++first;
+    const int to = std::clamp(first - steps, 0, int(shown.size()) - 1);
+    settle(std::nullopt, shown[size_t(to)]->x());
+}
+
+double HubTabStrip::room() const { return contentsRect().width(); }
+
+void HubTabStrip::settle(std::optional<size_t> keep, std::optional<double> wanted) {
+    std::vector<std::pair<double, double>> edges;
+    for (HubTab* tab : shown)
+        edges.emplace_back(tab->x(), tab->x() + tab->width());
+    const double width = room();
+    const HubTabs::TabsView view =
+        HubTabs::wholeTabs(edges, width, wanted.value_or(horizontalScrollBar()->value()), keep);
+    // Scrolled on to the last tabs, the row ends in room enough for the view to stand on a
+    // tab's edge: what is left beside the last tab stays empty bar.
+    const int trailing = edges.empty() || edges.back().second <= width
+                             ? 0
+                             : int(std::ceil(std::max(0.0, view.offset + width - edges.back().second)));
+    if (rowLayout->contentsMargins().right() != trailing) {
+        const QMargins margins = rowLayout->contentsMargins();
+        rowLayout->setContentsMargins(margins.left(), margins.top(), trailing, margins.bottom());
+        rowLayout->activate();
+    }
+    horizontalScrollBar()->setValue(int(view.offset));
+    markCut();
+}
+
+void HubTabStrip::markCut() {
+    const int from = horizontalScrollBar()->value(), to = from + viewport()->width();
+    for (HubTab* tab : shown)
+        tab->setCut(tab->x() < from || tab->x() + tab->width() > to);
+}
+
+bool HubTabStrip::eventFilter(QObject* watched, QEvent* event) {
+    // The tabs stand in their new places once the row's layout is done with them.
+    if (watched == row && event->type() == QEvent::Resize) keepCurrentInView();
+    return QScrollArea::eventFilter(watched, event);
 }
 
 // The strip's empty room moves the window, like the rest of the bar.
@@ -275,13 +347,8 @@ void HubTabStrip::mousePressEvent(QMouseEvent* event) {
 }
 
 void HubTabStrip::keepCurrentInView() {
-    if (!model.place().isTab()) return;
-    const QUuid id = model.place().id;
-    // Once the change that led here is laid out.
-    QTimer::singleShot(0, this, [this, id] {
-        for (HubTab* tab : shown)
-            if (tab->tab().document() == id) ensureWidgetVisible(tab, 0, 0);
-    });
+    // Once the change that led here is laid out. Off a tab the strip only keeps to its edges.
+    QTimer::singleShot(0, this, [this] { settle(currentIndex()); });
 }
 
 } // namespace lumera

@@ -37,10 +37,18 @@ public:
     void setTitleWidth(double most);
     // The title's whole width, and the tab's width beside it as it shows now.
     double titleWhole() const;
-    double besideTitle() const;
+    // Beside the title: padding, ring, close icon and a time left, with or without the one a
+    // hover shows (that one makes the tab wider than its share).
+    double besideTitle(bool hovered = true) const;
+    // The width the title takes: its whole width, or the most the strip gives it.
+    double titleShown() const;
     bool current() const;
     // The wash behind the tab: 0.08 on the current tab, 0.05 on a hovered one.
     static double washOpacity(bool current, bool hovering);
+
+    // A tab the strip's edge would cut is not drawn, nor takes the pointer, until it shows whole.
+    void setCut(bool cut);
+    bool cut() const { return cutOff; }
 
     QSize sizeHint() const override;
     // Paints the tab again only when what it shows has changed since it was last painted.
@@ -57,7 +65,6 @@ protected:
 
 private:
     QRectF closeRect() const;
-    double titleShown() const;
     void select();
     void closeTab();
 
@@ -80,6 +87,7 @@ private:
     double titleMost = 64;
     bool hovering = false;
     bool pressedClose = false;
+    bool cutOff = false;
 };
 
 // The open reading tabs in tab order, sharing the strip's width evenly and scrolling
@@ -95,16 +103,26 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rebuild();
     void fit();
     void keepCurrentInView();
+    // Scrolls to the tab edge nearest `wanted` (the scroll as it stands when none), keeping
+    // the tab `keep` whole, and marks the tabs the view's edges cut.
+    void settle(std::optional<size_t> keep, std::optional<double> wanted = std::nullopt);
+    std::optional<size_t> currentIndex() const;
+    // Marks the tabs that the view's edges cut.
+    void markCut();
+    // The strip's whole width, which the titles share.
+    double room() const;
 
     HubModel& model;
     QWidget* row;
     QHBoxLayout* rowLayout;
     std::vector<HubTab*> shown;
+    int wheelRest = 0; // wheel turns not yet a whole tab
 };
 
 } // namespace lumera

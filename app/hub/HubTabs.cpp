@@ -53,6 +53,29 @@ std::vector<double> HubTabs::titleWidths(double stripWidth, const std::vector<do
     return most;
 }
 
+HubTabs::TabsView HubTabs::wholeTabs(const std::vector<std::pair<double, double>>& tabs, double width,
+                                     double wanted, std::optional<size_t> keep) {
+    const size_t n = tabs.size();
+    if (n == 0 || !std::isfinite(width) || tabs.back().second <= width) return {0, std::max(0.0, width)};
+    const auto span = [&tabs](size_t from, size_t to) { return tabs[to].second - tabs[from].first; };
+    // No further than needed to show the last tab whole.
+    size_t last = n - 1;
+    while (last > 0 && span(last - 1, n - 1) <= width) --last;
+    size_t first = 0;
+    for (size_t i = 1; i < n; ++i)
+        if (std::abs(tabs[i].first - wanted) < std::abs(tabs[first].first - wanted)) first = i;
+    first = std::min(first, last);
+    if (keep && *keep < n) {
+        if (*keep < first) first = *keep;
+        while (first < *keep && span(first, *keep) > width) ++first;
+    }
+    size_t end = first;
+    while (end + 1 < n && span(first, end + 1) <= width) ++end;
+    // A tab wider than the strip is all there is to show of it.
+    const double shown = span(first, end) <= width ? span(first, end) : width;
+    return {tabs[first].first, shown};
+}
+
 HubTabs::Reading HubTabs::reading(ReaderSession& session) {
     return {session.item().document.title, session.phase(), session.screen(), session.position(),
             int(session.plan().tokens.size()), secondsLeftInDocument(session)};

@@ -4,6 +4,8 @@
 #include "panes/OutlineLabels.h"
 
 #include <QString>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace lumera {
@@ -26,6 +28,19 @@ double titleWidth(double stripWidth, int count);
 // ones and no title is cut while the strip has room. Never below 64; past the strip, scrolls.
 std::vector<double> titleWidths(double stripWidth, const std::vector<double>& titles,
                                 const std::vector<double>& besides);
+// Where the strip stands while its tabs overflow it: scrolled to a tab's leading edge
+// (`offset`) and showing only the tabs that fit whole (`shown` wide), so none is drawn cut at
+// either edge. `tabs` are each tab's leading and trailing x in the row; the view goes to the
+// tab edge nearest `wanted`, no further than the last tab needs, and then just far enough
+// that the tab `keep`, when given, shows whole. With room for all, it stands still and
+// shows the whole width.
+struct TabsView {
+    double offset = 0;
+    double shown = 0;
+    friend bool operator==(const TabsView&, const TabsView&) = default;
+};
+TabsView wholeTabs(const std::vector<std::pair<double, double>>& tabs, double width, double wanted,
+                   std::optional<size_t> keep = std::nullopt);
 // What the strip reads of one tab's session.
 struct Reading {
     QString title;

@@ -144,7 +144,9 @@ std::optional<MarginLineGeometry> MarginOverlay::line(const LineInputs& in) {
     MarginLineGeometry made;
     made.id = in.id;
     made.start = QPointF(in.pageOrigin.x() + in.pageWidth + lineGap, in.lastRect->center().y() + in.pageOrigin.y());
-    made.end = QPointF(in.dot->left() - 2, middle);
+    // The mark is the square at the foot of its frame, below the room kept above it: the line
+    // meets the mark's own middle, not the frame's, or it ends short of the dot.
+    made.end = QPointF(in.dot->left() - 2, in.dot->bottom() - in.dot->width() / 2);
     return made;
 }
 

@@ -53,6 +53,35 @@ TEST(TabTitleWidths, WhatShortTitlesLeaveGoesToTheLongOnesAndNothingIsCutWhileTh
         EXPECT_EQ(HubTabs::titleWidths(c.width, c.titles, c.besides), c.most) << c.width;
 }
 
+TEST(TabsInTheStrip, TheViewStandsOnATabsEdgeAndShowsOnlyWholeTabs) {
+    // Five tabs 100 wide, 2 apart: 0-100, 102-202, 204-304, 306-406, 408-508.
+    std::vector<std::pair<double, double>> five;
+    for (int i = 0; i < 5; ++i) five.emplace_back(i * 102.0, i * 102.0 + 100);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> tabs;
+        double width;
+        double wanted;
+        std::optional<size_t> keep;
+        HubTabs::TabsView view;
+    };
+    const std::vector<Case> cases{
+        {"all fit: still, whole width", five, 600, 40, std::nullopt, {0, 600}},
+        {"no tabs", {}, 300, 0, std::nullopt, {0, 300}},
+        {"from the start, three whole", five, 330, 0, std::nullopt, {0, 304}},
+        {"a scroll part way snaps to the nearest edge", five, 330, 140, std::nullopt, {102, 304}},
+        {"no further than the last tab needs", five, 330, 400, std::nullopt, {204, 304}},
+        {"the kept tab past the end brings the view on", five, 330, 0, 4, {204, 304}},
+        {"the kept tab before the view brings it back", five, 330, 204, 1, {102, 304}},
+        {"a kept tab in view moves nothing", five, 330, 102, 2, {102, 304}},
+        {"a tab wider than the strip shows what fits", {{0, 400}, {402, 500}}, 300, 0, std::nullopt, {0, 300}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HubTabs::wholeTabs(c.tabs, c.width, c.wanted, c.keep), c.view)
+            << c.name << ": " << HubTabs::wholeTabs(c.tabs, c.width, c.wanted, c.keep).offset << " "
+            << HubTabs::wholeTabs(c.tabs, c.width, c.wanted, c.keep).shown;
+}
+
 TEST(MinutesLabel, CountsMinutesThenHours) {
     const std::vector<std::pair<int, QString>> cases{
         {0, "1 min"}, {1, "1 min"}, {2, "2 min"}, {59, "59 min"}, {60, "1 h"}, {65, "1 h 5 min"},

@@ -8,6 +8,7 @@
 #include "hub/HubTabStrip.h"
 #include "hub/HubView.h"
 #include "hub/HubWindow.h"
+#include "hub/ImportStrip.h"
 #include "hub/NoticeBanner.h"
 #include "project/ProjectPageView.h"
 #include "sidebar/Sidebar.h"
@@ -463,6 +464,63 @@ TEST_F(HubViewTest, AProgressLineWearsNoAlertMark) {
     EXPECT_FALSE(banner->marked());
     view->strips().setNotice(QStringLiteral("Couldn't read notes.md"));
     EXPECT_TRUE(banner->marked());
+}
+
+TEST_F(HubViewTest, TheStripsLieBelowThePlaceNeverOverIt) {
+    hub.model().setPlace(HubPlace::settings());
+    auto* column = view->findChild<HubColumn*>();
+    ASSERT_TRUE(column);
+    QApplication::processEvents();
+    EXPECT_EQ(column->placeView()->geometry(), column->rect()) << "with no strip the place takes the column";
+    ImportStripState importing;
+    importing.status = QStringLiteral("Importing 2 of 9");
+    importing.running = true;
+    importing.hasItems = true;
+    view->strips().setImports(importing);
+    view->strips().setNotice(QStringLiteral("Couldn't read notes.md"));
+    QApplication::processEvents();
+    const QRect place = column->placeView()->geometry();
+    for (QWidget* strip : {static_cast<QWidget*>(column->importStrip()), static_cast<QWidget*>(column->banner())}) {
+        EXPECT_FALSE(place.intersects(strip->geometry())) << "a strip over the place's own controls";
+        EXPECT_LE(strip->geometry().bottom(), column->rect().bottom());
+    }
+    EXPECT_GT(place.height(), column->height() / 2);
+    view->strips().setImports(ImportStripState{});
+    view->strips().setNotice(std::nullopt);
+    QApplication::processEvents();
+    EXPECT_EQ(column->placeView()->geometry(), column->rect()) << "cleared, the place takes it all again";
+}
+
+// While documents import, the strip stays on every place until Clear: no part of a project's
+// page, down to its last rows, may lie under it, so each point of the page meets the page.
+TEST_F(HubViewTest, AnImportingStripCoversNothingOfTheProjectPage) {
+    Project shown;
+    shown.id = QUuid::createUuid();
+    shown.name = QStringLiteral("Shown");
+    app.projectList = {shown};
+    app.pageListing = ProjectListing(shown, std::nullopt, {}, LibrarySort(), {});
+    hub.model().setPlace(HubPlace::project(shown.id));
+    auto* column = view->findChild<HubColumn*>();
+    ASSERT_TRUE(column);
+    ImportStripState importing;
+    importing.status = QStringLiteral("Importing 3 of 40");
+    importing.running = true;
+    importing.hasItems = true;
+    view->strips().setImports(importing);
+    QApplication::processEvents();
+    auto* page = column->findChild<ProjectPageView*>();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(column->importStrip()->isVisible());
+    const QRect strip = column->importStrip()->geometry();
+    const QRect area(page->mapTo(column, QPoint(0, 0)), page->size());
+    ASSERT_GT(area.height(), 0);
+    EXPECT_LE(area.bottom(), strip.top()) << "the page's foot under the strip";
+    for (int y = area.top(); y <= area.bottom(); y += 4)
+        for (int x = strip.left(); x <= strip.right(); x += 16) {
+            QWidget* hit = column->childAt(QPoint(x, y));
+            ASSERT_TRUE(hit && (hit == page || page->isAncestorOf(hit))) << "the page's point " << x << "," << y
+                                                                          << " is under another widget";
+        }
 }
 
 } // namespace

@@ -126,9 +126,12 @@ TEST_F(HoldInTheWindow, NoticesAndImportsStackUpFromTheFootAndLeaveThePlacesHead
             for (size_t j = i + 1; j < strips.size(); ++j)
                 EXPECT_FALSE(strips[i].intersects(strips[j])) << i << " and " << j;
         }
-        // The hold line at the foot; without it, the rest above the page's foot bar, whose
-        // controls stay in reach.
-        EXPECT_EQ(lowest, held ? column()->height() - 4 : column()->height() - 4 - 56);
+        // At the column's foot, and the place, with its foot bar, ends above the highest, so
+        // its controls stay in reach.
+        EXPECT_EQ(lowest, column()->height() - 4) << "held " << held;
+        int highest = column()->height();
+        for (const QRect& strip : strips) highest = std::min(highest, strip.top());
+        EXPECT_LE(column()->placeView()->geometry().bottom(), highest) << "held " << held;
     }
 }
 

@@ -26,12 +26,12 @@ TEST(MarginOverlayLineTest, JoinsTheLastLineOfTheWordsToTheMarkWhenBothShow) {
     base.lastRect = QRectF(100, 200, 300, 20);
     base.pageOrigin = QPointF(40, 60);
     base.pageWidth = 560;
-    base.dot = QRectF(900, 300, 6, 14); // middle 307
+    base.dot = QRectF(900, 300, 6, 14); // middle 307, the mark's own 311
     base.height = 700;
     const auto made = MarginOverlay::line(base);
     ASSERT_TRUE(made);
     EXPECT_EQ(made->start, QPointF(40 + 560 + 4, 210 + 60));
-    EXPECT_EQ(made->end, QPointF(898, 307));
+    EXPECT_EQ(made->end, QPointF(898, 311)) << "at the mark, below the room above it";
 
     struct Case {
         const char* name;
@@ -134,7 +134,7 @@ TEST_F(MarginOverlayTest, EveryShownNoteGetsALineThatEndsAtItsMark) {
     ASSERT_EQ(lines.size(), 2u);
     for (const auto& line : lines) {
         const QRectF dot = margin->dots().at(line.id);
-        EXPECT_EQ(line.end, QPointF(dot.left() - 2, dot.center().y()));
+        EXPECT_EQ(line.end, QPointF(dot.left() - 2, dot.bottom() - dot.width() / 2));
         EXPECT_DOUBLE_EQ(line.start.x(), 40 + 560 + 4);
     }
     const auto rects = margin->page().rects(b.range->first, b.range->last, std::nullopt, false);

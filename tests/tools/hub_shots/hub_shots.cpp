@@ -23,6 +23,7 @@
 #include "hub/HubBarMenu.h"
 #include "hub/HubChrome.h"
 #include "hub/HubController.h"
+#include "hub/HubLayout.h"
 #include "hub/ReadingTab.h"
 #include "imports/ImportModel.h"
 #include "imports/OpeningModel.h"
@@ -67,6 +68,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QScrollBar>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -1334,6 +1336,24 @@ int main(int argc, char** argv) {
         waitForFigures(window);
         saved &= save(out, "tab-" + theme);
 
+        // More tabs than the strip holds: it scrolls by whole tabs, the current one in view.
+        const size_t before = hub.model().tabs().size();
+        for (size_t i = 0; i < sample.documents.size() && hub.model().tabs().size() < before + 8; ++i)
+            if (auto entry = finish(model.library().entry(sample.documents[i]))) finish(model.opening().open(*entry, true));
+        // In a narrow window, so that they overflow the strip.
+        const QSize size = window->size();
+        window->resize(int(HubLayout::minimumWidth), size.height());
+        wait(900);
+        saved &= save(out, "tabs-many-" + theme);
+        window->resize(size);
+        while (hub.model().tabs().size() > before) {
+            hub.model().go(HubPlace::tab(hub.model().tabs().back()->document()));
+            hub.closeTab();
+            wait(100);
+        }
+        if (auto entry = finish(model.library().entry(sample.documents[0]))) finish(model.opening().open(*entry, true));
+        wait(600);
+
         // The More menu of the tab, open under its icon.
         if (auto* bar = window->findChild<HubSheetBar*>(); bar && !bar->more()->isHidden()) {
             std::unique_ptr<HubMenu> more(bar->more()->build());
@@ -1358,6 +1378,14 @@ int main(int argc, char** argv) {
         model.bulk().setRunning(true);
         wait(700);
         saved &= save(out, "import-" + theme);
+        // Over Settings the strip stands below the place, whose last rows stay in reach.
+        showSettingsIn(model.hub(), SettingsTab::general);
+        wait(700);
+        if (auto* settings = window->findChild<SettingsView*>())
+            settings->verticalScrollBar()->setValue(settings->verticalScrollBar()->maximum());
+        wait(300);
+        saved &= save(out, "import-settings-" + theme);
+        hub.model().go(HubPlace::project(sample.reading));
         model.bulk().setRunning(false);
         model.bulk().setItems({});
         wait(400);

@@ -59,6 +59,23 @@ def guide_icon(shot, right):
     return bars[0] if bars else None
 
 
+def foot_marks(shot, width):
+    """The marks of the page's foot bar, the first row of quiet marks below the page's last
+    line of text: a strip at the column's foot, while one shows, lies below the foot."""
+    lines = text_lines(shot, width // 4, width * 3 // 4, top=130, foot=0, darkness=250, least=12, gap=4)
+    # The page's lines run a line's spacing apart; the strip's words stand further down.
+    below = 130
+    for (top, bottom), following in zip(lines, lines[1:] + [None]):
+        below = bottom + 1
+        if following is None or following[0] - bottom > 30:
+            break
+    marks = [b for b in blobs(shot, SECONDARY, (width // 4, below, width * 3 // 4, shot.height), slack=20)]
+    if not marks:
+        return []
+    row = min(b[1] for b in marks)
+    return [b for b in marks if b[1] < row + 16]
+
+
 def click(desktop, x, y):
     desktop.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"])
 
@@ -149,7 +166,7 @@ def panel(desktop, program):
         shot = grab(desktop)
         if guide_icon(shot, width) is not None:
             continue
-        marks = [b for b in blobs(shot, SECONDARY, (width // 4, 800 - 56, width * 3 // 4, 800), slack=20)]
+        marks = foot_marks(shot, width)
         if marks:
             button = (min(b[0] for b in marks), min(b[1] for b in marks), max(b[2] for b in marks), max(b[3] for b in marks))
     check(button is not None, "an aids button in the page's foot of a narrower window")
@@ -158,7 +175,7 @@ def panel(desktop, program):
 
     def start_button():
         shot = grab(desktop)
-        starts[:] = [b for b in blobs(shot, STRONG_INK, (0, 100, width, 800 - 56), slack=10)
+        starts[:] = [b for b in blobs(shot, STRONG_INK, (0, 100, width, button[1]), slack=10)
                      if 24 <= b[3] - b[1] <= 28 and 40 <= b[2] - b[0] <= 90]
         return bool(starts)
 
