@@ -58,6 +58,9 @@ void SerialQueue::run() {
                     pending_.pop_front();
                     // Busy from now: its caller may ask for upkeep before it ends.
                     lastBusy_ = Clock::now();
+                    // Counted as it is taken, so a caller that asked for upkeep while its own
+                    // work ran has not passed that upkeep over.
+                    if (!upkeep_.empty()) ++passedOver_;
                     break;
                 }
                 if (stopping_) return; // nothing left to run
@@ -73,7 +76,6 @@ void SerialQueue::run() {
             passedOver_ = 0;
         } else {
             lastBusy_ = Clock::now();
-            if (!upkeep_.empty()) ++passedOver_;
         }
     }
 }
