@@ -11,6 +11,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -43,7 +44,10 @@ public:
 
     ~LibraryModel() override;
 
-    const std::vector<LibrarySummary>& items() const { return items_; }
+    const std::vector<LibrarySummary>& items() const { return *items_; }
+    // The same list, shared: whoever keeps it keeps the summaries as they were, however the
+    // list changes after.
+    std::shared_ptr<const std::vector<LibrarySummary>> sharedItems() const { return items_; }
     void setItems(std::vector<LibrarySummary> items);
 
     QCoro::Task<> reload();
@@ -106,7 +110,9 @@ private:
     LibraryStore& store_;
     Around around_;
     Sessions sessions_;
-    std::vector<LibrarySummary> items_;
+    // Changed in place only while no one else shares it.
+    std::vector<LibrarySummary>& ownItems();
+    std::shared_ptr<std::vector<LibrarySummary>> items_ = std::make_shared<std::vector<LibrarySummary>>();
     int savesUnderway_ = 0;
     // Cancelled as the model goes, so a backfill under way lets the pool go at a quit.
     CancelToken backfillStop_;

@@ -63,12 +63,13 @@ std::pair<SidebarTree, DocumentRow::Rows> DocumentRow::sidebarTree(const std::ve
         if (const auto* line = std::get_if<SidebarTree::Row::InProject>(&row.value)) shownDocuments.insert(line->id);
     Rows rows;
     if (shownDocuments.isEmpty()) return {std::move(tree), std::move(rows)};
+    rows.reserve(shownDocuments.size());
     const auto store = [&](const QUuid& document, Kind kind) {
         if (!shownDocuments.contains(document)) return;
         const auto found = summaries.constFind(document);
         if (found == summaries.cend()) return;
         const LibrarySummary& summary = **found;
-        rows.insert(summary.id, DocumentRow{summary.id, summary.title, symbolFor(summary.source), summary, kind});
+        rows.insert(summary.id, DocumentRow{summary.id, summary.title, symbolFor(summary.source), &summary, kind});
     };
     for (const Project& project : projects) {
         for (const ProjectPage& page : project.pages) store(page.documentID, Kind::page);

@@ -20,7 +20,7 @@ struct DocumentRow {
     QUuid id; // the document's, for page lines too
     QString title;
     QString symbol;
-    std::optional<LibrarySummary> summary;
+    const LibrarySummary* summary = nullptr; // in the list the row was made from, while it lasts
     Kind kind = Kind::document;
 
     // "Pages" or "Documents".
