@@ -93,10 +93,15 @@ QString ProjectListing::Row::title() const {
 ProjectListing::ProjectListing(Project given, const std::optional<QUuid>& folderID,
                                const std::vector<LibrarySummary>& library, LibrarySort sort,
                                const QString& filter)
-    : ProjectListing(std::move(given), folderID, std::make_shared<const std::vector<LibrarySummary>>(library),
+    : ProjectListing(std::make_shared<const std::vector<LibrarySummary>>(library), std::move(given), folderID,
                      sort, filter) {}
 
-ProjectListing::ProjectListing(Project given, const std::optional<QUuid>& folderID, Library shared,
+ProjectListing ProjectListing::sharing(Project project, const std::optional<QUuid>& folderID, Library library,
+                                       LibrarySort sort, const QString& filter) {
+    return ProjectListing(std::move(library), std::move(project), folderID, sort, filter);
+}
+
+ProjectListing::ProjectListing(Library shared, Project given, const std::optional<QUuid>& folderID,
                                LibrarySort sort, const QString& filter)
     : library(shared ? std::move(shared) : std::make_shared<const std::vector<LibrarySummary>>()),
       project(std::move(given)) {

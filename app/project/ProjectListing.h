@@ -62,8 +62,8 @@ struct ProjectListing {
 
     ProjectListing() = default;
     // The page of `project`, or of its folder `folderID`, over the library's list.
-    ProjectListing(Project project, const std::optional<QUuid>& folderID, Library library,
-                   LibrarySort sort, const QString& filter);
+    static ProjectListing sharing(Project project, const std::optional<QUuid>& folderID, Library library,
+                                  LibrarySort sort, const QString& filter);
     // The same over a copy of the list.
     ProjectListing(Project project, const std::optional<QUuid>& folderID,
                    const std::vector<LibrarySummary>& library, LibrarySort sort,
@@ -85,6 +85,8 @@ struct ProjectListing {
     friend bool operator==(const ProjectListing& a, const ProjectListing& b);
 
 private:
+    ProjectListing(Library library, Project project, const std::optional<QUuid>& folderID,
+                   LibrarySort sort, const QString& filter);
     void addDocuments(std::vector<const LibrarySummary*>& shown, LibrarySort sort);
 };
 
