@@ -2,6 +2,8 @@
 
 #include "Library/Store/DocumentType.h"
 
+#include <algorithm>
+
 namespace lumera {
 
 QString DocumentRow::rawValue(Kind kind) {
@@ -44,14 +46,21 @@ std::pair<SidebarTree, DocumentRow::Rows> DocumentRow::sidebarTree(const std::ve
             trees.emplace_back(project.id, std::vector<SidebarTree::Node>{});
             continue;
         }
-        // Only the working copy loses what the library no longer lists.
+        // Only a working copy loses what the library no longer lists, made when it lists less.
         const auto& known = listed();
-        Project shown = project;
-        std::erase_if(shown.pages, [&](const ProjectPage& page) { return !known.contains(page.documentID); });
-        std::erase_if(shown.sources, [&](const ProjectSource& source) {
+        const auto gonePage = [&](const ProjectPage& page) { return !known.contains(page.documentID); };
+        const auto goneSource = [&](const ProjectSource& source) {
             const auto document = source.documentID();
             return document && !known.contains(*document);
-        });
+        };
+        if (std::none_of(project.pages.begin(), project.pages.end(), gonePage) &&
+            std::none_of(project.sources.begin(), project.sources.end(), goneSource)) {
+            trees.emplace_back(project, std::vector<QUuid>{});
+            continue;
+        }
+        Project shown = project;
+        std::erase_if(shown.pages, gonePage);
+        std::erase_if(shown.sources, goneSource);
         trees.emplace_back(shown, std::vector<QUuid>{});
     }
     SidebarTree tree(trees, open, folded);
