@@ -35,15 +35,15 @@ LibraryModel::~LibraryModel() {
 }
 
 void LibraryModel::setItems(std::vector<LibrarySummary> items) {
-    if (items == items_) return;
-    const bool members = idsOf(items) != idsOf(items_);
-    items_ = std::move(items);
+    if (items == *items_) return;
+    const bool members = items.size() != items_->size() || idsOf(items) != idsOf(*items_);
+    items_ = std::make_shared<std::vector<LibrarySummary>>(std::move(items));
     emit itemsChanged();
     if (members) emit membersChanged();
 }
 
 bool LibraryModel::lists(const QUuid& id) const {
-    return std::any_of(items_.begin(), items_.end(),
+    return std::any_of(items_->begin(), items_->end(),
                        [&](const LibrarySummary& item) { return item.id == id; });
 }
 
@@ -165,7 +165,7 @@ QCoro::Task<std::vector<QUuid>> LibraryModel::search(QString text) {
 
 std::optional<LibrarySummary> LibraryModel::next(const QUuid& after) const {
     std::optional<LibrarySummary> inProgress;
-    for (const auto& item : items_) {
+    for (const auto& item : *items_) {
         if (item.id == after || item.finishedAt) continue;
         if (item.position == 0) return item;
         if (!inProgress) inProgress = item;
@@ -277,17 +277,24 @@ QCoro::Task<> LibraryModel::setRead(bool read, QUuid id) {
         readWrite(read, id, around_.clock()));
 }
 
+std::vector<LibrarySummary>& LibraryModel::ownItems() {
+    if (items_.use_count() > 1) items_ = std::make_shared<std::vector<LibrarySummary>>(*items_);
+    return *items_;
+}
+
 void LibraryModel::insert(const LibrarySummary& summary) {
-    items_.insert(items_.begin(), summary);
+    std::vector<LibrarySummary>& items = ownItems();
+    items.insert(items.begin(), summary);
     emit itemsChanged();
     emit membersChanged();
 }
 
 void LibraryModel::replace(const LibrarySummary& summary) {
-    auto row = std::find_if(items_.begin(), items_.end(),
-                            [&](const LibrarySummary& item) { return item.id == summary.id; });
-    if (row == items_.end() || *row == summary) return;
-    *row = summary;
+    const auto listed = std::find_if(items_->begin(), items_->end(),
+                                     [&](const LibrarySummary& item) { return item.id == summary.id; });
+    if (listed == items_->end() || *listed == summary) return;
+    const auto at = listed - items_->begin();
+    ownItems()[std::size_t(at)] = summary;
     emit itemsChanged();
 }
 
@@ -299,7 +306,7 @@ void LibraryModel::update(const LibrarySummary& summary) {
 }
 
 void LibraryModel::removeAll(const std::function<bool(const LibrarySummary&)>& predicate) {
-    auto kept = items_;
+    auto kept = *items_;
     kept.erase(std::remove_if(kept.begin(), kept.end(), predicate), kept.end());
     setItems(std::move(kept));
 }

@@ -12,6 +12,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -44,7 +45,10 @@ public:
 
     ~LibraryModel() override;
 
-    const std::vector<LibrarySummary>& items() const { return items_; }
+    const std::vector<LibrarySummary>& items() const { return *items_; }
+    // The same list, shared: whoever keeps it keeps the summaries as they were, however the
+    // list changes after.
+    std::shared_ptr<const std::vector<LibrarySummary>> sharedItems() const { return items_; }
     void setItems(std::vector<LibrarySummary> items);
 
     QCoro::Task<> reload();
@@ -107,7 +111,9 @@ private:
     LibraryStore& store_;
     Around around_;
     Sessions sessions_;
-    std::vector<LibrarySummary> items_;
+    // Changed in place only while no one else shares it.
+    std::vector<LibrarySummary>& ownItems();
+    std::shared_ptr<std::vector<LibrarySummary>> items_ = std::make_shared<std::vector<LibrarySummary>>();
     LatestRead summariesRead_;
     int savesUnderway_ = 0;
     // Cancelled as the model goes, so a backfill under way lets the pool go at a quit.

@@ -1,6 +1,7 @@
 #include "project/PageRowsGlide.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 
 namespace lumera {
@@ -13,10 +14,7 @@ bool PageRowsGlide::start(const std::vector<QUuid>& before, const std::vector<QU
     shift.assign(after.size(), 0);
     arriving.assign(after.size(), false);
     bool changed = false;
-    QHash<QUuid, int> now;
-    now.reserve(qsizetype(after.size()));
     for (std::size_t row = 0; row < after.size(); ++row) {
-        now.insert(after[row], int(row));
         const auto found = was.constFind(after[row]);
         if (found == was.constEnd()) {
             arriving[row] = true;
@@ -26,6 +24,9 @@ bool PageRowsGlide::start(const std::vector<QUuid>& before, const std::vector<QU
             changed = true;
         }
     }
+    // The rows that leave; a first listing has none, however long it is.
+    QSet<QUuid> now;
+    if (!before.empty()) now = QSet<QUuid>(after.begin(), after.end());
     for (std::size_t row = 0; row < before.size(); ++row)
         if (!now.contains(before[row])) {
             leaving_.push_back({before[row], int(row)});

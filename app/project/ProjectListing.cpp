@@ -61,6 +61,25 @@ bool inProgress(const LibrarySummary& document) {
     return !document.finishedAt && document.position > 0;
 }
 
+const LibrarySummary* ProjectListing::Row::document() const {
+    const auto* shared = std::get_if<std::shared_ptr<const LibrarySummary>>(&value);
+    return shared ? shared->get() : nullptr;
+}
+
+bool operator==(const ProjectListing::Row& a, const ProjectListing::Row& b) {
+    if (a.folder() || b.folder()) return a.folder() && b.folder() && *a.folder() == *b.folder();
+    return a.document() == b.document() || *a.document() == *b.document();
+}
+
+bool operator==(const ProjectListing& a, const ProjectListing& b) {
+    const auto sameDocuments = [&] {
+        return std::equal(a.documents.begin(), a.documents.end(), b.documents.begin(), b.documents.end(),
+                          [](const LibrarySummary& x, const LibrarySummary& y) { return &x == &y || x == y; });
+    };
+    return a.project == b.project && a.folder == b.folder && a.rows == b.rows && a.folders == b.folders &&
+           sameDocuments();
+}
+
 QUuid ProjectListing::Row::id() const {
     if (const FolderRow* row = folder()) return row->folder.id;
     return document()->id;
@@ -74,8 +93,20 @@ QString ProjectListing::Row::title() const {
 ProjectListing::ProjectListing(Project given, const std::optional<QUuid>& folderID,
                                const std::vector<LibrarySummary>& library, LibrarySort sort,
                                const QString& filter)
-    : project(std::move(given)) {
+    : ProjectListing(std::make_shared<const std::vector<LibrarySummary>>(library), std::move(given), folderID,
+                     sort, filter) {}
+
+ProjectListing ProjectListing::sharing(Project project, const std::optional<QUuid>& folderID, Library library,
+                                       LibrarySort sort, const QString& filter) {
+    return ProjectListing(std::move(library), std::move(project), folderID, sort, filter);
+}
+
+ProjectListing::ProjectListing(Library shared, Project given, const std::optional<QUuid>& folderID,
+                               LibrarySort sort, const QString& filter)
+    : library(shared ? std::move(shared) : std::make_shared<const std::vector<LibrarySummary>>()),
+      project(std::move(given)) {
     const Project& p = project;
+    const std::vector<LibrarySummary>& listed = *library;
     if (folderID)
         for (const ProjectFolder& each : p.folders)
             if (each.id == *folderID) {
@@ -85,18 +116,18 @@ ProjectListing::ProjectListing(Project given, const std::optional<QUuid>& folder
 
     // The first summary of an id wins.
     QHash<QUuid, const LibrarySummary*> byID;
-    byID.reserve(qsizetype(library.size()));
-    for (const LibrarySummary& item : library)
+    byID.reserve(qsizetype(listed.size()));
+    for (const LibrarySummary& item : listed)
         if (!byID.contains(item.id)) byID.insert(item.id, &item);
     const auto placed = documentsByPlace(p);
-    const auto held = [&](const Place& place, std::vector<LibrarySummary>* into) {
+    const auto held = [&](const Place& place, decltype(documents)* into) {
         int count = 0;
         const auto found = placed.constFind(place);
         if (found == placed.constEnd()) return count;
         for (const QUuid& id : *found)
             if (const auto summary = byID.constFind(id); summary != byID.constEnd()) {
                 ++count;
-                if (into) into->push_back(**summary);
+                if (into) into->push_back(std::cref(**summary));
             }
         return count;
     };
@@ -130,7 +161,7 @@ ProjectListing::ProjectListing(Project given, const std::optional<QUuid>& folder
         // The place's own documents lead `documents`.
         std::vector<const LibrarySummary*> here;
         const int own = held(placeOf(folderID), nullptr);
-        for (int at = 0; at < own; ++at) here.push_back(&documents[std::size_t(at)]);
+        for (int at = 0; at < own; ++at) here.push_back(&documents[std::size_t(at)].get());
         addDocuments(here, sort);
         return;
     }
@@ -145,10 +176,10 @@ ProjectListing::ProjectListing(Project given, const std::optional<QUuid>& folder
 }
 
 void ProjectListing::addDocuments(std::vector<const LibrarySummary*>& shown, LibrarySort sort) {
-    // Sorted where they lie, then copied once.
+    // Sorted where they lie; each row shares its summary with the list.
     sort.sort(shown);
     rows.reserve(rows.size() + shown.size());
-    for (const LibrarySummary* item : shown) rows.push_back({*item});
+    for (const LibrarySummary* item : shown) rows.emplace_back(std::shared_ptr<const LibrarySummary>(library, item));
 }
 
 std::vector<QUuid> ProjectListing::rowIDs() const {

@@ -6,6 +6,8 @@
 
 #include <QSet>
 #include <QUuid>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -17,21 +19,31 @@ QString countLabel(qint64 count, const QString& one, const QString& many);
 
 // What the page of a project, or of one of its folders, lists: its folders with their
 // document counts, then its documents in the chosen order. A filter searches the whole
-// subtree below the page. A plain value, built afresh whenever an input changes.
+// subtree below the page. A plain value, built afresh whenever an input changes; its
+// documents are the library list's own summaries, shared, never copied.
 struct ProjectListing {
+    using Library = std::shared_ptr<const std::vector<LibrarySummary>>;
+
     struct FolderRow {
         ProjectFolder folder;
         int documents = 0; // in the folder and every folder below it
         friend bool operator==(const FolderRow&, const FolderRow&) = default;
     };
     struct Row {
-        std::variant<FolderRow, LibrarySummary> value;
+        // A document row keeps its summary, and the list holding it, alive.
+        std::variant<FolderRow, std::shared_ptr<const LibrarySummary>> value;
+
+        Row(FolderRow folder) : value(std::move(folder)) {}
+        Row(std::shared_ptr<const LibrarySummary> document) : value(std::move(document)) {}
+        // A row holding a summary of its own.
+        Row(LibrarySummary document) : value(std::make_shared<const LibrarySummary>(std::move(document))) {}
 
         const FolderRow* folder() const { return std::get_if<FolderRow>(&value); }
-        const LibrarySummary* document() const { return std::get_if<LibrarySummary>(&value); }
+        const LibrarySummary* document() const;
         QUuid id() const;
         QString title() const;
-        friend bool operator==(const Row&, const Row&) = default;
+        // Rows are equal when they show the same folder or the same summary.
+        friend bool operator==(const Row& a, const Row& b);
     };
     // The document offered to continue, and whether it resumes where the reader left off.
     struct Next {
@@ -40,14 +52,19 @@ struct ProjectListing {
         friend bool operator==(const Next&, const Next&) = default;
     };
 
+    Library library; // the list the documents lie in
     Project project;
     std::optional<ProjectFolder> folder;   // none on the project's own page
     std::vector<Row> rows;                 // what the filter leaves, in page order
-    std::vector<LibrarySummary> documents; // every document of the subtree, whatever the filter
+    // Every document of the subtree, whatever the filter.
+    std::vector<std::reference_wrapper<const LibrarySummary>> documents;
     std::vector<ProjectFolder> folders;    // every folder of the subtree, whatever the filter
 
     ProjectListing() = default;
     // The page of `project`, or of its folder `folderID`, over the library's list.
+    static ProjectListing sharing(Project project, const std::optional<QUuid>& folderID, Library library,
+                                  LibrarySort sort, const QString& filter);
+    // The same over a copy of the list.
     ProjectListing(Project project, const std::optional<QUuid>& folderID,
                    const std::vector<LibrarySummary>& library, LibrarySort sort,
                    const QString& filter);
@@ -64,9 +81,12 @@ struct ProjectListing {
     // The question asked before the chosen rows are deleted.
     QString deleteQuestion(const QSet<QUuid>& chosen) const;
 
-    friend bool operator==(const ProjectListing&, const ProjectListing&) = default;
+    // Listings are equal when they show the same, whichever lists their summaries lie in.
+    friend bool operator==(const ProjectListing& a, const ProjectListing& b);
 
 private:
+    ProjectListing(Library library, Project project, const std::optional<QUuid>& folderID,
+                   LibrarySort sort, const QString& filter);
     void addDocuments(std::vector<const LibrarySummary*>& shown, LibrarySort sort);
 };
 

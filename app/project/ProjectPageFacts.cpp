@@ -10,7 +10,7 @@ ProjectPageFacts ProjectPageFacts::from(const ProjectListing& listing) {
     facts.project = listing.project;
     facts.folder = listing.folder;
     facts.folders = listing.folders;
-    facts.documents = listing.documents;
+    facts.documents = listing.documents.size();
     facts.trail = listing.ancestors();
     facts.line = listing.summaryLine();
     if (const auto next = listing.next()) facts.offer = Next{next->summary, next->resume};

@@ -25,7 +25,7 @@ struct ProjectPageFacts {
     Project project;
     std::optional<ProjectFolder> folder;
     std::vector<ProjectFolder> folders;    // the page's folders, whatever the filter
-    std::vector<LibrarySummary> documents; // the page's documents, whatever the filter
+    std::size_t documents = 0;          // how many documents the page holds, whatever the filter
 
     static ProjectPageFacts from(const ProjectListing& listing);
     // The page of `project`, or of its folder `folderID`; none when the folder is not the
@@ -36,7 +36,7 @@ struct ProjectPageFacts {
 
     // The folder's name on a folder's page, else the project's.
     QString title() const;
-    bool holdsAnything() const { return !folders.empty() || !documents.empty(); }
+    bool holdsAnything() const { return !folders.empty() || documents > 0; }
     // The folders above the page's folder, from the top-level one down to its parent.
     const std::vector<ProjectFolder>& ancestors() const { return trail; }
     // "2 folders · 5 documents · 1 reading"; none when the page holds nothing.

@@ -27,8 +27,8 @@ std::optional<ProjectListing> ProjectsModel::listing(const HubModel& hub) const 
     if (folderID && std::none_of(holder->folders.begin(), holder->folders.end(),
                                  [&](const ProjectFolder& f) { return f.id == *folderID; }))
         return std::nullopt;
-    return ProjectListing(*holder, folderID, library_().items(), hub.sort(),
-                          hub.pageFilter());
+    return ProjectListing::sharing(*holder, folderID, library_().sharedItems(), hub.sort(),
+                                   hub.pageFilter());
 }
 
 std::vector<ProjectListing::Row> ProjectsModel::chosenRows(const HubModel& hub) const {

@@ -20,7 +20,7 @@ struct DocumentRow {
     QUuid id; // the document's, for page lines too
     QString title;
     QString symbol;
-    std::optional<LibrarySummary> summary;
+    const LibrarySummary* summary = nullptr; // in the list the row was made from, while it lasts
     Kind kind = Kind::document;
 
     // "Pages" or "Documents".
@@ -30,8 +30,8 @@ struct DocumentRow {
 
     using Rows = QHash<QUuid, DocumentRow>;
     // The tree of the projects with only the documents the library lists, and a line for
-    // every document it names. A document met twice takes its last kind; of two summaries
-    // with one id the first wins.
+    // every document it shows (none for a closed project's). A document met twice takes its
+    // last kind, wherever it is filed; of two summaries with one id the first wins.
     static std::pair<SidebarTree, Rows> sidebarTree(const std::vector<Project>& projects,
                                                     const std::vector<LibrarySummary>& library,
                                                     const QSet<QUuid>& open,

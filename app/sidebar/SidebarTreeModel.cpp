@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QMimeData>
+#include <algorithm>
 
 namespace lumera {
 
@@ -64,7 +65,6 @@ void SidebarTreeModel::rebuild() {
     }
     beginResetModel();
     lines_ = std::move(made);
-    rows_ = std::move(rows);
     shownPlace_ = host_.place();
     endResetModel();
 }
@@ -119,9 +119,12 @@ Qt::ItemFlags SidebarTreeModel::flags(const QModelIndex& index) const {
     return flags;
 }
 
-const DocumentRow* SidebarTreeModel::documentRowOf(const QUuid& document) const {
-    const auto found = rows_.constFind(document);
-    return found == rows_.cend() ? nullptr : &*found;
+const LibrarySummary* SidebarTreeModel::summaryOf(const QUuid& document) const {
+    // Asked for one line at a time (a menu, a drag): the first summary of the id, as the tree's.
+    const std::vector<LibrarySummary>& library = host_.libraryItems();
+    const auto found = std::find_if(library.begin(), library.end(),
+                                    [&](const LibrarySummary& each) { return each.id == document; });
+    return found == library.end() ? nullptr : &*found;
 }
 
 int SidebarTreeModel::rowOf(SidebarLine::Kind kind, const QUuid& id) const {
@@ -180,8 +183,8 @@ QMimeData* SidebarTreeModel::mimeData(const QModelIndexList& indexes) const {
         const SidebarLine& at = line(index.row());
         ids.push_back(at.id);
         // A document drawn from a file still on disk hands the file manager that file.
-        if (const DocumentRow* row = documentRowOf(at.id); row && row->summary && indexes.size() == 1) {
-            const auto& url = row->summary->source.url;
+        if (const LibrarySummary* summary = summaryOf(at.id); summary && indexes.size() == 1) {
+            const auto& url = summary->source.url;
             if (url && url->isLocalFile() && QFileInfo(url->toLocalFile()).isFile())
                 sourceFile = url->toLocalFile();
         }

@@ -37,7 +37,8 @@ public:
 
     const SidebarLine& line(int row) const { return lines_.at(std::size_t(row)); }
     const std::vector<SidebarLine>& lines() const { return lines_; }
-    const DocumentRow* documentRowOf(const QUuid& document) const;
+    // The library's summary of a document, as the list holds it now.
+    const LibrarySummary* summaryOf(const QUuid& document) const;
     bool isOn(const SidebarLine& line) const;
     // The first line of a branch; -1 when the tree does not show it.
     int rowOf(SidebarLine::Kind kind, const QUuid& id) const;
@@ -68,7 +69,6 @@ private:
 
     SidebarHost& host_;
     std::vector<SidebarLine> lines_;
-    DocumentRow::Rows rows_;
     SidebarHost::Place shownPlace_;
 };
 

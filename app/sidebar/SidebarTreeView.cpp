@@ -344,9 +344,9 @@ QMenu* SidebarTreeView::menuFor(int row, Part part) {
     const Project* project = model.project(line.project);
     QMenu* menu = nullptr;
     if (line.kind == SidebarLine::Kind::document) {
-        const DocumentRow* hub = model.documentRowOf(line.id);
-        if (!hub || !hub->summary) return nullptr;
-        menu = host.documentMenu(*hub->summary, this);
+        const LibrarySummary* summary = model.summaryOf(line.id);
+        if (!summary) return nullptr;
+        menu = host.documentMenu(*summary, this);
     } else if (!project) {
         return nullptr;
     } else if (part == Part::add) {

@@ -41,33 +41,48 @@ QStringList titleWordsOf(const QString& text) {
     return words;
 }
 
+} // namespace
+
+TitleSearch::TitleSearch(const std::vector<QString>& titles) {
+    firstWord_.reserve(titles.size() + 1);
+    firstWord_.push_back(0);
+    wordStart_.push_back(0);
+    for (const QString& title : titles) {
+        const std::size_t index = firstWord_.size() - 1;
+        for (const QString& word : titleWordsOf(title)) {
+            characters_.append(reinterpret_cast<const char16_t*>(word.utf16()), std::size_t(word.size()));
+            wordStart_.push_back(std::uint32_t(characters_.size()));
+            std::vector<std::size_t>& holding = byInitial_[word.front()];
+            if (holding.empty() || holding.back() != index) holding.push_back(index);
+        }
+        firstWord_.push_back(std::uint32_t(wordStart_.size() - 1));
+    }
+    const std::size_t count = size();
+    meanWords_ = count == 0 ? 0 : double(wordStart_.size() - 1) / double(count);
+}
+
 // How often the term stands in the title: its words in a row, the last one begun for a
 // typed word, whole for a phrase.
-int titleHits(const QStringList& title, const TitleSearch::Term& term) {
-    const qsizetype count = term.words.size();
+int TitleSearch::hitsIn(std::size_t title, const Term& term) const {
+    const std::size_t count = std::size_t(term.words.size());
+    const std::size_t first = firstWord_[title], end = firstWord_[title + 1];
+    const auto matches = [&](std::size_t word, const QString& typed, bool begun) {
+        const std::size_t from = wordStart_[word], length = wordStart_[word + 1] - from;
+        const std::size_t wanted = std::size_t(typed.size());
+        if (begun ? length < wanted : length != wanted) return false;
+        return std::equal(typed.utf16(), typed.utf16() + wanted,
+                          reinterpret_cast<const ushort*>(characters_.data() + from));
+    };
     int hits = 0;
-    for (qsizetype at = 0; at + count <= title.size(); ++at) {
+    for (std::size_t at = first; at + count <= end; ++at) {
         bool held = true;
-        for (qsizetype k = 0; k < count && held; ++k) {
-            const QString& word = title[at + k];
+        for (std::size_t k = 0; k < count && held; ++k) {
             const bool last = k == count - 1;
-            held = last && !term.isPhrase ? word.startsWith(term.words[k]) : word == term.words[k];
+            held = matches(at + k, term.words[qsizetype(k)], last && !term.isPhrase);
         }
         if (held) ++hits;
     }
     return hits;
-}
-
-} // namespace
-
-TitleSearch::TitleSearch(const std::vector<QString>& titles) {
-    titles_.reserve(titles.size());
-    double words = 0;
-    for (const QString& title : titles) {
-        titles_.push_back(titleWordsOf(title));
-        words += double(titles_.back().size());
-    }
-    meanWords_ = titles_.empty() ? 0 : words / double(titles_.size());
 }
 
 std::vector<TitleSearch::Term> TitleSearch::terms(const QString& text) {
@@ -105,7 +120,7 @@ bool narrows(const TitleSearch::Term& term, const TitleSearch::Term& wider) {
 std::vector<std::pair<std::size_t, int>> TitleSearch::matching(const Term& term) const {
     std::vector<std::pair<std::size_t, int>> found;
     const auto look = [&](std::size_t index) {
-        if (const int hits = titleHits(titles_[index], term); hits > 0) found.emplace_back(index, hits);
+        if (const int hits = hitsIn(index, term); hits > 0) found.emplace_back(index, hits);
     };
     // The narrowest of the last search's terms that this one types on from.
     const Matched* from = nullptr;
@@ -115,8 +130,12 @@ std::vector<std::pair<std::size_t, int>> TitleSearch::matching(const Term& term)
     if (from) {
         if (from->term == term) return from->titles;
         for (const auto& [index, hits] : from->titles) look(index);
+    } else if (!term.words.isEmpty() && !term.words.front().isEmpty()) {
+        const auto begun = byInitial_.constFind(term.words.front().front());
+        if (begun != byInitial_.cend())
+            for (std::size_t index : *begun) look(index);
     } else {
-        for (std::size_t index = 0; index < titles_.size(); ++index) look(index);
+        for (std::size_t index = 0; index < size(); ++index) look(index);
     }
     return found;
 }
@@ -148,7 +167,7 @@ std::vector<std::size_t> TitleSearch::ranked(const std::vector<Term>& terms, std
         holding.push_back(index);
         hits.insert(hits.end(), these.begin(), these.end());
     }
-    const double count = double(titles_.size());
+    const double count = double(size());
     std::vector<double> rarity(terms.size());
     for (std::size_t t = 0; t < terms.size(); ++t) {
         const double titlesWith = double(matched[t].titles.size());
@@ -156,7 +175,7 @@ std::vector<std::size_t> TitleSearch::ranked(const std::vector<Term>& terms, std
     }
     std::vector<double> scores(holding.size());
     for (std::size_t h = 0; h < holding.size(); ++h) {
-        const double length = double(titles_[holding[h]].size());
+        const double length = double(wordsIn(holding[h]));
         const double norm =
             titleK1 * (1 - titleB + titleB * (meanWords_ > 0 ? length / meanWords_ : 1));
         for (std::size_t t = 0; t < terms.size(); ++t) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -26,7 +29,7 @@ public:
     TitleSearch() = default;
     explicit TitleSearch(const std::vector<QString>& titles);
 
-    std::size_t size() const { return titles_.size(); }
+    std::size_t size() const { return firstWord_.empty() ? 0 : firstWord_.size() - 1; }
 
     // The terms of a search text that hold a word; none when nothing is searchable.
     static std::vector<Term> terms(const QString& text);
@@ -50,7 +53,17 @@ private:
     };
     std::vector<std::pair<std::size_t, int>> matching(const Term& term) const;
 
-    std::vector<QStringList> titles_;
+    // The titles' folded words, end to end in one buffer, for a pass over them all to read
+    // memory in order: word w spans wordStart_[w] to wordStart_[w + 1], and title t holds
+    // words firstWord_[t] to firstWord_[t + 1].
+    std::u16string characters_;
+    std::vector<std::uint32_t> wordStart_;
+    std::vector<std::uint32_t> firstWord_;
+    int hitsIn(std::size_t title, const Term& term) const;
+    std::size_t wordsIn(std::size_t title) const { return firstWord_[title + 1] - firstWord_[title]; }
+    // The titles holding a word that begins with each character, in list order: a term
+    // matches only titles with a word begun as its first word is.
+    QHash<QChar, std::vector<std::size_t>> byInitial_;
     double meanWords_ = 0;
     mutable std::vector<Matched> last_; // the terms of the last search
 };

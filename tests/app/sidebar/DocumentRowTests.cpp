@@ -33,7 +33,8 @@ TEST(DocumentRow, OnlyListedDocumentsReachTheTreeAndTheSourceRowDecidesTheKind) 
     const std::vector<LibrarySummary> library = {summary(a, "A"), summary(c, "C"), summary(a, "Second A")};
 
     const auto [tree, rows] = DocumentRow::sidebarTree({p1, p2}, library, {p1.id}, {});
-    EXPECT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.size(), 1);
+    EXPECT_FALSE(rows.contains(c)) << "a closed project's documents make no row";
     EXPECT_EQ(rows.value(a).kind, DocumentRow::Kind::document) << "the source row is stored after the page";
     EXPECT_EQ(rows.value(a).title, "A") << "of two summaries with one id the first wins";
     EXPECT_FALSE(rows.contains(b)) << "a page whose document is gone makes no row";
@@ -41,6 +42,21 @@ TEST(DocumentRow, OnlyListedDocumentsReachTheTreeAndTheSourceRowDecidesTheKind) 
     EXPECT_EQ(tree.rows, (std::vector<Row>{Row::project(p1.id), Row::inProject(p1.id, a, 1),
                                            Row::inProject(p1.id, a, 1), Row::project(p2.id)}));
     EXPECT_EQ(DocumentRow::rawValue(DocumentRow::Kind::page), "Pages");
+}
+
+TEST(DocumentRow, AShownDocumentTakesTheKindItIsLastFiledAsInAnyProject) {
+    const QUuid a = QUuid::createUuid();
+    Project open{QUuid::createUuid(), "Open"};
+    open.pages = {ProjectPage{QUuid::createUuid(), a, std::nullopt, {}, std::nullopt}};
+    Project closed{QUuid::createUuid(), "Closed"};
+    closed.sources = {documentSource(a)};
+
+    const auto [tree, rows] = DocumentRow::sidebarTree({open, closed}, {summary(a, "A")}, {open.id}, {});
+    EXPECT_EQ(rows.value(a).kind, DocumentRow::Kind::document) << "filed last as a document, in a closed project";
+    const auto [reversed, again] = DocumentRow::sidebarTree({closed, open}, {summary(a, "A")}, {open.id}, {});
+    EXPECT_EQ(again.value(a).kind, DocumentRow::Kind::page);
+    using Row = SidebarTree::Row;
+    EXPECT_EQ(tree.rows, (std::vector<Row>{Row::project(open.id), Row::inProject(open.id, a, 1), Row::project(closed.id)}));
 }
 
 TEST(DocumentRow, TheSymbolFollowsTheDocumentsType) {
