@@ -133,6 +133,15 @@ struct Opening {
     double peakMB = -1;
 };
 
+// Whether the process shows a window of its own yet.
+bool showsWindow(qint64 pid) {
+    QProcess search;
+    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                             QStringLiteral("--pid"), QString::number(pid)});
+    search.waitForFinished(5000);
+    return !search.readAllStandardOutput().trimmed().isEmpty();
+}
+
 // Return to the program's window: focused first, as there is no window manager to give it.
 void pressReturn(qint64 pid) {
     QProcess::execute(QStringLiteral("sh"),
@@ -142,7 +151,7 @@ void pressReturn(qint64 pid) {
 }
 
 // One start of `program` with `arguments`, watched on the screen until a page of prose shows
-// (or, with `empty`, any text: its empty window); Return goes in while only a few lines show.
+// (or, with `empty`, until its window shows); Return goes in while only a few lines show.
 Opening opens(const QString& program, const QStringList& arguments, const QString& home, Display* display,
               bool press, bool empty) {
     QProcess process;
@@ -160,7 +169,7 @@ Opening opens(const QString& program, const QStringList& arguments, const QStrin
         const Screen screen = onScreen(display);
         const double now = double(timer.nsecsElapsed()) / 1e6;
         if (screen.lines >= 3 && opening.shown < 0) opening.shown = now;
-        if (empty ? screen.lines >= 3 : screen.prose >= pageLines) {
+        if (empty ? showsWindow(pid) : screen.prose >= pageLines) {
             opening.drawn = now;
             opening.cpu = cpuMs(pid);
             break;
@@ -202,6 +211,7 @@ struct Figures {
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each round shows as it ends
     if (argc == 3 && QByteArray(argv[1]) == "--write") {
         bench::writeTextPdf(argv[2], pages);
         return 0;
