@@ -165,11 +165,16 @@ Opening opens(const QString& program, const QStringList& arguments, const QStrin
     const qint64 pid = process.processId();
     Opening opening;
     double pressed = -1e9;
+    double windowShown = -1;
     while (timer.elapsed() < limitMs && process.state() == QProcess::Running) {
         const Screen screen = onScreen(display);
         const double now = double(timer.nsecsElapsed()) / 1e6;
         if (screen.lines >= 3 && opening.shown < 0) opening.shown = now;
-        if (empty ? showsWindow(pid) : screen.prose >= pageLines) {
+        // An empty window is whole once its text shows, or a while after it maps when it has
+        // none (the viewer's).
+        if (empty && windowShown < 0 && showsWindow(pid)) windowShown = now;
+        const bool emptyWhole = windowShown >= 0 && (opening.shown >= 0 || now - windowShown > 3000);
+        if (empty ? emptyWhole : screen.prose >= pageLines) {
             opening.drawn = now;
             opening.cpu = cpuMs(pid);
             break;
