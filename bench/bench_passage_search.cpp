@@ -175,9 +175,8 @@ int main(int argc, char** argv) {
     std::vector<double> sorted = ratios;
     std::sort(sorted.begin(), sorted.end());
     const auto within = std::count_if(ratios.begin(), ratios.end(), [](double r) { return r <= 2; });
-    std::printf("search, %lld questions (read scope, widened): %.1f ms in all (target < %d ms), "
-                "bare FTS5 %.1f ms\n",
-                (long long)asked.size(), total, 30 * int(asked.size()), totalBare);
+    std::printf("search, %lld questions (read scope, widened): %.1f ms in all, bare FTS5 %.1f ms\n",
+                (long long)asked.size(), total, totalBare);
     std::printf("search against bare FTS5, median %.2fx, %lld of %lld within 2x; worst question "
                 "%.2fx (goal within 2x)\n",
                 sorted[sorted.size() / 2], (long long)within, (long long)asked.size(), worst);
