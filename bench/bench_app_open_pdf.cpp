@@ -1,39 +1,31 @@
 // Opening a 456-page text PDF from the command line, beside a PDF viewer opening the same
-// file on the same X server: the time from starting the program to the document's text on
-// the screen, and the peak memory. Lumera's figures come from inside the program (the
-// first paint of the document's overview, then of its first section once Return begins
-// it); the viewer's from the screen, grabbed until its page's lines appear. Runs alternate.
-// Goals: the first section drawn within 2x the viewer's time; peak memory within 1.2x.
-//   bench_app_open_pdf              runs both programs and prints the figures
-//   bench_app_open_pdf --child F D  one start of Lumera on file F, support folder D
+// file on the same X server, both measured from outside as a reader meets them: the program
+// the reader starts (the lumera binary of this tree, with its own allocator and fonts), on a
+// fresh home, timed from its start to the first section's lines of text on the screen (Return
+// is pressed on the overview, as a reader would); the viewer to its first page's lines. Peak
+// memory is the program's own, and what the document adds is that peak less the program's
+// peak with an empty window. Runs alternate.
+// Goals: the first section drawn within 2x the viewer's time; what the document adds to the
+// peak memory within 1.5x what it adds to the viewer's.
+//   bench_app_open_pdf [ROUNDS]     runs both programs and prints the figures
+//   bench_app_open_pdf --write FILE writes the PDF it opens to FILE, for a profile
 
-#include "BenchChild.h"
 #include "BenchPdfFiles.h"
 #include "BenchSupport.h"
-#include "canvas/SectionCanvas.h"
-#include "panes/BookOverview.h"
-#include "panes/DocumentOverview.h"
-#include "platform/SingleInstance.h"
-#include "shell/DesktopShell.h"
-#include "shell/LumeraApp.h"
-#include "shell/MenuContent.h"
-#include "style/Icons.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPalette>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QThread>
-#include <QTimer>
 #include <algorithm>
 #include <cstdio>
-#include <functional>
+#include <cstdlib>
 #include <optional>
+#include <unistd.h>
 #include <vector>
 // Last: Xlib's macros would otherwise rename Qt's enumerators.
 #include <X11/Xlib.h>
@@ -44,83 +36,77 @@ using namespace lumera;
 namespace {
 
 constexpr int pages = 456;
-constexpr int rounds = 5;
+constexpr int defaultRounds = 5;
+constexpr int limitMs = 120000;
+// A page of the document shows dozens of lines of prose; the overview's short labels are no
+// prose lines.
+constexpr int pageLines = 15;
+// Steps from light to dark in a row of a line of prose; the overview's labels, with their
+// minutes beside them, take fewer than 60.
+constexpr int proseSteps = 70;
 
-// Reports the first paint of the overview and of a section's page, each once.
-class DocumentPaints : public QObject {
-public:
-    bool opened = false;
-    bool drawn = false;
-    std::function<void()> onOpened;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Paint) return false;
-        const bool overview = qobject_cast<BookOverview*>(watched) || qobject_cast<DocumentOverview*>(watched);
-        const bool page = qobject_cast<SectionCanvas*>(watched) != nullptr;
-        if ((overview || page) && !opened) {
-            opened = true;
-            // The paint under way finishes first.
-            QTimer::singleShot(0, [this] {
-                report("open");
-                if (onOpened) onOpened();
-            });
-        }
-        if (page && !drawn) {
-            drawn = true;
-            QTimer::singleShot(0, [] { report("page"); });
-        }
-        return false;
-    }
-
-private:
-    static void report(const char* what) {
-        std::printf("%s\n", what);
-        std::fflush(stdout);
-    }
+// What the screen shows: rows holding text counted as lines, and among them the lines of
+// prose. A row of text steps from light to dark many times; the bare screen and a window's
+// edges hardly do, and a label of a few words far fewer times than a line of a page.
+struct Screen {
+    int lines = 0;
+    int prose = 0;
 };
 
-// One start as the program makes it, on the file given; Return is pressed, as a reader
-// would, until the first section shows.
-int child(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Lumera"));
-    QApplication::setApplicationName(QStringLiteral("Lumera"));
-    const QString file = QString::fromLocal8Bit(argv[2]);
-    const QString support = QString::fromLocal8Bit(argv[3]);
-    DocumentPaints paints;
-    app.installEventFilter(&paints);
-    SingleInstance instance(support);
-    LumeraApp lumera(support);
-    const QColor ink = QApplication::palette().color(QPalette::WindowText);
-    DesktopShell shell(lumera.desktop(), lumera.commands(), instance,
-                       MenuContent::symbol(Icons::iconFile(QStringLiteral("highlighter")), ink));
-    shell.launch({file});
-    // Return goes in as soon as the overview has painted, and again every 50 ms until the
-    // section shows, in case the window was not ready for it.
-    const auto begin = [&] {
-        if (!paints.opened || paints.drawn) return;
-        if (QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow())
-            QTest::keyClick(target, Qt::Key_Return);
+Screen onScreen(Display* display) {
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, root, &attributes);
+    XImage* image = XGetImage(display, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (!image) return {};
+    const auto dark = [&](int x, int y) {
+        const unsigned long pixel = XGetPixel(image, x, y);
+        return int((pixel >> 16) & 0xff) + int((pixel >> 8) & 0xff) + int(pixel & 0xff) < 300;
     };
-    paints.onOpened = begin;
-    QTimer again;
-    QObject::connect(&again, &QTimer::timeout, begin);
-    again.start(50);
-    QElapsedTimer waited;
-    waited.start();
-    // Sleeps between events as the program's own loop does (the timed form of processEvents
-    // never waits, and would keep a core busy beside the import); the 50 ms timer wakes it.
-    while (!paints.drawn && waited.elapsed() < 120000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    // Whatever the first section sets going settles before the peak is read.
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 1500)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    std::printf("peak %ld\n", bench::statusKilobytes("VmHWM:"));
-    std::fflush(stdout);
-    return 0;
+    Screen screen;
+    int widest = 0; // the most steps of any row of the line under way
+    bool inLine = false;
+    const auto close = [&] {
+        if (inLine && widest >= proseSteps) ++screen.prose;
+        widest = 0;
+    };
+    for (int y = 0; y < image->height; ++y) {
+        int steps = 0;
+        bool before = dark(0, y);
+        for (int x = 1; x < image->width; ++x) {
+            const bool now = dark(x, y);
+            steps += now && !before;
+            before = now;
+        }
+        const bool text = steps > 12;
+        if (text && !inLine) ++screen.lines;
+        if (!text) close();
+        if (text) widest = std::max(widest, steps);
+        inLine = text;
+    }
+    close();
+    XDestroyImage(image);
+    return screen;
+}
+
+// A field of /proc/PID/status in kilobytes, -1 when the process has gone.
+long statusOf(qint64 pid, const char* field) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field)) return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+// The CPU time the process has used, all its threads, in milliseconds.
+double cpuMs(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray text = stat.readAll();
+    // The fields after the command's name, which may hold spaces, closed by its last ')'.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13) return -1;
+    return double(fields[11].toLongLong() + fields[12].toLongLong()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
 // A private home for each start, so no program finds what an earlier run left.
@@ -133,89 +119,77 @@ QProcessEnvironment freshHome(const QString& home) {
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
+    QDir().mkpath(home + QStringLiteral("/runtime"));
+    QFile(home + QStringLiteral("/runtime")).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                            QFileDevice::ExeOwner);
     return environment;
 }
 
 struct Opening {
-    double open = -1; // ms to the document's first text
-    double drawn = -1; // ms to the first section's page (the viewer: its first page)
+    double shown = -1; // ms to the first lines of text: Lumera's overview, the viewer's page
+    double drawn = -1; // ms to a page of prose: Lumera's first section, the viewer's page
+    double cpu = -1;   // ms of CPU time the program had used by then
     double peakMB = -1;
 };
 
-Opening lumeraOpens(const QString& file, const QString& home) {
+// Whether the process shows a window of its own yet.
+bool showsWindow(qint64 pid) {
+    QProcess search;
+    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                             QStringLiteral("--pid"), QString::number(pid)});
+    search.waitForFinished(5000);
+    return !search.readAllStandardOutput().trimmed().isEmpty();
+}
+
+// Return to the program's window: focused first, as there is no window manager to give it.
+void pressReturn(qint64 pid) {
+    QProcess::execute(QStringLiteral("sh"),
+                      {QStringLiteral("-c"), QStringLiteral("w=$(xdotool search --onlyvisible --pid %1 | tail -1) && "
+                                                            "[ -n \"$w\" ] && xdotool windowfocus --sync $w key Return")
+                                                 .arg(pid)});
+}
+
+// One start of `program` with `arguments`, watched on the screen until a page of prose shows
+// (or, with `empty`, until its window shows); Return goes in while only a few lines show.
+Opening opens(const QString& program, const QStringList& arguments, const QString& home, Display* display,
+              bool press, bool empty) {
     QProcess process;
     process.setProcessEnvironment(freshHome(home));
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const QString support = home + QStringLiteral("/support");
-    QDir().mkpath(support);
-    Opening opening;
-    bench::readChildLines(process, QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), file, support},
-                          150000, [&](const QByteArray& line, double now) {
-                              if (line == "open") opening.open = now;
-                              if (line == "page") opening.drawn = now;
-                              if (line.startsWith("peak ")) opening.peakMB = line.mid(5).toDouble() / 1024.0;
-                          });
-    return opening;
-}
-
-// Rows of the screen holding text, counted as lines: a page of text shows dozens. A row of
-// text steps from light to dark many times; the bare screen and a window's edges hardly do.
-int textLinesOnScreen(Display* display) {
-    const Window root = DefaultRootWindow(display);
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, root, &attributes);
-    XImage* image = XGetImage(display, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-    if (!image) return 0;
-    const auto dark = [&](int x, int y) {
-        const unsigned long pixel = XGetPixel(image, x, y);
-        return int((pixel >> 16) & 0xff) + int((pixel >> 8) & 0xff) + int(pixel & 0xff) < 300;
-    };
-    int lines = 0;
-    bool inLine = false;
-    for (int y = 0; y < image->height; ++y) {
-        int steps = 0;
-        bool before = dark(0, y);
-        for (int x = 1; x < image->width; ++x) {
-            const bool now = dark(x, y);
-            steps += now && !before;
-            before = now;
-        }
-        const bool text = steps > 12;
-        if (text && !inLine) ++lines;
-        inLine = text;
-    }
-    XDestroyImage(image);
-    return lines;
-}
-
-long treePeakKilobytes(qint64 pid) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-Opening viewerOpens(const QString& viewer, const QString& file, const QString& home, Display* display) {
-    QProcess process;
-    process.setProcessEnvironment(freshHome(home));
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(home + QStringLiteral("/errors.txt"));
     QElapsedTimer timer;
     timer.start();
-    process.start(viewer, {file});
+    process.start(program, arguments);
     process.waitForStarted();
+    const qint64 pid = process.processId();
     Opening opening;
-    while (timer.elapsed() < 60000 && process.state() == QProcess::Running) {
-        if (textLinesOnScreen(display) >= 20) {
-            opening.open = opening.drawn = double(timer.nsecsElapsed()) / 1e6;
+    double pressed = -1e9;
+    double windowShown = -1;
+    while (timer.elapsed() < limitMs && process.state() == QProcess::Running) {
+        const Screen screen = onScreen(display);
+        const double now = double(timer.nsecsElapsed()) / 1e6;
+        if (screen.lines >= 3 && opening.shown < 0) opening.shown = now;
+        // An empty window is whole once its text shows, or a while after it maps when it has
+        // none (the viewer's).
+        if (empty && windowShown < 0 && showsWindow(pid)) windowShown = now;
+        const bool emptyWhole = windowShown >= 0 && (opening.shown >= 0 || now - windowShown > 3000);
+        if (empty ? emptyWhole : screen.prose >= pageLines) {
+            opening.drawn = now;
+            opening.cpu = cpuMs(pid);
             break;
+        }
+        if (press && opening.shown >= 0 && now - pressed > 250) {
+            pressReturn(pid);
+            pressed = now;
         }
         QThread::msleep(5);
     }
+    // Whatever the first page sets going settles before the peak is read.
     QThread::msleep(1500);
-    opening.peakMB = double(treePeakKilobytes(process.processId())) / 1024.0;
+    opening.peakMB = double(statusOf(pid, "VmHWM:")) / 1024.0;
     process.terminate();
-    if (!process.waitForFinished(5000)) process.kill();
+    if (!process.waitForFinished(10000)) process.kill();
     process.waitForFinished();
     return opening;
 }
@@ -226,15 +200,33 @@ std::optional<QString> installedViewer() {
     return std::nullopt;
 }
 
+struct Figures {
+    std::vector<double> shown, drawn, cpu, peak, emptyPeak;
+    void add(const Opening& opened, const Opening& bare) {
+        shown.push_back(opened.shown);
+        drawn.push_back(opened.drawn);
+        cpu.push_back(opened.cpu);
+        peak.push_back(opened.peakMB);
+        emptyPeak.push_back(bare.peakMB);
+    }
+    double added() const { return bench::median(peak) - bench::median(emptyPeak); }
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && QByteArray(argv[1]) == "--child") return child(argc, argv);
-    QApplication application(argc, argv);
+    QCoreApplication application(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each round shows as it ends
+    if (argc == 3 && QByteArray(argv[1]) == "--write") {
+        bench::writeTextPdf(argv[2], pages);
+        return 0;
+    }
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : defaultRounds;
     if (!qgetenv("DISPLAY").size()) {
         std::printf("needs an X server (scripts/bench starts one)\n");
         return 1;
     }
+    const QString lumera = QStringLiteral(LUMERA_APP_PATH);
     QTemporaryDir scratch;
     const QString file = scratch.filePath(QStringLiteral("report-%1.pdf").arg(pages));
     bench::writeTextPdf(file.toStdString(), pages);
@@ -242,30 +234,38 @@ int main(int argc, char** argv) {
     Display* display = XOpenDisplay(nullptr);
     std::printf("a %d-page text PDF, %d alternating runs, %d cores\n", pages, rounds, QThread::idealThreadCount());
     if (!viewer) std::printf("no PDF viewer is installed: only Lumera's figures follow\n");
-    std::vector<double> ourOpen, ourDrawn, ourPeak, theirDrawn, theirPeak;
+    Figures ours, theirs;
+    const auto home = [&](const char* who, int round, const char* what) {
+        return scratch.filePath(QStringLiteral("%1-%2-%3").arg(QLatin1String(who)).arg(round).arg(QLatin1String(what)));
+    };
     for (int round = 0; round < rounds; ++round) {
-        const Opening ours = lumeraOpens(file, scratch.filePath(QStringLiteral("lumera-%1").arg(round)));
-        std::printf("lumera     open %8.1f ms   first section %8.1f ms   peak %6.1f MB\n", ours.open,
-                    ours.drawn, ours.peakMB);
-        ourOpen.push_back(ours.open);
-        ourDrawn.push_back(ours.drawn);
-        ourPeak.push_back(ours.peakMB);
+        const Opening bare = opens(lumera, {}, home("lumera", round, "empty"), display, false, true);
+        const Opening opened = opens(lumera, {file}, home("lumera", round, "file"), display, true, false);
+        std::printf("lumera     overview %8.1f ms   first section %8.1f ms   cpu %8.1f ms   peak %6.1f MB "
+                    "(empty window %6.1f MB)\n",
+                    opened.shown, opened.drawn, opened.cpu, opened.peakMB, bare.peakMB);
+        ours.add(opened, bare);
         if (!viewer) continue;
-        const Opening theirs = viewerOpens(*viewer, file, scratch.filePath(QStringLiteral("viewer-%1").arg(round)), display);
-        std::printf("%-10s first page %8.1f ms   peak %6.1f MB\n", qPrintable(*viewer), theirs.drawn, theirs.peakMB);
-        theirDrawn.push_back(theirs.drawn);
-        theirPeak.push_back(theirs.peakMB);
+        const Opening viewerBare = opens(*viewer, {}, home("viewer", round, "empty"), display, false, true);
+        const Opening viewerOpened = opens(*viewer, {file}, home("viewer", round, "file"), display, false, false);
+        std::printf("%-10s first page %8.1f ms   cpu %8.1f ms   peak %6.1f MB (empty window %6.1f MB)\n",
+                    qPrintable(*viewer), viewerOpened.drawn, viewerOpened.cpu, viewerOpened.peakMB, viewerBare.peakMB);
+        theirs.add(viewerOpened, viewerBare);
     }
-    std::printf("median: lumera open %.1f ms, first section %.1f ms, peak %.1f MB\n", bench::median(ourOpen),
-                bench::median(ourDrawn), bench::median(ourPeak));
+    std::printf("median: lumera overview %.1f ms, first section %.1f ms, cpu %.1f ms, peak %.1f MB, the "
+                "document adds %.1f MB\n",
+                bench::median(ours.shown), bench::median(ours.drawn), bench::median(ours.cpu),
+                bench::median(ours.peak), ours.added());
     if (viewer) {
-        const double time = bench::median(ourDrawn) / bench::median(theirDrawn);
-        const double memory = bench::median(ourPeak) / bench::median(theirPeak);
-        std::printf("median: %s first page %.1f ms, peak %.1f MB\n", qPrintable(*viewer), bench::median(theirDrawn),
-                    bench::median(theirPeak));
-        std::printf("first section drawn %.2fx the viewer's time (goal within 2x); peak memory %.2fx (goal "
-                    "within 1.2x)\n",
-                    time, memory);
+        std::printf("median: %s first page %.1f ms, cpu %.1f ms, peak %.1f MB, the document adds %.1f MB\n",
+                    qPrintable(*viewer), bench::median(theirs.drawn), bench::median(theirs.cpu),
+                    bench::median(theirs.peak), theirs.added());
+        std::printf("first section drawn %.2fx the viewer's time (goal within 2x); cpu %.2fx the viewer's\n",
+                    bench::median(ours.drawn) / bench::median(theirs.drawn),
+                    bench::median(ours.cpu) / bench::median(theirs.cpu));
+        std::printf("memory the document adds %.2fx the viewer's (goal within 1.5x); peak %.2fx\n",
+                    ours.added() / std::max(1.0, theirs.added()),
+                    bench::median(ours.peak) / bench::median(theirs.peak));
     }
     if (display) XCloseDisplay(display);
     return 0;

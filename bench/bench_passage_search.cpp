@@ -1,8 +1,9 @@
-// Passage search on a large library: a two-term query with ranking and widening, the bare FTS5
-// query of the same terms, and the backfill of 1,000 documents.
-//   bench_passage_search [DOCUMENTS] [FOLDER]
+// Passage search on a large library: a set of questions with ranking and widening, each beside
+// the bare FTS5 query of its terms, and the backfill of 1,000 documents.
+//   bench_passage_search [DOCUMENTS] [FOLDER] [QUESTION]
 // (default 10,000 documents of about 2,000 words each, in a temporary folder; a FOLDER that
-// already holds a library is searched as it is, without building it again)
+// already holds a library is searched as it is, without building it again; a QUESTION is timed
+// alone, for a profile)
 
 #include "Library/LibraryStore.h"
 
@@ -107,12 +108,31 @@ int main(int argc, char** argv) {
         });
     }
 
-    // Two mid-frequency words; the read scope finds nothing and widens to the library.
-    const QString question = prose.at(300) + " " + prose.at(700);
+    // Questions as a reader asks them, over the library's own words: common and rare words,
+    // stop words around them, a contraction, a phrase found and one that is not, dates. Each
+    // is searched in the read scope, which finds nothing read and widens to the library, and
+    // timed beside the bare FTS5 queries of the expressions it matched.
+    const auto w = [&](int rank) { return prose.at(rank); };
+    const QStringList set = {
+        "what does " + w(300) + " say about " + w(700) + "?",
+        w(120) + " and " + w(950),
+        "where did I read about " + w(2500),
+        "how is " + w(40) + " related to " + w(3100) + " and " + w(8000),
+        "\"" + w(60) + " " + w(61) + "\"",
+        "\"" + w(1) + " " + w(2) + "\" in " + w(500),
+        w(5000) + "'s " + w(15),
+        "why " + w(9),
+        w(1800) + " " + w(260) + " last week",
+        "what did " + w(75) + " mean in " + w(12000) + " notes from March",
+        "the " + w(420) + " of " + w(640) + " " + w(1300) + " " + w(30),
+        "summarize " + w(3) + " " + w(4),
+    };
+    const QStringList asked = argc > 3 ? QStringList{QString::fromLocal8Bit(argv[3])} : set;
     const Calendar utc{"UTC", "en_US"};
-    // The first search reads the index from the file; the median of the later ones is the
-    // figure of a library in use. Both are printed, each beside the bare FTS5 query.
-    const int runs = 11;
+    constexpr int limit = 80;
+    // The first search of each reads the index from the file; the median of the later ones is
+    // the figure of a library in use.
+    const int runs = argc > 3 ? 201 : 9;
     auto timed = [&](const std::function<void()>& work) {
         std::vector<double> times;
         for (int run = 0; run < runs; ++run) {
@@ -120,31 +140,46 @@ int main(int argc, char** argv) {
             work();
             times.push_back(millisecondsSince(start));
         }
-        const double first = times.front();
         std::sort(times.begin() + 1, times.end());
-        return std::pair(first, times[std::size_t(runs / 2) + 1]);
+        return times[std::size_t(runs / 2) + 1];
     };
-    std::size_t hits = 0;
-    const auto [firstSearch, search] = timed([&] {
-        auto result =
-            store->searchPassages(question, PassageSearch::Scope::read, 80, systemNow(), utc);
-        hits = result ? result->hits.size() : 0;
-    });
-    const QString fts = PassageSearch::query(question, systemNow(), utc)->fts;
-    const auto [firstBare, bare] = timed([&] {
-        store->withDatabase([&](LibraryDatabase& database) {
-            database.connection().query<int>(
-                "SELECT rowid FROM passages_fts WHERE passages_fts MATCH ? ORDER BY rank LIMIT ?",
-                {Value::text(fts), Value::integer(80 * 25)},
-                [](const SQLiteDatabase::Row&) { return std::optional<int>(); });
+    std::vector<double> ratios;
+    double total = 0, totalBare = 0;
+    for (const QString& question : asked) {
+        std::size_t hits = 0;
+        // The expressions the search matched: the question's, and the looser one it ended on
+        // when the first found too little.
+        QStringList matched{PassageSearch::query(question, systemNow(), utc)->fts};
+        const double search = timed([&] {
+            auto result = store->searchPassages(question, PassageSearch::Scope::read, limit,
+                                                systemNow(), utc);
+            hits = result ? result->hits.size() : 0;
+            if (result && !matched.contains(result->query.fts)) matched.append(result->query.fts);
         });
-    });
-    std::printf("search \"%s\" (read scope, widened): %.2f ms for %zu hits (target < 30 ms); "
-                "first after opening %.2f ms\n",
-                qPrintable(question), search, hits, firstSearch);
-    std::printf("bare FTS5 query of the same terms: %.2f ms, first %.2f ms; search %.2fx it "
-                "(goal within 2x)\n",
-                bare, firstBare, search / bare);
+        const double bare = timed([&] {
+            store->withDatabase([&](LibraryDatabase& database) {
+                for (const QString& fts : matched)
+                    database.connection().query<int>(
+                        "SELECT rowid FROM passages_fts WHERE passages_fts MATCH ? ORDER BY rank LIMIT ?",
+                        {Value::text(fts), Value::integer(limit * 25)},
+                        [](const SQLiteDatabase::Row&) { return std::optional<int>(); });
+            });
+        });
+        ratios.push_back(search / bare);
+        total += search;
+        totalBare += bare;
+        std::printf("  %-60s %7.2f ms, bare %7.2f ms, %5.2fx, %2zu hits\n",
+                    qPrintable(question.left(60)), search, bare, search / bare, hits);
+    }
+    const double worst = *std::max_element(ratios.begin(), ratios.end());
+    std::vector<double> sorted = ratios;
+    std::sort(sorted.begin(), sorted.end());
+    const auto within = std::count_if(ratios.begin(), ratios.end(), [](double r) { return r <= 2; });
+    std::printf("search, %lld questions (read scope, widened): %.1f ms in all, bare FTS5 %.1f ms\n",
+                (long long)asked.size(), total, totalBare);
+    std::printf("search against bare FTS5, median %.2fx, %lld of %lld within 2x; worst question "
+                "%.2fx (goal within 2x)\n",
+                sorted[sorted.size() / 2], (long long)within, (long long)asked.size(), worst);
 
     // The backfill rewrites part of the index: on a kept library it would leave a different
     // index to every later run, so it is timed only where the library was just built.

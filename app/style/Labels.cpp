@@ -81,7 +81,13 @@ int wrappedLineCount(const TextStyle& style, const QString& words, double width,
 }
 
 int StyledLabel::linesAt(double width) const {
-    return lines == 1 ? 1 : wrappedLineCount(maker(), words, width, lines);
+    if (lines == 1) return 1;
+    const TextStyle style = maker();
+    Counted& known = counted;
+    if (known.count == 0 || known.width != width || known.most != lines || known.words != words ||
+        !(known.style == style))
+        known = {style, words, width, lines, wrappedLineCount(style, words, width, lines)};
+    return known.count;
 }
 
 int StyledLabel::heightForWidth(int width) const {

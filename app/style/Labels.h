@@ -72,6 +72,16 @@ private:
         QString shortened;
     };
     Wrapped wrapped;
+    // The lines the words took at the width last asked: a layout asks a row's height more than
+    // once at one width, and each count shapes every word again.
+    struct Counted {
+        TextStyle style;
+        QString words;
+        double width = -1;
+        int most = 0;
+        int count = 0; // none counted yet
+    };
+    mutable Counted counted;
 };
 
 // A small label in capitals; accessibility reads the text as written.

@@ -239,6 +239,16 @@ private:
     static int committed(void* self, sqlite3* handle, const char* name, int frames);
 
     std::unique_ptr<SQLiteDatabase> connection_;
+    // What every passage search counts whatever it asks, kept while the library is unchanged:
+    // this connection has changed no row since, and no other connection has committed.
+    struct SearchCounts {
+        std::int64_t changes = -1;
+        std::int64_t version = -1;
+        std::optional<double> passages;
+        std::optional<bool> anythingRead;
+    };
+    SearchCounts searchCounts_;
+    SearchCounts& searchCounts();
     Clock now_;
     bool isMigrated_ = false;
     std::function<void()> checkpointDue_;

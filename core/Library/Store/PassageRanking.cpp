@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <sqlite3.h>
 
 namespace lumera {
 
@@ -376,6 +377,21 @@ bool anythingRead(SQLiteDatabase& database) {
 
 } // namespace
 
+LibraryDatabase::SearchCounts& LibraryDatabase::searchCounts() {
+    SQLiteDatabase& database = *connection_;
+    const std::int64_t changes = sqlite3_total_changes64(database.handle());
+    const std::int64_t version =
+        database
+            .first<std::int64_t>("PRAGMA data_version", {},
+                                 [](const Row& row) { return std::optional(row.integer(0)); })
+            .value_or(-1);
+    // Counts taken inside this connection's own write could be rolled back with it.
+    const bool writing = sqlite3_txn_state(database.handle(), "main") == SQLITE_TXN_WRITE;
+    if (writing || changes != searchCounts_.changes || version != searchCounts_.version || version < 0)
+        searchCounts_ = {writing ? -1 : changes, version, std::nullopt, std::nullopt};
+    return searchCounts_;
+}
+
 LibraryDatabase::TermWeights LibraryDatabase::termWeights(const PassageSearch::Query& query,
                                                           TermCounts* counts) {
     SQLiteDatabase& database = *connection_;
@@ -389,7 +405,11 @@ LibraryDatabase::TermWeights LibraryDatabase::termWeights(const PassageSearch::Q
                                      [](const Row& row) { return std::optional(row.integer(0)); })
                 .value_or(0);
         };
-        if (!known.passages) known.passages = double(count("SELECT count(*) FROM passages", {}));
+        if (!known.passages) {
+            SearchCounts& kept = searchCounts();
+            if (!kept.passages) kept.passages = double(count("SELECT count(*) FROM passages", {}));
+            known.passages = kept.passages;
+        }
         const double passages = *known.passages;
         const std::vector<QString> items = itemsOf(query);
         for (std::size_t index = 0; index < items.size(); ++index) {
@@ -476,8 +496,13 @@ LibraryDatabase::passagesAndAbsent(const PassageSearch::Query& query, PassageSea
     const Statement statement = rankingStatement(query, scope, limit);
     return database.read([&] {
         const TermWeights weights = termWeights(query, counts);
+        const auto readAnything = [&] {
+            SearchCounts& kept = searchCounts();
+            if (!kept.anythingRead) kept.anythingRead = anythingRead(database);
+            return *kept.anythingRead;
+        };
         // Nothing read yet: the read scope holds no passage, and its search is not run.
-        if (scope == PassageSearch::Scope::read && !anythingRead(database))
+        if (scope == PassageSearch::Scope::read && !readAnything())
             return RankedPassages{{}, weights.absent};
         double sum = 0;
         for (double weight : weights.weights)

@@ -213,6 +213,42 @@ TEST_F(PassageRanking, ScopeAndDateInterval) {
     EXPECT_EQ(inside, (std::vector<QString>{"Fresh", "Read"}));
 }
 
+// What searches keep between them, the passage count and whether anything was read, follows
+// every change: this connection's, a rolled back write's, and another connection's.
+TEST_F(PassageRanking, KeptCountsFollowTheLibrary) {
+    const Document first = document("First", paragraphs({"Glaciers retreat."}));
+    save(first);
+    const Query glaciers = terms({"glaciers"});
+    EXPECT_TRUE(library->passagesAndAbsent(glaciers, Scope::read, 10).hits.empty());
+    reading(first, Date{200}, std::nullopt, Date{300});
+    EXPECT_EQ(titles(library->passagesAndAbsent(glaciers, Scope::read, 10).hits),
+              std::vector<QString>{"First"});
+
+    // One passage of two holding the word, then one of three.
+    const auto weight = [&] { return library->termWeights(glaciers).weights.at(0); };
+    save(document("Second", paragraphs({"Rivers freeze."})));
+    EXPECT_NEAR(weight(), std::log((2 - 1 + 0.5) / 1.5 + 1), 1e-12);
+    auto other = open();
+    other->save(LibraryEntry{document("Third", paragraphs({"Lakes thaw."})), 0, std::nullopt,
+                             std::nullopt},
+                std::nullopt);
+    EXPECT_NEAR(weight(), std::log((3 - 1 + 0.5) / 1.5 + 1), 1e-12);
+
+    // Counted inside a write that is rolled back, nothing of it is kept.
+    try {
+        sql().write([&] {
+            sql().run("DELETE FROM read_documents", {});
+            EXPECT_TRUE(library->passagesAndAbsent(glaciers, Scope::read, 10).hits.empty());
+            throw std::runtime_error("rolled back");
+        });
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(titles(library->passagesAndAbsent(glaciers, Scope::read, 10).hits),
+              std::vector<QString>{"First"});
+    other->connection().run("DELETE FROM read_documents", {});
+    EXPECT_TRUE(library->passagesAndAbsent(glaciers, Scope::read, 10).hits.empty());
+}
+
 TEST_F(PassageRanking, ADateOnlyQueryListsPassagesInBlockOrderNewestDocumentFirst) {
     save(document("Older", paragraphs({"a", "b", "c", "d", "e", "f"}), Date{10}));
     save(document("Newer", paragraphs({"x", "y"}), Date{10}));

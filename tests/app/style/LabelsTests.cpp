@@ -56,5 +56,38 @@ TEST(StyledLabel, WrappedLinesAreLaidOutAgainWhenWhatTheyWrapChanges) {
     }
 }
 
+// A wrapped label's height at a width is counted once and kept; whatever changes how its words
+// wrap is counted again, as a label made afresh with that text, style and lines counts it.
+TEST(StyledLabel, HeightForAWidthFollowsWhatTheLinesWrap) {
+    Faces::registerBundledFonts();
+    struct Change {
+        const char* what;
+        std::function<void(StyledLabel&)> apply;
+    };
+    const Change changes[] = {
+        {"the text", [](StyledLabel& label) { label.setText(QStringLiteral("A river")); }},
+        {"the most lines", [](StyledLabel& label) { label.setMaximumLines(2); }},
+        {"the style", [](StyledLabel& label) { label.setStyle(&TextStyle::small); }},
+    };
+    const auto made = [](const std::function<void(StyledLabel&)>& apply) {
+        auto label = std::make_unique<StyledLabel>(&TextStyle::title, Palette::ink);
+        label->setMaximumLines(4);
+        label->setText(longWords);
+        if (apply) apply(*label);
+        return label;
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        auto label = made({});
+        const int before = label->heightForWidth(260);
+        EXPECT_EQ(label->heightForWidth(260), before);
+        EXPECT_LT(label->heightForWidth(2000), before);
+        change.apply(*label);
+        const int after = label->heightForWidth(260);
+        EXPECT_NE(after, before);
+        EXPECT_EQ(after, made(change.apply)->heightForWidth(260));
+    }
+}
+
 } // namespace
 } // namespace lumera
