@@ -3,6 +3,7 @@ and the runner that reports a case's outcome. Shared by the desktop tests of the
 """
 import os
 import shutil
+import socket
 import subprocess
 import tempfile
 import threading
@@ -17,6 +18,24 @@ def lock_holder(number):
             return int(lock.read().strip() or 0)
     except (OSError, ValueError):
         return None
+
+def first_client(number):
+    """A client of the display's server, once the server answers its connection setup; None
+    until then. Held while the case runs, so the server does not reset between the case's own
+    clients."""
+    client = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    try:
+        client.settimeout(2)
+        client.connect("/tmp/.X11-unix/X%d" % number)
+        # Little-endian, protocol 11.0, no authorisation.
+        client.sendall(b"l\x00\x0b\x00\x00\x00\x00\x00\x00\x00\x00\x00")
+        if client.recv(1) == b"\x01":
+            return client
+    except OSError:
+        pass
+    client.close()
+    return None
+
 
 class Failure(Exception):
     pass
@@ -51,6 +70,7 @@ class Desktop:
             self.env.pop(name, None)
         # The sanitizers watch the probe; leaks of the X and D-Bus libraries are not ours.
         self.env["ASAN_OPTIONS"] = "detect_leaks=0"
+        self.x_client = None
         self.display = self.start_x()
         self.env["DISPLAY"] = self.display
 
@@ -65,9 +85,13 @@ class Desktop:
             while time.time() < deadline and server.poll() is None:
                 # Two cases starting at once can pick one number: the display is ours only
                 # when its lock names our server.
+                # A server can die while it starts (under load, its keyboard setup): it is ready
+                # once it answers a client.
                 if os.path.exists("/tmp/.X11-unix/X%d" % number) and lock_holder(number) == server.pid:
-                    self.processes.append(server)
-                    return ":%d" % number
+                    self.x_client = first_client(number)
+                    if self.x_client:
+                        self.processes.append(server)
+                        return ":%d" % number
                 time.sleep(0.05)
             if server.poll() is None:
                 server.kill()
@@ -169,6 +193,8 @@ class Desktop:
             self.run(["import", "-window", "root", os.path.join(self.screenshots, name + ".png")])
 
     def close(self):
+        if self.x_client:
+            self.x_client.close()
         for process in reversed(self.processes):
             if process.poll() is None:
                 process.terminate()
