@@ -6,8 +6,10 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace lumera::bench {
 
@@ -34,6 +36,14 @@ inline void readChildLines(QProcess& process, const QString& program, const QStr
         }
     }
     process.waitForFinished();
+}
+
+// The PDF viewer a reader would use instead, where one is installed: the peer of the
+// benchmarks that open a PDF or start a window.
+inline std::optional<QString> installedPdfViewer() {
+    for (const char* name : {"evince", "zathura", "mupdf"})
+        if (!QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty()) return QString::fromLatin1(name);
+    return std::nullopt;
 }
 
 } // namespace lumera::bench

@@ -7,6 +7,7 @@
 //   bench_app_first_window            runs both programs and prints the figures
 //   bench_app_first_window --child D  one start of Lumera on the empty support folder D
 
+#include "BenchChild.h"
 #include "BenchSupport.h"
 #include "platform/SingleInstance.h"
 #include "shell/DesktopShell.h"
@@ -139,12 +140,6 @@ Shown watchScreen(QProcess& process, const QString& program, const QStringList& 
     return shown;
 }
 
-std::optional<QString> firstWindowViewer() {
-    for (const char* name : {"evince", "zathura", "mupdf"})
-        if (!QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty()) return QString::fromLatin1(name);
-    return std::nullopt;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -156,7 +151,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     QTemporaryDir scratch;
-    const std::optional<QString> viewer = firstWindowViewer();
+    const std::optional<QString> viewer = bench::installedPdfViewer();
     std::printf("an empty library, %d alternating runs, %d cores\n", firstWindowRounds, QThread::idealThreadCount());
     if (!viewer) std::printf("no PDF viewer is installed: only Lumera's figures follow\n");
     std::vector<double> ourPainted, ourScreen, ourSettled, theirScreen, theirSettled;

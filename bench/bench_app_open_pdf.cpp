@@ -11,6 +11,7 @@
 //   bench_app_open_pdf --write FILE writes the PDF it opens to FILE, for a profile
 
 #include "BenchPdfFiles.h"
+#include "BenchChild.h"
 #include "BenchSupport.h"
 
 #include <QCoreApplication>
@@ -194,12 +195,6 @@ Opening opens(const QString& program, const QStringList& arguments, const QStrin
     return opening;
 }
 
-std::optional<QString> installedViewer() {
-    for (const char* name : {"evince", "zathura", "mupdf"})
-        if (!QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty()) return QString::fromLatin1(name);
-    return std::nullopt;
-}
-
 struct Figures {
     std::vector<double> shown, drawn, cpu, peak, emptyPeak;
     void add(const Opening& opened, const Opening& bare) {
@@ -230,7 +225,7 @@ int main(int argc, char** argv) {
     QTemporaryDir scratch;
     const QString file = scratch.filePath(QStringLiteral("report-%1.pdf").arg(pages));
     bench::writeTextPdf(file.toStdString(), pages);
-    const std::optional<QString> viewer = installedViewer();
+    const std::optional<QString> viewer = bench::installedPdfViewer();
     Display* display = XOpenDisplay(nullptr);
     std::printf("a %d-page text PDF, %d alternating runs, %d cores\n", pages, rounds, QThread::idealThreadCount());
     if (!viewer) std::printf("no PDF viewer is installed: only Lumera's figures follow\n");

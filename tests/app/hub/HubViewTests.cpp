@@ -86,12 +86,7 @@ TEST_F(HubViewTest, EmptyPanesSayWhatWillAppearThere) {
     hub.model().setPlace(HubPlace::setup());
     EXPECT_TRUE(centre->waiting()->sentence.contains("Escape takes you to your library and Ctrl+K searches it"));
     // A project's place shows its page instead.
-    Project shown;
-    shown.id = QUuid::createUuid();
-    shown.name = QStringLiteral("Shown");
-    app.projectList = {shown};
-    app.pageListing = ProjectListing(shown, std::nullopt, {}, LibrarySort(), {});
-    hub.model().setPlace(HubPlace::project(shown.id));
+    showEmptyProject(QStringLiteral("Shown"));
     EXPECT_FALSE(centre->waiting());
     EXPECT_TRUE(centre->findChild<ProjectPageView*>());
 }
@@ -494,12 +489,7 @@ TEST_F(HubViewTest, TheStripsLieBelowThePlaceNeverOverIt) {
 // While documents import, the strip stays on every place until Clear: no part of a project's
 // page, down to its last rows, may lie under it, so each point of the page meets the page.
 TEST_F(HubViewTest, AnImportingStripCoversNothingOfTheProjectPage) {
-    Project shown;
-    shown.id = QUuid::createUuid();
-    shown.name = QStringLiteral("Shown");
-    app.projectList = {shown};
-    app.pageListing = ProjectListing(shown, std::nullopt, {}, LibrarySort(), {});
-    hub.model().setPlace(HubPlace::project(shown.id));
+    showEmptyProject(QStringLiteral("Shown"));
     auto* column = view->findChild<HubColumn*>();
     ASSERT_TRUE(column);
     ImportStripState importing;

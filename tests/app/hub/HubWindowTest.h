@@ -36,6 +36,16 @@ struct HubWindowTest : ::testing::Test {
     }
     void TearDown() override { delete window; }
 
+    // An empty project, listed and shown as the hub's place.
+    void showEmptyProject(const QString& name) {
+        Project shown;
+        shown.id = QUuid::createUuid();
+        shown.name = name;
+        app.projectList = {shown};
+        app.pageListing = ProjectListing(shown, std::nullopt, {}, LibrarySort(), {});
+        hub.model().setPlace(HubPlace::project(shown.id));
+    }
+
     void press(QWidget* target, int key) {
         QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(target, &down);
