@@ -4,8 +4,11 @@
 // reports, line by line, with the time each line arrived.
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QStringList>
 #include <functional>
@@ -44,6 +47,24 @@ inline std::optional<QString> installedPdfViewer() {
     for (const char* name : {"evince", "zathura", "mupdf"})
         if (!QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty()) return QString::fromLatin1(name);
     return std::nullopt;
+}
+
+// A private home for each start of a program, so that none finds what an earlier run left;
+// its settings say the first run's setup is done.
+inline QProcessEnvironment freshHome(const QString& home) {
+    QDir().mkpath(home + QStringLiteral("/.config/Lumera"));
+    QFile conf(home + QStringLiteral("/.config/Lumera/Lumera.conf"));
+    if (conf.open(QIODevice::WriteOnly)) conf.write("[General]\nsetupShown=true\nsetupDone=true\n");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
+    QDir().mkpath(home + QStringLiteral("/runtime"));
+    QFile(home + QStringLiteral("/runtime")).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                            QFileDevice::ExeOwner);
+    return environment;
 }
 
 } // namespace lumera::bench

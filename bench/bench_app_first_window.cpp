@@ -75,19 +75,6 @@ int firstWindowChild(int argc, char** argv) {
     return app.exec();
 }
 
-// A private home for each start, whose settings say the first run's setup is done.
-QProcessEnvironment homeAt(const QString& home) {
-    QDir().mkpath(home + QStringLiteral("/.config/Lumera"));
-    QFile conf(home + QStringLiteral("/.config/Lumera/Lumera.conf"));
-    if (conf.open(QIODevice::WriteOnly)) conf.write("[General]\nsetupShown=true\nsetupDone=true\n");
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
-    return environment;
-}
-
 // A fingerprint of the whole screen's pixels.
 std::optional<quint64> screenPrint(Display* display) {
     const Window root = DefaultRootWindow(display);
@@ -160,7 +147,7 @@ int main(int argc, char** argv) {
         const QString support = home + QStringLiteral("/support");
         QDir().mkpath(support);
         QProcess ours;
-        ours.setProcessEnvironment(homeAt(home));
+        ours.setProcessEnvironment(bench::freshHome(home));
         ours.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         const Shown mine = watchScreen(ours, QCoreApplication::applicationFilePath(),
                                        {QStringLiteral("--child"), support}, display);
@@ -171,7 +158,7 @@ int main(int argc, char** argv) {
         ourSettled.push_back(mine.settled);
         if (!viewer) continue;
         QProcess theirs;
-        theirs.setProcessEnvironment(homeAt(scratch.filePath(QStringLiteral("viewer-%1").arg(round))));
+        theirs.setProcessEnvironment(bench::freshHome(scratch.filePath(QStringLiteral("viewer-%1").arg(round))));
         theirs.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         const Shown other = watchScreen(theirs, *viewer, {}, display);
         std::printf("%-10s                   on screen %7.1f ms   settled %7.1f ms\n", qPrintable(*viewer),

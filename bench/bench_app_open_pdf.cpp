@@ -110,23 +110,6 @@ double cpuMs(qint64 pid) {
     return double(fields[11].toLongLong() + fields[12].toLongLong()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
-// A private home for each start, so no program finds what an earlier run left.
-QProcessEnvironment freshHome(const QString& home) {
-    QDir().mkpath(home + QStringLiteral("/.config/Lumera"));
-    QFile conf(home + QStringLiteral("/.config/Lumera/Lumera.conf"));
-    if (conf.open(QIODevice::WriteOnly)) conf.write("[General]\nsetupDone=true\n");
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
-    QDir().mkpath(home + QStringLiteral("/runtime"));
-    QFile(home + QStringLiteral("/runtime")).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                            QFileDevice::ExeOwner);
-    return environment;
-}
-
 struct Opening {
     double shown = -1; // ms to the first lines of text: Lumera's overview, the viewer's page
     double drawn = -1; // ms to a page of prose: Lumera's first section, the viewer's page
@@ -156,7 +139,7 @@ void pressReturn(qint64 pid) {
 Opening opens(const QString& program, const QStringList& arguments, const QString& home, Display* display,
               bool press, bool empty) {
     QProcess process;
-    process.setProcessEnvironment(freshHome(home));
+    process.setProcessEnvironment(bench::freshHome(home));
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(home + QStringLiteral("/errors.txt"));
     QElapsedTimer timer;
