@@ -29,6 +29,12 @@ protected:
         if (tab) tab->margin().loadIfNeeded();
         return tab;
     }
+    // The source of the cases' answers, in the library.
+    Document saltMarsh() {
+        const Document source = pasted("Salt marsh", "What happens next is the tide: the marsh floods and drains.");
+        wait(app->model().library().add(source));
+        return source;
+    }
     // A thread on the document's first words, answered with one sentence citing its only block.
     MarginThread answeredIn(const Document& document) {
         MarginThread made;
@@ -65,8 +71,7 @@ protected:
 };
 
 TEST_F(AnswerPageRoad, AnAnswerBecomesAPageBesideItsSourceThatOpensAndCitesTheBlock) {
-    const Document source = pasted("Salt marsh", "What happens next is the tide: the marsh floods and drains.");
-    wait(app->model().library().add(source));
+    const Document source = saltMarsh();
     ReadingTab* asked = opened(source);
     ASSERT_TRUE(asked);
     const MarginThread thread = answeredIn(source);
@@ -162,8 +167,7 @@ TEST_F(AnswerPageRoad, AChangedSourceFileFlagsTheClaimsThatCiteIt) {
 
 // A source deleted from the library leaves the page, which says so when it opens next.
 TEST_F(AnswerPageRoad, ADeletedSourceIsNamedRemovedOnThePage) {
-    const Document source = pasted("Salt marsh", "What happens next is the tide: the marsh floods and drains.");
-    wait(app->model().library().add(source));
+    const Document source = saltMarsh();
     ReadingTab* asked = opened(source);
     ASSERT_TRUE(asked);
     ReadingTab* page = makePage(*asked, answeredIn(source));
@@ -184,8 +188,7 @@ TEST_F(AnswerPageRoad, ADeletedSourceIsNamedRemovedOnThePage) {
 
 // The thread keeps its page over a restart: the next start's margin offers to open it.
 TEST_F(AnswerPageRoad, AfterARestartTheThreadStillOpensItsPage) {
-    const Document source = pasted("Salt marsh", "What happens next is the tide: the marsh floods and drains.");
-    wait(app->model().library().add(source));
+    const Document source = saltMarsh();
     ReadingTab* asked = opened(source);
     ASSERT_TRUE(asked);
     const MarginThread thread = answeredIn(source);
@@ -211,9 +214,8 @@ TEST_F(AnswerPageRoad, AfterARestartTheThreadStillOpensItsPage) {
 // Forgetting the source takes its answer pages along: their tabs close and nothing of them
 // stays in the store.
 TEST_F(AnswerPageRoad, ForgettingTheSourceTakesItsAnswerPagesAlong) {
-    const Document source = pasted("Salt marsh", "What happens next is the tide: the marsh floods and drains.");
+    const Document source = saltMarsh();
     const Document kept = pasted("Heron", "Herons wait in the shallows for the water to go.");
-    wait(app->model().library().add(source));
     wait(app->model().library().add(kept));
     ReadingTab* asked = opened(source);
     ASSERT_TRUE(asked);
