@@ -53,21 +53,41 @@ struct FiledRow {
     }
 };
 
+struct DocumentKey {
+    std::int64_t key = 0;
+    QUuid id;
+};
+
+// Every document's id by its key, in key order: looking each row's document up in the table
+// read most of its pages one at a time.
+std::vector<DocumentKey> documentKeys(SQLiteDatabase& database) {
+    return database.query<DocumentKey>("SELECT key, id FROM documents ORDER BY key", {},
+                                       [](const Row& row) -> std::optional<DocumentKey> {
+                                           auto id = row.uuid(1);
+                                           if (!id) return std::nullopt;
+                                           return DocumentKey{row.integer(0), *id};
+                                       });
+}
+
 // Every project's document rows in one pass over the table, sorted here: a search by project
 // and a sort by SQLite of the rows found took several times as long.
 std::vector<FiledRow> readFilings(SQLiteDatabase& database) {
+    const std::vector<DocumentKey> documents = documentKeys(database);
     auto filings = database.query<FiledRow>(
-        "SELECT pd.project_key, pd.id, d.id, pd.page, pd.parent_id, pd.added_at, pd.folder_id "
-        "FROM project_documents pd JOIN documents d ON d.key = pd.document_key",
-        {}, [](const Row& row) -> std::optional<FiledRow> {
+        "SELECT project_key, id, document_key, page, parent_id, added_at, folder_id "
+        "FROM project_documents",
+        {}, [&](const Row& row) -> std::optional<FiledRow> {
             auto id = row.uuid(1);
-            auto document = row.uuid(2);
-            if (!id || !document) return std::nullopt;
+            const std::int64_t key = row.integer(2);
+            auto document =
+                std::partition_point(documents.begin(), documents.end(),
+                                     [&](const DocumentKey& each) { return each.key < key; });
+            if (!id || document == documents.end() || document->key != key) return std::nullopt;
             FiledRow filing{row.integer(0),
                             row.real(5),
                             {},
                             *id,
-                            *document,
+                            document->id,
                             !row.isNull(3) && row.integer(3) == 1,
                             row.uuid(4),
                             row.uuid(6)};
