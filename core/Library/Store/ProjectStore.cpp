@@ -2,9 +2,10 @@
 // deleting projects, and moving a document between projects and folders.
 #include "Library/Store/LibraryDatabase.h"
 #include "Library/Store/ProjectRows.h"
-#include "Model/JsonCoding.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace lumera {
 
@@ -33,25 +34,97 @@ std::vector<ProjectFolder> readFolders(SQLiteDatabase& database, std::int64_t pr
         });
 }
 
+// One document row of a project, as read for every project at once.
+struct FiledRow {
+    std::int64_t project = 0;
+    double addedAt = 0;
+    std::array<char, 36> idText{}; // a kept row's id is always a UUID's 36 characters
+    QUuid id;
+    QUuid document;
+    bool page = false;
+    std::optional<QUuid> parentID;
+    std::optional<QUuid> folderID;
+
+    // By project, then as each project lists them: by the time added, then the id's text.
+    bool operator<(const FiledRow& other) const {
+        if (project != other.project) return project < other.project;
+        if (addedAt != other.addedAt) return addedAt < other.addedAt;
+        return std::memcmp(idText.data(), other.idText.data(), idText.size()) < 0;
+    }
+};
+
+struct DocumentKey {
+    std::int64_t key = 0;
+    QUuid id;
+};
+
+// Every document's id by its key, in key order: looking each row's document up in the table
+// read most of its pages one at a time.
+std::vector<DocumentKey> documentKeys(SQLiteDatabase& database) {
+    return database.query<DocumentKey>("SELECT key, id FROM documents ORDER BY key", {},
+                                       [](const Row& row) -> std::optional<DocumentKey> {
+                                           auto id = row.uuid(1);
+                                           if (!id) return std::nullopt;
+                                           return DocumentKey{row.integer(0), *id};
+                                       });
+}
+
+// Every project's document rows in one pass over the table, sorted here: a search by project
+// and a sort by SQLite of the rows found took several times as long.
+std::vector<FiledRow> readFilings(SQLiteDatabase& database) {
+    const std::vector<DocumentKey> documents = documentKeys(database);
+    auto filings = database.query<FiledRow>(
+        "SELECT project_key, id, document_key, page, parent_id, added_at, folder_id "
+        "FROM project_documents",
+        {}, [&](const Row& row) -> std::optional<FiledRow> {
+            auto id = row.uuid(1);
+            const std::int64_t key = row.integer(2);
+            auto document =
+                std::partition_point(documents.begin(), documents.end(),
+                                     [&](const DocumentKey& each) { return each.key < key; });
+            if (!id || document == documents.end() || document->key != key) return std::nullopt;
+            FiledRow filing{row.integer(0),
+                            row.real(5),
+                            {},
+                            *id,
+                            document->id,
+                            !row.isNull(3) && row.integer(3) == 1,
+                            row.uuid(4),
+                            row.uuid(6)};
+            const std::string_view text = row.utf8(1);
+            std::copy(text.begin(), text.end(), filing.idText.begin());
+            return filing;
+        });
+    std::sort(filings.begin(), filings.end());
+    return filings;
+}
+
 // The project's document rows become its pages and its plain-document sources.
-void readDocuments(SQLiteDatabase& database, std::int64_t key, Project& project) {
-    database.query<bool>("SELECT pd.id, d.id, pd.page, pd.parent_id, pd.added_at, pd.folder_id "
-                         "FROM project_documents pd JOIN documents d ON d.key = pd.document_key "
-                         "WHERE pd.project_key = ? ORDER BY pd.added_at, pd.id",
-                         {Value::integer(key)}, [&](const Row& row) -> std::optional<bool> {
-                             auto id = row.uuid(0);
-                             auto document = row.uuid(1);
-                             if (!id || !document) return std::nullopt;
-                             Date addedAt = row.date(4).value_or(Date{});
-                             if (!row.isNull(2) && row.integer(2) == 1)
-                                 project.pages.push_back(ProjectPage{*id, *document, row.uuid(3),
-                                                                     addedAt, row.uuid(5)});
-                             else
-                                 project.sources.push_back(
-                                     ProjectSource{*id, ProjectSource::Kind::document(*document),
-                                                   QString(), addedAt, row.uuid(5)});
-                             return std::nullopt;
-                         });
+void placeFilings(const std::vector<FiledRow>& filings, std::int64_t key, Project& project) {
+    const auto first = std::partition_point(
+        filings.begin(), filings.end(), [&](const FiledRow& each) { return each.project < key; });
+    const auto end = std::partition_point(
+        first, filings.end(), [&](const FiledRow& each) { return each.project <= key; });
+    project.sources.reserve(std::size_t(end - first));
+    for (auto each = first; each != end; ++each) {
+        const Date addedAt{each->addedAt};
+        if (each->page)
+            project.pages.push_back(
+                ProjectPage{each->id, each->document, each->parentID, addedAt, each->folderID});
+        else
+            project.sources.push_back(ProjectSource{each->id,
+                                                    ProjectSource::Kind::document(each->document),
+                                                    QString(), addedAt, each->folderID});
+    }
+}
+
+// The order of the ids' upper-case text, without making the text: fixed-width hexadecimal
+// fields compare as the bytes they spell.
+bool uuidTextBefore(const QUuid& a, const QUuid& b) {
+    if (a.data1 != b.data1) return a.data1 < b.data1;
+    if (a.data2 != b.data2) return a.data2 < b.data2;
+    if (a.data3 != b.data3) return a.data3 < b.data3;
+    return std::memcmp(a.data4, b.data4, sizeof a.data4) < 0;
 }
 
 } // namespace
@@ -89,18 +162,19 @@ std::vector<Project> LibraryDatabase::projects() {
                 project.createdAt = row.date(4).value_or(Date{});
                 return Stored{row.integer(0), std::move(project)};
             });
+        const std::vector<FiledRow> filings = readFilings(database);
         std::vector<Project> projects;
         projects.reserve(stored.size());
         for (Stored& each : stored) {
             Project& project = each.project;
             project.folders = readFolders(database, each.key);
-            readDocuments(database, each.key, project);
+            placeFilings(filings, each.key, project);
             for (ProjectSource& folder : linkedFolders(each.key))
                 project.sources.push_back(std::move(folder));
             std::stable_sort(project.sources.begin(), project.sources.end(),
                              [](const ProjectSource& a, const ProjectSource& b) {
                                  if (a.addedAt != b.addedAt) return a.addedAt < b.addedAt;
-                                 return JsonCoding::uuidText(a.id) < JsonCoding::uuidText(b.id);
+                                 return uuidTextBefore(a.id, b.id);
                              });
             projects.push_back(std::move(project));
         }

@@ -1,8 +1,8 @@
+#include "Library/Compression/Lzfse.h"
 #include "Library/Search/LibrarySearch.h"
 #include "Library/Search/TitleSearch.h"
-#include "Library/Compression/Lzfse.h"
-#include "Library/StoredDocumentSupport.h"
 #include "Library/Store/FullTextMerges.h"
+#include "Library/StoredDocumentSupport.h"
 
 #include <random>
 
@@ -437,6 +437,60 @@ TEST_F(DocumentStorage, SummariesListMostRecentFirstFromTheRowsAlone) {
     EXPECT_EQ(listed[1].notes, 1);
 }
 
+// Rows listed at the same moment go by the bytes of their id text, which is not the order of
+// the UUIDs themselves once cases differ; notes are counted for their own document only, and a
+// document without a reading row lists no reading dates.
+TEST_F(DocumentStorage, SummariesBreakEqualTimesByIdTextAndCountEachDocumentsNotes) {
+    struct Listed {
+        const char* id;
+        Date created;
+        std::optional<Date> opened;
+        int notes;
+    };
+    const Listed rows[] = {
+        {"00000000-0000-0000-0000-00000000000a", Date{10}, std::nullopt, 2},
+        {"00000000-0000-0000-0000-00000000000B", Date{10}, std::nullopt, 0},
+        {"00000000-0000-0000-0000-000000000001", Date{3}, Date{10}, 1},
+        {"00000000-0000-0000-0000-000000000002", Date{20}, std::nullopt, 0},
+        {"00000000-0000-0000-0000-000000000003", Date{1}, std::nullopt, 3},
+    };
+    for (const Listed& row : rows) {
+        Document made =
+            document(QString::fromLatin1(row.id), {paragraph("b1", "a b")}, row.created);
+        library->save({made, 0, row.opened, std::nullopt}, std::nullopt);
+        const std::int64_t at = key(made);
+        sql().run("UPDATE documents SET id = ? WHERE key = ?",
+                  {Value::text(std::string_view(row.id)), Value::integer(at)});
+        // A passage without a thread is no note.
+        sql().run("INSERT INTO passages (document_key, block) VALUES (?, 0)", {Value::integer(at)});
+        for (int n = 0; n < row.notes; ++n) {
+            const std::string thread = std::string(row.id) + std::to_string(n);
+            sql().run("INSERT INTO margin_threads (id, document_key, created_at, body) "
+                      "VALUES (?, ?, 1, '{}')",
+                      {Value::text(std::string_view(thread)), Value::integer(at)});
+            sql().run("INSERT INTO passages (document_key, block, thread_id) VALUES (?, 1, ?)",
+                      {Value::integer(at), Value::text(std::string_view(thread))});
+        }
+    }
+    sql().run("DELETE FROM read_documents WHERE document_key IN (SELECT key FROM documents "
+              "WHERE id = '00000000-0000-0000-0000-00000000000B')");
+
+    const std::vector<LibrarySummary> listed = library->summaries();
+    ASSERT_EQ(listed.size(), std::size(rows));
+    const int expectedOrder[] = {3, 2, 1, 0, 4};
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        const Listed& row = rows[expectedOrder[i]];
+        EXPECT_EQ(listed[i].title, QString::fromLatin1(row.id)) << i;
+        EXPECT_EQ(listed[i].notes, row.notes) << row.id;
+        // The store finds a row by its id's upper-case text.
+        if (QString::fromLatin1(row.id) == QString::fromLatin1(row.id).toUpper()) {
+            EXPECT_EQ(library->summary(listed[i].id), listed[i]) << row.id;
+        }
+    }
+    EXPECT_EQ(listed[2].read, DocumentRead{});
+    EXPECT_EQ(listed[1].read.importedAt, Date{3});
+}
+
 TEST_F(DocumentStorage, SearchRanksTitleMatchesFirst) {
     Document inBody = document("Gardens", {paragraph("b1", "Notes on the lighthouse keeper.")});
     Document inTitle = document("Lighthouse", {paragraph("b1", "Notes on gardens and soil.")});
@@ -457,9 +511,8 @@ TEST_F(DocumentStorage, SearchRanksTitleMatchesFirst) {
 // The titles searched in memory match what the index's title column matches, for words,
 // word beginnings, phrases, case, accents and punctuation.
 TEST_F(DocumentStorage, TitleSearchMatchesWhatTheIndexFindsInTitles) {
-    const QStringList titles{"Salt & Pepper", "Café Society", "River-bank walks",
-                             "The riverbank", "Über alles", "Notes, 2024", "Mika's kayak",
-                             "KALEIDOSCOPE"};
+    const QStringList titles{"Salt & Pepper", "Café Society", "River-bank walks", "The riverbank",
+                             "Über alles",    "Notes, 2024",  "Mika's kayak",     "KALEIDOSCOPE"};
     for (const QString& title : titles)
         save(document(title, {paragraph("b1", "unrelated body text")}));
     std::vector<QString> listed;
@@ -467,8 +520,8 @@ TEST_F(DocumentStorage, TitleSearchMatchesWhatTheIndexFindsInTitles) {
         listed.push_back(row.title);
     const TitleSearch search(listed);
     for (const char* text : {"s", "sal", "pep", "cafe", "CAFÉ soc", "river", "river-b",
-                             "\"river bank\"", "\"riverbank\"", "uber", "2024", "no 20",
-                             "mika", "mikas", "ka", "kal", "k", "zzz", "\"the river\""}) {
+                             "\"river bank\"", "\"riverbank\"", "uber", "2024", "no 20", "mika",
+                             "mikas", "ka", "kal", "k", "zzz", "\"the river\""}) {
         const QString query = *LibrarySearch::ftsQuery(QString::fromUtf8(text));
         QStringList byIndex = texts(sql(),
                                     "SELECT documents.title FROM documents_fts JOIN documents ON "

@@ -57,6 +57,47 @@ TEST_F(ProjectStoreTests, SourcesWithEqualTimesGoByTheTextOfTheirIds) {
     EXPECT_TRUE(reread(p.id).contains(second));
 }
 
+// The rows of every project are read together: each project keeps its own, pages with equal
+// times go by the text of their row ids, and a row whose document has no usable id is left out.
+TEST_F(ProjectStoreTests, EachProjectKeepsItsOwnRowsWhenProjectsHoldDocumentsAlike) {
+    Project later = project("Later");
+    Project earlier = project("Earlier");
+    run("UPDATE projects SET created_at = 0 WHERE id = ?", {Value::uuid(earlier.id)});
+    std::vector<QUuid> filed[2];
+    for (int n = 0; n < 3; ++n) {
+        filed[0].push_back(saved(QStringLiteral("E%1").arg(n), earlier.id));
+        filed[1].push_back(saved(QStringLiteral("L%1").arg(n), later.id));
+    }
+    for (const QUuid& document : filed[1])
+        store->addPage(document, later.id, std::nullopt, time.now);
+    const QUuid lost = saved("Lost", earlier.id);
+    run("UPDATE documents SET id = 'no-id' WHERE id = ?", {Value::uuid(lost)});
+
+    // Rows filed at one time, by the text of their ids.
+    const auto rowsOf = [&](const Project& p) {
+        return column("SELECT pd.id FROM project_documents pd JOIN projects p ON p.key = "
+                      "pd.project_key JOIN documents d ON d.key = pd.document_key "
+                      "WHERE p.id = ? AND d.id != 'no-id' ORDER BY pd.id",
+                      {Value::uuid(p.id)});
+    };
+    std::vector<Project> projects = store->projects();
+    ASSERT_EQ(projects.size(), 2u);
+    EXPECT_EQ(projects[0].id, earlier.id);
+    QStringList sources;
+    for (const ProjectSource& source : projects[0].sources) {
+        sources.push_back(text(source.id));
+        EXPECT_TRUE(std::find(filed[0].begin(), filed[0].end(), *source.documentID()) !=
+                    filed[0].end());
+    }
+    EXPECT_EQ(sources, rowsOf(earlier));
+    EXPECT_TRUE(projects[0].pages.empty());
+    EXPECT_TRUE(projects[1].sources.empty());
+    QStringList pages;
+    for (const ProjectPage& page : projects[1].pages)
+        pages.push_back(text(page.id));
+    EXPECT_EQ(pages, rowsOf(later));
+}
+
 TEST_F(ProjectStoreTests, NamesAreTrimmedAndEmptyOnesChangeNothing) {
     Project blank = project(" \n\t ");
     EXPECT_EQ(blank.name, "Untitled");
@@ -78,9 +119,11 @@ TEST_F(ProjectStoreTests, NamesFromOutsideAreCutToTheLongestName) {
     const Project made = store->createProject(QString(100'000, u'n'), 0, Date{1});
     EXPECT_EQ(reread(made.id).name, QString(NameLength::longest, u'n'));
     // A cut never splits a character written as a surrogate pair.
-    store->renameProject(made.id, QString(NameLength::longest - 1, u'a') + QStringLiteral("\U0001F600b"));
+    store->renameProject(made.id,
+                         QString(NameLength::longest - 1, u'a') + QStringLiteral("\U0001F600b"));
     EXPECT_EQ(reread(made.id).name, QString(NameLength::longest - 1, u'a'));
-    const ProjectFolder folder = store->createFolder(QString(3000, u'f'), made.id, std::nullopt, Date{2});
+    const ProjectFolder folder =
+        store->createFolder(QString(3000, u'f'), made.id, std::nullopt, Date{2});
     EXPECT_EQ(folder.name.size(), NameLength::longest);
     store->renameFolder(folder.id, QString(3000, u'g'));
     EXPECT_EQ(reread(made.id).folders.front().name, QString(NameLength::longest, u'g'));
