@@ -49,13 +49,16 @@ bool LibraryModel::lists(const QUuid& id) const {
 
 QCoro::Task<> LibraryModel::reload() {
     const LatestRead::Ticket read = summariesRead_.start();
+    ++readsUnderway_;
     try {
         auto items = co_await storeWork(this, store_, QThread::NormalPriority,
                                         [](LibraryStore& store) { return store.summaries(); });
+        --readsUnderway_;
         if (summariesRead_.isLatest(read)) setItems(std::move(items));
     } catch (const OwnerGone&) {
         throw;
     } catch (...) {
+        --readsUnderway_;
         auto error = std::current_exception();
         if (LibraryStoreError::isUnreadableFile(error))
             around_.holdNotice(errorSentence(error));
@@ -282,11 +285,18 @@ std::vector<LibrarySummary>& LibraryModel::ownItems() {
     return *items_;
 }
 
+// A read of the list under way began before the change and would undo it: the list is read
+// again, and only that read is applied.
+void LibraryModel::readAgainIfReading() {
+    if (readsUnderway_ > 0) reload();
+}
+
 void LibraryModel::insert(const LibrarySummary& summary) {
     std::vector<LibrarySummary>& items = ownItems();
     items.insert(items.begin(), summary);
     emit itemsChanged();
     emit membersChanged();
+    readAgainIfReading();
 }
 
 void LibraryModel::replace(const LibrarySummary& summary) {
@@ -296,6 +306,7 @@ void LibraryModel::replace(const LibrarySummary& summary) {
     const auto at = listed - items_->begin();
     ownItems()[std::size_t(at)] = summary;
     emit itemsChanged();
+    readAgainIfReading();
 }
 
 void LibraryModel::update(const LibrarySummary& summary) {
@@ -309,6 +320,7 @@ void LibraryModel::removeAll(const std::function<bool(const LibrarySummary&)>& p
     auto kept = *items_;
     kept.erase(std::remove_if(kept.begin(), kept.end(), predicate), kept.end());
     setItems(std::move(kept));
+    readAgainIfReading();
 }
 
 QCoro::Task<> LibraryModel::changeDocument(QUuid id, std::function<void(Document&)> change) {

@@ -115,6 +115,8 @@ private:
     std::vector<LibrarySummary>& ownItems();
     std::shared_ptr<std::vector<LibrarySummary>> items_ = std::make_shared<std::vector<LibrarySummary>>();
     LatestRead summariesRead_;
+    int readsUnderway_ = 0;
+    void readAgainIfReading();
     int savesUnderway_ = 0;
     // Cancelled as the model goes, so a backfill under way lets the pool go at a quit.
     CancelToken backfillStop_;

@@ -1,6 +1,7 @@
 #include "ShellTestSupport.h"
 
 #include <QDir>
+#include <QThreadPool>
 
 namespace lumera::testing {
 namespace {
@@ -92,6 +93,24 @@ TEST_F(Library, UpdateReplacesInPlaceAndInsertsNewRowsFirst) {
     ASSERT_EQ(library.items().size(), 3u);
     EXPECT_EQ(library.items()[0].id, c.id);
     EXPECT_EQ(library.items()[2].title, "Renamed");
+}
+
+// A read of the list that began before a document was stored, and lands after the list took
+// the document's row, must not take the row back out.
+TEST_F(Library, AReadBegunBeforeADocumentWasStoredDoesNotTakeItsRowBack) {
+    wait(app->start());
+    auto& library = app->library();
+    auto stale = library.reload();
+    // The read has run on the pool; what it found waits for the event loop.
+    QThreadPool::globalInstance()->waitForDone();
+    const LibraryEntry stored{text("Filed after the list was read."), 0, std::nullopt, std::nullopt};
+    app->store().save(stored);
+    library.update(*app->store().summary(stored.document.id));
+    wait(std::move(stale));
+    ASSERT_EQ(library.items().size(), 1u) << "the earlier read was applied over the row";
+    EXPECT_EQ(library.items().front().id, stored.document.id);
+    wait(library.reload());
+    ASSERT_EQ(library.items().size(), 1u);
 }
 
 TEST_F(Library, AnOpenTabGetsItsSectionReadsAndMarkingRefreshesTheRow) {
