@@ -77,11 +77,15 @@ def run(desktop, program):
     first = found[-1]
 
     # Under load a key or the stage's fade may land a moment late: first the words come to
-    # rest, then they must stay.
+    # rest, then they must stay. A word at a sentence's end is held longer than half a second
+    # while playing, so rest is a band unchanged over a second and a half.
     def at_rest():
         before = word_band(grab(desktop), first)
-        time.sleep(0.5)
-        return before == word_band(grab(desktop), first)
+        for _ in range(3):
+            time.sleep(0.5)
+            if word_band(grab(desktop), first) != before:
+                return False
+        return True
 
     desktop.wait_for(at_rest, 20, "paused: the words come to rest")
     time.sleep(1.0)
