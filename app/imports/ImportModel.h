@@ -8,6 +8,7 @@
 #include "imports/OpenRequest.h"
 #include "notices/NoticeModel.h"
 #include "platform/AwaitedWork.h"
+#include "platform/Turns.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -132,6 +133,9 @@ private:
         QUuid document;
     };
     std::optional<OpenedEarly> openedEarly_;
+    // The calls that give back the whole queue, one at a time, so an older list never comes
+    // back after a newer one.
+    Turns listTurns_;
     bool reloadingProjects_ = false;
     bool projectsAgain_ = false; // a document was filed while the projects were read
     ReadAhead ahead_;

@@ -34,6 +34,7 @@ QCoro::Task<> ImportModel::queueImports(std::vector<QString> paths) {
         co_await poolWork(this, [](auto paths) { return BulkImport::files(paths); }, paths);
     noteHomes(files, project);
     const Date now = around_.clock();
+    const auto turn = co_await listTurns_.take(this);
     const bool recover = takeRecovery();
     try {
         setItems(co_await onStore(
@@ -60,6 +61,7 @@ QCoro::Task<> ImportModel::openHandedFiles(std::vector<QString> paths) {
     const Date now = around_.clock();
     std::vector<ImportItem> items;
     noteHomes(paths, around_.currentProject ? around_.currentProject() : std::nullopt);
+    const auto turn = co_await listTurns_.take(this);
     const bool recover = takeRecovery();
     try {
         items = co_await onStore(
@@ -225,11 +227,14 @@ void ImportModel::runImportsLoop() {
 }
 
 void ImportModel::importFinished(const ImportItem& item) {
+    // The loop can report a row queued while it ran before the list that holds the row is back.
     auto items = items_;
     auto row = std::find_if(items.begin(), items.end(),
-                            [&](const ImportItem& each) { return each.id == item.id; });
-    if (row == items.end()) return;
-    *row = item;
+                            [&](const ImportItem& each) { return each.id >= item.id; });
+    if (row != items.end() && row->id == item.id)
+        *row = item;
+    else
+        items.insert(row, item);
     setItems(std::move(items));
     {
         std::lock_guard guard(homes_->lock);
@@ -288,6 +293,7 @@ QCoro::Task<> ImportModel::endImports() {
     // A read begun ahead for a file the run never came to is stale by the next run.
     ahead_.clear();
     const std::vector<std::int64_t> handed = std::exchange(clearHandedAfter_, {});
+    const auto turn = co_await listTurns_.take(this);
     try {
         if (stopping()) {
             co_await onStore([](LibraryStore& store) { store.setImportsStopped(true); });
@@ -304,9 +310,12 @@ QCoro::Task<> ImportModel::endImports() {
         co_return;
     }
     if (!handed.empty() && items().empty()) setShowsList(false);
+    // Files queued as the loop found nothing more were left to it while it ended: they run now.
+    if (!quitting_->load() && tally(items()).pending > 0) runImports();
 }
 
 QCoro::Task<> ImportModel::recoverImports() {
+    const auto turn = co_await listTurns_.take(this);
     const bool recover = takeRecovery();
     try {
         setItems(co_await onStore(
@@ -326,6 +335,7 @@ QCoro::Task<> ImportModel::recoverImports() {
 }
 
 QCoro::Task<> ImportModel::resumeImports() {
+    const auto turn = co_await listTurns_.take(this);
     try {
         setItems(co_await onStore([](LibraryStore& store) {
             store.setImportsStopped(false);
@@ -342,6 +352,7 @@ QCoro::Task<> ImportModel::resumeImports() {
 
 QCoro::Task<> ImportModel::clearImports() {
     if (running()) co_return;
+    const auto turn = co_await listTurns_.take(this);
     try {
         co_await onStore([](LibraryStore& store) { store.clearImports(); });
     } catch (const OwnerGone&) {
@@ -375,6 +386,7 @@ QCoro::Task<> ImportModel::pasteText(ImportItem item, std::optional<QString> htm
     item.state = ImportItem::State::imported;
     item.detail.reset();
     item.documentID = added.entry.document.id;
+    const auto turn = co_await listTurns_.take(this);
     try {
         setItems(co_await onStore(
             [](LibraryStore& store, auto item) {

@@ -75,6 +75,35 @@ TEST_F(Imports, QueuedFilesImportOneByOneAndAFailureDoesNotStopTheRest) {
     EXPECT_EQ(app->bulk().progressLine(), "Imported 1 · 1 already here · 1 failed");
 }
 
+// The queue's list can come back from the store after the loop has already taken rows it did
+// not hold yet (a list read before they were queued): the rows the loop reports join the list
+// and their documents still show in the library.
+TEST_F(Imports, ARowReportedBeforeTheListHoldingItCameStillListsItsDocument) {
+    wait(app->start());
+    std::vector<QString> files;
+    for (int i = 0; i < 3; ++i)
+        files.push_back(write(QStringLiteral("late%1.md").arg(i),
+                              QStringLiteral("# Late %1\n\nWords of its own, %1.").arg(i).toUtf8()));
+    bool staleListCame = false;
+    QObject::connect(&app->bulk(), &ImportModel::itemsChanged, [&] {
+        if (!app->bulk().running() || std::exchange(staleListCame, true)) return;
+        app->bulk().setItems({});
+    });
+    wait(app->bulk().queueImports(files));
+    EXPECT_TRUE(settle([&] {
+        return !app->bulk().running() && app->library().items().size() == files.size() &&
+               app->bulk().items().size() == files.size();
+    }));
+    EXPECT_TRUE(staleListCame);
+    ASSERT_EQ(app->library().items().size(), files.size());
+    const auto items = app->bulk().items();
+    ASSERT_EQ(items.size(), files.size());
+    for (std::size_t i = 0; i + 1 < items.size(); ++i)
+        EXPECT_LT(items[i].id, items[i + 1].id);
+    EXPECT_EQ(tally(items).imported, int(files.size()));
+    QObject::disconnect(&app->bulk(), &ImportModel::itemsChanged, nullptr, nullptr);
+}
+
 // A pipe nobody writes and a link to an endless device, opened alone, handed over and queued
 // in bulk: each ends with its sentence, and an ordinary file after them still imports.
 TEST_F(Imports, PipesAndDevicesEndWithTheirSentenceAndLeaveTheQueueFree) {
