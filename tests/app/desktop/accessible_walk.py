@@ -232,18 +232,32 @@ class Walk:
         self.reader = reader
         self.done = set()
 
-    def place(self, name):
-        """Walks the place the picture `name` shows; works it once."""
-        elements = self.reader.elements()
-        check(elements, "the program's tree is read at %s" % name)
+    def faults_at(self, key, elements):
         faults = faults_of(elements)
-        key = name[:-len("-light")] if name.endswith("-light") else name
         for wanted in EXPECTED.get(key, []):
             if not pressable(elements, wanted):
                 faults.append("no pressable %r" % wanted)
         for wanted in SHOWN.get(key, []):
             if not any(e.name == wanted for e in elements):
                 faults.append("nothing named %r" % wanted)
+        return faults
+
+    def place(self, name):
+        """Walks the place the picture `name` shows; works it once."""
+        key = name[:-len("-light")] if name.endswith("-light") else name
+        elements, faults = [], []
+
+        # A list rebuilt while it is read (it says so, and a reader reads it again) can give
+        # an element of the old list with nothing left to name: only what lasts is a fault.
+        def sound():
+            elements[:] = self.reader.elements()
+            faults[:] = self.faults_at(key, elements)
+            return elements and not faults
+        try:
+            self.reader.desktop.wait_for(sound, 5, "a sound tree at %s" % name)
+        except Failure:
+            pass
+        check(elements, "the program's tree is read at %s" % name)
         if os.environ.get("LUMERA_WALK_VERBOSE"):
             print("%s: %d elements" % (name, len(elements)))
             for e in elements:
