@@ -4,6 +4,7 @@ reader sees on the screen's pixels.
 """
 import os
 import subprocess
+import time
 
 from xvfb_desktop import Failure, alive, check
 
@@ -31,6 +32,19 @@ def grab(desktop):
     parts = data.split(b"\n", 3)
     width, height = (int(value) for value in parts[1].split())
     return Shot(width, height, parts[3])
+
+
+def settled_grab(desktop, seconds=30, apart=0.4):
+    """The screen once two grabs `apart` seconds apart agree: a resized window has laid
+    itself out and drawn what its new size asks."""
+    shots = [grab(desktop)]
+
+    def held():
+        time.sleep(apart)
+        shots.append(grab(desktop))
+        return shots[-2].data == shots[-1].data
+    desktop.wait_for(held, seconds, "the screen to hold still")
+    return shots[-1]
 
 
 def near(colour, wanted, slack):

@@ -14,10 +14,9 @@ The rules are about what the reader sees, so they are checked on the screen's pi
 """
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "desktop"))
-from lumera_window import grab, harbour, near, open_document, text_lines, wait_for_page  # noqa: E402
+from lumera_window import grab, harbour, near, open_document, settled_grab, text_lines, wait_for_page  # noqa: E402
 from xvfb_desktop import check, run_case  # noqa: E402
 
 RED = (224, 69, 42)         # the guide icon's third line, light
@@ -69,11 +68,26 @@ def foot_marks(shot, width):
         below = bottom + 1
         if following is None or following[0] - bottom > 30:
             break
-    marks = [b for b in blobs(shot, SECONDARY, (width // 4, below, width * 3 // 4, shot.height), slack=20)]
+    # The last line's faint descenders reach a few pixels below it, and are not marks.
+    marks = [b for b in blobs(shot, SECONDARY, (width // 4, below + 4, width * 3 // 4, shot.height), slack=20)
+             if b[3] - b[1] >= 3]
     if not marks:
         return []
     row = min(b[1] for b in marks)
     return [b for b in marks if b[1] < row + 16]
+
+
+def middle_group(marks, gap=30):
+    """The box of the middle group of a row of marks, the groups parted by more than `gap`:
+    the foot bar's aids button stands between its two labels."""
+    groups = []
+    for b in sorted(marks):
+        if groups and b[0] - groups[-1][2] <= gap:
+            last = groups[-1]
+            groups[-1] = (last[0], min(last[1], b[1]), max(last[2], b[2]), max(last[3], b[3]))
+        else:
+            groups.append(b)
+    return groups[len(groups) // 2]
 
 
 def click(desktop, x, y):
@@ -162,13 +176,12 @@ def panel(desktop, program):
     while width > 640 and button is None:
         width -= 80
         desktop.run(["xdotool", "windowsize", "--sync", window, str(width), "800"])
-        time.sleep(0.8)
-        shot = grab(desktop)
+        shot = settled_grab(desktop)
         if guide_icon(shot, width) is not None:
             continue
         marks = foot_marks(shot, width)
         if marks:
-            button = (min(b[0] for b in marks), min(b[1] for b in marks), max(b[2] for b in marks), max(b[3] for b in marks))
+            button = middle_group(marks)
     check(button is not None, "an aids button in the page's foot of a narrower window")
     click(desktop, (button[0] + button[2]) // 2, (button[1] + button[3]) // 2)
     starts = []
