@@ -17,7 +17,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "desktop"))
 from lumera_window import grab, harbour, near, open_document, settled_grab, text_lines, wait_for_page  # noqa: E402
-from xvfb_desktop import check, run_case  # noqa: E402
+from xvfb_desktop import Failure, check, run_case  # noqa: E402
 
 RED = (224, 69, 42)         # the guide icon's third line, light
 STRONG_INK = (28, 26, 22)   # the name label, the Start button
@@ -71,10 +71,17 @@ def foot_marks(shot, width):
     # The last line's faint descenders reach a few pixels below it, and are not marks.
     marks = [b for b in blobs(shot, SECONDARY, (width // 4, below + 4, width * 3 // 4, shot.height), slack=20)
              if b[3] - b[1] >= 3]
-    if not marks:
-        return []
-    row = min(b[1] for b in marks)
-    return [b for b in marks if b[1] < row + 16]
+    # A row holding the page's ink is a line of text the lines above missed (a short last
+    # line), not the foot: the foot's marks are all quiet.
+    while marks:
+        row = min(b[1] for b in marks)
+        found = [b for b in marks if b[1] < row + 16]
+        inked = any(sum(shot.pixel(x, y)) < 200 for y in range(row, min(row + 12, shot.height))
+                    for x in range(width // 4, width * 3 // 4))
+        if not inked:
+            return found
+        marks = [b for b in marks if b[1] >= row + 16]
+    return []
 
 
 def middle_group(marks, gap=30):
@@ -183,7 +190,6 @@ def panel(desktop, program):
         if marks:
             button = middle_group(marks)
     check(button is not None, "an aids button in the page's foot of a narrower window")
-    click(desktop, (button[0] + button[2]) // 2, (button[1] + button[3]) // 2)
     starts = []
 
     def start_button():
@@ -192,7 +198,18 @@ def panel(desktop, program):
                      if 24 <= b[3] - b[1] <= 28 and 40 <= b[2] - b[0] <= 90]
         return bool(starts)
 
-    desktop.wait_for(start_button, 20, "the aids panel above the button, with its Start")
+    # The page's last line can still be drawing as the foot is looked for, and pass for it: a
+    # click that opened nothing looks for the foot again.
+    for attempt in range(3):
+        click(desktop, (button[0] + button[2]) // 2, (button[1] + button[3]) // 2)
+        try:
+            desktop.wait_for(start_button, 10, "the aids panel above the button %r, with its Start" % (button,))
+            break
+        except Failure:
+            if attempt == 2:
+                raise
+            marks = foot_marks(settled_grab(desktop), width)
+            button = middle_group(marks) if marks else button
     desktop.shot("aids-panel")
     found = starts[-1]
     click(desktop, (found[0] + found[2]) // 2, (found[1] + found[3]) // 2)
