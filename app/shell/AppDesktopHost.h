@@ -53,10 +53,14 @@ public:
     void report(const QString& text) override;
     void setShortcuts(const QString& selection, const QString& resume) override;
 
+    // How long the window's first showing waits for the lists the model is loading.
+    static constexpr int firstShowWaitMs = 150;
+
 private:
     AppModel& model;
     HubController& hub;
     GlobalShortcuts& shortcuts;
+    bool showHeld = false;
 };
 
 } // namespace lumera
