@@ -46,7 +46,7 @@ void AppDesktopHost::showHub() {
         hub.bringForward();
     };
     QObject::connect(&model, &AppModel::listsLoaded, hold, show);
-    QTimer::singleShot(firstShowWaitMs, hold, show);
+    QTimer::singleShot(firstShowWait, hold, show);
 }
 void AppDesktopHost::showLibrary() { showLibraryIn(model.hub()); }
 void AppDesktopHost::showSettings() { showSettingsIn(model.hub()); }

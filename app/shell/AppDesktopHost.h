@@ -2,6 +2,8 @@
 
 #include "shell/DesktopHost.h"
 
+#include <chrono>
+
 namespace lumera {
 
 class AppModel;
@@ -54,7 +56,7 @@ public:
     void setShortcuts(const QString& selection, const QString& resume) override;
 
     // How long the window's first showing waits for the lists the model is loading.
-    static constexpr int firstShowWaitMs = 150;
+    std::chrono::milliseconds firstShowWait{150};
 
 private:
     AppModel& model;
