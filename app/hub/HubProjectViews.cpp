@@ -75,7 +75,8 @@ void HubProjectViews::follow() {
             page_ = ProjectPageView::whole(*pageHost, wanted->project, wanted->folder, centre);
             if (centre) page_->setGeometry(centre->rect());
             page_->show();
-            OpacityTransition::in(page_, Motion::enter);
+            // A page made before the window shows is part of its first sight: nothing to fade from.
+            if (centre && centre->isVisible()) OpacityTransition::in(page_, Motion::enter);
         }
     }
     // A project or folder place shows its page or nothing: no words wait in its place.

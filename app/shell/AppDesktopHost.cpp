@@ -15,6 +15,8 @@
 #include "shell/AppModel.h"
 #include "shell/ShellCommands.h"
 
+#include <QTimer>
+#include <utility>
 
 namespace lumera {
 
@@ -32,7 +34,20 @@ void AppDesktopHost::releaseImports() {
     model.store().off(QThread::NormalPriority, [](LibraryStore& store) { store.releaseImports(); });
 }
 
-void AppDesktopHost::showHub() { hub.bringForward(); }
+// The window's first showing waits a moment for the lists being loaded, so that it shows
+// whole: a page that came after it would fade in for a third of a second.
+void AppDesktopHost::showHub() {
+    if (hub.window() || !model.isLoading()) return hub.bringForward();
+    if (std::exchange(showHeld, true)) return;
+    auto* hold = new QObject(&model);
+    const auto show = [this, hold] {
+        if (!std::exchange(showHeld, false)) return;
+        hold->deleteLater();
+        hub.bringForward();
+    };
+    QObject::connect(&model, &AppModel::listsLoaded, hold, show);
+    QTimer::singleShot(firstShowWait, hold, show);
+}
 void AppDesktopHost::showLibrary() { showLibraryIn(model.hub()); }
 void AppDesktopHost::showSettings() { showSettingsIn(model.hub()); }
 void AppDesktopHost::showSetup() { hub.showSetup(); }

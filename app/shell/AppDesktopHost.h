@@ -2,6 +2,8 @@
 
 #include "shell/DesktopHost.h"
 
+#include <chrono>
+
 namespace lumera {
 
 class AppModel;
@@ -53,10 +55,14 @@ public:
     void report(const QString& text) override;
     void setShortcuts(const QString& selection, const QString& resume) override;
 
+    // How long the window's first showing waits for the lists the model is loading.
+    std::chrono::milliseconds firstShowWait{150};
+
 private:
     AppModel& model;
     HubController& hub;
     GlobalShortcuts& shortcuts;
+    bool showHeld = false;
 };
 
 } // namespace lumera

@@ -103,6 +103,11 @@ PlansModel& AppModel::plans() {
     return *plans_;
 }
 
+void AppModel::finishLoading() {
+    loaded_ = true;
+    emit listsLoaded();
+}
+
 QCoro::Task<> AppModel::start() {
     if (started_) co_return;
     started_ = true;
@@ -116,8 +121,7 @@ QCoro::Task<> AppModel::start() {
         }
     });
     capture_->watchActivation();
-    // The loading begins once the launching handler that called start() has returned, so
-    // the window shows before the library opens.
+    // The loading begins once the launching handler that called start() has returned.
     co_await pause(this, std::chrono::milliseconds(0));
 
     std::exception_ptr failure;
@@ -146,6 +150,7 @@ QCoro::Task<> AppModel::start() {
         if (LibraryStoreError::isUnreadableFile(failure))
             notices_.holdNotice(errorSentence(failure));
         notices_.reportError(failure);
+        finishLoading();
         co_return;
     }
     // What the reader asked to forget is still somewhere: they should know, not only the
@@ -155,6 +160,7 @@ QCoro::Task<> AppModel::start() {
     co_await library().reload();
     co_await projects_->reloadProjects();
     co_await highlights_->reloadHighlights();
+    finishLoading();
     library().backfillPassages();
     co_await bulk_->recoverImports();
     if (listenForAgents_) listenForAgents_();

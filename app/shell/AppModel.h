@@ -101,6 +101,8 @@ public:
     // Opens the library off the main thread, then loads the lists, starts the background
     // work and, last, lets agents in. The returned task may be dropped.
     QCoro::Task<> start();
+    // From start() until the library, projects and highlights are loaded, or the store failed.
+    bool isLoading() const { return started_ && !loaded_; }
 
     // Lets the background work go (a backfill, the import loop between files) so that the
     // quit's wait for the pool is short; what is left resumes at the next start.
@@ -112,8 +114,11 @@ public:
 signals:
     // The library model's list changed.
     void libraryChanged();
+    // The lists the window shows are loaded, or the store could not be opened.
+    void listsLoaded();
 
 private:
+    void finishLoading();
     // Store work at the usual priority; storeWork says why its inputs travel beside it.
     template <class Work, class... Inputs> auto onStore(Work work, Inputs... inputs) {
         return storeWork(this, *store_, QThread::NormalPriority, work, std::move(inputs)...);
@@ -133,6 +138,7 @@ private:
     std::unique_ptr<UpdateModel> updates_;
     std::unique_ptr<MemoryGate> memoryGate_;
     bool started_ = false;
+    bool loaded_ = false;
     std::unique_ptr<AgentLink> agents_;
     std::unique_ptr<PlansModel> plans_;
     // Made last, gone first: each holds the models above.

@@ -2,6 +2,7 @@
 
 #include "Agents/Wire/AgentWire.h"
 #include "Library/LibraryStore.h"
+#include "Library/LibraryStoreOff.h"
 #include "agents/AgentConnections.h"
 #include "agents/AgentLink.h"
 #include "agents/AgentModel.h"
@@ -55,6 +56,14 @@ AppModel::Parts LumeraApp::parts(const QString& supportFolder, HubNavigation& hu
                                  CaptureDisplay& capture, std::function<void()> listenForAgents) {
     AppModel::Parts parts;
     parts.store = LibraryStore::inDirectory(supportFolder);
+    // A new library takes as long to make as the fonts take to register: it is made beside
+    // them, and the model's start finds it open. A failure is met again, and told, there.
+    (void)parts.store->off(QThread::HighPriority, [](LibraryStore& store) {
+        try {
+            store.open();
+        } catch (...) {
+        }
+    });
     parts.hub = &hub;
     parts.capture = &capture;
     parts.frontmostApp = []() -> std::optional<qint64> {

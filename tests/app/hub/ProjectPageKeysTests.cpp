@@ -187,5 +187,31 @@ TEST_F(ProjectPageKeys, PagesFadeWhenThePlaceNamesAnotherOne) {
     EXPECT_FALSE(pane.waiting());
 }
 
+// A page made before its window shows is there at the window's first sight: it does not
+// fade in then, nor later; a page that replaces it while on screen fades in.
+TEST_F(ProjectPageKeys, APageMadeBeforeTheWindowShowsStandsWithoutAFade) {
+    EmptyPane pane(QStringLiteral("centre"), EmptyPane::Edge::none);
+    pane.resize(900, 600);
+    HubProjectViews views(hub.model(), hub, &pane, &pane);
+    QPointer<ProjectPageView> first = views.page();
+    ASSERT_TRUE(first);
+    const auto fading = [](QWidget* view) {
+        const WidgetEffect* effect = WidgetEffect::find(view);
+        return effect && effect->fading();
+    };
+    EXPECT_FALSE(fading(first));
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    EXPECT_EQ(views.page(), first.data());
+    EXPECT_FALSE(fading(first));
+
+    Project other = makeProject("Letters");
+    app.projectList.push_back(other);
+    emit hub.projectsChanged();
+    hub.model().setPlace(HubPlace::project(other.id));
+    ASSERT_TRUE(views.page());
+    EXPECT_TRUE(fading(views.page()));
+}
+
 } // namespace
 } // namespace lumera::test
