@@ -39,8 +39,10 @@ QScrollArea* paneScroll(QWidget* parent) {
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     scroll->setAttribute(Qt::WA_TranslucentBackground);
+    // Nothing fills it, so the desk shows through without a style sheet: one here styles every
+    // widget inside through the sheet's rules, and a long document's overview of hundreds of
+    // rows held megabytes of them.
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     // The desk shows through: a scroll must repaint the whole view, not move old pixels.
     QObject::connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, scroll->viewport(),
                      [viewport = scroll->viewport()](int value) {

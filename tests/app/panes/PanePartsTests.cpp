@@ -16,7 +16,9 @@
 #include "style/TextStyle.h"
 #include "style/WidgetEffect.h"
 
+#include <QApplication>
 #include <QDateTime>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -244,6 +246,27 @@ TEST(PaneScroll, WhatScrollsUnderTheTopEdgeFadesInsteadOfBeingCut) {
     EXPECT_EQ(alphaAt(1), 255) << "back at the top the fade goes";
 }
 
+// The desk a pane scroll lies on.
+class PaneScrollDesk : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(200, 40, 40)); }
+};
+
+TEST(PaneScroll, TheDeskShowsThroughWithNoStyleSheetOverTheRows) {
+    PaneScrollDesk desk;
+    desk.resize(300, 200);
+    QScrollArea* scroll = paneScroll(&desk);
+    scroll->setGeometry(desk.rect());
+    auto* column = new QWidget;
+    column->setMinimumHeight(400);
+    auto* row = new QLabel(QStringLiteral("A row"), column);
+    setPaneColumn(scroll, column, 200);
+    desk.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(desk.grab().toImage().pixelColor(150, 150), QColor(200, 40, 40));
+    // A sheet over the scroll styles every row's widgets through its rules, each keeping its own.
+    EXPECT_EQ(row->style(), QApplication::style());
+}
 
 TEST(PointAfterText, ThePointFollowsTheLastWordAsTheSentenceRewraps) {
     AppearanceState::shared().setReduceMotion(true);
