@@ -27,7 +27,7 @@ template <class Work, class... Inputs>
 auto storeWork(const QObject* owner, LibraryStore& store, QThread::Priority priority, Work work,
                Inputs... inputs) {
     static_assert(std::is_empty_v<Work>, "pass what the work needs as inputs, not captures");
-    return owned(owner, store.off(priority, [work, ... inputs = std::move(inputs)](LibraryStore& on) mutable {
+    return ownedAlone(owner, store.off(priority, [work, ... inputs = std::move(inputs)](LibraryStore& on) mutable {
                      return work(on, std::move(inputs)...);
                  }));
 }
@@ -47,7 +47,7 @@ inline std::exception_ptr unwrapped(std::exception_ptr error) {
 // The same on the waiting pool, for work that reads files or waits on other programs.
 template <class Work, class... Inputs> auto poolWork(const QObject* owner, Work work, Inputs... inputs) {
     static_assert(std::is_empty_v<Work>, "pass what the work needs as inputs, not captures");
-    return owned(owner, QtConcurrent::run(&WaitingPool::instance(), [work, ... inputs = std::move(inputs)]() mutable {
+    return ownedAlone(owner, QtConcurrent::run(&WaitingPool::instance(), [work, ... inputs = std::move(inputs)]() mutable {
                      return work(std::move(inputs)...);
                  }));
 }

@@ -132,6 +132,8 @@ PageChoiceBar::~PageChoiceBar() {
 
 std::vector<ProjectListing::Row> PageChoiceBar::chosenRows() const {
     std::vector<ProjectListing::Row> rows;
+    // Nothing chosen, no page of 100,000 rows walked.
+    if (host.pageChoice().chosen.isEmpty()) return rows;
     for (const ProjectListing::Row& each : listing->rows)
         if (host.pageChoice().chosen.contains(each.id())) rows.push_back(each);
     return rows;

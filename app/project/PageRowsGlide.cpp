@@ -8,6 +8,8 @@ namespace lumera {
 
 bool PageRowsGlide::start(const std::vector<QUuid>& before, const std::vector<QUuid>& after) {
     stop();
+    // The same rows again (the page coming on screen) need no look at each row's place.
+    if (before == after) return false;
     QHash<QUuid, int> was;
     was.reserve(qsizetype(before.size()));
     for (std::size_t row = 0; row < before.size(); ++row) was.insert(before[row], int(row));

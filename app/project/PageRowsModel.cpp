@@ -3,6 +3,8 @@
 #include "project/LibrarySort.h"
 #include "project/PageRowLabels.h"
 
+#include <utility>
+
 namespace lumera {
 
 namespace L = PageRowLabels;
@@ -29,8 +31,7 @@ void PageRowsModel::setListing(std::shared_ptr<const ProjectListing> listing, co
     filter_ = filter;
     ids_ = std::move(ids);
     positions_.clear();
-    positions_.reserve(qsizetype(ids_.size()));
-    for (std::size_t at = 0; at < ids_.size(); ++at) positions_.insert(ids_[at], int(at));
+    positioned_ = false;
     if (!sameRows)
         endResetModel();
     else
@@ -64,7 +65,13 @@ const ProjectListing::Row* PageRowsModel::row(int index) const {
     return &listing_->rows[std::size_t(index)];
 }
 
-int PageRowsModel::indexOf(const QUuid& id) const { return positions_.value(id, -1); }
+int PageRowsModel::indexOf(const QUuid& id) const {
+    if (!std::exchange(positioned_, true)) {
+        positions_.reserve(qsizetype(ids_.size()));
+        for (std::size_t at = 0; at < ids_.size(); ++at) positions_.insert(ids_[at], int(at));
+    }
+    return positions_.value(id, -1);
+}
 
 int PageRowsModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(listing_->rows.size());

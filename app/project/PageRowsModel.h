@@ -56,7 +56,9 @@ private:
     std::shared_ptr<const ProjectListing> listing_ = std::make_shared<const ProjectListing>();
     QString filter_;
     std::vector<QUuid> ids_;
-    QHash<QUuid, int> positions_;
+    // Made at the first look-up after a listing: a first page of 100,000 rows needs none.
+    mutable QHash<QUuid, int> positions_;
+    mutable bool positioned_ = false;
     QSet<QUuid> chosen_;
     std::optional<QUuid> edited_;
     Clock clock_ = systemClock();

@@ -233,8 +233,10 @@ std::optional<QString> ProjectListing::summaryLine() const {
 
 QString ProjectListing::deleteQuestion(const QSet<QUuid>& chosen) const {
     std::vector<const Row*> named;
-    for (const Row& each : rows)
-        if (chosen.contains(each.id())) named.push_back(&each);
+    // Nothing chosen names no row: a page of 100,000 rows is not walked for it.
+    if (!chosen.isEmpty())
+        for (const Row& each : rows)
+            if (chosen.contains(each.id())) named.push_back(&each);
     const bool anyFolder =
         std::any_of(named.begin(), named.end(), [](const Row* each) { return each->folder(); });
     if (named.size() == 1 && anyFolder)

@@ -89,7 +89,9 @@ void ProjectPageView::refresh() {
     if (!listing || listing->project.id != project ||
         (listing->folder ? std::optional(listing->folder->id) : std::nullopt) != folder)
         return;
-    shown = ProjectPageFacts::from(*listing);
+    // The same listing again (the projects and the library told apart) has the same facts.
+    if (listing != factsListing || !shown) shown = ProjectPageFacts::from(*listing);
+    factsListing = listing;
     column->show(*shown);
     dropVeil->setTitle(shown->title());
 }

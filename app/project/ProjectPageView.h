@@ -1,12 +1,14 @@
 #pragma once
 
 #include "project/PageNameField.h"
+#include "project/ProjectListing.h"
 #include "project/ProjectPageFacts.h"
 
 #include <QPointer>
 #include <QScrollArea>
 #include <QUuid>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace lumera {
@@ -90,6 +92,7 @@ private:
     QUuid project;
     std::optional<QUuid> folder;
     std::optional<ProjectPageFacts> shown;
+    std::shared_ptr<const ProjectListing> factsListing; // the listing `shown` was made from
     ProjectPageColumn* column;
     QPointer<QWidget> rows;
     QPointer<QWidget> bar;

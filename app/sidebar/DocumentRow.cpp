@@ -65,26 +65,56 @@ std::pair<SidebarTree, DocumentRow::Rows> DocumentRow::sidebarTree(const std::ve
     }
     SidebarTree tree(trees, open, folded);
 
-    // Lines only for what the tree shows, stored in the order of the projects' pages and
-    // sources, so that the last kind met wins wherever the document is filed.
-    QSet<QUuid> shownDocuments;
-    for (const SidebarTree::Row& row : tree.rows)
-        if (const auto* line = std::get_if<SidebarTree::Row::InProject>(&row.value)) shownDocuments.insert(line->id);
+    // The kind a document was filed as last, taking the projects in order, each one's pages
+    // before its sources: a page unless some project from the page's on lists it as a source.
+    // Pages are few, so only their documents are looked for among the sources.
+    QHash<QUuid, std::size_t> lastPage;
+    for (std::size_t at = 0; at < projects.size(); ++at)
+        for (const ProjectPage& page : projects[at].pages) lastPage.insert(page.documentID, at);
+    QSet<QUuid> sourcedAfter;
+    if (!lastPage.isEmpty())
+        for (std::size_t at = 0; at < projects.size(); ++at)
+            for (const ProjectSource& source : projects[at].sources)
+                if (const auto document = source.documentID())
+                    if (const auto page = lastPage.constFind(*document); page != lastPage.cend() && *page <= at)
+                        sourcedAfter.insert(*document);
+
     Rows rows;
-    if (shownDocuments.isEmpty()) return {std::move(tree), std::move(rows)};
-    rows.reserve(shownDocuments.size());
-    const auto store = [&](const QUuid& document, Kind kind) {
-        if (!shownDocuments.contains(document)) return;
-        const auto found = summaries.constFind(document);
-        if (found == summaries.cend()) return;
+    rows.byTreeRow.resize(tree.rows.size());
+    for (std::size_t at = 0; at < tree.rows.size(); ++at) {
+        const auto* line = std::get_if<SidebarTree::Row::InProject>(&tree.rows[at].value);
+        if (!line) continue;
+        const auto found = summaries.constFind(line->id);
+        if (found == summaries.cend()) continue;
         const LibrarySummary& summary = **found;
-        rows.insert(summary.id, DocumentRow{summary.id, summary.title, symbolFor(summary.source), &summary, kind});
-    };
-    for (const Project& project : projects) {
-        for (const ProjectPage& page : project.pages) store(page.documentID, Kind::page);
-        for (const QUuid& document : project.documentSources()) store(document, Kind::document);
+        const Kind kind = lastPage.contains(summary.id) && !sourcedAfter.contains(summary.id) ? Kind::page
+                                                                                              : Kind::document;
+        rows.byTreeRow[at] = DocumentRow{summary.id, summary.title, symbolFor(summary.source), &summary, kind};
     }
     return {std::move(tree), std::move(rows)};
+}
+
+const DocumentRow* DocumentRow::Rows::at(std::size_t treeRow) const {
+    if (treeRow >= byTreeRow.size() || byTreeRow[treeRow].id.isNull()) return nullptr;
+    return &byTreeRow[treeRow];
+}
+
+qsizetype DocumentRow::Rows::size() const {
+    QSet<QUuid> documents;
+    for (const DocumentRow& row : byTreeRow)
+        if (!row.id.isNull()) documents.insert(row.id);
+    return documents.size();
+}
+
+bool DocumentRow::Rows::contains(const QUuid& document) const {
+    return !document.isNull() && std::any_of(byTreeRow.begin(), byTreeRow.end(),
+                                             [&](const DocumentRow& row) { return row.id == document; });
+}
+
+DocumentRow DocumentRow::Rows::value(const QUuid& document) const {
+    const auto found = std::find_if(byTreeRow.begin(), byTreeRow.end(),
+                                    [&](const DocumentRow& row) { return !document.isNull() && row.id == document; });
+    return found == byTreeRow.end() ? DocumentRow{} : *found;
 }
 
 } // namespace lumera

@@ -26,7 +26,8 @@ void SidebarTreeModel::rebuild() {
     std::vector<SidebarLine> made;
     made.reserve(tree.rows.size());
     QHash<QUuid, QHash<QUuid, qint64>> counts; // per open project, made when first needed
-    for (const SidebarTree::Row& row : tree.rows) {
+    for (std::size_t index = 0; index < tree.rows.size(); ++index) {
+        const SidebarTree::Row& row = tree.rows[index];
         if (const auto* at = std::get_if<SidebarTree::Row::Project>(&row.value)) {
             const Project* project = byId.value(at->project);
             if (!project) continue;
@@ -55,8 +56,8 @@ void SidebarTreeModel::rebuild() {
             made.push_back(line);
         } else {
             const auto& filed = std::get<SidebarTree::Row::InProject>(row.value);
-            const auto found = rows.constFind(filed.id);
-            if (found == rows.cend()) continue;
+            const DocumentRow* found = rows.at(index);
+            if (!found) continue;
             SidebarLine line{SidebarLine::Kind::document, filed.project, filed.id, filed.depth,
                              found->title, found->symbol};
             if (found->summary) line.reading = SidebarLine::readingOf(*found->summary);

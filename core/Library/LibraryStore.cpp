@@ -247,6 +247,10 @@ ImageAssets LibraryStore::assets() const {
 }
 
 void LibraryStore::sweepAssets() {
+    // No picture folder, no reading of every document id (100,000 of them, before the start's
+    // first read of the list).
+    const ImageAssets pictures = assets();
+    if (!pictures.holdsDocumentFolders()) return;
     QSet<QUuid> keeping;
     try {
         withDatabase([&](LibraryDatabase& database) {
@@ -258,7 +262,7 @@ void LibraryStore::sweepAssets() {
     } catch (const Error&) {
         return; // without the list of documents nothing can be told apart
     }
-    assets().sweep(keeping);
+    pictures.sweep(keeping);
 }
 
 } // namespace lumera

@@ -29,6 +29,10 @@ template <class T> class OwnedFuture {
 public:
     OwnedFuture(const QObject* owner, QFuture<T> future)
         : owner_(owner), owned_(owner != nullptr), future_(std::move(future)) {}
+    // `sole`: no one else holds the future, so its result is moved out rather than copied
+    // (a library list of 100,000 summaries is not copied on the main thread).
+    OwnedFuture(const QObject* owner, QFuture<T> future, bool sole)
+        : owner_(owner), owned_(owner != nullptr), sole_(sole), future_(std::move(future)) {}
 
     bool await_ready() const noexcept { return future_.isFinished() || future_.isCanceled(); }
 
@@ -45,6 +49,8 @@ public:
         if (owned_ && !owner_) throw OwnerGone{};
         if constexpr (std::is_void_v<T>)
             future_.waitForFinished(); // finished already: rethrows the work's error
+        else if (sole_)
+            return future_.takeResult();
         else
             return future_.result();
     }
@@ -52,11 +58,17 @@ public:
 private:
     QPointer<const QObject> owner_;
     bool owned_;
+    bool sole_ = false;
     QFuture<T> future_;
 };
 
 template <class T> OwnedFuture<T> owned(const QObject* owner, QFuture<T> future) {
     return OwnedFuture<T>(owner, std::move(future));
+}
+
+// The same for a future made for this wait alone, held by nobody else: awaited once.
+template <class T> OwnedFuture<T> ownedAlone(const QObject* owner, QFuture<T> future) {
+    return OwnedFuture<T>(owner, std::move(future), true);
 }
 
 // A pause of an owner's coroutine: a zero pause lets the event loop turn once.

@@ -139,7 +139,10 @@ bool Project::contains(const QUuid& document) const {
 }
 
 qint64 Project::count() const {
-    return qint64(documentSources().size() + pages.size());
+    // Counted in place: a project of 100,000 documents is counted at each sidebar build.
+    const auto documents = std::count_if(sources.begin(), sources.end(),
+                                         [](const ProjectSource& source) { return source.documentID().has_value(); });
+    return qint64(documents) + qint64(pages.size());
 }
 
 std::vector<QUuid> Project::documentSources() const {

@@ -257,6 +257,12 @@ void ImageAssets::removeAll() const {
     }
 }
 
+bool ImageAssets::holdsDocumentFolders() const {
+    const QStringList names =
+        QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return std::any_of(names.begin(), names.end(), [](const QString& name) { return isUUIDText(name); });
+}
+
 void ImageAssets::sweep(const QSet<QUuid>& keeping) const {
     const QStringList names =
         QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);

@@ -65,6 +65,8 @@ struct ImageAssets {
     void removeAll() const;
     // Removes the folders named by a document id not in `keeping`; other entries stay.
     void sweep(const QSet<QUuid>& keeping) const;
+    // Whether any folder is named by a document id: with none, a sweep has nothing to weigh.
+    bool holdsDocumentFolders() const;
 
     friend bool operator==(const ImageAssets&, const ImageAssets&) = default;
 };
