@@ -38,7 +38,10 @@ public:
 
     void await_suspend(std::coroutine_handle<> waiting) {
         auto* watcher = new QFutureWatcher<T>();
+        // Resumes once: a future whose answer was taken finishes again as its promise goes,
+        // which a wait the coroutine turns meanwhile would deliver before the watcher is gone.
         QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, waiting] {
+            watcher->disconnect();
             watcher->deleteLater();
             waiting.resume();
         });

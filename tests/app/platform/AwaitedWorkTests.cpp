@@ -3,9 +3,12 @@
 
 #include "platform/AwaitedWork.h"
 
+#include <QCoreApplication>
 #include <QCoroTask>
 #include <QObject>
+#include <QPromise>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace lumera {
 namespace {
@@ -36,6 +39,32 @@ TEST(AwaitedWork, TheAnswerIsMovedToTheAwaitingCoroutine) {
     const AwaitedAnswer answer = QCoro::waitFor(awaitedAnswer(&owner));
     EXPECT_EQ(answer.value, 7);
     EXPECT_EQ(AwaitedAnswer::copies, 0);
+}
+
+// Taking the answer empties the future, and the promise, let go after it on the worker's
+// thread, finishes that future again. A coroutine that goes on to turn the event loop (a
+// nested wait) must not be resumed a second time by that finish.
+QCoro::Task<> awaitedOnce(const QObject* owner, std::shared_ptr<QPromise<int>> promise, int& resumed) {
+    const int value = co_await ownedAlone(owner, promise->future());
+    ++resumed;
+    EXPECT_EQ(value, 5);
+    promise.reset();
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+}
+
+TEST(AwaitedWork, AFutureFinishedAgainAfterItsAnswerWasTakenResumesNoOneTwice) {
+    QObject owner;
+    auto promise = std::make_shared<QPromise<int>>();
+    promise->start();
+    int resumed = 0;
+    awaitedOnce(&owner, promise, resumed);
+    promise->addResult(5);
+    promise->finish();
+    promise.reset();
+    for (int turn = 0; turn < 20; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(resumed, 1);
 }
 
 } // namespace
