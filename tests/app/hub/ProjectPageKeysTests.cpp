@@ -54,6 +54,17 @@ struct ProjectPageKeys : ::testing::Test {
         hub.model().setPlace(HubPlace::project(project.id));
         centre.resize(900, 600);
     }
+    static bool fading(QWidget* view) {
+        const WidgetEffect* effect = WidgetEffect::find(view);
+        return effect && effect->fading();
+    }
+    // A project joins the list and the hub goes to it.
+    void showNewProject(const char* name) {
+        Project other = makeProject(name);
+        app.projectList.push_back(other);
+        emit hub.projectsChanged();
+        hub.model().setPlace(HubPlace::project(other.id));
+    }
     void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QTest::keyClick(&keys, key, mods);
     }
@@ -149,10 +160,6 @@ TEST_F(ProjectPageKeys, PagesFadeWhenThePlaceNamesAnotherOne) {
     QPointer<ProjectPageView> first = views.page();
     ASSERT_TRUE(first);
     EXPECT_FALSE(pane.waiting());
-    const auto fading = [](QWidget* view) {
-        const WidgetEffect* effect = WidgetEffect::find(view);
-        return effect && effect->fading();
-    };
     EXPECT_TRUE(fading(first));
 
     // A rename of the project shown: the same page, no new fade.
@@ -164,10 +171,7 @@ TEST_F(ProjectPageKeys, PagesFadeWhenThePlaceNamesAnotherOne) {
     EXPECT_EQ(views.page(), first.data());
     EXPECT_FALSE(fading(first));
 
-    Project other = makeProject("Letters");
-    app.projectList.push_back(other);
-    emit hub.projectsChanged();
-    hub.model().setPlace(HubPlace::project(other.id));
+    showNewProject("Letters");
     ASSERT_TRUE(views.page());
     EXPECT_TRUE(first.isNull() || views.page() != first.data());
     EXPECT_TRUE(fading(views.page()));
@@ -195,20 +199,13 @@ TEST_F(ProjectPageKeys, APageMadeBeforeTheWindowShowsStandsWithoutAFade) {
     HubProjectViews views(hub.model(), hub, &pane, &pane);
     QPointer<ProjectPageView> first = views.page();
     ASSERT_TRUE(first);
-    const auto fading = [](QWidget* view) {
-        const WidgetEffect* effect = WidgetEffect::find(view);
-        return effect && effect->fading();
-    };
     EXPECT_FALSE(fading(first));
     pane.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
     EXPECT_EQ(views.page(), first.data());
     EXPECT_FALSE(fading(first));
 
-    Project other = makeProject("Letters");
-    app.projectList.push_back(other);
-    emit hub.projectsChanged();
-    hub.model().setPlace(HubPlace::project(other.id));
+    showNewProject("Letters");
     ASSERT_TRUE(views.page());
     EXPECT_TRUE(fading(views.page()));
 }
