@@ -16,6 +16,7 @@ function(lumera_precompiled_headers target kind)
         add_library(${holder} STATIC EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/cmake/pch/Holder.cpp)
         if(kind MATCHES "Tests$")
             target_link_libraries(${holder} PRIVATE GTest::gtest)
+            lumera_test_checks(${holder})
         endif()
         if(kind MATCHES "^App")
             target_link_libraries(${holder} PRIVATE Qt6::Widgets)
@@ -132,6 +133,17 @@ function(lumera_core_library name)
     endif()
 endfunction()
 
+# A test program's own files leave pointers to the address sanitizer: UBSan's pointer checks
+# (a call's dynamic type, alignment, null, overflowing arithmetic on pointers) over the many
+# temporaries of the cases' bodies made them compile in two thirds more time. The libraries
+# under test keep every check.
+function(lumera_test_checks target)
+    if(LUMERA_SANITIZE)
+        target_compile_options(${target} PRIVATE
+            -fno-sanitize=vptr,alignment,null,pointer-overflow,nonnull-attribute,returns-nonnull-attribute)
+    endif()
+endfunction()
+
 # QT_MAIN: the program runs its cases inside a QApplication (tests/support/QtTestMain.cpp)
 # instead of GoogleTest's own main, for models and widgets tested in-process.
 # Every program's runtime folder is a temporary one (tests/support/ScratchRuntime.cpp).
@@ -174,6 +186,7 @@ function(lumera_test_program name)
     else()
         lumera_precompiled_headers(${name} Tests)
     endif()
+    lumera_test_checks(${name})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_compile_definitions(${name} PRIVATE
         LUMERA_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
