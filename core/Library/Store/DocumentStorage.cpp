@@ -78,11 +78,15 @@ void LibraryDatabase::save(const LibraryEntry& entry, const std::optional<QUuid>
     const QUuid id = entry.document.id;
     try {
         database.execute("BEGIN IMMEDIATE");
-        Known written = write(entry);
+        bool wroteBody = false;
+        Known written = write(entry, wroteBody);
         if (std::optional<StoredRow> stored = row(id))
             place(stored->key, project, entry.document.createdAt);
         database.execute("COMMIT");
         known_.insert(id, std::move(written));
+        // The pages just written would stay in the page cache, which is sized for what a search
+        // reads back: a long book's several megabytes, kept from the moment it opens.
+        if (wroteBody) sqlite3_db_release_memory(database.handle());
     } catch (...) {
         rollbackIfOpen(database);
         known_.remove(id);
@@ -90,7 +94,7 @@ void LibraryDatabase::save(const LibraryEntry& entry, const std::optional<QUuid>
     }
 }
 
-LibraryDatabase::Known LibraryDatabase::write(const LibraryEntry& entry) {
+LibraryDatabase::Known LibraryDatabase::write(const LibraryEntry& entry, bool& wroteBody) {
     const QUuid id = entry.document.id;
     const std::optional<StoredRow> stored = row(id);
     std::optional<Known> cached;
@@ -137,6 +141,7 @@ LibraryDatabase::Known LibraryDatabase::write(const LibraryEntry& entry) {
         writeDocument(entry, blocks, wordsRead,
                       stored ? std::optional(stored->key) : std::optional<std::int64_t>());
     DocumentBody::Bytes bytes = encoded.get();
+    wroteBody = true;
     connection_->run(
         "INSERT INTO document_bodies (document_key, encoding, data) VALUES (?, ?, ?)\n"
         "ON CONFLICT (document_key) DO UPDATE SET encoding = excluded.encoding, "

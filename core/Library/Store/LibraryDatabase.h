@@ -270,7 +270,8 @@ private:
         std::int64_t key = 0;
         std::int64_t revision = 0;
     };
-    Known write(const LibraryEntry& entry);
+    // `wroteBody` tells whether more than the reading place was written.
+    Known write(const LibraryEntry& entry, bool& wroteBody);
     // The document's row, full-text row and passages; returns the row's key.
     std::int64_t writeDocument(const LibraryEntry& entry, const DocumentBody::Blocks& blocks,
                                int wordsRead, std::optional<std::int64_t> key);
