@@ -76,22 +76,32 @@ std::optional<LibraryDatabase::StoredRow> LibraryDatabase::row(const QUuid& id) 
 void LibraryDatabase::save(const LibraryEntry& entry, const std::optional<QUuid>& project) {
     SQLiteDatabase& database = *connection_;
     const QUuid id = entry.document.id;
+    bool wroteBody = false;
+    // The page cache is sized for what a search reads back: a long book's body and index,
+    // written once, would fill it with several megabytes as the book opens, and keep them.
+    const auto searchCache = [&] {
+        if (!wroteBody) return;
+        try {
+            database.execute(cachePragma);
+        } catch (const LibraryStoreError&) {
+            // Only searches read slower: the save stands, or its own failure is reported.
+        }
+        sqlite3_db_release_memory(database.handle());
+    };
     try {
         database.execute("BEGIN IMMEDIATE");
-        bool wroteBody = false;
         Known written = write(entry, wroteBody);
         if (std::optional<StoredRow> stored = row(id))
             place(stored->key, project, entry.document.createdAt);
         database.execute("COMMIT");
         known_.insert(id, std::move(written));
-        // The pages just written would stay in the page cache, which is sized for what a search
-        // reads back: a long book's several megabytes, kept from the moment it opens.
-        if (wroteBody) sqlite3_db_release_memory(database.handle());
     } catch (...) {
         rollbackIfOpen(database);
         known_.remove(id);
+        searchCache();
         throw;
     }
+    searchCache();
 }
 
 LibraryDatabase::Known LibraryDatabase::write(const LibraryEntry& entry, bool& wroteBody) {
@@ -125,6 +135,11 @@ LibraryDatabase::Known LibraryDatabase::write(const LibraryEntry& entry, bool& w
         }
     }
 
+    // Whole pages are written from here on: those beyond a small cache go to the log as they
+    // fill, rather than into memory until the commit.
+    wroteBody = true;
+    connection_->execute(writeCachePragma);
+
     // The rows want only the blocks' counts and hash, so a long document's JSON is encoded
     // and compressed on a thread of its own while they are written; its body row goes last.
     // The document and the JSON are only read there, and the task is waited for below.
@@ -141,7 +156,6 @@ LibraryDatabase::Known LibraryDatabase::write(const LibraryEntry& entry, bool& w
         writeDocument(entry, blocks, wordsRead,
                       stored ? std::optional(stored->key) : std::optional<std::int64_t>());
     DocumentBody::Bytes bytes = encoded.get();
-    wroteBody = true;
     connection_->run(
         "INSERT INTO document_bodies (document_key, encoding, data) VALUES (?, ?, ?)\n"
         "ON CONFLICT (document_key) DO UPDATE SET encoding = excluded.encoding, "

@@ -310,22 +310,27 @@ std::int64_t storageCacheBytes(SQLiteDatabase& database) {
     return current;
 }
 
-TEST_F(DocumentStorage, WrittenPagesLeaveTheCacheOnceTheSaveEnds) {
+TEST_F(DocumentStorage, WrittenPagesNeitherFillTheCacheNorStayInIt) {
     // Words that all differ, so that the index and the body take many pages.
     std::vector<Block> blocks;
-    for (int index = 0; index < 300; ++index) {
+    for (int index = 0; index < 1500; ++index) {
         QStringList words;
         for (int word = 0; word < 100; ++word)
             words << QString("w%1x%2").arg(index).arg(word * 7919 % 10007);
         blocks.push_back(paragraph(QString("b%1").arg(index), words.join(' ')));
     }
     Document made = document("Many words", blocks);
-    const std::int64_t written = [&] {
-        save(made);
-        return count("SELECT page_count * page_size FROM pragma_page_count, pragma_page_size");
-    }();
-    ASSERT_GT(written, 1'000'000);
-    EXPECT_LT(storageCacheBytes(sql()), written / 10);
+    // The most that page caches held meanwhile (this program sets SQLite no page buffer, so
+    // every cached page is counted here).
+    sqlite3_int64 cached = 0, mostCached = 0;
+    sqlite3_status64(SQLITE_STATUS_PAGECACHE_OVERFLOW, &cached, &mostCached, 1);
+    save(made);
+    sqlite3_status64(SQLITE_STATUS_PAGECACHE_OVERFLOW, &cached, &mostCached, 0);
+    const std::int64_t written =
+        count("SELECT page_count * page_size FROM pragma_page_count, pragma_page_size");
+    ASSERT_GT(written, 6'000'000);
+    EXPECT_LT(mostCached, written / 2);
+    EXPECT_LT(storageCacheBytes(sql()), written / 20);
     // What a search then reads comes back into the cache, and the document reads back whole.
     EXPECT_EQ(library->search("w7x0"), std::vector<QUuid>{made.id});
     EXPECT_GT(storageCacheBytes(sql()), 0);
