@@ -12,15 +12,8 @@ FrameText::FrameText(const ReadingFrame& frame, const ReadingPlan& plan) {
     const int end = std::clamp(frame.tokens.upper, first, count);
     std::vector<std::pair<QString, Marks>> words;
     for (int token = first; token < end; ++token)
-        words.emplace_back(plan.tokens[std::size_t(token)].text.toString(), plan.tokens[std::size_t(token)].marks);
+        words.emplace_back(plan.text(token).toString(), plan.tokens[std::size_t(token)].marks);
     build(words, frame.head - first);
-}
-
-FrameText::FrameText(const std::vector<ReadingPlan::Token>& tokens, int head) {
-    std::vector<std::pair<QString, Marks>> words;
-    for (const auto& token : tokens)
-        words.emplace_back(token.text.toString(), token.marks);
-    build(words, head);
 }
 
 FrameText::FrameText(const std::vector<QString>& words, int head, const std::vector<Marks>& marks,

@@ -27,8 +27,6 @@ struct FrameText {
     FrameText() = default;
     // The frame's tokens of the plan; a head outside the frame gives no pivot.
     FrameText(const ReadingFrame& frame, const ReadingPlan& plan);
-    // Tokens and the index of the head among them.
-    FrameText(const std::vector<ReadingPlan::Token>& tokens, int head);
     // An in-page step's words; a word without an entry in `marks` has none.
     FrameText(const std::vector<QString>& words, int head, const std::vector<Marks>& marks,
               bool centered);

@@ -361,11 +361,13 @@ std::vector<PageSelection::Segment> PageSelection::segments(int first, int last,
     const ReadingPlan* plan = plan_();
     const ReadingPlan::Token* firstToken = tokenIn(plan, first);
     const ReadingPlan::Token* lastToken = tokenIn(plan, last);
+    const QStringView firstText = firstToken ? plan->text(*firstToken) : QStringView();
+    const QStringView lastText = lastToken ? plan->text(*lastToken) : QStringView();
     int lead = 0;
     int trail = 0;
     if (trimmed && firstToken && lastToken) {
-        lead = outerPunctuation(firstToken->text, true);
-        trail = outerPunctuation(lastToken->text, false);
+        lead = outerPunctuation(firstText, true);
+        trail = outerPunctuation(lastText, false);
     }
     for (const SectionLayout::Line& line : layout_->lines) {
         const SectionLayout::Word* from = nullptr;
@@ -381,10 +383,10 @@ std::vector<PageSelection::Segment> PageSelection::segments(int first, int last,
             continue;
         double start = from->rect.left();
         double end = to->rect.right();
-        if (from->token == first && firstToken && !firstToken->text.isEmpty())
-            start += from->rect.width * lead / double(firstToken->text.size());
-        if (to->token == last && lastToken && !lastToken->text.isEmpty())
-            end -= to->rect.width * trail / double(lastToken->text.size());
+        if (from->token == first && firstToken && !firstText.isEmpty())
+            start += from->rect.width * lead / double(firstText.size());
+        if (to->token == last && lastToken && !lastText.isEmpty())
+            end -= to->rect.width * trail / double(lastText.size());
         if (end <= start)
             end = start;
         made.push_back({start, end, moved(line.rect, shift), line.baseline - shift});

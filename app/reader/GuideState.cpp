@@ -262,7 +262,7 @@ void GuideState::setLines(const SectionLayout& layout) {
         int count = 0;
         for (const SectionLayout::Word& word : line.words)
             if (word.token >= 0 && word.token < tokens)
-                count += characterCount(session_->plan().tokens[std::size_t(word.token)].text) + 1;
+                count += characterCount(session_->plan().text(word.token)) + 1;
         glyphs.push_back(count);
     }
     if (!sameRects(rects, lineRects_)) {

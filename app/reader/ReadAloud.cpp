@@ -158,10 +158,11 @@ std::optional<int> ReadAloud::token(const QString& spokenKey, TextRange range) c
         const ReadingPlan::Token& token = plan.tokens[std::size_t(at)];
         if (!token.isWord())
             continue;
-        const qsizetype found = sentence.text.indexOf(token.text, cursor, Qt::CaseSensitive);
+        const QStringView word = plan.text(token);
+        const qsizetype found = sentence.text.indexOf(word, cursor, Qt::CaseSensitive);
         if (found < 0)
             continue;
-        const qsizetype end = found + token.text.size();
+        const qsizetype end = found + word.size();
         const qsizetype overlap = std::min(end, range.end()) - std::max(found, range.location);
         if (overlap > 0 || found >= range.location)
             return at;

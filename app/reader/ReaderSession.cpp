@@ -248,7 +248,7 @@ void ReaderSession::setPlanPending(bool pending) {
 
 const std::vector<double>& ReaderSession::factors() {
     if (!factors_)
-        factors_ = Pacing::normalizedFactors(plan_->tokens);
+        factors_ = Pacing::normalizedFactors(*plan_);
     return *factors_;
 }
 

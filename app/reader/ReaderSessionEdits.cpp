@@ -50,7 +50,7 @@ void ReaderSession::installEdit(Document edited) {
     citations_ = CitationIndex::make(*plan_);
     emit changed(Field::citations);
     assign(outline_, BookOutline::of(*plan_), Field::outline);
-    factors_ = Pacing::normalizedFactors(plan_->tokens);
+    factors_ = Pacing::normalizedFactors(*plan_);
     scroll_.pending = SectionScroll::Anchor::keeping(position_);
     refreshLayout();
     item_.position = position_;

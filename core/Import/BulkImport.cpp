@@ -123,16 +123,18 @@ std::optional<Timed> timed(double limit, const std::function<bool()>& stop,
 
 // A new document is saved unless the library holds one with the same blocks. The look for
 // a twin, the word to `onRead` and the save hold the queue together: no twin slips in
-// between, and what `onRead` sets going waits for the save.
-Outcome settle(LibraryStore& store, const ImportItem& item, const Document& document,
+// between, and what `onRead` sets going waits for the save. The document read is saved as it
+// is, not copied: a long book's blocks take megabytes.
+Outcome settle(LibraryStore& store, const ImportItem& item, Document document,
                const OnRead& onRead, const Home& home) {
     return store.withDatabase([&](LibraryDatabase&) -> Outcome {
         if (std::optional<QUuid> twin = store.documentID(document.blocksHash()))
             return {State::duplicate, std::nullopt, *twin};
         if (onRead) onRead(item, document);
-        store.save(LibraryEntry{document, 0, std::nullopt, std::nullopt},
+        const QUuid id = document.id;
+        store.save(LibraryEntry{std::move(document), 0, std::nullopt, std::nullopt},
                    home ? home(item) : std::nullopt);
-        return {State::imported, std::nullopt, document.id};
+        return {State::imported, std::nullopt, id};
     });
 }
 
@@ -144,7 +146,7 @@ std::optional<Outcome> outcome(const ImportItem& item, LibraryStore& store, doub
     if (!result) return std::nullopt;
     if (result->error) return Outcome{State::failed, sentence(result->error, item.name()), {}};
     try {
-        return settle(store, item, *result->document, onRead, home);
+        return settle(store, item, std::move(*result->document), onRead, home);
     } catch (...) {
         return Outcome{State::failed, sentence(std::current_exception(), item.name()), {}};
     }

@@ -81,31 +81,36 @@ Pacing::OrpSplit Pacing::splitAtOrp(const QString& word) {
     return {word.left(at), pivot.toString(), word.mid(at + pivot.size())};
 }
 
-double Pacing::pauseFactor(const ReadingPlan::Token& token) {
+double Pacing::pauseFactor(const ReadingPlan::Token& token, QStringView text) {
     if (!token.isWord()) return 0;
-    const int letters = letterCount(token.text);
+    const int letters = letterCount(text);
     double factor = letters <= 8 ? 1.0 : std::min(1.36, 1 + 0.06 * (letters - 8));
-    if (hasNumber(token.text)) factor *= 1.3;
+    if (hasNumber(text)) factor *= 1.3;
     if (token.marks.contains(Marks::code)) factor *= 1.3;
     if (token.marks.contains(Marks::strong)) factor *= 1.15;
     if (token.endsBlock)
         factor *= 2.5;
     else if (token.endsSentence)
         factor *= 2;
-    else if (endsWithClausePunctuation(token.text))
+    else if (endsWithClausePunctuation(text))
         factor *= 1.5;
     return factor;
 }
 
-std::vector<double> Pacing::normalizedFactors(const std::vector<ReadingPlan::Token>& tokens) {
+std::vector<double> Pacing::normalizedFactors(const ReadingPlan& plan) {
     std::vector<double> factors;
-    factors.reserve(tokens.size());
+    factors.reserve(plan.tokens.size());
+    for (const auto& token : plan.tokens)
+        factors.push_back(pauseFactor(token, plan.text(token)));
+    return normalized(std::move(factors));
+}
+
+std::vector<double> Pacing::normalized(std::vector<double> factors) {
     double sum = 0;
     int positive = 0;
-    for (const auto& token : tokens) {
-        factors.push_back(pauseFactor(token));
-        if (factors.back() > 0) {
-            sum += factors.back();
+    for (const double factor : factors) {
+        if (factor > 0) {
+            sum += factor;
             ++positive;
         }
     }

@@ -40,9 +40,12 @@ struct Pacing {
     static int orpIndex(const QString& word);
     static OrpSplit splitAtOrp(const QString& word);
 
-    static double pauseFactor(const ReadingPlan::Token& token);
-    // Factors scaled so that the positive ones average 1.
-    static std::vector<double> normalizedFactors(const std::vector<ReadingPlan::Token>& tokens);
+    // `text` is the token's own (ReadingPlan::text).
+    static double pauseFactor(const ReadingPlan::Token& token, QStringView text);
+    // The plan's factors, one per token, scaled so that the positive ones average 1.
+    static std::vector<double> normalizedFactors(const ReadingPlan& plan);
+    // Factors scaled so that the positive ones average 1; all zeros stay zeros.
+    static std::vector<double> normalized(std::vector<double> factors);
 
     static double rampSpeed(int wordsSinceResume);
     static double delay(double factor, int wpm, int wordsSinceResume);

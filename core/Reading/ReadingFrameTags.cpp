@@ -70,7 +70,7 @@ Measures::Measures(const ReadingPlan& plan, int start, int end) : start(start) {
     hasNumber.reserve(count);
     normalized.reserve(count);
     for (int i = start; i < end; ++i) {
-        const QStringView text = plan.tokens[std::size_t(i)].text;
+        const QStringView text = plan.text(i);
         const bool simple = isSimple(text);
         characters.push_back(simple ? int(text.size()) : int(Graphemes::count(text)));
         letters.push_back(simple ? simpleLetters(text) : Pacing::letterCount(text));

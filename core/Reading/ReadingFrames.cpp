@@ -300,9 +300,10 @@ std::vector<ReadingFrames::TextFrame> ReadingFrames::frames(const QString& text,
         double seconds = 0;
         for (int t = frame.tokens.lower; t < frame.tokens.upper; ++t) {
             const auto& token = plan.tokens[std::size_t(t)];
-            made.words.push_back(token.text.toString());
+            const QStringView text = plan.text(token);
+            made.words.push_back(text.toString());
             made.marks.push_back(token.marks);
-            seconds += Pacing::pauseFactor(token) * 60.0 / double(wpm);
+            seconds += Pacing::pauseFactor(token, text) * 60.0 / double(wpm);
         }
         if (plan.tokens[std::size_t(frame.tokens.upper - 1)].endsSentence)
             seconds = std::max(seconds, sentenceEnd);

@@ -38,6 +38,12 @@ const ReadingPlan::Section* ReadingPlan::section(int token) const {
     return &*after;
 }
 
+QStringView ReadingPlan::text(const Token& token) const {
+    const QString& whole = blockTexts[size_t(token.block)];
+    if (!token.isWord()) return whole;
+    return QStringView(whole).mid(token.range.location, token.range.length);
+}
+
 const ReadingPlan::Sentence* ReadingPlan::sentence(const QString& id) const {
     if (!id.startsWith(QLatin1Char('s'))) return nullptr;
     const auto number = parseInteger(QStringView(id).mid(1));
@@ -56,7 +62,7 @@ QString ReadingPlan::label(const Section& section, int count) const {
             more = true;
             break;
         }
-        shown.push_back(tokens[size_t(i)].text.toString());
+        shown.push_back(text(i).toString());
     }
     if (shown.isEmpty() && !more)
         return QStringLiteral("Section ") + QString::number(section.index + 1);

@@ -6,6 +6,7 @@
 #include "Model/SectionPlan.h"
 #include "Model/TextRange.h"
 #include "Reading/IndexRange.h"
+#include "Reading/OptionalIndex.h"
 
 #include <QString>
 #include <map>
@@ -30,21 +31,19 @@ struct ReadingPlan {
         friend bool operator==(const Options&, const Options&) = default;
     };
 
-    // Its fields are ordered to pack: a long plan holds hundreds of thousands.
+    // Its fields are ordered to pack: a long plan holds hundreds of thousands. The word's text
+    // is not kept here: text(token) reads it from the plan's blockTexts.
     struct Token {
         enum class Kind : quint8 { word, card };
 
         int index = 0;
-        int block = 0;               // index into document.blocks
-        std::optional<int> sentence; // always absent for a card
+        int block = 0;            // index into document.blocks
+        OptionalIndex sentence;   // always absent for a card
         Kind kind = Kind::word;
         bool startsBlock = false;
         bool endsSentence = false;
         bool endsBlock = false;
-        Marks marks; // union over the word's characters; none for a card
-        // The word as it stands in the block's text, or the card's label. It views the plan's
-        // blockTexts, so it lasts as long as the plan or a copy of it.
-        QStringView text;
+        Marks marks;     // union over the word's characters; none for a card
         TextRange range; // in the block's text; (0, 0) for a card
 
         bool isWord() const { return kind == Kind::word; }
@@ -142,6 +141,11 @@ struct ReadingPlan {
     ReadingPlan& operator=(const ReadingPlan&);
     ReadingPlan& operator=(ReadingPlan&&) noexcept;
     ~ReadingPlan();
+
+    // The word as it stands in its block's text, or the card's label; it views blockTexts, so
+    // it lasts as long as this plan.
+    QStringView text(const Token& token) const;
+    QStringView text(int token) const { return text(tokens[size_t(token)]); }
 
     // The number of word tokens (cards do not count).
     int wordCount() const { return words; }

@@ -19,7 +19,7 @@ using Token = ReadingPlan::Token;
 using Sentence = ReadingPlan::Sentence;
 
 // A 456-page book reads as about 300,000 tokens.
-static_assert(sizeof(Token) <= 64, "a token should stay within a cache line");
+static_assert(sizeof(Token) <= 40, "a token should stay small");
 
 // The text ranges of the claims anchored to text, by block id, each list sorted by start
 // (ties keep their order). Row anchors are passed over.
@@ -120,15 +120,14 @@ BlockReading readBlock(const Block& block, int blockIndex, SentenceSegmenter& se
     return reading;
 }
 
-// Writes the block's tokens from `into` on and numbers its sentences from the plan's; the
-// tokens view `text`, the block's text kept by the plan.
+// Writes the block's tokens from `into` on and numbers its sentences from the plan's; `text`
+// is the block's text kept by the plan, which the tokens' ranges index.
 void placeBlock(const Block& block, int blockIndex, BlockReading& reading, int firstToken,
                 int firstSentence, QString& text, Token* into) {
     if (reading.card) {
         text = block.cardLabel();
         Token& card = *into;
         card.index = firstToken;
-        card.text = text;
         card.kind = Token::Kind::card;
         card.block = blockIndex;
         card.startsBlock = card.endsSentence = card.endsBlock = true;
@@ -142,7 +141,6 @@ void placeBlock(const Block& block, int blockIndex, BlockReading& reading, int f
             Token& token = into[w];
             const TextRange word = reading.words[size_t(w)];
             token.index = firstToken + w;
-            token.text = QStringView(text).mid(word.location, word.length);
             token.kind = Token::Kind::word;
             token.block = blockIndex;
             token.sentence = number;

@@ -1,4 +1,5 @@
 #include "Reading/Pacing.h"
+#include "ReadingPlanTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -6,21 +7,17 @@ using namespace lumera;
 
 namespace {
 
-// The text is a literal: a token views its text.
-ReadingPlan::Token word(QStringView text, Marks marks = {}, bool endsSentence = false,
-                        bool endsBlock = false) {
+ReadingPlan::Token pacedWord(Marks marks = {}, bool endsSentence = false, bool endsBlock = false) {
     ReadingPlan::Token token;
-    token.text = text;
     token.marks = marks;
     token.endsSentence = endsSentence;
     token.endsBlock = endsBlock;
     return token;
 }
 
-ReadingPlan::Token card(QStringView label) {
+ReadingPlan::Token pacedCard() {
     ReadingPlan::Token token;
     token.kind = ReadingPlan::Token::Kind::card;
-    token.text = label;
     return token;
 }
 
@@ -95,49 +92,57 @@ TEST(PacingTests, pauseFactorMultipliesItsReasons) {
     const Marks both{Marks::code, Marks::strong};
     const struct {
         const char* what;
+        QStringView text;
         ReadingPlan::Token token;
         double factor;
     } cases[] = {
-        {"card", card(u"Figure 1"), 0},
-        {"short word", word(u"word"), 1},
-        {"eight letters", word(u"eighteen"), 1},
-        {"nine letters", word(u"ninetynin"), 1.06},
-        {"twelve letters", word(u"twelveletter"), 1.24},
-        {"long word capped", word(u"abcdefghijklmnopqrstuvwxyz"), 1.36},
-        {"number", word(u"1999"), 1.3},
-        {"code", word(u"x", Marks::code), 1.3},
-        {"strong", word(u"x", Marks::strong), 1.15},
-        {"emphasis only", word(u"x", Marks::emphasis), 1},
-        {"all of them", word(u"abcdefghijklm1", both, true, false), 1.36 * 1.3 * 1.3 * 1.15 * 2},
-        {"ends sentence", word(u"end.", {}, true), 2},
-        {"ends block", word(u"end", {}, false, true), 2.5},
-        {"ends sentence and block", word(u"end.", {}, true, true), 2.5},
-        {"comma", word(u"so,"), 1.5},
-        {"colon in quotes", word(u"said:\u201D)"), 1.5},
-        {"semicolon and bracket", word(u"this;]'"), 1.5},
-        {"comma at sentence end", word(u"so,", {}, true), 2},
-        {"comma at block end", word(u"so,", {}, false, true), 2.5},
-        {"comma inside", word(u"1,000"), 1.3},
-        {"full stop only", word(u"e.g."), 1},
+        {"card", u"Figure 1", pacedCard(), 0},
+        {"short word", u"word", pacedWord(), 1},
+        {"eight letters", u"eighteen", pacedWord(), 1},
+        {"nine letters", u"ninetynin", pacedWord(), 1.06},
+        {"twelve letters", u"twelveletter", pacedWord(), 1.24},
+        {"long word capped", u"abcdefghijklmnopqrstuvwxyz", pacedWord(), 1.36},
+        {"number", u"1999", pacedWord(), 1.3},
+        {"code", u"x", pacedWord(Marks::code), 1.3},
+        {"strong", u"x", pacedWord(Marks::strong), 1.15},
+        {"emphasis only", u"x", pacedWord(Marks::emphasis), 1},
+        {"all of them", u"abcdefghijklm1", pacedWord(both, true, false), 1.36 * 1.3 * 1.3 * 1.15 * 2},
+        {"ends sentence", u"end.", pacedWord({}, true), 2},
+        {"ends block", u"end", pacedWord({}, false, true), 2.5},
+        {"ends sentence and block", u"end.", pacedWord({}, true, true), 2.5},
+        {"comma", u"so,", pacedWord(), 1.5},
+        {"colon in quotes", u"said:\u201D)", pacedWord(), 1.5},
+        {"semicolon and bracket", u"this;]'", pacedWord(), 1.5},
+        {"comma at sentence end", u"so,", pacedWord({}, true), 2},
+        {"comma at block end", u"so,", pacedWord({}, false, true), 2.5},
+        {"comma inside", u"1,000", pacedWord(), 1.3},
+        {"full stop only", u"e.g.", pacedWord(), 1},
     };
     for (const auto& c : cases)
-        EXPECT_NEAR(Pacing::pauseFactor(c.token), c.factor, 1e-9) << c.what;
+        EXPECT_NEAR(Pacing::pauseFactor(c.token, c.text), c.factor, 1e-9) << c.what;
 }
 
 TEST(PacingTests, normalizedFactorsAveragePositivesToOne) {
-    EXPECT_TRUE(Pacing::normalizedFactors({}).empty());
-    const std::vector<double> cardThenWord = Pacing::normalizedFactors({card(u"Table"), word(u"a")});
-    ASSERT_EQ(cardThenWord.size(), 2u);
-    EXPECT_DOUBLE_EQ(cardThenWord[0], 0);
-    EXPECT_DOUBLE_EQ(cardThenWord[1], 1);
-
-    const auto twoWords = Pacing::normalizedFactors({word(u"one"), word(u"two.", {}, true)});
+    EXPECT_TRUE(Pacing::normalized({}).empty());
+    EXPECT_EQ(Pacing::normalized({0, 1.5}), (std::vector<double>{0, 1}));
+    const auto twoWords = Pacing::normalized({1, 2});
     ASSERT_EQ(twoWords.size(), 2u);
     EXPECT_NEAR(twoWords[0], 2.0 / 3, 1e-12);
     EXPECT_NEAR(twoWords[1], 4.0 / 3, 1e-12);
-
     // Only cards: nothing to divide by, the zeros stand.
-    EXPECT_EQ(Pacing::normalizedFactors({card(u"a"), card(u"b")}), (std::vector<double>{0, 0}));
+    EXPECT_EQ(Pacing::normalized({0, 0}), (std::vector<double>{0, 0}));
+
+    // A plan's factors are its tokens' own, each read with the token's text: a card, then
+    // "nineteen1" (1.06 for its letters, 1.3 for its number) and "two." ending its block.
+    const ReadingPlan plan(PlanTest::document({PlanTest::table({{"a"}}), PlanTest::paragraph("nineteen1 two.")}),
+                           {}, false);
+    ASSERT_EQ(plan.tokens.size(), 3u);
+    const double first = 1.06 * 1.3, mean = (first + 2.5) / 2;
+    const auto factors = Pacing::normalizedFactors(plan);
+    ASSERT_EQ(factors.size(), 3u);
+    EXPECT_DOUBLE_EQ(factors[0], 0);
+    EXPECT_NEAR(factors[1], first / mean, 1e-12);
+    EXPECT_NEAR(factors[2], 2.5 / mean, 1e-12);
 }
 
 TEST(PacingTests, delayRampsUpAfterAResume) {

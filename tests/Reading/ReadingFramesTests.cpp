@@ -41,10 +41,10 @@ QString describe(const ReadingPlan& plan, const std::vector<ReadingFrame>& frame
     for (const ReadingFrame& frame : frames) {
         QStringList words;
         for (int t = frame.tokens.lower; t < frame.tokens.upper; ++t)
-            words.push_back(plan.tokens[std::size_t(t)].text.toString());
+            words.push_back(plan.text(plan.tokens[std::size_t(t)]).toString());
         parts.push_back(QStringLiteral("[%1]%2@%3")
                             .arg(words.join(u' '), ReadingFrame::rawValue(frame.reason),
-                                 plan.tokens[std::size_t(frame.head)].text));
+                                 plan.text(plan.tokens[std::size_t(frame.head)])));
     }
     return parts.join(u' ');
 }

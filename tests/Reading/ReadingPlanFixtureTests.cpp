@@ -76,7 +76,7 @@ TEST(ReadingPlanFixture, TokensSentencesAndSectionsTileTheText) {
         ASSERT_EQ(token.startsBlock, i == 0 || plan.tokens[i - 1].block != token.block);
         if (!token.isWord()) continue;
         ASSERT_TRUE(token.sentence);
-        ASSERT_EQ(token.text,
+        ASSERT_EQ(plan.text(token),
                   texts[size_t(token.block)].mid(token.range.location, token.range.length));
         ASSERT_TRUE(plan.sentences[size_t(*token.sentence)].tokens.contains(int(i)));
     }

@@ -18,7 +18,7 @@ TEST(ReadingPlan, WordsAndSentencesOfOneParagraph) {
     for (int i = 0; i < 3; ++i) {
         const auto& token = built.tokens[size_t(i)];
         EXPECT_EQ(token.index, i);
-        EXPECT_EQ(token.text.toString(), texts[i]);
+        EXPECT_EQ(built.text(token).toString(), texts[i]);
         EXPECT_EQ(token.range, ranges[i]);
         EXPECT_EQ(token.kind, Kind::word);
         EXPECT_EQ(token.startsBlock, i == 0);
@@ -90,7 +90,7 @@ TEST(ReadingPlan, CardsOnlyMakeOneUntitledSection) {
         EXPECT_TRUE(card.startsBlock && card.endsSentence && card.endsBlock);
         EXPECT_EQ(card.range, (TextRange{0, 0}));
     }
-    EXPECT_EQ(built.tokens[0].text.toString(), "Table \u00B7 1 rows");
+    EXPECT_EQ(built.text(built.tokens[0]).toString(), "Table \u00B7 1 rows");
     EXPECT_EQ(built.tokens[1].block, 2);
     EXPECT_EQ(built.blockTokens.at("b3"), (IndexRange{1, 2}));
     EXPECT_FALSE(built.blockTokens.contains("b2"));
@@ -144,11 +144,11 @@ TEST(ReadingPlan, WordsLastAsLongAsAPlanOrItsCopy) {
     for (const ReadingPlan* each : {&*copied, &*moved}) {
         QStringList words;
         for (const ReadingPlan::Token& token : each->tokens)
-            words.push_back(token.text.toString());
+            words.push_back(each->text(token).toString());
         EXPECT_EQ(words.join(u'|'), QStringLiteral("Joined|from|runs.|Table \u00B7 1 rows|Plain|one."));
     }
     copied.reset();
-    EXPECT_EQ(moved->tokens.back().text, u"one.");
+    EXPECT_EQ(moved->text(moved->tokens.back()), u"one.");
 }
 
 TEST(ReadingPlan, WordMarksAreTheUnionOfItsCharacters) {
@@ -158,9 +158,9 @@ TEST(ReadingPlan, WordMarksAreTheUnionOfItsCharacters) {
     const auto built = plan(document({mixed}));
 
     ASSERT_EQ(built.tokens.size(), 3u);
-    EXPECT_EQ(built.tokens[0].text.toString(), "bold");
+    EXPECT_EQ(built.text(built.tokens[0]).toString(), "bold");
     EXPECT_EQ(built.tokens[0].marks, (Marks{Marks::strong, Marks::emphasis}));
-    EXPECT_EQ(built.tokens[1].text.toString(), "italic");
+    EXPECT_EQ(built.text(built.tokens[1]).toString(), "italic");
     EXPECT_EQ(built.tokens[1].marks, Marks::emphasis);
     EXPECT_TRUE(built.tokens[2].marks.isEmpty());
 }
@@ -370,7 +370,7 @@ TEST(ReadingPlan, ALongDocumentReadsAsItsBlocksDoAlone) {
             const auto& got = built.tokens[token];
             EXPECT_EQ(got.index, int(token));
             EXPECT_EQ(got.block, int(b));
-            EXPECT_EQ(got.text, expected.text);
+            EXPECT_EQ(built.text(got), alone.text(expected));
             EXPECT_EQ(got.range, expected.range);
             EXPECT_EQ(got.kind, expected.kind);
             EXPECT_EQ(got.endsSentence, expected.endsSentence);

@@ -76,9 +76,21 @@ std::optional<LibraryDatabase::StoredRow> LibraryDatabase::row(const QUuid& id) 
 void LibraryDatabase::save(const LibraryEntry& entry, const std::optional<QUuid>& project) {
     SQLiteDatabase& database = *connection_;
     const QUuid id = entry.document.id;
+    bool wroteBody = false;
+    // The page cache is sized for what a search reads back: a long book's body and index,
+    // written once, would fill it with several megabytes as the book opens, and keep them.
+    const auto searchCache = [&] {
+        if (!wroteBody) return;
+        try {
+            database.execute(cachePragma);
+        } catch (const LibraryStoreError&) {
+            // Only searches read slower: the save stands, or its own failure is reported.
+        }
+        sqlite3_db_release_memory(database.handle());
+    };
     try {
         database.execute("BEGIN IMMEDIATE");
-        Known written = write(entry);
+        Known written = write(entry, wroteBody);
         if (std::optional<StoredRow> stored = row(id))
             place(stored->key, project, entry.document.createdAt);
         database.execute("COMMIT");
@@ -86,11 +98,13 @@ void LibraryDatabase::save(const LibraryEntry& entry, const std::optional<QUuid>
     } catch (...) {
         rollbackIfOpen(database);
         known_.remove(id);
+        searchCache();
         throw;
     }
+    searchCache();
 }
 
-LibraryDatabase::Known LibraryDatabase::write(const LibraryEntry& entry) {
+LibraryDatabase::Known LibraryDatabase::write(const LibraryEntry& entry, bool& wroteBody) {
     const QUuid id = entry.document.id;
     const std::optional<StoredRow> stored = row(id);
     std::optional<Known> cached;
@@ -120,6 +134,11 @@ LibraryDatabase::Known LibraryDatabase::write(const LibraryEntry& entry) {
                          std::move(counts)};
         }
     }
+
+    // Whole pages are written from here on: those beyond a small cache go to the log as they
+    // fill, rather than into memory until the commit.
+    wroteBody = true;
+    connection_->execute(writeCachePragma);
 
     // The rows want only the blocks' counts and hash, so a long document's JSON is encoded
     // and compressed on a thread of its own while they are written; its body row goes last.

@@ -229,6 +229,8 @@ public:
     // A page cache large enough to hold what a passage search reads of a library of some
     // thousands of documents (the default of 2 MiB rereads it from the file every time).
     static constexpr const char* cachePragma = "PRAGMA cache_size = -65536";
+    // The cache while a document's body and index are written (SQLite's own default).
+    static constexpr const char* writeCachePragma = "PRAGMA cache_size = -2048";
 
 private:
     std::optional<std::int64_t> key(const QUuid& id);
@@ -270,7 +272,8 @@ private:
         std::int64_t key = 0;
         std::int64_t revision = 0;
     };
-    Known write(const LibraryEntry& entry);
+    // `wroteBody` tells whether more than the reading place was written.
+    Known write(const LibraryEntry& entry, bool& wroteBody);
     // The document's row, full-text row and passages; returns the row's key.
     std::int64_t writeDocument(const LibraryEntry& entry, const DocumentBody::Blocks& blocks,
                                int wordsRead, std::optional<std::int64_t> key);

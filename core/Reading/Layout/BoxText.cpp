@@ -62,7 +62,7 @@ struct Builder {
         const BoxText::Role role = callout ? BoxText::Role::label() : BoxText::Role::key();
         for (int i = 0; i < count; ++i) {
             const Token& t = tokens[size_t(first + i)];
-            QString word = t.text.toString();
+            QString word = text.mid(t.range.location, t.range.length);
             if (i == count - 1 && (word.endsWith(u':') || word.endsWith(u'.'))) word.chop(1);
             if (callout) word = word.toUpper();
             if (i > 0) pieces.push_back({QStringLiteral(" "), role, {}, std::nullopt});

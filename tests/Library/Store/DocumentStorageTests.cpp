@@ -303,6 +303,40 @@ TEST_F(DocumentStorage, LongDocumentsAreStoredWholeAndFailTogether) {
     EXPECT_EQ(library->entry(made.id)->document, made);
 }
 
+// Bytes the connection's page cache holds.
+std::int64_t storageCacheBytes(SQLiteDatabase& database) {
+    int current = 0, highest = 0;
+    sqlite3_db_status(database.handle(), SQLITE_DBSTATUS_CACHE_USED, &current, &highest, 0);
+    return current;
+}
+
+TEST_F(DocumentStorage, WrittenPagesNeitherFillTheCacheNorStayInIt) {
+    // Words that all differ, so that the index and the body take many pages.
+    std::vector<Block> blocks;
+    for (int index = 0; index < 1500; ++index) {
+        QStringList words;
+        for (int word = 0; word < 100; ++word)
+            words << QString("w%1x%2").arg(index).arg(word * 7919 % 10007);
+        blocks.push_back(paragraph(QString("b%1").arg(index), words.join(' ')));
+    }
+    Document made = document("Many words", blocks);
+    // The most that page caches held meanwhile (this program sets SQLite no page buffer, so
+    // every cached page is counted here).
+    sqlite3_int64 cached = 0, mostCached = 0;
+    sqlite3_status64(SQLITE_STATUS_PAGECACHE_OVERFLOW, &cached, &mostCached, 1);
+    save(made);
+    sqlite3_status64(SQLITE_STATUS_PAGECACHE_OVERFLOW, &cached, &mostCached, 0);
+    const std::int64_t written =
+        count("SELECT page_count * page_size FROM pragma_page_count, pragma_page_size");
+    ASSERT_GT(written, 6'000'000);
+    EXPECT_LT(mostCached, written / 2);
+    EXPECT_LT(storageCacheBytes(sql()), written / 20);
+    // What a search then reads comes back into the cache, and the document reads back whole.
+    EXPECT_EQ(library->search("w7x0"), std::vector<QUuid>{made.id});
+    EXPECT_GT(storageCacheBytes(sql()), 0);
+    EXPECT_EQ(library->entry(made.id)->document, made);
+}
+
 TEST_F(DocumentStorage, UnreadableBodyFailsTheEntryButKeepsItsSummary) {
     Document other = document("Other", {paragraph("b1", "Another text.")});
     const QByteArray otherJson = QByteArray::fromStdString(other.toJson());

@@ -120,7 +120,7 @@ TEST_F(PageMarksTest, GlossesAreUnderlinedLettersOnlyThreadsWholeWords) {
     const ReadingPlan& small = other->plan();
     PageSelection onPage([&small]() -> const ReadingPlan* { return &small; });
     onPage.setLayout(other->layout());
-    ASSERT_EQ(small.tokens[3].text, QStringLiteral("(Reading),"));
+    ASSERT_EQ(small.text(small.tokens[3]), QStringLiteral("(Reading),"));
     const WordRange term = wordRange(small, 3, 3);
     const auto trimmed = onPage.underlines(term, true);
     const auto whole = onPage.underlines(term, false);

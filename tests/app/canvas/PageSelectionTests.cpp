@@ -65,9 +65,9 @@ protected:
 
     void SetUp() override {
         ASSERT_EQ(plan.tokens.size(), 9u);
-        ASSERT_EQ(plan.tokens[0].text, QStringLiteral("“Hello"));
+        ASSERT_EQ(plan.text(plan.tokens[0]), QStringLiteral("“Hello"));
         ASSERT_FALSE(plan.tokens[6].isWord());
-        ASSERT_EQ(plan.tokens[8].text, QStringLiteral("words."));
+        ASSERT_EQ(plan.text(plan.tokens[8]), QStringLiteral("words."));
         page.setLayout(layout());
         page.setViewport(200);
     }
@@ -185,7 +185,7 @@ TEST_F(PageSelectionTest, TrimmedRectanglesLeavePunctuationOut) {
 TEST_F(PageSelectionTest, AllPunctuationGivesAZeroWidthSegment) {
     ReadingPlan marks{document({paragraph("b1", QStringLiteral("Wait — then."))}), sectionSizes, false};
     PageSelection dash([&marks]() -> const ReadingPlan* { return &marks; });
-    ASSERT_EQ(marks.tokens[1].text, QStringLiteral("—"));
+    ASSERT_EQ(marks.text(marks.tokens[1]), QStringLiteral("—"));
     SectionLayout laid;
     laid.tokens = {0, 3};
     laid.boxes = {SectionLayout::Box{}};

@@ -181,7 +181,7 @@ TEST_F(SectionCanvasTest, TheCanvasReadsAsOneTextArea) {
     ASSERT_TRUE(text);
     const ReadingPlan& plan = session->plan();
     const ReadingPlan::Sentence& opening = plan.sentences[size_t(plan.sections[1].sentences.lower)];
-    EXPECT_TRUE(text->text(0, -1).startsWith(plan.tokens[size_t(opening.tokens.lower)].text));
+    EXPECT_TRUE(text->text(0, -1).startsWith(plan.text(plan.tokens[size_t(opening.tokens.lower)])));
     EXPECT_EQ(text->selectionCount(), 0);
 
     QAccessibleActionInterface* actions = canvas->actionInterface();

@@ -52,7 +52,7 @@ TEST_F(ReadAloudSoundTest, TheDocumentIsHeardWithEachWordMarkedAsItIsSpoken) {
     for (const Mark& mark : marks) {
         if (marked.empty() || marked.back() != mark.token)
             marked.push_back(mark.token);
-        const QStringView word = plan.tokens[std::size_t(mark.token)].text;
+        const QStringView word = plan.text(plan.tokens[std::size_t(mark.token)]);
         // The page's word keeps the punctuation after it; the voice names the word alone.
         EXPECT_TRUE(!mark.spoken.isEmpty() && word.startsWith(mark.spoken))
             << mark.spoken.toStdString() << " marked " << word.toString().toStdString();

@@ -152,7 +152,7 @@ TEST_F(ReadAloudTest, ASpokenRangeFindsTheWordThatCoversOrFollowsIt) {
         return from;
     };
     const auto tokenText = [&](std::optional<int> token) {
-        return token ? plan.tokens[std::size_t(*token)].text.toString() : QStringLiteral("<none>");
+        return token ? plan.text(plan.tokens[std::size_t(*token)]).toString() : QStringLiteral("<none>");
     };
     struct Case {
         TextRange range;
