@@ -42,6 +42,10 @@ constexpr int limitMs = 120000;
 // A page of the document shows dozens of lines of prose; the overview's short labels are no
 // prose lines.
 constexpr int pageLines = 15;
+// The overview shows at least this many lines more than the bare window, whose own labels
+// are on the screen before any document opens: a Return pressed on those alone comes
+// before the document can take it.
+constexpr int overviewExtraLines = 2;
 // Steps from light to dark in a row of a line of prose; the overview's labels, with their
 // minutes beside them, take fewer than 60.
 constexpr int proseSteps = 70;
@@ -112,6 +116,7 @@ double cpuMs(qint64 pid) {
 
 struct Opening {
     double shown = -1; // ms to the first lines of text: Lumera's overview, the viewer's page
+    int lines = 0;     // the lines of text the window shows once settled (the bare window's)
     double drawn = -1; // ms to a page of prose: Lumera's first section, the viewer's page
     double cpu = -1;   // ms of CPU time the program had used by then
     double peakMB = -1;
@@ -135,9 +140,10 @@ void pressReturn(qint64 pid) {
 }
 
 // One start of `program` with `arguments`, watched on the screen until a page of prose shows
-// (or, with `empty`, until its window shows); Return goes in while only a few lines show.
+// (or, with `empty`, until its window shows); Return goes in once the screen shows more than
+// the `bare` window's lines and no page yet.
 Opening opens(const QString& program, const QStringList& arguments, const QString& home, Display* display,
-              bool press, bool empty) {
+              bool press, bool empty, int bare = 0) {
     QProcess process;
     process.setProcessEnvironment(bench::freshHome(home));
     process.setStandardOutputFile(QProcess::nullDevice());
@@ -153,7 +159,8 @@ Opening opens(const QString& program, const QStringList& arguments, const QStrin
     while (timer.elapsed() < limitMs && process.state() == QProcess::Running) {
         const Screen screen = onScreen(display);
         const double now = double(timer.nsecsElapsed()) / 1e6;
-        if (screen.lines >= 3 && opening.shown < 0) opening.shown = now;
+        const int more = bare > 0 ? overviewExtraLines : 0;
+        if (screen.lines >= std::max(3, bare + more) && opening.shown < 0) opening.shown = now;
         // An empty window is whole once its text shows, or a while after it maps when it has
         // none (the viewer's).
         if (empty && windowShown < 0 && showsWindow(pid)) windowShown = now;
@@ -171,6 +178,7 @@ Opening opens(const QString& program, const QStringList& arguments, const QStrin
     }
     // Whatever the first page sets going settles before the peak is read.
     QThread::msleep(1500);
+    opening.lines = onScreen(display).lines;
     opening.peakMB = double(statusOf(pid, "VmHWM:")) / 1024.0;
     process.terminate();
     if (!process.waitForFinished(10000)) process.kill();
@@ -218,7 +226,7 @@ int main(int argc, char** argv) {
     };
     for (int round = 0; round < rounds; ++round) {
         const Opening bare = opens(lumera, {}, home("lumera", round, "empty"), display, false, true);
-        const Opening opened = opens(lumera, {file}, home("lumera", round, "file"), display, true, false);
+        const Opening opened = opens(lumera, {file}, home("lumera", round, "file"), display, true, false, bare.lines);
         std::printf("lumera     overview %8.1f ms   first section %8.1f ms   cpu %8.1f ms   peak %6.1f MB "
                     "(empty window %6.1f MB)\n",
                     opened.shown, opened.drawn, opened.cpu, opened.peakMB, bare.peakMB);
