@@ -29,8 +29,11 @@
 #include <unistd.h>
 #include <vector>
 // Last: Xlib's macros would otherwise rename Qt's enumerators.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 using namespace lumera;
 
@@ -64,8 +67,13 @@ Screen onScreen(Display* display) {
     XGetWindowAttributes(display, root, &attributes);
     XImage* image = XGetImage(display, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
     if (!image) return {};
+    // Read in place where the pixels are 32-bit words: a pixel at a time through Xlib took
+    // 10-13 ms a screen, long beside the frames the benchmark waits for.
+    const bool words = image->bits_per_pixel == 32;
     const auto dark = [&](int x, int y) {
-        const unsigned long pixel = XGetPixel(image, x, y);
+        const unsigned long pixel =
+            words ? *reinterpret_cast<const quint32*>(image->data + y * image->bytes_per_line + x * 4)
+                  : XGetPixel(image, x, y);
         return int((pixel >> 16) & 0xff) + int((pixel >> 8) & 0xff) + int(pixel & 0xff) < 300;
     };
     Screen screen;
@@ -122,21 +130,42 @@ struct Opening {
     double peakMB = -1;
 };
 
-// Whether the process shows a window of its own yet.
-bool showsWindow(qint64 pid) {
-    QProcess search;
-    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                             QStringLiteral("--pid"), QString::number(pid)});
-    search.waitForFinished(5000);
-    return !search.readAllStandardOutput().trimmed().isEmpty();
+// The last top-level window the process shows, by the process number on it; none yet. With
+// no window manager, top-level windows are the root's own children.
+Window windowOf(Display* display, qint64 pid) {
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
+    if (pidAtom == None) return None;
+    Window root = 0, parent = 0, found = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return None;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* value = nullptr;
+        if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                               &value) == Success &&
+            value && format == 32 && items == 1 && qint64(*reinterpret_cast<unsigned long*>(value)) == pid)
+            found = children[i];
+        if (value) XFree(value);
+    }
+    if (children) XFree(children);
+    return found;
 }
 
-// Return to the program's window: focused first, as there is no window manager to give it.
-void pressReturn(qint64 pid) {
-    QProcess::execute(QStringLiteral("sh"),
-                      {QStringLiteral("-c"), QStringLiteral("w=$(xdotool search --onlyvisible --pid %1 | tail -1) && "
-                                                            "[ -n \"$w\" ] && xdotool windowfocus --sync $w key Return")
-                                                 .arg(pid)});
+// Return to the program's window, focused first, as there is no window manager to give it;
+// sent from here, since starting a tool to send it took 18 ms that the reader never waits.
+void pressReturn(Display* display, qint64 pid) {
+    const Window window = windowOf(display, pid);
+    if (window == None) return;
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    const KeyCode key = XKeysymToKeycode(display, XK_Return);
+    XTestFakeKeyEvent(display, key, True, CurrentTime);
+    XTestFakeKeyEvent(display, key, False, CurrentTime);
+    XFlush(display);
 }
 
 // One start of `program` with `arguments`, watched on the screen until a page of prose shows
@@ -163,7 +192,7 @@ Opening opens(const QString& program, const QStringList& arguments, const QStrin
         if (screen.lines >= std::max(3, bare + more) && opening.shown < 0) opening.shown = now;
         // An empty window is whole once its text shows, or a while after it maps when it has
         // none (the viewer's).
-        if (empty && windowShown < 0 && showsWindow(pid)) windowShown = now;
+        if (empty && windowShown < 0 && windowOf(display, pid) != None) windowShown = now;
         const bool emptyWhole = windowShown >= 0 && (opening.shown >= 0 || now - windowShown > 3000);
         if (empty ? emptyWhole : screen.prose >= pageLines) {
             opening.drawn = now;
@@ -171,7 +200,7 @@ Opening opens(const QString& program, const QStringList& arguments, const QStrin
             break;
         }
         if (press && opening.shown >= 0 && now - pressed > 250) {
-            pressReturn(pid);
+            pressReturn(display, pid);
             pressed = now;
         }
         QThread::msleep(5);
