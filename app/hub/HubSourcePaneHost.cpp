@@ -83,15 +83,20 @@ void HubSourcePaneHost::fitWidth() {
     session->sourcePane().setSourceWidth(width);
 }
 
+// Where the pane rests for the session's width and the window's size.
+QRect HubSourcePaneHost::resting(const ReaderSession& session) const {
+    const double spare = model.foldsPanes() ? model.readingDesk(model.notesShare()).spare : 0;
+    const int width = int(std::round(session.sourcePane().sourceWidth()));
+    return QRect(int(root->width() - spare - trailing - width), above, width,
+                 std::max(0, root->height() - above - below));
+}
+
 void HubSourcePaneHost::place() {
     ReaderSession* session = current();
     if (!pane_ || !session || !root) return;
     const bool wanted = session->sourcePane().showsSource() &&
                         session->style() == ReaderSession::Style::dizera;
-    const double spare = model.foldsPanes() ? model.readingDesk(model.notesShare()).spare : 0;
-    const int width = int(std::round(session->sourcePane().sourceWidth()));
-    const QRect rest(int(root->width() - spare - trailing - width), above, width,
-                     std::max(0, root->height() - above - below));
+    const QRect rest = resting(*session);
     if (!wanted) {
         shown = false;
         pane_->hide();
@@ -106,11 +111,16 @@ void HubSourcePaneHost::place() {
     shown = true;
     pane_->setGeometry(rest.translated(int(slide), 0));
     pane_->show();
+    // Each step slides towards where the pane rests now: the width or the window may change
+    // while it comes in, and it must end where a resting pane would be.
     QPointer<SourcePane> moving = pane_;
+    QPointer<HubSourcePaneHost> host = this;
     Motion::play(
         pane_, Motion::brief,
-        [moving, rest](double p) {
-            if (moving) moving->setGeometry(rest.translated(int(std::round(slide * (1 - p))), 0));
+        [moving, host](double p) {
+            ReaderSession* now = host ? host->current() : nullptr;
+            if (!moving || !now || !host->root) return;
+            moving->setGeometry(host->resting(*now).translated(int(std::round(slide * (1 - p))), 0));
         },
         true);
 }

@@ -40,6 +40,7 @@ protected:
 private:
     ReaderSession* current() const;
     void place();
+    QRect resting(const ReaderSession& session) const;
     void fitWidth();
 
     HubModel& model;
