@@ -164,6 +164,11 @@ std::vector<Run> normalize(std::vector<Run>&& runs) {
         if (!last.isEmpty()) break;
         runs.pop_back();
     }
+    // A paragraph of many lines comes in as many runs and leaves as a few: the document keeps
+    // its runs, and their joined texts, without the room they were gathered in.
+    runs.shrink_to_fit();
+    for (Run& run : runs)
+        if (run.text.capacity() - run.text.size() > run.text.size() / 8) run.text.squeeze();
     return std::move(runs);
 }
 

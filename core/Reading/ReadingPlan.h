@@ -44,7 +44,7 @@ struct ReadingPlan {
         bool endsSentence = false;
         bool endsBlock = false;
         Marks marks;     // union over the word's characters; none for a card
-        TextRange range; // in the block's text; (0, 0) for a card
+        CompactTextRange range; // in the block's text; (0, 0) for a card
 
         bool isWord() const { return kind == Kind::word; }
         friend bool operator==(const Token&, const Token&) = default;

@@ -19,7 +19,7 @@ using Token = ReadingPlan::Token;
 using Sentence = ReadingPlan::Sentence;
 
 // A 456-page book reads as about 300,000 tokens.
-static_assert(sizeof(Token) <= 40, "a token should stay small");
+static_assert(sizeof(Token) <= 32, "a token should stay small");
 
 // The text ranges of the claims anchored to text, by block id, each list sorted by start
 // (ties keep their order). Row anchors are passed over.
@@ -50,7 +50,7 @@ Marks unionOfMarks(const std::vector<Marks>& unitMarks, TextRange range) {
 struct BlockReading {
     bool card = false;
     QString text;
-    std::vector<TextRange> words;
+    std::vector<CompactTextRange> words; // compact: every block's wait for the numbering at once
     std::vector<Marks> marks; // one per word, or none when the block has no marks
     std::vector<Sentence> sentences;
 
@@ -67,9 +67,11 @@ BlockReading readBlock(const Block& block, int blockIndex, SentenceSegmenter& se
     reading.text = block.text();
     const QString& text = reading.text;
     const std::vector<Marks> unitMarks = Words::unitMarks(block);
-    reading.words = Words::ranges(text, unitMarks);
-    const std::vector<TextRange>& wordRanges = reading.words;
+    const std::vector<TextRange> wordRanges = Words::ranges(text, unitMarks);
     if (wordRanges.empty()) return reading;
+    reading.words.reserve(wordRanges.size());
+    for (const TextRange& word : wordRanges)
+        reading.words.emplace_back(word);
     if (std::any_of(unitMarks.begin(), unitMarks.end(), [](Marks m) { return !m.isEmpty(); })) {
         reading.marks.reserve(wordRanges.size());
         for (const TextRange& word : wordRanges)
@@ -139,7 +141,7 @@ void placeBlock(const Block& block, int blockIndex, BlockReading& reading, int f
         const int number = firstSentence + sentence.index;
         for (int w = sentence.tokens.lower; w < sentence.tokens.upper; ++w) {
             Token& token = into[w];
-            const TextRange word = reading.words[size_t(w)];
+            const CompactTextRange word = reading.words[size_t(w)];
             token.index = firstToken + w;
             token.kind = Token::Kind::word;
             token.block = blockIndex;

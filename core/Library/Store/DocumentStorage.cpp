@@ -148,8 +148,12 @@ LibraryDatabase::Known LibraryDatabase::write(const LibraryEntry& entry, bool& w
     std::future<DocumentBody::Bytes> encoded =
         std::async(isLong ? std::launch::async : std::launch::deferred, [&] {
             if (!digest) json = document.toJson();
-            return DocumentBody::Bytes(QByteArrayView(json.data(), qsizetype(json.size())),
-                                       std::move(digest));
+            DocumentBody::Bytes bytes(QByteArrayView(json.data(), qsizetype(json.size())),
+                                      std::move(digest));
+            // Kept in `bytes` now, as it is or compressed: a long book's text goes before the
+            // rows' own copies of it are made.
+            json = std::string();
+            return bytes;
         });
     const int wordsRead = blocks.counts.wordsRead(entry.position, finished);
     const std::int64_t key =
@@ -208,9 +212,13 @@ std::int64_t LibraryDatabase::writeDocument(const LibraryEntry& entry,
                          {Value::integer(*key), Value::date(document.createdAt)});
     }
     database.run("DELETE FROM documents_fts WHERE rowid = ?", {Value::integer(*key)});
-    database.run(
-        "INSERT INTO documents_fts (rowid, title, body) VALUES (?, ?, ?)",
-        {Value::integer(*key), Value::text(nfc(document.title)), Value::text(searchText.get())});
+    // Moved into the row rather than listed: a list's values are copied, and a long book's
+    // text would be held three times over while the index takes it.
+    std::vector<Value> searchRow;
+    searchRow.push_back(Value::integer(*key));
+    searchRow.push_back(Value::text(nfc(document.title)));
+    searchRow.push_back(Value::text(searchText.get()));
+    database.run("INSERT INTO documents_fts (rowid, title, body) VALUES (?, ?, ?)", searchRow);
 
     const bool sameBlocks = previous && previous->blocksHash == blocks.blocksHash;
     if (previous && !sameBlocks)
