@@ -59,5 +59,33 @@ TEST_F(HubSourcePaneTest, TheShownClaimOpensThePaneBesideThePage) {
         EXPECT_FALSE(left->isVisible());
 }
 
+// The window's width changing while the pane slides in changes where it comes to rest: it
+// ends there, at the width it now has, not where it set out for.
+TEST_F(HubSourcePaneTest, ThePaneComesToRestWhereTheWindowNowPutsIt) {
+    auto tab = std::make_shared<ReadingTab>(
+        LibraryEntry{writtenPage(), 0, std::nullopt, std::nullopt}, 300);
+    hub.model().appendTab(tab);
+    hub.model().go(HubPlace::tab(tab->document()));
+    QApplication::processEvents();
+    auto* pane = view->findChild<SourcePane*>();
+    ASSERT_TRUE(pane);
+    SourcePaneModel& model = tab->session().sourcePane();
+    const int before = int(std::round(model.sourceWidth()));
+
+    model.stepClaim(1);
+    QApplication::processEvents();
+    view->resize(view->width() - 320, view->height());
+    QApplication::processEvents();
+    const int after = int(std::round(model.sourceWidth()));
+    ASSERT_NE(after, before) << "the narrower window should narrow the pane";
+    const auto rests = [&] {
+        return pane->geometry().right() + 1 == view->width() - HubSourcePaneHost::trailing &&
+               pane->width() == after;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(rests, 2000));
+    QTest::qWait(300); // past the slide's last step
+    EXPECT_TRUE(rests()) << pane->width() << " wide, its right edge at " << pane->geometry().right();
+}
+
 } // namespace
 } // namespace lumera
