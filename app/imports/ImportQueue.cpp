@@ -185,7 +185,8 @@ void ImportModel::runImportsLoop() {
     BulkImport::OnRead onRead = [model](const ImportItem& item, const Document& document) {
         QMetaObject::invokeMethod(
             model,
-            [model, item, document]() mutable {
+            // A copy of its own, not const: a const capture would be copied again here.
+            [model, item, document = Document(document)]() mutable {
                 if (model) model->documentRead(item, std::move(document));
             },
             Qt::QueuedConnection);
