@@ -8,8 +8,6 @@
 namespace lumera {
 namespace {
 
-using HubSourcePaneTest = test::HubWindowTest;
-
 Document writtenPage() {
     const QString said = QStringLiteral("Tides turn twice a day.");
     Document page;
@@ -26,14 +24,23 @@ Document writtenPage() {
     return page;
 }
 
+class HubSourcePaneTest : public test::HubWindowTest {
+protected:
+    // The written page open in a tab on screen.
+    std::shared_ptr<ReadingTab> openWrittenPage() {
+        auto tab = std::make_shared<ReadingTab>(
+            LibraryEntry{writtenPage(), 0, std::nullopt, std::nullopt}, 300);
+        hub.model().appendTab(tab);
+        hub.model().go(HubPlace::tab(tab->document()));
+        QApplication::processEvents();
+        return tab;
+    }
+};
+
 // A claim shown by the reading tab on screen opens the pane over the window's right-hand
 // side, under the bar; closing it, or leaving for a place without the tab, takes it away.
 TEST_F(HubSourcePaneTest, TheShownClaimOpensThePaneBesideThePage) {
-    auto tab = std::make_shared<ReadingTab>(
-        LibraryEntry{writtenPage(), 0, std::nullopt, std::nullopt}, 300);
-    hub.model().appendTab(tab);
-    hub.model().go(HubPlace::tab(tab->document()));
-    QApplication::processEvents();
+    const auto tab = openWrittenPage();
     auto* pane = view->findChild<SourcePane*>();
     ASSERT_TRUE(pane);
     EXPECT_FALSE(pane->isVisible());
@@ -62,11 +69,7 @@ TEST_F(HubSourcePaneTest, TheShownClaimOpensThePaneBesideThePage) {
 // The window's width changing while the pane slides in changes where it comes to rest: it
 // ends there, at the width it now has, not where it set out for.
 TEST_F(HubSourcePaneTest, ThePaneComesToRestWhereTheWindowNowPutsIt) {
-    auto tab = std::make_shared<ReadingTab>(
-        LibraryEntry{writtenPage(), 0, std::nullopt, std::nullopt}, 300);
-    hub.model().appendTab(tab);
-    hub.model().go(HubPlace::tab(tab->document()));
-    QApplication::processEvents();
+    const auto tab = openWrittenPage();
     auto* pane = view->findChild<SourcePane*>();
     ASSERT_TRUE(pane);
     SourcePaneModel& model = tab->session().sourcePane();
