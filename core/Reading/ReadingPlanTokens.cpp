@@ -50,7 +50,7 @@ Marks unionOfMarks(const std::vector<Marks>& unitMarks, TextRange range) {
 struct BlockReading {
     bool card = false;
     QString text;
-    std::vector<CompactTextRange> words; // compact: every block's wait for the numbering at once
+    std::vector<CompactTextRange> words; // compact: every block's words wait at once
     std::vector<Marks> marks; // one per word, or none when the block has no marks
     std::vector<Sentence> sentences;
 

@@ -150,8 +150,8 @@ LibraryDatabase::Known LibraryDatabase::write(const LibraryEntry& entry, bool& w
             if (!digest) json = document.toJson();
             DocumentBody::Bytes bytes(QByteArrayView(json.data(), qsizetype(json.size())),
                                       std::move(digest));
-            // Kept in `bytes` now, as it is or compressed: a long book's text goes before the
-            // rows' own copies of it are made.
+            // Kept in `bytes` now, as it is or compressed: a long book's JSON goes while the
+            // rows are still being written, not after them.
             json = std::string();
             return bytes;
         });
