@@ -13,6 +13,7 @@
 #include "shell/LumeraApp.h"
 #include "shell/MenuContent.h"
 #include "shell/SettingsFile.h"
+#include "style/Faces.h"
 #include "style/Icons.h"
 
 #include <QApplication>
@@ -27,6 +28,8 @@ constexpr std::chrono::seconds quitWaitForReads{5};
 int main(int argc, char** argv) {
     OpenPanel::preferPortal();
     QApplication app(argc, argv);
+    // Read beside everything else the start does; a program that hands over stops it.
+    Faces::readBundledFonts();
     QApplication::setOrganizationName(QStringLiteral("Lumera"));
     QApplication::setApplicationName(QStringLiteral("Lumera"));
     // Before anything reads a setting: a settings file that is no regular file is passed by.

@@ -13,6 +13,7 @@
 #include "shell/DesktopShell.h"
 #include "shell/LumeraApp.h"
 #include "shell/MenuContent.h"
+#include "style/Faces.h"
 #include "style/Icons.h"
 
 #include <QApplication>
@@ -61,6 +62,7 @@ protected:
 // One start as the program makes it, with no file: it runs until the benchmark ends it.
 int firstWindowChild(int argc, char** argv) {
     QApplication app(argc, argv);
+    Faces::readBundledFonts();
     QApplication::setOrganizationName(QStringLiteral("Lumera"));
     QApplication::setApplicationName(QStringLiteral("Lumera"));
     const QString support = QString::fromLocal8Bit(argv[2]);

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <cmath>
 #include <mutex>
+#include <utility>
 
 namespace lumera::Faces {
 
@@ -199,9 +200,23 @@ QString bundledFontFolder() {
 #endif
 }
 
+namespace {
+
+std::optional<FontRegistry::FolderRead>& bundledRead() {
+    static std::optional<FontRegistry::FolderRead> read;
+    return read;
+}
+
+} // namespace
+
+void readBundledFonts() {
+    if (!bundledRead()) bundledRead().emplace(bundledFontFolder());
+}
+
 void registerBundledFonts() {
     static const bool registered = [] {
-        FontRegistry::registerFolder(bundledFontFolder());
+        readBundledFonts();
+        FontRegistry::registerFolder(*std::exchange(bundledRead(), std::nullopt));
         forgetFonts();
         // Fonts added or taken away later change what a face resolves to.
         if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))

@@ -52,6 +52,9 @@ QFont asTyped(QFont font);
 
 // The folder of the shipped font families.
 QString bundledFontFolder();
+// Begins reading the shipped fonts on threads of their own, for registerBundledFonts() to take:
+// begun as the program starts, the reading goes on beside the window being made.
+void readBundledFonts();
 // Registers the shipped fonts for this process, once; silent when they are missing.
 void registerBundledFonts();
 

@@ -76,17 +76,32 @@ QByteArray assembled(quint32 flavor, const std::vector<Table>& tables) {
     return font;
 }
 
-std::optional<std::pair<quint32, std::vector<Table>>> tablesOf(const QByteArray& font) {
+// The tags and places of a plain font's tables, each checked to lie inside the font.
+struct Entry {
+    quint32 tag = 0;
+    qsizetype offset = 0, length = 0;
+};
+
+std::optional<std::vector<Entry>> directoryOf(const QByteArray& font) {
     if (font.size() < 12) return std::nullopt;
     const int count = read16(font, 4);
     if (font.size() < 12 + 16 * qsizetype(count)) return std::nullopt;
-    std::vector<Table> tables;
+    std::vector<Entry> entries;
     for (int i = 0; i < count; ++i) {
         const qsizetype record = 12 + 16 * qsizetype(i);
-        const quint32 offset = read32(font, record + 8), length = read32(font, record + 12);
-        if (qsizetype(offset) + qsizetype(length) > font.size()) return std::nullopt;
-        tables.push_back({read32(font, record), font.mid(offset, length)});
+        const Entry entry{read32(font, record), read32(font, record + 8), read32(font, record + 12)};
+        if (entry.offset + entry.length > font.size()) return std::nullopt;
+        entries.push_back(entry);
     }
+    return entries;
+}
+
+std::optional<std::pair<quint32, std::vector<Table>>> tablesOf(const QByteArray& font) {
+    const std::optional<std::vector<Entry>> entries = directoryOf(font);
+    if (!entries) return std::nullopt;
+    std::vector<Table> tables;
+    for (const Entry& entry : *entries)
+        tables.push_back({entry.tag, font.mid(entry.offset, entry.length)});
     return std::pair{read32(font, 0), std::move(tables)};
 }
 
@@ -168,6 +183,14 @@ std::optional<QByteArray> unwrapped(const QByteArray& woff) {
         tables.push_back({read32(woff, at), std::move(data)});
     }
     return assembled(read32(woff, 4), tables);
+}
+
+std::optional<QByteArray> table(const QByteArray& font, const char (&tag)[5]) {
+    const std::optional<std::vector<Entry>> entries = directoryOf(font);
+    if (!entries) return std::nullopt;
+    for (const Entry& entry : *entries)
+        if (entry.tag == tagOf(tag)) return font.mid(entry.offset, entry.length);
+    return std::nullopt;
 }
 
 std::optional<QByteArray> renamed(const QByteArray& font, const QString& family, const QString& style) {

@@ -9,7 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
-#include <QRawFont>
 #include <QRegularExpression>
 #include <QThreadPool>
 
@@ -46,14 +45,15 @@ quint16 big16(const QByteArray& bytes, qsizetype at) {
     return quint16((quint8(bytes[at]) << 8) | quint8(bytes[at + 1]));
 }
 
-// A shipped file, read once: both the font system and the name table lookup take the bytes.
+// A shipped file. Reading it makes its bytes what the font system takes.
 struct Shipped {
-    QByteArray bytes;
+    QString path;
     std::optional<QString> family; // the name its folder gives it
-    std::optional<QString> postScript;
     QString folder;
     QString subset; // "latin", "cyrillic", ...
     QString style;  // "SemiBold Italic", from the file's name
+    QByteArray bytes;
+    std::optional<QString> postScript;
 };
 
 const QString latin = QStringLiteral("latin");
@@ -77,7 +77,7 @@ QString styleName(int weight, bool italic) {
 
 // The subset and style a shipped file's name gives, as in "literata-cyrillic-ext-400-italic.woff".
 std::optional<std::pair<QString, QString>> subsetOf(const QString& folderName, const QString& file) {
-    static const QRegularExpression named(QStringLiteral("^(.+)-([0-9]+)-(normal|italic)\\.woff2?$"));
+    static const QRegularExpression named(QStringLiteral("^(.+)-([0-9]+)-(normal|italic)\\.woff$"));
     if (!file.startsWith(folderName + u'-')) return std::nullopt;
     const QRegularExpressionMatch match = named.match(file.mid(folderName.size() + 1));
     if (!match.hasMatch()) return std::nullopt;
@@ -91,9 +91,10 @@ QString subsetFamily(const Shipped& font) {
     return u'.' + font.family.value_or(font.folder) + u' ' + font.subset;
 }
 
-// Every subset file of every family folder under `folder`: the Latin ones as they are, the
-// others from their WOFF twins, to be renamed (WOFF 2 transforms its glyph tables, while WOFF
-// only deflates them). In the order of subsetRank, then of their names.
+// Every subset file of every family folder under `folder`, in the order of subsetRank, then of
+// their names. Each comes from its WOFF file, unwrapped to a plain font: WOFF only deflates
+// the tables, while WOFF 2, shipped beside it, transforms the glyph tables, which the font
+// system would undo each time it opens the face.
 std::vector<Shipped> shippedFonts(const QString& folder) {
     std::vector<Shipped> fonts;
     const QDir root(folder);
@@ -102,14 +103,9 @@ std::vector<Shipped> shippedFonts(const QString& folder) {
         const std::optional<QString> shipped = shippedFamily(familyFolder);
         const QDir files(QDir(familyFolder).filePath(QStringLiteral("files")));
         const std::size_t first = fonts.size();
-        for (const QString& file :
-             files.entryList({QStringLiteral("*.woff2"), QStringLiteral("*.woff")}, QDir::Files, QDir::Name)) {
-            const auto subset = subsetOf(name, file);
-            if (!subset || (subset->first == latin) != file.endsWith(QLatin1String(".woff2"))) continue;
-            QFile font(files.filePath(file));
-            if (font.open(QIODevice::ReadOnly))
-                fonts.push_back({font.readAll(), shipped, std::nullopt, name, subset->first, subset->second});
-        }
+        for (const QString& file : files.entryList({QStringLiteral("*.woff")}, QDir::Files, QDir::Name))
+            if (const auto subset = subsetOf(name, file))
+                fonts.push_back({files.filePath(file), shipped, name, subset->first, subset->second, {}, {}});
         std::stable_sort(fonts.begin() + std::ptrdiff_t(first), fonts.end(), [](const Shipped& a, const Shipped& b) {
             return subsetRank(a.subset) < subsetRank(b.subset);
         });
@@ -117,17 +113,23 @@ std::vector<Shipped> shippedFonts(const QString& folder) {
     return fonts;
 }
 
-// A Latin file's PostScript name, or another subset's file renamed to its hidden family.
-void prepare(Shipped& font) {
-    if (font.subset == latin) {
-        font.postScript = postScriptName(QRawFont(font.bytes, 12).fontTable("name"));
-        return;
-    }
-    const std::optional<QByteArray> plain = FontFile::unwrapped(font.bytes);
-    const std::optional<QByteArray> renamed =
-        plain ? FontFile::renamed(*plain, subsetFamily(font), font.style) : std::nullopt;
-    font.bytes = renamed.value_or(QByteArray());
+// A file read, unwrapped and renamed: a Latin file to its folder's family, since the WOFF
+// files name each weight a family of its own ("Literata Black", "Regular"), another subset's
+// file to its hidden family. Left empty when it cannot be read.
+void readFont(Shipped& font) {
+    QFile file(font.path);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    const std::optional<QByteArray> plain = FontFile::unwrapped(file.readAll());
+    if (!plain) return;
+    const bool isLatin = font.subset == latin;
+    if (isLatin) font.postScript = postScriptName(FontFile::table(*plain, "name").value_or(QByteArray()));
+    const QString family = isLatin ? font.family.value_or(font.folder) : subsetFamily(font);
+    font.bytes = FontFile::renamed(*plain, family, font.style).value_or(QByteArray());
 }
+
+// Reading is bytes alone, so a few threads go through the files side by side; more find
+// little left to share.
+constexpr int mostReaders = 8;
 
 QHash<QString, QStringList>& subsetFamilies() {
     static QHash<QString, QStringList> families;
@@ -136,23 +138,44 @@ QHash<QString, QStringList>& subsetFamilies() {
 
 } // namespace
 
-QStringList registerFolder(const QString& folder) {
-    std::vector<Shipped> fonts = shippedFonts(folder);
-    // Unpacking a file again for its name table is half of registering it, and the files do not
-    // depend on each other: their names are read, and the other subsets renamed, on threads
-    // first. Only then are the files registered, here and in order. The two never overlap:
-    // reading a file's names asks the font system for a match, and a match made while a file
-    // is being added to it can read freed memory.
-    QThreadPool readers;
-    readers.setMaxThreadCount(std::min(3, readers.maxThreadCount()));
+struct FolderRead::State {
+    std::vector<Shipped> fonts;
     std::atomic<std::size_t> next = 0;
-    for (int reader = 0; reader < readers.maxThreadCount(); ++reader)
-        readers.start([&] {
-            for (std::size_t at; (at = next++) < fonts.size();)
-                prepare(fonts[at]);
-        });
-    readers.waitForDone();
+    std::atomic<bool> stopped = false;
+    QThreadPool readers;
+};
 
+FolderRead::FolderRead(const QString& folder) : state(std::make_unique<State>()) {
+    State& reading = *state;
+    reading.readers.setMaxThreadCount(std::min(mostReaders, reading.readers.maxThreadCount()));
+    const auto read = [&reading] {
+        for (std::size_t at; !reading.stopped && (at = reading.next++) < reading.fonts.size();)
+            readFont(reading.fonts[at]);
+    };
+    // Even the listing is left to a reader, which starts the others once the files are known.
+    reading.readers.start([&reading, folder, read] {
+        reading.fonts = shippedFonts(folder);
+        for (int reader = 1; reader < reading.readers.maxThreadCount(); ++reader)
+            reading.readers.start(read);
+        read();
+    });
+}
+
+FolderRead::FolderRead(FolderRead&&) noexcept = default;
+FolderRead& FolderRead::operator=(FolderRead&&) noexcept = default;
+
+FolderRead::~FolderRead() {
+    if (!state) return;
+    state->stopped = true;
+    state->readers.waitForDone();
+}
+
+QStringList registerFolder(const QString& folder) { return registerFolder(FolderRead(folder)); }
+
+QStringList registerFolder(FolderRead read) {
+    if (!read.state) return {};
+    read.state->readers.waitForDone();
+    const std::vector<Shipped>& fonts = read.state->fonts;
     QStringList registered;
     // The registered families of each folder and the hidden families of its other subsets.
     QHash<QString, QStringList> folderFamilies, folderSubsets;

@@ -28,6 +28,8 @@ TEST(FontFileTests, UnwrapsAndRenamesAShippedFile) {
     EXPECT_EQ(qFromBigEndian<quint32>(plain->constData()), 0x00010000u); // TrueType outlines
     for (const char* table : {"cmap", "glyf", "GPOS", "name"})
         EXPECT_EQ(unwrapped.fontTable(table), wrapped.fontTable(table)) << table;
+    EXPECT_EQ(FontFile::table(*plain, "name"), wrapped.fontTable("name"));
+    EXPECT_FALSE(FontFile::table(*plain, "zzzz"));
     // The directory lists the tables in the same order with the checksums the WOFF file
     // keeps (the head table's own is taken with its file checksum left out).
     const auto big32 = [](const QByteArray& bytes, qsizetype at) { return qFromBigEndian<quint32>(bytes.constData() + at); };
@@ -66,8 +68,10 @@ TEST(FontFileTests, RefusesWhatItCannotRead) {
     qToBigEndian<quint32>(0x7fffffff, huge.data() + 44 + 12);
     for (const QByteArray& bad : {QByteArray(), woff.left(60), woff.left(woff.size() / 2), *plain, wrongSize, huge})
         EXPECT_FALSE(FontFile::unwrapped(bad)) << bad.size();
-    for (const QByteArray& bad : {QByteArray(), woff, plain->left(40), plain->left(plain->size() / 3)})
+    for (const QByteArray& bad : {QByteArray(), woff, plain->left(40), plain->left(plain->size() / 3)}) {
         EXPECT_FALSE(FontFile::renamed(bad, "A", "Regular")) << bad.size();
+        EXPECT_FALSE(FontFile::table(bad, "name")) << bad.size();
+    }
 }
 
 } // namespace

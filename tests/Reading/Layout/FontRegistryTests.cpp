@@ -29,19 +29,18 @@ protected:
 QStringList FontRegistryTests::registered;
 
 TEST_F(FontRegistryTests, RegistersTheShippedFamilies) {
-    for (const char* family : {"Source Serif 4", "Literata", "Atkinson Hyperlegible Next"})
-        EXPECT_TRUE(registered.contains(family)) << family;
-    // One of the shipped families names itself differently inside its files.
-    const std::optional<QString> sans = FontRegistry::family("Source Sans 3");
-    ASSERT_TRUE(sans);
-    EXPECT_TRUE(registered.contains(*sans));
+    // Each under the name its folder gives it, though the files name each weight a family
+    // of its own, and one of them names itself differently again.
+    EXPECT_EQ(registered, QStringList({"Atkinson Hyperlegible Next", "Literata", "Source Sans 3", "Source Serif 4"}));
+    for (const QString& family : registered)
+        EXPECT_GE(QFontDatabase::styles(family).size(), 14) << family.toStdString();
     EXPECT_FALSE(FontRegistry::family("No Such Family"));
 }
 
 TEST_F(FontRegistryTests, FacesFindShippedFontsByEitherName) {
     // Family names with a weight go to the nearest static weight of the shipped files.
     const QFontInfo sans(FontBook::resolve(LayoutTest::face("Source Sans 3@600", 15)));
-    EXPECT_EQ(sans.family(), *FontRegistry::family("Source Sans 3"));
+    EXPECT_EQ(sans.family(), "Source Sans 3");
     EXPECT_EQ(sans.weight(), QFont::DemiBold);
     const QFontInfo italic(FontBook::resolve(LayoutTest::face("Literata Italic", 15)));
     EXPECT_EQ(italic.family(), "Literata");
@@ -98,6 +97,16 @@ TEST_F(FontRegistryTests, PagesInOtherScriptsAreSetInTheChosenFaceThroughout) {
         EXPECT_TRUE(hidden.startsWith(u'.')) << hidden.toStdString();
     EXPECT_EQ(FontRegistry::families("Literata").size(), 7);
     EXPECT_EQ(FontRegistry::families("No Such Family"), QStringList{"No Such Family"});
+}
+
+TEST_F(FontRegistryTests, AReadDroppedOrTakenRegistersNothingMore) {
+    // Dropped at once, the readers stop between files and the read goes without a trace.
+    { const FontRegistry::FolderRead dropped(shipped); }
+    FontRegistry::FolderRead read(shipped);
+    const FontRegistry::FolderRead taken = std::move(read);
+    EXPECT_TRUE(FontRegistry::registerFolder(std::move(read)).isEmpty());
+    // A folder without fonts reads as none.
+    EXPECT_TRUE(FontRegistry::registerFolder(QStringLiteral(LUMERA_FIXTURES_DIR "/no-such-folder")).isEmpty());
 }
 
 TEST(FontRegistryNameTableTests, ReadsThePostScriptName) {
