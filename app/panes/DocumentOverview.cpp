@@ -340,13 +340,19 @@ void DocumentOverview::addRows(int count) {
     auto* list = static_cast<QVBoxLayout*>(column_->layout());
     const auto& sections = session.plan().sections;
     const int end = std::min(int(sections.size()), rowCount() + count);
+    // A row shown in a column on screen has the whole column laid out at once, every row's
+    // text wrapped anew: the layout sits out while the rows join, and lays them out once after.
+    const bool onScreen = column_->isVisible();
+    list->setEnabled(false);
     for (int i = rowCount(); i < end; ++i) {
         const auto& section = sections[std::size_t(i)];
         auto* shown = new OverviewRow(session, section, column_);
         list->insertWidget(rowsAt_ + i, shown);
+        if (onScreen) shown->show();
         rows_.push_back(shown);
         Settle::apply(shown, section.index <= 7 ? section.index + 3 : 11);
     }
+    list->setEnabled(true);
 }
 
 // A long document's hundreds of rows would hold its overview's first paint: past the first

@@ -84,10 +84,14 @@ int StyledLabel::linesAt(double width) const {
     if (lines == 1) return 1;
     const TextStyle style = maker();
     Counted& known = counted;
-    if (known.count == 0 || known.width != width || known.most != lines || known.words != words ||
-        !(known.style == style))
-        known = {style, words, width, lines, wrappedLineCount(style, words, width, lines)};
-    return known.count;
+    if (known.most != lines || known.words != words || !(known.style == style))
+        known = {style, words, lines, {}, 0};
+    for (const auto& [at, count] : known.widths)
+        if (count > 0 && at == width) return count;
+    const int count = wrappedLineCount(style, words, width, lines);
+    known.widths[known.next] = {width, count};
+    known.next = (known.next + 1) % known.widths.size();
+    return count;
 }
 
 int StyledLabel::heightForWidth(int width) const {

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -72,14 +73,14 @@ private:
         QString shortened;
     };
     Wrapped wrapped;
-    // The lines the words took at the width last asked: a layout asks a row's height more than
-    // once at one width, and each count shapes every word again.
+    // The lines the words took at the widths last asked: a layout asks a row's height at more
+    // than one width, over and over as rows join it, and each count shapes every word again.
     struct Counted {
         TextStyle style;
         QString words;
-        double width = -1;
         int most = 0;
-        int count = 0; // none counted yet
+        std::array<std::pair<double, int>, 4> widths{}; // each width with its lines; none at 0
+        std::size_t next = 0;
     };
     mutable Counted counted;
 };

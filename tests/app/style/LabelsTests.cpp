@@ -82,6 +82,9 @@ TEST(StyledLabel, HeightForAWidthFollowsWhatTheLinesWrap) {
         const int before = label->heightForWidth(260);
         EXPECT_EQ(label->heightForWidth(260), before);
         EXPECT_LT(label->heightForWidth(2000), before);
+        // Widths asked in turn each keep their own count, more of them than are kept too.
+        for (int width : {260, 900, 140, 600, 2000, 260, 140})
+            EXPECT_EQ(label->heightForWidth(width), made({})->heightForWidth(width)) << width;
         change.apply(*label);
         const int after = label->heightForWidth(260);
         EXPECT_NE(after, before);
