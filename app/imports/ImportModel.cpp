@@ -1,6 +1,8 @@
 #include "imports/ImportModel.h"
 
 #include "Import/BulkImport.h"
+#include "Platform/FolderPath.h"
+#include "reader/PlansAhead.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -8,7 +10,28 @@
 namespace lumera {
 
 ImportModel::ImportModel(Around around, QObject* parent)
-    : QObject(parent), around_(std::move(around)), ahead_(around_.read) {}
+    : QObject(parent), around_(std::move(around)), ahead_(planning(around_.read, planned_)) {}
+
+BulkImport::Read ImportModel::planning(BulkImport::Read read, std::shared_ptr<PlannedFile> planned) {
+    return [read = std::move(read), planned = std::move(planned)](const QString& path) {
+        Document document = read(path);
+        bool planIt = false;
+        {
+            std::lock_guard guard(planned->lock);
+            if (!planned->location.isEmpty() && planned->location == FolderPath::standardized(path)) {
+                planned->location.clear();
+                planIt = true;
+            }
+        }
+        if (planIt) plansAhead().start(document);
+        return document;
+    };
+}
+
+void ImportModel::planOpening(const std::vector<QString>& paths) {
+    std::lock_guard guard(planned_->lock);
+    planned_->location = paths.empty() ? QString() : FolderPath::standardized(paths.back());
+}
 
 void ImportModel::setItems(std::vector<ImportItem> items) {
     if (items == items_) return;

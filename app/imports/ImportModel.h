@@ -102,6 +102,9 @@ private:
     void importFinished(const ImportItem& item);
     // The last handed file opens from the document read, while the store writes it.
     void documentRead(const ImportItem& item, Document document);
+    // Its tab waits for the plan begun as the file was read, rather than build one on this
+    // thread.
+    QCoro::Task<> openWhenPlanned(LibraryEntry entry, OpenRequest request);
     void settleHandedFiles();
     void reloadProjects();
     QCoro::Task<> endImports();
@@ -138,6 +141,18 @@ private:
     Turns listTurns_;
     bool reloadingProjects_ = false;
     bool projectsAgain_ = false; // a document was filed while the projects were read
+    // The file whose document is to open as it is read, by its standardized location: its
+    // reading plan is begun on the reading thread, beside the look for a twin and the save.
+    // Taken once; any thread reads it.
+    struct PlannedFile {
+        std::mutex lock;
+        QString location;
+    };
+    std::shared_ptr<PlannedFile> planned_ = std::make_shared<PlannedFile>();
+    // The last of `paths` is the file to plan; none for none.
+    void planOpening(const std::vector<QString>& paths);
+    // Reads as `read` does, and begins the plan of the planned file's document.
+    static BulkImport::Read planning(BulkImport::Read read, std::shared_ptr<PlannedFile> planned);
     ReadAhead ahead_;
     std::shared_ptr<std::atomic<bool>> quitting_ = std::make_shared<std::atomic<bool>>(false);
     // The project of each queued file, by its location, for this run of the program: the

@@ -3,6 +3,7 @@
 #include "Platform/OwnedWait.h"
 #include "imports/ImportModel.h"
 #include "library/LibraryModel.h"
+#include "reader/PlansAhead.h"
 
 #include <QPointer>
 #include <QFileInfo>
@@ -57,6 +58,7 @@ QCoro::Task<> ImportModel::queueImports(std::vector<QString> paths) {
 
 QCoro::Task<> ImportModel::openHandedFiles(std::vector<QString> paths) {
     if (paths.empty()) co_return;
+    planOpening(paths);
     const OpenRequest request = around_.openRequest();
     const Date now = around_.clock();
     std::vector<ImportItem> items;
@@ -76,6 +78,7 @@ QCoro::Task<> ImportModel::openHandedFiles(std::vector<QString> paths) {
     } catch (...) {
         if (recover) recovered_ = false;
         ahead_.clear();
+        planOpening({});
         around_.notices.reportError(std::current_exception());
         co_return;
     }
@@ -96,6 +99,7 @@ QCoro::Task<> ImportModel::openHandedFiles(std::vector<QString> paths) {
 
 void ImportModel::readAhead(const std::vector<QString>& paths) {
     if (running()) return;
+    planOpening(paths);
     for (const QString& path : paths)
         ahead_.start(path);
 }
@@ -110,7 +114,12 @@ void ImportModel::documentRead(const ImportItem& item, Document document) {
     // written (they reach the store's queue after the document's own save). The row's blocks
     // hash, which only the store compares, comes with the store's own row once it is saved.
     around_.library.insert(entry.shownSummary(entry.document.counts()));
-    around_.open(std::move(entry), handed_->request);
+    openWhenPlanned(std::move(entry), handed_->request);
+}
+
+QCoro::Task<> ImportModel::openWhenPlanned(LibraryEntry entry, OpenRequest request) {
+    if (auto making = plansAhead().making(entry.document.id)) co_await owned(this, *making);
+    co_await around_.open(std::move(entry), request);
 }
 
 void ImportModel::settleHandedFiles() {
@@ -249,6 +258,10 @@ void ImportModel::importFinished(const ImportItem& item) {
     if (early && item.state != ImportItem::State::imported)
         around_.library.removeAll(
             [&](const LibrarySummary& summary) { return summary.id == *early; });
+    // The plan begun for the file to open goes with it when the file did not open as it was
+    // read: a twin opens the stored document, a failure nothing.
+    if (handed_ && !handed_->opened && !handed_->items.empty() && handed_->items.back() == item.id)
+        plansAhead().clear();
     settleHandedFiles();
     if (item.state != ImportItem::State::imported || !item.documentID) return;
     reloadProjects();
@@ -293,6 +306,7 @@ QCoro::Task<> ImportModel::endImports() {
     setRunning(false);
     // A read begun ahead for a file the run never came to is stale by the next run.
     ahead_.clear();
+    planOpening({});
     const std::vector<std::int64_t> handed = std::exchange(clearHandedAfter_, {});
     const auto turn = co_await listTurns_.take(this);
     try {

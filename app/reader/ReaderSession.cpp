@@ -3,6 +3,7 @@
 #include "reader/GuideState.h"
 #include "reader/ReaderHost.h"
 #include "reader/ReaderMarking.h"
+#include "reader/PlansAhead.h"
 #include "reader/SectionSizes.h"
 
 #include "Reading/Pacing.h"
@@ -16,6 +17,12 @@
 namespace lumera {
 
 namespace {
+
+// The plan made as the document was read, when there is one for it, else one built now.
+std::shared_ptr<const ReadingPlan> planOf(const Document& document) {
+    if (auto ready = plansAhead().take(document)) return ready;
+    return std::make_shared<const ReadingPlan>(document, sectionSizes, true);
+}
 
 std::optional<BookOutline> outlineOf(const ReadingPlan& plan) {
     return BookOutline::of(plan);
@@ -199,7 +206,7 @@ private:
 ReaderSession::ReaderSession(LibraryEntry item, int wpm, std::shared_ptr<ReaderClock> clock,
                              ReaderSettings settings)
     : clock_(std::move(clock)), settings_(std::move(settings)),
-      plan_(std::make_shared<const ReadingPlan>(item.document, sectionSizes, true)), item_(std::move(item)),
+      plan_(planOf(item.document)), item_(std::move(item)),
       scroll_([this] { return clock_->now(); }), timeHost_(std::make_unique<TimeHost>(*this)),
       readingTime_(std::make_unique<ReadingTime>(*timeHost_, ReadingPace::carrying(settings_.readingPace()))),
       paneHost_(std::make_unique<PaneHost>(*this)),

@@ -128,12 +128,13 @@ std::optional<Timed> timed(double limit, const std::function<bool()>& stop,
 Outcome settle(LibraryStore& store, const ImportItem& item, Document document,
                const OnRead& onRead, const Home& home) {
     return store.withDatabase([&](LibraryDatabase&) -> Outcome {
-        if (std::optional<QUuid> twin = store.documentID(document.blocksHash()))
+        QString blocksHash = document.blocksHash();
+        if (std::optional<QUuid> twin = store.documentID(blocksHash))
             return {State::duplicate, std::nullopt, *twin};
         if (onRead) onRead(item, document);
         const QUuid id = document.id;
         store.save(LibraryEntry{std::move(document), 0, std::nullopt, std::nullopt},
-                   home ? home(item) : std::nullopt);
+                   home ? home(item) : std::nullopt, std::move(blocksHash));
         return {State::imported, std::nullopt, id};
     });
 }

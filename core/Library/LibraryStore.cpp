@@ -79,8 +79,9 @@ std::optional<QUuid> LibraryStore::documentID(const QString& blocksHash) {
     return withDatabase([&](LibraryDatabase& database) { return database.documentID(blocksHash); });
 }
 
-void LibraryStore::save(const LibraryEntry& entry, const std::optional<QUuid>& project) {
-    withDatabase([&](LibraryDatabase& database) { database.save(entry, project); });
+void LibraryStore::save(const LibraryEntry& entry, const std::optional<QUuid>& project,
+                        std::optional<QString> blocksHash) {
+    withDatabase([&](LibraryDatabase& database) { database.save(entry, project, std::move(blocksHash)); });
 }
 
 void LibraryStore::deleteDocument(const QUuid& id) {

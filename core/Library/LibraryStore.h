@@ -47,7 +47,10 @@ public:
     std::optional<LibraryEntry> entry(const QString& blocksHash);
     std::optional<QUuid> documentID(const QString& blocksHash);
     // Files a new document in `project` (or the fallback project) when it is in none yet.
-    void save(const LibraryEntry& entry, const std::optional<QUuid>& project = std::nullopt);
+    // `blocksHash`, when the caller has it, is the document's own: a long book's takes tens
+    // of milliseconds to make again.
+    void save(const LibraryEntry& entry, const std::optional<QUuid>& project = std::nullopt,
+              std::optional<QString> blocksHash = std::nullopt);
     // Removes the document, then its picture folder once the rows are gone.
     void deleteDocument(const QUuid& id);
     std::vector<QUuid> search(const QString& text, std::optional<int> limit = std::nullopt);

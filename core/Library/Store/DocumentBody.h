@@ -43,7 +43,8 @@ struct DocumentBody {
         BlockCounts counts;
         QString blocksHash;
 
-        explicit Blocks(const Document& document);
+        // `blocksHash`, when given, is the document's own.
+        explicit Blocks(const Document& document, std::optional<QString> blocksHash = std::nullopt);
     };
 
     Blocks blocks;

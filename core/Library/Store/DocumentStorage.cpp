@@ -73,7 +73,8 @@ std::optional<LibraryDatabase::StoredRow> LibraryDatabase::row(const QUuid& id) 
         });
 }
 
-void LibraryDatabase::save(const LibraryEntry& entry, const std::optional<QUuid>& project) {
+void LibraryDatabase::save(const LibraryEntry& entry, const std::optional<QUuid>& project,
+                           std::optional<QString> blocksHash) {
     SQLiteDatabase& database = *connection_;
     const QUuid id = entry.document.id;
     bool wroteBody = false;
@@ -90,7 +91,7 @@ void LibraryDatabase::save(const LibraryEntry& entry, const std::optional<QUuid>
     };
     try {
         database.execute("BEGIN IMMEDIATE");
-        Known written = write(entry, wroteBody);
+        Known written = write(entry, wroteBody, std::move(blocksHash));
         if (std::optional<StoredRow> stored = row(id))
             place(stored->key, project, entry.document.createdAt);
         database.execute("COMMIT");
@@ -104,7 +105,8 @@ void LibraryDatabase::save(const LibraryEntry& entry, const std::optional<QUuid>
     searchCache();
 }
 
-LibraryDatabase::Known LibraryDatabase::write(const LibraryEntry& entry, bool& wroteBody) {
+LibraryDatabase::Known LibraryDatabase::write(const LibraryEntry& entry, bool& wroteBody,
+                                              std::optional<QString> blocksHash) {
     const QUuid id = entry.document.id;
     const std::optional<StoredRow> stored = row(id);
     std::optional<Known> cached;
@@ -143,7 +145,7 @@ LibraryDatabase::Known LibraryDatabase::write(const LibraryEntry& entry, bool& w
     // The rows want only the blocks' counts and hash, so a long document's JSON is encoded
     // and compressed on a thread of its own while they are written; its body row goes last.
     // The document and the JSON are only read there, and the task is waited for below.
-    DocumentBody::Blocks blocks(document);
+    DocumentBody::Blocks blocks(document, std::move(blocksHash));
     const bool isLong = blocks.counts.wordCount >= concurrentWords;
     std::future<DocumentBody::Bytes> encoded =
         std::async(isLong ? std::launch::async : std::launch::deferred, [&] {

@@ -1,6 +1,8 @@
 #include "ShellTestSupport.h"
 
 #include "Import/Importer.h"
+#include "reader/PlansAhead.h"
+#include "reader/SectionSizes.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -72,6 +74,32 @@ TEST_F(Opening, HandedFilesAreQueuedFirstAndTheLastImportedOpens) {
     ASSERT_TRUE(settle([&] { return hub.tabs().size() == 1 && !app->bulk().running(); }));
     EXPECT_EQ(hub.tabs().front()->item().document.title, "One");
     EXPECT_EQ(app->store().summaries().size(), 2u);
+}
+
+// The file that opens as it is read has its reading plan begun on the reading thread, for its
+// tab to take; a file imported in bulk has none.
+TEST_F(Opening, OnlyTheHandedFileThatOpensIsPlannedAsItIsRead) {
+    plansAhead().clear();
+    wait(app->start());
+    const QString one = write("one.md", "# One\n\nThe first of two handed files.");
+    const QString two = write("two.md", "# Two\n\nThe second of two handed files, which opens.");
+    wait(app->bulk().openHandedFiles({one, two}));
+    ASSERT_TRUE(settle([&] { return hub.tabs().size() == 1 && !app->bulk().running(); }));
+    const Document opened = hub.tabs().front()->item().document;
+    EXPECT_EQ(opened.title, "Two");
+    // The fake tab builds no plan: the one begun is still held for it.
+    const auto plan = plansAhead().take(opened);
+    ASSERT_TRUE(plan);
+    const ReadingPlan own(opened, sectionSizes, true);
+    EXPECT_EQ(plan->document, opened);
+    EXPECT_EQ(plan->tokens, own.tokens);
+    EXPECT_EQ(plan->sections, own.sections);
+
+    const QString three = write("three.md", "# Three\n\nA file queued in bulk.");
+    wait(app->bulk().queueImports({three}));
+    ASSERT_TRUE(settle([&] { return !app->bulk().running() && app->store().summaries().size() == 3; }));
+    for (const LibrarySummary& summary : app->store().summaries())
+        EXPECT_FALSE(plansAhead().making(summary.id)) << summary.title.toStdString();
 }
 
 // The last handed file opens from the document read while the store writes it: listed at
