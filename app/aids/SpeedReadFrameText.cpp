@@ -12,7 +12,7 @@ FrameText::FrameText(const ReadingFrame& frame, const ReadingPlan& plan) {
     const int end = std::clamp(frame.tokens.upper, first, count);
     std::vector<std::pair<QString, Marks>> words;
     for (int token = first; token < end; ++token)
-        words.emplace_back(plan.text(token).toString(), plan.tokens[std::size_t(token)].marks);
+        words.emplace_back(plan.text(token).toString(), plan.marks(token));
     build(words, frame.head - first);
 }
 

@@ -74,7 +74,7 @@ FrameText SpeedReadStage::frameText(ReaderSession& session) {
     if (const ReadingFrame* frame = session.speedReading().frameAtPosition())
         return FrameText(*frame, session.plan());
     if (const ReadingPlan::Token* token = session.currentToken())
-        return FrameText({session.plan().text(*token).toString()}, 0, {token->marks}, false);
+        return FrameText({session.plan().text(*token).toString()}, 0, {session.plan().marks(*token)}, false);
     return {};
 }
 

@@ -81,13 +81,13 @@ Pacing::OrpSplit Pacing::splitAtOrp(const QString& word) {
     return {word.left(at), pivot.toString(), word.mid(at + pivot.size())};
 }
 
-double Pacing::pauseFactor(const ReadingPlan::Token& token, QStringView text) {
+double Pacing::pauseFactor(const ReadingPlan::Token& token, Marks marks, QStringView text) {
     if (!token.isWord()) return 0;
     const int letters = letterCount(text);
     double factor = letters <= 8 ? 1.0 : std::min(1.36, 1 + 0.06 * (letters - 8));
     if (hasNumber(text)) factor *= 1.3;
-    if (token.marks.contains(Marks::code)) factor *= 1.3;
-    if (token.marks.contains(Marks::strong)) factor *= 1.15;
+    if (marks.contains(Marks::code)) factor *= 1.3;
+    if (marks.contains(Marks::strong)) factor *= 1.15;
     if (token.endsBlock)
         factor *= 2.5;
     else if (token.endsSentence)
@@ -101,7 +101,7 @@ std::vector<double> Pacing::normalizedFactors(const ReadingPlan& plan) {
     std::vector<double> factors;
     factors.reserve(plan.tokens.size());
     for (const auto& token : plan.tokens)
-        factors.push_back(pauseFactor(token, plan.text(token)));
+        factors.push_back(pauseFactor(token, plan.marks(token), plan.text(token)));
     return normalized(std::move(factors));
 }
 

@@ -40,8 +40,8 @@ struct Pacing {
     static int orpIndex(const QString& word);
     static OrpSplit splitAtOrp(const QString& word);
 
-    // `text` is the token's own (ReadingPlan::text).
-    static double pauseFactor(const ReadingPlan::Token& token, QStringView text);
+    // `marks` and `text` are the token's own (ReadingPlan::marks, ReadingPlan::text).
+    static double pauseFactor(const ReadingPlan::Token& token, Marks marks, QStringView text);
     // The plan's factors, one per token, scaled so that the positive ones average 1.
     static std::vector<double> normalizedFactors(const ReadingPlan& plan);
     // Factors scaled so that the positive ones average 1; all zeros stay zeros.

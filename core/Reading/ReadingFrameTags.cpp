@@ -141,7 +141,7 @@ Tags::Tags(const ReadingPlan& plan, int start, int end, const Measures& measures
         const qsizetype at = firstLetter(token, text);
         if (at < 0) continue;
         const QString& n = measures.normalized[measures.at(i)];
-        const bool code = token.marks.contains(Marks::code);
+        const bool code = plan.marks(token).contains(Marks::code);
         const std::size_t k = std::size_t(i - start);
         if (const auto lexical = tagger->lexicalClass(at)) {
             if (!code && (isSmallClass(*lexical) || auxiliaries().contains(n))) small[k] = 1;

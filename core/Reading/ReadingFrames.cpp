@@ -76,7 +76,7 @@ private:
 
     std::optional<Reason> alone(int token) const {
         const std::size_t at = measures.at(token);
-        if (plan.tokens[std::size_t(token)].marks.contains(Marks::code)) return Reason::code;
+        if (plan.marks(token).contains(Marks::code)) return Reason::code;
         if (measures.hasNumber[at]) return Reason::number;
         if (terms.words.contains(measures.normalized[at])) return Reason::key;
         if (measures.letters[at] >= ReadingFrames::longWord) return Reason::long_;
@@ -302,8 +302,9 @@ std::vector<ReadingFrames::TextFrame> ReadingFrames::frames(const QString& text,
             const auto& token = plan.tokens[std::size_t(t)];
             const QStringView text = plan.text(token);
             made.words.push_back(text.toString());
-            made.marks.push_back(token.marks);
-            seconds += Pacing::pauseFactor(token, text) * 60.0 / double(wpm);
+            const Marks marks = plan.marks(t);
+            made.marks.push_back(marks);
+            seconds += Pacing::pauseFactor(token, marks, text) * 60.0 / double(wpm);
         }
         if (plan.tokens[std::size_t(frame.tokens.upper - 1)].endsSentence)
             seconds = std::max(seconds, sentenceEnd);

@@ -44,6 +44,13 @@ QStringView ReadingPlan::text(const Token& token) const {
     return QStringView(whole).mid(token.range.location, token.range.length);
 }
 
+Marks ReadingPlan::marks(int token) const {
+    const auto found = std::lower_bound(
+        markedTokens.begin(), markedTokens.end(), token,
+        [](const MarkedToken& marked, int index) { return marked.token < index; });
+    return found != markedTokens.end() && found->token == token ? found->marks : Marks();
+}
+
 const ReadingPlan::Sentence* ReadingPlan::sentence(const QString& id) const {
     if (!id.startsWith(QLatin1Char('s'))) return nullptr;
     const auto number = parseInteger(QStringView(id).mid(1));

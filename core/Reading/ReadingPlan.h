@@ -32,7 +32,8 @@ struct ReadingPlan {
     };
 
     // Its fields are ordered to pack: a long plan holds hundreds of thousands. The word's text
-    // is not kept here: text(token) reads it from the plan's blockTexts.
+    // is not kept here: text(token) reads it from the plan's blockTexts, and its marks,
+    // which most words have none of, from markedTokens.
     struct Token {
         enum class Kind : quint8 { word, card };
 
@@ -43,11 +44,18 @@ struct ReadingPlan {
         bool startsBlock = false;
         bool endsSentence = false;
         bool endsBlock = false;
-        Marks marks;     // union over the word's characters; none for a card
         CompactTextRange range; // in the block's text; (0, 0) for a card
 
         bool isWord() const { return kind == Kind::word; }
         friend bool operator==(const Token&, const Token&) = default;
+    };
+
+    // The marks of a token that has any: the union over its word's characters.
+    struct MarkedToken {
+        int token = 0;
+        Marks marks;
+
+        friend bool operator==(const MarkedToken&, const MarkedToken&) = default;
     };
 
     struct Sentence {
@@ -127,6 +135,7 @@ struct ReadingPlan {
     // A long plan's words would otherwise take one string each.
     std::vector<QString> blockTexts;
     std::vector<Token> tokens;
+    std::vector<MarkedToken> markedTokens; // in token order; a card has no marks
     std::vector<Sentence> sentences;
     std::vector<Section> sections;
     BlockTokens blockTokens;
@@ -146,6 +155,9 @@ struct ReadingPlan {
     // it lasts as long as this plan.
     QStringView text(const Token& token) const;
     QStringView text(int token) const { return text(tokens[size_t(token)]); }
+    // The token's marks; none for most words and every card.
+    Marks marks(int token) const;
+    Marks marks(const Token& token) const { return marks(token.index); }
 
     // The number of word tokens (cards do not count).
     int wordCount() const { return words; }

@@ -15,7 +15,7 @@ std::hash<ReadingPlan::Options>::operator()(const ReadingPlan::Options& value) c
 std::size_t
 std::hash<ReadingPlan::Token>::operator()(const ReadingPlan::Token& value) const noexcept {
     return Hashing::of(value.index, value.kind, value.block, value.sentence.optional(),
-                       value.marks, value.startsBlock, value.endsSentence, value.endsBlock,
+                       value.startsBlock, value.endsSentence, value.endsBlock,
                        value.range.location, value.range.length);
 }
 

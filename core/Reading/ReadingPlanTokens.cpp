@@ -19,7 +19,7 @@ using Token = ReadingPlan::Token;
 using Sentence = ReadingPlan::Sentence;
 
 // A 456-page book reads as about 300,000 tokens.
-static_assert(sizeof(Token) <= 32, "a token should stay small");
+static_assert(sizeof(Token) <= 24, "a token should stay small");
 
 // The text ranges of the claims anchored to text, by block id, each list sorted by start
 // (ties keep their order). Row anchors are passed over.
@@ -53,6 +53,7 @@ struct BlockReading {
     std::vector<CompactTextRange> words; // compact: every block's words wait at once
     std::vector<Marks> marks; // one per word, or none when the block has no marks
     std::vector<Sentence> sentences;
+    std::vector<ReadingPlan::MarkedToken> marked; // its words with marks, once placed
 
     int tokenCount() const { return card ? 1 : int(words.size()); }
 };
@@ -146,7 +147,8 @@ void placeBlock(const Block& block, int blockIndex, BlockReading& reading, int f
             token.kind = Token::Kind::word;
             token.block = blockIndex;
             token.sentence = number;
-            if (!reading.marks.empty()) token.marks = reading.marks[size_t(w)];
+            if (!reading.marks.empty() && !reading.marks[size_t(w)].isEmpty())
+                reading.marked.push_back({firstToken + w, reading.marks[size_t(w)]});
             token.startsBlock = w == 0;
             token.endsBlock = w + 1 == count;
             token.endsSentence = w + 1 == sentence.tokens.upper;
@@ -253,6 +255,13 @@ void ReadingPlan::tokenizeBlocks() {
             readings[b].marks = {};
         }
     });
+
+    size_t marked = 0;
+    for (const BlockReading& reading : readings)
+        marked += reading.marked.size();
+    markedTokens.reserve(marked);
+    for (const BlockReading& reading : readings)
+        markedTokens.insert(markedTokens.end(), reading.marked.begin(), reading.marked.end());
 
     sentences.reserve(size_t(firstSentences.back()));
     for (BlockReading& reading : readings)

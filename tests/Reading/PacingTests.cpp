@@ -7,18 +7,23 @@ using namespace lumera;
 
 namespace {
 
-ReadingPlan::Token pacedWord(Marks marks = {}, bool endsSentence = false, bool endsBlock = false) {
+// A token with its marks.
+struct Paced {
     ReadingPlan::Token token;
-    token.marks = marks;
+    Marks marks;
+};
+
+Paced pacedWord(Marks marks = {}, bool endsSentence = false, bool endsBlock = false) {
+    ReadingPlan::Token token;
     token.endsSentence = endsSentence;
     token.endsBlock = endsBlock;
-    return token;
+    return {token, marks};
 }
 
-ReadingPlan::Token pacedCard() {
+Paced pacedCard() {
     ReadingPlan::Token token;
     token.kind = ReadingPlan::Token::Kind::card;
-    return token;
+    return {token, {}};
 }
 
 } // namespace
@@ -93,7 +98,7 @@ TEST(PacingTests, pauseFactorMultipliesItsReasons) {
     const struct {
         const char* what;
         QStringView text;
-        ReadingPlan::Token token;
+        Paced paced;
         double factor;
     } cases[] = {
         {"card", u"Figure 1", pacedCard(), 0},
@@ -119,7 +124,7 @@ TEST(PacingTests, pauseFactorMultipliesItsReasons) {
         {"full stop only", u"e.g.", pacedWord(), 1},
     };
     for (const auto& c : cases)
-        EXPECT_NEAR(Pacing::pauseFactor(c.token, c.text), c.factor, 1e-9) << c.what;
+        EXPECT_NEAR(Pacing::pauseFactor(c.paced.token, c.paced.marks, c.text), c.factor, 1e-9) << c.what;
 }
 
 TEST(PacingTests, normalizedFactorsAveragePositivesToOne) {

@@ -86,7 +86,7 @@ TEST(ReadingPlan, CardsOnlyMakeOneUntitledSection) {
     for (const auto& card : built.tokens) {
         EXPECT_EQ(card.kind, Kind::card);
         EXPECT_FALSE(card.sentence);
-        EXPECT_TRUE(card.marks.isEmpty());
+        EXPECT_TRUE(built.marks(card).isEmpty());
         EXPECT_TRUE(card.startsBlock && card.endsSentence && card.endsBlock);
         EXPECT_EQ(card.range, (TextRange{0, 0}));
     }
@@ -159,10 +159,11 @@ TEST(ReadingPlan, WordMarksAreTheUnionOfItsCharacters) {
 
     ASSERT_EQ(built.tokens.size(), 3u);
     EXPECT_EQ(built.text(built.tokens[0]).toString(), "bold");
-    EXPECT_EQ(built.tokens[0].marks, (Marks{Marks::strong, Marks::emphasis}));
+    EXPECT_EQ(built.marks(0), (Marks{Marks::strong, Marks::emphasis}));
     EXPECT_EQ(built.text(built.tokens[1]).toString(), "italic");
-    EXPECT_EQ(built.tokens[1].marks, Marks::emphasis);
-    EXPECT_TRUE(built.tokens[2].marks.isEmpty());
+    EXPECT_EQ(built.marks(1), Marks::emphasis);
+    EXPECT_TRUE(built.marks(2).isEmpty());
+    EXPECT_EQ(built.markedTokens.size(), 2u) << "a word without marks holds no room for them";
 }
 
 TEST(ReadingPlan, HeadingsAndListsAreReadWordByWord) {

@@ -103,7 +103,7 @@ BoxText BoxText::make(const ReadingPlan& plan, IndexRange tokens, Role role,
             const Token& p = all[size_t(i - 1)];
             if (p.range.end() < t.range.location) {
                 builder.pieces.push_back({separator(text, p.range.end(), t.range.location), role,
-                                          p.marks & t.marks, std::nullopt});
+                                          plan.marks(p) & plan.marks(t), std::nullopt});
             }
         }
         builder.addToken(t, role);
