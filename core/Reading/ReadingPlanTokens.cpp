@@ -51,9 +51,9 @@ struct BlockReading {
     bool card = false;
     QString text;
     std::vector<CompactTextRange> words; // compact: every block's words wait at once
-    std::vector<Marks> marks; // one per word, or none when the block has no marks
     std::vector<Sentence> sentences;
-    std::vector<ReadingPlan::MarkedToken> marked; // its words with marks, once placed
+    // Its words that have marks, by their index in the block until placed, then in the plan.
+    std::vector<ReadingPlan::MarkedToken> marked;
 
     int tokenCount() const { return card ? 1 : int(words.size()); }
 };
@@ -74,9 +74,9 @@ BlockReading readBlock(const Block& block, int blockIndex, SentenceSegmenter& se
     for (const TextRange& word : wordRanges)
         reading.words.emplace_back(word);
     if (std::any_of(unitMarks.begin(), unitMarks.end(), [](Marks m) { return !m.isEmpty(); })) {
-        reading.marks.reserve(wordRanges.size());
-        for (const TextRange& word : wordRanges)
-            reading.marks.push_back(unionOfMarks(unitMarks, word));
+        for (size_t w = 0; w < wordRanges.size(); ++w)
+            if (const Marks marks = unionOfMarks(unitMarks, wordRanges[w]); !marks.isEmpty())
+                reading.marked.push_back({int(w), marks});
     }
 
     std::vector<TextRange> ranges =
@@ -147,8 +147,6 @@ void placeBlock(const Block& block, int blockIndex, BlockReading& reading, int f
             token.kind = Token::Kind::word;
             token.block = blockIndex;
             token.sentence = number;
-            if (!reading.marks.empty() && !reading.marks[size_t(w)].isEmpty())
-                reading.marked.push_back({firstToken + w, reading.marks[size_t(w)]});
             token.startsBlock = w == 0;
             token.endsBlock = w + 1 == count;
             token.endsSentence = w + 1 == sentence.tokens.upper;
@@ -157,6 +155,8 @@ void placeBlock(const Block& block, int blockIndex, BlockReading& reading, int f
         sentence.index = number;
         sentence.tokens = {firstToken + sentence.tokens.lower, firstToken + sentence.tokens.upper};
     }
+    for (ReadingPlan::MarkedToken& marked : reading.marked)
+        marked.token += firstToken;
 }
 
 // Where each stretch of blocks begins, then the block count: stretches of about equal text,
@@ -252,7 +252,6 @@ void ReadingPlan::tokenizeBlocks() {
                        tokens.data() + firstTokens[b]);
             // Its ranges are done with: a long document's are let go as it goes.
             readings[b].words = {};
-            readings[b].marks = {};
         }
     });
 
