@@ -32,7 +32,8 @@ PlansAhead::Plan PlansAhead::take(const Document& document) {
         std::lock_guard guard(lock_);
         if (!plan_.isValid()) return nullptr;
         held = std::exchange(plan_, QFuture<Plan>());
-        if (std::exchange(id_, QUuid()) != document.id || !held.isFinished()) return nullptr;
+        // Its result may be there a moment before the future reads as finished.
+        if (std::exchange(id_, QUuid()) != document.id || !held.isResultReadyAt(0)) return nullptr;
     }
     Plan plan = held.result();
     // Made from the document as it was read: a tab opened on anything else builds its own.
