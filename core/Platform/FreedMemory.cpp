@@ -2,8 +2,6 @@
 
 #if defined(LUMERA_MIMALLOC)
 #include <mimalloc.h>
-#else
-#include <malloc.h>
 #endif
 
 namespace lumera::FreedMemory {
@@ -11,9 +9,10 @@ namespace lumera::FreedMemory {
 void giveBack() {
 #if defined(LUMERA_MIMALLOC)
     mi_collect(true);
-#else
-    malloc_trim(0);
 #endif
+    // Without mimalloc the build is a sanitizer's, whose own allocator holds the program's
+    // memory: the C library's holds none of it, and trimming it could meet its first use on
+    // another thread half made.
 }
 
 } // namespace lumera::FreedMemory
