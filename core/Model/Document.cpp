@@ -58,17 +58,19 @@ Document Document::fromJson(std::string_view text) {
     return JsonCoding::decode<Document>(JsonCoding::parse(text));
 }
 
-std::string Document::toJson() const {
-    return JsonCoding::compact(JsonCoding::encode(*this));
-}
+namespace {
 
-Json JsonCodec<Document>::encode(const Document& value) {
+// The members written before the blocks, and those after them.
+Json membersBeforeBlocks(const Document& value) {
     Json object = Json::object();
     JsonCoding::put(object, "id", value.id);
     JsonCoding::put(object, "title", value.title);
     JsonCoding::put(object, "source", value.source);
     JsonCoding::put(object, "createdAt", value.createdAt);
-    JsonCoding::put(object, "blocks", value.blocks);
+    return object;
+}
+
+void putMembersAfterBlocks(Json& object, const Document& value) {
     JsonCoding::putOptional(object, "sectionPlan", value.sectionPlan);
     JsonCoding::putOptional(object, "salience", value.salience);
     JsonCoding::putOptional(object, "generated", value.generated);
@@ -76,6 +78,37 @@ Json JsonCodec<Document>::encode(const Document& value) {
     JsonCoding::putOptional(object, "secretsConfirmed", value.secretsConfirmed);
     JsonCoding::putOptional(object, "blocksMinted", value.blocksMinted);
     JsonCoding::putOptional(object, "editedAt", value.editedAt);
+}
+
+} // namespace
+
+// The same text as the whole document's tree written at once, built a block at a time: a
+// long book's tree of values takes more memory than its text.
+std::string Document::toJson() const {
+    std::string text = JsonCoding::compact(membersBeforeBlocks(*this));
+    text.pop_back(); // its closing brace
+    text += R"(,"blocks":[)";
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        if (i > 0) text += ',';
+        text += JsonCoding::compact(JsonCoding::encode(blocks[i]));
+    }
+    text += ']';
+    Json after = Json::object();
+    putMembersAfterBlocks(after, *this);
+    if (after.empty()) {
+        text += '}';
+    } else {
+        const std::string rest = JsonCoding::compact(after);
+        text += ',';
+        text.append(rest, 1); // past its opening brace
+    }
+    return text;
+}
+
+Json JsonCodec<Document>::encode(const Document& value) {
+    Json object = membersBeforeBlocks(value);
+    JsonCoding::put(object, "blocks", value.blocks);
+    putMembersAfterBlocks(object, value);
     return object;
 }
 

@@ -120,6 +120,12 @@ TEST(DocumentCoding, EveryMemberRoundTrips) {
     document.blocksMinted = 12;
     document.editedAt = Date{0};
 
+    // Written a block at a time, the text is the whole tree's, with and without the members
+    // after the blocks.
+    EXPECT_EQ(document.toJson(), JsonCoding::compact(JsonCoding::encode(document)));
+    const Document onlyBlocks = makeDocument(document.blocks);
+    EXPECT_EQ(onlyBlocks.toJson(), JsonCoding::compact(JsonCoding::encode(onlyBlocks)));
+
     const Document read = Document::fromJson(document.toJson());
     EXPECT_EQ(read, document);
     EXPECT_EQ(std::hash<Document>{}(read), std::hash<Document>{}(document));
