@@ -1,6 +1,7 @@
 #include "Reading/ReadingPlanText.h"
 
 #include <limits>
+#include <utility>
 #include <unicode/uchar.h>
 
 namespace lumera {
@@ -14,14 +15,34 @@ bool isWhiteOrNewline(char16_t unit) {
            category == U_PARAGRAPH_SEPARATOR;
 }
 
-QString trimmedWhite(QStringView text) {
+namespace {
+
+// Where the text begins and ends once white space and new lines are trimmed from both ends.
+std::pair<qsizetype, qsizetype> trimmedBounds(QStringView text) {
     qsizetype start = 0;
     qsizetype end = text.size();
     while (start < end && isWhiteOrNewline(text[start].unicode()))
         ++start;
     while (end > start && isWhiteOrNewline(text[end - 1].unicode()))
         --end;
+    return {start, end};
+}
+
+} // namespace
+
+QString trimmedWhite(QStringView text) {
+    const auto [start, end] = trimmedBounds(text);
     return text.mid(start, end - start).toString();
+}
+
+QString trimmedWhiteShared(const QString& text, qsizetype position, qsizetype length) {
+    const auto [start, end] = trimmedBounds(QStringView(text).mid(position, length));
+    if (start == end) return QStringView(text).mid(position + start, 0).toString();
+    QString part = text; // one more holder of the same characters
+    QString::DataPointer& shared = part.data_ptr();
+    shared.setBegin(shared.data() + position + start);
+    shared.size = end - start;
+    return part;
 }
 
 std::optional<qint64> parseInteger(QStringView text) {

@@ -116,7 +116,7 @@ BlockReading readBlock(const Block& block, int blockIndex, SentenceSegmenter& se
         sentence.index = int(k);
         sentence.block = blockIndex;
         sentence.range = {starts[k], starts[k + 1] - starts[k]};
-        sentence.text = trimmedWhite(QStringView(text).mid(starts[k], sentence.range.length));
+        sentence.text = trimmedWhiteShared(text, starts[k], sentence.range.length);
         sentence.tokens = {int(firstWordOfSentence[k]), int(endWord)};
         reading.sentences.push_back(std::move(sentence));
     }

@@ -151,6 +151,35 @@ TEST(ReadingPlan, WordsLastAsLongAsAPlanOrItsCopy) {
     EXPECT_EQ(moved->text(moved->tokens.back()), u"one.");
 }
 
+TEST(ReadingPlan, SentencesShareTheirBlocksTextAndOutliveThePlan) {
+    QString first, last;
+    {
+        Block joined = block(Block::Kind::paragraph());
+        joined.runs = {lumera::Run{"  Joined ", Marks::strong}, lumera::Run{"from runs. Then more.\n"}};
+        const ReadingPlan built = plan(document({joined, paragraph("Plain one.")}));
+        ASSERT_EQ(built.sentences.size(), 3u);
+        for (const ReadingPlan::Sentence& sentence : built.sentences) {
+            const QString& text = built.blockTexts[size_t(sentence.block)];
+            const QChar* at = sentence.text.constData();
+            EXPECT_TRUE(at >= text.constData() && at + sentence.text.size() <= text.constData() + text.size())
+                << sentence.id.toStdString();
+        }
+        first = built.sentences[0].text;
+        last = built.sentences[2].text;
+        // Changing a sentence's text changes no other holder of the characters.
+        QString changed = built.sentences[1].text;
+        changed.append(u'!');
+        changed[0] = u'X';
+        EXPECT_EQ(changed, u"Xhen more.!");
+        EXPECT_EQ(built.sentences[1].text, u"Then more.");
+        EXPECT_EQ(built.blockTexts[0], u"  Joined from runs. Then more.\n");
+    }
+    EXPECT_EQ(first, u"Joined from runs.");
+    EXPECT_EQ(last, u"Plain one.");
+    first.append(u" And on.");
+    EXPECT_EQ(first, u"Joined from runs. And on.");
+}
+
 TEST(ReadingPlan, WordMarksAreTheUnionOfItsCharacters) {
     Block mixed = block(Block::Kind::paragraph());
     mixed.runs = {lumera::Run{"bo", Marks::strong}, lumera::Run{"ld it", Marks::emphasis},
