@@ -18,16 +18,21 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QThreadPool>
 
 using namespace lumera;
 
 namespace {
 constexpr std::chrono::seconds quitWaitForReads{5};
-}
+// A worker that has ended hands the free pages of its heap back; an idle one keeps them. A
+// long book's plan and layouts are made in a burst of workers that are then idle for good.
+constexpr int idleWorkerMs = 100;
+} // namespace
 
 int main(int argc, char** argv) {
     OpenPanel::preferPortal();
     QApplication app(argc, argv);
+    QThreadPool::globalInstance()->setExpiryTimeout(idleWorkerMs);
     // Read beside everything else the start does; a program that hands over stops it.
     Faces::readBundledFonts();
     QApplication::setOrganizationName(QStringLiteral("Lumera"));
