@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QString>
 #include <QUuid>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,8 +61,10 @@ struct Document {
     // SHA-256 of a canonical encoding of the blocks only, as 64 lowercase hex digits: equal
     // blocks give equal hashes across runs, so the encoding never changes.
     QString blocksHash() const;
-    // The body text the document full-text index receives (the title goes in its own column).
+    // The body text the document full-text index receives (the title goes in its own column):
+    // a line per block, joined by new lines.
     QString searchText() const;
+    void forEachSearchLine(const std::function<void(const QString&)>& take) const;
 
     // A copy titled `title`, unless the document opens with a heading (separators before
     // it do not count); importers give their file name this way.

@@ -110,21 +110,25 @@ QString Document::blocksHash() const {
     return hash.finish();
 }
 
-QString Document::searchText() const {
-    QStringList lines;
-    lines.reserve(qsizetype(blocks.size()));
+void Document::forEachSearchLine(const std::function<void(const QString&)>& take) const {
     for (const Block& block : blocks) {
         if (block.kind.is(Block::Kind::Case::image)) {
-            lines << block.kind.alt;
+            take(block.kind.alt);
         } else if (block.kind.is(Block::Kind::Case::table)) {
             QStringList rows;
             for (const auto& row : block.kind.rows)
                 rows << QStringList(row.begin(), row.end()).join(u' ');
-            lines << rows.join(u'\n');
+            take(rows.join(u'\n'));
         } else {
-            lines << block.text();
+            take(block.text());
         }
     }
+}
+
+QString Document::searchText() const {
+    QStringList lines;
+    lines.reserve(qsizetype(blocks.size()));
+    forEachSearchLine([&lines](const QString& line) { lines << line; });
     return lines.join(u'\n');
 }
 

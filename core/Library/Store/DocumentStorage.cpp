@@ -181,9 +181,9 @@ std::int64_t LibraryDatabase::writeDocument(const LibraryEntry& entry,
     SQLiteDatabase& database = *connection_;
     const Document& document = entry.document;
     // The search text of a long document is made while its row is written.
-    std::future<QString> searchText = std::async(
+    std::future<std::string> searchText = std::async(
         blocks.counts.wordCount >= concurrentWords ? std::launch::async : std::launch::deferred,
-        [&document] { return nfc(document.searchText()); });
+        [&document] { return searchBody(document); });
     std::vector<Value> values = rowValues(entry, blocks, wordsRead);
     std::optional<Previous> previous;
     if (key) {

@@ -38,7 +38,7 @@ void LibraryDatabase::fillFullTextAgain() {
             database.run("DELETE FROM documents_fts WHERE rowid = ?", {Value::integer(key)});
             database.run("INSERT INTO documents_fts (rowid, title, body) VALUES (?, ?, ?)",
                          {Value::integer(key), Value::text(nfc(document.title)),
-                          Value::text(nfc(document.searchText()))});
+                          Value::text(searchBody(document))});
         }
         // The passages are cut and indexed again by the backfill, as after any reset of
         // their index.

@@ -37,6 +37,7 @@ public:
         static Value text(std::string_view value) {
             return Value(Payload(Text{std::string(value)}));
         }
+        static Value text(std::string&& value) { return Value(Payload(Text{std::move(value)})); }
         static Value blob(const QByteArray& value) { return Value(Payload(Blob{value})); }
         static Value null() { return Value(Payload(std::monostate{})); }
         // Conventions of every table: dates as seconds since 2001, ids as upper-case UUID
