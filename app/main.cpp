@@ -26,7 +26,7 @@ namespace {
 constexpr std::chrono::seconds quitWaitForReads{5};
 // A worker that has ended hands the free pages of its heap back; an idle one keeps them. A
 // long book's plan and layouts are made in a burst of workers that are then idle for good.
-constexpr int idleWorkerMs = 100;
+constexpr int idleWorkerMs = 10;
 } // namespace
 
 int main(int argc, char** argv) {
