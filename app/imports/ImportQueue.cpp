@@ -109,16 +109,22 @@ void ImportModel::documentRead(const ImportItem& item, Document document) {
         return;
     handed_->opened = true;
     openedEarly_ = OpenedEarly{item.id, document.id};
-    LibraryEntry entry{std::move(document), 0, std::nullopt, std::nullopt};
-    // Listed before it opens, so that the tab's head shows its row and the tab's saves are
-    // written (they reach the store's queue after the document's own save). The row's blocks
-    // hash, which only the store compares, comes with the store's own row once it is saved.
-    around_.library.insert(entry.shownSummary(entry.document.counts()));
-    openWhenPlanned(std::move(entry), handed_->request);
+    openWhenPlanned(LibraryEntry{std::move(document), 0, std::nullopt, std::nullopt}, handed_->request);
 }
 
 QCoro::Task<> ImportModel::openWhenPlanned(LibraryEntry entry, OpenRequest request) {
-    if (auto making = plansAhead().making(entry.document.id)) co_await owned(this, *making);
+    // The plan made ahead has counted the words: a long book's count takes milliseconds the
+    // main thread would spend before the overview.
+    std::optional<Document::Counts> counts;
+    if (auto making = plansAhead().making(entry.document.id))
+        if (const auto plan = co_await owned(this, *making))
+            counts = Document::Counts{plan->wordCount(), int(plan->tokens.size())};
+    // Listed before it opens, so that the tab's head shows its row and the tab's saves are
+    // written (they reach the store's queue after the document's own save). The row's blocks
+    // hash, which only the store compares, comes with the store's own row once it is saved.
+    // An import settled meanwhile has listed the store's row, or let the document go.
+    if (openedEarly_ && openedEarly_->document == entry.document.id)
+        around_.library.insert(entry.shownSummary(counts ? *counts : entry.document.counts()));
     co_await around_.open(std::move(entry), request);
 }
 

@@ -89,15 +89,19 @@ std::optional<Timed> timed(double limit, const std::function<bool()>& stop,
         } catch (...) {
             error = std::current_exception();
         }
-        // The read's scratch is freed by now: handed back before the document goes on, so
-        // that it and what the reader builds from the document do not stack up.
+        {
+            std::lock_guard guard(race->lock);
+            if (!race->finished) { // else decided already: the result is dropped
+                race->finished = true;
+                race->document = std::move(document);
+                race->error = error;
+                race->ended.notify_all();
+            }
+        }
+        // The read's scratch is freed by now. It is handed back as the document goes on, beside
+        // the look for its twin, before the reader builds much from the document: the two do
+        // not stack up, and the look does not wait for it.
         FreedMemory::giveBack();
-        std::lock_guard guard(race->lock);
-        if (race->finished) return; // decided already: the result is dropped
-        race->finished = true;
-        race->document = std::move(document);
-        race->error = error;
-        race->ended.notify_all();
     });
 
     const auto start = std::chrono::steady_clock::now();
