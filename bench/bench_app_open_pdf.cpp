@@ -52,6 +52,8 @@ constexpr int overviewExtraLines = 2;
 // Steps from light to dark in a row of a line of prose; the overview's labels, with their
 // minutes beside them, take fewer than 60.
 constexpr int proseSteps = 70;
+// How soon Return goes in again while no page shows: at most this late on the overview.
+constexpr double retryMs = 40;
 
 // What the screen shows: rows holding text counted as lines, and among them the lines of
 // prose. A row of text steps from light to dark many times; the bare screen and a window's
@@ -199,7 +201,10 @@ Opening opens(const QString& program, const QStringList& arguments, const QStrin
             opening.cpu = cpuMs(pid);
             break;
         }
-        if (press && opening.shown >= 0 && now - pressed > 250) {
+        // Pressed again until the page comes: the first lines counted can be the import's
+        // strip rather than the overview, and a Return there falls on the project page, where
+        // nothing is listed yet. The page itself takes no Return.
+        if (press && opening.shown >= 0 && now - pressed > retryMs) {
             pressReturn(display, pid);
             pressed = now;
         }
