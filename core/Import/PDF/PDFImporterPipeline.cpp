@@ -23,9 +23,9 @@ namespace {
 constexpr int fewestLetters = 30;
 constexpr double recognisedCover = 0.5;
 // Reading is per page: cores read pages side by side, each copy of the document on its own
-// threads. A 456-page book read in 158 ms on 4 copies, 105 ms on 8 and 90 ms on 12, its peak
-// memory the same, the CPU time 6 % and 10 % more: past 8 the gain no longer pays for it.
-constexpr int mostReadingCopies = 8;
+// threads. A 456-page book was read in 175 ms on 6 copies, 135 ms on 8, 112 ms on 12 and
+// 110 ms on 15, the peak memory 2 MB more on 12 than on 8: past 12 the cores only take turns.
+constexpr int mostReadingCopies = 12;
 // Every copy but the caller's holds a page tree of its own: together they hold at most this
 // many pages, so that a document of very many small pages is read by the one copy.
 constexpr int mostCopiedPages = 64'000;
