@@ -13,6 +13,8 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 namespace lumera {
 
@@ -80,7 +82,13 @@ void followHeadChanges(QObject* overview, ReaderSession& session, ReadingPanesHo
     QObject::connect(&session.marking(), &ReaderMarking::summaryWaitingChanged, overview, ask);
     if (!host)
         return;
-    host->onNotesChange(session, overview, ask);
+    // The notes a document without any loads as its tab opens change nothing shown: asked
+    // anyway, the overview was made again as it entered, its rows' entrance begun again.
+    auto hadNotes = std::make_shared<bool>(!host->noteThreads(session).empty());
+    host->onNotesChange(session, overview, [host, reading = QPointer<const ReaderSession>(&session), hadNotes, ask] {
+        const bool has = reading && !host->noteThreads(*reading).empty();
+        if (std::exchange(*hadNotes, has) || has) ask();
+    });
     // The program check may answer after the overview shows.
     host->onReadWithClaudeChange(overview, [host, ask, claudeDrawn] {
         if (readWithClaudeState(host) != claudeDrawn())

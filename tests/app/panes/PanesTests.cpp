@@ -65,7 +65,10 @@ public:
         if (goesToNote) goesToNote();
         notesGone.push_back(thread.id);
     }
-    void onNotesChange(const ReaderSession&, QObject*, std::function<void()>) override {}
+    std::function<void()> notesChanged;
+    void onNotesChange(const ReaderSession&, QObject*, std::function<void()> changed) override {
+        notesChanged = std::move(changed);
+    }
     ReadingDesk readingDesk() const override {
         ReadingDesk desk;
         desk.measure = 620;
@@ -469,6 +472,41 @@ TEST_F(PanesTest, ANoteWithoutAPlaceIsDatedByTheSessionsClock) {
 // While the companion column is off screen the overviews list the notes, and the head's
 // count goes to that list; while it shows, the column lists them and the count leads
 // nowhere, so neither is offered under the overview.
+// The notes of a document without any load as its tab opens: the overview stays as it is
+// made, its rows the same; notes that come are listed.
+TEST_F(PanesTest, TheOverviewIsMadeAgainOnlyForNotesItWouldShow) {
+    host.companion = false;
+    auto session = onOverview(sectionedDocument());
+    DocumentOverview view(*session, &host);
+    view.resize(900, 500);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(host.notesChanged);
+    QPointer<QWidget> first = view.row(0);
+    ASSERT_TRUE(first);
+    host.notesChanged();
+    QTest::qWait(50);
+    EXPECT_EQ(view.row(0), first.data()) << "no notes then, none now";
+    EXPECT_FALSE(view.findChild<QWidget*>(QStringLiteral("document-notes")));
+
+    MarginThread note;
+    note.id = QUuid::createUuid();
+    note.kind = MarginThread::Kind::ask;
+    note.createdAt = systemNow();
+    MarginThread::Message asked;
+    asked.id = QUuid::createUuid();
+    asked.who = MarginThread::Message::Who::you;
+    asked.text = QStringLiteral("Why here?");
+    note.messages.push_back(asked);
+    host.notes = {note};
+    host.notesChanged();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.findChild<QWidget*>(QStringLiteral("document-notes")); }));
+    host.notes.clear();
+    host.notesChanged();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view.findChild<QWidget*>(QStringLiteral("document-notes")); }))
+        << "the last note gone is no longer listed";
+}
+
 TEST_F(PanesTest, TheOverviewsListTheNotesAndTheCountGoesToThemWhileTheCompanionIsHidden) {
     const auto note = [](const QString& text, int first) {
         MarginThread made;
