@@ -18,6 +18,7 @@
 #include "style/OpacityTransition.h"
 #include "style/WidgetEffect.h"
 
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <algorithm>
@@ -52,11 +53,13 @@ private:
     double opacity = 1;
 };
 
-// The screen's entrance: it clears in after the old one has gone.
-void enter(QWidget* view) {
+// The screen's entrance: it clears in after the old one has gone. Its delay runs from the
+// change of screen: the time spent making the screen and the picture of the old one is
+// part of it, not added to it.
+void enter(QWidget* view, double spentSeconds) {
     Animation clearing;
     clearing.curve = MotionCurve{0.22, {0.2, 0.8}, {0.2, 1.0}};
-    clearing.delay = 0.08;
+    clearing.delay = std::max(0.0, 0.08 - spentSeconds);
     WidgetEffect::of(view).enter(ReadingColumn::screenEntrance, clearing);
 }
 } // namespace
@@ -254,6 +257,8 @@ QWidget* ReadingColumn::makeScreen(ReaderSession::Screen screen) {
 void ReadingColumn::showScreen() {
     if (!session_)
         return;
+    QElapsedTimer changing;
+    changing.start();
     const auto screen = session_->screen();
     QWidget* old = screen_;
     const auto was = shown_;
@@ -267,7 +272,7 @@ void ReadingColumn::showScreen() {
     if (old)
         leave(old, moves(was));
     if (transition && !first_)
-        enter(screen_);
+        enter(screen_, double(changing.nsecsElapsed()) / 1e9);
     first_ = false;
     screen_->show();
     foot_->raise();

@@ -472,6 +472,25 @@ TEST_F(PanesTest, ANoteWithoutAPlaceIsDatedByTheSessionsClock) {
 // While the companion column is off screen the overviews list the notes, and the head's
 // count goes to that list; while it shows, the column lists them and the count leads
 // nowhere, so neither is offered under the overview.
+// A note asked of the words from `first` on.
+MarginThread askedNote(const QString& text, int first) {
+    MarginThread made;
+    made.id = QUuid::createUuid();
+    made.kind = MarginThread::Kind::ask;
+    made.createdAt = systemNow();
+    MarginThread::Message asked;
+    asked.id = QUuid::createUuid();
+    asked.who = MarginThread::Message::Who::you;
+    asked.text = text;
+    made.messages.push_back(asked);
+    WordRange range;
+    range.first = first;
+    range.last = first + 1;
+    range.quote = QStringLiteral("the words");
+    made.range = range;
+    return made;
+}
+
 // The notes of a document without any load as its tab opens: the overview stays as it is
 // made, its rows the same; notes that come are listed.
 TEST_F(PanesTest, TheOverviewIsMadeAgainOnlyForNotesItWouldShow) {
@@ -489,16 +508,7 @@ TEST_F(PanesTest, TheOverviewIsMadeAgainOnlyForNotesItWouldShow) {
     EXPECT_EQ(view.row(0), first.data()) << "no notes then, none now";
     EXPECT_FALSE(view.findChild<QWidget*>(QStringLiteral("document-notes")));
 
-    MarginThread note;
-    note.id = QUuid::createUuid();
-    note.kind = MarginThread::Kind::ask;
-    note.createdAt = systemNow();
-    MarginThread::Message asked;
-    asked.id = QUuid::createUuid();
-    asked.who = MarginThread::Message::Who::you;
-    asked.text = QStringLiteral("Why here?");
-    note.messages.push_back(asked);
-    host.notes = {note};
+    host.notes = {askedNote(QStringLiteral("Why here?"), 3)};
     host.notesChanged();
     EXPECT_TRUE(QTest::qWaitFor([&] { return view.findChild<QWidget*>(QStringLiteral("document-notes")); }));
     host.notes.clear();
@@ -508,24 +518,7 @@ TEST_F(PanesTest, TheOverviewIsMadeAgainOnlyForNotesItWouldShow) {
 }
 
 TEST_F(PanesTest, TheOverviewsListTheNotesAndTheCountGoesToThemWhileTheCompanionIsHidden) {
-    const auto note = [](const QString& text, int first) {
-        MarginThread made;
-        made.id = QUuid::createUuid();
-        made.kind = MarginThread::Kind::ask;
-        made.createdAt = systemNow();
-        MarginThread::Message asked;
-        asked.id = QUuid::createUuid();
-        asked.who = MarginThread::Message::Who::you;
-        asked.text = text;
-        made.messages.push_back(asked);
-        WordRange range;
-        range.first = first;
-        range.last = first + 1;
-        range.quote = QStringLiteral("the words");
-        made.range = range;
-        return made;
-    };
-    host.notes = {note(QStringLiteral("Why here?"), 3), note(QStringLiteral("And then?"), 40)};
+    host.notes = {askedNote(QStringLiteral("Why here?"), 3), askedNote(QStringLiteral("And then?"), 40)};
     auto sections = onOverview(sectionedDocument());
     auto chapters = onOverview(book(12, 3, 520));
     for (const bool companion : {false, true}) {
