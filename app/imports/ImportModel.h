@@ -101,7 +101,7 @@ private:
     void runImportsLoop();
     void importFinished(const ImportItem& item);
     // The last handed file opens from the document read, while the store writes it.
-    void documentRead(const ImportItem& item, Document document);
+    void documentRead(const ImportItem& item, Document document, Document::Counts counts);
     // Its tab waits for the plan begun as the file was read, rather than build one on this
     // thread.
     QCoro::Task<> openWhenPlanned(LibraryEntry entry, OpenRequest request);

@@ -104,27 +104,21 @@ void ImportModel::readAhead(const std::vector<QString>& paths) {
         ahead_.start(path);
 }
 
-void ImportModel::documentRead(const ImportItem& item, Document document) {
+void ImportModel::documentRead(const ImportItem& item, Document document, Document::Counts counts) {
     if (!handed_ || handed_->opened || handed_->items.empty() || handed_->items.back() != item.id)
         return;
     handed_->opened = true;
     openedEarly_ = OpenedEarly{item.id, document.id};
-    openWhenPlanned(LibraryEntry{std::move(document), 0, std::nullopt, std::nullopt}, handed_->request);
-}
-
-QCoro::Task<> ImportModel::openWhenPlanned(LibraryEntry entry, OpenRequest request) {
-    // The plan made ahead has counted the words: a long book's count takes milliseconds the
-    // main thread would spend before the overview.
-    std::optional<Document::Counts> counts;
-    if (auto making = plansAhead().making(entry.document.id))
-        if (const auto plan = co_await owned(this, *making))
-            counts = Document::Counts{plan->wordCount(), int(plan->tokens.size())};
+    LibraryEntry entry{std::move(document), 0, std::nullopt, std::nullopt};
     // Listed before it opens, so that the tab's head shows its row and the tab's saves are
     // written (they reach the store's queue after the document's own save). The row's blocks
     // hash, which only the store compares, comes with the store's own row once it is saved.
-    // An import settled meanwhile has listed the store's row, or let the document go.
-    if (openedEarly_ && openedEarly_->document == entry.document.id)
-        around_.library.insert(entry.shownSummary(counts ? *counts : entry.document.counts()));
+    around_.library.insert(entry.shownSummary(counts));
+    openWhenPlanned(std::move(entry), handed_->request);
+}
+
+QCoro::Task<> ImportModel::openWhenPlanned(LibraryEntry entry, OpenRequest request) {
+    if (auto making = plansAhead().making(entry.document.id)) co_await owned(this, *making);
     co_await around_.open(std::move(entry), request);
 }
 
@@ -197,12 +191,13 @@ void ImportModel::runImportsLoop() {
                          [this, stop] { stop->store(stopping()); });
     QPointer<ImportModel> model(this);
     LibraryStore* store = &around_.store;
-    BulkImport::OnRead onRead = [model](const ImportItem& item, const Document& document) {
+    BulkImport::OnRead onRead = [model](const ImportItem& item, const Document& document,
+                                        Document::Counts counts) {
         QMetaObject::invokeMethod(
             model,
             // A copy of its own, not const: a const capture would be copied again here.
-            [model, item, document = Document(document)]() mutable {
-                if (model) model->documentRead(item, std::move(document));
+            [model, item, document = Document(document), counts]() mutable {
+                if (model) model->documentRead(item, std::move(document), counts);
             },
             Qt::QueuedConnection);
     };

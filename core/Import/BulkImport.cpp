@@ -13,6 +13,7 @@
 #include <QSet>
 #include <algorithm>
 #include <condition_variable>
+#include <future>
 #include <memory>
 #include <mutex>
 
@@ -132,10 +133,13 @@ std::optional<Timed> timed(double limit, const std::function<bool()>& stop,
 Outcome settle(LibraryStore& store, const ImportItem& item, Document document,
                const OnRead& onRead, const Home& home) {
     return store.withDatabase([&](LibraryDatabase&) -> Outcome {
+        // A long book's words are counted beside its hash, off the thread that is told.
+        std::future<Document::Counts> counts;
+        if (onRead) counts = std::async(std::launch::async, [&document] { return document.counts(); });
         QString blocksHash = document.blocksHash();
         if (std::optional<QUuid> twin = store.documentID(blocksHash))
             return {State::duplicate, std::nullopt, *twin};
-        if (onRead) onRead(item, document);
+        if (onRead) onRead(item, document, counts.get());
         const QUuid id = document.id;
         store.save(LibraryEntry{std::move(document), 0, std::nullopt, std::nullopt},
                    home ? home(item) : std::nullopt, std::move(blocksHash));

@@ -53,9 +53,10 @@ Read importer(Clock clock = systemClock());
 // natural order; hidden items and links inside folders are left out; each path once.
 std::vector<QString> files(const std::vector<QString>& chosen);
 
-// A new document about to be saved, with its item. It is told on the store's queue, so
-// whatever the callee then asks of the store runs after the save; it must not wait for it.
-using OnRead = std::function<void(const ImportItem&, const Document&)>;
+// A new document about to be saved, with its item and its counts. It is told on the store's
+// queue, so whatever the callee then asks of the store runs after the save; it must not wait
+// for it.
+using OnRead = std::function<void(const ImportItem&, const Document&, Document::Counts)>;
 // The project a new document of the item is filed in; none files it where documents without
 // a project go. Asked on the store's queue, just before the save.
 using Home = std::function<std::optional<QUuid>(const ImportItem&)>;

@@ -253,7 +253,7 @@ TEST_F(BulkImportTest, StopDuringAReadLeavesTheItemWaitingAndDropsTheDocument) {
 }
 
 // The word of a new document comes before its save, yet what it asks of the store finds it.
-TEST_F(BulkImportTest, ANewDocumentIsToldBeforeItsSaveAndWhatThatAsksComesAfter) {
+TEST_F(BulkImportTest, ANewDocumentIsToldWithItsCountsBeforeItsSaveAndWhatThatAsksComesAfter) {
     const QString a = write("a.md", "# Alpha\n\nFirst words.\n");
     queue({a, write("copy.md", "# Alpha\n\nFirst words.\n"), write("empty.md", " \n")});
     std::vector<std::pair<std::int64_t, QString>> told;
@@ -261,8 +261,10 @@ TEST_F(BulkImportTest, ANewDocumentIsToldBeforeItsSaveAndWhatThatAsksComesAfter)
     BulkImport::run(
         *store, BulkImport::fileTimeout, never,
         [&](const ImportItem& item) { settled.push_back(item); }, BulkImport::importer(clock),
-        [&](const ImportItem& item, const Document& document) {
+        [&](const ImportItem& item, const Document& document, Document::Counts counts) {
             told.emplace_back(item.id, document.title);
+            EXPECT_EQ(counts.words, document.counts().words);
+            EXPECT_EQ(counts.tokens, document.counts().tokens);
             asked.push_back(
                 store->off(QThread::NormalPriority,
                            [id = document.id](LibraryStore& on) { return on.summary(id); }));

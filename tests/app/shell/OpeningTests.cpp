@@ -114,7 +114,7 @@ TEST_F(Opening, AHandedFileOpensAsItIsReadAndKeepsWhatItsTabSaves) {
     const QUuid id = tab->document();
     ASSERT_EQ(app->library().items().size(), 1u);
     EXPECT_EQ(app->library().items().front().id, id);
-    // Its counts, taken from the plan made as it was read, are the document's own.
+    // Its counts, made beside the look for its twin, are the document's own.
     const Document::Counts counts = tab->item().document.counts();
     EXPECT_EQ(app->library().items().front().wordCount, counts.words);
     EXPECT_EQ(app->library().items().front().tokenCount, counts.tokens);
