@@ -85,7 +85,8 @@ void followHeadChanges(QObject* overview, ReaderSession& session, ReadingPanesHo
     // The notes a document without any loads as its tab opens change nothing shown: asked
     // anyway, the overview was made again as it entered, its rows' entrance begun again.
     auto hadNotes = std::make_shared<bool>(!host->noteThreads(session).empty());
-    host->onNotesChange(session, overview, [host, reading = QPointer<const ReaderSession>(&session), hadNotes, ask] {
+    const QPointer<const ReaderSession> reading(&session);
+    host->onNotesChange(session, overview, [host, reading, hadNotes, ask] {
         const bool has = reading && !host->noteThreads(*reading).empty();
         if (std::exchange(*hadNotes, has) || has) ask();
     });
