@@ -170,13 +170,22 @@ void pressReturn(Display* display, qint64 pid) {
     XFlush(display);
 }
 
-// One start of `program` with `arguments`, watched on the screen until a page of prose shows
+// The viewer's toolkit loads a GL stack it draws nothing with in some of its starts and not in
+// others (44 MB of it under Xvfb: in its empty window, not with the file), which would make
+// what the document adds to it come out below nothing. Both of its runs go without.
+QProcessEnvironment viewerEnvironment(const QString& home) {
+    QProcessEnvironment environment = bench::freshHome(home);
+    environment.insert(QStringLiteral("GDK_GL"), QStringLiteral("disable"));
+    return environment;
+}
+
+// One start of `program` with `arguments` in `environment`, errors written in `home`, watched on the screen until a page of prose shows
 // (or, with `empty`, until its window shows); Return goes in once the screen shows more than
 // the `bare` window's lines and no page yet.
-Opening opens(const QString& program, const QStringList& arguments, const QString& home, Display* display,
-              bool press, bool empty, int bare = 0) {
+Opening opens(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
+              const QString& home, Display* display, bool press, bool empty, int bare = 0) {
     QProcess process;
-    process.setProcessEnvironment(bench::freshHome(home));
+    process.setProcessEnvironment(environment);
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(home + QStringLiteral("/errors.txt"));
     QElapsedTimer timer;
@@ -259,15 +268,20 @@ int main(int argc, char** argv) {
         return scratch.filePath(QStringLiteral("%1-%2-%3").arg(QLatin1String(who)).arg(round).arg(QLatin1String(what)));
     };
     for (int round = 0; round < rounds; ++round) {
-        const Opening bare = opens(lumera, {}, home("lumera", round, "empty"), display, false, true);
-        const Opening opened = opens(lumera, {file}, home("lumera", round, "file"), display, true, false, bare.lines);
+        const QString bareHome = home("lumera", round, "empty"), fileHome = home("lumera", round, "file");
+        const Opening bare = opens(lumera, {}, bench::freshHome(bareHome), bareHome, display, false, true);
+        const Opening opened =
+            opens(lumera, {file}, bench::freshHome(fileHome), fileHome, display, true, false, bare.lines);
         std::printf("lumera     overview %8.1f ms   first section %8.1f ms   cpu %8.1f ms   peak %6.1f MB "
                     "(empty window %6.1f MB)\n",
                     opened.shown, opened.drawn, opened.cpu, opened.peakMB, bare.peakMB);
         ours.add(opened, bare);
         if (!viewer) continue;
-        const Opening viewerBare = opens(*viewer, {}, home("viewer", round, "empty"), display, false, true);
-        const Opening viewerOpened = opens(*viewer, {file}, home("viewer", round, "file"), display, false, false);
+        const QString viewerBareHome = home("viewer", round, "empty"), viewerFileHome = home("viewer", round, "file");
+        const Opening viewerBare =
+            opens(*viewer, {}, viewerEnvironment(viewerBareHome), viewerBareHome, display, false, true);
+        const Opening viewerOpened =
+            opens(*viewer, {file}, viewerEnvironment(viewerFileHome), viewerFileHome, display, false, false);
         std::printf("%-10s first page %8.1f ms   cpu %8.1f ms   peak %6.1f MB (empty window %6.1f MB)\n",
                     qPrintable(*viewer), viewerOpened.drawn, viewerOpened.cpu, viewerOpened.peakMB, viewerBare.peakMB);
         theirs.add(viewerOpened, viewerBare);
