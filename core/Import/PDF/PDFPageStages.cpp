@@ -63,25 +63,25 @@ private:
     bool takerWaits_ = false;
 };
 
-// What the copies share: which page comes next, the document's budget and what was read.
+// What the copies share: which page each reads next, the document's budget and what was read.
 class StagedReading {
 public:
-    StagedReading(const std::vector<int>& indices, ReadingBudget& budget, Deadline deadline)
-        : indices_(indices), budget_(budget), deadline_(deadline) {}
+    StagedReading(const std::vector<int>& indices, std::size_t copies, ReadingBudget& budget, Deadline deadline)
+        : indices_(indices), stretches_(indices.size(), copies), budget_(budget), deadline_(deadline) {}
 
     ReadingBudget& budget() { return budget_; }
     bool late() const { return std::chrono::steady_clock::now() > deadline_; }
 
-    // The next page no copy has claimed yet; none when all are claimed or time is up.
-    std::optional<int> claim(int pageCount) {
+    // The next page `copy` reads; none when all are claimed or time is up.
+    std::optional<int> claim(std::size_t copy, int pageCount) {
         for (;;) {
-            std::size_t position;
+            std::optional<std::size_t> position;
             {
                 std::lock_guard guard(lock_);
-                position = next_++;
+                position = stretches_.next(copy);
             }
-            if (position >= indices_.size() || late()) return std::nullopt;
-            const int index = indices_[position];
+            if (!position || late()) return std::nullopt;
+            const int index = indices_[*position];
             if (index >= 0 && index < pageCount) return index;
         }
     }
@@ -93,17 +93,17 @@ public:
 
 private:
     const std::vector<int>& indices_;
+    PageStretches stretches_;
     ReadingBudget& budget_;
     const Deadline deadline_;
     std::mutex lock_;
-    std::size_t next_ = 0;
     std::map<int, std::optional<PDFPageContent>> read_;
 };
 
 // A page that breaks a step is left out like a page that could not be fetched.
-void readInTurn(const PDFDocument& document, StagedReading& shared) {
+void readInTurn(const PDFDocument& document, std::size_t copy, StagedReading& shared) {
     const int pageCount = document.pageCount();
-    while (const std::optional<int> index = shared.claim(pageCount)) {
+    while (const std::optional<int> index = shared.claim(copy, pageCount)) {
         try {
             PDFDocument::Weighed page = document.weigh(*index, shared.budget());
             if (page.imageCoded)
@@ -117,12 +117,12 @@ void readInTurn(const PDFDocument& document, StagedReading& shared) {
 
 // One copy's three steps: weighing and reading on threads of their own, the text layer's
 // step on the calling thread.
-void readStaged(const PDFDocument& document, StagedReading& shared) {
+void readStaged(const PDFDocument& document, std::size_t copy, StagedReading& shared) {
     const int pageCount = document.pageCount();
     PageHandOff<PDFDocument::Weighed> weighed;
     PageHandOff<PDFDocument::Taken> taken;
     std::jthread weighing([&] {
-        while (const std::optional<int> index = shared.claim(pageCount)) {
+        while (const std::optional<int> index = shared.claim(copy, pageCount)) {
             try {
                 weighed.give(document.weigh(*index, shared.budget()));
             } catch (const std::exception&) {
@@ -156,6 +156,22 @@ void readStaged(const PDFDocument& document, StagedReading& shared) {
 
 } // namespace
 
+PageStretches::PageStretches(std::size_t positions, std::size_t copies) {
+    copies = std::max<std::size_t>(1, copies);
+    for (std::size_t k = 0; k < copies; ++k)
+        stretches_.push_back({k * positions / copies, (k + 1) * positions / copies});
+}
+
+std::optional<std::size_t> PageStretches::next(std::size_t copy) {
+    copy = std::min(copy, stretches_.size() - 1);
+    if (!stretches_[copy].empty()) return stretches_[copy].next++;
+    for (std::size_t k = copy; k-- > 0;)
+        if (!stretches_[k].empty()) return --stretches_[k].end;
+    for (std::size_t k = copy + 1; k < stretches_.size(); ++k)
+        if (!stretches_[k].empty()) return stretches_[k].next++;
+    return std::nullopt;
+}
+
 ReadingPlan readingPlan(int pages, int cores, int mostCopies, int mostCopiedPages) {
     ReadingPlan plan;
     const int unbounded = std::clamp(cores, 1, std::max(1, mostCopies));
@@ -169,8 +185,12 @@ std::map<int, std::optional<PDFPageContent>> readEachPage(const std::vector<int>
                                                           ReadingBudget& budget, Deadline deadline,
                                                           const PDFDocument* own) {
     if (indices.empty()) return {};
-    StagedReading shared(indices, budget, deadline);
-    const auto work = [&](bool first) {
+    const std::size_t count = std::min(indices.size(), std::size_t(std::max(1, plan.copies)));
+    StagedReading shared(indices, count, budget, deadline);
+    // The caller's copy, which stays open after the reading, takes the first stretch: its tree
+    // stays the smallest.
+    const auto work = [&](std::size_t copy) {
+        const bool first = copy == 0;
         std::variant<std::unique_ptr<PDFDocument>, PDFDocument::Failure> opened =
             PDFDocument::Failure::unreadable;
         const PDFDocument* document = first ? own : nullptr;
@@ -181,16 +201,15 @@ std::map<int, std::optional<PDFPageContent>> readEachPage(const std::vector<int>
         }
         if (!document) return;
         if (plan.staged)
-            readStaged(*document, shared);
+            readStaged(*document, copy, shared);
         else
-            readInTurn(*document, shared);
+            readInTurn(*document, copy, shared);
     };
     {
         std::vector<std::jthread> copies;
-        const std::size_t count = std::min(indices.size(), std::size_t(std::max(1, plan.copies)));
-        for (std::size_t i = 1; i < count; ++i)
-            copies.emplace_back(work, false);
-        work(true);
+        for (std::size_t copy = 1; copy < count; ++copy)
+            copies.emplace_back(work, copy);
+        work(0);
     }
     return shared.taken();
 }

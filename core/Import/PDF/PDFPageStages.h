@@ -16,6 +16,26 @@ struct ReadingPlan {
     bool staged = false;
 };
 
+// Which page each copy reads next. The text layer keeps every page it has passed on its way
+// to a page, so a copy reading pages from all over a document would hold its whole page tree,
+// and twelve copies twelve trees: each copy reads a stretch of the pages of its own, in order.
+// A copy done with its stretch helps the others, taking first what its tree already holds (the
+// last pages of the nearest stretch before its own), then the next pages of the nearest after.
+// Not locked: its caller holds the lock.
+class PageStretches {
+public:
+    PageStretches(std::size_t positions, std::size_t copies);
+    // A position in 0..<positions that no copy had yet; none once every one is taken.
+    std::optional<std::size_t> next(std::size_t copy);
+
+private:
+    struct Stretch {
+        std::size_t next, end;
+        bool empty() const { return next >= end; }
+    };
+    std::vector<Stretch> stretches_;
+};
+
 // The plan for `pages` pages on `cores` cores: a copy a core, up to `mostCopies`; every copy
 // but the first holds a page tree of its own, so together they hold at most
 // `mostCopiedPages`. Copies read for the least CPU. Only when that bound leaves each copy a

@@ -2,7 +2,9 @@
 #include "PDFHostileFiles.h"
 #include "PDFTestDocuments.h"
 
+#include <algorithm>
 #include <chrono>
+#include <numeric>
 #include <gtest/gtest.h>
 
 using namespace lumera;
@@ -29,6 +31,40 @@ TEST(PDFPageStagesTests, PlanStagesOnlyTheCopiesThatThePageBoundLeavesFew) {
         const ReadingPlan plan = PDFImporter::readingPlan(c.pages, c.cores, 4, 64'000);
         EXPECT_EQ(plan.copies, c.copies) << c.pages << " pages on " << c.cores << " cores";
         EXPECT_EQ(plan.staged, c.staged) << c.pages << " pages on " << c.cores << " cores";
+    }
+}
+
+// Each copy reads its own stretch in order; one done with its own takes the ends of the
+// stretches before it, nearest first, then the fronts of those after; every page goes once.
+TEST(PDFPageStagesTests, CopiesReadStretchesOfTheirOwnAndThenHelpTheNearest) {
+    PDFImporter::PageStretches stretches(10, 3); // 0..<3, 3..<6, 6..<10
+    const auto next = [&](std::size_t copy) { return stretches.next(copy).value_or(99); };
+    EXPECT_EQ(next(0), 0u);
+    EXPECT_EQ(next(1), 3u);
+    EXPECT_EQ(next(2), 6u);
+    EXPECT_EQ(next(1), 4u);
+    EXPECT_EQ(next(1), 5u);
+    EXPECT_EQ(next(1), 2u); // its own done: the end of the stretch before it
+    EXPECT_EQ(next(1), 1u);
+    EXPECT_EQ(next(1), 7u); // nothing left before it: the front of the stretch after it
+    EXPECT_EQ(next(2), 8u);
+    EXPECT_EQ(next(0), 9u);
+    EXPECT_FALSE(stretches.next(0));
+    EXPECT_FALSE(stretches.next(2));
+
+    // More copies than pages, and a copy past the last stretch: nothing is lost or repeated.
+    for (const auto& [positions, copies] : std::vector<std::pair<std::size_t, std::size_t>>{{2, 5}, {7, 1}, {0, 3}}) {
+        PDFImporter::PageStretches few(positions, copies);
+        std::vector<std::size_t> taken;
+        for (std::size_t copy = 0;; copy = (copy + 1) % (copies + 1)) {
+            const auto position = few.next(copy);
+            if (!position) break;
+            taken.push_back(*position);
+        }
+        std::sort(taken.begin(), taken.end());
+        std::vector<std::size_t> all(positions);
+        std::iota(all.begin(), all.end(), 0);
+        EXPECT_EQ(taken, all) << positions << " pages, " << copies << " copies";
     }
 }
 
