@@ -179,15 +179,16 @@ QProcessEnvironment viewerEnvironment(const QString& home) {
     return environment;
 }
 
-// One start of `program` with `arguments` in `environment`, errors written in `home`, watched on the screen until a page of prose shows
-// (or, with `empty`, until its window shows); Return goes in once the screen shows more than
-// the `bare` window's lines and no page yet.
+// One start of `program` with `arguments` in `environment` (its errors kept in its home),
+// watched on the screen until a page of prose shows (or, with `empty`, until its window
+// shows); Return goes in once the screen shows more than the `bare` window's lines and no
+// page yet.
 Opening opens(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
-              const QString& home, Display* display, bool press, bool empty, int bare = 0) {
+              Display* display, bool press, bool empty, int bare = 0) {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(home + QStringLiteral("/errors.txt"));
+    process.setStandardErrorFile(environment.value(QStringLiteral("HOME")) + QStringLiteral("/errors.txt"));
     QElapsedTimer timer;
     timer.start();
     process.start(program, arguments);
@@ -268,20 +269,18 @@ int main(int argc, char** argv) {
         return scratch.filePath(QStringLiteral("%1-%2-%3").arg(QLatin1String(who)).arg(round).arg(QLatin1String(what)));
     };
     for (int round = 0; round < rounds; ++round) {
-        const QString bareHome = home("lumera", round, "empty"), fileHome = home("lumera", round, "file");
-        const Opening bare = opens(lumera, {}, bench::freshHome(bareHome), bareHome, display, false, true);
+        const Opening bare = opens(lumera, {}, bench::freshHome(home("lumera", round, "empty")), display, false, true);
         const Opening opened =
-            opens(lumera, {file}, bench::freshHome(fileHome), fileHome, display, true, false, bare.lines);
+            opens(lumera, {file}, bench::freshHome(home("lumera", round, "file")), display, true, false, bare.lines);
         std::printf("lumera     overview %8.1f ms   first section %8.1f ms   cpu %8.1f ms   peak %6.1f MB "
                     "(empty window %6.1f MB)\n",
                     opened.shown, opened.drawn, opened.cpu, opened.peakMB, bare.peakMB);
         ours.add(opened, bare);
         if (!viewer) continue;
-        const QString viewerBareHome = home("viewer", round, "empty"), viewerFileHome = home("viewer", round, "file");
         const Opening viewerBare =
-            opens(*viewer, {}, viewerEnvironment(viewerBareHome), viewerBareHome, display, false, true);
+            opens(*viewer, {}, viewerEnvironment(home("viewer", round, "empty")), display, false, true);
         const Opening viewerOpened =
-            opens(*viewer, {file}, viewerEnvironment(viewerFileHome), viewerFileHome, display, false, false);
+            opens(*viewer, {file}, viewerEnvironment(home("viewer", round, "file")), display, false, false);
         std::printf("%-10s first page %8.1f ms   cpu %8.1f ms   peak %6.1f MB (empty window %6.1f MB)\n",
                     qPrintable(*viewer), viewerOpened.drawn, viewerOpened.cpu, viewerOpened.peakMB, viewerBare.peakMB);
         theirs.add(viewerOpened, viewerBare);
