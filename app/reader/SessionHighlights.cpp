@@ -64,7 +64,7 @@ std::optional<Highlight> SessionHighlights::makeHighlight(const WordRange& words
         const auto& first = plan.sentences[std::size_t(*touched.begin())];
         made.kind = whole ? Highlight::Kind::sentence : Highlight::Kind::selection;
         made.sentence = text;
-        made.sentenceID = first.id;
+        made.sentenceID = first.id();
         made.block = first.block;
         if (citations)
             claim = citations->claimOnSentence(first.index);

@@ -125,7 +125,7 @@ std::vector<Heading> headingsOf(const ReadingPlan& plan) {
         if (!block.isHeading()) continue;
         QString title = block.text().trimmed();
         if (title.isEmpty()) continue;
-        headings.push_back({block.kind.level, std::move(title), token.index});
+        headings.push_back({block.kind.level, std::move(title), plan.indexOf(token)});
     }
     return headings;
 }

@@ -31,23 +31,27 @@ struct ReadingPlan {
         friend bool operator==(const Options&, const Options&) = default;
     };
 
-    // Its fields are ordered to pack: a long plan holds hundreds of thousands. The word's text
-    // is not kept here: text(token) reads it from the plan's blockTexts, and its marks,
-    // which most words have none of, from markedTokens.
+    // Packed into 16 bytes: a long plan holds hundreds of thousands. A token's index is its
+    // place in `tokens` (indexOf). The word's text is not kept here: text(token) reads it from
+    // the plan's blockTexts, and its marks, which most words have none of, from markedTokens.
     struct Token {
         enum class Kind : quint8 { word, card };
 
-        int index = 0;
-        int block = 0;            // index into document.blocks
-        OptionalIndex sentence;   // always absent for a card
-        Kind kind = Kind::word;
-        bool startsBlock = false;
-        bool endsSentence = false;
-        bool endsBlock = false;
+        // Index into document.blocks: a body's 256 MB hold far fewer than 2^27 blocks.
+        int block : 28 = 0;
+        Kind kind : 1 = Kind::word;
+        bool startsBlock : 1 = false;
+        bool endsSentence : 1 = false;
+        bool endsBlock : 1 = false;
+        OptionalIndex sentence; // always absent for a card
         CompactTextRange range; // in the block's text; (0, 0) for a card
 
         bool isWord() const { return kind == Kind::word; }
-        friend bool operator==(const Token&, const Token&) = default;
+        friend bool operator==(const Token& a, const Token& b) {
+            return a.block == b.block && a.kind == b.kind && a.startsBlock == b.startsBlock &&
+                   a.endsSentence == b.endsSentence && a.endsBlock == b.endsBlock &&
+                   a.sentence == b.sentence && a.range == b.range;
+        }
     };
 
     // The marks of a token that has any: the union over its word's characters.
@@ -60,12 +64,13 @@ struct ReadingPlan {
 
     struct Sentence {
         int index = 0;
-        QString id; // "s1", "s2", … in document order
         int block = 0;
         QString text;      // trimmed of white space and new lines
         IndexRange tokens; // its word tokens; never empty
         TextRange range;   // its span in the block's text; a block's sentences tile its text
 
+        // "s1", "s2", … in document order: made when asked, as a long plan holds thousands.
+        QString id() const { return QStringLiteral("s") + QString::number(index + 1); }
         friend bool operator==(const Sentence&, const Sentence&) = default;
     };
 
@@ -157,7 +162,9 @@ struct ReadingPlan {
     QStringView text(int token) const { return text(tokens[size_t(token)]); }
     // The token's marks; none for most words and every card.
     Marks marks(int token) const;
-    Marks marks(const Token& token) const { return marks(token.index); }
+    // The index of a token of this plan's `tokens`, and its marks.
+    int indexOf(const Token& token) const { return int(&token - tokens.data()); }
+    Marks marks(const Token& token) const { return marks(indexOf(token)); }
 
     // The number of word tokens (cards do not count).
     int wordCount() const { return words; }

@@ -54,7 +54,7 @@ ReadingPlan::breakCandidates(const Document& document, const std::vector<Token>&
         if (token.isWord()) ++words;
         const Block& block = document.blocks[size_t(token.block)];
         std::optional<QString> sentence;
-        if (token.sentence) sentence = sentences[size_t(*token.sentence)].id;
+        if (token.sentence) sentence = sentences[size_t(*token.sentence)].id();
         if (i + 1 == int(tokens.size())) {
             result.push_back({i + 1, words, {block.id, std::nullopt, sentence}});
         } else if (token.endsBlock) {
@@ -78,7 +78,7 @@ std::optional<SectionPlan::Anchor> ReadingPlan::anchor(const Sentence& sentence)
         const Token& token = tokens[size_t(k)];
         if (!token.isWord()) continue;
         return SectionPlan::Anchor{document.blocks[size_t(sentence.block)].id,
-                                   qint64(token.range.end()), sentence.id};
+                                   qint64(token.range.end()), sentence.id()};
     }
     return std::nullopt;
 }

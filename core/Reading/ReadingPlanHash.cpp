@@ -14,14 +14,14 @@ std::hash<ReadingPlan::Options>::operator()(const ReadingPlan::Options& value) c
 
 std::size_t
 std::hash<ReadingPlan::Token>::operator()(const ReadingPlan::Token& value) const noexcept {
-    return Hashing::of(value.index, value.kind, value.block, value.sentence.optional(),
+    return Hashing::of(value.kind, int(value.block), value.sentence.optional(),
                        value.startsBlock, value.endsSentence, value.endsBlock,
                        value.range.location, value.range.length);
 }
 
 std::size_t
 std::hash<ReadingPlan::Sentence>::operator()(const ReadingPlan::Sentence& value) const noexcept {
-    return Hashing::of(value.index, value.id, value.block, value.text, value.tokens,
+    return Hashing::of(value.index, value.block, value.text, value.tokens,
                        value.range.location, value.range.length);
 }
 

@@ -19,7 +19,7 @@ using Token = ReadingPlan::Token;
 using Sentence = ReadingPlan::Sentence;
 
 // A 456-page book reads as about 300,000 tokens.
-static_assert(sizeof(Token) <= 24, "a token should stay small");
+static_assert(sizeof(Token) <= 16, "a token should stay small");
 
 // The text ranges of the claims anchored to text, by block id, each list sorted by start
 // (ties keep their order). Row anchors are passed over.
@@ -130,7 +130,6 @@ void placeBlock(const Block& block, int blockIndex, BlockReading& reading, int f
     if (reading.card) {
         text = block.cardLabel();
         Token& card = *into;
-        card.index = firstToken;
         card.kind = Token::Kind::card;
         card.block = blockIndex;
         card.startsBlock = card.endsSentence = card.endsBlock = true;
@@ -143,7 +142,6 @@ void placeBlock(const Block& block, int blockIndex, BlockReading& reading, int f
         for (int w = sentence.tokens.lower; w < sentence.tokens.upper; ++w) {
             Token& token = into[w];
             const CompactTextRange word = reading.words[size_t(w)];
-            token.index = firstToken + w;
             token.kind = Token::Kind::word;
             token.block = blockIndex;
             token.sentence = number;
@@ -264,10 +262,8 @@ void ReadingPlan::tokenizeBlocks() {
 
     sentences.reserve(size_t(firstSentences.back()));
     for (BlockReading& reading : readings)
-        for (Sentence& sentence : reading.sentences) {
-            sentence.id = QStringLiteral("s") + QString::number(sentence.index + 1);
+        for (Sentence& sentence : reading.sentences)
             sentences.push_back(std::move(sentence));
-        }
 }
 
 } // namespace lumera

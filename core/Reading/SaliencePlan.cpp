@@ -33,8 +33,8 @@ std::set<QString> allowedEvidence(const ReadingPlan& plan,
         const auto& blocks = plan.document.blocks;
         const bool inHeading = sentence.block >= 0 && std::size_t(sentence.block) < blocks.size() &&
                                blocks[std::size_t(sentence.block)].isHeading();
-        if (inHeading || (sent && !sent->count(sentence.id))) continue;
-        allowed.insert(sentence.id);
+        if (inHeading || (sent && !sent->count(sentence.id()))) continue;
+        allowed.insert(sentence.id());
     }
     return allowed;
 }
@@ -59,7 +59,7 @@ Salience Salience::summary(const std::optional<QString>& gist,
 std::optional<QString> Salience::key(const auto& section, const ReadingPlan& plan) {
     const int first = section.sentences.lower;
     if (first < 0 || std::size_t(first) >= plan.sentences.size()) return std::nullopt;
-    return plan.sentences[std::size_t(first)].id;
+    return plan.sentences[std::size_t(first)].id();
 }
 template std::optional<QString> Salience::key(const ReadingPlan::Section&, const ReadingPlan&);
 

@@ -14,7 +14,7 @@ std::vector<ReadingPlan::Sentence> sentences(std::initializer_list<QString> text
     for (const QString& text : texts) {
         ReadingPlan::Sentence sentence;
         sentence.index = index;
-        sentence.id = QStringLiteral("s%1").arg(index + 1);
+        sentence.id() = QStringLiteral("s%1").arg(index + 1);
         sentence.text = text;
         made.push_back(sentence);
         ++index;

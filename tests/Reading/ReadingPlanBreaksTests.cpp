@@ -150,7 +150,7 @@ TEST(ReadingPlanBreaks, TheAnchorOfASentenceResolvesToItsEnd) {
     for (const auto& sentence : built.sentences) {
         const auto anchor = built.anchor(sentence);
         ASSERT_TRUE(anchor);
-        EXPECT_EQ(anchor->sentence, sentence.id);
+        EXPECT_EQ(anchor->sentence, sentence.id());
         EXPECT_EQ(ReadingPlan::resolve(*anchor, built.tokens, built.blockTokens),
                   sentence.tokens.upper);
     }

@@ -69,7 +69,6 @@ TEST(ReadingPlanFixture, TokensSentencesAndSectionsTileTheText) {
 
     for (size_t i = 0; i < plan.tokens.size(); ++i) {
         const auto& token = plan.tokens[i];
-        ASSERT_EQ(token.index, int(i));
         if (i > 0) {
             ASSERT_LE(plan.tokens[i - 1].block, token.block);
         }
@@ -88,16 +87,16 @@ TEST(ReadingPlanFixture, TokensSentencesAndSectionsTileTheText) {
         const bool lastOfBlock =
             s + 1 == plan.sentences.size() || plan.sentences[s + 1].block != sentence.block;
         const qsizetype start = firstOfBlock ? 0 : plan.sentences[s - 1].range.end();
-        EXPECT_EQ(sentence.range.location, start) << sentence.id.toStdString();
+        EXPECT_EQ(sentence.range.location, start) << sentence.id().toStdString();
         if (lastOfBlock) {
-            EXPECT_EQ(sentence.range.end(), text.size()) << sentence.id.toStdString();
+            EXPECT_EQ(sentence.range.end(), text.size()) << sentence.id().toStdString();
         }
         EXPECT_EQ(sentence.text, trimmedWhite(QStringView(text).mid(sentence.range.location,
                                                                     sentence.range.length)));
         EXPECT_FALSE(sentence.tokens.isEmpty());
         while (!plan.tokens[size_t(nextToken)].isWord())
             ++nextToken;
-        EXPECT_EQ(sentence.tokens.lower, nextToken) << sentence.id.toStdString();
+        EXPECT_EQ(sentence.tokens.lower, nextToken) << sentence.id().toStdString();
         nextToken = sentence.tokens.upper;
         EXPECT_TRUE(plan.tokens[size_t(nextToken - 1)].endsSentence);
     }

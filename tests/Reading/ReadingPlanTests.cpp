@@ -17,7 +17,6 @@ TEST(ReadingPlan, WordsAndSentencesOfOneParagraph) {
     const char* texts[] = {"Hello", "world.", "Again"};
     for (int i = 0; i < 3; ++i) {
         const auto& token = built.tokens[size_t(i)];
-        EXPECT_EQ(token.index, i);
         EXPECT_EQ(built.text(token).toString(), texts[i]);
         EXPECT_EQ(token.range, ranges[i]);
         EXPECT_EQ(token.kind, Kind::word);
@@ -27,11 +26,11 @@ TEST(ReadingPlan, WordsAndSentencesOfOneParagraph) {
         EXPECT_EQ(token.sentence, i < 2 ? 0 : 1);
     }
     ASSERT_EQ(built.sentences.size(), 2u);
-    EXPECT_EQ(built.sentences[0].id, "s1");
+    EXPECT_EQ(built.sentences[0].id(), "s1");
     EXPECT_EQ(built.sentences[0].text, "Hello world.");
     EXPECT_EQ(built.sentences[0].range, (TextRange{0, 13}));
     EXPECT_EQ(built.sentences[0].tokens, (IndexRange{0, 2}));
-    EXPECT_EQ(built.sentences[1].id, "s2");
+    EXPECT_EQ(built.sentences[1].id(), "s2");
     EXPECT_EQ(built.sentences[1].text, "Again");
     EXPECT_EQ(built.sentences[1].range, (TextRange{13, 5}));
     EXPECT_EQ(built.sentences[1].tokens, (IndexRange{2, 3}));
@@ -57,7 +56,7 @@ TEST(ReadingPlan, SentencesTileTheBlockAndAreTrimmed) {
     }
     EXPECT_EQ(expectedStart, text.size());
     EXPECT_EQ(built.sentences[3].text, texts[3]);
-    EXPECT_EQ(built.sentences[3].id, "s4");
+    EXPECT_EQ(built.sentences[3].id(), "s4");
     EXPECT_EQ(built.sentences[3].range.location, 0);
 }
 
@@ -162,7 +161,7 @@ TEST(ReadingPlan, SentencesShareTheirBlocksTextAndOutliveThePlan) {
             const QString& text = built.blockTexts[size_t(sentence.block)];
             const QChar* at = sentence.text.constData();
             EXPECT_TRUE(at >= text.constData() && at + sentence.text.size() <= text.constData() + text.size())
-                << sentence.id.toStdString();
+                << sentence.id().toStdString();
         }
         first = built.sentences[0].text;
         last = built.sentences[2].text;
@@ -398,7 +397,6 @@ TEST(ReadingPlan, ALongDocumentReadsAsItsBlocksDoAlone) {
         for (const auto& expected : alone.tokens) {
             ASSERT_LT(token, built.tokens.size());
             const auto& got = built.tokens[token];
-            EXPECT_EQ(got.index, int(token));
             EXPECT_EQ(got.block, int(b));
             EXPECT_EQ(built.text(got), alone.text(expected));
             EXPECT_EQ(got.range, expected.range);
@@ -414,7 +412,7 @@ TEST(ReadingPlan, ALongDocumentReadsAsItsBlocksDoAlone) {
             ASSERT_LT(sentence, built.sentences.size());
             const auto& got = built.sentences[sentence];
             EXPECT_EQ(got.index, int(sentence));
-            EXPECT_EQ(got.id, QStringLiteral("s%1").arg(sentence + 1));
+            EXPECT_EQ(got.id(), QStringLiteral("s%1").arg(sentence + 1));
             EXPECT_EQ(got.text, expected.text);
             EXPECT_EQ(got.range, expected.range);
             EXPECT_EQ(got.tokens.lower, expected.tokens.lower + int(token - alone.tokens.size()));

@@ -19,11 +19,11 @@ int firstTokenOf(const ReadingPlan& plan, int block, int sentence = 0) {
         if (token.block == block && token.sentence && token.sentence != last) {
             last = token.sentence;
             if (++seen == sentence)
-                return token.index;
+                return plan.indexOf(token);
         }
     for (const auto& token : plan.tokens)
         if (token.block == block)
-            return token.index;
+            return plan.indexOf(token);
     return -1;
 }
 

@@ -36,7 +36,7 @@ void printPlan(std::ostream& out, const ReadingPlan& plan) {
     std::vector<Json> sentences;
     for (const auto& sentence : plan.sentences)
         sentences.push_back(
-            {{"id", sentence.id.toStdString()},
+            {{"id", sentence.id().toStdString()},
              {"block", plan.document.blocks[size_t(sentence.block)].id.toStdString()},
              {"range", range(sentence.range.location, sentence.range.length)},
              {"tokens", indices(sentence.tokens)}});

@@ -91,7 +91,7 @@ std::optional<int> Highlight::token(const ReadingPlan& plan) const {
     }
     if (block)
         for (const ReadingPlan::Token& candidate : plan.tokens)
-            if (candidate.block == *block) return candidate.index;
+            if (candidate.block == *block) return plan.indexOf(candidate);
     return std::nullopt;
 }
 

@@ -82,9 +82,10 @@ std::vector<std::pair<int, int>> ReadBefore::blockTokens(const Document& documen
     for (const ReadingPlan::Token& token : plan.tokens) {
         if (token.block < 0 || std::size_t(token.block) >= ranges.size()) continue;
         std::pair<int, int>& range = ranges[std::size_t(token.block)];
-        if (!seen[std::size_t(token.block)]) range.first = token.index;
+        const int index = plan.indexOf(token);
+        if (!seen[std::size_t(token.block)]) range.first = index;
         seen[std::size_t(token.block)] = true;
-        range.second = token.index + 1;
+        range.second = index + 1;
     }
     return ranges;
 }

@@ -125,7 +125,7 @@ Document PageDraft::document(const QUuid& id, const QString& title, Date created
                 break;
             }
         }
-        if (evidence) takeaways.push_back({takeaway.text, evidence->id});
+        if (evidence) takeaways.push_back({takeaway.text, evidence->id()});
     }
     Salience salience;
     salience.gist = gist;

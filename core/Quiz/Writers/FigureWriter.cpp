@@ -190,7 +190,7 @@ std::vector<FigureWriter::Sentence> FigureWriter::context(const std::vector<int>
     }
     std::vector<Sentence> result;
     for (int s = first; s <= last; ++s)
-        result.emplace_back(plan.sentences[std::size_t(s)].id, plan.sentences[std::size_t(s)].text);
+        result.emplace_back(plan.sentences[std::size_t(s)].id(), plan.sentences[std::size_t(s)].text);
     return result;
 }
 

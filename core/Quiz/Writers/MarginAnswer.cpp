@@ -20,7 +20,7 @@ MarginThread::Message answerMessage(const PassageAnswer& answer, const QUuid& do
                                          std::nullopt,   hit.claim, hit.file};
             if (!hit.claim && !hit.file && hit.documentID == document && plan)
                 if (auto holding = sentenceHolding(*plan, citation.quote, hit.block))
-                    cited.sentence = holding->id;
+                    cited.sentence = holding->id();
             made.citations.push_back(std::move(cited));
         }
         message.sentences.push_back(std::move(made));

@@ -162,7 +162,7 @@ ReadsWriter::Context ReadsWriter::context(const ReadingPlan::Section& section,
     if (const std::optional<CitationIndex> index = CitationIndex::make(plan))
         for (const ReadingPlan::Sentence& sentence : sentences)
             if (const std::optional<Claim> claim = index->claimOnSentence(sentence.index))
-                made.restsOn[sentence.id] = rests(*claim);
+                made.restsOn[sentence.id()] = rests(*claim);
     return made;
 }
 
@@ -193,8 +193,8 @@ ClaudeClientRequest ReadsWriter::request(const ReadingPlan::Section& section,
           << QStringLiteral("At most %1 notes.").arg(most(section.wordCount))
           << QStringLiteral("Sentences:");
     for (const ReadingPlan::Sentence& sentence : sentences) {
-        lines << '[' + sentence.id + QStringLiteral("] ") + sentence.text;
-        if (auto rests = context.restsOn.find(sentence.id); rests != context.restsOn.end())
+        lines << '[' + sentence.id() + QStringLiteral("] ") + sentence.text;
+        if (auto rests = context.restsOn.find(sentence.id()); rests != context.restsOn.end())
             lines << QStringLiteral("    rests on: ") + rests->second;
     }
     return {model, system(), lines.join('\n'), schema(), QStringLiteral("medium"), maxTokens,
@@ -235,13 +235,13 @@ ReadsWriter::Written ReadsWriter::checked(const Reply& reply,
         }
         const QString id = note.sentence.toLower();
         const auto sentence = std::find_if(sentences.begin(), sentences.end(),
-                                           [&](const auto& s) { return s.id == id; });
+                                           [&](const auto& s) { return s.id() == id; });
         if (sentence == sentences.end()) {
             written.dropped.push_back(QStringLiteral("not a sentence of the section: ") + note.sentence);
             continue;
         }
-        if (noted.count(sentence->id)) {
-            written.dropped.push_back(QStringLiteral("a second note on ") + sentence->id);
+        if (noted.count(sentence->id())) {
+            written.dropped.push_back(QStringLiteral("a second note on ") + sentence->id());
             continue;
         }
         if (note.quote.isEmpty() || !sentence->text.contains(note.quote)) {
@@ -264,8 +264,8 @@ ReadsWriter::Written ReadsWriter::checked(const Reply& reply,
             written.dropped.push_back(QStringLiteral("past the %1 asked for").arg(most));
             continue;
         }
-        noted.insert(sentence->id);
-        written.notes.push_back({sentence->id, note.quote, text, *kind});
+        noted.insert(sentence->id());
+        written.notes.push_back({sentence->id(), note.quote, text, *kind});
     }
     return written;
 }

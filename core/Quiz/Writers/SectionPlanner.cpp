@@ -172,8 +172,9 @@ QString SectionPlanner::prompt(const ReadingPlan& plan,
     std::vector<IndexRange> tokensOf(document.blocks.size(), IndexRange{});
     for (const ReadingPlan::Token& token : plan.tokens) {
         IndexRange& range = tokensOf[std::size_t(token.block)];
-        if (range.isEmpty()) range = {token.index, token.index + 1};
-        else range.upper = token.index + 1;
+        const int index = plan.indexOf(token);
+        if (range.isEmpty()) range = {index, index + 1};
+        else range.upper = index + 1;
     }
     std::vector<std::vector<const ReadingPlan::Sentence*>> sentencesOf(document.blocks.size());
     for (const ReadingPlan::Sentence& sentence : plan.sentences)

@@ -31,7 +31,7 @@ int wordsOf(const ReadingPlan& plan, const ReadingPlan::Sentence& sentence) {
 }
 
 QString listed(const ReadingPlan::Sentence& sentence) {
-    return '[' + sentence.id + QStringLiteral("] ") + sentence.text;
+    return '[' + sentence.id() + QStringLiteral("] ") + sentence.text;
 }
 
 struct Heading {
@@ -108,7 +108,7 @@ QStringList SentenceListing::lines(const std::vector<ReadingPlan::Sentence>& sen
     std::set<QString> leads;
     std::set<int> blocksSeen;
     for (const ReadingPlan::Sentence& sentence : plan.sentences)
-        if (blocksSeen.insert(sentence.block).second) leads.insert(sentence.id);
+        if (blocksSeen.insert(sentence.block).second) leads.insert(sentence.id());
     QStringList lines;
     std::optional<int> previous;
     int paragraph = 0;
@@ -117,7 +117,7 @@ QStringList SentenceListing::lines(const std::vector<ReadingPlan::Sentence>& sen
             ++paragraph;
             lines << QString()
                   << QStringLiteral("Paragraph %1").arg(paragraph) +
-                         (leads.count(sentence.id) ? QStringLiteral(" (lead in ") + sentence.id + ')'
+                         (leads.count(sentence.id()) ? QStringLiteral(" (lead in ") + sentence.id() + ')'
                                                    : QStringLiteral(" (continued)")) +
                          ':';
         }
@@ -172,7 +172,7 @@ SummaryWriter::Digest SummaryWriter::digest(const ReadingPlan& plan) {
                      (section.title ? QStringLiteral(": ") + *section.title : QString()) + ':';
         for (const ReadingPlan::Sentence* sentence : opening) {
             lines << listed(*sentence);
-            digest.sent.insert(sentence->id);
+            digest.sent.insert(sentence->id());
         }
     }
 
@@ -180,7 +180,7 @@ SummaryWriter::Digest SummaryWriter::digest(const ReadingPlan& plan) {
     int words = 0;
     for (auto it = plan.sentences.rbegin(); it != plan.sentences.rend(); ++it) {
         if (isHeadingSentence(plan, *it)) continue;
-        if (digest.sent.count(it->id)) break;
+        if (digest.sent.count(it->id())) break;
         const int more = wordsOf(plan, *it);
         if (!closing.empty() && words + more > openingWords) break;
         closing.insert(closing.begin(), &*it);
@@ -190,7 +190,7 @@ SummaryWriter::Digest SummaryWriter::digest(const ReadingPlan& plan) {
         lines << QString() << QStringLiteral("Closing:");
         for (const ReadingPlan::Sentence* sentence : closing) {
             lines << listed(*sentence);
-            digest.sent.insert(sentence->id);
+            digest.sent.insert(sentence->id());
         }
     }
     digest.text = lines.join('\n');

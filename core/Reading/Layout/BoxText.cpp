@@ -42,7 +42,7 @@ struct Builder {
     }
 
     // One piece per stretch of equal marks within the token's range.
-    void addToken(const Token& t, BoxText::Role role) {
+    void addToken(const Token& t, int index, BoxText::Role role) {
         const qsizetype end = t.range.end();
         qsizetype start = t.range.location;
         while (start < end) {
@@ -50,7 +50,7 @@ struct Builder {
             qsizetype stop = start + 1;
             while (stop < end && marksAt(stop) == m)
                 ++stop;
-            pieces.push_back({text.mid(start, stop - start), role, m, t.index});
+            pieces.push_back({text.mid(start, stop - start), role, m, index});
             start = stop;
         }
     }
@@ -66,7 +66,7 @@ struct Builder {
             if (i == count - 1 && (word.endsWith(u':') || word.endsWith(u'.'))) word.chop(1);
             if (callout) word = word.toUpper();
             if (i > 0) pieces.push_back({QStringLiteral(" "), role, {}, std::nullopt});
-            pieces.push_back({word, role, {}, t.index});
+            pieces.push_back({word, role, {}, first + i});
         }
         pieces.push_back({callout ? QString(QChar(BoxText::paragraphBreak)) : QStringLiteral(" "),
                           role,
@@ -106,7 +106,7 @@ BoxText BoxText::make(const ReadingPlan& plan, IndexRange tokens, Role role,
                                           plan.marks(p) & plan.marks(t), std::nullopt});
             }
         }
-        builder.addToken(t, role);
+        builder.addToken(t, i, role);
         if (t.endsSentence && t.sentence) {
             const auto mark = marks.find(*t.sentence);
             if (mark != marks.end())

@@ -121,7 +121,7 @@ TEST(PageDraft, TheDocumentCarriesProvenanceAndTakeaways) {
     for (const auto& [takeaway, block, start] :
          std::vector<std::tuple<Salience::Takeaway, int, qsizetype>>{{takeaways[0], 1, 24}, {takeaways[1], 4, 0}}) {
         const auto sentence = std::find_if(plan.sentences.begin(), plan.sentences.end(),
-                                           [&](const auto& s) { return s.id == takeaway.evidence; });
+                                           [&](const auto& s) { return s.id() == takeaway.evidence; });
         ASSERT_NE(sentence, plan.sentences.end());
         EXPECT_EQ(sentence->block, block);
         EXPECT_EQ(sentence->range.location, start);

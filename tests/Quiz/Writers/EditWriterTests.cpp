@@ -42,7 +42,7 @@ TEST(EditWriterBlocks, TargetsTheSelectionWithTwoBlocksAround) {
     const ReadingPlan plan(document, ReadingPlan::Options(), false);
     auto tokenIn = [&](int block) {
         for (const auto& token : plan.tokens)
-            if (token.block == block) return token.index;
+            if (token.block == block) return plan.indexOf(token);
         return -1;
     };
     const WordRange inThird{tokenIn(2), tokenIn(2) + 1, {}, {}, {}};

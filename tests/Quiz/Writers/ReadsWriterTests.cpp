@@ -15,7 +15,6 @@ std::vector<ReadingPlan::Sentence> sentencesOf(const std::vector<QString>& texts
     for (std::size_t i = 0; i < texts.size(); ++i) {
         ReadingPlan::Sentence sentence;
         sentence.index = int(i);
-        sentence.id = QStringLiteral("s%1").arg(i + 1);
         sentence.text = texts[i];
         made.push_back(sentence);
     }

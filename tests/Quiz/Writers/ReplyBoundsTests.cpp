@@ -111,8 +111,7 @@ Json edit(const std::string& block, const std::string& markdown) {
 }
 
 Outcome noted(const Json& reply) {
-    ReadingPlan::Sentence only;
-    only.id = QStringLiteral("s1");
+    ReadingPlan::Sentence only; // "s1"
     only.text = QStringLiteral("The bridge closed in May.");
     const auto written = ReadsWriter::checked(replied<ReadsWriter::Reply>(reply), {only}, {}, 2);
     return {{}, written.notes.size(), written.dropped.size()};

@@ -166,7 +166,7 @@ TEST(SummaryWriterDigest, OpeningsHeadingsAndClosing) {
     EXPECT_FALSE(digest.text.contains(QStringLiteral("Heading 2 ")));
 
     // The long first sentence stands alone as its section's opening.
-    const qsizetype longAt = lines.indexOf("[" + plan.sentences[300].id + "] " + longSentence);
+    const qsizetype longAt = lines.indexOf("[" + plan.sentences[300].id() + "] " + longSentence);
     ASSERT_GT(longAt, 0);
     EXPECT_TRUE(lines[longAt - 1].startsWith(QStringLiteral("Section ")));
     EXPECT_TRUE(lines[longAt + 1].isEmpty());
@@ -174,7 +174,7 @@ TEST(SummaryWriterDigest, OpeningsHeadingsAndClosing) {
     // No sentence is quoted twice, and the closing ends with the last sentence.
     const qsizetype closingAt = lines.indexOf(QStringLiteral("Closing:"));
     ASSERT_GT(closingAt, 0);
-    EXPECT_EQ(lines.last(), "[" + plan.sentences.back().id + "] " + plan.sentences.back().text);
+    EXPECT_EQ(lines.last(), "[" + plan.sentences.back().id() + "] " + plan.sentences.back().text);
     QStringList quoted;
     for (const QString& line : lines)
         if (line.startsWith("[s")) quoted << line.section(']', 0, 0);

@@ -112,7 +112,7 @@ TEST_F(SpeedReadViewTest, ACardTokenShowsTheCardAndAClickGoesPastIt) {
     int card = -1;
     for (const auto& token : session->plan().tokens)
         if (!token.isWord()) {
-            card = token.index;
+            card = session->plan().indexOf(token);
             break;
         }
     ASSERT_GE(card, 0);

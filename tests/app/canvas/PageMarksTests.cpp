@@ -82,7 +82,7 @@ TEST_F(PageMarksTest, TheMarginDisplayGatesOnlyThreadMarks) {
     margin.threads = {{QStringLiteral("t1"), words, true}, {QStringLiteral("t2"), std::nullopt, true}};
     margin.compared = {wordRange(plan, start + 50, start + 52)};
     margin.citeSentence = plan.tokens[size_t(start + 60)].sentence;
-    margin.figureCite = {QStringLiteral("s999999"), plan.sentences[size_t(*margin.citeSentence)].id};
+    margin.figureCite = {QStringLiteral("s999999"), plan.sentences[size_t(*margin.citeSentence)].id()};
     page.setSelection(words);
     using S = Mark::Shape;
     using K = std::tuple<Mark::Shape, Palette::Member, double>;

@@ -95,7 +95,7 @@ TEST_F(MarginChatViewTest, TheTakeawayBlockQuotesTheSelectedTakeawaysSentenceOnl
     const auto& sentences = session->plan().sentences;
     ASSERT_GE(sentences.size(), 2u);
     Salience salience = Salience::empty(session->plan(), QStringLiteral("model"));
-    salience.takeaways = std::vector<Salience::Takeaway>{{QStringLiteral("One."), sentences[1].id},
+    salience.takeaways = std::vector<Salience::Takeaway>{{QStringLiteral("One."), sentences[1].id()},
                                                          {QStringLiteral("Two."), QStringLiteral("s999999")}};
     session->setSalience(salience);
     const auto last = session->plan().sections.back();

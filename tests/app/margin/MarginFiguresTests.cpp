@@ -97,7 +97,7 @@ TEST_F(MarginFiguresTest, OnlyFigureBlocksOpenOnThePageStage) {
 
 TEST_F(MarginFiguresTest, ACitedSentenceOnThePageIsLitForAMoment) {
     const auto& sentence = plan.sentences[2];
-    MarginThread::Citation cited{doc.id, "T", 0, "q", sentence.id, {}, {}};
+    MarginThread::Citation cited{doc.id, "T", 0, "q", sentence.id(), {}, {}};
     margin->openCitation(cited);
     EXPECT_EQ(margin->citeSentence(), 2);
     EXPECT_EQ(margin->backToken(), std::nullopt);
@@ -110,7 +110,7 @@ TEST_F(MarginFiguresTest, ACitedSentenceOnThePageIsLitForAMoment) {
 TEST_F(MarginFiguresTest, ACitedSentenceOffThePageIsReachedAndLitAfterTheJump) {
     const auto& far = plan.sentences[std::size_t(plan.sections[2].sentences.lower + 1)];
     const int before = session->position();
-    margin->openCitation({doc.id, "T", 2, "q", far.id, {}, {}});
+    margin->openCitation({doc.id, "T", 2, "q", far.id(), {}, {}});
     EXPECT_EQ(margin->backToken(), before);
     EXPECT_EQ(session->position(), far.tokens.lower);
     EXPECT_EQ(margin->citeSentence(), std::nullopt);

@@ -23,7 +23,7 @@ Document stepsDocument() {
     const qint64 end = text.indexOf(first.text) + first.text.size();
     SectionPlan::Shape shape;
     shape.kind = SectionPlan::Shape::Kind::steps;
-    shape.sentence = {made.blocks.front().id, end, first.id};
+    shape.sentence = {made.blocks.front().id, end, first.id()};
     sections.sections.front().shape = shape;
     made.sectionPlan = sections;
     return made;
@@ -39,7 +39,7 @@ Document glacierDocument() {
     SectionPlan sections = plannedSections(made);
     const ReadingPlan unplanned(made, sectionSizes, false);
     sections.sections.front().ideaSentences = std::vector<std::optional<SectionPlan::Anchor>>{
-        SectionPlan::Anchor{"b1", glacierSentence.size(), unplanned.sentences.front().id}};
+        SectionPlan::Anchor{"b1", glacierSentence.size(), unplanned.sentences.front().id()}};
     made.sectionPlan = sections;
     return made;
 }

@@ -339,12 +339,12 @@ TEST_F(MarginOverlayTest, ACitationOfASentenceOffScreenShowsItsSlipAndOneOnScree
     ASSERT_TRUE(here && away);
     MarginThread::Citation cited;
     cited.document = doc.id;
-    cited.sentence = here->id;
+    cited.sentence = here->id();
     margin->setCiteHover(MarginModel::CitationHover{QRectF(900, 300, 60, 18), cited});
     EXPECT_FALSE(overlay->slip());
     ASSERT_TRUE(overlay->citeLine());
     EXPECT_EQ(overlay->citeLine()->end, QPointF(838, 309));
-    cited.sentence = away->id;
+    cited.sentence = away->id();
     margin->setCiteHover(MarginModel::CitationHover{QRectF(900, 300, 60, 18), cited});
     ASSERT_TRUE(overlay->slip());
     EXPECT_EQ(overlay->slip()->body(), away->text);

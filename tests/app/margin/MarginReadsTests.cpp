@@ -27,11 +27,11 @@ protected:
         const auto firstWords = [](const QString& text) { return text.section(' ', 0, 1); };
         Json notes = Json::array();
         notes.push_back({{"kind", "key"},
-                         {"sentence", sentences[0].id.toStdString()},
+                         {"sentence", sentences[0].id().toStdString()},
                          {"quote", firstWords(sentences[0].text).toStdString()},
                          {"text", "The rest rests on this."}});
         notes.push_back({{"kind", "check"},
-                         {"sentence", sentences[1].id.toStdString()},
+                         {"sentence", sentences[1].id().toStdString()},
                          {"quote", secondFits ? firstWords(sentences[1].text).toStdString() : "no such words"},
                          {"text", "Worth checking."}});
         return Json{{"notes", notes}}.dump();

@@ -76,7 +76,7 @@ protected:
         EXPECT_EQ(cited.document, doc.id);
         ASSERT_TRUE(cited.sentence);
         const auto holding = std::find_if(plan.sentences.begin(), plan.sentences.end(),
-                                          [&](const auto& sentence) { return sentence.id == *cited.sentence; });
+                                          [&](const auto& sentence) { return sentence.id() == *cited.sentence; });
         ASSERT_NE(holding, plan.sentences.end());
         EXPECT_TRUE(holding->text.contains("flood twice a day"));
     }

@@ -60,7 +60,7 @@ TEST_F(ReadAloudSoundTest, TheDocumentIsHeardWithEachWordMarkedAsItIsSpoken) {
     std::vector<int> words;
     for (const auto& token : plan.tokens)
         if (token.isWord())
-            words.push_back(token.index);
+            words.push_back(plan.indexOf(token));
     EXPECT_EQ(marked, words);
     EXPECT_FALSE(session->readAloud().spoken()) << "the end clears the mark";
 }

@@ -436,7 +436,7 @@ TEST_F(ReadAloudTest, TheSystemVoiceWalksTheWordsOfTheSection) {
     std::vector<int> words;
     for (const auto& token : session->plan().tokens)
         if (token.isWord())
-            words.push_back(token.index);
+            words.push_back(session->plan().indexOf(token));
     EXPECT_EQ(tokens, words);
     EXPECT_TRUE(session->readAloud().readingAloud());
     EXPECT_FALSE(session->readAloud().spoken());

@@ -36,7 +36,7 @@ TEST_F(ReaderHighlightsTest, SentencesAreToggledInOneCallPerRun) {
     ASSERT_EQ(made.size(), 2u);
     EXPECT_EQ(made[0].words->first, sentence(3).tokens.lower);
     EXPECT_EQ(made[0].words->last, sentence(5).tokens.upper - 1);
-    EXPECT_EQ(made[1].sentenceID, sentence(9).id);
+    EXPECT_EQ(made[1].sentenceID, sentence(9).id());
 }
 
 TEST_F(ReaderHighlightsTest, TheKindFollowsWhatTheWordsCover) {
@@ -56,7 +56,7 @@ TEST_F(ReaderHighlightsTest, TheKindFollowsWhatTheWordsCover) {
         const auto made = session->highlights().makeHighlight(wordRange(session->plan(), c.first, c.last));
         ASSERT_TRUE(made) << c.name;
         EXPECT_EQ(made->kind, c.kind) << c.name;
-        EXPECT_EQ(made->sentenceID, one.id) << c.name;
+        EXPECT_EQ(made->sentenceID, one.id()) << c.name;
         EXPECT_EQ(made->documentID, doc.id) << c.name;
         EXPECT_TRUE(made->sentence->startsWith(one.text.trimmed())) << c.name;
     }
@@ -66,13 +66,13 @@ TEST_F(ReaderHighlightsTest, TheKindFollowsWhatTheWordsCover) {
 
 TEST_F(ReaderHighlightsTest, ATakeawayWithoutItsSentenceSaysSo) {
     Salience salience = Salience::empty(session->plan(), "model");
-    salience.takeaways = std::vector<Salience::Takeaway>{{"Real", sentence(4).id}, {"Lost", "s99999"}};
+    salience.takeaways = std::vector<Salience::Takeaway>{{"Real", sentence(4).id()}, {"Lost", "s99999"}};
     session->setSalience(salience);
     session->highlights().highlightTakeaway(0);
     session->highlights().highlightTakeaway(1);
     session->highlights().highlightTakeaway(7);
     ASSERT_EQ(host.toggled.size(), 1u);
-    EXPECT_EQ(host.toggled[0][0].sentenceID, sentence(4).id);
+    EXPECT_EQ(host.toggled[0][0].sentenceID, sentence(4).id());
     EXPECT_EQ(host.captured, QStringList({"No sentence for this takeaway", "No sentence for this takeaway"}));
 }
 
@@ -85,14 +85,14 @@ TEST_F(ReaderHighlightsTest, TheHighlightCommandByScreen) {
     session->toggleStyle();
     session->setPosition(sentence(6).tokens.lower + 1);
     EXPECT_TRUE(session->highlights().highlightHere());
-    EXPECT_EQ(host.toggled.back()[0].sentenceID, sentence(6).id);
+    EXPECT_EQ(host.toggled.back()[0].sentenceID, sentence(6).id());
 }
 
 TEST_F(ReaderHighlightsTest, HighlightedSentencesFollowTheStoredRanges) {
     const auto made = session->highlights().makeHighlight(*wordRange(session->plan(), 3));
     session->highlights().set({*made});
-    EXPECT_TRUE(session->highlights().isHighlighted(sentence(3).id));
-    EXPECT_FALSE(session->highlights().isHighlighted(sentence(4).id));
+    EXPECT_TRUE(session->highlights().isHighlighted(sentence(3).id()));
+    EXPECT_FALSE(session->highlights().isHighlighted(sentence(4).id()));
     EXPECT_FALSE(session->highlights().isHighlighted("s0"));
     EXPECT_EQ(session->highlights().ranges().size(), 1u);
 }

@@ -64,7 +64,7 @@ protected:
     static int cardToken(const ReaderSession& session) {
         for (const auto& token : session.plan().tokens)
             if (token.kind == ReadingPlan::Token::Kind::card)
-                return token.index;
+                return session.plan().indexOf(token);
         return -1;
     }
     static const Claim& claim(const ReaderSession& session, const QString& id) {
@@ -78,7 +78,7 @@ protected:
         const auto& blocks = session.plan().document.blocks;
         for (const auto& token : session.plan().tokens)
             if (token.isWord() && blocks[std::size_t(token.block)].id == block)
-                return token.index;
+                return session.plan().indexOf(token);
         return -1;
     }
 };

@@ -1135,7 +1135,7 @@ bool marginShot(HubController& hub, AppModel& model, QWidget* window, const QStr
         if (at == 1) {
             const ReadingPlan::Sentence& cited = plan.sentences[size_t(sentences.lower + offset)];
             reply.sentences.front().citations.push_back(MarginThread::Citation{
-                entry->document.id, entry->document.title, cited.block, cited.text, cited.id, std::nullopt, std::nullopt});
+                entry->document.id, entry->document.title, cited.block, cited.text, cited.id(), std::nullopt, std::nullopt});
         }
         thread.messages.push_back(reply);
         threads.push_back(thread);
