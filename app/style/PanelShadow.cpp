@@ -80,13 +80,16 @@ QImage PanelShadow::image(const QSizeF& size, double corner, double radius, cons
     if (made.size() > 64) made.clear();
 
     // A panel that grows or shrinks gets its shadow at each new size: the corners and edges of
-    // a blurred rounded rectangle do not depend on its size, so a small one's are stretched.
+    // a blurred rounded rectangle do not depend on its size, so a small one's are stretched,
+    // in each direction it is long enough in (a strip only along its length).
     const double core = 2 * std::ceil(corner + 3 * radius) + 2;
     const auto whole = [](double pixels) { return std::abs(pixels - std::round(pixels)) < 1e-9; };
+    const bool wide = size.width() > core && whole((size.width() - core) * ratio);
+    const bool tall = size.height() > core && whole((size.height() - core) * ratio);
     QImage shadow;
-    if (size != QSizeF(core, core) && size.width() >= core && size.height() >= core &&
-        whole((size.width() - core) * ratio) && whole((size.height() - core) * ratio))
-        shadow = stretched(PanelShadow::image(QSizeF(core, core), corner, radius, color, ratio),
+    if (wide || tall)
+        shadow = stretched(PanelShadow::image(QSizeF(wide ? core : size.width(), tall ? core : size.height()),
+                                              corner, radius, color, ratio),
                           QSize(int(std::ceil((size.width() + 6 * radius) * ratio)),
                                 int(std::ceil((size.height() + 6 * radius) * ratio))));
     else

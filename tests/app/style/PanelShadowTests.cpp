@@ -82,7 +82,8 @@ TEST(PanelShadow, AShadowAtAnySizeIsTheBlurredOne) {
     } cases[] = {
         {{180, 110}, 12, 10, 1}, {{600, 420}, 16, 14, 1}, {{333, 91}, 12, 3, 1},
         {{180, 110}, 12, 10, 2}, {{257, 64}, 8, 14, 2},   {{40, 30}, 12, 10, 1},
-        {{181, 97}, 12, 10, 1.5},
+        {{181, 97}, 12, 10, 1.5}, {{546, 58}, 12, 14, 1}, {{58, 546}, 12, 14, 1},
+        {{400, 30}, 12, 10, 2},   {{401, 30}, 12, 10, 1.5},
     };
     for (const auto& c : cases) {
         const QImage fast = PanelShadow::image(c.size, c.corner, c.radius, ink, c.ratio);
