@@ -104,7 +104,7 @@ std::optional<int> CitationIndex::token(const Claim& claim, const ReadingPlan& p
         std::lower_bound(plan.tokens.begin(), plan.tokens.end(), *block,
                          [](const ReadingPlan::Token& token, int b) { return token.block < b; });
     if (first == plan.tokens.end() || first->block != *block) return std::nullopt;
-    return int(first - plan.tokens.begin());
+    return plan.indexOf(*first);
 }
 
 } // namespace lumera
