@@ -53,17 +53,20 @@ ReadingPlan::breakCandidates(const Document& document, const std::vector<Token>&
         const Token& token = tokens[size_t(i)];
         if (token.isWord()) ++words;
         const Block& block = document.blocks[size_t(token.block)];
-        std::optional<QString> sentence;
-        if (token.sentence) sentence = sentences[size_t(*token.sentence)].id();
+        // Made only for a place that becomes a candidate: most tokens are none.
+        const auto sentence = [&]() -> std::optional<QString> {
+            if (!token.sentence) return std::nullopt;
+            return sentences[size_t(*token.sentence)].id();
+        };
         if (i + 1 == int(tokens.size())) {
-            result.push_back({i + 1, words, {block.id, std::nullopt, sentence}});
+            result.push_back({i + 1, words, {block.id, std::nullopt, sentence()}});
         } else if (token.endsBlock) {
             // A section never ends on a heading.
             if (!block.isHeading())
-                result.push_back({i + 1, words, {block.id, std::nullopt, sentence}});
+                result.push_back({i + 1, words, {block.id, std::nullopt, sentence()}});
         } else if (token.isWord() && token.endsSentence &&
                    blockWords[size_t(token.block)] > options.max) {
-            result.push_back({i + 1, words, {block.id, qint64(token.range.end()), sentence}});
+            result.push_back({i + 1, words, {block.id, qint64(token.range.end()), sentence()}});
         }
     }
     return result;
