@@ -82,7 +82,7 @@ void HubController::tick() {
 
 // Tabs.
 
-void HubController::open(const LibraryEntry& entry, int wpm, bool show,
+void HubController::open(LibraryEntry entry, int wpm, bool show,
                          std::function<void(const LibraryEntry&)> onSave) {
     const QUuid id = entry.document.id;
     std::shared_ptr<ReadingTab> tab = model_.tab(id);
@@ -90,7 +90,7 @@ void HubController::open(const LibraryEntry& entry, int wpm, bool show,
     if (isNew) {
         if (!app_)
             return;
-        tab = app_->makeTab(entry, wpm);
+        tab = app_->makeTab(std::move(entry), wpm);
         if (!tab)
             return;
         tab->setOnSave(std::move(onSave));

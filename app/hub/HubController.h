@@ -55,7 +55,7 @@ public:
     HubMotion motion() const { return motion_; }
 
     // Tabs.
-    void open(const LibraryEntry& entry, int wpm, bool show,
+    void open(LibraryEntry entry, int wpm, bool show,
               std::function<void(const LibraryEntry&)> onSave);
     void tabClosed(ReadingTab& tab);
     void closeTab();

@@ -43,7 +43,7 @@ public:
     // Every road that opens a document ends here.
     virtual void open(const LibraryEntry& entry, bool activate) = 0;
     // A newly opened tab, with its host and reading records attached.
-    virtual std::shared_ptr<ReadingTab> makeTab(const LibraryEntry& entry, int wpm) = 0;
+    virtual std::shared_ptr<ReadingTab> makeTab(LibraryEntry entry, int wpm) = 0;
     virtual void openNext(const ReaderTab& after) = 0;
     virtual void openSource(const SourceRef& source) = 0;
 

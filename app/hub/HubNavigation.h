@@ -25,8 +25,9 @@ public:
     // In tab order.
     virtual std::vector<ReaderTab*> tabs() const = 0;
     // Reuses the tab of the entry's document or makes one with `onSave`; the place becomes
-    // that tab. With `show` the window comes to the front.
-    virtual ReaderTab* open(const LibraryEntry& entry, int wpm, bool show,
+    // that tab. With `show` the window comes to the front. A new tab keeps the entry itself:
+    // a long book's blocks take megabytes.
+    virtual ReaderTab* open(LibraryEntry entry, int wpm, bool show,
                             ReaderTab::Save onSave) = 0;
 
     virtual HubPlace place() const = 0;

@@ -149,7 +149,9 @@ QCoro::Task<> OpeningModel::open(LibraryEntry entry, bool activate, bool current
     const int wpm = wordsPerMinute(QSettings().value(QStringLiteral("wpm")));
     const bool existed = !tabs(id).empty();
     QPointer<OpeningModel> model(this);
-    ReaderTab* tab = around_.hub.open(entry, wpm, activate, [model](const LibraryEntry& saved) {
+    // The tab keeps the entry: held here as well, a long book's blocks would stay twice while
+    // the tab's records are read below.
+    ReaderTab* tab = around_.hub.open(std::move(entry), wpm, activate, [model](const LibraryEntry& saved) {
         if (model) model->around_.library.save(saved);
     });
     if (tab && !existed) co_await around_.library.attach(tab);

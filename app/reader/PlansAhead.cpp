@@ -8,7 +8,9 @@
 namespace lumera {
 
 void PlansAhead::start(const Document& document) {
-    QFuture<Plan> plan = QtConcurrent::run(QThreadPool::globalInstance(), [document]() mutable -> Plan {
+    // A copy of its own, not const: a capture of the const reference would be copied again
+    // into the plan.
+    QFuture<Plan> plan = QtConcurrent::run(QThreadPool::globalInstance(), [document = Document(document)]() mutable -> Plan {
         try {
             return std::make_shared<const ReadingPlan>(std::move(document), sectionSizes, true);
         } catch (...) {

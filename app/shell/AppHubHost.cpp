@@ -100,12 +100,13 @@ QCoro::Task<> moveFolderReloading(QPointer<AppModel> model, QUuid folder, QUuid 
 
 } // namespace
 
-std::shared_ptr<ReadingTab> AppHubHost::makeTab(const LibraryEntry& entry, int wpm) {
-    auto tab = std::make_shared<ReadingTab>(entry, wpm);
+std::shared_ptr<ReadingTab> AppHubHost::makeTab(LibraryEntry entry, int wpm) {
+    const QUuid id = entry.document.id;
+    auto tab = std::make_shared<ReadingTab>(std::move(entry), wpm);
     tab->setHost(&host);
     std::erase_if(sessions, [](const auto& made) { return made.expired(); });
     sessions.push_back(tab);
-    noteOpened(QPointer<AppModel>(&model), entry.document.id);
+    noteOpened(QPointer<AppModel>(&model), id);
     return tab;
 }
 

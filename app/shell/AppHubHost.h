@@ -32,7 +32,7 @@ public:
 
     std::optional<LibraryEntry> entry(const QUuid& document) override;
     void open(const LibraryEntry& entry, bool activate) override;
-    std::shared_ptr<ReadingTab> makeTab(const LibraryEntry& entry, int wpm) override;
+    std::shared_ptr<ReadingTab> makeTab(LibraryEntry entry, int wpm) override;
     void openNext(const ReaderTab& after) override;
     void openSource(const SourceRef& source) override;
 

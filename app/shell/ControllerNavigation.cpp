@@ -15,10 +15,11 @@ std::vector<ReaderTab*> ControllerNavigation::tabs() const {
     return found;
 }
 
-ReaderTab* ControllerNavigation::open(const LibraryEntry& entry, int wpm, bool show,
+ReaderTab* ControllerNavigation::open(LibraryEntry entry, int wpm, bool show,
                                      ReaderTab::Save onSave) {
-    hub.open(entry, wpm, show, std::move(onSave));
-    return hub.model().tab(entry.document.id).get();
+    const QUuid id = entry.document.id;
+    hub.open(std::move(entry), wpm, show, std::move(onSave));
+    return hub.model().tab(id).get();
 }
 
 HubPlace ControllerNavigation::place() const { return hub.model().place(); }

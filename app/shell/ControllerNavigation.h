@@ -14,7 +14,7 @@ public:
     ~ControllerNavigation() override;
 
     std::vector<ReaderTab*> tabs() const override;
-    ReaderTab* open(const LibraryEntry& entry, int wpm, bool show, ReaderTab::Save onSave) override;
+    ReaderTab* open(LibraryEntry entry, int wpm, bool show, ReaderTab::Save onSave) override;
 
     HubPlace place() const override;
     void go(const HubPlace& place) override;

@@ -50,9 +50,9 @@ public:
     void open(const LibraryEntry& entry, bool activate) override {
         calls << QStringLiteral("open %1 %2").arg(entry.document.id.toString()).arg(activate);
     }
-    std::shared_ptr<ReadingTab> makeTab(const LibraryEntry& entry, int wpm) override {
+    std::shared_ptr<ReadingTab> makeTab(LibraryEntry entry, int wpm) override {
         madeAt.push_back(wpm);
-        return tabs.make(entry, wpm);
+        return tabs.make(std::move(entry), wpm);
     }
     void openNext(const ReaderTab& after) override {
         calls << QStringLiteral("openNext %1").arg(after.title());

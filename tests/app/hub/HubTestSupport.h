@@ -101,8 +101,8 @@ struct TabMaker {
         }
         return stored(document);
     }
-    std::shared_ptr<ReadingTab> make(const LibraryEntry& entry, int wpm = 300) {
-        auto tab = std::make_shared<ReadingTab>(entry, wpm, clock, ReaderSettings(settings), &display);
+    std::shared_ptr<ReadingTab> make(LibraryEntry entry, int wpm = 300) {
+        auto tab = std::make_shared<ReadingTab>(std::move(entry), wpm, clock, ReaderSettings(settings), &display);
         tab->setHost(&host);
         made.push_back(tab);
         return tab;

@@ -122,7 +122,7 @@ public:
             if (tab->document() == document) return tab.get();
         return nullptr;
     }
-    ReaderTab* open(const LibraryEntry& entry, int wpm, bool show,
+    ReaderTab* open(LibraryEntry entry, int wpm, bool show,
                     ReaderTab::Save onSave) override {
         lastWpm = wpm;
         shown = show;
