@@ -49,10 +49,8 @@ bool SourcePaneShadow::eventFilter(QObject* watched, QEvent* event) {
 void SourcePaneShadow::paintEvent(QPaintEvent*) {
     if (!pane_) return;
     QPainter painter(this);
-    const QImage image = PanelShadow::image(QSizeF(pane_->size()), SourcePane::corner, radius,
-                                            Palette::color(Palette::shadow, opacity),
-                                            devicePixelRatioF());
-    painter.drawImage(QPointF(0, 0), image);
+    PanelShadow::paint(painter, QPointF(0, 0), QSizeF(pane_->size()), SourcePane::corner, radius,
+                       Palette::color(Palette::shadow, opacity), devicePixelRatioF());
 }
 
 } // namespace lumera

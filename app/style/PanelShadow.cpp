@@ -66,8 +66,25 @@ QImage stretched(const QImage& small, const QSize& pixels) {
 
 } // namespace
 
-QImage PanelShadow::image(const QSizeF& size, double corner, double radius, const QColor& color,
-                          double ratio) {
+namespace {
+
+// What a shadow of `size` is blurred at: the corners and edges of a blurred rounded rectangle
+// do not depend on its size, so a small one's are stretched, in each direction the panel is
+// long enough in (a strip only along its length).
+QSizeF blurredSize(const QSizeF& size, double corner, double radius, double ratio) {
+    const double core = 2 * std::ceil(corner + 3 * radius) + 2;
+    const auto whole = [](double pixels) { return std::abs(pixels - std::round(pixels)) < 1e-9; };
+    const bool wide = size.width() > core && whole((size.width() - core) * ratio);
+    const bool tall = size.height() > core && whole((size.height() - core) * ratio);
+    return {wide ? core : size.width(), tall ? core : size.height()};
+}
+
+QSize pixelsOf(const QSizeF& size, double radius, double ratio) {
+    return {int(std::ceil((size.width() + 6 * radius) * ratio)), int(std::ceil((size.height() + 6 * radius) * ratio))};
+}
+
+// The blurred small shadow, kept: a panel that grows or shrinks draws from the same one.
+QImage blurredCore(const QSizeF& size, double corner, double radius, const QColor& color, double ratio) {
     static QHash<QString, QImage> made;
     const QString key = QStringLiteral("%1x%2 %3 %4 %5 %6")
                             .arg(size.width())
@@ -78,24 +95,53 @@ QImage PanelShadow::image(const QSizeF& size, double corner, double radius, cons
                             .arg(ratio);
     if (const auto found = made.constFind(key); found != made.constEnd()) return *found;
     if (made.size() > 64) made.clear();
-
-    // A panel that grows or shrinks gets its shadow at each new size: the corners and edges of
-    // a blurred rounded rectangle do not depend on its size, so a small one's are stretched,
-    // in each direction it is long enough in (a strip only along its length).
-    const double core = 2 * std::ceil(corner + 3 * radius) + 2;
-    const auto whole = [](double pixels) { return std::abs(pixels - std::round(pixels)) < 1e-9; };
-    const bool wide = size.width() > core && whole((size.width() - core) * ratio);
-    const bool tall = size.height() > core && whole((size.height() - core) * ratio);
-    QImage shadow;
-    if (wide || tall)
-        shadow = stretched(PanelShadow::image(QSizeF(wide ? core : size.width(), tall ? core : size.height()),
-                                              corner, radius, color, ratio),
-                          QSize(int(std::ceil((size.width() + 6 * radius) * ratio)),
-                                int(std::ceil((size.height() + 6 * radius) * ratio))));
-    else
-        shadow = blurredImage(size, corner, radius, color, ratio);
+    QImage shadow = PanelShadow::blurredImage(size, corner, radius, color, ratio);
     made.insert(key, shadow);
     return shadow;
+}
+
+// The pieces of `small` drawn to fill `pixels` at `at`, its middle row and column repeated as
+// `stretched` repeats them: the stretched image itself, a panel's size of pixels, is never made.
+void drawStretched(QPainter& painter, QPointF at, const QImage& small, QSize pixels) {
+    const double ratio = small.devicePixelRatio();
+    const int middleX = small.width() / 2, middleY = small.height() / 2;
+    const int extraX = pixels.width() - small.width(), extraY = pixels.height() - small.height();
+    // Source and target spans in pixels: before the middle, the middle stretched, after it.
+    const int fromX[] = {0, middleX, middleX + 1, small.width()};
+    const int toX[] = {0, middleX, middleX + extraX + 1, pixels.width()};
+    const int fromY[] = {0, middleY, middleY + 1, small.height()};
+    const int toY[] = {0, middleY, middleY + extraY + 1, pixels.height()};
+    const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            const QRect source(fromX[column], fromY[row], fromX[column + 1] - fromX[column],
+                               fromY[row + 1] - fromY[row]);
+            const QRectF target(at.x() + toX[column] / ratio, at.y() + toY[row] / ratio,
+                                (toX[column + 1] - toX[column]) / ratio, (toY[row + 1] - toY[row]) / ratio);
+            if (!source.isEmpty() && !target.isEmpty()) painter.drawImage(target, small, source);
+        }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+}
+
+} // namespace
+
+QImage PanelShadow::image(const QSizeF& size, double corner, double radius, const QColor& color,
+                          double ratio) {
+    const QSizeF blurred = blurredSize(size, corner, radius, ratio);
+    const QImage small = blurredCore(blurred, corner, radius, color, ratio);
+    if (blurred == size) return small;
+    return stretched(small, pixelsOf(size, radius, ratio));
+}
+
+void PanelShadow::paint(QPainter& painter, QPointF at, const QSizeF& size, double corner, double radius,
+                        const QColor& color, double ratio) {
+    const QSizeF blurred = blurredSize(size, corner, radius, ratio);
+    const QImage small = blurredCore(blurred, corner, radius, color, ratio);
+    if (blurred == size)
+        painter.drawImage(at, small);
+    else
+        drawStretched(painter, at, small, pixelsOf(size, radius, ratio));
 }
 
 QImage PanelShadow::blurredImage(const QSizeF& size, double corner, double radius,
@@ -121,11 +167,9 @@ QImage PanelShadow::blurredImage(const QSizeF& size, double corner, double radiu
 
 void PanelShadow::draw(QPainter& painter, const std::vector<PanelShadow>& shadows,
                        const QSizeF& size, double corner, double ratio) {
-    for (const PanelShadow& s : shadows) {
-        const QImage shadow =
-            image(size, corner, s.radius, Palette::color(Palette::shadow, s.opacity), ratio);
-        painter.drawImage(QPointF(s.dx - s.reach(), s.dy - s.reach()), shadow);
-    }
+    for (const PanelShadow& s : shadows)
+        paint(painter, QPointF(s.dx - s.reach(), s.dy - s.reach()), size, corner, s.radius,
+              Palette::color(Palette::shadow, s.opacity), ratio);
 }
 
 } // namespace lumera

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPointF>
 #include <QSizeF>
 #include <vector>
 
@@ -26,6 +27,10 @@ struct PanelShadow {
     // The same image blurred whole at its size, as `image` makes a small one.
     static QImage blurredImage(const QSizeF& size, double corner, double radius,
                                const QColor& color, double ratio);
+    // The image's pixels drawn with its top left at `at`, from a small shadow kept for all
+    // sizes: a panel's size of pixels is neither made nor kept.
+    static void paint(QPainter& painter, QPointF at, const QSizeF& size, double corner, double radius,
+                      const QColor& color, double ratio);
     // The shadows of a panel of `size` whose top left is the painter's origin.
     static void draw(QPainter& painter, const std::vector<PanelShadow>& shadows,
                      const QSizeF& size, double corner, double ratio);

@@ -94,6 +94,39 @@ TEST(PanelShadow, AShadowAtAnySizeIsTheBlurredOne) {
     }
 }
 
+// A panel's shadow is drawn from the small one in pieces, pixel for pixel the stretched image,
+// at any pixel ratio; one too small to stretch is drawn whole.
+TEST(PanelShadow, AShadowDrawnInPiecesIsTheStretchedImage) {
+    const QColor ink(20, 30, 40, 60);
+    const struct {
+        QSizeF size;
+        double radius, ratio;
+    } cases[] = {
+        {{546, 58}, 14, 1}, {{58, 546}, 14, 1}, {{180, 110}, 10, 2}, {{181, 97}, 10, 1.5}, {{40, 30}, 10, 1},
+    };
+    for (const auto& c : cases) {
+        const QPointF at(4, 6); // whole pixels at every ratio above
+        const auto canvas = [&] {
+            QImage image((QSizeF(c.size.width() + 6 * c.radius + 12, c.size.height() + 6 * c.radius + 12) * c.ratio)
+                             .toSize(),
+                         QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(c.ratio);
+            image.fill(Qt::transparent);
+            return image;
+        };
+        QImage pieces = canvas(), whole = canvas();
+        {
+            QPainter painter(&pieces);
+            PanelShadow::paint(painter, at, c.size, 12, c.radius, ink, c.ratio);
+        }
+        {
+            QPainter painter(&whole);
+            painter.drawImage(at, PanelShadow::image(c.size, 12, c.radius, ink, c.ratio));
+        }
+        EXPECT_EQ(pieces, whole) << c.size.width() << "x" << c.size.height() << " ratio " << c.ratio;
+    }
+}
+
 TEST(PanelShadow, ASettledPanelIsItsShadowsAndItselfInPlace) {
     Scene scene;
     EXPECT_EQ(differing(scene.shown(), scene.composed()), 0);
