@@ -24,7 +24,7 @@ constexpr int documents = 10000;
 class NoHub : public HubNavigation {
 public:
     std::vector<ReaderTab*> tabs() const override { return {}; }
-    ReaderTab* open(const LibraryEntry&, int, bool, ReaderTab::Save) override { return nullptr; }
+    ReaderTab* open(LibraryEntry, int, bool, ReaderTab::Save) override { return nullptr; }
     HubPlace place() const override { return HubPlace::highlights(); }
     void go(const HubPlace&) override {}
     std::optional<QUuid> currentProject() const override { return std::nullopt; }

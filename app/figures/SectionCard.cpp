@@ -155,7 +155,7 @@ QWidget* SectionCard::gridView(const std::vector<std::vector<QString>>& rows) {
     options.lineLimit = 1;
     options.size = 13;
     options.citation = [this](int row) { return rowCitation(row); };
-    const std::optional<TableDetail> detail = block.table;
+    const Boxed<TableDetail>& detail = block.table;
     const auto body = options.rows;
     options.styled = [detail, body](int row, int column) -> std::optional<std::vector<Run>> {
         if (!detail || size_t(row) >= body.size() || size_t(column) >= body[size_t(row)].size())

@@ -220,8 +220,8 @@ Json JsonCodec<Block>::encode(const Block& value) {
     JsonCoding::put(object, "kind", value.kind);
     JsonCoding::put(object, "runs", value.runs);
     JsonCoding::putOptional(object, "checked", value.checked);
-    JsonCoding::putOptional(object, "table", value.table);
-    JsonCoding::putOptional(object, "asset", value.asset);
+    JsonCoding::putOptional(object, "table", value.table.optional());
+    JsonCoding::putOptional(object, "asset", value.asset.optional());
     return object;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Model/Boxed.h"
 #include "Model/Hashing.h"
 #include "Model/ImageAsset.h"
 #include "Model/JsonCoding.h"
@@ -38,12 +39,12 @@ struct Block {
         Case which = Case::paragraph;
         int level = 0;                          // heading: 1 is the top level
         int depth = 0;                          // listItem: 0 for an outermost list
+        Embed embedKind = Embed::mermaid;       // embed; beside the other small members
         std::optional<int> listDepth; // paragraph, quote, code, table, image: inside a list item of this depth
         std::optional<int> ordinal;             // listItem: number in a numbered list
         std::optional<QString> language;        // code
         std::vector<std::vector<QString>> rows; // table: plain cell texts, row by row
         QString alt;                            // image
-        Embed embedKind = Embed::mermaid;       // embed
 
         static Kind paragraph(std::optional<int> listDepth = std::nullopt);
         static Kind heading(int level);
@@ -68,8 +69,9 @@ struct Block {
     Kind kind;
     std::vector<Run> runs;
     std::optional<bool> checked;      // task-list items only
-    std::optional<TableDetail> table; // styled cells and alignments, when a table needs them
-    std::optional<ImageAsset> asset;  // image blocks whose source is known
+    // Few blocks have either: a long document's blocks are kept several times over.
+    Boxed<TableDetail> table; // styled cells and alignments, when a table needs them
+    Boxed<ImageAsset> asset;  // image blocks whose source is known
 
     // The runs' texts joined: positions in a block are UTF-16 offsets into this.
     QString text() const;

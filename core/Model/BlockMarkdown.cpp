@@ -50,7 +50,7 @@ QString tableLine(const QStringList& entries) {
     return "| " + entries.join(" | ") + " |";
 }
 
-QString alignmentEntry(const std::optional<TableDetail>& detail, qsizetype column) {
+QString alignmentEntry(const Boxed<TableDetail>& detail, qsizetype column) {
     const auto alignment = detail ? detail->alignment(column) : std::nullopt;
     if (!alignment) return QStringLiteral("---");
     switch (*alignment) {
@@ -65,7 +65,7 @@ QString alignmentEntry(const std::optional<TableDetail>& detail, qsizetype colum
 }
 
 QString table(const std::vector<std::vector<QString>>& rows,
-              const std::optional<TableDetail>& detail) {
+              const Boxed<TableDetail>& detail) {
     if (rows.empty()) return {};
     auto line = [&](std::size_t r) {
         QStringList cells;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Model/Boxed.h"
 #include "Model/Date.h"
 
 #include <QHash>
@@ -23,6 +24,12 @@ template <class T> void add(std::size_t& seed, const T& value);
 // Declared ahead so that each finds the others, as in an optional list or a list of optionals.
 template <class T> void add(std::size_t& seed, const std::optional<T>& value);
 template <class T> void add(std::size_t& seed, const std::vector<T>& values);
+template <class T> void add(std::size_t& seed, const Boxed<T>& value);
+
+template <class T> void add(std::size_t& seed, const Boxed<T>& value) {
+    combine(seed, value.has_value());
+    if (value) add(seed, *value);
+}
 
 template <class T> void add(std::size_t& seed, const std::optional<T>& value) {
     combine(seed, value.has_value());

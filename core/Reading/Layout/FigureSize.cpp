@@ -43,7 +43,7 @@ bool isBlank(const QString& line) {
 
 } // namespace
 
-std::optional<QSizeF> image(const std::optional<ImageAsset>& asset, double width, double most) {
+std::optional<QSizeF> image(const Boxed<ImageAsset>& asset, double width, double most) {
     if (!asset || !asset->file || !asset->width || !asset->height) return std::nullopt;
     const double w = *asset->width;
     const double h = *asset->height;

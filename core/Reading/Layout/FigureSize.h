@@ -30,7 +30,7 @@ private:
 namespace FigureSize {
 
 // Images are never enlarged; none unless the asset has a stored file and both dimensions.
-std::optional<QSizeF> image(const std::optional<ImageAsset>& asset, double width, double most);
+std::optional<QSizeF> image(const Boxed<ImageAsset>& asset, double width, double most);
 // The drawn height of a diagram, formula or figure page: the height its page reported when
 // there is one, else an estimate; never above `most`, never below a line.
 double embed(Block::Embed kind, const QString& source, double width, double line, double most,
