@@ -350,7 +350,10 @@ void DocumentOverview::addRows(int count) {
         list->insertWidget(rowsAt_ + i, shown);
         if (onScreen) shown->show();
         rows_.push_back(shown);
-        Settle::apply(shown, section.index <= 7 ? section.index + 3 : 11);
+        // The rows made on later turns join below the first screenful and are in place by the
+        // time they are scrolled to: hundreds of entrances would run unseen, each with its own
+        // animation and effect.
+        if (i < rowsAtOnce) Settle::apply(shown, section.index <= 7 ? section.index + 3 : 11);
     }
     list->setEnabled(true);
 }

@@ -26,6 +26,7 @@
 #include "reader/SectionSizes.h"
 #include "style/Appearance.h"
 #include "style/Labels.h"
+#include "style/WidgetEffect.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -232,7 +233,11 @@ TEST_F(PanesTest, ALongOverviewMakesItsRowsAFewAtATime) {
     view.resize(1000, 800);
     view.show();
     EXPECT_LT(view.rowCount(), sections);
+    EXPECT_NE(WidgetEffect::find(view.row(0)), nullptr) << "the first screenful enters";
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.rowCount() == sections; }));
+    // The rows made later join in place, with no entrance of their own.
+    for (int i = DocumentOverview::rowsAtOnce; i < sections; ++i)
+        EXPECT_EQ(WidgetEffect::find(view.row(i)), nullptr) << i;
     QWidget* column = view.row(0)->parentWidget();
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.row(sections - 1)->y() > 0; })) << "laid out";
     for (int i = 0; i < sections; ++i) {
