@@ -24,14 +24,17 @@ void ComposedEffect::setLook(const EffectLook& look) {
     update();
 }
 
-QPixmap ComposedEffect::softened(const QPixmap& picture, double radius) {
+QPixmap ComposedEffect::softened(QPixmap picture, double radius) {
     if (picture.isNull() || radius < 0.5) return picture;
     const double factor = 1.0 / (1 + radius / 2);
-    const QSize small(std::max(1, int(picture.width() * factor)),
-                      std::max(1, int(picture.height() * factor)));
-    QPixmap soft = picture.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                       .scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    soft.setDevicePixelRatio(picture.devicePixelRatio());
+    const QSize full = picture.size();
+    const qreal ratio = picture.devicePixelRatio();
+    const QSize small(std::max(1, int(full.width() * factor)), std::max(1, int(full.height() * factor)));
+    const QPixmap shrunk = picture.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Gone before the full-size one is made: an entering page makes one each frame.
+    picture = QPixmap();
+    QPixmap soft = shrunk.scaled(full, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    soft.setDevicePixelRatio(ratio);
     return soft;
 }
 
@@ -56,12 +59,12 @@ void ComposedEffect::draw(QPainter* painter) {
         return;
     }
     QPoint offset;
-    const QPixmap from = source(&offset, painter->worldTransform());
+    QPixmap from = source(&offset, painter->worldTransform());
     if (from.isNull()) return;
     const double ratio = from.devicePixelRatio();
     const QSizeF size = QSizeF(from.size()) / ratio;
     QPointF shift;
-    const QPixmap drawn = blurred(from, &shift);
+    const QPixmap drawn = blurred(std::move(from), &shift);
 
     painter->save();
     // A picture taken once is placed in the widget's own coordinates, so that it moves with it.
@@ -121,7 +124,7 @@ QPixmap ComposedEffect::source(QPoint* offset, const QTransform& world) {
 
 // The picture blurred, drawn `shift` up and left of where the picture goes: the blur spreads
 // into a clear border twice its radius wide.
-QPixmap ComposedEffect::blurred(const QPixmap& from, QPointF* shift) {
+QPixmap ComposedEffect::blurred(QPixmap from, QPointF* shift) {
     const int step = EffectLook::blurStep(shown.blur);
     const double ratio = from.devicePixelRatio();
     const double radius = step / 4.0 * ratio;
@@ -139,7 +142,8 @@ QPixmap ComposedEffect::blurred(const QPixmap& from, QPointF* shift) {
         QPainter painter(&padded);
         painter.drawPixmap(*shift, from);
     }
-    QPixmap soft = softened(padded, radius);
+    from = QPixmap();
+    QPixmap soft = softened(std::move(padded), radius);
     if (shown.pictured) {
         pictureStep = step;
         pictureBlurred = soft;

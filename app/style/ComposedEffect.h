@@ -44,8 +44,9 @@ public:
     const EffectLook& look() const { return shown; }
 
     // A picture blurred by `radius` device pixels, its transparent edges kept: shrunk and
-    // drawn back smoothly, close enough to a Gaussian at these sizes and far cheaper.
-    static QPixmap softened(const QPixmap& picture, double radius);
+    // drawn back smoothly, close enough to a Gaussian at these sizes and far cheaper. The
+    // picture handed in is let go once shrunk.
+    static QPixmap softened(QPixmap picture, double radius);
 
     QRectF boundingRectFor(const QRectF& rect) const override;
 
@@ -55,7 +56,8 @@ protected:
 private:
     void drawInPlace(QPainter* painter);
     QPixmap source(QPoint* offset, const QTransform& world);
-    QPixmap blurred(const QPixmap& picture, QPointF* shift);
+    // The picture handed in is let go once it is copied into the blur's border.
+    QPixmap blurred(QPixmap picture, QPointF* shift);
 
     EffectLook shown;
     // The picture of a pictured look, and its blur at the last step drawn.
