@@ -96,7 +96,7 @@ double settling(LibraryStore& store, bool threads) {
         Highlight highlight;
         highlight.id = QUuid::createUuid();
         highlight.kind = Highlight::Kind::sentence;
-        highlight.text = sentence.text;
+        highlight.text = plain.text(sentence);
         highlight.documentID = document.id;
         highlight.documentTitle = document.title;
         highlight.words = wordRange(plain, sentence.index);

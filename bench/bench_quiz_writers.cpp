@@ -85,7 +85,7 @@ void sectionPlanMerge() {
         section.end = int(c);
         section.title = QStringLiteral("Part %1").arg(c);
         const ReadingPlan::Sentence& first = plan.sentences[std::size_t(c) * 10 - 10];
-        section.keyIdeas = {{QStringLiteral("An idea."), first.text.section(' ', 0, 5)}};
+        section.keyIdeas = {{QStringLiteral("An idea."), plan.text(first).section(' ', 0, 5)}};
         reply.sections.push_back(section);
     }
     int sections = 0;

@@ -121,8 +121,8 @@ int main() {
                                                              section.sentences.lower,
                                                          std::size_t(section.sentences.count()));
             for (const QString& idea : section.keyIdeas)
-                if (KeyIdeaPlace::sentenceForIdea(idea, among)) ++placed;
-            if (KeyIdeaPlace::sentenceForQuote("the cell wall thickens", among)) ++placed;
+                if (KeyIdeaPlace::sentenceForIdea(idea, *plan, among)) ++placed;
+            if (KeyIdeaPlace::sentenceForQuote("the cell wall thickens", *plan, among)) ++placed;
         }
     });
     std::printf("plan of %d words, %zu sections: built in %.1f ms (term uses and key ideas "

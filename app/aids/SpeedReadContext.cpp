@@ -79,7 +79,7 @@ PausedContext::Text PausedContext::context(const ReadingPlan& plan, int position
                               ? blocks[std::size_t(sentence.block)].text()
                               : QString();
     if (sentence.range.location < 0 || sentence.range.end() > block.size())
-        return {sentence.text, std::nullopt};
+        return {plan.text(sentence), std::nullopt};
     qsizetype i = sentence.range.location;
     qsizetype n = sentence.range.length;
     while (n > 0 && isBlank(block[i])) {

@@ -305,9 +305,10 @@ std::optional<QString> TakeawaySentence::evidence(const ReaderSession& session) 
     if (!index || !salience || !salience->takeaways) return std::nullopt;
     const auto& takeaways = *salience->takeaways;
     if (*index < 0 || *index >= int(takeaways.size())) return std::nullopt;
-    const auto* found = session.plan().sentence(takeaways[size_t(*index)].evidence);
+    const ReadingPlan& plan = session.plan();
+    const auto* found = plan.sentence(takeaways[size_t(*index)].evidence);
     if (!found) return std::nullopt;
-    return found->text;
+    return plan.text(*found);
 }
 
 std::optional<QString> TakeawaySentence::quoted() const { return shown; }

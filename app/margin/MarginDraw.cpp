@@ -42,7 +42,8 @@ QCoro::Task<> MarginModel::sendFigure(QPointer<MarginModel> self, MarginThread t
             indices.insert(*sentence);
     std::vector<FigureWriter::Sentence> sentences;
     for (const int index : indices)
-        sentences.emplace_back(plan.sentences[std::size_t(index)].id(), plan.sentences[std::size_t(index)].text);
+        sentences.emplace_back(plan.sentences[std::size_t(index)].id(),
+                               plan.text(plan.sentences[std::size_t(index)]));
     if (sentences.empty())
         sentences.emplace_back(QStringLiteral("t%1").arg(words.first), quoted);
 

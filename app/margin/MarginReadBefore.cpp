@@ -52,7 +52,7 @@ void MarginReadBefore::refresh() {
     for (const int index : key->sentences) {
         if (index < 0 || index >= int(plan.sentences.size()) || !seen.insert(index).second)
             continue;
-        sentences.push_back({index, plan.sentences[std::size_t(index)].text});
+        sentences.push_back({index, plan.text(plan.sentences[std::size_t(index)])});
     }
     MarginTask task;
     looking_.emplace(*key, task);

@@ -58,7 +58,7 @@ std::optional<std::pair<QString, QString>> MarginSlip::content(MarginModel& marg
                                   int(sentence->tokens.upper) - 1 >= int(shown->lower);
             if (onScreen)
                 return std::nullopt;
-            return std::pair{margin.offPageLabel(*sentence), sentence->text};
+            return std::pair{margin.offPageLabel(*sentence), session->plan().text(*sentence)};
         }
     }
     if (cited.document == session->item().document.id && !cited.claim && !cited.file)

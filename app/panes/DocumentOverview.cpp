@@ -300,7 +300,7 @@ void DocumentOverview::rebuild() {
         if (const auto* sentence = session.lastSentenceRead()) {
             auto* text = new StyledLabel(&PaneStyles::sentence, Palette::pageText, where);
             wrapping(text, 40);
-            text->setText(sentence->text);
+            text->setText(session.plan().text(*sentence));
             whereColumn->addWidget(text);
             pointAfterText(text, 8, true);
         }

@@ -100,10 +100,11 @@ PreviouslyRecap::PreviouslyRecap(ReaderSession& session, QWidget* parent)
         stack->addWidget(kicker);
         auto* text = new StyledLabel(&PaneStyles::sentence, Palette::pageText, stop);
         wrapping(text, 40);
-        text->setText(sentence->text);
+        const QString stoppedAt = session.plan().text(*sentence);
+        text->setText(stoppedAt);
         stack->addWidget(text);
         pointAfterText(text, 8, true);
-        stop->setAccessibleName(kicker->text() + QStringLiteral(", ") + sentence->text);
+        stop->setAccessibleName(kicker->text() + QStringLiteral(", ") + stoppedAt);
         list->addWidget(stop);
         Settle::apply(stop, n);
     }

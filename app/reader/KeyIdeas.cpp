@@ -150,7 +150,7 @@ std::optional<KeyIdeas::TermGloss> KeyIdeas::termGloss(const ReadingPlan::TermUs
         use.definedIn >= int(plan.sections.size()))
         return std::nullopt;
     TermGloss made;
-    made.sentence = plan.sentences[std::size_t(use.sentence)].text;
+    made.sentence = plan.text(plan.sentences[std::size_t(use.sentence)]);
     made.section = plan.label(plan.sections[std::size_t(use.definedIn)], glossLabelWords);
     const FoldedText folded(made.sentence);
     made.term = folded.find(TextFolding::folded(use.term), 0, made.sentence.size());

@@ -133,7 +133,8 @@ std::vector<SpeechUnit> ReadAloud::speechUnits(int from, int to) const {
         const int sentence = *token.sentence;
         if (sentence < 0 || sentence >= int(plan.sentences.size()) || !met.insert(sentence).second)
             continue;
-        units.push_back({SpeechUnit::keyOf(sentence), plan.sentences[std::size_t(sentence)].text});
+        units.push_back(
+            {SpeechUnit::keyOf(sentence), plan.text(plan.sentences[std::size_t(sentence)])});
     }
     return units;
 }
@@ -151,6 +152,7 @@ std::optional<int> ReadAloud::token(const QString& spokenKey, TextRange range) c
         return std::nullopt;
     const ReadingPlan& plan = host_.plan();
     const ReadingPlan::Sentence& sentence = plan.sentences[std::size_t(*index)];
+    const QString text = plan.text(sentence);
     qsizetype cursor = 0;
     for (int at = sentence.tokens.lower; at < sentence.tokens.upper; ++at) {
         if (at < 0 || at >= int(plan.tokens.size()))
@@ -159,7 +161,7 @@ std::optional<int> ReadAloud::token(const QString& spokenKey, TextRange range) c
         if (!token.isWord())
             continue;
         const QStringView word = plan.text(token);
-        const qsizetype found = sentence.text.indexOf(word, cursor, Qt::CaseSensitive);
+        const qsizetype found = text.indexOf(word, cursor, Qt::CaseSensitive);
         if (found < 0)
             continue;
         const qsizetype end = found + word.size();

@@ -57,7 +57,7 @@ std::optional<Highlight> SessionHighlights::makeHighlight(const WordRange& words
     if (!touched.empty()) {
         QStringList texts;
         for (int sentence : touched)
-            texts << plan.sentences[std::size_t(sentence)].text.trimmed();
+            texts << plan.text(plan.sentences[std::size_t(sentence)]).trimmed();
         const QString text = texts.join(QLatin1Char(' '));
         const bool whole = touched.size() == 1 &&
                            Highlight::comparable(text) == Highlight::comparable(words.quote);

@@ -10,12 +10,11 @@ namespace {
 
 // How many units trimming took off the front of a sentence: where its text begins in the
 // block's text. Trimmed units are white space, so the first match is the right one.
-int leadOf(const ReadingPlan::Sentence& sentence, const QString& blockText) {
+int leadOf(const ReadingPlan::Sentence& sentence, const QString& text, const QString& blockText) {
     const auto& range = sentence.range;
-    const qsizetype room = range.length - sentence.text.size();
+    const qsizetype room = range.length - text.size();
     for (qsizetype lead = 0; lead <= room; ++lead)
-        if (QStringView(blockText).mid(range.location + lead, sentence.text.size()) ==
-            sentence.text)
+        if (QStringView(blockText).mid(range.location + lead, text.size()) == text)
             return int(lead);
     return 0;
 }
@@ -62,7 +61,8 @@ DrawnWords drawnWords(const ReadingPlan& plan, const std::vector<int>& sentences
         // Callers list sentences of the plan; anything else is passed over.
         if (index < 0 || std::size_t(index) >= plan.sentences.size()) continue;
         const auto& sentence = plan.sentences[std::size_t(index)];
-        const int lead = leadOf(sentence, PlanTokens::blockText(plan, sentence.block));
+        const QString text = plan.text(sentence);
+        const int lead = leadOf(sentence, text, PlanTokens::blockText(plan, sentence.block));
         const int base = offset - int(sentence.range.location) - lead;
         for (int t = sentence.tokens.lower; t < sentence.tokens.upper; ++t) {
             const auto& token = PlanTokens::at(plan, t);
@@ -72,7 +72,7 @@ DrawnWords drawnWords(const ReadingPlan& plan, const std::vector<int>& sentences
             const int moved = start + added - removed;
             drawn.words.push_back({t, {moved, moved + int(token.range.length)}});
         }
-        offset += int(sentence.text.size()) + after(index) + 1;
+        offset += int(text.size()) + after(index) + 1;
     }
     return drawn;
 }

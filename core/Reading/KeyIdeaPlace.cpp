@@ -97,7 +97,7 @@ QString plain(const QStringList& words) {
 
 } // namespace
 
-std::optional<int> sentenceForQuote(const QString& quote,
+std::optional<int> sentenceForQuote(const QString& quote, const ReadingPlan& plan,
                                     std::span<const ReadingPlan::Sentence> among) {
     const QStringList quoted = words(quote);
     if (quoted.size() < fewestQuotedWords) return std::nullopt;
@@ -105,7 +105,7 @@ std::optional<int> sentenceForQuote(const QString& quote,
     std::vector<QString> texts;
     texts.reserve(among.size());
     for (const ReadingPlan::Sentence& sentence : among)
-        texts.push_back(plain(words(sentence.text)));
+        texts.push_back(plain(words(plan.text(sentence))));
     for (std::size_t i = 0; i < texts.size(); ++i)
         if (texts[i].startsWith(needle)) return among[i].index;
     for (std::size_t i = 0; i < texts.size(); ++i)
@@ -113,7 +113,7 @@ std::optional<int> sentenceForQuote(const QString& quote,
     return std::nullopt;
 }
 
-std::optional<int> sentenceForIdea(const QString& idea,
+std::optional<int> sentenceForIdea(const QString& idea, const ReadingPlan& plan,
                                    std::span<const ReadingPlan::Sentence> among) {
     // Each distinct stem of the idea, numbered, so that a sentence counts it once.
     std::unordered_map<std::string, std::size_t> ideaStems;
@@ -131,7 +131,7 @@ std::optional<int> sentenceForIdea(const QString& idea,
     for (std::size_t position = 0; position < among.size(); ++position) {
         const ReadingPlan::Sentence& sentence = among[position];
         int shared = 0;
-        for (const std::string& stem : stems(sentence.text, firsts)) {
+        for (const std::string& stem : stems(plan.text(sentence), firsts)) {
             auto found = ideaStems.find(stem);
             if (found == ideaStems.end()) continue;
             std::size_t& seen = seenIn[found->second];

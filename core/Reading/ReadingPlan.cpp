@@ -44,6 +44,11 @@ QStringView ReadingPlan::text(const Token& token) const {
     return QStringView(whole).mid(token.range.location, token.range.length);
 }
 
+QString ReadingPlan::text(const Sentence& sentence) const {
+    return trimmedWhiteShared(blockTexts[size_t(sentence.block)], sentence.range.location,
+                              sentence.range.length);
+}
+
 Marks ReadingPlan::marks(int token) const {
     const auto found = std::lower_bound(
         markedTokens.begin(), markedTokens.end(), token,

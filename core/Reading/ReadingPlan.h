@@ -62,10 +62,11 @@ struct ReadingPlan {
         friend bool operator==(const MarkedToken&, const MarkedToken&) = default;
     };
 
+    // Its text is not kept here: text(sentence) reads it from the plan's blockTexts when
+    // asked, so that a long plan's thousands of sentences are a few numbers each.
     struct Sentence {
         int index = 0;
         int block = 0;
-        QString text;      // trimmed of white space and new lines
         IndexRange tokens; // its word tokens; never empty
         TextRange range;   // its span in the block's text; a block's sentences tile its text
 
@@ -160,6 +161,9 @@ struct ReadingPlan {
     // it lasts as long as this plan.
     QStringView text(const Token& token) const;
     QStringView text(int token) const { return text(tokens[size_t(token)]); }
+    // The sentence's span of its block's text trimmed of white space and new lines; it shares
+    // the block's characters rather than copying them.
+    QString text(const Sentence& sentence) const;
     // The token's marks; none for most words and every card.
     Marks marks(int token) const;
     // The index of a token of this plan's `tokens`, and its marks.

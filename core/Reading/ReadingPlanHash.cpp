@@ -21,8 +21,8 @@ std::hash<ReadingPlan::Token>::operator()(const ReadingPlan::Token& value) const
 
 std::size_t
 std::hash<ReadingPlan::Sentence>::operator()(const ReadingPlan::Sentence& value) const noexcept {
-    return Hashing::of(value.index, value.block, value.text, value.tokens,
-                       value.range.location, value.range.length);
+    return Hashing::of(value.index, value.block, value.tokens, value.range.location,
+                       value.range.length);
 }
 
 std::size_t

@@ -168,7 +168,7 @@ std::optional<int> ReadingPlan::sentenceWithin(const SectionPlan::Anchor& anchor
 std::optional<int> ReadingPlan::ideaSentence(const QString& idea, const Section& section) const {
     const std::span<const Sentence> among(sentences.data() + section.sentences.lower,
                                           std::size_t(section.sentences.count()));
-    return KeyIdeaPlace::sentenceForIdea(idea, among);
+    return KeyIdeaPlace::sentenceForIdea(idea, *this, among);
 }
 
 } // namespace lumera

@@ -4,7 +4,6 @@
 #include "Reading/ReadingPlan.h"
 
 #include "Model/Words.h"
-#include "Reading/ReadingPlanText.h"
 #include "Reading/SentenceSegmenter.h"
 
 #include <algorithm>
@@ -116,7 +115,6 @@ BlockReading readBlock(const Block& block, int blockIndex, SentenceSegmenter& se
         sentence.index = int(k);
         sentence.block = blockIndex;
         sentence.range = {starts[k], starts[k + 1] - starts[k]};
-        sentence.text = trimmedWhiteShared(text, starts[k], sentence.range.length);
         sentence.tokens = {int(firstWordOfSentence[k]), int(endWord)};
         reading.sentences.push_back(std::move(sentence));
     }

@@ -13,7 +13,7 @@ QString Salience::contentHashOf(const ReadingPlan& plan) {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     for (std::size_t i = 0; i < plan.sentences.size(); ++i) {
         if (i > 0) hash.addData(QByteArrayView("\n"));
-        hash.addData(plan.sentences[i].text.toUtf8());
+        hash.addData(plan.text(plan.sentences[i]).toUtf8());
     }
     return QString::fromLatin1(hash.result().toHex());
 }

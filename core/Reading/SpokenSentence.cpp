@@ -23,7 +23,7 @@ QString SpokenSentence::at(const ReadingPlan& plan, int index) {
         *token.sentence >= int(plan.sentences.size()))
         return card(block);
     const ReadingPlan::Sentence& sentence = plan.sentences[std::size_t(*token.sentence)];
-    const QString text = sentence.text.simplified();
+    const QString text = plan.text(sentence).simplified();
     const int first = sentence.tokens.lower;
     if (first < 0 || first >= int(plan.tokens.size()) || !plan.tokens[std::size_t(first)].startsBlock)
         return text;

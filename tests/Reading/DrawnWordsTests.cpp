@@ -28,8 +28,8 @@ auto noRoom = [](int) { return 0; };
 
 TEST(DrawnWordsTests, SampleHasTheExpectedSentences) {
     ASSERT_EQ(sample().sentences.size(), 3u);
-    EXPECT_EQ(sample().sentences[0].text, "Lead here.");
-    EXPECT_EQ(sample().sentences[1].text, "Then more.");
+    EXPECT_EQ(sample().text(sample().sentences[0]), "Lead here.");
+    EXPECT_EQ(sample().text(sample().sentences[1]), "Then more.");
 }
 
 TEST(DrawnWordsTests, WordsOfAStretchCountFromItsFirstToken) {

@@ -1,31 +1,43 @@
 #include "Reading/KeyIdeaPlace.h"
 
 #include <gtest/gtest.h>
+#include <span>
 #include <vector>
 
 using namespace lumera;
 
 namespace {
 
-// Sentences numbered from `first` on, as a run taken from the middle of a plan.
-std::vector<ReadingPlan::Sentence> sentences(std::initializer_list<QString> texts, int first = 4) {
-    std::vector<ReadingPlan::Sentence> made;
-    int index = first;
-    for (const QString& text : texts) {
-        ReadingPlan::Sentence sentence;
-        sentence.index = index;
-        sentence.id() = QStringLiteral("s%1").arg(index + 1);
-        sentence.text = text;
-        made.push_back(sentence);
-        ++index;
+// A plan of one sentence a block: `first` sentences of filler, then the texts, so that the
+// run of the texts' sentences is taken from the middle of a plan.
+struct SentenceRun {
+    ReadingPlan plan;
+    std::size_t first = 0;
+
+    std::span<const ReadingPlan::Sentence> run() const {
+        return std::span(plan.sentences).subspan(first);
     }
+};
+
+SentenceRun sentences(const std::vector<QString>& texts, int first = 4) {
+    std::vector<QString> all(std::size_t(first), QStringLiteral("Filler."));
+    all.insert(all.end(), texts.begin(), texts.end());
+    Document document;
+    for (const QString& text : all) {
+        Block block;
+        block.id = QStringLiteral("b%1").arg(document.blocks.size() + 1);
+        block.runs.push_back(lumera::Run{text});
+        document.blocks.push_back(block);
+    }
+    SentenceRun made{ReadingPlan(document, ReadingPlan::Options(), false), std::size_t(first)};
+    EXPECT_EQ(made.plan.sentences.size(), all.size()) << "each text should be one sentence";
     return made;
 }
 
 } // namespace
 
 TEST(KeyIdeaPlace, QuotesArePlacedByBeginningThenAnywhere) {
-    const auto run = sentences({
+    const SentenceRun made = sentences({
         "Growth slows when the cell wall thickens.",
         QString::fromUtf8("The cell\u2019s wall is thick."),
         "The cell wall thickens with age.",
@@ -46,14 +58,15 @@ TEST(KeyIdeaPlace, QuotesArePlacedByBeginningThenAnywhere) {
         {"cell wall dissolves", std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(KeyIdeaPlace::sentenceForQuote(c.quote, run), c.expected)
+        EXPECT_EQ(KeyIdeaPlace::sentenceForQuote(c.quote, made.plan, made.run()), c.expected)
             << c.quote.toStdString();
-    EXPECT_EQ(KeyIdeaPlace::sentenceForQuote("the cell wall", {}), std::nullopt);
+    EXPECT_EQ(KeyIdeaPlace::sentenceForQuote("the cell wall", made.plan, {}), std::nullopt);
 }
 
 TEST(KeyIdeaPlace, IdeasArePlacedByTheMostSharedStems) {
-    const auto run = sentences({"Cells grow.", "Mitosis is how a cell divides.", "Nothing here."});
-    EXPECT_EQ(KeyIdeaPlace::sentenceForIdea("Cells divide by mitosis", run), 5);
+    const SentenceRun made =
+        sentences({"Cells grow.", "Mitosis is how a cell divides.", "Nothing here."});
+    EXPECT_EQ(KeyIdeaPlace::sentenceForIdea("Cells divide by mitosis", made.plan, made.run()), 5);
 
     struct Case {
         QString idea;
@@ -83,16 +96,12 @@ TEST(KeyIdeaPlace, IdeasArePlacedByTheMostSharedStems) {
         {QString::fromUtf8("naïve résumés"), {"A naive resume."}, 0},
     };
     for (const Case& c : cases) {
-        std::vector<ReadingPlan::Sentence> run;
-        for (const QString& text : c.sentences) {
-            ReadingPlan::Sentence sentence;
-            sentence.index = int(run.size());
-            sentence.text = text;
-            run.push_back(sentence);
-        }
-        EXPECT_EQ(KeyIdeaPlace::sentenceForIdea(c.idea, run), c.expected) << c.idea.toStdString();
+        const SentenceRun among = sentences(c.sentences, 0);
+        EXPECT_EQ(KeyIdeaPlace::sentenceForIdea(c.idea, among.plan, among.run()), c.expected)
+            << c.idea.toStdString();
     }
-    EXPECT_EQ(KeyIdeaPlace::sentenceForIdea("Cells divide by mitosis", {}), std::nullopt);
+    EXPECT_EQ(KeyIdeaPlace::sentenceForIdea("Cells divide by mitosis", made.plan, {}),
+              std::nullopt);
 }
 
 TEST(KeyIdeaPlace, PlannedIdeasWithoutAUsableAnchorArePlacedByStems) {

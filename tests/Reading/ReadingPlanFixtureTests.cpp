@@ -57,7 +57,7 @@ TEST(ReadingPlanFixture, SentenceIdsStayWhereTheyWere) {
     for (const auto& [id, text] : pinned) {
         const auto* sentence = plan.sentence(id);
         ASSERT_NE(sentence, nullptr) << id;
-        EXPECT_EQ(sentence->text, text) << id;
+        EXPECT_EQ(plan.text(*sentence), text) << id;
     }
 }
 
@@ -91,8 +91,8 @@ TEST(ReadingPlanFixture, TokensSentencesAndSectionsTileTheText) {
         if (lastOfBlock) {
             EXPECT_EQ(sentence.range.end(), text.size()) << sentence.id().toStdString();
         }
-        EXPECT_EQ(sentence.text, trimmedWhite(QStringView(text).mid(sentence.range.location,
-                                                                    sentence.range.length)));
+        EXPECT_EQ(plan.text(sentence), trimmedWhite(QStringView(text).mid(sentence.range.location,
+                                                                          sentence.range.length)));
         EXPECT_FALSE(sentence.tokens.isEmpty());
         while (!plan.tokens[size_t(nextToken)].isWord())
             ++nextToken;

@@ -244,7 +244,7 @@ TEST(ReadingPlanSections, AKeyIdeaWithoutAUsableAnchorIsPlacedByItsWords) {
 
     ASSERT_TRUE(built.isPlanned);
     const int mitosis = built.sentence("s17")->index;
-    ASSERT_EQ(built.sentences[size_t(mitosis)].text, "Mitosis is how a cell divides.");
+    ASSERT_EQ(built.text(built.sentences[size_t(mitosis)]), "Mitosis is how a cell divides.");
     EXPECT_EQ(built.sections[0].ideaSentences,
               (std::vector<std::optional<int>>{mitosis, std::nullopt, mitosis}));
 }

@@ -27,11 +27,11 @@ TEST(ReadingPlan, WordsAndSentencesOfOneParagraph) {
     }
     ASSERT_EQ(built.sentences.size(), 2u);
     EXPECT_EQ(built.sentences[0].id(), "s1");
-    EXPECT_EQ(built.sentences[0].text, "Hello world.");
+    EXPECT_EQ(built.text(built.sentences[0]), "Hello world.");
     EXPECT_EQ(built.sentences[0].range, (TextRange{0, 13}));
     EXPECT_EQ(built.sentences[0].tokens, (IndexRange{0, 2}));
     EXPECT_EQ(built.sentences[1].id(), "s2");
-    EXPECT_EQ(built.sentences[1].text, "Again");
+    EXPECT_EQ(built.text(built.sentences[1]), "Again");
     EXPECT_EQ(built.sentences[1].range, (TextRange{13, 5}));
     EXPECT_EQ(built.sentences[1].tokens, (IndexRange{2, 3}));
     EXPECT_EQ(built.wordCount(), 3);
@@ -49,15 +49,52 @@ TEST(ReadingPlan, SentencesTileTheBlockAndAreTrimmed) {
     qsizetype expectedStart = 0;
     for (int s = 0; s < 3; ++s) {
         const auto& sentence = built.sentences[size_t(s)];
-        EXPECT_EQ(sentence.text, texts[s]);
+        EXPECT_EQ(built.text(sentence), texts[s]);
         EXPECT_EQ(sentence.block, 0);
         EXPECT_EQ(sentence.range.location, expectedStart);
         expectedStart = sentence.range.end();
     }
     EXPECT_EQ(expectedStart, text.size());
-    EXPECT_EQ(built.sentences[3].text, texts[3]);
+    EXPECT_EQ(built.text(built.sentences[3]), texts[3]);
     EXPECT_EQ(built.sentences[3].id(), "s4");
     EXPECT_EQ(built.sentences[3].range.location, 0);
+}
+
+// A sentence's text is read from its block's text when asked: each is its span of the block
+// trimmed of white space and new lines, and views the block's characters rather than a copy.
+TEST(ReadingPlan, SentenceTextsAreTheTrimmedSpansOfTheirBlocks) {
+    struct Case {
+        const char* name;
+        std::vector<Block> blocks;
+        std::vector<std::pair<int, QString>> sentences; // block and text
+    };
+    const Case cases[] = {
+        {"one sentence, the whole block", {paragraph("Alone here.")}, {{0, "Alone here."}}},
+        {"spaces and new lines at both ends",
+         {paragraph("  \n Spaced out. \n\n"), paragraph("\tTabbed in.\r\n")},
+         {{0, "Spaced out."}, {1, "Tabbed in."}}},
+        {"separators beyond ASCII", {paragraph("\u3000Wide space.\u00A0")}, {{0, "Wide space."}}},
+        {"several in a block",
+         {paragraph(" One. Two two.\nThree\r\n")},
+         {{0, "One."}, {0, "Two two."}, {0, "Three"}}},
+        {"a card between blocks",
+         {paragraph("Before it. "), table({{"a"}}), paragraph("\nAfter it.")},
+         {{0, "Before it."}, {2, "After it."}}},
+    };
+    for (const Case& c : cases) {
+        const auto built = plan(document(c.blocks));
+        ASSERT_EQ(built.sentences.size(), c.sentences.size()) << c.name;
+        for (size_t s = 0; s < c.sentences.size(); ++s) {
+            const auto& sentence = built.sentences[s];
+            const QString said = built.text(sentence);
+            const QString& whole = built.blockTexts[size_t(sentence.block)];
+            EXPECT_EQ(sentence.block, c.sentences[s].first) << c.name;
+            EXPECT_EQ(said, c.sentences[s].second) << c.name;
+            EXPECT_TRUE(said.constData() >= whole.constData() + sentence.range.location &&
+                        said.constData() + said.size() <= whole.constData() + sentence.range.end())
+                << c.name << ": " << s;
+        }
+    }
 }
 
 TEST(ReadingPlan, NothingToReadGivesAnEmptyPlan) {
@@ -159,18 +196,20 @@ TEST(ReadingPlan, SentencesShareTheirBlocksTextAndOutliveThePlan) {
         ASSERT_EQ(built.sentences.size(), 3u);
         for (const ReadingPlan::Sentence& sentence : built.sentences) {
             const QString& text = built.blockTexts[size_t(sentence.block)];
-            const QChar* at = sentence.text.constData();
-            EXPECT_TRUE(at >= text.constData() && at + sentence.text.size() <= text.constData() + text.size())
+            const QString said = built.text(sentence);
+            const QChar* at = said.constData();
+            EXPECT_TRUE(at >= text.constData() &&
+                        at + said.size() <= text.constData() + text.size())
                 << sentence.id().toStdString();
         }
-        first = built.sentences[0].text;
-        last = built.sentences[2].text;
+        first = built.text(built.sentences[0]);
+        last = built.text(built.sentences[2]);
         // Changing a sentence's text changes no other holder of the characters.
-        QString changed = built.sentences[1].text;
+        QString changed = built.text(built.sentences[1]);
         changed.append(u'!');
         changed[0] = u'X';
         EXPECT_EQ(changed, u"Xhen more.!");
-        EXPECT_EQ(built.sentences[1].text, u"Then more.");
+        EXPECT_EQ(built.text(built.sentences[1]), u"Then more.");
         EXPECT_EQ(built.blockTexts[0], u"  Joined from runs. Then more.\n");
     }
     EXPECT_EQ(first, u"Joined from runs.");
@@ -202,7 +241,7 @@ TEST(ReadingPlan, HeadingsAndListsAreReadWordByWord) {
     for (const auto& token : built.tokens)
         EXPECT_EQ(token.kind, Kind::word);
     ASSERT_EQ(built.sentences.size(), 3u);
-    EXPECT_EQ(built.sentences[0].text, "A Title");
+    EXPECT_EQ(built.text(built.sentences[0]), "A Title");
     EXPECT_EQ(built.sentences[2].block, 2);
 }
 
@@ -323,14 +362,14 @@ TEST(ReadingPlan, ClaimedTextsAreTheSentencesOfTheirBlock) {
         {"Epsilon zeta. Eta.", {25, 18}, {4, 7}},
     };
     for (int s = 0; s < 2; ++s) {
-        EXPECT_EQ(built.sentences[size_t(s)].text, expected[s].text);
+        EXPECT_EQ(built.text(built.sentences[size_t(s)]), expected[s].text);
         EXPECT_EQ(built.sentences[size_t(s)].range, expected[s].range);
         EXPECT_EQ(built.sentences[size_t(s)].tokens, expected[s].tokens);
     }
     EXPECT_TRUE(built.tokens[3].endsSentence);
     EXPECT_FALSE(built.tokens[1].endsSentence);
     // The block without text claims keeps the segmenter's sentences.
-    EXPECT_EQ(built.sentences[2].text, "Other block.");
+    EXPECT_EQ(built.text(built.sentences[2]), "Other block.");
 }
 
 TEST(ReadingPlan, OddClaimedRangesStillTileTheBlock) {
@@ -413,7 +452,7 @@ TEST(ReadingPlan, ALongDocumentReadsAsItsBlocksDoAlone) {
             const auto& got = built.sentences[sentence];
             EXPECT_EQ(got.index, int(sentence));
             EXPECT_EQ(got.id(), QStringLiteral("s%1").arg(sentence + 1));
-            EXPECT_EQ(got.text, expected.text);
+            EXPECT_EQ(built.text(got), alone.text(expected));
             EXPECT_EQ(got.range, expected.range);
             EXPECT_EQ(got.tokens.lower, expected.tokens.lower + int(token - alone.tokens.size()));
             EXPECT_EQ(got.tokens.count(), expected.tokens.count());

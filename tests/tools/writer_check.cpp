@@ -116,7 +116,8 @@ Json figure(ModelProvider& provider, const Document& document, const ReadingPlan
             const ReadingPlan& plan) {
     std::vector<FigureWriter::Sentence> sentences;
     for (int s = section.sentences.lower; s < section.sentences.upper; ++s)
-        sentences.emplace_back(plan.sentences[std::size_t(s)].id(), plan.sentences[std::size_t(s)].text);
+        sentences.emplace_back(plan.sentences[std::size_t(s)].id(),
+                               plan.text(plan.sentences[std::size_t(s)]));
     const QString words = sentences.empty() ? QString() : sentences.front().second;
     const FigureWriter writer(offline, QStringLiteral("recorded"), nullptr);
     const FigureWriter::Written written =

@@ -82,12 +82,14 @@ std::optional<int> Highlight::token(const ReadingPlan& plan) const {
         const QString target = comparable(*sentence);
         if (sentenceID)
             if (const ReadingPlan::Sentence* named = plan.sentence(*sentenceID))
-                if (comparable(named->text) == target) return named->tokens.lower;
+                if (comparable(plan.text(*named)) == target) return named->tokens.lower;
         for (const ReadingPlan::Sentence& candidate : plan.sentences)
-            if (comparable(candidate.text) == target) return candidate.tokens.lower;
-        for (const ReadingPlan::Sentence& candidate : plan.sentences)
-            if (!candidate.text.isEmpty() && target.startsWith(comparable(candidate.text)))
+            if (comparable(plan.text(candidate)) == target) return candidate.tokens.lower;
+        for (const ReadingPlan::Sentence& candidate : plan.sentences) {
+            const QString text = plan.text(candidate);
+            if (!text.isEmpty() && target.startsWith(comparable(text)))
                 return candidate.tokens.lower;
+        }
     }
     if (block)
         for (const ReadingPlan::Token& candidate : plan.tokens)

@@ -15,7 +15,7 @@ std::optional<ReadingPlan::Sentence> sentenceHolding(const ReadingPlan& plan, co
     const QString wanted = quote.simplified();
     std::vector<QString> texts;
     for (const ReadingPlan::Sentence* sentence : candidates)
-        texts.push_back(sentence->text.simplified());
+        texts.push_back(plan.text(*sentence).simplified());
     for (std::size_t i = 0; i < candidates.size(); ++i)
         if (texts[i].contains(wanted)) return *candidates[i];
 

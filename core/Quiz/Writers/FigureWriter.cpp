@@ -180,7 +180,7 @@ std::vector<FigureWriter::Sentence> FigureWriter::context(const std::vector<int>
     // Indexes out of order or past the section stay inside it.
     last = std::clamp(last, first, std::min(sectionLast, count - 1));
 
-    auto wordsAt = [&](int s) { return words(plan.sentences[std::size_t(s)].text); };
+    auto wordsAt = [&](int s) { return words(plan.text(plan.sentences[std::size_t(s)])); };
     int total = 0;
     for (int s = first; s <= last; ++s) total += wordsAt(s);
     while (total < contextWords) {
@@ -190,7 +190,8 @@ std::vector<FigureWriter::Sentence> FigureWriter::context(const std::vector<int>
     }
     std::vector<Sentence> result;
     for (int s = first; s <= last; ++s)
-        result.emplace_back(plan.sentences[std::size_t(s)].id(), plan.sentences[std::size_t(s)].text);
+        result.emplace_back(plan.sentences[std::size_t(s)].id(),
+                            plan.text(plan.sentences[std::size_t(s)]));
     return result;
 }
 

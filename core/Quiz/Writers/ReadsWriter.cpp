@@ -86,7 +86,7 @@ std::vector<QString> FormatCheck::addedNumbers(const QString& note, const QStrin
 
 std::optional<WordRange> wordRange(const ReadingPlan& plan, const QString& quote,
                                    const ReadingPlan::Sentence& sentence) {
-    const qsizetype offset = quote.isEmpty() ? -1 : sentence.text.indexOf(quote);
+    const qsizetype offset = quote.isEmpty() ? -1 : plan.text(sentence).indexOf(quote);
     if (offset < 0) return std::nullopt;
     std::vector<int> words;
     for (int t = sentence.tokens.lower; t < sentence.tokens.upper; ++t)
@@ -125,7 +125,7 @@ ReadsWriter::Written ReadsWriter::notes(ModelProvider& provider, const ReadingPl
     if (noted.empty()) return {};
     const Context around = context(section, noted, plan);
     const Reply reply = provider.send<Reply>(request(section, noted, around, plan), cancel);
-    return checked(reply, noted, around, most(section.wordCount));
+    return checked(reply, noted, around, most(section.wordCount), plan);
 }
 
 int ReadsWriter::most(int words) {
@@ -193,7 +193,7 @@ ClaudeClientRequest ReadsWriter::request(const ReadingPlan::Section& section,
           << QStringLiteral("At most %1 notes.").arg(most(section.wordCount))
           << QStringLiteral("Sentences:");
     for (const ReadingPlan::Sentence& sentence : sentences) {
-        lines << '[' + sentence.id() + QStringLiteral("] ") + sentence.text;
+        lines << '[' + sentence.id() + QStringLiteral("] ") + plan.text(sentence);
         if (auto rests = context.restsOn.find(sentence.id()); rests != context.restsOn.end())
             lines << QStringLiteral("    rests on: ") + rests->second;
     }
@@ -218,9 +218,10 @@ const Json& ReadsWriter::schema() {
 
 ReadsWriter::Written ReadsWriter::checked(const Reply& reply,
                                           const std::vector<ReadingPlan::Sentence>& sentences,
-                                          const Context& context, int most) {
+                                          const Context& context, int most,
+                                          const ReadingPlan& plan) {
     QStringList sourceParts;
-    for (const ReadingPlan::Sentence& sentence : sentences) sourceParts << sentence.text;
+    for (const ReadingPlan::Sentence& sentence : sentences) sourceParts << plan.text(sentence);
     QStringList contextParts(context.earlier.begin(), context.earlier.end());
     for (const auto& [id, text] : context.restsOn) contextParts << text;
     const QString source = sourceParts.join(' ') + ' ' + contextParts.join(' ');
@@ -244,7 +245,7 @@ ReadsWriter::Written ReadsWriter::checked(const Reply& reply,
             written.dropped.push_back(QStringLiteral("a second note on ") + sentence->id());
             continue;
         }
-        if (note.quote.isEmpty() || !sentence->text.contains(note.quote)) {
+        if (note.quote.isEmpty() || !plan.text(*sentence).contains(note.quote)) {
             written.dropped.push_back(QStringLiteral("quote not in the sentence: ") +
                                       WriterText::leading(note.quote, 40));
             continue;

@@ -102,7 +102,7 @@ struct ReadsWriter {
     static QString system();
     static const Json& schema();
     static Written checked(const Reply& reply, const std::vector<ReadingPlan::Sentence>& sentences,
-                           const Context& context, int most);
+                           const Context& context, int most, const ReadingPlan& plan);
 };
 
 template <> struct JsonCodec<ReadsWriter::Reply::Note> {

@@ -213,7 +213,7 @@ SectionPlanner::Placed SectionPlanner::place(
         const std::span<const ReadingPlan::Sentence> within = sentencesWithin(plan, start, end);
         start = end;
         auto anchorOf = [&](const QString& quote) -> std::optional<SectionPlan::Anchor> {
-            const std::optional<int> found = KeyIdeaPlace::sentenceForQuote(quote, within);
+            const std::optional<int> found = KeyIdeaPlace::sentenceForQuote(quote, plan, within);
             if (!found) return std::nullopt;
             return plan.anchor(plan.sentences[std::size_t(*found)]);
         };
@@ -236,7 +236,8 @@ SectionPlanner::Placed SectionPlanner::place(
             if (int(terms.size()) >= SectionPlan::maxTerms) break;
             const QString key = folded(term.value);
             if (defined.count(key)) continue;
-            const std::optional<int> sentence = KeyIdeaPlace::sentenceForQuote(term.quote, within);
+            const std::optional<int> sentence =
+                KeyIdeaPlace::sentenceForQuote(term.quote, plan, within);
             if (!sentence || plan.sentences[std::size_t(*sentence)].tokens.isEmpty()) continue;
             if (!holdsLetterOrDigit(WriterText::trimmed(term.value))) continue;
             if (!holds(plan, term.value, *sentence)) continue;

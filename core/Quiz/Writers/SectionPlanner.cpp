@@ -209,7 +209,7 @@ QString SectionPlanner::prompt(const ReadingPlan& plan,
         if (isTextBlock(block.kind)) {
             QStringList parts;
             for (const ReadingPlan::Sentence* sentence : sentencesOf[b]) {
-                QString part = sentence->text;
+                QString part = plan.text(*sentence);
                 if (sentence->tokens.upper < range.upper) part += markAt(sentence->tokens.upper);
                 parts << part;
             }

@@ -30,8 +30,8 @@ int wordsOf(const ReadingPlan& plan, const ReadingPlan::Sentence& sentence) {
     return words;
 }
 
-QString listed(const ReadingPlan::Sentence& sentence) {
-    return '[' + sentence.id() + QStringLiteral("] ") + sentence.text;
+QString listed(const ReadingPlan& plan, const ReadingPlan::Sentence& sentence) {
+    return '[' + sentence.id() + QStringLiteral("] ") + plan.text(sentence);
 }
 
 struct Heading {
@@ -122,7 +122,7 @@ QStringList SentenceListing::lines(const std::vector<ReadingPlan::Sentence>& sen
                          ':';
         }
         previous = sentence.block;
-        lines << listed(sentence);
+        lines << listed(plan, sentence);
     }
     return lines;
 }
@@ -171,7 +171,7 @@ SummaryWriter::Digest SummaryWriter::digest(const ReadingPlan& plan) {
               << QStringLiteral("Section %1 of %2").arg(index + 1).arg(sectionCount) +
                      (section.title ? QStringLiteral(": ") + *section.title : QString()) + ':';
         for (const ReadingPlan::Sentence* sentence : opening) {
-            lines << listed(*sentence);
+            lines << listed(plan, *sentence);
             digest.sent.insert(sentence->id());
         }
     }
@@ -189,7 +189,7 @@ SummaryWriter::Digest SummaryWriter::digest(const ReadingPlan& plan) {
     if (!closing.empty()) {
         lines << QString() << QStringLiteral("Closing:");
         for (const ReadingPlan::Sentence* sentence : closing) {
-            lines << listed(*sentence);
+            lines << listed(plan, *sentence);
             digest.sent.insert(sentence->id());
         }
     }

@@ -10,15 +10,13 @@ using WriterTest::RecordedProvider;
 
 namespace {
 
-std::vector<ReadingPlan::Sentence> sentencesOf(const std::vector<QString>& texts) {
-    std::vector<ReadingPlan::Sentence> made;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        ReadingPlan::Sentence sentence;
-        sentence.index = int(i);
-        sentence.text = texts[i];
-        made.push_back(sentence);
-    }
-    return made;
+// A plan of one sentence a paragraph: s1, s2, … are the texts in order.
+ReadingPlan planOfSentences(const std::vector<QString>& texts) {
+    std::vector<Block> blocks;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        blocks.push_back(QuizTest::paragraph(int(i + 1), texts[i]));
+    return ReadingPlan(QuizTest::document(QStringLiteral("Bridge"), std::move(blocks)),
+                       ReadingPlan::Options(), false);
 }
 
 ReadsWriter::Reply::Note note(QString kind, QString sentence, QString quote, QString text) {
@@ -60,8 +58,10 @@ TEST(ReadsWriterNumbers, FindsNumbersTheSourceDoesNotHold) {
 }
 
 TEST(ReadsWriterCheck, KeepsNotesThatHoldAndGivesEachDropItsReason) {
-    const auto sentences = sentencesOf({"The bridge closed in May.", "Cracks ran through the steel.",
-                                        "Repairs cost more than planned.", "It reopened later."});
+    const ReadingPlan plan =
+        planOfSentences({"The bridge closed in May.", "Cracks ran through the steel.",
+                         "Repairs cost more than planned.", "It reopened later."});
+    ASSERT_EQ(plan.sentences.size(), 4u);
     ReadsWriter::Context context;
     context.earlier = {"Opening: The city grew by 40 percent."};
     context.restsOn["s3"] = "cites Report \"cost 2 million\"";
@@ -78,7 +78,8 @@ TEST(ReadsWriterCheck, KeepsNotesThatHoldAndGivesEachDropItsReason) {
         note("key", "s3", "more than planned", "The growth of 40 and 2 is known."),
         note("key", "s1", "closed in May", "Past the number asked."),
     }};
-    const ReadsWriter::Written written = ReadsWriter::checked(reply, sentences, context, 2);
+    const ReadsWriter::Written written =
+        ReadsWriter::checked(reply, plan.sentences, context, 2, plan);
     const std::vector<ReadsWriter::Note> kept{
         {"s4", "reopened later", "When is not said.", ReadsWriter::Guide::check},
         {"s3", "more than planned", "The growth of 40 and 2 is known.", ReadsWriter::Guide::key},

@@ -111,9 +111,12 @@ Json edit(const std::string& block, const std::string& markdown) {
 }
 
 Outcome noted(const Json& reply) {
-    ReadingPlan::Sentence only; // "s1"
-    only.text = QStringLiteral("The bridge closed in May.");
-    const auto written = ReadsWriter::checked(replied<ReadsWriter::Reply>(reply), {only}, {}, 2);
+    const ReadingPlan plan( // one sentence, "s1"
+        QuizTest::document(QStringLiteral("Bridge"),
+                           {QuizTest::paragraph(1, QStringLiteral("The bridge closed in May."))}),
+        ReadingPlan::Options(), false);
+    const auto written =
+        ReadsWriter::checked(replied<ReadsWriter::Reply>(reply), plan.sentences, {}, 2, plan);
     return {{}, written.notes.size(), written.dropped.size()};
 }
 

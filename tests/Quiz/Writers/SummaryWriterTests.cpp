@@ -174,7 +174,8 @@ TEST(SummaryWriterDigest, OpeningsHeadingsAndClosing) {
     // No sentence is quoted twice, and the closing ends with the last sentence.
     const qsizetype closingAt = lines.indexOf(QStringLiteral("Closing:"));
     ASSERT_GT(closingAt, 0);
-    EXPECT_EQ(lines.last(), "[" + plan.sentences.back().id() + "] " + plan.sentences.back().text);
+    EXPECT_EQ(lines.last(),
+              "[" + plan.sentences.back().id() + "] " + plan.text(plan.sentences.back()));
     QStringList quoted;
     for (const QString& line : lines)
         if (line.startsWith("[s")) quoted << line.section(']', 0, 0);

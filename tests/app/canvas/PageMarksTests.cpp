@@ -60,7 +60,7 @@ TEST_F(PageMarksTest, TheSpokenWordIsWashedWarmUnderTheSelection) {
     session->readAloud().useVoice(std::move(voice));
     session->readAloud().toggle();
     const int sentence = *plan.tokens[std::size_t(start)].sentence;
-    const QString text = plan.sentences[std::size_t(sentence)].text;
+    const QString text = plan.text(plan.sentences[std::size_t(sentence)]);
     said->onWord(0, {text.indexOf(QLatin1Char(' ')) + 1, 3}); // the unit of the position's sentence
     page.setSelection(wordRange(plan, start + 30, start + 31));
     const auto marks = PageMarks::marks(*session, page, {});

@@ -102,7 +102,7 @@ TEST_F(MarginChatViewTest, TheTakeawayBlockQuotesTheSelectedTakeawaysSentenceOnl
     session->go(last.tokens.lower);
     session->finishSection(last);
     session->selectTakeaway(0);
-    EXPECT_EQ(takeaway.quoted(), sentences[1].text);
+    EXPECT_EQ(takeaway.quoted(), session->plan().text(sentences[1]));
     EXPECT_FALSE(takeaway.isHidden());
     session->selectTakeaway(1);
     EXPECT_EQ(takeaway.quoted(), std::nullopt) << "its evidence names no sentence of the plan";

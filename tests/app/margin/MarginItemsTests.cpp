@@ -20,7 +20,8 @@ Document stepsDocument() {
     const ReadingPlan unplanned(made, sectionSizes, false);
     const ReadingPlan::Sentence& first = unplanned.sentences.front();
     const QString text = made.blocks.front().text();
-    const qint64 end = text.indexOf(first.text) + first.text.size();
+    const QString said = unplanned.text(first);
+    const qint64 end = text.indexOf(said) + said.size();
     SectionPlan::Shape shape;
     shape.kind = SectionPlan::Shape::Kind::steps;
     shape.sentence = {made.blocks.front().id, end, first.id()};

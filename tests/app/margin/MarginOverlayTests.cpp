@@ -347,7 +347,7 @@ TEST_F(MarginOverlayTest, ACitationOfASentenceOffScreenShowsItsSlipAndOneOnScree
     cited.sentence = away->id();
     margin->setCiteHover(MarginModel::CitationHover{QRectF(900, 300, 60, 18), cited});
     ASSERT_TRUE(overlay->slip());
-    EXPECT_EQ(overlay->slip()->body(), away->text);
+    EXPECT_EQ(overlay->slip()->body(), plan.text(*away));
     EXPECT_FALSE(overlay->citeLine());
     margin->setCiteHover(std::nullopt);
     EXPECT_FALSE(overlay->slip());

@@ -23,16 +23,18 @@ protected:
     // Two notes on the first two sentences of the section, the second quoting words its
     // sentence does not hold.
     std::string notesReply(bool secondFits = false) {
-        const auto& sentences = session->plan().sentences;
+        const ReadingPlan& plan = session->plan();
+        const auto& sentences = plan.sentences;
         const auto firstWords = [](const QString& text) { return text.section(' ', 0, 1); };
         Json notes = Json::array();
         notes.push_back({{"kind", "key"},
                          {"sentence", sentences[0].id().toStdString()},
-                         {"quote", firstWords(sentences[0].text).toStdString()},
+                         {"quote", firstWords(plan.text(sentences[0])).toStdString()},
                          {"text", "The rest rests on this."}});
         notes.push_back({{"kind", "check"},
                          {"sentence", sentences[1].id().toStdString()},
-                         {"quote", secondFits ? firstWords(sentences[1].text).toStdString() : "no such words"},
+                         {"quote", secondFits ? firstWords(plan.text(sentences[1])).toStdString()
+                                              : "no such words"},
                          {"text", "Worth checking."}});
         return Json{{"notes", notes}}.dump();
     }

@@ -78,7 +78,7 @@ protected:
         const auto holding = std::find_if(plan.sentences.begin(), plan.sentences.end(),
                                           [&](const auto& sentence) { return sentence.id() == *cited.sentence; });
         ASSERT_NE(holding, plan.sentences.end());
-        EXPECT_TRUE(holding->text.contains("flood twice a day"));
+        EXPECT_TRUE(plan.text(*holding).contains("flood twice a day"));
     }
 };
 

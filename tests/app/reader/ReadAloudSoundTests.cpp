@@ -37,7 +37,8 @@ TEST_F(ReadAloudSoundTest, TheDocumentIsHeardWithEachWordMarkedAsItIsSpoken) {
         const SpokenWord& word = *session->readAloud().spoken();
         const auto sentence = SpeechUnit::sentence(word.key);
         ASSERT_TRUE(sentence);
-        const QString spoken = plan.sentences[std::size_t(*sentence)].text.mid(word.range.location, word.range.length);
+        const QString spoken = plan.text(plan.sentences[std::size_t(*sentence)])
+                                   .mid(word.range.location, word.range.length);
         const auto token = session->readAloud().token(word.key, word.range);
         ASSERT_TRUE(token) << spoken.toStdString();
         marks.push_back({*token, spoken});

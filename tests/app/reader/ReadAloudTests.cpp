@@ -57,10 +57,13 @@ protected:
         return session;
     }
     std::unique_ptr<ReaderSession> onPage(int section = 0) { return withVoice(OnPageTest::onPage(section)); }
+    static QString sentenceText(const ReaderSession& session, int index) {
+        return session.plan().text(session.plan().sentences[std::size_t(index)]);
+    }
     std::vector<QString> sentenceTexts(const ReaderSession& session, int first, int last) {
         std::vector<QString> texts;
         for (int i = first; i <= last; ++i)
-            texts.push_back(session.plan().sentences[std::size_t(i)].text);
+            texts.push_back(sentenceText(session, i));
         return texts;
     }
 };
@@ -95,7 +98,7 @@ TEST_F(ReadAloudTest, UnitsAreTheSentencesOfTheWordsInARangeOnceEach) {
     const auto& second = plan.sentences[1].tokens;
     const auto units = session->readAloud().speechUnits(second.lower + 2, plan.sentences[3].tokens.lower + 1);
     ASSERT_EQ(units.size(), 3u);
-    EXPECT_EQ(units[0], (SpeechUnit{"s1", plan.sentences[1].text}));
+    EXPECT_EQ(units[0], (SpeechUnit{"s1", plan.text(plan.sentences[1])}));
     EXPECT_EQ(units[2].key, "s3");
     EXPECT_TRUE(session->readAloud().speechUnits(5, 5).empty());
     EXPECT_TRUE(session->readAloud().speechUnits(-10, 0).empty());
@@ -112,7 +115,7 @@ TEST_F(ReadAloudTest, OffThePageReadAloudIsOnButSilent) {
     session->goToSection(1);
     ASSERT_EQ(voice->spoken.size(), 1u) << "the next jump on the page speaks";
     EXPECT_EQ(voice->spoken.back().front(),
-              session->plan().sentences[std::size_t(*session->currentToken()->sentence)].text);
+              sentenceText(*session, *session->currentToken()->sentence));
 }
 
 TEST_F(ReadAloudTest, TheSpokenWordIsMarkedAndKeptOnScreen) {
@@ -122,7 +125,7 @@ TEST_F(ReadAloudTest, TheSpokenWordIsMarkedAndKeptOnScreen) {
     // The voice is far down the section: its sentence must come into view.
     const int far = 40;
     ASSERT_TRUE(session->readAloud().speechUnits(0, plan.sections[0].tokens.upper).size() > std::size_t(far));
-    const QString& text = plan.sentences[far].text;
+    const QString text = plan.text(plan.sentences[far]);
     const TextRange second{text.indexOf(QLatin1Char(' ')) + 1, 7};
     voice->reach(far, second);
     ASSERT_TRUE(session->readAloud().spoken());
@@ -144,7 +147,7 @@ TEST_F(ReadAloudTest, ASpokenRangeFindsTheWordThatCoversOrFollowsIt) {
         stored(document({paragraph("b1", "The cat saw the other cat, then the cat left.")})).document.id));
     const auto& plan = session->plan();
     ASSERT_EQ(plan.sentences.size(), 1u);
-    const QString text = plan.sentences[0].text;
+    const QString text = plan.text(plan.sentences[0]);
     const auto at = [&](int n, const char* word) { // the n-th occurrence
         qsizetype from = -1;
         for (int i = 0; i <= n; ++i)
@@ -186,7 +189,7 @@ TEST_F(ReadAloudTest, TheEndOfTheSectionMovesOnAndSpeaksTheNext) {
     EXPECT_TRUE(read->passedAt);
     ASSERT_EQ(voice->spoken.size(), 2u);
     const int sentence = *session->plan().tokens[std::size_t(session->plan().sections[1].tokens.lower)].sentence;
-    EXPECT_EQ(voice->spoken.back().front(), session->plan().sentences[std::size_t(sentence)].text);
+    EXPECT_EQ(voice->spoken.back().front(), sentenceText(*session, sentence));
 
     session->goToSection(2);
     voice->finish();
@@ -250,7 +253,7 @@ TEST_F(ReadAloudTest, ScrollingTheSpokenSentenceAwayRestartsFromTheNewPlace) {
     ASSERT_GT(position, session->plan().sentences[0].tokens.upper);
     ASSERT_EQ(voice->spoken.size(), 2u);
     EXPECT_EQ(voice->spoken.back().front(),
-              session->plan().sentences[std::size_t(*session->currentToken()->sentence)].text);
+              sentenceText(*session, *session->currentToken()->sentence));
     EXPECT_FALSE(session->readAloud().spoken());
     EXPECT_FALSE(session->readAloud().spokenTokenOnPage()) << "nothing spoken yet";
 }
@@ -385,7 +388,7 @@ TEST_F(ReadAloudTest, TheSpokenSentenceComesBeforeTheGuideLine) {
     session->guide().setPace(GuideState::Pace::steps);
     ASSERT_EQ(session->sentenceInFocus(), 0);
     session->readAloud().toggle();
-    const QString& text = session->plan().sentences[40].text;
+    const QString text = sentenceText(*session, 40);
     voice->reach(40, {0, int(text.indexOf(QLatin1Char(' ')))});
     EXPECT_EQ(session->sentenceInFocus(), 40);
     session->readAloud().toggle();

@@ -157,13 +157,14 @@ TEST_F(ReaderClaudeTest, AnEditIsShownOnlyOnceStored) {
 
 TEST_F(ReaderClaudeTest, AStoredEditMovesTheStoredHighlightsWithTheirWords) {
     const ReadingPlan plan(doc, sectionSizes, true);
-    const auto third = std::find_if(plan.sentences.begin(), plan.sentences.end(),
-                                    [](const auto& sentence) { return sentence.text.startsWith("part3"); });
+    const auto third =
+        std::find_if(plan.sentences.begin(), plan.sentences.end(),
+                     [&](const auto& sentence) { return plan.text(sentence).startsWith("part3"); });
     ASSERT_NE(third, plan.sentences.end());
     Highlight kept;
     kept.id = QUuid::createUuid();
     kept.kind = Highlight::Kind::sentence;
-    kept.text = third->text;
+    kept.text = plan.text(*third);
     kept.documentID = doc.id;
     kept.documentTitle = doc.title;
     kept.words = wordRange(plan, third->index);

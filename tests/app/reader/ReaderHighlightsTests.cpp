@@ -58,7 +58,7 @@ TEST_F(ReaderHighlightsTest, TheKindFollowsWhatTheWordsCover) {
         EXPECT_EQ(made->kind, c.kind) << c.name;
         EXPECT_EQ(made->sentenceID, one.id()) << c.name;
         EXPECT_EQ(made->documentID, doc.id) << c.name;
-        EXPECT_TRUE(made->sentence->startsWith(one.text.trimmed())) << c.name;
+        EXPECT_TRUE(made->sentence->startsWith(session->plan().text(one).trimmed())) << c.name;
     }
     EXPECT_FALSE(session->highlights().makeHighlight(wordRange(session->plan(), 5, 2))) << "reversed";
     EXPECT_FALSE(session->highlights().makeHighlight(wordRange(session->plan(), 0, 100'000))) << "outside";

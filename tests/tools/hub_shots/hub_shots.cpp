@@ -402,7 +402,8 @@ bool spokenShot(const QString& out, const QString& theme, const std::optional<Li
         session.readAloud().useVoice(std::move(voice));
         session.readAloud().toggle();
         if (quiet->onWord) {
-            const QString first = session.plan().sentences.empty() ? QString() : session.plan().sentences[0].text;
+            const ReadingPlan& plan = session.plan();
+            const QString first = plan.sentences.empty() ? QString() : plan.text(plan.sentences[0]);
             quiet->onWord(0, {first.indexOf(QLatin1Char(' ')) + 1, 4});
         }
     });
@@ -1050,7 +1051,8 @@ bool marginStates(MarginModel& margin, ReaderSession& session, const QString& ou
         const Block& before = blocks[size_t(changed.block)];
         Block after = before;
         after.id = QStringLiteral("shorter-") + before.id;
-        after.runs = {Run{changed.text.section(QLatin1Char(' '), 0, 7) + QStringLiteral(" and no more.")}};
+        after.runs = {Run{session.plan().text(changed).section(QLatin1Char(' '), 0, 7) +
+                          QStringLiteral(" and no more.")}};
         BlockProposal proposal;
         proposal.id = QUuid::createUuid();
         proposal.documentID = session.item().document.id;
@@ -1134,8 +1136,9 @@ bool marginShot(HubController& hub, AppModel& model, QWidget* window, const QStr
         // The first note cites its sentence.
         if (at == 1) {
             const ReadingPlan::Sentence& cited = plan.sentences[size_t(sentences.lower + offset)];
-            reply.sentences.front().citations.push_back(MarginThread::Citation{
-                entry->document.id, entry->document.title, cited.block, cited.text, cited.id(), std::nullopt, std::nullopt});
+            reply.sentences.front().citations.push_back(
+                MarginThread::Citation{entry->document.id, entry->document.title, cited.block,
+                                       plan.text(cited), cited.id(), std::nullopt, std::nullopt});
         }
         thread.messages.push_back(reply);
         threads.push_back(thread);
