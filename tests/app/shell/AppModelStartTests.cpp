@@ -109,7 +109,7 @@ TEST_F(Start, ListsTheLibraryAndFailsWhatAnEarlierRunLeftInHand) {
     }
     wait(app->start());
     EXPECT_TRUE(listened);
-    EXPECT_TRUE(settle([&] { return !app->bulk().running(); }));
+    EXPECT_TRUE(importsSettle(*app));
     const auto items = app->bulk().items();
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].state, ImportItem::State::failed);

@@ -49,7 +49,7 @@ TEST_F(Forgetting, ARunningImportStopsForTheForgetAndResumesAfter) {
     });
     wait(app->forgetting().runForget(true, true, [](LibraryStore&) {}));
     EXPECT_TRUE(forgot);
-    EXPECT_TRUE(settle([&] { return !app->bulk().running(); }));
+    EXPECT_TRUE(importsSettle(*app));
     EXPECT_EQ(tally(app->bulk().items()).imported, 8) << "every file imported in the end";
 }
 
@@ -144,7 +144,7 @@ TEST_F(Forgetting, OneHighlightGoesWithoutStoppingARunningImport) {
     EXPECT_TRUE(app->store().highlights().empty());
     EXPECT_FALSE(stopped);
     EXPECT_FALSE(app->forgetting().forgetting());
-    EXPECT_TRUE(settle([&] { return !app->bulk().running(); }));
+    EXPECT_TRUE(importsSettle(*app));
     EXPECT_EQ(tally(app->bulk().items()).imported, 6);
 }
 

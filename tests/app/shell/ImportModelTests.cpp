@@ -194,7 +194,7 @@ TEST_F(Imports, StoppingLeavesTheRestStoppedUntilResumed) {
 TEST_F(Imports, PastedTextTakesThePlaceOfAFailedFile) {
     wait(app->start());
     wait(app->bulk().queueImports({folder.path() + "/missing.md"}));
-    EXPECT_TRUE(settle([&] { return !app->bulk().running(); }));
+    EXPECT_TRUE(importsSettle(*app));
     const ImportItem failed = app->bulk().items().front();
 
     wait(app->bulk().pasteText(failed, std::nullopt, QStringLiteral("  \n ")));
@@ -220,7 +220,7 @@ TEST_F(Imports, TheStripFollowsTheQueueAndItsButtonsReachTheModel) {
 
     const QString kept = write("kept.md", "# Kept\n\nA file that imports.");
     wait(app->bulk().queueImports({kept, folder.path() + "/lost.md"}));
-    EXPECT_TRUE(settle([&] { return !app->bulk().running(); }));
+    EXPECT_TRUE(importsSettle(*app));
     ImportStripState shown = strips.imports();
     EXPECT_TRUE(shown.hasItems);
     EXPECT_FALSE(shown.running);

@@ -242,6 +242,12 @@ template <class Done> bool settle(Done done) {
     return true;
 }
 
+// Until the import queue has ended and every file it ran has its outcome in the list: the
+// queue stops running a moment before the rows of its last files come back to it.
+inline bool importsSettle(AppModel& app) {
+    return settle([&] { return !app.bulk().running() && tally(app.bulk().items()).pending == 0; });
+}
+
 // The task's result, the event loop running meanwhile.
 template <class T> T wait(QCoro::Task<T> task) {
     bool done = false;
