@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace lumera {
 
@@ -24,15 +25,20 @@ void ComposedEffect::setLook(const EffectLook& look) {
     update();
 }
 
-QPixmap ComposedEffect::softened(QPixmap picture, double radius) {
+QPixmap ComposedEffect::shrunkToBlur(QPixmap picture, double radius) {
     if (picture.isNull() || radius < 0.5) return picture;
     const double factor = 1.0 / (1 + radius / 2);
     const QSize full = picture.size();
-    const qreal ratio = picture.devicePixelRatio();
     const QSize small(std::max(1, int(full.width() * factor)), std::max(1, int(full.height() * factor)));
-    const QPixmap shrunk = picture.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    // Gone before the full-size one is made: an entering page makes one each frame.
-    picture = QPixmap();
+    return picture.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QPixmap ComposedEffect::softened(QPixmap picture, double radius) {
+    if (picture.isNull() || radius < 0.5) return picture;
+    const QSize full = picture.size();
+    const qreal ratio = picture.devicePixelRatio();
+    // Gone before the full-size one is made.
+    const QPixmap shrunk = shrunkToBlur(std::exchange(picture, QPixmap()), radius);
     QPixmap soft = shrunk.scaled(full, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     soft.setDevicePixelRatio(ratio);
     return soft;
@@ -63,8 +69,8 @@ void ComposedEffect::draw(QPainter* painter) {
     if (from.isNull()) return;
     const double ratio = from.devicePixelRatio();
     const QSizeF size = QSizeF(from.size()) / ratio;
-    QPointF shift;
-    const QPixmap drawn = blurred(std::move(from), &shift);
+    QRectF area;
+    const QPixmap drawn = blurred(std::move(from), &area);
 
     painter->save();
     // A picture taken once is placed in the widget's own coordinates, so that it moves with it.
@@ -77,7 +83,7 @@ void ComposedEffect::draw(QPainter* painter) {
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->setOpacity(painter->opacity() * shown.opacity);
     PanelShadow::draw(*painter, shown.shadows, size, shown.corner, ratio);
-    painter->drawPixmap(-shift, drawn);
+    painter->drawPixmap(area, drawn, QRectF(drawn.rect()));
     painter->restore();
 }
 
@@ -122,28 +128,30 @@ QPixmap ComposedEffect::source(QPoint* offset, const QTransform& world) {
     return taken;
 }
 
-// The picture blurred, drawn `shift` up and left of where the picture goes: the blur spreads
-// into a clear border twice its radius wide.
-QPixmap ComposedEffect::blurred(QPixmap from, QPointF* shift) {
+// The blur spreads into a clear border twice its radius wide, so it is drawn that much up and
+// left of where the picture goes. An entering page is blurred anew each frame: drawn
+// stretched from its small size, no page-sized picture of the blur is made for it.
+QPixmap ComposedEffect::blurred(QPixmap from, QRectF* area) {
     const int step = EffectLook::blurStep(shown.blur);
     const double ratio = from.devicePixelRatio();
     const double radius = step / 4.0 * ratio;
     if (radius < 0.5) {
-        *shift = {};
+        *area = QRectF(QPointF(0, 0), QSizeF(from.size()) / ratio);
         return from;
     }
     const int pad = int(std::ceil(2 * radius));
-    *shift = QPointF(pad, pad) / ratio;
+    const QPointF shift = QPointF(pad, pad) / ratio;
+    *area = QRectF(-shift, QSizeF(from.size() + QSize(2 * pad, 2 * pad)) / ratio);
     if (shown.pictured && step == pictureStep) return pictureBlurred;
     QPixmap padded(from.size() + QSize(2 * pad, 2 * pad));
     padded.setDevicePixelRatio(ratio);
     padded.fill(Qt::transparent);
     {
         QPainter painter(&padded);
-        painter.drawPixmap(*shift, from);
+        painter.drawPixmap(shift, from);
     }
     from = QPixmap();
-    QPixmap soft = softened(std::move(padded), radius);
+    QPixmap soft = shrunkToBlur(std::move(padded), radius);
     if (shown.pictured) {
         pictureStep = step;
         pictureBlurred = soft;

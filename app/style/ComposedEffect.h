@@ -47,6 +47,9 @@ public:
     // drawn back smoothly, close enough to a Gaussian at these sizes and far cheaper. The
     // picture handed in is let go once shrunk.
     static QPixmap softened(QPixmap picture, double radius);
+    // The same blur before it is drawn back: stretched smoothly over the picture's size it is
+    // the softened picture, with no picture of the full size made.
+    static QPixmap shrunkToBlur(QPixmap picture, double radius);
 
     QRectF boundingRectFor(const QRectF& rect) const override;
 
@@ -56,8 +59,9 @@ protected:
 private:
     void drawInPlace(QPainter* painter);
     QPixmap source(QPoint* offset, const QTransform& world);
-    // The picture handed in is let go once it is copied into the blur's border.
-    QPixmap blurred(QPixmap picture, QPointF* shift);
+    // The picture blurred, at the blur's own small size, and `area`, where it is drawn
+    // stretched. The picture handed in is let go once it is copied into the blur's border.
+    QPixmap blurred(QPixmap picture, QRectF* area);
 
     EffectLook shown;
     // The picture of a pictured look, and its blur at the last step drawn.

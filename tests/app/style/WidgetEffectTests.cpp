@@ -1,4 +1,5 @@
 #include "style/Appearance.h"
+#include "style/ComposedEffect.h"
 #include "style/OpacityTransition.h"
 #include "style/Settle.h"
 #include "style/WidgetEffect.h"
@@ -123,6 +124,45 @@ TEST(WidgetEffect, ThePartsMultiplyInWhatIsDrawn) {
         c.ask(g.effect());
         EXPECT_NEAR(g.shown(), c.shown, 0.02) << c.name;
         EXPECT_TRUE(g.owned()) << c.name;
+    }
+}
+
+// The blur an effect draws stretched from its small size shows what the softened picture of
+// the full size does, at the radii and pixel ratios the entrances use, transparent edges too.
+TEST(WidgetEffect, ABlurDrawnFromItsSmallSizeShowsTheSoftenedPicture) {
+    for (const qreal ratio : {1.0, 2.0}) {
+        for (const double radius : {1.0, 3.0, 6.0, 12.0}) {
+            QPixmap picture(QSize(301, 173) * ratio);
+            picture.setDevicePixelRatio(ratio);
+            picture.fill(Qt::transparent);
+            {
+                QPainter painter(&picture);
+                // Lines of dark "text" on a lighter page inside a clear border.
+                painter.fillRect(QRectF(12, 10, 277, 153), QColor(250, 246, 238));
+                for (int line = 0; line < 12; ++line)
+                    painter.fillRect(QRectF(24, 18 + 12 * line, 200 + (line * 37) % 53, 5), QColor(40, 36, 30));
+            }
+            const QImage softened = ComposedEffect::softened(picture, radius * ratio).toImage();
+            const QPixmap small = ComposedEffect::shrunkToBlur(picture, radius * ratio);
+            ASSERT_LT(small.width(), picture.width());
+            QImage drawn(picture.size(), QImage::Format_ARGB32_Premultiplied);
+            drawn.fill(Qt::transparent);
+            {
+                QPainter painter(&drawn);
+                painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                painter.drawPixmap(QRectF(drawn.rect()), small, QRectF(small.rect()));
+            }
+            const QImage expected = softened.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            int most = 0;
+            for (int y = 0; y < drawn.height(); ++y) {
+                const auto* a = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+                const auto* b = reinterpret_cast<const QRgb*>(expected.constScanLine(y));
+                for (int x = 0; x < drawn.width(); ++x)
+                    most = std::max({most, std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
+                                     std::abs(qBlue(a[x]) - qBlue(b[x])), std::abs(qAlpha(a[x]) - qAlpha(b[x]))});
+            }
+            EXPECT_LE(most, 3) << "ratio " << ratio << ", radius " << radius;
+        }
     }
 }
 
