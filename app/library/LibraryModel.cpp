@@ -123,32 +123,31 @@ QCoro::Task<std::optional<LibraryEntry>> LibraryModel::loadEntry(QUuid id) {
 QCoro::Task<> LibraryModel::save(LibraryEntry entry) {
     // A document forgotten while a tab still shows it is not written back.
     if (!lists(entry.document.id)) co_return;
+    ++savesUnderway_;
+    std::optional<LibrarySummary> summary;
+    std::exception_ptr failure;
     try {
-        auto saving = storeWork(this,
-            store_, QThread::NormalPriority,
-            [](LibraryStore& store, auto entry) {
-                store.save(entry);
-                return store.summary(entry.document.id);
-            },
-            entry);
-        ++savesUnderway_;
-        std::optional<LibrarySummary> summary;
-        try {
-            summary = co_await saving;
-        } catch (const OwnerGone&) {
-            throw;
-        } catch (...) {
-            --savesUnderway_;
-            throw;
-        }
-        --savesUnderway_;
-        if (summary) replace(*summary);
+        const auto turn = co_await writes_.take(this);
+        // A forget may have taken the row while the save waited its turn.
+        if (lists(entry.document.id))
+            summary = co_await storeWork(this,
+                store_, QThread::NormalPriority,
+                [](LibraryStore& store, auto entry) {
+                    store.save(entry);
+                    return store.summary(entry.document.id);
+                },
+                entry);
     } catch (const OwnerGone&) {
         throw;
     } catch (...) {
-        around_.report(QStringLiteral("Couldn't save ") + entry.document.title +
-                         QStringLiteral(": ") + errorSentence(std::current_exception()));
+        failure = std::current_exception();
     }
+    --savesUnderway_;
+    if (failure)
+        around_.report(QStringLiteral("Couldn't save ") + entry.document.title +
+                       QStringLiteral(": ") + errorSentence(failure));
+    else if (summary)
+        replace(*summary);
 }
 
 QCoro::Task<std::vector<QUuid>> LibraryModel::search(QString text) {
@@ -220,6 +219,7 @@ QCoro::Task<> LibraryModel::recordReading(QUuid document, ReaderTab* tab, Write 
     std::vector<SectionRead> reads;
     std::optional<LibrarySummary> summary;
     try {
+        const auto turn = co_await writes_.take(this);
         reads = co_await storeWork(this,
             store_, QThread::NormalPriority,
             [](LibraryStore& store, auto document, auto write) {
@@ -253,6 +253,7 @@ QCoro::Task<> LibraryModel::recordReading(QUuid document, ReaderTab* tab, Write 
 
 QCoro::Task<> LibraryModel::noteOpened(QUuid id) {
     const Date at = around_.clock();
+    const auto turn = co_await writes_.take(this);
     co_await storeWork(this,
         store_, QThread::NormalPriority,
         [](LibraryStore& store, auto id, auto at) { store.noteOpened(id, at); }, id, at);
@@ -275,6 +276,7 @@ LibraryModel::Write LibraryModel::readWrite(bool read, QUuid id, Date at) {
 }
 
 QCoro::Task<> LibraryModel::setRead(bool read, QUuid id) {
+    const auto turn = co_await writes_.take(this);
     co_await storeWork(this,
         store_, QThread::NormalPriority, [](LibraryStore& store, auto write) { write(store); },
         readWrite(read, id, around_.clock()));

@@ -8,6 +8,7 @@
 #include "Platform/CancelToken.h"
 #include "hub/HubNavigation.h"
 #include "platform/LatestRead.h"
+#include "platform/Turns.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -118,6 +119,9 @@ private:
     int readsUnderway_ = 0;
     void readAgainIfReading();
     int savesUnderway_ = 0;
+    // The model's writes reach the store one at a time, in the order made: two saves of a
+    // reader's place sent one after the other would otherwise land either way round.
+    Turns writes_;
     // Cancelled as the model goes, so a backfill under way lets the pool go at a quit.
     CancelToken backfillStop_;
 };

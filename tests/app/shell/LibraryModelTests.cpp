@@ -80,6 +80,26 @@ TEST_F(Library, SavingADocumentNoLongerListedWritesNothing) {
     EXPECT_EQ(app->store().loadEntry(added.entry.document.id)->position, 0);
 }
 
+// A reader's place is saved as it moves, each save sent without waiting for the one before:
+// the place stored and listed is the last one, however the pool's threads reach the store.
+TEST_F(Library, SavesOfADocumentLandInTheOrderTheyWereMade) {
+    wait(app->start());
+    const auto added = wait(app->library().add(text("A place saved again and again as it moves.")));
+    constexpr int saves = 64;
+    std::vector<QCoro::Task<>> underway;
+    for (int place = 1; place <= saves; ++place) {
+        LibraryEntry moved = added.entry;
+        moved.position = place;
+        underway.push_back(app->library().save(moved));
+    }
+    for (auto& save : underway)
+        wait(std::move(save));
+    EXPECT_EQ(app->library().savesUnderway(), 0);
+    EXPECT_EQ(app->store().loadEntry(added.entry.document.id)->position, saves);
+    ASSERT_EQ(app->library().items().size(), 1u);
+    EXPECT_EQ(app->library().items().front().position, saves);
+}
+
 TEST_F(Library, UpdateReplacesInPlaceAndInsertsNewRowsFirst) {
     LibrarySummary a, b, c;
     a.id = QUuid::createUuid();
