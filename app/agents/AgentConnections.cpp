@@ -3,6 +3,7 @@
 #include "Agents/Wire/AgentTools.h"
 #include "Platform/AppSupport.h"
 #include "Platform/OwnedWait.h"
+#include "Platform/WaitingPool.h"
 #include "agents/CLIStatus.h"
 
 #include <QClipboard>
@@ -98,7 +99,8 @@ QCoro::Task<std::optional<CLIInstall>> AgentConnections::program(AgentHarness ha
     if (harness == AgentHarness::claudeCode)
         if (std::optional<CLIInstall> chosen = status_.current()) co_return chosen;
     auto find = programs_.installs;
-    auto searching = QtConcurrent::run([find, harness] { return find(harness); });
+    auto searching =
+        QtConcurrent::run(&WaitingPool::instance(), [find, harness] { return find(harness); });
     const std::vector<CLIInstall> found = co_await owned(this, searching);
     if (found.empty()) co_return std::nullopt;
     co_return found.front();
@@ -112,7 +114,7 @@ QCoro::Task<> AgentConnections::check(AgentHarness harness) {
     AgentInstall::State state = AgentInstall::State::off;
     if (cli && helper_) {
         auto ask = programs_.state;
-        auto asking = QtConcurrent::run(
+        auto asking = QtConcurrent::run(&WaitingPool::instance(),
             [ask, harness, url = cli->url, helper = *helper_, server = programs_.server] {
                 return ask(harness, url, helper, server);
             });
@@ -129,16 +131,17 @@ QCoro::Task<> AgentConnections::check(AgentHarness harness) {
 QCoro::Task<> AgentConnections::run(AgentHarness harness, std::function<void()> operation) {
     QPointer<AgentConnections> self(this);
     update(harness, [](Row& row) { row.busy = true; });
-    auto running = QtConcurrent::run([operation = std::move(operation)]() -> std::optional<QString> {
-        try {
-            operation();
-            return std::nullopt;
-        } catch (const AgentInstall::Failure& failure) {
-            return failure.message();
-        } catch (const std::exception& error) {
-            return QString::fromUtf8(error.what());
-        }
-    });
+    auto running = QtConcurrent::run(
+        &WaitingPool::instance(), [operation = std::move(operation)]() -> std::optional<QString> {
+            try {
+                operation();
+                return std::nullopt;
+            } catch (const AgentInstall::Failure& failure) {
+                return failure.message();
+            } catch (const std::exception& error) {
+                return QString::fromUtf8(error.what());
+            }
+        });
     const std::optional<QString> failure = co_await owned(this, running);
     if (!self) co_return;
     auto checking = check(harness);

@@ -6,6 +6,7 @@
 #include "Platform/AppSupport.h"
 #include "Platform/FolderPath.h"
 #include "Platform/OwnedWait.h"
+#include "Platform/WaitingPool.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -56,7 +57,7 @@ private:
 // parameters.
 QFuture<MarkdownRead> readMarkdown(const PublishedPage::Request& request,
                                    const std::optional<QString>& cwd, const QString& home) {
-    return QtConcurrent::run([request, cwd, home] {
+    return QtConcurrent::run(&WaitingPool::instance(), [request, cwd, home] {
         try {
             return MarkdownRead{PublishedPage::markdown(request, cwd, home), std::nullopt};
         } catch (const PublishedPage::Refusal& refused) {

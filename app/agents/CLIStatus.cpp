@@ -1,6 +1,7 @@
 #include "agents/CLIStatus.h"
 
 #include "Platform/OwnedWait.h"
+#include "Platform/WaitingPool.h"
 
 #include <QFileDialog>
 #include <QFile>
@@ -134,7 +135,8 @@ void CLIStatus::refresh() {
 QCoro::Task<> CLIStatus::check(QPointer<CLIStatus> status, CancelToken token,
                                std::optional<QString> path) {
     auto find = status->programs_.installs;
-    auto searching = QtConcurrent::run([find, token] { return find(token); });
+    auto searching =
+        QtConcurrent::run(&WaitingPool::instance(), [find, token] { return find(token); });
     std::vector<CLIInstall> found;
     try {
         found = co_await owned(status, searching);
@@ -154,7 +156,8 @@ QCoro::Task<> CLIStatus::check(QPointer<CLIStatus> status, CancelToken token,
     }
     auto ask = status->programs_.account;
     const QString program = *path;
-    auto asking = QtConcurrent::run([ask, program, token] { return ask(program, token); });
+    auto asking = QtConcurrent::run(&WaitingPool::instance(),
+                                    [ask, program, token] { return ask(program, token); });
     ClaudeCode::Account answer;
     try {
         answer = co_await owned(status, asking);
@@ -192,7 +195,8 @@ QCoro::Task<std::optional<CLIInstall>> CLIStatus::choose() {
     if (!picked) co_return std::nullopt;
     auto versionOf = programs_.version;
     const QString program = *picked;
-    auto reading = QtConcurrent::run([versionOf, program] { return versionOf(program); });
+    auto reading = QtConcurrent::run(&WaitingPool::instance(),
+                                     [versionOf, program] { return versionOf(program); });
     const std::optional<QString> version = co_await owned(this, reading);
     if (!version) co_return std::nullopt;
     co_return CLIInstall{program, *version};

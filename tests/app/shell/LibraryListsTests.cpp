@@ -159,8 +159,21 @@ TEST_F(LibraryListsTest, OpeningAndReadingShowOnThePageAtOnce) {
 
     tab->session().go(40);
     tab->save();
-    EXPECT_TRUE(settle([&] { return page->listing()->summaryLine() == "1 document · 1 reading"; }))
-        << page->listing()->summaryLine().value_or("none").toStdString();
+    const bool shown =
+        settle([&] { return page->listing()->summaryLine() == "1 document · 1 reading"; });
+    EXPECT_TRUE(shown) << page->listing()->summaryLine().value_or("none").toStdString();
+    if (!shown) {
+        // Where the place got to: the store, the library's row, or neither.
+        const auto listed = std::find_if(app->model().library().items().begin(),
+                                         app->model().library().items().end(),
+                                         [&](const LibrarySummary& row) { return row.id == id; });
+        ADD_FAILURE() << "saves under way " << app->model().library().savesUnderway()
+                      << ", listed at "
+                      << (listed != app->model().library().items().end() ? listed->position : -1)
+                      << ", stored at " << app->model().store().loadEntry(id)->position
+                      << ", notice: "
+                      << app->model().notices().notice().value_or("none").toStdString();
+    }
 }
 
 } // namespace

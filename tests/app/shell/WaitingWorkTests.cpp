@@ -4,7 +4,9 @@
 #include "AppTestSupport.h"
 #include "shell/AppDesktopHost.h"
 
+#include <QFileInfo>
 #include <QThreadPool>
+#include <signal.h>
 
 namespace lumera::testing {
 namespace {
@@ -35,6 +37,29 @@ TEST_F(WaitingWork, QuestionsAwaitingClaudeLeaveTheStoresWorkFree) {
     wait(app->model().library().add(third));
     EXPECT_TRUE(app->model().store().loadEntry(third.id)) << "saved while both questions wait";
     app->desktop().stopPrograms();
+}
+
+// Asking the claude program for its account waits on it too, for as long as it takes to answer.
+TEST_F(WaitingWork, AnAccountCheckAwaitingClaudeLeavesTheStoresWorkFree) {
+    const QString path = programs.filePath(QStringLiteral("claude"));
+    const QString started = programs.filePath(QStringLiteral("started"));
+    QFile program(path);
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.write(("#!/bin/sh\necho $$ > '" + started + "'\nexec sleep 60\n").toUtf8());
+    program.close();
+    program.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const OneCorePool oneCore;
+    CLIStatus status;
+    status.use(path);
+    ASSERT_TRUE(settle([&] { return QFileInfo(started).size() > 0; }));
+    QFile pidFile(started);
+    ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+    const pid_t asked = pid_t(pidFile.readAll().trimmed().toInt());
+
+    const Document added = pasted("Tides", "The tide comes back in the evening.");
+    wait(app->model().library().add(added));
+    EXPECT_TRUE(app->model().store().loadEntry(added.id));
+    EXPECT_EQ(::kill(asked, 0), 0) << "stored only once the program was given up on";
 }
 
 } // namespace
