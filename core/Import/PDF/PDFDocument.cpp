@@ -237,21 +237,107 @@ PDFPageReader::TextLayer textLayer(PDFDocument::PageText& given, const PageSpace
 
 } // namespace
 
+// The file a copy reads with its own page tree appended: the file's bytes, shared by the copies
+// and read in place, then the update that lists the pages in the copy's order.
+class PDFDocument::PageOrder {
+public:
+    std::shared_ptr<GBytes> file;
+    QByteArray update;
+    std::vector<int> copyIndex; // poppler's number, in the longer file, of each of the file's pages
+    PopplerPageLayout layout;   // what the update's catalog says, and the file's does not
+};
+
+namespace {
+
+struct GBytesRelease {
+    void operator()(GBytes* bytes) const { g_bytes_unref(bytes); }
+};
+
+// The origin's bytes for poppler to read in place: a file is mapped, not read.
+std::shared_ptr<GBytes> originBytes(const PDFDocument::Origin& origin) {
+    if (const QString* path = std::get_if<QString>(&origin)) {
+        GMappedFile* mapped = g_mapped_file_new(QFile::encodeName(*path).constData(), FALSE, nullptr);
+        if (!mapped) return nullptr;
+        GBytes* bytes = g_mapped_file_get_bytes(mapped);
+        g_mapped_file_unref(mapped);
+        return std::shared_ptr<GBytes>(bytes, GBytesRelease());
+    }
+    auto* held = new QByteArray(std::get<QByteArray>(origin));
+    GBytes* bytes = g_bytes_new_with_free_func(held->constData(), gsize(held->size()),
+                                               [](gpointer given) { delete static_cast<QByteArray*>(given); }, held);
+    return std::shared_ptr<GBytes>(bytes, GBytesRelease());
+}
+
+// The file with the order's update after it; none when poppler did not take the update.
+PopplerDocument* openOrdered(const PDFDocument::PageOrder& order) {
+    GInputStream* stream = g_memory_input_stream_new_from_bytes(order.file.get());
+    GBytes* update = g_bytes_new(order.update.constData(), gsize(order.update.size()));
+    g_memory_input_stream_add_bytes(G_MEMORY_INPUT_STREAM(stream), update);
+    g_bytes_unref(update);
+    const goffset length = goffset(g_bytes_get_size(order.file.get())) + order.update.size();
+    PopplerDocument* document = poppler_document_new_from_stream(stream, length, nullptr, nullptr, nullptr);
+    g_object_unref(stream);
+    // A file whose cross-references are rebuilt from its objects may lose the update on the
+    // way: only its catalog says this layout.
+    if (document && (poppler_document_get_page_layout(document) != order.layout ||
+                     poppler_document_get_n_pages(document) != int(order.copyIndex.size()))) {
+        g_object_unref(document);
+        document = nullptr;
+    }
+    return document;
+}
+
+} // namespace
+
 std::variant<std::unique_ptr<PDFDocument>, PDFDocument::Failure> PDFDocument::open(const Origin& origin) {
-    return opened(origin, nullptr);
+    return opened(origin, nullptr, nullptr);
 }
 
-std::variant<std::unique_ptr<PDFDocument>, PDFDocument::Failure> PDFDocument::open(const Origin& origin,
-                                                                                   const PDFDocument& like) {
-    return opened(origin, &like);
+std::variant<std::unique_ptr<PDFDocument>, PDFDocument::Failure>
+PDFDocument::open(const Origin& origin, const PDFDocument& like, std::shared_ptr<const PageOrder> order) {
+    return opened(origin, &like, std::move(order));
 }
 
-std::variant<std::unique_ptr<PDFDocument>, PDFDocument::Failure> PDFDocument::opened(const Origin& origin,
-                                                                                     const PDFDocument* like) {
+std::vector<std::shared_ptr<const PDFDocument::PageOrder>>
+PDFDocument::pageOrders(const Origin& origin, const std::vector<std::vector<int>>& orders) const {
+    std::vector<std::shared_ptr<const PageOrder>> made;
+    if (orders.empty()) return made;
+    const std::shared_ptr<GBytes> file = originBytes(origin);
+    if (!file) return made;
+    gsize size = 0;
+    const auto* data = static_cast<const char*>(g_bytes_get_data(file.get(), &size));
+    const QByteArrayView bytes(data, qsizetype(size));
+    const bool right = poppler_document_get_page_layout(poppler_) == POPPLER_PAGE_LAYOUT_TWO_PAGE_RIGHT;
+    const PopplerPageLayout layout = right ? POPPLER_PAGE_LAYOUT_TWO_PAGE_LEFT : POPPLER_PAGE_LAYOUT_TWO_PAGE_RIGHT;
+    // The whole tree is walked for the orders on a copy of the object layer that goes with
+    // them: this copy stays open after the reading, and would keep every page's objects.
+    const std::unique_ptr<PDFPageObjects> walker =
+        PDFPageObjects::open(std::get_if<QString>(&origin), bytes_, objects_.get());
+    if (!walker) return made;
+    for (const std::vector<int>& wanted : orders) {
+        std::optional<QByteArray> update =
+            walker->reorderedUpdate(wanted, bytes, right ? "/TwoPageLeft" : "/TwoPageRight");
+        if (!update) return {};
+        auto order = std::make_shared<PageOrder>();
+        order->file = file;
+        order->update = std::move(*update);
+        order->layout = layout;
+        order->copyIndex.assign(wanted.size(), 0);
+        for (std::size_t at = 0; at < wanted.size(); ++at)
+            order->copyIndex[std::size_t(wanted[at])] = int(at);
+        made.push_back(std::move(order));
+    }
+    return made;
+}
+
+std::variant<std::unique_ptr<PDFDocument>, PDFDocument::Failure>
+PDFDocument::opened(const Origin& origin, const PDFDocument* like, std::shared_ptr<const PageOrder> order) {
     std::unique_ptr<PDFDocument> document(new PDFDocument);
     GError* error = nullptr;
     const QString* path = std::get_if<QString>(&origin);
-    if (path) {
+    if (order && (document->poppler_ = openOrdered(*order)))
+        document->order_ = std::move(order);
+    else if (path) {
         std::unique_ptr<gchar, GFree> uri(g_filename_to_uri(QFile::encodeName(*path).constData(), nullptr, nullptr));
         document->poppler_ = uri ? poppler_document_new_from_file(uri.get(), nullptr, &error) : nullptr;
     } else {
@@ -269,9 +355,18 @@ std::variant<std::unique_ptr<PDFDocument>, PDFDocument::Failure> PDFDocument::op
     if (pages > PDFImporter::mostPages) return Failure::tooLarge;
     // Both libraries walk their page trees only as far as pages are asked for, so that the
     // first pages of a long document are read while the rest of its tree is unwalked.
+    if (!path && document->bytes_.isNull()) document->bytes_ = std::get<QByteArray>(origin);
     document->objects_ = PDFPageObjects::open(path, document->bytes_, like ? like->objects_.get() : nullptr);
     if (!document->objects_) return Failure::unreadable;
     return document;
+}
+
+PopplerPage* PDFDocument::popplerPage(int index) const {
+    if (order_) {
+        if (index < 0 || std::size_t(index) >= order_->copyIndex.size()) return nullptr;
+        index = order_->copyIndex[std::size_t(index)];
+    }
+    return poppler_document_get_page(poppler_, index);
 }
 
 PDFDocument::~PDFDocument() {
@@ -300,7 +395,7 @@ PageSpace spaceOf(PopplerPage* page, int rotation) {
 } // namespace
 
 PageSpace PDFDocument::space(int index) const {
-    const PageHandle page(poppler_document_get_page(poppler_, index));
+    const PageHandle page(popplerPage(index));
     if (!page) return {};
     return spaceOf(page.get(), objects_->rotation(index));
 }
@@ -328,7 +423,7 @@ PDFDocument::Weighed PDFDocument::weigh(int index, ReadingBudget& budget) const 
 
 PDFDocument::Taken PDFDocument::take(Weighed weighed) const {
     Taken taken;
-    const PageHandle page(poppler_document_get_page(poppler_, weighed.index));
+    const PageHandle page(popplerPage(weighed.index));
     if (page) {
         taken.space = spaceOf(page.get(), weighed.rotation);
         if (!weighed.refused) taken.text.reset(new PageText(page.get()));
@@ -355,7 +450,7 @@ PDFPageContent PDFDocument::read(Taken taken) {
 }
 
 std::optional<QString> PDFDocument::text(int index) const {
-    PopplerPage* page = poppler_document_get_page(poppler_, index);
+    PopplerPage* page = popplerPage(index);
     if (!page) return std::nullopt;
     std::unique_ptr<gchar, GFree> utf8(poppler_page_get_text(page));
     g_object_unref(page);
@@ -364,7 +459,7 @@ std::optional<QString> PDFDocument::text(int index) const {
 }
 
 std::vector<PDFImporter::Line> PDFDocument::lines(int index) const {
-    PopplerPage* page = poppler_document_get_page(poppler_, index);
+    PopplerPage* page = popplerPage(index);
     if (!page) return {};
     std::unique_ptr<gchar, GFree> utf8(poppler_page_get_text(page));
     const QString text = utf8 ? QString::fromUtf8(utf8.get()) : QString();
@@ -496,7 +591,7 @@ bool PDFDocument::hasImageCodedContent(int index) const {
 std::optional<OCRImporter::Image> PDFDocument::draw(int index, const QSize& pixels) const {
     const PageSpace shown = space(index);
     if (pixels.isEmpty() || shown.size.isEmpty()) return std::nullopt;
-    PopplerPage* page = poppler_document_get_page(poppler_, index);
+    PopplerPage* page = popplerPage(index);
     if (!page) return std::nullopt;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixels.width(), pixels.height());
     std::optional<OCRImporter::Image> image;

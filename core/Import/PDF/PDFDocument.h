@@ -12,10 +12,12 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 #include <variant>
 #include <optional>
 
 typedef struct _PopplerDocument PopplerDocument;
+typedef struct _PopplerPage PopplerPage;
 
 namespace lumera {
 
@@ -51,13 +53,26 @@ public:
     // walked for their cost is unreadable.
     static std::variant<std::unique_ptr<PDFDocument>, Failure> open(const Origin& origin);
     // Another copy of `like`'s document, opened from the same origin for another thread; it
-    // shares `like`'s walk of the page tree rather than walking it again.
-    static std::variant<std::unique_ptr<PDFDocument>, Failure> open(const Origin& origin, const PDFDocument& like);
+    // shares `like`'s walk of the page tree rather than walking it again. Given an order, its
+    // text layer numbers the pages as the order lists them (still answering to the file's own
+    // numbers): it keeps every page it passes on its way to a page, so a copy that reads pages
+    // far into a long document keeps only those it passed in its own order. A file that cannot
+    // take the order opens as it is.
+    class PageOrder;
+    static std::variant<std::unique_ptr<PDFDocument>, Failure>
+    open(const Origin& origin, const PDFDocument& like, std::shared_ptr<const PageOrder> order = nullptr);
+    // An order for each of `orders` (each lists every page index once), for copies of this
+    // document from `origin`; made on the thread that owns this copy. None for all of them when
+    // the file cannot take one.
+    std::vector<std::shared_ptr<const PageOrder>> pageOrders(const Origin& origin,
+                                                             const std::vector<std::vector<int>>& orders) const;
     ~PDFDocument();
     PDFDocument(const PDFDocument&) = delete;
     PDFDocument& operator=(const PDFDocument&) = delete;
 
     int pageCount() const;
+    // Whether its text layer numbers the pages in an order of its own (see `open`).
+    bool hasPageOrder() const { return order_ != nullptr; }
     PageSpace space(int index) const;
     // The page's lines and tables in reading order, its images and letters. Its drawing is
     // walked for its cost first, and the text layer is asked for only when the page and the
@@ -112,10 +127,14 @@ public:
 
 private:
     PDFDocument() = default;
-    static std::variant<std::unique_ptr<PDFDocument>, Failure> opened(const Origin& origin, const PDFDocument* like);
+    static std::variant<std::unique_ptr<PDFDocument>, Failure>
+    opened(const Origin& origin, const PDFDocument* like, std::shared_ptr<const PageOrder> order);
+    // Poppler's page of the file's page `index`.
+    PopplerPage* popplerPage(int index) const;
     std::unique_ptr<PDFPageObjects> objects_;
     QByteArray bytes_; // poppler reads bytes in place
     PopplerDocument* poppler_ = nullptr;
+    std::shared_ptr<const PageOrder> order_; // none: poppler numbers the pages as the file does
 };
 
 } // namespace lumera

@@ -5,7 +5,10 @@
 #include <QFile>
 #include <qpdf/QPDF.hh>
 
+#include <algorithm>
+#include <cctype>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -42,9 +45,31 @@ public:
         return std::nullopt;
     }
 
+    // Where the walk met a node: a node met twice (the same object under two parents) inherits
+    // from each parent in turn, so each meeting is one of these.
+    struct Visit {
+        QPDFObjGen node;
+        int parent = -1; // the visit it was met under; -1 for the root
+    };
+    // Every page with the visit it was met under (-1 for a root that is a page itself), and
+    // every visit, the walk taken to its end.
+    struct Whole {
+        std::vector<QPDFObjGen> pages;
+        std::vector<int> parents;
+        std::vector<Visit> visits;
+    };
+    Whole whole(QPDF& qpdf, Cursor& cursor) {
+        std::lock_guard guard(lock_);
+        if (!started_) start(qpdf);
+        while (!path_.empty())
+            step(qpdf, cursor);
+        return {pages_, parents_, visits_};
+    }
+
 private:
     struct Node {
         QPDFObjGen id;
+        int visit = 0;
         int next = 0; // the kid to look at next
     };
 
@@ -55,12 +80,14 @@ private:
         // A root that is a page itself is the document's only page.
         if (root.isDictionaryOfType("/Page")) {
             pages_.push_back(root.getObjGen());
+            parents_.push_back(-1);
             return;
         }
         enter(root.getObjGen());
     }
     void enter(QPDFObjGen id) {
-        path_.push_back({id});
+        visits_.push_back({id, path_.empty() ? -1 : path_.back().visit});
+        path_.push_back({id, int(visits_.size()) - 1});
         within_.insert(id);
     }
     void leave() {
@@ -80,9 +107,10 @@ private:
         if (!kid.isIndirect()) return end();
         const QPDFObjGen id = kid.getObjGen();
         if (within_.count(id) || !kid.isDictionary()) return;
-        if (kid.isDictionaryOfType("/Page") || !kid.hasKey("/Kids"))
+        if (kid.isDictionaryOfType("/Page") || !kid.hasKey("/Kids")) {
             pages_.push_back(id);
-        else
+            parents_.push_back(node.visit);
+        } else
             enter(id);
     }
     void end() {
@@ -93,6 +121,8 @@ private:
     std::mutex lock_;
     bool started_ = false;
     std::vector<QPDFObjGen> pages_;
+    std::vector<int> parents_; // the visit each page was met under
+    std::vector<Visit> visits_;
     std::vector<Node> path_;
     std::set<QPDFObjGen> within_; // the nodes on the path
 };
@@ -196,6 +226,138 @@ std::optional<PDFPageObjects::Scan> PDFPageObjects::scan(int index) const {
     found.contentBytes = scanner.contentBytes();
     found.content = std::move(static_cast<PDFContentScan&>(scanner));
     return found;
+}
+
+namespace {
+
+// A box the text layer takes: four numbers, not all of them naught.
+bool isBox(QPDFObjectHandle box) {
+    if (!box.isArray() || box.getArrayNItems() != 4) return false;
+    bool some = false;
+    for (int i = 0; i < 4; ++i) {
+        QPDFObjectHandle side = box.getArrayItem(i);
+        if (!side.isNumber()) return false;
+        some = some || side.getNumericValue() != 0;
+    }
+    return some;
+}
+
+// What a page inherits from the nodes above it, as the text layer takes it: each key from the
+// nearest node whose value it accepts.
+struct Inherited {
+    const char* key;
+    bool (*accepts)(QPDFObjectHandle);
+};
+const Inherited inheritedKeys[] = {
+    {"/MediaBox", isBox},
+    {"/CropBox", isBox},
+    {"/Rotate", [](QPDFObjectHandle value) { return value.isInteger(); }},
+    {"/Resources", [](QPDFObjectHandle value) { return value.isDictionary(); }},
+};
+
+// Where the file's newest cross-reference section begins, from the "startxref" in its last
+// kilobyte, as readers look for it.
+std::optional<long long> lastCrossReference(QByteArrayView file) {
+    const QByteArrayView tail = file.last(std::min<qsizetype>(file.size(), 1024));
+    const qsizetype at = tail.lastIndexOf(QByteArrayView("startxref"));
+    if (at < 0) return std::nullopt;
+    qsizetype i = at + 9;
+    while (i < tail.size() && std::isspace(static_cast<unsigned char>(tail[i]))) ++i;
+    qsizetype end = i;
+    while (end < tail.size() && std::isdigit(static_cast<unsigned char>(tail[end]))) ++end;
+    bool ok = false;
+    const long long offset = tail.sliced(i, end - i).toLongLong(&ok);
+    if (!ok || offset <= 0 || offset >= file.size()) return std::nullopt;
+    return offset;
+}
+
+QByteArray reference(int number) { return QByteArray::number(number) + " 0 R"; }
+QByteArray reference(QPDFObjGen object) {
+    return QByteArray::number(object.getObj()) + ' ' + QByteArray::number(object.getGen()) + " R";
+}
+
+} // namespace
+
+std::optional<QByteArray> PDFPageObjects::reorderedUpdate(const std::vector<int>& order,
+                                                          QByteArrayView file,
+                                                          const QByteArray& layout) const {
+    try {
+        Held& held = *held_;
+        QPDF& qpdf = held.qpdf;
+        if (qpdf.isEncrypted()) return std::nullopt;
+        const std::optional<long long> previous = lastCrossReference(file);
+        if (!previous) return std::nullopt;
+        const PageTree::Whole tree = held.tree->whole(qpdf, held.cursor);
+        if (tree.pages.size() < 2 || order.size() != tree.pages.size()) return std::nullopt;
+        std::vector<char> listed(order.size(), 0);
+        for (int index : order) {
+            if (index < 0 || std::size_t(index) >= order.size() || listed[std::size_t(index)])
+                return std::nullopt;
+            listed[std::size_t(index)] = 1;
+        }
+
+        // What the pages met under one visit inherit there, written once for each visit.
+        std::map<int, QByteArray> inheritedAt;
+        const auto inherited = [&](int visit) -> const QByteArray& {
+            auto [found, made] = inheritedAt.try_emplace(visit);
+            if (!made) return found->second;
+            for (const Inherited& each : inheritedKeys)
+                for (int at = visit; at >= 0; at = tree.visits[std::size_t(at)].parent) {
+                    QPDFObjectHandle value = qpdf.getObject(tree.visits[std::size_t(at)].node).getKey(each.key);
+                    if (!each.accepts(value)) continue;
+                    found->second += QByteArray(" ") + each.key + ' ' + QByteArray::fromStdString(value.unparse());
+                    break;
+                }
+            return found->second;
+        };
+
+        QPDFObjectHandle size = qpdf.getTrailer().getKey("/Size");
+        const int first = int(std::max<long long>(size.isInteger() ? size.getIntValue() : 0,
+                                                  qpdf.getObjectCount() + 1));
+        const int root = first;
+        std::vector<QByteArray> bodies{QByteArray()}; // the root's, written once the nodes are
+        QByteArray rootKids;
+        for (std::size_t run = 0; run < order.size();) {
+            const int parent = tree.parents[std::size_t(order[run])];
+            if (parent < 0) return std::nullopt;
+            std::size_t end = run;
+            QByteArray kids;
+            while (end < order.size() && tree.parents[std::size_t(order[end])] == parent)
+                kids += reference(tree.pages[std::size_t(order[end++])]) + ' ';
+            const int node = first + int(bodies.size());
+            rootKids += reference(node) + ' ';
+            bodies.push_back("<< /Type /Pages /Parent " + reference(root) + " /Kids [" + kids +
+                             "] /Count " + QByteArray::number(qulonglong(end - run)) + inherited(parent) +
+                             " >>");
+            run = end;
+        }
+        bodies.front() = "<< /Type /Pages /Kids [" + rootKids + "] /Count " +
+                         QByteArray::number(qulonglong(order.size())) + " >>";
+        QByteArray catalog = "<< /Type /Catalog /Pages " + reference(root) + " /PageLayout " + layout;
+        QPDFObjectHandle own = qpdf.getRoot();
+        for (const std::string& key : own.getKeys())
+            if (key != "/Type" && key != "/Pages" && key != "/PageLayout")
+                catalog += ' ' + QByteArray::fromStdString(key) + ' ' +
+                           QByteArray::fromStdString(own.getKey(key).unparse());
+        bodies.push_back(catalog + " >>");
+
+        QByteArray update = "\n";
+        std::vector<qsizetype> offsets;
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            offsets.push_back(file.size() + update.size());
+            update += QByteArray::number(first + int(i)) + " 0 obj\n" + bodies[i] + "\nendobj\n";
+        }
+        const qsizetype section = file.size() + update.size();
+        update += "xref\n" + QByteArray::number(first) + ' ' + QByteArray::number(qulonglong(bodies.size())) + '\n';
+        for (qsizetype offset : offsets)
+            update += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n\r\n";
+        update += "trailer\n<< /Size " + QByteArray::number(first + int(bodies.size())) + " /Root " +
+                  reference(first + int(bodies.size()) - 1) + " /Prev " + QByteArray::number(*previous) +
+                  " >>\nstartxref\n" + QByteArray::number(section) + "\n%%EOF\n";
+        return update;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace lumera

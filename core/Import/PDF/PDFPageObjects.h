@@ -3,11 +3,13 @@
 #include "Import/PDF/PDFContentScan.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QPDFPageObjectHelper;
 
@@ -42,6 +44,16 @@ public:
     bool hasImageCodedContent(int index) const;
     // None when there is no such page.
     std::optional<Scan> scan(int index) const;
+
+    // What, appended to `file` (the bytes this copy was read from), makes the file list its
+    // pages in `order`, which holds every page index once: an update whose page tree hangs each
+    // run of pages met under one node below a node of its own carrying what they inherit there,
+    // and whose catalog is the file's own but for its pages and its page layout, set to
+    // `layout` (a name), so that a reader of the longer file can tell it read the update. None
+    // for an encrypted file, one of a single page, or one whose last cross-reference section
+    // cannot be found.
+    std::optional<QByteArray> reorderedUpdate(const std::vector<int>& order, QByteArrayView file,
+                                              const QByteArray& layout) const;
 
 private:
     PDFPageObjects();

@@ -154,6 +154,26 @@ void readStaged(const PDFDocument& document, std::size_t copy, StagedReading& sh
     taken.finish();
 }
 
+// The order in which `copy` would take the pages if it read alone: its own stretch, then the
+// others as it helps with them, then the pages it is never given. A copy that numbers its pages
+// so keeps, of a long document's tree, about the pages it reads.
+std::vector<int> readingOrder(const std::vector<int>& indices, std::size_t copies, std::size_t copy,
+                              int pageCount) {
+    PageStretches alone(indices.size(), copies);
+    std::vector<int> order;
+    order.reserve(std::size_t(pageCount));
+    std::vector<char> listed(std::size_t(pageCount), 0);
+    while (const std::optional<std::size_t> position = alone.next(copy)) {
+        const int index = indices[*position];
+        if (index < 0 || index >= pageCount || listed[std::size_t(index)]) continue;
+        listed[std::size_t(index)] = 1;
+        order.push_back(index);
+    }
+    for (int index = 0; index < pageCount; ++index)
+        if (!listed[std::size_t(index)]) order.push_back(index);
+    return order;
+}
+
 } // namespace
 
 PageStretches::PageStretches(std::size_t positions, std::size_t copies) {
@@ -188,14 +208,22 @@ std::map<int, std::optional<PDFPageContent>> readEachPage(const std::vector<int>
     const std::size_t count = std::min(indices.size(), std::size_t(std::max(1, plan.copies)));
     StagedReading shared(indices, count, budget, deadline);
     // The caller's copy, which stays open after the reading, takes the first stretch: its tree
-    // stays the smallest.
+    // stays the smallest. Every other copy numbers the pages in the order it reads them.
+    std::vector<std::shared_ptr<const PDFDocument::PageOrder>> orders;
+    if (own && count > 1) {
+        std::vector<std::vector<int>> wanted;
+        for (std::size_t copy = 1; copy < count; ++copy)
+            wanted.push_back(readingOrder(indices, count, copy, own->pageCount()));
+        orders = own->pageOrders(origin, wanted);
+    }
     const auto work = [&](std::size_t copy) {
         const bool first = copy == 0;
         std::variant<std::unique_ptr<PDFDocument>, PDFDocument::Failure> opened =
             PDFDocument::Failure::unreadable;
         const PDFDocument* document = first ? own : nullptr;
         if (!document) {
-            opened = own ? PDFDocument::open(origin, *own) : PDFDocument::open(origin);
+            opened = own ? PDFDocument::open(origin, *own, orders.empty() ? nullptr : orders[copy - 1])
+                         : PDFDocument::open(origin);
             if (auto* made = std::get_if<std::unique_ptr<PDFDocument>>(&opened))
                 document = made->get();
         }

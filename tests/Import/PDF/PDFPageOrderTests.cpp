@@ -1,0 +1,106 @@
+#include "Import/PDF/PDFDocument.h"
+#include "PDFTestDocuments.h"
+#include "PDFTestFiles.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumera;
+using namespace lumera::PDFTest;
+
+namespace {
+
+// Six pages in a tree that hands them different things: the root a letter box and Helvetica,
+// one node a turn, another a smaller box, a crop and Courier (through a node below it), and
+// one page its own box.
+QByteArray inheritingTree() {
+    PdfWriter w;
+    const int catalog = w.reserve();
+    const int root = w.reserve();
+    const int turned = w.reserve();
+    const int small = w.reserve();
+    const int below = w.reserve();
+    const int helvetica = w.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    const int courier = w.add("<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>");
+    const auto page = [&](int number, int parent, const QByteArray& extra = {}) {
+        const QByteArray text = "BT /F1 9 Tf 20 100 Td (Page " + QByteArray::number(number) +
+                                " tells its own story of tides.) Tj ET";
+        const int content = w.add(stream({}, text));
+        return w.add("<< /Type /Page /Parent " + PdfWriter::ref(parent) + " /Contents " +
+                     PdfWriter::ref(content) + " " + extra + " >>");
+    };
+    const int p0 = page(0, turned), p1 = page(1, turned);
+    const int p2 = page(2, small), p3 = page(3, small);
+    const int p4 = page(4, below);
+    const int p5 = page(5, root, "/MediaBox [0 0 500 500]");
+    w.set(below, "<< /Type /Pages /Parent " + PdfWriter::ref(small) + " /Kids [" +
+                     PdfWriter::ref(p4) + "] /Count 1 >>");
+    w.set(small, "<< /Type /Pages /Parent " + PdfWriter::ref(root) + " /Kids [" + PdfWriter::ref(p2) +
+                     " " + PdfWriter::ref(p3) + " " + PdfWriter::ref(below) +
+                     "] /Count 3 /MediaBox [0 0 300 400] /CropBox [10 10 290 390]"
+                     " /Resources << /Font << /F1 " + PdfWriter::ref(courier) + " >> >> >>");
+    w.set(turned, "<< /Type /Pages /Parent " + PdfWriter::ref(root) + " /Kids [" + PdfWriter::ref(p0) +
+                      " " + PdfWriter::ref(p1) + "] /Count 2 /Rotate 90 >>");
+    w.set(root, "<< /Type /Pages /Kids [" + PdfWriter::ref(turned) + " " + PdfWriter::ref(small) +
+                    " " + PdfWriter::ref(p5) + "] /Count 6 /MediaBox [0 0 612 792]"
+                    " /Resources << /Font << /F1 " + PdfWriter::ref(helvetica) + " >> >> >>");
+    w.set(catalog, "<< /Type /Catalog /Pages " + PdfWriter::ref(root) + " >>");
+    return w.bytes(catalog);
+}
+
+std::unique_ptr<PDFDocument> openCopy(const QByteArray& bytes, const PDFDocument& like,
+                                      std::shared_ptr<const PDFDocument::PageOrder> order) {
+    auto opened = PDFDocument::open(bytes, like, std::move(order));
+    auto* made = std::get_if<std::unique_ptr<PDFDocument>>(&opened);
+    return made ? std::move(*made) : nullptr;
+}
+
+} // namespace
+
+// However a copy orders the pages for itself, it answers for each page as the file numbers it:
+// the same text, box and turn, whatever the page inherits from where.
+TEST(PDFPageOrderTests, ACopyInAnOrderOfItsOwnReadsEachPageAsTheFileNumbersIt) {
+    const QByteArray bytes = inheritingTree();
+    const auto own = openDocument(bytes);
+    ASSERT_TRUE(own);
+    ASSERT_EQ(own->pageCount(), 6);
+    const std::vector<std::vector<int>> orders{{5, 4, 3, 2, 1, 0}, {3, 0, 5, 1, 4, 2}, {2, 3, 4, 5, 1, 0}};
+    const auto made = own->pageOrders(bytes, orders);
+    ASSERT_EQ(made.size(), orders.size());
+    for (std::size_t k = 0; k < orders.size(); ++k) {
+        const auto copy = openCopy(bytes, *own, made[k]);
+        ASSERT_TRUE(copy) << k;
+        EXPECT_TRUE(copy->hasPageOrder()) << k;
+        for (int index = 0; index < 6; ++index) {
+            ReadingBudget mine, theirs;
+            EXPECT_EQ(copy->text(index), own->text(index)) << "order " << k << ", page " << index;
+            EXPECT_EQ(copy->space(index).box, own->space(index).box) << "order " << k << ", page " << index;
+            EXPECT_EQ(copy->space(index).size, own->space(index).size) << "order " << k << ", page " << index;
+            EXPECT_EQ(copy->read(index, mine), own->read(index, theirs)) << "order " << k << ", page " << index;
+        }
+        EXPECT_FALSE(copy->text(6));
+    }
+    ASSERT_TRUE(own->text(0));
+    EXPECT_TRUE(own->text(0)->contains("Page 0 tells")) << own->text(0)->toStdString();
+    EXPECT_NE(own->space(0).size, own->space(2).size);
+}
+
+// A file whose end cannot be found, or an order that is not one of every page, gives no order:
+// its copies open as the file is and read the same.
+TEST(PDFPageOrderTests, AFileThatCannotTakeAnOrderOpensAsItIs) {
+    const QByteArray bytes = inheritingTree();
+    const auto own = openDocument(bytes);
+    ASSERT_TRUE(own);
+    EXPECT_TRUE(own->pageOrders(bytes, {{0, 1, 2}}).empty());
+    EXPECT_TRUE(own->pageOrders(bytes, {{0, 1, 2, 3, 4, 4}}).empty());
+
+    const QByteArray trailing = bytes + "%" + QByteArray(2048, 'x') + "\n";
+    const auto padded = openDocument(trailing);
+    ASSERT_TRUE(padded);
+    const auto none = padded->pageOrders(trailing, {{5, 4, 3, 2, 1, 0}});
+    EXPECT_TRUE(none.empty());
+    const auto copy = openCopy(trailing, *padded, nullptr);
+    ASSERT_TRUE(copy);
+    EXPECT_FALSE(copy->hasPageOrder());
+    for (int index = 0; index < 6; ++index)
+        EXPECT_EQ(copy->text(index), padded->text(index)) << index;
+}
