@@ -17,6 +17,8 @@ using Row = SQLiteDatabase::Row;
 
 // From this many words up, a document's search text is made on a thread of its own.
 constexpr int concurrentWords = 20000;
+// From this many bytes of search text up, the index is made to let go of its copy of it.
+constexpr std::size_t heldSearchText = 64 * 1024;
 
 void rollbackIfOpen(SQLiteDatabase& database) {
     if (database.isAutocommit()) return;
@@ -219,8 +221,18 @@ std::int64_t LibraryDatabase::writeDocument(const LibraryEntry& entry,
     std::vector<Value> searchRow;
     searchRow.push_back(Value::integer(*key));
     searchRow.push_back(Value::text(nfc(document.title)));
-    searchRow.push_back(Value::text(searchText.get()));
+    std::string body = searchText.get();
+    const bool longBody = body.size() >= heldSearchText;
+    searchRow.push_back(Value::text(std::move(body)));
     database.run("INSERT INTO documents_fts (rowid, title, body) VALUES (?, ?, ?)", searchRow);
+    // The index keeps a copy of the last row it took, bound to a statement of its own, until it
+    // takes another: a long book's text would stay held, a megabyte and more, until the next
+    // document is saved. An empty row given and taken back lets it go; it has no words, so the
+    // index itself is not touched.
+    if (longBody) {
+        database.run("INSERT INTO documents_fts (rowid, title, body) VALUES (-1, '', '')");
+        database.run("DELETE FROM documents_fts WHERE rowid = -1");
+    }
 
     const bool sameBlocks = previous && previous->blocksHash == blocks.blocksHash;
     if (previous && !sameBlocks)

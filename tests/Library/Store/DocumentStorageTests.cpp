@@ -5,6 +5,7 @@
 #include "Library/StoredDocumentSupport.h"
 
 #include <random>
+#include <sqlite3.h>
 
 using namespace lumera;
 using namespace lumera::testing;
@@ -112,6 +113,22 @@ TEST_F(DocumentStorage, BodiesFromThresholdUpAreCompressedOnlyWhenThatIsSmaller)
         reopen();
         EXPECT_EQ(library->entry(made.id), entry);
     }
+}
+
+// The index keeps nothing of a long book's text once it is saved: the text, about a megabyte
+// here, is not held by the connection until the next document comes.
+TEST_F(DocumentStorage, ALongBooksSearchTextIsNotHeldOnceItIsSaved) {
+    save(document("Warm", {paragraph("b1", "a short page first")}));
+    const sqlite3_int64 before = sqlite3_memory_used();
+    std::vector<Block> blocks;
+    for (int index = 0; index < 4000; ++index)
+        blocks.push_back(paragraph(QString("b%1").arg(index),
+                                   QString("tide%1 ").arg(index) + QString("marsh water rises ").repeated(12)));
+    const Document book = document("Book", blocks);
+    save(book);
+    EXPECT_LT(sqlite3_memory_used() - before, 256 * 1024);
+    EXPECT_EQ(library->search("tide3999", std::nullopt), std::vector<QUuid>{book.id});
+    EXPECT_EQ(count("SELECT count(*) FROM documents_fts"), 2);
 }
 
 TEST_F(DocumentStorage, NewDocumentIsStoredWholeAndFiled) {
