@@ -33,6 +33,29 @@ QPixmap ComposedEffect::shrunkToBlur(QPixmap picture, double radius) {
     return picture.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+QRect ComposedEffect::placeInBorder(QSize picture, double radius, int border) {
+    const double factor = 1.0 / (1 + radius / 2);
+    const int inset = int(std::ceil(border * factor));
+    return QRect(inset, inset, std::max(1, int(picture.width() * factor)),
+                 std::max(1, int(picture.height() * factor)));
+}
+
+// Shrunk first and bordered after, at the small size: a bordered copy at the full size would
+// be one more page-sized picture beside the widget's own. The shrunk picture goes in whole, at
+// a whole pixel, so that its pixels are the softened picture's.
+QPixmap ComposedEffect::shrunkWithBorder(QPixmap picture, double radius, int border) {
+    const QRect place = placeInBorder(picture.size(), radius, border);
+    QPixmap small(place.size() + QSize(2 * place.x(), 2 * place.y()));
+    small.fill(Qt::transparent);
+    const QPixmap shrunk = shrunkToBlur(std::move(picture), radius);
+    {
+        QPainter painter(&small);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawPixmap(place, shrunk, shrunk.rect());
+    }
+    return small;
+}
+
 QPixmap ComposedEffect::softened(QPixmap picture, double radius) {
     if (picture.isNull() || radius < 0.5) return picture;
     const QSize full = picture.size();
@@ -140,18 +163,14 @@ QPixmap ComposedEffect::blurred(QPixmap from, QRectF* area) {
         return from;
     }
     const int pad = int(std::ceil(2 * radius));
-    const QPointF shift = QPointF(pad, pad) / ratio;
-    *area = QRectF(-shift, QSizeF(from.size() + QSize(2 * pad, 2 * pad)) / ratio);
+    // The small picture's place stretches back over the widget's own size, its border around.
+    const QRect place = placeInBorder(from.size(), radius, pad);
+    const QSizeF size = QSizeF(from.size()) / ratio;
+    const double sx = size.width() / place.width(), sy = size.height() / place.height();
+    *area = QRectF(-place.x() * sx, -place.y() * sy, (place.width() + 2 * place.x()) * sx,
+                   (place.height() + 2 * place.y()) * sy);
     if (shown.pictured && step == pictureStep) return pictureBlurred;
-    QPixmap padded(from.size() + QSize(2 * pad, 2 * pad));
-    padded.setDevicePixelRatio(ratio);
-    padded.fill(Qt::transparent);
-    {
-        QPainter painter(&padded);
-        painter.drawPixmap(shift, from);
-    }
-    from = QPixmap();
-    QPixmap soft = shrunkToBlur(std::move(padded), radius);
+    QPixmap soft = shrunkWithBorder(std::move(from), radius, pad);
     if (shown.pictured) {
         pictureStep = step;
         pictureBlurred = soft;

@@ -50,6 +50,11 @@ public:
     // The same blur before it is drawn back: stretched smoothly over the picture's size it is
     // the softened picture, with no picture of the full size made.
     static QPixmap shrunkToBlur(QPixmap picture, double radius);
+    // The same inside a clear border for the blur to spread into, `border` pixels of the full
+    // size, made at the small size; `placeInBorder` is where the picture lies in it. Stretched
+    // so that the place covers the picture's size, it is the softened picture.
+    static QPixmap shrunkWithBorder(QPixmap picture, double radius, int border);
+    static QRect placeInBorder(QSize picture, double radius, int border);
 
     QRectF boundingRectFor(const QRectF& rect) const override;
 

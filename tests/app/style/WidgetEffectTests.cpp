@@ -12,11 +12,37 @@
 #include <QWidget>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace lumera {
 namespace {
+
+// A small picture drawn smoothly over `size` pixels, as an effect draws its blur.
+QImage stretched(const QPixmap& small, QSize size) {
+    QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    QPainter painter(&drawn);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(QRectF(drawn.rect()), small, QRectF(small.rect()));
+    return drawn;
+}
+
+// The largest difference of any channel between two pictures of one size.
+int largestDifference(const QImage& one, const QImage& other) {
+    const QImage a = one.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage b = other.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            most = std::max({most, std::abs(qRed(p[x]) - qRed(q[x])), std::abs(qGreen(p[x]) - qGreen(q[x])),
+                             std::abs(qBlue(p[x]) - qBlue(q[x])), std::abs(qAlpha(p[x]) - qAlpha(q[x]))});
+    }
+    return most;
+}
 
 // A black square on a white ground, the square the widget whose effect is asked for.
 struct Ground {
@@ -145,23 +171,19 @@ TEST(WidgetEffect, ABlurDrawnFromItsSmallSizeShowsTheSoftenedPicture) {
             const QImage softened = ComposedEffect::softened(picture, radius * ratio).toImage();
             const QPixmap small = ComposedEffect::shrunkToBlur(picture, radius * ratio);
             ASSERT_LT(small.width(), picture.width());
-            QImage drawn(picture.size(), QImage::Format_ARGB32_Premultiplied);
-            drawn.fill(Qt::transparent);
-            {
-                QPainter painter(&drawn);
-                painter.setRenderHint(QPainter::SmoothPixmapTransform);
-                painter.drawPixmap(QRectF(drawn.rect()), small, QRectF(small.rect()));
-            }
-            const QImage expected = softened.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-            int most = 0;
-            for (int y = 0; y < drawn.height(); ++y) {
-                const auto* a = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
-                const auto* b = reinterpret_cast<const QRgb*>(expected.constScanLine(y));
-                for (int x = 0; x < drawn.width(); ++x)
-                    most = std::max({most, std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
-                                     std::abs(qBlue(a[x]) - qBlue(b[x])), std::abs(qAlpha(a[x]) - qAlpha(b[x]))});
-            }
-            EXPECT_LE(most, 3) << "ratio " << ratio << ", radius " << radius;
+            EXPECT_LE(largestDifference(stretched(small, picture.size()), softened), 3)
+                << "ratio " << ratio << ", radius " << radius;
+
+            // Bordered at the small size, its picture's place holds the same small blur, and the
+            // border around is clear for the blur to spread into as it is stretched.
+            const int border = int(std::ceil(2 * radius * ratio));
+            const QPixmap bordered = ComposedEffect::shrunkWithBorder(picture, radius * ratio, border);
+            const QRect place = ComposedEffect::placeInBorder(picture.size(), radius * ratio, border);
+            ASSERT_EQ(bordered.size(), place.size() + QSize(2 * place.x(), 2 * place.y()));
+            EXPECT_GE(place.x(), 1);
+            EXPECT_EQ(largestDifference(bordered.copy(place).toImage(), small.toImage()), 0)
+                << "ratio " << ratio << ", radius " << radius;
+            EXPECT_EQ(qAlpha(bordered.toImage().pixel(0, 0)), 0);
         }
     }
 }
