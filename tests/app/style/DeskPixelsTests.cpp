@@ -1,4 +1,5 @@
 #include "style/DeskPixels.h"
+#include "PictureDifference.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -27,16 +28,7 @@ QImage noise(QSize size) {
     return grain;
 }
 
-int largestDifference(const QImage& a, const QImage& b) {
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                std::abs(qBlue(p) - qBlue(q))});
-        }
-    return largest;
-}
+using testing::largestDifference;
 
 // The grain laid by table is, pixel for pixel, what the painter's soft light makes of it, at
 // the strengths the desk uses and at a strong one where the blend's curve shows.

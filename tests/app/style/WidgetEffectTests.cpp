@@ -3,6 +3,7 @@
 #include "style/OpacityTransition.h"
 #include "style/Settle.h"
 #include "style/WidgetEffect.h"
+#include "PictureDifference.h"
 
 #include <QCoreApplication>
 #include <QGraphicsEffect>
@@ -19,6 +20,8 @@
 namespace lumera {
 namespace {
 
+using testing::largestDifference;
+
 // A small picture drawn smoothly over `size` pixels, as an effect draws its blur.
 QImage stretched(const QPixmap& small, QSize size) {
     QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
@@ -27,21 +30,6 @@ QImage stretched(const QPixmap& small, QSize size) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(QRectF(drawn.rect()), small, QRectF(small.rect()));
     return drawn;
-}
-
-// The largest difference of any channel between two pictures of one size.
-int largestDifference(const QImage& one, const QImage& other) {
-    const QImage a = one.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage b = other.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    int most = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x)
-            most = std::max({most, std::abs(qRed(p[x]) - qRed(q[x])), std::abs(qGreen(p[x]) - qGreen(q[x])),
-                             std::abs(qBlue(p[x]) - qBlue(q[x])), std::abs(qAlpha(p[x]) - qAlpha(q[x]))});
-    }
-    return most;
 }
 
 // A black square on a white ground, the square the widget whose effect is asked for.
