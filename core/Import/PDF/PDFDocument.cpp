@@ -253,16 +253,24 @@ struct GBytesRelease {
     void operator()(GBytes* bytes) const { g_bytes_unref(bytes); }
 };
 
-// The origin's bytes for poppler to read in place: a file is mapped, not read.
-std::shared_ptr<GBytes> originBytes(const PDFDocument::Origin& origin) {
+// The origin's bytes, shared by the copies that read them in place. A file is read once, not
+// mapped: one shortened while it is read would end the program at the first page past its new
+// end. The pages a copy does not keep spare it a few kilobytes each, so a file of more than
+// this for each page costs more held whole than its orders save, and takes none.
+constexpr qint64 mostOrderedBytesAPage = 8 * 1024;
+std::shared_ptr<GBytes> originBytes(const PDFDocument::Origin& origin, int pages) {
+    QByteArray* held = nullptr;
     if (const QString* path = std::get_if<QString>(&origin)) {
-        GMappedFile* mapped = g_mapped_file_new(QFile::encodeName(*path).constData(), FALSE, nullptr);
-        if (!mapped) return nullptr;
-        GBytes* bytes = g_mapped_file_get_bytes(mapped);
-        g_mapped_file_unref(mapped);
-        return std::shared_ptr<GBytes>(bytes, GBytesRelease());
+        QFile file(*path);
+        if (!file.open(QIODevice::ReadOnly) || file.size() > mostOrderedBytesAPage * pages) return nullptr;
+        held = new QByteArray(file.readAll());
+        if (held->isEmpty()) {
+            delete held;
+            return nullptr;
+        }
+    } else {
+        held = new QByteArray(std::get<QByteArray>(origin));
     }
-    auto* held = new QByteArray(std::get<QByteArray>(origin));
     GBytes* bytes = g_bytes_new_with_free_func(held->constData(), gsize(held->size()),
                                                [](gpointer given) { delete static_cast<QByteArray*>(given); }, held);
     return std::shared_ptr<GBytes>(bytes, GBytesRelease());
@@ -302,17 +310,19 @@ std::vector<std::shared_ptr<const PDFDocument::PageOrder>>
 PDFDocument::pageOrders(const Origin& origin, const std::vector<std::vector<int>>& orders) const {
     std::vector<std::shared_ptr<const PageOrder>> made;
     if (orders.empty()) return made;
-    const std::shared_ptr<GBytes> file = originBytes(origin);
+    const std::shared_ptr<GBytes> file = originBytes(origin, pageCount());
     if (!file) return made;
     gsize size = 0;
     const auto* data = static_cast<const char*>(g_bytes_get_data(file.get(), &size));
     const QByteArrayView bytes(data, qsizetype(size));
     const bool right = poppler_document_get_page_layout(poppler_) == POPPLER_PAGE_LAYOUT_TWO_PAGE_RIGHT;
     const PopplerPageLayout layout = right ? POPPLER_PAGE_LAYOUT_TWO_PAGE_LEFT : POPPLER_PAGE_LAYOUT_TWO_PAGE_RIGHT;
-    // The whole tree is walked for the orders on a copy of the object layer that goes with
-    // them: this copy stays open after the reading, and would keep every page's objects.
-    const std::unique_ptr<PDFPageObjects> walker =
-        PDFPageObjects::open(std::get_if<QString>(&origin), bytes_, objects_.get());
+    // The whole tree is walked for the orders on a copy of the object layer of their own, over
+    // the very bytes the copies read: this copy stays open after the reading, and would keep
+    // every page's objects, and a file changed since it was opened must not be listed by its
+    // old objects.
+    const QByteArray read = QByteArray::fromRawData(data, qsizetype(size));
+    const std::unique_ptr<PDFPageObjects> walker = PDFPageObjects::open(nullptr, read, nullptr);
     if (!walker) return made;
     for (const std::vector<int>& wanted : orders) {
         std::optional<QByteArray> update =

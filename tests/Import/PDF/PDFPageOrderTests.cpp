@@ -2,6 +2,8 @@
 #include "PDFTestDocuments.h"
 #include "PDFTestFiles.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace lumera;
@@ -82,6 +84,24 @@ TEST(PDFPageOrderTests, ACopyInAnOrderOfItsOwnReadsEachPageAsTheFileNumbersIt) {
     ASSERT_TRUE(own->text(0));
     EXPECT_TRUE(own->text(0)->contains("Page 0 tells")) << own->text(0)->toStdString();
     EXPECT_NE(own->space(0).size, own->space(2).size);
+
+    // A file is read once for its copies' orders, as it is when they are made.
+    QTemporaryDir folder;
+    const QString path = folder.filePath("tree.pdf");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    const auto fromFile = openDocument(path);
+    ASSERT_TRUE(fromFile);
+    const auto ordered = fromFile->pageOrders(path, {orders[1]});
+    ASSERT_EQ(ordered.size(), 1u);
+    auto opened = PDFDocument::open(path, *fromFile, ordered[0]);
+    auto* copy = std::get_if<std::unique_ptr<PDFDocument>>(&opened);
+    ASSERT_TRUE(copy && *copy);
+    EXPECT_TRUE((*copy)->hasPageOrder());
+    for (int index = 0; index < 6; ++index)
+        EXPECT_EQ((*copy)->text(index), own->text(index)) << "from the file, page " << index;
 }
 
 // A file whose end cannot be found, or an order that is not one of every page, gives no order:
