@@ -18,6 +18,7 @@
 #include <QUdpSocket>
 #include <QWheelEvent>
 #include <QVariant>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace lumera;
@@ -415,9 +416,15 @@ TEST(FigureWeb, CiteMessagesArriveCheckedFromThePage) {
     evaluate(*page.figure, "window.webkit.messageHandlers.figure.postMessage({kind: 'cite', ids: ['S2', 'x', 's1']}); 0");
     ASSERT_TRUE(waitFor([&] { return !page.cites.empty(); }));
     EXPECT_EQ(page.cites.back(), QStringList({"s2", "s1"}));
+    // The page reports its own height as it settles too, before or after these: the one asked
+    // for is looked for among all that come.
+    const std::size_t heard = page.heights.size();
     evaluate(*page.figure, "window.webkit.messageHandlers.figure.postMessage({kind: 'height', h: 'tall'}); "
                            "window.webkit.messageHandlers.figure.postMessage({kind: 'height', h: 5000}); 0");
-    ASSERT_TRUE(waitFor([&] { return page.heights.back() == FigureMessage::tallest; }));
+    ASSERT_TRUE(waitFor([&] {
+        return std::find(page.heights.begin() + std::ptrdiff_t(heard), page.heights.end(),
+                         FigureMessage::tallest) != page.heights.end();
+    }));
     // Taking the figure down clears what it marked.
     const size_t before = page.cites.size();
     page.figure.reset();
