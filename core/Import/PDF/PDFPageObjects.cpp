@@ -127,19 +127,46 @@ private:
     std::set<QPDFObjGen> within_; // the nodes on the path
 };
 
+// qpdf keeps every object it has resolved until it is closed: a copy reading its share of a
+// long book kept each of its pages' dictionaries, resources and streams, megabytes over the
+// copies. A copy that read its bytes without a warning opens them afresh every so many
+// pages, keeping only what it knows by object number (the walk, the fonts' measures).
+constexpr std::size_t pagesBetweenFreshStarts = 16;
+
 struct PDFPageObjects::Held {
-    QPDF qpdf;
+    std::optional<QString> path; // none: read from `bytes`, which the caller keeps
+    QByteArray bytes;
+    std::unique_ptr<QPDF> qpdf;
+    bool startsAfresh = false; // opened without a warning: opening it again costs little
+    std::size_t pagesMet = 0;  // pages resolved since it was opened
     std::shared_ptr<PageTree> tree;
     PageTree::Cursor cursor;
     // Made on first use; a deque, so that growing it moves no page a caller holds.
     std::deque<std::optional<QPDFPageObjectHelper>> pages;
     PDFContentScanner::FontCache fonts;                     // shared by the scans of this copy
+
+    void openFile() {
+        auto opened = std::make_unique<QPDF>();
+        opened->setSuppressWarnings(true);
+        if (path)
+            opened->processFile(QFile::encodeName(*path).constData());
+        else
+            opened->processMemoryFile("document.pdf", bytes.constData(), std::size_t(bytes.size()));
+        // Its objects go before the file that made them.
+        pages.clear();
+        cursor = {};
+        qpdf = std::move(opened);
+        pagesMet = 0;
+    }
 };
 
 PDFPageObjects::PDFPageObjects() : held_(std::make_unique<Held>()) {}
 
 PDFPageObjects::~PDFPageObjects() {
-    if (held_) held_->pages.clear();
+    if (held_) {
+        held_->pages.clear();
+        held_->cursor = {};
+    }
 }
 
 std::unique_ptr<PDFPageObjects> PDFPageObjects::open(const QString* path, const QByteArray& bytes,
@@ -147,11 +174,10 @@ std::unique_ptr<PDFPageObjects> PDFPageObjects::open(const QString* path, const 
     std::unique_ptr<PDFPageObjects> objects(new PDFPageObjects);
     try {
         Held& held = *objects->held_;
-        held.qpdf.setSuppressWarnings(true);
-        if (path)
-            held.qpdf.processFile(QFile::encodeName(*path).constData());
-        else
-            held.qpdf.processMemoryFile("document.pdf", bytes.constData(), std::size_t(bytes.size()));
+        if (path) held.path = *path;
+        else held.bytes = bytes;
+        held.openFile();
+        held.startsAfresh = !path && !held.qpdf->anyWarnings();
         held.tree = like ? like->held_->tree : std::make_shared<PageTree>();
     } catch (const std::exception&) {
         return nullptr;
@@ -165,9 +191,11 @@ QPDFPageObjectHelper* PDFPageObjects::page(int index) const {
     if (std::size_t(index) < held.pages.size() && held.pages[std::size_t(index)])
         return &*held.pages[std::size_t(index)];
     try {
-        const std::optional<QPDFObjGen> id = held.tree->page(held.qpdf, held.cursor, std::size_t(index));
+        if (held.startsAfresh && held.pagesMet >= pagesBetweenFreshStarts) held.openFile();
+        ++held.pagesMet;
+        const std::optional<QPDFObjGen> id = held.tree->page(*held.qpdf, held.cursor, std::size_t(index));
         if (!id) return nullptr;
-        QPDFObjectHandle object = held.qpdf.getObject(*id);
+        QPDFObjectHandle object = held.qpdf->getObject(*id);
         if (!object.isDictionary()) return nullptr;
         if (held.pages.size() <= std::size_t(index)) held.pages.resize(std::size_t(index) + 1);
         return &held.pages[std::size_t(index)].emplace(object);
@@ -283,7 +311,7 @@ std::optional<QByteArray> PDFPageObjects::reorderedUpdate(const std::vector<int>
                                                           const QByteArray& layout) const {
     try {
         Held& held = *held_;
-        QPDF& qpdf = held.qpdf;
+        QPDF& qpdf = *held.qpdf;
         if (qpdf.isEncrypted()) return std::nullopt;
         const std::optional<long long> previous = lastCrossReference(file);
         if (!previous) return std::nullopt;

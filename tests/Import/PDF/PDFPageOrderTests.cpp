@@ -56,6 +56,42 @@ std::unique_ptr<PDFDocument> openCopy(const QByteArray& bytes, const PDFDocument
     return made ? std::move(*made) : nullptr;
 }
 
+// Forty pages, every third turned, every seventh coded as an image, each with its own words
+// and its own place on the page: more pages than a copy reads before it opens its bytes afresh.
+QByteArray fortyPageBook() {
+    std::vector<PageSpec> specs;
+    for (int page = 0; page < 40; ++page) {
+        PageSpec spec;
+        spec.content = "BT /F1 " + QByteArray::number(8 + page % 5) + " Tf " + QByteArray::number(30 + page) +
+                       " 700 Td (Page " + QByteArray::number(page) + " of the marsh survey) Tj ET";
+        if (page % 3 == 0) spec.extra = "/Rotate 90";
+        if (page % 7 == 6) spec.contentDictionary = "/Filter /DCTDecode";
+        specs.push_back(spec);
+    }
+    return document(specs);
+}
+
+std::unique_ptr<PDFDocument> openWhole(const QByteArray& bytes) {
+    auto opened = PDFDocument::open(bytes);
+    auto* made = std::get_if<std::unique_ptr<PDFDocument>>(&opened);
+    return made ? std::move(*made) : nullptr;
+}
+
+void expectSameWeighing(const PDFDocument::Weighed& read, const PDFDocument::Weighed& alone) {
+    EXPECT_EQ(read.rotation, alone.rotation);
+    EXPECT_EQ(read.imageCoded, alone.imageCoded);
+    EXPECT_EQ(read.refused, alone.refused);
+    EXPECT_EQ(read.operators, alone.operators);
+    ASSERT_EQ(read.content.has_value(), alone.content.has_value());
+    if (!read.content) return;
+    EXPECT_EQ(read.content->shows, alone.content->shows);
+    ASSERT_EQ(read.content->fonts.size(), alone.content->fonts.size());
+    for (std::size_t f = 0; f < read.content->fonts.size(); ++f) {
+        EXPECT_EQ(read.content->fonts[f].name, alone.content->fonts[f].name);
+        EXPECT_EQ(read.content->fonts[f].defaultWidth, alone.content->fonts[f].defaultWidth);
+    }
+}
+
 } // namespace
 
 // However a copy orders the pages for itself, it answers for each page as the file numbers it:
@@ -123,4 +159,35 @@ TEST(PDFPageOrderTests, AFileThatCannotTakeAnOrderOpensAsItIs) {
     EXPECT_FALSE(copy->hasPageOrder());
     for (int index = 0; index < 6; ++index)
         EXPECT_EQ(copy->text(index), padded->text(index)) << index;
+}
+
+// A copy reading a long run of pages, and going back to pages it read long before, finds each
+// page as a copy opened for that page alone does.
+TEST(PDFPageOrderTests, ACopyReadingManyPagesWeighsEachAsAFreshCopyDoes) {
+    const QByteArray bytes = fortyPageBook();
+    const auto reader = openWhole(bytes);
+    ASSERT_NE(reader, nullptr);
+    ASSERT_EQ(reader->pageCount(), 40);
+    std::vector<int> visits;
+    for (int page = 0; page < 40; ++page)
+        visits.push_back(page);
+    for (int page : {3, 27, 0, 39, 14})
+        visits.push_back(page);
+    for (int page : visits) {
+        SCOPED_TRACE(page);
+        ReadingBudget budget, aloneBudget;
+        const PDFDocument::Weighed read = reader->weigh(page, budget);
+        const auto alone = openWhole(bytes);
+        ASSERT_NE(alone, nullptr);
+        const PDFDocument::Weighed fresh = alone->weigh(page, aloneBudget);
+        EXPECT_EQ(read.rotation, page % 3 == 0 ? 90 : 0);
+        EXPECT_EQ(read.imageCoded, page % 7 == 6);
+        expectSameWeighing(read, fresh);
+        // An upright page's words read as they were written.
+        if (!read.imageCoded && read.rotation == 0) {
+            const PDFPageContent content = PDFDocument::read(reader->take(read));
+            ASSERT_FALSE(content.items.empty());
+            EXPECT_TRUE(content.items.front().line()->text().contains("Page " + QString::number(page)));
+        }
+    }
 }
