@@ -134,7 +134,7 @@ private:
 constexpr std::size_t pagesBetweenFreshStarts = 16;
 
 struct PDFPageObjects::Held {
-    std::optional<QString> path; // none: read from `bytes`, which the caller keeps
+    std::optional<QString> path; // none: read from `bytes`, held here so that it can be read again
     QByteArray bytes;
     std::unique_ptr<QPDF> qpdf;
     bool startsAfresh = false; // opened without a warning: opening it again costs little
