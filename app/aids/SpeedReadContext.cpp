@@ -71,9 +71,10 @@ PausedContext::Text PausedContext::context(const ReadingPlan& plan, int position
     if (position < 0 || position >= int(plan.tokens.size()))
         return {};
     const ReadingPlan::Token& token = plan.tokens[std::size_t(position)];
-    if (!token.sentence || *token.sentence < 0 || *token.sentence >= int(plan.sentences.size()))
+    const OptionalIndex holding = plan.sentenceOf(position);
+    if (!holding)
         return {};
-    const ReadingPlan::Sentence& sentence = plan.sentences[std::size_t(*token.sentence)];
+    const ReadingPlan::Sentence& sentence = plan.sentences[std::size_t(*holding)];
     const auto& blocks = plan.document.blocks;
     const QString block = sentence.block >= 0 && sentence.block < int(blocks.size())
                               ? blocks[std::size_t(sentence.block)].text()

@@ -16,6 +16,10 @@ const ReadingPlan::Token* tokenIn(const ReadingPlan* plan, int index) {
     return &plan->tokens[size_t(index)];
 }
 
+OptionalIndex sentenceIn(const ReadingPlan* plan, int index) {
+    return plan ? plan->sentenceOf(index) : std::nullopt;
+}
+
 // UTF-16 units at the start (or end) of a word that are neither letters nor digits.
 int outerPunctuation(QStringView text, bool leading) {
     int count = 0;
@@ -190,10 +194,9 @@ void PageSelection::pointerMoved(QPointF to) {
         setPointerWord(word);
     if (!word)
         return;
-    const ReadingPlan::Token* planned = tokenIn(plan_(), *word);
-    if (planned && planned->sentence) {
+    if (const OptionalIndex sentence = sentenceIn(plan_(), *word)) {
         setPointerCard(std::nullopt);
-        setPointerSentence(planned->sentence);
+        setPointerSentence(sentence);
     }
 }
 
@@ -219,9 +222,8 @@ void PageSelection::pointerDown(QPointF at, int clicks) {
         setSelection(wordRange(*plan, *word, *word));
         dragged_ = true;
     } else if (clicks != 1) {
-        const ReadingPlan::Token* planned = tokenIn(plan, *word);
-        if (planned && planned->sentence) {
-            if (auto sentence = wordRange(*plan, *planned->sentence)) {
+        if (const OptionalIndex holding = sentenceIn(plan, *word)) {
+            if (auto sentence = wordRange(*plan, *holding)) {
                 setSelection(std::move(sentence));
                 dragged_ = true;
             }
@@ -283,9 +285,8 @@ void PageSelection::selectSentence(int step) {
         return;
     int at = 0;
     if (selection_) {
-        const ReadingPlan::Token* first = tokenIn(plan, selection_->first);
-        if (first && first->sentence) {
-            const auto found = std::find(inView.begin(), inView.end(), *first->sentence);
+        if (const OptionalIndex first = sentenceIn(plan, selection_->first)) {
+            const auto found = std::find(inView.begin(), inView.end(), *first);
             if (found != inView.end())
                 at = std::clamp(int(found - inView.begin()) + step, 0, int(inView.size()) - 1);
         }
@@ -329,8 +330,8 @@ std::optional<int> PageSelection::sentence(const QRectF& near) const {
                std::abs(b->rect.x + b->rect.width / 2 - centre);
     });
     for (const SectionLayout::Word* word : order)
-        if (const ReadingPlan::Token* planned = tokenIn(plan, word->token); planned && planned->sentence)
-            return planned->sentence;
+        if (const OptionalIndex sentence = sentenceIn(plan, word->token))
+            return sentence;
     return std::nullopt;
 }
 

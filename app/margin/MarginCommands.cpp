@@ -92,7 +92,7 @@ void MarginModel::ask() {
         const int position = session.position();
         if (position < 0 || position >= int(plan.tokens.size()))
             return;
-        const std::optional<int> sentence = plan.tokens[std::size_t(position)].sentence;
+        const std::optional<int> sentence = plan.sentenceOf(position);
         if (!sentence)
             return;
         session.toggleStyle();
@@ -103,7 +103,7 @@ void MarginModel::ask() {
     }
     if (const auto claim = session.sourcePane().claimInPane(); claim && session.citations()) {
         if (const auto token = session.citations()->token(*claim, plan))
-            if (const auto sentence = plan.tokens[std::size_t(*token)].sentence) {
+            if (const std::optional<int> sentence = plan.sentenceOf(*token)) {
                 page().setPointerCard(std::nullopt);
                 page().setPointerSentence(sentence);
             }

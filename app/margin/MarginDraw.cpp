@@ -38,7 +38,7 @@ QCoro::Task<> MarginModel::sendFigure(QPointer<MarginModel> self, MarginThread t
 
     std::set<int> indices;
     for (int token = words.first; token <= words.last && token < int(plan.tokens.size()); ++token)
-        if (const auto sentence = plan.tokens[std::size_t(token)].sentence)
+        if (const OptionalIndex sentence = plan.sentenceOf(token))
             indices.insert(*sentence);
     std::vector<FigureWriter::Sentence> sentences;
     for (const int index : indices)

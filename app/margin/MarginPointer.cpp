@@ -85,8 +85,7 @@ void MarginModel::click(QPointF at) {
         return;
     }
     const auto& plan = session_->plan();
-    const auto sentence = *token < int(plan.tokens.size()) ? plan.tokens[std::size_t(*token)].sentence
-                                                          : std::nullopt;
+    const std::optional<int> sentence = plan.sentenceOf(*token);
     if (!sentence || !session_->citations())
         return;
     if (const auto claim = session_->citations()->claimOnSentence(*sentence))

@@ -87,10 +87,8 @@ void ReadAloud::speakSectionFromPosition() {
     }
     int start = section->tokens.lower;
     if (position >= 0 && position < int(plan.tokens.size())) {
-        const auto sentence = plan.tokens[std::size_t(position)].sentence;
-        start = sentence && *sentence >= 0 && *sentence < int(plan.sentences.size())
-                    ? plan.sentences[std::size_t(*sentence)].tokens.lower
-                    : position;
+        const OptionalIndex sentence = plan.sentenceOf(position);
+        start = sentence ? plan.sentences[std::size_t(*sentence)].tokens.lower : position;
     }
     start = std::max(start, section->tokens.lower);
     units_ = std::make_shared<const std::vector<SpeechUnit>>(speechUnits(start, section->tokens.upper));
@@ -128,11 +126,12 @@ std::vector<SpeechUnit> ReadAloud::speechUnits(int from, int to) const {
     const int end = std::min(to, int(plan.tokens.size()));
     for (int index = std::max(from, 0); index < end; ++index) {
         const ReadingPlan::Token& token = plan.tokens[std::size_t(index)];
-        if (!token.isWord() || !token.sentence)
+        if (!token.isWord())
             continue;
-        const int sentence = *token.sentence;
-        if (sentence < 0 || sentence >= int(plan.sentences.size()) || !met.insert(sentence).second)
+        const OptionalIndex holding = plan.sentenceOf(index);
+        if (!holding || !met.insert(*holding).second)
             continue;
+        const int sentence = *holding;
         units.push_back(
             {SpeechUnit::keyOf(sentence), plan.text(plan.sentences[std::size_t(sentence)])});
     }

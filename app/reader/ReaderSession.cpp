@@ -307,8 +307,8 @@ void ReaderSession::positionEffect() {
 void ReaderSession::toggleStyle() {
     if (phase_ != Phase::reading && phase_ != Phase::card && phase_ != Phase::finished)
         return;
-    if (const ReadingPlan::Token* token = currentToken(); token && token->sentence) {
-        const auto& sentence = plan_->sentences[std::size_t(*token->sentence)];
+    if (const OptionalIndex holding = currentToken() ? plan_->sentenceOf(position_) : std::nullopt) {
+        const auto& sentence = plan_->sentences[std::size_t(*holding)];
         setPosition(sentence.tokens.lower);
     }
     setStyle(style_ == Style::speed ? Style::dizera : Style::speed);

@@ -66,8 +66,8 @@ const ReadingPlan::Sentence* ReaderSession::lastSentenceRead() const {
     const int before = position_ - 1;
     if (position_ <= 0 || before >= int(plan_->tokens.size()))
         return nullptr;
-    const auto& sentence = plan_->tokens[std::size_t(before)].sentence;
-    if (!sentence || *sentence < 0 || *sentence >= int(plan_->sentences.size()))
+    const OptionalIndex sentence = plan_->sentenceOf(before);
+    if (!sentence)
         return nullptr;
     return &plan_->sentences[std::size_t(*sentence)];
 }

@@ -46,7 +46,7 @@ std::optional<Highlight> SessionHighlights::makeHighlight(const WordRange& words
         return std::nullopt;
     std::set<int> touched;
     for (int token = words.first; token <= words.last; ++token)
-        if (const auto& sentence = plan.tokens[std::size_t(token)].sentence)
+        if (const OptionalIndex sentence = plan.sentenceOf(token))
             touched.insert(*sentence);
 
     Highlight made;
@@ -147,7 +147,7 @@ void SessionHighlights::highlightClaim(const Claim& claim) {
     const auto token = citations->token(claim, plan);
     if (!token || *token < 0 || *token >= int(plan.tokens.size()))
         return;
-    if (const auto& sentence = plan.tokens[std::size_t(*token)].sentence)
+    if (const OptionalIndex sentence = plan.sentenceOf(*token))
         highlightSentences({*sentence});
 }
 
@@ -167,11 +167,11 @@ bool SessionHighlights::highlightHere() {
         const int position = host_.position();
         if (position < 0 || position >= int(plan.tokens.size()))
             return false;
-        const ReadingPlan::Token& token = plan.tokens[std::size_t(position)];
-        if (!token.sentence)
+        const OptionalIndex holding = plan.sentenceOf(position);
+        if (!holding)
             return false;
         const auto& blocks = plan.document.blocks;
-        for (int index = *token.sentence; index < int(plan.sentences.size()); ++index) {
+        for (int index = *holding; index < int(plan.sentences.size()); ++index) {
             const int block = plan.sentences[std::size_t(index)].block;
             const bool heading = block >= 0 && block < int(blocks.size()) &&
                                  blocks[std::size_t(block)].kind.is(Block::Kind::Case::heading);

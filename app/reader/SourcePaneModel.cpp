@@ -75,8 +75,9 @@ std::vector<Claim> SourcePaneModel::claimsInTokens(TokenRange range) const {
             } else if (auto claim = citations->claimOnBlock(token.block)) {
                 found.push_back(*claim);
             }
-        } else if (token.sentence && sentences.insert(*token.sentence).second) {
-            if (auto claim = citations->claimOnSentence(*token.sentence))
+        } else if (const OptionalIndex sentence = plan.sentenceOf(index);
+                   sentence && sentences.insert(*sentence).second) {
+            if (auto claim = citations->claimOnSentence(*sentence))
                 found.push_back(*claim);
         }
     }

@@ -300,9 +300,9 @@ void SpeedReading::endSentenceStep() {
 void SpeedReading::previousSentence() {
     if (!beginSentenceStep())
         return;
-    const ReadingPlan::Token* token = currentToken();
-    if (token && token->sentence) {
-        const auto& sentence = host_.plan().sentences[std::size_t(*token->sentence)];
+    const OptionalIndex holding = currentToken() ? host_.plan().sentenceOf(host_.position()) : std::nullopt;
+    if (holding) {
+        const auto& sentence = host_.plan().sentences[std::size_t(*holding)];
         if (host_.position() - sentence.tokens.lower >= 2)
             host_.setPosition(sentence.tokens.lower);
         else if (sentence.index > 0)
@@ -318,9 +318,9 @@ void SpeedReading::previousSentence() {
 void SpeedReading::nextSentence() {
     if (!beginSentenceStep())
         return;
-    const ReadingPlan::Token* token = currentToken();
-    if (token && token->sentence && *token->sentence + 1 < int(host_.plan().sentences.size()))
-        host_.setPosition(host_.plan().sentences[std::size_t(*token->sentence + 1)].tokens.lower);
+    const OptionalIndex holding = currentToken() ? host_.plan().sentenceOf(host_.position()) : std::nullopt;
+    if (holding && *holding + 1 < int(host_.plan().sentences.size()))
+        host_.setPosition(host_.plan().sentences[std::size_t(*holding + 1)].tokens.lower);
     else
         host_.setPosition(std::min(host_.position() + 1, std::max(int(host_.plan().tokens.size()) - 1, 0)));
     endSentenceStep();

@@ -151,11 +151,11 @@ Tags::Tags(const ReadingPlan& plan, int start, int end, const Measures& measures
 
         const auto type = tagger->nameType(at);
         // The tagger's three name types are exactly the ones that count.
-        if (!type || code || !token.sentence) continue;
+        if (!type || code || !token.isWord()) continue;
         if (previous.token >= 0 && previous.token == i - 1 && previous.type == *type) {
             const ReadingPlan::Token& before = plan.tokens[std::size_t(i - 1)];
             if (!measures.endsWithPunctuation[measures.at(i - 1)] &&
-                before.sentence == token.sentence) {
+                before.isWord() && !before.endsSentence) {
                 if (openName >= 0 && openName + names[openName] == i) {
                     ++names[openName];
                 } else {

@@ -56,6 +56,14 @@ Marks ReadingPlan::marks(int token) const {
     return found != markedTokens.end() && found->token == token ? found->marks : Marks();
 }
 
+OptionalIndex ReadingPlan::sentenceOf(const std::vector<Sentence>& sentences, int token) {
+    const auto after = std::upper_bound(
+        sentences.begin(), sentences.end(), token,
+        [](int index, const Sentence& sentence) { return index < sentence.tokens.upper; });
+    if (after == sentences.end() || !after->tokens.contains(token)) return std::nullopt;
+    return int(after - sentences.begin());
+}
+
 const ReadingPlan::Sentence* ReadingPlan::sentence(const QString& id) const {
     if (!id.startsWith(QLatin1Char('s'))) return nullptr;
     const auto number = parseInteger(QStringView(id).mid(1));

@@ -31,9 +31,10 @@ struct ReadingPlan {
         friend bool operator==(const Options&, const Options&) = default;
     };
 
-    // Packed into 16 bytes: a long plan holds hundreds of thousands. A token's index is its
+    // Packed into 12 bytes: a long plan holds hundreds of thousands. A token's index is its
     // place in `tokens` (indexOf). The word's text is not kept here: text(token) reads it from
-    // the plan's blockTexts, and its marks, which most words have none of, from markedTokens.
+    // the plan's blockTexts, its marks, which most words have none of, from markedTokens, and
+    // its sentence, which the sentences' own token ranges tell, from sentenceOf.
     struct Token {
         enum class Kind : quint8 { word, card };
 
@@ -43,14 +44,13 @@ struct ReadingPlan {
         bool startsBlock : 1 = false;
         bool endsSentence : 1 = false;
         bool endsBlock : 1 = false;
-        OptionalIndex sentence; // always absent for a card
         CompactTextRange range; // in the block's text; (0, 0) for a card
 
         bool isWord() const { return kind == Kind::word; }
         friend bool operator==(const Token& a, const Token& b) {
             return a.block == b.block && a.kind == b.kind && a.startsBlock == b.startsBlock &&
                    a.endsSentence == b.endsSentence && a.endsBlock == b.endsBlock &&
-                   a.sentence == b.sentence && a.range == b.range;
+                   a.range == b.range;
         }
     };
 
@@ -166,6 +166,10 @@ struct ReadingPlan {
     QString text(const Sentence& sentence) const;
     // The token's marks; none for most words and every card.
     Marks marks(int token) const;
+    // The sentence that holds the token: every word has one, a card none.
+    OptionalIndex sentenceOf(int token) const { return sentenceOf(sentences, token); }
+    // The same among `sentences`, which list their word tokens in order.
+    static OptionalIndex sentenceOf(const std::vector<Sentence>& sentences, int token);
     // The index of a token of this plan's `tokens`, and its marks.
     int indexOf(const Token& token) const { return int(&token - tokens.data()); }
     Marks marks(const Token& token) const { return marks(indexOf(token)); }

@@ -55,8 +55,9 @@ ReadingPlan::breakCandidates(const Document& document, const std::vector<Token>&
         const Block& block = document.blocks[size_t(token.block)];
         // Made only for a place that becomes a candidate: most tokens are none.
         const auto sentence = [&]() -> std::optional<QString> {
-            if (!token.sentence) return std::nullopt;
-            return sentences[size_t(*token.sentence)].id();
+            const OptionalIndex holding = sentenceOf(sentences, i);
+            if (!holding) return std::nullopt;
+            return sentences[size_t(*holding)].id();
         };
         if (i + 1 == int(tokens.size())) {
             result.push_back({i + 1, words, {block.id, std::nullopt, sentence()}});

@@ -14,8 +14,7 @@ std::hash<ReadingPlan::Options>::operator()(const ReadingPlan::Options& value) c
 
 std::size_t
 std::hash<ReadingPlan::Token>::operator()(const ReadingPlan::Token& value) const noexcept {
-    return Hashing::of(value.kind, int(value.block), value.sentence.optional(),
-                       value.startsBlock, value.endsSentence, value.endsBlock,
+    return Hashing::of(value.kind, int(value.block), value.startsBlock, value.endsSentence, value.endsBlock,
                        value.range.location, value.range.length);
 }
 

@@ -107,15 +107,19 @@ ReadingPlan::sectionsFor(const std::vector<int>& ends,
                 break;
             }
         }
-        std::optional<int> smallest, largest;
+        // Sentences run in token order: the section's first and last words hold its first and
+        // last sentences.
+        std::optional<int> firstWord, lastWord;
         for (int i = start; i < end; ++i) {
-            const Token& token = tokens[size_t(i)];
-            if (token.isWord()) ++section.wordCount;
-            if (!token.sentence) continue;
-            if (!smallest || *token.sentence < *smallest) smallest = token.sentence;
-            if (!largest || *token.sentence > *largest) largest = token.sentence;
+            if (!tokens[size_t(i)].isWord()) continue;
+            ++section.wordCount;
+            if (!firstWord) firstWord = i;
+            lastWord = i;
         }
-        if (smallest) section.sentences = {*smallest, *largest + 1};
+        if (firstWord) {
+            const OptionalIndex smallest = sentenceOf(*firstWord), largest = sentenceOf(*lastWord);
+            if (smallest && largest) section.sentences = {*smallest, *largest + 1};
+        }
         if (planned) section = plannedSection(std::move(section), (*planned)[result.size()]);
         result.push_back(std::move(section));
         start = end;
@@ -160,7 +164,7 @@ std::optional<int> ReadingPlan::sentenceWithin(const SectionPlan::Anchor& anchor
     if (!resolved) return std::nullopt;
     const int token = *resolved - 1;
     if (!section.tokens.contains(token)) return std::nullopt;
-    return tokens[size_t(token)].sentence;
+    return sentenceOf(token).optional();
 }
 
 // A key idea without a usable anchor: the section's sentence that shares the most word

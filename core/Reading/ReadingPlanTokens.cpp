@@ -18,7 +18,7 @@ using Token = ReadingPlan::Token;
 using Sentence = ReadingPlan::Sentence;
 
 // A 456-page book reads as about 300,000 tokens.
-static_assert(sizeof(Token) <= 16, "a token should stay small");
+static_assert(sizeof(Token) <= 12, "a token should stay small");
 
 // The text ranges of the claims anchored to text, by block id, each list sorted by start
 // (ties keep their order). Row anchors are passed over.
@@ -142,7 +142,6 @@ void placeBlock(const Block& block, int blockIndex, BlockReading& reading, int f
             const CompactTextRange word = reading.words[size_t(w)];
             token.kind = Token::Kind::word;
             token.block = blockIndex;
-            token.sentence = number;
             token.startsBlock = w == 0;
             token.endsBlock = w + 1 == count;
             token.endsSentence = w + 1 == sentence.tokens.upper;

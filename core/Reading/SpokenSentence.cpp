@@ -19,10 +19,9 @@ QString SpokenSentence::at(const ReadingPlan& plan, int index) {
     const bool knownBlock = token.block >= 0 && token.block < int(plan.document.blocks.size());
     const Block empty;
     const Block& block = knownBlock ? plan.document.blocks[std::size_t(token.block)] : empty;
-    if (!token.isWord() || !token.sentence || *token.sentence < 0 ||
-        *token.sentence >= int(plan.sentences.size()))
-        return card(block);
-    const ReadingPlan::Sentence& sentence = plan.sentences[std::size_t(*token.sentence)];
+    const OptionalIndex holding = plan.sentenceOf(index);
+    if (!token.isWord() || !holding) return card(block);
+    const ReadingPlan::Sentence& sentence = plan.sentences[std::size_t(*holding)];
     const QString text = plan.text(sentence).simplified();
     const int first = sentence.tokens.lower;
     if (first < 0 || first >= int(plan.tokens.size()) || !plan.tokens[std::size_t(first)].startsBlock)

@@ -74,10 +74,11 @@ TEST(ReadingPlanFixture, TokensSentencesAndSectionsTileTheText) {
         }
         ASSERT_EQ(token.startsBlock, i == 0 || plan.tokens[i - 1].block != token.block);
         if (!token.isWord()) continue;
-        ASSERT_TRUE(token.sentence);
+        const OptionalIndex holding = plan.sentenceOf(int(i));
+        ASSERT_TRUE(holding);
         ASSERT_EQ(plan.text(token),
                   texts[size_t(token.block)].mid(token.range.location, token.range.length));
-        ASSERT_TRUE(plan.sentences[size_t(*token.sentence)].tokens.contains(int(i)));
+        ASSERT_TRUE(plan.sentences[size_t(*holding)].tokens.contains(int(i)));
     }
     int nextToken = 0;
     for (size_t s = 0; s < plan.sentences.size(); ++s) {

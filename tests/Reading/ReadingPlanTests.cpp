@@ -23,7 +23,7 @@ TEST(ReadingPlan, WordsAndSentencesOfOneParagraph) {
         EXPECT_EQ(token.startsBlock, i == 0);
         EXPECT_EQ(token.endsBlock, i == 2);
         EXPECT_EQ(token.endsSentence, i != 0);
-        EXPECT_EQ(token.sentence, i < 2 ? 0 : 1);
+        EXPECT_EQ(built.sentenceOf(i), i < 2 ? 0 : 1);
     }
     ASSERT_EQ(built.sentences.size(), 2u);
     EXPECT_EQ(built.sentences[0].id(), "s1");
@@ -121,7 +121,7 @@ TEST(ReadingPlan, CardsOnlyMakeOneUntitledSection) {
     ASSERT_EQ(built.tokens.size(), 2u);
     for (const auto& card : built.tokens) {
         EXPECT_EQ(card.kind, Kind::card);
-        EXPECT_FALSE(card.sentence);
+        EXPECT_FALSE(built.sentenceOf(built.indexOf(card)));
         EXPECT_TRUE(built.marks(card).isEmpty());
         EXPECT_TRUE(card.startsBlock && card.endsSentence && card.endsBlock);
         EXPECT_EQ(card.range, (TextRange{0, 0}));
@@ -441,9 +441,11 @@ TEST(ReadingPlan, ALongDocumentReadsAsItsBlocksDoAlone) {
             EXPECT_EQ(got.range, expected.range);
             EXPECT_EQ(got.kind, expected.kind);
             EXPECT_EQ(got.endsSentence, expected.endsSentence);
-            EXPECT_EQ(got.sentence.has_value(), expected.sentence.has_value());
-            if (got.sentence && expected.sentence) {
-                EXPECT_EQ(*got.sentence, *expected.sentence + int(sentence));
+            const OptionalIndex gotSentence = built.sentenceOf(int(token));
+            const OptionalIndex expectedSentence = alone.sentenceOf(alone.indexOf(expected));
+            EXPECT_EQ(gotSentence.has_value(), expectedSentence.has_value());
+            if (gotSentence && expectedSentence) {
+                EXPECT_EQ(*gotSentence, *expectedSentence + int(sentence));
             }
             ++token;
         }

@@ -16,8 +16,9 @@ int firstTokenOf(const ReadingPlan& plan, int block, int sentence = 0) {
     int seen = -1;
     std::optional<int> last;
     for (const auto& token : plan.tokens)
-        if (token.block == block && token.sentence && token.sentence != last) {
-            last = token.sentence;
+        if (const OptionalIndex holding = plan.sentenceOf(plan.indexOf(token));
+            token.block == block && holding && holding != last) {
+            last = holding;
             if (++seen == sentence)
                 return plan.indexOf(token);
         }

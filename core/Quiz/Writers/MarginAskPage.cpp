@@ -64,7 +64,7 @@ PagePlace pagePlace(const std::optional<WordRange>& range, const ReadingPlan& pl
         for (int t = range->first; t <= range->last; ++t) {
             const ReadingPlan::Token& token = plan.tokens[std::size_t(t)];
             std::optional<Claim> claim;
-            if (token.sentence) claim = citations->claimOnSentence(*token.sentence);
+            if (const OptionalIndex sentence = plan.sentenceOf(t)) claim = citations->claimOnSentence(*sentence);
             if (!claim && range->row) claim = citations->claimOnRow(token.block, *range->row);
             if (!claim) claim = citations->claimOnBlock(token.block);
             if (!claim || !seen.insert(claim->id).second) continue;

@@ -107,8 +107,9 @@ BoxText BoxText::make(const ReadingPlan& plan, IndexRange tokens, Role role,
             }
         }
         builder.addToken(t, i, role);
-        if (t.endsSentence && t.sentence) {
-            const auto mark = marks.find(*t.sentence);
+        const OptionalIndex sentence = t.endsSentence ? plan.sentenceOf(i) : std::nullopt;
+        if (sentence) {
+            const auto mark = marks.find(*sentence);
             if (mark != marks.end())
                 builder.pieces.push_back({markText(mark->second),
                                           Role::mark(markIsHeavy(mark->second)),

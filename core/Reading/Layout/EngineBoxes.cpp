@@ -137,7 +137,7 @@ void Engine::textBox(Box& box, const ReadingPlan& plan, double width,
             const double x1 = line.xs(std::min(end, range.end()));
             made.words.push_back(
                 {token,
-                 plan.tokens[size_t(token)].sentence,
+                 plan.sentenceOf(token),
                  {x0 + indent, line.rect.y + top, std::max(0.0, x1 - x0), line.rect.height}});
         }
         lines.push_back(std::move(made));

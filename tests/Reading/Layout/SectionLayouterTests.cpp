@@ -89,7 +89,7 @@ void expectSound(const SectionLayout& layout, const ReadingPlan& plan) {
             right = word.rect.right();
             EXPECT_EQ(word.rect.top(), line.rect.top());
             EXPECT_EQ(word.rect.height, line.rect.height);
-            EXPECT_EQ(word.sentence, plan.tokens[size_t(word.token)].sentence);
+            EXPECT_EQ(word.sentence, plan.sentenceOf(word.token));
             const LayoutRect& text = *layout.boxes[size_t(line.box)].textFrame;
             EXPECT_GE(word.rect.left(), text.left() - 0.01);
             EXPECT_LE(word.rect.right(), text.right() + 1);

@@ -386,9 +386,9 @@ TEST_F(SpeedReadViewTest, TheReaderColumnShowsTheScreenAndComesBackToThePageWher
     ASSERT_GT(stopped, 20);
     session->toggleStyle();
     EXPECT_EQ(column.shownScreen(), ReaderSession::Screen::page);
-    const auto* token = session->currentToken();
-    ASSERT_TRUE(token && token->sentence);
-    EXPECT_EQ(session->position(), session->plan().sentences[std::size_t(*token->sentence)].tokens.lower);
+    const OptionalIndex holding = session->plan().sentenceOf(session->position());
+    ASSERT_TRUE(holding);
+    EXPECT_EQ(session->position(), session->plan().sentences[std::size_t(*holding)].tokens.lower);
     EXPECT_LE(session->position(), stopped);
     EXPECT_GT(session->position(), stopped - 12) << "the page opens at the sentence the stage was in";
 }

@@ -59,7 +59,7 @@ TEST_F(PageMarksTest, TheSpokenWordIsWashedWarmUnderTheSelection) {
     SilentVoice* said = voice.get();
     session->readAloud().useVoice(std::move(voice));
     session->readAloud().toggle();
-    const int sentence = *plan.tokens[std::size_t(start)].sentence;
+    const int sentence = *plan.sentenceOf(start);
     const QString text = plan.text(plan.sentences[std::size_t(sentence)]);
     said->onWord(0, {text.indexOf(QLatin1Char(' ')) + 1, 3}); // the unit of the position's sentence
     page.setSelection(wordRange(plan, start + 30, start + 31));
@@ -81,7 +81,7 @@ TEST_F(PageMarksTest, TheMarginDisplayGatesOnlyThreadMarks) {
     MarginMarks margin;
     margin.threads = {{QStringLiteral("t1"), words, true}, {QStringLiteral("t2"), std::nullopt, true}};
     margin.compared = {wordRange(plan, start + 50, start + 52)};
-    margin.citeSentence = plan.tokens[size_t(start + 60)].sentence;
+    margin.citeSentence = plan.sentenceOf(start + 60);
     margin.figureCite = {QStringLiteral("s999999"), plan.sentences[size_t(*margin.citeSentence)].id()};
     page.setSelection(words);
     using S = Mark::Shape;

@@ -124,7 +124,7 @@ TEST_F(MarginCommandsTest, AReplyRestartsTheThreadsWorkAndABlankOneDoesNothing) 
 TEST_F(MarginCommandsTest, AskingInSpeedReadingWaitsForTheSentenceOnThePage) {
     session->setStyle(ReaderSession::Style::speed);
     session->setPosition(12);
-    const auto sentence = plan.tokens[12].sentence;
+    const auto sentence = plan.sentenceOf(12);
     ASSERT_TRUE(sentence);
     margin->ask();
     EXPECT_EQ(session->style(), ReaderSession::Style::dizera);

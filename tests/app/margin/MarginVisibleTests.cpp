@@ -145,18 +145,18 @@ TEST_F(MarginVisibleTest, AChatReplyLandsNowhereButSendsTheWaitingQuestion) {
 TEST_F(MarginVisibleTest, OffPageLabelsNameTheSectionOrTheSide) {
     const auto& inThird = plan.sentences[std::size_t(plan.sections[2].sentences.lower)];
     EXPECT_TRUE(margin->offPageLabel(inThird).startsWith(QStringLiteral("03 · ")));
-    const int below = plan.tokens[std::size_t(shown().upper + 40)].sentence.value();
+    const int below = plan.sentenceOf(shown().upper + 40).value();
     EXPECT_EQ(margin->offPageLabel(plan.sentences[std::size_t(below)]),
               QStringLiteral("Below · ") + plan.label(plan.sections[0], 6));
     EXPECT_EQ(margin->pageKey(), QStringLiteral("0/%1").arg(session->shownTokens() ? session->shownTokens()->lower : 0));
 }
 
 TEST_F(MarginVisibleTest, APageChangeOpensAWaitingQuestionAndChecksSendingOnce) {
-    margin->setPendingAsk(plan.tokens[4].sentence);
+    margin->setPendingAsk(plan.sentenceOf(4));
     margin->pageDidChange();
     EXPECT_FALSE(margin->pendingAsk());
     ASSERT_TRUE(margin->focus().is<MarginFocus::Asking>());
-    EXPECT_EQ(margin->focus().as<MarginFocus::Asking>()->range, *wordRange(plan, *plan.tokens[4].sentence));
+    EXPECT_EQ(margin->focus().as<MarginFocus::Asking>()->range, *wordRange(plan, *plan.sentenceOf(4)));
     ASSERT_TRUE(margin->sendChecked()) << "the page laid out first checked sending";
     margin->pageDidChange();
     waitFor([] { return false; }, 100);
@@ -166,7 +166,7 @@ TEST_F(MarginVisibleTest, APageChangeOpensAWaitingQuestionAndChecksSendingOnce) 
     EXPECT_TRUE(waitFor([&] { return host.routeAsks == 1; })) << "and again after a shut-down";
 
     const int third = plan.sections[2].tokens.lower;
-    margin->setPendingAsk(plan.tokens[std::size_t(third)].sentence);
+    margin->setPendingAsk(plan.sentenceOf(third));
     margin->pageDidChange();
     EXPECT_TRUE(margin->pendingAsk()) << "it waits until its sentence shows";
 }

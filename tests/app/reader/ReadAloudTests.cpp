@@ -87,7 +87,7 @@ TEST_F(ReadAloudTest, SpeakingStartsAtTheFirstWordOfTheSentenceAtThePosition) {
     session->readAloud().toggle();
     ASSERT_TRUE(session->readAloud().readingAloud());
     ASSERT_EQ(voice->spoken.size(), 1u);
-    const int last = *session->plan().tokens[std::size_t(section.tokens.upper - 1)].sentence;
+    const int last = *session->plan().sentenceOf(section.tokens.upper - 1);
     EXPECT_EQ(voice->spoken.back(), sentenceTexts(*session, sentence, last)) << "to the section's end";
     EXPECT_FALSE(session->readAloud().spoken());
 }
@@ -115,7 +115,7 @@ TEST_F(ReadAloudTest, OffThePageReadAloudIsOnButSilent) {
     session->goToSection(1);
     ASSERT_EQ(voice->spoken.size(), 1u) << "the next jump on the page speaks";
     EXPECT_EQ(voice->spoken.back().front(),
-              sentenceText(*session, *session->currentToken()->sentence));
+              sentenceText(*session, *session->plan().sentenceOf(session->position())));
 }
 
 TEST_F(ReadAloudTest, TheSpokenWordIsMarkedAndKeptOnScreen) {
@@ -188,7 +188,7 @@ TEST_F(ReadAloudTest, TheEndOfTheSectionMovesOnAndSpeaksTheNext) {
     ASSERT_TRUE(read);
     EXPECT_TRUE(read->passedAt);
     ASSERT_EQ(voice->spoken.size(), 2u);
-    const int sentence = *session->plan().tokens[std::size_t(session->plan().sections[1].tokens.lower)].sentence;
+    const int sentence = *session->plan().sentenceOf(session->plan().sections[1].tokens.lower);
     EXPECT_EQ(voice->spoken.back().front(), sentenceText(*session, sentence));
 
     session->goToSection(2);
@@ -253,7 +253,7 @@ TEST_F(ReadAloudTest, ScrollingTheSpokenSentenceAwayRestartsFromTheNewPlace) {
     ASSERT_GT(position, session->plan().sentences[0].tokens.upper);
     ASSERT_EQ(voice->spoken.size(), 2u);
     EXPECT_EQ(voice->spoken.back().front(),
-              sentenceText(*session, *session->currentToken()->sentence));
+              sentenceText(*session, *session->plan().sentenceOf(session->position())));
     EXPECT_FALSE(session->readAloud().spoken());
     EXPECT_FALSE(session->readAloud().spokenTokenOnPage()) << "nothing spoken yet";
 }
@@ -414,7 +414,7 @@ TEST_F(ReadAloudTest, WithoutTheGuideOrTheMarginsPageNoSentenceIsInFocus) {
     session->setPaneSize({800, 600});
     session->goToSection(1);
     const auto& plan = session->plan();
-    const int first = plan.tokens[std::size_t(plan.sections[1].tokens.lower)].sentence.value();
+    const int first = plan.sentenceOf(plan.sections[1].tokens.lower).value();
     EXPECT_EQ(session->sentenceInFocus(), first);
 }
 

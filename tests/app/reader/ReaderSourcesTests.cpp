@@ -207,7 +207,7 @@ TEST_F(ReaderSourcesTest, SentenceMarksLabelSentenceClaimsOnly) {
     auto session = open(page.id);
     SourcePaneModel& pane = session->sourcePane();
     const auto sentenceOf = [&](const QString& block) {
-        return *session->plan().tokens[std::size_t(startOf(*session, block))].sentence;
+        return *session->plan().sentenceOf(startOf(*session, block));
     };
     pane.setFreshness(PageFreshness(true, std::nullopt,
                                     {{"c4", {State::changed({1}), State::of(State::Case::fileGone)}},
