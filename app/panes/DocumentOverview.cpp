@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -27,6 +28,9 @@
 namespace lumera {
 
 namespace {
+
+// The step of the entrance the first screenful's last rows take.
+constexpr int lastRowStep = 11;
 
 std::optional<int> holding(const ReaderSession& session) {
     const auto* section = session.position() > 0 ? session.sectionAtPosition() : nullptr;
@@ -236,6 +240,11 @@ void DocumentOverview::refreshChoice() {
     if (!session_)
         return;
     const int chosen = chosenSection(session_->position(), holding(*session_), session_->overviewChoice());
+    // A choice past the rows made so far has its row at once.
+    if (chosen >= rowCount() && chosen < int(session_->plan().sections.size())) {
+        addMoreRows(chosen + 1 - rowCount());
+        startRest();
+    }
     for (auto* shown : rows_)
         shown->setChosen(false);
     if (auto* chosenRow = row(chosen))
@@ -252,6 +261,7 @@ void DocumentOverview::rebuild() {
         return;
     ReaderSession& session = *session_;
     rows_.clear();
+    restStarted_ = false;
     goButton_ = nullptr;
     column_ = new QWidget;
     column_->setAttribute(Qt::WA_TranslucentBackground);
@@ -353,33 +363,53 @@ void DocumentOverview::addRows(int count) {
         // The rows made on later turns join below the first screenful and are in place by the
         // time they are scrolled to: hundreds of entrances would run unseen, each with its own
         // animation and effect.
-        if (i < rowsAtOnce) Settle::apply(shown, section.index <= 7 ? section.index + 3 : 11);
+        if (i < rowsAtOnce) Settle::apply(shown, std::min(section.index + 3, lastRowStep));
     }
     list->setEnabled(true);
 }
 
 // A long document's hundreds of rows would hold its overview's first paint: past the first
-// screenful they come a few at a time, each turn after the overview has had its own.
+// screenful they come a few at a time, each turn after the overview has had its own. They
+// start once the first screenful's entrance has played, as made beside it they would take the
+// frames it is drawn in; a reader who scrolls first has them start then.
 void DocumentOverview::addRestLater() {
     if (!session_ || rowCount() >= int(session_->plan().sections.size()))
         return;
-    QTimer::singleShot(0, column_, [this] {
-        if (!session_)
+    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, column_, [this] { startRest(); });
+    const double entrance = Settle::startAfter(lastRowStep, 0) + Settle::seconds;
+    QTimer::singleShot(int(std::ceil(entrance * 1000)), column_, [this] { startRest(); });
+}
+
+void DocumentOverview::startRest() {
+    if (restStarted_ || !session_)
+        return;
+    restStarted_ = true;
+    const auto next = [this](const auto& self) -> void {
+        if (!session_ || rowCount() >= int(session_->plan().sections.size()))
             return;
-        const int before = rowCount();
-        addRows(rowsAtOnce);
-        // The column holds its wrapped rows' height: the new rows' joins it.
-        if (column_->layout()->hasHeightForWidth()) {
-            int added = 0;
-            for (int i = before; i < rowCount(); ++i) {
-                const int height = rows_[std::size_t(i)]->heightForWidth(column_->width());
-                added += height >= 0 ? height : rows_[std::size_t(i)]->sizeHint().height();
-            }
-            column_->setMinimumHeight(column_->minimumHeight() + added);
+        QTimer::singleShot(0, column_, [this, self] {
+            addMoreRows(rowsAtOnce);
+            self(self);
+        });
+    };
+    next(next);
+}
+
+// Rows joined below those shown: the column holds its wrapped rows' height, and the new rows'
+// joins it.
+void DocumentOverview::addMoreRows(int count) {
+    if (!session_)
+        return;
+    const int before = rowCount();
+    addRows(count);
+    if (column_->layout()->hasHeightForWidth()) {
+        int added = 0;
+        for (int i = before; i < rowCount(); ++i) {
+            const int height = rows_[std::size_t(i)]->heightForWidth(column_->width());
+            added += height >= 0 ? height : rows_[std::size_t(i)]->sizeHint().height();
         }
-        refreshChoice();
-        addRestLater();
-    });
+        column_->setMinimumHeight(column_->minimumHeight() + added);
+    }
 }
 
 } // namespace lumera

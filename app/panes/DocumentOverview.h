@@ -52,7 +52,9 @@ public:
 private:
     void rebuild();
     void addRows(int count);
+    void addMoreRows(int count);
     void addRestLater();
+    void startRest();
     void follow(ReaderSession::Field field);
     void refreshChoice();
 
@@ -66,6 +68,7 @@ private:
     QPointer<QWidget> notes_; // the notes list, when the overview shows one
     std::vector<OverviewRow*> rows_; // one per section, in order, made a few at a time
     int rowsAt_ = 0;                 // the list's place of the first row
+    bool restStarted_ = false;       // the rows past the first screenful are on their way
 };
 
 } // namespace lumera

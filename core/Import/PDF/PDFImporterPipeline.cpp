@@ -24,11 +24,11 @@ constexpr int fewestLetters = 30;
 constexpr double recognisedCover = 0.5;
 // Reading is per page: cores read pages side by side, each copy of the document on its own
 // threads. A 456-page book was read in 175 ms on 6 copies, 135 ms on 8, 112 ms on 12 and
-// 110 ms on 15: past 12 the cores only take turns. Each copy holds a page tree and a page's
-// text layer of its own, and on 12 they made the peak of the book's whole opening: in the
-// program, beside its window's start, the reading took 139-156 ms on 12 copies and 153-177 ms
-// on 10, and the opening's peak memory was 2-4 MB lower on 10.
-constexpr int mostReadingCopies = 10;
+// 110 ms on 15: past 12 the cores only take turns. Each copy holds a page tree, the text
+// layer of the page it is on and a heap of its own, about 2 MB in all, and together they make
+// the peak of the book's whole opening: on 8 copies it was 4 MB lower than on 10, and the book
+// came to its first section 20-40 ms later.
+constexpr int mostReadingCopies = 8;
 // Every copy but the caller's holds a page tree of its own: together they hold at most this
 // many pages, so that a document of very many small pages is read by the one copy.
 constexpr int mostCopiedPages = 64'000;

@@ -32,6 +32,8 @@
 #include <QAccessibleActionInterface>
 #include <QDateTime>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -254,6 +256,38 @@ TEST_F(PanesTest, ALongOverviewMakesItsRowsAFewAtATime) {
             EXPECT_GT(label->mapTo(column, QPoint()).y(), view.row(sections - 1)->y()) << "the gist comes last";
         }
     EXPECT_GE(column->height(), view.row(sections - 1)->geometry().bottom()) << "every row has room";
+}
+
+// The rows below the first screenful wait for its entrance; a reader who chooses a section
+// below it, or scrolls, has them at once.
+TEST_F(PanesTest, ALongOverviewsLaterRowsComeAtOnceForAReaderWhoGoesOn) {
+    std::vector<Block> blocks;
+    for (int i = 0; i < 3 * DocumentOverview::rowsAtOnce; ++i)
+        blocks.push_back(paragraph(QStringLiteral("b%1").arg(i + 1), prose(QStringLiteral("Part%1").arg(i), 650)));
+    auto session = onOverview(document(std::move(blocks)));
+    const int sections = int(session->plan().sections.size());
+    DocumentOverview view(*session, &host);
+    view.resize(1000, 800);
+    view.show();
+    QTest::qWait(50);
+    EXPECT_EQ(view.rowCount(), DocumentOverview::rowsAtOnce) << "the rest wait for the entrance";
+
+    const int far = DocumentOverview::rowsAtOnce + 10;
+    session->setOverviewChoice(far);
+    ASSERT_GT(view.rowCount(), far) << "the chosen row is made at once";
+    EXPECT_TRUE(view.row(far)->accessibleName().contains(QStringLiteral("Part%1").arg(far)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.rowCount() == sections; }, 1000)) << "and the rest follow";
+
+    session->setOverviewChoice(std::nullopt);
+    DocumentOverview scrolled(*session, &host);
+    scrolled.resize(1000, 800);
+    scrolled.show();
+    QTest::qWait(50);
+    ASSERT_EQ(scrolled.rowCount(), DocumentOverview::rowsAtOnce);
+    auto* bar = scrolled.findChild<QScrollArea*>()->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 0; }));
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scrolled.rowCount() == sections; }, 1000)) << "scrolling brings them";
 }
 
 TEST_F(PanesTest, ReadingToTheEndShowsTheTakeawaysThenTheFinishedCard) {
