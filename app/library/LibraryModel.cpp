@@ -54,7 +54,13 @@ QCoro::Task<> LibraryModel::reload() {
         auto items = co_await storeWork(this, store_, QThread::NormalPriority,
                                         [](LibraryStore& store) { return store.summaries(); });
         --readsUnderway_;
-        if (summariesRead_.isLatest(read)) setItems(std::move(items));
+        if (summariesRead_.isLatest(read)) {
+            if (!items.empty()) {
+                listReadAt_ = std::max(listReadAt_, items.front().readAt.order);
+                rowReadAt_.removeIf([&](const auto& row) { return row.value() <= listReadAt_; });
+            }
+            setItems(std::move(items));
+        }
     } catch (const OwnerGone&) {
         throw;
     } catch (...) {
@@ -304,7 +310,13 @@ void LibraryModel::insert(const LibrarySummary& summary) {
 void LibraryModel::replace(const LibrarySummary& summary) {
     const auto listed = std::find_if(items_->begin(), items_->end(),
                                      [&](const LibrarySummary& item) { return item.id == summary.id; });
-    if (listed == items_->end() || *listed == summary) return;
+    if (listed == items_->end()) return;
+    // Read before what the list holds of the row: the list already has what came after it.
+    if (const std::int64_t read = summary.readAt.order; read != 0) {
+        if (read < std::max(listReadAt_, rowReadAt_.value(summary.id))) return;
+        rowReadAt_.insert(summary.id, read);
+    }
+    if (*listed == summary) return;
     const auto at = listed - items_->begin();
     ownItems()[std::size_t(at)] = summary;
     emit itemsChanged();

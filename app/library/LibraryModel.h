@@ -11,6 +11,7 @@
 #include "platform/Turns.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QObject>
 #include <functional>
 #include <memory>
@@ -119,6 +120,9 @@ private:
     int readsUnderway_ = 0;
     void readAgainIfReading();
     int savesUnderway_ = 0;
+    // The store's order of the newest read applied: of the whole list, and of rows read since.
+    std::int64_t listReadAt_ = 0;
+    QHash<QUuid, std::int64_t> rowReadAt_;
     // The model's writes reach the store one at a time, in the order made: two saves of a
     // reader's place sent one after the other would otherwise land either way round.
     Turns writes_;

@@ -60,11 +60,21 @@ void LibraryStore::open() {
 }
 
 std::vector<LibrarySummary> LibraryStore::summaries() {
-    return withDatabase([](LibraryDatabase& database) { return database.summaries(); });
+    return withDatabase([this](LibraryDatabase& database) {
+        std::vector<LibrarySummary> listed = database.summaries();
+        const LibrarySummary::ReadStamp stamp{++summaryReads_};
+        for (LibrarySummary& summary : listed)
+            summary.readAt = stamp;
+        return listed;
+    });
 }
 
 std::optional<LibrarySummary> LibraryStore::summary(const QUuid& id) {
-    return withDatabase([&](LibraryDatabase& database) { return database.summary(id); });
+    return withDatabase([&](LibraryDatabase& database) {
+        std::optional<LibrarySummary> read = database.summary(id);
+        if (read) read->readAt = {++summaryReads_};
+        return read;
+    });
 }
 
 std::optional<LibraryEntry> LibraryStore::loadEntry(const QUuid& id) {

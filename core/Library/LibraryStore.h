@@ -195,6 +195,7 @@ private:
     std::exception_ptr migrationFailure_;       // sticks until a restore
     std::mutex backupsLock_;                    // taken after the queue, never while waiting for it
     PendingWork offWork_;                       // work of `off` not yet finished
+    std::int64_t summaryReads_ = 0;             // rows read so far, on the queue only
     // Last: it stops before the state above goes. Its upkeep (merging deleted text) waits
     // for callers to pause a quarter second; a reader's run of deletes asks for a few hundred
     // operations, and a stream that long lets one step through.

@@ -3,6 +3,7 @@
 #include "Model/DocumentRead.h"
 #include "Model/Document.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace lumera {
@@ -23,6 +24,14 @@ struct LibrarySummary {
     QString blocksHash;
     DocumentRead read;
     int notes = 0; // passages that carry a margin thread
+    // When the store read the row, in the order of its reads: rows read on the pool come back
+    // in any order, and a row read later is never undone by one read before it. Not part of
+    // the row's value: a row is equal to itself whenever it was read.
+    struct ReadStamp {
+        std::int64_t order = 0; // 0 for a row made outside the store
+        friend bool operator==(const ReadStamp&, const ReadStamp&) { return true; }
+    };
+    ReadStamp readAt;
 
     Date sortDate() const { return lastOpenedAt.value_or(createdAt); }
 

@@ -135,6 +135,37 @@ TEST_F(LibraryListsTest, FilesAddedSeveralAtATimeShowInTheOpenProjectEverywhere)
     }
 }
 
+// Rows read on the pool come back in any order: one read before the reader's place was saved
+// that comes back after it does not put the list back.
+TEST_F(LibraryListsTest, ARowReadBeforeASaveDoesNotUndoItWhenItComesLast) {
+    const QString path = write("tides.md", "# Tides\n\n" + taggedWords("Tides", 400) + "\n");
+    app->model().bulk().queueImports({path});
+    ASSERT_TRUE(settle([&] { return filedInField({"Tides"}) && !app->model().bulk().running(); }));
+    const QUuid id = *listedAs("Tides");
+    LibraryStore& store = app->model().store();
+    const std::optional<LibrarySummary> before = store.summary(id);
+    ASSERT_TRUE(before);
+    auto entry = store.loadEntry(id);
+    ASSERT_TRUE(entry);
+    entry->position = 40;
+    store.save(*entry);
+    const std::optional<LibrarySummary> after = store.summary(id);
+    ASSERT_TRUE(after && after->position == 40);
+
+    const auto listedPosition = [&] {
+        const auto& items = app->model().library().items();
+        const auto row = std::find_if(items.begin(), items.end(), [&](const auto& item) { return item.id == id; });
+        return row == items.end() ? -1 : row->position;
+    };
+    app->model().library().update(*after);
+    EXPECT_EQ(listedPosition(), 40);
+    app->model().library().update(*before);
+    EXPECT_EQ(listedPosition(), 40) << "the earlier read came last and was let go";
+    wait(app->model().library().reload());
+    app->model().library().update(*before);
+    EXPECT_EQ(listedPosition(), 40) << "nor does it undo the list read after it";
+}
+
 // Opening a document dates its row, and reading in it counts it as read on the page.
 TEST_F(LibraryListsTest, OpeningAndReadingShowOnThePageAtOnce) {
     const QString path = write("tides.md", "# Tides\n\n" + taggedWords("Tides", 400) + "\n");
