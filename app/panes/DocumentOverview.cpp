@@ -384,15 +384,16 @@ void DocumentOverview::startRest() {
     if (restStarted_ || !session_)
         return;
     restStarted_ = true;
-    const auto next = [this](const auto& self) -> void {
-        if (!session_ || rowCount() >= int(session_->plan().sections.size()))
-            return;
-        QTimer::singleShot(0, column_, [this, self] {
-            addMoreRows(rowsAtOnce);
-            self(self);
-        });
-    };
-    next(next);
+    addRestInTurns();
+}
+
+void DocumentOverview::addRestInTurns() {
+    if (!session_ || rowCount() >= int(session_->plan().sections.size()))
+        return;
+    QTimer::singleShot(0, column_, [this] {
+        addMoreRows(rowsAtOnce);
+        addRestInTurns();
+    });
 }
 
 // Rows joined below those shown: the column holds its wrapped rows' height, and the new rows'

@@ -55,6 +55,7 @@ private:
     void addMoreRows(int count);
     void addRestLater();
     void startRest();
+    void addRestInTurns();
     void follow(ReaderSession::Field field);
     void refreshChoice();
 
