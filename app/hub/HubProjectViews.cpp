@@ -4,35 +4,14 @@
 #include "hub/HubModel.h"
 #include "hub/HubProjectHost.h"
 
-#include "style/Appearance.h"
+#include "style/LeavingPicture.h"
 #include "style/OpacityTransition.h"
 
 #include <QEvent>
-#include <QPainter>
 #include <QWidget>
 #include <algorithm>
 
 namespace lumera {
-
-namespace {
-
-// A still picture of a page on its way out; it takes no input.
-class PagePicture : public QWidget {
-public:
-    PagePicture(QPixmap picture, QWidget* parent) : QWidget(parent), picture(std::move(picture)) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_TranslucentBackground);
-        setFocusPolicy(Qt::NoFocus);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).drawPixmap(rect(), picture); }
-
-private:
-    QPixmap picture;
-};
-
-} // namespace
 
 HubProjectViews::HubProjectViews(HubModel& model, HubController& actions, QWidget* centre,
                                  QWidget* view)
@@ -88,13 +67,8 @@ void HubProjectViews::follow() {
 // of it still answers keys or talks to the host while the next one comes in.
 void HubProjectViews::retire() {
     if (!page_) return;
-    if (centre && page_->isVisible() && !AppearanceState::shared().reduceMotion()) {
-        auto* picture = new PagePicture(page_->grab(), centre);
-        picture->setGeometry(page_->geometry());
-        picture->show();
-        picture->stackUnder(page_);
-        OpacityTransition::out(picture, Motion::enter);
-    }
+    if (centre && page_->isVisible())
+        if (auto* picture = LeavingPicture::fadeOut(*page_, Motion::enter)) picture->stackUnder(page_);
     delete page_;
 }
 

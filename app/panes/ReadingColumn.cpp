@@ -15,12 +15,12 @@
 #include "panes/TimeLeft.h"
 #include "reader/GuideState.h"
 #include "style/Labels.h"
+#include "style/LeavingPicture.h"
 #include "style/OpacityTransition.h"
 #include "style/WidgetEffect.h"
 
 #include <QElapsedTimer>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <algorithm>
 #include <cmath>
 
@@ -28,30 +28,6 @@ namespace lumera {
 
 namespace {
 constexpr double footHeight = 56;
-
-// A still picture of a screen that is leaving, drawn at a falling opacity; it takes no input.
-class LeavingPicture : public QWidget {
-public:
-    LeavingPicture(QPixmap picture, QWidget* parent) : QWidget(parent), picture(std::move(picture)) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_TranslucentBackground);
-    }
-    void setOpacity(double value) {
-        opacity = value;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setOpacity(opacity);
-        painter.drawPixmap(0, 0, picture);
-    }
-
-private:
-    QPixmap picture;
-    double opacity = 1;
-};
 
 // The screen's entrance: it clears in after the old one has gone. Its delay runs from the
 // change of screen: the time spent making the screen and the picture of the old one is
@@ -286,24 +262,9 @@ void ReadingColumn::showScreen() {
 // no graphics effect inside another.
 void ReadingColumn::leave(QWidget* old, bool fades) {
     if (fades) {
-        auto* picture = new LeavingPicture(old->grab(), this);
-        picture->setGeometry(old->geometry());
-        picture->stackUnder(screen_);
-        picture->show();
         Animation going;
         going.curve = MotionCurve{0.12, {0.4, 0}, {1, 1}};
-        QPointer<LeavingPicture> target(picture);
-        if (!Motion::play(
-                picture, going,
-                [target](double progress) {
-                    if (!target)
-                        return;
-                    target->setOpacity(1 - progress);
-                    if (progress >= 1)
-                        target->deleteLater();
-                },
-                true))
-            delete picture;
+        if (auto* picture = LeavingPicture::fadeOut(*old, going)) picture->stackUnder(screen_);
     }
     old->hide();
     old->deleteLater();

@@ -5,6 +5,7 @@
 #include "FakeApp.h"
 #include "hub/HubColumn.h"
 #include "hub/HubProjectViews.h"
+#include "style/LeavingPicture.h"
 #include "style/Motion.h"
 #include "project/PageChoiceBar.h"
 #include "project/ProjectPageView.h"
@@ -175,15 +176,24 @@ TEST_F(ProjectPageKeys, PagesFadeWhenThePlaceNamesAnotherOne) {
     ASSERT_TRUE(views.page());
     EXPECT_TRUE(first.isNull() || views.page() != first.data());
     EXPECT_TRUE(fading(views.page()));
-    // The old page left at once; a picture of it fades out, taking no input.
+    // The old page left at once; a picture of it fades out, taking no input. It fades by
+    // itself: no effect pictures it again on every frame.
     int pictures = 0;
+    QPointer<LeavingPicture> picture;
     for (QWidget* child : pane.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (child != views.page() && child->isVisible()) {
             ++pictures;
-            EXPECT_TRUE(fading(child));
+            picture = dynamic_cast<LeavingPicture*>(child);
             EXPECT_TRUE(child->testAttribute(Qt::WA_TransparentForMouseEvents));
         }
     EXPECT_EQ(pictures, 1);
+    ASSERT_TRUE(picture);
+    EXPECT_FALSE(picture->graphicsEffect());
+    QTest::qWait(Motion::enter.delayMilliseconds() + Motion::enter.milliseconds() / 2);
+    if (picture) {
+        EXPECT_LT(picture->opacity(), 1);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picture.isNull(); }, 5000));
     EXPECT_TRUE(first.isNull() || !pane.findChildren<ProjectPageView*>().contains(first.data()));
 
     hub.model().setPlace(HubPlace::project(QUuid::createUuid()));

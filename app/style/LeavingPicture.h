@@ -1,0 +1,32 @@
+#pragma once
+
+#include "style/Motion.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+namespace lumera {
+
+// A picture of a view that is going, fading out where the view stood, so that the view itself
+// can go at once: nothing of it answers keys while the reader still sees it leave. The picture
+// draws itself at its own opacity: a graphics effect would picture it afresh on every frame.
+class LeavingPicture : public QWidget {
+public:
+    // Pictures `leaving` in its parent, at its place, and fades the picture out over
+    // `animation`, after which it deletes itself. Under reduced motion nothing is pictured
+    // and nullptr comes back.
+    static LeavingPicture* fadeOut(QWidget& leaving, const Animation& animation);
+
+    double opacity() const { return opacity_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    LeavingPicture(QPixmap picture, QWidget* parent);
+
+    QPixmap picture_;
+    double opacity_ = 1;
+};
+
+} // namespace lumera
