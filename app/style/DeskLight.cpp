@@ -281,7 +281,6 @@ void DeskLight::renderLight() {
     painter.fillRect(canvasOver(w, h), sheen);
     painter.end();
     light = dithered(deep);
-    for (ComposedEnd& end : ends) end.lit = {};
 }
 
 // The light over its paper, as one end of the dimming shows it: opaque, at the light's own
@@ -337,18 +336,20 @@ const QImage& DeskLight::composedEnd(bool dimmedEnd, const QRegion& needed) {
     if (missing.isEmpty()) return end.image;
     end.area += missing;
 
-    if (end.lit.isNull()) end.lit = litPaper(dimmedEnd, appearance);
+    // Made for each pass rather than kept: a fade holds both ends, and a lit paper each would
+    // be another megabyte for the window's light, while making one costs a fill and a copy.
+    const QImage lit = litPaper(dimmedEnd, appearance);
     // The light's pixels onto the desk's: stretched over the canvas, drifted, then scaled to
     // the device's pixels.
     const QRectF canvas = canvasOver(width(), height());
     const QTransform lightToDesk =
-        QTransform::fromScale(canvas.width() / end.lit.width(), canvas.height() / end.lit.height()) *
+        QTransform::fromScale(canvas.width() / lit.width(), canvas.height() / lit.height()) *
         QTransform::fromTranslate(canvas.left(), canvas.top()) * driftTransform(paintedDrift, size()) *
         QTransform::fromScale(wanted.ratio, wanted.ratio);
     const LightSampling sampling = LightSampling::inverseOf(lightToDesk);
     const double strength = DeskTones::of(appearance).grainStrength;
     for (const QRect& r : missing)
-        DeskPixels::compose(end.image, end.lit, sampling, grainLaid, strength, r);
+        DeskPixels::compose(end.image, lit, sampling, grainLaid, strength, r);
     return end.image;
 }
 

@@ -121,8 +121,6 @@ private:
         // The part of `image` drawn for `key`, in device pixels: a drift step draws only
         // what shows, the rest when it is first painted.
         QRegion area;
-        // The light over this end's paper, at the light's resolution.
-        QImage lit;
     };
     std::array<ComposedEnd, 2> ends;
     // The grain tiles as laid over the desk's pixels, one grey byte each.
