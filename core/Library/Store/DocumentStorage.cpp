@@ -155,8 +155,9 @@ LibraryDatabase::Known LibraryDatabase::write(const LibraryEntry& entry, bool& w
             DocumentBody::Bytes bytes(QByteArrayView(json.data(), qsizetype(json.size())),
                                       std::move(digest));
             // Kept in `bytes` now, as it is or compressed: a long book's JSON goes while the
-            // rows are still being written, not after them.
-            json = std::string();
+            // rows are still being written, not after them. Swapped out, since assigning an
+            // empty string keeps the buffer.
+            std::string().swap(json);
             return bytes;
         });
     const int wordsRead = blocks.counts.wordsRead(entry.position, finished);
@@ -225,6 +226,8 @@ std::int64_t LibraryDatabase::writeDocument(const LibraryEntry& entry,
     const bool longBody = body.size() >= heldSearchText;
     searchRow.push_back(Value::text(std::move(body)));
     database.run("INSERT INTO documents_fts (rowid, title, body) VALUES (?, ?, ?)", searchRow);
+    // Let go before the passages are written, which take longer than the row did.
+    searchRow.clear();
     // The index keeps a copy of the last row it took, bound to a statement of its own, until it
     // takes another: a long book's text would stay held, a megabyte and more, until the next
     // document is saved. An empty row given and taken back lets it go; it has no words, so the

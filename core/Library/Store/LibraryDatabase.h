@@ -231,8 +231,9 @@ public:
     // A page cache large enough to hold what a passage search reads of a library of some
     // thousands of documents (the default of 2 MiB rereads it from the file every time).
     static constexpr const char* cachePragma = "PRAGMA cache_size = -65536";
-    // The cache while a document's body and index are written (SQLite's own default).
-    static constexpr const char* writeCachePragma = "PRAGMA cache_size = -2048";
+    // The cache while a document's body and index are written: a long book's index pages go
+    // to the log as they fill rather than stand in memory beside the rest of the opening.
+    static constexpr const char* writeCachePragma = "PRAGMA cache_size = -256";
 
 private:
     std::optional<std::int64_t> key(const QUuid& id);
