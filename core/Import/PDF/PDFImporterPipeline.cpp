@@ -23,12 +23,12 @@ namespace {
 constexpr int fewestLetters = 30;
 constexpr double recognisedCover = 0.5;
 // Reading is per page: cores read pages side by side, each copy of the document on its own
-// threads. A 456-page book was read in 175 ms on 6 copies, 135 ms on 8, 112 ms on 12 and
-// 110 ms on 15: past 12 the cores only take turns. Each copy holds a page tree, the text
-// layer of the page it is on and a heap of its own, about 2 MB in all, and together they make
-// the peak of the book's whole opening: on 8 copies it was 4 MB lower than on 10, and the book
-// came to its first section 20-40 ms later.
-constexpr int mostReadingCopies = 8;
+// threads. Each copy holds a page tree, the text layer of the page it is on and a heap of its
+// own, 2-3 MB in all, and together they made the peak of a 456-page book's whole opening. On
+// 15 cores that book was read in about 150 ms on 8 copies of one thread each, and in 160-180
+// ms on 4 copies taking their three steps on three threads each, with a peak 7 MB lower; 4
+// copies of one thread took 190-240 ms.
+constexpr int mostReadingCopies = 4;
 // Every copy but the caller's holds a page tree of its own: together they hold at most this
 // many pages, so that a document of very many small pages is read by the one copy.
 constexpr int mostCopiedPages = 64'000;

@@ -196,7 +196,7 @@ ReadingPlan readingPlan(int pages, int cores, int mostCopies, int mostCopiedPage
     ReadingPlan plan;
     const int unbounded = std::clamp(cores, 1, std::max(1, mostCopies));
     plan.copies = std::min(unbounded, 1 + mostCopiedPages / std::max(1, pages));
-    plan.staged = plan.copies < unbounded && cores >= 2 * plan.copies;
+    plan.staged = cores >= 2 * plan.copies;
     return plan;
 }
 

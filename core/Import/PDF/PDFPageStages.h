@@ -38,7 +38,7 @@ private:
 
 // The plan for `pages` pages on `cores` cores: a copy a core, up to `mostCopies`; every copy
 // but the first holds a page tree of its own, so together they hold at most
-// `mostCopiedPages`. Copies read for the least CPU. Only when that bound leaves each copy a
+// `mostCopiedPages`. Copies read for the least CPU and memory. Only when each copy has a
 // second core are the copies staged: a staged copy reads faster for about a quarter more CPU
 // (a 100,000-page file on two cores), and sharing its cores with other copies it loses even
 // the time.

@@ -11,15 +11,16 @@ using namespace lumera;
 using namespace lumera::PDFTest;
 using PDFImporter::ReadingPlan;
 
-TEST(PDFPageStagesTests, PlanStagesOnlyTheCopiesThatThePageBoundLeavesFew) {
+TEST(PDFPageStagesTests, PlanStagesTheCopiesOnlyWhenEachHasASecondCore) {
     struct Case {
         int pages, cores, copies;
         bool staged;
     };
     for (const Case& c : std::vector<Case>{{456, 1, 1, false},
                                            {456, 2, 2, false},
-                                           {456, 8, 4, false},
-                                           {456, 64, 4, false},
+                                           {456, 6, 4, false},
+                                           {456, 8, 4, true},
+                                           {456, 64, 4, true},
                                            {40'000, 8, 2, true},
                                            {40'000, 3, 2, false},
                                            {40'000, 4, 2, true},
