@@ -26,8 +26,8 @@ constexpr double recognisedCover = 0.5;
 // threads. Each copy holds a page tree, the text layer of the page it is on and a heap of its
 // own, 2-3 MB in all, and together they made the peak of a 456-page book's whole opening. On
 // 15 cores that book was read in about 150 ms on 8 copies of one thread each, and in 160-180
-// ms on 4 copies taking their three steps on three threads each, with a peak 7 MB lower; 4
-// copies of one thread took 190-240 ms.
+// ms on 4 copies taking their three steps on three threads each, which held 6-7 MB less as
+// the reading ended; 4 copies of one thread took 190-240 ms.
 constexpr int mostReadingCopies = 4;
 // Every copy but the caller's holds a page tree of its own: together they hold at most this
 // many pages, so that a document of very many small pages is read by the one copy.
