@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -132,6 +133,10 @@ private:
 // copies. A copy that read its bytes without a warning opens them afresh every so many
 // pages, keeping only what it knows by object number (the walk, the fonts' measures).
 constexpr std::size_t pagesBetweenFreshStarts = 16;
+// Opening reads the whole cross-reference again, a cost that grows with the file: a copy
+// opens afresh only once it has read for some times as long as its last opening took, or a
+// file of 100,000 pages would be opened 6,000 times at a third of a second each.
+constexpr int readingPerOpening = 8;
 
 struct PDFPageObjects::Held {
     std::optional<QString> path; // none: read from `bytes`, held here so that it can be read again
@@ -139,6 +144,8 @@ struct PDFPageObjects::Held {
     std::unique_ptr<QPDF> qpdf;
     bool startsAfresh = false; // opened without a warning: opening it again costs little
     std::size_t pagesMet = 0;  // pages resolved since it was opened
+    std::chrono::steady_clock::time_point openedAt;
+    std::chrono::steady_clock::duration openingTook{};
     std::shared_ptr<PageTree> tree;
     PageTree::Cursor cursor;
     // Made on first use; a deque, so that growing it moves no page a caller holds.
@@ -146,6 +153,7 @@ struct PDFPageObjects::Held {
     PDFContentScanner::FontCache fonts;                     // shared by the scans of this copy
 
     void openFile() {
+        const auto start = std::chrono::steady_clock::now();
         auto opened = std::make_unique<QPDF>();
         opened->setSuppressWarnings(true);
         if (path)
@@ -157,6 +165,13 @@ struct PDFPageObjects::Held {
         cursor = {};
         qpdf = std::move(opened);
         pagesMet = 0;
+        openedAt = std::chrono::steady_clock::now();
+        openingTook = openedAt - start;
+    }
+
+    bool opensAfresh() const {
+        return startsAfresh && pagesMet >= pagesBetweenFreshStarts &&
+               std::chrono::steady_clock::now() - openedAt >= readingPerOpening * openingTook;
     }
 };
 
@@ -191,7 +206,7 @@ QPDFPageObjectHelper* PDFPageObjects::page(int index) const {
     if (std::size_t(index) < held.pages.size() && held.pages[std::size_t(index)])
         return &*held.pages[std::size_t(index)];
     try {
-        if (held.startsAfresh && held.pagesMet >= pagesBetweenFreshStarts) held.openFile();
+        if (held.opensAfresh()) held.openFile();
         ++held.pagesMet;
         const std::optional<QPDFObjGen> id = held.tree->page(*held.qpdf, held.cursor, std::size_t(index));
         if (!id) return nullptr;
