@@ -117,8 +117,8 @@ bool narrows(const TitleSearch::Term& term, const TitleSearch::Term& wider) {
 
 } // namespace
 
-std::vector<std::pair<std::size_t, int>> TitleSearch::matching(const Term& term) const {
-    std::vector<std::pair<std::size_t, int>> found;
+void TitleSearch::matching(const Term& term, Titles& found) const {
+    found.clear();
     const auto look = [&](std::size_t index) {
         if (const int hits = hitsIn(index, term); hits > 0) found.emplace_back(index, hits);
     };
@@ -128,7 +128,10 @@ std::vector<std::pair<std::size_t, int>> TitleSearch::matching(const Term& term)
         if (narrows(term, matched.term) && (!from || from->titles.size() > matched.titles.size()))
             from = &matched;
     if (from) {
-        if (from->term == term) return from->titles;
+        if (from->term == term) {
+            found = from->titles;
+            return;
+        }
         for (const auto& [index, hits] : from->titles) look(index);
     } else if (!term.words.isEmpty() && !term.words.front().isEmpty()) {
         const auto begun = byInitial_.constFind(term.words.front().front());
@@ -137,22 +140,33 @@ std::vector<std::pair<std::size_t, int>> TitleSearch::matching(const Term& term)
     } else {
         for (std::size_t index = 0; index < size(); ++index) look(index);
     }
-    return found;
 }
 
 std::vector<std::size_t> TitleSearch::ranked(const std::vector<Term>& terms, std::size_t limit) const {
     if (terms.empty()) return {};
+    // Each key's lists are as long as the titles a letter begins, most of them in a large
+    // library: they are written over the last key's storage rather than allocated afresh.
+    Scratch& s = scratch_;
     std::vector<Matched> matched;
     matched.reserve(terms.size());
-    for (const Term& term : terms) matched.push_back({term, matching(term)});
-    last_ = matched;
+    for (const Term& term : terms) {
+        Titles titles;
+        if (!s.spare.empty()) {
+            titles = std::move(s.spare.back());
+            s.spare.pop_back();
+        }
+        matching(term, titles);
+        matched.push_back({term, std::move(titles)});
+    }
     // The titles holding every term: those of the rarest term that every other term holds
     // too, found by walking the lists, which are in list order, side by side.
     std::size_t rarest = 0;
     for (std::size_t t = 1; t < terms.size(); ++t)
         if (matched[t].titles.size() < matched[rarest].titles.size()) rarest = t;
-    std::vector<std::size_t> holding;
-    std::vector<int> hits; // terms.size() per holding title
+    std::vector<std::size_t>& holding = s.holding;
+    std::vector<int>& hits = s.hits; // terms.size() per holding title
+    holding.clear();
+    hits.clear();
     std::vector<std::size_t> at(terms.size(), 0);
     std::vector<int> these(terms.size());
     for (const auto& [index, count] : matched[rarest].titles) {
@@ -173,7 +187,8 @@ std::vector<std::size_t> TitleSearch::ranked(const std::vector<Term>& terms, std
         const double titlesWith = double(matched[t].titles.size());
         rarity[t] = std::log((count - titlesWith + 0.5) / (titlesWith + 0.5) + 1.0);
     }
-    std::vector<double> scores(holding.size());
+    std::vector<double>& scores = s.scores;
+    scores.assign(holding.size(), 0.0);
     for (std::size_t h = 0; h < holding.size(); ++h) {
         const double length = double(wordsIn(holding[h]));
         const double norm =
@@ -184,7 +199,8 @@ std::vector<std::size_t> TitleSearch::ranked(const std::vector<Term>& terms, std
         }
     }
     // Only the best `limit` are put in order; equal scores keep the list's order.
-    std::vector<std::size_t> order(holding.size());
+    std::vector<std::size_t>& order = s.order;
+    order.resize(holding.size());
     std::iota(order.begin(), order.end(), std::size_t(0));
     const auto better = [&](std::size_t a, std::size_t b) {
         return scores[a] > scores[b] || (scores[a] == scores[b] && a < b);
@@ -194,6 +210,9 @@ std::vector<std::size_t> TitleSearch::ranked(const std::vector<Term>& terms, std
     std::vector<std::size_t> result;
     result.reserve(kept);
     for (std::size_t k = 0; k < kept; ++k) result.push_back(holding[order[k]]);
+    for (Matched& old : last_)
+        if (s.spare.size() < matched.size()) s.spare.push_back(std::move(old.titles));
+    last_ = std::move(matched);
     return result;
 }
 

@@ -47,11 +47,12 @@ public:
 
 private:
     // The titles holding a term, in list order, each with how often it stands there.
+    using Titles = std::vector<std::pair<std::size_t, int>>;
     struct Matched {
         Term term;
-        std::vector<std::pair<std::size_t, int>> titles;
+        Titles titles;
     };
-    std::vector<std::pair<std::size_t, int>> matching(const Term& term) const;
+    void matching(const Term& term, Titles& found) const;
 
     // The titles' folded words, end to end in one buffer, for a pass over them all to read
     // memory in order: word w spans wordStart_[w] to wordStart_[w + 1], and title t holds
@@ -66,6 +67,14 @@ private:
     QHash<QChar, std::vector<std::size_t>> byInitial_;
     double meanWords_ = 0;
     mutable std::vector<Matched> last_; // the terms of the last search
+    // What a search works in, kept with its capacity from key to key.
+    struct Scratch {
+        std::vector<Titles> spare;
+        std::vector<std::size_t> holding, order;
+        std::vector<int> hits;
+        std::vector<double> scores;
+    };
+    mutable Scratch scratch_;
 };
 
 } // namespace lumera
