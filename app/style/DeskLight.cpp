@@ -294,23 +294,11 @@ QImage DeskLight::litPaper(bool dimmedEnd, Appearance appearance) const {
     return lit;
 }
 
-// Tiled by the painter once a size, so the grain falls on the pixels it always did.
+// Laid once a size, so the grain falls on the pixels it always did.
 void DeskLight::layGrain(QSize pixels, qreal ratio) {
-    if (grainLaid.size() == pixels && grainLaid.devicePixelRatio() == ratio) return;
-    QImage laid(pixels, QImage::Format_RGB32);
-    laid.setDevicePixelRatio(ratio);
-    QPainter tiling(&laid);
-    static const QPixmap grain = QPixmap::fromImage(grainTile());
-    tiling.setCompositionMode(QPainter::CompositionMode_Source);
-    tiling.drawTiledPixmap(rect(), grain);
-    tiling.end();
-    grainLaid = QImage(pixels, QImage::Format_Grayscale8);
-    grainLaid.setDevicePixelRatio(ratio);
-    for (int y = 0; y < pixels.height(); ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(laid.constScanLine(y));
-        uchar* to = grainLaid.scanLine(y);
-        for (int x = 0; x < pixels.width(); ++x) to[x] = uchar(qBlue(from[x]));
-    }
+    if (grainLaid.size() == pixels && grainRatio == ratio) return;
+    grainLaid = LaidGrain::tiled(grainTile(), size(), ratio);
+    grainRatio = ratio;
 }
 
 // One end of the dimming, drawn only where `needed` asks and it isn't drawn yet.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "style/DeskPixels.h"
 #include "style/Palette.h"
 
 #include <QColor>
@@ -123,8 +124,9 @@ private:
         QRegion area;
     };
     std::array<ComposedEnd, 2> ends;
-    // The grain tiles as laid over the desk's pixels, one grey byte each.
-    QImage grainLaid;
+    // The grain tiles as laid over the desk's pixels.
+    LaidGrain grainLaid;
+    qreal grainRatio = 0;
     int composedCount = 0;
 };
 

@@ -96,12 +96,51 @@ Bytes4 mixAcross(const quint16* left, const quint16* right, const Words8& weight
     return __builtin_convertvector(sum, Bytes4);
 }
 
-bool fits(const QImage& desk, const QImage& grain) {
-    return desk.format() == QImage::Format_RGB32 && grain.format() == QImage::Format_Grayscale8 &&
+bool fits(const QImage& desk, const LaidGrain& grain) {
+    return desk.format() == QImage::Format_RGB32 && grain.tile.format() == QImage::Format_Grayscale8 &&
            desk.size() == grain.size();
 }
 
+// Which of `period` indices each of `count` device pixels along one axis takes when the painter
+// tiles a line of them over a view `length` points long: the painter's own tiling of a picture
+// of the indices, one pixel across the other way.
+std::vector<quint16> tiledIndices(int period, int count, double length, qreal ratio, bool across) {
+    std::vector<quint16> indices(std::size_t(std::max(0, count)));
+    if (period < 1 || count < 1) return indices;
+    QImage numbers(across ? QSize(period, 1) : QSize(1, period), QImage::Format_RGB32);
+    for (int i = 0; i < period; ++i) numbers.setPixel(across ? i : 0, across ? 0 : i, qRgb(0, i >> 8, i & 0xff));
+    QImage line(across ? QSize(count, 1) : QSize(1, count), QImage::Format_RGB32);
+    line.setDevicePixelRatio(ratio);
+    line.fill(Qt::black);
+    QPainter tiling(&line);
+    tiling.setCompositionMode(QPainter::CompositionMode_Source);
+    tiling.drawTiledPixmap(across ? QRectF(0, 0, length, 1) : QRectF(0, 0, 1, length), QPixmap::fromImage(numbers));
+    tiling.end();
+    for (int i = 0; i < count; ++i) {
+        const QRgb pixel = line.pixel(across ? i : 0, across ? 0 : i);
+        indices[std::size_t(i)] = quint16(std::min(period - 1, qGreen(pixel) << 8 | qBlue(pixel)));
+    }
+    return indices;
+}
+
 } // namespace
+
+LaidGrain LaidGrain::tiled(const QImage& tile, const QSize& view, qreal ratio) {
+    const QSize pixels = (QSizeF(view) * ratio).toSize();
+    LaidGrain laid;
+    laid.tile = tile.convertToFormat(QImage::Format_Grayscale8);
+    laid.columns = tiledIndices(tile.width(), pixels.width(), view.width(), ratio, true);
+    laid.rows = tiledIndices(tile.height(), pixels.height(), view.height(), ratio, false);
+    return laid;
+}
+
+LaidGrain LaidGrain::whole(const QImage& grain) {
+    LaidGrain laid;
+    laid.tile = grain.convertToFormat(QImage::Format_Grayscale8);
+    for (int x = 0; x < grain.width(); ++x) laid.columns.push_back(quint16(x));
+    for (int y = 0; y < grain.height(); ++y) laid.rows.push_back(quint16(y));
+    return laid;
+}
 
 LightSampling LightSampling::inverseOf(const QTransform& lightToDesk) {
     const QTransform back = lightToDesk.inverted();
@@ -110,7 +149,7 @@ LightSampling LightSampling::inverseOf(const QTransform& lightToDesk) {
 
 namespace DeskPixels {
 
-void compose(QImage& desk, const QImage& lit, const LightSampling& sampling, const QImage& grain,
+void compose(QImage& desk, const QImage& lit, const LightSampling& sampling, const LaidGrain& grain,
              double grainStrength, const QRect& area) {
     const QRect within = area & desk.rect();
     if (within.isEmpty() || !fits(desk, grain) || lit.isNull()) return;
@@ -137,32 +176,34 @@ void compose(QImage& desk, const QImage& lit, const LightSampling& sampling, con
     // Each row mixes its two rows of light once, for the columns it takes from.
     std::vector<quint16> mixed(std::size_t(litWidth) * 4);
     const uchar* table = grainTableFor(grainStrength);
+    const quint16* columns = grain.columns.data();
     for (int y = within.top(); y <= within.bottom(); ++y) {
         Tap row = tapAt(sampling.scaleY * (y + 0.5) + sampling.offsetY, litHeight);
         row.first = std::min(row.first, lastRow);
         mixRows(light.constScanLine(row.first), light.constScanLine(row.first + nextRow), row.second,
                 fromByte, toByte, mixed.data());
         auto* line = reinterpret_cast<QRgb*>(desk.scanLine(y));
-        const uchar* noise = grain.constScanLine(y);
+        const uchar* noise = grain.row(y);
         for (int x = within.left(); x <= within.right(); ++x) {
             const std::size_t at = std::size_t(x - within.left());
             const quint16* left = mixed.data() + std::size_t(firsts[at]) * 4;
             const Bytes4 bytes = mixAcross(left, left + nextColumn * 4, weights[at]);
             QRgb pixel;
             std::memcpy(&pixel, &bytes, 4);
-            line[x] = grained(pixel, noise[x], table);
+            line[x] = grained(pixel, noise[columns[x]], table);
         }
     }
 }
 
-void grainArea(QImage& desk, const QImage& grain, double strength, const QRect& area) {
+void grainArea(QImage& desk, const LaidGrain& grain, double strength, const QRect& area) {
     const QRect within = area & desk.rect();
     if (within.isEmpty() || !fits(desk, grain)) return;
     const uchar* table = grainTableFor(strength);
+    const quint16* columns = grain.columns.data();
     for (int y = within.top(); y <= within.bottom(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(desk.scanLine(y));
-        const uchar* noise = grain.constScanLine(y);
-        for (int x = within.left(); x <= within.right(); ++x) line[x] = grained(line[x], noise[x], table);
+        const uchar* noise = grain.row(y);
+        for (int x = within.left(); x <= within.right(); ++x) line[x] = grained(line[x], noise[columns[x]], table);
     }
 }
 

@@ -21,11 +21,15 @@ QImage litPaper(QSize size) {
     return lit;
 }
 
-QImage noise(QSize size) {
+QImage noiseImage(QSize size) {
     QImage grain(size, QImage::Format_Grayscale8);
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x) grain.scanLine(y)[x] = uchar((x * 13 + y * 29) % 256);
     return grain;
+}
+
+LaidGrain noise(QSize size) {
+    return LaidGrain::whole(noiseImage(size));
 }
 
 using testing::largestDifference;
@@ -34,7 +38,7 @@ using testing::largestDifference;
 // the strengths the desk uses and at a strong one where the blend's curve shows.
 TEST(DeskPixels, GrainByTableIsThePaintersSoftLight) {
     QImage desk(256, 256, QImage::Format_RGB32);
-    const QImage grain = noise(desk.size());
+    const LaidGrain grain = noise(desk.size());
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x) desk.setPixel(x, y, qRgb(x, y, (x * 7 + y * 3) % 256));
     for (const double strength : {0.035, 0.049, 0.8}) {
@@ -42,7 +46,7 @@ TEST(DeskPixels, GrainByTableIsThePaintersSoftLight) {
         QPainter painter(&painted);
         painter.setOpacity(strength);
         painter.setCompositionMode(QPainter::CompositionMode_SoftLight);
-        painter.drawTiledPixmap(painted.rect(), QPixmap::fromImage(grain));
+        painter.drawTiledPixmap(painted.rect(), QPixmap::fromImage(noiseImage(desk.size())));
         painter.end();
         QImage tabled = desk.copy();
         DeskPixels::grainArea(tabled, grain, strength, tabled.rect());
@@ -76,7 +80,7 @@ TEST(DeskPixels, ComposingStretchesTheLightAsThePainterDoesThenGrainsIt) {
         painter.setTransform(c.lightToDesk);
         painter.drawImage(QPointF(0, 0), lit);
         painter.end();
-        const QImage grain = noise(size);
+        const LaidGrain grain = noise(size);
         QImage composed(size, QImage::Format_RGB32);
         DeskPixels::compose(composed, lit, LightSampling::inverseOf(c.lightToDesk), grain, 0, composed.rect());
         // The painter rounds its weights down, so it runs up to two shades darker; a light
@@ -90,6 +94,30 @@ TEST(DeskPixels, ComposingStretchesTheLightAsThePainterDoesThenGrainsIt) {
     }
 }
 
+// A tile laid by its indices falls on the very pixels the painter's tiling puts it on, at
+// whole and fractional pixel ratios alike, on a view no whole number of tiles across.
+TEST(DeskPixels, GrainLaidByIndexIsThePaintersTiling) {
+    QImage tile(180, 180, QImage::Format_Grayscale8);
+    for (int y = 0; y < tile.height(); ++y)
+        for (int x = 0; x < tile.width(); ++x) tile.scanLine(y)[x] = uchar((x * 131 + y * 71 + x * y) % 256);
+    const QSize view(413, 257);
+    for (const qreal ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 3.0}) {
+        SCOPED_TRACE(ratio);
+        const QSize pixels = (QSizeF(view) * ratio).toSize();
+        QImage painted(pixels, QImage::Format_RGB32);
+        painted.setDevicePixelRatio(ratio);
+        QPainter tiling(&painted);
+        tiling.setCompositionMode(QPainter::CompositionMode_Source);
+        tiling.drawTiledPixmap(QRect(QPoint(), view), QPixmap::fromImage(tile));
+        tiling.end();
+        const LaidGrain laid = LaidGrain::tiled(tile, view, ratio);
+        ASSERT_EQ(laid.size(), pixels);
+        for (int y = 0; y < pixels.height(); ++y)
+            for (int x = 0; x < pixels.width(); ++x)
+                ASSERT_EQ(laid.row(y)[laid.columns[std::size_t(x)]], qBlue(painted.pixel(x, y))) << x << "," << y;
+    }
+}
+
 // Beyond the light's edges a desk pixel takes the nearest edge's colour, and a light of one
 // pixel colours the desk evenly: nothing is read outside either image.
 TEST(DeskPixels, PixelsBeyondTheLightTakeItsEdge) {
@@ -99,7 +127,7 @@ TEST(DeskPixels, PixelsBeyondTheLightTakeItsEdge) {
     lit.setPixel(0, 1, qRgb(70, 80, 90));
     lit.setPixel(1, 1, qRgb(100, 110, 120));
     const QSize size(60, 40);
-    const QImage grain = noise(size);
+    const LaidGrain grain = noise(size);
     QImage desk(size, QImage::Format_RGB32);
     desk.fill(Qt::black);
     // The light's two pixels land as a small square in the middle of the desk.
