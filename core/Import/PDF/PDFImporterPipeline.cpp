@@ -25,9 +25,10 @@ constexpr double recognisedCover = 0.5;
 // Reading is per page: cores read pages side by side, each copy of the document on its own
 // threads. Each copy holds a page tree, the text layer of the page it is on and a heap of its
 // own, 2-3 MB in all, and together they made the peak of a 456-page book's whole opening. On
-// 15 cores that book was read in about 150 ms on 8 copies of one thread each, and in 160-180
-// ms on 4 copies taking their three steps on three threads each, which held 6-7 MB less as
-// the reading ended; 4 copies of one thread took 190-240 ms.
+// 15 cores that book was read in as long on 8 copies of one thread each as on 4 copies
+// weighing their pages ahead on a second thread each, whose import peaked 8 MB lower (55 MB
+// against 63, and 59 with a third thread each for reading the text into lines); 4 copies of
+// one thread took half as long again.
 constexpr int mostReadingCopies = 4;
 // Every copy but the caller's holds a page tree of its own: together they hold at most this
 // many pages, so that a document of very many small pages is read by the one copy.

@@ -115,9 +115,17 @@ void readInTurn(const PDFDocument& document, std::size_t copy, StagedReading& sh
     }
 }
 
-// One copy's three steps: weighing and reading on threads of their own, the text layer's
-// step on the calling thread.
-void readStaged(const PDFDocument& document, std::size_t copy, StagedReading& shared) {
+void readTaken(PDFDocument::Taken page, StagedReading& shared) {
+    const int index = page.weighed.index;
+    try {
+        shared.keep(index, PDFDocument::read(std::move(page)));
+    } catch (const std::exception&) {
+    }
+}
+
+// One copy's steps: weighing on a thread of its own, the text layer's step on the calling
+// thread, and reading its text into lines after it there or, reading apart, on a third.
+void readStaged(const PDFDocument& document, std::size_t copy, StagedReading& shared, bool apart) {
     const int pageCount = document.pageCount();
     PageHandOff<PDFDocument::Weighed> weighed;
     PageHandOff<PDFDocument::Taken> taken;
@@ -130,15 +138,12 @@ void readStaged(const PDFDocument& document, std::size_t copy, StagedReading& sh
         }
         weighed.finish();
     });
-    std::jthread reading([&] {
-        while (std::optional<PDFDocument::Taken> page = taken.take()) {
-            const int index = page->weighed.index;
-            try {
-                shared.keep(index, PDFDocument::read(std::move(*page)));
-            } catch (const std::exception&) {
-            }
-        }
-    });
+    std::jthread reading;
+    if (apart)
+        reading = std::jthread([&] {
+            while (std::optional<PDFDocument::Taken> page = taken.take())
+                readTaken(std::move(*page), shared);
+        });
     while (std::optional<PDFDocument::Weighed> page = weighed.take()) {
         // A page weighed before the time ran out is still not begun after it.
         if (shared.late()) continue;
@@ -146,10 +151,16 @@ void readStaged(const PDFDocument& document, std::size_t copy, StagedReading& sh
             shared.keep(page->index, std::nullopt);
             continue;
         }
+        std::optional<PDFDocument::Taken> text;
         try {
-            taken.give(document.take(std::move(*page)));
+            text = document.take(std::move(*page));
         } catch (const std::exception&) {
+            continue;
         }
+        if (apart)
+            taken.give(std::move(*text));
+        else
+            readTaken(std::move(*text), shared);
     }
     taken.finish();
 }
@@ -197,6 +208,7 @@ ReadingPlan readingPlan(int pages, int cores, int mostCopies, int mostCopiedPage
     const int unbounded = std::clamp(cores, 1, std::max(1, mostCopies));
     plan.copies = std::min(unbounded, 1 + mostCopiedPages / std::max(1, pages));
     plan.staged = cores >= 2 * plan.copies;
+    plan.readsApart = plan.staged && plan.copies == 1;
     return plan;
 }
 
@@ -229,7 +241,7 @@ std::map<int, std::optional<PDFPageContent>> readEachPage(const std::vector<int>
         }
         if (!document) return;
         if (plan.staged)
-            readStaged(*document, copy, shared);
+            readStaged(*document, copy, shared, plan.readsApart);
         else
             readInTurn(*document, copy, shared);
     };

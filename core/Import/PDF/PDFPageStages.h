@@ -9,11 +9,13 @@
 
 namespace lumera::PDFImporter {
 
-// How a document's pages are read: on how many copies of it, and whether each copy takes
-// its steps on three threads of its own.
+// How a document's pages are read: on how many copies of it, and whether each copy weighs
+// its pages on a thread of its own, ahead of taking their text, and reads that text into
+// lines on a third.
 struct ReadingPlan {
     int copies = 1;
     bool staged = false;
+    bool readsApart = false;
 };
 
 // Which page each copy reads next. The text layer keeps every page it has passed on its way
@@ -41,12 +43,16 @@ private:
 // `mostCopiedPages`. Copies read for the least CPU and memory. Only when each copy has a
 // second core are the copies staged: a staged copy reads faster for about a quarter more CPU
 // (a 100,000-page file on two cores), and sharing its cores with other copies it loses even
-// the time.
+// the time. Only a lone copy reads apart: its pages then go through three threads at once,
+// a 100,000-page file in three quarters of the time. Beside other copies a third thread a copy
+// gains nothing, and the text layers waiting for it, a long page's 100 KB and more, held 4-5
+// MB more of a 456-page book's reading on four copies.
 ReadingPlan readingPlan(int pages, int cores, int mostCopies, int mostCopiedPages);
 
 // Reads each page of `indices` as `plan` says. A staged copy weighs pages with the object
-// layer on one thread, takes their text from the text layer on another and reads that text
-// into lines on a third, a few pages waiting between the steps. Each copy opens its own
+// layer on one thread and takes their text from the text layer on another, which reads that
+// text into lines too unless the copy reads apart, on a third; a few pages wait between the
+// steps. Each copy opens its own
 // document from `origin` (`own` serves the first); a page that cannot be read is left out, an
 // image-coded page comes back empty, and no page is begun after `deadline`.
 std::map<int, std::optional<PDFPageContent>> readEachPage(const std::vector<int>& indices,

@@ -11,27 +11,29 @@ using namespace lumera;
 using namespace lumera::PDFTest;
 using PDFImporter::ReadingPlan;
 
+// A lone staged copy reads its text into lines apart; copies beside each other do not.
 TEST(PDFPageStagesTests, PlanStagesTheCopiesOnlyWhenEachHasASecondCore) {
     struct Case {
         int pages, cores, copies;
-        bool staged;
+        bool staged, apart;
     };
-    for (const Case& c : std::vector<Case>{{456, 1, 1, false},
-                                           {456, 2, 2, false},
-                                           {456, 6, 4, false},
-                                           {456, 8, 4, true},
-                                           {456, 64, 4, true},
-                                           {40'000, 8, 2, true},
-                                           {40'000, 3, 2, false},
-                                           {40'000, 4, 2, true},
-                                           {100'000, 2, 1, true},
-                                           {100'000, 3, 1, true},
-                                           {100'000, 8, 1, true},
-                                           {100'000, 1, 1, false},
-                                           {1, 0, 1, false}}) {
+    for (const Case& c : std::vector<Case>{{456, 1, 1, false, false},
+                                           {456, 2, 2, false, false},
+                                           {456, 6, 4, false, false},
+                                           {456, 8, 4, true, false},
+                                           {456, 64, 4, true, false},
+                                           {40'000, 8, 2, true, false},
+                                           {40'000, 3, 2, false, false},
+                                           {40'000, 4, 2, true, false},
+                                           {100'000, 2, 1, true, true},
+                                           {100'000, 3, 1, true, true},
+                                           {100'000, 8, 1, true, true},
+                                           {100'000, 1, 1, false, false},
+                                           {1, 0, 1, false, false}}) {
         const ReadingPlan plan = PDFImporter::readingPlan(c.pages, c.cores, 4, 64'000);
         EXPECT_EQ(plan.copies, c.copies) << c.pages << " pages on " << c.cores << " cores";
         EXPECT_EQ(plan.staged, c.staged) << c.pages << " pages on " << c.cores << " cores";
+        EXPECT_EQ(plan.readsApart, c.apart) << c.pages << " pages on " << c.cores << " cores";
     }
 }
 
@@ -95,13 +97,14 @@ TEST(PDFPageStagesTests, EveryPlanReadsThePagesAlike) {
         EXPECT_EQ(inTurn.at(honest)->index, honest);
         EXPECT_GT(inTurn.at(honest)->letters, 30) << honest;
     }
-    for (const ReadingPlan plan :
-         {ReadingPlan{1, true}, ReadingPlan{3, true}, ReadingPlan{3, false}}) {
+    for (const ReadingPlan plan : {ReadingPlan{1, true, true}, ReadingPlan{1, true, false},
+                                   ReadingPlan{3, true, true}, ReadingPlan{3, true, false},
+                                   ReadingPlan{3, false}}) {
         ReadingBudget budget;
         EXPECT_EQ(PDFImporter::readEachPage(all, bytes, plan, budget, PDFImporter::Deadline::max(),
                                             own.get()),
                   inTurn)
-            << plan.copies << (plan.staged ? " staged" : "");
+            << plan.copies << (plan.staged ? " staged" : "") << (plan.readsApart ? " apart" : "");
     }
 }
 
@@ -110,7 +113,7 @@ TEST(PDFPageStagesTests, SpentBudgetAndPassedDeadlineReadNothing) {
     const QByteArray bytes = document({honestPage(0), honestPage(1), honestPage(2)});
     const auto own = openDocument(bytes);
     ASSERT_TRUE(own);
-    for (const ReadingPlan plan : {ReadingPlan{1, false}, ReadingPlan{2, true}}) {
+    for (const ReadingPlan plan : {ReadingPlan{1, false}, ReadingPlan{2, true}, ReadingPlan{1, true, true}}) {
         ReadingBudget spent;
         spent.spend(0, long(ReadingBudget::mostOperators) + 1);
         const auto refused = PDFImporter::readEachPage({0, 1, 2}, bytes, plan, spent,
