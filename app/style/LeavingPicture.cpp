@@ -5,7 +5,31 @@
 #include <QPainter>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace lumera {
+
+QRect LeavingPicture::paintedArea(const QImage& image) {
+    if (!image.hasAlphaChannel()) return image.rect();
+    const QImage pixels = image.format() == QImage::Format_ARGB32_Premultiplied
+                              ? image
+                              : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int top = pixels.height(), bottom = -1, left = pixels.width(), right = -1;
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        int first = 0;
+        while (first < pixels.width() && qAlpha(line[first]) == 0) ++first;
+        if (first == pixels.width()) continue;
+        int last = pixels.width() - 1;
+        while (qAlpha(line[last]) == 0) --last;
+        top = std::min(top, y);
+        bottom = y;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+    if (bottom < 0) return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
 
 LeavingPicture::LeavingPicture(QPixmap picture, QWidget* parent)
     : QWidget(parent), picture_(std::move(picture)) {
@@ -17,8 +41,20 @@ LeavingPicture::LeavingPicture(QPixmap picture, QWidget* parent)
 LeavingPicture* LeavingPicture::fadeOut(QWidget& leaving, const Animation& animation) {
     QWidget* parent = leaving.parentWidget();
     if (!parent || AppearanceState::shared().reduceMotion()) return nullptr;
-    auto* picture = new LeavingPicture(leaving.grab(), parent);
-    picture->setGeometry(leaving.geometry());
+    // Only what the view painted is kept: a page of a few lines over the desk is mostly clear,
+    // and the whole page's pixels would be held while it fades, beside the view coming in.
+    const QPixmap whole = leaving.grab();
+    const qreal ratio = whole.devicePixelRatio();
+    const QRect painted = paintedArea(whole.toImage());
+    if (painted.isEmpty()) return nullptr;
+    const QRect area = QRectF(QPointF(painted.topLeft()) / ratio, QSizeF(painted.size()) / ratio)
+                           .toAlignedRect() & leaving.rect();
+    const QRect pixels = QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio)
+                             .toAlignedRect() & whole.rect();
+    QPixmap kept = whole.copy(pixels);
+    kept.setDevicePixelRatio(ratio);
+    auto* picture = new LeavingPicture(std::move(kept), parent);
+    picture->setGeometry(area.translated(leaving.pos()));
     picture->show();
     QPointer<LeavingPicture> target(picture);
     Motion::play(

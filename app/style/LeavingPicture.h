@@ -12,12 +12,15 @@ namespace lumera {
 // draws itself at its own opacity: a graphics effect would picture it afresh on every frame.
 class LeavingPicture : public QWidget {
 public:
-    // Pictures `leaving` in its parent, at its place, and fades the picture out over
-    // `animation`, after which it deletes itself. Under reduced motion nothing is pictured
-    // and nullptr comes back.
+    // Pictures what `leaving` paints in its parent, at its place, and fades the picture out
+    // over `animation`, after which it deletes itself. Under reduced motion, or when it paints
+    // nothing, nothing is pictured and nullptr comes back.
     static LeavingPicture* fadeOut(QWidget& leaving, const Animation& animation);
 
     double opacity() const { return opacity_; }
+    // The smallest rectangle of `image` that holds every pixel not wholly clear; empty when
+    // all are.
+    static QRect paintedArea(const QImage& image);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
