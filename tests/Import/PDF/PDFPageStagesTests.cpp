@@ -97,9 +97,9 @@ TEST(PDFPageStagesTests, EveryPlanReadsThePagesAlike) {
         EXPECT_EQ(inTurn.at(honest)->index, honest);
         EXPECT_GT(inTurn.at(honest)->letters, 30) << honest;
     }
-    for (const ReadingPlan plan : {ReadingPlan{1, true, true}, ReadingPlan{1, true, false},
-                                   ReadingPlan{3, true, true}, ReadingPlan{3, true, false},
-                                   ReadingPlan{3, false}}) {
+    // The plans readingPlan makes: a lone copy reads apart, copies beside each other do not.
+    for (const ReadingPlan plan :
+         {ReadingPlan{1, true, true}, ReadingPlan{3, true, false}, ReadingPlan{3, false}}) {
         ReadingBudget budget;
         EXPECT_EQ(PDFImporter::readEachPage(all, bytes, plan, budget, PDFImporter::Deadline::max(),
                                             own.get()),
