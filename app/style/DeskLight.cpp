@@ -24,6 +24,8 @@ constexpr quint64 grainMultiplier = 6364136223846793005ULL;
 constexpr quint64 grainIncrement = 1442695040888963407ULL;
 // The light is drawn at half the window's pixels: it holds only soft gradients.
 constexpr double lightResolution = 0.5;
+// A step of the dimming is composed this many pixels at a time.
+constexpr int bandPixels = 64 * 1024;
 
 // The light's canvas over a view of this size: a margin beyond every edge, so the drifted
 // canvas still covers the view.
@@ -222,6 +224,10 @@ QRegion DeskLight::shownRegion() const {
     return region;
 }
 
+int DeskLight::composedHeld() const {
+    return int(std::count_if(ends.begin(), ends.end(), [](const ComposedEnd& end) { return !end.image.isNull(); }));
+}
+
 double DeskLight::driftSeconds() const {
     if (!driftClock.isValid()) return 0;
     const qint64 until = heldSince >= 0 ? heldSince : driftClock.elapsed();
@@ -324,27 +330,68 @@ const QImage& DeskLight::composedEnd(bool dimmedEnd, const QRegion& needed) {
     if (missing.isEmpty()) return end.image;
     end.area += missing;
 
-    // Made for each pass rather than kept: a fade holds both ends, and a lit paper each would
-    // be another megabyte for the window's light, while making one costs a fill and a copy.
+    // Made for each pass rather than kept: a lit paper would be another megabyte for the
+    // window's light, while making one costs a fill and a copy.
     const QImage lit = litPaper(dimmedEnd, appearance);
-    // The light's pixels onto the desk's: stretched over the canvas, drifted, then scaled to
-    // the device's pixels.
-    const QRectF canvas = canvasOver(width(), height());
-    const QTransform lightToDesk =
-        QTransform::fromScale(canvas.width() / lit.width(), canvas.height() / lit.height()) *
-        QTransform::fromTranslate(canvas.left(), canvas.top()) * driftTransform(paintedDrift, size()) *
-        QTransform::fromScale(wanted.ratio, wanted.ratio);
-    const LightSampling sampling = LightSampling::inverseOf(lightToDesk);
+    const LightSampling sampling = samplingOf(lit, wanted.ratio);
     const double strength = DeskTones::of(appearance).grainStrength;
     for (const QRect& r : missing)
         DeskPixels::compose(end.image, lit, sampling, grainLaid, strength, r);
     return end.image;
 }
 
+// The light's pixels onto the desk's: stretched over the canvas, drifted, then scaled to the
+// device's pixels.
+LightSampling DeskLight::samplingOf(const QImage& lit, qreal ratio) const {
+    const QRectF canvas = canvasOver(width(), height());
+    const QTransform lightToDesk =
+        QTransform::fromScale(canvas.width() / lit.width(), canvas.height() / lit.height()) *
+        QTransform::fromTranslate(canvas.left(), canvas.top()) * driftTransform(paintedDrift, size()) *
+        QTransform::fromScale(ratio, ratio);
+    return LightSampling::inverseOf(lightToDesk);
+}
+
+// A step of the dimming, composed where it is painted from the two ends' lit papers blended,
+// a band of rows at a time: both ends composed and kept through the fade held two pictures
+// the window's size, and the step is a few milliseconds' work.
+void DeskLight::paintBetween(QPainter& painter, const QRegion& needed, double dim) {
+    const Appearance appearance = AppearanceState::shared().current();
+    if (lightSize != size() || lightAppearance != appearance) renderLight();
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    layGrain(pixels, ratio);
+    QImage lit = litPaper(false, appearance);
+    {
+        QPainter blend(&lit);
+        blend.setOpacity(dim);
+        blend.drawImage(0, 0, litPaper(true, appearance));
+    }
+    const LightSampling sampling = samplingOf(lit, ratio);
+    const double strength = DeskTones::of(appearance).grainStrength;
+    for (const QRect& area : needed) {
+        const QRect device =
+            QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect() &
+            QRect(QPoint(0, 0), pixels);
+        if (device.isEmpty()) continue;
+        const int rows = std::clamp(bandPixels / device.width(), 1, device.height());
+        QImage band(device.width(), rows, QImage::Format_RGB32);
+        band.setDevicePixelRatio(ratio);
+        painter.setClipRect(area);
+        for (int top = device.top(); top <= device.bottom(); top += rows) {
+            const QPoint origin(device.left(), top);
+            DeskPixels::composePiece(band, origin, lit, sampling, grainLaid, strength);
+            const int height = std::min(rows, device.bottom() - top + 1);
+            painter.drawImage(QRectF(QPointF(origin) / ratio, QSizeF(device.width(), height) / ratio), band,
+                              QRect(0, 0, device.width(), height));
+        }
+    }
+}
+
 void DeskLight::paintEvent(QPaintEvent* event) {
     const double d = std::clamp(dimProgress, 0.0, 1.0);
     const bool settled = d <= 0 || d >= 1;
-    // At rest only one end is kept: a window-sized image is not held for a fade to come.
+    // At rest only one end is kept, and none while the desk dims: a window-sized image is not
+    // held for a fade to come.
     if (settled) ends[d >= 1 ? 0 : 1] = {};
     QPainter painter(this);
     // Copied a rectangle of the region at a time, each clipped to itself: through the region
@@ -359,9 +406,8 @@ void DeskLight::paintEvent(QPaintEvent* event) {
         }
     };
     if (settled) return copy(composedEnd(d >= 1, event->region()));
-    copy(composedEnd(false, event->region()));
-    painter.setOpacity(d);
-    copy(composedEnd(true, event->region()));
+    ends = {};
+    paintBetween(painter, event->region(), d);
 }
 
 } // namespace lumera

@@ -14,6 +14,7 @@
 
 #include <array>
 
+class QPainter;
 class QVariantAnimation;
 
 namespace lumera {
@@ -67,9 +68,11 @@ public:
     // The drift's own clock, in seconds: it stands still while frames are held.
     double driftSeconds() const;
     double dimming() const { return dimProgress; }
-    // How many times the whole desk was composed: once per size, appearance, end of the
-    // dimming and drift step, however often it is painted.
+    // How many times the whole desk was composed at rest: once per size, appearance, end of
+    // the dimming and drift step, however often it is painted.
     int compositions() const { return composedCount; }
+    // The composed desks held, each the window's size: one at rest, none while it dims.
+    int composedHeld() const;
     // Where the light can be seen, in the desk's coordinates: the desk less what the widgets
     // above it cover with opaque paint (Qt::WA_OpaquePaintEvent). A drift step repaints only
     // this, so a page that hides the light is not drawn again, text and all, at every step.
@@ -86,6 +89,8 @@ private:
     QImage litPaper(bool dimmedEnd, Appearance appearance) const;
     void layGrain(QSize pixels, qreal ratio);
     const QImage& composedEnd(bool dimmedEnd, const QRegion& needed);
+    LightSampling samplingOf(const QImage& lit, qreal ratio) const;
+    void paintBetween(QPainter& painter, const QRegion& needed, double dim);
     void stepDrift();
     void holdDrift(bool held);
 
@@ -105,9 +110,8 @@ private:
     QImage light;
     QSize lightSize;
     Appearance lightAppearance = Appearance::light;
-    // Paper, light and grain together, at rest and dimmed: a paint only copies the part it
-    // needs, and a dimming between blends the two ends instead of composing the desk anew
-    // at each step.
+    // Paper, light and grain together, at rest or dimmed: a paint at rest only copies the part
+    // it needs. None is kept while the desk dims: each step is composed as it is painted.
     struct ComposedKey {
         QSize size;
         Appearance appearance = Appearance::light;

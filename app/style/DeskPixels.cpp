@@ -149,10 +149,15 @@ LightSampling LightSampling::inverseOf(const QTransform& lightToDesk) {
 
 namespace DeskPixels {
 
-void compose(QImage& desk, const QImage& lit, const LightSampling& sampling, const LaidGrain& grain,
-             double grainStrength, const QRect& area) {
-    const QRect within = area & desk.rect();
-    if (within.isEmpty() || !fits(desk, grain) || lit.isNull()) return;
+namespace {
+
+// Composes `area` of a desk whose pixels from `origin` on lie in `out`.
+void composeAt(QImage& out, QPoint origin, const QImage& lit, const LightSampling& sampling,
+               const LaidGrain& grain, double grainStrength, const QRect& area) {
+    const QRect within = area & QRect(QPoint(0, 0), grain.size()) & out.rect().translated(origin);
+    if (within.isEmpty() || out.format() != QImage::Format_RGB32 ||
+        grain.tile.format() != QImage::Format_Grayscale8 || lit.isNull())
+        return;
     const QImage light = lit.format() == QImage::Format_RGB32
                              ? lit
                              : lit.convertToFormat(QImage::Format_RGB32);
@@ -182,7 +187,7 @@ void compose(QImage& desk, const QImage& lit, const LightSampling& sampling, con
         row.first = std::min(row.first, lastRow);
         mixRows(light.constScanLine(row.first), light.constScanLine(row.first + nextRow), row.second,
                 fromByte, toByte, mixed.data());
-        auto* line = reinterpret_cast<QRgb*>(desk.scanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y - origin.y()));
         const uchar* noise = grain.row(y);
         for (int x = within.left(); x <= within.right(); ++x) {
             const std::size_t at = std::size_t(x - within.left());
@@ -190,9 +195,22 @@ void compose(QImage& desk, const QImage& lit, const LightSampling& sampling, con
             const Bytes4 bytes = mixAcross(left, left + nextColumn * 4, weights[at]);
             QRgb pixel;
             std::memcpy(&pixel, &bytes, 4);
-            line[x] = grained(pixel, noise[columns[x]], table);
+            line[x - origin.x()] = grained(pixel, noise[columns[x]], table);
         }
     }
+}
+
+} // namespace
+
+void compose(QImage& desk, const QImage& lit, const LightSampling& sampling, const LaidGrain& grain,
+             double grainStrength, const QRect& area) {
+    if (!fits(desk, grain)) return;
+    composeAt(desk, QPoint(0, 0), lit, sampling, grain, grainStrength, area);
+}
+
+void composePiece(QImage& piece, QPoint origin, const QImage& lit, const LightSampling& sampling,
+                  const LaidGrain& grain, double grainStrength) {
+    composeAt(piece, origin, lit, sampling, grain, grainStrength, QRect(origin, piece.size()));
 }
 
 void grainArea(QImage& desk, const LaidGrain& grain, double strength, const QRect& area) {

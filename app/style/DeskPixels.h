@@ -50,6 +50,11 @@ namespace DeskPixels {
 void compose(QImage& desk, const QImage& lit, const LightSampling& sampling, const LaidGrain& grain,
              double grainStrength, const QRect& area);
 
+// The same for a piece of a desk as large as `grain`: `piece` takes the desk's pixels from
+// `origin` on, so a desk can be drawn a piece at a time without a picture of all of it.
+void composePiece(QImage& piece, QPoint origin, const QImage& lit, const LightSampling& sampling,
+                  const LaidGrain& grain, double grainStrength);
+
 // Lays grain, laid over as much as `desk`, over `area` of the opaque `desk` as the painter's
 // soft-light blend at `strength` would, through a table the painter filled: the same pixels
 // at a tenth of the cost.

@@ -106,9 +106,9 @@ TEST(DeskLight, DimmingChangesBackdropAndLightButNotTheGrain) {
     EXPECT_NE(bright.pixel(10, 10), dimmed.pixel(10, 10));
 }
 
-// A fade between the lit and the dimmed desk blends its two ends: composing the whole desk
-// at every step of it kept a scrolling page from its frames for the whole fade.
-TEST(DeskLight, AFadeBlendsItsTwoEndsInsteadOfComposingEveryStep) {
+// A fade between the lit and the dimmed desk shows each step between its two ends, and holds
+// no composed desk while it runs: two of them, each the window's size, set the program's peak.
+TEST(DeskLight, AFadeStepsBetweenItsEndsHoldingNoComposedDesk) {
     DeskLight desk;
     desk.resize(400, 300);
     const QRgb bright = desk.grab().toImage().pixel(10, 10);
@@ -123,20 +123,26 @@ TEST(DeskLight, AFadeBlendsItsTwoEndsInsteadOfComposingEveryStep) {
             QTimer::singleShot(15, &pause, &QEventLoop::quit);
             pause.exec();
             const QRgb shown = desk.grab().toImage().pixel(10, 10);
-            if (desk.dimming() > 0 && desk.dimming() < 1)
+            if (desk.dimming() > 0 && desk.dimming() < 1) {
                 between.push_back(shown);
+                EXPECT_EQ(desk.composedHeld(), 0);
+            }
         }
     };
     desk.setDimmed(true);
     fadeTo(1);
     ASSERT_EQ(desk.dimming(), 1.0);
     const QRgb dimmed = desk.grab().toImage().pixel(10, 10);
-    // Only the dimmed end was made, however many steps were drawn.
+    // Only the dimmed end was made to keep, however many steps were drawn.
     EXPECT_EQ(desk.compositions(), composed + 1);
+    EXPECT_EQ(desk.composedHeld(), 1);
     ASSERT_FALSE(between.empty());
     const auto within = [](int value, int a, int b) {
         return value >= std::min(a, b) - 1 && value <= std::max(a, b) + 1;
     };
+    // A fade, not a jump from one end to the other.
+    EXPECT_TRUE(std::any_of(between.begin(), between.end(),
+                            [&](QRgb step) { return step != bright && step != dimmed; }));
     for (const QRgb step : between) {
         EXPECT_TRUE(within(qRed(step), qRed(bright), qRed(dimmed))) << std::hex << step;
         EXPECT_TRUE(within(qGreen(step), qGreen(bright), qGreen(dimmed))) << std::hex << step;

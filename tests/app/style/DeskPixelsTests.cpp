@@ -118,6 +118,32 @@ TEST(DeskPixels, GrainLaidByIndexIsThePaintersTiling) {
     }
 }
 
+// A desk composed a piece at a time, pieces that reach past its edges included, is the desk
+// composed whole, and a piece holds only its own part.
+TEST(DeskPixels, PiecesOfADeskAreThoseOfTheWholeDesk) {
+    const QImage lit = litPaper({104, 70});
+    const QSize size(200, 130);
+    const LaidGrain grain = noise(size);
+    const LightSampling sampling =
+        LightSampling::inverseOf(QTransform::fromScale(2.024, 2.024) * QTransform::fromTranslate(-9.5, -7.25));
+    QImage whole(size, QImage::Format_RGB32);
+    DeskPixels::compose(whole, lit, sampling, grain, 0.035, whole.rect());
+    QImage pieced(size, QImage::Format_RGB32);
+    pieced.fill(Qt::black);
+    const QSize pieceSize(70, 17);
+    for (int y = -5; y < size.height(); y += pieceSize.height())
+        for (int x = -9; x < size.width(); x += pieceSize.width()) {
+            QImage piece(pieceSize, QImage::Format_RGB32);
+            piece.fill(Qt::black);
+            DeskPixels::composePiece(piece, QPoint(x, y), lit, sampling, grain, 0.035);
+            const QRect inside = QRect(QPoint(x, y), pieceSize) & pieced.rect();
+            EXPECT_EQ(piece.copy(inside.translated(-x, -y)), whole.copy(inside)) << x << "," << y;
+            QPainter placing(&pieced);
+            placing.drawImage(inside.topLeft(), piece, inside.translated(-x, -y));
+        }
+    EXPECT_EQ(pieced, whole);
+}
+
 // Beyond the light's edges a desk pixel takes the nearest edge's colour, and a light of one
 // pixel colours the desk evenly: nothing is read outside either image.
 TEST(DeskPixels, PixelsBeyondTheLightTakeItsEdge) {
