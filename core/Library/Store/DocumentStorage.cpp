@@ -145,25 +145,29 @@ LibraryDatabase::Known LibraryDatabase::write(const LibraryEntry& entry, bool& w
     connection_->execute(writeCachePragma);
 
     // The rows want only the blocks' counts and hash, so a long document's JSON is encoded
-    // and compressed on a thread of its own while they are written; its body row goes last.
-    // The document and the JSON are only read there, and the task is waited for below.
+    // and compressed on a thread of its own while its passages are written; its body row goes
+    // last. Begun before the full-text row, the JSON and the search text, each a long book's
+    // megabyte and more, were held at once beside the index's own copy. The document and the
+    // JSON are only read there, and the task is waited for below.
     DocumentBody::Blocks blocks(document, std::move(blocksHash));
     const bool isLong = blocks.counts.wordCount >= concurrentWords;
-    std::future<DocumentBody::Bytes> encoded =
-        std::async(isLong ? std::launch::async : std::launch::deferred, [&] {
-            if (!digest) json = document.toJson();
-            DocumentBody::Bytes bytes(QByteArrayView(json.data(), qsizetype(json.size())),
-                                      std::move(digest));
-            // Kept in `bytes` now, as it is or compressed: a long book's JSON goes while the
-            // rows are still being written, not after them. Swapped out, since assigning an
-            // empty string keeps the buffer.
-            std::string().swap(json);
-            return bytes;
-        });
+    const auto encode = [&] {
+        if (!digest) json = document.toJson();
+        DocumentBody::Bytes bytes(QByteArrayView(json.data(), qsizetype(json.size())),
+                                  std::move(digest));
+        // Kept in `bytes` now, as it is or compressed: a long book's JSON goes while the
+        // passages are still being written, not after them. Swapped out, since assigning an
+        // empty string keeps the buffer.
+        std::string().swap(json);
+        return bytes;
+    };
+    std::future<DocumentBody::Bytes> encoded;
     const int wordsRead = blocks.counts.wordsRead(entry.position, finished);
     const std::int64_t key =
         writeDocument(entry, blocks, wordsRead,
-                      stored ? std::optional(stored->key) : std::optional<std::int64_t>());
+                      stored ? std::optional(stored->key) : std::optional<std::int64_t>(), [&] {
+                          encoded = std::async(isLong ? std::launch::async : std::launch::deferred, encode);
+                      });
     DocumentBody::Bytes bytes = encoded.get();
     connection_->run(
         "INSERT INTO document_bodies (document_key, encoding, data) VALUES (?, ?, ?)\n"
@@ -180,7 +184,8 @@ LibraryDatabase::Known LibraryDatabase::write(const LibraryEntry& entry, bool& w
 
 std::int64_t LibraryDatabase::writeDocument(const LibraryEntry& entry,
                                             const DocumentBody::Blocks& blocks, int wordsRead,
-                                            std::optional<std::int64_t> key) {
+                                            std::optional<std::int64_t> key,
+                                            const std::function<void()>& beforePassages) {
     SQLiteDatabase& database = *connection_;
     const Document& document = entry.document;
     // The search text of a long document is made while its row is written.
@@ -242,6 +247,7 @@ std::int64_t LibraryDatabase::writeDocument(const LibraryEntry& entry,
         database.run("DELETE FROM read_sections WHERE document_key = ?", {Value::integer(*key)});
     const bool passagesCurrent =
         sameBlocks && previous->indexed && previous->title == document.title;
+    beforePassages();
     if (!passagesCurrent) writePassages(document, *key);
     return *key;
 }
