@@ -225,7 +225,8 @@ QRegion DeskLight::shownRegion() const {
 }
 
 int DeskLight::composedHeld() const {
-    return int(std::count_if(ends.begin(), ends.end(), [](const ComposedEnd& end) { return !end.image.isNull(); }));
+    return int(std::count_if(ends.begin(), ends.end(),
+                             [](const ComposedEnd& end) { return !end.image.isNull(); }));
 }
 
 double DeskLight::driftSeconds() const {
@@ -346,8 +347,8 @@ LightSampling DeskLight::samplingOf(const QImage& lit, qreal ratio) const {
     const QRectF canvas = canvasOver(width(), height());
     const QTransform lightToDesk =
         QTransform::fromScale(canvas.width() / lit.width(), canvas.height() / lit.height()) *
-        QTransform::fromTranslate(canvas.left(), canvas.top()) * driftTransform(paintedDrift, size()) *
-        QTransform::fromScale(ratio, ratio);
+        QTransform::fromTranslate(canvas.left(), canvas.top()) *
+        driftTransform(paintedDrift, size()) * QTransform::fromScale(ratio, ratio);
     return LightSampling::inverseOf(lightToDesk);
 }
 
@@ -381,8 +382,9 @@ void DeskLight::paintBetween(QPainter& painter, const QRegion& needed, double di
             const QPoint origin(device.left(), top);
             DeskPixels::composePiece(band, origin, lit, sampling, grainLaid, strength);
             const int height = std::min(rows, device.bottom() - top + 1);
-            painter.drawImage(QRectF(QPointF(origin) / ratio, QSizeF(device.width(), height) / ratio), band,
-                              QRect(0, 0, device.width(), height));
+            painter.drawImage(
+                QRectF(QPointF(origin) / ratio, QSizeF(device.width(), height) / ratio), band,
+                QRect(0, 0, device.width(), height));
         }
     }
 }

@@ -163,11 +163,10 @@ LibraryDatabase::Known LibraryDatabase::write(const LibraryEntry& entry, bool& w
     };
     std::future<DocumentBody::Bytes> encoded;
     const int wordsRead = blocks.counts.wordsRead(entry.position, finished);
-    const std::int64_t key =
-        writeDocument(entry, blocks, wordsRead,
-                      stored ? std::optional(stored->key) : std::optional<std::int64_t>(), [&] {
-                          encoded = std::async(isLong ? std::launch::async : std::launch::deferred, encode);
-                      });
+    const std::int64_t key = writeDocument(
+        entry, blocks, wordsRead,
+        stored ? std::optional(stored->key) : std::optional<std::int64_t>(),
+        [&] { encoded = std::async(isLong ? std::launch::async : std::launch::deferred, encode); });
     DocumentBody::Bytes bytes = encoded.get();
     connection_->run(
         "INSERT INTO document_bodies (document_key, encoding, data) VALUES (?, ?, ?)\n"

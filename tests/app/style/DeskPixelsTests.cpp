@@ -124,8 +124,8 @@ TEST(DeskPixels, PiecesOfADeskAreThoseOfTheWholeDesk) {
     const QImage lit = litPaper({104, 70});
     const QSize size(200, 130);
     const LaidGrain grain = noise(size);
-    const LightSampling sampling =
-        LightSampling::inverseOf(QTransform::fromScale(2.024, 2.024) * QTransform::fromTranslate(-9.5, -7.25));
+    const LightSampling sampling = LightSampling::inverseOf(QTransform::fromScale(2.024, 2.024) *
+                                                            QTransform::fromTranslate(-9.5, -7.25));
     QImage whole(size, QImage::Format_RGB32);
     DeskPixels::compose(whole, lit, sampling, grain, 0.035, whole.rect());
     QImage pieced(size, QImage::Format_RGB32);
