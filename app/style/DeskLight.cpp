@@ -33,6 +33,11 @@ QRectF canvasOver(double w, double h) {
     return {-canvasMargin * w, -canvasMargin * h, w * (1 + 2 * canvasMargin), h * (1 + 2 * canvasMargin)};
 }
 
+// The device pixels a rectangle of the desk's points touches.
+QRect inDevicePixels(const QRect& points, qreal ratio) {
+    return QRectF(QPointF(points.topLeft()) * ratio, QSizeF(points.size()) * ratio).toAlignedRect();
+}
+
 QColor withAlpha(QColor color, double alpha) {
     color.setAlphaF(float(std::clamp(alpha, 0.0, 1.0)));
     return color;
@@ -326,7 +331,7 @@ const QImage& DeskLight::composedEnd(bool dimmedEnd, const QRegion& needed) {
     // In device pixels throughout, so the drawn part and the grained part are the same pixels.
     QRegion missing;
     for (const QRect& r : needed)
-        missing += QRectF(QPointF(r.topLeft()) * wanted.ratio, QSizeF(r.size()) * wanted.ratio).toAlignedRect();
+        missing += inDevicePixels(r, wanted.ratio);
     missing = (missing & end.image.rect()) - end.area;
     if (missing.isEmpty()) return end.image;
     end.area += missing;
@@ -370,9 +375,7 @@ void DeskLight::paintBetween(QPainter& painter, const QRegion& needed, double di
     const LightSampling sampling = samplingOf(lit, ratio);
     const double strength = DeskTones::of(appearance).grainStrength;
     for (const QRect& area : needed) {
-        const QRect device =
-            QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect() &
-            QRect(QPoint(0, 0), pixels);
+        const QRect device = inDevicePixels(area, ratio) & QRect(QPoint(0, 0), pixels);
         if (device.isEmpty()) continue;
         const int rows = std::clamp(bandPixels / device.width(), 1, device.height());
         QImage band(device.width(), rows, QImage::Format_RGB32);
