@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QPalette>
 #include <QThreadPool>
+#include <optional>
 
 using namespace lumera;
 
@@ -27,21 +28,35 @@ constexpr std::chrono::seconds quitWaitForReads{5};
 // A worker that has ended hands the free pages of its heap back; an idle one keeps them. A
 // long book's plan and layouts are made in a burst of workers that are then idle for good.
 constexpr int idleWorkerMs = 10;
+
+// The command line as given, before the application takes its own options out of it.
+QStringList givenArguments(int argc, char** argv) {
+    QStringList given;
+    for (int i = 1; i < argc; ++i)
+        given << QString::fromLocal8Bit(argv[i]);
+    return given;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     OpenPanel::preferPortal();
-    QApplication app(argc, argv);
-    QThreadPool::globalInstance()->setExpiryTimeout(idleWorkerMs);
-    // Read beside everything else the start does; a program that hands over stops it.
-    Faces::readBundledFonts();
+    // Made once the lock is held and the launch's file is being read, and gone last.
+    std::optional<QApplication> app;
     QApplication::setOrganizationName(QStringLiteral("Lumera"));
     QApplication::setApplicationName(QStringLiteral("Lumera"));
     // Before anything reads a setting: a settings file that is no regular file is passed by.
     const SettingsFile settingsFile;
-    const QStringList arguments = app.arguments().mid(1);
     const QString support = AppSupport::directory();
+    // The first object made: Qt takes the thread that makes its first object for its main
+    // thread, and the launch's read makes some on threads of its own.
     SingleInstance instance(support);
+    QThreadPool::globalInstance()->setExpiryTimeout(idleWorkerMs);
+    DesktopShell::readBeforeLaunch(instance, givenArguments(argc, argv));
+    app.emplace(argc, argv);
+    // Read beside everything else the start does; a program that hands over stops it.
+    Faces::readBundledFonts();
+    const QStringList arguments = QApplication::arguments().mid(1);
     if (auto code = DesktopShell::handOver(instance, support, arguments))
         return *code;
 
@@ -56,7 +71,7 @@ int main(int argc, char** argv) {
                            MenuContent::symbol(Icons::iconFile(QStringLiteral("highlighter")), ink));
         QuitOnSignal quitOnSignal;
         shell.launch(arguments);
-        code = app.exec();
+        code = QApplication::exec();
         // Store work queued while quitting finishes before the store goes, and so does a
         // read that a stopped import left, unless it is stuck for good.
         WaitingPool::waitForAll();

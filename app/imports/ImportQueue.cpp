@@ -2,11 +2,12 @@
 #include "Platform/FolderPath.h"
 #include "Platform/OwnedWait.h"
 #include "imports/ImportModel.h"
+#include "imports/LaunchRead.h"
 #include "library/LibraryModel.h"
 #include "reader/PlansAhead.h"
 
-#include <QPointer>
 #include <QFileInfo>
+#include <QPointer>
 #include <QUrl>
 #include <QtConcurrentRun>
 #include <algorithm>
@@ -99,7 +100,11 @@ QCoro::Task<> ImportModel::openHandedFiles(std::vector<QString> paths) {
 
 void ImportModel::readAhead(const std::vector<QString>& paths) {
     if (running()) return;
-    planOpening(paths);
+    // The file a launch opens may be read already, its plan begun, from before this model.
+    std::optional<std::future<Document>> launched =
+        paths.empty() ? std::nullopt : LaunchRead::take(paths.back());
+    planOpening(launched ? std::vector<QString>() : paths);
+    if (launched) ahead_.adopt(paths.back(), std::move(*launched));
     for (const QString& path : paths)
         ahead_.start(path);
 }

@@ -1,5 +1,6 @@
 #include "shell/DesktopShell.h"
 
+#include "imports/LaunchRead.h"
 #include "platform/OpenedURLs.h"
 #include "platform/SingleInstance.h"
 #include "shell/AppDelegate.h"
@@ -25,7 +26,20 @@ QString standardInput() {
     return QString::fromUtf8(input.read(8 * 1024 * 1024));
 }
 
+// The files read while the window is made: reading a long one takes longer than the window.
+QList<QUrl> filesToReadAhead(const QStringList& arguments) {
+    if (arguments.contains(QString::fromLatin1(AppDelegate::readTextOption))) return {};
+    return OpenedURLs::fromArguments(arguments, QDir::currentPath()).files;
+}
+
 } // namespace
+
+void DesktopShell::readBeforeLaunch(const SingleInstance& instance, const QStringList& arguments) {
+    const QList<QUrl> files = filesToReadAhead(arguments);
+    // The last is the one that opens; the others wait for the import queue.
+    if (instance.isFirst() && !files.isEmpty() && files.back().isLocalFile())
+        LaunchRead::start(files.back().toLocalFile());
+}
 
 std::optional<int> DesktopShell::handOver(const SingleInstance& instance, const QString& supportFolder,
                                           const QStringList& arguments) {
@@ -61,8 +75,8 @@ DesktopShell::~DesktopShell() = default;
 void DesktopShell::launch(const QStringList& arguments) {
     const bool readsText = arguments.contains(QString::fromLatin1(AppDelegate::readTextOption));
     const OpenedURLs::Split opened = OpenedURLs::fromArguments(arguments, QDir::currentPath());
-    // The files read while the window is made: reading a long one takes longer than the window.
-    if (!readsText && !opened.files.isEmpty()) desktop.readAhead(opened.files);
+    if (const QList<QUrl> files = filesToReadAhead(arguments); !files.isEmpty())
+        desktop.readAhead(files);
     AppDelegate::willFinishLaunching();
     instance.listen([this](const SingleInstance::Request& request, const SingleInstance::Answer& answer) {
         appDelegate->handOver(request, answer);

@@ -24,6 +24,9 @@ public:
     // when this process holds the instance lock and goes on starting.
     static std::optional<int> handOver(const SingleInstance& instance, const QString& supportFolder,
                                        const QStringList& arguments);
+    // Starts reading the file the command line opens, before the application is made. Only
+    // the instance that holds the lock reads: one that hands over ends at once.
+    static void readBeforeLaunch(const SingleInstance& instance, const QStringList& arguments);
 
     DesktopShell(DesktopHost& desktop, const Commands& commands, SingleInstance& instance,
                  const QIcon& trayIcon, QObject* parent = nullptr);

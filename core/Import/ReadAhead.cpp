@@ -28,6 +28,15 @@ ReadAhead::ReadAhead(BulkImport::Read read) : reads_(std::make_shared<Reads>()) 
     reads_->read = std::move(read);
 }
 
+void ReadAhead::adopt(const QString& path, std::future<Document> begun) {
+    std::lock_guard guard(reads_->lock);
+    reads_->begun.try_emplace(FolderPath::standardized(path), std::move(begun));
+}
+
+std::optional<std::future<Document>> ReadAhead::take(const QString& path) {
+    return reads_->take(path);
+}
+
 void ReadAhead::start(const QString& path) {
     const QString key = FolderPath::standardized(path);
     auto promise = std::make_shared<std::promise<Document>>();

@@ -3,7 +3,9 @@
 #include "Import/BulkImport.h"
 
 #include <QString>
+#include <future>
 #include <memory>
+#include <optional>
 
 namespace lumera {
 
@@ -16,6 +18,10 @@ public:
 
     // Starts reading the file on a thread of its own, unless a read of it is waiting already.
     void start(const QString& path);
+    // Takes a read of the file begun elsewhere, unless a read of it is waiting already.
+    void adopt(const QString& path, std::future<Document> begun);
+    // The read begun for the file and not taken yet, which is then this caller's.
+    std::optional<std::future<Document>> take(const QString& path);
     // Reads as the read given does, but takes the read begun for the same file when there
     // is one, waiting for its end. It may outlive this object.
     BulkImport::Read reader() const;

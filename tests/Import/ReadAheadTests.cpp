@@ -65,3 +65,22 @@ TEST_F(ReadAheadTest, ClearedReadsAreNotTaken) {
     write("a.md", "# Second\n\nAs it is now.\n");
     EXPECT_EQ(ahead.reader()(a).title, "Second");
 }
+
+// A read begun by another reader before this queue existed: the queue takes it in place of
+// reading the file, and a start of the same file does not read it twice.
+TEST_F(ReadAheadTest, AReadBegunElsewhereIsTheQueuesOnce) {
+    const QString a = write("a.md", "# Early\n\nRead before the queue was made.\n");
+    ReadAhead early(counted());
+    early.start(a);
+    std::optional<std::future<Document>> begun = early.take(files.path() + "/./a.md");
+    ASSERT_TRUE(begun);
+    EXPECT_FALSE(early.take(a)) << "taken once";
+
+    ReadAhead queue(counted());
+    queue.adopt(a, std::move(*begun));
+    queue.start(a);
+    const BulkImport::Read read = queue.reader();
+    EXPECT_EQ(read(a).title, "Early");
+    EXPECT_EQ(*reads, 1);
+    EXPECT_FALSE(queue.take(a));
+}
