@@ -93,7 +93,7 @@ void ReaderMarking::askForSummary() {
         return;
 
     // One copy for the whole ask, however many hands it passes through.
-    const auto copy = std::make_shared<const Document>(session_.item().document);
+    auto copy = std::make_shared<const Document>(session_.item().document);
     const bool confirmed = secretsConfirmed();
     const QString model = session_.settings().resolvedModel();
     // The plan of the text sent: a summary that comes back after an edit belongs to it, not
@@ -122,8 +122,11 @@ void ReaderMarking::askForSummary() {
         else
             asking().erase(requestKey);
     };
-    auto withConnection = [copy, model, request, done](std::optional<ModelConnection> connection) {
+    auto withConnection = [copy, model, request,
+                           done](std::optional<ModelConnection> connection) mutable {
         if (!connection || !summarizer() || request->cancelled) {
+            // Nothing is sent: the copy goes before the overview is made again without its wait.
+            copy.reset();
             done(std::exception_ptr());
             return;
         }
