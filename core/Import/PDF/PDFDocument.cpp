@@ -341,7 +341,8 @@ PDFDocument::pageOrders(const Origin& origin, const std::vector<std::vector<int>
 }
 
 std::variant<std::unique_ptr<PDFDocument>, PDFDocument::Failure>
-PDFDocument::opened(const Origin& origin, const PDFDocument* like, std::shared_ptr<const PageOrder> order) {
+PDFDocument::opened(const Origin& origin, const PDFDocument* like,
+                    std::shared_ptr<const PageOrder> order, bool objectLayer) {
     std::unique_ptr<PDFDocument> document(new PDFDocument);
     GError* error = nullptr;
     const QString* path = std::get_if<QString>(&origin);
@@ -363,12 +364,22 @@ PDFDocument::opened(const Origin& origin, const PDFDocument* like, std::shared_p
     }
     const int pages = document->pageCount();
     if (pages > PDFImporter::mostPages) return Failure::tooLarge;
+    if (!objectLayer) return document;
     // Both libraries walk their page trees only as far as pages are asked for, so that the
     // first pages of a long document are read while the rest of its tree is unwalked.
     if (!path && document->bytes_.isNull()) document->bytes_ = std::get<QByteArray>(origin);
     document->objects_ = PDFPageObjects::open(path, document->bytes_, like ? like->objects_.get() : nullptr);
     if (!document->objects_) return Failure::unreadable;
     return document;
+}
+
+std::unique_ptr<PDFTextCopy>
+PDFTextCopy::open(const PDFDocument::Origin& origin,
+                  std::shared_ptr<const PDFDocument::PageOrder> order) {
+    auto opened = PDFDocument::opened(origin, nullptr, std::move(order), false);
+    auto* made = std::get_if<std::unique_ptr<PDFDocument>>(&opened);
+    if (!made) return nullptr;
+    return std::unique_ptr<PDFTextCopy>(new PDFTextCopy(std::move(*made)));
 }
 
 PopplerPage* PDFDocument::popplerPage(int index) const {

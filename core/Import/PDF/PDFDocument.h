@@ -126,15 +126,37 @@ public:
     std::optional<OCRImporter::Image> draw(int index, const QSize& pixels) const;
 
 private:
+    friend class PDFTextCopy;
     PDFDocument() = default;
+    // Without `objectLayer` only poppler's copy is opened: see PDFTextCopy.
     static std::variant<std::unique_ptr<PDFDocument>, Failure>
-    opened(const Origin& origin, const PDFDocument* like, std::shared_ptr<const PageOrder> order);
+    opened(const Origin& origin, const PDFDocument* like, std::shared_ptr<const PageOrder> order,
+           bool objectLayer = true);
     // Poppler's page of the file's page `index`.
     PopplerPage* popplerPage(int index) const;
     std::unique_ptr<PDFPageObjects> objects_;
     QByteArray bytes_; // poppler reads bytes in place
     PopplerDocument* poppler_ = nullptr;
     std::shared_ptr<const PageOrder> order_; // none: poppler numbers the pages as the file does
+};
+
+// A copy of a document's text layer alone, for a thread that takes the text of pages weighed on
+// the document itself: it opens no object layer, so it neither parses the file's
+// cross-references again nor holds the objects of the pages it reads a second time.
+class PDFTextCopy {
+public:
+    // From the document's origin; numbered in `order` (see PDFDocument::open) when the file takes
+    // it. None when poppler cannot open it.
+    static std::unique_ptr<PDFTextCopy> open(const PDFDocument::Origin& origin,
+                                             std::shared_ptr<const PDFDocument::PageOrder> order);
+    int pageCount() const { return text_->pageCount(); }
+    PDFDocument::Taken take(PDFDocument::Weighed weighed) const {
+        return text_->take(std::move(weighed));
+    }
+
+private:
+    explicit PDFTextCopy(std::unique_ptr<PDFDocument> text) : text_(std::move(text)) {}
+    std::unique_ptr<PDFDocument> text_; // its object layer never opened
 };
 
 } // namespace lumera

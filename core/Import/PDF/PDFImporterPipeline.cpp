@@ -28,7 +28,8 @@ constexpr double recognisedCover = 0.5;
 // 15 cores that book was read in as long on 8 copies of one thread each as on 4 copies
 // weighing their pages ahead on a second thread each, whose import peaked 8 MB lower (55 MB
 // against 63, and 59 with a third thread each for reading the text into lines); 4 copies of
-// one thread took half as long again.
+// one thread took half as long again. One thread now weighs the pages for all four, whose text
+// layers alone are copied: the import peaks 1.5-2 MB lower again, in the same time.
 constexpr int mostReadingCopies = 4;
 // Every copy but the caller's holds a page tree of its own: together they hold at most this
 // many pages, so that a document of very many small pages is read by the one copy.

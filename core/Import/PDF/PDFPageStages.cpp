@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <variant>
 
@@ -123,9 +124,10 @@ void readTaken(PDFDocument::Taken page, StagedReading& shared) {
     }
 }
 
-// One copy's steps: weighing on a thread of its own, the text layer's step on the calling
+// A lone copy's steps: weighing on a thread of its own, the text layer's step on the calling
 // thread, and reading its text into lines after it there or, reading apart, on a third.
-void readStaged(const PDFDocument& document, std::size_t copy, StagedReading& shared, bool apart) {
+void readStaged(const PDFDocument& document, StagedReading& shared, bool apart) {
+    constexpr std::size_t copy = 0;
     const int pageCount = document.pageCount();
     PageHandOff<PDFDocument::Weighed> weighed;
     PageHandOff<PDFDocument::Taken> taken;
@@ -163,6 +165,113 @@ void readStaged(const PDFDocument& document, std::size_t copy, StagedReading& sh
             readTaken(std::move(*text), shared);
     }
     taken.finish();
+}
+
+// Pages weighed on one thread for the text layers of several copies, each copy's pages in its
+// own order. The object layer weighs a page in a fifth of the time the text layer takes it, so
+// one weigher keeps four copies fed; a weigher a copy held an object layer, a heap and pages in
+// waiting for each. A page is weighed for a copy only once the copy can take it, and only while
+// a few of its pages wait: pages are claimed in the order copies take them.
+class WeighedForCopies {
+public:
+    explicit WeighedForCopies(std::size_t copies) : copies_(copies) {}
+
+    // Weighs on `document` until no page is left to claim, then finishes every copy's turn.
+    void weigh(const PDFDocument& document, StagedReading& shared) {
+        const int pageCount = document.pageCount();
+        while (const std::optional<std::size_t> copy = nextCopy()) {
+            const std::optional<int> index = shared.claim(*copy, pageCount);
+            if (!index) break;
+            std::optional<PDFDocument::Weighed> page;
+            try {
+                page = document.weigh(*index, shared.budget());
+            } catch (const std::exception&) {
+            }
+            if (!page) continue;
+            std::lock_guard guard(lock_);
+            copies_[*copy].waiting.push_back(std::move(*page));
+            ready_.notify_all();
+        }
+        std::lock_guard guard(lock_);
+        finished_ = true;
+        ready_.notify_all();
+    }
+    // Whether a copy opened: one that did not is never given a page.
+    void open(std::size_t copy, bool opened) {
+        std::lock_guard guard(lock_);
+        copies_[copy].state = opened ? State::taking : State::gone;
+        room_.notify_one();
+    }
+    // The next page weighed for `copy`; none once every page is claimed and its own are taken.
+    std::optional<PDFDocument::Weighed> take(std::size_t copy) {
+        std::unique_lock guard(lock_);
+        Copy& mine = copies_[copy];
+        ready_.wait(guard, [&] { return !mine.waiting.empty() || finished_; });
+        if (mine.waiting.empty()) return std::nullopt;
+        std::optional<PDFDocument::Weighed> page(std::move(mine.waiting.front()));
+        mine.waiting.pop_front();
+        room_.notify_one();
+        return page;
+    }
+
+private:
+    static constexpr std::size_t pagesWaitingForACopy = 3;
+    enum class State { opening, taking, gone };
+    struct Copy {
+        State state = State::opening;
+        std::deque<PDFDocument::Weighed> waiting;
+    };
+
+    // The copy with the fewest pages waiting among those that can take one, once one has room;
+    // none when every copy is gone.
+    std::optional<std::size_t> nextCopy() {
+        std::unique_lock guard(lock_);
+        std::optional<std::size_t> chosen;
+        room_.wait(guard, [&] {
+            chosen.reset();
+            bool opening = false;
+            for (std::size_t k = 0; k < copies_.size(); ++k) {
+                const Copy& candidate = copies_[k];
+                opening = opening || candidate.state == State::opening;
+                if (candidate.state != State::taking ||
+                    candidate.waiting.size() >= pagesWaitingForACopy)
+                    continue;
+                if (!chosen || candidate.waiting.size() < copies_[*chosen].waiting.size())
+                    chosen = k;
+            }
+            return chosen ||
+                   (!opening && std::none_of(copies_.begin(), copies_.end(), [](const Copy& c) {
+                       return c.state == State::taking;
+                   }));
+        });
+        return chosen;
+    }
+
+    std::mutex lock_;
+    std::condition_variable room_, ready_;
+    std::vector<Copy> copies_;
+    bool finished_ = false;
+};
+
+// One copy's text layer step and its reading into lines, on the pages weighed for it.
+template <class TextLayer>
+void takeWeighed(const TextLayer& text, std::size_t copy, WeighedForCopies& weighed,
+                 StagedReading& shared) {
+    while (std::optional<PDFDocument::Weighed> page = weighed.take(copy)) {
+        // A page weighed before the time ran out is still not begun after it.
+        if (shared.late()) continue;
+        if (page->imageCoded) {
+            shared.keep(page->index, std::nullopt);
+            continue;
+        }
+        std::optional<PDFDocument::Taken> taken;
+        try {
+            taken = text.take(std::move(*page));
+        } catch (const std::exception&) {
+            continue;
+        }
+        readTaken(std::move(*taken), shared);
+    }
 }
 
 // The order in which `copy` would take the pages if it read alone: its own stretch, then the
@@ -217,33 +326,69 @@ std::map<int, std::optional<PDFPageContent>> readEachPage(const std::vector<int>
                                                           ReadingBudget& budget, Deadline deadline,
                                                           const PDFDocument* own) {
     if (indices.empty()) return {};
+    // Without the caller's copy one is opened first: every copy opens like it, and one that
+    // cannot open would leave every other unable to as well.
+    std::variant<std::unique_ptr<PDFDocument>, PDFDocument::Failure> first =
+        PDFDocument::Failure::unreadable;
+    if (!own) {
+        first = PDFDocument::open(origin);
+        const auto* made = std::get_if<std::unique_ptr<PDFDocument>>(&first);
+        if (!made) return {};
+        own = made->get();
+    }
     const std::size_t count = std::min(indices.size(), std::size_t(std::max(1, plan.copies)));
     StagedReading shared(indices, count, budget, deadline);
     // The caller's copy, which stays open after the reading, takes the first stretch: its tree
     // stays the smallest. Every other copy numbers the pages in the order it reads them.
     std::vector<std::shared_ptr<const PDFDocument::PageOrder>> orders;
-    if (own && count > 1) {
+    if (count > 1) {
         std::vector<std::vector<int>> wanted;
         for (std::size_t copy = 1; copy < count; ++copy)
             wanted.push_back(readingOrder(indices, count, copy, own->pageCount()));
         orders = own->pageOrders(origin, wanted);
     }
+    const auto orderOf = [&](std::size_t copy) {
+        return orders.empty() ? nullptr : orders[copy - 1];
+    };
+
+    if (plan.staged && count > 1) {
+        // The caller's copy weighs every copy's pages on one thread and takes its own on this
+        // one; the others open only a text layer.
+        WeighedForCopies weighed(count);
+        weighed.open(0, true);
+        std::jthread weigher([&] { weighed.weigh(*own, shared); });
+        std::vector<std::jthread> copies;
+        for (std::size_t copy = 1; copy < count; ++copy) {
+            try {
+                copies.emplace_back([&, copy] {
+                    const std::unique_ptr<PDFTextCopy> text =
+                        PDFTextCopy::open(origin, orderOf(copy));
+                    weighed.open(copy, text != nullptr);
+                    if (text) takeWeighed(*text, copy, weighed, shared);
+                });
+            } catch (const std::system_error&) {
+                weighed.open(copy, false); // no thread for it: the others read its pages
+            }
+        }
+        takeWeighed(*own, 0, weighed, shared);
+        copies.clear();
+        weigher.join();
+        return shared.taken();
+    }
+    if (plan.staged) {
+        readStaged(*own, shared, plan.readsApart);
+        return shared.taken();
+    }
     const auto work = [&](std::size_t copy) {
-        const bool first = copy == 0;
         std::variant<std::unique_ptr<PDFDocument>, PDFDocument::Failure> opened =
             PDFDocument::Failure::unreadable;
-        const PDFDocument* document = first ? own : nullptr;
+        const PDFDocument* document = copy == 0 ? own : nullptr;
         if (!document) {
-            opened = own ? PDFDocument::open(origin, *own, orders.empty() ? nullptr : orders[copy - 1])
-                         : PDFDocument::open(origin);
+            opened = PDFDocument::open(origin, *own, orderOf(copy));
             if (auto* made = std::get_if<std::unique_ptr<PDFDocument>>(&opened))
                 document = made->get();
         }
-        if (!document) return;
-        if (plan.staged)
-            readStaged(*document, copy, shared, plan.readsApart);
-        else
-            readInTurn(*document, copy, shared);
+        if (document) readInTurn(*document, copy, shared);
     };
     {
         std::vector<std::jthread> copies;

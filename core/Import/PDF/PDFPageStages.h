@@ -9,9 +9,9 @@
 
 namespace lumera::PDFImporter {
 
-// How a document's pages are read: on how many copies of it, and whether each copy weighs
-// its pages on a thread of its own, ahead of taking their text, and reads that text into
-// lines on a third.
+// How a document's pages are read: on how many copies of it, whether their pages are weighed
+// ahead of taking their text, on a thread of their own, and, for a lone copy, whether it reads
+// that text into lines on a third.
 struct ReadingPlan {
     int copies = 1;
     bool staged = false;
@@ -41,20 +41,21 @@ private:
 // The plan for `pages` pages on `cores` cores: a copy a core, up to `mostCopies`; every copy
 // but the first holds a page tree of its own, so together they hold at most
 // `mostCopiedPages`. Copies read for the least CPU and memory. Only when each copy has a
-// second core are the copies staged: a staged copy reads faster for about a quarter more CPU
-// (a 100,000-page file on two cores), and sharing its cores with other copies it loses even
+// second core are the copies staged: staged, they read faster for about a quarter more CPU
+// (a 100,000-page file on two cores), and sharing their cores with other copies they lose even
 // the time. Only a lone copy reads apart: its pages then go through three threads at once,
 // a 100,000-page file in three quarters of the time. Beside other copies a third thread a copy
 // gains nothing, and the text layers waiting for it, a long page's 100 KB and more, held 4-5
 // MB more of a 456-page book's reading on four copies.
 ReadingPlan readingPlan(int pages, int cores, int mostCopies, int mostCopiedPages);
 
-// Reads each page of `indices` as `plan` says. A staged copy weighs pages with the object
-// layer on one thread and takes their text from the text layer on another, which reads that
-// text into lines too unless the copy reads apart, on a third; a few pages wait between the
-// steps. Each copy opens its own
-// document from `origin` (`own` serves the first); a page that cannot be read is left out, an
-// image-coded page comes back empty, and no page is begun after `deadline`.
+// Reads each page of `indices` as `plan` says. Staged copies have their pages weighed with the
+// object layer of the first copy, on one thread for them all, and each takes their text from a
+// text layer of its own and reads it into lines there; a lone staged copy reads into lines
+// apart, on a third thread, when the plan says so. A few pages wait between the steps. The
+// first copy is `own` (else one opened from `origin` first); every other opens its own from
+// `origin`. A page that cannot be read is left out, an image-coded page comes back empty, and
+// no page is begun after `deadline`.
 std::map<int, std::optional<PDFPageContent>> readEachPage(const std::vector<int>& indices,
                                                           const Origin& origin, ReadingPlan plan,
                                                           ReadingBudget& budget, Deadline deadline,

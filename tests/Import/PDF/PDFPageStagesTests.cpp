@@ -97,7 +97,8 @@ TEST(PDFPageStagesTests, EveryPlanReadsThePagesAlike) {
         EXPECT_EQ(inTurn.at(honest)->index, honest);
         EXPECT_GT(inTurn.at(honest)->letters, 30) << honest;
     }
-    // The plans readingPlan makes: a lone copy reads apart, copies beside each other do not.
+    // The plans readingPlan makes: a lone copy reads apart, copies beside each other do not
+    // and share one weigher.
     for (const ReadingPlan plan :
          {ReadingPlan{1, true, true}, ReadingPlan{3, true, false}, ReadingPlan{3, false}}) {
         ReadingBudget budget;
@@ -106,6 +107,15 @@ TEST(PDFPageStagesTests, EveryPlanReadsThePagesAlike) {
                   inTurn)
             << plan.copies << (plan.staged ? " staged" : "") << (plan.readsApart ? " apart" : "");
     }
+    // Without the caller's copy the first is opened from the bytes; bytes that open as no
+    // document give no page.
+    ReadingBudget alone, none;
+    EXPECT_EQ(PDFImporter::readEachPage(all, bytes, {3, true, false}, alone,
+                                        PDFImporter::Deadline::max(), nullptr),
+              inTurn);
+    EXPECT_TRUE(PDFImporter::readEachPage(all, QByteArray("%PDF-1.7 torn"), {3, true, false}, none,
+                                          PDFImporter::Deadline::max(), nullptr)
+                    .empty());
 }
 
 // A spent budget refuses every page it reaches; a passed deadline begins none.
