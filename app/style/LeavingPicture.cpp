@@ -31,8 +31,8 @@ QRect LeavingPicture::paintedArea(const QImage& image) {
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-LeavingPicture::LeavingPicture(QPixmap picture, QWidget* parent)
-    : QWidget(parent), picture_(std::move(picture)) {
+LeavingPicture::LeavingPicture(QPixmap picture, QRect painted, QWidget* parent)
+    : QWidget(parent), picture_(std::move(picture)), painted_(painted) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
@@ -51,9 +51,14 @@ LeavingPicture* LeavingPicture::fadeOut(QWidget& leaving, const Animation& anima
                            .toAlignedRect() & leaving.rect();
     const QRect pixels = QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio)
                              .toAlignedRect() & whole.rect();
-    QPixmap kept = whole.copy(pixels);
+    // A page painted over most of it keeps the picture whole and draws only its painted part:
+    // a copy would stand beside the whole for a moment, twice a full page's pixels at once.
+    const bool mostlyPainted =
+        2 * qint64(pixels.width()) * pixels.height() >= qint64(whole.width()) * whole.height();
+    QPixmap kept = mostlyPainted ? whole : whole.copy(pixels);
     kept.setDevicePixelRatio(ratio);
-    auto* picture = new LeavingPicture(std::move(kept), parent);
+    const QRect drawn = mostlyPainted ? pixels : kept.rect();
+    auto* picture = new LeavingPicture(std::move(kept), drawn, parent);
     picture->setGeometry(area.translated(leaving.pos()));
     picture->show();
     QPointer<LeavingPicture> target(picture);
@@ -72,7 +77,7 @@ LeavingPicture* LeavingPicture::fadeOut(QWidget& leaving, const Animation& anima
 void LeavingPicture::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setOpacity(opacity_);
-    painter.drawPixmap(rect(), picture_);
+    painter.drawPixmap(QRectF(rect()), picture_, QRectF(painted_));
 }
 
 } // namespace lumera

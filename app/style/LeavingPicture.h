@@ -26,9 +26,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    LeavingPicture(QPixmap picture, QWidget* parent);
+    LeavingPicture(QPixmap picture, QRect painted, QWidget* parent);
 
     QPixmap picture_;
+    QRect painted_; // the part of the picture drawn, in its pixels
     double opacity_ = 1;
 };
 

@@ -60,6 +60,18 @@ TEST(LeavingPicture, APictureHoldsOnlyWhatTheViewPainted) {
               whole.copy(40, 30, 121, 50).convertToFormat(QImage::Format_ARGB32_Premultiplied));
     delete picture.data();
 
+    // A page painted over most of it shows the same part, drawn from the picture kept whole.
+    auto* full = new CardPage(QRect(10, 12, 320, 250), &parent);
+    full->setGeometry(20, 10, 360, 280);
+    const QImage fullWhole = full->grab().toImage();
+    QPointer<LeavingPicture> fullPicture = LeavingPicture::fadeOut(*full, Motion::quick);
+    ASSERT_TRUE(fullPicture);
+    EXPECT_EQ(fullPicture->geometry(), QRect(30, 22, 321, 250));
+    EXPECT_EQ(
+        fullPicture->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+        fullWhole.copy(10, 12, 321, 250).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    delete fullPicture.data();
+
     auto* clear = new CardPage(QRect(), &parent);
     clear->setGeometry(0, 0, 200, 100);
     EXPECT_FALSE(LeavingPicture::fadeOut(*clear, Motion::quick));
