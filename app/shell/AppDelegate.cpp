@@ -8,6 +8,7 @@
 #include "style/Appearance.h"
 #include "style/Faces.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
@@ -27,6 +28,14 @@ AppDelegate::AppDelegate(DesktopHost& desktop, QObject* parent) : QObject(parent
 void AppDelegate::willFinishLaunching() {
     AppSettings::registerDefaults();
     Faces::registerBundledFonts();
+    // What sets no face of its own (a scroll area sizing itself, a tooltip) takes the
+    // interface's, not the desktop's default: opening a document read a font file for that
+    // alone.
+    QFont interfaceFont = QApplication::font();
+    interfaceFont.setFamilies(Faces::systemFont(interfaceFont.pointSizeF(), Faces::Weight::regular,
+                                                Faces::Design::standard)
+                                  .families());
+    QApplication::setFont(interfaceFont);
     AppearanceState& appearance = AppearanceState::shared();
     appearance.loadTheme();
     appearance.watchDesktop();
