@@ -124,6 +124,24 @@ void readTaken(PDFDocument::Taken page, StagedReading& shared) {
     }
 }
 
+// The text layer's step for a weighed page: none for a page begun too late, one coded as an
+// image (kept empty) or one whose text layer failed.
+template <class TextLayer>
+std::optional<PDFDocument::Taken> takeText(const TextLayer& text, PDFDocument::Weighed page,
+                                           StagedReading& shared) {
+    // A page weighed before the time ran out is still not begun after it.
+    if (shared.late()) return std::nullopt;
+    if (page.imageCoded) {
+        shared.keep(page.index, std::nullopt);
+        return std::nullopt;
+    }
+    try {
+        return text.take(std::move(page));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 // A lone copy's steps: weighing on a thread of its own, the text layer's step on the calling
 // thread, and reading its text into lines after it there or, reading apart, on a third.
 void readStaged(const PDFDocument& document, StagedReading& shared, bool apart) {
@@ -147,18 +165,8 @@ void readStaged(const PDFDocument& document, StagedReading& shared, bool apart) 
                 readTaken(std::move(*page), shared);
         });
     while (std::optional<PDFDocument::Weighed> page = weighed.take()) {
-        // A page weighed before the time ran out is still not begun after it.
-        if (shared.late()) continue;
-        if (page->imageCoded) {
-            shared.keep(page->index, std::nullopt);
-            continue;
-        }
-        std::optional<PDFDocument::Taken> text;
-        try {
-            text = document.take(std::move(*page));
-        } catch (const std::exception&) {
-            continue;
-        }
+        std::optional<PDFDocument::Taken> text = takeText(document, std::move(*page), shared);
+        if (!text) continue;
         if (apart)
             taken.give(std::move(*text));
         else
@@ -257,21 +265,9 @@ private:
 template <class TextLayer>
 void takeWeighed(const TextLayer& text, std::size_t copy, WeighedForCopies& weighed,
                  StagedReading& shared) {
-    while (std::optional<PDFDocument::Weighed> page = weighed.take(copy)) {
-        // A page weighed before the time ran out is still not begun after it.
-        if (shared.late()) continue;
-        if (page->imageCoded) {
-            shared.keep(page->index, std::nullopt);
-            continue;
-        }
-        std::optional<PDFDocument::Taken> taken;
-        try {
-            taken = text.take(std::move(*page));
-        } catch (const std::exception&) {
-            continue;
-        }
-        readTaken(std::move(*taken), shared);
-    }
+    while (std::optional<PDFDocument::Weighed> page = weighed.take(copy))
+        if (std::optional<PDFDocument::Taken> taken = takeText(text, std::move(*page), shared))
+            readTaken(std::move(*taken), shared);
 }
 
 // The order in which `copy` would take the pages if it read alone: its own stretch, then the

@@ -49,28 +49,25 @@ TEST(LeavingPicture, APictureHoldsOnlyWhatTheViewPainted) {
     appearance.setReduceMotion(false);
     QWidget parent;
     parent.resize(400, 300);
-    auto* page = new CardPage(QRect(40, 30, 120, 50), &parent);
-    page->setGeometry(20, 10, 360, 280);
-    const QImage whole = page->grab().toImage();
-
-    QPointer<LeavingPicture> picture = LeavingPicture::fadeOut(*page, Motion::quick);
-    ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->geometry(), QRect(60, 40, 121, 50));
-    EXPECT_EQ(picture->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
-              whole.copy(40, 30, 121, 50).convertToFormat(QImage::Format_ARGB32_Premultiplied));
-    delete picture.data();
-
-    // A page painted over most of it shows the same part, drawn from the picture kept whole.
-    auto* full = new CardPage(QRect(10, 12, 320, 250), &parent);
-    full->setGeometry(20, 10, 360, 280);
-    const QImage fullWhole = full->grab().toImage();
-    QPointer<LeavingPicture> fullPicture = LeavingPicture::fadeOut(*full, Motion::quick);
-    ASSERT_TRUE(fullPicture);
-    EXPECT_EQ(fullPicture->geometry(), QRect(30, 22, 321, 250));
-    EXPECT_EQ(
-        fullPicture->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
-        fullWhole.copy(10, 12, 321, 250).convertToFormat(QImage::Format_ARGB32_Premultiplied));
-    delete fullPicture.data();
+    // A card on a mostly clear page is copied out; a page painted over most of it keeps its
+    // picture whole and draws the same part of it.
+    struct Case {
+        QRect card;
+        QRect painted; // the card and its faint edge
+    };
+    for (const Case& c : {Case{QRect(40, 30, 120, 50), QRect(40, 30, 121, 50)},
+                          Case{QRect(10, 12, 320, 250), QRect(10, 12, 321, 250)}}) {
+        auto* page = new CardPage(c.card, &parent);
+        page->setGeometry(20, 10, 360, 280);
+        const QImage whole = page->grab().toImage();
+        QPointer<LeavingPicture> picture = LeavingPicture::fadeOut(*page, Motion::quick);
+        ASSERT_TRUE(picture) << c.card.width();
+        EXPECT_EQ(picture->geometry(), c.painted.translated(20, 10));
+        EXPECT_EQ(picture->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  whole.copy(c.painted).convertToFormat(QImage::Format_ARGB32_Premultiplied))
+            << c.card.width();
+        delete picture.data();
+    }
 
     auto* clear = new CardPage(QRect(), &parent);
     clear->setGeometry(0, 0, 200, 100);
