@@ -149,7 +149,6 @@ public:
     // it. None when poppler cannot open it.
     static std::unique_ptr<PDFTextCopy> open(const PDFDocument::Origin& origin,
                                              std::shared_ptr<const PDFDocument::PageOrder> order);
-    int pageCount() const { return text_->pageCount(); }
     PDFDocument::Taken take(PDFDocument::Weighed weighed) const {
         return text_->take(std::move(weighed));
     }

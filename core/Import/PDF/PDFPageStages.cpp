@@ -177,9 +177,9 @@ void readStaged(const PDFDocument& document, StagedReading& shared, bool apart) 
 
 // Pages weighed on one thread for the text layers of several copies, each copy's pages in its
 // own order. The object layer weighs a page in a fifth of the time the text layer takes it, so
-// one weigher keeps four copies fed; a weigher a copy held an object layer, a heap and pages in
-// waiting for each. A page is weighed for a copy only once the copy can take it, and only while
-// a few of its pages wait: pages are claimed in the order copies take them.
+// one weigher keeps four copies fed, where a weigher for each copy held an object layer, a heap
+// and waiting pages of its own. A page is weighed for a copy only once the copy can take it,
+// and only while few of its pages wait: pages are claimed in the order copies take them.
 class WeighedForCopies {
 public:
     explicit WeighedForCopies(std::size_t copies) : copies_(copies) {}
