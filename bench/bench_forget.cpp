@@ -103,8 +103,9 @@ double settling(LibraryStore& store, bool threads) {
         store.highlight(highlight);
     }
     Document edited = document;
-    edited.blocks.insert(edited.blocks.begin(), Block{"b0", Block::Kind::paragraph(),
-                                                      {Run{"A block put first."}}, {}, {}, {}});
+    std::vector<Block>& blocks = edited.blocks.edit();
+    blocks.insert(blocks.begin(),
+                  Block{"b0", Block::Kind::paragraph(), {Run{"A block put first."}}, {}, {}, {}});
     const ReadingPlan moved(edited, ReadingPlan::Options(), false);
     bool toggle = false;
     return bench::bestSeconds(

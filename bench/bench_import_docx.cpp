@@ -166,7 +166,7 @@ int main() {
     zip_close(archive);
     std::vector<Block> kept;
     const bench::Memory imported = bench::memoryOf(
-        [&] { kept = DOCXImporter::document(large, [] { return Date(0); }).blocks; });
+        [&] { kept = DOCXImporter::document(large, [] { return Date(0); }).blocks.take(); });
     const auto largeBytes = ZipContainer::open(large)->data("word/document.xml");
     const bench::Memory parsed = bench::memoryOf([&] {
         pugi::xml_document document;

@@ -53,8 +53,9 @@ Document section() {
     for (int i = 0; i < 4; ++i)
         document.blocks.push_back(block(Block::Kind::listItem(0, i + 1), sentences(random, 14)));
     document.blocks.push_back(block(Block::Kind::quote(), sentences(random, 40)));
-    for (size_t i = 0; i < document.blocks.size(); ++i)
-        document.blocks[i].id = QStringLiteral("b%1").arg(i + 1);
+    std::vector<Block>& numbered = document.blocks.edit();
+    for (size_t i = 0; i < numbered.size(); ++i)
+        numbered[i].id = QStringLiteral("b%1").arg(i + 1);
     return document;
 }
 

@@ -71,8 +71,9 @@ Document longDocument(int totalWords) {
             document.blocks.push_back(block(kind, text));
         }
     }
-    for (size_t i = 0; i < document.blocks.size(); ++i)
-        document.blocks[i].id = QStringLiteral("b%1").arg(i + 1);
+    std::vector<Block>& numbered = document.blocks.edit();
+    for (size_t i = 0; i < numbered.size(); ++i)
+        numbered[i].id = QStringLiteral("b%1").arg(i + 1);
     return document;
 }
 

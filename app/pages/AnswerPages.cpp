@@ -88,7 +88,7 @@ Document writePage(LibraryStore& store, const PageRequest& request) {
     for (const QUuid& id : cited) {
         try {
             if (auto entry = store.loadEntry(id))
-                blocks.emplace(id, std::move(entry->document.blocks));
+                blocks.emplace(id, std::move(entry->document.blocks).take());
         } catch (...) {
         }
     }

@@ -58,7 +58,7 @@ void SessionEdits::commit(Document edited, Done done) {
     }
     LibraryEntry entry = host_.item();
     entry.document = edited;
-    const std::vector<Block> before = host_.item().document.blocks;
+    const Blocks before = host_.item().document.blocks;
     QPointer<SessionEdits> self(this);
     auto* watcher = new QFutureWatcher<QString>(this);
     connect(watcher, &QFutureWatcher<QString>::finished, this,

@@ -119,18 +119,19 @@ BlockChange Document::apply(const BlockEdit& edit, const std::optional<Block>& e
 
     // Placed blocks join the list one by one, so each minting sees the ids before it.
     BlockChange change;
+    std::vector<Block>& own = blocks.edit();
     switch (edit.action) {
     case BlockEdit::Action::delete_:
         change.at = static_cast<int>(*target);
-        change.removed.push_back(blocks[*target]);
-        blocks.erase(blocks.begin() + *target);
+        change.removed.push_back(own[*target]);
+        own.erase(own.begin() + *target);
         break;
     case BlockEdit::Action::insert: {
         const qsizetype index = target ? *target + 1 : 0;
         change.at = static_cast<int>(index);
         for (std::size_t i = 0; i < edit.blocks.size(); ++i) {
-            auto& block = *blocks.insert(blocks.begin() + index + static_cast<qsizetype>(i),
-                                         placed(edit.blocks[i], mintBlockID()));
+            auto& block = *own.insert(own.begin() + index + static_cast<qsizetype>(i),
+                                      placed(edit.blocks[i], mintBlockID()));
             change.added.push_back(block.id);
         }
         break;
@@ -139,14 +140,14 @@ BlockChange Document::apply(const BlockEdit& edit, const std::optional<Block>& e
         // The target stands while the others are minted, so their ids rise above its number.
         const qsizetype index = *target;
         change.at = static_cast<int>(index);
-        change.removed.push_back(blocks[index]);
-        change.added.push_back(blocks[index].id);
+        change.removed.push_back(own[index]);
+        change.added.push_back(own[index].id);
         for (std::size_t i = 1; i < edit.blocks.size(); ++i) {
-            auto& block = *blocks.insert(blocks.begin() + index + static_cast<qsizetype>(i),
-                                         placed(edit.blocks[i], mintBlockID()));
+            auto& block = *own.insert(own.begin() + index + static_cast<qsizetype>(i),
+                                      placed(edit.blocks[i], mintBlockID()));
             change.added.push_back(block.id);
         }
-        blocks[index] = placed(edit.blocks.front(), blocks[index].id);
+        own[index] = placed(edit.blocks.front(), own[index].id);
         break;
     }
     }
@@ -157,10 +158,11 @@ BlockChange Document::apply(const BlockEdit& edit, const std::optional<Block>& e
 
 void Document::undo(const BlockChange& change, Date at) {
     const std::set<QString> added(change.added.begin(), change.added.end());
-    std::erase_if(blocks, [&](const Block& block) { return added.count(block.id) > 0; });
+    std::vector<Block>& own = blocks.edit();
+    std::erase_if(own, [&](const Block& block) { return added.count(block.id) > 0; });
     // A negative index can only come from damaged storage; it reads as the start.
-    const auto index = std::clamp<qsizetype>(change.at, 0, static_cast<qsizetype>(blocks.size()));
-    blocks.insert(blocks.begin() + index, change.removed.begin(), change.removed.end());
+    const auto index = std::clamp<qsizetype>(change.at, 0, static_cast<qsizetype>(own.size()));
+    own.insert(own.begin() + index, change.removed.begin(), change.removed.end());
     editedAt = at;
 }
 

@@ -107,7 +107,7 @@ std::string Document::toJson() const {
 
 Json JsonCodec<Document>::encode(const Document& value) {
     Json object = membersBeforeBlocks(value);
-    JsonCoding::put(object, "blocks", value.blocks);
+    JsonCoding::put(object, "blocks", value.blocks.vector());
     putMembersAfterBlocks(object, value);
     return object;
 }

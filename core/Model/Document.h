@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/Block.h"
+#include "Model/Blocks.h"
 #include "Model/Claim.h"
 #include "Model/ClaimTotals.h"
 #include "Model/Date.h"
@@ -32,7 +33,7 @@ struct Document {
     QString title;
     Source source;
     Date createdAt;            // the import time
-    std::vector<Block> blocks; // in reading order; may be empty
+    Blocks blocks;             // in reading order; may be empty
     std::optional<SectionPlan> sectionPlan;
     std::optional<Salience> salience;
     std::optional<GeneratedPage> generated;   // present on a page written by Claude
@@ -109,7 +110,7 @@ template <> struct JsonCodec<Document> {
 template <> struct std::hash<lumera::Document> {
     std::size_t operator()(const lumera::Document& value) const noexcept {
         return lumera::Hashing::of(value.id, value.title, value.source, value.createdAt,
-                                   value.blocks, value.secretsConfirmed, value.blocksMinted,
-                                   value.editedAt);
+                                   value.blocks.vector(), value.secretsConfirmed,
+                                   value.blocksMinted, value.editedAt);
     }
 };

@@ -289,7 +289,7 @@ std::vector<ReadingFrames::TextFrame> ReadingFrames::frames(const QString& text,
     document.id = QUuid::createUuid();
     document.source.kind = Source::Kind::paste;
     document.createdAt = systemNow();
-    document.blocks.push_back(std::move(block));
+    document.blocks = {std::move(block)};
     const ReadingPlan plan(std::move(document), ReadingPlan::Options{}, true);
     if (plan.tokens.empty()) return {};
 

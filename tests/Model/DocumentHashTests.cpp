@@ -95,8 +95,8 @@ TEST(BlocksHash, DependsOnTheBlocksOnly) {
     withAsset.asset = ImageAsset{"a.png"};
     Document imaged = documentOf({base, withAsset});
     Document stored = imaged;
-    stored.blocks[1].asset->file = "b2.png";
-    stored.blocks[1].asset->width = 400;
+    stored.blocks.edit()[1].asset->file = "b2.png";
+    stored.blocks.edit()[1].asset->width = 400;
     EXPECT_EQ(stored.blocksHash(), imaged.blocksHash());
 
     struct Change {
@@ -119,7 +119,7 @@ TEST(BlocksHash, DependsOnTheBlocksOnly) {
     std::set<QString> seen{hash};
     for (const Change& change : changes) {
         Document changed = original;
-        change.apply(changed.blocks[0]);
+        change.apply(changed.blocks.edit()[0]);
         EXPECT_TRUE(seen.insert(changed.blocksHash()).second) << change.name;
     }
 }

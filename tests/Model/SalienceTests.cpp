@@ -259,18 +259,19 @@ TEST(Salience, ContentHashFollowsSentenceTextsOnly) {
 
     const Salience stored = Salience::empty(plan(heatDocument()), "m");
     Document quoted = heatDocument();
-    quoted.blocks[2].kind = Block::Kind::quote();
-    quoted.blocks[1].runs = {lumera::Run{"Heat moves "}, lumera::Run{"downhill.", Marks::emphasis},
-                             lumera::Run{" Metal conducts it well."}};
-    quoted.blocks[1].id = "b7";
+    quoted.blocks.edit()[2].kind = Block::Kind::quote();
+    quoted.blocks.edit()[1].runs = {lumera::Run{"Heat moves "},
+                                    lumera::Run{"downhill.", Marks::emphasis},
+                                    lumera::Run{" Metal conducts it well."}};
+    quoted.blocks.edit()[1].id = "b7";
     EXPECT_TRUE(stored.fits(plan(quoted)));
 
     Document reworded = heatDocument();
-    reworded.blocks[2].runs = {lumera::Run{"Wood does too."}};
+    reworded.blocks.edit()[2].runs = {lumera::Run{"Wood does too."}};
     EXPECT_FALSE(stored.fits(plan(reworded)));
 
     Document joined = heatDocument(); // one sentence in place of two
-    joined.blocks[1].runs = {lumera::Run{"Heat moves downhill; metal conducts it well."}};
+    joined.blocks.edit()[1].runs = {lumera::Run{"Heat moves downhill; metal conducts it well."}};
     EXPECT_FALSE(stored.fits(plan(joined)));
 }
 

@@ -97,7 +97,7 @@ TEST(ReadingPlanBreaks, ResolvingAnchors) {
 
 TEST(ReadingPlanBreaks, BlockTokensOfRepeatedIds) {
     Document doc = document({paragraph("one two"), paragraph("three"), paragraph("four five")});
-    doc.blocks[2].id = "b1";
+    doc.blocks.edit()[2].id = "b1";
     const auto built = plan(doc);
     EXPECT_EQ(built.blockTokens.size(), 2u);
     EXPECT_EQ(built.blockTokens.at("b1"), (IndexRange{3, 5}));

@@ -50,7 +50,7 @@ void writeNested(std::ostream& out, const Json& value, int depth) {
 // The document as its stored JSON, one block at a time: the whole of a large document never
 // stands as one JSON tree or one string.
 void writeDocument(std::ostream& out, Document document) {
-    const std::vector<Block> blocks = std::exchange(document.blocks, {});
+    const std::vector<Block> blocks = std::move(document.blocks).take();
     const Json rest = JsonCoding::encode(document);
     out << "{";
     bool first = true;

@@ -220,7 +220,9 @@ std::optional<ImageAssets::Size> ImageAssets::size(const QByteArray& of) {
 void ImageAssets::take(Document& document, const std::optional<QString>& base,
                        const std::optional<QString>& within) const {
     int stored = 0;
-    for (Block& block : document.blocks) {
+    // Only a block that gets a file is changed: the blocks stay shared with other copies else.
+    for (std::size_t index = 0; index < document.blocks.size(); ++index) {
+        const Block& block = document.blocks[index];
         if (stored >= maxImages) return;
         if (!block.kind.is(Block::Kind::Case::image) || !block.asset || block.asset->file) continue;
         if (!isBlockID(block.id)) continue;
@@ -236,9 +238,10 @@ void ImageAssets::take(Document& document, const std::optional<QString>& base,
             continue;
         }
         if (!writeAtomically(folder(document.id) + u'/' + name, picture->bytes)) continue;
-        block.asset->file = name;
-        block.asset->width = measured->width;
-        block.asset->height = measured->height;
+        ImageAsset& asset = *document.blocks.edit()[index].asset;
+        asset.file = name;
+        asset.width = measured->width;
+        asset.height = measured->height;
         ++stored;
     }
 }

@@ -54,7 +54,7 @@ BlockEdit::Failure::Kind failureOf(BlockProposal& proposal, Document& document) 
 
 TEST(BlockProposalTests, WhetherAPendingProposalStillStands) {
     Document edited = threeBlocks();
-    edited.blocks[1].runs[0].text = "Second words, reworded.";
+    edited.blocks.edit()[1].runs[0].text = "Second words, reworded.";
     Document gone = fixture::document({fixture::textParagraph("b1", "First words."), fixture::textParagraph("b3", "Third words.")});
     const Block second = fixture::textParagraph("b2", "Second words.");
     struct Case {
@@ -127,7 +127,7 @@ TEST(BlockProposalTests, AcceptingEditsTheDocumentAndRecordsTheDecision) {
 
 TEST(BlockProposalTests, AFailedAcceptChangesNeitherProposalNorDocument) {
     Document edited = threeBlocks();
-    edited.blocks[1].runs[0].text = "Second words, reworded.";
+    edited.blocks.edit()[1].runs[0].text = "Second words, reworded.";
     Document gone = fixture::document({fixture::textParagraph("b1", "First words."), fixture::textParagraph("b3", "Third words.")});
     struct Case {
         const char* name;
@@ -196,16 +196,16 @@ TEST(BlockProposalTests, UndoRefusesOnceTheReaderChangedWhatItAdded) {
     const std::vector<Case> cases{
         {"added block deleted",
          [](Document& d, const QString& added) {
-             std::erase_if(d.blocks, [&](const Block& b) { return b.id == added; });
+             std::erase_if(d.blocks.edit(), [&](const Block& b) { return b.id == added; });
          }},
         {"added block's text changed",
          [](Document& d, const QString& added) {
-             for (Block& b : d.blocks)
+             for (Block& b : d.blocks.edit())
                  if (b.id == added) b.runs[0].text = "Reader's own words.";
          }},
         {"added block's marks changed",
          [](Document& d, const QString& added) {
-             for (Block& b : d.blocks)
+             for (Block& b : d.blocks.edit())
                  if (b.id == added) b.runs[0].marks = Marks::strong;
          }},
     };
@@ -225,7 +225,7 @@ TEST(BlockProposalTests, UndoRefusesOnceTheReaderChangedWhatItAdded) {
     Document doc = threeBlocks();
     BlockProposal proposal = replacingSecond();
     proposal.accept(doc, Date{2000});
-    for (Block& b : doc.blocks)
+    for (Block& b : doc.blocks.edit())
         if (b.id == proposal.change->added.front()) b.checked = true;
     EXPECT_TRUE(proposal.undo(doc, Date{2100}));
 }
@@ -238,11 +238,11 @@ TEST(BlockProposalTests, UndoOfADeletePutsTheBlockBackOrAtTheEnd) {
     EXPECT_EQ(ids(doc), (std::vector<QString>{"b1", "b2", "b3"}));
 
     proposal.accept(doc, Date{2200});
-    doc.blocks.erase(doc.blocks.begin()); // the document shrank since
+    doc.blocks.edit().erase(doc.blocks.edit().begin()); // the document shrank since
     ASSERT_TRUE(proposal.undo(doc, Date{2300}));
     EXPECT_EQ(ids(doc), (std::vector<QString>{"b2", "b3"}));
     proposal.accept(doc, Date{2400});
-    doc.blocks.clear();
+    doc.blocks = {};
     ASSERT_TRUE(proposal.undo(doc, Date{2500}));
     EXPECT_EQ(ids(doc), (std::vector<QString>{"b3"}));
 }

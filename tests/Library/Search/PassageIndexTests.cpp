@@ -124,7 +124,7 @@ TEST_F(PassageIndex, ReindexingKeepsNotePassagesAndDeletingRemovesAll) {
     Document made = document("Walks", {block("b1", Block::Kind::paragraph(), "Hills at dawn.")});
     save(made);
     addNote(made, "THREAD-1");
-    made.blocks[0].runs[0].text = "Hills at noon.";
+    made.blocks.edit()[0].runs[0].text = "Hills at noon.";
     save(made);
     EXPECT_EQ(stored(made).size(), 2u);
     EXPECT_EQ(count("SELECT count(*) FROM passages WHERE thread_id = 'THREAD-1'"), 1);

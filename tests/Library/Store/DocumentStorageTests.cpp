@@ -214,7 +214,7 @@ TEST_F(DocumentStorage, RowChangedElsewhereIsNeverTakenForTheCachedState) {
     {
         LibraryDatabase other(path(), time.clock());
         Document changed = made;
-        changed.blocks[0].runs[0].text = "Written elsewhere.";
+        changed.blocks.edit()[0].runs[0].text = "Written elsewhere.";
         other.save({changed, 0, std::nullopt, std::nullopt}, std::nullopt);
     }
     watchWrites();
@@ -232,8 +232,8 @@ TEST_F(DocumentStorage, ChangedBlocksClearSectionRecordsAndAnyChangeOfTitleReind
         bool keepsPassages;
     };
     const Case cases[] = {
-        {"block text", [](Document& d) { d.blocks[0].runs[0].text = "Changed words."; }, false,
-         false},
+        {"block text", [](Document& d) { d.blocks.edit()[0].runs[0].text = "Changed words."; },
+         false, false},
         {"title", [](Document& d) { d.title = "Renamed"; }, true, false},
         {"creation date", [](Document& d) { d.createdAt = Date{1}; }, true, true},
     };
@@ -264,7 +264,7 @@ TEST_F(DocumentStorage, FailedSaveLeavesNothingAndForgetsTheCachedState) {
     sql().execute("CREATE TEMP TRIGGER full BEFORE INSERT ON main.passages "
                   "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;");
     Document changed = made;
-    changed.blocks[0].runs[0].text = "Second version.";
+    changed.blocks.edit()[0].runs[0].text = "Second version.";
     EXPECT_THROW(save(changed), LibraryStoreError);
     Document fresh = document("New", {paragraph("b1", "Never stored.")});
     EXPECT_THROW(save(fresh), LibraryStoreError);
@@ -301,7 +301,7 @@ TEST_F(DocumentStorage, LongDocumentsAreStoredWholeAndFailTogether) {
               made.wordCount());
 
     // Changed while its record is cached: the JSON made for the digest is the one stored.
-    made.blocks[7].runs[0].text = "A changed paragraph.";
+    made.blocks.edit()[7].runs[0].text = "A changed paragraph.";
     save(made, 40);
     reopen();
     EXPECT_EQ(library->entry(made.id)->document, made);
@@ -313,7 +313,7 @@ TEST_F(DocumentStorage, LongDocumentsAreStoredWholeAndFailTogether) {
     const Document fresh = longDocument("Never stored");
     EXPECT_THROW(save(fresh), LibraryStoreError);
     Document again = made;
-    again.blocks[8].runs[0].text = "Another change.";
+    again.blocks.edit()[8].runs[0].text = "Another change.";
     EXPECT_THROW(save(again), LibraryStoreError);
     EXPECT_TRUE(sql().isAutocommit());
     EXPECT_FALSE(library->entry(fresh.id));

@@ -133,7 +133,7 @@ TEST(EditWriterCheck, TheSameListItemAgainChangesNothing) {
 
 TEST(EditWriterCheck, BlocksPutInForOneInsideAnItemStayInIt) {
     Document document = listDocument();
-    document.blocks[3].kind = Block::Kind::paragraph(1); // "Rest it." goes on with the item
+    document.blocks.edit()[3].kind = Block::Kind::paragraph(1); // "Rest it." goes on with the item
     const std::vector<Block> targets{document.blocks[3]};
     const EditWriter::Reply reply{
         QString(),

@@ -267,7 +267,7 @@ TEST(SectionPlanPrompt, ShowsBlocksWithTheirCandidateMarks) {
     Block code{QStringLiteral("b10"), Block::Kind::code(QStringLiteral("swift")), {lumera::Run{QString(1000, 'x')}}, {}, {}, {}};
     Block image{QStringLiteral("b11"), Block::Kind::image(QStringLiteral("A leaf")), {}, {}, {}, {}};
     Block item{QStringLiteral("b12"), Block::Kind::listItem(1, 3), {lumera::Run{QStringLiteral("Water rises.")}}, {}, {}, {}};
-    document.blocks.insert(document.blocks.begin() + 1, {heading, code, image, item});
+    document.blocks.edit().insert(document.blocks.edit().begin() + 1, {heading, code, image, item});
     const ReadingPlan plan(document, sizes, false);
     const auto candidates = plan.breakCandidates();
     const QString prompt = SectionPlanner::prompt(plan, candidates);

@@ -55,9 +55,9 @@ TEST_F(HubControllerTabs, OpeningMakesATabAtTheEndWithItsOverview) {
 // A long book's blocks take megabytes: the new tab keeps the very blocks it was handed.
 TEST_F(HubControllerTabs, ANewTabKeepsTheEntryItWasHandedNotACopy) {
     LibraryEntry entry = app.tabs.stored(lumera::testing::sectionedDocument());
-    const Block* blocks = entry.document.blocks.data();
+    const Block* blocks = entry.document.blocks.vector().data();
     hub.open(std::move(entry), 300, false, {});
-    EXPECT_EQ(app.tabs.made.back()->session().item().document.blocks.data(), blocks);
+    EXPECT_EQ(app.tabs.made.back()->session().item().document.blocks.vector().data(), blocks);
 }
 
 // The tab opened is the one shown, from the moment it is made; the one it covers is not.

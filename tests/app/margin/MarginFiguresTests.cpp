@@ -16,7 +16,7 @@ MarginThread::Message withFigures(int count) {
 
 // Three sections of words, then a formula, a picture and a stored picture.
 Document withFigureBlocks() {
-    std::vector<Block> blocks = blocksOf(3, 650).blocks;
+    std::vector<Block> blocks = blocksOf(3, 650).blocks.take();
     blocks.push_back(Block{"b4", Block::Kind::embed(Block::Embed::math), {lumera::Run{"x^2"}}, {}, {}, {}});
     blocks.push_back(Block{"b5", Block::Kind::image("A map"), {}, {}, {}, ImageAsset{"map.png", {}, {}, {}}});
     blocks.push_back(Block{"b6", Block::Kind::image("A stored map"), {}, {}, {},

@@ -107,7 +107,7 @@ TEST_F(MarginReadsTest, HidingTheMarginStopsTheRequestAndLetsTheSectionBeAskedAg
 // The first section holds a credential.
 Document withKey() {
     Document made = blocksOf(3, 650);
-    QString& text = made.blocks.front().runs.front().text;
+    QString& text = made.blocks.edit().front().runs.front().text;
     text = QStringLiteral("The key AKIAABCDEFGHIJKLMNOP opens it. ") + text;
     return made;
 }

@@ -206,9 +206,10 @@ TEST_F(MarginThreadsTest, SettlingMovesThreadsWhoseWordsStillStandAndLeavesLostO
     storedThreads();
 
     Document edited = doc;
-    edited.blocks.erase(edited.blocks.begin()); // the first block's words are gone
-    edited.blocks.insert(edited.blocks.begin(),
-                         paragraph(QStringLiteral("b9"), QStringLiteral("A new opening line.")));
+    edited.blocks.edit().erase(edited.blocks.edit().begin()); // the first block's words are gone
+    edited.blocks.edit().insert(
+        edited.blocks.edit().begin(),
+        paragraph(QStringLiteral("b9"), QStringLiteral("A new opening line.")));
     const ReadingPlan after(edited, sectionSizes, true);
     ledger->settle(after);
 

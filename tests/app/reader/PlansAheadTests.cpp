@@ -45,7 +45,7 @@ TEST_F(PlansAheadTest, ATabOpenedOnTheDocumentReadTakesThePlanBegunForIt) {
 // A plan is only ever the one of the very document the tab shows; any other held is let go.
 TEST_F(PlansAheadTest, ATabOnAnotherDocumentBuildsItsOwnAndLetsTheOtherGo) {
     Document changed = entry.document;
-    changed.blocks.back().runs.front().text += QStringLiteral(" One more sentence here.");
+    changed.blocks.edit().back().runs.front().text += QStringLiteral(" One more sentence here.");
     const PlansAhead::Plan made = begun(changed);
     auto session = make(entry);
     EXPECT_NE(&session->plan(), made.get());

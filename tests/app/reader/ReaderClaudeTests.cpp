@@ -130,7 +130,7 @@ TEST_F(ReaderClaudeTest, ASummaryReturningAfterAnEditKeepsTheHashOfTheTextSent) 
     auto session = withHost();
     const QString sentHash = Salience::contentHashOf(session->plan());
     session->edits().accept([](Document& document, Date) {
-        document.blocks[0] = paragraph("b1", prose("Changed", 300));
+        document.blocks.edit()[0] = paragraph("b1", prose("Changed", 300));
     });
     ASSERT_TRUE(waitFor([&] { return Salience::contentHashOf(session->plan()) != sentHash; }));
     EXPECT_EQ(session->contentHash(), Salience::contentHashOf(session->plan()))
@@ -145,9 +145,11 @@ TEST_F(ReaderClaudeTest, AnEditIsShownOnlyOnceStored) {
     auto session = withHost();
     session->go(305);
     bool stored = false;
-    session->edits().accept([](Document& document, Date) {
-        document.blocks[1] = paragraph("b2", prose("Short", 3));
-    }, [&](bool ok) { stored = ok; });
+    session->edits().accept(
+        [](Document& document, Date) {
+            document.blocks.edit()[1] = paragraph("b2", prose("Short", 3));
+        },
+        [&](bool ok) { stored = ok; });
     EXPECT_EQ(session->item().document.blocks, doc.blocks) << "not before the library holds it";
     ASSERT_TRUE(waitFor([&] { return stored; }));
     EXPECT_EQ(session->item().document.blocks[1].runs[0].text, prose("Short", 3));
@@ -171,9 +173,12 @@ TEST_F(ReaderClaudeTest, AStoredEditMovesTheStoredHighlightsWithTheirWords) {
     store->highlight(kept);
     auto session = withHost();
     bool stored = false;
-    session->edits().accept([](Document& document, Date) {
-        document.blocks.insert(document.blocks.begin(), paragraph("b9", prose("Inserted", 20)));
-    }, [&](bool ok) { stored = ok; });
+    session->edits().accept(
+        [](Document& document, Date) {
+            document.blocks.edit().insert(document.blocks.edit().begin(),
+                                          paragraph("b9", prose("Inserted", 20)));
+        },
+        [&](bool ok) { stored = ok; });
     ASSERT_TRUE(waitFor([&] { return stored; }));
     const std::optional<WordRange> moved = store->highlight(kept.id)->words;
     ASSERT_TRUE(moved);
@@ -191,9 +196,11 @@ TEST_F(ReaderClaudeTest, AnEditTheLibraryCouldNotStoreIsNotShown) {
     host.library = failing.get();
     auto session = withHost();
     std::optional<bool> stored;
-    session->edits().accept([](Document& document, Date) {
-        document.blocks[1] = paragraph("b2", prose("Short", 3));
-    }, [&](bool ok) { stored = ok; });
+    session->edits().accept(
+        [](Document& document, Date) {
+            document.blocks.edit()[1] = paragraph("b2", prose("Short", 3));
+        },
+        [&](bool ok) { stored = ok; });
     ASSERT_TRUE(waitFor([&] { return stored.has_value(); }));
     EXPECT_FALSE(*stored);
     EXPECT_EQ(session->item().document.blocks, doc.blocks);
@@ -216,7 +223,7 @@ TEST_F(ReaderClaudeTest, ARefusedUndoChangesNothingWhateverItLeftInTheCopy) {
     bool told = true;
     const bool undone = session->edits().undo(
         [](Document& document, Date) {
-            document.blocks[0] = paragraph("b1", prose("Half", 20));
+            document.blocks.edit()[0] = paragraph("b1", prose("Half", 20));
             return false;
         },
         [&](bool ok) { told = ok; });
@@ -235,7 +242,7 @@ TEST_F(ReaderClaudeTest, AnEditThatChangesTheTextDropsTheConfirmationToSendSecre
     auto session = withHost();
     ASSERT_TRUE(session->marking().secretsConfirmed());
     session->edits().accept([](Document& document, Date) {
-        document.blocks[2] = paragraph("b3", prose("Token", 300));
+        document.blocks.edit()[2] = paragraph("b3", prose("Token", 300));
     });
     ASSERT_TRUE(waitFor([&] { return !session->marking().secretsConfirmed(); }));
     EXPECT_FALSE(store->loadEntry(doc.id)->document.secretsConfirmed.value_or(false));
@@ -247,7 +254,7 @@ TEST_F(ReaderClaudeTest, AConfirmationGivenInTheMarginEndsWithAnEditToo) {
     session->marking().forgetHeld();
     EXPECT_TRUE(session->marking().secretsConfirmed());
     session->edits().accept([](Document& document, Date) {
-        document.blocks[2] = paragraph("b3", prose("Token", 300));
+        document.blocks.edit()[2] = paragraph("b3", prose("Token", 300));
     });
     ASSERT_TRUE(waitFor([&] { return !session->marking().secretsConfirmed(); }))
         << "the reader confirmed the text as it was, not the edited one";

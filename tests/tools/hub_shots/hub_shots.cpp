@@ -199,7 +199,7 @@ Document writtenPage() {
         QStringLiteral("graph LR; A[Sensor] --> B[Filter]; B --> C[Record]"));
     const QString table = add(Block::Kind::table({{"Site", "Depth"}, {"North", "3.1 m"}, {"South", "5.4 m"}}),
                               QString());
-    page.blocks.back().runs.clear();
+    page.blocks.edit().back().runs.clear();
     page.claims = std::vector<Claim>{
         Claim{QStringLiteral("c1"), Claim::Anchor::text(citedBlock, 0, cited.size()), true, {}},
         Claim{QStringLiteral("c2"), Claim::Anchor::row(table, 1), true, {}}};
