@@ -109,18 +109,8 @@ Document document(const QString& path, const Clock& clock) {
     source.kind = Source::Kind::file;
     source.url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
     Read result = read(*container, name);
-    Document made = Importer::make(std::move(result.blocks), source, result.title, clock);
-    // The fallback title depends on the opening blocks alone: it is asked of them, so that
-    // the whole document is not copied to give it.
-    std::vector<Block> blocks = std::move(made.blocks).take();
-    const auto opening = std::find_if(blocks.begin(), blocks.end(), [](const Block& block) {
-        return !block.kind.is(Block::Kind::Case::separator);
-    });
-    made.blocks =
-        std::vector<Block>(blocks.begin(), opening == blocks.end() ? opening : opening + 1);
-    made.title = made.withFallbackTitle(QFileInfo(path).completeBaseName()).title;
-    made.blocks = std::move(blocks);
-    return made;
+    const Document made = Importer::make(std::move(result.blocks), source, result.title, clock);
+    return made.withFallbackTitle(QFileInfo(path).completeBaseName());
 }
 
 } // namespace DOCXImporter
