@@ -17,7 +17,8 @@ PassageResult widened(LibraryDatabase& database, const PassageSearch::Query& que
     LibraryDatabase::TermCounts counts;
     LibraryDatabase::RankedPassages first =
         database.passagesAndAbsent(query, scope, limit, &counts);
-    PassageResult result{query, std::move(first.hits), scope, {}, std::move(first.absent)};
+    PassageResult result{query, std::move(first.hits), scope, {}, {}};
+    std::optional<std::vector<QString>> absent = std::move(first.absent);
     for (const PassageSearch::Wider& candidate : PassageSearch::wider(query, scope)) {
         if (isSettled(result)) continue;
         LibraryDatabase::RankedPassages tried =
@@ -28,8 +29,10 @@ PassageResult widened(LibraryDatabase& database, const PassageSearch::Query& que
         result.query = candidate.query;
         result.hits = std::move(tried.hits);
         result.widened = candidate.widened;
-        result.absent = std::move(tried.absent);
+        absent = std::move(tried.absent);
     }
+    result.absent =
+        absent ? std::move(*absent) : database.termWeights(result.query, &counts).absent;
     return result;
 }
 

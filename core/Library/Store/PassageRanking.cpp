@@ -495,15 +495,22 @@ LibraryDatabase::passagesAndAbsent(const PassageSearch::Query& query, PassageSea
     const bool ranked = !query.fts.isEmpty();
     const Statement statement = rankingStatement(query, scope, limit);
     return database.read([&] {
-        const TermWeights weights = termWeights(query, counts);
+        // An item's weight is a share of the items' sum, so one item alone weighs the whole
+        // whatever its count says; and a row it matches tells that the library holds it.
+        const bool oneItem = itemsOf(query).size() == 1;
+        const TermWeights weights = oneItem ? TermWeights{{1.0}, {}} : termWeights(query, counts);
         const auto readAnything = [&] {
             SearchCounts& kept = searchCounts();
             if (!kept.anythingRead) kept.anythingRead = anythingRead(database);
             return *kept.anythingRead;
         };
+        const auto absent = [&](bool matched) -> std::optional<std::vector<QString>> {
+            if (oneItem && !matched) return std::nullopt;
+            return weights.absent;
+        };
         // Nothing read yet: the read scope holds no passage, and its search is not run.
         if (scope == PassageSearch::Scope::read && !readAnything())
-            return RankedPassages{{}, weights.absent};
+            return RankedPassages{{}, absent(false)};
         double sum = 0;
         for (double weight : weights.weights)
             sum += weight;
@@ -513,9 +520,11 @@ LibraryDatabase::passagesAndAbsent(const PassageSearch::Query& query, PassageSea
         CandidateReader reader(matcher, weights.weights, sum, expectedRows);
         std::vector<Candidate> candidates;
         candidates.reserve(expectedRows);
+        bool matched = false;
         try {
             database.query<int>(statement.sql, statement.values,
                                 [&](const Row& row) -> std::optional<int> {
+                                    matched = true;
                                     if (std::optional<Candidate> candidate = reader.of(row))
                                         candidates.push_back(std::move(*candidate));
                                     return std::nullopt;
@@ -523,6 +532,7 @@ LibraryDatabase::passagesAndAbsent(const PassageSearch::Query& query, PassageSea
         } catch (const LibraryStoreError& error) {
             if (!isRejectedExpression(error)) throw;
             candidates.clear();
+            matched = false;
         }
         // Unranked, the candidates stay in row order.
         std::vector<std::size_t> order(candidates.size());
@@ -539,7 +549,7 @@ LibraryDatabase::passagesAndAbsent(const PassageSearch::Query& query, PassageSea
                 kept.push_back(&candidate);
         }
         QHash<std::int64_t, PassageHit> hits = keptHitsOf(database, kept);
-        RankedPassages result{{}, weights.absent};
+        RankedPassages result{{}, absent(matched)};
         for (const Candidate* candidate : kept) {
             auto hit = hits.find(candidate->id);
             if (hit == hits.end()) continue;

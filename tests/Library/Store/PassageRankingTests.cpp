@@ -81,7 +81,8 @@ TEST_F(PassageRanking, AtMostFivePassagesOfOneDocument) {
     auto found = titles(ranked.hits);
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, (std::vector<QString>{"Dense", "Dense", "Dense", "Dense", "Dense", "Other"}));
-    EXPECT_EQ(ranked.absent, std::vector<QString>{"zebra"});
+    ASSERT_TRUE(ranked.absent);
+    EXPECT_EQ(*ranked.absent, std::vector<QString>{"zebra"});
     EXPECT_EQ(ranked.hits.front().coverage, 1);
     EXPECT_LT(ranked.hits.front().match, 0.5); // the absent word weighs most
 
@@ -89,9 +90,14 @@ TEST_F(PassageRanking, AtMostFivePassagesOfOneDocument) {
               3u);
     EXPECT_TRUE(
         library->passagesAndAbsent(terms({"mitochondria"}), Scope::library, 0).hits.empty());
+    // One item that matched nothing leaves its absence to a count of its own.
     const auto nowhere = library->passagesAndAbsent(terms({"Zebra"}), Scope::library, 10);
     EXPECT_TRUE(nowhere.hits.empty());
-    EXPECT_EQ(nowhere.absent, std::vector<QString>{"zebra"});
+    EXPECT_FALSE(nowhere.absent);
+    EXPECT_EQ(library->termWeights(terms({"Zebra"})).absent, std::vector<QString>{"zebra"});
+    const auto one = library->passagesAndAbsent(terms({"ribosomes"}), Scope::library, 10);
+    EXPECT_EQ(titles(one.hits), std::vector<QString>{"Other"});
+    EXPECT_EQ(one.absent, std::vector<QString>());
 }
 
 TEST_F(PassageRanking, AHeadingLendsItsWordsAtALowerShare) {
@@ -341,6 +347,32 @@ TEST_F(StorePassageSearch, WideningKeepsTheAskedScope) {
     // A close first answer is kept as asked.
     const auto asked = search("coral", Scope::library);
     EXPECT_EQ(asked->widened, PassageResult::Widened{});
+}
+
+// What the library holds none of is told whichever form of the question found the hits, and
+// when none did; a word held only outside the asked scope is not absent.
+TEST_F(StorePassageSearch, TheWordsTheLibraryHoldsNoneOfAreTold) {
+    saveRaw(document("Unread", paragraphs({"Coral reefs bleach in warm water."})), std::nullopt);
+    const struct {
+        const char* question;
+        std::vector<QString> absent;
+        bool hits;
+    } cases[] = {
+        {"zebra", {"zebra"}, false},      {"coral", {}, true},
+        {"coral zebra", {"zebra"}, true}, {"\"zebra stripes\"", {"zebra stripes"}, false},
+        {"\"warm water\"", {}, true},
+    };
+    for (const auto& c : cases)
+        for (const Scope scope : {Scope::read, Scope::library}) {
+            const auto result = search(c.question, scope);
+            ASSERT_TRUE(result) << c.question;
+            EXPECT_EQ(result->absent, c.absent) << c.question;
+            EXPECT_EQ(!result->hits.empty(), c.hits) << c.question;
+        }
+    saveRaw(document("Read", paragraphs({"Kelp forests sway."})), Date{10});
+    const auto elsewhere = search("coral", Scope::read);
+    ASSERT_TRUE(elsewhere);
+    EXPECT_EQ(elsewhere->absent, std::vector<QString>());
 }
 
 TEST_F(StorePassageSearch, HostileTextIsNeverADatabaseError) {
