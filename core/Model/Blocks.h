@@ -12,7 +12,7 @@ namespace lumera {
 
 // A document's blocks, shared by its copies until one of them changes its own. A long book is
 // copied whole for its save, its reading plan, its tab and each ask of Claude, and those copies
-// only read it: each used to hold a megabyte and a half of blocks of its own.
+// only read it: shared, its megabyte and a half of blocks is held once.
 // Reads go through the const members. `edit()` gives this copy's own blocks to change; keep no
 // reference from it across a copy of these blocks, which would share what it then changes.
 class Blocks {
