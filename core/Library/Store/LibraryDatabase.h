@@ -96,8 +96,9 @@ public:
     };
     struct RankedPassages {
         std::vector<PassageHit> hits; // best first
-        // Not worked out for a query of one item that matched nothing here: whether the library
-        // holds it at all takes a count of its own, which termWeights makes when asked.
+        // Not worked out where the search was not run, nor for a query of one item that matched
+        // nothing here: whether the library holds an item at all takes a count of its own,
+        // which termWeights makes when asked.
         std::optional<std::vector<QString>> absent;
     };
     // The counts the weights come from, kept across the calls of one search that share a read

@@ -44,6 +44,8 @@ constexpr const char* storedText = "passage_text.c1";
 constexpr int rankColumn = 6;
 // What the index places in each candidate's text, as held_terms gives it; NULL when unranked.
 constexpr int heldColumn = 7;
+// How many rows the expression matches in all, where that is its phrase's count; else NULL.
+constexpr int matchesColumn = 8;
 // Kept hits are read back by id in batches of at most this many bound values.
 constexpr std::size_t idsPerRead = 500;
 constexpr const char* bm25 = "bm25(passages_fts, 0.4, 1.0)";
@@ -132,6 +134,13 @@ bool indexTellsItems(const PassageSearch::Query& query) {
     return true;
 }
 
+// Whether the expression is the query's one phrase while the query holds words beside it: the
+// rows it matches are then the rows that hold the phrase, whose count the weights need.
+bool countsItsPhrase(const PassageSearch::Query& query) {
+    return query.phrases.size() == 1 && !query.terms.empty() &&
+           query.fts == PassageSearch::ftsString(query.phrases.front());
+}
+
 std::vector<bool> heldFlags(std::int64_t held, std::size_t items) {
     std::vector<bool> flags(items);
     for (std::size_t index = 0; index < items; ++index)
@@ -145,7 +154,8 @@ struct Candidate {
     // The places of its section and of its document among those read, in the order first read.
     std::size_t section = 0;
     std::size_t documentPlace = 0;
-    std::vector<bool> terms;
+    std::vector<bool> terms;  // held in its text or around it
+    std::vector<bool> inText; // held in its text itself
     int coverage = 0;
     double match = 0;
     double own = 0;
@@ -162,15 +172,24 @@ double weightOf(const std::vector<bool>& flags, const std::vector<double>& weigh
     return sum;
 }
 
+// A candidate's own hold and match once the items' weights are known: the text's own items
+// count whole, those only around it at the heading's share.
+void weigh(Candidate& candidate, const std::vector<double>& weights, double sum) {
+    double own = 0;
+    for (std::size_t index = 0; index < candidate.terms.size() && index < weights.size(); ++index)
+        if (candidate.terms[index])
+            own += weights[index] * (candidate.inText[index] ? 1.0 : headingShare);
+    candidate.match = sum > 0 ? weightOf(candidate.terms, weights) / sum : 0;
+    candidate.own = sum > 0 ? own / sum : 0;
+}
+
 // Reads the candidate rows, taking what each passage's text holds from the index (or matching
 // the text once where the index cannot tell) and matching each section's title and heading
 // once.
 class CandidateReader {
 public:
-    CandidateReader(PassageSearch::Matcher& matcher, const std::vector<double>& weights, double sum,
-                    std::size_t expectedRows)
-        : matcher_(matcher), weights_(weights), sum_(sum),
-          indexTells_(indexTellsItems(matcher.query())) {
+    CandidateReader(PassageSearch::Matcher& matcher, std::size_t items, std::size_t expectedRows)
+        : matcher_(matcher), items_(items), indexTells_(indexTellsItems(matcher.query())) {
         sections_.reserve(qsizetype(expectedRows));
         documents_.reserve(qsizetype(expectedRows));
     }
@@ -187,24 +206,16 @@ public:
         candidate.documentPlace = documentPlaceOf(candidate.document);
         // Where the index's words are the matcher's, its places tell what the text holds;
         // any other text is matched again.
-        candidate.terms = indexTells_ && !row.isNull(heldColumn) && indexReadsAsMatcher(row.utf8(5))
-                              ? heldFlags(row.integer(heldColumn), weights_.size())
-                              : matcher_.found(row.text(5).value_or(QString()));
-        // The text's own items count whole, those only around it at the heading's share.
-        for (std::size_t index = 0; index < candidate.terms.size() && index < around->size();
-             ++index) {
-            const bool inText = candidate.terms[index];
-            if (!inText && !(*around)[index]) continue;
+        candidate.inText =
+            indexTells_ && !row.isNull(heldColumn) && indexReadsAsMatcher(row.utf8(5))
+                ? heldFlags(row.integer(heldColumn), items_)
+                : matcher_.found(row.text(5).value_or(QString()));
+        candidate.inText.resize(std::min(candidate.inText.size(), around->size()));
+        candidate.terms = candidate.inText;
+        for (std::size_t index = 0; index < candidate.terms.size(); ++index) {
+            if (!candidate.terms[index] && !(*around)[index]) continue;
             candidate.terms[index] = true;
             ++candidate.coverage;
-            candidate.own += weights_[index] * (inText ? 1.0 : headingShare);
-        }
-        candidate.terms.resize(std::min(candidate.terms.size(), around->size()));
-        if (sum_ > 0) {
-            candidate.match = weightOf(candidate.terms, weights_) / sum_;
-            candidate.own /= sum_;
-        } else {
-            candidate.own = 0;
         }
         candidate.score = row.real(rankColumn);
         return candidate;
@@ -237,8 +248,7 @@ private:
     }
 
     PassageSearch::Matcher& matcher_;
-    const std::vector<double>& weights_;
-    double sum_;
+    std::size_t items_;
     bool indexTells_;
     QHash<RankingSectionKey, std::size_t> sections_;
     // By section place: what its title and heading hold; absent when its document cannot be a
@@ -457,7 +467,8 @@ LibraryDatabase::Statement LibraryDatabase::rankingStatement(const PassageSearch
     conditions.values.push_back(Value::integer(std::int64_t(std::max(limit, 0)) * rowsPerHit));
     if (!ranked) {
         return {std::string(candidateColumns) +
-                    "passages_fts.text, 0, NULL\nFROM passages_fts\nJOIN passages ON passages.id = "
+                    "passages_fts.text, 0, NULL, NULL\nFROM passages_fts\nJOIN passages ON "
+                    "passages.id = "
                     "passages_fts.rowid\n"
                     "JOIN documents ON documents.key = passages.document_key\n"
                     "LEFT JOIN read_documents ON read_documents.document_key = documents.key\n" +
@@ -471,17 +482,26 @@ LibraryDatabase::Statement LibraryDatabase::rankingStatement(const PassageSearch
     // has its document, and each of its index rows its passage, so the joins would keep them
     // all while looking each one up.
     const bool matchOnly = conditions.texts.size() == 1;
+    // Ranking every match, the statement counts them too where that is the count of the
+    // query's one phrase, which its weight would otherwise take a query of its own to count.
+    // The index's own functions cannot stand beside a window function: the matches are ranked
+    // first and counted around that.
+    std::string ranking = std::string("SELECT passages_fts.rowid AS id, ") + bm25 +
+                          " AS rank, held_terms(passages_fts) AS held";
+    std::string from = "    FROM passages_fts\n";
+    if (!matchOnly)
+        from += "    JOIN passages ON passages.id = passages_fts.rowid\n"
+                "    JOIN documents ON documents.key = passages.document_key\n"
+                "    LEFT JOIN read_documents ON read_documents.document_key = documents.key\n";
+    std::string found;
+    if (matchOnly && countsItsPhrase(query))
+        found = "SELECT id, rank, held, count(*) OVER () AS matches\n    FROM (" + ranking + "\n" +
+                from + "    " + where + ")\n    ORDER BY rank LIMIT ?";
+    else
+        found = ranking + ", NULL AS matches\n" + from + "    " + where + " ORDER BY rank LIMIT ?";
     return {std::string(candidateColumns) + storedText +
-                ", found.rank, found.held\nFROM (SELECT passages_fts.rowid AS id, " + bm25 +
-                " AS rank, held_terms(passages_fts) AS held\n    FROM passages_fts\n" +
-                (matchOnly
-                     ? std::string()
-                     : std::string("    JOIN passages ON passages.id = passages_fts.rowid\n"
-                                   "    JOIN documents ON documents.key = passages.document_key\n"
-                                   "    LEFT JOIN read_documents ON read_documents.document_key = "
-                                   "documents.key\n")) +
-                "    " + where +
-                " ORDER BY rank LIMIT ?) AS found\n"
+                ", found.rank, found.held, found.matches\nFROM (" + found +
+                ") AS found\n"
                 "CROSS JOIN passages ON passages.id = found.id\n"
                 "CROSS JOIN documents ON documents.key = passages.document_key\n"
                 "CROSS JOIN passages_fts_content AS passage_text ON passage_text.id = found.id",
@@ -495,36 +515,31 @@ LibraryDatabase::passagesAndAbsent(const PassageSearch::Query& query, PassageSea
     const bool ranked = !query.fts.isEmpty();
     const Statement statement = rankingStatement(query, scope, limit);
     return database.read([&] {
+        const std::vector<QString> items = itemsOf(query);
         // An item's weight is a share of the items' sum, so one item alone weighs the whole
         // whatever its count says; and a row it matches tells that the library holds it.
-        const bool oneItem = itemsOf(query).size() == 1;
-        const TermWeights weights = oneItem ? TermWeights{{1.0}, {}} : termWeights(query, counts);
+        const bool oneItem = items.size() == 1;
         const auto readAnything = [&] {
             SearchCounts& kept = searchCounts();
             if (!kept.anythingRead) kept.anythingRead = anythingRead(database);
             return *kept.anythingRead;
         };
-        const auto absent = [&](bool matched) -> std::optional<std::vector<QString>> {
-            if (oneItem && !matched) return std::nullopt;
-            return weights.absent;
-        };
         // Nothing read yet: the read scope holds no passage, and its search is not run.
-        if (scope == PassageSearch::Scope::read && !readAnything())
-            return RankedPassages{{}, absent(false)};
-        double sum = 0;
-        for (double weight : weights.weights)
-            sum += weight;
+        if (scope == PassageSearch::Scope::read && !readAnything()) return RankedPassages{};
         PassageSearch::Matcher matcher(query);
         const std::size_t expectedRows =
             std::min<std::size_t>(std::size_t(std::max(limit, 0)) * rowsPerHit, reservedCandidates);
-        CandidateReader reader(matcher, weights.weights, sum, expectedRows);
+        CandidateReader reader(matcher, items.size(), expectedRows);
         std::vector<Candidate> candidates;
         candidates.reserve(expectedRows);
         bool matched = false;
+        std::optional<double> phraseMatches;
         try {
             database.query<int>(statement.sql, statement.values,
                                 [&](const Row& row) -> std::optional<int> {
                                     matched = true;
+                                    if (!phraseMatches && !row.isNull(matchesColumn))
+                                        phraseMatches = double(row.integer(matchesColumn));
                                     if (std::optional<Candidate> candidate = reader.of(row))
                                         candidates.push_back(std::move(*candidate));
                                     return std::nullopt;
@@ -534,6 +549,17 @@ LibraryDatabase::passagesAndAbsent(const PassageSearch::Query& query, PassageSea
             candidates.clear();
             matched = false;
         }
+        // The weights come once the rows are read, with the phrase counted as they were.
+        TermCounts local;
+        TermCounts& known = counts ? *counts : local;
+        if (phraseMatches)
+            known.matching.insert(PassageSearch::ftsString(query.phrases.front()), *phraseMatches);
+        const TermWeights weights = oneItem ? TermWeights{{1.0}, {}} : termWeights(query, &known);
+        double sum = 0;
+        for (double weight : weights.weights)
+            sum += weight;
+        for (Candidate& candidate : candidates)
+            weigh(candidate, weights.weights, sum);
         // Unranked, the candidates stay in row order.
         std::vector<std::size_t> order(candidates.size());
         if (ranked)
@@ -549,7 +575,8 @@ LibraryDatabase::passagesAndAbsent(const PassageSearch::Query& query, PassageSea
                 kept.push_back(&candidate);
         }
         QHash<std::int64_t, PassageHit> hits = keptHitsOf(database, kept);
-        RankedPassages result{{}, absent(matched)};
+        RankedPassages result{{},
+                              oneItem && !matched ? std::nullopt : std::optional(weights.absent)};
         for (const Candidate* candidate : kept) {
             auto hit = hits.find(candidate->id);
             if (hit == hits.end()) continue;

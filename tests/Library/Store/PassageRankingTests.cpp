@@ -512,12 +512,17 @@ TEST_F(RankingStatement, GivesTheRowsOfTheOneStatementInTheSameOrder) {
     phrase.phrases = {"river delta"};
     phrase.fts = "\"river delta\"";
     Query both = terms({"river", "silt"});
+    // Its expression is the phrase alone, whose matches the statement counts as it ranks them.
+    Query phraseAndWord = terms({"silt"});
+    phraseAndWord.phrases = {"river delta"};
+    phraseAndWord.fts = "\"river delta\"";
     Query dated = terms({"rivers", "marsh"});
     dated.interval = DateInterval{Date{500}, Date{2500}};
     Query datesOnly;
     datesOnly.interval = DateInterval{Date{0}, Date{1500}};
     int compared = 0;
-    for (const Query& query : {terms({"river"}), both, phrase, dated, datesOnly, terms({"zebra"})})
+    for (const Query& query :
+         {terms({"river"}), both, phrase, phraseAndWord, dated, datesOnly, terms({"zebra"})})
         for (Scope scope : {Scope(Scope::library), Scope(Scope::read)})
             for (int limit : {1, 2, 5, 40}) {
                 const auto expected = rows(plainStatement(query, scope, limit));
