@@ -467,9 +467,8 @@ LibraryDatabase::Statement LibraryDatabase::rankingStatement(const PassageSearch
     conditions.values.push_back(Value::integer(std::int64_t(std::max(limit, 0)) * rowsPerHit));
     if (!ranked) {
         return {std::string(candidateColumns) +
-                    "passages_fts.text, 0, NULL, NULL\nFROM passages_fts\nJOIN passages ON "
-                    "passages.id = "
-                    "passages_fts.rowid\n"
+                    "passages_fts.text, 0, NULL, NULL\nFROM passages_fts\n"
+                    "JOIN passages ON passages.id = passages_fts.rowid\n"
                     "JOIN documents ON documents.key = passages.document_key\n"
                     "LEFT JOIN read_documents ON read_documents.document_key = documents.key\n" +
                     where + " ORDER BY documents.key DESC, passages.block LIMIT ?",
@@ -486,8 +485,8 @@ LibraryDatabase::Statement LibraryDatabase::rankingStatement(const PassageSearch
     // query's one phrase, which its weight would otherwise take a query of its own to count.
     // The index's own functions cannot stand beside a window function: the matches are ranked
     // first and counted around that.
-    std::string ranking = std::string("SELECT passages_fts.rowid AS id, ") + bm25 +
-                          " AS rank, held_terms(passages_fts) AS held";
+    const std::string ranking = std::string("SELECT passages_fts.rowid AS id, ") + bm25 +
+                                " AS rank, held_terms(passages_fts) AS held";
     std::string from = "    FROM passages_fts\n";
     if (!matchOnly)
         from += "    JOIN passages ON passages.id = passages_fts.rowid\n"
