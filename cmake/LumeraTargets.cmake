@@ -1,5 +1,14 @@
-# Each core folder is one static library made of the sources it holds, so adding a
-# file needs no edit here; each tests folder is one GoogleTest program.
+# Each core folder is one library made of the sources it holds, so adding a file needs no
+# edit here; each tests folder is one GoogleTest program.
+
+# Static libraries, except in the sanitizer tree: there every test program and tool would hold
+# its own copy of the instrumented libraries below it, over 10 GB in all, where shared ones
+# are built and linked once.
+if(LUMERA_SANITIZE)
+    set(LUMERA_LIBRARY_KIND SHARED)
+else()
+    set(LUMERA_LIBRARY_KIND STATIC)
+endif()
 
 # Precompiled headers: nearly every file includes the same standard, JSON, Qt and GoogleTest
 # headers, which cost most of its compile time when parsed anew. Each kind (cmake/pch/KIND.h)
@@ -121,7 +130,7 @@ function(lumera_core_library name)
         list(APPEND sources ${found})
     endforeach()
     if(sources)
-        add_library(${name} STATIC ${sources})
+        add_library(${name} ${LUMERA_LIBRARY_KIND} ${sources})
         target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/core)
         target_link_libraries(${name} PUBLIC ${ARG_LINK})
         lumera_precompiled_headers(${name} Core)
