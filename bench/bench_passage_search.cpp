@@ -131,40 +131,48 @@ int main(int argc, char** argv) {
     const Calendar utc{"UTC", "en_US"};
     constexpr int limit = 80;
     // The first search of each reads the index from the file; the median of the later ones is
-    // the figure of a library in use.
+    // the figure of a library in use. The search and its bare queries take turns, so that a
+    // stretch in which the machine runs slower weighs on both alike.
     const int runs = argc > 3 ? 201 : 9;
-    auto timed = [&](const std::function<void()>& work) {
-        std::vector<double> times;
+    auto timedInTurns = [&](const std::function<void()>& work, const std::function<void()>& peer) {
+        std::vector<double> times, peerTimes;
         for (int run = 0; run < runs; ++run) {
-            const auto start = Timer::now();
+            auto start = Timer::now();
             work();
             times.push_back(millisecondsSince(start));
+            start = Timer::now();
+            peer();
+            peerTimes.push_back(millisecondsSince(start));
         }
-        std::sort(times.begin() + 1, times.end());
-        return times[std::size_t(runs / 2) + 1];
+        const auto median = [&](std::vector<double>& of) {
+            std::sort(of.begin() + 1, of.end());
+            return of[std::size_t(runs / 2) + 1];
+        };
+        return std::pair{median(times), median(peerTimes)};
     };
     std::vector<double> ratios;
     double total = 0, totalBare = 0;
     for (const QString& question : asked) {
         std::size_t hits = 0;
         // The expressions the search matched: the question's, and the looser one it ended on
-        // when the first found too little.
+        // when the first found too little (known from the first search on).
         QStringList matched{PassageSearch::query(question, systemNow(), utc)->fts};
-        const double search = timed([&] {
-            auto result = store->searchPassages(question, PassageSearch::Scope::read, limit,
-                                                systemNow(), utc);
-            hits = result ? result->hits.size() : 0;
-            if (result && !matched.contains(result->query.fts)) matched.append(result->query.fts);
-        });
-        const double bare = timed([&] {
-            store->withDatabase([&](LibraryDatabase& database) {
-                for (const QString& fts : matched)
-                    database.connection().query<int>(
-                        "SELECT rowid FROM passages_fts WHERE passages_fts MATCH ? ORDER BY rank LIMIT ?",
-                        {Value::text(fts), Value::integer(limit * 25)},
-                        [](const SQLiteDatabase::Row&) { return std::optional<int>(); });
+        const auto [search, bare] = timedInTurns(
+            [&] {
+                auto result = store->searchPassages(question, PassageSearch::Scope::read, limit,
+                                                    systemNow(), utc);
+                hits = result ? result->hits.size() : 0;
+                if (result && !matched.contains(result->query.fts)) matched.append(result->query.fts);
+            },
+            [&] {
+                store->withDatabase([&](LibraryDatabase& database) {
+                    for (const QString& fts : matched)
+                        database.connection().query<int>(
+                            "SELECT rowid FROM passages_fts WHERE passages_fts MATCH ? ORDER BY rank LIMIT ?",
+                            {Value::text(fts), Value::integer(limit * 25)},
+                            [](const SQLiteDatabase::Row&) { return std::optional<int>(); });
+                });
             });
-        });
         ratios.push_back(search / bare);
         total += search;
         totalBare += bare;
