@@ -338,7 +338,9 @@ private:
     std::optional<BookOutline> outline_;
     std::optional<std::vector<double>> factors_;
     Style style_ = Style::dizera;
-    QSizeF paneSize_;
+    // Empty until the pane first has a size: a default QSizeF is (-1, -1), which read as a
+    // size would lay the first section out at the narrowest width, for nothing.
+    QSizeF paneSize_{0, 0};
     std::optional<double> measure_;
     double pageWidth_ = 0;
     std::optional<SectionLayout> layout_;

@@ -307,6 +307,7 @@ TEST_F(ReaderKeys, GTurnsTheGuideOnAtTheStoredPace) {
 }
 
 TEST_F(ReaderKeys, SectionKeysMoveBetweenSections) {
+    layOut(); // going back looks at where the page is scrolled, which needs the pane's size
     const auto& sections = session().plan().sections;
     const auto at = [&] { return tab->sectionAtPosition().value_or(0); };
     EXPECT_TRUE(press(Qt::Key_Down, Qt::AltModifier));

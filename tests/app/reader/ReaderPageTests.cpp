@@ -39,6 +39,15 @@ TEST_F(ReaderPageTest, WidthAndViewportFollowThePane) {
     }
 }
 
+TEST_F(ReaderPageTest, NothingIsLaidOutBeforeThePaneHasASize) {
+    auto session = open(doc.id);
+    session->setMeasure(500.0);
+    EXPECT_EQ(session->pageWidth(), 0) << "a section laid out now would be laid out again";
+    EXPECT_FALSE(session->layout());
+    session->setPaneSize({800, 600});
+    EXPECT_EQ(session->pageWidth(), 500);
+}
+
 TEST_F(ReaderPageTest, NonFiniteSizesAreRefused) {
     auto session = open(doc.id);
     session->setPaneSize({800, 600});
