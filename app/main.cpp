@@ -57,8 +57,10 @@ int main(int argc, char** argv) {
     // Read beside everything else the start does; a program that hands over stops it.
     Faces::readBundledFonts();
     const QStringList arguments = QApplication::arguments().mid(1);
-    if (auto code = DesktopShell::handOver(instance, support, arguments))
+    if (auto code = DesktopShell::handOver(instance, support, arguments)) {
+        Faces::stopReadingBundledFonts();
         return *code;
+    }
 
     // Where the program is now, for the links and files the desktop hands to it.
     if (DesktopEntry::install(QCoreApplication::applicationFilePath()) == DesktopEntry::Installed::failed)

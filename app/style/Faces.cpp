@@ -213,6 +213,10 @@ void readBundledFonts() {
     if (!bundledRead()) bundledRead().emplace(bundledFontFolder());
 }
 
+void stopReadingBundledFonts() {
+    bundledRead().reset();
+}
+
 void registerBundledFonts() {
     static const bool registered = [] {
         readBundledFonts();
