@@ -76,8 +76,10 @@ QString styleName(int weight, bool italic) {
 }
 
 // The subset and style a shipped file's name gives, as in "literata-cyrillic-ext-400-italic.woff".
-std::optional<std::pair<QString, QString>> subsetOf(const QString& folderName, const QString& file) {
-    static const QRegularExpression named(QStringLiteral("^(.+)-([0-9]+)-(normal|italic)\\.woff$"));
+// `named` is the listing's own, not a static: a program that ends while fonts are still
+// listed would destroy a static under the listing thread.
+std::optional<std::pair<QString, QString>> subsetOf(const QString& folderName, const QString& file,
+                                                    const QRegularExpression& named) {
     if (!file.startsWith(folderName + u'-')) return std::nullopt;
     const QRegularExpressionMatch match = named.match(file.mid(folderName.size() + 1));
     if (!match.hasMatch()) return std::nullopt;
@@ -97,6 +99,7 @@ QString subsetFamily(const Shipped& font) {
 // system would undo each time it opens the face.
 std::vector<Shipped> shippedFonts(const QString& folder) {
     std::vector<Shipped> fonts;
+    const QRegularExpression named(QStringLiteral("^(.+)-([0-9]+)-(normal|italic)\\.woff$"));
     const QDir root(folder);
     for (const QString& name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         const QString familyFolder = root.filePath(name);
@@ -104,7 +107,7 @@ std::vector<Shipped> shippedFonts(const QString& folder) {
         const QDir files(QDir(familyFolder).filePath(QStringLiteral("files")));
         const std::size_t first = fonts.size();
         for (const QString& file : files.entryList({QStringLiteral("*.woff")}, QDir::Files, QDir::Name))
-            if (const auto subset = subsetOf(name, file))
+            if (const auto subset = subsetOf(name, file, named))
                 fonts.push_back({files.filePath(file), shipped, name, subset->first, subset->second, {}, {}});
         std::stable_sort(fonts.begin() + std::ptrdiff_t(first), fonts.end(), [](const Shipped& a, const Shipped& b) {
             return subsetRank(a.subset) < subsetRank(b.subset);
