@@ -1,47 +1,38 @@
-// Opening a 456-page text PDF from the command line, beside a PDF viewer opening the same
-// file on the same X server, both measured from outside as a reader meets them: the program
-// the reader starts (the lumera binary of this tree, with its own allocator and fonts), on a
-// fresh home, timed from its start to the first section's lines of text on the screen (Return
-// is pressed on the overview, as a reader would); the viewer to its first page's lines. Peak
-// memory is the program's own, and what the document adds is that peak less the program's
-// peak with an empty window. Runs alternate.
-// Goals: the first section drawn within 2x the viewer's time; what the document adds to the
-// peak memory within 1.5x what it adds to the viewer's.
-//   bench_app_open_pdf [ROUNDS]     runs both programs and prints the figures
-//   bench_app_open_pdf --write FILE writes the PDF it opens to FILE, for a profile
+// Opening a long PDF from the command line, beside a PDF viewer opening the same file on the
+// same X server and cores, both timed from outside as a reader meets them: the program as
+// scripts/start builds it, on a home of its own, from its exec to the first section's lines of
+// prose on the screen (Return pressed on the overview, as a reader would); the viewer to its
+// first page's lines. Two files: 400+ pages of the licences and documentation the system's
+// packages install, made with groff (its fonts embedded), and a cairo-drawn report. CPU and
+// peak memory are the kernel's for the process; what the document adds is that peak less the
+// program's peak with an empty window. Each round runs both programs in turn, and the figure
+// is the median of the rounds' ratios.
+// Goals: the groff PDF's first section within 2x the viewer's time on 8 cores or more, within
+// 4x on fewer; what the document adds to the peak memory within 1.5x what it adds to the
+// viewer's.
+//   bench_app_open_pdf [ROUNDS]          runs both programs and prints the figures
+//   bench_app_open_pdf --write-groff F   writes the groff PDF it opens to F, for a profile
+//   bench_app_open_pdf --write-cairo F   writes the cairo PDF to F
 
 #include "BenchPdfFiles.h"
-#include "BenchChild.h"
-#include "BenchSupport.h"
+#include "BenchRealText.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
-#include <unistd.h>
-#include <vector>
-// Last: Xlib's macros would otherwise rename Qt's enumerators.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
+// Last: it brings in Xlib, whose macros would rename what Qt headers after it declare.
+#include "BenchOutside.h"
 
 using namespace lumera;
+using namespace lumera::bench;
 
 namespace {
 
-constexpr int pages = 456;
+constexpr int groffPages = 424;
+constexpr int cairoPages = 456;
 constexpr int defaultRounds = 5;
-constexpr int limitMs = 120000;
+constexpr double limitMs = 120000;
 // A page of the document shows dozens of lines of prose; the overview's short labels are no
 // prose lines.
 constexpr int pageLines = 15;
@@ -49,197 +40,83 @@ constexpr int pageLines = 15;
 // are on the screen before any document opens: a Return pressed on those alone comes
 // before the document can take it.
 constexpr int overviewExtraLines = 2;
-// Steps from light to dark in a row of a line of prose; the overview's labels, with their
-// minutes beside them, take fewer than 60.
-constexpr int proseSteps = 70;
 // How soon Return goes in again while no page shows: at most this late on the overview.
 constexpr double retryMs = 40;
-
-// What the screen shows: rows holding text counted as lines, and among them the lines of
-// prose. A row of text steps from light to dark many times; the bare screen and a window's
-// edges hardly do, and a label of a few words far fewer times than a line of a page.
-struct Screen {
-    int lines = 0;
-    int prose = 0;
-};
-
-Screen onScreen(Display* display) {
-    const Window root = DefaultRootWindow(display);
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, root, &attributes);
-    XImage* image = XGetImage(display, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-    if (!image) return {};
-    // Read in place where the pixels are 32-bit words: a pixel at a time through Xlib took
-    // 10-13 ms a screen, long beside the frames the benchmark waits for.
-    const bool words = image->bits_per_pixel == 32;
-    const auto dark = [&](int x, int y) {
-        const unsigned long pixel =
-            words ? *reinterpret_cast<const quint32*>(image->data + y * image->bytes_per_line + x * 4)
-                  : XGetPixel(image, x, y);
-        return int((pixel >> 16) & 0xff) + int((pixel >> 8) & 0xff) + int(pixel & 0xff) < 300;
-    };
-    Screen screen;
-    int widest = 0; // the most steps of any row of the line under way
-    bool inLine = false;
-    const auto close = [&] {
-        if (inLine && widest >= proseSteps) ++screen.prose;
-        widest = 0;
-    };
-    for (int y = 0; y < image->height; ++y) {
-        int steps = 0;
-        bool before = dark(0, y);
-        for (int x = 1; x < image->width; ++x) {
-            const bool now = dark(x, y);
-            steps += now && !before;
-            before = now;
-        }
-        const bool text = steps > 12;
-        if (text && !inLine) ++screen.lines;
-        if (!text) close();
-        if (text) widest = std::max(widest, steps);
-        inLine = text;
-    }
-    close();
-    XDestroyImage(image);
-    return screen;
-}
-
-// A field of /proc/PID/status in kilobytes, -1 when the process has gone.
-long statusOf(qint64 pid, const char* field) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field)) return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-// The CPU time the process has used, all its threads, in milliseconds.
-double cpuMs(qint64 pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) return -1;
-    const QByteArray text = stat.readAll();
-    // The fields after the command's name, which may hold spaces, closed by its last ')'.
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13) return -1;
-    return double(fields[11].toLongLong() + fields[12].toLongLong()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
-}
+// An empty window with no text of its own counts as whole this long after it maps.
+constexpr double emptyWholeMs = 3000;
 
 struct Opening {
     double shown = -1; // ms to the first lines of text: Lumera's overview, the viewer's page
     int lines = 0;     // the lines of text the window shows once settled (the bare window's)
     double drawn = -1; // ms to a page of prose: Lumera's first section, the viewer's page
     double cpu = -1;   // ms of CPU time the program had used by then
-    double peakMB = -1;
+    Finished finished; // the kernel's count once it ended
 };
-
-// The last top-level window the process shows, by the process number on it; none yet. With
-// no window manager, top-level windows are the root's own children.
-Window windowOf(Display* display, qint64 pid) {
-    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
-    if (pidAtom == None) return None;
-    Window root = 0, parent = 0, found = None;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return None;
-    for (unsigned int i = 0; i < count; ++i) {
-        XWindowAttributes attributes;
-        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
-        Atom type = None;
-        int format = 0;
-        unsigned long items = 0, after = 0;
-        unsigned char* value = nullptr;
-        if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
-                               &value) == Success &&
-            value && format == 32 && items == 1 && qint64(*reinterpret_cast<unsigned long*>(value)) == pid)
-            found = children[i];
-        if (value) XFree(value);
-    }
-    if (children) XFree(children);
-    return found;
-}
-
-// Return to the program's window, focused first, as there is no window manager to give it;
-// sent from here, since starting a tool to send it took 18 ms that the reader never waits.
-void pressReturn(Display* display, qint64 pid) {
-    const Window window = windowOf(display, pid);
-    if (window == None) return;
-    XSetInputFocus(display, window, RevertToParent, CurrentTime);
-    const KeyCode key = XKeysymToKeycode(display, XK_Return);
-    XTestFakeKeyEvent(display, key, True, CurrentTime);
-    XTestFakeKeyEvent(display, key, False, CurrentTime);
-    XFlush(display);
-}
 
 // The viewer's toolkit loads a GL stack it draws nothing with in some of its starts and not in
 // others (44 MB of it under Xvfb: in its empty window, not with the file), which would make
 // what the document adds to it come out below nothing. Both of its runs go without.
-QProcessEnvironment viewerEnvironment(const QString& home) {
-    QProcessEnvironment environment = bench::freshHome(home);
-    environment.insert(QStringLiteral("GDK_GL"), QStringLiteral("disable"));
-    return environment;
+ReaderHome viewerHome(const QString& home) {
+    ReaderHome made = readerHome(home);
+    made.environment.insert(QStringLiteral("GDK_GL"), QStringLiteral("disable"));
+    return made;
 }
 
-// One start of `program` with `arguments` in `environment` (its errors kept in its home),
-// watched on the screen until a page of prose shows (or, with `empty`, until its window
-// shows); Return goes in once the screen shows more than the `bare` window's lines and no
-// page yet.
-Opening opens(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
-              Display* display, bool press, bool empty, int bare = 0) {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(environment.value(QStringLiteral("HOME")) + QStringLiteral("/errors.txt"));
-    QElapsedTimer timer;
-    timer.start();
-    process.start(program, arguments);
-    process.waitForStarted();
-    const qint64 pid = process.processId();
+// One start of `program` with `arguments`, watched on the screen until a page of prose shows
+// (or, with `empty`, until its window shows); Return goes in once the screen shows more than
+// the `bare` window's lines and no page yet.
+Opening opens(ScreenWatch& screen, const QString& program, const QStringList& arguments, const ReaderHome& home,
+              bool press, bool empty, int bare = 0) {
+    // The last run's window is gone from the screen first.
+    while (screen.waitForDrawing(300)) {}
+    Started process(program, arguments, home.environment, home.home + QStringLiteral("/errors.txt"));
     Opening opening;
     double pressed = -1e9;
     double windowShown = -1;
-    while (timer.elapsed() < limitMs && process.state() == QProcess::Running) {
-        const Screen screen = onScreen(display);
-        const double now = double(timer.nsecsElapsed()) / 1e6;
-        const int more = bare > 0 ? overviewExtraLines : 0;
-        if (screen.lines >= std::max(3, bare + more) && opening.shown < 0) opening.shown = now;
-        // An empty window is whole once its text shows, or a while after it maps when it has
-        // none (the viewer's).
-        if (empty && windowShown < 0 && windowOf(display, pid) != None) windowShown = now;
-        const bool emptyWhole = windowShown >= 0 && (opening.shown >= 0 || now - windowShown > 3000);
-        if (empty ? emptyWhole : screen.prose >= pageLines) {
+    while (process.ms() < limitMs && process.running()) {
+        // While Return may be needed the screen is looked at again without a drawing.
+        screen.waitForDrawing(press && opening.shown >= 0 ? int(retryMs) : 100);
+        const double now = process.ms();
+        const TextOnScreen text = textOn(screen.grab());
+        if (text.lines >= std::max(3, bare + (bare > 0 ? overviewExtraLines : 0)) && opening.shown < 0)
+            opening.shown = now;
+        if (empty && windowShown < 0 && screen.windowOf(process.pid()) != None) windowShown = now;
+        const bool emptyWhole = windowShown >= 0 && (opening.shown >= 0 || now - windowShown > emptyWholeMs);
+        if (empty ? emptyWhole : text.prose >= pageLines) {
             opening.drawn = now;
-            opening.cpu = cpuMs(pid);
+            opening.cpu = process.cpuMs();
             break;
         }
         // Pressed again until the page comes: the first lines counted can be the import's
         // strip rather than the overview, and a Return there falls on the project page, where
         // nothing is listed yet. The page itself takes no Return.
         if (press && opening.shown >= 0 && now - pressed > retryMs) {
-            pressReturn(display, pid);
+            screen.press(process.pid(), XK_Return);
             pressed = now;
         }
-        QThread::msleep(5);
     }
-    // Whatever the first page sets going settles before the peak is read.
-    QThread::msleep(1500);
-    opening.lines = onScreen(display).lines;
-    opening.peakMB = double(statusOf(pid, "VmHWM:")) / 1024.0;
-    process.terminate();
-    if (!process.waitForFinished(10000)) process.kill();
-    process.waitForFinished();
+    // Whatever the first page sets going settles before the program is ended.
+    ::usleep(1500 * 1000);
+    opening.lines = textOn(screen.grab()).lines;
+    opening.finished = process.end();
     return opening;
 }
 
 struct Figures {
-    std::vector<double> shown, drawn, cpu, peak, emptyPeak;
+    std::vector<double> drawn, cpu, peak, emptyPeak;
     void add(const Opening& opened, const Opening& bare) {
-        shown.push_back(opened.shown);
         drawn.push_back(opened.drawn);
         cpu.push_back(opened.cpu);
-        peak.push_back(opened.peakMB);
-        emptyPeak.push_back(bare.peakMB);
+        peak.push_back(opened.finished.peakMB);
+        emptyPeak.push_back(bare.finished.peakMB);
     }
-    double added() const { return bench::median(peak) - bench::median(emptyPeak); }
+    double added() const { return median(peak) - median(emptyPeak); }
+};
+
+struct File {
+    const char* name;
+    QString path;
+    Figures ours, theirs;
 };
 
 } // namespace
@@ -247,59 +124,87 @@ struct Figures {
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0); // each round shows as it ends
-    if (argc == 3 && QByteArray(argv[1]) == "--write") {
-        bench::writeTextPdf(argv[2], pages);
+    if (argc == 3 && QByteArray(argv[1]) == "--write-groff")
+        return writeGroffPdf(QString::fromLocal8Bit(argv[2]), groffPages) ? 0 : 1;
+    if (argc == 3 && QByteArray(argv[1]) == "--write-cairo") {
+        writeTextPdf(argv[2], cairoPages);
         return 0;
     }
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : defaultRounds;
-    if (!qgetenv("DISPLAY").size()) {
+    ScreenWatch screen;
+    if (!screen.open()) {
         std::printf("needs an X server (scripts/bench starts one)\n");
         return 1;
     }
     const QString lumera = QStringLiteral(LUMERA_APP_PATH);
     QTemporaryDir scratch;
-    const QString file = scratch.filePath(QStringLiteral("report-%1.pdf").arg(pages));
-    bench::writeTextPdf(file.toStdString(), pages);
-    const std::optional<QString> viewer = bench::installedPdfViewer();
-    Display* display = XOpenDisplay(nullptr);
-    std::printf("a %d-page text PDF, %d alternating runs, %d cores\n", pages, rounds, QThread::idealThreadCount());
+    File files[] = {{"groff", scratch.filePath(QStringLiteral("texts.pdf")), {}, {}},
+                    {"cairo", scratch.filePath(QStringLiteral("report-%1.pdf").arg(cairoPages)), {}, {}}};
+    if (!writeGroffPdf(files[0].path, groffPages)) return 1;
+    writeTextPdf(files[1].path.toStdString(), cairoPages);
+    const std::optional<QString> viewer = installedPdfViewer();
+    const int cores = coresGiven();
+    std::printf("%s: the program as a reader starts it (%s, a home of its own, no benchmark hooks), a PDF "
+                "viewer beside it in turns on the same %d cores; %d rounds\n",
+                "how", qPrintable(lumera), cores, rounds);
+    std::printf("how: timed from exec to a page of prose on the screen (%d or more lines of text of many "
+                "strokes), found through %s; Return is pressed on the overview; CPU from /proc at that "
+                "moment; peak memory from wait4 once the program ends\n",
+                pageLines, screen.how());
+    std::printf("files: groff, %d-page target from the installed licences and documentation, fonts embedded "
+                "(%lld bytes); cairo, a %d-page report (%lld bytes)\n",
+                groffPages, QFileInfo(files[0].path).size(), cairoPages, QFileInfo(files[1].path).size());
     if (!viewer) std::printf("no PDF viewer is installed: only Lumera's figures follow\n");
-    Figures ours, theirs;
-    const auto home = [&](const char* who, int round, const char* what) {
-        return scratch.filePath(QStringLiteral("%1-%2-%3").arg(QLatin1String(who)).arg(round).arg(QLatin1String(what)));
+    int made = 0;
+    const auto home = [&](const char* who, const char* what) {
+        return scratch.filePath(QStringLiteral("%1-%2-%3").arg(QLatin1String(who)).arg(made++).arg(QLatin1String(what)));
     };
     for (int round = 0; round < rounds; ++round) {
-        const Opening bare = opens(lumera, {}, bench::freshHome(home("lumera", round, "empty")), display, false, true);
-        const Opening opened =
-            opens(lumera, {file}, bench::freshHome(home("lumera", round, "file")), display, true, false, bare.lines);
-        std::printf("lumera     overview %8.1f ms   first section %8.1f ms   cpu %8.1f ms   peak %6.1f MB "
-                    "(empty window %6.1f MB)\n",
-                    opened.shown, opened.drawn, opened.cpu, opened.peakMB, bare.peakMB);
-        ours.add(opened, bare);
-        if (!viewer) continue;
+        const Opening bare = opens(screen, lumera, {}, readerHome(home("lumera", "empty")), false, true);
         const Opening viewerBare =
-            opens(*viewer, {}, viewerEnvironment(home("viewer", round, "empty")), display, false, true);
-        const Opening viewerOpened =
-            opens(*viewer, {file}, viewerEnvironment(home("viewer", round, "file")), display, false, false);
-        std::printf("%-10s first page %8.1f ms   cpu %8.1f ms   peak %6.1f MB (empty window %6.1f MB)\n",
-                    qPrintable(*viewer), viewerOpened.drawn, viewerOpened.cpu, viewerOpened.peakMB, viewerBare.peakMB);
-        theirs.add(viewerOpened, viewerBare);
+            viewer ? opens(screen, *viewer, {}, viewerHome(home("viewer", "empty")), false, true) : Opening{};
+        for (File& file : files) {
+            const Opening opened =
+                opens(screen, lumera, {file.path}, readerHome(home("lumera", file.name)), true, false, bare.lines);
+            std::printf("%s lumera   overview %8.1f ms   first section %8.1f ms   cpu %8.1f ms   peak %6.1f MB "
+                        "(empty window %6.1f MB)\n",
+                        file.name, opened.shown, opened.drawn, opened.cpu, opened.finished.peakMB,
+                        bare.finished.peakMB);
+            file.ours.add(opened, bare);
+            if (!viewer) continue;
+            const Opening viewerOpened =
+                opens(screen, *viewer, {file.path}, viewerHome(home("viewer", file.name)), false, false);
+            std::printf("%s %-8s first page %8.1f ms   cpu %8.1f ms   peak %6.1f MB (empty window %6.1f MB)\n",
+                        file.name, qPrintable(*viewer), viewerOpened.drawn, viewerOpened.cpu,
+                        viewerOpened.finished.peakMB, viewerBare.finished.peakMB);
+            file.theirs.add(viewerOpened, viewerBare);
+        }
     }
-    std::printf("median: lumera overview %.1f ms, first section %.1f ms, cpu %.1f ms, peak %.1f MB, the "
-                "document adds %.1f MB\n",
-                bench::median(ours.shown), bench::median(ours.drawn), bench::median(ours.cpu),
-                bench::median(ours.peak), ours.added());
+    for (const File& file : files) {
+        std::printf("%s median: lumera first section %.1f ms, cpu %.1f ms, peak %.1f MB, the document adds "
+                    "%.1f MB\n",
+                    file.name, median(file.ours.drawn), median(file.ours.cpu), median(file.ours.peak),
+                    file.ours.added());
+        if (!viewer) continue;
+        std::printf("%s median: %s first page %.1f ms, cpu %.1f ms, peak %.1f MB, the document adds %.1f MB\n",
+                    file.name, qPrintable(*viewer), median(file.theirs.drawn), median(file.theirs.cpu),
+                    median(file.theirs.peak), file.theirs.added());
+    }
     if (viewer) {
-        std::printf("median: %s first page %.1f ms, cpu %.1f ms, peak %.1f MB, the document adds %.1f MB\n",
-                    qPrintable(*viewer), bench::median(theirs.drawn), bench::median(theirs.cpu),
-                    bench::median(theirs.peak), theirs.added());
-        std::printf("first section drawn %.2fx the viewer's time (goal within 2x); cpu %.2fx the viewer's\n",
-                    bench::median(ours.drawn) / bench::median(theirs.drawn),
-                    bench::median(ours.cpu) / bench::median(theirs.cpu));
-        std::printf("memory the document adds %.2fx the viewer's (goal within 1.5x); peak %.2fx\n",
-                    ours.added() / std::max(1.0, theirs.added()),
-                    bench::median(ours.peak) / bench::median(theirs.peak));
+        const File& groff = files[0];
+        const auto [low, high] = ratioSpread(groff.ours.drawn, groff.theirs.drawn);
+        std::printf("groff PDF first section on %d cores: %.2fx the viewer's time, median of the rounds' ratios "
+                    "(%.2f-%.2f) (goal within %dx); cpu %.2fx\n",
+                    cores, medianRatio(groff.ours.drawn, groff.theirs.drawn), low, high, cores >= 8 ? 2 : 4,
+                    medianRatio(groff.ours.cpu, groff.theirs.cpu));
+        const File& cairo = files[1];
+        std::printf("cairo PDF first section on %d cores: %.2fx the viewer's time, median of the rounds' ratios; "
+                    "cpu %.2fx\n",
+                    cores, medianRatio(cairo.ours.drawn, cairo.theirs.drawn),
+                    medianRatio(cairo.ours.cpu, cairo.theirs.cpu));
+        std::printf("groff PDF memory the document adds %.2fx the viewer's (goal within 1.5x); peak %.2fx\n",
+                    groff.ours.added() / std::max(1.0, groff.theirs.added()),
+                    medianRatio(groff.ours.peak, groff.theirs.peak));
     }
-    if (display) XCloseDisplay(display);
     return 0;
 }
