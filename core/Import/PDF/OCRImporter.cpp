@@ -145,9 +145,20 @@ QRect sample(const Image& image, const std::vector<Observation>& read) {
     return pixels.adjusted(-margin, -margin, margin, margin).intersected(QRect(0, 0, image.width, image.height));
 }
 
+// A script the recognizer's own detection finds, and how sure it is: how many times likelier
+// than the next script.
+struct FoundScript {
+    std::string name;
+    float confidence = 0;
+};
+
+// How sure the detection must be before a page is read again in another script: a strip of a
+// few lines of an English page at 150 dpi can come out Cyrillic at 0.3.
+constexpr float sureScript = 2;
+
 // The script the recognizer's own detection finds in `area` of a page; none when it cannot
 // tell.
-std::optional<std::string> script(const Image& image, const QRect& area) {
+std::optional<FoundScript> script(const Image& image, const QRect& area) {
     tesseract::TessBaseAPI* api = scriptDetector();
     if (!api || area.isEmpty()) return std::nullopt;
     struct Cleared {
@@ -162,7 +173,7 @@ std::optional<std::string> script(const Image& image, const QRect& area) {
     const char* name = nullptr;
     if (!api->DetectOrientationScript(&degrees, &orientationConfidence, &name, &scriptConfidence) || !name)
         return std::nullopt;
-    return std::string(name);
+    return FoundScript{std::string(name), scriptConfidence};
 }
 
 // The language CLD2 finds in what was read, when it is written in `script`.
@@ -202,7 +213,15 @@ std::optional<std::pair<Image, QSizeF>> render(const PDFDocument& document, int 
     return std::pair{std::move(*image), size};
 }
 
-std::vector<Observation> recognize(const Image& image, bool fast, const std::string& language) {
+namespace {
+
+// The fragments of a reading, with the recognizer's mean confidence in its words (0 to 100).
+struct Recognized {
+    std::vector<Observation> observations;
+    int confidence = 0;
+};
+
+Recognized recognized(const Image& image, bool fast, const std::string& language) {
     if (!validImage(image)) return {};
     tesseract::TessBaseAPI* api = recognizer(fast, language);
     // Pages are read in parallel by the workers already; tesseract's own threads would only
@@ -221,9 +240,9 @@ std::vector<Observation> recognize(const Image& image, bool fast, const std::str
         api->SetSourceResolution(int(std::lround(fast ? image.pixelsPerInch / 2 : image.pixelsPerInch)));
     if (api->Recognize(nullptr) != 0) throw Failure("Text recognition failed");
 
-    std::vector<Observation> observations;
+    Recognized found;
     std::unique_ptr<tesseract::ResultIterator> it(api->GetIterator());
-    if (!it) return observations;
+    if (!it) return found;
     const double w = read.width, h = read.height;
     do {
         std::unique_ptr<char[]> utf8(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
@@ -231,9 +250,17 @@ std::vector<Observation> recognize(const Image& image, bool fast, const std::str
         const QString text = trimmedFragment(QString::fromUtf8(utf8.get()));
         int left = 0, top = 0, right = 0, bottom = 0;
         if (text.isEmpty() || !it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom)) continue;
-        observations.push_back({text, QRectF(left / w, 1 - bottom / h, (right - left) / w, (bottom - top) / h)});
+        found.observations.push_back(
+            {text, QRectF(left / w, 1 - bottom / h, (right - left) / w, (bottom - top) / h)});
     } while (it->Next(tesseract::RIL_TEXTLINE));
-    return observations;
+    found.confidence = api->MeanTextConf();
+    return found;
+}
+
+} // namespace
+
+std::vector<Observation> recognize(const Image& image, bool fast, const std::string& language) {
+    return recognized(image, fast, language).observations;
 }
 
 std::vector<PDFImporter::Line> layout(const std::vector<Observation>& observations, const QSizeF& size) {
@@ -306,19 +333,26 @@ std::vector<PDFImporter::Line> layout(const std::vector<Observation>& observatio
 
 Reading read(const Image& image, bool fast) {
     // A first reading finds the lines, whatever their script; the detection looks at a few.
-    Reading reading{recognize(image, fast, englishLanguage), englishLanguage};
+    Recognized kept = recognized(image, fast, englishLanguage);
+    Reading reading{kept.observations, englishLanguage};
     if (reading.observations.empty()) return reading;
-    const std::string found = script(image, sample(image, reading.observations)).value_or("Latin");
-    if (const std::string first = scriptLanguage(found); first != reading.language) {
-        reading.language = first;
-        reading.observations = recognize(image, fast, first);
+    // Another reading replaces the one kept only when the recognizer is surer of its words.
+    auto readAgain = [&](const std::string& language) {
+        Recognized again = recognized(image, fast, language);
+        if (again.confidence <= kept.confidence) return false;
+        kept = std::move(again);
+        reading = {kept.observations, language};
+        return true;
+    };
+    std::string written = "Latin";
+    if (const std::optional<FoundScript> found = script(image, sample(image, reading.observations));
+        found && found->confidence >= sureScript) {
+        const std::string first = scriptLanguage(found->name);
+        if (first == reading.language || readAgain(first)) written = found->name;
     }
     // Its words, read in their own script, tell the language.
-    const std::optional<std::string> language = writtenLanguage(reading.observations, found);
-    if (language && *language != reading.language) {
-        reading.language = *language;
-        reading.observations = recognize(image, fast, *language);
-    }
+    const std::optional<std::string> language = writtenLanguage(reading.observations, written);
+    if (language && *language != reading.language) readAgain(*language);
     return reading;
 }
 

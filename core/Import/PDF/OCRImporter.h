@@ -27,7 +27,9 @@ class PDFDocument;
 // A page is read in its own language: a first reading in English finds its lines, the
 // recognizer's script detection looks at a few of them, a reading in the script's main
 // language gives CLD2 words to tell the language by, and the page is read again in that
-// language when it is another (English when none fits or is installed).
+// language when it is another (English when none fits or is installed). A reading in another
+// script is tried only when the detection is sure of it, and any later reading is kept only
+// when the recognizer is surer of its words than of the one before.
 namespace OCRImporter {
 
 // An 8-bit grey bitmap, one byte per pixel, rows `width` bytes long, white 255.

@@ -165,25 +165,47 @@ double wordsRight(const QStringList& written, const QStringList& read) {
 
 struct ScannedPage {
     const char* file;
+    int page;
     const char* language;
     double least; // share of the words read right; English pages read without a slip
-    const char* text; // as the fixture script draws it
+    const char* text; // as the fixture script draws it, or a stretch of it
 };
 
-// Drawn by tests/fixtures/pdf/make_fixtures.py.
+const char* const manualFirstPage =
+    "It does this using the X11 extension for testing input and other parts of the X11 window system. If the "
+    "first argument names a file, the commands are read from that file, one command a line.";
+const char* const manualSecondPage =
+    "Move the window to a new place on the screen. The command exits with zero when every command it was "
+    "given succeeded.";
+
+// Drawn by tests/fixtures/pdf/make_fixtures.py, the manual pages by make_manual_scans.py.
 const ScannedPage scannedPages[] = {
-    {"scanned.pdf", "eng", 1.0,
+    // The strip of first lines on a manual page's second page, its head and a few short lines,
+    // looks Cyrillic to the script detection, though it is not sure of it; on the German page
+    // it is surer, but the Russian reading is poor.
+    {"scanned-manual-150.pdf", 0, "eng", 1.0, manualFirstPage},
+    {"scanned-manual-150.pdf", 1, "eng", 1.0, manualSecondPage},
+    {"scanned-manual-300.pdf", 0, "eng", 1.0, manualFirstPage},
+    {"scanned-manual-300.pdf", 1, "eng", 1.0, manualSecondPage},
+    {"scanned-manual-german.pdf", 0, "deu", 0.9,
+     "liest die Bögen eines oder mehrerer Rundgänge und gibt für jede Art die Zahl der gesehenen Vögel aus, "
+     "nach der größten Zahl zuerst geordnet."},
+    // Its first lines Russian, most of it English: the reading the recognizer is surer of.
+    {"scanned-mixed.pdf", 0, "eng", 0.95,
+     "The lighthouse keeper climbed the stairs at dusk and lit the lamp before the fishing boats came "
+     "home. Each night he wrote the weather in a book that his father had kept before him."},
+    {"scanned.pdf", 0, "eng", 1.0,
      "The lighthouse keeper climbed the stairs at dusk and lit the lamp before the fishing boats came "
      "home. Each night he wrote the weather in a book that his father had kept before him. In winter the "
      "storms came from the north and the waves broke over the rocks below the tower. The keeper listened "
      "to the wind and waited for the morning, when the sea would be calm again."},
-    {"scanned-german.pdf", "deu", 0.95,
+    {"scanned-german.pdf", 0, "deu", 0.95,
      "Der alte Fährmann wohnte am Ufer des breiten Flusses und brachte jeden Morgen die Bäuerinnen mit "
      "ihren Körben über das grüne Wasser. Im Sommer saß er abends vor seiner Hütte und hörte den Fröschen "
      "zu, die im Schilf unermüdlich sangen. Wenn im Herbst der Nebel über die Wiesen zog, wartete er "
      "geduldig, bis die Sonne durchbrach. Niemand wusste, wie viele Jahre er schon dort lebte, aber alle "
      "Kinder im Dorf kannten ihn gut."},
-    {"scanned-russian.pdf", "rus", 0.95,
+    {"scanned-russian.pdf", 0, "rus", 0.95,
      "Старый мельник жил у самой реки и каждое утро открывал тяжёлые ворота своей мельницы. Летом к нему "
      "приходили крестьяне из соседних деревень и привозили на телегах мешки с золотым зерном. Зимой река "
      "замерзала, колесо стояло без дела, и мельник чинил старые корзины у тёплой печки. Вечерами он "
@@ -194,10 +216,10 @@ const ScannedPage scannedPages[] = {
 
 TEST(OCRImporterTests, ScannedPagesAreReadInTheirOwnLanguage) {
     for (const ocrlanguage::ScannedPage& page : ocrlanguage::scannedPages) {
-        SCOPED_TRACE(page.file);
+        SCOPED_TRACE(std::string(page.file) + " page " + std::to_string(page.page + 1));
         const auto doc = openDocument(fixtures + page.file);
         ASSERT_TRUE(doc);
-        const auto rendered = OCRImporter::render(*doc, 0);
+        const auto rendered = OCRImporter::render(*doc, page.page);
         ASSERT_TRUE(rendered);
         const OCRImporter::Reading reading = OCRImporter::read(rendered->first, false);
         EXPECT_EQ(reading.language, page.language);
@@ -206,7 +228,7 @@ TEST(OCRImporterTests, ScannedPagesAreReadInTheirOwnLanguage) {
         const double right =
             ocrlanguage::wordsRight(ocrlanguage::wordsOf(QString::fromUtf8(page.text)), ocrlanguage::wordsOf(read));
         EXPECT_GE(right, page.least) << read.toStdString();
-        std::printf("%s: %.1f%% of the words right\n", page.file, 100 * right);
+        std::printf("%s page %d: %.1f%% of the words right\n", page.file, page.page + 1, 100 * right);
     }
 }
 
