@@ -59,10 +59,6 @@ using Deadline = std::chrono::steady_clock::time_point;
 
 // What the import pipeline takes of a PDF file: its blocks and title, or why it could not be
 // read. The reading ends by `timeLimit`.
-// The title a document's blocks give when its information names none: a top-level heading
-// among its first blocks, as a paper's or report's title stands above its text.
-std::optional<QString> headingTitle(const std::vector<Block>& blocks);
-
 struct FileContent {
     std::vector<Block> blocks;
     std::optional<QString> title;

@@ -278,16 +278,6 @@ std::optional<QString> title(const PDFDocument& document) {
     return document.title();
 }
 
-std::optional<QString> headingTitle(const std::vector<Block>& blocks) {
-    for (std::size_t i = 0; i < blocks.size() && i < 3; ++i)
-        if (blocks[i].isHeading() && blocks[i].kind.level == 1) {
-            // "1. Scope" opens the text; it names a section, not the document.
-            const QString text = blocks[i].text().trimmed();
-            if (!text.isEmpty() && PDFLayout::sectionNumberParts(text) == 0) return text;
-        }
-    return std::nullopt;
-}
-
 std::variant<FileContent, OpenFailure> read(const QString& path, bool recognizeText) {
     return read(path, recognizeText, std::chrono::steady_clock::now() + timeLimit);
 }
@@ -315,7 +305,6 @@ std::variant<FileContent, OpenFailure> read(const QString& path, bool recognizeT
                                   : laidOut(std::move(std::get<std::vector<PDFPageContent>>(pages)), std::move(outline));
     letGo.join();
     if (std::chrono::steady_clock::now() > deadline) return OpenFailure::tooLong;
-    if (!found) found = headingTitle(made);
     return FileContent{std::move(made), std::move(found)};
 }
 

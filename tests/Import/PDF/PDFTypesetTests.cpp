@@ -63,7 +63,8 @@ TEST(PDFTypesetTests, ReadingOrderHeadingsTablesAndFurniture) {
     const QStringList bullets{"li0: bare rock above the weed line", "li0: weed beds in the middle shore",
                               "li0: pools left by the falling tide"};
     const std::vector<TypesetCase> cases{
-        {"groff-paper.pdf", "Counting the Lower Shore", 20, 4,
+        // No title in its information: the file's name, though a heading stands above the text.
+        {"groff-paper.pdf", "groff-paper", 20, 4,
          {"h1: Counting the Lower Shore", "h2: 1. Introduction", "h2: 2. Methods", "h3: 2.1. Counting by hand",
           "h2: 3. Results", "h2: 4. Discussion"},
          bullets, {"Shore Survey", "Page 2", "Draft for the field group"}},
@@ -109,27 +110,6 @@ TEST(PDFTypesetTests, ReadingOrderHeadingsTablesAndFurniture) {
         for (const QString& block : blocks) // page numbers as blocks of their own
             EXPECT_FALSE(QRegularExpression("^p: \\d+$").match(block).hasMatch()) << block.toStdString();
     }
-}
-
-TEST(PDFTypesetTests, TitleFromTheFirstHeadingWhenTheInformationHasNone) {
-    auto heading = [](const char* text, int level) { return Block{"", Block::Kind::heading(level), {lumera::Run{text, {}, std::nullopt}}}; };
-    auto paragraph = [](const char* text) { return Block{"", Block::Kind::paragraph(), {lumera::Run{text, {}, std::nullopt}}}; };
-    struct Case {
-        const char* name;
-        std::vector<Block> blocks;
-        std::optional<QString> title;
-    };
-    const std::vector<Case> cases{
-        {"a title over the text", {heading("Counting the Lower Shore", 1), paragraph("Body.")}, "Counting the Lower Shore"},
-        {"a title under a journal's line", {paragraph("Journal of Shores"), paragraph("Vol. 3"), heading("Tides", 1)}, "Tides"},
-        {"a numbered section first", {heading("1. Scope", 1), paragraph("Body.")}, std::nullopt},
-        {"a heading below the top level", {heading("Methods", 2), paragraph("Body.")}, std::nullopt},
-        {"a heading far into the text", {paragraph("One."), paragraph("Two."), paragraph("Three."), heading("Late", 1)},
-         std::nullopt},
-        {"no blocks", {}, std::nullopt},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(PDFImporter::headingTitle(c.blocks), c.title) << c.name;
 }
 
 TEST(PDFTypesetTests, TitleFromXmpMetadataWhenTheInformationHasNone) {
