@@ -52,8 +52,37 @@ void narrow(const QString& path, unsigned mode) {
     if (S_ISLNK(info.st_mode)) return;
     const mode_t bits = info.st_mode & 07777;
     if ((bits & ~mode_t(mode)) == 0) return;
-    if (::chmod(name.constData(), bits & mode_t(mode)) != 0) fail("protected", path, errno);
+    // Gone meanwhile (another program's copy renamed or pruned): nothing is left to narrow.
+    if (::chmod(name.constData(), bits & mode_t(mode)) != 0 && errno != ENOENT)
+        fail("protected", path, errno);
 }
+
+namespace {
+
+// Another program may add, rename and remove entries while the folder is walked: what is
+// gone by the time it is reached is passed by.
+void narrowInside(const QString& folder) {
+    std::error_code error;
+    for (auto it = std::filesystem::directory_iterator(fsPath(folder), error);
+         !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        const std::filesystem::file_status status = it->symlink_status(error);
+        if (error.value() == ENOENT) {
+            error.clear();
+            continue;
+        }
+        if (error) break;
+        const QString item = QString::fromStdString(it->path().string());
+        if (std::filesystem::is_directory(status)) {
+            narrow(item, privateFolderMode);
+            narrowInside(item);
+        } else if (std::filesystem::is_regular_file(status)) {
+            narrow(item, privateFileMode);
+        }
+    }
+    if (error && error.value() != ENOENT) fail("protected", folder, error.value());
+}
+
+} // namespace
 
 void narrowTree(const QString& path) {
     const QByteArray name = path.toLocal8Bit();
@@ -63,18 +92,7 @@ void narrowTree(const QString& path) {
         return;
     }
     narrow(path, privateFolderMode);
-    std::error_code error;
-    for (auto it = std::filesystem::recursive_directory_iterator(fsPath(path), error);
-         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-        const std::filesystem::file_status status = it->symlink_status(error);
-        if (error) break;
-        const QString item = QString::fromStdString(it->path().string());
-        if (std::filesystem::is_directory(status))
-            narrow(item, privateFolderMode);
-        else if (std::filesystem::is_regular_file(status))
-            narrow(item, privateFileMode);
-    }
-    if (error) fail("protected", path, error.value());
+    narrowInside(path);
 }
 
 void createPrivateFile(const QString& path) {
@@ -87,13 +105,29 @@ void createPrivateFile(const QString& path) {
     if (errno != EEXIST) fail("created", path, errno);
 }
 
-FileDescriptor lockFolder(const QString& path) {
+namespace {
+
+FileDescriptor lockedFolder(const QString& path, int operation) {
     FileDescriptor folder(
         ::open(path.toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.isOpen()) return {};
-    while (::flock(folder.get(), LOCK_EX) != 0)
+    while (::flock(folder.get(), operation) != 0)
         if (errno != EINTR) return {};
     return folder;
+}
+
+} // namespace
+
+FileDescriptor lockFolder(const QString& path) {
+    return lockedFolder(path, LOCK_EX);
+}
+
+FileDescriptor shareFolder(const QString& path) {
+    return lockedFolder(path, LOCK_SH);
+}
+
+FileDescriptor lockFolderIfFree(const QString& path) {
+    return lockedFolder(path, LOCK_EX | LOCK_NB);
 }
 
 void moveItem(const QString& from, const QString& to) {

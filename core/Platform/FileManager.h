@@ -47,6 +47,12 @@ void createPrivateFile(const QString& path);
 // An exclusive lock on the folder, held until the value goes; waits while another holds it,
 // in this process or another. A folder that cannot be locked gives an empty value.
 FileDescriptor lockFolder(const QString& path);
+// A shared lock on the folder: any number of holders at once, none while an exclusive one is
+// held (it waits for that). A folder that cannot be locked gives an empty value.
+FileDescriptor shareFolder(const QString& path);
+// The exclusive lock when nobody, here or in another process, holds the folder in any way;
+// an empty value, without waiting, otherwise.
+FileDescriptor lockFolderIfFree(const QString& path);
 // There is no system-wide backup exclusion on Linux; the call stays so callers keep the step.
 inline void excludeFromBackups(const QString&) {}
 

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <latch>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -185,6 +187,38 @@ TEST_F(LibraryStoreTest, BackUpAndTidy) {
     library->tidyBackups();
     EXPECT_TRUE(library->backups().list().empty());
     EXPECT_FALSE(QFile::exists(library->backups().folder() + "/.partial-LEFT"));
+}
+
+// Programs starting at once on one library, each opening it, copying it and tidying the
+// copies as a start does: none fails for what another made, renamed or swept beside it, and
+// every copy lands under a name of its own, all in one second.
+TEST_F(LibraryStoreTest, ProgramsCopyingAtOnceEachKeepTheirCopy) {
+    constexpr int programs = 8;
+    constexpr int rounds = 6;
+    store()->open();
+    std::vector<std::string> failures;
+    std::mutex lock;
+    for (int round = 0; round < rounds; ++round) {
+        std::latch start(programs);
+        std::vector<std::thread> started;
+        for (int program = 0; program < programs; ++program)
+            started.emplace_back([&] {
+                auto library = store(); // a store of its own, as in a process of its own
+                start.arrive_and_wait();
+                try {
+                    library->open();
+                    library->backUp();
+                    library->tidyBackups();
+                } catch (const std::exception& error) {
+                    const std::lock_guard hold(lock);
+                    failures.push_back(error.what());
+                }
+            });
+        for (std::thread& thread : started)
+            thread.join();
+    }
+    EXPECT_EQ(failures, std::vector<std::string>());
+    EXPECT_EQ(store()->backups().list().size(), std::size_t(programs * rounds));
 }
 
 TEST_F(LibraryStoreTest, TidyingSweepsPicturesOfDocumentsThatAreGone) {

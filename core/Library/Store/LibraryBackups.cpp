@@ -4,6 +4,7 @@
 #include "Library/Store/LibrarySchema.h"
 #include "Library/Store/LibraryStoreError.h"
 #include "Library/Store/SQLiteDatabase.h"
+#include "Platform/FileDescriptor.h"
 #include "Platform/FileManager.h"
 
 #include <QDir>
@@ -176,6 +177,7 @@ struct LibraryBackups::Leftover {
 LibraryBackup LibraryBackups::copy(SQLiteDatabase& database, int schema) const {
     prepareFolder();
     Date date{std::floor(now_().unixSeconds()) - Date::referenceUnixSeconds};
+    const FileDescriptor underWay = FileManager::shareFolder(folder_);
     const QString partial = QDir(folder_).filePath(partialPrefix + freshUuid());
     const Leftover cleanup{partial};
     // An empty owner-only file, which the copy fills and whose mode it keeps.
@@ -223,6 +225,10 @@ void LibraryBackups::prune() const {
 }
 
 void LibraryBackups::sweepLeftovers() const {
+    // Copies and restores under way, in any process, hold the folder shared: what they are
+    // making is no leftover. While one is, the sweep waits for a later run.
+    const FileDescriptor alone = FileManager::lockFolderIfFree(folder_);
+    if (!alone.isOpen()) return;
     for (const QString& name : entries(folder_))
         if (name.startsWith(partialPrefix)) removeQuietly(QDir(folder_).filePath(name));
     QString databaseFolder = QFileInfo(databasePath_).absolutePath();
@@ -234,6 +240,7 @@ void LibraryBackups::restore(const LibraryBackup& backup) const {
     int schema = checkedSchema(backup.url);
     if (schema > newestSchema) throw LibraryStoreError::newerSchema(schema, newestSchema);
     prepareFolder();
+    const FileDescriptor underWay = FileManager::shareFolder(folder_);
     const QString restoring =
         QFileInfo(databasePath_).absoluteDir().filePath(restoringPrefix + freshUuid());
     const Leftover cleanup{restoring};
@@ -356,6 +363,8 @@ void LibraryBackups::clean(const QString& copy, const MemoryForget::Scope& scope
 ForgetReport LibraryBackups::forget(const MemoryForget::Scope& scope) const {
     // A half-written copy may hold what is forgotten: it goes before anything is opened.
     sweepLeftovers();
+    // The copies' working files are made under the same hold as a copy's.
+    const FileDescriptor underWay = FileManager::shareFolder(folder_);
     const std::vector<QString> found = copies();
     std::vector<Cleaning> outcomes(found.size(), Cleaning::unreachable);
     std::atomic<std::size_t> next = 0;

@@ -67,7 +67,8 @@ public:
     void prune() const;
     // Puts the copy in place of the live database; no connection to it may be open.
     void restore(const LibraryBackup& backup) const;
-    // Removes what an interrupted copy or restore left behind; never fails.
+    // Removes what an interrupted copy or restore left behind; never fails. Passes while a copy
+    // or restore is under way in any process, which holds the folder shared meanwhile.
     void sweepLeftovers() const;
 
     // Forgetting in the copies; the store holds its backups lock around each call.

@@ -1,6 +1,7 @@
 #include "Library/LibraryTestSupport.h"
 #include "Library/Store/LibraryBackups.h"
 #include "Library/Store/LibraryStoreError.h"
+#include "Platform/FileDescriptor.h"
 #include "Platform/FileManager.h"
 
 #include <QDir>
@@ -203,4 +204,20 @@ TEST_F(LibraryBackupsTest, SweepingRemovesOnlyLeftovers) {
     EXPECT_FALSE(QFile::exists(QDir(b.folder()).filePath(".partial-1234")));
     EXPECT_FALSE(QFile::exists(folder.filePath(".restoring-5678")));
     EXPECT_EQ(b.list().size(), 1u);
+}
+
+// Another program's copy under way holds the folder shared: its partial file is no leftover
+// until it lets go.
+TEST_F(LibraryBackupsTest, SweepingPassesOverACopyUnderWay) {
+    auto b = backups();
+    const QString partial = QDir(b.folder()).filePath(".partial-1234");
+    touch(partial);
+    {
+        const FileDescriptor underWay = FileManager::shareFolder(b.folder());
+        ASSERT_TRUE(underWay.isOpen());
+        b.sweepLeftovers();
+        EXPECT_TRUE(QFile::exists(partial));
+    }
+    b.sweepLeftovers();
+    EXPECT_FALSE(QFile::exists(partial));
 }
