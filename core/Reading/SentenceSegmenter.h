@@ -10,8 +10,9 @@ struct UBreakIterator;
 namespace lumera {
 
 // Sentence boundaries of block texts. ICU's sentence rules for the root locale stand in for
-// the platform tokenizer, with an initial inside a name ("Eric A. Raymond") kept within its
-// sentence; sentence ids are stored by other records, so a change here moves them.
+// the platform tokenizer, with an initial inside a name ("Eric A. Raymond") and a title or
+// abbreviation before a name or number ("Dr. Smith", "Fig. 3") kept within its sentence;
+// sentence ids are stored by other records, so a change here moves them.
 // One segmenter serves a whole plan build and is never shared between threads.
 class SentenceSegmenter {
 public:

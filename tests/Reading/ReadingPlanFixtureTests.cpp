@@ -38,7 +38,7 @@ TEST(ReadingPlanFixture, SentenceIdsStayWhereTheyWere) {
     const ReadingPlan plan(fourPublicTexts(), {}, true);
     EXPECT_EQ(plan.tokens.size(), 3289u);
     EXPECT_EQ(plan.wordCount(), 3287);
-    EXPECT_EQ(plan.sentences.size(), 173u);
+    EXPECT_EQ(plan.sentences.size(), 161u);
     std::vector<int> ends;
     for (const auto& section : plan.sections)
         ends.push_back(section.tokens.upper);
@@ -47,12 +47,13 @@ TEST(ReadingPlanFixture, SentenceIdsStayWhereTheyWere) {
         {"s1", "Four Public Texts"},
         {"s3", "In Congress, July 4, 1776."},
         {"s61", "Abraham Lincoln, November 19, 1863."},
-        {"s98", "Mr."}, // the root locale knows no abbreviations
-        {"s101", "cried his wife impatiently."},
-        {"s167", "and carry on after a line break."},
-        {"s170", "And some sentences...trail off."},
-        {"s171", "日本語の文も少し入れておく。"},
-        {"s173", "Then English resumes at the end."},
+        // A title ends no sentence, though the root locale knows no abbreviations.
+        {"s93", "Mr. Bennet replied that he had not."},
+        {"s97", "cried his wife impatiently."},
+        {"s155", "and carry on after a line break."},
+        {"s158", "And some sentences...trail off."},
+        {"s159", "日本語の文も少し入れておく。"},
+        {"s161", "Then English resumes at the end."},
     };
     for (const auto& [id, text] : pinned) {
         const auto* sentence = plan.sentence(id);

@@ -90,6 +90,12 @@ std::optional<int> Highlight::token(const ReadingPlan& plan) const {
             if (!text.isEmpty() && target.startsWith(comparable(text)))
                 return candidate.tokens.lower;
         }
+        // Kept when a title's full stop still ended a sentence: the piece now stands inside
+        // one sentence of its block.
+        for (const ReadingPlan::Sentence& candidate : plan.sentences)
+            if ((!block || candidate.block == *block) && !target.isEmpty() &&
+                comparable(plan.text(candidate)).contains(target))
+                return candidate.tokens.lower;
     }
     if (block)
         for (const ReadingPlan::Token& candidate : plan.tokens)

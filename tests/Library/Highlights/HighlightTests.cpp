@@ -114,6 +114,17 @@ TEST(HighlightTests, FirstWordFoundAgainInAChangedPlan) {
     renamed.sentenceID = "s4";
     EXPECT_EQ(renamed.token(plan()), 7);
 
+    // Kept as a piece of a sentence that now stands whole ("Dr." and "Smith came." before):
+    // the sentence of its block that holds it.
+    Highlight piece = made("delta");
+    piece.sentence = "Delta.";
+    piece.sentenceID = "s2";
+    piece.block = 1;
+    EXPECT_EQ(piece.token(plan()), 5);
+    // Only in its own block: elsewhere its block's first word.
+    piece.block = 2;
+    EXPECT_EQ(piece.token(plan()), 7);
+
     Highlight byBlock = made("gone");
     byBlock.sentence = "Not in the plan.";
     byBlock.block = 2;
