@@ -198,6 +198,27 @@ struct Grab {
     }
 };
 
+// The grab as a binary PPM, to look at what a benchmark took for the moment it timed.
+inline void writePpm(const Grab& grab, const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return;
+    file.write(QByteArray("P6\n") + QByteArray::number(grab.width) + ' ' + QByteArray::number(grab.height) + "\n255\n");
+    QByteArray bytes;
+    bytes.reserve(qsizetype(grab.pixels.size()) * 3);
+    for (std::uint32_t pixel : grab.pixels) {
+        bytes += char((pixel >> 16) & 0xff);
+        bytes += char((pixel >> 8) & 0xff);
+        bytes += char(pixel & 0xff);
+    }
+    file.write(bytes);
+}
+
+// Where a benchmark leaves the grabs it timed by, when LUMERA_BENCH_GRABS names a folder.
+inline void keepGrab(const Grab& grab, const QString& name) {
+    const QString folder = qEnvironmentVariable("LUMERA_BENCH_GRABS");
+    if (!folder.isEmpty()) writePpm(grab, folder + u'/' + name + QStringLiteral(".ppm"));
+}
+
 // Text found on a grab: rows holding text counted as lines, and among them lines of prose. A
 // row of text steps from light to dark many times; the bare screen and a window's edges hardly
 // do, a label of a few words far fewer times than a line of a page. The lines' top rows are

@@ -33,9 +33,9 @@ constexpr int groffPages = 424;
 constexpr int cairoPages = 456;
 constexpr int defaultRounds = 5;
 constexpr double limitMs = 120000;
-// A page of the document shows dozens of lines of prose; the overview's short labels are no
-// prose lines.
-constexpr int pageLines = 15;
+// A page of the document shows dozens of lines of prose, ten of them above a notice at the
+// window's foot; the overview's short labels are no prose lines.
+constexpr int pageLines = 10;
 // The overview shows at least this many lines more than the bare window, whose own labels
 // are on the screen before any document opens: a Return pressed on those alone comes
 // before the document can take it.
@@ -77,7 +77,8 @@ Opening opens(ScreenWatch& screen, const QString& program, const QStringList& ar
         // While Return may be needed the screen is looked at again without a drawing.
         screen.waitForDrawing(press && opening.shown >= 0 ? int(retryMs) : 100);
         const double now = process.ms();
-        const TextOnScreen text = textOn(screen.grab());
+        const Grab grab = screen.grab();
+        const TextOnScreen text = textOn(grab);
         if (text.lines >= std::max(3, bare + (bare > 0 ? overviewExtraLines : 0)) && opening.shown < 0)
             opening.shown = now;
         if (empty && windowShown < 0 && screen.windowOf(process.pid()) != None) windowShown = now;
@@ -85,6 +86,7 @@ Opening opens(ScreenWatch& screen, const QString& program, const QStringList& ar
         if (empty ? emptyWhole : text.prose >= pageLines) {
             opening.drawn = now;
             opening.cpu = process.cpuMs();
+            keepGrab(grab, QFileInfo(program).fileName() + u'-' + QFileInfo(home.home).fileName());
             break;
         }
         // Pressed again until the page comes: the first lines counted can be the import's
