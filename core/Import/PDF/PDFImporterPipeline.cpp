@@ -2,6 +2,7 @@
 
 #include "Import/PDF/OCRImporter.h"
 #include "Import/PDF/PDFDocument.h"
+#include "Import/PDF/PDFFontFiles.h"
 #include "Import/PDF/PDFLayout.h"
 #include "Import/PDF/PDFPageStages.h"
 #include "Import/PDF/PDFPageWork.h"
@@ -67,10 +68,11 @@ int usableCores() {
 }
 
 // Held in memory when it fits, counted as it is read, so that a file growing meanwhile is
-// opened from its path instead of read without end.
+// opened from its path instead of read without end. Its shared font programs are decoded
+// once there, rather than by the text layer for every page.
 Origin loaded(const QString& path) {
     std::variant<QByteArray, OutsideFile::Refusal> read = OutsideFile::read(path, mostBytesHeld);
-    if (QByteArray* bytes = std::get_if<QByteArray>(&read)) return std::move(*bytes);
+    if (QByteArray* bytes = std::get_if<QByteArray>(&read)) return PDFFontFiles::withSharedFontsDecoded(*bytes);
     return path;
 }
 

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+
+namespace lumera::PDFFontFiles {
+
+// The file's bytes with the font programs that several pages share stored decoded, in an
+// update appended to the file: the text layer makes a page's fonts afresh for every page, so a
+// long book inflated its shared fonts once a page, which cost more than reading its text. The
+// bytes as they are when no font program is shared or compressed, the file is encrypted, or
+// it does not end in a cross-reference that opened without repair.
+QByteArray withSharedFontsDecoded(const QByteArray& bytes);
+
+} // namespace lumera::PDFFontFiles
