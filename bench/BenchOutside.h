@@ -55,12 +55,14 @@ struct ReaderHome {
     QString supportFolder() const { return home + QStringLiteral("/.local/share/Lumera"); }
 };
 
-inline ReaderHome readerHome(const QString& home) {
+// With `setUp` false the home is a reader's first: no settings, so the program starts with
+// its welcome.
+inline ReaderHome readerHome(const QString& home, bool setUp = true) {
     QDir().mkpath(home + QStringLiteral("/.config/Lumera"));
     QDir().mkpath(home + QStringLiteral("/.local/share/Lumera"));
     QDir().mkpath(home + QStringLiteral("/.cache"));
     QFile conf(home + QStringLiteral("/.config/Lumera/Lumera.conf"));
-    if (conf.open(QIODevice::WriteOnly)) conf.write("[General]\nsetupShown=true\nsetupDone=true\n");
+    if (setUp && conf.open(QIODevice::WriteOnly)) conf.write("[General]\nsetupShown=true\nsetupDone=true\n");
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home);
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));

@@ -1,183 +1,160 @@
-// The first window of a start on an empty library, as the program makes it, beside a PDF
-// viewer started without a file on the same X server: the time from starting each to its
-// window on the screen, found by grabbing the screen until it differs from the bare one,
-// and to the screen settled (unchanged for a while after). Lumera's first paint, from
-// inside the program, is printed too. Runs alternate. Goal: the window fully drawn (the
-// screen settled) within 1.5x the viewer's time.
-//   bench_app_first_window            runs both programs and prints the figures
-//   bench_app_first_window --child D  one start of Lumera on the empty support folder D
+// The first window of the program, beside a PDF viewer started without a file, both timed
+// from outside on the same X server and cores, in turns: the program as scripts/start builds
+// it, on a home of its own, from its exec to its window on the screen (the screen first
+// differs from the bare one), to its text drawn, and to the window settled. Two starts of it:
+// a reader's first (no settings: the welcome, whose tour plays on) and a later one on an empty
+// library (the hub). The screen is watched in tiles of 32 pixels for 10 s: the tiles still
+// changing in its second half are what moves (a tour playing), and the window has settled at
+// the last change of any other tile. CPU and peak memory are the
+// kernel's for the process. The comparison is the median of the rounds' ratios.
+// Goal: each start's window settled within 1.5x the viewer's time.
+//   bench_app_first_window [ROUNDS]   runs the programs and prints the figures
 
-#include "BenchChild.h"
-#include "BenchSupport.h"
-#include "platform/SingleInstance.h"
-#include "shell/DesktopShell.h"
-#include "shell/LumeraApp.h"
-#include "shell/MenuContent.h"
-#include "style/Faces.h"
-#include "style/Icons.h"
-
-#include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QPalette>
-#include <QProcess>
-#include <QStandardPaths>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
-#include <QTimer>
 #include <cstdio>
-#include <optional>
-#include <vector>
-// Last: Xlib's macros would otherwise rename Qt's enumerators.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include <cstdlib>
+// Last: it brings in Xlib, whose macros would rename what Qt headers after it declare.
+#include "BenchOutside.h"
 
 using namespace lumera;
+using namespace lumera::bench;
 
 namespace {
 
-constexpr int firstWindowRounds = 7;
-// The screen counts as settled once it has not changed for this long.
-constexpr int settledMs = 700;
+constexpr int defaultRounds = 5;
+// Each start is watched this long; what changes in its second half moves.
+constexpr double watchMs = 10000;
+// How long a wait for a drawing lasts at most.
+constexpr int lookMs = 200;
+constexpr int tilePixels = 32;
 
-// Reports the first paint reaching any widget, once the paint under way finishes.
-class FirstWindowPaint : public QObject {
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !painted && watched->isWidgetType()) {
-            painted = true;
-            QTimer::singleShot(0, [] {
-                std::printf("painted\n");
-                std::fflush(stdout);
-            });
+// A fingerprint of each tile of a grab.
+std::vector<std::uint64_t> tilePrints(const Grab& grab) {
+    const int across = (grab.width + tilePixels - 1) / tilePixels;
+    const int down = (grab.height + tilePixels - 1) / tilePixels;
+    std::vector<std::uint64_t> prints(std::size_t(across) * std::size_t(down), 1469598103934665603ull);
+    for (int y = 0; y < grab.height; ++y) {
+        std::uint64_t* row = prints.data() + std::size_t(y / tilePixels) * std::size_t(across);
+        for (int x = 0; x < grab.width; ++x) {
+            std::uint64_t& print = row[x / tilePixels];
+            print = (print ^ grab.at(x, y)) * 1099511628211ull;
         }
-        return false;
     }
-};
-
-// One start as the program makes it, with no file: it runs until the benchmark ends it.
-int firstWindowChild(int argc, char** argv) {
-    QApplication app(argc, argv);
-    Faces::readBundledFonts();
-    QApplication::setOrganizationName(QStringLiteral("Lumera"));
-    QApplication::setApplicationName(QStringLiteral("Lumera"));
-    const QString support = QString::fromLocal8Bit(argv[2]);
-    FirstWindowPaint paint;
-    app.installEventFilter(&paint);
-    SingleInstance instance(support);
-    LumeraApp lumera(support);
-    const QColor ink = QApplication::palette().color(QPalette::WindowText);
-    DesktopShell shell(lumera.desktop(), lumera.commands(), instance,
-                       MenuContent::symbol(Icons::iconFile(QStringLiteral("highlighter")), ink));
-    shell.launch({});
-    return app.exec();
-}
-
-// A fingerprint of the whole screen's pixels.
-std::optional<quint64> screenPrint(Display* display) {
-    const Window root = DefaultRootWindow(display);
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, root, &attributes);
-    XImage* image = XGetImage(display, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-    if (!image) return std::nullopt;
-    quint64 print = 1469598103934665603ull;
-    const auto* bytes = reinterpret_cast<const quint64*>(image->data);
-    const std::size_t words = std::size_t(image->bytes_per_line) * std::size_t(image->height) / 8;
-    for (std::size_t at = 0; at < words; ++at) print = (print ^ bytes[at]) * 1099511628211ull;
-    XDestroyImage(image);
-    return print;
+    return prints;
 }
 
 struct Shown {
-    double painted = -1; // Lumera's own first paint
-    double onScreen = -1; // the screen first differs from the bare one
-    double settled = -1; // the last change before it settled
+    double onScreen = -1;  // the screen first differs from the bare one
+    double text = -1;      // the window's first lines of text
+    double settled = -1;   // the last change of a tile that stopped changing
+    double moving = 0;     // the share of the screen that kept changing
+    double cpu = -1;       // ms of CPU time when it settled (or the watch ended)
+    Finished finished;
 };
 
-// Starts `process` and watches the screen until it settles, or a minute passes.
-Shown watchScreen(QProcess& process, const QString& program, const QStringList& arguments, Display* display) {
-    QThread::msleep(300); // the last run's window is gone from the screen
-    const std::optional<quint64> bare = screenPrint(display);
+Shown watch(ScreenWatch& screen, const QString& program, const ReaderHome& home) {
+    while (screen.waitForDrawing(300)) {}
+    std::vector<std::uint64_t> last = tilePrints(screen.grab());
+    std::vector<double> changed(last.size(), -1), lateChange(last.size(), -1);
+    Started process(program, {}, home.environment, home.home + QStringLiteral("/errors.txt"));
     Shown shown;
-    QElapsedTimer timer;
-    timer.start();
-    process.start(program, arguments);
-    process.waitForStarted();
-    std::optional<quint64> last = bare;
-    while (timer.elapsed() < 60000 && process.state() == QProcess::Running) {
-        const std::optional<quint64> now = screenPrint(display);
-        const double at = double(timer.nsecsElapsed()) / 1e6;
-        if (process.canReadLine() && process.readLine().trimmed() == "painted") shown.painted = at;
-        if (now != last) {
-            if (shown.onScreen < 0) shown.onScreen = at;
-            shown.settled = at;
-            last = now;
-        } else if (shown.onScreen >= 0 && at - shown.settled > settledMs) {
-            break;
+    while (process.ms() < watchMs && process.running()) {
+        const bool drawn = screen.waitForDrawing(lookMs);
+        const double now = process.ms();
+        if (drawn) {
+            const Grab grab = screen.grab();
+            const std::vector<std::uint64_t> prints = tilePrints(grab);
+            bool any = false;
+            for (std::size_t tile = 0; tile < prints.size(); ++tile) {
+                if (prints[tile] == last[tile]) continue;
+                any = true;
+                changed[tile] = now;
+                if (now > watchMs / 2) lateChange[tile] = now;
+            }
+            last = prints;
+            if (any && shown.onScreen < 0) shown.onScreen = now;
+            if (shown.text < 0 && textOn(grab).lines >= 3) shown.text = now;
         }
-        process.waitForReadyRead(2);
     }
-    while (shown.painted < 0 && process.canReadLine())
-        if (process.readLine().trimmed() == "painted") shown.painted = shown.onScreen;
-    process.terminate();
-    if (!process.waitForFinished(5000)) process.kill();
-    process.waitForFinished();
+    keepGrab(screen.grab(), QFileInfo(program).fileName() + u'-' + QFileInfo(home.home).fileName());
+    shown.cpu = process.cpuMs();
+    int moving = 0;
+    for (std::size_t tile = 0; tile < changed.size(); ++tile) {
+        if (lateChange[tile] >= 0) {
+            ++moving;
+            continue;
+        }
+        shown.settled = std::max(shown.settled, changed[tile]);
+    }
+    shown.moving = double(moving) / double(std::max<std::size_t>(1, changed.size()));
+    shown.finished = process.end();
     return shown;
+}
+
+void print(const char* who, const Shown& shown) {
+    std::printf("%-13s on screen %7.1f ms   text %7.1f ms   settled %7.1f ms (%4.1f%% of the screen still moving)   "
+                "cpu %7.1f ms   peak %6.1f MB\n",
+                who, shown.onScreen, shown.text, shown.settled, 100 * shown.moving, shown.cpu, shown.finished.peakMB);
+}
+
+std::vector<double> of(const std::vector<Shown>& runs, double Shown::*figure) {
+    std::vector<double> values;
+    for (const Shown& run : runs) values.push_back(run.*figure);
+    return values;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && QByteArray(argv[1]) == "--child") return firstWindowChild(argc, argv);
-    QApplication application(argc, argv);
-    Display* display = qgetenv("DISPLAY").isEmpty() ? nullptr : XOpenDisplay(nullptr);
-    if (!display) {
+    QCoreApplication application(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : defaultRounds;
+    ScreenWatch screen;
+    if (!screen.open()) {
         std::printf("needs an X server (scripts/bench starts one)\n");
         return 1;
     }
+    const QString program = QStringLiteral(LUMERA_APP_PATH);
     QTemporaryDir scratch;
-    const std::optional<QString> viewer = bench::installedPdfViewer();
-    std::printf("an empty library, %d alternating runs, %d cores\n", firstWindowRounds, QThread::idealThreadCount());
+    const std::optional<QString> viewer = installedPdfViewer();
+    const int cores = coresGiven();
+    std::printf("how: the program as a reader starts it (%s, no benchmark hooks), a first start and a later one on "
+                "an empty library, a PDF viewer without a file beside them in turns, on the same %d cores, %d "
+                "rounds; timed from exec through %s\n",
+                qPrintable(program), cores, rounds, screen.how());
     if (!viewer) std::printf("no PDF viewer is installed: only Lumera's figures follow\n");
-    std::vector<double> ourPainted, ourScreen, ourSettled, theirScreen, theirSettled;
-    for (int round = 0; round < firstWindowRounds; ++round) {
-        const QString home = scratch.filePath(QStringLiteral("lumera-%1").arg(round));
-        const QString support = home + QStringLiteral("/support");
-        QDir().mkpath(support);
-        QProcess ours;
-        ours.setProcessEnvironment(bench::freshHome(home));
-        ours.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        const Shown mine = watchScreen(ours, QCoreApplication::applicationFilePath(),
-                                       {QStringLiteral("--child"), support}, display);
-        std::printf("lumera     painted %7.1f ms   on screen %7.1f ms   settled %7.1f ms\n", mine.painted,
-                    mine.onScreen, mine.settled);
-        ourPainted.push_back(mine.painted);
-        ourScreen.push_back(mine.onScreen);
-        ourSettled.push_back(mine.settled);
+    std::vector<Shown> welcome, hub, theirs;
+    int made = 0;
+    const auto home = [&](const char* who) {
+        return scratch.filePath(QStringLiteral("%1-%2").arg(QLatin1String(who)).arg(made++));
+    };
+    for (int round = 0; round < rounds; ++round) {
+        welcome.push_back(watch(screen, program, readerHome(home("first"), false)));
+        print("lumera first", welcome.back());
+        hub.push_back(watch(screen, program, readerHome(home("later"))));
+        print("lumera later", hub.back());
         if (!viewer) continue;
-        QProcess theirs;
-        theirs.setProcessEnvironment(bench::freshHome(scratch.filePath(QStringLiteral("viewer-%1").arg(round))));
-        theirs.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        const Shown other = watchScreen(theirs, *viewer, {}, display);
-        std::printf("%-10s                   on screen %7.1f ms   settled %7.1f ms\n", qPrintable(*viewer),
-                    other.onScreen, other.settled);
-        theirScreen.push_back(other.onScreen);
-        theirSettled.push_back(other.settled);
+        ReaderHome viewerHome = readerHome(home("viewer"));
+        viewerHome.environment.insert(QStringLiteral("GDK_GL"), QStringLiteral("disable"));
+        theirs.push_back(watch(screen, *viewer, viewerHome));
+        print(qPrintable(*viewer), theirs.back());
     }
-    std::printf("median: lumera first paint %.1f ms, on screen %.1f ms, settled %.1f ms\n", bench::median(ourPainted),
-                bench::median(ourScreen), bench::median(ourSettled));
-    if (viewer) {
-        std::printf("median: %s on screen %.1f ms, settled %.1f ms\n", qPrintable(*viewer),
-                    bench::median(theirScreen), bench::median(theirSettled));
-        std::printf("first window on screen with an empty library %.2fx the viewer's time; fully drawn (the "
-                    "screen settled) %.2fx (goal within 1.5x)\n",
-                    bench::median(ourScreen) / bench::median(theirScreen),
-                    bench::median(ourSettled) / bench::median(theirSettled));
-    }
-    XCloseDisplay(display);
+    for (const auto& [name, runs] : {std::pair{"first start (the welcome)", &welcome},
+                                     std::pair{"later start (the hub)", &hub}})
+        std::printf("median: lumera %s on screen %.1f ms, text %.1f ms, settled %.1f ms with %.1f%% of the screen "
+                    "still moving\n",
+                    name, median(of(*runs, &Shown::onScreen)), median(of(*runs, &Shown::text)),
+                    median(of(*runs, &Shown::settled)), 100 * median(of(*runs, &Shown::moving)));
+    if (!viewer) return 0;
+    std::printf("median: %s on screen %.1f ms, settled %.1f ms\n", qPrintable(*viewer),
+                median(of(theirs, &Shown::onScreen)), median(of(theirs, &Shown::settled)));
+    for (const auto& [name, runs] : {std::pair{"first start (the welcome)", &welcome},
+                                     std::pair{"later start on an empty library (the hub)", &hub}})
+        std::printf("%s on %d cores: on screen %.2fx the viewer's time; settled %.2fx, median of the rounds' "
+                    "ratios (goal within 1.5x)\n",
+                    name, cores, medianRatio(of(*runs, &Shown::onScreen), of(theirs, &Shown::onScreen)),
+                    medianRatio(of(*runs, &Shown::settled), of(theirs, &Shown::settled)));
     return 0;
 }

@@ -1,41 +1,38 @@
-// From starting the program to its first painted hub window, on a library of 10,000
-// documents: a cold start (the library's file pages dropped from the system's cache
-// first) and warm starts, each a fresh process; then the resident memory once the
-// library list is loaded. Goals: first window under 1 s warm, under 250 MB. Then warm starts
-// on a library of 100,000 short documents, to the library's list painted, with the most the
-// process held at once. Goals: under 1.5 s, peak under 350 MB.
-//   bench_app_start            runs the starts and prints the figures
-//   bench_app_start --child D  one start on the support folder D (run by the above)
+// Starting the program as a reader starts it on a library of real documents, timed from
+// outside: the program as scripts/start builds it, on a home of its own whose library was put
+// in place beforehand, from its exec to its window with text on the screen and to the
+// library's list painted (the screen showing many more lines of text than the window over an
+// empty library). CPU time is the kernel's for the process when the list shows; peak memory
+// is its high-water mark then (from /proc) and over the whole run (from wait4). The titles and
+// passages are runs of words of the licences and documentation the system's packages install.
+// On 10,000 documents: a cold start (the library's file dropped from the system's cache
+// first) and warm starts. Goals: first window under 1 s warm, under 250 MB. On 100,000:
+// warm starts to the list painted. Goals: under 1.5 s, peak under 350 MB.
+//   bench_app_start [STARTS]   runs the starts (5 warm ones each unless told) and prints the figures
 
-#include "BenchChild.h"
-#include "BenchLibrary.h"
-#include "hub/HubController.h"
-#include "shell/AppDelegate.h"
-#include "library/LibraryModel.h"
-#include "shell/LumeraApp.h"
-#include "projects/ProjectsModel.h"
+#include "BenchRealText.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QSettings>
+#include <QCoreApplication>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <algorithm>
-#include <functional>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
-#include <unistd.h>
+// Last: it brings in Xlib, whose macros would rename what Qt headers after it declare.
+#include "BenchOutside.h"
 
 using namespace lumera;
+using namespace lumera::bench;
 
 namespace {
 
 constexpr int documents = 10000;
-constexpr int warmStarts = 5;
 constexpr int largeDocuments = 100000;
-constexpr int largeStarts = 5;
+constexpr int defaultStarts = 5;
+constexpr double limitMs = 120000;
+// The list shows at least this many lines of text more than the window over an empty library.
+constexpr int listedExtraLines = 8;
+// Once the list shows, what the start sets going settles this long before the program ends.
+constexpr int settleMs = 1000;
 
 // Asks the system to forget the cached pages of a file (clean pages only; no rights needed).
 void dropCached(const QString& path) {
@@ -46,140 +43,110 @@ void dropCached(const QString& path) {
     ::close(file);
 }
 
-// Paints reaching any widget of the hub window.
-class FirstPaint : public QObject {
-public:
-    std::function<void()> painted;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && painted && watched->isWidgetType()) {
-            auto done = std::move(painted);
-            painted = nullptr;
-            // The paint under way finishes first.
-            QTimer::singleShot(0, done);
-        }
-        return false;
-    }
-};
-
-// One start, as the program does it, reporting "painted", then "listed", the first paint
-// after it ("shown"), "rss KB" and "peak KB".
-int child(int argc, char** argv, const QString& folder) {
-    QApplication application(argc, argv);
-    QTemporaryDir scratch;
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, scratch.filePath("settings"));
-    AppDelegate::willFinishLaunching();
-    LumeraApp lumera(folder);
-    FirstPaint watch;
-    bool painted = false, listed = false, shown = false;
-    watch.painted = [&] {
-        painted = true;
-        std::printf("painted\n");
-        std::fflush(stdout);
-    };
-    application.installEventFilter(&watch);
-    // The page lists the library's documents once both the list and the projects are in; its
-    // rows reach the screen with the next paint.
-    bool paged = false;
-    const auto page = [&] {
-        if (paged || !listed || lumera.model().projects().projects().empty()) return;
-        paged = true;
-        watch.painted = [&] {
-            shown = true;
-            std::printf("shown\n");
-            std::fflush(stdout);
-        };
-    };
-    QObject::connect(&lumera.model().library(), &LibraryModel::itemsChanged, [&] {
-        if (listed || lumera.model().library().items().empty()) return;
-        listed = true;
-        std::printf("listed %zu\n", lumera.model().library().items().size());
-        std::fflush(stdout);
-        page();
-    });
-    QObject::connect(&lumera.model().projects(), &ProjectsModel::projectsChanged, page);
-    lumera.model().start();
-    lumera.hub().bringForward();
-    while (!(painted && listed && shown))
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    std::printf("rss %ld\n", bench::residentKilobytes());
-    std::printf("peak %ld\n", bench::statusKilobytes("VmHWM:"));
-    std::fflush(stdout);
-    return 0;
-}
-
 struct Start {
-    double painted = -1;
-    double listed = -1;
-    double shown = -1;
-    long rss = -1;
-    long peak = -1;
+    double window = -1; // ms to the window's first lines of text
+    double listed = -1; // ms to the library's list painted
+    double cpu = -1;    // ms of CPU time by then
+    double peakMB = -1; // the high-water mark by then
+    int lines = 0;      // lines of text once settled
+    Finished finished;
 };
 
-Start measure(const QString& program, const QString& folder) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+// One start on `home`, watched until the screen shows `bare` + listedExtraLines lines of text
+// (with `bare` 0, until it settles with its window's text).
+Start starts(ScreenWatch& screen, const QString& program, const ReaderHome& home, int bare) {
+    while (screen.waitForDrawing(300)) {}
+    Started process(program, {}, home.environment, home.home + QStringLiteral("/errors.txt"));
     Start start;
-    bench::readChildLines(process, program, {QStringLiteral("--child"), folder}, 120000,
-                          [&](const QByteArray& line, double now) {
-                              if (line == "painted") start.painted = now;
-                              if (line.startsWith("listed ")) start.listed = now;
-                              if (line == "shown") start.shown = now;
-                              if (line.startsWith("rss ")) start.rss = line.mid(4).toLong();
-                              if (line.startsWith("peak ")) start.peak = line.mid(5).toLong();
-                          });
+    while (process.ms() < limitMs && process.running()) {
+        const bool drawn = screen.waitForDrawing(bare > 0 ? 200 : 1500);
+        const double now = process.ms();
+        if (!drawn && bare == 0 && start.window >= 0) break; // the empty library's window settled
+        const TextOnScreen text = textOn(screen.grab());
+        if (text.lines >= 3 && start.window < 0) start.window = now;
+        if (bare > 0 && text.lines >= bare + listedExtraLines) {
+            start.listed = now;
+            start.cpu = process.cpuMs();
+            start.peakMB = double(process.statusKilobytes("VmHWM:")) / 1024.0;
+            break;
+        }
+    }
+    ::usleep(settleMs * 1000);
+    start.lines = textOn(screen.grab()).lines;
+    start.finished = process.end();
     return start;
 }
 
+// A home for the starts with the library in `from` put in place.
+ReaderHome homeWith(const QString& home, const QString& from) {
+    ReaderHome made = readerHome(home);
+    if (!from.isEmpty())
+        QFile::copy(from + QStringLiteral("/library.sqlite"), made.supportFolder() + QStringLiteral("/library.sqlite"));
+    return made;
+}
+
 void print(const char* what, const Start& start) {
-    std::printf("%-26s first window %8.1f ms   library listed %8.1f ms   resident %6.1f MB\n",
-                what, start.painted, start.listed, double(start.rss) / 1024.0);
+    std::printf("%-22s first window %8.1f ms   library listed %8.1f ms   cpu %8.1f ms   peak %6.1f MB "
+                "(whole run %6.1f MB)\n",
+                what, start.window, start.listed, start.cpu, start.peakMB, start.finished.peakMB);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc == 3 && QByteArray(argv[1]) == "--child")
-        return child(argc, argv, QString::fromLocal8Bit(argv[2]));
-
     QCoreApplication application(argc, argv);
-    const QString library = bench::library(documents);
-    // Each start works on a copy: starting may write (a first project, tidied backups).
-    QTemporaryDir scratch;
-    const QString folder = scratch.filePath(QStringLiteral("support"));
-    QDir().mkpath(folder);
-    QFile::copy(library + QStringLiteral("/library.sqlite"), folder + QStringLiteral("/library.sqlite"));
-    const QString program = QCoreApplication::applicationFilePath();
-
-    std::printf("library: %d documents\n", documents);
-    dropCached(folder + QStringLiteral("/library.sqlite"));
-    print("cold start", measure(program, folder));
-    std::vector<Start> warm;
-    for (int i = 0; i < warmStarts; ++i)
-        warm.push_back(measure(program, folder));
-    std::sort(warm.begin(), warm.end(),
-              [](const Start& a, const Start& b) { return a.painted < b.painted; });
-    print("warm start (median of 5)", warm[warm.size() / 2]);
-
-    // The large library: the start to its list painted, and the most memory held meanwhile.
-    const QString large = bench::largeLibrary(largeDocuments);
-    const QString largeFolder = scratch.filePath(QStringLiteral("large"));
-    QDir().mkpath(largeFolder);
-    QFile::copy(large + QStringLiteral("/library.sqlite"), largeFolder + QStringLiteral("/library.sqlite"));
-    std::vector<double> shownTimes;
-    std::vector<double> peaks;
-    measure(program, largeFolder); // the first start files the library's documents
-    for (int i = 0; i < largeStarts; ++i) {
-        const Start start = measure(program, largeFolder);
-        shownTimes.push_back(start.shown);
-        peaks.push_back(double(start.peak) / 1024.0);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const int warmStarts = argc > 1 ? std::max(1, std::atoi(argv[1])) : defaultStarts;
+    ScreenWatch screen;
+    if (!screen.open()) {
+        std::printf("needs an X server (scripts/bench starts one)\n");
+        return 1;
     }
-    std::printf("start with %d documents to the library list painted, median of %d: %.0f ms "
-                "(goal under 1500 ms), peak memory %.0f MB (goal under 350 MB)\n",
-                largeDocuments, largeStarts, bench::median(shownTimes), bench::median(peaks));
+    const QString program = QStringLiteral(LUMERA_APP_PATH);
+    const QString library = realLibrary(documents);
+    const QString large = realLibrary(largeDocuments);
+    if (library.isEmpty() || large.isEmpty()) {
+        std::printf("too little installed text to make the libraries from\n");
+        return 1;
+    }
+    QTemporaryDir scratch;
+    std::printf("how: the program as a reader starts it (%s, no benchmark hooks) on %d cores, a home of its own "
+                "with its library in place; timed from exec to lines of text on the screen, found through %s; "
+                "CPU from /proc, peak memory from /proc (VmHWM) when the list shows and wait4 for the run\n",
+                qPrintable(program), coresGiven(), screen.how());
+    // The window over an empty library: the lines of text it shows without a list.
+    const Start empty = starts(screen, program, homeWith(scratch.filePath(QStringLiteral("empty")), {}), 0);
+    std::printf("empty library: first window %.1f ms, %d lines of text settled\n", empty.window, empty.lines);
+    const int bare = std::max(1, empty.lines);
+
+    const ReaderHome home = homeWith(scratch.filePath(QStringLiteral("ten")), library);
+    std::printf("library: %d documents of real text\n", documents);
+    dropCached(home.supportFolder() + QStringLiteral("/library.sqlite"));
+    print("cold start", starts(screen, program, home, bare));
+    std::vector<double> windows, windowPeaks;
+    for (int i = 0; i < warmStarts; ++i) {
+        const Start start = starts(screen, program, home, bare);
+        print("warm start", start);
+        windows.push_back(start.window);
+        windowPeaks.push_back(start.peakMB);
+    }
+    std::printf("start with %d documents to the first window, median of %d: %.0f ms (goal under 1000 ms), peak "
+                "memory %.0f MB (goal under 250 MB)\n",
+                documents, warmStarts, median(windows), median(windowPeaks));
+
+    const ReaderHome largeHome = homeWith(scratch.filePath(QStringLiteral("large")), large);
+    std::printf("library: %d documents of real text\n", largeDocuments);
+    print("first start (files it)", starts(screen, program, largeHome, bare));
+    std::vector<double> listed, peaks, cpu;
+    for (int i = 0; i < warmStarts; ++i) {
+        const Start start = starts(screen, program, largeHome, bare);
+        print("warm start", start);
+        listed.push_back(start.listed);
+        peaks.push_back(start.peakMB);
+        cpu.push_back(start.cpu);
+    }
+    std::printf("start with %d documents to the library list painted, median of %d: %.0f ms (goal under 1500 ms), "
+                "cpu %.0f ms, peak memory %.0f MB (goal under 350 MB)\n",
+                largeDocuments, warmStarts, median(listed), median(cpu), median(peaks));
     return 0;
 }
