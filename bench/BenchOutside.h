@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -234,11 +235,15 @@ struct TextOnScreen {
 // Steps from light to dark in a row of a line of prose; short labels take far fewer.
 constexpr int proseSteps = 70;
 
-inline TextOnScreen textOn(const Grab& grab, int left = 0, int right = -1) {
+// Text is ink whose channels add up to less than `darkest`: a lower bound finds only text
+// drawn fully, not text still fading in.
+inline TextOnScreen textOn(const Grab& grab, int left = 0, int right = -1, int darkest = 300) {
     if (right < 0) right = grab.width;
+    left = std::clamp(left, 0, grab.width);
+    right = std::clamp(right, left, grab.width);
     const auto dark = [&](int x, int y) {
         const std::uint32_t pixel = grab.at(x, y);
-        return int((pixel >> 16) & 0xff) + int((pixel >> 8) & 0xff) + int(pixel & 0xff) < 300;
+        return int((pixel >> 16) & 0xff) + int((pixel >> 8) & 0xff) + int(pixel & 0xff) < darkest;
     };
     TextOnScreen found;
     int widest = 0; // the most steps of any row of the line under way
@@ -249,7 +254,7 @@ inline TextOnScreen textOn(const Grab& grab, int left = 0, int right = -1) {
     };
     for (int y = 0; y < grab.height; ++y) {
         int steps = 0;
-        bool before = dark(left, y);
+        bool before = left < right && dark(left, y);
         for (int x = left + 1; x < right; ++x) {
             const bool now = dark(x, y);
             steps += now && !before;
@@ -375,6 +380,15 @@ public:
         }
         if (children) XFree(children);
         return found;
+    }
+
+    // Where the process's window lies on the screen: left, top, width, height; all 0 while
+    // it shows none.
+    std::array<int, 4> placeOf(pid_t pid) const {
+        const Window window = windowOf(pid);
+        XWindowAttributes attributes;
+        if (window == None || !XGetWindowAttributes(display_, window, &attributes)) return {0, 0, 0, 0};
+        return {attributes.x, attributes.y, attributes.width, attributes.height};
     }
 
     // A key to the process's window, focused first, as there is no window manager to give

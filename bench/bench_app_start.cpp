@@ -1,8 +1,8 @@
 // Starting the program as a reader starts it on a library of real documents, timed from
 // outside: the program as scripts/start builds it, on a home of its own whose library was put
 // in place beforehand, from its exec to its window with text on the screen and to the
-// library's list painted (the screen showing many more lines of text than the window over an
-// empty library). CPU time is the kernel's for the process when the list shows; peak memory
+// library's list painted (the project page, right of the sidebar, showing many more lines of
+// text than over an empty library). CPU time is the kernel's for the process when the list shows; peak memory
 // is its high-water mark then (from /proc) and over the whole run (from wait4). The titles and
 // passages are runs of words of the licences and documentation the system's packages install.
 // On 10,000 documents: a cold start (the library's file dropped from the system's cache
@@ -13,6 +13,7 @@
 #include "BenchRealText.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
@@ -29,8 +30,11 @@ constexpr int documents = 10000;
 constexpr int largeDocuments = 100000;
 constexpr int defaultStarts = 5;
 constexpr double limitMs = 120000;
-// The list shows at least this many lines of text more than the window over an empty library.
+// The project page's list shows at least this many lines of text more in the window's main
+// area than it holds over an empty library.
 constexpr int listedExtraLines = 8;
+// The list's titles count once drawn this dark (their channels' sum), not while fading in.
+constexpr int inked = 200;
 // Once the list shows, what the start sets going settles this long before the program ends.
 constexpr int settleMs = 1000;
 
@@ -41,6 +45,11 @@ void dropCached(const QString& path) {
     ::fdatasync(file);
     ::posix_fadvise(file, 0, 0, POSIX_FADV_DONTNEED);
     ::close(file);
+}
+
+// Where the window's main area, right of its sidebar, surely begins.
+int mainLeft(const std::array<int, 4>& place) {
+    return place[0] + place[2] * 3 / 10;
 }
 
 struct Start {
@@ -62,9 +71,12 @@ Start starts(ScreenWatch& screen, const QString& program, const ReaderHome& home
         const bool drawn = screen.waitForDrawing(bare > 0 ? 200 : 1500);
         const double now = process.ms();
         if (!drawn && bare == 0 && start.window >= 0) break; // the empty library's window settled
-        const TextOnScreen text = textOn(screen.grab());
-        if (text.lines >= 3 && start.window < 0) start.window = now;
-        if (bare > 0 && text.lines >= bare + listedExtraLines) {
+        const Grab grab = screen.grab();
+        if (textOn(grab).lines >= 3 && start.window < 0) start.window = now;
+        const std::array<int, 4> place = screen.placeOf(process.pid());
+        const TextOnScreen listed = textOn(grab, mainLeft(place), place[0] + place[2], inked);
+        if (bare > 0 && listed.lines >= bare + listedExtraLines) {
+            keepGrab(grab, QFileInfo(home.home).fileName());
             start.listed = now;
             start.cpu = process.cpuMs();
             start.peakMB = double(process.statusKilobytes("VmHWM:")) / 1024.0;
@@ -72,7 +84,8 @@ Start starts(ScreenWatch& screen, const QString& program, const ReaderHome& home
         }
     }
     ::usleep(settleMs * 1000);
-    start.lines = textOn(screen.grab()).lines;
+    const std::array<int, 4> place = screen.placeOf(process.pid());
+    start.lines = textOn(screen.grab(), mainLeft(place), place[0] + place[2], inked).lines;
     start.finished = process.end();
     return start;
 }
