@@ -10,6 +10,7 @@
 #include "figures/SectionCard.h"
 #include "reader/PageStyle.h"
 #include "reader/ReaderSession.h"
+#include "style/AccessibleMarks.h"
 #include "style/Appearance.h"
 #include "style/Motion.h"
 #include "style/Typography.h"
@@ -38,6 +39,7 @@ QWidget* layer(QWidget* parent) {
 
 SectionCanvas::SectionCanvas(QWidget* parent) : QWidget(parent) {
     SectionCanvasAccessible::installFactory();
+    replaceEarlyInterface<SectionCanvasAccessible>(this);
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_NoSystemBackground);

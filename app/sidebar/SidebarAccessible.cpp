@@ -165,7 +165,7 @@ QAccessibleInterface* makeSidebarAccessible(const QString&, QObject* object) {
 } // namespace
 
 void mark(SidebarTreeView* tree) {
-    sidebarMarks().add(tree, makeSidebarAccessible);
+    sidebarMarks().add<TreeAccessible>(tree, makeSidebarAccessible);
 }
 
 } // namespace lumera::SidebarAccessible

@@ -1,5 +1,7 @@
 #include "style/AccessibleControl.h"
 
+#include "style/AccessibleMarks.h"
+
 #include <QAccessibleWidget>
 #include <memory>
 #include <QHash>
@@ -149,8 +151,10 @@ public:
         }
         case QAccessible::Value: return found->spokenValue();
         case QAccessible::Description: {
+            // A control read as parts leaves its tooltip, which tells of the part under the
+            // pointer, to its parts: on the whole it told a reader to click what has no press.
             const QString hint = found->spokenHint();
-            return hint.isEmpty() ? QAccessibleWidget::text(t) : hint;
+            return hint.isEmpty() && !found->hasAccessibleParts() ? QAccessibleWidget::text(t) : hint;
         }
         default: return QAccessibleWidget::text(t);
         }
@@ -256,6 +260,7 @@ AccessibleControl::AccessibleControl(QWidget* self, QAccessible::Role role) : se
     }();
     (void)installed;
     controls().insert(self, this);
+    replaceEarlyInterface<ControlInterface>(self);
 }
 
 AccessibleControl::~AccessibleControl() { controls().remove(self_); }

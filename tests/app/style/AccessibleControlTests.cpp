@@ -1,10 +1,12 @@
 #include "style/AccessibleControl.h"
+#include "style/AccessibleMarks.h"
 #include "style/Pressable.h"
 #include "style/SettingsPills.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -36,6 +38,38 @@ public:
     int chosen = 1;
     std::vector<std::pair<int, QString>> pressed;
 };
+
+// A widget whose accessible interface is asked for while it is made, before the class that
+// derives from it is: as Qt asks of a view whose model its constructor sets, or of a widget
+// made while a screen reader listens.
+class AskedWhileMade : public QWidget {
+public:
+    AskedWhileMade() { QAccessible::queryAccessibleInterface(this); }
+};
+
+class PressedLate : public AskedWhileMade, public AccessibleControl {
+public:
+    PressedLate() : AccessibleControl(this, QAccessible::Button) {
+        setAccessibleName(QStringLiteral("Open"));
+        setAccessiblePress([this] { ++presses; });
+    }
+    int presses = 0;
+};
+
+// Speaks for the widgets of marks(): a button named "Ours".
+class MarkedFace : public QAccessibleWidget {
+public:
+    explicit MarkedFace(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Button, QStringLiteral("Ours")) {}
+};
+
+AccessibleMarks& marks() {
+    static AccessibleMarks made;
+    return made;
+}
+
+QAccessibleInterface* makeMarked(const QString&, QObject* object) {
+    return marks().has(object) ? new MarkedFace(static_cast<QWidget*>(object)) : nullptr;
+}
 
 } // namespace accessible_control_tests
 
@@ -117,6 +151,41 @@ TEST(AccessibleControlTests, DrawnPartsAreChildrenWithNamesStatesAndActions) {
     left->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(halves.pressed, (std::vector<std::pair<int, QString>>{
                                   {1, QStringLiteral("Open")}, {0, QAccessibleActionInterface::pressAction()}}));
+}
+
+// Qt keeps the first interface made for an object: one it made before the object was ours gives
+// way to ours once it is, for a control and for a widget marked for a factory alike.
+TEST(AccessibleControlTests, AnInterfaceMadeBeforeTheControlWasOursGivesWayToOurs) {
+    PressedLate late;
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&late);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->role(), QAccessible::Button);
+    EXPECT_EQ(read->text(QAccessible::Name), "Open");
+    ASSERT_NE(read->actionInterface(), nullptr);
+    read->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(late.presses, 1);
+
+    QWidget marked;
+    QAccessibleInterface* before = QAccessible::queryAccessibleInterface(&marked);
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(before->role(), QAccessible::Client);
+    marks().add<MarkedFace>(&marked, makeMarked);
+    read = QAccessible::queryAccessibleInterface(&marked);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->text(QAccessible::Name), "Ours");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&marked), read) << "ours is kept from then on";
+}
+
+// The tooltip of a control read as parts tells of the part under the pointer: the parts say
+// it, and the whole, which has no press, does not.
+TEST(AccessibleControlTests, AControlReadAsPartsLeavesItsTooltipToItsParts) {
+    Halves halves;
+    halves.setToolTip(QStringLiteral("Click a half"));
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&halves);
+    EXPECT_EQ(read->text(QAccessible::Description), "");
+    Pressable button;
+    button.setToolTip(QStringLiteral("Sends it"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&button)->text(QAccessible::Description), "Sends it");
 }
 
 // A part that shows parts under it says whether they show; a line of text has no action, and
