@@ -36,13 +36,17 @@ CaptureShortcutRows::CaptureShortcutRows(SettingsHost& host, bool first, QWidget
     : SettingsGroup(QStringLiteral("Shortcuts"), std::nullopt, first, parent), host(host) {
     ShortcutRecording& recording = ShortcutRecording::shared();
     recording.setHost(&host);
-    add(new SettingsRow(QStringLiteral("Read selection"),
-                        new ShortcutRecorder(recording, ShortcutRecording::Shortcut::selection)));
+    // A screen reader hears each recorder by the shortcut it records, its field and arrow in it.
+    const auto recorderRow = [&recording](const QString& title, ShortcutRecording::Shortcut shortcut) {
+        auto* recorder = new ShortcutRecorder(recording, shortcut);
+        recorder->setAccessibleName(title);
+        return new SettingsRow(title, recorder);
+    };
+    add(recorderRow(QStringLiteral("Read selection"), ShortcutRecording::Shortcut::selection));
     accessRow = new SettingsRow(QStringLiteral("Accessibility"), nullptr);
     accessRow->setSub(true);
     add(accessRow);
-    add(new SettingsRow(QStringLiteral("Resume reading"),
-                        new ShortcutRecorder(recording, ShortcutRecording::Shortcut::resume)));
+    add(recorderRow(QStringLiteral("Resume reading"), ShortcutRecording::Shortcut::resume));
     follow();
     connect(&host, &SettingsHost::changed, this, &CaptureShortcutRows::follow);
     // Coming back from the desktop's settings: read the bus again at once.
