@@ -15,9 +15,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -162,6 +164,155 @@ inline QString realLibrary(int documents) {
     }
     QDir().rename(making, folder);
     return folder;
+}
+
+// ---- every installed text, line by line: for titles and for passages by the thousand
+
+// Files whose lines are markup or code rather than sentences.
+inline bool isProseName(const QString& name) {
+    static const QStringList skipped = {".html", ".htm", ".xml", ".js",  ".css", ".svg", ".json",
+                                        ".py",   ".c",   ".h",   ".pl",  ".sh",  ".png", ".jpg",
+                                        ".gif",  ".pdf", ".ps",  ".el",  ".rb",  ".tex", ".patch"};
+    QString bare = name;
+    if (bare.endsWith(QLatin1String(".gz"))) bare.chop(3);
+    return std::none_of(skipped.begin(), skipped.end(), [&](const QString& end) { return bare.endsWith(end); });
+}
+
+struct TextFile {
+    QString name; // the path below its source folder, e.g. "bash/README"
+    QString text;
+};
+
+// Every text file under /usr/share/doc, the licences and the fixtures, in path order within
+// each, read once: the documentation's changelogs, copyright files and READMEs alike.
+inline const std::vector<TextFile>& allTextFiles() {
+    static const std::vector<TextFile> files = [] {
+        std::vector<TextFile> found;
+        const QStringList roots = {QStringLiteral("/usr/share/doc"), QStringLiteral("/usr/share/common-licenses"),
+#ifdef LUMERA_SHARED_FIXTURES_DIR
+                                   QStringLiteral(LUMERA_SHARED_FIXTURES_DIR),
+#endif
+#ifdef LUMERA_TEST_FIXTURES_DIR
+                                   QStringLiteral(LUMERA_TEST_FIXTURES_DIR),
+#endif
+        };
+        for (const QString& root : roots) {
+            QStringList paths;
+            QDirIterator walk(root, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
+            while (walk.hasNext()) paths << walk.next();
+            paths.sort();
+            for (const QString& path : paths) {
+                const QString name = path.mid(root.size() + 1);
+                if (!isProseName(name) || QFileInfo(path).size() > 4 * 1024 * 1024) continue;
+                const QByteArray bytes = fileBytes(path);
+                // Not text: a NUL among its first bytes.
+                if (bytes.isEmpty() || bytes.left(8192).contains('\0')) continue;
+                found.push_back({name, QString::fromUtf8(bytes)});
+            }
+        }
+        return found;
+    }();
+    return files;
+}
+
+// Whether a line reads as words: mostly letters and spaces, a few words at least.
+inline bool readsAsWords(const QString& line, int fewestWords) {
+    if (line.count(u' ') + 1 < fewestWords) return false;
+    int letters = 0;
+    for (QChar unit : line)
+        if (unit.isLetter() || unit == u' ') ++letters;
+    return letters * 10 >= line.size() * 8;
+}
+
+// The NAME lines of the installed manual pages, as "name - what it does".
+inline QStringList manualNames() {
+    QProcess apropos;
+    apropos.start(QStringLiteral("apropos"), {QStringLiteral("-l"), QStringLiteral(".")});
+    if (!apropos.waitForFinished(60000)) return {};
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(apropos.readAllStandardOutput()).split(u'\n')) {
+        const qsizetype dash = line.indexOf(QLatin1String(" - "));
+        const qsizetype section = line.indexOf(QLatin1String(" ("));
+        if (dash < 0 || section < 0 || section > dash) continue;
+        lines << line.left(section) + QLatin1String(" - ") + line.mid(dash + 3).simplified();
+    }
+    return lines;
+}
+
+// A fixed shuffle, so that a prefix of the list is a spread of every source.
+template <typename T> void shuffled(std::vector<T>& items) {
+    Sequence sequence;
+    for (std::size_t i = items.size(); i > 1; --i) std::swap(items[i - 1], items[std::size_t(sequence.below(int(i)))]);
+}
+
+struct Titled {
+    QString title;
+    QString body; // the lines that follow the title's line in its file
+};
+
+// `count` distinct titles (fewer when the machine has fewer lines): the manual pages' NAME
+// lines and the lines of the installed texts, each with a few lines of its file after it.
+inline std::vector<Titled> realTitles(int count) {
+    std::vector<Titled> pool;
+    QSet<QString> seen;
+    const auto offer = [&](const QString& title, const QString& body) {
+        const QString key = title.toCaseFolded();
+        if (seen.contains(key)) return;
+        seen.insert(key);
+        pool.push_back({title, body});
+    };
+    for (const QString& line : manualNames()) offer(line, line);
+    for (const TextFile& file : allTextFiles()) {
+        const QStringList lines = file.text.split(u'\n');
+        for (qsizetype at = 0; at < lines.size(); ++at) {
+            const QString line = lines[at].simplified();
+            if (line.size() < 15 || line.size() > 90 || !readsAsWords(line, 3)) continue;
+            QStringList body;
+            for (qsizetype next = at; next < std::min(lines.size(), at + 6); ++next) body << lines[next].simplified();
+            offer(line, body.join(u' '));
+        }
+    }
+    shuffled(pool);
+    if (int(pool.size()) > count) pool.resize(std::size_t(count));
+    return pool;
+}
+
+// `count` documents (fewer when the machine has fewer) of the installed texts' own paragraphs,
+// each a run of one file's paragraphs of up to about 1,000 words, titled by its file.
+// Paragraphs met before (the licence texts many packages copy) are left out.
+inline std::vector<Document> realPassageDocuments(int count) {
+    constexpr int wordsEach = 1000;
+    std::vector<Document> made;
+    QSet<QString> seen;
+    for (const TextFile& file : allTextFiles()) {
+        Document document;
+        int words = 0;
+        const auto close = [&] {
+            if (document.blocks.empty()) return;
+            made.push_back(std::move(document));
+            document = Document{};
+            words = 0;
+        };
+        for (const QString& raw : file.text.split(QStringLiteral("\n\n"))) {
+            const QString paragraph = raw.simplified();
+            if (paragraph.size() < 40 || !readsAsWords(paragraph, 8) || seen.contains(paragraph)) continue;
+            seen.insert(paragraph);
+            if (document.blocks.empty()) {
+                document.id = QUuid::createUuid();
+                document.title = file.name;
+                document.source.kind = Source::Kind::paste;
+                document.createdAt = Date{double(made.size())};
+            }
+            document.blocks.push_back(Block{QStringLiteral("b%1").arg(document.blocks.size() + 1),
+                                            Block::Kind::paragraph(), {Run{paragraph}}, {}, {}, {}});
+            words += int(paragraph.count(u' ') + 1);
+            if (words >= wordsEach) close();
+        }
+        close();
+    }
+    shuffled(made);
+    if (int(made.size()) > count) made.resize(std::size_t(count));
+    return made;
 }
 
 } // namespace lumera::bench

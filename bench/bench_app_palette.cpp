@@ -1,149 +1,334 @@
-// The palette typed into, one key at a time, over libraries of 10,000 and 100,000 short
-// documents: the rows each key costs the main thread, and the palette's view laid out and
-// drawn per key. Each figure is the 99th percentile of one round of typing, the median of
-// several rounds over the same library, so that one slow key of a loaded machine moves
-// neither it nor the growth between the two sizes. Goals: the 99th percentile under 16 ms at
-// 100,000, and growing with the library no faster than it does (an exponent of at most 1
-// between the two).
-//   bench_app_palette
+// The palette typed into, as a reader types into it, over a library of 100,000 documents
+// titled with real lines: the manual pages' NAME lines and the lines of the documentation
+// Debian packages install, each with the lines after it as its text. The program is the one
+// a reader starts (build/app/lumera, its own home, the library in its support folder), and
+// everything is timed from outside it: each key goes in through XTest, and the X server's
+// damage events on the program's windows tell when the screen changed. Per key: the first
+// drawing (the typed letter) and the answer (the last drawing that changed the palette's rows,
+// the full-text rows with it), p50 and p99 over every key. The program's CPU per key and its
+// peak memory come from /proc. A shorter round finds the answers by grabbing the rows' pixels
+// over and over, without the damage events: the check on the damage figures.
+// Goal: the answer drawn within 16 ms of the key at p99.
+//   bench_app_palette          the figures
+//   bench_app_palette --each   and each key's drawings, when and where
+// With LUMERA_BENCH_CALLGRIND=FILE the program runs under callgrind, measured while typing only.
 
-#include "BenchApp.h"
-#include "BenchLibrary.h"
-#include "hub/HubController.h"
-#include "hub/HubPalette.h"
+#include "BenchRealText.h"
+#include "BenchSupport.h"
+#include "Library/Store/LibraryDatabase.h"
 #include "hub/HubPaletteView.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QLineEdit>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRect>
 #include <QTemporaryDir>
-#include <QTimer>
+#include <QThread>
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
+#include <optional>
+#include <vector>
+// Last: Xlib's macros would otherwise rename Qt's enumerators.
+#include "BenchDamage.h"
+#include "BenchOutside.h"
 
 using namespace lumera;
+using bench::ScreenClock;
 
 namespace {
 
-constexpr int paletteWordsTyped = 60;
-constexpr int paletteRounds = 5;
-constexpr int paletteSmall = 10000;
-constexpr int paletteLarge = 100000;
+constexpr int paletteDocuments = 100000;
+constexpr int textsTyped = 40;
+constexpr int textsGrabbed = 12;
+// The screen counts as still once nothing was drawn for this long: below the half second
+// after which the field's cursor first blinks, above any answer the palette gives.
+constexpr double quietMs = 200;
+constexpr double keyMostMs = 3000;
 
-double paletteP99(std::vector<double> runs) {
-    std::sort(runs.begin(), runs.end());
-    return runs.empty() ? 0 : runs[std::min(runs.size() - 1, std::size_t(0.99 * double(runs.size())))];
+double percentile(std::vector<double> values, double share) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, std::size_t(share * double(values.size())))];
 }
 
-bool paletteAnswered(HubPalette& palette) {
-    QEventLoop loop;
-    QObject::connect(&palette, &HubPalette::itemsChanged, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    QElapsedTimer waited;
-    waited.start();
-    while (palette.searching() && waited.elapsed() < 10000) loop.exec();
-    return !palette.searching();
+// The support folder of a library of `documents` documents titled with real lines, made once
+// in the system's temporary folder and kept for later runs.
+QString realTitlesLibrary(int documents) {
+    const QString folder = QDir::tempPath() + QStringLiteral("/lumera-bench-real-titles-%1").arg(documents);
+    if (QFile::exists(folder + QStringLiteral("/library.sqlite"))) return folder;
+    std::fprintf(stderr, "making a library of %d real titles once, in %s\n", documents, qPrintable(folder));
+    const QString making = folder + QStringLiteral(".making");
+    QDir(making).removeRecursively();
+    QDir().mkpath(making);
+    {
+        const std::vector<bench::Titled> titles = bench::realTitles(documents);
+        LibraryDatabase database(making + QStringLiteral("/library.sqlite"));
+        database.connection().execute("PRAGMA synchronous = OFF");
+        for (std::size_t d = 0; d < titles.size(); ++d) {
+            Document made;
+            made.id = QUuid::createUuid();
+            made.title = titles[d].title;
+            made.source.kind = Source::Kind::paste;
+            made.createdAt = Date{double(d)};
+            made.blocks.push_back(Block{QStringLiteral("b1"), Block::Kind::paragraph(), {Run{titles[d].body}}, {}, {}, {}});
+            database.save(LibraryEntry{made, 0, std::nullopt, std::nullopt}, std::nullopt);
+        }
+        database.connection().execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    }
+    QDir().rename(making, folder);
+    return folder;
 }
 
-// Words of the documents' titles, typed whole, some two at a time.
-QString typedText(bench::Sequence& sequence) {
-    const auto& words = bench::flowingWords;
-    QString text = QLatin1String(words[std::size_t(sequence.below(int(words.size())))]);
-    if (sequence.below(3) == 0)
-        text += QLatin1Char(' ') + QLatin1String(words[std::size_t(sequence.below(int(words.size())))]);
-    return text;
+// The library's titles, through the sqlite3 shell.
+QStringList titlesOf(const QString& library) {
+    QProcess shell;
+    shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), library,
+                                            QStringLiteral("SELECT title FROM documents ORDER BY key")});
+    shell.waitForFinished(60000);
+    return QString::fromUtf8(shell.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-struct PaletteFigures {
-    double rows = 0;  // p99 of the rows per key, main thread
-    double drawn = 0; // p99 of the view per key
+// What a reader types of a title: a word of it, or two in a row, in lower case.
+QString typedOf(const QString& title, bench::Sequence& sequence) {
+    QStringList words;
+    for (const QString& word : title.toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const bool letters = std::all_of(word.begin(), word.end(), [](QChar c) { return c >= 'a' && c <= 'z'; });
+        if (letters && word.size() >= 3) words << word;
+    }
+    if (words.isEmpty()) return {};
+    const int first = sequence.below(int(words.size()));
+    if (first + 1 < words.size() && sequence.below(3) == 0) return words[first] + QLatin1Char(' ') + words[first + 1];
+    return words[first];
+}
+
+// The texts typed, from titles picked at random.
+QStringList textsToType(const QStringList& titles, int count, bench::Sequence& sequence) {
+    QStringList texts;
+    while (texts.size() < count && !titles.isEmpty()) {
+        const QString typed = typedOf(titles[sequence.below(int(titles.size()))], sequence);
+        if (!typed.isEmpty()) texts << typed;
+    }
+    return texts;
+}
+
+// The pixels of `area` of the window, as the X server holds them.
+QByteArray pixelsOf(Display* display, Window window, const QRect& area) {
+    XImage* image = XGetImage(display, window, area.x(), area.y(), unsigned(area.width()),
+                              unsigned(area.height()), AllPlanes, ZPixmap);
+    if (!image) return {};
+    QByteArray bytes(image->data, image->bytes_per_line * image->height);
+    XDestroyImage(image);
+    return bytes;
+}
+
+struct KeyTimes {
+    std::vector<double> first;  // ms from the key to its first drawing
+    std::vector<double> answer; // ms from the key to the last drawing that changed the rows
+    int unchanged = 0;          // keys after which the rows stayed as they were
 };
 
-// The rows' time per key of one round, with a palette of its own.
-std::vector<double> rowsPerKey(HubController& hub) {
-    HubPalette palette(hub);
-    bench::Sequence sequence;
-    std::vector<double> keys;
-    for (int typed = 0; typed < paletteWordsTyped; ++typed) {
-        const QString target = typedText(sequence);
-        palette.setQuery(QString());
-        palette.items();
-        for (int length = 1; length <= target.size(); ++length) {
-            QElapsedTimer timer;
-            timer.start();
-            palette.setQuery(target.left(length));
-            palette.items();
-            keys.push_back(double(timer.nsecsElapsed()) / 1e6);
-            if (!paletteAnswered(palette)) std::fprintf(stderr, "a search did not answer in 10 s\n");
-            palette.items();
+// Empties the field, untimed, and waits for the screen to settle.
+void emptyField(bench::DamageWatch& damage, bench::Keyboard& keys) {
+    keys.press(XK_a, XK_Control_L);
+    keys.press(XK_BackSpace);
+    damage.untilQuiet(quietMs, keyMostMs);
+}
+
+// Types each text a key at a time. The field's cursor blinks, and the window behind the palette
+// draws now and then (its "1 min" labels): neither is an answer, so a drawing counts as one
+// only where the pixels of the palette's rows changed with it, grabbed as each drawing comes.
+// A key is answered once its rows have stayed still for `quietMs`.
+KeyTimes typeWatchingDamage(Display* display, Window window, bench::DamageWatch& damage, bench::Keyboard& keys,
+                            const QStringList& texts, const QRect& rows, bool verbose) {
+    KeyTimes times;
+    for (const QString& text : texts) {
+        for (QChar typed : text) {
+            QByteArray shown = pixelsOf(display, window, rows);
+            const auto pressed = ScreenClock::now();
+            keys.press(bench::Keyboard::of(typed));
+            std::optional<double> first, changed;
+            auto still = pressed;
+            if (verbose) std::printf("key '%c':", char(typed.unicode()));
+            while (true) {
+                const auto now = ScreenClock::now();
+                const auto until = std::min(still + std::chrono::microseconds(long(quietMs * 1000)),
+                                            pressed + std::chrono::microseconds(long(keyMostMs * 1000)));
+                if (now >= until) break;
+                const std::vector<bench::Drawn> drawn = damage.next(until);
+                if (drawn.empty()) continue;
+                const double at = bench::msBetween(pressed, drawn.front().at);
+                if (!first) first = at;
+                if (verbose)
+                    for (const bench::Drawn& one : drawn)
+                        std::printf(" (%.1fms %dx%d+%d+%d)", bench::msBetween(pressed, one.at), one.width, one.height,
+                                    one.x, one.y);
+                const bool onRows = std::any_of(drawn.begin(), drawn.end(), [&](const bench::Drawn& one) {
+                    return rows.intersects(QRect(one.x, one.y, one.width, one.height));
+                });
+                if (!onRows) continue;
+                QByteArray now_ = pixelsOf(display, window, rows);
+                if (now_ == shown) continue;
+                shown = std::move(now_);
+                changed = at;
+                still = drawn.front().at;
+                if (verbose) std::printf(" %.1fms", at);
+            }
+            if (verbose) std::printf("\n");
+            if (first) times.first.push_back(*first);
+            if (changed) times.answer.push_back(*changed);
+            else ++times.unchanged;
         }
+        emptyField(damage, keys);
     }
-    return keys;
+    return times;
 }
 
-// The view's time per key of one round: the field typed into, the view laid out and drawn.
-std::vector<double> drawnPerKey(HubController& hub) {
-    HubPaletteView view(hub);
-    view.resize(1232, 800);
-    view.show();
-    QLineEdit* field = view.findChild<QLineEdit*>();
-    bench::Sequence again;
-    std::vector<double> drawn;
-    for (int typed = 0; typed < paletteWordsTyped; ++typed) {
-        const QString target = typedText(again);
-        field->clear();
-        for (int length = 1; length <= target.size(); ++length) {
-            QElapsedTimer timer;
-            timer.start();
-            field->setText(target.left(length));
-            QCoreApplication::sendPostedEvents();
-            view.grab();
-            drawn.push_back(double(timer.nsecsElapsed()) / 1e6);
-            if (!paletteAnswered(view.palette())) std::fprintf(stderr, "a search did not answer\n");
+// The same typing, each answer found by grabbing the rows' pixels over and over until they
+// stay still, without the damage events. Only a strip where the rows' titles begin is grabbed,
+// so that the grabbing itself takes little of the X server from the program.
+std::vector<double> typeGrabbingPixels(Display* display, Window window, bench::DamageWatch& damage,
+                                       bench::Keyboard& keys, const QStringList& texts, const QRect& rows,
+                                       bool verbose) {
+    std::vector<double> answers;
+    const QRect strip(rows.x() + 40, rows.y(), 64, rows.height());
+    for (const QString& text : texts) {
+        for (QChar typed : text) {
+            QByteArray last = pixelsOf(display, window, strip);
+            const auto pressed = ScreenClock::now();
+            keys.press(bench::Keyboard::of(typed));
+            std::optional<double> changed;
+            auto still = pressed;
+            while (bench::msBetween(still, ScreenClock::now()) < quietMs &&
+                   bench::msBetween(pressed, ScreenClock::now()) < keyMostMs) {
+                QByteArray now = pixelsOf(display, window, strip);
+                const auto at = ScreenClock::now();
+                if (now != last) {
+                    changed = bench::msBetween(pressed, at);
+                    still = at;
+                    last = std::move(now);
+                }
+            }
+            if (changed) answers.push_back(*changed);
+            if (verbose) std::printf("grabbed key '%c': %.1f ms, %lld bytes\n", char(typed.unicode()),
+                                     changed.value_or(-1), (long long)last.size());
         }
+        damage.next(ScreenClock::now()); // what was drawn meanwhile is not waited for
+        emptyField(damage, keys);
     }
-    return drawn;
+    return answers;
 }
 
-PaletteFigures typeInto(int documents) {
-    QTemporaryDir scratch;
-    const auto lumera = bench::startedApp(bench::largeLibrary(documents), scratch);
-    if (!lumera) return {};
-    HubController& hub = lumera->hub();
-    std::vector<double> rows, drawn;
-    for (int round = 0; round < paletteRounds; ++round) {
-        rows.push_back(paletteP99(rowsPerKey(hub)));
-        drawn.push_back(paletteP99(drawnPerKey(hub)));
-    }
-    return {bench::median(rows), bench::median(drawn)};
-}
-
-// How fast a figure grows with the library: 1 when it grows as the library does.
-double growth(double small, double large) {
-    if (small <= 0 || large <= 0) return 0;
-    return std::log(large / small) / std::log(double(paletteLarge) / double(paletteSmall));
+// Where the palette's rows are drawn: below the card's field, found from the card's own
+// drawing as a letter is typed (the card is the one drawing as wide as it is).
+std::optional<QRect> rowsArea(bench::DamageWatch& damage, bench::Keyboard& keys) {
+    keys.press(XK_e);
+    const std::vector<bench::Drawn> drawn = damage.untilQuiet(quietMs, keyMostMs);
+    emptyField(damage, keys);
+    for (const bench::Drawn& one : drawn)
+        if (one.width == int(HubPaletteView::cardWidth))
+            return QRect(one.x, one.y + int(HubPaletteView::searchHeight) + 1, one.width,
+                         int(HubPaletteView::listMost));
+    return std::nullopt;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    const PaletteFigures small = typeInto(paletteSmall);
-    const PaletteFigures large = typeInto(paletteLarge);
-    std::printf("%d words typed a round, the median of %d rounds\n", paletteWordsTyped, paletteRounds);
-    std::printf("palette rows per keystroke, 10,000 documents: p99 %.2f ms\n", small.rows);
-    std::printf("palette rows per keystroke, 100,000 documents (main thread): p99 %.2f ms (goal under 16 ms)\n",
-                large.rows);
-    std::printf("palette rows per keystroke, growth from 10,000 to 100,000: exponent %.2f (goal at most 1)\n",
-                growth(small.rows, large.rows));
-    std::printf("palette view laid out and drawn per keystroke, 10,000 documents: p99 %.2f ms\n", small.drawn);
-    std::printf("palette view laid out and drawn per keystroke, 100,000 documents: p99 %.2f ms (goal under 16 ms)\n",
-                large.drawn);
-    std::printf("palette view laid out and drawn per keystroke, growth from 10,000 to 100,000: exponent %.2f "
-                "(goal at most 1)\n",
-                growth(small.drawn, large.drawn));
+    QCoreApplication application(argc, argv);
+    const QString library = realTitlesLibrary(paletteDocuments);
+    const QStringList titles = titlesOf(library + QStringLiteral("/library.sqlite"));
+    std::printf("library: %lld documents titled with real lines (manual NAME lines, /usr/share/doc, licences, "
+                "fixtures)\n",
+                (long long)titles.size());
+
+    bench::ScreenWatch screen;
+    Display* display = screen.display();
+    if (!display) {
+        std::fprintf(stderr, "no X server: run this under scripts/bench\n");
+        return 1;
+    }
+    bench::DamageWatch damage(display);
+    if (!damage.available()) {
+        std::fprintf(stderr, "the X server has no damage extension\n");
+        return 1;
+    }
+
+    // The program as a reader starts it, on its own home with the library in its support folder.
+    QTemporaryDir scratch;
+    bench::ReaderHome home = bench::readerHome(scratch.filePath(QStringLiteral("home")));
+    home.environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    if (::getuid() == 0) home.environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    QFile::copy(library + QStringLiteral("/library.sqlite"), home.supportFolder() + QStringLiteral("/library.sqlite"));
+    // For a profile: the program under callgrind, its instruments on only while typing.
+    const bool profiled = qEnvironmentVariableIsSet("LUMERA_BENCH_CALLGRIND");
+    const QString errors = home.home + QStringLiteral("/errors.txt");
+    bench::Started lumera = profiled
+        ? bench::Started(QStringLiteral("valgrind"),
+                         {QStringLiteral("--tool=callgrind"), QStringLiteral("--instr-atstart=no"),
+                          QStringLiteral("--callgrind-out-file=") + qEnvironmentVariable("LUMERA_BENCH_CALLGRIND"),
+                          QStringLiteral(LUMERA_APP_PATH)},
+                         home.environment, errors)
+        : bench::Started(QStringLiteral(LUMERA_APP_PATH), {}, home.environment, errors);
+    const pid_t pid = lumera.pid();
+
+    Window window = None;
+    while (window == None && lumera.ms() < (profiled ? 600000 : 60000) && lumera.running()) {
+        QThread::msleep(20);
+        window = screen.windowOf(pid);
+    }
+    if (window == None) {
+        std::fprintf(stderr, "the program showed no window in a minute\n");
+        return 1;
+    }
+    // The library opened and the window drawn: the screen still for a while.
+    damage.watch(window);
+    damage.untilQuiet(1500, 90000);
+    bench::Keyboard keys(display, window);
+    keys.focus();
+    keys.press(XK_k, XK_Control_L);
+    damage.untilQuiet(quietMs * 3, 10000);
+    damage.watch(window); // the palette may have made windows of its own
+
+    const std::optional<QRect> rows = rowsArea(damage, keys);
+    if (!rows) {
+        std::fprintf(stderr, "the palette did not show\n");
+        return 1;
+    }
+    bench::Sequence sequence;
+    const QStringList texts = textsToType(titles, textsTyped, sequence);
+    if (profiled) QProcess::execute(QStringLiteral("callgrind_control"), {QStringLiteral("-i"), QStringLiteral("on"), QString::number(pid)});
+    const double cpuBefore = lumera.cpuMs();
+    const bool verbose = argc > 1 && QByteArray(argv[1]) == "--each";
+    const KeyTimes times = typeWatchingDamage(display, window, damage, keys, texts, *rows, verbose);
+    const double cpu = lumera.cpuMs() - cpuBefore;
+    if (profiled) QProcess::execute(QStringLiteral("callgrind_control"), {QStringLiteral("-i"), QStringLiteral("off"), QString::number(pid)});
+    const int keysTyped = int(times.first.size());
+
+    // The check: the same kind of typing, the answer found in the rows' pixels alone.
+    const QStringList grabbed = textsToType(titles, textsGrabbed, sequence);
+    const std::vector<double> pixels = typeGrabbingPixels(display, window, damage, keys, grabbed, *rows, verbose);
+    const bench::Finished finished = lumera.end();
+    damage.stop();
+
+    std::printf("typed %d texts (%d keys), words of real titles; each key sent by XTest, the screen watched by "
+                "XDamage on the program's windows, the rows' pixels (%dx%d at %d,%d) grabbed at each drawing; a "
+                "key's answer is the last drawing that changed the rows before they stayed still for %g ms\n",
+                int(texts.size()), keysTyped, rows->width(), rows->height(), rows->x(), rows->y(), quietMs);
+    if (times.unchanged > 0) std::printf("keys that left the rows as they were: %d\n", times.unchanged);
+    std::printf("palette first drawing after a key, 100,000 documents: p50 %.2f ms, p99 %.2f ms\n",
+                percentile(times.first, 0.5), percentile(times.first, 0.99));
+    std::printf("palette answer drawn after a key, 100,000 documents: p50 %.2f ms, p99 %.2f ms (goal under 16 ms)\n",
+                percentile(times.answer, 0.5), percentile(times.answer, 0.99));
+    const double pixelsP50 = percentile(pixels, 0.5), pixelsP99 = percentile(pixels, 0.99);
+    const double damageP50 = percentile(times.answer, 0.5), damageP99 = percentile(times.answer, 0.99);
+    std::printf("check, %zu keys timed by grabbing the rows' pixels over and over until still: p50 %.2f ms, "
+                "p99 %.2f ms; from the damage figures p50 by %.0f %%, p99 by %.0f %%\n",
+                pixels.size(), pixelsP50, pixelsP99,
+                damageP50 > 0 ? 100.0 * std::abs(pixelsP50 - damageP50) / damageP50 : 0.0,
+                damageP99 > 0 ? 100.0 * std::abs(pixelsP99 - damageP99) / damageP99 : 0.0);
+    std::printf("program CPU while typing: %.2f ms a key; peak memory %.1f MB (from the kernel, the whole run); "
+                "%d cores given\n",
+                keysTyped > 0 ? cpu / keysTyped : 0.0, finished.peakMB, bench::coresGiven());
     return 0;
 }
