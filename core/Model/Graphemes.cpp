@@ -24,27 +24,41 @@ icu::BreakIterator* characterBreaks() {
 }
 
 // Below U+0300 every unit but a carriage return (which joins a following line feed) is a
-// character of its own; most texts need no break rules at all. Every run of an import is
-// counted, so the look goes eight units at a time.
+// character of its own, and so are the quotes, dashes and other punctuation of U+2010-U+2027
+// and U+2030-U+205E, which typeset text is full of (a book's apostrophes are U+2019): the
+// joiners, marks and controls around them lie outside those ranges. Most texts need no break
+// rules at all. Every run of an import is counted, so the look goes eight units at a time.
+constexpr char16_t lastSimple = 0x2FF;
+constexpr char16_t punctuation = 0x2010, lastPunctuation = 0x2027;
+constexpr char16_t morePunctuation = 0x2030, lastMorePunctuation = 0x205E;
+
+bool isSimpleUnit(char16_t c) {
+    return (c <= lastSimple && c != u'\r') || (c >= punctuation && c <= lastPunctuation) ||
+           (c >= morePunctuation && c <= lastMorePunctuation);
+}
+
 bool isSimple(QStringView text) {
     const auto* units = reinterpret_cast<const char16_t*>(text.utf16());
     const qsizetype size = text.size();
     qsizetype at = 0;
 #ifdef __SSE2__
-    const __m128i lastSimple = _mm_set1_epi16(0x2FF);
+    const __m128i zero = _mm_setzero_si128();
     const __m128i carriageReturn = _mm_set1_epi16(u'\r');
+    // Units from `first` to `last`: shifted down by `first` (wrapping), a saturating
+    // subtraction leaves zero exactly for those.
+    const auto within = [&](__m128i chars, char16_t first, char16_t last) {
+        const __m128i shifted = _mm_sub_epi16(chars, _mm_set1_epi16(short(first)));
+        return _mm_cmpeq_epi16(_mm_subs_epu16(shifted, _mm_set1_epi16(short(last - first))), zero);
+    };
     for (; at + 8 <= size; at += 8) {
         const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + at));
-        // Saturating subtraction leaves zero exactly for units up to U+02FF.
-        const __m128i beyond = _mm_subs_epu16(chars, lastSimple);
-        const __m128i bad = _mm_or_si128(_mm_cmpeq_epi16(chars, carriageReturn),
-                                         _mm_xor_si128(_mm_cmpeq_epi16(beyond, _mm_setzero_si128()),
-                                                       _mm_set1_epi16(-1)));
-        if (_mm_movemask_epi8(bad) != 0) return false;
+        const __m128i low = _mm_andnot_si128(_mm_cmpeq_epi16(chars, carriageReturn), within(chars, 0, lastSimple));
+        const __m128i simple = _mm_or_si128(low, _mm_or_si128(within(chars, punctuation, lastPunctuation),
+                                                              within(chars, morePunctuation, lastMorePunctuation)));
+        if (_mm_movemask_epi8(simple) != 0xFFFF) return false;
     }
 #endif
-    return std::all_of(units + at, units + size,
-                       [](char16_t c) { return c < 0x300 && c != u'\r'; });
+    return std::all_of(units + at, units + size, isSimpleUnit);
 }
 
 } // namespace
