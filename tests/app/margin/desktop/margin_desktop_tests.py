@@ -14,7 +14,6 @@ import os
 import re
 import stat
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "desktop"))
 from lumera_window import grab, harbour, near, open_document, text_lines, wait_for_page  # noqa: E402
@@ -139,7 +138,17 @@ def run(desktop, program, reader):
     # The pointer leaves the page so no line is bright for hovering.
     desktop.run(["xdotool", "mousemove", "--sync", "5", "790"])
     desktop.wait_for(lambda: len(dots(grab(desktop), 700)) == 3, 20, "three notes")
-    time.sleep(1.0)
+
+    def lines_drawn_in():
+        """Each mark's line has drawn in to the page's edge: a loaded machine draws the last
+        note's line in later than the second it takes."""
+        shot = grab(desktop)
+        marks = dots(shot, 700)
+        return len(marks) == 3 and all(
+            any(tinted(shot.pixel(left - 12, y)) for y in range((top + bottom) // 2 - 40, (top + bottom) // 2 + 40))
+            for left, top, right, bottom in marks)
+
+    desktop.wait_for(lines_drawn_in, 20, "the notes' lines drawn in")
     desktop.shot("margin-three-notes")
     shot = grab(desktop)
     marks = dots(shot, 700)
