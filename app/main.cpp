@@ -2,6 +2,7 @@
 // support folder, or becomes that instance with its hub window, tray and shortcuts.
 
 #include "Platform/AppSupport.h"
+#include "Platform/FileName.h"
 #include "Platform/LargeStackThread.h"
 #include "Platform/WaitingPool.h"
 #include "platform/DesktopEntry.h"
@@ -29,14 +30,6 @@ constexpr std::chrono::seconds quitWaitForReads{5};
 // long book's plan and layouts are made in a burst of workers that are then idle for good.
 constexpr int idleWorkerMs = 10;
 
-// The command line as given, before the application takes its own options out of it.
-QStringList givenArguments(int argc, char** argv) {
-    QStringList given;
-    for (int i = 1; i < argc; ++i)
-        given << QString::fromLocal8Bit(argv[i]);
-    return given;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -52,11 +45,13 @@ int main(int argc, char** argv) {
     // thread, and the launch's read makes some on threads of its own.
     SingleInstance instance(support);
     QThreadPool::globalInstance()->setExpiryTimeout(idleWorkerMs);
-    DesktopShell::readBeforeLaunch(instance, givenArguments(argc, argv));
+    // The command line as given, before the application takes its own options out of it; file
+    // names keep their bytes, which Qt's own reading of it would not.
+    DesktopShell::readBeforeLaunch(instance, FileName::arguments(argc, argv));
     app.emplace(argc, argv);
     // Read beside everything else the start does; a program that hands over stops it.
     Faces::readBundledFonts();
-    const QStringList arguments = QApplication::arguments().mid(1);
+    const QStringList arguments = FileName::arguments(argc, argv);
     if (auto code = DesktopShell::handOver(instance, support, arguments)) {
         Faces::stopReadingBundledFonts();
         return *code;

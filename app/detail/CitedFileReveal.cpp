@@ -1,5 +1,7 @@
 #include "detail/CitedFileReveal.h"
 
+#include "Platform/FileName.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -14,12 +16,12 @@ QDBusMessage showItems(const QString& path) {
         QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     // A proper URI: a file manager may refuse a space or a non-ASCII letter left bare.
-    call << QStringList{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)} << QString();
+    call << QStringList{FileName::url(path).toString(QUrl::FullyEncoded)} << QString();
     return call;
 }
 
 QUrl fallback(const QString& path) {
-    return QUrl::fromLocalFile(QFileInfo(path).absolutePath());
+    return FileName::url(QFileInfo(path).absolutePath());
 }
 
 void show(const QString& path) {

@@ -1,12 +1,13 @@
 #include "Pages/Folders/FolderCheck.h"
 
+#include "Platform/FileName.h"
+#include "Platform/FileStat.h"
 #include "Platform/OwnedWait.h"
 #include "imports/ImportModel.h"
 #include "imports/OpeningModel.h"
 #include "library/LibraryModel.h"
 #include "projects/ProjectsModel.h"
 
-#include <QFileInfo>
 #include <QPointer>
 #include <QtConcurrentRun>
 
@@ -31,12 +32,12 @@ QCoro::Task<> OpeningModel::add(std::vector<QString> paths, QUuid project,
 bool OpeningModel::receiveDrop(const QList<QUrl>& urls, const std::optional<QUuid>& project) {
     std::vector<QString> files;
     for (const auto& url : urls)
-        if (url.isLocalFile()) files.push_back(url.toLocalFile());
+        if (url.isLocalFile()) files.push_back(FileName::path(url));
     if (files.empty()) return false;
     if (project) {
         std::vector<QString> plain;
         for (const auto& path : files) {
-            if (QFileInfo(path).isDir())
+            if (FileStat::isFolder(path))
                 linkFolder(path, *project);
             else
                 plain.push_back(path);
@@ -45,7 +46,7 @@ bool OpeningModel::receiveDrop(const QList<QUrl>& urls, const std::optional<QUui
         return true;
     }
     const bool anyFolder = std::any_of(files.begin(), files.end(),
-                                       [](const QString& path) { return QFileInfo(path).isDir(); });
+                                       [](const QString& path) { return FileStat::isFolder(path); });
     if (anyFolder || files.size() > 1)
         around_.bulk.queueImports(files);
     else

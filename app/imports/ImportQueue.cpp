@@ -1,4 +1,5 @@
 #include "Import/BulkImport.h"
+#include "Platform/FileName.h"
 #include "Platform/FolderPath.h"
 #include "Platform/OwnedWait.h"
 #include "imports/ImportModel.h"
@@ -401,7 +402,7 @@ QCoro::Task<> ImportModel::pasteText(ImportItem item, std::optional<QString> htm
         co_return;
     }
     document.title = QFileInfo(item.name()).completeBaseName();
-    document.source.url = QUrl::fromLocalFile(item.location);
+    document.source.url = FileName::url(item.location);
     const auto added = co_await around_.library.add(std::move(document));
     if (!added.stored) co_return;
     item.state = ImportItem::State::imported;

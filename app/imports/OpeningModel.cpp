@@ -4,6 +4,7 @@
 #include "Import/ImportError.h"
 #include "Import/Importer.h"
 #include "Platform/ErrorSentence.h"
+#include "Platform/FileName.h"
 #include "Platform/OwnedWait.h"
 #include "imports/ImportModel.h"
 #include "library/LibraryModel.h"
@@ -42,7 +43,7 @@ QCoro::Task<> OpeningModel::storeAndOpen(Document document, std::optional<OpenRe
 
 QString OpeningModel::progressText(const QString& doing, const std::vector<QString>& paths) {
     return doing + (paths.size() == 1
-                        ? QFileInfo(paths.front()).completeBaseName()
+                        ? FileName::shown(QFileInfo(paths.front()).completeBaseName())
                         : QString::number(paths.size()) + QStringLiteral(" documents"));
 }
 
@@ -66,7 +67,7 @@ QCoro::Task<std::vector<LibraryEntry>> OpeningModel::storeFiles(QString doing,
         } catch (...) {
             if (!model) co_return stored;
             // The file is named once: some sentences name it already.
-            const QString name = QFileInfo(path).fileName();
+            const QString name = FileName::shown(QFileInfo(path).fileName());
             const QString sentence = errorSentence(std::current_exception());
             around_.notices.report(sentence.contains(name) ? sentence
                                                            : name + QStringLiteral(": ") + sentence);

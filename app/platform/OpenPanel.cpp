@@ -1,6 +1,7 @@
 #include "platform/OpenPanel.h"
 
 #include "Import/Importer.h"
+#include "Platform/FileName.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -65,8 +66,11 @@ std::vector<QString> OpenPanel::choose(const Request& request, QWidget* parent) 
     QFileDialog dialog(parent);
     prepare(dialog, request);
     if (dialog.exec() != QDialog::Accepted) return {};
-    const auto chosen = dialog.selectedFiles();
-    return {chosen.begin(), chosen.end()};
+    // The portal hands addresses over with a name's bytes, which the dialog's paths would lose.
+    std::vector<QString> chosen;
+    for (const QUrl& url : dialog.selectedUrls())
+        if (url.isLocalFile()) chosen.push_back(FileName::path(url));
+    return chosen;
 }
 
 void OpenPanel::prepare(QFileDialog& dialog, const Request& request) {

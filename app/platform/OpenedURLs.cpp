@@ -1,5 +1,7 @@
 #include "platform/OpenedURLs.h"
 
+#include "Platform/FileName.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <array>
@@ -31,7 +33,7 @@ Split fromArguments(const QStringList& arguments, const QString& folder) {
             if (url.isLocalFile())
                 split.files << url;
         } else if (!argument.isEmpty() && !argument.startsWith(u'-') && !argument.contains(u"://")) {
-            split.files << QUrl::fromLocalFile(QFileInfo(QDir(folder), argument).absoluteFilePath());
+            split.files << FileName::url(QFileInfo(QDir(folder), argument).absoluteFilePath());
         }
     }
     return split;

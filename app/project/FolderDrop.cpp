@@ -1,8 +1,9 @@
 #include "project/FolderDrop.h"
 
+#include "Platform/FileName.h"
+#include "Platform/FileStat.h"
 #include "project/ProjectPageHost.h"
 
-#include <QFileInfo>
 #include <QMetaObject>
 #include <QMimeData>
 #include <QPointer>
@@ -43,11 +44,11 @@ bool land(const QMimeData& mime, bool fromThisApplication, ProjectPageHost& host
     }
     for (const QUrl& url : mime.urls()) {
         // A location whose kind cannot be read counts as a file.
-        const bool directory = url.isLocalFile() && QFileInfo(url.toLocalFile()).isDir();
+        const bool directory = url.isLocalFile() && FileStat::isFolder(FileName::path(url));
         switch (landing(url, directory)) {
         case Landing::ignore: break;
         case Landing::import:
-            later([to, path = url.toLocalFile(), project, folder] {
+            later([to, path = FileName::path(url), project, folder] {
                 if (to) to->importFile(path, project, folder);
             });
             break;

@@ -2,6 +2,7 @@
 
 #include "Library/LibraryStore.h"
 #include "Library/LibraryStoreOff.h"
+#include "Platform/FileName.h"
 #include "Quiz/RunningPrograms.h"
 #include "agents/AgentLink.h"
 #include "agents/CLIStatus.h"
@@ -67,7 +68,7 @@ std::vector<QString> localPaths(const QList<QUrl>& files) {
     std::vector<QString> paths;
     for (const QUrl& file : files)
         if (file.isLocalFile())
-            paths.push_back(file.toLocalFile());
+            paths.push_back(FileName::path(file));
     return paths;
 }
 

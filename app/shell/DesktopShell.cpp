@@ -1,5 +1,6 @@
 #include "shell/DesktopShell.h"
 
+#include "Platform/FileName.h"
 #include "imports/LaunchRead.h"
 #include "platform/OpenedURLs.h"
 #include "platform/SingleInstance.h"
@@ -9,7 +10,6 @@
 #include "shell/MenuContent.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <cstdio>
@@ -29,7 +29,7 @@ QString standardInput() {
 // The files read while the window is made: reading a long one takes longer than the window.
 QList<QUrl> filesToReadAhead(const QStringList& arguments) {
     if (arguments.contains(QString::fromLatin1(AppDelegate::readTextOption))) return {};
-    return OpenedURLs::fromArguments(arguments, QDir::currentPath()).files;
+    return OpenedURLs::fromArguments(arguments, FileName::currentFolder()).files;
 }
 
 } // namespace
@@ -38,14 +38,14 @@ void DesktopShell::readBeforeLaunch(const SingleInstance& instance, const QStrin
     const QList<QUrl> files = filesToReadAhead(arguments);
     // The last is the one that opens; the others wait for the import queue.
     if (instance.isFirst() && !files.isEmpty() && files.back().isLocalFile())
-        LaunchRead::start(files.back().toLocalFile());
+        LaunchRead::start(FileName::path(files.back()));
 }
 
 std::optional<int> DesktopShell::handOver(const SingleInstance& instance, const QString& supportFolder,
                                           const QStringList& arguments) {
     if (instance.isFirst())
         return std::nullopt;
-    SingleInstance::Request request{arguments, QDir::currentPath(), std::nullopt};
+    SingleInstance::Request request{arguments, FileName::currentFolder(), std::nullopt};
     if (arguments.contains(QString::fromLatin1(AppDelegate::readTextOption)))
         request.text = standardInput();
     const auto answer = SingleInstance::handOver(supportFolder, request);
@@ -74,7 +74,8 @@ DesktopShell::~DesktopShell() = default;
 
 void DesktopShell::launch(const QStringList& arguments) {
     const bool readsText = arguments.contains(QString::fromLatin1(AppDelegate::readTextOption));
-    const OpenedURLs::Split opened = OpenedURLs::fromArguments(arguments, QDir::currentPath());
+    const OpenedURLs::Split opened =
+        OpenedURLs::fromArguments(arguments, FileName::currentFolder());
     if (const QList<QUrl> files = filesToReadAhead(arguments); !files.isEmpty())
         desktop.readAhead(files);
     AppDelegate::willFinishLaunching();

@@ -1,5 +1,7 @@
 #include "sidebar/RowDrag.h"
 
+#include "Platform/FileName.h"
+
 #include <QMimeData>
 
 namespace lumera::RowDrag {
@@ -13,7 +15,7 @@ QString text(const std::vector<QUuid>& ids) {
 QMimeData* payload(const std::vector<QUuid>& ids, const QString& sourceFile) {
     auto* mime = new QMimeData;
     mime->setData(QString::fromLatin1(mimeType), text(ids).toUtf8());
-    if (!sourceFile.isEmpty()) mime->setUrls({QUrl::fromLocalFile(sourceFile)});
+    if (!sourceFile.isEmpty()) mime->setUrls({FileName::url(sourceFile)});
     return mime;
 }
 

@@ -1,8 +1,9 @@
 #include "sidebar/SidebarTreeModel.h"
 
+#include "Platform/FileName.h"
+#include "Platform/FileStat.h"
 #include "sidebar/RowDrag.h"
 
-#include <QFileInfo>
 #include <QMimeData>
 #include <algorithm>
 
@@ -186,8 +187,8 @@ QMimeData* SidebarTreeModel::mimeData(const QModelIndexList& indexes) const {
         // A document drawn from a file still on disk hands the file manager that file.
         if (const LibrarySummary* summary = summaryOf(at.id); summary && indexes.size() == 1) {
             const auto& url = summary->source.url;
-            if (url && url->isLocalFile() && QFileInfo(url->toLocalFile()).isFile())
-                sourceFile = url->toLocalFile();
+            if (url && url->isLocalFile() && FileStat::isFile(FileName::path(*url)))
+                sourceFile = FileName::path(*url);
         }
     }
     if (ids.empty()) return nullptr;
@@ -222,10 +223,10 @@ bool SidebarTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction action
     }
     // One location at a time, as each came.
     for (const QUrl& url : data->urls()) {
-        const bool directory = url.isLocalFile() && QFileInfo(url.toLocalFile()).isDir();
+        const bool directory = url.isLocalFile() && FileStat::isFolder(FileName::path(url));
         switch (RowDrag::landing(url, directory, folder.has_value())) {
         case RowDrag::Landing::ignore: break;
-        case RowDrag::Landing::import: host_.importFile(url.toLocalFile(), target.project, folder); break;
+        case RowDrag::Landing::import: host_.importFile(FileName::path(url), target.project, folder); break;
         case RowDrag::Landing::project: host_.dropOnProject(url, target.project); break;
         }
     }

@@ -3,19 +3,23 @@
 #include "Import/ImportError.h"
 #include "Import/Importer.h"
 #include "Library/LibraryStore.h"
+#include "Platform/FileName.h"
+#include "Platform/FileStat.h"
 #include "Platform/FolderPath.h"
 #include "Platform/FreedMemory.h"
 #include "Platform/LargeStackThread.h"
 #include "Platform/NaturalOrder.h"
 
-#include <QDirIterator>
-#include <QFileInfo>
 #include <QSet>
 #include <algorithm>
 #include <condition_variable>
+#include <dirent.h>
+#include <fcntl.h>
 #include <future>
 #include <memory>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace lumera {
 
@@ -73,7 +77,7 @@ QString sentence(const std::exception_ptr& error, const QString& name) {
 }
 
 Document load(const Read& read, const QString& path) {
-    if (!QFileInfo::exists(path)) throw BulkImportError::missing();
+    if (!FileStat::of(path)) throw BulkImportError::missing();
     return read(path);
 }
 
@@ -161,18 +165,37 @@ std::optional<Outcome> outcome(const ImportItem& item, LibraryStore& store, doub
     }
 }
 
+// The regular files in the folder open as `fd` and in the folders below it, by their names'
+// bytes, which need not be UTF-8; hidden items and links are passed over.
+void walkInto(int fd, const QString& path, std::vector<QString>& taken) {
+    DIR* folder = ::fdopendir(fd);
+    if (!folder) {
+        ::close(fd);
+        return;
+    }
+    while (const dirent* entry = ::readdir(folder)) {
+        if (entry->d_name[0] == '.') continue;
+        struct stat info {};
+        if (::fstatat(::dirfd(folder), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        const QString inside = path + u'/' + FileName::decoded(QByteArray(entry->d_name));
+        if (S_ISREG(info.st_mode)) {
+            taken.push_back(inside);
+        } else if (S_ISDIR(info.st_mode)) {
+            const int below = ::openat(::dirfd(folder), entry->d_name,
+                                       O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (below >= 0) walkInto(below, inside, taken);
+        }
+    }
+    ::closedir(folder);
+}
+
 // The files under a folder in natural order of their paths; hidden items, links and what
 // is not a plain file (pipes, sockets, devices) are passed over.
 std::vector<QString> walk(const QString& folder) {
     std::vector<QString> taken;
-    QDirIterator entries(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks,
-                         QDirIterator::Subdirectories);
-    while (entries.hasNext()) {
-        entries.next();
-        const QFileInfo info = entries.fileInfo();
-        if (info.isSymLink() || info.isDir()) continue;
-        taken.push_back(info.filePath());
-    }
+    const int fd =
+        ::open(FileName::encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) walkInto(fd, folder.endsWith(u'/') ? folder.chopped(1) : folder, taken);
     std::stable_sort(taken.begin(), taken.end(), NaturalOrder::before);
     return taken;
 }
@@ -189,8 +212,8 @@ std::vector<QString> files(const std::vector<QString>& chosen) {
     std::vector<QString> result;
     QSet<QString> seen;
     for (const QString& item : chosen) {
-        const QFileInfo info(item);
-        const std::vector<QString> group = info.isDir() ? walk(item) : std::vector<QString>{item};
+        const std::vector<QString> group =
+            FileStat::isFolder(item) ? walk(item) : std::vector<QString>{item};
         for (const QString& path : group) {
             const QString standard = FolderPath::standardized(path);
             if (seen.contains(standard)) continue;

@@ -3,6 +3,7 @@
 #include "Import/DocxReader.h"
 #include "Import/ImportError.h"
 #include "Import/Importer.h"
+#include "Platform/FileName.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -107,10 +108,10 @@ Document document(const QString& path, const Clock& clock) {
     if (!container) throw ImportError::unreadable(name);
     Source source;
     source.kind = Source::Kind::file;
-    source.url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    source.url = FileName::url(QFileInfo(path).absoluteFilePath());
     Read result = read(*container, name);
     const Document made = Importer::make(std::move(result.blocks), source, result.title, clock);
-    return made.withFallbackTitle(QFileInfo(path).completeBaseName());
+    return made.withFallbackTitle(FileName::shown(QFileInfo(path).completeBaseName()));
 }
 
 } // namespace DOCXImporter

@@ -1,5 +1,7 @@
 #include "Import/ImportError.h"
 
+#include "Platform/FileName.h"
+
 namespace lumera {
 
 ImportError::ImportError(Case which, QString payload)
@@ -10,7 +12,8 @@ QString ImportError::sentence(Case which, const QString& payload) {
     case Case::unsupported:
         return QStringLiteral("Can't open .") + payload + QStringLiteral(" files yet");
     case Case::unreadable:
-        return QStringLiteral("Couldn't read ") + payload;
+        // A file's name, shown as well as it decodes.
+        return QStringLiteral("Couldn't read ") + FileName::shown(payload);
     case Case::empty:
         return QStringLiteral("No readable text");
     case Case::protected_:

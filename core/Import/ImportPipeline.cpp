@@ -6,6 +6,7 @@
 #include "Import/PDF/PDFImporter.h"
 #include "Import/PlainTextImporter.h"
 #include "Model/NameLength.h"
+#include "Platform/FileName.h"
 #include "Platform/LargeStackThread.h"
 #include "Platform/OutsideFile.h"
 
@@ -53,8 +54,8 @@ Document textFile(const QString& path, const Source& source, const Clock& clock)
         throw ImportError::empty();
     // Without an opening heading the file's name is the title; the untrimmed inferred one
     // otherwise. Decided before the blocks move, so the document is never copied.
-    const QString title =
-        opensWithHeading(blocks) ? Importer::inferTitle(blocks) : info.completeBaseName();
+    const QString title = opensWithHeading(blocks) ? Importer::inferTitle(blocks)
+                                                   : FileName::shown(info.completeBaseName());
     Document document = Importer::make(std::move(blocks), source, title, clock);
     document.title = NameLength::capped(title);
     return document;
@@ -80,7 +81,8 @@ Document pdfFile(const QString& path, const Source& source, bool recognizeText, 
         throw ImportError::unreadable(info.fileName());
     }
     PDFImporter::FileContent& pdf = std::get<PDFImporter::FileContent>(read);
-    return Importer::make(std::move(pdf.blocks), source, pdf.title.value_or(info.completeBaseName()), clock);
+    return Importer::make(std::move(pdf.blocks), source,
+                          pdf.title.value_or(FileName::shown(info.completeBaseName())), clock);
 }
 
 Document converted(const QString& path, bool recognizeText, const Clock& clock) {
@@ -88,7 +90,7 @@ Document converted(const QString& path, bool recognizeText, const Clock& clock) 
     const QString extension = info.suffix().toLower();
     Source source;
     source.kind = Source::Kind::file;
-    source.url = QUrl::fromLocalFile(path);
+    source.url = FileName::url(path);
     static const QStringList text{"md", "markdown", "mdown", "txt", "text", ""};
     const bool isText = text.contains(extension);
     if (!isText && extension != u"pdf" && extension != u"docx")

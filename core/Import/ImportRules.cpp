@@ -1,9 +1,9 @@
 #include "Import/ImportError.h"
 #include "Import/Importer.h"
 #include "Model/NameLength.h"
+#include "Platform/FileName.h"
 #include "Reading/TextPattern.h"
 
-#include <QFile>
 #include <QUuid>
 #include <algorithm>
 #include <sys/stat.h>
@@ -97,7 +97,7 @@ int words(const std::vector<Block>& blocks) {
 
 void checkSize(const QString& path, qint64 limit) {
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return;
+    if (::stat(FileName::encoded(path).constData(), &info) != 0) return;
     if (qint64(info.st_size) > limit) throw ImportError::tooLarge();
 }
 

@@ -1,8 +1,8 @@
 #include "Import/OfficeContainer.h"
 
 #include "Import/ImportError.h"
+#include "Platform/FileName.h"
 
-#include <QFile>
 #include <algorithm>
 #include <sys/stat.h>
 #include <zip.h>
@@ -101,7 +101,7 @@ ZipContainer::ZipContainer(zip* opened) : archive(opened, [](zip* a) { zip_disca
 
 std::optional<ZipContainer> ZipContainer::open(const QString& path) {
     int error = 0;
-    zip_t* opened = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    zip_t* opened = zip_open(FileName::encoded(path).constData(), ZIP_RDONLY, &error);
     if (!opened) return std::nullopt;
     return ZipContainer(opened);
 }

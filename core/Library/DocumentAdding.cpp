@@ -1,5 +1,7 @@
 #include "Library/DocumentAdding.h"
 
+#include "Platform/FileName.h"
+
 #include <QFileInfo>
 #include <algorithm>
 
@@ -10,7 +12,7 @@ namespace {
 // A document read from a file may name its pictures beside that file.
 std::optional<QString> sourceFolder(const Document& document) {
     if (document.source.url && document.source.url->isLocalFile())
-        return QFileInfo(document.source.url->toLocalFile()).absolutePath();
+        return QFileInfo(FileName::path(*document.source.url)).absolutePath();
     return std::nullopt;
 }
 

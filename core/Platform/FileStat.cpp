@@ -1,6 +1,7 @@
 #include "Platform/FileStat.h"
 
-#include <QFile>
+#include "Platform/FileName.h"
+
 #include <QStringList>
 #include <array>
 #include <cerrno>
@@ -25,7 +26,7 @@ constexpr std::array<MountParent, 3> mountParents{{
 
 std::optional<struct stat> statOf(const QString& path) {
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
+    if (::stat(FileName::encoded(path).constData(), &info) != 0) return std::nullopt;
     return info;
 }
 
@@ -57,6 +58,16 @@ std::optional<FileStat> FileStat::of(int fd) {
     return fromStat(info);
 }
 
+bool FileStat::isFolder(const QString& path) {
+    const std::optional<struct stat> info = statOf(path);
+    return info && S_ISDIR(info->st_mode);
+}
+
+bool FileStat::isFile(const QString& path) {
+    const std::optional<struct stat> info = statOf(path);
+    return info && S_ISREG(info->st_mode);
+}
+
 std::optional<QString> FileStat::removableVolume(const QString& path) {
     const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
     for (const MountParent& parent : mountParents) {
@@ -71,7 +82,7 @@ std::optional<QString> FileStat::removableVolume(const QString& path) {
 }
 
 bool FileStat::isMissing(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = FileName::encoded(path);
     struct stat info {};
     if (::stat(name.constData(), &info) == 0) return false;
     const int error = errno;

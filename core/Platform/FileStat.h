@@ -15,6 +15,11 @@ struct FileStat {
     // The same for a file already open, so that what is stat'ed is what is read.
     static std::optional<FileStat> of(int fd);
 
+    // Whether a folder, or a regular file, stands at the path (links followed). The name's
+    // bytes are kept, where QFileInfo would lose those that are not UTF-8.
+    static bool isFolder(const QString& path);
+    static bool isFile(const QString& path);
+
     // Whether the item is gone for good rather than out of reach. Only "no such item" counts
     // as gone, and not while the removable volume it lived on is unplugged.
     static bool isMissing(const QString& path);

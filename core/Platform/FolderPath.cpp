@@ -1,5 +1,7 @@
 #include "Platform/FolderPath.h"
 
+#include "Platform/FileName.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -37,9 +39,9 @@ QString expandingTilde(const QString& path) {
 
 std::optional<QString> realPath(const QString& path) {
     std::unique_ptr<char, decltype(&std::free)> resolved(
-        ::realpath(QFile::encodeName(path).constData(), nullptr), &std::free);
+        ::realpath(FileName::encoded(path).constData(), nullptr), &std::free);
     if (!resolved) return std::nullopt;
-    return QFile::decodeName(resolved.get());
+    return FileName::decoded(resolved.get());
 }
 
 QString standardized(const QString& path) {

@@ -1,8 +1,8 @@
 #include "Platform/NoLinkFile.h"
 
+#include "Platform/FileName.h"
 #include "Platform/OutsideFile.h"
 
-#include <QFile>
 #include <QStringList>
 #include <cerrno>
 #include <climits>
@@ -37,7 +37,7 @@ FileDescriptor byComponents(int at, const QStringList& components, int flags) {
     FileDescriptor folder;
     int current = at;
     for (qsizetype i = 0; i < components.size(); ++i) {
-        const QByteArray name = QFile::encodeName(components[i]);
+        const QByteArray name = FileName::encoded(components[i]);
         const bool last = i + 1 == components.size();
         const int how = last ? readFlags | flags : O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
         FileDescriptor next(::openat(current, name.constData(), how));
@@ -62,7 +62,7 @@ bool liesWithin(const QString& path, const QString& folder) {
 
 FileDescriptor open(const QString& path, int flags) {
     if (!path.startsWith(u'/')) return {};
-    const QByteArray bytes = QFile::encodeName(path);
+    const QByteArray bytes = FileName::encoded(path);
     const int fd = openat2(AT_FDCWD, bytes, flags, RESOLVE_NO_SYMLINKS);
     if (fd >= 0 || errno != ENOSYS) return FileDescriptor(fd);
     FileDescriptor root(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -89,7 +89,7 @@ FileDescriptor openInside(const QString& folder, const QString& relative) {
     const FileDescriptor root = open(folder, O_DIRECTORY);
     if (!root.isOpen()) return {};
     FileDescriptor file(
-        openat2(root.get(), QFile::encodeName(relative), 0, RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS));
+        openat2(root.get(), FileName::encoded(relative), 0, RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS));
     if (!file.isOpen() && errno == ENOSYS) file = openInsideByComponents(root.get(), relative);
     if (!file.isOpen() || !isRegular(file.get())) return {};
     // The resolve rules already keep the open inside; the real paths say so once more, in
@@ -102,7 +102,7 @@ FileDescriptor openInside(const QString& folder, const QString& relative) {
 
 FileDescriptor openFolderInside(int folderFd, const QString& relative) {
     if (!isInside(relative)) return {};
-    FileDescriptor folder(openat2(folderFd, QFile::encodeName(relative), O_DIRECTORY,
+    FileDescriptor folder(openat2(folderFd, FileName::encoded(relative), O_DIRECTORY,
                                   RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS));
     if (!folder.isOpen() && errno == ENOSYS)
         folder = byComponents(folderFd, relative.split(u'/'), O_DIRECTORY);
@@ -115,7 +115,7 @@ std::optional<QString> realPath(int fd) {
     const ssize_t length = ::readlink(link.constData(), target, sizeof target);
     if (length <= 0 || std::size_t(length) == sizeof target || target[0] != '/')
         return std::nullopt;
-    return QFile::decodeName(QByteArray(target, qsizetype(length)));
+    return FileName::decoded(QByteArray(target, qsizetype(length)));
 }
 
 std::optional<QByteArray> readAll(int fd, qint64 maxBytes) {

@@ -1,6 +1,7 @@
 #include "Platform/OutsideFile.h"
 
-#include <QFile>
+#include "Platform/FileName.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,7 +17,7 @@ bool isRegular(int fd, struct stat& info) {
 } // namespace
 
 FileDescriptor open(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = FileName::encoded(path);
     struct stat info {};
     // Devices are passed by before they are opened, since opening some acts on them; what
     // counts is what was opened, in case the name was swapped in between.
@@ -54,7 +55,7 @@ std::variant<QByteArray, Refusal> read(const QString& path, qint64 maxBytes) {
 
 bool isRegularOrAbsent(const QString& path) {
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return errno == ENOENT;
+    if (::stat(FileName::encoded(path).constData(), &info) != 0) return errno == ENOENT;
     return S_ISREG(info.st_mode);
 }
 

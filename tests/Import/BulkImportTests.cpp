@@ -1,6 +1,7 @@
 #include "Import/BulkImport.h"
 #include "Import/Importer.h"
 #include "Library/LibraryStore.h"
+#include "support/BytesNames.h"
 #include "support/PlantedFiles.h"
 
 #include <QDir>
@@ -134,6 +135,27 @@ TEST_F(BulkImportTest, EachFileOnceAtItsFirstPlace) {
     QDir(onlyHidden.path()).mkpath(".config");
     QFile(onlyHidden.filePath(".profile")).open(QIODevice::WriteOnly);
     EXPECT_TRUE(BulkImport::files({onlyHidden.path()}).empty());
+}
+
+// A dropped folder's files are walked and read by their names' bytes, which need not be UTF-8.
+TEST_F(BulkImportTest, NamesThatAreNotUtf8AreWalkedAndReadByTheirBytes) {
+    test::BytesNames names;
+    const QString odd = names.file(files.path(), "name-\xe9.md", "# Latin One\n\nText.\n");
+    const QString folder = names.folder(files.path(), "sub-\xe9");
+    const QString inside = names.file(folder, "plain.md", "Text below.\n");
+    const std::vector<QString> found = BulkImport::files({files.path()});
+    ASSERT_EQ(found, (std::vector<QString>{odd, inside}));
+    EXPECT_EQ(BulkImport::files({odd, folder}), found);
+
+    queue(found);
+    run(never);
+    ASSERT_EQ(settled.size(), 2u);
+    for (const ImportItem& item : settled) EXPECT_EQ(item.state, State::imported) << item.detail.value_or("").toStdString();
+    EXPECT_EQ(settled[0].name(), QString::fromUtf8("name-\uFFFD.md"));
+    const std::optional<LibraryEntry> entry = store->loadEntry(settled[0].documentID.value_or(QUuid()));
+    ASSERT_TRUE(entry && entry->document.source.url);
+    EXPECT_EQ(entry->document.title, "Latin One");
+    EXPECT_EQ(FileName::path(*entry->document.source.url), odd);
 }
 
 TEST_F(BulkImportTest, EmptyQueueAsksStopOnceAndReturns) {

@@ -1,10 +1,13 @@
 #include "Import/ImportError.h"
 #include "Import/Importer.h"
+#include "Platform/FileName.h"
+#include "support/BytesNames.h"
 #include "support/PlantedFiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <future>
 #include <gtest/gtest.h>
@@ -150,6 +153,43 @@ TEST(ImportPipelineTests, TextFilesTitledAndStamped) {
     const Document headed =
         Importer::document(write(dir, "notes", "# Heading  \n\nText"), false, fixedClock());
     EXPECT_EQ(headed.title, "Heading");
+}
+
+// Linux file names are bytes: one that is not UTF-8 is opened by its bytes, and its name shows
+// what decodes.
+TEST(ImportPipelineTests, FilesWhoseNamesAreNotUtf8) {
+    QTemporaryDir dir;
+    test::BytesNames names;
+    const QString path = names.file(dir.path(), "name-\xe9.md", "Some text.");
+    const Document document = Importer::document(path, false, fixedClock());
+    EXPECT_EQ(document.title, QString::fromUtf8("name-\uFFFD"));
+    ASSERT_TRUE(document.source.url);
+    EXPECT_EQ(FileName::path(*document.source.url), path);
+    // As the library keeps it.
+    EXPECT_EQ(FileName::path(QUrl(document.source.url->toString(QUrl::FullyEncoded))), path);
+    ASSERT_TRUE(document.source.record);
+    EXPECT_EQ(document.source.record->size, 10);
+
+    QFile binary(QStringLiteral(LUMERA_FIXTURES_DIR "/import/binary.md"));
+    ASSERT_TRUE(binary.open(QIODevice::ReadOnly));
+    const std::optional<ImportError> refused = failure(names.file(dir.path(), "binary-\xe9.md", binary.readAll()));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(QString::fromUtf8(refused->what()), QString::fromUtf8("Couldn't read binary-\uFFFD.md"));
+    // Each reader opens the file by its bytes; one without a title of its own is titled by
+    // the name.
+    for (const char* fixture : {"pdf/typeset/groff-report.pdf", "import/office/notes.docx"}) {
+        QFile given(QStringLiteral(LUMERA_FIXTURES_DIR "/") + fixture);
+        ASSERT_TRUE(given.open(QIODevice::ReadOnly));
+        const QString suffix = QFileInfo(QString::fromLatin1(fixture)).suffix();
+        const QString copy = names.file(dir.path(), "copy-\xe9." + suffix.toUtf8(), given.readAll());
+        const Document read = Importer::document(copy, false, fixedClock());
+        EXPECT_FALSE(read.blocks.empty()) << fixture;
+        ASSERT_TRUE(read.source.url) << fixture;
+        EXPECT_EQ(FileName::path(*read.source.url), copy) << fixture;
+        if (suffix == u"pdf") {
+            EXPECT_EQ(read.title, QString::fromUtf8("copy-\uFFFD"));
+        }
+    }
 }
 
 // Nearly every file ends with a line break; that does not make its lines one paragraph.

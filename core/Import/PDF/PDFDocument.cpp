@@ -3,8 +3,9 @@
 #include "Import/PDF/PDFGutter.h"
 #include "Import/PDF/PDFImporter.h"
 #include "Import/PDF/PDFPageReader.h"
+#include "Platform/FileName.h"
+#include "Platform/OutsideFile.h"
 
-#include <QFile>
 #include <QXmlStreamReader>
 // GLib names a member "signals", which Qt defines as a keyword.
 #undef signals
@@ -261,13 +262,11 @@ constexpr qint64 mostOrderedBytesAPage = 8 * 1024;
 std::shared_ptr<GBytes> originBytes(const PDFDocument::Origin& origin, int pages) {
     QByteArray* held = nullptr;
     if (const QString* path = std::get_if<QString>(&origin)) {
-        QFile file(*path);
-        if (!file.open(QIODevice::ReadOnly) || file.size() > mostOrderedBytesAPage * pages) return nullptr;
-        held = new QByteArray(file.readAll());
-        if (held->isEmpty()) {
-            delete held;
-            return nullptr;
-        }
+        std::variant<QByteArray, OutsideFile::Refusal> read =
+            OutsideFile::read(*path, mostOrderedBytesAPage * pages);
+        QByteArray* bytes = std::get_if<QByteArray>(&read);
+        if (!bytes || bytes->isEmpty()) return nullptr;
+        held = new QByteArray(std::move(*bytes));
     } else {
         held = new QByteArray(std::get<QByteArray>(origin));
     }
@@ -349,7 +348,8 @@ PDFDocument::opened(const Origin& origin, const PDFDocument* like,
     if (order && (document->poppler_ = openOrdered(*order)))
         document->order_ = std::move(order);
     else if (path) {
-        std::unique_ptr<gchar, GFree> uri(g_filename_to_uri(QFile::encodeName(*path).constData(), nullptr, nullptr));
+        std::unique_ptr<gchar, GFree> uri(
+            g_filename_to_uri(FileName::encoded(*path).constData(), nullptr, nullptr));
         document->poppler_ = uri ? poppler_document_new_from_file(uri.get(), nullptr, &error) : nullptr;
     } else {
         document->bytes_ = std::get<QByteArray>(origin);

@@ -1,8 +1,8 @@
 #include "Import/PDF/PDFPageObjects.h"
 
 #include "Import/PDF/PDFContentScanner.h"
+#include "Platform/FileName.h"
 
-#include <QFile>
 #include <qpdf/QPDF.hh>
 
 #include <algorithm>
@@ -157,7 +157,7 @@ struct PDFPageObjects::Held {
         auto opened = std::make_unique<QPDF>();
         opened->setSuppressWarnings(true);
         if (path)
-            opened->processFile(QFile::encodeName(*path).constData());
+            opened->processFile(FileName::encoded(*path).constData());
         else
             opened->processMemoryFile("document.pdf", bytes.constData(), std::size_t(bytes.size()));
         // Its objects go before the file that made them.

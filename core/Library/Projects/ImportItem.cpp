@@ -1,6 +1,7 @@
 #include "Library/Projects/ImportItem.h"
 
 #include "Model/JsonCoding.h"
+#include "Platform/FileName.h"
 
 #include <array>
 #include <utility>
@@ -20,7 +21,7 @@ constexpr std::array<std::pair<ImportItem::State, std::string_view>, 5> stateNam
 } // namespace
 
 QString ImportItem::name() const {
-    return location.mid(location.lastIndexOf(u'/') + 1);
+    return FileName::shown(location.mid(location.lastIndexOf(u'/') + 1));
 }
 
 std::optional<ImportItem::State> ImportItem::stateFromString(std::string_view text) {

@@ -24,7 +24,7 @@ struct ImportItem {
     std::optional<QUuid> documentID;
     Date addedAt;
 
-    // The file's name with its extension.
+    // The file's name with its extension, as well as it decodes.
     QString name() const;
 
     static std::optional<State> stateFromString(std::string_view text);

@@ -1,6 +1,7 @@
 #include "Library/Projects/SourceFreshness.h"
 
 #include "Model/DateText.h"
+#include "Platform/FileName.h"
 #include "Platform/FileStat.h"
 
 namespace lumera {
@@ -11,7 +12,7 @@ SourceFreshness::State SourceFreshness::check(const Source& source) {
     if (source.kind == Source::Kind::web) return State::notChecked();
     if (source.kind == Source::Kind::file && source.url && source.url->isLocalFile() &&
         source.record)
-        return check(source.url->toLocalFile(), *source.record);
+        return check(FileName::path(*source.url), *source.record);
     return State::none();
 }
 

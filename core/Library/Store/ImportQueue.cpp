@@ -1,5 +1,6 @@
 // The bulk-import queue: the rows of "import_items", read and written in queue order.
 #include "Library/Store/LibraryDatabase.h"
+#include "Platform/FileName.h"
 
 #include <algorithm>
 
@@ -29,26 +30,34 @@ std::optional<ImportItem> LibraryDatabase::importItem(const SQLiteDatabase::Row&
     const std::optional<ImportItem::State> state =
         ImportItem::stateFromString(stateName->toStdString());
     if (!state) return std::nullopt;
-    return ImportItem{row.integer(0), row.text(2).value_or(QString()), *state, row.text(4),
-                      row.uuid(5),    row.date(6).value_or(Date{})};
+    // A file's name as its bytes, which need not be UTF-8.
+    const std::string_view location = row.utf8(2);
+    return ImportItem{row.integer(0),
+                      FileName::decoded(QByteArray(location.data(), qsizetype(location.size()))),
+                      *state,
+                      row.text(4),
+                      row.uuid(5),
+                      row.date(6).value_or(Date{})};
 }
 
 int LibraryDatabase::enqueueImports(const std::vector<QString>& paths, Date at) {
     SQLiteDatabase& db = connection();
     int queued = 0;
     for (const QString& path : paths) {
+        // A file's name as its bytes, which need not be UTF-8.
+        const Value location = Value::text(FileName::encoded(path).toStdString());
         const bool waits =
             db.first<bool>("SELECT 1 FROM import_items "
                            "WHERE location = ? AND state IN ('pending', 'stopped') LIMIT 1",
-                           {Value::text(path)},
+                           {location},
                            [](const SQLiteDatabase::Row&) { return std::optional<bool>(true); })
                 .has_value();
         if (waits) continue;
         // Whatever is left for the path is settled; the new item goes to the end instead.
-        db.run("DELETE FROM import_items WHERE location = ?", {Value::text(path)});
+        db.run("DELETE FROM import_items WHERE location = ?", {location});
         db.run("INSERT INTO import_items (kind, location, state, added_at) "
                "VALUES ('file', ?, 'pending', ?)",
-               {Value::text(path), Value::date(at)});
+               {location, Value::date(at)});
         ++queued;
     }
     return queued;

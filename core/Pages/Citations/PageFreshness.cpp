@@ -3,6 +3,7 @@
 #include "Import/ImportedText.h"
 #include "Library/Projects/SourceFreshness.h"
 #include "Pages/Citations/CitedFolderFile.h"
+#include "Platform/FileName.h"
 #include "Platform/FileStat.h"
 #include "Reading/QuoteText.h"
 
@@ -44,7 +45,7 @@ DocumentEntry entryFor(const QUuid& id, const SourceRef::Passage& passage,
     } else if (source.kind == Source::Kind::file && source.url && source.url->isLocalFile() &&
                source.record) {
         const SourceFreshness::State now =
-            SourceFreshness::check(source.url->toLocalFile(), *source.record);
+            SourceFreshness::check(FileName::path(*source.url), *source.record);
         if (now.which == SourceFreshness::State::Case::changed) entry.state = Case::fileChanged;
         if (now.which == SourceFreshness::State::Case::gone) entry.state = Case::fileGone;
     }
@@ -139,7 +140,7 @@ void PageFreshness::apply(const std::vector<Claim>& claims, const SourceLookup& 
             Case state = entry.state;
             if (state == Case::fileChanged && entry.source->url &&
                 entry.source->url->isLocalFile() &&
-                stillHolds(entry.source->url->toLocalFile(), cited.quote))
+                stillHolds(FileName::path(*entry.source->url), cited.quote))
                 state = Case::current;
             list[i] = State::of(state);
         }

@@ -3,6 +3,7 @@
 #include "Pages/Folders/FolderError.h"
 #include "Pages/Folders/FolderWalk.h"
 #include "Pages/Folders/SnapshotDenyList.h"
+#include "Platform/FileName.h"
 #include "Platform/FileStat.h"
 #include "Platform/FolderPath.h"
 
@@ -24,7 +25,7 @@ const QString libraryFolder =
 
 std::optional<struct stat> statOf(const QString& path) {
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
+    if (::stat(FileName::encoded(path).constData(), &info) != 0) return std::nullopt;
     return info;
 }
 
@@ -44,7 +45,7 @@ QString unescapedMountPoint(const QByteArray& field) {
         }
         bytes.append(field[i]);
     }
-    return QFile::decodeName(bytes);
+    return FileName::decoded(bytes);
 }
 
 // Whether the path is where a file system is mounted; none when that cannot be told.

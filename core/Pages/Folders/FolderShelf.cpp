@@ -3,6 +3,7 @@
 #include "Import/TextLines.h"
 #include "Model/Graphemes.h"
 #include "Pages/Folders/FolderWalk.h"
+#include "Platform/FileName.h"
 #include "Platform/NoLinkFile.h"
 
 #include <QStringDecoder>
@@ -67,8 +68,9 @@ const std::vector<FolderShelf::Walked>& FolderShelf::files() const {
 }
 
 QString FolderShelf::name(const Walked& file) const {
-    if (folders.size() < 2) return file.path;
-    return folders[file.folder].name() + u'/' + file.path;
+    // As well as it decodes: the path itself keeps the bytes the file is opened by.
+    if (folders.size() < 2) return FileName::shown(file.path);
+    return FileName::shown(folders[file.folder].name() + u'/' + file.path);
 }
 
 // The file as it is now, opened afresh: the walk saw it, but it may have been swapped for a

@@ -4,10 +4,10 @@
 #include "Pages/Folders/SnapshotDenyList.h"
 #include "Platform/FileDescriptor.h"
 #include "Platform/FileManager.h"
+#include "Platform/FileName.h"
 #include "Platform/NoLinkFile.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QStringList>
 #include <algorithm>
 #include <cerrno>
@@ -48,7 +48,7 @@ std::optional<std::vector<Entry>> entries(int folderFd) {
     while (const dirent* entry = ::readdir(folder)) {
         const std::string bytes = entry->d_name;
         if (bytes != "." && bytes != "..")
-            listed.push_back({bytes, QFile::decodeName(QByteArray::fromStdString(bytes))});
+            listed.push_back({bytes, FileName::decoded(QByteArray::fromStdString(bytes))});
         errno = 0;
     }
     const bool failed = errno != 0;
@@ -104,10 +104,10 @@ private:
 
 FolderWalk Walker::run(const QString& folder) {
     cancel.throwIfCancelled();
-    FileDescriptor root(::open(QFile::encodeName(folder).constData(), folderFlags));
+    FileDescriptor root(::open(FileName::encoded(folder).constData(), folderFlags));
     if (!root.isOpen() || !visit(root.get(), {QString(), std::make_shared<IgnoreStack>()}))
         throw FileSystemError(QStringLiteral("Couldn't list %1: %2")
-                                  .arg(folder, QString::fromLocal8Bit(std::strerror(errno)))
+                                  .arg(FileName::shown(folder), QString::fromLocal8Bit(std::strerror(errno)))
                                   .toStdString());
     while (!waiting.empty() && !result.stopped) {
         const Waiting next = std::move(waiting.front());
@@ -148,9 +148,7 @@ bool Walker::visit(int fd, const Waiting& waiting) {
 void Walker::look(const Folder& folder, const Entry& entry) {
     if (entry.name.toLower() == u".git") return;
     struct stat info {};
-    // A name that does not come back to the same bytes could not be opened again by its text.
-    if (QFile::encodeName(entry.name).toStdString() != entry.bytes ||
-        ::fstatat(folder.fd, entry.bytes.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (::fstatat(folder.fd, entry.bytes.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
         ++result.unreadable;
         return;
     }

@@ -1,5 +1,6 @@
 #include "Library/Projects/SourceFreshness.h"
 #include "Platform/FileStat.h"
+#include "support/BytesNames.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace lumera;
 using State = SourceFreshness::State;
@@ -101,6 +103,23 @@ TEST_F(SourceFreshnessTest, ASourceIsCheckedOnlyWhenItIsAStampedFile) {
         EXPECT_EQ(SourceFreshness::check(source), State::none());
     for (Source::Kind kind : {Source::Kind::selection, Source::Kind::paste, Source::Kind::research})
         EXPECT_EQ(SourceFreshness::check(Source{kind, {}, {}, {}, record}), State::none());
+}
+
+// A source whose name is not UTF-8 is looked at by its bytes, through the address the library
+// keeps for it.
+TEST(SourceFreshnessBytes, ANameThatIsNotUtf8IsCheckedByItsBytes) {
+    QTemporaryDir folder;
+    test::BytesNames names;
+    const QString path = names.file(folder.path(), "notes-\xe9.md", "# Notes\n");
+    const std::optional<SourceRecord> record = SourceRecord::file(path, Date{0});
+    ASSERT_TRUE(record) << "the file is read by its bytes";
+    const QUrl kept(FileName::url(path).toString(QUrl::FullyEncoded), QUrl::StrictMode);
+    Source file{Source::Kind::file, {}, kept, {}, *record};
+    EXPECT_EQ(SourceFreshness::check(file), State::current());
+    names.file(folder.path(), "notes-\xe9.md", "# Notes, longer\n");
+    EXPECT_EQ(SourceFreshness::check(file).which, State::Case::changed);
+    ASSERT_EQ(::unlink(FileName::encoded(path).constData()), 0);
+    EXPECT_EQ(SourceFreshness::check(file), State::gone());
 }
 
 TEST(SourceFreshnessLine, SentencesWithAndWithoutTheDate) {

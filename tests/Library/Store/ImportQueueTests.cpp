@@ -1,5 +1,6 @@
 #include "Library/LibraryStore.h"
 #include "Library/LibraryTestSupport.h"
+#include "Platform/FileName.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -46,6 +47,18 @@ protected:
 };
 
 } // namespace
+
+// A file's name is bytes: one that is not UTF-8 comes back from the queue with every byte.
+TEST_F(ImportQueueTest, NamesThatAreNotUtf8KeepTheirBytes) {
+    const QString odd = FileName::decoded(FileName::encoded(file("name-")) + "\xe9.md");
+    EXPECT_EQ(store->enqueueImports({odd, file("plain.md")}, Date{5}), 2);
+    EXPECT_EQ(store->enqueueImports({odd}, Date{6}), 0); // already waiting
+    const std::vector<ImportItem> items = store->importItems();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].location, odd);
+    EXPECT_EQ(items[0].name(), QString::fromUtf8("name-\uFFFD.md"));
+    EXPECT_EQ(items[1].location, file("plain.md"));
+}
 
 TEST_F(ImportQueueTest, QueuesInOrderStampedWithTheDate) {
     EXPECT_EQ(store->enqueueImports({}, Date{1}), 0);

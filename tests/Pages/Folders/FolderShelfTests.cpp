@@ -1,5 +1,6 @@
 #include "FolderFixture.h"
 #include "Pages/Folders/FolderShelf.h"
+#include "support/BytesNames.h"
 
 #include <QStringList>
 #include <future>
@@ -181,6 +182,23 @@ TEST_F(FolderShelfTests, FailuresNameWhatWasAsked) {
     EXPECT_EQ(failure(shelf, "new.md"), // the walk is kept for the shelf's life
               "No file new.md in the linked folders. Use list_files or search_files for its "
               "name.");
+}
+
+// A name that is not UTF-8 is listed as well as it decodes, read by that name, and opened by
+// its bytes.
+TEST_F(FolderShelfTests, NamesThatAreNotUtf8AreShownAsTheyDecodeAndRead) {
+    test::BytesNames names;
+    names.file(root, "kite-\xe9.txt", "kite text\n");
+    FolderShelf shelf({source()});
+    const QString shown = QString::fromUtf8("kite-\uFFFD.txt");
+    EXPECT_EQ(shelf.list("kite", 60).names, QStringList{shown});
+    const Passage read = shelf.read(shown, std::nullopt, std::nullopt);
+    EXPECT_EQ(read.name, shown);
+    EXPECT_EQ(read.text, "kite text\n");
+    EXPECT_EQ(read.lines.path, FileName::decoded("kite-\xe9.txt"));
+    const std::vector<Passage> found = shelf.search("kite", 8);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].name, shown);
 }
 
 // A file or folder swapped for a link after the walk must not lead a read out of the folder.

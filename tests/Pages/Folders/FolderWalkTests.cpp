@@ -1,6 +1,7 @@
 #include "FolderFixture.h"
 #include "Pages/Folders/FolderWalk.h"
 #include "Platform/FileManager.h"
+#include "support/BytesNames.h"
 
 #include <QStringList>
 #include <fcntl.h>
@@ -129,15 +130,17 @@ TEST_F(FolderWalkTests, IgnoreFilesThatAreNotReadAsRules) {
     EXPECT_EQ(walk.ignored, 1); // bad/d.txt: a rule after bytes that are not UTF-8 still holds
 }
 
-TEST_F(FolderWalkTests, NamesThatAreNotUtf8AreNotHandedOn) {
+// Linux names are bytes: one that is not UTF-8 is handed on with every byte, to be opened by.
+TEST_F(FolderWalkTests, NamesThatAreNotUtf8AreHandedOnWithTheirBytes) {
     write("fine.txt");
-    const QByteArray odd = QFile::encodeName(root) + "/odd-\xff.txt";
-    ASSERT_EQ(::close(::open(odd.constData(), O_CREAT | O_WRONLY, 0600)), 0);
+    test::BytesNames names;
+    names.file(root, "odd-\xff.txt", "text\n");
+    names.file(names.folder(root, "sub-\xe9"), "inner.md", "text\n");
 
     const FolderWalk walk = FolderWalk::walk(root);
-    EXPECT_EQ(paths(walk), QStringList({"fine.txt"}));
-    EXPECT_EQ(walk.unreadable, 1);
-    ::unlink(odd.constData()); // the temporary folder cannot remove a name it cannot spell
+    EXPECT_EQ(paths(walk), QStringList({"fine.txt", FileName::decoded("odd-\xff.txt"),
+                                        FileName::decoded("sub-\xe9/inner.md")}));
+    EXPECT_EQ(walk.unreadable, 0);
 }
 
 TEST_F(FolderWalkTests, SubfolderThatCannotBeListedIsCounted) {

@@ -6,7 +6,8 @@ Usage: app_start.py LUMERA CASE
 It must show its hub window on a library it made, and quit cleanly both from the
 keyboard and when the session terminates it; an open document is read aloud into a sound
 server of the case's own; a first launch walks through Setup to the sample document; files
-handed to it from outside outlive its being killed before it read them; the web engine that
+handed to it from outside outlive its being killed before it read them; files whose names are
+not UTF-8 are imported by their bytes; the web engine that
 draws figures is loaded only once a page shows one.
 """
 import os
@@ -15,6 +16,7 @@ import sqlite3
 import subprocess
 import sys
 import time
+import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from lumera_window import ended_cleanly  # noqa: E402
@@ -214,6 +216,47 @@ def handed_files_resume(desktop, program):
     return process, window
 
 
+def odd_names(desktop, program):
+    """Files whose names hold a byte that is not UTF-8 (Linux names are bytes) are opened by
+    those bytes: one given to the first launch, one a later launch hands over, and one named
+    relative to a later launch's working folder whose name is not UTF-8 either. The library
+    keeps each address with its bytes; a title taken from a name shows what decodes."""
+    root = os.fsencode(desktop.root)
+    first = os.path.join(root, b"first-\xe9.md")
+    with open(first, "wb") as file:
+        file.write(b"A file whose name is not UTF-8, given at the start.\n")
+    process, window = start(desktop, program, [first])
+    support = os.path.join(desktop.root, "support")
+
+    def sources():
+        return sorted(url for url, in library_rows(support, "SELECT source_url FROM documents"))
+    first_url = "file://" + urllib.parse.quote(first)
+    desktop.wait_for(lambda: first_url in sources(), 30, "the first file imported: %r" % (sources(),))
+    titled = "SELECT title FROM documents WHERE source_url = ?"
+    check(library_rows(support, titled, (first_url,)) == [("first-\ufffd",)],
+          "titled by its name as it decodes: %r" % library_rows(support, titled, (first_url,)))
+
+    handed = os.path.join(root, b"name-\xe9.md")
+    with open(handed, "wb") as file:
+        file.write(b"# Named In Latin One\n\nA file whose name is not UTF-8.\n")
+    folder = os.path.join(root, b"folder-\xe9")
+    os.mkdir(folder)
+    with open(os.path.join(folder, b"inside.md"), "wb") as file:
+        file.write(b"# Inside A Latin One Folder\n\nNamed relative to the working folder.\n")
+    env = dict(desktop.env, LUMERA_SUPPORT_DIR=support)
+    for arguments, cwd in (([handed], None), ([b"inside.md"], folder)):
+        second = subprocess.run([os.fsencode(program), *arguments], env=env, cwd=cwd, capture_output=True,
+                                timeout=60)
+        check(second.returncode == 0, "the later start hands over and ends: %r" % second.stderr[-800:])
+    wanted = sorted([first_url, "file://" + urllib.parse.quote(handed),
+                     "file://" + urllib.parse.quote(os.path.join(folder, b"inside.md"))])
+    desktop.wait_for(lambda: sources() == wanted, 30, "the handed files imported: %r" % (sources(),))
+    titles = sorted(title for title, in library_rows(support, "SELECT title FROM documents"))
+    check(titles == ["Inside A Latin One Folder", "Named In Latin One", "first-\ufffd"], "titled: %r" % titles)
+    desktop.shot("app-odd-names")
+    return process, window
+
+
 def desktop_entry_kept(desktop, program):
     """The program writes its desktop entry into the scratch data folder's applications and
     puts itself in the Exec lines of one left by a program that moved; then the database is
@@ -259,6 +302,9 @@ def run(desktop, program, case):
         quit_with_keys(desktop, process, window)
     elif case == "desktop_entry":
         process, window = desktop_entry_kept(desktop, program)
+        quit_with_keys(desktop, process, window)
+    elif case == "odd_names":
+        process, window = odd_names(desktop, program)
         quit_with_keys(desktop, process, window)
     elif case == "handed_files":
         process, window = handed_files_resume(desktop, program)

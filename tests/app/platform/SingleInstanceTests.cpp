@@ -1,5 +1,7 @@
 #include "platform/SingleInstance.h"
 
+#include "Platform/FileName.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -50,7 +52,9 @@ TEST(SingleInstance, HandsArgumentsAndTextOverAndCarriesTheAnswer) {
     EXPECT_EQ(socket.permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup), 0);
 
     const QString path = folder.path();
-    const SingleInstance::Request files{{"a.md", "lumera://library"}, "/home/reader", std::nullopt};
+    // A name that is not UTF-8 comes over with its bytes.
+    const SingleInstance::Request files{{"a.md", "lumera://library", lumera::FileName::decoded("name-\xe9.md")},
+                                        lumera::FileName::decoded("/home/r\xe9" "ader"), std::nullopt};
     auto answer = await(QtConcurrent::run([path, files] { return SingleInstance::handOver(path, files); }));
     ASSERT_TRUE(answer);
     EXPECT_EQ(*answer, std::nullopt);

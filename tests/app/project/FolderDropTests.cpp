@@ -1,5 +1,6 @@
 #include "LibraryPageHost.h"
 #include "project/FolderDrop.h"
+#include "support/BytesNames.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,6 +30,10 @@ struct Drops {
             file.write("# A\n");
         }
     }
+    test::BytesNames names;
+    const QString oddFolder = names.folder(disk.path(), "linked-\xe9");
+    const QString oddFile = names.file(disk.path(), "d-\xe9.md", "# D\n");
+
     QUrl at(const QString& name) const { return QUrl::fromLocalFile(disk.filePath(name)); }
     // The drop, and the calls it made once the event loop has turned.
     QStringList land(const QMimeData& mime, bool ours, const std::optional<QUuid>& folder,
@@ -56,6 +61,9 @@ TEST(FolderDrop, EachLocationLandsByItselfInTheTargetOrOnTheProject) {
         {{QUrl("https://example.org/page")}, drops.essays.id, {}},
         {{drops.at("a.md"), drops.at("b.md"), drops.at("c.md")}, drops.essays.id,
          {"import a.md Essays", "import b.md Essays", "import c.md Essays"}},
+        // Names that are not UTF-8, as a file manager hands them over.
+        {{FileName::url(drops.oddFile)}, drops.essays.id, {"import " + FileName::decoded("d-\xe9.md") + " Essays"}},
+        {{FileName::url(drops.oddFolder)}, drops.essays.id, {"link " + FileName::decoded("linked-\xe9")}},
     };
     for (const Case& c : cases) {
         QMimeData mime;

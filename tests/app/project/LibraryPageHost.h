@@ -5,6 +5,7 @@
 // from the store, and every other action is written to `calls`.
 
 #include "Library/LibraryStore.h"
+#include "Platform/FileName.h"
 #include "project/ProjectPageHost.h"
 
 #include <QFileInfo>
@@ -159,7 +160,7 @@ public:
         calls << "import " + QFileInfo(path).fileName() + " " + (folder ? nameOf(*folder) : "-");
     }
     void dropOnProject(const QUrl& url, const QUuid&) override {
-        calls << "link " + QFileInfo(url.toLocalFile()).fileName();
+        calls << "link " + QFileInfo(FileName::path(url)).fileName();
     }
 
     std::optional<Renaming> renaming() const override { return renamed; }

@@ -1,4 +1,5 @@
 #include "platform/OpenedURLs.h"
+#include "Platform/FileName.h"
 #include "shell/AppDelegate.h"
 
 #include "app/shell/RecordingDesktopHost.h"
@@ -42,6 +43,23 @@ TEST(OpenedURLs, ArgumentsSplitIntoFilesAndLumeraURLsInOrder) {
                                         QUrl::fromLocalFile("/tmp/b c.txt"), QUrl("file:///tmp/x.md")}));
     EXPECT_EQ(split.lumera, (QStringList{"lumera://library", "lumera://nosuchhost"}));
     EXPECT_TRUE(OpenedURLs::fromArguments({"--flag", "https://e.com"}, "/").isEmpty());
+}
+
+// Names that are not UTF-8 keep their bytes, named relative to a folder that is not UTF-8
+// either, and in addresses written out as text.
+TEST(OpenedURLs, FileNamesKeepTheirBytes) {
+    const QString folder = FileName::decoded("/home/r\xe9" "ader");
+    const auto split = OpenedURLs::fromArguments(
+        {FileName::decoded("name-\xe9.md"), FileName::decoded("/tmp/b\xe9.txt"), "file:///tmp/c-%E9.md"}, folder);
+    const QStringList expected{FileName::decoded("/home/r\xe9" "ader/name-\xe9.md"), FileName::decoded("/tmp/b\xe9.txt"),
+                               FileName::decoded("/tmp/c-\xe9.md")};
+    QStringList paths, written;
+    for (const QUrl& url : split.files) {
+        paths << FileName::path(url);
+        written << FileName::path(QUrl(url.toString(QUrl::FullyEncoded)));
+    }
+    EXPECT_EQ(paths, expected);
+    EXPECT_EQ(written, expected);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "Import/Importer.h"
 #include "reader/PlansAhead.h"
 #include "reader/SectionSizes.h"
+#include "support/BytesNames.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -227,6 +228,28 @@ TEST_F(Opening, AFileThatComesLateOpensBehindAndSaysSo) {
     EXPECT_FALSE(hub.shown);
     EXPECT_EQ(app->notices().notice(), "Ready: Late");
     EXPECT_FALSE(app->notices().noticeIsProgress());
+}
+
+// A dropped file whose name is not UTF-8 opens by its bytes; notices show the name as well as
+// it decodes, and name a failed one once.
+TEST_F(Opening, DroppedNamesThatAreNotUtf8OpenAndShowAsTheyDecode) {
+    wait(app->start());
+    test::BytesNames names;
+    const QString odd = names.file(folder.path(), "late-\xe9.md", "A file named in Latin-1.");
+    const QString bad = names.file(folder.path(), "bad-\xe9.pdf", "not a pdf at all");
+    frontmost = 11;
+    ASSERT_TRUE(app->opening().receiveDrop({FileName::url(odd)}, std::nullopt));
+    EXPECT_EQ(app->notices().notice(), QString::fromUtf8("Opening late-\uFFFD"));
+    ASSERT_TRUE(settle([&] { return hub.tabs().size() == 1; }));
+    EXPECT_EQ(hub.tabs().front()->item().document.title, QString::fromUtf8("late-\uFFFD"));
+
+    noticesShown.clear();
+    ASSERT_TRUE(app->opening().receiveDrop({FileName::url(bad)}, std::nullopt));
+    const QString shown = QString::fromUtf8("bad-\uFFFD.pdf");
+    EXPECT_TRUE(settle([&] {
+        return std::any_of(noticesShown.begin(), noticesShown.end(),
+                           [&](const QString& notice) { return notice.count(shown) == 1; });
+    })) << "the failure is named as the name decodes";
 }
 
 TEST_F(Opening, TheSampleIsAPageClaudeCodePublishedStoredOnce) {
