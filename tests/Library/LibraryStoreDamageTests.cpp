@@ -9,7 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <climits>
+#include <set>
 
 using namespace lumera;
 using namespace lumera::testing;
@@ -137,6 +139,41 @@ TEST_F(DamagedLibrary, AnEmptyFileIsKeptByteForByteAndPointsToTheCopies) {
     EXPECT_EQ(LibraryStoreError::unreadableFile(copiesFolder()).errorDescription(),
               "The library cannot be read and is left as it was. Dated copies, if any: " +
                   abbreviatingHome(copiesFolder()));
+}
+
+// A table dropped from a library of the current version: its header and version are whole,
+// yet every operation on it would fail with SQLite's own words.
+TEST_F(DamagedLibrary, ALibraryMissingATableIsRefusedAsDamaged) {
+    for (const char* table : {"documents", "document_bodies", "projects", "passages_fts"}) {
+        SCOPED_TRACE(table);
+        QDir(folder.filePath("Support")).removeRecursively();
+        makeLibrary();
+        SQLiteDatabase(path()).execute(std::string("DROP TABLE ") + table);
+        const auto before = everything();
+        EXPECT_EQ(openingFailures(), std::vector<std::string>(2, damaged()));
+        EXPECT_EQ(everything(), before);
+    }
+}
+
+// The tables looked for are those a new library has, no more and no fewer.
+TEST_F(DamagedLibrary, TheTablesLookedForAreANewLibrarysOwn) {
+    store()->open();
+    SQLiteDatabase opened(path());
+    const auto named = opened.query<QString>(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'", {},
+        [](const SQLiteDatabase::Row& row) { return row.text(0); });
+    std::set<QString> found;
+    for (const QString& name : named) {
+        // The full-text tables' own storage comes and goes with them.
+        const bool shadow = std::any_of(named.begin(), named.end(), [&](const QString& other) {
+            return other.endsWith(QLatin1String("_fts")) && name.startsWith(other + u'_');
+        });
+        if (!shadow) found.insert(name);
+    }
+    std::set<QString> expected;
+    for (const char* table : LibrarySchema::tables)
+        expected.insert(QString::fromLatin1(table));
+    EXPECT_EQ(found, expected);
 }
 
 TEST_F(DamagedLibrary, AMissingFileStillStartsANewLibrary) {

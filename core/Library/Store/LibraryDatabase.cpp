@@ -123,6 +123,7 @@ LibraryDatabase::LibraryDatabase(const QString& path, Clock now) : now_(std::mov
     } catch (...) {
         throw MigrationFailed(std::current_exception());
     }
+    LibrarySchema::checkTables(*connection_);
     isMigrated_ = true;
     fillFullTextAgain();
     // A merge cut short may have had deletes made during it, whose text it does not take in.

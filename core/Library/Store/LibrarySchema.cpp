@@ -5,6 +5,7 @@
 #include "Library/Store/LibraryStoreError.h"
 #include "Library/Store/SQLiteDatabase.h"
 
+#include <algorithm>
 #include <sqlite3.h>
 #include <string>
 
@@ -30,6 +31,17 @@ void checkVersion(int version, int steps) {
     throw LibraryStoreError::sqlite(SQLITE_CORRUPT, QStringLiteral("schema version ") +
                                                         QString::number(version) +
                                                         QStringLiteral(" is none of the library's"));
+}
+
+void checkTables(SQLiteDatabase& database) {
+    const auto found = database.query<QString>(
+        "SELECT name FROM sqlite_master WHERE type = 'table'", {},
+        [](const SQLiteDatabase::Row& row) { return row.text(0); });
+    for (const char* table : tables)
+        if (std::find(found.begin(), found.end(), QLatin1String(table)) == found.end())
+            throw LibraryStoreError::sqlite(SQLITE_CORRUPT, QStringLiteral("the table ") +
+                                                                QLatin1String(table) +
+                                                                QStringLiteral(" is missing"));
 }
 
 void migrate(SQLiteDatabase& database, const LibraryBackups* backups,

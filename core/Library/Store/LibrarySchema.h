@@ -26,6 +26,18 @@ inline constexpr int newerVersionLimit = 1000;
 // below 0 or beyond that, which no program of ours writes.
 void checkVersion(int version, int steps);
 
+// The tables the last step leaves, the full-text ones included.
+inline constexpr const char* tables[] = {
+    "documents",        "document_bodies",   "documents_fts",   "read_documents",
+    "read_sections",    "projects",          "project_documents", "project_folders",
+    "project_sources",  "import_items",      "margin_threads",  "passages",
+    "passages_fts",     "highlights",
+};
+
+// Refuses, as a corrupt file (SQLITE_CORRUPT), a library of the current version that lacks
+// one of its tables: every statement on it would fail, and nothing would say why.
+void checkTables(SQLiteDatabase& database);
+
 // The 28 steps; `now` dates what step 23 files.
 std::vector<Step> migrations(const Clock& now = systemClock());
 
