@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 class QThreadPool;
 
 namespace lumera {
@@ -15,6 +17,18 @@ QThreadPool& instance();
 // Waits for the waiting work and the global pool's, as a program does before its store goes
 // and before it exits.
 void waitForAll();
+
+// Waits for the work as above, then up to `bound` for the pools' threads and the large-stack
+// threads to end, to their last instruction; true when none is left. A program does this
+// before it exits: a thread still ending races the exit, and the leak checker, stopping the
+// world to scan it, crashes on one.
+bool waitForThreadsToEnd(std::chrono::milliseconds bound);
+
+// Made first in a program's main: its threads end as main returns, after what main made.
+struct ThreadsEndWithMain {
+    std::chrono::milliseconds bound{std::chrono::seconds(60)};
+    ~ThreadsEndWithMain() { waitForThreadsToEnd(bound); }
+};
 
 } // namespace WaitingPool
 

@@ -1,9 +1,14 @@
 #include "Platform/LargeStackThread.h"
+#include "Platform/WaitingPool.h"
 
+#include <QFileInfo>
+#include <QThreadPool>
+#include <atomic>
 #include <future>
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace lumera;
 
@@ -21,4 +26,47 @@ TEST(LargeStackThreadTests, WorkRunsOnItsOwnThreadWithTheStackAsked) {
     const auto [thread, stack] = seen.get_future().get();
     EXPECT_NE(thread, std::this_thread::get_id());
     EXPECT_GE(stack, LargeStackThread::importStack);
+}
+
+namespace {
+
+// A thread-local value that takes a while to go: it goes as its thread exits, after the work
+// has told that it ended.
+struct SlowToGo {
+    ~SlowToGo() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
+    void touch() {}
+};
+
+bool listed(pid_t thread) {
+    return QFileInfo::exists(QStringLiteral("/proc/self/task/") + QString::number(thread));
+}
+
+} // namespace
+
+// Waited for, a thread has exited to its last instruction: a program's exit may begin.
+TEST(LargeStackThreadTests, AWaitEndsWithTheThreadsGone) {
+    std::atomic<pid_t> worked = 0;
+    LargeStackThread::start([&worked] {
+        thread_local SlowToGo value;
+        value.touch();
+        worked = ::gettid();
+    });
+    ASSERT_TRUE(LargeStackThread::waitForAll(std::chrono::seconds(10)));
+    ASSERT_NE(worked, 0);
+    EXPECT_FALSE(listed(worked));
+}
+
+// The pools' threads too, although Qt's tell they are done before they exit.
+TEST(LargeStackThreadTests, ThePoolsThreadsEndBeforeTheProgram) {
+    for (QThreadPool* pool : {QThreadPool::globalInstance(), &WaitingPool::instance()}) {
+        std::atomic<pid_t> worked = 0;
+        pool->start([&worked] {
+            thread_local SlowToGo value;
+            value.touch();
+            worked = ::gettid();
+        });
+        ASSERT_TRUE(WaitingPool::waitForThreadsToEnd(std::chrono::seconds(10)));
+        ASSERT_NE(worked, 0);
+        EXPECT_FALSE(listed(worked));
+    }
 }

@@ -1,7 +1,6 @@
 // Every test program's runtime folder is a private scratch one: the working folders of the
 // programs it runs and its sockets go there, never into those of whoever runs the tests,
 // nor into a support folder the program would otherwise have to make.
-#include "Platform/LargeStackThread.h"
 #include "Platform/WaitingPool.h"
 
 #include <QDir>
@@ -18,11 +17,10 @@ public:
         qputenv("XDG_RUNTIME_DIR", folder->path().toLocal8Bit());
     }
     // GoogleTest never deletes its environments, so the folder goes here. Threads still
-    // running at exit race the leak checker, which stops the world to scan it: the pool's
-    // idle threads and any read a stopped import left behind end first.
+    // running at exit race the leak checker, which stops the world to scan it: the pools'
+    // threads and any read a stopped import left behind end first, to their last instruction.
     void TearDown() override {
-        lumera::WaitingPool::waitForAll();
-        lumera::LargeStackThread::waitForAll(std::chrono::seconds(60));
+        lumera::WaitingPool::waitForThreadsToEnd(std::chrono::seconds(60));
         folder.reset();
     }
 
