@@ -11,9 +11,11 @@
 #include <QLocalSocket>
 #include <QPointer>
 #include <QThread>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace lumera {
@@ -39,6 +41,21 @@ QByteArray answerLine(const std::optional<QString>& refusal) {
     return QJsonDocument(answer).toJson(QJsonDocument::Compact) + '\n';
 }
 
+// Whether something listens on the socket; a socket file that nobody holds refuses at once.
+// Plain sockets: this runs before the application, and with it Qt's notifiers, is made.
+bool answers(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    if (name.size() >= qsizetype(sizeof(address.sun_path))) return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (probe < 0) return false;
+    const bool connected = ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    ::close(probe);
+    return connected;
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString& supportFolder, QObject* parent)
@@ -46,10 +63,20 @@ SingleInstance::SingleInstance(const QString& supportFolder, QObject* parent)
     QDir().mkpath(supportFolder);
     const QByteArray path = QFile::encodeName(QDir(supportFolder).filePath(QString::fromLatin1(lockFileName)));
     int descriptor = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // What another program left in the lock's place (a folder, a file we may not write) is
+    // locked as it is: flock needs neither writing nor a regular file, and leaves it as it was.
+    if (descriptor < 0)
+        descriptor = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
         return;
     // flock ends with the process, however it ends, so a crash leaves no stale lock.
     if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        ::close(descriptor);
+        return;
+    }
+    // A lock free while the socket answers: the running instance's lock file was replaced
+    // under it. It stays the running one.
+    if (answers(socketPath(supportFolder))) {
         ::close(descriptor);
         return;
     }

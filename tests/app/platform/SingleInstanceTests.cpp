@@ -3,10 +3,14 @@
 #include "Platform/FileName.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
 #include <QTemporaryDir>
 #include <QtConcurrentRun>
 #include <gtest/gtest.h>
+#include <functional>
 #include <sys/stat.h>
 
 using lumera::HandOverRequest;
@@ -37,6 +41,58 @@ TEST(SingleInstance, OneHolderPerSupportFolder) {
 TEST(SingleInstance, TheLockGoesWithItsHolder) {
     QTemporaryDir folder;
     { SingleInstance first(folder.path()); }
+    EXPECT_TRUE(SingleInstance(folder.path()).isFirst());
+}
+
+// What a crash of another program, a tool or a hand left where the lock goes: nobody holds
+// it, so the first start runs, the next hands over, and the thing stays as it was.
+TEST(SingleInstance, WhatNobodyHoldsInTheLocksPlaceIsNoRunningInstance) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString& lock)> leave;
+        std::function<bool(const QString& lock)> unchanged;
+    };
+    const Case cases[] = {
+        {"a folder",
+         [](const QString& lock) {
+             QDir().mkpath(lock);
+             QFile(lock + "/inside").open(QIODevice::WriteOnly);
+         },
+         [](const QString& lock) { return QFileInfo::exists(lock + "/inside"); }},
+        {"a file its owner may only read",
+         [](const QString& lock) {
+             QFile(lock).open(QIODevice::WriteOnly);
+             ::chmod(QFile::encodeName(lock).constData(), 0400);
+         },
+         [](const QString& lock) {
+             const auto mode = QFileInfo(lock).permissions();
+             return QFileInfo(lock).isFile() && mode.testFlag(QFile::ReadOwner) && !mode.testFlag(QFile::WriteOwner);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString lock = folder.filePath(SingleInstance::lockFileName);
+        c.leave(lock);
+        {
+            SingleInstance first(folder.path());
+            SingleInstance second(folder.path());
+            EXPECT_TRUE(first.isFirst());
+            EXPECT_FALSE(second.isFirst());
+        }
+        EXPECT_TRUE(SingleInstance(folder.path()).isFirst());
+        EXPECT_TRUE(c.unchanged(lock));
+    }
+}
+
+// A free lock while the socket answers: the running instance's lock file was replaced under
+// it, and it still takes the hand-overs.
+TEST(SingleInstance, AnAnsweringSocketKeepsTheRunningInstance) {
+    QTemporaryDir folder;
+    QLocalServer running;
+    ASSERT_TRUE(running.listen(SingleInstance::socketPath(folder.path())));
+    EXPECT_FALSE(SingleInstance(folder.path()).isFirst());
+    running.close();
     EXPECT_TRUE(SingleInstance(folder.path()).isFirst());
 }
 
