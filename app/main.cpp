@@ -26,6 +26,8 @@ using namespace lumera;
 
 namespace {
 constexpr std::chrono::seconds quitWaitForReads{5};
+// The reads were waited for above; what is left is threads on their way out.
+constexpr std::chrono::seconds exitWaitForThreads{1};
 // A worker that has ended hands the free pages of its heap back; an idle one keeps them. A
 // long book's plan and layouts are made in a burst of workers that are then idle for good.
 constexpr int idleWorkerMs = 10;
@@ -75,5 +77,7 @@ int main(int argc, char** argv) {
         LargeStackThread::waitForAll(quitWaitForReads);
     }
     Relaunch::finishErasing();
+    // What the application's end handed to the pools, and their threads, end before the exit.
+    WaitingPool::waitForThreadsToEnd(exitWaitForThreads);
     return code;
 }

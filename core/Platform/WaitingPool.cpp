@@ -48,7 +48,8 @@ QThreadPool& instance() {
 void waitForAll() {
     // Waiting work may hand the store more, so the store's pool is waited for after it.
     instance().waitForDone();
-    QThreadPool::globalInstance()->waitForDone();
+    // Once the application has gone, so has the global pool, which it waited for.
+    if (QThreadPool* global = QThreadPool::globalInstance()) global->waitForDone();
 }
 
 bool waitForThreadsToEnd(std::chrono::milliseconds bound) {

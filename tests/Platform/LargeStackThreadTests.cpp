@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QThreadPool>
 #include <atomic>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -43,29 +44,34 @@ bool listed(pid_t thread) {
 
 } // namespace
 
-// Waited for, a thread has exited to its last instruction: a program's exit may begin.
+// Waited for, a thread has exited to its last instruction, its thread-local values gone, so
+// that the program's exit may begin: a large-stack thread, and a pool's, although Qt's tell
+// they are done before they exit.
 TEST(LargeStackThreadTests, AWaitEndsWithTheThreadsGone) {
-    std::atomic<pid_t> worked = 0;
-    LargeStackThread::start([&worked] {
-        thread_local SlowToGo value;
-        value.touch();
-        worked = ::gettid();
-    });
-    ASSERT_TRUE(LargeStackThread::waitForAll(std::chrono::seconds(10)));
-    ASSERT_NE(worked, 0);
-    EXPECT_FALSE(listed(worked));
-}
-
-// The pools' threads too, although Qt's tell they are done before they exit.
-TEST(LargeStackThreadTests, ThePoolsThreadsEndBeforeTheProgram) {
-    for (QThreadPool* pool : {QThreadPool::globalInstance(), &WaitingPool::instance()}) {
+    using Work = std::function<void()>;
+    struct Case {
+        const char* name;
+        std::function<void(Work)> start;
+        std::function<bool()> wait;
+    };
+    const auto untilEnded = [] { return WaitingPool::waitForThreadsToEnd(std::chrono::seconds(10)); };
+    const Case cases[] = {
+        {"a large-stack thread", [](Work work) { LargeStackThread::start(std::move(work)); },
+         [] { return LargeStackThread::waitForAll(std::chrono::seconds(10)); }},
+        {"the global pool", [](Work work) { QThreadPool::globalInstance()->start(std::move(work)); },
+         untilEnded},
+        {"the waiting pool", [](Work work) { WaitingPool::instance().start(std::move(work)); },
+         untilEnded},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         std::atomic<pid_t> worked = 0;
-        pool->start([&worked] {
+        c.start([&worked] {
             thread_local SlowToGo value;
             value.touch();
             worked = ::gettid();
         });
-        ASSERT_TRUE(WaitingPool::waitForThreadsToEnd(std::chrono::seconds(10)));
+        ASSERT_TRUE(c.wait());
         ASSERT_NE(worked, 0);
         EXPECT_FALSE(listed(worked));
     }

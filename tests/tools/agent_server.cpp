@@ -8,6 +8,7 @@
 #include "Agents/Wire/AgentWire.h"
 #include "Platform/AppSupport.h"
 #include "agents/AgentModel.h"
+#include "Platform/WaitingPool.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -27,6 +28,8 @@ void requestStop(int) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Its threads end as main returns, before the exit.
+    const lumera::WaitingPool::ThreadsEndWithMain threadsEnd;
     using namespace lumera;
     QCoreApplication app(argc, argv);
     if (::pipe(stopPipe) != 0) return 1;

@@ -7,6 +7,7 @@
 #include "Import/Importer.h"
 #include "Model/JsonCoding.h"
 #include "Reading/ReadingPlan.h"
+#include "Platform/WaitingPool.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -77,6 +78,8 @@ void writeDocument(std::ostream& out, Document document) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Its threads end as main returns, before the exit.
+    const lumera::WaitingPool::ThreadsEndWithMain threadsEnd;
     if (argc != 2) {
         std::cerr << "usage: import_file FILE\n";
         return 2;

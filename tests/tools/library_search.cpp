@@ -5,6 +5,7 @@
 
 #include "Library/LibraryStore.h"
 #include "Model/JsonCoding.h"
+#include "Platform/WaitingPool.h"
 
 #include <QCoreApplication>
 #include <iostream>
@@ -52,6 +53,8 @@ int usage() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Its threads end as main returns, before the exit.
+    const lumera::WaitingPool::ThreadsEndWithMain threadsEnd;
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
     if (arguments.size() < 3) return usage();

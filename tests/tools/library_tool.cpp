@@ -10,6 +10,7 @@
 
 #include "Library/LibraryStore.h"
 #include "Model/JsonCoding.h"
+#include "Platform/WaitingPool.h"
 
 #include <fstream>
 #include <iostream>
@@ -67,6 +68,8 @@ void print(const ForgetReport& report) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Its threads end as main returns, before the exit.
+    const lumera::WaitingPool::ThreadsEndWithMain threadsEnd;
     if (argc < 3) return usage();
     std::string command = argv[1];
     auto store = LibraryStore::inDirectory(QString::fromLocal8Bit(argv[2]));

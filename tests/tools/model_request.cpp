@@ -10,6 +10,7 @@
 #include "Quiz/LibraryToolSession.h"
 #include "Quiz/ModelConnection.h"
 #include "Quiz/ModelError.h"
+#include "Platform/WaitingPool.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>
@@ -54,6 +55,8 @@ template <> struct lumera::JsonCodec<Answer> {
 };
 
 int main(int argc, char** argv) {
+    // Its threads end as main returns, before the exit.
+    const lumera::WaitingPool::ThreadsEndWithMain threadsEnd;
     QCoreApplication application(argc, argv);
     QStringList arguments = application.arguments().mid(1);
     if (arguments.size() != 2 &&

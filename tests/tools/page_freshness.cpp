@@ -7,6 +7,7 @@
 #include "Agents/FreshnessModel.h"
 #include "Library/LibraryStore.h"
 #include "Model/JsonCoding.h"
+#include "Platform/WaitingPool.h"
 
 #include <iostream>
 
@@ -42,6 +43,8 @@ Json sourceJson(const SourceRef& source, const PageFreshness::State& state) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Its threads end as main returns, before the exit.
+    const lumera::WaitingPool::ThreadsEndWithMain threadsEnd;
     if (argc != 3) {
         std::cerr << "usage: page_freshness SUPPORT_FOLDER PAGE_ID\n";
         return 2;

@@ -13,6 +13,7 @@
 #include "Quiz/Writers/ReadsWriter.h"
 #include "Quiz/Writers/SectionPlanner.h"
 #include "Quiz/Writers/SummaryWriter.h"
+#include "Platform/WaitingPool.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -136,6 +137,8 @@ int usage() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Its threads end as main returns, before the exit.
+    const lumera::WaitingPool::ThreadsEndWithMain threadsEnd;
     QCoreApplication application(argc, argv);
     if (argc < 5 || argc > 6) return usage();
     const std::string writer = argv[1];

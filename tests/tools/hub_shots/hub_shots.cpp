@@ -54,6 +54,7 @@
 #include "sidebar/SidebarTreeModel.h"
 #include "sidebar/SidebarTreeView.h"
 #include "style/Appearance.h"
+#include "Platform/WaitingPool.h"
 
 #include <QApplication>
 #include <QDir>
@@ -1208,6 +1209,8 @@ static bool bookShots(const QString& out, const QString& theme, HubController& h
 }
 
 int main(int argc, char** argv) {
+    // Its threads end as main returns, before the exit.
+    const lumera::WaitingPool::ThreadsEndWithMain threadsEnd;
     QApplication application(argc, argv);
     if (argc != 2 && argc != 3) {
         std::cerr << "usage: hub_shots DIR [settings|setup|places|panes|detail|aids|speed|project|edges|margin|sidebar|book]\n";
