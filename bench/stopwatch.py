@@ -1,0 +1,264 @@
+#!/usr/bin/env python3
+"""A stopwatch for the outside benchmarks, apart from their code: it starts a program as a
+reader does (its own HOME), grabs the screen in a loop, finds the window with xdotool, sends
+keys through XTest and says how long the program took to show what the benchmark waits for.
+Its own rules for text on a grab, so that a fault in the benchmark's does not hide in both.
+The screen is grabbed every 20 ms through Xlib (ctypes): starting xwd for each grab took
+50 ms. With STOPWATCH_CORE set the stopwatch runs on that core and the program on the cores
+it was given, so that its grabs take no turns from what it times; with STOPWATCH_STDERR the
+program's errors, and the moments of its exec and of what was shown, go to that file.
+
+Usage (under an X server, DISPLAY set):
+  stopwatch.py pdf PROGRAM FILE [ROUNDS]     exec to a page of prose; Return pressed for lumera
+  stopwatch.py window PROGRAM [ROUNDS]       exec to its window mapped and to text on it
+  stopwatch.py list PROGRAM LIBRARY [ROUNDS] exec to the main area's lines as they finally stand
+  stopwatch.py pair PROGRAM FILE [ROUNDS]    pdf for lumera and evince in turns, ratio of each pair
+"""
+import ctypes
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+X = ctypes.CDLL("libX11.so.6")
+XTEST = ctypes.CDLL("libXtst.so.6")
+X.XOpenDisplay.restype = ctypes.c_void_p
+X.XOpenDisplay.argtypes = [ctypes.c_char_p]
+X.XDefaultScreen.argtypes = [ctypes.c_void_p]
+X.XRootWindow.restype = ctypes.c_ulong
+X.XRootWindow.argtypes = [ctypes.c_void_p, ctypes.c_int]
+X.XDisplayWidth.argtypes = X.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
+X.XGetImage.restype = ctypes.c_void_p
+X.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
+                        ctypes.c_ulong, ctypes.c_int]
+X.XFree.argtypes = [ctypes.c_void_p]
+X.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
+X.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+X.XFlush.argtypes = [ctypes.c_void_p]
+XTEST.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+
+
+class XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+
+DISPLAY = X.XOpenDisplay(None)
+SCREEN = X.XDefaultScreen(DISPLAY)
+ROOT = X.XRootWindow(DISPLAY, SCREEN)
+
+DARK = bytes(1 if value < 100 else 0 for value in range(256))
+LIMIT_S = 60
+POLL_S = 0.02
+PROGRAM_CORES = os.sched_getaffinity(0)
+if os.environ.get("STOPWATCH_CORE"):
+    os.sched_setaffinity(0, {int(os.environ["STOPWATCH_CORE"])})
+
+
+def grab():
+    """The root window's pixels, 32 bits each, blue first: width, height, bytes per line, data."""
+    width, height = X.XDisplayWidth(DISPLAY, SCREEN), X.XDisplayHeight(DISPLAY, SCREEN)
+    pointer = X.XGetImage(DISPLAY, ROOT, 0, 0, width, height, 0xFFFFFFFF, 2)  # all planes, ZPixmap
+    image = XImage.from_address(pointer)
+    data = ctypes.string_at(image.data, image.bytes_per_line * image.height)
+    per_line = image.bytes_per_line
+    X.XFree(image.data)
+    X.XFree(pointer)
+    return width, height, per_line, data
+
+
+def press_return(window):
+    X.XSetInputFocus(DISPLAY, int(window), 2, 0)  # RevertToParent, CurrentTime
+    key = X.XKeysymToKeycode(DISPLAY, 0xFF0D)
+    XTEST.XTestFakeKeyEvent(DISPLAY, key, 1, 0)
+    XTEST.XTestFakeKeyEvent(DISPLAY, key, 0, 0)
+    X.XFlush(DISPLAY)
+
+
+def lines_of(shot, left=0.0, right=1.0):
+    """Lines of text on the grab between fractions of its width: (lines, their widest steps)."""
+    width, height, per_line, pixels = shot
+    x0, x1 = int(width * left), int(width * right)
+    found, widest, inside = [], 0, False
+    for y in range(height):
+        row = pixels[y * per_line + 4 * x0 + 1: y * per_line + 4 * x1: 4].translate(DARK)
+        steps = row.count(b"\x00\x01")
+        text = steps > 10
+        if text:
+            widest = max(widest, steps)
+        elif inside:
+            found.append(widest)
+            widest = 0
+        inside = text
+    if inside:
+        found.append(widest)
+    return found
+
+
+def home_for(kind):
+    home = tempfile.mkdtemp(prefix="stopwatch-%s-" % kind)
+    os.makedirs(home + "/.config/Lumera")
+    os.makedirs(home + "/.local/share/Lumera")
+    os.makedirs(home + "/.cache")
+    os.makedirs(home + "/runtime", mode=0o700)
+    with open(home + "/.config/Lumera/Lumera.conf", "w") as conf:
+        conf.write("[General]\nsetupShown=true\nsetupDone=true\n")
+    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=home + "/.config", XDG_DATA_HOME=home + "/.local/share",
+               XDG_CACHE_HOME=home + "/.cache", XDG_RUNTIME_DIR=home + "/runtime", GDK_GL="disable")
+    return home, env
+
+
+def window_of(pid):
+    """The process's last visible window, or its child's (a program started under a profiler)."""
+    children = subprocess.run(["pgrep", "-P", str(pid)], capture_output=True, text=True).stdout.split()
+    for candidate in [str(pid)] + children:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", candidate], capture_output=True,
+                               text=True).stdout.split()
+        if found:
+            return found[-1]
+    return None
+
+
+def settle():
+    """Waits until two grabs a quarter second apart are alike: the last run's window gone."""
+    last = None
+    while True:
+        now = grab()[3]
+        if now == last:
+            return
+        last = now
+        time.sleep(0.25)
+
+
+def timed(program, arguments, home_kind, until, press=False, library=None):
+    """Starts the program and grabs until `until(shot, ms)` says it is there: ms, or None."""
+    settle()
+    home, env = home_for(home_kind)
+    if library:
+        shutil.copy(library, home + "/.local/share/Lumera/library.sqlite")
+    errors = open(os.environ["STOPWATCH_STDERR"], "a") if os.environ.get("STOPWATCH_STDERR") else subprocess.DEVNULL
+    started = time.monotonic()
+    if errors != subprocess.DEVNULL:
+        errors.write("TRACE %.1f exec\n" % (started * 1000))
+        errors.flush()
+    process = subprocess.Popen([program] + arguments, env=env, stdout=subprocess.DEVNULL,
+                               stderr=errors,
+                               preexec_fn=lambda: os.sched_setaffinity(0, PROGRAM_CORES))
+    shown, window, last_press, last_search = None, None, 0.0, 0.0
+    try:
+        while time.monotonic() - started < LIMIT_S and process.poll() is None:
+            at = (time.monotonic() - started) * 1000
+            shot = grab()
+            if until(shot, at):
+                shown = at
+                if errors != subprocess.DEVNULL:
+                    errors.write("TRACE %.1f shown\n" % (started * 1000 + at))
+                    errors.flush()
+                break
+            if press and not window and time.monotonic() - last_search > 0.2:
+                window = window_of(process.pid)
+                last_search = time.monotonic()
+            if press and window and time.monotonic() - last_press > 0.04:
+                press_return(window)
+                last_press = time.monotonic()
+            time.sleep(POLL_S)
+        time.sleep(1.5)
+    finally:
+        process.terminate()
+        try:
+            process.wait(10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+        shutil.rmtree(home, ignore_errors=True)
+    return shown
+
+
+def page_of_prose(shot, at):
+    return sum(1 for steps in lines_of(shot) if steps >= 60) >= 10
+
+
+def pdf(program, path, rounds):
+    press = os.path.basename(program) == "lumera"
+    times = [timed(program, [path], "pdf", page_of_prose, press) for _ in range(rounds)]
+    print("%s %s: exec to a page of prose %s ms, median %.0f ms" %
+          (os.path.basename(program), os.path.basename(path), [round(t) for t in times if t],
+           statistics.median(t for t in times if t)))
+    return times
+
+
+def pair(program, path, rounds):
+    ours, theirs = [], []
+    for _ in range(rounds):
+        ours.append(timed(program, [path], "pdf", page_of_prose, True))
+        theirs.append(timed("evince", [path], "pdf", page_of_prose))
+        print("lumera %.0f ms, evince %.0f ms, ratio %.2f" % (ours[-1], theirs[-1], ours[-1] / theirs[-1]),
+              flush=True)
+    ratios = [a / b for a, b in zip(ours, theirs) if a and b]
+    print("median: lumera %.0f ms, evince %.0f ms, median of the pairs' ratios %.2fx (%.2f-%.2f)" %
+          (statistics.median(ours), statistics.median(theirs), statistics.median(ratios), min(ratios), max(ratios)))
+
+
+def window(program, rounds):
+    mapped, text = [], []
+    for _ in range(rounds):
+        marks = {}
+
+        def until(shot, at):
+            if "mapped" not in marks and shot[3] != first[3]:
+                marks["mapped"] = at
+            if len(lines_of(shot)) >= 3:
+                marks["text"] = at
+                return True
+            # A window with no text of its own (the viewer without a file) is timed by its map.
+            return "mapped" in marks and at - marks["mapped"] > 3000
+
+        settle()
+        first = grab()
+        timed(program, [], "window", until)
+        mapped.append(marks.get("mapped"))
+        text.append(marks.get("text"))
+    text = [t for t in text if t]
+    print("%s: exec to the screen changed %s ms (median %.0f), to text %s ms (median %s)" %
+          (os.path.basename(program), [round(t) for t in mapped], statistics.median(mapped),
+           [round(t) for t in text], "%.0f" % statistics.median(text) if text else "-"))
+
+
+def listed(program, library, rounds):
+    """Grabs for 8 s and counts when the main area first had the lines it ends with."""
+    times = []
+    for _ in range(rounds):
+        shots = []
+
+        def until(shot, at):
+            shots.append((at, len(lines_of(shot, 0.3, 1.0))))
+            return at > 8000
+
+        timed(program, [], "list", until, library=library)
+        final = shots[-1][1]
+        times.append(next(at for at, count in shots if count >= final))
+    print("%s: exec to the main area's final %d lines %s ms, median %.0f ms" %
+          (os.path.basename(program), final, [round(t) for t in times], statistics.median(times)))
+
+
+def main():
+    mode, arguments = sys.argv[1], sys.argv[2:]
+    if mode == "pdf":
+        pdf(arguments[0], arguments[1], int(arguments[2]) if len(arguments) > 2 else 5)
+    elif mode == "pair":
+        pair(arguments[0], arguments[1], int(arguments[2]) if len(arguments) > 2 else 5)
+    elif mode == "window":
+        window(arguments[0], int(arguments[1]) if len(arguments) > 1 else 5)
+    elif mode == "list":
+        listed(arguments[0], arguments[1], int(arguments[2]) if len(arguments) > 2 else 5)
+    else:
+        sys.exit(__doc__)
+
+
+if __name__ == "__main__":
+    main()
