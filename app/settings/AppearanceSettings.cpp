@@ -34,7 +34,7 @@ QString AppearanceSettings::faceName(ReadingFace face) {
     case ReadingFace::atkinson: return QStringLiteral("Atkinson Hyperlegible");
     case ReadingFace::ovrelMono: return QStringLiteral("Ovrel Mono");
     case ReadingFace::sourceSans: return QStringLiteral("Source Sans");
-    case ReadingFace::sf: return systemFamily(Faces::Design::standard);
+    case ReadingFace::sf: return ReadingFaces::family(face).value_or(systemFamily(Faces::Design::standard));
     case ReadingFace::inter: return QStringLiteral("Inter");
     }
     return {};
@@ -43,6 +43,9 @@ QString AppearanceSettings::faceName(ReadingFace face) {
 namespace {
 
 QFont sampleFont(ReadingFace face, double size) {
+    if (face == ReadingFace::sf)
+        if (const auto desktop = ReadingFaces::family(face))
+            if (const auto font = Faces::familyFont(*desktop, Faces::Weight::regular, size)) return *font;
     const QString regular = ReadingFaces::names(face).regular;
     if (regular.isEmpty() || regular.startsWith(QLatin1Char('.')))
         return Faces::systemFont(size, Faces::Weight::regular, Faces::Design::standard);

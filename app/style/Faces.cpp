@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QHash>
 #include <cmath>
@@ -188,6 +189,24 @@ QFont systemFont(double size, Weight weight, Design design) {
     if (design == Design::monospaced) name = QStringLiteral(".system-mono");
     // Kept like any face: a speed-read frame asks for its word's font every tenth of a second.
     return font(faceName(name, numericWeight(weight)), false, size);
+}
+
+std::optional<QString> desktopFamily() {
+    // Matched again only when the desktop's font changes: interface styles ask at every use.
+    struct Matched {
+        std::mutex lock;
+        QFont asked;
+        QString family;
+    };
+    static auto* matched = new Matched; // never destroyed: a thread may ask as the program ends
+    const QFont general = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    const std::lock_guard held(matched->lock);
+    if (matched->family.isEmpty() || general != matched->asked) {
+        matched->asked = general;
+        matched->family = QFontInfo(general).family();
+    }
+    if (matched->family.isEmpty()) return std::nullopt;
+    return matched->family;
 }
 
 QString bundledFontFolder() {

@@ -43,8 +43,11 @@ QFont font(const QString& face, bool oldStyle, double size);
 void forgetFonts();
 // An installed family at a weight, none when the font system lacks the family.
 std::optional<QFont> familyFont(const QString& family, Weight weight, double size);
-// The system font of a size, weight and design.
+// The system font of a size, weight and design: for the standard design the shipped sans
+// where it is installed, so that the page looks alike on every desktop.
 QFont systemFont(double size, Weight weight, Design design);
+// The family of the desktop's own font as the font system finds it, none without one.
+std::optional<QString> desktopFamily();
 // The font set as typed, for table cells: no contextual alternates, which in the interface
 // face turn the x of "lzo1x 1" into a times sign. This Qt cannot switch off one feature,
 // so shaping is skipped; scripts that need shaping still get it.

@@ -83,6 +83,7 @@ std::optional<ReadingFace> fromRaw(const QString& raw) {
 }
 
 std::optional<QString> family(ReadingFace face) {
+    if (face == ReadingFace::sf) return Faces::desktopFamily();
     const FaceRow& row = rowOf(face);
     if (!*row.family) return std::nullopt;
     return QString::fromLatin1(row.family);

@@ -24,7 +24,8 @@ struct FaceNames {
 namespace ReadingFaces {
 QString rawValue(ReadingFace face);
 std::optional<ReadingFace> fromRaw(const QString& raw);
-// The display family, none for the system font.
+// The display family; for the system face the desktop's own font, which is not the shipped
+// stand-in that the page's system names resolve to.
 std::optional<QString> family(ReadingFace face);
 FaceNames names(ReadingFace face);
 const std::vector<ReadingFace>& readingFaces();   // allowed for the page

@@ -1,4 +1,5 @@
 #include "settings/AppearanceSettings.h"
+#include "settings/ChoiceCards.h"
 #include "settings/DataControls.h"
 #include "settings/SettingsGroup.h"
 #include "settings/SettingsHost.h"
@@ -13,6 +14,8 @@
 #include "style/FloatingStrip.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -284,6 +287,24 @@ TEST_F(SettingsPlaceTest, TheLookFollowsTheThemeAtOnceAndRestoreBringsBackTheDef
     EXPECT_EQ(file->value("theme").toString(), "system");
     EXPECT_EQ(file->value("wordFont").toString(), "serif") << "the speed-read face is not the page's";
     EXPECT_EQ(AppearanceState::shared().theme(), "system");
+}
+
+// Each interface card names the font it draws: the system card the desktop's, which the
+// shipped stand-in for the system font on the "Inter" card is not.
+TEST_F(SettingsPlaceTest, TheInterfaceCardsNameTheirOwnFonts) {
+    QSettings typeFile(folder.filePath("type.ini"), QSettings::IniFormat);
+    Typography type(typeFile);
+    AppearanceSettings page(*preferences, type);
+    const auto cards = page.findChildren<ChoiceCards*>();
+    ASSERT_EQ(cards.size(), 2);
+    QAccessibleInterface* interfaceCards = QAccessible::queryAccessibleInterface(cards[1]);
+    ASSERT_TRUE(interfaceCards);
+    QStringList names;
+    for (int i = 0; i < interfaceCards->childCount(); ++i)
+        names << interfaceCards->child(i)->text(QAccessible::Name);
+    const QString desktop = QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
+    ASSERT_NE(desktop, "Inter") << "this desktop's font is not the stand-in";
+    EXPECT_EQ(names, (QStringList{"Source Sans", desktop, "Inter"}));
 }
 
 TEST(AppearanceSettings, AChosenFamilyDeselectsTheFaceCards) {

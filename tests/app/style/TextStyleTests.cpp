@@ -2,6 +2,8 @@
 #include "style/TextStyle.h"
 #include "style/Typography.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
@@ -95,9 +97,15 @@ TEST_F(TextStyleTest, OnlyThePageFaceIsSwappedForItsBold) {
     EXPECT_FALSE(style.faceName());
 }
 
-TEST_F(TextStyleTest, SystemInterfaceFaceHasNoFamily) {
+// The shipped stand-in for the system font is Inter, which is a face of its own: the system
+// face is the desktop's font, and the interface is drawn in it.
+TEST_F(TextStyleTest, SystemInterfaceFaceIsTheDesktopsFont) {
+    const QString desktop = QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
+    ASSERT_FALSE(desktop.isEmpty());
+    ASSERT_NE(desktop, "Inter") << "this desktop's font is not the stand-in";
     Typography::shared().setInterfaceFace(ReadingFace::sf);
-    EXPECT_FALSE(TextStyle::body().family);
+    EXPECT_EQ(TextStyle::body().family, desktop);
+    EXPECT_EQ(QFontInfo(TextStyle::body().font()).family(), desktop);
     Typography::shared().setInterfaceFace(ReadingFace::inter);
     EXPECT_EQ(TextStyle::body().family, "Inter");
     EXPECT_FALSE(TextStyle::caps().family);

@@ -607,6 +607,13 @@ bool settingsShots(const QString& out, const QString& theme, AppModel& model, QW
         picker->choose(picker->selection());
         wait(300);
     }
+    // The foot of the page: the interface faces, the system's named after the desktop's font.
+    if (auto* settings = window->findChild<SettingsView*>()) {
+        settings->verticalScrollBar()->setValue(settings->verticalScrollBar()->maximum());
+        wait(500);
+        saved &= save(out, "settings-appearance-interface-" + theme);
+        settings->verticalScrollBar()->setValue(0);
+    }
     showSettingsIn(model.hub(), SettingsTab::general);
     wait(700);
     if (window->findChild<ShortcutRecorder*>()) {
