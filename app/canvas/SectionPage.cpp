@@ -43,6 +43,30 @@ SectionPage::SectionPage(ReaderSession* session, PageSelection* page, QWidget* p
         connect(reader_->page(), &PageSelection::offsetChanged, this, [this] { refreshGuide(); });
     }
     place();
+    watchAncestors();
+}
+
+void SectionPage::watchAncestors() {
+    // Installing again keeps one filter.
+    for (QWidget* above = parentWidget(); above && !above->isWindow(); above = above->parentWidget())
+        above->installEventFilter(this);
+}
+
+bool SectionPage::event(QEvent* event) {
+    if (event->type() == QEvent::ParentChange) {
+        watchAncestors();
+        reportOrigin();
+    }
+    return QWidget::event(event);
+}
+
+bool SectionPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Move || event->type() == QEvent::ParentChange) {
+        if (event->type() == QEvent::ParentChange)
+            watchAncestors();
+        reportOrigin();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SectionPage::refreshGuide() {

@@ -33,9 +33,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void place();
+    // The page moves in the window with every widget it lies in, as when the sidebar comes
+    // beside it: each of them is watched for moves.
+    void watchAncestors();
     bool headShows() const;
     // Hands the ruler the guide's line in the reader's coordinates.
     void refreshGuide();

@@ -5,6 +5,7 @@
 #include "margin/MarginDisplay.h"
 #include "reader/ReaderSettings.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lumera {
@@ -396,8 +397,9 @@ double HubModel::foldedWidth() const {
 }
 
 double HubModel::leftColumn(bool folded) const {
+    // The peeking sidebar takes the folded column's place: the page moves over beside it.
     if (folded)
-        return foldedWidth();
+        return sidebarPeek_ ? std::max(foldedWidth(), SidebarTree::width(windowWidth_)) : foldedWidth();
     return showsSidebarColumn() ? SidebarTree::width(windowWidth_) : bareLeft;
 }
 

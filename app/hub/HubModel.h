@@ -162,6 +162,9 @@ public:
     bool wideFoldedColumn() const;
     // The folded column's width: wide when the key ideas fit in it, else the narrow rail.
     double foldedWidth() const;
+    // What lies left of the page: the sidebar, or the left margin without it; while the panes
+    // fold, the folded column, or the peeking sidebar where that is wider.
+    double leftColumn(bool folded) const;
     ReadingDesk readingDesk(const std::optional<double>& share) const;
     double notesShare(double landingAt) const;
     DetailDesk detailDesk() const;
@@ -187,7 +190,6 @@ signals:
 
 private:
     template <class T> bool assign(T& field, const T& value, void (HubModel::*signal)());
-    double leftColumn(bool folded) const;
     bool settingOn(const char* key) const;
     void tellShownTabs();
     // The margin was shown or hidden: on a tab the companion column comes or goes with it.

@@ -133,16 +133,16 @@ HubWindow* HubView::makeWindow(HubModel& model, HubController& actions) {
 HubView::Look HubView::look() const {
     const bool setup = model.place().kind == HubPlace::Kind::setup;
     const bool folding = model.foldsPanes();
-    return {!folding && model.showsSidebar() && !setup, model.showsCompanionColumn(), folding};
+    return {!folding && model.showsSidebar() && !setup, model.showsCompanionColumn(), folding,
+            folding && model.sidebarPeek()};
 }
 
 HubLayout::Columns HubView::targetColumns() const {
     const Look now = look();
     const double window = model.windowWidth();
     const double sidebarWidth = now.sidebar ? SidebarTree::width(window) : 0;
-    const double folded = model.foldedWidth();
     const double railWidth =
-        now.folding ? folded + model.readingDesk(model.notesShare()).spare : 0;
+        now.folding ? model.leftColumn(true) + model.readingDesk(model.notesShare()).spare : 0;
     const double companionWidth = now.companion ? model.companionWidth() : 0;
     return HubLayout::columns(size(), sidebarWidth, railWidth, companionWidth);
 }
@@ -225,7 +225,7 @@ void HubView::place(const HubLayout::Columns& columns) {
 
     const Look now = laidOut;
     const double spare = now.folding ? model.readingDesk(model.notesShare()).spare : 0;
-    const double folded = model.foldedWidth();
+    const double folded = model.leftColumn(true);
     const HubLayout::SheetInsets insets =
         HubLayout::sheetInsets(now.sidebar, model.place().kind == HubPlace::Kind::setup,
                                now.folding, spare, folded);

@@ -78,6 +78,7 @@ private:
         bool sidebar = false;
         bool companion = false;
         bool folding = false;
+        bool peek = false; // the page moves over beside the peeking sidebar
         friend bool operator==(const Look&, const Look&) = default;
     };
     Look look() const;

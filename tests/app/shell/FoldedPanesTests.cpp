@@ -1,7 +1,11 @@
 // The window's own keys while the side panes fold for reading, through the menu bar of the
-// real window: the sidebar peeks over the page, and hiding the margin gives the page its room.
+// real window: the sidebar peeks beside the page, and hiding the margin gives the page its room.
 
 #include "ShellTestSupport.h"
+#include "canvas/PageSelection.h"
+#include "canvas/SectionCanvas.h"
+#include "canvas/SectionPage.h"
+#include "canvas/SectionReader.h"
 #include "hub/HubController.h"
 #include "hub/HubModel.h"
 #include "hub/HubView.h"
@@ -82,6 +86,48 @@ TEST_F(FoldedPanesTest, Ctrl1PeeksTheSidebarOverThePageAndTakesItAway) {
     ASSERT_TRUE(view->sidebarPeek());
     app->hub().model().go(HubPlace::highlights());
     EXPECT_EQ(view->sidebarPeek(), nullptr);
+}
+
+// At this width the folded column and the page's sides are narrower than the sidebar.
+TEST_F(FoldedPanesTest, ThePeekingSidebarLeavesThePageUncovered) {
+    window->resize(1280, 800);
+    auto* page = window->findChild<SectionPage*>();
+    ASSERT_TRUE(page);
+    const auto textLeft = [&] { return page->reader()->page()->pageOrigin().x(); };
+    QWidget* companion = view->companionColumn();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->width() == 1280 && companion->isVisible(); }, 10000));
+    const double alone = textLeft();
+
+    press(Qt::Key_1);
+    SidebarPeek* peek = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            peek = view->sidebarPeek();
+            return peek && peek->x() == 0 && peek->isVisible();
+        },
+        10000));
+    const int covered = peek->geometry().right() + 1;
+    // The text's left edge with its gutter, where a line's marks are drawn.
+    const auto gutterLeft = [&] { return textLeft() - SectionCanvas::gutter; };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gutterLeft() >= covered; }, 10000))
+        << "the page's text and its gutter: " << gutterLeft() << " under a sidebar to " << covered
+        << ", the text at " << alone << " before";
+    // Done moving: nothing stirs for a while.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const double text = textLeft();
+            const int margin = companion->x();
+            QTest::qWait(300);
+            return textLeft() == text && companion->x() == margin;
+        },
+        10000));
+    EXPECT_GE(view->centreColumn()->mapTo(view, QPoint(0, 0)).x(), covered) << "the page's sheet";
+    EXPECT_GE(gutterLeft(), covered);
+    EXPECT_GE(companion->x(), textLeft() + page->reader()->page()->pageWidth()) << "the margin beside the text";
+
+    press(Qt::Key_1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return textLeft() == alone; }, 10000))
+        << "the page goes back when the peek goes: " << textLeft() << " for " << alone;
 }
 
 TEST_F(FoldedPanesTest, Ctrl3HidesTheMarginAndGivesThePageItsRoom) {

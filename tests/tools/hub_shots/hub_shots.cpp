@@ -1200,6 +1200,32 @@ bool speedShots(HubController& hub, AppModel& model, const QString& out, const Q
     return saved;
 }
 
+// A document read with the side panes folded and the sidebar peeking beside its page, then
+// beside the speed-read stage.
+bool peekShots(HubController& hub, AppModel& model, const QString& out, const QString& theme,
+               const std::optional<LibraryEntry>& entry) {
+    if (!entry) return false;
+    finish(model.opening().open(*entry, true));
+    auto tab = hub.model().tab(entry->document.id);
+    if (!tab) return false;
+    // From the document's overview to its page, where the panes fold.
+    tab->go(tab->position());
+    wait(900);
+    if (!hub.model().foldsPanes()) return false;
+    hub.toggleSidebar();
+    wait(900);
+    bool saved = save(out, "sidebar-peek-" + theme);
+    tab->session().toggleStyle();
+    wait(900);
+    saved &= save(out, "sidebar-peek-speed-" + theme);
+    tab->session().toggleStyle();
+    hub.toggleSidebar();
+    wait(300);
+    hub.closeTab();
+    wait(300);
+    return saved;
+}
+
 // A book's overview with its map of chapters, then its contents open at the first chapter.
 static bool bookShots(const QString& out, const QString& theme, HubController& hub, AppModel& model, QWidget* window,
                const LibraryEntry& book) {
@@ -1303,7 +1329,8 @@ int main(int argc, char** argv) {
         return inBothThemes([&](const QString& theme) {
             hub.model().go(HubPlace::project(sample.reading));
             wait(700);
-            return sidebarShots(out, theme, hub, model);
+            return sidebarShots(out, theme, hub, model) &&
+                   peekShots(hub, model, out, theme, finish(model.library().entry(sample.documents[3])));
         });
     if (only == QLatin1String("book")) {
         const auto book = finish(model.library().add(bookDocument()));
