@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSettings>
@@ -71,8 +72,24 @@ void HubWindow::keyPressEvent(QKeyEvent* event) {
     QMainWindow::keyPressEvent(event);
 }
 
-// Observes presses anywhere in the window before their widget gets them; never consumes.
+// Observes presses anywhere in the window before their widget gets them; never consumes them.
+// The menu bar keeps the keyboard once its menus close when nothing else in the window held
+// it, and takes every Esc for itself: a press elsewhere takes the keyboard back from it, and
+// the bar, no longer walked through, hands its keys to the window.
 bool HubWindow::eventFilter(QObject* watched, QEvent* event) {
+    auto* bar = qobject_cast<QMenuBar*>(menuWidget());
+    const bool barHolds = bar && QApplication::focusWidget() == bar;
+    if (barHolds && watched == bar && event->type() == QEvent::KeyPress && !bar->activeAction() &&
+        !QApplication::activePopupWidget()) {
+        bar->clearFocus();
+        QCoreApplication::sendEvent(this, event);
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (barHolds && widget && widget->window() == this && widget != bar)
+            bar->clearFocus();
+    }
     if (event->type() == QEvent::MouseButtonPress && onMouseDown) {
         auto* widget = qobject_cast<QWidget*>(watched);
         auto* press = static_cast<QMouseEvent*>(event);

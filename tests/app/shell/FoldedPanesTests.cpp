@@ -1,7 +1,9 @@
 // The window's own keys while the side panes fold for reading, through the menu bar of the
-// real window: the sidebar peeks beside the page, and hiding the margin gives the page its room.
+// real window: the sidebar peeks beside the page, hiding the margin gives the page its room,
+// and Esc reaches the window after the menu bar held the keyboard.
 
 #include "ShellTestSupport.h"
+#include "aids/SpeedReadStage.h"
 #include "canvas/PageSelection.h"
 #include "canvas/SectionCanvas.h"
 #include "canvas/SectionPage.h"
@@ -17,6 +19,8 @@
 #include "shell/LumeraApp.h"
 #include "sidebar/Sidebar.h"
 
+#include <QApplication>
+#include <QMenuBar>
 #include <QTest>
 
 namespace lumera::testing {
@@ -128,6 +132,59 @@ TEST_F(FoldedPanesTest, ThePeekingSidebarLeavesThePageUncovered) {
     press(Qt::Key_1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return textLeft() == alone; }, 10000))
         << "the page goes back when the peek goes: " << textLeft() << " for " << alone;
+}
+
+// Once its menus close the menu bar keeps the keyboard, as nothing else in the window held it,
+// and takes every Esc for itself: a click elsewhere takes the keyboard back, on the stage too,
+// and the bar, no longer walked through, gives Esc to the window.
+TEST_F(FoldedPanesTest, EscLeavesSpeedReadingAfterTheMenuBarHeldTheKeyboard) {
+    auto* bar = window->findChild<QMenuBar*>();
+    ASSERT_TRUE(bar);
+    QAction* read = nullptr;
+    for (QAction* action : bar->actions())
+        if (action->text() == "Read") read = action;
+    ASSERT_TRUE(read);
+    ReaderSession& session = tab->session();
+    const auto key = [&](Qt::Key which) { QTest::keyClick(window->windowHandle(), which); };
+    const auto useTheMenu = [&] {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(read).center());
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000));
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 5000));
+        // This platform does not give the window back its activation when the menu closes.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_EQ(QApplication::focusWidget(), bar) << "the bar holds the keyboard";
+    };
+
+    useTheMenu();
+    QWidget* margin = view->companionColumn();
+    QTest::mouseClick(margin, Qt::LeftButton, {}, margin->rect().center());
+    key(Qt::Key_R);
+    ASSERT_EQ(session.screen(), ReaderSession::Screen::speed);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(session.screen(), ReaderSession::Screen::page) << "after a click in the margin";
+
+    useTheMenu();
+    key(Qt::Key_R);
+    ASSERT_EQ(session.screen(), ReaderSession::Screen::speed);
+    auto* stage = window->findChild<SpeedReadStage*>();
+    ASSERT_TRUE(stage);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stage->isVisible() && stage->width() > 0; }, 5000));
+    QTest::mouseClick(stage, Qt::LeftButton, {}, stage->rect().center());
+    EXPECT_NE(QApplication::focusWidget(), bar) << "the stage's click takes the keyboard back";
+    key(Qt::Key_Space);
+    EXPECT_FALSE(session.speedReading().playing()) << "the stage's keys reach the window";
+    key(Qt::Key_Tab);
+    EXPECT_EQ(session.screen(), ReaderSession::Screen::page) << "Tab goes to the page, not to a control";
+
+    key(Qt::Key_R);
+    useTheMenu();
+    key(Qt::Key_Escape);
+    EXPECT_EQ(session.screen(), ReaderSession::Screen::speed) << "the first Esc ends the walk through the bar";
+    ASSERT_EQ(QApplication::focusWidget(), bar);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(session.screen(), ReaderSession::Screen::page) << "the idle bar's Esc is the window's";
 }
 
 TEST_F(FoldedPanesTest, Ctrl3HidesTheMarginAndGivesThePageItsRoom) {
