@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
 
     // Where the program is now, for the links and files the desktop hands to it.
     if (DesktopEntry::install(QCoreApplication::applicationFilePath()) == DesktopEntry::Installed::failed)
-        qWarning("The desktop entry could not be written to %s", qUtf8Printable(DesktopEntry::entryPath()));
+        qWarning("The desktop entry could not be written to %s, or made the handler of lumera:// links",
+                 qUtf8Printable(DesktopEntry::entryPath()));
     int code = 0;
     {
         LumeraApp lumera(support);

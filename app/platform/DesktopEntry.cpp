@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace lumera::DesktopEntry {
 
@@ -17,6 +18,8 @@ namespace {
 constexpr const char* shippedEntry = ":/lumera.desktop";
 constexpr const char* databaseTool = "update-desktop-database";
 constexpr QStringView shippedProgram = u"lumera";
+constexpr QStringView defaultsGroup = u"[Default Applications]";
+constexpr QStringView schemeKey = u"x-scheme-handler/lumera";
 
 QString applicationsFolder() {
     QString data = qEnvironmentVariable("XDG_DATA_HOME");
@@ -25,12 +28,99 @@ QString applicationsFolder() {
     return QDir(data).filePath(QStringLiteral("applications"));
 }
 
+QString defaultsPath() {
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!QDir::isAbsolutePath(config))
+        config = QDir::home().filePath(QStringLiteral(".config"));
+    return QDir(config).filePath(QStringLiteral("mimeapps.list"));
+}
+
 QString current(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// Replaces the file at once; a link to it, as a reader's kept configuration may be, stays.
+bool replace(const QString& path, const QString& text) {
+    const QFileInfo info(path);
+    const QString target = info.isSymLink() ? info.symLinkTarget() : path;
+    QDir().mkpath(QFileInfo(target).path());
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(text.toUtf8());
+    return file.commit();
+}
+
+// The database maps the scheme and the types to the entry; it is read again in the
+// background, and a desktop without the tool reads the folder itself.
+void readDatabase() {
+    const QString tool = QStandardPaths::findExecutable(QString::fromLatin1(databaseTool));
+    if (!tool.isEmpty())
+        QProcess::startDetached(tool, {applicationsFolder()});
+}
+
+// A path with none of the characters the entry format reserves stands bare: the plainer
+// desktops' tools take the Exec line's first word as it is, quotes and all, and then find no
+// program to open links with.
+QString execProgram(const QString& program) {
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`%=");
+    const bool plain =
+        std::none_of(program.begin(), program.end(), [](QChar c) { return reserved.contains(c); });
+    return plain ? program : LoginItem::quotedForExec(program);
+}
+
+bool isGroup(QStringView line) {
+    return line.trimmed().startsWith(u'[');
+}
+
+// The line's key is the scheme's: "key=value", spaces allowed around the "=".
+bool isSchemeLine(QStringView line) {
+    const qsizetype equals = line.indexOf(u'=');
+    return equals > 0 && line.left(equals).trimmed() == schemeKey;
+}
+
 } // namespace
+
+QString schemeDefault(const QString& defaults) {
+    bool inDefaults = false;
+    for (QStringView line : QStringView(defaults).split(u'\n')) {
+        if (isGroup(line))
+            inDefaults = line.trimmed() == defaultsGroup;
+        else if (inDefaults && isSchemeLine(line))
+            return line.mid(line.indexOf(u'=') + 1).split(u';').first().trimmed().toString();
+    }
+    return {};
+}
+
+QString withSchemeDefault(const QString& defaults, const QString& entry) {
+    const QString named = schemeKey.toString() + u'=' + entry + u';';
+    QStringList lines = defaults.split(u'\n');
+    // The split leaves an empty last line for a file that ends its last line.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    QStringList written;
+    bool inDefaults = false;
+    bool placed = false;
+    for (const QString& line : lines) {
+        if (isGroup(line)) {
+            inDefaults = line.trimmed() == defaultsGroup;
+            written << line;
+            if (inDefaults && !placed) {
+                written << named;
+                placed = true;
+            }
+        } else if (!(inDefaults && isSchemeLine(line))) {
+            written << line;
+        }
+    }
+    if (!placed) {
+        if (!written.isEmpty())
+            written << QString();
+        written << defaultsGroup.toString() << named;
+    }
+    return written.join(u'\n') + u'\n';
+}
 
 QString entryPath() {
     return QDir(applicationsFolder()).filePath(AppIdentity::current().bundleID() + QStringLiteral(".desktop"));
@@ -45,7 +135,7 @@ QString text(const QString& program) {
         if (line.startsWith(u"Exec=")) {
             QString rest = line.mid(5);
             if (rest.startsWith(shippedProgram))
-                rest = LoginItem::quotedForExec(program) + rest.mid(shippedProgram.size());
+                rest = execProgram(program) + rest.mid(shippedProgram.size());
             line = QStringLiteral("Exec=") + rest;
         } else if (inMain && line.startsWith(u"Name=")) {
             line = QStringLiteral("Name=") + AppIdentity::current().name();
@@ -59,21 +149,25 @@ Installed install(const QString& program) {
     const QString wanted = text(program);
     if (wanted.isEmpty())
         return Installed::failed;
-    if (current(path) == wanted)
-        return Installed::unchanged;
-    QDir().mkpath(QFileInfo(path).path());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    Installed done = Installed::unchanged;
+    if (current(path) != wanted) {
+        QDir().mkpath(QFileInfo(path).path());
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return Installed::failed;
+        file.write(wanted.toUtf8());
+        if (!file.commit())
+            return Installed::failed;
+        done = Installed::written;
+    }
+    const QString entry = QFileInfo(path).fileName();
+    const QString defaults = current(defaultsPath());
+    const bool registered = schemeDefault(defaults) == entry;
+    if (!registered && !replace(defaultsPath(), withSchemeDefault(defaults, entry)))
         return Installed::failed;
-    file.write(wanted.toUtf8());
-    if (!file.commit())
-        return Installed::failed;
-    // The database maps the scheme and the types to the entry; it is read again in the
-    // background, and a desktop without the tool reads the folder itself.
-    const QString tool = QStandardPaths::findExecutable(QString::fromLatin1(databaseTool));
-    if (!tool.isEmpty())
-        QProcess::startDetached(tool, {applicationsFolder()});
-    return Installed::written;
+    if (done == Installed::written || !registered)
+        readDatabase();
+    return done;
 }
 
 } // namespace lumera::DesktopEntry

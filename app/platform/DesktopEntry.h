@@ -16,8 +16,18 @@ QString entryPath();
 // The shipped entry with every Exec line starting `program` and the identity's name.
 QString text(const QString& program);
 // Writes the entry when it is missing or names another program, then has the desktop's
-// database read the folder again where the tool for it is installed.
+// database read the folder again where the tool for it is installed. The entry alone makes no
+// handler of lumera:// links where nothing keeps the database: unless the reader's defaults
+// ($XDG_CONFIG_HOME/mimeapps.list) name the entry for them, it is made their default there,
+// and the database is read again even with the entry unchanged.
 Installed install(const QString& program);
+
+// The entry that a defaults file's [Default Applications] group names first for lumera://
+// links, empty when none.
+QString schemeDefault(const QString& defaults);
+// The defaults file with `entry` as the default for lumera:// links, first in its group, and
+// everything else in it as it was.
+QString withSchemeDefault(const QString& defaults, const QString& entry);
 
 } // namespace DesktopEntry
 

@@ -279,10 +279,19 @@ def desktop_entry_kept(desktop, program):
         with open(entry) as written:
             return [line for line in written.read().splitlines() if line.startswith("Exec=")]
     desktop.wait_for(lambda: len(execs()) == 3, 15, "the entry rewritten")
-    check(all(line.startswith('Exec="%s" ' % os.path.realpath(program)) for line in execs()), "the program where it is: %r" % execs())
+    check(all(line.startswith('Exec=%s ' % os.path.realpath(program)) for line in execs()), "the program where it is: %r" % execs())
     desktop.wait_for(lambda: os.path.exists(asked), 15, "the desktop database read again")
+    # No database here names the entry for lumera:// links: the program makes it their handler.
+    defaults = os.path.join(desktop.env["XDG_CONFIG_HOME"], "mimeapps.list")
+
+    def handler():
+        if not os.path.exists(defaults):
+            return None
+        with open(defaults) as listed:
+            return "x-scheme-handler/lumera=com.orvanek.lumera.dev.desktop;" in listed.read().splitlines()
+    desktop.wait_for(handler, 15, "the entry made the handler of lumera:// links")
     with open(asked) as told:
-        check(told.read().split() == [applications], "the applications folder read again")
+        check(set(told.read().split()) == {applications}, "the applications folder read again")
     return process, window
 
 
