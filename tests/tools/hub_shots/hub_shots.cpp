@@ -418,17 +418,24 @@ bool figuresShot(const QString& out, const QString& theme, const std::optional<L
     });
 }
 
+// The entry open in its tab and on its page, past the document's overview.
+std::shared_ptr<ReadingTab> openOnPage(HubController& hub, AppModel& model, const LibraryEntry& entry) {
+    finish(model.opening().open(entry, true));
+    auto tab = hub.model().tab(entry.document.id);
+    if (!tab) return nullptr;
+    tab->go(tab->position());
+    wait(900);
+    return tab;
+}
+
 // The reading aids in the hub's reading tab: the rail beside the page with a tool's name
 // showing, the guide on a page in timed pace with its controls in the foot, and the aids
 // panel open over a narrower window's foot.
 bool aidsShots(HubController& hub, AppModel& model, QWidget* window, const QString& out,
                const QString& theme, const std::optional<LibraryEntry>& entry) {
     if (!entry) return false;
-    finish(model.opening().open(*entry, true));
-    auto tab = hub.model().tab(entry->document.id);
+    auto tab = openOnPage(hub, model, *entry);
     if (!tab) return false;
-    tab->go(tab->position());
-    wait(900);
     ReaderSession& session = tab->session();
     bool saved = true;
     auto* rail = window->findChild<AidsRail*>();
@@ -1110,11 +1117,8 @@ bool marginStates(MarginModel& margin, ReaderSession& session, const QString& ou
 bool marginShot(HubController& hub, AppModel& model, QWidget* window, const QString& out,
                 const QString& theme, const std::optional<LibraryEntry>& entry) {
     if (!entry) return false;
-    finish(model.opening().open(*entry, true));
-    auto tab = hub.model().tab(entry->document.id);
+    auto tab = openOnPage(hub, model, *entry);
     if (!tab) return false;
-    tab->go(tab->position());
-    wait(900);
     MarginModel& margin = tab->margin();
     margin.loadIfNeeded();
     wait(300);
@@ -1205,12 +1209,8 @@ bool speedShots(HubController& hub, AppModel& model, const QString& out, const Q
 bool peekShots(HubController& hub, AppModel& model, const QString& out, const QString& theme,
                const std::optional<LibraryEntry>& entry) {
     if (!entry) return false;
-    finish(model.opening().open(*entry, true));
-    auto tab = hub.model().tab(entry->document.id);
+    auto tab = openOnPage(hub, model, *entry);
     if (!tab) return false;
-    // From the document's overview to its page, where the panes fold.
-    tab->go(tab->position());
-    wait(900);
     if (!hub.model().foldsPanes()) return false;
     hub.toggleSidebar();
     wait(900);
