@@ -47,6 +47,7 @@ struct Outcome {
     State state = State::failed;
     std::optional<QString> detail;
     std::optional<QUuid> document;
+    bool written = false; // the queue's row was settled with the document, in its transaction
 };
 
 // One read, decided once: by the work's result, a yes from `stop` or the limit, whichever
@@ -133,21 +134,31 @@ std::optional<Timed> timed(double limit, const std::function<bool()>& stop,
 // A new document is saved unless the library holds one with the same blocks. The look for
 // a twin, the word to `onRead` and the save hold the queue together: no twin slips in
 // between, and what `onRead` sets going waits for the save. The document read is saved as it
-// is, not copied: a long book's blocks take megabytes.
+// is, not copied: a long book's blocks take megabytes. Its item is settled in the save's own
+// transaction: a full disk that stops either stops both, so a stored document never leaves
+// its item waiting, to be read again as its own twin or failed at the next start.
 Outcome settle(LibraryStore& store, const ImportItem& item, Document document,
                const OnRead& onRead, const Home& home) {
-    return store.withDatabase([&](LibraryDatabase&) -> Outcome {
+    return store.withDatabase([&](LibraryDatabase& database) -> Outcome {
         // A long book's words are counted beside its hash, off the thread that is told.
         std::future<Document::Counts> counts;
         if (onRead) counts = std::async(std::launch::async, [&document] { return document.counts(); });
         QString blocksHash = document.blocksHash();
-        if (std::optional<QUuid> twin = store.documentID(blocksHash))
+        if (std::optional<QUuid> twin = store.documentID(blocksHash)) {
+            // The document itself: read again under the id of the one an earlier read opened
+            // (`read` may keep it), which was stored meanwhile. This item brought it in.
+            if (*twin == document.id) return {State::imported, std::nullopt, *twin};
             return {State::duplicate, std::nullopt, *twin};
+        }
         if (onRead) onRead(item, document, counts.get());
-        const QUuid id = document.id;
-        store.save(LibraryEntry{std::move(document), 0, std::nullopt, std::nullopt},
-                   home ? home(item) : std::nullopt, std::move(blocksHash));
-        return {State::imported, std::nullopt, id};
+        ImportItem imported = item;
+        imported.state = State::imported;
+        imported.detail.reset();
+        imported.documentID = document.id;
+        database.save(LibraryEntry{std::move(document), 0, std::nullopt, std::nullopt},
+                      home ? home(item) : std::nullopt, std::move(blocksHash),
+                      [&] { database.settleImport(imported); });
+        return {State::imported, std::nullopt, imported.documentID, true};
     });
 }
 
@@ -242,7 +253,7 @@ void run(LibraryStore& store, double limit, const std::function<bool()>& stop,
         settled.state = result->state;
         settled.detail = result->detail;
         settled.documentID = result->document;
-        store.finishImport(settled);
+        if (!result->written) store.finishImport(settled);
         onItem(settled);
     }
 }

@@ -343,6 +343,79 @@ TEST_F(BulkImportTest, AFailedSaveFailsTheItem) {
     EXPECT_TRUE(store->summaries().empty());
 }
 
+// A library with little room left: the store's own limit on its pages stands in for the disk.
+// A long book does not fit; its item says why in the store's sentence, and a short file after
+// it still fits.
+TEST_F(BulkImportTest, ABookTooLargeForTheDiskFailsWithTheStoresSentence) {
+    // Words that neither compress nor repeat much, so the book takes its size in the file.
+    QByteArray book = "# Long copy\n\n";
+    std::uint32_t seed = 7;
+    while (book.size() < 600'000) {
+        for (int word = 0; word < 12; ++word) {
+            seed = seed * 1664525u + 1013904223u;
+            for (std::uint32_t letter = 0; letter < 3 + (seed >> 29); ++letter)
+                book += char('a' + (seed >> (letter * 3 % 24)) % 26);
+            book += ' ';
+        }
+        book += "\n\n";
+    }
+    queue({write("long.md", book), write("short.md", "# Short\n\nA few words.\n")});
+    store->withDatabase([](LibraryDatabase& database) {
+        SQLiteDatabase& db = database.connection();
+        const std::int64_t pages = *db.first<std::int64_t>(
+            "PRAGMA page_count", {}, [](const SQLiteDatabase::Row& row) { return row.integer(0); });
+        db.execute(("PRAGMA max_page_count = " + QString::number(pages + 75)).toStdString());
+    });
+    run(never);
+    ASSERT_EQ(settled.size(), 2u);
+    EXPECT_EQ(settled[0].state, State::failed);
+    EXPECT_EQ(settled[0].detail, "Library database error 13: database or disk is full");
+    EXPECT_EQ(settled[1].state, State::imported);
+    EXPECT_EQ(store->summaries().size(), 1u);
+    EXPECT_EQ(store->importItems(), settled);
+}
+
+// The item of a new document is settled in the document's own write: when the disk takes the
+// one it takes both. Neither is a stored document whose item still waits (read again later as
+// its own twin, or failed at the next start), nor an item that names a document not stored.
+TEST_F(BulkImportTest, AStoredDocumentAndItsSettledItemAreWrittenTogether) {
+    queue({write("a.md", "# A\n\nWords.\n"), write("b.md", "# B\n\nOther words.\n")});
+    store->withDatabase([](LibraryDatabase& database) {
+        database.connection().execute(
+            "CREATE TEMP TRIGGER refuse BEFORE UPDATE OF state ON main.import_items "
+            "WHEN NEW.state = 'imported' AND NEW.location LIKE '%/a.md' "
+            "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+    });
+    run(never);
+    ASSERT_EQ(settled.size(), 2u);
+    EXPECT_EQ(settled[0].state, State::failed);
+    EXPECT_EQ(settled[0].detail, "Library database error 1811: database or disk is full");
+    EXPECT_FALSE(settled[0].documentID);
+    EXPECT_EQ(settled[1].state, State::imported);
+    ASSERT_EQ(store->summaries().size(), 1u);
+    EXPECT_EQ(store->summaries().front().id, settled[1].documentID);
+    EXPECT_EQ(store->importItems(), settled);
+    EXPECT_EQ(inHand(), 0);
+}
+
+// A file read again under the id of a document an earlier read opened, which its tab stored
+// meanwhile: the twin is the document itself, and the item imported it.
+TEST_F(BulkImportTest, ATwinThatIsTheDocumentItselfIsItsItemsImport) {
+    const QString path = write("a.md", "# A\n\nWords.\n");
+    Document opened = Importer::document(path, false, clock);
+    store->save(LibraryEntry{opened, 0, std::nullopt, std::nullopt});
+    queue({path});
+    run(never, BulkImport::fileTimeout, [&](const QString& file) {
+        Document again = Importer::document(file, false, clock);
+        again.id = opened.id;
+        return again;
+    });
+    ASSERT_EQ(settled.size(), 1u);
+    EXPECT_EQ(settled[0].state, State::imported);
+    EXPECT_EQ(settled[0].documentID, opened.id);
+    EXPECT_EQ(store->summaries().size(), 1u);
+}
+
 TEST_F(BulkImportTest, AFailedQueueWriteEndsTheRunWithTheItemInHand) {
     queue({write("a.md", "# A\n"), write("b.md", "# B\n")});
     store->withDatabase([](LibraryDatabase& database) {

@@ -76,7 +76,8 @@ std::optional<LibraryDatabase::StoredRow> LibraryDatabase::row(const QUuid& id) 
 }
 
 void LibraryDatabase::save(const LibraryEntry& entry, const std::optional<QUuid>& project,
-                           std::optional<QString> blocksHash) {
+                           std::optional<QString> blocksHash,
+                           const std::function<void()>& alongside) {
     SQLiteDatabase& database = *connection_;
     const QUuid id = entry.document.id;
     bool wroteBody = false;
@@ -96,6 +97,7 @@ void LibraryDatabase::save(const LibraryEntry& entry, const std::optional<QUuid>
         Known written = write(entry, wroteBody, std::move(blocksHash));
         if (std::optional<StoredRow> stored = row(id))
             place(stored->key, project, entry.document.createdAt);
+        if (alongside) alongside();
         database.execute("COMMIT");
         known_.insert(id, std::move(written));
     } catch (...) {

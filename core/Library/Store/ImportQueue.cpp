@@ -83,14 +83,14 @@ std::optional<ImportItem> LibraryDatabase::nextImport() {
 }
 
 void LibraryDatabase::finishImport(const ImportItem& item) {
-    SQLiteDatabase& db = connection();
-    db.write([&] {
-        db.run("UPDATE import_items SET state = ?, detail = ?, document_id = ?, in_hand = 0 "
-               "WHERE id = ?",
-               {stateValue(item.state), item.detail ? Value::text(*item.detail) : Value::null(),
-                item.documentID ? Value::uuid(*item.documentID) : Value::null(),
-                Value::integer(item.id)});
-    });
+    connection().write([&] { settleImport(item); });
+}
+
+void LibraryDatabase::settleImport(const ImportItem& item) {
+    connection().run(
+        "UPDATE import_items SET state = ?, detail = ?, document_id = ?, in_hand = 0 WHERE id = ?",
+        {stateValue(item.state), item.detail ? Value::text(*item.detail) : Value::null(),
+         item.documentID ? Value::uuid(*item.documentID) : Value::null(), Value::integer(item.id)});
 }
 
 std::vector<ImportItem> LibraryDatabase::importItems() {

@@ -50,9 +50,11 @@ public:
 
     // Documents (DocumentStorage.cpp). A save writes the row, body, full-text row, passages,
     // reading record and placement in one transaction; a failed save writes nothing.
-    // `blocksHash`, when given, is the document's own.
+    // `blocksHash`, when given, is the document's own. `alongside` writes, inside the same
+    // transaction, what must stand or fall with the document.
     void save(const LibraryEntry& entry, const std::optional<QUuid>& project,
-              std::optional<QString> blocksHash = std::nullopt);
+              std::optional<QString> blocksHash = std::nullopt,
+              const std::function<void()>& alongside = {});
     // Deletes the document and all that belongs to it; an unknown id is no failure. Its words
     // leave the full-text indexes' stored segments at once when they are small, otherwise
     // through later steps of mergeDeletedText, at the latest when this object is released.
@@ -216,6 +218,8 @@ public:
     // The oldest pending item. A pending row that is no import item is failed on the way.
     std::optional<ImportItem> nextImport();
     void finishImport(const ImportItem& item);
+    // The same inside the caller's write transaction.
+    void settleImport(const ImportItem& item);
     std::vector<ImportItem> importItems();
     void setImportsStopped(bool stopped);
     void clearImports();
