@@ -10,7 +10,10 @@
 namespace lumera {
 
 ImportModel::ImportModel(Around around, QObject* parent)
-    : QObject(parent), around_(std::move(around)), ahead_(planning(around_.read, planned_)) {}
+    : QObject(parent), around_(std::move(around)), ahead_(planning(around_.read, planned_)) {
+    retry_.setSingleShot(true);
+    connect(&retry_, &QTimer::timeout, this, &ImportModel::retryNow);
+}
 
 BulkImport::Read ImportModel::planning(BulkImport::Read read, std::shared_ptr<PlannedFile> planned) {
     return [read = std::move(read), planned = std::move(planned)](const QString& path) {
@@ -18,10 +21,13 @@ BulkImport::Read ImportModel::planning(BulkImport::Read read, std::shared_ptr<Pl
         bool planIt = false;
         {
             std::lock_guard guard(planned->lock);
-            if (!planned->location.isEmpty() && planned->location == FolderPath::standardized(path)) {
+            const QString location = FolderPath::standardized(path);
+            if (!planned->location.isEmpty() && planned->location == location) {
                 planned->location.clear();
                 planIt = true;
             }
+            if (!planned->reopened.isEmpty() && planned->reopened == location)
+                document.id = planned->reopenedAs;
         }
         if (planIt) plansAhead().start(document);
         return document;

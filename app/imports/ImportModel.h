@@ -13,7 +13,9 @@
 #include <QCoroTask>
 #include <QHash>
 #include <QObject>
+#include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -86,7 +88,16 @@ public:
                             std::optional<QString> text);
     // A quit lets the loop go between files, leaving the rest queued for the next start
     // without marking the queue stopped, since the program waits for the pool as it ends.
-    void stopForQuit() { quitting_->store(true); }
+    void stopForQuit() {
+        quitting_->store(true);
+        retry_.stop();
+    }
+
+    // A store that refused the queue's work (a full disk, a library another program holds)
+    // is tried again after a pause, which doubles with each refusal in a row up to the
+    // longest; a new hand-over tries at once. Tests shorten them.
+    std::chrono::milliseconds firstRetryPause{1000};
+    std::chrono::milliseconds longestRetryPause{60000};
 
 signals:
     void itemsChanged();
@@ -107,7 +118,15 @@ private:
     QCoro::Task<> openWhenPlanned(LibraryEntry entry, OpenRequest request);
     void settleHandedFiles();
     void reloadProjects();
-    QCoro::Task<> endImports();
+    // `failure`: what ended the run, none when it ran out of items or was stopped.
+    QCoro::Task<> endImports(std::exception_ptr failure = {});
+    // One notice per failure of the store, naming the files; a retry that meets the same
+    // failure again says nothing more.
+    void storeFailed(const std::vector<QString>& files, const std::exception_ptr& error,
+                     bool retrying);
+    void storeWrote();
+    void retryLater();
+    void retryNow();
     // Rows an earlier run left in hand broke it: they are failed once, in the store step that
     // comes before this run can take any, so never a row this run took itself.
     bool takeRecovery();
@@ -147,6 +166,10 @@ private:
     struct PlannedFile {
         std::mutex lock;
         QString location;
+        // A file whose document opened as it was read, in a run that then could not store
+        // it: read again until its item settles, the document keeps the id its tab shows.
+        QString reopened;
+        QUuid reopenedAs;
     };
     std::shared_ptr<PlannedFile> planned_ = std::make_shared<PlannedFile>();
     // The last of `paths` is the file to plan; none for none.
@@ -155,6 +178,9 @@ private:
     static BulkImport::Read planning(BulkImport::Read read, std::shared_ptr<PlannedFile> planned);
     ReadAhead ahead_;
     std::shared_ptr<std::atomic<bool>> quitting_ = std::make_shared<std::atomic<bool>>(false);
+    QTimer retry_;
+    std::chrono::milliseconds retryPause_{0}; // the last pause; none since the store wrote
+    std::optional<QString> storeFailure_;     // the store's sentence last told
     // The project of each queued file, by its location, for this run of the program: the
     // loop reads it on the store's queue as it files each new document, so it has a lock.
     // Files left queued by an earlier run go where documents without a project go.

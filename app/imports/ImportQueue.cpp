@@ -1,4 +1,5 @@
 #include "Import/BulkImport.h"
+#include "Platform/ErrorSentence.h"
 #include "Platform/FileName.h"
 #include "Platform/FolderPath.h"
 #include "Platform/OwnedWait.h"
@@ -55,6 +56,7 @@ QCoro::Task<> ImportModel::queueImports(std::vector<QString> paths) {
         around_.notices.reportError(std::current_exception());
         co_return;
     }
+    storeWrote();
     runImports();
 }
 
@@ -84,6 +86,7 @@ QCoro::Task<> ImportModel::openHandedFiles(std::vector<QString> paths) {
         around_.notices.reportError(std::current_exception());
         co_return;
     }
+    storeWrote();
     HandedFiles handed{{}, request};
     for (const QString& path : paths) {
         const QString location = FolderPath::standardized(path);
@@ -238,8 +241,7 @@ void ImportModel::runImportsLoop() {
         }
         if (!model) co_return;
         QObject::disconnect(watch);
-        if (failure) model->around_.notices.reportError(failure);
-        co_await model->endImports();
+        co_await model->endImports(failure);
     }(run, model, watch);
 }
 
@@ -256,6 +258,10 @@ void ImportModel::importFinished(const ImportItem& item) {
     {
         std::lock_guard guard(homes_->lock);
         homes_->byLocation.remove(item.location);
+    }
+    {
+        std::lock_guard guard(planned_->lock);
+        if (planned_->reopened == item.location) planned_->reopened.clear();
     }
     // A document opened as it was read was listed at once: its save failed, so the list
     // lets it go and the tab keeps its text; or it was stored, and its row is the store's.
@@ -309,7 +315,7 @@ void ImportModel::reloadProjects() {
     }(this);
 }
 
-QCoro::Task<> ImportModel::endImports() {
+QCoro::Task<> ImportModel::endImports(std::exception_ptr failure) {
     setRunning(false);
     // A read begun ahead for a file the run never came to is stale by the next run.
     ahead_.clear();
@@ -328,12 +334,77 @@ QCoro::Task<> ImportModel::endImports() {
     } catch (const OwnerGone&) {
         throw;
     } catch (...) {
-        around_.notices.reportError(std::current_exception());
+        if (!failure) failure = std::current_exception();
+    }
+    if (failure) {
+        // A document opened as it was read whose item the run did not settle was not stored
+        // with it: the list lets it go, as for a failed save, so its tab writes nothing
+        // meanwhile; read again, it is stored under the id its tab shows.
+        if (openedEarly_) {
+            const OpenedEarly early = *std::exchange(openedEarly_, std::nullopt);
+            around_.library.removeAll(
+                [&](const LibrarySummary& summary) { return summary.id == early.document; });
+            const auto row =
+                std::find_if(items().begin(), items().end(),
+                             [&](const ImportItem& item) { return item.id == early.item; });
+            if (row != items().end()) {
+                std::lock_guard guard(planned_->lock);
+                planned_->reopened = row->location;
+                planned_->reopenedAs = early.document;
+            }
+        }
+        // The file the run held, or was about to take: the oldest still waiting.
+        const auto waiting =
+            std::find_if(items().begin(), items().end(), [](const ImportItem& item) {
+                return item.state == ImportItem::State::pending ||
+                       item.state == ImportItem::State::stopped;
+            });
+        storeFailed(waiting == items().end() ? std::vector<QString>()
+                                             : std::vector{waiting->location},
+                    failure, true);
+        // Started again at once, a run the store refuses would be refused again and again.
+        retryLater();
         co_return;
     }
+    storeWrote();
     if (!handed.empty() && items().empty()) setShowsList(false);
     // Files queued as the loop found nothing more were left to it while it ended: they run now.
     if (!quitting_->load() && tally(items()).pending > 0) runImports();
+}
+
+void ImportModel::storeFailed(const std::vector<QString>& files, const std::exception_ptr& error,
+                              bool retrying) {
+    // The pool wraps what the run threw in an error of its own, which says nothing.
+    const QString sentence = errorSentence(unwrapped(error));
+    if (retrying && storeFailure_ == sentence) return;
+    storeFailure_ = sentence;
+    if (files.empty()) {
+        around_.notices.report(sentence);
+        return;
+    }
+    const QString named = files.size() == 1
+                              ? FileName::shown(QFileInfo(files.front()).fileName())
+                              : QString::number(files.size()) + QStringLiteral(" files");
+    around_.notices.report(QStringLiteral("Couldn't import ") + named + QStringLiteral(": ") +
+                           sentence);
+}
+
+void ImportModel::storeWrote() {
+    retryPause_ = std::chrono::milliseconds(0);
+    storeFailure_.reset();
+}
+
+void ImportModel::retryLater() {
+    if (quitting_->load() || retry_.isActive()) return;
+    retryPause_ = retryPause_.count() == 0 ? firstRetryPause
+                                           : std::min(retryPause_ * 2, longestRetryPause);
+    retry_.start(retryPause_);
+}
+
+void ImportModel::retryNow() {
+    if (quitting_->load()) return;
+    // A stop the store could not record yet still holds: the loop waits for the reader.
+    if (!stopping() && tally(items()).pending > 0) runImports();
 }
 
 QCoro::Task<> ImportModel::recoverImports() {
