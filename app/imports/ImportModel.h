@@ -109,6 +109,10 @@ private:
     template <class Work, class... Inputs> auto onStore(Work work, Inputs... inputs) {
         return storeWork(this, around_.store, QThread::NormalPriority, work, std::move(inputs)...);
     }
+    // The work of queueing, from the files themselves: what a retry repeats.
+    QCoro::Task<> queueFiles(std::vector<QString> files, Date at, bool retrying = false);
+    QCoro::Task<> handOver(std::vector<QString> paths, Date at, OpenRequest request,
+                           bool retrying = false);
     void runImportsLoop();
     void importFinished(const ImportItem& item);
     // The last handed file opens from the document read, while the store writes it.
@@ -178,6 +182,14 @@ private:
     static BulkImport::Read planning(BulkImport::Read read, std::shared_ptr<PlannedFile> planned);
     ReadAhead ahead_;
     std::shared_ptr<std::atomic<bool>> quitting_ = std::make_shared<std::atomic<bool>>(false);
+    // Files handed over or chosen that the store could not queue yet: kept here, never
+    // dropped, until it can. `request` is set for files handed over, which open.
+    struct Unqueued {
+        std::vector<QString> files;
+        Date at;
+        std::optional<OpenRequest> request;
+    };
+    std::vector<Unqueued> unqueued_;
     QTimer retry_;
     std::chrono::milliseconds retryPause_{0}; // the last pause; none since the store wrote
     std::optional<QString> storeFailure_;     // the store's sentence last told

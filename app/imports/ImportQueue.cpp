@@ -37,23 +37,28 @@ QCoro::Task<> ImportModel::queueImports(std::vector<QString> paths) {
     const auto files =
         co_await poolWork(this, [](auto paths) { return BulkImport::files(paths); }, paths);
     noteHomes(files, project);
-    const Date now = around_.clock();
+    co_await queueFiles(files, around_.clock());
+}
+
+QCoro::Task<> ImportModel::queueFiles(std::vector<QString> files, Date at, bool retrying) {
     const auto turn = co_await listTurns_.take(this);
     const bool recover = takeRecovery();
     try {
         setItems(co_await onStore(
-            [](LibraryStore& store, auto files, auto now, bool recover) {
+            [](LibraryStore& store, auto files, auto at, bool recover) {
                 if (recover) failLeftInHand(store);
-                store.enqueueImports(files, now);
+                store.enqueueImports(files, at);
                 store.setImportsStopped(false);
                 return store.importItems();
             },
-            files, now, recover));
+            files, at, recover));
     } catch (const OwnerGone&) {
         throw;
     } catch (...) {
         if (recover) recovered_ = false;
-        around_.notices.reportError(std::current_exception());
+        storeFailed(files, std::current_exception(), retrying);
+        unqueued_.push_back({std::move(files), at, std::nullopt});
+        retryLater();
         co_return;
     }
     storeWrote();
@@ -62,28 +67,34 @@ QCoro::Task<> ImportModel::queueImports(std::vector<QString> paths) {
 
 QCoro::Task<> ImportModel::openHandedFiles(std::vector<QString> paths) {
     if (paths.empty()) co_return;
-    planOpening(paths);
     const OpenRequest request = around_.openRequest();
-    const Date now = around_.clock();
-    std::vector<ImportItem> items;
     noteHomes(paths, around_.currentProject ? around_.currentProject() : std::nullopt);
+    co_await handOver(std::move(paths), around_.clock(), request);
+}
+
+QCoro::Task<> ImportModel::handOver(std::vector<QString> paths, Date at, OpenRequest request,
+                                    bool retrying) {
+    planOpening(paths);
+    std::vector<ImportItem> items;
     const auto turn = co_await listTurns_.take(this);
     const bool recover = takeRecovery();
     try {
         items = co_await onStore(
-            [](LibraryStore& store, auto paths, auto now, bool recover) {
+            [](LibraryStore& store, auto paths, auto at, bool recover) {
                 if (recover) failLeftInHand(store);
-                store.enqueueImports(paths, now);
+                store.enqueueImports(paths, at);
                 return store.importItems();
             },
-            paths, now, recover);
+            paths, at, recover);
     } catch (const OwnerGone&) {
         throw;
     } catch (...) {
         if (recover) recovered_ = false;
         ahead_.clear();
         planOpening({});
-        around_.notices.reportError(std::current_exception());
+        storeFailed(paths, std::current_exception(), retrying);
+        unqueued_.push_back({std::move(paths), at, request});
+        retryLater();
         co_return;
     }
     storeWrote();
@@ -392,6 +403,8 @@ void ImportModel::storeFailed(const std::vector<QString>& files, const std::exce
 void ImportModel::storeWrote() {
     retryPause_ = std::chrono::milliseconds(0);
     storeFailure_.reset();
+    // The store takes writes again: what it refused before need not wait out its pause.
+    if (!unqueued_.empty() && !quitting_->load()) retry_.start(0);
 }
 
 void ImportModel::retryLater() {
@@ -403,6 +416,18 @@ void ImportModel::retryLater() {
 
 void ImportModel::retryNow() {
     if (quitting_->load()) return;
+    // Files handed over go together, as one hand-over of the last: it is the one that opens.
+    std::optional<Unqueued> handed;
+    for (Unqueued& waiting : std::exchange(unqueued_, {})) {
+        if (!waiting.request) {
+            queueFiles(std::move(waiting.files), waiting.at, true);
+            continue;
+        }
+        if (!handed) handed = Unqueued{{}, waiting.at, {}};
+        handed->files.insert(handed->files.end(), waiting.files.begin(), waiting.files.end());
+        handed->request = waiting.request;
+    }
+    if (handed) handOver(std::move(handed->files), handed->at, *handed->request, true);
     // A stop the store could not record yet still holds: the loop waits for the reader.
     if (!stopping() && tally(items()).pending > 0) runImports();
 }

@@ -58,5 +58,35 @@ TEST_F(ImportRefused, ARunTheStoreRefusesSaysSoOnceAndGoesOnWhenItCan) {
     EXPECT_EQ(told(sentence), 1);
 }
 
+// Another program holds the library's write lock while a file is handed over: the notice says
+// so, the file is kept here and queued once the lock is let go, then imported and opened.
+// Files handed over or chosen meanwhile join it; retries say nothing more.
+TEST_F(ImportRefused, FilesHandedOverWhileTheLibraryIsHeldAreQueuedWhenItIsFree) {
+    wait(app->start());
+    onStore("PRAGMA busy_timeout = 50");
+    SQLiteDatabase holder(app->store().databasePath());
+    holder.execute("BEGIN EXCLUSIVE");
+
+    const QString first = write("first.md", "# First\n\nHanded over while the library was held.");
+    const QString second = write("second.md", "# Second\n\nHanded over after it.");
+    const QString chosen = write("chosen.md", "# Chosen\n\nChosen to import meanwhile.");
+    wait(app->bulk().openHandedFiles({first}));
+    const QString locked = QStringLiteral("Library database error 5: database is locked");
+    EXPECT_EQ(noticesShown,
+              std::vector<QString>{QStringLiteral("Couldn't import first.md: ") + locked});
+    wait(app->bulk().openHandedFiles({second}));
+    wait(app->bulk().queueImports({chosen}));
+    pass(std::chrono::milliseconds(500));
+    EXPECT_EQ(noticesShown.size(), 3u);
+    EXPECT_TRUE(app->store().importItems().empty());
+
+    holder.execute("ROLLBACK");
+    ASSERT_TRUE(settle([&] {
+        return app->library().items().size() == 3 && !app->bulk().running() && !hub.tabs().empty();
+    }));
+    EXPECT_EQ(tally(app->store().importItems()).imported, 3);
+    EXPECT_EQ(noticesShown.size(), 3u);
+}
+
 } // namespace
 } // namespace lumera::testing
