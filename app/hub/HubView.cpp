@@ -199,13 +199,19 @@ void HubView::followPeek(bool folding) {
 }
 
 void HubView::placeSheetBar() {
-    // The margin's head keeps the companion's bar while it shows; the tabs take it otherwise,
-    // up to the head when it stands alone at the bar's end.
+    // The margin's head keeps the companion's bar while it shows; the tabs take it otherwise.
+    // Alone at the bar's end with the margin hidden, the head still keeps the notes column's
+    // part: the tabs and their More menu stay over the page where they stood, and nothing
+    // stands beside "Show Claude" to read as the head's own.
     const MarginHead* head = marginHost ? marginHost->head() : nullptr;
     const bool headShown = head && !head->isHidden();
     QRectF bar = HubLayout::sheetBarRect(shownColumns, shownLeading, !headShown);
-    if (headShown && head->geometry().left() < bar.right())
-        bar.setRight(std::max(bar.left(), double(head->geometry().left()) - HubLayout::trailing));
+    if (headShown) {
+        double end = head->geometry().left();
+        if (shownColumns.companion.width() <= 0)
+            end = std::min(end, model.readingDesk(model.notesShare()).edge(model.windowWidth()));
+        if (end < bar.right()) bar.setRight(std::max(bar.left(), end - HubLayout::trailing));
+    }
     sheetBar->setGeometry(bar.toRect());
     sheetBar->raise();
 }

@@ -8,6 +8,8 @@
 #include "canvas/SectionCanvas.h"
 #include "canvas/SectionPage.h"
 #include "canvas/SectionReader.h"
+#include "hub/HubBarMenu.h"
+#include "hub/HubChrome.h"
 #include "hub/HubController.h"
 #include "hub/HubModel.h"
 #include "hub/HubView.h"
@@ -194,6 +196,9 @@ TEST_F(FoldedPanesTest, Ctrl3HidesTheMarginAndGivesThePageItsRoom) {
         QTest::qWaitFor([&] { return companion->isVisible() && companion->width() > 0; }, 10000));
     const int pageWidth = centre->width();
     const int marginRoom = companion->width();
+    QWidget* more = window->findChild<HubSheetBar*>()->more();
+    const auto inView = [&](QWidget* widget) { return QRect(widget->mapTo(view, QPoint()), widget->size()); };
+    const QRect moreBeside = inView(more);
 
     press(Qt::Key_3);
     EXPECT_EQ(MarginDisplay::shared().show(), MarginShow::off);
@@ -208,6 +213,9 @@ TEST_F(FoldedPanesTest, Ctrl3HidesTheMarginAndGivesThePageItsRoom) {
     EXPECT_TRUE(head->showButton()->isVisible());
     EXPECT_LE(head->geometry().right(), view->width());
     EXPECT_GT(head->geometry().left(), view->width() / 2);
+    // "Show Claude" stands alone: the tab's More menu stays over the page where it stood.
+    EXPECT_TRUE(more->isVisible());
+    EXPECT_EQ(inView(more), moreBeside) << "at " << inView(more).left() << ", was at " << moreBeside.left();
 
     press(Qt::Key_3);
     EXPECT_EQ(MarginDisplay::shared().show(), MarginShow::margin);

@@ -1163,12 +1163,21 @@ bool marginShot(HubController& hub, AppModel& model, QWidget* window, const QStr
     margin.display().setShow(MarginShow::marks);
     wait(700);
     saved &= save(out, "margin-marks-" + theme);
+    // Text only: the page alone, and the way back at the bar's end.
+    margin.display().setShow(MarginShow::off);
+    wait(700);
+    saved &= save(out, "margin-text-only-" + theme);
     margin.display().setShow(shown);
     wait(500);
     const QRect full = window->geometry();
     window->setGeometry(0, 0, 1100, 700);
     wait(900);
     saved &= saveArea(out, "margin-notes-1100-" + theme, QSize(1100, 700));
+    margin.display().setShow(MarginShow::off);
+    wait(700);
+    saved &= saveArea(out, "margin-text-only-1100-" + theme, QSize(1100, 700));
+    margin.display().setShow(shown);
+    wait(500);
     saved &= marginStates(margin, tab->session(), out, theme, QStringLiteral("1100x700"));
     window->setGeometry(full);
     wait(900);
