@@ -39,6 +39,7 @@ class Element:
         self.node, self.depth, self.path = node, depth, path
         self.role = node.get_role_name() or ""
         self.name = node.get_name() or ""
+        self.description = node.get_description() or ""
         states = node.get_state_set()
         self.selected = states.contains(STATE.SELECTED)
         self.checked = states.contains(STATE.CHECKED)
