@@ -87,6 +87,14 @@ class Program:
         self.wait(lambda e: e.name == name and action in e.actions and (role is None or e.role == role),
                   "%r with %s" % (name, action))[0].act(action)
 
+    def choose(self, container, name):
+        """Presses the container's child `name`; it alone is chosen then."""
+        target = [k for k in children_of(self.named(container)) if k.name == name]
+        check(target, "%r holds %r" % (container, name))
+        target[0].act("Press")
+        self.desktop.wait_for(lambda: chosen_among(self.elements(), container, [name]) == [name], 30,
+                              "%r chosen on %s" % (name, self.road))
+
     def sound(self, place):
         """The place's tree, once it holds still without faults; its faults otherwise."""
         self.road = place
@@ -148,12 +156,7 @@ def walk_setup(program):
     program.wait(lambda e: e.name == RAIL[0] and e.selected, "the agents step")
     for step in RAIL[1:] + RAIL[:1] + RAIL[2:3]:
         program.sound("setup before " + step)
-        holder = program.named("Set up steps")
-        target = [k for k in children_of(holder) if k.name == step]
-        check(target, "the rail holds %r" % step)
-        target[0].act("Press")
-        program.desktop.wait_for(lambda: chosen_among(program.elements(), "Set up steps", [step]) == [step], 30,
-                                 "%r chosen" % step)
+        program.choose("Set up steps", step)
     record_a_shortcut(program, "setup's capture step")
     for step in ("Ready", "the sample"):
         program.sound("setup before " + step)
@@ -378,12 +381,7 @@ def walk_settings(program):
     program.desktop.key("ctrl+comma")
     program.wait(lambda e: e.name == "Settings groups", "the settings")
     for tab in SETTINGS_TABS[1:] + SETTINGS_TABS[:1]:
-        holder = program.named("Settings groups")
-        target = [k for k in children_of(holder) if k.name == tab]
-        check(target, "the settings hold %r" % tab)
-        target[0].act("Press")
-        program.desktop.wait_for(lambda: chosen_among(program.elements(), "Settings groups", [tab]) == [tab], 30,
-                                 "%r chosen" % tab)
+        program.choose("Settings groups", tab)
         program.sound("settings, " + tab)
         if tab == "Appearance":
             for theme in ("Dark", "Light"):
