@@ -64,6 +64,7 @@ class Program:
     def __init__(self, desktop, process, reader):
         self.desktop, self.process, self.reader = desktop, process, reader
         self.road = "the start"
+        self.places = 0
 
     def elements(self):
         if self.process.poll() is not None:
@@ -108,6 +109,9 @@ class Program:
             self.desktop.wait_for(held, 8, "a sound tree at " + place)
         except Failure:
             pass
+        # With LUMERA_SHOTS, each place's screen is kept, numbered in the walk's order.
+        self.places += 1
+        self.desktop.shot("%02d-%s" % (self.places, "".join(c if c.isalnum() else "-" for c in place)))
         if os.environ.get("LUMERA_WALK_VERBOSE"):
             print("%s: %d elements" % (place, len(elements)))
             for e in elements:
@@ -428,7 +432,7 @@ def start(desktop, program_path, part):
     if os.getuid() == 0:
         env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
     env["ASAN_OPTIONS"] = "detect_leaks=0:new_delete_type_mismatch=0:alloc_dealloc_mismatch=0"
-    arguments = {"setup": [], "reading": documents(desktop)[:1]}.get(part) or documents(desktop)
+    arguments = [] if part == "setup" else documents(desktop)[:1] if part == "reading" else documents(desktop)
     with open(os.path.join(desktop.root, "lumera.err"), "w") as errors:
         process = subprocess.Popen([program_path, *arguments], env=env, stdout=subprocess.DEVNULL, stderr=errors)
     desktop.processes.append(process)
