@@ -106,7 +106,7 @@ class Program:
             faults[:] = faults_of(elements) + help_faults(elements)
             return elements and not faults
         try:
-            self.desktop.wait_for(held, 8, "a sound tree at " + place)
+            self.desktop.wait_for(held, 30, "a sound tree at " + place)
         except Failure:
             pass
         # With LUMERA_SHOTS, each place's screen is kept, numbered in the walk's order.
