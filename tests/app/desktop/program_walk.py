@@ -432,6 +432,12 @@ def start(desktop, program_path, part):
     if os.getuid() == 0:
         env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
     env["ASAN_OPTIONS"] = "detect_leaks=0:new_delete_type_mismatch=0:alloc_dealloc_mismatch=0"
+    # A screen reader listens to all the program tells from before it starts: while one listens,
+    # the toolkit asks for a widget's accessible interface as the widget is made.
+    Atspi.init()
+    listener = Atspi.EventListener.new(lambda event: None)
+    for kind in ("object:", "window:", "focus:"):
+        listener.register(kind)
     arguments = [] if part == "setup" else documents(desktop)[:1] if part == "reading" else documents(desktop)
     with open(os.path.join(desktop.root, "lumera.err"), "w") as errors:
         process = subprocess.Popen([program_path, *arguments], env=env, stdout=subprocess.DEVNULL, stderr=errors)
@@ -439,12 +445,7 @@ def start(desktop, program_path, part):
     window = desktop.window("--onlyvisible", "--name", "^Lumera$", seconds=90, shown_by=process)
     desktop.run(["xdotool", "windowsize", "--sync", window, "1280", "800"])
     desktop.run(["xdotool", "windowactivate", "--sync", window])
-    Atspi.init()
-    # A screen reader listens to what the program tells, from the start.
     reader = Reader(desktop, process)
-    listener = Atspi.EventListener.new(lambda event: None)
-    for kind in ("object:", "window:", "focus:"):
-        listener.register(kind)
     reader.everything = listener
     return Program(desktop, process, reader), window
 
