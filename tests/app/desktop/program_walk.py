@@ -88,6 +88,21 @@ class Program:
         self.wait(lambda e: e.name == name and action in e.actions and (role is None or e.role == role),
                   "%r with %s" % (name, action))[0].act(action)
 
+    def expect(self, select, good, what, seconds=30):
+        """The elements `select` picks from the tree, once there are some and each is `good`; a
+        list read while it is rebuilt can give a line with nothing to press for a moment. Fails
+        with `what` and the elements last heard."""
+        seen = []
+
+        def heard():
+            seen[:] = select(self.elements())
+            return seen and all(good(e) for e in seen)
+        try:
+            self.desktop.wait_for(heard, seconds, what)
+        except Failure:
+            raise Failure("%s on %s: %r" % (what, self.road, seen))
+        return seen
+
     def choose(self, container, name):
         """Presses the container's child `name`; it alone is chosen then."""
         target = [k for k in children_of(self.named(container)) if k.name == name]
@@ -173,11 +188,10 @@ def walk_setup(program):
 
 def record_a_shortcut(program, place):
     """Each recorder is named by its shortcut; its field records and stops when pressed."""
-    elements = program.sound(place)
-    for name in ("Read selection", "Resume reading"):
-        recorders = [e for e in elements if e.name == name and e.role == "panel"]
-        check(recorders, "the %r recorder is heard by its name at %s" % (name, place))
-    recorder = [e for e in elements if e.name == "Read selection" and e.role == "panel"][0]
+    program.sound(place)
+    for name in ("Resume reading", "Read selection"):
+        recorder = program.expect(lambda elements: [e for e in elements if e.name == name and e.role == "panel"],
+                                  lambda e: True, "the %r recorder heard by its name" % name)[0]
     fields = [k for k in children_of(recorder) if "Press" in k.actions]
     check(fields, "the recorder's field can be pressed at %s" % place)
     shown = fields[0].name
@@ -212,10 +226,10 @@ def choose_words(program, line):
     program.desktop.run(["xdotool", "mousemove", "--sync", str(x + 140), middle])
     program.desktop.run(["xdotool", "mousemove", "--sync", str(x + 220), middle, "mouseup", "1"])
     program.wait(lambda e: e.name == "Highlight" and e.role == "menu item", "the selection menu")
-    elements = program.sound(program.road + ", the selection menu")
+    program.sound(program.road + ", the selection menu")
     for name in ("Explain", "Ask", "Visualize", "Change", "Highlight"):
-        check([e for e in elements if e.name == name and e.role == "menu item" and "Press" in e.actions],
-              "the selection menu's %r can be pressed" % name)
+        program.expect(lambda elements: [e for e in elements if e.name == name and e.role == "menu item"],
+                       lambda e: "Press" in e.actions, "the selection menu's %r pressed" % name)
 
 
 def highlight_with_a_reason(program):
@@ -276,9 +290,10 @@ def aids_and_speed(program):
     program.sound("the guide")
     program.press("Speed read")
     speed = program.wait(lambda e: e.name == "Speed" and e.value is not None, "the speed's value")[0]
-    elements = program.sound("speed reading")
+    program.sound("speed reading")
     for name in ("Play", "Slower", "Faster", "Back to the page"):
-        check([e for e in elements if e.name == name and "Press" in e.actions], "%r can be pressed" % name)
+        program.expect(lambda elements: [e for e in elements if e.name == name],
+                       lambda e: "Press" in e.actions, "%r pressed" % name)
     program.press("Faster")
     program.wait(lambda e: e.name == "Speed" and e.value == speed.value + 25, "the speed one step faster")
     program.press("Play")
@@ -322,11 +337,9 @@ def show_sidebar(program):
 def walk_sidebar(program):
     program.road = "the sidebar"
     show_sidebar(program)
-    lines = program.wait(lambda e: e.name.startswith("Reading") and e.path[-1:] == ["Projects"], "the project line")
-    line = lines[0]
-    check(line.role == "push button" and "Press" in line.actions and ("Open" in line.actions or "Fold" in line.actions),
-          "the project's line is a button that is pressed, opened and folded: %r" % line)
-    line.act("Press")
+    program.expect(lambda elements: [e for e in elements if e.name.startswith("Reading") and e.path[-1:] == ["Projects"]],
+                   lambda e: e.role == "push button" and "Press" in e.actions and ({"Open", "Fold"} & set(e.actions)),
+                   "the project's line a button that is pressed, opened and folded")[0].act("Press")
     program.wait(lambda e: e.name in ("Add document", "New folder"), "the project's page")
     program.sound("the sidebar")
     make_a_folder(program)
@@ -338,9 +351,9 @@ def walk_sidebar(program):
                                  30, "the folder %s in the sidebar" % ("shown" if shown else "folded away"))
     project = project_line(program)
     program.sound("the sidebar with its folder")
-    folder = [e for e in sidebar_lines(program) if FOLDER in e.name]
-    check(folder and "Press" in folder[0].actions, "the folder's line can be pressed: %r" % folder)
-    program.right_click(folder[0])
+    folder = program.expect(lambda elements: [e for e in elements if FOLDER in e.name and e.path[-1:] == ["Projects"]],
+                            lambda e: "Press" in e.actions, "the folder's line pressed")[0]
+    program.right_click(folder)
     program.wait(lambda e: e.name == "Rename" and "Press" in e.actions, "the folder's menu")
     program.sound("the folder's menu")
     program.desktop.key("Escape")
