@@ -8,7 +8,7 @@
 // turns, and a question's figure is the median of its pairs' ratios; the shell's own timer
 // checks the outside timing of the peer. Then the backfill of 1,000 documents on a copy.
 // Goal: each question within 2x its statement.
-//   bench_passage_search [QUESTION]   (a QUESTION is timed alone, for a profile)
+//   bench_passage_search [QUESTION [PAIRS]]   (a QUESTION is timed alone, for a profile)
 
 #include "BenchRealText.h"
 #include "BenchSupport.h"
@@ -199,7 +199,7 @@ int main(int argc, char** argv) {
     const Calendar utc{"UTC", "en_US"};
     // The first pair reads the index from the file and is left out; the later ones are a
     // library in use.
-    const int pairs = argc > 1 ? 201 : 31;
+    const int pairs = argc > 2 ? std::max(2, std::atoi(argv[2])) : argc > 1 ? 201 : 31;
     Shell shell(file);
     std::vector<double> figures;
     double worstGap = 0;

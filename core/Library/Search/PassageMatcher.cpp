@@ -18,15 +18,6 @@ std::vector<QString> stemsOf(const QString& text) {
     return stems;
 }
 
-QString joined(const std::vector<QString>& words) {
-    QString text;
-    for (const QString& word : words) {
-        if (!text.isEmpty()) text += QLatin1Char(' ');
-        text += word;
-    }
-    return text;
-}
-
 bool isWordCharacter(char32_t scalar) {
     // Digits and letters are the only ASCII that words are made of.
     if (scalar < 0x80)
@@ -88,11 +79,18 @@ Matcher::Matcher(Query query) : query_(std::move(query)) {
         wanted_.push_back(stemsOf(term));
         prefixes_.push_back(wanted_.back().size() == 1 && isPrefix(wanted_.back().front()));
         if (wanted_.back().size() == 1) firsts_.push_back(wanted_.back().front().front());
-        readsSequence_ = readsSequence_ || wanted_.back().size() > 1;
+        // A term of several words holds where its stems stand in a row, the last one begun.
+        if (wanted_.back().size() > 1) sequences_.push_back({wanted_.back(), true, wanted_.size() - 1});
     }
-    for (const QString& phrase : query_.phrases)
+    for (const QString& phrase : query_.phrases) {
         phraseWords_.push_back(stemsOf(phrase));
-    readsSequence_ = readsSequence_ || !phraseWords_.empty();
+        // A phrase holds where its stems stand in a row, whole; one of no words nowhere.
+        if (!phraseWords_.back().empty())
+            sequences_.push_back({phraseWords_.back(), false, wanted_.size() + phraseWords_.size() - 1});
+    }
+    readsSequence_ = !query_.phrases.empty() || !sequences_.empty();
+    for (const Sequence& sequence : sequences_)
+        longest_ = std::max(longest_, sequence.stems.size());
 }
 
 const Matcher::Word& Matcher::word(QStringView folded) {
@@ -113,14 +111,29 @@ std::vector<bool> Matcher::found(const QString& text) {
     std::vector<bool> flags;
     if (wanted_.empty() && phraseWords_.empty()) return flags;
     flags.assign(wanted_.size() + phraseWords_.size(), false);
-    // The stems joined with single spaces, with a space before and after, for the terms of
-    // several words and the phrases.
-    QString spaced = QStringLiteral(" ");
+    // The stems of the last words read, as many as the longest run wanted, for the terms of
+    // several words and the phrases: each is looked for as each word comes.
+    recent_.assign(longest_, nullptr);
+    std::size_t read = 0;
     auto take = [&](QStringView folded) {
         const Word& seen = word(folded);
         for (int index : seen.holds)
             flags[std::size_t(index)] = true;
-        if (readsSequence_) spaced += seen.stem + QLatin1Char(' ');
+        if (sequences_.empty()) return;
+        // The cache's words stay where they are as it grows.
+        recent_[read % longest_] = &seen.stem;
+        ++read;
+        for (const Sequence& sequence : sequences_) {
+            const std::size_t count = sequence.stems.size();
+            if (count > read || flags[sequence.flag]) continue;
+            bool held = true;
+            for (std::size_t k = count; k-- > 0 && held;) {
+                const QString& stem = *recent_[(read - count + k) % longest_];
+                held = k + 1 == count && sequence.lastBegun ? stem.startsWith(sequence.stems[k])
+                                                            : stem == sequence.stems[k];
+            }
+            if (held) flags[sequence.flag] = true;
+        }
     };
     // A stem starts with its word's first letter, so a word whose first letter starts no
     // one-word term holds none; only the stems of several-word items need every word.
@@ -142,17 +155,6 @@ std::vector<bool> Matcher::found(const QString& text) {
         eachWord(folded(text), [&](QStringView folded) {
             if (wanted(folded.front())) take(folded);
         });
-    }
-    if (!readsSequence_) return flags;
-    if (spaced.size() == 1) spaced += QLatin1Char(' ');
-    for (std::size_t index = 0; index < wanted_.size(); ++index)
-        if (wanted_[index].size() > 1)
-            flags[index] = spaced.contains(QLatin1Char(' ') + joined(wanted_[index]));
-    for (std::size_t index = 0; index < phraseWords_.size(); ++index) {
-        const std::vector<QString>& phrase = phraseWords_[index];
-        flags[wanted_.size() + index] =
-            !phrase.empty() &&
-            spaced.contains(QLatin1Char(' ') + joined(phrase) + QLatin1Char(' '));
     }
     return flags;
 }

@@ -42,6 +42,15 @@ private:
     std::vector<bool> prefixes_; // per term: one word that also matches the start of longer ones
     std::vector<QChar> firsts_;  // the first letters of the one-word terms' stems
     bool readsSequence_ = false; // some term of several words, or a phrase
+    // A term of several words or a phrase, by its stems: held where they stand in a row.
+    struct Sequence {
+        std::vector<QString> stems;
+        bool lastBegun = false; // the last stem matches the start of a longer one
+        std::size_t flag = 0;   // its place among the flags
+    };
+    std::vector<Sequence> sequences_;
+    std::size_t longest_ = 0;
+    std::vector<const QString*> recent_; // the last stems read, a ring of `longest_`
     struct Hash {
         using is_transparent = void;
         std::size_t operator()(std::u16string_view text) const {

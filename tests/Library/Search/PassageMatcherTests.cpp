@@ -68,6 +68,9 @@ TEST(PassageMatcher, AgreesWithThePlainRule) {
         // ASCII in capitals, long words before short ones, words that start with digits.
         "NETWORKING Networks NET net RELATIONAL Rationally AIRY Air",
         "GENERALIZATION Generalize happy-Happiness 4TH 42ND E-MAILS",
+        // Runs that begin again inside themselves, and a run at the very start and end.
+        "the the the café: neural neural networks, neural networking",
+        "relational databases relate the relation",
     };
     const Query queries[] = {
         make({"network"}, {}),
@@ -79,6 +82,11 @@ TEST(PassageMatcher, AgreesWithThePlainRule) {
         make({"happy", "general"}, {"generalization generalize"}),
         make({"ies", "ate", "ble", "ize"}, {}),
         make({"air"}, {"the aim is"}),
+        // Terms of several words (the last begun) and phrases (whole) beside each other.
+        make({"neural net", "the caf"}, {"the"}),
+        make({"neural network"}, {"neural neural networks", "the the café"}),
+        make({"databases relate"}, {"relational databases relate the relation", "relation"}),
+        make({"relate the relation plus more"}, {"...", "networks neural"}),
     };
     for (const Query& query : queries) {
         PassageSearch::Matcher matcher(query);
