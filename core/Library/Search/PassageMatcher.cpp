@@ -43,8 +43,9 @@ char16_t lowerAsciiUnit(char16_t unit) {
     return unit >= u'A' && unit <= u'Z' ? char16_t(unit - u'A' + u'a') : unit;
 }
 
-// Calls `visit` with every word of `folded` (already folded), as a view into it.
-template <class Visit> void eachWord(const QString& folded, Visit&& visit) {
+// Calls `visit` with every word of `folded` (already folded), as a view into it, while it
+// returns true.
+template <class Visit> void eachWord(QStringView folded, Visit&& visit) {
     qsizetype start = -1;
     qsizetype index = 0;
     while (index < folded.size()) {
@@ -58,19 +59,33 @@ template <class Visit> void eachWord(const QString& folded, Visit&& visit) {
         if (isWordCharacter(scalar)) {
             if (start < 0) start = index;
         } else if (start >= 0) {
-            visit(QStringView(folded).mid(start, index - start));
+            if (!visit(folded.mid(start, index - start))) return;
             start = -1;
         }
         index += width;
     }
-    if (start >= 0) visit(QStringView(folded).mid(start));
+    if (start >= 0) visit(folded.mid(start));
+}
+
+// Where a stretch of `text` that begins at `from` ends when folded a stretch at a time: some
+// thousands of units on, before an ASCII character that is no part of a word. Folding starts
+// afresh before any ASCII character and a word ends there, so the stretches fold and split
+// into words as the whole text does.
+qsizetype stretchEnd(QStringView text, qsizetype from) {
+    qsizetype end = std::min(text.size(), from + Matcher::foldedStretch);
+    while (end < text.size() && (text[end].unicode() >= 0x80 || isWordCharacter(text[end].unicode())))
+        ++end;
+    return end;
 }
 
 } // namespace
 
 std::vector<QString> words(const QString& text) {
     std::vector<QString> result;
-    eachWord(folded(text), [&](QStringView word) { result.push_back(word.toString()); });
+    eachWord(folded(text), [&](QStringView word) {
+        result.push_back(word.toString());
+        return true;
+    });
     return result;
 }
 
@@ -91,6 +106,10 @@ Matcher::Matcher(Query query) : query_(std::move(query)) {
     readsSequence_ = !query_.phrases.empty() || !sequences_.empty();
     for (const Sequence& sequence : sequences_)
         longest_ = std::max(longest_, sequence.stems.size());
+    // A term of no words, or a phrase of none, is held nowhere.
+    findable_ = std::size_t(std::count_if(wanted_.begin(), wanted_.end(),
+                                          [](const auto& stems) { return stems.size() == 1; })) +
+                sequences_.size();
 }
 
 const Matcher::Word& Matcher::word(QStringView folded) {
@@ -111,6 +130,15 @@ std::vector<bool> Matcher::found(const QString& text) {
     std::vector<bool> flags;
     if (wanted_.empty() && phraseWords_.empty()) return flags;
     flags.assign(wanted_.size() + phraseWords_.size(), false);
+    // Once every item that can be held is, the rest of the text changes nothing: a long
+    // passage is read only as far as that.
+    std::size_t missing = findable_;
+    if (missing == 0) return flags;
+    const auto hold = [&](std::size_t index) {
+        if (flags[index]) return;
+        flags[index] = true;
+        --missing;
+    };
     // The stems of the last words read, as many as the longest run wanted, for the terms of
     // several words and the phrases: each is looked for as each word comes.
     recent_.assign(longest_, nullptr);
@@ -118,7 +146,7 @@ std::vector<bool> Matcher::found(const QString& text) {
     auto take = [&](QStringView folded) {
         const Word& seen = word(folded);
         for (int index : seen.holds)
-            flags[std::size_t(index)] = true;
+            hold(std::size_t(index));
         if (sequences_.empty()) return;
         // The cache's words stay where they are as it grows.
         recent_[read % longest_] = &seen.stem;
@@ -132,7 +160,7 @@ std::vector<bool> Matcher::found(const QString& text) {
                 held = k + 1 == count && sequence.lastBegun ? stem.startsWith(sequence.stems[k])
                                                             : stem == sequence.stems[k];
             }
-            if (held) flags[sequence.flag] = true;
+            if (held) hold(sequence.flag);
         }
     };
     // A stem starts with its word's first letter, so a word whose first letter starts no
@@ -144,17 +172,25 @@ std::vector<bool> Matcher::found(const QString& text) {
         // ASCII folds to its lower case, and its word boundaries stay where they are: only
         // the words that may hold a term are lowered, into one reused buffer.
         eachWord(text, [&](QStringView original) {
-            if (!wanted(QChar(lowerAsciiUnit(original.front().unicode())))) return;
+            if (!wanted(QChar(lowerAsciiUnit(original.front().unicode())))) return true;
             lowered_.resize(original.size());
             QChar* into = lowered_.data();
             for (qsizetype index = 0; index < original.size(); ++index)
                 into[index] = QChar(lowerAsciiUnit(original[index].unicode()));
             take(QStringView(lowered_));
+            return missing > 0;
         });
     } else {
-        eachWord(folded(text), [&](QStringView folded) {
-            if (wanted(folded.front())) take(folded);
-        });
+        // Folded a stretch at a time, so that what is never read is never folded either.
+        for (qsizetype from = 0; from < text.size() && missing > 0;) {
+            const qsizetype end = stretchEnd(text, from);
+            const QString stretch = TextFolding::folded(QStringView(text).sliced(from, end - from));
+            eachWord(stretch, [&](QStringView folded) {
+                if (wanted(folded.front())) take(folded);
+                return missing > 0;
+            });
+            from = end;
+        }
     }
     return flags;
 }

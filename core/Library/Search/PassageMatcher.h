@@ -23,6 +23,9 @@ class Matcher {
 public:
     explicit Matcher(Query query);
 
+    // Text beyond ASCII is folded about this many units at a time, as far as it is read.
+    static constexpr qsizetype foldedStretch = 4096;
+
     // One flag per term, then one per phrase.
     std::vector<bool> found(const QString& text);
 
@@ -50,6 +53,7 @@ private:
     };
     std::vector<Sequence> sequences_;
     std::size_t longest_ = 0;
+    std::size_t findable_ = 0; // the items a text can hold: not those of no words
     std::vector<const QString*> recent_; // the last stems read, a ring of `longest_`
     struct Hash {
         using is_transparent = void;

@@ -97,3 +97,57 @@ TEST(PassageMatcher, AgreesWithThePlainRule) {
                     << text.toStdString() << " / " << query.terms.size();
     }
 }
+
+// Passages of many thousands of units, which are folded a stretch at a time and read only until
+// every item is found: words, accents and runs of words that stand across a stretch's end,
+// items found at the start, at the very end and nowhere.
+TEST(PassageMatcher, AgreesWithThePlainRuleOnLongPassages) {
+    const auto repeated = [](const QString& piece, int times) {
+        QString text;
+        for (int time = 0; time < times; ++time) text += piece;
+        return text;
+    };
+    struct Case {
+        std::vector<QString> texts;
+        std::vector<Query> queries;
+    };
+    std::vector<Case> cases(2);
+    // Each item once, after a filler that ends it a little before or after where a stretch
+    // ends: the item's words, an accent's mark or the space between two words then stand
+    // across the end.
+    const qsizetype stretch = PassageSearch::Matcher::foldedStretch;
+    for (qsizetype end : {stretch, 2 * stretch})
+        for (qsizetype filler = end - 12; filler <= end + 2; ++filler) {
+            const QString before = repeated("\u00E9 ", int(filler / 2)) + (filler % 2 ? "x" : "");
+            cases[0].texts.push_back(before + " cafe\u0301s neural networks");
+            cases[0].texts.push_back(before + "x\u00C9cole ecole");
+        }
+    cases[0].queries = {make({"cafés"}, {"neural networks"}), make({"xécole"}, {"ecole"})};
+    const QString accented = repeated("Ére\u0301s cafe\u0301-Straße, ", 300);
+    const QString words = repeated("networking neural ", 300);
+    cases[1].texts = {
+        // A long word of letters and accents, which a stretch has to end past.
+        repeated("Über", 1500) + " neural networks",
+        accented + "free software foundation",
+        "free software " + accented + " foundation " + words,
+        words + "\u00C9COLE networks",
+        accented + words + "end",
+        // ASCII alone, found early and late.
+        words + "the aim is",
+        "the aim is " + words,
+    };
+    cases[1].queries = {
+        make({"network"}, {}),
+        make({"neural network", "ecole"}, {"free software foundation"}),
+        make({"über", "strasse"}, {"neural networks"}),
+        make({"eres"}, {"cafe straße", "the aim is"}),
+        make({"end", "networking neural networking"}, {"..."}),
+    };
+    for (const Case& each : cases)
+        for (const Query& query : each.queries) {
+            PassageSearch::Matcher matcher(query);
+            for (const QString& text : each.texts)
+                EXPECT_EQ(matcher.found(text), plainlyFound(query, text))
+                    << text.right(40).toStdString() << " / " << query.terms.size();
+        }
+}
