@@ -220,15 +220,19 @@ std::vector<double> typeGrabbingPixels(Display* display, Window window, bench::D
 }
 
 // Where the palette's rows are drawn: below the card's field, found from the card's own
-// drawing as a letter is typed (the card is the one drawing as wide as it is).
+// drawing as a letter is typed (the card is the one drawing as wide as it is). On a loaded
+// machine the X server may hand the card's drawing in with a larger one: the letter is typed
+// again then.
 std::optional<QRect> rowsArea(bench::DamageWatch& damage, bench::Keyboard& keys) {
-    keys.press(XK_e);
-    const std::vector<bench::Drawn> drawn = damage.untilQuiet(quietMs, keyMostMs);
-    emptyField(damage, keys);
-    for (const bench::Drawn& one : drawn)
-        if (one.width == int(HubPaletteView::cardWidth))
-            return QRect(one.x, one.y + int(HubPaletteView::searchHeight) + 1, one.width,
-                         int(HubPaletteView::listMost));
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        keys.press(XK_e);
+        const std::vector<bench::Drawn> drawn = damage.untilQuiet(quietMs, keyMostMs);
+        emptyField(damage, keys);
+        for (const bench::Drawn& one : drawn)
+            if (one.width == int(HubPaletteView::cardWidth))
+                return QRect(one.x, one.y + int(HubPaletteView::searchHeight) + 1, one.width,
+                             int(HubPaletteView::listMost));
+    }
     return std::nullopt;
 }
 

@@ -70,8 +70,13 @@ int TitleSearch::hitsIn(std::size_t title, const Term& term) const {
         const std::size_t from = wordStart_[word], length = wordStart_[word + 1] - from;
         const std::size_t wanted = std::size_t(typed.size());
         if (begun ? length < wanted : length != wanted) return false;
-        return std::equal(typed.utf16(), typed.utf16() + wanted,
-                          reinterpret_cast<const ushort*>(characters_.data() + from));
+        // Compared a unit at a time: nearly every word differs in its first, and a call to
+        // compare memory for each cost most of a key's search.
+        const char16_t* have = characters_.data() + from;
+        const char16_t* want = reinterpret_cast<const char16_t*>(typed.utf16());
+        for (std::size_t k = 0; k < wanted; ++k)
+            if (have[k] != want[k]) return false;
+        return true;
     };
     int hits = 0;
     for (std::size_t at = first; at + count <= end; ++at) {
