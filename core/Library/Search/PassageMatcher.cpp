@@ -103,9 +103,12 @@ Matcher::Matcher(Query query) : query_(std::move(query)) {
         if (!phraseWords_.back().empty())
             sequences_.push_back({phraseWords_.back(), false, wanted_.size() + phraseWords_.size() - 1});
     }
-    readsSequence_ = !query_.phrases.empty() || !sequences_.empty();
-    for (const Sequence& sequence : sequences_)
+    for (const Sequence& sequence : sequences_) {
         longest_ = std::max(longest_, sequence.stems.size());
+        for (const QString& stem : sequence.stems) firsts_.push_back(stem.front());
+    }
+    std::sort(firsts_.begin(), firsts_.end());
+    firsts_.erase(std::unique(firsts_.begin(), firsts_.end()), firsts_.end());
     // A term of no words, or a phrase of none, is held nowhere.
     findable_ = std::size_t(std::count_if(wanted_.begin(), wanted_.end(),
                                           [](const auto& stems) { return stems.size() == 1; })) +
@@ -156,17 +159,22 @@ std::vector<bool> Matcher::found(const QString& text) {
             if (count > read || flags[sequence.flag]) continue;
             bool held = true;
             for (std::size_t k = count; k-- > 0 && held;) {
-                const QString& stem = *recent_[(read - count + k) % longest_];
-                held = k + 1 == count && sequence.lastBegun ? stem.startsWith(sequence.stems[k])
-                                                            : stem == sequence.stems[k];
+                const QString* stem = recent_[(read - count + k) % longest_];
+                held = stem && (k + 1 == count && sequence.lastBegun ? stem->startsWith(sequence.stems[k])
+                                                                      : *stem == sequence.stems[k]);
             }
             if (held) hold(sequence.flag);
         }
     };
-    // A stem starts with its word's first letter, so a word whose first letter starts no
-    // one-word term holds none; only the stems of several-word items need every word.
+    // A stem starts with its word's first letter, so a word whose first letter starts no stem
+    // of the query's holds none and stands for no word of a run: it only breaks the runs.
     auto wanted = [&](QChar first) {
-        return readsSequence_ || std::find(firsts_.begin(), firsts_.end(), first) != firsts_.end();
+        if (std::binary_search(firsts_.begin(), firsts_.end(), first)) return true;
+        if (!sequences_.empty()) {
+            recent_[read % longest_] = nullptr;
+            ++read;
+        }
+        return false;
     };
     if (isAsciiPassage(text)) {
         // ASCII folds to its lower case, and its word boundaries stay where they are: only

@@ -43,8 +43,7 @@ private:
     std::vector<std::vector<QString>> wanted_;
     std::vector<std::vector<QString>> phraseWords_;
     std::vector<bool> prefixes_; // per term: one word that also matches the start of longer ones
-    std::vector<QChar> firsts_;  // the first letters of the one-word terms' stems
-    bool readsSequence_ = false; // some term of several words, or a phrase
+    std::vector<QChar> firsts_; // the first letters of the query's stems, in order
     // A term of several words or a phrase, by its stems: held where they stand in a row.
     struct Sequence {
         std::vector<QString> stems;

@@ -71,6 +71,9 @@ TEST(PassageMatcher, AgreesWithThePlainRule) {
         // Runs that begin again inside themselves, and a run at the very start and end.
         "the the the café: neural neural networks, neural networking",
         "relational databases relate the relation",
+        // Words of letters no stem of the query begins with, inside and beside its runs.
+        "neural zebra networks, the zebra café; quick neural networks",
+        "zebra neural quick networks, the quick café",
     };
     const Query queries[] = {
         make({"network"}, {}),
@@ -87,6 +90,7 @@ TEST(PassageMatcher, AgreesWithThePlainRule) {
         make({"neural network"}, {"neural neural networks", "the the café"}),
         make({"databases relate"}, {"relational databases relate the relation", "relation"}),
         make({"relate the relation plus more"}, {"...", "networks neural"}),
+        make({"neural net", "zebra"}, {"the café", "zebra networks"}),
     };
     for (const Query& query : queries) {
         PassageSearch::Matcher matcher(query);
