@@ -122,17 +122,36 @@ QByteArray pixelsOf(Display* display, Window window, const QRect& area) {
     return bytes;
 }
 
+// The palette's rows as the card last drawn shows them: from below the field down to the
+// footer. When few rows show, the card is shorter than the most rows it holds, and what lies
+// below it is the dimmed window behind, which draws on its own: no part of the answer.
+struct Card {
+    QRect rows;  // where the most rows the card holds stand
+    QRect drawn; // the card, as last drawn
+
+    QRect list() const {
+        const int bottom = drawn.bottom() - int(HubPaletteView::footerHeight) - 1;
+        return QRect(rows.left(), rows.top(), rows.width(), std::max(0, std::min(rows.bottom(), bottom) - rows.top() + 1));
+    }
+    // Follows the card's own drawings, the ones as wide as it.
+    void follow(const std::vector<bench::Drawn>& drawings) {
+        for (const bench::Drawn& one : drawings)
+            if (one.width == int(HubPaletteView::cardWidth) && one.x == rows.x())
+                drawn = QRect(one.x, one.y, one.width, one.height);
+    }
+};
+
 struct KeyTimes {
     std::vector<double> first;  // ms from the key to its first drawing
     std::vector<double> answer; // ms from the key to the last drawing that changed the rows
     int unchanged = 0;          // keys after which the rows stayed as they were
 };
 
-// Empties the field, untimed, and waits for the screen to settle.
-void emptyField(bench::DamageWatch& damage, bench::Keyboard& keys) {
+// Empties the field, untimed, and waits for the screen to settle; gives what was drawn.
+std::vector<bench::Drawn> emptyField(bench::DamageWatch& damage, bench::Keyboard& keys) {
     keys.press(XK_a, XK_Control_L);
     keys.press(XK_BackSpace);
-    damage.untilQuiet(quietMs, keyMostMs);
+    return damage.untilQuiet(quietMs, keyMostMs);
 }
 
 // Types each text a key at a time. The field's cursor blinks, and the window behind the palette
@@ -140,11 +159,11 @@ void emptyField(bench::DamageWatch& damage, bench::Keyboard& keys) {
 // only where the pixels of the palette's rows changed with it, grabbed as each drawing comes.
 // A key is answered once its rows have stayed still for `quietMs`.
 KeyTimes typeWatchingDamage(Display* display, Window window, bench::DamageWatch& damage, bench::Keyboard& keys,
-                            const QStringList& texts, const QRect& rows, bool verbose) {
+                            const QStringList& texts, Card& card, bool verbose) {
     KeyTimes times;
     for (const QString& text : texts) {
         for (QChar typed : text) {
-            QByteArray shown = pixelsOf(display, window, rows);
+            QByteArray shown = pixelsOf(display, window, card.list());
             const auto pressed = ScreenClock::now();
             keys.press(bench::Keyboard::of(typed));
             std::optional<double> first, changed;
@@ -163,6 +182,8 @@ KeyTimes typeWatchingDamage(Display* display, Window window, bench::DamageWatch&
                     for (const bench::Drawn& one : drawn)
                         std::printf(" (%.1fms %dx%d+%d+%d)", bench::msBetween(pressed, one.at), one.width, one.height,
                                     one.x, one.y);
+                card.follow(drawn);
+                const QRect rows = card.list();
                 const bool onRows = std::any_of(drawn.begin(), drawn.end(), [&](const bench::Drawn& one) {
                     return rows.intersects(QRect(one.x, one.y, one.width, one.height));
                 });
@@ -179,29 +200,34 @@ KeyTimes typeWatchingDamage(Display* display, Window window, bench::DamageWatch&
             if (changed) times.answer.push_back(*changed);
             else ++times.unchanged;
         }
-        emptyField(damage, keys);
+        card.follow(emptyField(damage, keys));
     }
     return times;
 }
 
 // The same typing, each answer found by grabbing the rows' pixels over and over until they
-// stay still, without the damage events. Only a strip where the rows' titles begin is grabbed,
-// so that the grabbing itself takes little of the X server from the program.
+// stay still, without waiting on the damage events: they only tell how far down the card
+// reaches. Only a strip where the rows' titles begin is grabbed, so that the grabbing itself
+// takes little of the X server from the program.
 std::vector<double> typeGrabbingPixels(Display* display, Window window, bench::DamageWatch& damage,
-                                       bench::Keyboard& keys, const QStringList& texts, const QRect& rows,
+                                       bench::Keyboard& keys, const QStringList& texts, Card& card,
                                        bool verbose) {
     std::vector<double> answers;
-    const QRect strip(rows.x() + 40, rows.y(), 64, rows.height());
+    const auto strip = [&] {
+        const QRect rows = card.list();
+        return QRect(rows.x() + 40, rows.y(), 64, rows.height());
+    };
     for (const QString& text : texts) {
         for (QChar typed : text) {
-            QByteArray last = pixelsOf(display, window, strip);
+            QByteArray last = pixelsOf(display, window, strip());
             const auto pressed = ScreenClock::now();
             keys.press(bench::Keyboard::of(typed));
             std::optional<double> changed;
             auto still = pressed;
             while (bench::msBetween(still, ScreenClock::now()) < quietMs &&
                    bench::msBetween(pressed, ScreenClock::now()) < keyMostMs) {
-                QByteArray now = pixelsOf(display, window, strip);
+                card.follow(damage.next(ScreenClock::now()));
+                QByteArray now = pixelsOf(display, window, strip());
                 const auto at = ScreenClock::now();
                 if (now != last) {
                     changed = bench::msBetween(pressed, at);
@@ -213,8 +239,8 @@ std::vector<double> typeGrabbingPixels(Display* display, Window window, bench::D
             if (verbose) std::printf("grabbed key '%c': %.1f ms, %lld bytes\n", char(typed.unicode()),
                                      changed.value_or(-1), (long long)last.size());
         }
-        damage.next(ScreenClock::now()); // what was drawn meanwhile is not waited for
-        emptyField(damage, keys);
+        card.follow(damage.next(ScreenClock::now())); // what was drawn meanwhile is not waited for
+        card.follow(emptyField(damage, keys));
     }
     return answers;
 }
@@ -223,15 +249,19 @@ std::vector<double> typeGrabbingPixels(Display* display, Window window, bench::D
 // drawing as a letter is typed (the card is the one drawing as wide as it is). On a loaded
 // machine the X server may hand the card's drawing in with a larger one: the letter is typed
 // again then.
-std::optional<QRect> rowsArea(bench::DamageWatch& damage, bench::Keyboard& keys) {
+std::optional<Card> rowsArea(bench::DamageWatch& damage, bench::Keyboard& keys) {
     for (int attempt = 0; attempt < 5; ++attempt) {
         keys.press(XK_e);
         const std::vector<bench::Drawn> drawn = damage.untilQuiet(quietMs, keyMostMs);
-        emptyField(damage, keys);
+        const std::vector<bench::Drawn> emptied = emptyField(damage, keys);
         for (const bench::Drawn& one : drawn)
-            if (one.width == int(HubPaletteView::cardWidth))
-                return QRect(one.x, one.y + int(HubPaletteView::searchHeight) + 1, one.width,
-                             int(HubPaletteView::listMost));
+            if (one.width == int(HubPaletteView::cardWidth)) {
+                Card card{QRect(one.x, one.y + int(HubPaletteView::searchHeight) + 1, one.width,
+                                int(HubPaletteView::listMost)),
+                          QRect(one.x, one.y, one.width, one.height)};
+                card.follow(emptied);
+                return card;
+            }
     }
     return std::nullopt;
 }
@@ -294,8 +324,8 @@ int main(int argc, char** argv) {
     damage.untilQuiet(quietMs * 3, 10000);
     damage.watch(window); // the palette may have made windows of its own
 
-    const std::optional<QRect> rows = rowsArea(damage, keys);
-    if (!rows) {
+    std::optional<Card> card = rowsArea(damage, keys);
+    if (!card) {
         std::fprintf(stderr, "the palette did not show\n");
         return 1;
     }
@@ -304,21 +334,23 @@ int main(int argc, char** argv) {
     if (profiled) QProcess::execute(QStringLiteral("callgrind_control"), {QStringLiteral("-i"), QStringLiteral("on"), QString::number(pid)});
     const double cpuBefore = lumera.cpuMs();
     const bool verbose = argc > 1 && QByteArray(argv[1]) == "--each";
-    const KeyTimes times = typeWatchingDamage(display, window, damage, keys, texts, *rows, verbose);
+    const KeyTimes times = typeWatchingDamage(display, window, damage, keys, texts, *card, verbose);
     const double cpu = lumera.cpuMs() - cpuBefore;
     if (profiled) QProcess::execute(QStringLiteral("callgrind_control"), {QStringLiteral("-i"), QStringLiteral("off"), QString::number(pid)});
     const int keysTyped = int(times.first.size());
 
     // The check: the same kind of typing, the answer found in the rows' pixels alone.
     const QStringList grabbed = textsToType(titles, textsGrabbed, sequence);
-    const std::vector<double> pixels = typeGrabbingPixels(display, window, damage, keys, grabbed, *rows, verbose);
+    const std::vector<double> pixels = typeGrabbingPixels(display, window, damage, keys, grabbed, *card, verbose);
     const bench::Finished finished = lumera.end();
     damage.stop();
 
     std::printf("typed %d texts (%d keys), words of real titles; each key sent by XTest, the screen watched by "
-                "XDamage on the program's windows, the rows' pixels (%dx%d at %d,%d) grabbed at each drawing; a "
-                "key's answer is the last drawing that changed the rows before they stayed still for %g ms\n",
-                int(texts.size()), keysTyped, rows->width(), rows->height(), rows->x(), rows->y(), quietMs);
+                "XDamage on the program's windows, the rows' pixels (at most %dx%d at %d,%d, down to the card's "
+                "footer as last drawn) grabbed at each drawing; a key's answer is the last drawing that changed the "
+                "rows before they stayed still for %g ms\n",
+                int(texts.size()), keysTyped, card->rows.width(), card->rows.height(), card->rows.x(), card->rows.y(),
+                quietMs);
     if (times.unchanged > 0) std::printf("keys that left the rows as they were: %d\n", times.unchanged);
     std::printf("palette first drawing after a key, 100,000 documents: p50 %.2f ms, p99 %.2f ms\n",
                 percentile(times.first, 0.5), percentile(times.first, 0.99));
