@@ -4,6 +4,7 @@
 #include "Model/Marks.h"
 #include "Pages/Citations/PageDraft.h"
 
+#include <QTextBoundaryFinder>
 #include <algorithm>
 
 namespace lumera::AnswerPage {
@@ -32,7 +33,14 @@ QString title(const QString& question) {
     const QString trimmed = question.trimmed();
     const std::vector<qsizetype> bounds = Graphemes::bounds(trimmed);
     if (qsizetype(bounds.size()) - 1 <= titleLength) return trimmed;
-    return trimmed.left(bounds[std::size_t(titleLength - 1)]) + u'…';
+    // Cut after the last word that ends within the room, so no word is left half written;
+    // a first word longer than the room is cut where the room ends.
+    const qsizetype room = bounds[std::size_t(titleLength - 1)];
+    qsizetype cut = 0;
+    QTextBoundaryFinder words(QTextBoundaryFinder::Word, trimmed);
+    for (qsizetype at = words.toNextBoundary(); at >= 0 && at <= room; at = words.toNextBoundary())
+        if (words.boundaryReasons() & QTextBoundaryFinder::EndOfItem) cut = at;
+    return trimmed.left(cut > 0 ? cut : room) + u'…';
 }
 
 Document page(const std::vector<Sentence>& reply, const QString& typed, const QString& sentence,

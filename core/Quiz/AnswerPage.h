@@ -33,7 +33,8 @@ struct Sentence {
     friend bool operator==(const Sentence&, const Sentence&) = default;
 };
 
-// The question trimmed, at most 80 characters: 79 and "…" when longer.
+// The question trimmed, at most 80 characters: when longer, cut after the last word that ends
+// within its first 79 characters, and "…".
 QString title(const QString& question);
 
 // `fileSource` gives the source to keep unchanged for a citation, `blockID` the cited block

@@ -16,6 +16,25 @@ TEST(AnswerPageTitle, TrimsAndCutsAtEightyCharacters) {
     EXPECT_EQ(AnswerPage::title(waves), QString::fromUtf8("\xF0\x9F\x8C\x8A").repeated(79) + u'…');
 }
 
+TEST(AnswerPageTitle, CutsAtTheEndOfAWord) {
+    // 68 characters; the room of 79 ends among the words after it.
+    const QString lead = "What does the essay argue in its third section, on the quiet role of";
+    ASSERT_EQ(lead.size(), 68);
+    struct Case {
+        const char* what;
+        QString question;
+        QString title;
+    };
+    const std::vector<Case> cases{
+        {"inside a word, after a comma", lead + " meters, but also of rhyme?", lead + " meters…"},
+        {"a word ending where the room does", lead + " meter, but also of rhyme?", lead + " meter, but…"},
+        {"accented letters inside their word", lead + " métèrs, bùt also of rhyme?", lead + " métèrs…"},
+        {"a first word longer than the room", "Why " + QString(90, u'x'), "Why…"},
+        {"one word longer than the room", QString(90, u'x'), QString(79, u'x') + u'…'},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AnswerPage::title(c.question), c.title) << c.what;
+}
+
 TEST(AnswerPage, TheAnswerAndWhereItWasAskedFrom) {
     const QUuid parent = QUuid::createUuid(), other = QUuid::createUuid(), third = QUuid::createUuid();
     const Citation inParent{parent, "Tides", 1, "moon pulls", std::nullopt};
