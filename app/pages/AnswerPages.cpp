@@ -60,7 +60,8 @@ std::vector<AnswerPage::Sentence> pageSentences(const MarginThread::Message& ans
     for (const auto& said : answer.sentences) {
         AnswerPage::Sentence sentence{said.text, {}};
         for (const auto& cited : said.citations)
-            sentence.citations.push_back({cited.document, cited.title, cited.block, cited.quote, cited.claim});
+            sentence.citations.push_back(
+                {cited.document, cited.title, cited.block, cited.quote, cited.claim, cited.file});
         sentences.push_back(std::move(sentence));
     }
     return sentences;
@@ -98,7 +99,11 @@ Document writePage(LibraryStore& store, const PageRequest& request) {
         const auto found = request.sources.find(sourceKey(*citation.claim, citation.quote));
         return found == request.sources.end() ? std::nullopt : std::optional(found->second);
     };
+    // The lines of a linked folder's file are no block of the document they were read
+    // beside: the page must not say its block holds the quote.
     const auto blockID = [&blocks](const AnswerPage::Citation& citation) -> std::optional<QString> {
+        if (citation.file)
+            return std::nullopt;
         const auto found = blocks.find(citation.document);
         if (found == blocks.end() || citation.block < 0 || citation.block >= qint64(found->second.size()))
             return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "Model/Date.h"
 #include "Model/Document.h"
+#include "Model/FolderLines.h"
 #include "Model/SourceRef.h"
 
 #include <QString>
@@ -25,6 +26,7 @@ struct Citation {
     qint64 block = 0;             // the cited block's position in that document
     QString quote;
     std::optional<QString> claim; // a claim of the cited page, when it points at one
+    std::optional<FolderLines> file; // the lines of a linked folder's file, when it cites one
     friend bool operator==(const Citation&, const Citation&) = default;
 };
 struct Sentence {

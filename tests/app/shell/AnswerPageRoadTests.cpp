@@ -123,6 +123,33 @@ TEST_F(AnswerPageRoad, AnAnswerBecomesAPageBesideItsSourceThatOpensAndCitesTheBl
     EXPECT_EQ(app->model().store().summaries().size(), before);
 }
 
+// An answer citing the lines of a linked folder's file beside the document: the document's
+// blocks do not hold the quote, so the page never shows the claim as sourced by one of them.
+TEST_F(AnswerPageRoad, AFolderFilesLinesAreNotTakenForABlockOfTheDocument) {
+    const Document source = saltMarsh();
+    ReadingTab* asked = opened(source);
+    ASSERT_TRUE(asked);
+    MarginThread thread = answeredIn(source);
+    MarginThread::Citation& cited = thread.messages.back().sentences.front().citations.front();
+    cited.title = QStringLiteral("tides.md, lines 3 to 4");
+    cited.quote = QStringLiteral("the moon pulls the water twice a day");
+    cited.file = FolderLines{folder.path(), QStringLiteral("tides.md"), 3, 4};
+    ReadingTab* page = makePage(*asked, thread);
+    ASSERT_TRUE(page);
+
+    const Document& written = page->item().document;
+    ASSERT_TRUE(written.claims);
+    ASSERT_EQ(written.claims->size(), 1u);
+    const Claim& claim = written.claims->front();
+    ASSERT_EQ(claim.sources.size(), 1u);
+    ASSERT_TRUE(claim.sources.front().passage);
+    EXPECT_EQ(claim.sources.front().passage->block, QString()) << "no block of the document is named";
+    EXPECT_EQ(claim.sources.front().quote, cited.quote);
+    EXPECT_EQ(claim.standing(), Claim::Standing::failed);
+    EXPECT_EQ(claim.failure(), std::optional<QString>("No such passage in this document"));
+    EXPECT_NE(page->session().sourcePane().citationMark(claim), SourcePaneModel::CitationMark::sourced);
+}
+
 // The page's source was imported from a file that changed since: the page says which claim
 // cites it, with the lines the detail column shows.
 TEST_F(AnswerPageRoad, AChangedSourceFileFlagsTheClaimsThatCiteIt) {
