@@ -6,6 +6,7 @@
 #include "Quiz/AnswerPage.h"
 #include "library/LibraryModel.h"
 #include "projects/ProjectsModel.h"
+#include "reader/ModelChoice.h"
 #include "reader/ReaderSession.h"
 
 #include <QPointer>
@@ -150,7 +151,7 @@ void WrittenPages::saveAnswer(const MarginThread::Message& answer, const QString
     request.from = session.item().document.title;
     request.parent = session.item().document.id;
     request.model = session.settings().resolvedModel();
-    request.provider = QStringLiteral("Claude Code · ") + request.model;
+    request.provider = ModelChoice::claudeCodeLabel(session.settings().model());
     request.sources = citedSources(answer, session.citations());
     request.at = around_.clock();
     fileAnswer(QPointer<WrittenPages>(this), around_.store, around_.notices, std::move(request),
@@ -163,44 +164,32 @@ QCoro::Task<std::optional<LibraryEntry>> WrittenPages::fileAnswerPage(Document p
     const QUuid id = entry.document.id;
     const auto home = Project::home(source, around_.projects.projects());
     const auto homeID = home ? std::optional<QUuid>(home->id) : std::nullopt;
+    // A step that fails ends the filing with its sentence: what was stored before it stays
+    // stored, and the caller hears of no page.
     try {
         co_await onStore(
             [](LibraryStore& store, auto entry, auto homeID) { store.save(entry, homeID); }, entry,
             homeID);
-    } catch (const OwnerGone&) {
-        throw;
-    } catch (...) {
-        around_.notices.report(QStringLiteral("Couldn't save the page: ") +
-                               errorSentence(std::current_exception()));
-        co_return std::nullopt;
-    }
-    // From here the page is stored: a later step that fails is reported for what it is, and
-    // the caller still gets the stored entry, so it records the page and never keeps a second.
-    std::optional<LibrarySummary> summary;
-    try {
-        summary =
+        const std::optional<LibrarySummary> summary =
             co_await onStore([](LibraryStore& store, auto id) { return store.summary(id); }, id);
-    } catch (const OwnerGone&) {
-        throw;
-    } catch (...) {
-    }
-    around_.library.insert(summary.value_or(entry.summary()));
-    if (home) {
-        const auto parent = home->parentRow(source);
-        const auto folder = home->folder(source);
-        const Date now = around_.clock();
-        try {
+        around_.library.insert(summary.value_or(entry.summary()));
+        if (home) {
+            const auto parent = home->parentRow(source);
+            const auto folder = home->folder(source);
+            const Date now = around_.clock();
             co_await onStore(
                 [](LibraryStore& store, auto id, auto project, auto parent, auto folder, auto now) {
                     store.addPage(id, project, parent, now);
                     if (!parent && folder) store.moveDocument(id, project, folder);
                 },
                 id, home->id, parent, folder, now);
-        } catch (const OwnerGone&) {
-            throw;
-        } catch (...) {
-            around_.notices.reportError(std::current_exception());
         }
+    } catch (const OwnerGone&) {
+        throw;
+    } catch (...) {
+        around_.notices.report(QStringLiteral("Couldn't save the page: ") +
+                               errorSentence(std::current_exception()));
+        co_return std::nullopt;
     }
     co_await around_.projects.reloadProjects();
     co_return entry;

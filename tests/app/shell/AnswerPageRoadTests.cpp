@@ -82,6 +82,10 @@ TEST_F(AnswerPageRoad, AnAnswerBecomesAPageBesideItsSourceThatOpensAndCitesTheBl
     EXPECT_EQ(written.title, QStringLiteral("What does the tide do?"));
     ASSERT_TRUE(written.generated);
     EXPECT_EQ(written.generated->format, AnswerPage::answerFormat);
+    // Named by the model's display name, as the reader chose it.
+    EXPECT_EQ(written.generated->provider, QStringLiteral("Claude Code · Claude Sonnet 5.5"));
+    EXPECT_EQ(written.generated->model, QStringLiteral("claude-sonnet-5-5"));
+    EXPECT_EQ(written.source.app, std::optional<QString>("Claude Code · Claude Sonnet 5.5"));
     QStringList texts;
     for (const Block& block : written.blocks) texts << block.text();
     EXPECT_EQ(texts, (QStringList{"The answer", "The tide floods the marsh and leaves it.", "Asked from",

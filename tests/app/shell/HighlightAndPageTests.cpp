@@ -80,25 +80,30 @@ TEST_F(Pages, AnAnswerPageIsFiledUnderItsSourceDocument) {
     EXPECT_EQ(app->library().items().front().id, page.id);
 }
 
-TEST_F(Pages, AStoredPageWhoseFilingFailsIsNeitherReportedUnsavedNorStoredTwice) {
+TEST_F(Pages, AStoredPageWhoseFilingFailsSaysSoAndNamesNoPage) {
     wait(app->start());
     const auto source = wait(app->library().add(text("The document a question was asked in.")));
+    // The source is a page of its project, whose row the answer's page will hang under.
+    wait(app->projects().reloadProjects());
+    const auto home = Project::home(source.entry.document.id, app->projects().projects());
+    ASSERT_TRUE(home);
+    app->store().addPage(source.entry.document.id, home->id, std::nullopt, systemNow());
+    wait(app->projects().reloadProjects());
+    ASSERT_TRUE(Project::home(source.entry.document.id, app->projects().projects())->parentRow(source.entry.document.id));
     // The store moves the source elsewhere behind the model's back: filing under its old
     // row then fails after the page is stored.
     const auto elsewhere = app->store().createProject("Elsewhere", 3, systemNow());
     app->store().moveDocument(source.entry.document.id, elsewhere.id, std::nullopt);
-    const QUuid gone =
-        app->store().createFolder("Gone", elsewhere.id, std::nullopt, systemNow()).id;
-    Q_UNUSED(gone);
     const auto page = text("An answer whose filing will not work out.");
     const auto saved = wait(app->pages().fileAnswerPage(page, source.entry.document.id));
-    ASSERT_TRUE(saved) << "the caller records the stored page and never keeps it again";
-    EXPECT_EQ(saved->document.id, page.id);
-    if (app->notices().notice()) {
-        EXPECT_FALSE(app->notices().notice()->startsWith("Couldn't save the page"));
-    }
+    EXPECT_FALSE(saved) << "the caller records no page";
+    ASSERT_TRUE(app->notices().notice());
+    EXPECT_TRUE(app->notices().notice()->startsWith("Couldn't save the page: ")) << app->notices().notice()->toStdString();
+    // What was stored before the failing step stays, and the projects are not read again.
     EXPECT_TRUE(app->store().loadEntry(page.id));
-    EXPECT_EQ(app->store().summaries().size(), 2u);
+    EXPECT_EQ(app->library().items().front().id, page.id);
+    for (const Project& project : app->projects().projects())
+        EXPECT_NE(project.id, elsewhere.id) << "the projects were reloaded";
 }
 
 TEST_F(Pages, DeletingClosesTheTabUnsavedAndTellsWhenHighlightsStay) {
