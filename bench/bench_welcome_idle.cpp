@@ -1,136 +1,118 @@
-// The welcome screen in a window of 1440 by 900 with motion on, left alone once what it
-// plays has come to rest: each pane of the demonstration picked in turn (which ends the tour),
-// then the processor time the whole process takes in 20 s while nothing on the screen changes,
-// with the paints and timer events that woke it. Then the read pane's figure on each line of
-// the page, from the moment its drawing comes to rest until its play's end: the same
-// figure per 20 s. Goal: under 50 ms per 20 s on each.
-//   bench_welcome_idle [SECONDS]   a shorter or longer wait
+// The welcome as a reader first meets it, timed from outside: the program as scripts/start
+// builds it, started with no arguments in a home of its own with nothing in it (a first start,
+// so its setup shows the welcome, whose demonstration tours its panes by itself, over and
+// over). Once its opening has played, the CPU time of all its threads is read from the
+// kernel (/proc/PID/stat) over windows of 20 s while the tour plays, and the X server's damage
+// reports tell that the screen keeps changing. Goal: under 3 % of one core in each window.
+// Then a pane is picked with its number key, which ends the tour: once that pane's play is
+// over, the same CPU time per 20 s with nothing moving. Goal: under 50 ms.
+//   bench_welcome_idle [WINDOWS] [SECONDS]   how many windows of the tour, how long each
 
-#include "setup/welcome/HelloDemo.h"
-#include "setup/welcome/HelloFigure.h"
-#include "setup/welcome/SetupHello.h"
-#include "style/Appearance.h"
-#include "style/Faces.h"
-
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
-#include <algorithm>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
-#include <string>
-#include <sys/resource.h>
+// Last: it brings in Xlib, whose macros would rename what Qt headers after it declare.
+#include "BenchOutside.h"
 
 using namespace lumera;
+using namespace lumera::bench;
 
 namespace {
 
-double welcomeProcessorSeconds() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// Asleep in the event loop, as the application waits.
-void welcomeSleep(int milliseconds) {
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// The paints and timer events of the process, by the class of who gets them (a bare timer by
-// its owner's), so that what wakes a still screen is named.
-class WelcomeWakes : public QObject {
-public:
-    std::map<std::string, int> paints;
-    std::map<std::string, int> timers;
-    bool eventFilter(QObject* target, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++paints[target->metaObject()->className()];
-        } else if (event->type() == QEvent::Timer) {
-            const QObject* owner = target->parent() ? target->parent() : target;
-            ++timers[owner->metaObject()->className()];
-        }
-        return false;
-    }
-    static std::string most(const std::map<std::string, int>& counts, int& total) {
-        std::vector<std::pair<int, std::string>> sorted;
-        total = 0;
-        for (const auto& [name, count] : counts) {
-            sorted.emplace_back(count, name);
-            total += count;
-        }
-        std::sort(sorted.rbegin(), sorted.rend());
-        std::string text;
-        for (std::size_t i = 0; i < std::min<std::size_t>(4, sorted.size()); ++i)
-            text += (i ? ", " : "") + sorted[i].second + " " + std::to_string(sorted[i].first);
-        return text;
-    }
+// What the screen did while the program was timed.
+struct Watched {
+    double cpuMs = -1;
+    double seconds = 0;
+    int drawings = 0;      // damage reports, each after the last was taken away
+    double longestStill = 0; // seconds without a drawing
 };
+
+// Watches the screen for `seconds`, the program's CPU time read at either end.
+Watched watchFor(ScreenWatch& screen, const Started& process, double seconds) {
+    Watched watched;
+    const double from = process.ms();
+    const double before = process.cpuMs();
+    double lastDrawn = from;
+    while (process.ms() - from < seconds * 1000 && process.running()) {
+        const int left = int(seconds * 1000 - (process.ms() - from));
+        if (screen.waitForDrawing(std::max(1, std::min(left, 250)))) {
+            ++watched.drawings;
+            watched.longestStill = std::max(watched.longestStill, (process.ms() - lastDrawn) / 1000);
+            lastDrawn = process.ms();
+        }
+    }
+    const double after = process.cpuMs();
+    watched.seconds = (process.ms() - from) / 1000;
+    watched.longestStill = std::max(watched.longestStill, (process.ms() - lastDrawn) / 1000);
+    if (before >= 0 && after >= 0) watched.cpuMs = after - before;
+    return watched;
+}
+
+double share(const Watched& watched) { return watched.cpuMs / (watched.seconds * 1000) * 100; }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
-    Faces::registerBundledFonts();
-    AppearanceState::shared().setReduceMotion(false);
-    SetupHello screen([] {}, false);
-    screen.resize(1440, 900);
-    screen.show();
-    WelcomeWakes wakes;
-    application.installEventFilter(&wakes);
-    // The opening and the first pane's play.
-    welcomeSleep(4000);
-    if (!screen.demo()) return 1;
-    for (const HelloDemo::Pane pane : HelloDemo::panes) {
-        screen.demo()->pick(pane);
-        // Long enough for every pane's play to end; the tour is over once a pane is picked.
-        welcomeSleep(9000);
-        wakes.paints.clear();
-        wakes.timers.clear();
-        const double before = welcomeProcessorSeconds();
-        welcomeSleep(seconds * 1000);
-        const double used = (welcomeProcessorSeconds() - before) * 1000 * 20 / seconds;
-        int paints = 0, timers = 0;
-        const std::string painted = WelcomeWakes::most(wakes.paints, paints);
-        const std::string timed = WelcomeWakes::most(wakes.timers, timers);
-        std::printf("welcome at rest on %-5s %7.1f ms of processor time per 20 s (goal under 50 ms)\n",
-                    qPrintable(HelloDemo::title(pane)), used);
-        std::printf("  %d paint events%s%s, %d timer events%s%s, still ticking: %s\n", paints,
-                    paints ? ": " : "", painted.c_str(), timers, timers ? ": " : "", timed.c_str(),
-                    screen.isTicking() ? "yes" : "no");
+    QCoreApplication application(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const int windows = argc > 1 ? std::max(1, std::atoi(argv[1])) : 4;
+    const double seconds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
+    ScreenWatch screen;
+    if (!screen.open()) {
+        std::printf("needs an X server (scripts/bench starts one)\n");
+        return 1;
     }
+    const QString program = QStringLiteral(LUMERA_APP_PATH);
+    QTemporaryDir scratch;
+    const ReaderHome home = readerHome(scratch.filePath(QStringLiteral("first")), false);
+    std::printf("how: the program as a reader starts it (%s, no arguments, no benchmark hooks) in a home with "
+                "nothing in it, so its first start shows the welcome, on %d cores; its CPU time from "
+                "/proc/PID/stat over %d windows of %.0f s while the tour plays, its drawings counted from the X "
+                "server's damage reports\n",
+                qPrintable(program), coresGiven(), windows, seconds);
+    while (screen.waitForDrawing(300)) {}
+    Started process(program, {}, home.environment, home.home + QStringLiteral("/errors.txt"));
+    // The window, then its opening: the name, the tabs, the first pane and Begin, in 3.2 s.
+    while (process.running() && process.ms() < 30000 && screen.placeOf(process.pid())[2] == 0) ::usleep(20000);
+    if (!process.running() || screen.placeOf(process.pid())[2] == 0) {
+        std::printf("the program showed no window in 30 s\n");
+        return 1;
+    }
+    const double shownAt = process.ms();
+    watchFor(screen, process, 5);
+    const double opened = process.cpuMs();
+    std::printf("window shown %.0f ms after exec; %.0f ms of CPU time when its opening had played\n", shownAt, opened);
 
-    // The read pane, each line's figure played; measured once its last element is at rest.
-    screen.demo()->pick(HelloDemo::Pane::read);
-    welcomeSleep(4000);
-    for (int line = 1; line <= 4; ++line) {
-        const int scene = line % 4;
-        QElapsedTimer played;
-        played.start();
-        screen.demo()->goToLine(scene);
-        const int restsAt = int(HelloFigure::motionEnds(scene) * 1000) + 100;
-        const int endsAt = int(HelloFigure::playSeconds * 1000) - 50;
-        welcomeSleep(restsAt);
-        wakes.paints.clear();
-        wakes.timers.clear();
-        const double before = welcomeProcessorSeconds();
-        const qint64 from = played.elapsed();
-        welcomeSleep(endsAt - int(from));
-        const double span = double(played.elapsed() - from) / 1000;
-        const double used = (welcomeProcessorSeconds() - before) * 1000 * 20 / span;
-        int paints = 0;
-        const std::string painted = WelcomeWakes::most(wakes.paints, paints);
-        std::printf("welcome figure of line %d at rest (%.1f s) %7.1f ms of processor time per 20 s "
-                    "(goal under 50 ms)\n  %d paint events%s%s\n",
-                    scene + 1, span, used, paints, paints ? ": " : "", painted.c_str());
-        welcomeSleep(1000);
+    double worst = 0, cpu = 0, span = 0;
+    for (int window = 0; window < windows; ++window) {
+        const double from = (process.ms() - shownAt) / 1000;
+        const Watched watched = watchFor(screen, process, seconds);
+        if (watched.cpuMs < 0) {
+            std::printf("the program ended during the tour\n");
+            return 1;
+        }
+        worst = std::max(worst, share(watched));
+        cpu += watched.cpuMs;
+        span += watched.seconds;
+        std::printf("  tour from %5.1f s: %6.0f ms of CPU time in %.1f s, %.2f %% of one core; %d drawings, the "
+                    "screen still at most %.1f s\n",
+                    from, watched.cpuMs, watched.seconds, share(watched), watched.drawings, watched.longestStill);
     }
+    keepGrab(screen.grab(), QStringLiteral("welcome-tour"));
+    std::printf("welcome tour playing: %.0f ms of CPU time per 20 s over %.0f s; the worst %.0f s window %.2f %% of "
+                "one core (goal under 3 %%)\n",
+                cpu / span * 20, span, seconds, worst);
+
+    // Picked by hand, the tour ends: the send pane plays once, then nothing moves.
+    screen.press(process.pid(), XK_1);
+    watchFor(screen, process, 8);
+    const Watched still = watchFor(screen, process, seconds);
+    keepGrab(screen.grab(), QStringLiteral("welcome-picked"));
+    std::printf("welcome at rest once a pane was picked: %.1f ms of CPU time per 20 s, %d drawings (goal under 50 ms)\n",
+                still.cpuMs / still.seconds * 20, still.drawings);
+    const Finished finished = process.end();
+    std::printf("peak memory %.1f MB\n", finished.peakMB);
     return 0;
 }
