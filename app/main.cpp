@@ -30,7 +30,10 @@ constexpr std::chrono::seconds quitWaitForReads{5};
 constexpr std::chrono::seconds exitWaitForThreads{1};
 // A worker that has ended hands the free pages of its heap back; an idle one keeps them. A
 // long book's plan and layouts are made in a burst of workers that are then idle for good.
-constexpr int idleWorkerMs = 10;
+// Qt's painter splits each fill taller than 96 rows across the same workers and waits for
+// them: ending after 10 ms idle, they were started again for nearly every frame of an
+// animation, a third of the welcome's processor time. A second covers the pauses of one.
+constexpr int idleWorkerMs = 1000;
 
 } // namespace
 
